@@ -1,0 +1,31 @@
+// The common base of engine objects that live in an owning list.
+#pragma once
+
+#include <cstdint>
+
+class CYqList;
+
+class CYqObject {
+public:
+    CYqObject() = default;
+    CYqObject(uint64_t newId, uint16_t newKind, uint16_t newFamily) : kind(newKind), family(newFamily), id(newId) {}
+    virtual ~CYqObject() = default;
+
+    CYqObject(const CYqObject&) = delete;
+    CYqObject& operator=(const CYqObject&) = delete;
+
+    CYqObject* Next() const { return next; }
+    CYqObject* Previous() const { return previous; }
+    // The list that holds the object, or null.
+    const CYqList* Owner() const { return owner; }
+
+    uint16_t kind = 0;
+    uint16_t family = 0;
+    uint64_t id = 0;
+
+private:
+    friend class CYqList;
+    CYqObject* next = nullptr;
+    CYqObject* previous = nullptr;
+    CYqList* owner = nullptr;
+};
