@@ -1,7 +1,7 @@
 # Helpers shared by every folder: warnings, the two-target split and one test program per folder.
 include_guard(GLOBAL)
 
-set(ZV_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
+set(ZV_WARNINGS -Wall -Wextra -Wshadow -Wpedantic $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(ZV_WERROR)
   list(APPEND ZV_WARNINGS -Werror)
 endif()

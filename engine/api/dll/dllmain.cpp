@@ -1,0 +1,41 @@
+// Entry point of the engine library: records the library's folder and prepares the language table.
+#include "engine/api/state/api_state.h"
+#include "engine/base/yqlang.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+void RecordEngineFolder(HINSTANCE instance)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(instance, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return;
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const size_t cut = path.find_last_of(L"\\/");
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(folder.data()), folder.size());
+    apiSetEngineFolder(text);
+    apiState().languageFolder = std::u16string(text);
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(instance);
+        RecordEngineFolder(instance);
+        yqLangInit();
+    }
+    return TRUE;
+}

@@ -1,0 +1,86 @@
+// The language-table exports and the error code they store.
+#include "engine/api/api_text.h"
+#include "engine/api/state/api_state.h"
+#include "engine/base/yqlang.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const ZVCHAR* Z(const char16_t* s)
+{
+    return reinterpret_cast<const ZVCHAR*>(s);
+}
+
+std::u16string Str(const ZVCHAR* s)
+{
+    return std::u16string(apiText(s));
+}
+
+class ApiStrings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        yqLangInit();
+        apiState().errorCode = 0;
+        apiState().customErrorText.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(ApiStrings, GetReturnsTheTextOrTheKeyItself)
+{
+    EXPECT_EQ(zvStrAdd(Z(u"APP_NONAME"), Z(u"Noname")), 1);
+    EXPECT_EQ(Str(zvStrGet(Z(u"APP_NONAME"))), u"Noname");
+    EXPECT_EQ(Str(zvStrGet(Z(u"app_noname"))), u"app_noname");
+    EXPECT_EQ(Str(zvStrGet(nullptr)), u"");
+}
+
+TEST_F(ApiStrings, GetCutsLongTextsToTheResultBuffer)
+{
+    const std::u16string longText(9000, u'x');
+    zvStrAdd(Z(u"K"), Z(longText.c_str()));
+    EXPECT_EQ(Str(zvStrGet(Z(u"K"))).size(), 8191u);
+}
+
+TEST_F(ApiStrings, SetOfAnUnknownKeyStoresErrorTwo)
+{
+    zvStrAdd(Z(u"A"), Z(u"one"));
+    EXPECT_EQ(zvStrSet(Z(u"A"), Z(u"two")), 1);
+    EXPECT_EQ(Str(zvStrGet(Z(u"A"))), u"two");
+    EXPECT_EQ(zvStrSet(Z(u"B"), Z(u"x")), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_NOTAG);
+    EXPECT_EQ(Str(zvGetErrorStr()), u"String tag is not found");
+}
+
+TEST_F(ApiStrings, ErrorStringPrefersTheCustomTextAndIsEmptyOutsideTheCodes)
+{
+    const struct {
+        int32_t code;
+        std::u16string custom;
+        std::u16string expected;
+    } cases[] = {
+        {0, u"", u""},
+        {1, u"", u"Wrong type of object"},
+        {9, u"", u"Unresolved hatch assoc"},
+        {10, u"", u""},
+        {-1, u"", u""},
+        {5, u"Can't load from memory", u"Can't load from memory"},
+        {5, std::u16string(300, u'e'), std::u16string(255, u'e')},
+    };
+    for (const auto& c : cases) {
+        apiState().errorCode = c.code;
+        apiState().customErrorText = c.custom;
+        EXPECT_EQ(Str(zvGetErrorStr()), c.expected) << c.code;
+        EXPECT_EQ(std::u16string(apiState().apiResultBuffer.data()), c.expected);
+    }
+}
+
+TEST_F(ApiStrings, FileLoadOfAnEmptyNameFails)
+{
+    EXPECT_EQ(zvStrFileLoad(Z(u"")), 0);
+    EXPECT_EQ(zvStrFileLoad(nullptr), 0);
+}

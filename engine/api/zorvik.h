@@ -1,0 +1,55 @@
+/* Zorvik CAD engine: the exported C interface. */
+#ifndef ZORVIK_H
+#define ZORVIK_H
+
+#include <stdint.h>
+
+#ifdef _WIN32
+#include <wchar.h>
+typedef wchar_t ZVCHAR;
+#define ZVCALL __stdcall
+#ifdef ZORVIK_BUILD
+#define ZVAPI __declspec(dllexport)
+#else
+#define ZVAPI __declspec(dllimport)
+#endif
+#else
+typedef uint16_t ZVCHAR;
+#define ZVCALL
+#define ZVAPI
+#endif
+
+/* A handle is a 32-bit reference to one engine object; 0 means none. */
+typedef uint32_t ZVHANDLE;
+
+/* Error codes (zvGetErrorCode). */
+#define CAD_ERR_OBJTYPE 1
+#define CAD_ERR_NOTAG 2
+#define CAD_ERR_USERCANCEL 3
+#define CAD_ERR_FILENAME 4
+#define CAD_ERR_FILELOAD 5
+#define CAD_ERR_FILESAVE 6
+#define CAD_ERR_UNRESBLOCKREF 7
+#define CAD_ERR_UNRESVIEWREF 8
+#define CAD_ERR_UNRESHATCH 9
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Error code and text of the last export that stores one. */
+ZVAPI int32_t ZVCALL zvGetErrorCode(void);
+ZVAPI const ZVCHAR* ZVCALL zvGetErrorStr(void);
+
+/* Language table and language files. */
+ZVAPI const ZVCHAR* ZVCALL zvStrGet(const ZVCHAR* szTag);
+ZVAPI int32_t ZVCALL zvStrSet(const ZVCHAR* szTag, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvStrAdd(const ZVCHAR* szTag, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvStrFileLoad(const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvStrFileSave(const ZVCHAR* szFileName, const ZVCHAR* szLanguage);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVIK_H */

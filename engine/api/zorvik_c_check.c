@@ -1,0 +1,7 @@
+/* Compiled as C so that the public header stays plain C. */
+#include "engine/api/zorvik.h"
+
+int32_t zvHeaderIsPlainC(void)
+{
+    return (int32_t)sizeof(ZVCHAR) + (int32_t)sizeof(ZVHANDLE);
+}
