@@ -264,30 +264,32 @@ TEST_F(YqLangFile, HandMadeFilesLoadAsExpected)
     };
     const std::u16string key41(41, u'K');
     const Pairs start = {{u"AB", u"old ab"}, {u"A", u"old a"}, {key41, u"old 41"}};
+    // Header and an empty name.
+    const auto file = [](std::u16string_view header) { return FileBytes().Header(header).Text(u""); };
     const std::vector<Case> cases = {
         {"first record is the end marker", FileBytes().Header(u"ZVLNG03").Text(u"Nederlands").End(), true, 3,
          u"Nederlands", start},
-        {"single digit", FileBytes().Header(u"ZVLNG7").Text(u"").End(), true, 7, u"", start},
-        {"three digits fill the header", FileBytes().Header(u"ZVLNG123").Text(u"").End(), true, 123, u"", start},
-        {"no digits", FileBytes().Header(u"ZVLNG").Text(u"").End(), true, 0, u"", start},
-        {"digits end at a non-digit", FileBytes().Header(u"ZVLNG4x5").Text(u"").End(), true, 4, u"", start},
-        {"key of 41 units", FileBytes().Header(u"ZVLNG02").Text(u"").Record(key41, u"new 41").End(), true, 2, u"",
+        {"single digit", file(u"ZVLNG7").End(), true, 7, u"", start},
+        {"three digits fill the header", file(u"ZVLNG123").End(), true, 123, u"", start},
+        {"no digits", file(u"ZVLNG").End(), true, 0, u"", start},
+        {"digits end at a non-digit", file(u"ZVLNG4x5").End(), true, 4, u"", start},
+        {"key of 41 units", file(u"ZVLNG02").Record(key41, u"new 41").End(), true, 2, u"",
          {{u"AB", u"old ab"}, {u"A", u"old a"}, {key41, u"new 41"}}},
-        {"short key after a longer one", FileBytes().Header(u"ZVLNG02").Text(u"").Record(u"AB", u"x").Record(u"A", u"y").End(),
+        {"short key after a longer one", file(u"ZVLNG02").Record(u"AB", u"x").Record(u"A", u"y").End(),
          true, 2, u"", {{u"AB", u"x"}, {u"A", u"y"}, {key41, u"old 41"}}},
         {"name of 40 units keeps 31", FileBytes().Header(u"ZVLNG02").Text(std::u16string(40, u'n')).End(), true, 2,
          std::u16string(31, u'n'), start},
         {"name of 600 units", FileBytes().Header(u"ZVLNG02").Text(std::u16string(600, u'n')).End(), true, 2,
          std::u16string(31, u'n'), start},
-        {"bytes after the end marker", FileBytes().Header(u"ZVLNG02").Text(u"").End().Units(u"junk"), true, 2, u"", start},
-        {"lower-case magic", FileBytes().Header(u"zVLNG02").Text(u"").End(), false, 1, u"", start},
-        {"last magic unit differs", FileBytes().Header(u"ZVLNH02").Text(u"").End(), false, 1, u"", start},
-        {"magic unit with a high byte", FileBytes().Header(u"ZV\u014CNG02").Text(u"").End(), false, 1, u"", start},
+        {"bytes after the end marker", file(u"ZVLNG02").End().Units(u"junk"), true, 2, u"", start},
+        {"lower-case magic", file(u"zVLNG02").End(), false, 1, u"", start},
+        {"last magic unit differs", file(u"ZVLNH02").End(), false, 1, u"", start},
+        {"magic unit with a high byte", file(u"ZV\u014CNG02").End(), false, 1, u"", start},
         {"name longer than the file", FileBytes().Header(u"ZVLNG02").Count(5).Units(u"abcd"), false, 1, u"", start},
-        {"no end marker", FileBytes().Header(u"ZVLNG02").Text(u"").Record(u"A", u"new a"), false, 1, u"", start},
-        {"key longer than the file", FileBytes().Header(u"ZVLNG02").Text(u"").Record(u"A", u"y").Count(300).Units(u"AB").End(),
+        {"no end marker", file(u"ZVLNG02").Record(u"A", u"new a"), false, 1, u"", start},
+        {"key longer than the file", file(u"ZVLNG02").Record(u"A", u"y").Count(300).Units(u"AB").End(),
          false, 1, u"", start},
-        {"text longer than the file", FileBytes().Header(u"ZVLNG02").Text(u"").Count(1).Units(u"A").Count(9).Units(u"ab").End(),
+        {"text longer than the file", file(u"ZVLNG02").Count(1).Units(u"A").Count(9).Units(u"ab").End(),
          false, 1, u"", start},
         {"empty file", FileBytes(), false, 1, u"", start},
     };
@@ -313,7 +315,8 @@ TEST_F(YqLangFile, FileCutShortAtAnyLengthFailsAndChangesNothing)
     for (size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE(length);
         langState().languageFile = u"before.lng";
-        EXPECT_FALSE(LoadBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length))));
+        const auto end = whole.begin() + static_cast<std::ptrdiff_t>(length);
+        EXPECT_FALSE(LoadBytes(std::vector<uint8_t>(whole.begin(), end)));
         EXPECT_EQ(Table(), kEnglishPairs);
         EXPECT_EQ(langState().languageNumber, 9);
         EXPECT_EQ(langState().languageName, u"English");
