@@ -1,4 +1,4 @@
-// The language table in memory: adding, finding and looking up texts.
+// The language table in memory: adding, finding and looking up texts through a key index.
 #include "engine/base/yqlang.h"
 
 LangState& langState()
@@ -10,6 +10,7 @@ LangState& langState()
 void yqLangInit()
 {
     LangState& s = langState();
+    s.index.clear();
     s.table.Clear();
     s.languageNumber = 1;
     s.languageName.clear();
@@ -18,13 +19,17 @@ void yqLangInit()
 
 void yqLangClear()
 {
-    langState().table.Clear();
-    langState().languageFile.clear();
+    LangState& s = langState();
+    s.index.clear();
+    s.table.Clear();
+    s.languageFile.clear();
 }
 
 void yqLangAdd(std::u16string_view key, std::u16string_view text)
 {
-    langState().table.Append(std::make_unique<CYqLangStr>(key, text));
+    LangState& s = langState();
+    CYqLangStr* entry = s.table.Append(std::make_unique<CYqLangStr>(key, text));
+    s.index.try_emplace(std::u16string(key), entry);
 }
 
 CYqLangStr* yqLangFirst()
@@ -34,14 +39,46 @@ CYqLangStr* yqLangFirst()
 
 CYqLangStr* yqLangFind(std::u16string_view key)
 {
-    for (CYqLangStr* e = yqLangFirst(); e; e = e->NextEntry())
-        if (e->Key() == key)
-            return e;
-    return nullptr;
+    const LangState& s = langState();
+    const auto found = s.index.find(key);
+    return found == s.index.end() ? nullptr : found->second;
 }
 
 std::u16string_view yqLangText(std::u16string_view key)
 {
     const CYqLangStr* e = yqLangFind(key);
     return e ? std::u16string_view(e->Text()) : key;
+}
+
+void CYqLangStr::SetKey(std::u16string_view value)
+{
+    LangState& s = langState();
+    if (Owner() != &s.table) {
+        key = value;
+        return;
+    }
+    const std::u16string old = std::move(key);
+    key = value;
+
+    // When this entry led its old key, the next entry with that key (if any) leads it now.
+    if (const auto led = s.index.find(old); led != s.index.end() && led->second == this) {
+        CYqLangStr* follower = NextEntry();
+        while (follower && follower->Key() != old)
+            follower = follower->NextEntry();
+        if (follower)
+            led->second = follower;
+        else
+            s.index.erase(led);
+    }
+    // This entry leads its new key unless an entry before it holds that key already.
+    const auto leader = s.index.find(key);
+    if (leader == s.index.end()) {
+        s.index.emplace(key, this);
+        return;
+    }
+    for (const CYqLangStr* later = NextEntry(); later; later = later->NextEntry())
+        if (later == leader->second) {
+            leader->second = this;
+            return;
+        }
 }

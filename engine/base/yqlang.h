@@ -3,15 +3,17 @@
 
 #include "engine/base/yqlist.h"
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class CYqLangStr : public CYqObject {
 public:
     CYqLangStr(std::u16string_view newKey, std::u16string_view newText) : key(newKey), text(newText) {}
-    void SetKey(std::u16string_view value) { key = value; }
+    // Keeps the table's key index right when the entry belongs to the language table.
+    void SetKey(std::u16string_view value);
     void SetText(std::u16string_view value) { text = value; }
     const std::u16string& Key() const { return key; }
     const std::u16string& Text() const { return text; }
@@ -22,11 +24,20 @@ private:
     std::u16string text;
 };
 
-inline constexpr size_t kLangNameUnits = 32;  // at most 31 characters
+inline constexpr size_t kLangNameUnits = 32; // at most 31 characters
 inline constexpr size_t kLangFileUnits = 260;
 
+struct LangKeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view key) const noexcept { return std::hash<std::u16string_view>{}(key); }
+};
+
 struct LangState {
-    CYqList table; // of CYqLangStr, in insertion order; keys may repeat
+    // Of CYqLangStr, in insertion order; keys may repeat. Entries are added with yqLangAdd and
+    // removed with yqLangClear only, since the index below points into the list.
+    CYqList table;
+    // Each key of the table to the first entry, in table order, that holds it.
+    std::unordered_map<std::u16string, CYqLangStr*, LangKeyHash, std::equal_to<>> index;
     int32_t languageNumber = 1;
     std::u16string languageName; // at most 31 characters
     std::u16string languageFile; // the file last saved or loaded with success
@@ -43,5 +54,9 @@ CYqLangStr* yqLangFind(std::u16string_view key);
 std::u16string_view yqLangText(std::u16string_view key);
 CYqLangStr* yqLangFirst();
 
+// Writes the table to a language file. Fails, writing nothing, for a language number that the
+// header's three digits cannot hold.
 bool yqLangSave(std::u16string_view path);
+// Replaces the texts of known keys from a language file. The file is read whole before anything
+// changes: a file that fails leaves number, name and texts as they were.
 bool yqLangLoad(std::u16string_view path);

@@ -1,0 +1,203 @@
+// The language file: the table written out, and texts of known keys read back in.
+#include "engine/base/yqfile.h"
+#include "engine/base/yqlang.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::u16string_view kLangMagic = u"ZVLNG";
+constexpr size_t kLangHeaderUnits = 8; // 16 bytes
+constexpr uint16_t kLangEndMarker = 0x7A65;
+constexpr size_t kLangMaxUnits = 0xFFFF; // every length is a 16-bit count
+constexpr int32_t kLangMaxNumber = 999;  // the header has room for three digits
+constexpr size_t kLangNameKept = kLangNameUnits - 1;
+
+class LangWriter {
+public:
+    void Count(size_t value)
+    {
+        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    }
+    void Units(std::u16string_view text)
+    {
+        for (const char16_t unit : text)
+            Count(unit);
+    }
+    // A length and the text's units.
+    void Text(std::u16string_view text)
+    {
+        Count(text.size());
+        Units(text);
+    }
+    const std::vector<uint8_t>& Bytes() const { return bytes; }
+
+private:
+    std::vector<uint8_t> bytes;
+};
+
+class LangReader {
+public:
+    explicit LangReader(const std::vector<uint8_t>& data) : bytes(data) {}
+    bool Count(uint16_t& value)
+    {
+        if (bytes.size() - pos < 2)
+            return false;
+        value = static_cast<uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
+        pos += 2;
+        return true;
+    }
+    bool Units(size_t count, std::u16string& text)
+    {
+        if ((bytes.size() - pos) / 2 < count)
+            return false;
+        text.resize(count);
+        for (char16_t& unit : text) {
+            unit = static_cast<char16_t>(bytes[pos] | (bytes[pos + 1] << 8));
+            pos += 2;
+        }
+        return true;
+    }
+    // A length and that many units.
+    bool Text(std::u16string& text)
+    {
+        uint16_t count = 0;
+        return Count(count) && Units(count, text);
+    }
+
+private:
+    const std::vector<uint8_t>& bytes;
+    size_t pos = 0;
+};
+
+// "ZVLNG" and the number with at least two digits, padded with zero units to 8 units.
+std::u16string LangHeader(int32_t number)
+{
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + number % 10));
+        number /= 10;
+    } while (number > 0);
+    if (digits.size() < 2)
+        digits.insert(digits.begin(), u'0');
+    std::u16string header(kLangMagic);
+    header += digits;
+    header.resize(kLangHeaderUnits, u'\0');
+    return header;
+}
+
+// The text cut to what a 16-bit count can carry, without leaving half a surrogate pair.
+std::u16string_view FittedText(std::u16string_view text)
+{
+    if (text.size() <= kLangMaxUnits)
+        return text;
+    text = text.substr(0, kLangMaxUnits);
+    if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
+        text.remove_suffix(1);
+    return text;
+}
+
+bool ReadWholeFile(std::u16string_view path, std::vector<uint8_t>& bytes)
+{
+    const YqFile file = yqFileOpen(path, YqFileMode::Read);
+    if (!file)
+        return false;
+    constexpr size_t kChunk = 64 * 1024;
+    for (;;) {
+        const size_t had = bytes.size();
+        bytes.resize(had + kChunk);
+        const size_t got = std::fread(bytes.data() + had, 1, kChunk, file.get());
+        bytes.resize(had + got);
+        if (got < kChunk)
+            return std::ferror(file.get()) == 0;
+    }
+}
+
+bool WriteWholeFile(std::u16string_view path, const std::vector<uint8_t>& bytes)
+{
+    YqFile file = yqFileOpen(path, YqFileMode::Write);
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    return std::fclose(file.release()) == 0 && written;
+}
+
+} // namespace
+
+bool yqLangSave(std::u16string_view path)
+{
+    LangState& s = langState();
+    s.languageFile.clear();
+    if (s.languageNumber < 0 || s.languageNumber > kLangMaxNumber)
+        return false;
+
+    LangWriter w;
+    w.Units(LangHeader(s.languageNumber));
+    w.Text(std::u16string_view(s.languageName).substr(0, kLangNameKept));
+    for (const CYqLangStr* e = yqLangFirst(); e; e = e->NextEntry()) {
+        // A key whose length is the end marker, or that no count can carry, could not be read
+        // back as itself: its entry stays out of the file.
+        const size_t keyUnits = e->Key().size();
+        if (keyUnits == kLangEndMarker || keyUnits > kLangMaxUnits)
+            continue;
+        w.Text(e->Key());
+        w.Text(FittedText(e->Text()));
+    }
+    w.Count(kLangEndMarker);
+
+    if (!WriteWholeFile(path, w.Bytes()))
+        return false;
+    s.languageFile = path;
+    return true;
+}
+
+bool yqLangLoad(std::u16string_view path)
+{
+    LangState& s = langState();
+    s.languageFile.clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+
+    LangReader r(bytes);
+    std::u16string header;
+    if (!r.Units(kLangHeaderUnits, header) || !header.starts_with(kLangMagic))
+        return false;
+    int32_t number = 0;
+    for (size_t i = kLangMagic.size(); i < kLangHeaderUnits && header[i] >= u'0' && header[i] <= u'9'; ++i)
+        number = number * 10 + (header[i] - u'0');
+
+    std::u16string name;
+    if (!r.Text(name))
+        return false;
+    if (name.size() > kLangNameKept)
+        name.resize(kLangNameKept);
+
+    // The new texts wait until the whole file has been read.
+    std::vector<std::pair<CYqLangStr*, std::u16string>> texts;
+    std::u16string key, text;
+    for (;;) {
+        uint16_t keyUnits = 0;
+        if (!r.Count(keyUnits))
+            return false;
+        if (keyUnits == kLangEndMarker)
+            break;
+        if (!r.Units(keyUnits, key) || !r.Text(text))
+            return false;
+        if (text.empty())
+            continue;
+        if (CYqLangStr* e = yqLangFind(key))
+            texts.emplace_back(e, text);
+    }
+
+    s.languageNumber = number;
+    s.languageName = std::move(name);
+    for (auto& [entry, newText] : texts)
+        entry->SetText(newText);
+    s.languageFile = path;
+    return true;
+}
