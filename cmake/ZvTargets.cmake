@@ -11,13 +11,16 @@ if(WIN32)
   set(ZV_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 endif()
 
-# zv_sources(<out-var> <folder>): the portable sources of a folder plus, in the Windows build,
-# those of its win32/ subfolder.
+# zv_sources(<out-var> <folder>): the portable sources of a folder plus those of its win32/
+# subfolder in the Windows build, or of its native/ subfolder (the Linux stand-ins) otherwise.
 function(zv_sources out dir)
   file(GLOB srcs CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
   if(WIN32 AND EXISTS "${dir}/win32")
     file(GLOB wsrcs CONFIGURE_DEPENDS "${dir}/win32/*.cpp" "${dir}/win32/*.c")
     list(APPEND srcs ${wsrcs})
+  elseif(NOT WIN32 AND EXISTS "${dir}/native")
+    file(GLOB nsrcs CONFIGURE_DEPENDS "${dir}/native/*.cpp" "${dir}/native/*.c")
+    list(APPEND srcs ${nsrcs})
   endif()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
