@@ -10,7 +10,10 @@
 
 class CYqLangStr : public CYqObject {
 public:
-    CYqLangStr(std::u16string_view key, std::u16string_view text) : key(key), text(text) {}
+    CYqLangStr(std::u16string_view keyValue, std::u16string_view textValue)
+        : key(keyValue), text(textValue)
+    {
+    }
     void SetKey(std::u16string_view value) { key = value; }
     void SetText(std::u16string_view value) { text = value; }
     const std::u16string& Key() const { return key; }
@@ -30,6 +33,9 @@ struct LangState {
     int32_t languageNumber = 1;
     std::u16string languageName; // at most 31 characters
     std::u16string languageFile; // the file last saved or loaded with success
+    // Called at the end of yqLangAddDefaults when set; the host events install it to raise the
+    // ADDSTR event (153) when the host has registered it and events are enabled.
+    void (*addStrHook)() = nullptr;
 };
 
 LangState& langState();
