@@ -41,6 +41,9 @@ struct LangState {
     int32_t languageNumber = 1;
     std::u16string languageName; // at most 31 characters
     std::u16string languageFile; // the file last saved or loaded with success
+    // Called at the end of yqLangAddDefaults when set; the host events install it to raise the
+    // ADDSTR event (153) when the host has registered it and events are enabled.
+    void (*addStrHook)() = nullptr;
 };
 
 LangState& langState();
