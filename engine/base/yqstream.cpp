@@ -105,7 +105,7 @@ bool CYqStream::Read(void* destination, size_t length)
     if (file) {
         if (std::fread(destination, length, 1, file.get()) == 1)
             return Count(length);
-    } else if (memoryCursor && length <= memorySize - byteCount) {
+    } else if (memoryCursor && byteCount <= memorySize && length <= memorySize - byteCount) {
         std::memcpy(destination, memoryCursor, length);
         memoryCursor += length;
         return Count(length);
