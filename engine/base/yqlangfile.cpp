@@ -1,5 +1,5 @@
 // The language file: the table written out, and texts of known keys read back in.
-#include "engine/base/yqfile.h"
+#include "engine/base/yqcfile.h"
 #include "engine/base/yqlang.h"
 
 #include <cstdint>
@@ -103,11 +103,13 @@ std::u16string_view FittedText(std::u16string_view text)
 
 bool ReadWholeFile(std::u16string_view path, std::vector<uint8_t>& bytes)
 {
-    const YqFile file = yqFileOpen(path, YqFileMode::Read);
+    const YqCFile file = yqOpenCFile(path, false);
     if (!file)
         return false;
     constexpr size_t kChunk = 64 * 1024;
-    for (;;) {
+    // No language file comes near this; a device that never ends must not read forever.
+    constexpr size_t kMaxFileBytes = size_t{256} << 20;
+    while (bytes.size() < kMaxFileBytes) {
         const size_t had = bytes.size();
         bytes.resize(had + kChunk);
         const size_t got = std::fread(bytes.data() + had, 1, kChunk, file.get());
@@ -115,15 +117,16 @@ bool ReadWholeFile(std::u16string_view path, std::vector<uint8_t>& bytes)
         if (got < kChunk)
             return std::ferror(file.get()) == 0;
     }
+    return false;
 }
 
 bool WriteWholeFile(std::u16string_view path, const std::vector<uint8_t>& bytes)
 {
-    YqFile file = yqFileOpen(path, YqFileMode::Write);
+    YqCFile file = yqOpenCFile(path, true);
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    return yqCloseCFile(file) && written;
 }
 
 } // namespace

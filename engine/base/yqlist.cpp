@@ -321,16 +321,15 @@ void CYqList::Reverse()
 {
     if (!first || !first->next)
         return;
-    std::vector<CYqObject*> items;
-    for (CYqObject* p = last; p; p = p->previous)
-        items.push_back(p);
-    const size_t n = items.size();
-    for (size_t i = 0; i < n; ++i) {
-        items[i]->previous = i > 0 ? items[i - 1] : nullptr;
-        items[i]->next = i + 1 < n ? items[i + 1] : nullptr;
+    // Exchanging every item's two links in place needs no room, so the reversal cannot fail.
+    for (CYqObject* p = first; p; p = p->previous) {
+        CYqObject* const after = p->next;
+        p->next = p->previous;
+        p->previous = after;
     }
-    first = current = items.front();
-    last = items.back();
+    CYqObject* const oldFirst = first;
+    first = current = last;
+    last = oldFirst;
 }
 
 void CYqList::RotateFirstToEnd()

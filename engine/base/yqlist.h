@@ -29,14 +29,15 @@ public:
     // Unlinks every item without deleting it and hands them over, first to last.
     std::vector<std::unique_ptr<CYqObject>> DetachAll();
 
-    // Insertions take ownership. An item that already belongs to a list is refused: the call
-    // returns null and changes nothing (the caller keeps what it had).
+    // Insertions take ownership. An item that already belongs to a list is refused, and so is an
+    // existing item of another list: the call returns null and changes nothing (the caller keeps
+    // what it had, the unique_ptr included).
     CYqObject* Append(CYqObject* item);
     CYqObject* Prepend(CYqObject* item);
     CYqObject* InsertAfter(CYqObject* existing, CYqObject* item);
-    template <class T> T* Append(std::unique_ptr<T> item) { return Adopt(item, Append(item.get())); }
-    template <class T> T* Prepend(std::unique_ptr<T> item) { return Adopt(item, Prepend(item.get())); }
-    template <class T> T* InsertAfter(CYqObject* existing, std::unique_ptr<T> item)
+    template <class T> T* Append(std::unique_ptr<T>&& item) { return Adopt(item, Append(item.get())); }
+    template <class T> T* Prepend(std::unique_ptr<T>&& item) { return Adopt(item, Prepend(item.get())); }
+    template <class T> T* InsertAfter(CYqObject* existing, std::unique_ptr<T>&& item)
     {
         return Adopt(item, InsertAfter(existing, item.get()));
     }
