@@ -89,3 +89,51 @@ TEST(YqMultiByteToWide, AnsiTableConvertsPlainText)
     EXPECT_EQ(Convert("abcdef", 0, 4), u"abc");
     EXPECT_EQ(Convert("", 0), u"");
 }
+
+TEST(YqMultiByteToWide, DoubleByteTablesHoldEveryPairOfTheirCodePage)
+{
+    // Counts and sums of the single bytes from 0x81 up and of the defined pairs, as the code
+    // pages' published mappings give them.
+    struct Expected {
+        int32_t table;
+        int singles;
+        uint64_t singleSum;
+        int pairs;
+        uint64_t pairSum;
+    };
+    const Expected tables[] = {
+        {13, 67, 4375622, 9604, 333558700},
+        {14, 0, 0, 21791, 653241050},
+        {15, 0, 0, 17048, 721484297},
+        {16, 0, 0, 13752, 409641981},
+    };
+    for (const Expected& e : tables) {
+        int singles = 0, pairs = 0;
+        uint64_t singleSum = 0, pairSum = 0;
+        std::array<char16_t, 4> dest{};
+        for (int lead = 0x81; lead <= 0xFF; ++lead) {
+            const char one[1] = {static_cast<char>(lead)};
+            if (yqMultiByteToWide(std::string_view(one, 1), e.table, dest) == 1) {
+                ++singles;
+                singleSum += dest[0];
+                continue;
+            }
+            for (int trail = 0x01; trail <= 0xFF; ++trail) {
+                const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (yqMultiByteToWide(std::string_view(two, 2), e.table, dest) != 1)
+                    continue;
+                // A byte that is no lead is dropped, and the trail byte then stands alone.
+                std::array<char16_t, 4> alone{};
+                const size_t n = yqMultiByteToWide(std::string_view(two + 1, 1), e.table, alone);
+                if (n == 1 && alone[0] == dest[0])
+                    continue;
+                ++pairs;
+                pairSum += dest[0];
+            }
+        }
+        EXPECT_EQ(singles, e.singles) << "table " << e.table;
+        EXPECT_EQ(singleSum, e.singleSum) << "table " << e.table;
+        EXPECT_EQ(pairs, e.pairs) << "table " << e.table;
+        EXPECT_EQ(pairSum, e.pairSum) << "table " << e.table;
+    }
+}
