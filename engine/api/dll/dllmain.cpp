@@ -1,5 +1,6 @@
 // Entry point of the engine library: records the library's folder and prepares the language table.
 #include "engine/api/state/api_state.h"
+#include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqlang.h"
 
 #include <windows.h>
@@ -23,7 +24,7 @@ void RecordEngineFolder(HINSTANCE instance)
     }
     const size_t cut = path.find_last_of(L"\\/");
     const std::wstring folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(folder.data()), folder.size());
+    const std::u16string_view text(yqU(folder.data()), folder.size());
     apiSetEngineFolder(text);
     apiState().languageFolder = std::u16string(text);
 }

@@ -1,0 +1,32 @@
+// Process-wide state of the base library's text services: the output-line buffer and list, the
+// random-identifier seeds and the unpacked double-byte code-page tables.
+#pragma once
+
+#include "engine/base/codepage_tables.h"
+#include "engine/base/yqlist.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+inline constexpr size_t kOutLineUnits = 2048; // the output-line buffer, terminator included
+
+struct BaseState {
+    // One line of a text export, zero-terminated UTF-16; yqOutLineAdd appends a copy of it.
+    std::array<char16_t, kOutLineUnits> outLineBuffer{};
+    // The output lines (CYqStr items) in the order they were added.
+    CYqList outLines;
+
+    // The seeds of yqRandomId64, kept between calls, and the state of its generator.
+    uint32_t randomSeedA = 0;
+    uint32_t randomSeedB = 0;
+    uint32_t randomState = 1;
+
+    // Double-byte code-page tables, unpacked on first use (empty until then, or when unpacking
+    // failed); in the order of kDoubleByteTables.
+    std::array<std::vector<uint16_t>, kDoubleByteTableCount> doubleByteTables;
+    std::array<bool, kDoubleByteTableCount> doubleByteTried{};
+};
+
+BaseState& baseState();

@@ -1,0 +1,20 @@
+// Unpacking zlib data.
+#include "engine/base/yqcompress.h"
+
+#include <zlib.h>
+
+#include <limits>
+
+int64_t yqUncompress(std::span<const uint8_t> data, std::span<uint8_t> dest)
+{
+    constexpr uint64_t kMaxLength = std::numeric_limits<uLong>::max();
+    if (data.size() > kMaxLength || dest.size() > kMaxLength)
+        return -1;
+    uLongf length = static_cast<uLongf>(dest.size());
+    // zlib writes nothing through a null destination of length 0, but it wants a pointer.
+    Bytef spare = 0;
+    Bytef* out = dest.empty() ? &spare : dest.data();
+    if (uncompress(out, &length, data.data(), static_cast<uLong>(data.size())) != Z_OK)
+        return -1;
+    return static_cast<int64_t>(length);
+}

@@ -1,0 +1,25 @@
+// UTF-8 to and from UTF-16. A surrogate pair is one four-byte sequence; malformed bytes are
+// skipped without output. Destinations hold n units or bytes, terminator included.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Decodes the bytes up to the first zero byte into at most n - 1 units and a terminator;
+// returns the units written (0 and nothing written when n is 0).
+size_t yqUtf8ToWide(std::string_view utf8, std::span<char16_t> dest);
+// Like yqUtf8ToWide for at most n bytes held one per unit in the low byte of the source units.
+size_t yqUtf8UnitsToWide(std::span<const char16_t> source, std::span<char16_t> dest);
+
+// Encodes into at most n - 1 bytes and a terminator, stopping at the first character that does
+// not fit; returns the bytes written, terminator not counted.
+size_t yqWideToUtf8(std::u16string_view text, std::span<char> dest);
+// Encodes as yqWideToUtf8 with n = dest.size() and stores each byte in one unit, then a
+// terminator; with n below 3, or nothing encoded, returns 0 and leaves dest untouched.
+size_t yqWideToUtf8Units(std::span<char16_t> dest, std::u16string_view text);
+
+// The same rules without a size limit.
+std::u16string yqUtf8ToWide(std::string_view utf8);
+std::string yqWideToUtf8(std::u16string_view text);
