@@ -54,7 +54,6 @@ public:
     int32_t GetInt(std::u16string_view key, int32_t defaultValue) const;
 
     size_t Count() const { return entries.size(); }
-    const CYqCfgEntry& Entry(size_t index) const { return entries.at(index); }
 
 private:
     const CYqCfgEntry* Find(std::u16string_view key) const;

@@ -119,7 +119,8 @@ public:
     // Reads the file into the tree under the root list. True when the file ended with no
     // element left open (an empty file included). A failed load keeps what it read. The file
     // is UTF-8 (a leading byte-order mark is skipped); the five predefined entities and
-    // numeric character references are decoded in texts and attribute values.
+    // numeric character references are decoded in texts and attribute values, and give their
+    // character as it is (&#10; stays a line feed, where a line end in the file is a blank).
     bool Load(std::u16string_view fileName);
 
     std::u16string_view Version() const { return version; }
