@@ -1,0 +1,25 @@
+// Files for the reader tests: fixtures of the data folder and files written on the fly.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace testfiles {
+
+inline std::u16string DataFile(const char* name)
+{
+    return (std::filesystem::path(ZV_TEST_DATA_DIR) / name).u16string();
+}
+
+// Writes the bytes to a file of the temporary folder and returns its name.
+inline std::u16string Write(const std::filesystem::path& name, std::string_view bytes)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.u16string();
+}
+
+} // namespace testfiles
