@@ -214,7 +214,6 @@ int geClipPolylineToRect(const CGeRect& rect, CGeVertexSource& vertices, bool cl
         CGePoint s;
         CGePoint e;
         const int r = geClipSegmentToRect(from, to, s, e, rect);
-        const bool clippedBefore = anyClipped;
         switch (r) {
         case kGeClipOutside:
             anyOutside = true;
@@ -222,7 +221,9 @@ int geClipPolylineToRect(const CGeRect& rect, CGeVertexSource& vertices, bool cl
         case kGeClipInside:
         case kGeClipAtStart:
             writer.Add(s, r == kGeClipInside ? kGeClipVertex : kGeClipMade);
-            if (last && !(closing && clippedBefore && writer.MoveFirstRunBehind()))
+            // Closing a shape that left the rectangle: the first run continues this one. Without
+            // room to move it, the end is added and the two runs meet at the first vertex.
+            if (last && !(closing && anyClipped && writer.MoveFirstRunBehind()))
                 writer.Add(e, kGeClipVertex);
             break;
         case kGeClipAtEnd:
