@@ -10,7 +10,7 @@
 
 class CYqLangStr : public CYqObject {
 public:
-    CYqLangStr(std::u16string_view key, std::u16string_view text) : key(key), text(text) {}
+    CYqLangStr(std::u16string_view newKey, std::u16string_view newText) : key(newKey), text(newText) {}
     void SetKey(std::u16string_view value) { key = value; }
     void SetText(std::u16string_view value) { text = value; }
     const std::u16string& Key() const { return key; }
