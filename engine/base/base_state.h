@@ -1,8 +1,10 @@
 // Process-wide state of the base library's text services: the output-line buffer and list, the
-// random-identifier seeds and the unpacked double-byte code-page tables.
+// random-identifier seeds, the unpacked double-byte code-page tables and the glyph flattening
+// tables.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
+#include "engine/base/yqglyphplace.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
@@ -27,6 +29,15 @@ struct BaseState {
     // failed); in the order of kDoubleByteTables.
     std::array<std::vector<uint16_t>, kDoubleByteTableCount> doubleByteTables;
     std::array<bool, kDoubleByteTableCount> doubleByteTried{};
+
+    // Glyph flattening writes into these instead of allocating: one table for polylines, one for
+    // point arrays, and the run of control points of the quadratic piece being flattened.
+    std::array<CGePoint, kGlyphFlatMax> glyphPolylineTable{};
+    std::array<CGePoint, kGlyphFlatMax> glyphPointsTable{};
+    std::array<CGePoint, kGlyphRunMax + 2> glyphRun{};
+    // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
+    // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
+    CYqList* glyphPathPoints = nullptr;
 };
 
 BaseState& baseState();

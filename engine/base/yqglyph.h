@@ -2,6 +2,7 @@
 // hand it out, and the placeholder for characters that a font lacks.
 #pragma once
 
+#include "engine/base/yqglyphplace.h"
 #include "engine/geometry/ge_values.h"
 
 #include <cstddef>
@@ -23,6 +24,8 @@ struct YqGlyphRecordHeader {
     int16_t advance = 0;
     uint8_t contourCount = 0;
 };
+
+class CGePolyline;
 
 // One point of a TrueType outline in the face's units.
 struct YqTtPoint {
@@ -52,6 +55,25 @@ public:
     // The box placeholder, with the inner frame when innerMark is set; the flags are dropped.
     void MakeMissing(bool innerMark);
     int32_t MemorySize() const;
+
+    // Placing and flattening. Contour n is flattened with s segments per quadratic piece; s = 0
+    // stands for the glyph's cell box (contour 0 only). False when there is no contour n.
+    void GetPlacedPoint(const YqGlyphPlace& place, uint32_t i, CGePoint& out, uint8_t& flag) const;
+    bool ContourToPolyline(const YqGlyphPlace& place, uint32_t n, CGePolyline& polyline, int segments) const;
+    static void CurveContourToPolyline(const YqGlyphPlace& place, std::span<const CGePoint> contour,
+                                       std::span<const uint8_t> contourFlags, int segments, CGePolyline& polyline);
+    // The placed points unflattened, each vertex's value holding the point's flag; closed.
+    bool ContourToRawPolyline(CGePolyline& polyline, const YqGlyphPlace& place, uint32_t n) const;
+    // The same flattening into an array (no merge rule); never more points than the array holds.
+    bool ContourToPoints(const YqGlyphPlace& place, uint32_t n, std::span<CGePoint> out, uint32_t& count,
+                         int segments) const;
+    static void CurveContourToPoints(const YqGlyphPlace& place, std::span<const CGePoint> contour,
+                                     std::span<const uint8_t> contourFlags, int segments, std::span<CGePoint> out,
+                                     uint32_t& count);
+    // The insertion point of the next character and, when asked, the end of this one's ink.
+    void NextPosition(const YqGlyphPlace& place, CGePoint* widthEnd, CGePoint& next) const;
+    void OverlineSegment(CGePoint& start, CGePoint& end, const YqGlyphPlace& place) const;
+    void UnderlineSegment(CGePoint& start, CGePoint& end, const YqGlyphPlace& place) const;
 
     std::vector<CGePoint> points;
     std::vector<uint8_t> flags; // one per point when present: 1 on the curve, 0 a control point
