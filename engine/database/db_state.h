@@ -1,8 +1,9 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
-// buffers that go with it.
+// buffers that go with it, the engine's own drawing settings and the serial counter of records.
 #pragma once
 
 #include "engine/database/db_color.h"
+#include "engine/database/db_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,12 @@ struct DbState {
     uint32_t defaultColor = 0;
     // The result of dbColorToDisplayText.
     std::u16string colorDisplayText;
+    // A drawing's settings with their defaults, kept for the engine itself.
+    ZvDrwSettings settings;
+    // Incremented by every record construction.
+    int32_t recordSerial = 0;
+    // The result of ZvDbTableRecord::GetDisplayName.
+    std::u16string recordDisplayName;
 };
 
 DbState& dbState();
