@@ -24,9 +24,7 @@ void ColorFromValue(int32_t value, bool asIndex, uint32_t& color)
 
 bool ColorFromTextRegister(uint32_t& color)
 {
-    const auto& buffer = apiState().apiResultBuffer;
-    const auto end = std::find(buffer.begin(), buffer.end(), u'\0');
-    return dbColorFromText(color, std::u16string_view(buffer.data(), static_cast<size_t>(end - buffer.begin())), true);
+    return dbColorFromText(color, apiResultText(), true);
 }
 
 std::optional<std::u16string> OptionalText(std::u16string_view text)

@@ -16,13 +16,6 @@ ApiValueRegisters& Registers()
     return apiState().apiValueRegisters;
 }
 
-std::u16string_view TextRegister()
-{
-    const auto& buffer = apiState().apiResultBuffer;
-    const auto end = std::find(buffer.begin(), buffer.end(), u'\0');
-    return {buffer.data(), static_cast<size_t>(end - buffer.begin())};
-}
-
 bool IsUserInt(int32_t id)
 {
     return id >= kRecPropUserInt0 && id < kRecPropUserInt0 + kRecordUserValues;
@@ -43,7 +36,7 @@ bool ZvDbTableRecord::PutProp(int32_t propId, int32_t valueType)
 {
     if (propId == kRecPropName) {
         ZvDbSymbolTable* table = drawing.TableOf(kind);
-        return valueType == kApiTypeText && table && table->RenameRecord(TextRegister(), *this);
+        return valueType == kApiTypeText && table && table->RenameRecord(apiResultText(), *this);
     }
     return propId < kRecPropCommonEnd && PutCommonProp(propId, valueType);
 }
@@ -121,19 +114,19 @@ bool ZvDbTableRecord::PutCommonProp(int32_t propId, int32_t valueType)
         if (isInt)
             id = static_cast<uint64_t>(static_cast<int64_t>(regs.integer));
         else if (valueType == kApiTypeText)
-            id = yqHexToId64(TextRegister());
+            id = yqHexToId64(apiResultText());
         else
             return false;
         return true;
     case kRecPropDescription:
         if (valueType != kApiTypeText)
             return false;
-        SetDescription(TextRegister());
+        SetDescription(apiResultText());
         return true;
     case kRecPropHandle:
         if (valueType != kApiTypeText)
             return false;
-        hostHandle = yqHexToId64(TextRegister());
+        hostHandle = yqHexToId64(apiResultText());
         return true;
     case kRecPropPriority:
         if (!isInt)
@@ -156,7 +149,7 @@ bool ZvDbTableRecord::PutCommonProp(int32_t propId, int32_t valueType)
     case kRecPropXDataText:
         if (valueType != kApiTypeText)
             return false;
-        SetXDataString(TextRegister());
+        SetXDataString(apiResultText());
         return true;
     default:
         break;

@@ -11,11 +11,10 @@
 struct DbState {
     // Of RGB values, shared by every drawing.
     DbPalette palette = dbPaletteDefaults();
-    // What dbColorToRgb gives the colours that refer to a drawing when there is none.
-    uint32_t defaultColor = 0;
     // The result of dbColorToDisplayText.
     std::u16string colorDisplayText;
-    // A drawing's settings with their defaults, kept for the engine itself.
+    // A drawing's settings with their defaults, kept for the engine itself; its model-space
+    // foreground is what dbColorToRgb gives the colours that refer to a drawing when there is none.
     ZvDrwSettings settings;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
