@@ -120,8 +120,8 @@ ZvPageRect ZvDbPage::GetPaperRect() const
         return PaperRectAt(originX, originY);
     // The origin is in drawing units already; only the paper's millimetres become inches.
     const ZvPageRect mm = PaperRectAt(0.0, 0.0);
-    return {originX + mm.left / kMillimetresPerInch, originY + mm.bottom / kMillimetresPerInch,
-            originX + mm.right / kMillimetresPerInch, originY + mm.top / kMillimetresPerInch};
+    return {originX + mm.left / kPaperMmPerInch, originY + mm.bottom / kPaperMmPerInch,
+            originX + mm.right / kPaperMmPerInch, originY + mm.top / kPaperMmPerInch};
 }
 
 std::u16string ZvDbPage::GetPaperText() const

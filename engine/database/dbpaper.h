@@ -25,10 +25,10 @@ struct ZvPaperSize {
     double height;
 };
 
-inline constexpr double kPaperMinSide = 0.99;      // a side must be longer than this
-inline constexpr double kPaperMatchTol = 0.1;      // sides this close find a standard paper
+inline constexpr double kPaperMinSide = 0.99;        // a side must be longer than this
+inline constexpr double kPaperMatchTol = 0.1;        // sides this close find a standard paper
 inline constexpr double kPaperUnlimitedSide = 100.0; // the square that stands for unlimited paper
-inline constexpr double kMillimetresPerInch = 25.4;
+inline constexpr double kPaperMmPerInch = 25.4;      // a page in inches divides the paper by this
 inline constexpr std::u16string_view kPaperCustomKey = u"PAPER_CUSTOM";
 inline constexpr std::u16string_view kPaperUnlimitedKey = u"PAPER_UNLIMITED";
 
