@@ -1,0 +1,113 @@
+// Test helpers for the engine's small windows: a plain top-level owner window, a 32-bit canvas
+// to paint into and read back, and message pumping with a bound.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+// A visible top-level window with the default window procedure; destroyed with the object.
+class TestOwnerWindow {
+public:
+    TestOwnerWindow(int x, int y, int width, int height)
+    {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+        wc.lpszClassName = L"ZvTestOwner";
+        RegisterClassExW(&wc);
+        window = CreateWindowExW(0, L"ZvTestOwner", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~TestOwnerWindow()
+    {
+        if (window && IsWindow(window))
+            DestroyWindow(window);
+    }
+    TestOwnerWindow(const TestOwnerWindow&) = delete;
+    TestOwnerWindow& operator=(const TestOwnerWindow&) = delete;
+
+    HWND Get() const { return window; }
+    void Destroy()
+    {
+        DestroyWindow(window);
+        window = nullptr;
+    }
+
+private:
+    HWND window = nullptr;
+};
+
+// A top-down 32-bit DIB selected into a memory DC.
+class TestCanvas {
+public:
+    TestCanvas(int newWidth, int newHeight) : width(newWidth), height(newHeight)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc = CreateCompatibleDC(nullptr);
+        void* raw = nullptr;
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+        bits = static_cast<uint32_t*>(raw);
+        previous = SelectObject(dc, bitmap);
+        for (int i = 0; i < width * height; ++i)
+            bits[i] = 0x00123456;
+    }
+    ~TestCanvas()
+    {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    TestCanvas(const TestCanvas&) = delete;
+    TestCanvas& operator=(const TestCanvas&) = delete;
+
+    HDC Dc() const { return dc; }
+    bool Ok() const { return dc && bits; }
+    // The pixel as a colour reference (red in the low byte).
+    COLORREF At(int x, int y) const
+    {
+        GdiFlush();
+        const uint32_t v = bits[y * width + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    int Count(COLORREF colour, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += At(x, y) == colour ? 1 : 0;
+        return n;
+    }
+    // Pixels of any other colour, such as smoothed text on that background.
+    int CountOther(COLORREF colour, int left, int top, int right, int bottom) const
+    {
+        return (right - left) * (bottom - top) - Count(colour, left, top, right, bottom);
+    }
+
+private:
+    int width;
+    int height;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    uint32_t* bits = nullptr;
+};
+
+// Dispatches every waiting message of the thread, a bounded number of times.
+inline void PumpMessages()
+{
+    MSG msg;
+    for (int n = 0; n < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

@@ -1,0 +1,90 @@
+// Direction angles, angles between directions and their normalisation.
+#include "engine/geometry/ge_angle.h"
+
+#include "engine/geometry/ge_tolerances.h"
+
+#include <cmath>
+
+double geVectorAngle(const CGePoint& v)
+{
+    const double dx = v.x;
+    const double dy = v.y;
+    if (dx == 0.0) {
+        if (dy > 0.0)
+            return kGeHalfPi;
+        return dy < 0.0 ? 1.5 * kGePi : 0.0;
+    }
+    if (dy == 0.0)
+        return dx > 0.0 ? 0.0 : kGePi;
+    if (dx < 0.0)
+        return std::atan(dy / dx) + kGePi;
+    if (dy > 0.0)
+        return std::atan(dy / dx);
+    // A direction a hair below +x would round up to a full turn.
+    const double a = std::atan(dy / dx) + kGeTwoPi;
+    return a < kGeTwoPi ? a : 0.0;
+}
+
+double geAngle(const CGePoint& from, const CGePoint& to)
+{
+    return geVectorAngle(to - from);
+}
+
+double geAngleBetween(const CGePoint& a, const CGePoint& c, const CGePoint& b)
+{
+    double w = geAngle(c, a) - geAngle(c, b);
+    if (w < 0.0)
+        w += kGeTwoPi;
+    return w;
+}
+
+double geOuterBisector(const CGePoint& a, const CGePoint& c, const CGePoint& b, int& flag)
+{
+    const double u = geAngle(c, a);
+    const double v = geAngle(c, b);
+    double p = u - v;
+    if (p < 0.0)
+        p += kGeTwoPi;
+    double q = v - u;
+    if (q < 0.0)
+        q += kGeTwoPi;
+    if (p > q) {
+        flag = 1;
+        double r = v + p / 2.0;
+        if (r > kGeTwoPi)
+            r -= kGeTwoPi;
+        return r;
+    }
+    flag = 0;
+    double r = v - q / 2.0;
+    if (r < 0.0)
+        r += kGeTwoPi;
+    return r;
+}
+
+double geDeflectionAngle(const CGePoint& a, const CGePoint& c, const CGePoint& b)
+{
+    return kGePi - geAngleBetween(a, c, b);
+}
+
+double geNormAngle(double angle)
+{
+    // The remainder is taken at once rather than by adding or subtracting whole turns one at a
+    // time: the same result without the rounding that a long loop gathers near the limit.
+    double a = angle;
+    if (a < 0.0) {
+        if (a < -kGeAngleLimit)
+            return 0.0;
+        a = std::fmod(a, kGeTwoPi);
+        if (a < 0.0)
+            a += kGeTwoPi;
+    } else {
+        if (a > kGeAngleLimit)
+            return 0.0;
+        if (a > kGeTwoPi)
+            a = std::fmod(a, kGeTwoPi);
+    }
+    if (a < kGeAngleSnap || a > kGeTwoPi - kGeAngleSnap)
+        return 0.0;
+    return a;
+}

@@ -1,0 +1,18 @@
+// Direction angles, angles between directions and their normalisation to [0, 2 pi).
+#pragma once
+
+#include "engine/geometry/ge_values.h"
+
+// Direction of the vector from -> to in [0, 2 pi); coincident points give 0.
+double geAngle(const CGePoint& from, const CGePoint& to);
+double geVectorAngle(const CGePoint& vector);
+// The counter-clockwise angle at c from the direction of b to that of a, in [0, 2 pi).
+double geAngleBetween(const CGePoint& a, const CGePoint& c, const CGePoint& b);
+// Direction of the bisector of the larger angle between c->a and c->b; flag 1 when it was
+// reached from the direction of b counter-clockwise, else 0.
+double geOuterBisector(const CGePoint& a, const CGePoint& c, const CGePoint& b, int& flag);
+// The turn at c of the path a, c, b in (-pi, pi], positive to the left.
+double geDeflectionAngle(const CGePoint& a, const CGePoint& c, const CGePoint& b);
+// The angle in [0, 2 pi); angles within kGeAngleSnap of a full turn and angles larger in size
+// than kGeAngleLimit give 0.
+double geNormAngle(double angle);

@@ -1,0 +1,47 @@
+// Process-wide state of the geometry kernel: the point tolerance, the cosine and sine caches and
+// the clip buffer. One copy for the whole library, used from the user-interface thread only.
+#pragma once
+
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_values.h"
+
+#include <array>
+#include <cstdint>
+
+// The last angle with its cosine and sine; the two always belong to the angle.
+struct GeTrigCache {
+    double angle = 0.0;
+    double cosine = 1.0;
+    double sine = 0.0;
+};
+
+// Flags of clip buffer entries.
+inline constexpr uint8_t kGeClipSeparator = 0; // ends a run; its point is not used
+inline constexpr uint8_t kGeClipMade = 1;      // a point made by clipping
+inline constexpr uint8_t kGeClipVertex = 2;    // a vertex of the polyline
+inline constexpr uint8_t kGeClipMoved = 100;   // an entry moved behind the closing run
+
+struct CGeClipEntry {
+    CGePoint point;
+    uint8_t flag = kGeClipSeparator;
+};
+
+struct GeClipBuffer {
+    std::array<CGeClipEntry, kGeClipCapacity> entries{};
+    int count = 0;
+    // True when the last clip stopped at kGeClipBound and left segments out.
+    bool cut = false;
+    int walk = 0; // position of geClipNextRun
+};
+
+struct GeState {
+    double gePointTol = kGePointTolStart;
+    GeTrigCache polarCache;   // of the polar and rotation functions
+    GeTrigCache inverseCache; // of geXformPointInverse: cosine and sine of the negated angle
+    GeClipBuffer clipBuffer;
+};
+
+GeState& geState();
+
+// True when the points coincide under gePointTol.
+bool geCoincide(const CGePoint& a, const CGePoint& b);

@@ -1,0 +1,115 @@
+// Polar points, rotation and mirroring of points, and the block-insertion transform chain.
+#include "engine/geometry/ge_transform.h"
+
+#include "engine/geometry/ge_state.h"
+
+#include <cmath>
+
+namespace {
+
+// Polar points come in long runs with one angle (a rotated polyline, a tabulated arc), so the
+// cosine and sine of the last angle are kept.
+const GeTrigCache& PolarTrig(double angle)
+{
+    GeTrigCache& cache = geState().polarCache;
+    if (angle != cache.angle) {
+        cache.angle = angle;
+        cache.cosine = std::cos(angle);
+        cache.sine = std::sin(angle);
+    }
+    return cache;
+}
+
+} // namespace
+
+void gePolarPoint(const CGePoint& base, double angle, double distance, CGePoint& out)
+{
+    const GeTrigCache& trig = PolarTrig(angle);
+    out = {base.x + distance * trig.cosine, base.y + distance * trig.sine};
+}
+
+void geMovePolar(CGePoint& point, double angle, double distance)
+{
+    gePolarPoint(point, angle, distance, point);
+}
+
+void geRotatePointTo(const CGePoint& point, const CGePoint& centre, double angle, CGePoint& out)
+{
+    const GeTrigCache& trig = PolarTrig(angle);
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    out = {centre.x + dx * trig.cosine - dy * trig.sine, centre.y + dy * trig.cosine + dx * trig.sine};
+}
+
+void geRotatePoint(CGePoint& point, const CGePoint& centre, double angle)
+{
+    geRotatePointTo(point, centre, angle, point);
+}
+
+void geMirrorPoint(CGePoint& point, const CGeLine& mirror)
+{
+    const double x1 = mirror.start.x;
+    const double y1 = mirror.start.y;
+    const double x2 = mirror.end.x;
+    const double y2 = mirror.end.y;
+    if (x2 == x1) {
+        point.x = x1 + (x1 - point.x);
+        return;
+    }
+    if (y2 == y1) {
+        point.y = y1 + (y1 - point.y);
+        return;
+    }
+    // The foot is where the perpendicular through the point (slope -1/m) meets the line.
+    const double m = (y2 - y1) / (x2 - x1);
+    const double fx = (m * m * x1 + m * (point.y - y1) + point.x) / (m * m + 1.0);
+    const double fy = y1 + m * (fx - x1);
+    point = {2.0 * fx - point.x, 2.0 * fy - point.y};
+}
+
+void geXformPoint(CGePoint& point, const CGeXform* link)
+{
+    for (; link; link = link->next) {
+        const double u = (point.x - link->base.x) * link->xScale;
+        const double v = (point.y - link->base.y) * link->yScale;
+        point.x = u * link->cosA - v * link->sinA + link->insertion.x;
+        point.y = u * link->sinA + v * link->cosA + link->insertion.y;
+    }
+}
+
+void geXformPointTo(const CGePoint& point, const CGeXform* link, CGePoint& out)
+{
+    out = point;
+    geXformPoint(out, link);
+}
+
+void geXformPointInverse(CGePoint& point, const CGeXform& link)
+{
+    GeTrigCache& cache = geState().inverseCache;
+    if (link.angle != cache.angle) {
+        cache.angle = link.angle;
+        cache.cosine = std::cos(-link.angle);
+        cache.sine = std::sin(-link.angle);
+    }
+    const double u = point.x - link.insertion.x;
+    const double v = point.y - link.insertion.y;
+    const double ru = u * cache.cosine - v * cache.sine;
+    const double rv = u * cache.sine + v * cache.cosine;
+    point.x = ru / link.xScale + link.base.x;
+    point.y = rv / link.yScale + link.base.y;
+}
+
+CGeXform CGeXform::Make(const CGePoint& base, const CGePoint& insertion, double xScale, double yScale,
+                        double angle, const CGeXform* next)
+{
+    CGeXform link;
+    link.base = base;
+    link.insertion = insertion;
+    link.xScale = xScale;
+    link.yScale = yScale;
+    link.angle = angle;
+    link.cosA = std::cos(angle);
+    link.sinA = std::sin(angle);
+    link.next = next;
+    return link;
+}
