@@ -98,7 +98,7 @@ std::u16string ZvDbPage::GetPaperName() const
     return std::u16string(yqLangText(kPaperCustomKey));
 }
 
-ZvPageRect ZvDbPage::PaperRectAt(double x0, double y0) const
+CGeRect ZvDbPage::PaperRectAt(double x0, double y0) const
 {
     double w = paper.width;
     double h = paper.height;
@@ -106,7 +106,7 @@ ZvPageRect ZvDbPage::PaperRectAt(double x0, double y0) const
         w = h = kPaperUnlimitedSide;
     else if (paper.Landscape())
         std::swap(w, h);
-    ZvPageRect rect{x0, y0, x0 + w, y0 + h};
+    CGeRect rect{x0, y0, x0 + w, y0 + h};
     if (rect.left > rect.right)
         std::swap(rect.left, rect.right);
     if (rect.bottom > rect.top)
@@ -114,12 +114,12 @@ ZvPageRect ZvDbPage::PaperRectAt(double x0, double y0) const
     return rect;
 }
 
-ZvPageRect ZvDbPage::GetPaperRect() const
+CGeRect ZvDbPage::GetPaperRect() const
 {
     if (!Inches())
         return PaperRectAt(originX, originY);
     // The origin is in drawing units already; only the paper's millimetres become inches.
-    const ZvPageRect mm = PaperRectAt(0.0, 0.0);
+    const CGeRect mm = PaperRectAt(0.0, 0.0);
     return {originX + mm.left / kPaperMmPerInch, originY + mm.bottom / kPaperMmPerInch,
             originX + mm.right / kPaperMmPerInch, originY + mm.top / kPaperMmPerInch};
 }

@@ -65,9 +65,9 @@ public:
     // The language text that names the paper.
     std::u16string GetPaperName() const;
     // The paper with its lower-left corner at (x0, y0), in millimetres.
-    ZvPageRect PaperRectAt(double x0, double y0) const;
+    CGeRect PaperRectAt(double x0, double y0) const;
     // The paper at the origin, in drawing units.
-    ZvPageRect GetPaperRect() const;
+    CGeRect GetPaperRect() const;
     // Empty for model space; otherwise the paper's name or size and its orientation.
     std::u16string GetPaperText() const;
 

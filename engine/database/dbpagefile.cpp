@@ -15,7 +15,7 @@ uint16_t ClampU16(int32_t value)
     return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, UINT16_MAX));
 }
 
-void WriteRect(CYqStream& stream, const ZvPageRect& rect)
+void WriteRect(CYqStream& stream, const CGeRect& rect)
 {
     stream.WriteDouble(rect.left);
     stream.WriteDouble(rect.bottom);
@@ -23,9 +23,9 @@ void WriteRect(CYqStream& stream, const ZvPageRect& rect)
     stream.WriteDouble(rect.top);
 }
 
-ZvPageRect ReadOrderedRect(CYqStream& stream)
+CGeRect ReadOrderedRect(CYqStream& stream)
 {
-    ZvPageRect rect;
+    CGeRect rect;
     rect.left = stream.ReadDouble();
     rect.bottom = stream.ReadDouble();
     rect.right = stream.ReadDouble();

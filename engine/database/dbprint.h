@@ -1,6 +1,9 @@
 // The print parameters of a page (ZvPrintParams), their defaults and the scale pair.
 #pragma once
 
+#include "engine/geometry/ge_values.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,31 +16,21 @@ inline constexpr int32_t kPrintAreaExtents = 2;
 inline constexpr int32_t kPrintAreaWindow = 3;
 inline constexpr int32_t kPrintAreaPaper = 4;
 
-// A rectangle as left, bottom, right, top.
-struct ZvPageRect {
-    double left = 0.0;
-    double bottom = 0.0;
-    double right = 0.0;
-    double top = 0.0;
-
-    bool operator==(const ZvPageRect&) const = default;
-};
-
 struct ZvPrintParams {
-    std::u16string printerName;        // at most kPrinterNameUnits - 1 units
-    ZvPageRect rect{0, 0, 100, 100};   // drawing units
-    double offsetX = 0.0;              // millimetres on the paper
+    std::u16string printerName;   // at most kPrinterNameUnits - 1 units
+    CGeRect rect{0, 0, 100, 100}; // drawing units
+    double offsetX = 0.0;         // millimetres on the paper
     double offsetY = 0.0;
-    double scale = 1.0;                // millimetres of paper per drawing unit
+    double scale = 1.0;           // millimetres of paper per drawing unit
     bool scaleLineweights = false;
     bool fitToPaper = true;
     bool centre = true;
-    bool inches = false;               // show lengths in inches
-    double scalePaper = 1.0;           // the scale as paper units : drawing units
+    bool inches = false;          // show lengths in inches
+    double scalePaper = 1.0;      // the scale as paper units : drawing units
     double scaleDrawing = 1.0;
     int32_t area = kPrintAreaUnchosen;
     int32_t copies = 1;
-    bool allBlack = false;             // all colours print black
+    bool allBlack = false;        // all colours print black
 };
 
 void dbPrintParamsInit(ZvPrintParams& params);

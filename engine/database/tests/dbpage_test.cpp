@@ -1,5 +1,6 @@
 // The page: its defaults, its print parameters and its record in the native file.
 #include "engine/database/dbpage.h"
+#include "engine/database/tests/dbpage_test_support.h"
 
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -40,7 +41,7 @@ bool LoadPage(ZvDbPage& page, Bytes bytes, int32_t version)
 void ExpectDefaultPrintParams(const ZvPrintParams& p)
 {
     EXPECT_EQ(p.printerName, u"");
-    EXPECT_EQ(p.rect, (ZvPageRect{0, 0, 100, 100}));
+    ExpectRect(p.rect, CGeRect{0, 0, 100, 100});
     EXPECT_EQ(p.offsetX, 0);
     EXPECT_EQ(p.offsetY, 0);
     EXPECT_EQ(p.scale, 1.0);
@@ -93,7 +94,7 @@ void ExpectFixturePage(const ZvDbPage& page)
     EXPECT_EQ(page.OriginY(), -5);
     const ZvPrintParams& p = page.PrintParams();
     EXPECT_EQ(p.area, kPrintAreaPaper);
-    EXPECT_EQ(p.rect, (ZvPageRect{0, 0, 100, 50}));
+    ExpectRect(p.rect, CGeRect{0, 0, 100, 50});
     EXPECT_EQ(p.offsetX, 1);
     EXPECT_EQ(p.offsetY, 2);
     EXPECT_EQ(p.scale, 0.5);
@@ -251,7 +252,7 @@ TEST(PageRecord, RoundTripKeepsWhatIsStoredAndClearsTheRest)
     const ZvPrintParams& q = read.PrintParams();
     EXPECT_EQ(q.printerName, u"");
     EXPECT_FALSE(q.inches);
-    EXPECT_EQ(q.rect, (ZvPageRect{-10, 20, 50, 60}));
+    ExpectRect(q.rect, CGeRect{-10, 20, 50, 60});
     EXPECT_EQ(q.offsetX, 3.5);
     EXPECT_EQ(q.offsetY, -4);
     EXPECT_EQ(q.scale, 4);

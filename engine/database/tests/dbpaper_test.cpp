@@ -1,6 +1,7 @@
 // Papers of a page: the standard table, setting the paper by code, by size and both, the rectangle
 // and the texts that name a paper.
 #include "engine/database/dbpage.h"
+#include "engine/database/tests/dbpage_test_support.h"
 
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -162,18 +163,18 @@ TEST(PagePaper, SetPaperPrefersSizesThenTheCodeWithItsOrientation)
 TEST(PagePaper, RectangleTurnsWithTheOrientation)
 {
     ZvDbPage page(true);
-    EXPECT_EQ(page.PaperRectAt(10, 20), (ZvPageRect{10, 20, 220, 317}));
+    ExpectRect(page.PaperRectAt(10, 20), CGeRect{10, 20, 220, 317});
     page.SetOrientation(true);
-    EXPECT_EQ(page.PaperRectAt(10, 20), (ZvPageRect{10, 20, 307, 230}));
+    ExpectRect(page.PaperRectAt(10, 20), CGeRect{10, 20, 307, 230});
     page.SetPaperByCode(CAD_PAPER_UNLIMITED);
-    EXPECT_EQ(page.PaperRectAt(-50, 0), (ZvPageRect{-50, 0, 50, 100}));
+    ExpectRect(page.PaperRectAt(-50, 0), CGeRect{-50, 0, 50, 100});
 }
 
 TEST(PagePaper, RectangleInInchesConvertsThePaperButNotTheOrigin)
 {
     ZvDbPage page(true);
     page.SetUnits(kPageUnitsInches);
-    ZvPageRect rect = page.GetPaperRect();
+    CGeRect rect = page.GetPaperRect();
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.bottom, 0);
     EXPECT_NEAR(rect.right, 8.2677, 1e-4);
@@ -188,7 +189,7 @@ TEST(PagePaper, RectangleInInchesConvertsThePaperButNotTheOrigin)
     EXPECT_NEAR(rect.top, 13.6929, 1e-4);
 
     page.SetUnits(kPageUnitsMillimetres);
-    EXPECT_EQ(page.GetPaperRect(), (ZvPageRect{1, 2, 211, 299}));
+    ExpectRect(page.GetPaperRect(), CGeRect{1, 2, 211, 299});
 }
 
 TEST_F(PageWithTexts, PaperNameComesFromTheLanguageTable)
