@@ -53,7 +53,9 @@ public:
             return 0;
         for (const YqMenuItem& item : items) {
             const std::u16string text(item.text);
-            const UINT flags = (item.flags & kMfSeparator) ? MF_SEPARATOR : (MF_STRING | item.flags);
+            // Only the flags a plain item knows: MF_POPUP and the like would take the command for a handle.
+            const UINT flags = (item.flags & kMfSeparator) ? MF_SEPARATOR
+                                                           : (MF_STRING | (item.flags & (kMfGrayed | kMfChecked)));
             if (!AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(item.command), yqW(text.c_str())))
                 return 0;
         }
