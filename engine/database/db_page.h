@@ -2,8 +2,8 @@
 // number and print parameters), its paper operations and texts, and its record in the native file.
 #pragma once
 
-#include "engine/database/dbpaper.h"
-#include "engine/database/dbprint.h"
+#include "engine/database/db_paper.h"
+#include "engine/database/db_print.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The page record of the native file: each field's writer and reader side by side.
-#include "engine/database/dbpage.h"
+#include "engine/database/db_page.h"
 
 #include "engine/base/yqstream.h"
 

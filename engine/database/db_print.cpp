@@ -1,5 +1,5 @@
 // Defaults of the print parameters and the scale pair.
-#include "engine/database/dbprint.h"
+#include "engine/database/db_print.h"
 
 #include <cmath>
 

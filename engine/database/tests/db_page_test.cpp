@@ -1,6 +1,6 @@
 // The page: its defaults, its print parameters and its record in the native file.
-#include "engine/database/dbpage.h"
-#include "engine/database/tests/dbpage_test_support.h"
+#include "engine/database/db_page.h"
+#include "engine/database/tests/db_page_test_support.h"
 
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"

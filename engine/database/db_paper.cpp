@@ -1,5 +1,5 @@
 // The table of standard papers and the searches in it.
-#include "engine/database/dbpaper.h"
+#include "engine/database/db_paper.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Papers of a page: the standard table, setting the paper by code, by size and both, the rectangle
 // and the texts that name a paper.
-#include "engine/database/dbpage.h"
-#include "engine/database/tests/dbpage_test_support.h"
+#include "engine/database/db_page.h"
+#include "engine/database/tests/db_page_test_support.h"
 
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"

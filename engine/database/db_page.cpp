@@ -1,5 +1,5 @@
 // The page: construction, the paper operations and the texts that name its paper.
-#include "engine/database/dbpage.h"
+#include "engine/database/db_page.h"
 
 #include "engine/base/yqformat.h"
 #include "engine/base/yqlang.h"
