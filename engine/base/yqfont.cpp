@@ -107,6 +107,11 @@ bool CYqFont::ReadGlyphFrom(const YqFontSource& source, uint32_t i)
         return false;
     auto glyph = std::make_unique<CYqGlyph>();
     glyph->InitFromVector(record.name, record.counts, record.header, record.pointBytes, pointFlags, height);
+    // A glyph read again replaces the one before: it is counted once.
+    if (index[i].glyph) {
+        memory -= index[i].glyph->MemorySize();
+        --loadedGlyphs;
+    }
     memory += glyph->MemorySize();
     ++loadedGlyphs;
     index[i].glyph = std::move(glyph);

@@ -286,6 +286,11 @@ TEST(YqFont, LazyFontReadsGlyphsWhenAskedAndClosesItsFileOnClear)
     EXPECT_EQ(font.LoadedGlyphs(), 1);
     EXPECT_EQ(font.Memory(), 18 + b->MemorySize());
     EXPECT_EQ(font.GetGlyph(u'B', false), b);
+    const int32_t memory = font.Memory();
+    EXPECT_TRUE(font.ReadGlyph({}, 2));
+    EXPECT_EQ(font.LoadedGlyphs(), 1);
+    EXPECT_EQ(font.Memory(), memory);
+    EXPECT_FALSE(font.ReadGlyph({}, 3));
     EXPECT_TRUE(font.HasOpenFile());
     font.Clear();
     EXPECT_FALSE(font.HasOpenFile());
