@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,34 @@ Font SampleFont(int version, bool pointFlags)
     return font;
 }
 
-std::u16string WriteFont(const char* name, const Bytes& bytes)
+// A folder of the temporary folder for this run alone, removed when the tests end: test runs of
+// other work trees on the same machine write files of the same names.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : relative("zv_fonts_" + std::to_string(std::random_device{}()) + "_" +
+                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))
+    {
+        std::filesystem::create_directories(std::filesystem::temp_directory_path() / relative);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / relative, ignored);
+    }
+    std::filesystem::path relative;
+};
+
+const std::filesystem::path& Scratch()
 {
-    return testfiles::Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    static const ScratchFolder folder;
+    return folder.relative;
+}
+
+std::u16string WriteFont(const std::filesystem::path& name, const Bytes& bytes)
+{
+    return testfiles::Write(Scratch() / name,
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 struct VersionCase {
@@ -48,8 +75,7 @@ TEST_P(FontVersions, FileAndMemoryGiveTheStoredOutlines)
 {
     const auto [version, pointFlags] = GetParam();
     const Bytes bytes = fontbuilder::Build(SampleFont(version, pointFlags));
-    const std::string file = "zv_font_v" + std::to_string(version) + (pointFlags ? "f" : "") + ".xqf";
-    const std::u16string path = WriteFont(file.c_str(), bytes);
+    const std::u16string path = WriteFont("versions.xqf", bytes);
 
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
@@ -83,7 +109,6 @@ TEST_P(FontVersions, FileAndMemoryGiveTheStoredOutlines)
         EXPECT_DOUBLE_EQ(space->advance, 0.5);
         EXPECT_EQ(font.LoadedGlyphs(), way == 0 ? 2 : 3);
     }
-    std::filesystem::remove(std::filesystem::path(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, FontVersions,
@@ -129,7 +154,7 @@ TEST(YqFont, IndexShorterThanTheGlyphCountIsALoadError)
     fontbuilder::Put16(bytes, 56, 4000);
     CYqFont font(1);
     EXPECT_FALSE(font.LoadMemory(bytes));
-    EXPECT_FALSE(font.LoadFile(WriteFont("zv_font_short_index.xqf", bytes), true));
+    EXPECT_FALSE(font.LoadFile(WriteFont("short_index.xqf", bytes), true));
     EXPECT_EQ(font.GlyphCount(), 0u);
 }
 
@@ -158,7 +183,7 @@ TEST(YqFont, TruncatedFileFailsOrLeavesTheCutGlyphsUnread)
     for (size_t size : {size_t{0}, size_t{50}, size_t{99}, size_t{110}, whole.size() - 1}) {
         SCOPED_TRACE(size);
         const std::u16string path =
-            WriteFont("zv_font_truncated.xqf", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
+            WriteFont("truncated.xqf", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)));
         CYqFont font(1);
         const bool loaded = font.LoadFile(path, false);
         EXPECT_EQ(loaded, size >= 118);
@@ -199,7 +224,7 @@ TEST(YqFont, GlyphRecordsWithLyingCountsOrPositionsStayUnread)
         ASSERT_TRUE(memoryFont.LoadMemory(bytes));
         EXPECT_EQ(memoryFont.GetGlyph(u'A', true), nullptr);
         CYqFont fileFont(1);
-        ASSERT_TRUE(fileFont.LoadFile(WriteFont("zv_font_lying.xqf", bytes), false));
+        ASSERT_TRUE(fileFont.LoadFile(WriteFont("lying.xqf", bytes), false));
         EXPECT_EQ(fileFont.GetGlyph(u'A', true), nullptr);
         EXPECT_EQ(fileFont.LoadedGlyphs(), 0);
     }
@@ -276,7 +301,7 @@ TEST(YqFont, UnsortedIndexHidesCodesBehindALargerBlockEnd)
 
 TEST(YqFont, LazyFontReadsGlyphsWhenAskedAndClosesItsFileOnClear)
 {
-    const std::u16string path = WriteFont("zv_font_lazy.xqf", fontbuilder::Build(SampleFont(2, false)));
+    const std::u16string path = WriteFont("lazy.xqf", fontbuilder::Build(SampleFont(2, false)));
     CYqFont font(1);
     ASSERT_TRUE(font.LoadFile(path, false));
     EXPECT_EQ(font.LoadedGlyphs(), 0);
@@ -300,7 +325,7 @@ TEST(YqFont, LazyFontReadsGlyphsWhenAskedAndClosesItsFileOnClear)
 
 TEST(YqFont, FindGlyphByNameReadsGlyphsAsNeeded)
 {
-    const std::u16string path = WriteFont("zv_font_names.xqf", fontbuilder::Build(SampleFont(2, false)));
+    const std::u16string path = WriteFont("names.xqf", fontbuilder::Build(SampleFont(2, false)));
     CYqFont font(1);
     ASSERT_TRUE(font.LoadFile(path, false));
     char16_t code = 0;
@@ -312,7 +337,7 @@ TEST(YqFont, FindGlyphByNameReadsGlyphsAsNeeded)
 
 TEST(YqFont, CopyIsDeepAndMarksUnreadGlyphs)
 {
-    const std::u16string path = WriteFont("zv_font_copy.xqf", fontbuilder::Build(SampleFont(2, true)));
+    const std::u16string path = WriteFont("copy.xqf", fontbuilder::Build(SampleFont(2, true)));
     CYqFont source(1);
     ASSERT_TRUE(source.LoadFile(path, false));
     const CYqGlyph* a = source.GetGlyph(u'A', false);
@@ -352,11 +377,9 @@ TEST(YqFont, HeaderNameIsCutToThirtyCharacters)
 
 TEST(YqFont, NameMatchesFileNameWithExtensionAndInternalNameWithout)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv_font_match";
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(std::filesystem::temp_directory_path() / Scratch() / "match");
     const Bytes bytes = fontbuilder::Build(SampleFont(2, false));
-    const std::u16string path = testfiles::Write(
-        folder / "Stencil.zvf", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const std::u16string path = WriteFont(std::filesystem::path("match") / "Stencil.zvf", bytes);
     CYqFont fromFile(1);
     ASSERT_TRUE(fromFile.LoadFile(path, true));
     CYqFont fromMemory(2);
@@ -378,11 +401,11 @@ TEST(YqFont, NameMatchesFileNameWithExtensionAndInternalNameWithout)
 
 TEST(YqFont, FileNameOfAnOpenFontFileComesFromItsHeader)
 {
-    const std::u16string path = WriteFont("zv_font_header.xqf", fontbuilder::Build(SampleFont(1, false)));
+    const std::u16string path = WriteFont("header.xqf", fontbuilder::Build(SampleFont(1, false)));
     std::u16string name;
     EXPECT_TRUE(yqFontFileName(yqOpenCFile(path, false), name));
     EXPECT_EQ(name, u"testfont");
-    const std::u16string shortFile = testfiles::Write("zv_font_header_short.xqf", "XQFONT02");
+    const std::u16string shortFile = testfiles::Write(Scratch() / "header_short.xqf", "XQFONT02");
     EXPECT_FALSE(yqFontFileName(yqOpenCFile(shortFile, false), name));
     EXPECT_FALSE(yqFontFileName(nullptr, name));
 }
