@@ -2,6 +2,7 @@
 // names, copies, and broken files that must fail cleanly.
 #include "engine/base/tests/fontbuilder.h"
 #include "engine/base/tests/testfiles.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqfont.h"
 
 #include <gtest/gtest.h>
@@ -34,28 +35,10 @@ Font SampleFont(int version, bool pointFlags)
     return font;
 }
 
-// A folder of the temporary folder for this run alone, removed when the tests end: test runs of
-// other work trees on the same machine write files of the same names.
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : relative("zv_fonts_" + std::to_string(std::random_device{}()) + "_" +
-                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))
-    {
-        std::filesystem::create_directories(std::filesystem::temp_directory_path() / relative);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() / relative, ignored);
-    }
-    std::filesystem::path relative;
-};
-
 const std::filesystem::path& Scratch()
 {
-    static const ScratchFolder folder;
-    return folder.relative;
+    static const ScratchFolder folder("zv_fonts");
+    return folder.Path();
 }
 
 std::u16string WriteFont(const std::filesystem::path& name, const Bytes& bytes)
