@@ -18,8 +18,9 @@ inline constexpr char16_t kPlinesClipboardFormat[] = u"CF_ZVPLINES";
 inline constexpr uint32_t kPlinesHeadBytes = 64;
 inline constexpr uint32_t kPlinesItemHeadBytes = 16;
 inline constexpr uint32_t kPlinesVertexBytes = 16;
-// gePlinesSaveBlock reports the written bytes plus this, and a block that takes the set must be
-// at least this much longer than the measured size (a memory stream keeps its last bytes free).
+// gePlinesSaveBlock reports the written bytes plus this. A memory stream never fills its block to
+// the last byte, so a block that takes a set of n bytes must hold more than n; a writer passes at
+// least what measuring reported and accepts the block when writing reports the same again.
 inline constexpr uint32_t kPlinesBlockSlack = 8;
 
 // A polyline list (all items CItemPline) with its header. Every set the engine builds keeps the
