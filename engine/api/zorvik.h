@@ -33,6 +33,22 @@ typedef uint32_t ZVHANDLE;
 #define CAD_ERR_UNRESVIEWREF 8
 #define CAD_ERR_UNRESHATCH 9
 
+/* Colour index numbers, and the flag that tells whether a number is an RGB value or an index. */
+#define CAD_COLOR_BYBLOCK 0
+#define CAD_COLOR_RED 1
+#define CAD_COLOR_YELLOW 2
+#define CAD_COLOR_GREEN 3
+#define CAD_COLOR_CYAN 4
+#define CAD_COLOR_BLUE 5
+#define CAD_COLOR_MAGENTA 6
+#define CAD_COLOR_FOREGROUND 7
+#define CAD_COLOR_GRAY 8
+#define CAD_COLOR_LTGRAY 9
+#define CAD_COLOR_BYLAYER 256
+#define CAD_COLOR_WIPEOUT 259
+#define CAD_COLOR_RGB 0
+#define CAD_COLOR_INDEX 1
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -3,6 +3,8 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_arctable.h"
 #include "engine/geometry/ge_clip.h"
+#include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/ge_values.h"
@@ -69,6 +71,14 @@ int CGeArc::GetPoints(int resolution, std::span<CGePoint> out, bool smallArc) co
     }
     if (sector && static_cast<size_t>(count) < out.size())
         out[static_cast<size_t>(count++)] = centre;
+    return count;
+}
+
+int CGeArc::ToPolyline(int resolution, CGePolyline& pline, bool smallArc) const
+{
+    std::array<CGePoint, kGeArcBufferPoints>& buffer = geState().arcBuffer;
+    const int count = GetPoints(std::clamp(resolution, kGeArcMinResolution, kGeArcMaxResolution), buffer, smallArc);
+    pline.SetPoints(std::span<const CGePoint>(buffer).first(static_cast<size_t>(count)), sector != 0);
     return count;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/geometry/ge_arctable.h"
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_intersect.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
@@ -171,6 +172,15 @@ int CGeCircle::GetPoints(double start, int n, std::span<CGePoint> out, bool cloc
         const double a = start + k * step;
         out[static_cast<size_t>(k)] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
     }
+    return count;
+}
+
+int CGeCircle::ToPolyline(int n, CGePolyline& pline, bool clockwise, double start) const
+{
+    const int count = std::clamp(n, kGeCircleMinPoints, kGeArcMaxResolution);
+    std::array<CGePoint, kGeArcBufferPoints> points;
+    GetPoints(start, count, points, clockwise);
+    pline.SetPoints(std::span<const CGePoint>(points).first(static_cast<size_t>(count)), true);
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_arctable.h"
 #include "engine/geometry/ge_clip.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/ge_values.h"
@@ -134,6 +135,14 @@ int CGeEllipse::GetPoints(int resolution, std::span<CGePoint> out) const
     return count;
 }
 
+int CGeEllipse::ToPolyline(CGePolyline& pline, int resolution) const
+{
+    std::array<CGePoint, kGeEllipseBufferPoints> points;
+    const int count = GetPoints(std::clamp(resolution, kGeArcMinResolution, kGeArcMaxResolution), points);
+    pline.SetPoints(std::span<const CGePoint>(points).first(static_cast<size_t>(count)), sweep == 0.0 || closed);
+    return count;
+}
+
 void CGeEllipse::GetExtents(CGeRect& rect) const
 {
     std::array<CGePoint, kGeEllipseBufferPoints> points;
@@ -171,6 +180,13 @@ bool CGeEllipse::InSweep(const CGePoint& p) const
         return true;
     const double direction = geAngle(centre, p) - rotation;
     return geTurnAngle(startAngle, direction, sweep >= 0.0) < std::abs(sweep);
+}
+
+bool CGeEllipse::ContainsPoint(const CGePoint& p) const
+{
+    std::array<CGePoint, kGeEllipseBufferPoints> points;
+    const int count = GetPoints(kGeEllipseTestResolution, points);
+    return gePointInPolygon(p, std::span<const CGePoint>(points).first(static_cast<size_t>(count))) == kGeInside;
 }
 
 bool CGeEllipse::CrossesRect(const CGeRect& rect) const

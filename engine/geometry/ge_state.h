@@ -1,5 +1,6 @@
-// Process-wide state of the geometry kernel: the point tolerance, the cosine and sine caches and
-// the clip buffer. One copy for the whole library, used from the user-interface thread only.
+// Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
+// the cosine and sine caches, the clip buffer and the vertex merge switch. One copy for the
+// whole library, used from the user-interface thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -68,6 +69,8 @@ struct GeState {
     GeTrigCache polarCache;   // of the polar and rotation functions
     GeTrigCache inverseCache; // of geXformPointInverse: cosine and sine of the negated angle
     GeClipBuffer clipBuffer;
+    // While on, appending a point that coincides with a polyline's last vertex appends nothing.
+    bool geMergeVertices = true;
 };
 
 GeState& geState();

@@ -90,3 +90,24 @@ inline constexpr double kGeTransReversalGap = 1e-6;
 // has room for the entries one more segment can add and for the closing run.
 inline constexpr int kGeClipBound = 16000;
 inline constexpr int kGeClipCapacity = 16007;
+
+// CGePolyline::PerpendicularFoot: a point nearer a segment's line than this has no foot there;
+// the nearest foot is sought from the start distance down.
+inline constexpr double kGeFootMinOffset = 0.0001;
+inline constexpr double kGeFootSearchStart = 1e18;
+// CGePolyline::SignedOffsetOf seeks the least offset from this start value.
+inline constexpr double kGeOffsetSearchStart = 1e21;
+// CGePolyline::SplitEqual makes 2 to this many pieces.
+inline constexpr int kGeSplitMaxParts = 1000;
+
+// geOffsetCorner: a miter factor above the cut-off falls back to the perpendicular of the
+// incoming segment; one above the cap (and up to the cut-off) is cut to the cap.
+inline constexpr double kGeMiterCap = 10.0;
+inline constexpr double kGeMiterCutOff = 100.0;
+
+// CGePointGrid::Build needs at least this many cells each way; a fraction of a cell up to the
+// slack is not given a cell of its own. The cap keeps a tiny cell size from asking for a grid
+// that no memory holds.
+inline constexpr double kGeGridMinCells = 3.0;
+inline constexpr double kGeGridCellSlack = 0.001;
+inline constexpr double kGeGridMaxCells = 1048576.0;

@@ -57,6 +57,9 @@ struct CGeLine {
     // Writes parts + 1 equally spaced points from start to end and returns their number, for
     // 2 to kGeDivideMaxParts parts and room enough in out; otherwise writes nothing, returns 0.
     int Divide(int parts, std::span<CGePoint> out) const;
+    // Fills the polyline with the band of half-width w around the line, its first point
+    // repeated at the end; the polyline stays open.
+    void WidthOutline(double w, CGePolyline& out) const;
 };
 
 struct CGeCircle {

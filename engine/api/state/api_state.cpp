@@ -24,6 +24,13 @@ const char16_t* apiSetResultText(std::u16string_view text)
     return apiState().apiResultBuffer.data();
 }
 
+void apiClearValueRegisters()
+{
+    ApiState& s = apiState();
+    s.apiValueRegisters = ApiValueRegisters{};
+    s.apiResultBuffer[0] = 0;
+}
+
 void apiSetEngineFolder(std::u16string_view folder)
 {
     CopyCut(apiState().apiEngineFolder, folder);

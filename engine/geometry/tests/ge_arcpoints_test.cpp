@@ -1,6 +1,7 @@
 // The arc value as points and measures: tabulation, extents, sweep tests, tangents, lengths and
 // the changes in place.
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/ge_values.h"
@@ -79,6 +80,20 @@ TEST(GeArcPoints, FullTurnAndSectorCentre)
     arc.sweep = kPi / 2;
     ASSERT_EQ(arc.GetPoints(64, out, false), 18);
     EXPECT_TRUE(PointNear(out[17], {1, 1}, 0));
+}
+
+TEST(GeArcPoints, PolylineTakesTheClampedResolutionAndTheSectorAsClosed)
+{
+    CGeArc arc = MakeArc({0, 0}, 1, 0, kPi);
+    CGePolyline pline;
+    EXPECT_EQ(arc.ToPolyline(8, pline, false), 9) << "8 is raised to 16";
+    EXPECT_EQ(pline.Count(), 9);
+    EXPECT_FALSE(pline.IsClosed());
+    EXPECT_EQ(arc.ToPolyline(4096, pline, false), 257) << "limited to 512";
+    arc.sector = 1;
+    EXPECT_EQ(arc.ToPolyline(64, pline, false), 34);
+    EXPECT_TRUE(pline.IsClosed());
+    EXPECT_TRUE(PointNear(pline.LastVertex()->point, {0, 0}, 0)) << "the sector's centre";
 }
 
 TEST(GeArcPoints, PointsByCountAndDivision)

@@ -1,6 +1,7 @@
 // The circle value: constructions, containment, rectangle tests, tangents, tabulation and
 // transforms.
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/geometry/tests/ge_test_support.h"
@@ -76,6 +77,20 @@ TEST(GeCircle, TabulationStartsAtTheStartInBothForms)
     EXPECT_EQ(c.GetPoints(0, 3, out, false), 8) << "fewer than 8 points are raised to 8";
     EXPECT_EQ(c.GetPoints(0, 8, out, false), 9);
     EXPECT_EQ(c.GetPoints(0, 512, std::span<CGePoint>(out).first(512), false), 0) << "no room for 513";
+}
+
+TEST(GeCircle, PolylineIsClosedWithoutTheRepeatedPoint)
+{
+    const CGeCircle c{2, {1, 1}};
+    CGePolyline pline;
+    EXPECT_EQ(c.ToPolyline(4, pline, false, 0), 8);
+    EXPECT_EQ(pline.Count(), 8);
+    EXPECT_TRUE(pline.IsClosed());
+    EXPECT_EQ(c.ToPolyline(1000, pline, true, 0.5), 512);
+    EXPECT_EQ(pline.Count(), 512);
+    EXPECT_NEAR(pline.Length(), 4 * kPi, 1e-3);
+    EXPECT_EQ(c.ToPolyline(100, pline, false, 0), 100);
+    EXPECT_EQ(pline.Count(), 100);
 }
 
 TEST(GeCircle, DivideIntoEqualParts)

@@ -1,6 +1,7 @@
 // The ellipse value: setters and the sweep rules, polar points, length and area, tabulation,
 // tests against points and rectangles, transforms and the state record.
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/ge_values.h"
@@ -181,6 +182,34 @@ TEST(GeEllipse, ArcTabulationRunsFromStartToEndInItsSense)
         ASSERT_EQ(e.GetPoints(64, out), n + 1);
         EXPECT_TRUE(PointNear(out[static_cast<size_t>(n)], e.centre, 0));
     }
+}
+
+TEST(GeEllipse, PolylineOfTheFullEllipseRepeatsItsFirstPointAndIsClosed)
+{
+    CGeEllipse e = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0, 0);
+    CGePolyline pline;
+    EXPECT_EQ(e.ToPolyline(pline, 64), 65);
+    EXPECT_EQ(pline.Count(), 65);
+    EXPECT_TRUE(pline.IsClosed());
+    EXPECT_EQ(e.ToPolyline(pline, 2), 17) << "the resolution is raised to 16";
+    CGeEllipse arc = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0.5, 1.0);
+    const int n = arc.ToPolyline(pline, 64);
+    EXPECT_EQ(pline.Count(), n);
+    EXPECT_FALSE(pline.IsClosed());
+    arc.closed = 1;
+    EXPECT_EQ(arc.ToPolyline(pline, 64), n + 1);
+    EXPECT_TRUE(pline.IsClosed());
+}
+
+TEST(GeEllipse, ContainsOnlyPointsStrictlyInsideTheOutline)
+{
+    const CGeEllipse e = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0, 0);
+    EXPECT_TRUE(e.ContainsPoint({1, 2}));
+    Points out;
+    ASSERT_EQ(e.GetPoints(64, out), 65);
+    EXPECT_FALSE(e.ContainsPoint(out[5])) << "a tabulated vertex is on the outline";
+    EXPECT_FALSE(e.ContainsPoint({1, 4}));
+    EXPECT_TRUE(e.ContainsPoint({1 + 3.5 * std::cos(0.3), 2 + 3.5 * std::sin(0.3)}));
 }
 
 TEST(GeEllipse, ExtentsOfTheTabulatedOutline)
