@@ -49,6 +49,45 @@ typedef uint32_t ZVHANDLE;
 #define CAD_COLOR_RGB 0
 #define CAD_COLOR_INDEX 1
 
+/* Paper sizes of a page (CAD_PROP_PAPER_SIZE) and page orientations (CAD_PROP_PAPER_ORIENT). */
+#define CAD_PAPER_CUSTOM 0
+#define CAD_PAPER_USER 0
+#define CAD_PAPER_A0 1
+#define CAD_PAPER_A1 2
+#define CAD_PAPER_A2 3
+#define CAD_PAPER_A3 4
+#define CAD_PAPER_A4 5
+#define CAD_PAPER_A5 6
+#define CAD_PAPER_A6 7
+#define CAD_PAPER_B0 11
+#define CAD_PAPER_B1 12
+#define CAD_PAPER_B2 13
+#define CAD_PAPER_B3 14
+#define CAD_PAPER_B4 15
+#define CAD_PAPER_B5 16
+#define CAD_PAPER_B6 17
+#define CAD_PAPER_C0 21
+#define CAD_PAPER_C1 22
+#define CAD_PAPER_C2 23
+#define CAD_PAPER_C3 24
+#define CAD_PAPER_C4 25
+#define CAD_PAPER_C5 26
+#define CAD_PAPER_C6 27
+#define CAD_PAPER_ANSI_A 31
+#define CAD_PAPER_ANSI_B 32
+#define CAD_PAPER_ANSI_C 33
+#define CAD_PAPER_ANSI_D 34
+#define CAD_PAPER_ANSI_E 35
+#define CAD_PAPER_LETTER 36
+#define CAD_PAPER_LEGAL 37
+#define CAD_PAPER_EXECUTIVE 38
+#define CAD_PAPER_LEDGER 39
+#define CAD_PAPER_UNLIMITED 100
+#define CAD_PAPER_PORTRAIT 0
+#define CAD_PAPER_BOOK 0
+#define CAD_PAPER_LANDSCAPE 1
+#define CAD_PAPER_ALBUM 1
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,13 +1,17 @@
-// Process-wide state of the base library's text services: the output-line buffer and list, the
-// random-identifier seeds and the unpacked double-byte code-page tables.
+// Process-wide state of the base library: the output-line buffer and list, the random-identifier
+// seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
+// glyph flattening tables.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqglyphplace.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 inline constexpr size_t kOutLineUnits = 2048; // the output-line buffer, terminator included
@@ -27,6 +31,21 @@ struct BaseState {
     // failed); in the order of kDoubleByteTables.
     std::array<std::vector<uint16_t>, kDoubleByteTableCount> doubleByteTables;
     std::array<bool, kDoubleByteTableCount> doubleByteTried{};
+
+    // Message boxes, popup menus and dialogs ask the installed answerer (not owned; a test or a
+    // host installs it with yqSetAnswers) or, when none is installed, the platform's, made on
+    // first use.
+    IYqAnswers* answers = nullptr;
+    std::unique_ptr<IYqAnswers> platformAnswers;
+
+    // Glyph flattening writes into these instead of allocating: one table for polylines, one for
+    // point arrays, and the run of control points of the quadratic piece being flattened.
+    std::array<CGePoint, kGlyphFlatMax> glyphPolylineTable{};
+    std::array<CGePoint, kGlyphFlatMax> glyphPointsTable{};
+    std::array<CGePoint, kGlyphRunMax + 2> glyphRun{};
+    // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
+    // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
+    CYqList* glyphPathPoints = nullptr;
 };
 
 BaseState& baseState();

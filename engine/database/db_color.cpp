@@ -110,7 +110,7 @@ uint32_t dbColorToRgb(uint32_t color, const DbDrawingColors* drawing)
     if (!ResolvesThroughDrawing(which))
         return dbState().palette[which] & kDbColorRgbMask;
     if (!drawing)
-        return dbState().defaultColor & kDbColorRgbMask;
+        return dbState().settings.foreColorModel & kDbColorRgbMask;
     if (which == CAD_COLOR_WIPEOUT)
         return drawing->BackgroundRgb() & kDbColorRgbMask;
     if (which == CAD_COLOR_BYLAYER) {

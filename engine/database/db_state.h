@@ -1,8 +1,9 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
-// buffers that go with it.
+// buffers that go with it, the engine's own drawing settings and the serial counter of records.
 #pragma once
 
 #include "engine/database/db_color.h"
+#include "engine/database/db_settings.h"
 
 #include <cstdint>
 #include <string>
@@ -10,10 +11,15 @@
 struct DbState {
     // Of RGB values, shared by every drawing.
     DbPalette palette = dbPaletteDefaults();
-    // What dbColorToRgb gives the colours that refer to a drawing when there is none.
-    uint32_t defaultColor = 0;
     // The result of dbColorToDisplayText.
     std::u16string colorDisplayText;
+    // A drawing's settings with their defaults, kept for the engine itself; its model-space
+    // foreground is what dbColorToRgb gives the colours that refer to a drawing when there is none.
+    ZvDrwSettings settings;
+    // Incremented by every record construction.
+    int32_t recordSerial = 0;
+    // The result of ZvDbTableRecord::GetDisplayName.
+    std::u16string recordDisplayName;
 };
 
 DbState& dbState();

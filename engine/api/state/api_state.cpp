@@ -31,6 +31,13 @@ void apiClearValueRegisters()
     s.apiResultBuffer[0] = 0;
 }
 
+std::u16string_view apiResultText()
+{
+    const auto& buffer = apiState().apiResultBuffer;
+    const auto end = std::find(buffer.begin(), buffer.end(), u'\0');
+    return {buffer.data(), static_cast<size_t>(end - buffer.begin())};
+}
+
 void apiSetEngineFolder(std::u16string_view folder)
 {
     CopyCut(apiState().apiEngineFolder, folder);

@@ -52,6 +52,8 @@ ApiState& apiState();
 
 // Copies text into the shared buffer, cut to its capacity; returns the buffer.
 const char16_t* apiSetResultText(std::u16string_view text);
+// The text in the shared buffer, up to its terminator (or its capacity).
+std::u16string_view apiResultText();
 // Clears the value registers and empties the text register, as every property read does first.
 void apiClearValueRegisters();
 // Sets the engine's folder, cut to 255 characters.

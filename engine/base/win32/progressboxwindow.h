@@ -4,6 +4,8 @@
 
 #include "engine/base/progressbox.h"
 
+#include "engine/base/win32/window_binding.h"
+
 #include <windows.h>
 
 class ProgressBoxWindow final : public ProgressView {
@@ -26,7 +28,7 @@ public:
     void PaintInto(HDC target) const;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK yqBoundWindowProc<ProgressBoxWindow>(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnPaint();
     LRESULT OnNcHitTest(LPARAM lParam) const;

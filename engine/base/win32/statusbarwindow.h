@@ -4,6 +4,8 @@
 
 #include "engine/base/statusbar.h"
 
+#include "engine/base/win32/window_binding.h"
+
 #include <windows.h>
 
 class StatusBarWindow final : public StatusBarView {
@@ -26,7 +28,7 @@ public:
     void PaintInto(HDC target) const;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK yqBoundWindowProc<StatusBarWindow>(HWND, UINT, WPARAM, LPARAM);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnPaint();
     void OnNcDestroy();

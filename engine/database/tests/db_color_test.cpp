@@ -28,7 +28,7 @@ protected:
     static void Reset()
     {
         dbPaletteSetDefault();
-        dbState().defaultColor = 0;
+        dbState().settings.foreColorModel = ZvDrwSettings{}.foreColorModel;
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(DbColor, LayerColourIsResolvedInTurn)
 
 TEST_F(DbColor, WithoutADrawingTheDrawingBoundColoursGiveTheDefaultColour)
 {
-    dbState().defaultColor = dbRgb(200, 100, 50);
+    dbState().settings.foreColorModel = dbRgb(200, 100, 50);
     for (const uint32_t color : {kDbColorByBlock, 0x80000007u, kDbColorByLayer, kDbColorByColor, kDbColorBackground})
         EXPECT_EQ(dbColorToRgb(color, nullptr), dbRgb(200, 100, 50)) << std::hex << color;
     EXPECT_EQ(dbColorToRgb(0x80000005, nullptr), dbRgb(0, 0, 255));
@@ -149,7 +149,7 @@ TEST_F(DbColor, UnknownReferencesPastThePaletteShowAsTheForeground)
     FakeDrawing drawing;
     for (const uint32_t color : {0x80000101u, 0x80000104u, 0x800001FFu}) {
         EXPECT_EQ(dbColorToRgb(color, &drawing), drawing.foreground) << std::hex << color;
-        EXPECT_EQ(dbColorToRgb(color, nullptr), 0u) << std::hex << color;
+        EXPECT_EQ(dbColorToRgb(color, nullptr), dbRgb(255, 255, 255)) << std::hex << color;
         EXPECT_EQ(dbColorGetIndex(color), 0) << std::hex << color;
     }
 }

@@ -1,0 +1,80 @@
+// The record kinds as far as the tables need them: their kind, how each marks its reserved names
+// and whether it may be renamed or deleted. Each kind's own fields, file part and properties
+// are added with that kind.
+#pragma once
+
+#include "engine/database/db_record.h"
+
+#include <cstdint>
+#include <string>
+
+// Reserved when named exactly "0".
+class ZvDbLayer : public ZvDbTableRecord {
+public:
+    explicit ZvDbLayer(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindLayer) {}
+    void OnNameSet() override;
+};
+
+// The two low flag bits are the linetype's kind, set by its name: 1 "Continuous", 2 "ByBlock",
+// 3 "ByLayer", 0 an ordinary linetype. Kinds 1 to 3 are reserved.
+class ZvDbLinetype : public ZvDbTableRecord {
+public:
+    explicit ZvDbLinetype(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindLinetype) {}
+    void OnNameSet() override;
+    bool IsReserved() const override { return (flags & kLtypeKindMask) != 0; }
+    uint32_t LinetypeKind() const { return flags & kLtypeKindMask; }
+};
+
+// Text, dimension and point styles are reserved when named "Standard" (any letter case).
+class ZvDbTextStyle : public ZvDbTableRecord {
+public:
+    explicit ZvDbTextStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindTextStyle) {}
+    void OnNameSet() override;
+};
+
+class ZvDbDimStyle : public ZvDbTableRecord {
+public:
+    explicit ZvDbDimStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindDimStyle) {}
+    void OnNameSet() override;
+};
+
+class ZvDbPntStyle : public ZvDbTableRecord {
+public:
+    explicit ZvDbPntStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindPntStyle) {}
+    void OnNameSet() override;
+};
+
+// A raster image record; every image may be renamed and deleted.
+class ZvDbImage : public ZvDbTableRecord {
+public:
+    explicit ZvDbImage(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindImage) {}
+    bool IsReserved() const override { return false; }
+    // TODO: the bitmap itself (loading from the file, blank and copied bitmaps) comes with the
+    // image record's own work; until then the record keeps where its picture comes from.
+    std::u16string fileName;
+};
+
+// The multiline style "Standard" (any letter case) is reserved through bit 12, not bit 7.
+class ZvDbMlineStyle : public ZvDbTableRecord {
+public:
+    explicit ZvDbMlineStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindMlineStyle) {}
+    void OnNameSet() override;
+    bool IsReserved() const override { return (flags & kMlineFlagStandard) != 0; }
+};
+
+// Fillings mark nothing by name; one is reserved while it carries flag bit 7.
+class ZvDbFilling : public ZvDbTableRecord {
+public:
+    explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
+};
+
+// Model space (kind 1) is the only reserved block.
+class ZvDbBlock : public ZvDbTableRecord {
+public:
+    ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock) : ZvDbTableRecord(drw, kDbKindBlock), blockKind(kindOfBlock) {}
+    bool IsReserved() const override { return blockKind == kBlockModelSpace; }
+    uint8_t BlockKind() const { return blockKind; }
+
+private:
+    uint8_t blockKind;
+};
