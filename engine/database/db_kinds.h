@@ -67,14 +67,3 @@ class ZvDbFilling : public ZvDbTableRecord {
 public:
     explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
 };
-
-// Model space (kind 1) is the only reserved block.
-class ZvDbBlock : public ZvDbTableRecord {
-public:
-    ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock) : ZvDbTableRecord(drw, kDbKindBlock), blockKind(kindOfBlock) {}
-    bool IsReserved() const override { return blockKind == kBlockModelSpace; }
-    uint8_t BlockKind() const { return blockKind; }
-
-private:
-    uint8_t blockKind;
-};
