@@ -66,6 +66,9 @@ public:
 class ZvDbFilling : public ZvDbTableRecord {
 public:
     explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
+    // CAD_FILL_*: 0 solid, 1 to 6 brush hatches, 100 none, 101 lines, 102 hatch.
+    // TODO: the line families and the rest of the filling come with the filling record.
+    int32_t fillKind = 0;
 };
 
 // Model space (kind 1) is the only reserved block.

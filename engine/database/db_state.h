@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class ZvDbBlock;
+
 struct DbState {
     // Of RGB values, shared by every drawing.
     DbPalette palette = dbPaletteDefaults();
@@ -16,6 +18,9 @@ struct DbState {
     // A drawing's settings with their defaults, kept for the engine itself; its model-space
     // foreground is what dbColorToRgb gives the colours that refer to a drawing when there is none.
     ZvDrwSettings settings;
+    // While set, new entities belong to this block whatever block they are made for: a shape
+    // builds its own contents so.
+    ZvDbBlock* redirectBlock = nullptr;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
     // The result of ZvDbTableRecord::GetDisplayName.
