@@ -187,6 +187,8 @@ public:
     bool SetLtScale(double x);
     bool SetLineweight(int32_t value);
     bool SetLineweightFromReal();
+    // Millimetres 0 to 32.5 as a lineweight, or within 0.01 of -3, -2 or -1 that code.
+    static bool LineweightFromReal(double r, int32_t& out);
     bool SetKey(int32_t value);
     bool SetElevation(double z);
 

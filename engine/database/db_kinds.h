@@ -66,4 +66,7 @@ public:
 class ZvDbFilling : public ZvDbTableRecord {
 public:
     explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
+    // CAD_FILL_*: 0 solid, 1 to 6 brush hatches, 100 none, 101 lines, 102 hatch.
+    // TODO: the line families and the rest of the filling come with the filling record.
+    int32_t fillKind = 0;
 };

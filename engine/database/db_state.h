@@ -1,6 +1,7 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
-// buffers that go with it, the engine's own drawing settings, the serial counter of records and
-// the standing answer to the block-redefinition question.
+// buffers that go with it, the engine's own drawing settings, the entity redirect block, the
+// serial counter of records, the standing answer to the block-redefinition question and the
+// entity classes by type code.
 #pragma once
 
 #include "engine/database/db_color.h"
@@ -25,6 +26,9 @@ struct DbState {
     // A drawing's settings with their defaults, kept for the engine itself; its model-space
     // foreground is what dbColorToRgb gives the colours that refer to a drawing when there is none.
     ZvDrwSettings settings;
+    // While set, new entities belong to this block whatever block they are made for: a shape
+    // builds its own contents so.
+    ZvDbBlock* redirectBlock = nullptr;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
     // The result of ZvDbTableRecord::GetDisplayName.
