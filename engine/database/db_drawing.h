@@ -28,6 +28,8 @@ inline constexpr int32_t kDrwPropLwMode = 3063;
 inline constexpr int32_t kDrwPropLwScale = 3064;
 inline constexpr int32_t kDrwPropLwDefault = 3066;
 
+class ZvDbEntity;
+
 class ZvDbDrawing {
 public:
     ZvDbDrawing();
@@ -66,6 +68,7 @@ public:
     uint8_t* XData() { return xdata.empty() ? nullptr : xdata.data(); }
 
     ZvDbBlockTable& Blocks() { return blocks; }
+    const ZvDbBlockTable& Blocks() const { return blocks; }
     ZvDbLayerTable& Layers() { return layers; }
     ZvDbLinetypeTable& Linetypes() { return linetypes; }
     ZvDbTextStyleTable& TextStyles() { return textStyles; }
@@ -112,6 +115,14 @@ public:
     std::span<const uint32_t> UsedColors() const { return {usedColors.data(), usedColorCount}; }
     // The ten colours the list starts (and restarts) with.
     void ResetUsedColors();
+
+    // The notifiers of entity changes, one per kind of value; every setter of an entity reports
+    // through them. They mark the drawing modified.
+    void OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValue, bool newValue);
+    void OnEntPropInt(ZvDbEntity& entity, int32_t propId, int32_t oldValue, int32_t newValue);
+    void OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldId, uint64_t newId);
+    void OnEntPropDouble(ZvDbEntity& entity, int32_t propId, int32_t index, double oldValue, double newValue);
+    void OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16string_view oldText, std::u16string_view newText);
 
     ZvDrwSettings settings;
     ZvLimits limits;

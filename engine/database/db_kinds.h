@@ -66,15 +66,7 @@ public:
 class ZvDbFilling : public ZvDbTableRecord {
 public:
     explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
-};
-
-// Model space (kind 1) is the only reserved block.
-class ZvDbBlock : public ZvDbTableRecord {
-public:
-    ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock) : ZvDbTableRecord(drw, kDbKindBlock), blockKind(kindOfBlock) {}
-    bool IsReserved() const override { return blockKind == kBlockModelSpace; }
-    uint8_t BlockKind() const { return blockKind; }
-
-private:
-    uint8_t blockKind;
+    // CAD_FILL_*: 0 solid, 1 to 6 brush hatches, 100 none, 101 lines, 102 hatch.
+    // TODO: the line families and the rest of the filling come with the filling record.
+    int32_t fillKind = 0;
 };

@@ -1,0 +1,309 @@
+// ZvDbEntity: construction, the base behaviour of the 29 operations, state tests and copying
+// within a drawing and into another drawing.
+#include "engine/database/db_entity.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_kinds.h"
+#include "engine/database/db_state.h"
+
+#include <cmath>
+
+namespace {
+// The record of the target table with the source record's name, or a new one that copies the
+// source's common part; null when neither can be had.
+template <class Record, class Table, class AddFn>
+Record* FindOrCopyRecord(const Record& source, Table& table, AddFn add)
+{
+    if (auto* found = table.FindByName(source.Name()))
+        return static_cast<Record*>(found);
+    Record* made = add(table, source.Name());
+    if (made)
+        made->CopyFrom(source);
+    return made;
+}
+} // namespace
+
+ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entityId)
+    : CYqObject(entityId, typeCode, kDbEntityFamily),
+      block(dbState().redirectBlock ? dbState().redirectBlock : ownerBlock),
+      handleReg(static_cast<ZvDbEntity*>(this), ApiHandleKind::Entity, typeCode)
+{
+    if (typeCode == kEntTypeText || typeCode == kEntTypeMText || typeCode == kEntTypeArcText)
+        flags = kEntFlagText;
+}
+
+ZvDbEntity::~ZvDbEntity()
+{
+    // Unregistered first, so that no host reaches an entity that is half gone.
+    handleReg.Release();
+}
+
+ZvDbDrawing* ZvDbEntity::GetDrawing() const
+{
+    return block ? &block->Drawing() : nullptr;
+}
+
+// Base behaviour of the operations; the entity classes replace what they support.
+
+bool ZvDbEntity::Save(CYqStream& stream) const
+{
+    return SaveCommon(stream);
+}
+
+bool ZvDbEntity::Load(CYqStream& stream)
+{
+    return LoadCommon(stream);
+}
+
+bool ZvDbEntity::RebindTables(const ZvDbEntity&, ZvDbDrawing&)
+{
+    return true;
+}
+
+void ZvDbEntity::Regen(CYqList&, const CGeXform*) {}
+
+int32_t ZvDbEntity::GetPath(CYqList&, CYqList*, const CGeXform*)
+{
+    return 0;
+}
+
+void ZvDbEntity::Update() {}
+
+bool ZvDbEntity::HitRect(const CGeRect& rect, bool, bool) const
+{
+    return extents.left >= rect.left && extents.right <= rect.right && extents.bottom >= rect.bottom &&
+           extents.top <= rect.top;
+}
+
+bool ZvDbEntity::Osnap(ZvSnapQuery&) const
+{
+    return false;
+}
+
+int32_t ZvDbEntity::GetSnapshotSize() const
+{
+    return 0;
+}
+
+bool ZvDbEntity::SaveSnapshot(std::span<uint8_t>) const
+{
+    return false;
+}
+
+bool ZvDbEntity::RestoreSnapshot(std::span<const uint8_t>)
+{
+    return false;
+}
+
+bool ZvDbEntity::GetGrip(int32_t, ZvGrip&) const
+{
+    return false;
+}
+
+bool ZvDbEntity::PutGrip(int32_t, const CGePoint&, double, int32_t)
+{
+    return false;
+}
+
+void ZvDbEntity::Move(const CGePoint&) {}
+
+void ZvDbEntity::Scale(const CGePoint&, double, double) {}
+
+void ZvDbEntity::Rotate(const CGePoint&, double) {}
+
+void ZvDbEntity::Mirror(const CGePoint&, const CGePoint&) {}
+
+bool ZvDbEntity::Explode(int32_t*, ZvDbEntity**)
+{
+    return false;
+}
+
+bool ZvDbEntity::Offset(double, int32_t*, ZvDbEntity**)
+{
+    return false;
+}
+
+void ZvDbEntity::Displace(const CGePoint&) {}
+
+int32_t ZvDbEntity::GetPropRowCount() const
+{
+    return 0;
+}
+
+bool ZvDbEntity::GetPropRow(int32_t, ZvPropDesc&) const
+{
+    return false;
+}
+
+bool ZvDbEntity::GetPropText(int32_t, std::u16string&) const
+{
+    return false;
+}
+
+bool ZvDbEntity::PutPropText(int32_t, std::u16string_view)
+{
+    return false;
+}
+
+bool ZvDbEntity::GetProp(int32_t propId)
+{
+    return propId < kEntPropCommonEnd && GetCommonProp(propId);
+}
+
+bool ZvDbEntity::PutProp(int32_t propId, int32_t valueType)
+{
+    return propId < kEntPropCommonEnd && PutCommonProp(propId, valueType);
+}
+
+void ZvDbEntity::SetExtents(const CGeRect& rect)
+{
+    extents = rect;
+    extentsDiagonal = std::hypot(rect.right - rect.left, rect.top - rect.bottom);
+}
+
+// State tests.
+
+bool ZvDbEntity::IsLocked() const
+{
+    const ZvDbDrawing* drw = GetDrawing();
+    return (drw && drw->readOnly) || (layer && (layer->flags & kLayerFlagLocked));
+}
+
+bool ZvDbEntity::IsVisible() const
+{
+    if (IsHidden())
+        return false;
+    return !(layer && (layer->flags & kLayerFlagOff)) || kind == kEntTypeViewport;
+}
+
+bool ZvDbEntity::IsSolidFilled() const
+{
+    return IsClosed() && filling && filling->fillKind == kFillTypeSolid;
+}
+
+bool ZvDbEntity::GetAngle(double& out) const
+{
+    out = 0.0;
+    switch (kind) {
+    case kEntTypeEllipse:
+    case kEntTypeText:
+    case kEntTypeRect:
+    case kEntTypeBarcode:
+        // TODO: the angle of each of these classes is read here once the classes exist.
+        return true;
+    case kEntTypeMText:
+    case kEntTypeArcText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Copying.
+
+void ZvDbEntity::CopyCommon(const ZvDbEntity& source, bool withFlags)
+{
+    key = 0;
+    layer = source.layer;
+    linetype = source.linetype;
+    ltScale = source.ltScale;
+    lineweight = source.lineweight;
+    color = source.color;
+    curveResolution = source.curveResolution;
+    filling = source.filling;
+    fillColor = source.fillColor;
+    elevation = source.elevation;
+    if (withFlags)
+        flags = source.flags;
+    flags &= ~(kEntFlagSelected | kEntFlagMarked);
+}
+
+void ZvDbEntity::TakeCurrentSettings()
+{
+    ZvDbDrawing* drw = GetDrawing();
+    if (!drw)
+        return;
+    layer = static_cast<ZvDbLayer*>(drw->Layers().CurrentRecord());
+    linetype = static_cast<ZvDbLinetype*>(drw->Linetypes().CurrentRecord());
+    if (drw->LtScale() >= kEntLtScaleMin && drw->LtScale() <= kEntLtScaleMax)
+        ltScale = static_cast<float>(drw->LtScale());
+    SetColor(drw->color);
+    if (drw->Lineweight() >= kEntLineweightMin && drw->Lineweight() <= kEntLineweightMax)
+        lineweight = static_cast<int16_t>(drw->Lineweight());
+    SetFillColor(drw->fillColor);
+    ZvDbFillingTable& fillings = drw->Fillings();
+    SetFilling(static_cast<ZvDbFilling*>(IsClosed() ? fillings.CurrentRecord() : fillings.FirstRecord()));
+}
+
+ZvDbEntity* ZvDbEntity::CloneTo(ZvDbBlock* target, const ZvCloneXform* xform) const
+{
+    ZvDbBlock* dest = target ? target : block;
+    if (!dest)
+        return nullptr;
+    ZvDbEntity* copy = Clone(*dest);
+    if (!copy)
+        return nullptr;
+    const bool sameDrawing = GetDrawing() == copy->GetDrawing();
+    copy->key = 0;
+    // Records of another drawing are never taken over: CloneToDrawing finds them there by name.
+    if (sameDrawing) {
+        copy->layer = layer;
+        copy->linetype = linetype;
+        copy->filling = filling;
+    }
+    copy->ltScale = ltScale;
+    copy->lineweight = lineweight;
+    copy->color = color;
+    copy->elevation = elevation;
+    copy->curveResolution = curveResolution;
+    copy->fillColor = fillColor;
+    copy->fillAlpha = fillAlpha;
+    copy->flags = flags & ~(kEntFlagSelected | kEntFlagMarked | kEntFlagHatchBoundary | kEntFlagXData);
+    copy->xdata.reset();
+    if (xdata) {
+        copy->xdata = xdata->Copy();
+        copy->flags |= kEntFlagXData;
+    }
+    if (xform) {
+        copy->Scale(xform->base, xform->scaleX, xform->scaleY);
+        copy->Rotate(xform->base, xform->angle);
+        copy->Move(xform->target - xform->base);
+    } else {
+        copy->extents = extents;
+        copy->extentsDiagonal = extentsDiagonal;
+    }
+    return copy;
+}
+
+ZvDbEntity* ZvDbEntity::CloneToDrawing(ZvDbBlock& target) const
+{
+    ZvDbEntity* copy = CloneTo(&target);
+    if (!copy)
+        return nullptr;
+    copy->key = key;
+    copy->sortKey = sortKey;
+    ZvDbDrawing& dest = target.Drawing();
+    if (GetDrawing() == &dest)
+        return copy;
+    copy->layer = layer ? FindOrCopyRecord(*layer, dest.Layers(),
+                                           [](ZvDbLayerTable& t, std::u16string_view n) { return t.AddLayer(n); })
+                        : nullptr;
+    copy->linetype = linetype ? FindOrCopyRecord(*linetype, dest.Linetypes(),
+                                                 [](ZvDbLinetypeTable& t, std::u16string_view n) {
+                                                     return t.AddLinetype(n);
+                                                 })
+                              : nullptr;
+    // A filling made here takes the source's kind as well.
+    copy->filling = filling ? FindOrCopyRecord(*filling, dest.Fillings(),
+                                               [kindOfFill = filling->fillKind](ZvDbFillingTable& t,
+                                                                                std::u16string_view n) {
+                                                   ZvDbFilling* made = t.Add(n);
+                                                   if (made)
+                                                       made->fillKind = kindOfFill;
+                                                   return made;
+                                               })
+                            : nullptr;
+    copy->RebindTables(*this, dest);
+    return copy;
+}

@@ -1,0 +1,248 @@
+// ZvDbEntity: the base of every drawing entity: its common fields and flags, extended data, the
+// 29 operations every entity class implements, cloning, state tests, the reporting setters and
+// the common properties 5001 to 5059. ZvSnapQuery: the snap question a window asks an entity.
+#pragma once
+
+#include "engine/api/state/api_handles.h"
+#include "engine/base/yqobject.h"
+#include "engine/database/db_color.h"
+#include "engine/database/db_entity_consts.h"
+#include "engine/database/db_entity_xdata.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+class CYqList;
+class CYqStream;
+class ZvDbBlock;
+class ZvDbDrawing;
+class ZvDbFilling;
+class ZvDbLayer;
+class ZvDbLinetype;
+class ZvGrip;
+struct ZvPropDesc;
+
+// The record a window fills and hands to ZvDbEntity::Osnap of each candidate entity.
+struct ZvSnapQuery {
+    int32_t modes = 0; // kOsnap* bits asked for
+    CGePoint point;    // the cursor, in drawing coordinates
+    bool hasBase = false;
+    CGePoint base; // perpendicular and tangent snaps are taken from here
+    double aperture = 0.0;
+    int32_t resultMode = 0;
+    CGePoint resultPoint;
+    double resultDistance = 0.0;
+    // Named by a line or circle that answers a perpendicular or tangent snap before the base
+    // point is known.
+    ZvDbEntity* pending = nullptr;
+};
+
+// The transform of ZvDbEntity::CloneTo: scale about the base, rotate about it, move it to target.
+struct ZvCloneXform {
+    CGePoint base;
+    CGePoint target;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double angle = 0.0;
+};
+
+class ZvDbEntity : public CYqObject {
+public:
+    // No links yet: the factory gives layer, linetype and filling. Without a block the entity
+    // stands alone, in no drawing (the engine's redirect block, when set, takes the place of the
+    // given one).
+    ZvDbEntity(uint16_t typeCode, ZvDbBlock* block, uint64_t entityId = 0);
+    ZvDbEntity(const ZvDbEntity&) = delete;
+    ZvDbEntity& operator=(const ZvDbEntity&) = delete;
+
+    // The operations of every entity class, in their fixed order.
+    ~ZvDbEntity() override;                                       // 1
+    virtual std::u16string_view GetTypeName() const = 0;          // 2
+    virtual bool Save(CYqStream& stream) const;                   // 3: SaveCommon, then the class
+    virtual bool Load(CYqStream& stream);                         // 4: LoadCommon, then the class
+    // 5: a new entity of the same class with the same class fields, appended to the block.
+    virtual ZvDbEntity* Clone(ZvDbBlock& block) const = 0;
+    // 6: after a copy into another drawing, finds or makes by name the records the class uses.
+    virtual bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target);
+    virtual void Regen(CYqList& items, const CGeXform* xform);                           // 7
+    virtual int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform);     // 8
+    virtual void Update();                                                               // 9
+    virtual bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const; // 10
+    virtual bool Osnap(ZvSnapQuery& query) const;                                        // 11
+    virtual int32_t GetSnapshotSize() const;                                             // 12
+    virtual bool SaveSnapshot(std::span<uint8_t> buffer) const;                          // 13
+    virtual bool RestoreSnapshot(std::span<const uint8_t> buffer);                       // 14
+    virtual bool GetGrip(int32_t n, ZvGrip& grip) const;                                 // 15
+    virtual bool PutGrip(int32_t n, const CGePoint& point, double angle, int32_t update); // 16
+    virtual void Move(const CGePoint& vector);                                           // 17
+    virtual void Scale(const CGePoint& base, double sx, double sy);                      // 18
+    virtual void Rotate(const CGePoint& base, double angle);                             // 19
+    virtual void Mirror(const CGePoint& p1, const CGePoint& p2);                         // 20
+    virtual bool Explode(int32_t* counter, ZvDbEntity** first);                          // 21
+    virtual bool Offset(double distance, int32_t* counter, ZvDbEntity** first);          // 22
+    virtual void Displace(const CGePoint& vector);                                       // 23
+    virtual int32_t GetPropRowCount() const;                                             // 24
+    virtual bool GetPropRow(int32_t n, ZvPropDesc& desc) const;                          // 25
+    virtual bool GetPropText(int32_t propId, std::u16string& buffer) const;              // 26
+    virtual bool PutPropText(int32_t propId, std::u16string_view text);                  // 27
+    virtual bool GetProp(int32_t propId);                                                // 28
+    virtual bool PutProp(int32_t propId, int32_t valueType);                             // 29
+
+    // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).
+    ApiHandle Handle() const { return handleReg.Handle(); }
+    uint16_t TypeCode() const { return kind; }
+    ZvDbBlock* Block() const { return block; }
+    // The drawing of the owning block, or null without one.
+    ZvDbDrawing* GetDrawing() const;
+    ZvDbEntity* NextEntity() const { return static_cast<ZvDbEntity*>(Next()); }
+
+    // Copying.
+    // The class's Clone into the block (the entity's own when none), then the common fields; with
+    // a transform the copy is scaled, rotated and moved. The copy, or null.
+    ZvDbEntity* CloneTo(ZvDbBlock* target, const ZvCloneXform* xform = nullptr) const;
+    // CloneTo into a block of another drawing, with layer, linetype and filling found or made
+    // there by name.
+    ZvDbEntity* CloneToDrawing(ZvDbBlock& target) const;
+    // Key 0; the common settings of the source; the flags only when asked; never selected or marked.
+    void CopyCommon(const ZvDbEntity& source, bool withFlags);
+    // The drawing's current layer, linetype, linetype scale, colour, lineweight, fill colour and
+    // filling, as the factory gives them to a new entity.
+    void TakeCurrentSettings();
+
+    // The common part of the entity record in the drawing file; false when the stream failed.
+    bool SaveCommon(CYqStream& stream) const;
+    bool LoadCommon(CYqStream& stream);
+
+    // Extended data.
+    bool AllocXData(int32_t size, uint16_t dataKind, uint16_t subKind);
+    void FreeXData();
+    bool CopyXDataFrom(const ZvXData& other);
+    bool SetXDataBytes(const void* address);
+    // The text register as kind 10001; on failure the entity has no extended data.
+    bool SetXDataString();
+    bool GetXDataString(size_t capacity, std::u16string& out) const;
+    bool HasXDataString() const;
+    const ZvXData* XData() const { return xdata.get(); }
+    ZvXData* XData() { return xdata.get(); }
+
+    // State tests.
+    bool IsDeleted() const { return (flags & kEntFlagDeleted) != 0; }
+    bool IsImmortal() const { return (flags & kEntFlagImmortal) != 0; }
+    bool IsSelected() const { return (flags & kEntFlagSelected) != 0; }
+    bool IsHidden() const { return (flags & kEntFlagHidden) != 0; }
+    bool IsClosed() const { return (flags & kEntFlagClosed) != 0; }
+    bool IsLocked() const;
+    bool IsVisible() const;
+    bool IsInvisible() const { return !IsVisible(); }
+    bool IsSolidFilled() const;
+    bool GetAngle(double& out) const;
+    // Reports of the entity's setters go nowhere while its block is quiet, or without a block.
+    bool IsQuiet() const;
+
+    // Common values.
+    int32_t Key() const { return key; }
+    ZvDbLayer* Layer() const { return layer; }
+    ZvDbLinetype* Linetype() const { return linetype; }
+    double LtScale() const { return ltScale; }
+    int32_t Lineweight() const { return lineweight; }
+    uint32_t Color() const { return color; }
+    double Elevation() const { return elevation; }
+    ZvDbFilling* Filling() const { return filling; }
+    uint32_t FillColor() const { return fillColor; }
+    int32_t FillAlpha() const { return fillAlpha; }
+    const CGeRect& Extents() const { return extents; }
+    double ExtentsDiagonal() const { return extentsDiagonal; }
+    int32_t CurveResolution() const { return curveResolution; }
+    uint64_t SortKey() const { return sortKey; }
+
+    // Setters: false when the value is unchanged or refused; a change is reported through the
+    // drawing's notifiers unless the block is quiet.
+    bool SetDeleted(bool on);
+    bool SetImmortal(bool on);
+    bool SetHidden(bool on);
+    bool SetColor(uint32_t value);
+    bool SetColorFromText();
+    bool SetColorFromValue(int32_t value, bool asIndex);
+    bool SetFillColor(uint32_t value);
+    bool SetFillColorFromText();
+    bool SetFillColorFromValue(int32_t value, bool asIndex);
+    bool SetWipeout(bool on);
+    bool SetFillAlpha(int32_t value);
+    bool SetFilling(ZvDbFilling* record);
+    bool SetFillingBySerial(int32_t serial);
+    bool SetFillingByName();
+    bool SetSolidFill();
+    bool SetNoFill();
+    // Only a layer of the entity's own drawing is taken.
+    bool SetLayer(ZvDbLayer* record);
+    bool SetLayerBySerial(int32_t serial);
+    bool SetLayerByName();
+    bool SetLinetype(ZvDbLinetype* record);
+    bool SetLinetypeBySerial(int32_t serial);
+    bool SetLinetypeByName();
+    bool SetLtScale(double x);
+    bool SetLineweight(int32_t value);
+    bool SetLineweightFromReal();
+    // Millimetres 0 to 32.5 as a lineweight, or within 0.01 of -3, -2 or -1 that code.
+    static bool LineweightFromReal(double r, int32_t& out);
+    bool SetKey(int32_t value);
+    bool SetElevation(double z);
+
+    // Values stored without a report: for the factory, the file reader and undo, which report
+    // (or deliberately do not report) themselves.
+    void StoreLayer(ZvDbLayer* record) { layer = record; }
+    void StoreLinetype(ZvDbLinetype* record) { linetype = record; }
+    void StoreLtScale(double x) { ltScale = static_cast<float>(x); }
+    void StoreLineweight(int32_t value) { lineweight = static_cast<int16_t>(value); }
+    void StoreKey(int32_t value) { key = value; }
+    void StoreSortKey(uint64_t value) { sortKey = value; }
+    void StoreCurveResolution(int32_t value) { curveResolution = value; }
+
+    // The one reporting path of every setter, one per kind of value: each goes to the matching
+    // notifier of the drawing unless the entity is quiet.
+    void ReportBool(int32_t propId, bool oldValue, bool newValue);
+    void ReportInt(int32_t propId, int32_t oldValue, int32_t newValue);
+    void ReportIds(int32_t propId, uint64_t oldId, uint64_t newId);
+    void ReportDouble(int32_t propId, int32_t index, double oldValue, double newValue);
+    void ReportStr(int32_t propId, std::u16string_view oldText, std::u16string_view newText);
+
+    // The common properties through the value registers; ids below 5100.
+    bool GetCommonProp(int32_t propId);
+    bool PutCommonProp(int32_t propId, int32_t valueType);
+
+    uint32_t flags = 0;
+
+protected:
+    // Sets the extents and their diagonal; for the classes' Update.
+    void SetExtents(const CGeRect& rect);
+
+private:
+    // The layer, linetype or filling of this drawing that a handle names, or null.
+    ZvDbLayer* LayerFromHandle(ApiHandle handle) const;
+    ZvDbLinetype* LinetypeFromHandle(ApiHandle handle) const;
+    ZvDbFilling* FillingFromHandle(ApiHandle handle) const;
+    bool GetColorProp(int32_t which, uint32_t value);
+    bool PutColorProp(int32_t which, int32_t valueType, bool fill);
+
+    int32_t key = 0;
+    ZvDbBlock* block;
+    ZvDbLayer* layer = nullptr;
+    ZvDbLinetype* linetype = nullptr;
+    float ltScale = 1.0f;
+    int16_t lineweight = -1;
+    uint32_t color = kDbColorByLayer;
+    double elevation = 0.0;
+    std::unique_ptr<ZvXData> xdata;
+    ZvDbFilling* filling = nullptr;
+    uint32_t fillColor = kDbColorByBlock;
+    uint8_t fillAlpha = 255;
+    CGeRect extents;
+    double extentsDiagonal = 0.0;
+    int32_t curveResolution = -1;
+    uint64_t sortKey = 0;
+    ApiHandleReg handleReg;
+};

@@ -1,0 +1,90 @@
+// ZvXData and the extended-data operations of an entity: allocation, copies, raw bytes and the
+// engine's own text form (kind 10001).
+#include "engine/database/db_entity.h"
+
+#include "engine/api/state/api_state.h"
+#include "engine/database/db_consts.h"
+
+#include <algorithm>
+#include <cstring>
+
+ZvXData::ZvXData(int32_t byteCount, uint16_t dataKind, uint16_t dataSubKind)
+    : kind(dataKind), subKind(dataSubKind), size(byteCount),
+      bytes(static_cast<size_t>(std::max(byteCount, kXDataReservedBytes)), 0)
+{
+}
+
+std::unique_ptr<ZvXData> ZvXData::Make(int32_t byteCount, uint16_t dataKind, uint16_t dataSubKind)
+{
+    if (byteCount < 1 || byteCount > kXDataMaxBytes)
+        return nullptr;
+    return std::unique_ptr<ZvXData>(new ZvXData(byteCount, dataKind, dataSubKind));
+}
+
+std::unique_ptr<ZvXData> ZvXData::Copy() const
+{
+    std::unique_ptr<ZvXData> copy(new ZvXData(size, kind, subKind));
+    copy->bytes = bytes;
+    return copy;
+}
+
+bool ZvDbEntity::AllocXData(int32_t size, uint16_t dataKind, uint16_t subKind)
+{
+    FreeXData();
+    xdata = ZvXData::Make(size, dataKind, subKind);
+    if (!xdata)
+        return false;
+    flags |= kEntFlagXData;
+    return true;
+}
+
+void ZvDbEntity::FreeXData()
+{
+    xdata.reset();
+    flags &= ~kEntFlagXData;
+}
+
+bool ZvDbEntity::CopyXDataFrom(const ZvXData& other)
+{
+    if (&other == xdata.get())
+        return true;
+    xdata = other.Copy();
+    flags |= kEntFlagXData;
+    return true;
+}
+
+bool ZvDbEntity::SetXDataBytes(const void* address)
+{
+    if (!xdata || !address)
+        return false;
+    std::memcpy(xdata->Data(), address, static_cast<size_t>(xdata->Size()));
+    return true;
+}
+
+bool ZvDbEntity::SetXDataString()
+{
+    const std::u16string_view text = apiResultText();
+    const int32_t bytes = static_cast<int32_t>((text.size() + 1) * sizeof(char16_t));
+    if (!AllocXData(bytes, kXDataKindText, 0))
+        return false;
+    std::memcpy(xdata->Data(), text.data(), text.size() * sizeof(char16_t));
+    return true;
+}
+
+bool ZvDbEntity::GetXDataString(size_t capacity, std::u16string& out) const
+{
+    out.clear();
+    if (!HasXDataString() || static_cast<size_t>(xdata->Size()) >= 2 * capacity)
+        return false;
+    const size_t units = static_cast<size_t>(xdata->Size()) / sizeof(char16_t);
+    out.resize(units);
+    std::memcpy(out.data(), xdata->Data(), units * sizeof(char16_t));
+    // The stored terminator, or a missing one in data that a host wrote itself.
+    out.resize(std::min(units, out.find(u'\0')));
+    return true;
+}
+
+bool ZvDbEntity::HasXDataString() const
+{
+    return xdata && xdata->Kind() == kXDataKindText;
+}
