@@ -1,5 +1,5 @@
 // The setters of the arc value CGeArc: an arc built from each combination of given values.
-// Every setter works on a copy and keeps it only when the values define an arc.
+// Every setter tests its values before it writes a field, so a refused arc stays as it was.
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_intersect.h"

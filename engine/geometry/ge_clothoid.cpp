@@ -3,6 +3,7 @@
 #include "engine/geometry/ge_clothoid.h"
 
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -84,11 +85,12 @@ bool geTransitionCurveSolve(CGeTransCurve& curve, bool left, double deflection, 
         geMovePolar(c.cs, exitDirection, -x2);
         geMovePolar(c.cs, inside, y2);
     }
+    // When the spirals use the whole deflection they meet in one point, and the chord between
+    // SC and CS is rounding noise whose direction says nothing: the circle touches that point.
     CGeArc arc;
-    if (arc.SetSER(c.sc, c.cs, !left, false, r)) {
+    if (!geCoincide(c.sc, c.cs) && arc.SetSER(c.sc, c.cs, !left, false, r)) {
         c.centre = arc.centre;
     } else {
-        // The spirals use the whole deflection and meet in one point: the circle touches there.
         c.centre = c.sc;
         geMovePolar(c.centre, left ? t1 + kGeHalfPi : -t1 - kGeHalfPi, r);
     }

@@ -60,16 +60,21 @@ TEST(GeArcTable, PointCountsFollowTheStoredAngles)
 TEST(GeArcTable, ArcEndsOnTheExactEndPoint)
 {
     Points out;
-    const double travel = kPi / 2;
+    // Taken at run time, as the table takes it: a cosine folded by the compiler may differ
+    // from the run-time library's in the last bits.
+    volatile double quarter = kPi / 2;
+    const double travel = quarter;
     const int n = geArcTable({0, 0}, 1, 0, 0, travel, false, 0, 0, out);
     ASSERT_EQ(n, 129);
     EXPECT_EQ(out[128].x, std::cos(travel));
     EXPECT_EQ(out[128].y, std::sin(travel));
     EXPECT_EQ(out[127].y, geState().geSinCosTable.entries[127].sine);
 
-    const int cw = geArcTable({0, 0}, 1, 0, 0, 1.0, true, 0, 0, out);
-    EXPECT_EQ(out[static_cast<size_t>(cw - 1)].x, std::cos(1.0));
-    EXPECT_EQ(out[static_cast<size_t>(cw - 1)].y, -std::sin(1.0)) << "clockwise negates the sines";
+    volatile double one = 1.0;
+    const double radian = one;
+    const int cw = geArcTable({0, 0}, 1, 0, 0, radian, true, 0, 0, out);
+    EXPECT_EQ(out[static_cast<size_t>(cw - 1)].x, std::cos(radian));
+    EXPECT_EQ(out[static_cast<size_t>(cw - 1)].y, -std::sin(radian)) << "clockwise negates the sines";
 }
 
 TEST(GeArcTable, StoredAngleEqualToTheTravelEndsOnTheTablePoint)

@@ -144,11 +144,27 @@ TEST(GeTransitionCurve, TurnNearAReversalIsRefusedWithoutInfinities)
 
 TEST(GeTransitionCurve, SpiralsThatUseTheWholeTurnStillPlaceTheCentre)
 {
-    CGeTransCurve c;
     const double r = 100;
-    ASSERT_TRUE(geTransitionCurveSolve(c, true, 0.5, r, 50, 50));
-    EXPECT_NEAR(c.arcAngle, 0.0, 1e-15);
-    EXPECT_NEAR(std::hypot(c.sc.x - c.centre.x, c.sc.y - c.centre.y), r, 1e-9);
+    // SC and CS meet up to rounding; the chord between them has no direction of its own.
+    for (const auto& [d, l1] : {std::pair{0.5, 50.0}, {0.5, 30.0}, {0.5, 70.0}, {0.5 + 1e-13, 30.0}}) {
+        CGeTransCurve c;
+        ASSERT_TRUE(geTransitionCurveSolve(c, true, d, r, l1, 100 - l1));
+        EXPECT_NEAR(c.arcAngle, 0.0, 1e-12);
+        const double t1 = l1 / (2 * r);
+        // The circle touches the spirals' meeting point from the inside of the turn.
+        EXPECT_TRUE(PointNear(c.centre, {c.sc.x - r * std::sin(t1), c.sc.y + r * std::cos(t1)}, 1e-9)) << l1;
+        EXPECT_TRUE(PointNear(c.centre, {-c.entryTangent + c.entryAbscissa, r + c.entryShift}, 1e-9)) << l1;
+    }
+}
+
+TEST(GeTransitionCurve, CentreLiesOffTheEntryTangentByRadiusAndShift)
+{
+    for (const bool left : {true, false}) {
+        CGeTransCurve c;
+        ASSERT_TRUE(geTransitionCurveSolve(c, left, 1.2, 80, 30, 45));
+        const double side = left ? 1 : -1;
+        EXPECT_TRUE(PointNear(c.centre, {-c.entryTangent + c.entryAbscissa, side * (80 + c.entryShift)}, 1e-9));
+    }
 }
 
 // A left curve with unequal spirals, its stations integrated from its heading along the way.
