@@ -131,7 +131,8 @@ bool CGePolyline::FitQuadCorners(CGePolyline& out, bool isClosed, int k) const
         const int next = src.Next(i);
         if (previous < 0 || next < 0)
             continue;
-        const CGePoint s = !isClosed && previous == 0 ? src.Point(previous) : Midpoint(src.Point(previous), src.Point(i));
+        const CGePoint s =
+            !isClosed && previous == 0 ? src.Point(previous) : Midpoint(src.Point(previous), src.Point(i));
         const CGePoint e = !isClosed && next == last ? src.Point(next) : Midpoint(src.Point(i), src.Point(next));
         AppendQuadPiece(out, s, src.Point(i), e, steps, buffer);
     }
@@ -149,7 +150,8 @@ bool CGePolyline::FitQuadSharp(CGePolyline& out, bool isClosed, int k) const
     const int steps = PieceSteps(k);
     std::vector<CGePoint> buffer(static_cast<size_t>(steps) + 1);
     const int last = src.Count() - 1;
-    // The ends of an open polyline count as sharp corners.
+    // The ends of an open polyline count as sharp corners. A piece next to the first or the last
+    // vertex starts or ends on it itself, closed or not.
     const auto sharp = [&](int i) { return src[i].value != 0 || (!isClosed && (i == 0 || i == last)); };
     for (int i = 0; i <= last; ++i) {
         const int previous = src.Previous(i);

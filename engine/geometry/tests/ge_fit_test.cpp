@@ -93,6 +93,12 @@ TEST(GeBezier, RationalCubicWithZeroWeightsIsTheOrdinaryCubic)
     heavy.AddRationalCubicBezier(p0, p1, p2, p3, 8, 1, 4, 4, 1);
     EXPECT_EQ(heavy.Count(), 8);
     EXPECT_GT(PointsOf(heavy)[4].y, 2.25);
+
+    // Weights of mixed sign cancel half way; that parameter gives no point rather than one at
+    // infinity.
+    CGePolyline cancelled;
+    cancelled.AddRationalCubicBezier(p0, p1, p2, p3, 2, 1, -1, 1, -1);
+    EXPECT_TRUE(PointsNear(cancelled, {p0}));
 }
 
 TEST_F(FitBufferTest, FitBufferFormsRefuseWholePiecesThatPassTheCapacity)

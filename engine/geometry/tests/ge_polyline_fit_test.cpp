@@ -1,10 +1,12 @@
 // The fitting drivers of CGePolyline on small polylines: point counts, ends, long curves and an
 // untouched source.
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/tests/ge_polyline_support.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -207,4 +209,13 @@ TEST(GePolylineFit, LongPiecesAreNotCutShort)
         ASSERT_TRUE(source->FitSpline4(out, true, k));
         EXPECT_EQ(out.Count(), 4 * k);
     }
+}
+
+TEST(GePolylineFit, ResolutionIsHeldToTheFitBufferSize)
+{
+    // No piece gets more steps than a fitted curve can hold, however large the caller's k.
+    const auto source = Hook();
+    CGePolyline out;
+    ASSERT_TRUE(source->FitSpline4(out, false, INT_MAX));
+    EXPECT_EQ(out.Count(), 3 * kGeFitMaxSteps + 2);
 }
