@@ -1,6 +1,7 @@
 // Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
-// the cosine and sine caches, the clip buffer and the vertex merge switch. One copy for the
-// whole library, used from the user-interface thread only.
+// the cosine and sine caches, the clip buffer, the vertex merge switch, the fit buffer and the
+// intersection buffer with its tangency tolerance. One copy for the whole library, used from the
+// user-interface thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -59,6 +60,20 @@ struct CGeSinCosTable {
     double AngleOf(int k) const;
 };
 
+// The fitted curve that the polyline entity collects. Its fill count belongs to the caller; a
+// write that would pass the capacity writes nothing and sets the cut flag, so that whoever
+// builds a curve can tell that it came out short. The builder clears the flag when it starts.
+struct GeFitBuffer {
+    std::array<CGePoint, kGeFitBufferPoints> points{};
+    bool cut = false;
+};
+
+// The points of the last intersection that was not given an array of its own.
+struct GeInterBuffer {
+    std::array<CGePoint, kGeInterPointsMax> points{};
+    int count = 0;
+};
+
 struct GeState {
     double gePointTol = kGePointTolStart;
     // The arc table, built once by its own rule; every arc, circle and ellipse is tabulated
@@ -71,9 +86,27 @@ struct GeState {
     GeClipBuffer clipBuffer;
     // While on, appending a point that coincides with a polyline's last vertex appends nothing.
     bool geMergeVertices = true;
+    GeFitBuffer geFitBuffer;
+    GeInterBuffer geInterPoints;
+    // A line touches a circle, and two circles touch, when their distances agree within this.
+    // Change it only through CGeInterTolScope.
+    double geInterTol = kGeInterTolStart;
 };
 
 GeState& geState();
 
 // True when the points coincide under gePointTol.
 bool geCoincide(const CGePoint& a, const CGePoint& b);
+
+// Sets the intersections' tangency tolerance for the life of the scope and then restores the
+// value it found, so that no intersection depends on what ran before it.
+class CGeInterTolScope {
+public:
+    explicit CGeInterTolScope(double tolerance);
+    ~CGeInterTolScope();
+    CGeInterTolScope(const CGeInterTolScope&) = delete;
+    CGeInterTolScope& operator=(const CGeInterTolScope&) = delete;
+
+private:
+    double saved;
+};
