@@ -352,6 +352,17 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{131, kEntFlagXData, true, true, true},
         VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}));
 
+TEST_F(DbEntityFile, SixteenBitFlagsOfOldFilesAreNotSignExtended)
+{
+    OldRecord r;
+    r.flags = 0x8000 | kEntFlagHidden;
+    std::vector<uint8_t> bytes = MakeRecord(35, r);
+    TestEnt* ent = Add();
+    ASSERT_TRUE(ReadCommon(bytes, *ent, 35));
+    EXPECT_EQ(ent->flags, 0x8000u | kEntFlagHidden);
+    EXPECT_EQ(ent->XData(), nullptr);
+}
+
 TEST_F(DbEntityFile, OldPointDataWithItsMarkBecomesPlacementData)
 {
     OldRecord r;
