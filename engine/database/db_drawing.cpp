@@ -90,8 +90,7 @@ bool ZvDbDrawing::RecomputeIdCounter(uint64_t value)
         idCounter = value;
         return true;
     }
-    // TODO: the entities of every block count too once blocks hold entities.
-    uint64_t largest = 0;
+    uint64_t largest = blocks.GetMaxEntityId();
     for (const ZvDbSymbolTable* table : std::initializer_list<const ZvDbSymbolTable*>{
              &blocks, &layers, &linetypes, &textStyles, &pntStyles, &dimStyles, &mlineStyles, &images, &fillings})
         largest = std::max(largest, table->GetMaxId());

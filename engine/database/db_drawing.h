@@ -68,6 +68,7 @@ public:
     uint8_t* XData() { return xdata.empty() ? nullptr : xdata.data(); }
 
     ZvDbBlockTable& Blocks() { return blocks; }
+    const ZvDbBlockTable& Blocks() const { return blocks; }
     ZvDbLayerTable& Layers() { return layers; }
     ZvDbLinetypeTable& Linetypes() { return linetypes; }
     ZvDbTextStyleTable& TextStyles() { return textStyles; }

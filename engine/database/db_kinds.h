@@ -70,14 +70,3 @@ public:
     // TODO: the line families and the rest of the filling come with the filling record.
     int32_t fillKind = 0;
 };
-
-// Model space (kind 1) is the only reserved block.
-class ZvDbBlock : public ZvDbTableRecord {
-public:
-    ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock) : ZvDbTableRecord(drw, kDbKindBlock), blockKind(kindOfBlock) {}
-    bool IsReserved() const override { return blockKind == kBlockModelSpace; }
-    uint8_t BlockKind() const { return blockKind; }
-
-private:
-    uint8_t blockKind;
-};

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/base/yqstream.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
 
@@ -44,12 +45,14 @@ const std::u16string& ZvDbTableRecord::GetDisplayName() const
         }
     } else if (kind == kDbKindTextStyle && (flags & kRecFlagStandard)) {
         key = u"PROP_STANDARD";
-    } else if (kind == kDbKindBlock && static_cast<const ZvDbBlock*>(this)->BlockKind() == kBlockModelSpace) {
+    } else if (kind == kDbKindBlock && static_cast<const ZvDbBlock*>(this)->IsModelSpace()) {
         key = u"BLK_MODEL";
     }
-    // TODO: a paper layout shows its page caption once blocks carry their pages.
     std::u16string& shown = dbState().recordDisplayName;
-    shown.assign(key.empty() ? std::u16string_view(name) : yqLangText(key));
+    if (kind == kDbKindBlock && static_cast<const ZvDbBlock*>(this)->IsPaperLayout())
+        shown.assign(static_cast<const ZvDbBlock*>(this)->Caption());
+    else
+        shown.assign(key.empty() ? std::u16string_view(name) : yqLangText(key));
     return shown;
 }
 

@@ -1,14 +1,22 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
-// buffers that go with it, the engine's own drawing settings and the serial counter of records.
+// buffers that go with it, the engine's own drawing settings, the entity redirect block, the
+// serial counter of records, the standing answer to the block-redefinition question and the
+// entity classes by type code.
 #pragma once
 
 #include "engine/database/db_color.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 class ZvDbBlock;
+class ZvDbEntity;
+
+// Makes an entity of one class for a block, with the class's defaults, not yet in the block.
+using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
 
 struct DbState {
     // Of RGB values, shared by every drawing.
@@ -25,6 +33,11 @@ struct DbState {
     int32_t recordSerial = 0;
     // The result of ZvDbTableRecord::GetDisplayName.
     std::u16string recordDisplayName;
+    // The last button of the block-redefinition question; a to-all answer stands for the run.
+    int32_t blockReloadAnswer = 0;
+    // The entity classes by type code, as the entity libraries register them; the file reader
+    // makes the entities of a block through them.
+    std::map<uint16_t, DbEntityMaker> entityMakers;
 };
 
 DbState& dbState();

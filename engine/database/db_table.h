@@ -84,6 +84,8 @@ protected:
     ZvDbTableRecord* AddNamed(std::unique_ptr<ZvDbTableRecord> record, std::u16string_view text);
     // Appends a record as the file reader needs it: no name, no identifier yet.
     ZvDbTableRecord* AppendUnnamed(std::unique_ptr<ZvDbTableRecord> record);
+    // Leaves the table without a current record.
+    void ClearCurrent() { current = nullptr; }
     // Told before a record of the table is destroyed, so that what refers to it can let go.
     virtual void OnDestroying(ZvDbTableRecord&) {}
 

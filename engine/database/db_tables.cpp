@@ -13,36 +13,6 @@ template <class T> T* As(ZvDbTableRecord* record)
 }
 } // namespace
 
-ZvDbBlock* ZvDbBlockTable::AddModelSpace()
-{
-    if (!Empty())
-        return nullptr;
-    return As<ZvDbBlock>(AddNamed(std::make_unique<ZvDbBlock>(Drawing(), kBlockModelSpace), u"*Model_Space"));
-}
-
-ZvDbBlock* ZvDbBlockTable::AddBlock(std::u16string_view text, bool* existed)
-{
-    if (Empty())
-        return nullptr;
-    if (!text.empty()) {
-        if (ZvDbTableRecord* found = FindByName(dbCutName(text))) {
-            if (!existed)
-                return nullptr;
-            *existed = true;
-            return As<ZvDbBlock>(found);
-        }
-    }
-    if (existed)
-        *existed = false;
-    return As<ZvDbBlock>(AddNamed(std::make_unique<ZvDbBlock>(Drawing(), kBlockOrdinary), text));
-}
-
-void ZvDbBlockTable::OnDestroying(ZvDbTableRecord& record)
-{
-    if (Drawing().VisibleBlock() == &record)
-        Drawing().SetVisibleBlock(nullptr, false);
-}
-
 ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text)
 {
     ZvDbLayer* layer = As<ZvDbLayer>(AddNamed(std::make_unique<ZvDbLayer>(Drawing()), text));

@@ -1,27 +1,13 @@
 // The nine symbol tables of a drawing and the add operations that give records their names.
 #pragma once
 
+#include "engine/database/db_block_table.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_table.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-class ZvDbBlockTable : public ZvDbSymbolTable {
-public:
-    explicit ZvDbBlockTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindBlock, {u"Block ", 999}) {}
-    ZvDbBlock* FirstBlock() const { return static_cast<ZvDbBlock*>(FirstRecord()); }
-    // Only into an empty table: model space, current, named "*Model_Space".
-    ZvDbBlock* AddModelSpace();
-    // An ordinary block; null when the table is empty (model space comes first). A name that a
-    // block has gives that block with existed set, or null when existed is not asked for; an
-    // empty name takes "Block %d" with the first free number from 1 to 999.
-    ZvDbBlock* AddBlock(std::u16string_view text, bool* existed = nullptr);
-
-protected:
-    void OnDestroying(ZvDbTableRecord& record) override;
-};
 
 class ZvDbLayerTable : public ZvDbSymbolTable {
 public:

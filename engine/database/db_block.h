@@ -1,0 +1,144 @@
+// ZvDbBlock: the table record that owns a list of entities: model space, a paper layout with its
+// page, or an ordinary (insertable) block with its base point and units.
+#pragma once
+
+#include "engine/base/yqlist.h"
+#include "engine/database/db_page.h"
+#include "engine/database/db_record.h"
+#include "engine/database/db_state.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class CYqStream;
+class ZvDbEntity;
+
+// Block flags in the record's flag word.
+inline constexpr uint32_t kBlockFlagCopied = 0x2;      // filled by the current import
+inline constexpr uint32_t kBlockFlagChanged = 0x4;     // its entities were replaced
+inline constexpr uint32_t kBlockFlagUniform = 0x20;    // CAD_PROP_BLOCK_UFSCALING
+inline constexpr uint32_t kBlockFlagHasRefs = 0x40;    // holds block references
+inline constexpr uint32_t kBlockFlagAttribs = 0x80;    // holds attribute definitions
+
+inline constexpr std::u16string_view kModelSpaceName = u"*Model_Space";
+inline constexpr std::u16string_view kPaperSpaceName = u"*Paper_Space";
+
+// Insertion units (CAD_INSUNIT_*): 0 undefined to 20 parsecs.
+inline constexpr int32_t kInsUnitUndefined = 0;
+inline constexpr int32_t kInsUnitInches = 1;
+inline constexpr int32_t kInsUnitMillimetres = 4;
+inline constexpr int32_t kInsUnitLast = 20;
+
+// Metres per unit of an insertion-unit code; 0 for a code outside 0 to 20.
+double dbInsUnitFactor(int32_t code);
+
+// Orders two entities by their sort keys, compared as unsigned values: below 0, 0 or above 0.
+int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b);
+
+// Registers the class of a type code (null: none); returns the one registered before.
+DbEntityMaker dbSetEntityMaker(uint16_t typeCode, DbEntityMaker maker);
+
+class ZvDbBlock : public ZvDbTableRecord {
+public:
+    // Model space gets a model page, a paper layout a paper page whose paper is its first view.
+    ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock);
+    ~ZvDbBlock() override;
+
+    bool Save(CYqStream& stream) const override;
+    bool Load(CYqStream& stream) override;
+    // Model space only.
+    bool IsReserved() const override { return blockKind == kBlockModelSpace; }
+    bool GetProp(int32_t id) override;
+    bool PutProp(int32_t id, int32_t valueType) override;
+
+    uint8_t BlockKind() const { return blockKind; }
+    bool IsModelSpace() const { return blockKind == kBlockModelSpace; }
+    bool IsPaperLayout() const { return blockKind == kBlockPaperLayout; }
+    bool IsOrdinary() const { return blockKind == kBlockOrdinary; }
+    bool IsLayout() const { return IsModelSpace() || IsPaperLayout(); }
+
+    // The entities in drawing order; deleted ones stay until the block is purged.
+    CYqList& Entities() { return entities; }
+    const CYqList& Entities() const { return entities; }
+    ZvDbEntity* FirstEntity() const;
+    // Appends an entity made for this block with the drawing's next identifier; null (and the
+    // entity is destroyed) when it was made for another block.
+    ZvDbEntity* AddEntity(std::unique_ptr<ZvDbEntity> entity);
+    // An entity of the type code's class with its defaults, appended; null when no class has
+    // that code.
+    ZvDbEntity* NewEntity(uint16_t typeCode);
+    // Deleted entities included; null when none.
+    ZvDbEntity* FindEntityById(uint64_t entityId) const;
+    // The first live entity with that host key.
+    ZvDbEntity* FindEntityByKey(int32_t key) const;
+    int32_t CountLiveEntities() const;
+    int32_t CountSelectedEntities() const;
+    uint64_t GetMaxEntityId() const;
+    // Destroys every entity.
+    void ClearEntities();
+    // Destroys every deleted entity.
+    void Purge();
+
+    // Geometry of every live entity; a zero vector, a factor not above 0 or a zero angle does
+    // nothing.
+    void MoveAll(double dx, double dy);
+    void ScaleAll(const CGePoint& base, double sx, double sy);
+    void RotateAll(const CGePoint& base, double angle);
+    // Updates every entity and recomputes the extents from the visible ones.
+    void Update();
+    // The joined extents of the selected live entities; false when they are all zero.
+    bool GetSelExtents(CGeRect& out) const;
+    // Empties the block and appends a copy of every live entity of the source; takes its base
+    // point and units. Returns the number of copies.
+    int32_t CopyContentFrom(const ZvDbBlock& source);
+
+    const CGePoint& BasePoint() const { return basePoint; }
+    void SetBasePoint(const CGePoint& point) { basePoint = point; }
+    // An ordinary block's own units; the drawing's insertion units for model space; millimetres
+    // for a paper layout.
+    int32_t GetUnits() const;
+    // Taken for an ordinary block and a code from 0 to 20.
+    bool SetUnits(int32_t code);
+    // factor(block units) / factor(drawing units) when both are set and differ; otherwise 1.
+    double GetUnitScale() const;
+
+    ZvDbPage* Page() { return page.get(); }
+    const ZvDbPage* Page() const { return page.get(); }
+    // The page's caption; empty without a page.
+    std::u16string_view Caption() const;
+    bool SetLayoutNumber(int32_t n);
+    // The page's paper; the paper rectangle becomes the extents and the view. False without a
+    // page or when the paper was not taken.
+    bool SetPaper(int32_t code, double width, double height, bool landscape);
+    // The next or previous model space or paper layout of the table, or null.
+    ZvDbBlock* NextLayout() const;
+    ZvDbBlock* PrevLayout() const;
+    ZvDbBlock* NextBlock() const { return static_cast<ZvDbBlock*>(NextRecord()); }
+
+    CGeRect extents;
+    CGeRect view;
+    // While set, changes of the block's entities are reported to no one.
+    bool quiet = false;
+    bool gripEdit = false;
+    // The next entity added by a factory operation reports nothing; the operation clears it.
+    bool skipNextReport = false;
+    uint64_t layoutHandle = 0;
+    // Set when an entity of the block has a fill alpha; the window takes it over.
+    bool alphaSwitch = false;
+    // References of this block snap to placement points.
+    bool placement = false;
+    // TODO: the selection set and grips, the markers, the active viewports and the picking
+    // window join the block with their own subsystems.
+
+private:
+    bool LoadEntities(CYqStream& stream, int32_t count);
+    void ReadPage(CYqStream& stream);
+
+    uint8_t blockKind;
+    CGePoint basePoint;
+    uint8_t units = kInsUnitUndefined;
+    CYqList entities;
+    std::unique_ptr<ZvDbPage> page;
+};

@@ -1,0 +1,199 @@
+// ZvDbBlock: its entity list: adding, lookup, counts, purge, whole-block move, scale and rotate,
+// update and extents, and copying the content of another block.
+#include "engine/database/db_block.h"
+
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_state.h"
+
+#include <algorithm>
+
+namespace {
+ZvDbEntity* AsEntity(CYqObject* object)
+{
+    return static_cast<ZvDbEntity*>(object);
+}
+
+bool RectIsZero(const CGeRect& r)
+{
+    return r.left == 0.0 && r.bottom == 0.0 && r.right == 0.0 && r.top == 0.0;
+}
+
+void Join(CGeRect& into, const CGeRect& r, bool& any)
+{
+    if (!any) {
+        into = r;
+        any = true;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.bottom = std::min(into.bottom, r.bottom);
+    into.right = std::max(into.right, r.right);
+    into.top = std::max(into.top, r.top);
+}
+} // namespace
+
+int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b)
+{
+    const uint64_t ka = static_cast<const ZvDbEntity*>(a)->SortKey();
+    const uint64_t kb = static_cast<const ZvDbEntity*>(b)->SortKey();
+    return (ka > kb) - (ka < kb);
+}
+
+DbEntityMaker dbSetEntityMaker(uint16_t typeCode, DbEntityMaker maker)
+{
+    auto& makers = dbState().entityMakers;
+    DbEntityMaker previous = nullptr;
+    if (const auto found = makers.find(typeCode); found != makers.end())
+        previous = found->second;
+    if (maker)
+        makers[typeCode] = maker;
+    else
+        makers.erase(typeCode);
+    return previous;
+}
+
+ZvDbEntity* ZvDbBlock::FirstEntity() const
+{
+    return AsEntity(entities.First());
+}
+
+ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
+{
+    if (!entity || entity->Block() != this)
+        return nullptr;
+    entity->id = Drawing().NextId();
+    entity->TakeCurrentSettings();
+    return entities.Append(std::move(entity));
+}
+
+ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode)
+{
+    const auto& makers = dbState().entityMakers;
+    const auto found = makers.find(typeCode);
+    if (found == makers.end())
+        return nullptr;
+    return AddEntity(found->second(*this));
+}
+
+ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const
+{
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (e->id == entityId)
+            return e;
+    return nullptr;
+}
+
+ZvDbEntity* ZvDbBlock::FindEntityByKey(int32_t key) const
+{
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && e->Key() == key)
+            return e;
+    return nullptr;
+}
+
+int32_t ZvDbBlock::CountLiveEntities() const
+{
+    int32_t count = 0;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted())
+            ++count;
+    return count;
+}
+
+int32_t ZvDbBlock::CountSelectedEntities() const
+{
+    int32_t count = 0;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (e->IsSelected())
+            ++count;
+    return count;
+}
+
+uint64_t ZvDbBlock::GetMaxEntityId() const
+{
+    return entities.GetMaxId();
+}
+
+void ZvDbBlock::ClearEntities()
+{
+    entities.Clear();
+}
+
+void ZvDbBlock::Purge()
+{
+    ZvDbEntity* e = FirstEntity();
+    while (e) {
+        ZvDbEntity* following = e->NextEntity();
+        if (e->IsDeleted())
+            entities.Delete(e);
+        e = following;
+    }
+}
+
+void ZvDbBlock::MoveAll(double dx, double dy)
+{
+    if (dx == 0.0 && dy == 0.0)
+        return;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted())
+            e->Move({dx, dy});
+}
+
+void ZvDbBlock::ScaleAll(const CGePoint& base, double sx, double sy)
+{
+    if (!(sx > 0.0) || !(sy > 0.0))
+        return;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted())
+            e->Scale(base, sx, sy);
+}
+
+void ZvDbBlock::RotateAll(const CGePoint& base, double angle)
+{
+    if (angle == 0.0)
+        return;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted())
+            e->Rotate(base, angle);
+}
+
+void ZvDbBlock::Update()
+{
+    CGeRect joined;
+    bool any = false;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        e->Update();
+        if (!e->IsDeleted() && e->IsVisible())
+            Join(joined, e->Extents(), any);
+    }
+    extents = joined;
+    // TODO: the extents event fires here once change notification exists.
+}
+
+bool ZvDbBlock::GetSelExtents(CGeRect& out) const
+{
+    CGeRect joined;
+    bool any = false;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && e->IsSelected())
+            Join(joined, e->Extents(), any);
+    out = joined;
+    return !RectIsZero(out);
+}
+
+int32_t ZvDbBlock::CopyContentFrom(const ZvDbBlock& source)
+{
+    // Copying a block onto itself would empty it first.
+    if (&source == this)
+        return 0;
+    ClearEntities();
+    int32_t copies = 0;
+    for (const ZvDbEntity* e = source.FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && e->CloneTo(this))
+            ++copies;
+    basePoint = source.basePoint;
+    units = source.units;
+    quiet = false;
+    return copies;
+}
