@@ -350,7 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{130, kEntFlagXData, true, true, true},
         // Extended data with kind and sub-kind.
         VersionCase{131, kEntFlagXData, true, true, true},
-        VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}));
+        VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}),
+    [](const ::testing::TestParamInfo<VersionCase>& param) {
+        std::string name(1, 'V');
+        name += std::to_string(param.param.version);
+        return name;
+    });
 
 TEST_F(DbEntityFile, SixteenBitFlagsOfOldFilesAreNotSignExtended)
 {
