@@ -1,9 +1,11 @@
 // Process-wide state of the base library: the output-line buffer and list, the random-identifier
-// seeds, the unpacked double-byte code-page tables and the answerer of questions to the user.
+// seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
+// glyph flattening tables.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqglyphplace.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
@@ -35,6 +37,15 @@ struct BaseState {
     // first use.
     IYqAnswers* answers = nullptr;
     std::unique_ptr<IYqAnswers> platformAnswers;
+
+    // Glyph flattening writes into these instead of allocating: one table for polylines, one for
+    // point arrays, and the run of control points of the quadratic piece being flattened.
+    std::array<CGePoint, kGlyphFlatMax> glyphPolylineTable{};
+    std::array<CGePoint, kGlyphFlatMax> glyphPointsTable{};
+    std::array<CGePoint, kGlyphRunMax + 2> glyphRun{};
+    // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
+    // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
+    CYqList* glyphPathPoints = nullptr;
 };
 
 BaseState& baseState();

@@ -42,8 +42,10 @@ public:
     // "Block %d".
     bool SetBlockName(std::u16string_view text, ZvDbBlock& block);
 
-    // A paper layout; see the caption rules in the source. Null when the table is empty, the
-    // caption or name is taken or no generated one is free.
+    // A paper layout. A caption is taken as the layout's caption, unless it begins with
+    // "*Paper_Space": then it is the block's name and the caption is made up; without one both
+    // are made up. Null when the table is empty, the caption or name is taken or no generated
+    // one is free.
     ZvDbBlock* AddLayout(std::u16string_view caption);
     // "Layout" (its language text) with the first number from 1 to 999 that no paper layout
     // has as its caption.

@@ -2,6 +2,7 @@
 // clipping into runs of the clip buffer.
 #include "engine/geometry/ge_clip.h"
 
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
 
 #include <algorithm>
@@ -54,6 +55,22 @@ public:
 private:
     std::span<const CGePoint> points;
     size_t next = 0;
+};
+
+class CGePolylineVertices : public CGeVertexSource {
+public:
+    explicit CGePolylineVertices(const CGePolyline& polyline) : next(polyline.FirstVertex()) {}
+    bool NextVertex(CGePoint& point) override
+    {
+        if (!next)
+            return false;
+        point = next->point;
+        next = next->NextVertex();
+        return true;
+    }
+
+private:
+    const CGeVertex* next;
 };
 
 // Appends to the clip buffer while the walk runs.
@@ -259,6 +276,12 @@ int geClipPolylineToRect(const CGeRect& rect, std::span<const CGePoint> vertices
 {
     CGeSpanVertices source(vertices);
     return geClipPolylineToRect(rect, source, closed, cut);
+}
+
+int geClipPolylineToRect(const CGeRect& rect, const CGePolyline& polyline, bool* cut)
+{
+    CGePolylineVertices source(polyline);
+    return geClipPolylineToRect(rect, source, polyline.IsClosed(), cut);
 }
 
 const CGeClipEntry* geClipNextRun(int& count, bool restart)

@@ -7,6 +7,8 @@
 
 #include <span>
 
+class CGePolyline;
+
 // True when the segment meets the rectangle's edges, or for a horizontal or vertical segment
 // when it overlaps the closed rectangle. A slanted segment wholly inside gives false.
 bool geSegmentCrossesRect(const CGeLine& segment, const CGeRect& rect);
@@ -40,6 +42,7 @@ inline constexpr int kGeClipWhollyInside = 2;
 // the buffer's cut flag then tell that segments were left out.
 int geClipPolylineToRect(const CGeRect& rect, CGeVertexSource& vertices, bool closed, bool* cut = nullptr);
 int geClipPolylineToRect(const CGeRect& rect, std::span<const CGePoint> vertices, bool closed, bool* cut = nullptr);
+int geClipPolylineToRect(const CGeRect& rect, const CGePolyline& polyline, bool* cut = nullptr);
 
 // The next run of the clip buffer and its length, or null and 0 when none is left; restart
 // begins again at the first entry.

@@ -1,5 +1,6 @@
 // Operations of the segment value CGeLine.
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/ge_values.h"
@@ -132,4 +133,18 @@ int CGeLine::Divide(int parts, std::span<CGePoint> out) const
         out[static_cast<size_t>(i)] = start + (static_cast<double>(i) / parts) * delta;
     out[static_cast<size_t>(parts)] = end;
     return parts + 1;
+}
+
+void CGeLine::WidthOutline(double w, CGePolyline& out) const
+{
+    out.Clear();
+    const double normal = geAngle(start, end) + kGeHalfPi;
+    CGePoint corners[4];
+    gePolarPoint(start, normal, -w, corners[0]);
+    gePolarPoint(start, normal, w, corners[1]);
+    gePolarPoint(end, normal, w, corners[2]);
+    gePolarPoint(end, normal, -w, corners[3]);
+    for (const CGePoint& p : corners)
+        out.AddVertex(p, 0, 0.0, 0.0);
+    out.AddVertex(corners[0], 0, 0.0, 0.0);
 }

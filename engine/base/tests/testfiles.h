@@ -1,6 +1,8 @@
 // Files for the reader tests: fixtures of the data folder and files written on the fly.
 #pragma once
 
+#include "engine/base/tests/scratch_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,10 +15,17 @@ inline std::u16string DataFile(const char* name)
     return (std::filesystem::path(ZV_TEST_DATA_DIR) / name).u16string();
 }
 
-// Writes the bytes to a file of the temporary folder and returns its name.
+// The scratch folder of this test program.
+inline const ScratchFolder& Scratch()
+{
+    static const ScratchFolder folder("zv_readers");
+    return folder;
+}
+
+// Writes the bytes to a file of the scratch folder and returns its name.
 inline std::u16string Write(const std::filesystem::path& name, std::string_view bytes)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    const std::filesystem::path path = Scratch().Path() / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.u16string();

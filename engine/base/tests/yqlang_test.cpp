@@ -1,4 +1,5 @@
 // Behaviour of the language table: lookups, its key index, and the language file.
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqlang.h"
 
 #include <gtest/gtest.h>
@@ -107,15 +108,12 @@ protected:
     void SetUp() override
     {
         YqLangTable::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / (std::string("yqlang_") + info->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        scratch = std::make_unique<ScratchFolder>("zv_lang");
+        folder = scratch->Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        scratch.reset();
         YqLangTable::TearDown();
     }
 
@@ -128,6 +126,7 @@ protected:
         return yqLangLoad(File("made.lng"));
     }
 
+    std::unique_ptr<ScratchFolder> scratch;
     fs::path folder;
 };
 

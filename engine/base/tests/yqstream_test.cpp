@@ -1,4 +1,5 @@
 // Behaviour of the binary stream over files, memory blocks and nothing (counting).
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqstream.h"
 
 #include <gtest/gtest.h>
@@ -122,15 +123,11 @@ class YqStreamFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::random_device random;
-        folder = fs::temp_directory_path() / ("zv_stream_" + std::to_string(random()));
-        fs::create_directories(folder);
+        scratch = std::make_unique<ScratchFolder>("zv_stream");
+        folder = scratch->Path();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { scratch.reset(); }
+    std::unique_ptr<ScratchFolder> scratch;
     std::u16string PathOf(const std::u16string& leaf) const { return (folder / leaf).u16string(); }
 
     fs::path folder;

@@ -1,0 +1,252 @@
+// Flattening glyph contours into polylines and point arrays: stroke contours point by point,
+// flagged contours as chains of quadratic pieces.
+#include "engine/base/base_state.h"
+#include "engine/base/yqglyph.h"
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum PathTag : int32_t { kPathSegmentStart = 1, kPathSegmentMiddle = 2, kPathSegmentEnd = 3 };
+
+// A fixed table being filled. The last point written is pending: the next output starts on it,
+// so that the point where two pieces meet appears once.
+class FlatTable {
+public:
+    explicit FlatTable(std::span<CGePoint> newTable) : table(newTable) {}
+
+    void Start(const CGePoint& p)
+    {
+        table[0] = p;
+        pending = 0;
+    }
+    // Writes at the pending place and moves on; a full table keeps its last point pending.
+    void Put(const CGePoint& p)
+    {
+        table[pending] = p;
+        if (pending + 1 < table.size())
+            ++pending;
+    }
+    // Writes the end of a step: it becomes the pending point.
+    void PutEnd(const CGePoint& p)
+    {
+        table[pending] = p;
+    }
+    const CGePoint& Pending() const { return table[pending]; }
+    // The points written, the pending one included unless it closes onto the first.
+    size_t Finish() const
+    {
+        const CGePoint& last = table[pending];
+        const bool closes = pending > 0 && std::fabs(last.x - table[0].x) <= kGlyphCloseTol &&
+                            std::fabs(last.y - table[0].y) <= kGlyphCloseTol;
+        return closes ? pending : pending + 1;
+    }
+    const CGePoint& operator[](size_t i) const { return table[i]; }
+
+private:
+    std::span<CGePoint> table;
+    size_t pending = 0;
+};
+
+CGePoint Mid(const CGePoint& a, const CGePoint& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+CGePoint Bezier(const CGePoint& s, const CGePoint& c, const CGePoint& e, double t)
+{
+    const double u = 1.0 - t;
+    return {u * u * s.x + 2 * u * t * c.x + t * t * e.x, u * u * s.y + 2 * u * t * c.y + t * t * e.y};
+}
+
+// The run P0 ... Pm-1 (on-curve ends, controls between) as a chain of quadratic pieces joined at
+// the controls' midpoints, n steps a piece, written into the table from its pending place; the
+// run's end becomes pending. After kGlyphSplineInnerMax inner points the run goes straight on to
+// its end.
+void QuadSplinePoints(std::span<const CGePoint> run, int n, FlatTable& table)
+{
+    const size_t m = run.size();
+    size_t inner = 0;
+    for (size_t j = 1; j + 1 < m && inner < kGlyphSplineInnerMax; ++j) {
+        const CGePoint start = j == 1 ? run[0] : Mid(run[j - 1], run[j]);
+        const CGePoint end = j + 2 == m ? run[m - 1] : Mid(run[j], run[j + 1]);
+        table.Put(start);
+        for (int i = 1; i < n && inner < kGlyphSplineInnerMax; ++i, ++inner)
+            table.Put(Bezier(start, run[j], end, static_cast<double>(i) / n));
+    }
+    table.PutEnd(run[m - 1]);
+}
+
+// Steps 1 to 3 of flattening a flagged contour into the table; returns the number of points.
+size_t FlattenCurveContour(std::span<const CGePoint> p, std::span<const uint8_t> f, int segments,
+                           std::span<CGePoint> out)
+{
+    const size_t c = std::min(p.size(), f.size());
+    if (c < 2)
+        return 0;
+    std::array<CGePoint, kGlyphRunMax + 2>& run = baseState().glyphRun;
+    FlatTable table(out);
+    table.Start(p[0]);
+    size_t controls = 0;
+    for (size_t i = 1; i < c; ++i) {
+        const bool last = i + 1 == c;
+        if (f[i] == 0 && !last) {
+            // A run longer than the buffer drops its further control points.
+            if (controls < kGlyphRunMax)
+                run[1 + controls++] = p[i];
+            continue;
+        }
+        if (controls == 0) {
+            table.Put(table.Pending());
+            table.PutEnd(p[i]);
+            continue;
+        }
+        run[0] = table.Pending();
+        run[1 + controls] = p[i];
+        if (segments > 1) {
+            QuadSplinePoints(std::span(run.data(), controls + 2), segments, table);
+        } else {
+            table.Put(run[0]);
+            for (size_t k = 1; k < controls; ++k)
+                table.Put(Mid(run[k], run[k + 1]));
+            table.PutEnd(p[i]);
+        }
+        controls = 0;
+    }
+    return table.Finish();
+}
+
+// The first point index of contour n and its point count; false when there is no such contour
+// or its points are not all there.
+bool ContourRange(const CYqGlyph& glyph, uint32_t n, size_t& first, size_t& count)
+{
+    if (n >= glyph.contourCounts.size())
+        return false;
+    first = 0;
+    for (uint32_t k = 0; k < n; ++k)
+        first += glyph.contourCounts[k];
+    count = glyph.contourCounts[n];
+    return first + count <= glyph.points.size() && (!glyph.HasFlags() || first + count <= glyph.flags.size());
+}
+
+// The placed corners of the glyph's cell, counter-clockwise from the origin.
+std::array<CGePoint, 4> CellBox(const CYqGlyph& glyph, const YqGlyphPlace& place)
+{
+    const double w = glyph.width == 0.0 ? kGlyphBoxMinWidth : glyph.width;
+    return {place.Place({0, 0}), place.Place({0, 1}), place.Place({w, 1}), place.Place({w, 0})};
+}
+
+void CollectPathSegment(const CGePoint& start, const CGePoint& end)
+{
+    CYqList* collector = baseState().glyphPathPoints;
+    if (!collector)
+        return;
+    geAddItemPoint(start, *collector, kPathSegmentStart);
+    geAddItemPoint({(start.x + end.x) / 2, (start.y + end.y) / 2}, *collector, kPathSegmentMiddle)->parameter =
+        geAngle(start, end);
+    geAddItemPoint(end, *collector, kPathSegmentEnd);
+}
+
+} // namespace
+
+void CYqGlyph::CurveContourToPolyline(const YqGlyphPlace& place, std::span<const CGePoint> contour,
+                                      std::span<const uint8_t> contourFlags, int segments, CGePolyline& polyline)
+{
+    polyline.Clear();
+    std::span<CGePoint> table = baseState().glyphPolylineTable;
+    const size_t n = FlattenCurveContour(contour, contourFlags, segments, table);
+    for (size_t i = 0; i < n; ++i)
+        polyline.AddVertex(place.Place(table[i]), 0, 0.0, 0.0);
+    if (n > 2)
+        polyline.SetClosed(true);
+}
+
+void CYqGlyph::CurveContourToPoints(const YqGlyphPlace& place, std::span<const CGePoint> contour,
+                                    std::span<const uint8_t> contourFlags, int segments, std::span<CGePoint> out,
+                                    uint32_t& count)
+{
+    count = 0;
+    std::span<CGePoint> table = baseState().glyphPointsTable;
+    const size_t n = std::min(FlattenCurveContour(contour, contourFlags, segments, table), out.size());
+    for (size_t i = 0; i < n; ++i)
+        out[i] = place.Place(table[i]);
+    count = static_cast<uint32_t>(n);
+}
+
+bool CYqGlyph::ContourToPolyline(const YqGlyphPlace& place, uint32_t n, CGePolyline& polyline, int segments) const
+{
+    if (segments == 0) {
+        if (n != 0)
+            return false;
+        polyline.Clear();
+        for (const CGePoint& corner : CellBox(*this, place))
+            polyline.AddVertex(corner, 0, 0.0, 0.0);
+        polyline.CloseByFirstPoint();
+        return true;
+    }
+    size_t first = 0;
+    size_t count = 0;
+    if (!ContourRange(*this, n, first, count))
+        return false;
+    const std::span<const CGePoint> contour(points.data() + first, count);
+    if (HasFlags()) {
+        CurveContourToPolyline(place, contour, std::span(flags.data() + first, count), segments, polyline);
+        return true;
+    }
+    polyline.Clear();
+    CGePoint previous;
+    for (size_t i = 0; i < count; ++i) {
+        const CGePoint placed = place.Place(contour[i]);
+        polyline.AddVertex(placed, 0, 0.0, 0.0);
+        if (i > 0)
+            CollectPathSegment(previous, placed);
+        previous = placed;
+    }
+    return true;
+}
+
+bool CYqGlyph::ContourToRawPolyline(CGePolyline& polyline, const YqGlyphPlace& place, uint32_t n) const
+{
+    size_t first = 0;
+    size_t count = 0;
+    if (!ContourRange(*this, n, first, count))
+        return false;
+    polyline.Clear();
+    for (size_t i = first; i < first + count; ++i)
+        polyline.AddVertex(place.Place(points[i]), HasFlags() ? flags[i] : 1, 0.0, 0.0);
+    polyline.SetClosed(true);
+    return true;
+}
+
+bool CYqGlyph::ContourToPoints(const YqGlyphPlace& place, uint32_t n, std::span<CGePoint> out, uint32_t& count,
+                               int segments) const
+{
+    count = 0;
+    if (segments == 0) {
+        if (n != 0)
+            return false;
+        const std::array<CGePoint, 4> box = CellBox(*this, place);
+        const size_t k = std::min(box.size(), out.size());
+        std::copy_n(box.begin(), k, out.begin());
+        count = static_cast<uint32_t>(k);
+        return true;
+    }
+    size_t first = 0;
+    size_t total = 0;
+    if (!ContourRange(*this, n, first, total))
+        return false;
+    const std::span<const CGePoint> contour(points.data() + first, total);
+    if (HasFlags()) {
+        CurveContourToPoints(place, contour, std::span(flags.data() + first, total), segments, out, count);
+        return true;
+    }
+    const size_t k = std::min(total, out.size());
+    for (size_t i = 0; i < k; ++i)
+        out[i] = place.Place(contour[i]);
+    count = static_cast<uint32_t>(k);
+    return true;
+}
