@@ -41,7 +41,7 @@ void RoundDigits(TDigits& d, int count)
     if (count >= static_cast<int>(d.digits.size()))
         return;
     if (count < 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         return;
     }
     const bool up = d.digits[count] >= '5';
@@ -63,7 +63,7 @@ void RoundDigits(TDigits& d, int count)
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     if (d.digits.empty()) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
     }
 }
@@ -97,20 +97,20 @@ void FixedParts(double v, int decimals, std::string& intPart, std::string& fracP
     fracPart.clear();
     zero = true;
     if (v == 0.0) {
-        intPart = "0";
+        intPart.assign(1, '0');
         return;
     }
     TDigits d = ExactDigits(v);
     RoundDigits(d, d.point + decimals);
     zero = IsZero(d);
     if (zero) {
-        intPart = "0";
+        intPart.assign(1, '0');
         return;
     }
     for (int i = 0; i < d.point; ++i)
         intPart.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
     if (intPart.empty())
-        intPart = "0";
+        intPart.assign(1, '0');
     for (int i = d.point; i < static_cast<int>(d.digits.size()); ++i)
         fracPart.push_back(i < 0 ? '0' : d.digits[i]);
     if (d.point < 0)
@@ -218,7 +218,7 @@ std::u16string ScScientific(double v, int digits)
         digits = kFloatToStrDigits;
     TDigits d;
     if (v == 0.0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
     } else {
         d = ExactDigits(v);
@@ -328,7 +328,7 @@ std::u16string FormatSection(const TPicture& p, double v, bool withSign)
             RoundDigits(d, sig);
             e = d.point - 1;
         } else {
-            d.digits = "0";
+            d.digits.assign(1, '0');
         }
         if (withSign && v < 0 && !IsZero(d))
             r.push_back(u'-');

@@ -210,7 +210,7 @@ std::u16string DateTimeText(double t)
         return ScFloatToStr(t);
     const int64_t days = static_cast<int64_t>(std::floor(t));
     int64_t secs = ScRoundHalfEven((t - static_cast<double>(days)) * 86400.0);
-    int64_t z = days + 693594 + 306;  // days since 0000-03-01
+    int64_t z = days + 693899;  // days since 0000-03-01
     if (secs >= 86400) {
         secs -= 86400;
         ++z;
