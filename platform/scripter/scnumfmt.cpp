@@ -31,7 +31,12 @@ TDigits ExactDigits(double v)
     for (size_t i = 0; i < e; ++i)
         if (s[i] != '.')
             d.digits.push_back(s[i]);
-    d.point = std::atoi(s.c_str() + e + 1) + 1;
+    int exp10 = 0;
+    const char* expStart = s.c_str() + e + 1;
+    if (*expStart == '+')
+        ++expStart;
+    std::from_chars(expStart, s.c_str() + s.size(), exp10);
+    d.point = exp10 + 1;
     return d;
 }
 

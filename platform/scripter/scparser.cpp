@@ -177,6 +177,14 @@ private:
             Expect(TScTok::RBracket);
             Expect(TScTok::KwOf);
             const TScTypeInfo* t = ParseType();
+            int64_t total = 1;
+            for (const TScTypeInfo* e = t; e->code == TScType::Array; e = e->element)
+                total *= static_cast<int64_t>(e->high) - e->low + 1;
+            for (const auto& d : dims) {
+                total *= static_cast<int64_t>(d.second) - d.first + 1;
+                if (total > kScMaxArrayItems)
+                    Fail(u"Array too large");
+            }
             for (size_t i = dims.size(); i-- > 0;) {
                 TScTypeInfo a;
                 a.code = TScType::Array;

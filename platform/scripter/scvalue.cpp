@@ -376,7 +376,11 @@ TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b)
     }
     if (op == TScBinOp::Add && (a.IsText() || b.IsText()) &&
         (a.IsText() || a.IsEmpty()) && (b.IsText() || b.IsEmpty()))
-        return TScValue::Text(a.ToText() + b.ToText());
+    {
+        if (a.RawText().size() + b.RawText().size() > kScMaxTextUnits)
+            throw TScError(u"Out of memory");
+        return TScValue::Text(a.RawText() + b.RawText());
+    }
     const bool logical = op == TScBinOp::And || op == TScBinOp::Or || op == TScBinOp::Xor;
     if (logical && (a.Kind() == TScKind::Boolean || b.Kind() == TScKind::Boolean)) {
         const bool x = a.ToBool(), y = b.ToBool();

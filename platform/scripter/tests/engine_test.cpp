@@ -26,6 +26,7 @@ TEST(ScriptEngine, CompileErrorCarriesPositionAndNothingRuns)
         {u"begin\n  if 1 then ? ;\nend.", "Illegal character in input file: '?'", 2, 13},
         {u"begin\n  Foo(1);\nend.", "Undeclared identifier: 'Foo'", 2, 3},
         {u"procedure P; begin end;\nbegin P(1); end.", "Too many actual parameters", 2, 7},
+        {u"var A: array[1..100000,\n  1..100000] of Integer;\nbegin end.", "Array too large", 2, 24},
     };
     for (const Case& c : cases) {
         const ScriptResult r = RunScript(c.source);
