@@ -8,6 +8,7 @@
 
 #include <array>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -185,10 +186,37 @@ TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs)
     return r.isFunction ? std::move(slots[r.resultSlot]) : TScValue();
 }
 
+namespace {
+
+// Storage of a routine's frame: small frames live on the stack, larger ones on the heap.
+template <class T, size_t N>
+class TFrameStore {
+public:
+    explicit TFrameStore(size_t n)
+    {
+        if (n > N) {
+            big.resize(n);
+            data = big.data();
+        }
+    }
+    T& operator[](size_t i) { return data[i]; }
+    T* Data() { return data; }
+
+private:
+    std::array<T, N> small;
+    std::vector<T> big;
+    T* data = small.data();
+};
+
+constexpr size_t kInlineSlots = 8;
+constexpr size_t kInlineRefs = 4;
+
+}  // namespace
+
 TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args)
 {
-    std::vector<TScValue> slots(static_cast<size_t>(r.slotCount));
-    std::vector<TScLRef> refs(static_cast<size_t>(r.refCount));
+    TFrameStore<TScValue, kInlineSlots> slots(static_cast<size_t>(r.slotCount));
+    TFrameStore<TScLRef, kInlineRefs> refs(static_cast<size_t>(r.refCount));
     for (size_t i = 0; i < r.params.size(); ++i) {
         const TScParam& p = r.params[i];
         if (p.byRef) {
@@ -200,7 +228,7 @@ TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>&
             slots[static_cast<size_t>(p.slot)] = ScCoerce(p.type, std::move(v));
         }
     }
-    return RunBody(r, slots.data(), refs.data());
+    return RunBody(r, slots.Data(), refs.Data());
 }
 
 TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScValue>& args)
@@ -209,9 +237,9 @@ TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScVal
         throw TScError(u"Not enough actual parameters", r.line, r.col);
     if (args.size() > r.params.size())
         throw TScError(u"Too many actual parameters", r.line, r.col);
-    std::vector<TScValue> slots(static_cast<size_t>(r.slotCount));
-    std::vector<TScLRef> refs(static_cast<size_t>(r.refCount));
-    std::vector<TScValue> temps(args.size());  // the host's by-reference arguments
+    TFrameStore<TScValue, kInlineSlots> slots(static_cast<size_t>(r.slotCount));
+    TFrameStore<TScLRef, kInlineRefs> refs(static_cast<size_t>(r.refCount));
+    std::vector<TScValue> temps(r.refCount > 0 ? args.size() : 0);  // the host's by-reference arguments
     for (size_t i = 0; i < r.params.size(); ++i) {
         const TScParam& p = r.params[i];
         TScValue v = ScCoerce(p.type, args[i].DeepCopy());
@@ -222,7 +250,7 @@ TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScVal
             slots[static_cast<size_t>(p.slot)] = std::move(v);
         }
     }
-    return RunBody(r, slots.data(), refs.data());
+    return RunBody(r, slots.Data(), refs.Data());
 }
 
 namespace {
@@ -233,22 +261,13 @@ TScValue TScExec::CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>&
                               const TScNode& site)
 {
     const size_t n = args.size();
-    std::array<TScValue, kInlineArgs> small;
-    std::vector<TScValue> big;
-    TScValue* argv = small.data();
-    if (n > kInlineArgs) {
-        big.resize(n);
-        argv = big.data();
-    }
-    std::array<TScLRef, kInlineArgs> smallRefs;
-    std::vector<TScLRef> bigRefs;
+    TFrameStore<TScValue, kInlineArgs> values(n);
+    TScValue* argv = values.Data();
+    std::optional<TFrameStore<TScLRef, kInlineArgs>> refStore;
     TScLRef* refs = nullptr;
     if (!m.varArgs.empty()) {
-        refs = smallRefs.data();
-        if (n > kInlineArgs) {
-            bigRefs.resize(n);
-            refs = bigRefs.data();
-        }
+        refStore.emplace(n);
+        refs = refStore->Data();
     }
     for (size_t i = 0; i < n; ++i) {
         if (refs != nullptr && m.IsVarArg(static_cast<int32_t>(i))) {

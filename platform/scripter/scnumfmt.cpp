@@ -405,7 +405,14 @@ std::u16string ScFormatFloat(std::u16string_view format, double v)
     }
     if (count == 0 || sections[0].empty())
         return ScFloatToStr(v);
-    const TPicture first = ParsePicture(sections[0]);
+    // Scripts format every coordinate with the same picture: keep the last one parsed.
+    thread_local std::u16string lastFormat;
+    thread_local TPicture lastPicture;
+    if (sections[0] != lastFormat) {
+        lastPicture = ParsePicture(sections[0]);
+        lastFormat = sections[0];
+    }
+    const TPicture& first = lastPicture;
     if (!first.hasDigits && !first.scientific)
         return first.prefix + first.suffix;
     // A value that rounds to zero takes the zero section and loses its sign.

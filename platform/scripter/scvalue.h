@@ -61,8 +61,10 @@ public:
 
 private:
     TScKind kind = TScKind::Empty;
-    int64_t num = 0;
-    double real = 0.0;
+    union {
+        int64_t num = 0;  // integers, booleans, object handles
+        double real;      // reals and date-times
+    };
     std::u16string text;
     std::shared_ptr<TScArray> array;
 };

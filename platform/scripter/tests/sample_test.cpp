@@ -140,3 +140,26 @@ TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of the sample script compiles or fails with a positioned error; none crashes, and
+// a cut that compiles also runs its main block cleanly.
+TEST_F(SampleScript, EveryTruncatedSourceFailsCleanly)
+{
+    const std::u16string full = ReadSample("plasma_gcode.psc");
+    ASSERT_FALSE(full.empty());
+    for (size_t cut = 0; cut < full.size(); cut += 7) {
+        TatScripter s;
+        s.SetSourceText(full.substr(0, cut));
+        if (s.Compile()) {
+            EXPECT_TRUE(s.Execute()) << cut;
+            continue;
+        }
+        EXPECT_EQ(s.LastError().kind, TScErrorKind::Compile);
+        EXPECT_GE(s.LastError().line, 1) << cut;
+        EXPECT_FALSE(s.LastError().message.empty());
+    }
+}
+
+}  // namespace
