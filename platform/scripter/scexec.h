@@ -3,16 +3,12 @@
 #pragma once
 
 #include "platform/scripter/scast.h"
+#include "platform/scripter/sclimits.h"
 #include "platform/scripter/scripter.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Script calls deeper than this end with a run-time error instead of exhausting the stack.
-inline constexpr int32_t kScMaxCallDepth = 1000;
-// Stack bytes that nested script calls may use below the outermost engine call.
-inline constexpr uintptr_t kScMaxStackBytes = 384 * 1024;
 
 struct TScFrame {
     TScValue* slots = nullptr;

@@ -9,10 +9,6 @@
 
 #include <new>
 
-namespace {
-constexpr size_t kObjectPruneStart = 1024;
-}
-
 TatScripter::TatScripter() = default;
 
 TatScripter::~TatScripter()
@@ -94,7 +90,7 @@ const TatClass* TatScripter::FindClass(std::u16string_view name) const
 int32_t TatScripter::AdoptObject(std::unique_ptr<TScObject> object)
 {
     TScObjectTable& table = scripterState().objects;
-    if (ownedObjects.size() >= kObjectPruneStart && ownedObjects.size() == ownedObjects.capacity()) {
+    if (ownedObjects.size() >= kScObjectPruneStart && ownedObjects.size() == ownedObjects.capacity()) {
         std::erase_if(ownedObjects, [&](int32_t h) { return table.Find(h) == nullptr; });
     }
     const int32_t h = table.Add(std::move(object));

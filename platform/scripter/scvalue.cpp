@@ -3,6 +3,7 @@
 #include "platform/scripter/scvalue.h"
 
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/sclimits.h"
 #include "platform/scripter/scnumfmt.h"
 #include "platform/scripter/scstate.h"
 

@@ -69,10 +69,6 @@ private:
     std::shared_ptr<TScArray> array;
 };
 
-// Longest text that concatenation builds; longer results are a run-time error, not an
-// exhausted host.
-inline constexpr size_t kScMaxTextUnits = 64u * 1024u * 1024u;
-
 // Banker's rounding of a real to a 64-bit integer; throws TScError when out of range.
 int64_t ScRoundHalfEven(double v);
 // Reads a text as a number: blanks around it are allowed, the first comma counts as a decimal
