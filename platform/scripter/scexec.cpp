@@ -199,6 +199,8 @@ public:
             data = big.data();
         }
     }
+    TFrameStore(const TFrameStore&) = delete;
+    TFrameStore& operator=(const TFrameStore&) = delete;
     T& operator[](size_t i) { return data[i]; }
     T* Data() { return data; }
 
@@ -451,7 +453,38 @@ void TScMember::Assign(TScExec& x, TScValue v) const
     x.SetProp(*cacheProp, EvalAll(x, indexes), objValue.ToHandle(), std::move(v), *this);
 }
 
-// Indexing.
+// Indexing. The indexes are evaluated before the indexed variable is looked at: an index
+// expression may call a routine that assigns that very variable.
+
+namespace {
+
+using TIndexValues = TFrameStore<TScValue, 4>;
+
+void EvalIndexes(TScExec& x, const std::vector<TScExprPtr>& list, TIndexValues& values)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        values[i] = list[i]->Eval(x);
+}
+
+const TatProperty& DefaultPropOf(TScExec& x, const TScValue& v, const TScNode& site)
+{
+    TScObject* o = ObjectOf(v, site);
+    const TatClass* c = x.engine.FindClass(o->ScriptClassName());
+    const TatProperty* p = c != nullptr ? c->DefaultProp() : nullptr;
+    if (p == nullptr)
+        FailAt(site, u"Class has no default property");
+    return *p;
+}
+
+std::vector<TScValue> Rest(TIndexValues& values, size_t from, size_t count)
+{
+    std::vector<TScValue> r;
+    for (size_t j = from; j < count; ++j)
+        r.push_back(std::move(values[j]));
+    return r;
+}
+
+}  // namespace
 
 bool TScIndex::IsVariable() const
 {
@@ -460,33 +493,31 @@ bool TScIndex::IsVariable() const
 
 TScValue TScIndex::Eval(TScExec& x) const
 {
+    TIndexValues idx(indexes.size());
+    EvalIndexes(x, indexes, idx);
     TScValue holder;
+    TScLRef baseRef;
     const TScValue* cur = nullptr;
     if (base->IsVariable()) {
-        cur = base->Ref(x).slot;
+        baseRef = base->Ref(x);
+        cur = baseRef.slot;
     } else {
         holder = base->Eval(x);
         cur = &holder;
     }
-    for (size_t k = 0; k < indexes.size(); ++k) {
+    const size_t n = indexes.size();
+    for (size_t k = 0; k < n; ++k) {
         if (cur->Kind() == TScKind::Array) {
-            const TScValue index = indexes[k]->Eval(x);
-            cur = &cur->ArrayData()->items[static_cast<size_t>(CheckedIndex(*cur->ArrayData(), index, *this))];
-        } else if (cur->IsText() && k + 1 == indexes.size()) {
-            const int64_t i = indexes[k]->Eval(x).ToInt64();
+            const TScArray& arr = *cur->ArrayData();
+            cur = &arr.items[static_cast<size_t>(CheckedIndex(arr, idx[k], *this))];
+        } else if (cur->IsText() && k + 1 == n) {
+            const int64_t i = idx[k].ToInt64();
             if (i < 1 || i > static_cast<int64_t>(cur->RawText().size()))
                 FailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
             return TScValue::Text(std::u16string(1, cur->RawText()[static_cast<size_t>(i - 1)]));
         } else if (cur->Kind() == TScKind::Object) {
-            TScObject* o = ObjectOf(*cur, *this);
-            const TatClass* c = x.engine.FindClass(o->ScriptClassName());
-            const TatProperty* p = c != nullptr ? c->DefaultProp() : nullptr;
-            if (p == nullptr)
-                FailAt(*this, u"Class has no default property");
-            std::vector<TScValue> rest;
-            for (size_t j = k; j < indexes.size(); ++j)
-                rest.push_back(indexes[j]->Eval(x));
-            return x.GetProp(*p, rest, cur->ToHandle(), *this);
+            const TatProperty& p = DefaultPropOf(x, *cur, *this);
+            return x.GetProp(p, Rest(idx, k, n), cur->ToHandle(), *this);
         } else {
             FailAt(*this, u"Array type required");
         }
@@ -496,13 +527,14 @@ TScValue TScIndex::Eval(TScExec& x) const
 
 TScLRef TScIndex::Ref(TScExec& x) const
 {
+    TIndexValues idx(indexes.size());
+    EvalIndexes(x, indexes, idx);
     TScLRef r = base->Ref(x);
-    for (const auto& ix : indexes) {
+    for (size_t k = 0; k < indexes.size(); ++k) {
         if (r.slot->Kind() != TScKind::Array)
             FailAt(*this, u"Variable required");
-        const TScValue index = ix->Eval(x);
         std::shared_ptr<TScArray> arr = r.slot->ArrayPtr();
-        r.slot = &arr->items[static_cast<size_t>(CheckedIndex(*arr, index, *this))];
+        r.slot = &arr->items[static_cast<size_t>(CheckedIndex(*arr, idx[k], *this))];
         r.keepAlive = std::move(arr);
         r.type = r.type != nullptr && r.type->code == TScType::Array ? r.type->element : nullptr;
     }
@@ -513,6 +545,8 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
 {
     if (v.Kind() == TScKind::Array)
         v = v.DeepCopy();
+    TIndexValues idx(indexes.size());
+    EvalIndexes(x, indexes, idx);
     TScLRef r;
     TScValue holder;
     if (base->IsVariable()) {
@@ -521,13 +555,13 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
         holder = base->Eval(x);
         r.slot = &holder;
     }
-    for (size_t k = 0; k < indexes.size(); ++k) {
-        const bool last = k + 1 == indexes.size();
+    const size_t n = indexes.size();
+    for (size_t k = 0; k < n; ++k) {
+        const bool last = k + 1 == n;
         TScValue& cur = *r.slot;
         if (cur.Kind() == TScKind::Array) {
-            const TScValue index = indexes[k]->Eval(x);
             std::shared_ptr<TScArray> arr = cur.ArrayPtr();
-            r.slot = &arr->items[static_cast<size_t>(CheckedIndex(*arr, index, *this))];
+            r.slot = &arr->items[static_cast<size_t>(CheckedIndex(*arr, idx[k], *this))];
             r.keepAlive = std::move(arr);
             r.type = r.type != nullptr && r.type->code == TScType::Array ? r.type->element : nullptr;
             if (last) {
@@ -539,7 +573,7 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
                 }
             }
         } else if (cur.IsText() && last && base->IsVariable()) {
-            const int64_t i = indexes[k]->Eval(x).ToInt64();
+            const int64_t i = idx[k].ToInt64();
             if (i < 1 || i > static_cast<int64_t>(cur.RawText().size()))
                 FailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
             const std::u16string c = v.ToText();
@@ -547,15 +581,8 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
                 FailAt(*this, u"Incompatible types: character expected");
             cur.MutableText()[static_cast<size_t>(i - 1)] = c[0];
         } else if (cur.Kind() == TScKind::Object) {
-            TScObject* o = ObjectOf(cur, *this);
-            const TatClass* c = x.engine.FindClass(o->ScriptClassName());
-            const TatProperty* p = c != nullptr ? c->DefaultProp() : nullptr;
-            if (p == nullptr)
-                FailAt(*this, u"Class has no default property");
-            std::vector<TScValue> rest;
-            for (size_t j = k; j < indexes.size(); ++j)
-                rest.push_back(indexes[j]->Eval(x));
-            x.SetProp(*p, rest, cur.ToHandle(), std::move(v), *this);
+            const TatProperty& p = DefaultPropOf(x, cur, *this);
+            x.SetProp(p, Rest(idx, k, n), cur.ToHandle(), std::move(v), *this);
             return;
         } else {
             FailAt(*this, u"Left side cannot be assigned to");

@@ -290,3 +290,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptLanguage, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// An index expression that replaces the very variable being indexed: as in Pascal, the index
+// is computed first and the variable's new value is indexed.
+TEST(ScriptLanguageSafety, IndexExpressionThatReassignsTheIndexedVariable)
+{
+    const ScriptResult r = RunScript(uR"(uses TestOut;
+var A, B: array[1..3] of Integer; V; S: string;
+function Clobber: Integer; begin A := B; V := 5; S := 'x'; Result := 2; end;
+begin
+  A[2] := 7; B[2] := 9; S := 'abc';
+  Print(IntToStr(A[Clobber]));
+  A[2] := 7;
+  V := A;
+  try Print(IntToStr(V[Clobber])); except on E: Exception do Print(E.Message); end;
+  S := 'abc';
+  try Print(S[Clobber]); except on E: Exception do Print(E.Message); end;
+  A[Clobber] := 1;
+  Print(IntToStr(A[2]) + IntToStr(B[2]));
+end.)");
+    ASSERT_TRUE(r.ran) << Utf8(r.error.message) << " at " << r.error.line << ":" << r.error.col;
+    EXPECT_EQ(r.output, "9\nArray type required\nIndex out of bounds (2)\n19\n");
+}
+
+}  // namespace
