@@ -610,8 +610,14 @@ TScValue TScUnary::Eval(TScExec& x) const
 
 TScValue TScBinary::Eval(TScExec& x) const
 {
-    const TScValue a = left->Eval(x);
+    TScValue a = left->Eval(x);
     const TScValue b = right->Eval(x);
+    // Chains of text additions grow the left operand in place.
+    if (op == TScBinOp::Add && a.IsText() && b.IsText() &&
+        a.RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
+        a.MutableText() += b.RawText();
+        return a;
+    }
     try {
         return ScBinary(op, a, b);
     } catch (TScError& e) {

@@ -415,6 +415,8 @@ std::u16string ScFormatFloat(std::u16string_view format, double v)
     const TPicture& first = lastPicture;
     if (!first.hasDigits && !first.scientific)
         return first.prefix + first.suffix;
+    if (count == 1)
+        return FormatSection(first, v, true);
     // A value that rounds to zero takes the zero section and loses its sign.
     std::string ip, fp;
     bool zero = true;
