@@ -88,3 +88,11 @@ double geNormAngle(double angle)
         return 0.0;
     return a;
 }
+
+double geTurnAngle(double from, double to, bool counterClockwise)
+{
+    double turn = std::fmod(counterClockwise ? to - from : from - to, kGeTwoPi);
+    if (turn < 0.0)
+        turn += kGeTwoPi;
+    return turn < kGeTwoPi ? turn : 0.0;
+}

@@ -16,3 +16,6 @@ double geDeflectionAngle(const CGePoint& a, const CGePoint& c, const CGePoint& b
 // The angle in [0, 2 pi); angles within kGeAngleSnap of a full turn and angles larger in size
 // than kGeAngleLimit give 0.
 double geNormAngle(double angle);
+// The angle turned from one direction to another, counter-clockwise or clockwise, in
+// [0, 2 pi).
+double geTurnAngle(double from, double to, bool counterClockwise);

@@ -1,5 +1,6 @@
-// Process-wide state of the geometry kernel: the point tolerance, the cosine and sine caches, the
-// clip buffer and the vertex merge switch. One copy for the whole library, used from the user-interface thread only.
+// Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
+// the cosine and sine caches, the clip buffer and the vertex merge switch. One copy for the
+// whole library, used from the user-interface thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -34,8 +35,37 @@ struct GeClipBuffer {
     int walk = 0; // position of geClipNextRun
 };
 
+// One entry of the arc table: the cosine and sine of k 2 pi / 512, the index k + 1 and the
+// angle of the next entry in degrees and radians, rounded as the table has always been; the
+// last entry holds an angle a little beyond the full turn so that walks over the table stop.
+struct CGeSinCos {
+    double cosine = 0.0;
+    double sine = 0.0;
+    int32_t next = 0;
+    double nextDegrees = 0.0;
+    double nextRadians = 0.0;
+};
+
+struct CGeSinCosTable {
+    CGeSinCosTable();
+
+    std::array<CGeSinCos, kGeArcTableSteps> entries;
+    CGePoint closing{1.0, 0.0}; // the closing point of a full turn, entry 512
+
+    // The point of entry k, 0 to 512.
+    CGePoint PointOf(int k) const;
+    // The angle of entry k in radians as the table holds it: 0 for entry 0, else the previous
+    // entry's next angle.
+    double AngleOf(int k) const;
+};
+
 struct GeState {
     double gePointTol = kGePointTolStart;
+    // The arc table, built once by its own rule; every arc, circle and ellipse is tabulated
+    // from it.
+    const CGeSinCosTable geSinCosTable;
+    // CGeArc::ToPolyline tabulates into this buffer.
+    std::array<CGePoint, kGeArcBufferPoints> arcBuffer{};
     GeTrigCache polarCache;   // of the polar and rotation functions
     GeTrigCache inverseCache; // of geXformPointInverse: cosine and sine of the negated angle
     GeClipBuffer clipBuffer;

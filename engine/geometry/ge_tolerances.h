@@ -29,6 +29,63 @@ inline constexpr double kGeNearestStart = 1e12;
 // CGeLine::Divide accepts 2 to this many parts.
 inline constexpr int kGeDivideMaxParts = 1000;
 
+// The arc table: cosines and sines of 512 equal steps of a full turn. A travel above the full
+// turn limit tabulates the whole turn. Tabulations write at most the table's points, the exact
+// end point and a sector centre.
+inline constexpr int kGeArcTableSteps = 512;
+inline constexpr double kGeArcTableFullTurn = 6.283;
+inline constexpr int kGeArcTableMaxPoints = kGeArcTableSteps + 1;
+inline constexpr int kGeArcBufferPoints = kGeArcTableSteps + 2;
+// Step exponents 1 to this take every 2^e-th table entry; any other exponent takes each one.
+inline constexpr int kGeArcTableMaxExponent = 6;
+
+// Arcs: a sweep of this size or less defines no arc; a bulge of this size or less no arc
+// segment. CGeArc::SetSDE needs the end this far off the start direction, either way.
+inline constexpr double kGeArcMinSweep = 0.0001;
+inline constexpr double kGeArcMinBulge = 0.001;
+inline constexpr double kGeArcSideTol = 0.001;
+inline constexpr double kGeArcMaxSideTurn = 3.1405926535897932;
+// CGeArc::SetSER takes a radius this near half the chord for a half circle.
+inline constexpr double kGeArcHalfCircleTol = 0.00001;
+// CGeArc::SetSEL searches for an arc whose length comes within the tolerance above the asked
+// length, and gives up after so many trials.
+inline constexpr double kGeArcLengthTol = 1e-6;
+inline constexpr int kGeArcLengthMaxTrials = 1000;
+// Tangents are taken to a circle a little smaller than the arc's, so that the tangent points
+// lie on the arc's side of the tolerance.
+inline constexpr double kGeArcTangentShrink = 0.9999;
+// A pick box hits a circle or arc whose radius lies within this part of the box's height of
+// the distance from the centre to the box's centre.
+inline constexpr double kGePickBoxReach = 0.6;
+// CGeArc::CrossesRect tabulates at this resolution.
+inline constexpr int kGeArcCrossesResolution = 256;
+// Arcs and circles tabulate at 16 to 512 points a turn, circles at 8 to 512; other resolutions
+// take the default where the table is used.
+inline constexpr int kGeArcMinResolution = 16;
+inline constexpr int kGeArcMaxResolution = 512;
+inline constexpr int kGeArcDefaultResolution = 64;
+inline constexpr int kGeCircleMinPoints = 8;
+// CGeArc::GetPoints with the small-arc rule: an arc of fewer table steps than this is drawn with
+// four equal steps.
+inline constexpr double kGeSmallArcSteps = 5.0;
+inline constexpr int kGeSmallArcPoints = 5;
+
+// Ellipses: a sweep within this of 0 or of a full turn is the full ellipse. The elliptic arc
+// length is summed over steps of a half degree.
+inline constexpr double kGeEllipseMinSweep = 0.001;
+inline constexpr double kGeEllipseMaxSweep = 6.282185307179586;
+inline constexpr double kGeEllipseLengthStep = std::numbers::pi / 360.0;
+inline constexpr int kGeEllipseExtentsResolution = 32;
+inline constexpr int kGeEllipseTestResolution = 64;
+inline constexpr int kGeEllipseBufferPoints = kGeArcTableMaxPoints + 3;
+
+// Transition curves: stations may lie this far beyond the curve's end; directions are taken to
+// a second point this far on. A vertex that turns within kGeTransReversalGap of a reversal has
+// no curve: its tangents meet nowhere near.
+inline constexpr double kGeTransStationTol = 0.00001;
+inline constexpr double kGeTransDirectionStep = 0.0001;
+inline constexpr double kGeTransReversalGap = 1e-6;
+
 // The polyline clipper stops after the segment that takes the buffer past the bound; the buffer
 // has room for the entries one more segment can add and for the closing run.
 inline constexpr int kGeClipBound = 16000;
