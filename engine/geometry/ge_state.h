@@ -1,6 +1,7 @@
 // Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
-// the cosine and sine caches, the clip buffer and the vertex merge switch. One copy for the
-// whole library, used from the user-interface thread only.
+// the cosine and sine caches, the clip buffer, the vertex merge switch and the regeneration
+// target with its pixel size. One copy for the whole library, used from the user-interface
+// thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -8,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+
+class CRegenBuffer;
 
 // The last angle with its cosine and sine; the two always belong to the angle.
 struct GeTrigCache {
@@ -71,6 +74,10 @@ struct GeState {
     GeClipBuffer clipBuffer;
     // While on, appending a point that coincides with a polyline's last vertex appends nothing.
     bool geMergeVertices = true;
+    // The buffer the regeneration adders write into (not owned); null while nobody regenerates.
+    CRegenBuffer* geRegenTarget = nullptr;
+    // The drawing size of one device pixel of the regeneration under way; 0 or less for none.
+    double geRegenStep = 0.0;
 };
 
 GeState& geState();
