@@ -3,6 +3,7 @@
 
 #include "engine/geometry/ge_tolerances.h"
 
+#include <algorithm>
 #include <cmath>
 
 double geVectorAngle(const CGePoint& v)
@@ -95,4 +96,22 @@ double geTurnAngle(double from, double to, bool counterClockwise)
     if (turn < 0.0)
         turn += kGeTwoPi;
     return turn < kGeTwoPi ? turn : 0.0;
+}
+
+double geTurnAngle(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    double turn = geAngle({bx, by}, {cx, cy}) - geAngle({ax, ay}, {bx, by});
+    if (turn <= -kGePi)
+        turn += kGeTwoPi;
+    else if (turn > kGePi)
+        turn -= kGeTwoPi;
+    return turn;
+}
+
+bool geAnglesNear(double a, double b, double tolerance)
+{
+    if (a == b)
+        return true;
+    const double apart = std::abs(a - b);
+    return std::min(apart, kGeTwoPi - apart) < tolerance;
 }

@@ -19,3 +19,7 @@ double geNormAngle(double angle);
 // The angle turned from one direction to another, counter-clockwise or clockwise, in
 // [0, 2 pi).
 double geTurnAngle(double from, double to, bool counterClockwise);
+// The direction of B->C measured from that of A->B, in (-pi, pi], positive to the left.
+double geTurnAngle(double ax, double ay, double bx, double by, double cx, double cy);
+// True when the angles are equal or lie less than the tolerance apart, either way round.
+bool geAnglesNear(double a, double b, double tolerance);

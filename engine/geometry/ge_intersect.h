@@ -39,3 +39,14 @@ inline constexpr int kGeLineBInfinite = 1;
 inline constexpr int kGeLineAInfinite = 2;
 // True with the meeting point of a and b, each a segment or, by the mode flags, infinite.
 bool geIntersectLines(const CGeLine& a, const CGeLine& b, int mode, CGePoint& out);
+
+// Line and circle. Without the flag the line is a segment and only points on it count; with it
+// the line is infinite. A line that passes the circle within geInterTol touches it in the foot
+// of the centre. Returns 0 to 2 points, ordered from the line's start, into the array or, in
+// the form without one, into geInterPoints.
+int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag, std::span<CGePoint, 2> out);
+int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag);
+// Two circles into geInterPoints: 0 to 2 points; circles that touch within geInterTol give one.
+int geIntersectCircles(const CGeCircle& first, const CGeCircle& second);
+// Point n of geInterPoints; false when n is not below its count.
+bool geInterGetPoint(int n, CGePoint& out);

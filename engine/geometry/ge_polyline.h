@@ -81,6 +81,32 @@ public:
     // kGeSplitMaxParts or a polyline without length. A closed polyline's pieces go round it whole.
     int SplitEqual(int n, CYqList& list) const;
 
+    // Curve pieces appended under the merge rule, n steps a piece. AddQuadBezier appends S
+    // unless the last vertex is exactly S, then the inner points; the Inner forms append the
+    // inner points only (n >= 2). A weight of 0 counts as 1; AddRationalCubicBezier appends P0
+    // first. AddBSplineSegment appends B(i / n), i = 0 to n - 1, and returns n.
+    void AddQuadBezier(const CGePoint& s, const CGePoint& c, const CGePoint& e, int n);
+    void AddQuadBezierInner(const CGePoint& s, const CGePoint& c, const CGePoint& e, int n);
+    void AddCubicBezierInner(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3, int n);
+    void AddRationalCubicBezier(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3,
+                                int n, double w0, double w1, double w2, double w3);
+    int AddBSplineSegment(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, const CGePoint& p3, int n);
+
+    // The fitting drivers, by fit kind: 0 bulge arcs, 5 quadratic corners, 6 cubic B-spline,
+    // 7 weighted Bezier groups, 99 natural spline, 101 fillets (chamfers below resolution 16),
+    // 102 quadratic corners with sharp vertices. This polyline is the source and is not changed;
+    // the output is cleared and filled under the merge rule, never flagged closed, and may be
+    // the source itself. With the closed flag the first vertex follows the last. A source of
+    // fewer than three vertices (and, for 5, 6, 7, 99 and 102, a resolution below 2) is copied
+    // and the result is false.
+    bool FitBulges(CGePolyline& out, bool isClosed, int k) const;
+    bool FitQuadCorners(CGePolyline& out, bool isClosed, int k) const;
+    bool FitSpline4(CGePolyline& out, bool isClosed, int k) const;
+    bool FitWeighted(CGePolyline& out, bool isClosed, int k) const;
+    bool FitNatural(CGePolyline& out, bool isClosed, int k) const;
+    bool FitFillets(CGePolyline& out, bool isClosed, int k) const;
+    bool FitQuadSharp(CGePolyline& out, bool isClosed, int k) const;
+
     void Move(double dx, double dy);
     void Rotate(const CGePoint& centre, double angle);
     // Every vertex p becomes base + offset + R(angle) (p - base).

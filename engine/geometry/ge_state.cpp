@@ -13,3 +13,13 @@ bool geCoincide(const CGePoint& a, const CGePoint& b)
 {
     return yqPointNear(a.x, a.y, b.x, b.y, geState().gePointTol);
 }
+
+CGeInterTolScope::CGeInterTolScope(double tolerance) : saved(geState().geInterTol)
+{
+    geState().geInterTol = tolerance;
+}
+
+CGeInterTolScope::~CGeInterTolScope()
+{
+    geState().geInterTol = saved;
+}

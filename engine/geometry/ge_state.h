@@ -1,7 +1,7 @@
 // Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
-// the cosine and sine caches, the clip buffer, the vertex merge switch and the regeneration
-// target with its pixel size. One copy for the whole library, used from the user-interface
-// thread only.
+// the cosine and sine caches, the clip buffer, the vertex merge switch, the fit buffer, the
+// intersection buffer with its tangency tolerance and the regeneration target with its pixel
+// size. One copy for the whole library, used from the user-interface thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -62,6 +62,20 @@ struct CGeSinCosTable {
     double AngleOf(int k) const;
 };
 
+// The fitted curve that the polyline entity collects. Its fill count belongs to the caller; a
+// write that would pass the capacity writes nothing and sets the cut flag, so that whoever
+// builds a curve can tell that it came out short. The builder clears the flag when it starts.
+struct GeFitBuffer {
+    std::array<CGePoint, kGeFitBufferPoints> points{};
+    bool cut = false;
+};
+
+// The points of the last intersection that was not given an array of its own.
+struct GeInterBuffer {
+    std::array<CGePoint, kGeInterPointsMax> points{};
+    int count = 0;
+};
+
 struct GeState {
     double gePointTol = kGePointTolStart;
     // The arc table, built once by its own rule; every arc, circle and ellipse is tabulated
@@ -74,6 +88,11 @@ struct GeState {
     GeClipBuffer clipBuffer;
     // While on, appending a point that coincides with a polyline's last vertex appends nothing.
     bool geMergeVertices = true;
+    GeFitBuffer geFitBuffer;
+    GeInterBuffer geInterPoints;
+    // A line touches a circle, and two circles touch, when their distances agree within this.
+    // Change it only through CGeInterTolScope.
+    double geInterTol = kGeInterTolStart;
     // The buffer the regeneration adders write into (not owned); null while nobody regenerates.
     CRegenBuffer* geRegenTarget = nullptr;
     // The drawing size of one device pixel of the regeneration under way; 0 or less for none.
@@ -84,3 +103,16 @@ GeState& geState();
 
 // True when the points coincide under gePointTol.
 bool geCoincide(const CGePoint& a, const CGePoint& b);
+
+// Sets the intersections' tangency tolerance for the life of the scope and then restores the
+// value it found, so that no intersection depends on what ran before it.
+class CGeInterTolScope {
+public:
+    explicit CGeInterTolScope(double tolerance);
+    ~CGeInterTolScope();
+    CGeInterTolScope(const CGeInterTolScope&) = delete;
+    CGeInterTolScope& operator=(const CGeInterTolScope&) = delete;
+
+private:
+    double saved;
+};

@@ -113,6 +113,32 @@ inline constexpr double kGeGridMinCells = 3.0;
 inline constexpr double kGeGridCellSlack = 0.001;
 inline constexpr double kGeGridMaxCells = 1048576.0;
 
+// The fit buffer holds one fitted curve; a write that would pass it is refused whole. No curve
+// piece is given more steps than the buffer has points.
+inline constexpr int kGeFitBufferPoints = 15989;
+inline constexpr int kGeFitMaxSteps = kGeFitBufferPoints;
+// The natural spline takes a chord of no length as this long.
+inline constexpr double kGeSplineMinChord = 1e-7;
+
+// Intersections: the buffer's room, the start value of the tangency tolerance and the value
+// that the polyline's fit generation works with while it joins its pieces. Two circles whose
+// crossing lies nearer their centre line than the square root of kGeInterMinHeight2 do not
+// cross.
+inline constexpr int kGeInterPointsMax = 1000;
+inline constexpr double kGeInterTolStart = 1e-7;
+inline constexpr double kGeFitJoinInterTol = 0.0001;
+inline constexpr double kGeInterMinHeight2 = 1e-6;
+
+// Fillets: the shortest leg that is rounded, the step by which a radius that almost fits is
+// lowered, the share of the shorter leg that geFilletArc may use, the length of the probes (in
+// radii) that find the tangent points of the tangent-circle solvers, and the least sweep of
+// their arcs.
+inline constexpr double kGeFilletMinLeg = 0.0001;
+inline constexpr double kGeFilletRadiusStep = 0.0001;
+inline constexpr double kGeFilletArcLegShare = 0.95;
+inline constexpr double kGeFilletProbeRadii = 3.0;
+inline constexpr double kGeFilletMinSweep = 0.0001;
+
 // The regeneration buffer: room for points, polygons (their counts) and flag bytes, and for the
 // painter's device points. Adders write whole polygons or nothing.
 inline constexpr uint32_t kGeRegenMaxPoints = 32010;

@@ -1,8 +1,11 @@
-// Polar points, rotation and mirroring of points, and the block-insertion transform chain.
+// Polar points, rotation, mirroring and moving of points, the block-insertion transform chain,
+// step counts of sizes under a chain and orthogonal snapping.
 #include "engine/geometry/ge_transform.h"
 
 #include "engine/geometry/ge_state.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -112,4 +115,62 @@ CGeXform CGeXform::Make(const CGePoint& base, const CGePoint& insertion, double 
     link.sinA = std::sin(angle);
     link.next = next;
     return link;
+}
+
+void gePointsRotate(const CGePoint& centre, std::span<CGePoint> points, double angle)
+{
+    for (CGePoint& p : points)
+        geRotatePoint(p, centre, angle);
+}
+
+void gePointsMove(std::span<CGePoint> points, double dx, double dy)
+{
+    for (CGePoint& p : points) {
+        p.x += dx;
+        p.y += dy;
+    }
+}
+
+int geStepCount(double size, double step, const CGeXform* chain)
+{
+    if (!(step > 0.0))
+        return 0;
+    double length = size;
+    if (chain) {
+        const auto imageLength = [chain](const CGePoint& end) {
+            CGePoint a;
+            CGePoint b = end;
+            geXformPoint(a, chain);
+            geXformPoint(b, chain);
+            return std::hypot(b.x - a.x, b.y - a.y);
+        };
+        length = imageLength({size, 0.0});
+        if (chain->xScale != chain->yScale)
+            length = std::max(length, imageLength({0.0, size}));
+    }
+    const double steps = length / step + 0.5;
+    // A count is whole and positive; a size too large for one is as many steps as can be told.
+    if (!(steps >= 1.0))
+        return 0;
+    return steps >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(steps);
+}
+
+bool geOrthoSnap(const CGePoint& p, const CGePoint& base, double step, CGePoint& out)
+{
+    if (p == base)
+        return false;
+    const double dx = p.x - base.x;
+    const double dy = p.y - base.y;
+    const auto snap = [step](double from, double to, double delta) {
+        if (step <= 0.0)
+            return to;
+        if (delta > 0.0)
+            return from + step * std::floor(delta / step + 0.5);
+        return from - step * std::floor(0.5 - delta / step);
+    };
+    if (std::abs(dx) < std::abs(dy))
+        out = {base.x, snap(base.y, p.y, dy)};
+    else
+        out = {snap(base.x, p.x, dx), base.y};
+    return true;
 }

@@ -1,4 +1,5 @@
-// Polar points, rotation and mirroring of points, and the block-insertion transform chain.
+// Polar points, rotation, mirroring and moving of points, the block-insertion transform chain,
+// step counts of sizes under a chain and orthogonal snapping.
 #pragma once
 
 #include "engine/geometry/ge_values.h"
@@ -16,3 +17,14 @@ void geXformPoint(CGePoint& point, const CGeXform* link);
 void geXformPointTo(const CGePoint& point, const CGeXform* link, CGePoint& out);
 // Maps the point back through this one link only.
 void geXformPointInverse(CGePoint& point, const CGeXform& link);
+
+void gePointsRotate(const CGePoint& centre, std::span<CGePoint> points, double angle);
+void gePointsMove(std::span<CGePoint> points, double dx, double dy);
+// The number of steps of the size under the chain (the larger of its images along x and y when
+// the innermost link scales them differently), rounded half up; 0 for a step <= 0, and never
+// below 0.
+int geStepCount(double size, double step, const CGeXform* chain);
+// p snapped to the horizontal or vertical through the base point, whichever is nearer (ties go
+// to the horizontal), its distance from the base a whole number of steps when the step is
+// positive. False when p is the base point.
+bool geOrthoSnap(const CGePoint& p, const CGePoint& base, double step, CGePoint& out);
