@@ -177,3 +177,19 @@ CRegenTargetScope::~CRegenTargetScope()
 {
     geState().geRegenTarget = saved;
 }
+
+int CGePolyline::AppendRegenPoints(double t)
+{
+    const CRegenBuffer* target = Target();
+    if (!target || target->polygonCount == 0)
+        return 0;
+    double& tolerance = geState().gePointTol;
+    const double saved = tolerance;
+    if (t >= 0.0)
+        tolerance = t;
+    const int before = Count();
+    for (const CGePoint& p : target->PolygonPoints(0))
+        AddVertex(p, 0, 0.0, 0.0);
+    tolerance = saved;
+    return Count() - before;
+}

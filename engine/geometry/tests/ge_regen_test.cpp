@@ -271,3 +271,19 @@ TEST_F(RegenBufferTest, ScopePutsBackTheTargetItFound)
     EXPECT_EQ(scratch.polygonCount, 1u);
     EXPECT_EQ(buffer.polygonCount, 0u);
 }
+
+TEST_F(RegenBufferTest, PolylineTakesTheFirstPolygonUnderItsOwnTolerance)
+{
+    ASSERT_TRUE(buffer.AppendPolygon(std::vector<CGePoint>{{0, 0}, {0.05, 0}, {1, 0}, {1, 1}}, 0));
+    ASSERT_TRUE(CRegenBuffer::AddPoint({9, 9}));
+    const double tolerance = geState().gePointTol;
+    CGePolyline pline;
+    EXPECT_EQ(pline.AppendRegenPoints(0.1), 3);
+    EXPECT_EQ(geState().gePointTol, tolerance);
+    EXPECT_TRUE(PointNear(pline.LastVertex()->point, {1, 1}));
+    // Under the standing tolerance all four come in.
+    EXPECT_EQ(pline.AppendRegenPoints(-1.0), 4);
+    EXPECT_EQ(pline.Count(), 7);
+    buffer.Reset();
+    EXPECT_EQ(pline.AppendRegenPoints(0.0), 0);
+}
