@@ -350,7 +350,23 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{130, kEntFlagXData, true, true, true},
         // Extended data with kind and sub-kind.
         VersionCase{131, kEntFlagXData, true, true, true},
-        VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}));
+        VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}),
+    [](const ::testing::TestParamInfo<VersionCase>& param) {
+        std::string name(1, 'V');
+        name += std::to_string(param.param.version);
+        return name;
+    });
+
+TEST_F(DbEntityFile, SixteenBitFlagsOfOldFilesAreNotSignExtended)
+{
+    OldRecord r;
+    r.flags = 0x8000 | kEntFlagHidden;
+    std::vector<uint8_t> bytes = MakeRecord(35, r);
+    TestEnt* ent = Add();
+    ASSERT_TRUE(ReadCommon(bytes, *ent, 35));
+    EXPECT_EQ(ent->flags, 0x8000u | kEntFlagHidden);
+    EXPECT_EQ(ent->XData(), nullptr);
+}
 
 TEST_F(DbEntityFile, OldPointDataWithItsMarkBecomesPlacementData)
 {

@@ -131,6 +131,37 @@ TEST_F(DbEntityProps, PutThenGetGivesTheValueBack)
     EXPECT_TRUE(drw.modified);
 }
 
+// The layer, linetype, linetype scale, lineweight, key and elevation puts tell the drawing of
+// their change like every other put, so that it is saved; a quiet block keeps them silent.
+TEST_F(DbEntityProps, CommonPutsMarkTheDrawingModified)
+{
+    struct Case {
+        const char* what;
+        int32_t id;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"layer by handle", kEntPropLayer, kApiTypeHandle}, {"layer by name", kEntPropLayer, kApiTypeText},
+        {"linetype by handle", kEntPropLinetype, kApiTypeHandle}, {"linetype by name", kEntPropLinetype, kApiTypeText},
+        {"linetype scale", kEntPropLtScale, kApiTypeReal}, {"lineweight", kEntPropLineweight, kApiTypeInt},
+        {"lineweight in mm", kEntPropLineweight, kApiTypeReal}, {"key", kEntPropKey, kApiTypeInt},
+        {"elevation", kEntPropZ, kApiTypeReal},
+    };
+    for (const bool quiet : {false, true}) {
+        model->quiet = quiet;
+        for (const Case& c : cases) {
+            ent = Add();
+            Regs().handle = c.id == kEntPropLayer ? cut->Handle() : dashed->Handle();
+            apiSetResultText(c.id == kEntPropLayer ? u"Cut" : u"Dashed");
+            Regs().integer = 25;
+            Regs().real = 0.25;
+            EXPECT_TRUE(ent->PutProp(c.id, c.type)) << c.what;
+            EXPECT_EQ(drw.modified, !quiet) << c.what;
+        }
+    }
+    model->quiet = false;
+}
+
 TEST_F(DbEntityProps, LineweightPutsByType)
 {
     struct Case {
