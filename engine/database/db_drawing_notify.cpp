@@ -29,3 +29,10 @@ void ZvDbDrawing::OnEntPropStr(ZvDbEntity&, int32_t, std::u16string_view, std::u
 {
     modified = true;
 }
+
+// TODO: fires the add-entity event and records the addition in an open undo group (or in a group
+// of its own with ownGroup); both come with change notification and undo.
+void ZvDbDrawing::OnEntityAdded(ZvDbEntity&, bool)
+{
+    modified = true;
+}

@@ -1,10 +1,11 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
-// serial counter of records, the standing answer to the block-redefinition question and the
-// entity classes by type code.
+// serial counter of records, the standing answer to the block-redefinition question, the
+// entity classes by type code, the events switch and the explode switches.
 #pragma once
 
 #include "engine/database/db_color.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <string>
 
 class ZvDbBlock;
-class ZvDbEntity;
-
-// Makes an entity of one class for a block, with the class's defaults, not yet in the block.
-using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
 
 struct DbState {
     // Of RGB values, shared by every drawing.
@@ -35,9 +32,17 @@ struct DbState {
     std::u16string recordDisplayName;
     // The last button of the block-redefinition question; a to-all answer stands for the run.
     int32_t blockReloadAnswer = 0;
-    // The entity classes by type code, as the entity libraries register them; the file reader
-    // makes the entities of a block through them.
-    std::map<uint16_t, DbEntityMaker> entityMakers;
+    // The entity classes by type code, as the entity libraries register them; the factory and
+    // the file reader make entities through them.
+    std::map<uint16_t, DbEntityClass> entityClasses;
+    DbCustomEntityMaker customEntityMaker = nullptr;
+    DbExplodePieces explodePieces;
+    // Host events are delivered only while it is on.
+    bool eventsOn = true;
+    // Set by the explode of a whole drawing for its modes 2 and 3: arcs and circles then regenerate
+    // as arc and circle items instead of segments.
+    bool explodeToArcs = false;
+    bool explodeToCircles = false;
 };
 
 DbState& dbState();
