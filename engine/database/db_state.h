@@ -1,7 +1,7 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
-// serial counter of records, the standing answer to the block-redefinition question and the
-// entity classes by type code.
+// serial counter of records, the standing answer to the block-redefinition question, the
+// entity classes by type code and their restorers of undone properties.
 #pragma once
 
 #include "engine/database/db_color.h"
@@ -12,11 +12,16 @@
 #include <memory>
 #include <string>
 
+class CUndoEntPropVar;
 class ZvDbBlock;
 class ZvDbEntity;
 
 // Makes an entity of one class for a block, with the class's defaults, not yet in the block.
 using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
+// Puts back one class property of an entity from an undo record: the old value, or the new one
+// for redo. Table records named by identifier are looked up in the entity's drawing; none found
+// changes nothing.
+using DbUndoPropApplier = void (*)(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 struct DbState {
     // Of RGB values, shared by every drawing.
@@ -38,6 +43,9 @@ struct DbState {
     // The entity classes by type code, as the entity libraries register them; the file reader
     // makes the entities of a block through them.
     std::map<uint16_t, DbEntityMaker> entityMakers;
+    // The restorers of the class properties by type code, as the entity libraries register them;
+    // undo and redo of an entity property that is no common one go through them.
+    std::map<uint16_t, DbUndoPropApplier> undoPropAppliers;
 };
 
 DbState& dbState();
