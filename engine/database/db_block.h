@@ -95,6 +95,8 @@ public:
     void RotateAll(const CGePoint& base, double angle);
     // Updates every entity and recomputes the extents from the visible ones.
     void Update();
+    // Recomputes the extents from the visible live entities as they are, and reports them.
+    void UpdateExtents();
     // The joined extents of the selected live entities; false when they are all zero.
     bool GetSelExtents(CGeRect& out) const;
     // Empties the block and appends a copy of every live entity of the source; takes its base
@@ -136,8 +138,11 @@ public:
     bool alphaSwitch = false;
     // References of this block snap to placement points.
     bool placement = false;
-    // TODO: the selection set and grips, the markers, the active viewports and the picking
-    // window join the block with their own subsystems.
+    // The window whose point or box pick runs on the block; 0 outside a pick. The pick event
+    // reports it.
+    ApiHandle pickingWindow = 0;
+    // TODO: the selection set and grips, the markers and the active viewports join the block with
+    // their own subsystems; each lets go of a freed entity in ZvDbDrawing::OnEntityFreed.
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);

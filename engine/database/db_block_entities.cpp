@@ -128,15 +128,21 @@ void ZvDbBlock::RotateAll(const CGePoint& base, double angle)
 
 void ZvDbBlock::Update()
 {
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        e->Update();
+    UpdateExtents();
+}
+
+void ZvDbBlock::UpdateExtents()
+{
     CGeRect joined;
     bool any = false;
-    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        e->Update();
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
         if (!e->IsDeleted() && e->IsVisible())
             Join(joined, e->Extents(), any);
-    }
     extents = joined;
-    // TODO: the extents event fires here once change notification exists.
+    if (!quiet)
+        Drawing().OnBlockExtents(*this);
 }
 
 bool ZvDbBlock::GetSelExtents(CGeRect& out) const

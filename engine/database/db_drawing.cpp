@@ -36,7 +36,7 @@ std::optional<std::u16string> OptionalText(std::u16string_view text)
 } // namespace
 
 ZvDbDrawing::ZvDbDrawing()
-    : identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this), textStyles(*this),
+    : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this), textStyles(*this),
       pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
       handleReg(this, ApiHandleKind::Drawing)
 {
@@ -47,12 +47,15 @@ ZvDbDrawing::~ZvDbDrawing()
 {
     handleReg.Release();
     validity = 0;
+    // The history goes first: the entities freed with the tables then find no record to detach.
+    undoManager.Clear();
 }
 
 void ZvDbDrawing::Clear(bool really)
 {
     if (!really)
         return;
+    undoManager.Clear();
     // TODO: external references let go of their external drawings here (DetachXrefs) once they
     // exist.
     blocks.ClearRecords();
@@ -292,14 +295,4 @@ void ZvDbDrawing::ResetUsedColors()
                                                         0x80000007u,   kDbColorBackground};
     std::copy(kDefaults.begin(), kDefaults.end(), usedColors.begin());
     usedColorCount = kDefaults.size();
-}
-
-void ZvDbDrawing::OnDrwVarInt(int32_t, int32_t, int32_t)
-{
-    modified = true;
-}
-
-void ZvDbDrawing::OnDrwVarDouble(int32_t, double, double)
-{
-    modified = true;
 }

@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
 
 #include <optional>
@@ -43,23 +44,22 @@ DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces)
     return previous;
 }
 
-DbEventsOff::DbEventsOff() : was(dbState().eventsOn)
-{
-    dbState().eventsOn = false;
-}
+DbEventsOff::DbEventsOff() : was(dbEventsEnable(false)) {}
 
 void DbEventsOff::Restore()
 {
     if (restored)
         return;
-    dbState().eventsOn = was;
+    dbEventsEnable(was);
     restored = true;
 }
 
-// TODO: switches the drawing's undo recording once the undo manager joins the drawing.
-DbUndoOff::DbUndoOff(ZvDbDrawing& drw) : drawing(drw) {}
+DbUndoOff::DbUndoOff(ZvDbDrawing& drw) : drawing(drw), was(drw.UndoManager().SetRecordingSwitch(false)) {}
 
-DbUndoOff::~DbUndoOff() = default;
+DbUndoOff::~DbUndoOff()
+{
+    drawing.UndoManager().SetRecordingSwitch(was);
+}
 
 ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
 {

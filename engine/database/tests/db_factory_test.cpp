@@ -57,13 +57,13 @@ TEST_F(DbFactory, IdentifiersFollowTheDrawingsCounter)
 
 TEST_F(DbFactory, StampingReachesTheHostAsNothingAndEventsComeBackOn)
 {
-    ASSERT_TRUE(dbState().eventsOn);
+    ASSERT_TRUE(dbEventState().enabled);
     New(kEntTypeLine);
-    EXPECT_TRUE(dbState().eventsOn);
-    dbState().eventsOn = false;
+    EXPECT_TRUE(dbEventState().enabled);
+    dbEventsEnable(false);
     New(kEntTypeLine);
-    EXPECT_FALSE(dbState().eventsOn);
-    dbState().eventsOn = true;
+    EXPECT_FALSE(dbEventState().enabled);
+    dbEventsEnable(true);
 }
 
 TEST_F(DbFactory, BlockReferencesAndAttributeDefinitionsMarkTheirBlock)
@@ -96,7 +96,7 @@ TEST_F(DbFactory, NewStepOfAClassRunsMutedWithTheApplyStyleChoice)
     EXPECT_EQ(styled->uses, standard);
     EXPECT_FALSE(read->styled);
     EXPECT_FALSE(styled->eventsOnInInit);
-    EXPECT_TRUE(dbState().eventsOn);
+    EXPECT_TRUE(dbEventState().enabled);
 }
 
 TEST_F(DbFactory, AClassMadeOnlyInModelSpaceGivesNothingElsewhere)
@@ -213,12 +213,12 @@ TEST_F(DbFactory, AddSetsTheParametersWithEventsOffAndRestoresThem)
 {
     bool eventsDuringSet = true;
     FactEnt* e = dbFactoryAdd<FactEnt>(*model, kEntTypeText, [&](FactEnt& f) {
-        eventsDuringSet = dbState().eventsOn;
+        eventsDuringSet = dbEventState().enabled;
         f.at = {3.0, 4.0};
     }, {.update = true});
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(eventsDuringSet);
-    EXPECT_TRUE(dbState().eventsOn);
+    EXPECT_TRUE(dbEventState().enabled);
     EXPECT_TRUE(e->styled);
     EXPECT_EQ(e->updates, 1);
     EXPECT_DOUBLE_EQ(e->at.x, 3.0);
@@ -237,7 +237,7 @@ TEST_F(DbFactory, AddOfAnotherClassUnderTheCodeLeavesNothingBehind)
     EXPECT_EQ(dbFactoryAdd<FactEnt>(*model, kEntTypeSpiral, [](FactEnt&) {}), nullptr);
     EXPECT_TRUE(model->Entities().Empty());
     EXPECT_EQ(drw.IdCounter(), n);
-    EXPECT_TRUE(dbState().eventsOn);
+    EXPECT_TRUE(dbEventState().enabled);
 }
 
 TEST_F(DbFactory, SkipFlagCoversExactlyOneReport)

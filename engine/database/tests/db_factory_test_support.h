@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
@@ -94,7 +95,7 @@ public:
                            .init =
                                [](ZvDbEntity& e, bool applyStyle) {
                                    auto& f = static_cast<FactEnt&>(e);
-                                   f.eventsOnInInit = dbState().eventsOn;
+                                   f.eventsOnInInit = dbEventState().enabled;
                                    if (applyStyle) {
                                        f.styled = true;
                                        f.uses = e.GetDrawing()->TextStyles().CurrentRecord();
