@@ -120,8 +120,9 @@ bool ZvDbDrawing::ExplodeAll(int32_t mode)
     if (!model)
         return true;
     const ExplodeSwitches switches(mode);
-    // TODO: the pass runs inside an undo group of its own once the undo manager joins the drawing,
-    // so that one undo takes the pieces away and brings the originals back.
+    // One undo step takes the pieces away and brings the originals back; inside a caller's open
+    // group the pass joins that group.
+    undoManager.BeginGroup();
     ZvDbEntity* const lastBefore = static_cast<ZvDbEntity*>(model->Entities().Last());
     for (ZvDbEntity* e = model->FirstEntity(); e;) {
         ZvDbEntity* const following = e == lastBefore ? nullptr : e->NextEntity();
@@ -141,6 +142,7 @@ bool ZvDbDrawing::ExplodeAll(int32_t mode)
         }
         e = following;
     }
+    undoManager.EndGroup();
     model->Update();
     return true;
 }
