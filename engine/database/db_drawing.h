@@ -175,6 +175,12 @@ public:
     // Moves the live block references to the block; returns how many.
     int32_t MoveBlockRefsOf(const ZvDbBlock& block, double dx, double dy);
     void ClearBlockChangeFlags();
+    // Updates the image references whose image changed and clears the images' changed flags.
+    void UpdateImageRefs();
+    // Updates every text, multiline text, arc text and leader (after a text style changed).
+    void UpdateTexts();
+    // Updates every entity, block references last, then the extents of every block.
+    void UpdateAll();
     // Deletes the image references that show the image, then removes the record; false when it
     // is not in the image table.
     bool DeleteImage(ZvDbImage* image);
@@ -193,6 +199,8 @@ public:
     // block's name; false when none.
     bool FindPlacement(const CGePoint& point, const ZvDbBlock& block, ZvPlacementFit& result) const;
     CYqList& Placements() { return placements; }
+    // The freeing hook's part: no placement point keeps the entity.
+    void ForgetPlacementsOf(const ZvDbEntity& entity);
     // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
     void SetSyncZoom(bool on, const ZvDbBlock* block);
     void SyncLayoutViews(const CGeRect& rect);
@@ -237,6 +245,8 @@ public:
 private:
     // Made before the tables and gone after them, so the freeing hook of their entities finds it.
     CUndoManager undoManager;
+    // Made before the tables as well: the freeing hook takes a freed point entity out of it.
+    CYqList placements;
     uint64_t identifier;
     int32_t validity = kDbDrawingValidity;
     std::u16string fileName;
@@ -263,7 +273,6 @@ private:
     uint64_t idCounter = 0;
     std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
     size_t usedColorCount = 0;
-    CYqList placements;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
     ApiHandleReg handleReg;
 };

@@ -338,6 +338,7 @@ void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gri
 void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
 {
     undoManager.ForgetEntity(entity);
+    ForgetPlacementsOf(entity);
     // TODO: the selection and its grips and the markers of the block let go of the entity here
     // when they join the block (selection sets and grips, markers).
 }
