@@ -23,19 +23,14 @@ int32_t Truncated(double value)
     return static_cast<int32_t>(value);
 }
 
-ApiHandle BlockHandle(const ZvDbEntity& entity)
-{
-    return entity.Block() ? entity.Block()->Handle() : 0;
-}
-} // namespace
-
 // Fills drawing, block and entity of an entity event.
-static void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& entity)
+void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& entity)
 {
     p.drawing = drw.Handle();
-    p.block = BlockHandle(entity);
+    p.block = entity.Block() ? entity.Block()->Handle() : 0;
     p.entity = entity.Handle();
 }
+} // namespace
 
 void ZvDbDrawing::OnLoaded()
 {
