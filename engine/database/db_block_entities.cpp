@@ -1,10 +1,9 @@
-// ZvDbBlock: its entity list: adding, lookup, counts, purge, whole-block move, scale and rotate,
+// ZvDbBlock: its entity list: lookup, counts, purge, whole-block move, scale and rotate,
 // update and extents, and copying the content of another block.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
-#include "engine/database/db_state.h"
 
 #include <algorithm>
 
@@ -40,40 +39,9 @@ int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b)
     return (ka > kb) - (ka < kb);
 }
 
-DbEntityMaker dbSetEntityMaker(uint16_t typeCode, DbEntityMaker maker)
-{
-    auto& makers = dbState().entityMakers;
-    DbEntityMaker previous = nullptr;
-    if (const auto found = makers.find(typeCode); found != makers.end())
-        previous = found->second;
-    if (maker)
-        makers[typeCode] = maker;
-    else
-        makers.erase(typeCode);
-    return previous;
-}
-
 ZvDbEntity* ZvDbBlock::FirstEntity() const
 {
     return AsEntity(entities.First());
-}
-
-ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
-{
-    if (!entity || entity->Block() != this)
-        return nullptr;
-    entity->id = Drawing().NextId();
-    entity->TakeCurrentSettings();
-    return entities.Append(std::move(entity));
-}
-
-ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode)
-{
-    const auto& makers = dbState().entityMakers;
-    const auto found = makers.find(typeCode);
-    if (found == makers.end())
-        return nullptr;
-    return AddEntity(found->second(*this));
 }
 
 ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const

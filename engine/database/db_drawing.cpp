@@ -101,6 +101,14 @@ bool ZvDbDrawing::RecomputeIdCounter(uint64_t value)
     return true;
 }
 
+bool ZvDbDrawing::GiveBackId(uint64_t id)
+{
+    if (id == 0 || id != idCounter)
+        return false;
+    --idCounter;
+    return true;
+}
+
 std::u16string ZvDbDrawing::GetIdText() const
 {
     std::u16string text = yqId64ToHex(identifier);

@@ -6,6 +6,7 @@
 #include "engine/api/state/api_handles.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
+#include "engine/database/db_placement.h"
 #include "engine/database/db_settings.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_undo.h"
@@ -29,6 +30,12 @@ inline constexpr int32_t kDrwPropLwMode = 3063;
 inline constexpr int32_t kDrwPropLwScale = 3064;
 inline constexpr int32_t kDrwPropLwDefault = 3066;
 
+// Modes of the explode of a whole drawing (CAD_DRWEXP_*).
+inline constexpr int32_t kDrwExplodePlines = 0;
+inline constexpr int32_t kDrwExplodeLines = 1;
+inline constexpr int32_t kDrwExplodeLinesArcs = 2;
+inline constexpr int32_t kDrwExplodeLinesCirclesArcs = 3;
+
 class ZvDbEntity;
 
 class ZvDbDrawing {
@@ -49,6 +56,8 @@ public:
     // Identifiers: a new one is the counter plus 1; the counter keeps the last one handed out.
     uint64_t NextId() { return ++idCounter; }
     uint64_t IdCounter() const { return idCounter; }
+    // Lowers the counter when the identifier is the last one handed out (and not 0).
+    bool GiveBackId(uint64_t id);
     // A non-zero value is taken only when above the counter; 0 takes the largest identifier in use.
     bool RecomputeIdCounter(uint64_t value);
     uint64_t Id() const { return identifier; }
@@ -160,6 +169,35 @@ public:
     // points at it.
     void OnEntityFreed(const ZvDbEntity& entity);
 
+    // Drawing-wide passes over every block and every entity of each block in list order.
+    // Updates the live block references to the block; without one, those whose block changed.
+    void UpdateBlockRefs(const ZvDbBlock* block);
+    // Moves the live block references to the block; returns how many.
+    int32_t MoveBlockRefsOf(const ZvDbBlock& block, double dx, double dy);
+    void ClearBlockChangeFlags();
+    // Deletes the image references that show the image, then removes the record; false when it
+    // is not in the image table.
+    bool DeleteImage(ZvDbImage* image);
+    // Sets the usage count of every record of the counted tables.
+    void CountRecordUsage();
+    // Marks every ordinary block that nothing uses as deleted; returns how many.
+    int32_t PurgeUnusedBlocks();
+    // Marks every ordinary block whose list is empty and removes the marked blocks; returns how
+    // many were marked.
+    int32_t RemoveEmptyBlocks();
+    // Replaces every live entity of model space by pieces (kDrwExplode*): polylines, or lines
+    // with arcs and circles. The pieces are reported as added and the originals marked deleted
+    // through their reports, so both can be undone.
+    bool ExplodeAll(int32_t mode);
+    // The first placement point within the tolerance of the point whose entity takes the
+    // block's name; false when none.
+    bool FindPlacement(const CGePoint& point, const ZvDbBlock& block, ZvPlacementFit& result) const;
+    CYqList& Placements() { return placements; }
+    // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
+    void SetSyncZoom(bool on, const ZvDbBlock* block);
+    void SyncLayoutViews(const CGeRect& rect);
+    void ClearNeedleData();
+
     ZvDrwSettings settings;
     ZvLimits limits;
     std::array<int32_t, kDrwUserValues> userInts{};
@@ -192,9 +230,9 @@ public:
     double jumpLineBaseY = 0.0;
     bool jumpLinePerLayer = false;
     bool extentsIncludeOffLayers = true;
-    // TODO: the two regeneration buffers, the needle plan, the grid, object-snap
-    // and polar-tracking records, the placement points and the lent progress box join the drawing
-    // with their own subsystems.
+    // TODO: the two regeneration buffers, the needle plan, the grid, object-snap and
+    // polar-tracking records and the lent progress box join the drawing with their own
+    // subsystems.
 
 private:
     // Made before the tables and gone after them, so the freeing hook of their entities finds it.
@@ -225,6 +263,7 @@ private:
     uint64_t idCounter = 0;
     std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
     size_t usedColorCount = 0;
+    CYqList placements;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
     ApiHandleReg handleReg;
 };
