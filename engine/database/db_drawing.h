@@ -235,8 +235,9 @@ public:
     // subsystems.
 
 private:
-    // Made before the tables and gone after them, so the freeing hook of their entities finds it.
+    // Made before the tables and gone after them, so the freeing hook of their entities finds them.
     CUndoManager undoManager;
+    CYqList placements;
     uint64_t identifier;
     int32_t validity = kDbDrawingValidity;
     std::u16string fileName;
@@ -263,7 +264,6 @@ private:
     uint64_t idCounter = 0;
     std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
     size_t usedColorCount = 0;
-    CYqList placements;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
     ApiHandleReg handleReg;
 };

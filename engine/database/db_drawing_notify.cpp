@@ -333,6 +333,12 @@ void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gri
 void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
 {
     undoManager.ForgetEntity(entity);
+    for (CYqObject* p = placements.First(); p;) {
+        CYqObject* following = p->Next();
+        if (static_cast<const ZvPlacement*>(p)->point == &entity)
+            placements.Delete(p);
+        p = following;
+    }
     // TODO: the selection and its grips and the markers of the block let go of the entity here
     // when they join the block (selection sets and grips, markers).
 }

@@ -429,6 +429,18 @@ TEST_F(DbUndo, FreedEntitiesAreNeverReachedByUndoOrRedo)
     }
 }
 
+TEST_F(DbUndo, FreedEntityLeavesNoPlacementPointBehind)
+{
+    TestEnt* point = Add();
+    TestEnt* kept = Add();
+    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{1.0, 2.0}, point));
+    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{3.0, 4.0}, kept));
+    point->SetDeleted(true);
+    model->Purge();
+    ASSERT_EQ(drw.Placements().Count(), 1u);
+    EXPECT_EQ(static_cast<ZvPlacement*>(drw.Placements().First())->point, kept);
+}
+
 TEST_F(DbUndo, ClearingTheDrawingEmptiesTheHistory)
 {
     TestEnt* ent = Add();
