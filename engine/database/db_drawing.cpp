@@ -36,8 +36,8 @@ std::optional<std::u16string> OptionalText(std::u16string_view text)
 } // namespace
 
 ZvDbDrawing::ZvDbDrawing()
-    : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this), textStyles(*this),
-      pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
+    : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this),
+      textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
       handleReg(this, ApiHandleKind::Drawing)
 {
     ResetUsedColors();
@@ -47,8 +47,10 @@ ZvDbDrawing::~ZvDbDrawing()
 {
     handleReg.Release();
     validity = 0;
-    // The history goes first: the entities freed with the tables then find no record to detach.
+    // The history and the placement points go first: the entities freed with the tables then
+    // find nothing to detach.
     undoManager.Clear();
+    placements.Clear();
 }
 
 void ZvDbDrawing::Clear(bool really)

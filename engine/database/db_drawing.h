@@ -199,8 +199,6 @@ public:
     // block's name; false when none.
     bool FindPlacement(const CGePoint& point, const ZvDbBlock& block, ZvPlacementFit& result) const;
     CYqList& Placements() { return placements; }
-    // The freeing hook's part: no placement point keeps the entity.
-    void ForgetPlacementsOf(const ZvDbEntity& entity);
     // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
     void SetSyncZoom(bool on, const ZvDbBlock* block);
     void SyncLayoutViews(const CGeRect& rect);
@@ -243,9 +241,8 @@ public:
     // subsystems.
 
 private:
-    // Made before the tables and gone after them, so the freeing hook of their entities finds it.
+    // Made before the tables and gone after them, so the freeing hook of their entities finds them.
     CUndoManager undoManager;
-    // Made before the tables as well: the freeing hook takes a freed point entity out of it.
     CYqList placements;
     uint64_t identifier;
     int32_t validity = kDbDrawingValidity;

@@ -23,19 +23,14 @@ int32_t Truncated(double value)
     return static_cast<int32_t>(value);
 }
 
-ApiHandle BlockHandle(const ZvDbEntity& entity)
-{
-    return entity.Block() ? entity.Block()->Handle() : 0;
-}
-} // namespace
-
 // Fills drawing, block and entity of an entity event.
-static void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& entity)
+void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& entity)
 {
     p.drawing = drw.Handle();
-    p.block = BlockHandle(entity);
+    p.block = entity.Block() ? entity.Block()->Handle() : 0;
     p.entity = entity.Handle();
 }
+} // namespace
 
 void ZvDbDrawing::OnLoaded()
 {
@@ -338,7 +333,12 @@ void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gri
 void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
 {
     undoManager.ForgetEntity(entity);
-    ForgetPlacementsOf(entity);
+    for (CYqObject* p = placements.First(); p;) {
+        CYqObject* following = p->Next();
+        if (static_cast<const ZvPlacement*>(p)->point == &entity)
+            placements.Delete(p);
+        p = following;
+    }
     // TODO: the selection and its grips and the markers of the block let go of the entity here
     // when they join the block (selection sets and grips, markers).
 }

@@ -199,17 +199,6 @@ bool ZvDbDrawing::FindPlacement(const CGePoint& point, const ZvDbBlock& block, Z
     return false;
 }
 
-void ZvDbDrawing::ForgetPlacementsOf(const ZvDbEntity& entity)
-{
-    auto* p = static_cast<ZvPlacement*>(placements.First());
-    while (p) {
-        ZvPlacement* following = p->NextPlacement();
-        if (p->point == &entity)
-            placements.Delete(p);
-        p = following;
-    }
-}
-
 void ZvDbDrawing::SetSyncZoom(bool on, const ZvDbBlock* block)
 {
     settings.syncZoom = on;

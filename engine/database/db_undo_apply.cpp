@@ -91,7 +91,8 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
             ApplyAddEntity(static_cast<CUndoAddEntity&>(record));
         } else if (ZvDbEntity* e = static_cast<CUndoAddEntity&>(record).entity) {
             e->SetDeleted(true);
-            e->Block()->UpdateExtents();
+            if (e->Block())
+                e->Block()->UpdateExtents();
         }
         break;
     case kUndoPlineVer:
@@ -217,7 +218,8 @@ void CUndoManager::ApplyAddEntity(CUndoAddEntity& record)
 {
     if (ZvDbEntity* e = record.entity) {
         e->SetDeleted(false);
-        e->Block()->UpdateExtents();
+        if (e->Block())
+            e->Block()->UpdateExtents();
     }
 }
 

@@ -1,0 +1,82 @@
+// Speed of raising a machine-script event: an OnLine-like subroutine that formats four reals and
+// prints one line, called a million times through the engine.
+#include "platform/scripter/scripter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+size_t gPrinted = 0;
+
+class TBenchLibrary : public TatScripterLibrary {
+public:
+    using TatScripterLibrary::TatScripterLibrary;
+    static std::u16string_view LibraryName() { return u"BenchOut"; }
+    void Init() override
+    {
+        DefineClass().DefineMethod(u"PrintLine", 2, tkNone, {}, [](TatVirtualMachine& vm) {
+            gPrinted += vm.GetInputArg(0).ToText().size();
+        });
+    }
+};
+
+constexpr char16_t kScript[] = uR"(
+uses BenchOut;
+var LastX, LastY: Double;
+function Fmt(V: Double): string;
+begin
+  Result := FormatFloat('0.000', V);
+end;
+procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);
+begin
+  PrintLine('G01 X' + Fmt(epx) + ' Y' + Fmt(epy) + ' I' + Fmt(epx - spx) + ' J' + Fmt(epy - spy), '');
+  LastX := epx;
+  LastY := epy;
+end;
+begin
+end.
+)";
+
+void PrepareEngine(TatScripter& s)
+{
+    static const bool registered = [] {
+        RegisterScripterLibrary<TBenchLibrary>(true);
+        return true;
+    }();
+    (void)registered;
+    s.SetSourceText(kScript);
+    s.Compile();
+    s.Execute();
+}
+
+void BM_OnLineByHandle(benchmark::State& state)
+{
+    TatScripter s;
+    PrepareEngine(s);
+    const TScRoutine* onLine = s.FindRoutine(u"OnLine");
+    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
+                               TScValue::Real(-3.75), TScValue::Int(42)};
+    for (auto _ : state) {
+        const bool ok = s.CallRoutine(*onLine, args);
+        benchmark::DoNotOptimize(ok);
+    }
+    benchmark::DoNotOptimize(gPrinted);
+}
+BENCHMARK(BM_OnLineByHandle)->Iterations(1000000)->Unit(benchmark::kNanosecond);
+
+void BM_OnLineByName(benchmark::State& state)
+{
+    TatScripter s;
+    PrepareEngine(s);
+    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
+                               TScValue::Real(-3.75), TScValue::Int(42)};
+    for (auto _ : state) {
+        const bool ok = s.ExecuteSubroutine(u"OnLine", args);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_OnLineByName)->Iterations(1000000)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,297 @@
+// The compiled form of a script: a tree of expressions and statements whose names the resolver
+// has bound to slots, routines and library members, so that running it searches no names.
+#pragma once
+
+#include "platform/scripter/sclibrary.h"
+#include "platform/scripter/scvalue.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TScExec;
+struct TScRoutine;
+
+enum class TScType : uint8_t { Variant, Integer, Int64, Real, Text, Boolean, DateTime, Object, Array };
+
+struct TScTypeInfo {
+    TScType code = TScType::Variant;
+    int32_t low = 0;   // arrays
+    int32_t high = -1;
+    const TScTypeInfo* element = nullptr;
+};
+
+// The value a variable of that type starts with.
+TScValue ScDefaultValue(const TScTypeInfo* type);
+// A value converted for storing into a variable of that type.
+TScValue ScCoerce(const TScTypeInfo* type, TScValue v);
+
+enum class TScFlow : uint8_t { Normal, Break, Continue, Exit };
+
+using TScExprPtr = std::unique_ptr<struct TScExpr>;
+using TScStmtPtr = std::unique_ptr<struct TScStmt>;
+
+struct TScNode {
+    int line = 0;
+    int col = 0;
+    virtual ~TScNode() = default;
+};
+
+struct TScExpr : TScNode {
+    virtual TScValue Eval(TScExec& x) const = 0;
+    // A variable that a by-reference argument or a for loop can bind to.
+    virtual bool IsVariable() const { return false; }
+    virtual TScLRef Ref(TScExec& x) const;
+    // Assignment target: variables, indexed texts and arrays, properties.
+    virtual bool IsAssignable() const { return IsVariable(); }
+    virtual void Assign(TScExec& x, TScValue v) const;
+};
+
+struct TScLiteral : TScExpr {
+    TScValue value;
+    TScValue Eval(TScExec&) const override { return value; }
+};
+
+// A name; the resolver sets what it stands for.
+struct TScName : TScExpr {
+    enum class TKind : uint8_t { Unresolved, Local, LocalRef, Global, Constant, LibProp, Class };
+    std::u16string name;
+    TKind kind = TKind::Unresolved;
+    int32_t index = 0;
+    const TScTypeInfo* type = nullptr;
+    const TatProperty* prop = nullptr;
+    const TatClass* cls = nullptr;
+    bool readOnly = false;  // a script constant kept in a global slot
+    TScValue constant;
+    TScValue Eval(TScExec& x) const override;
+    bool IsVariable() const override;
+    TScLRef Ref(TScExec& x) const override;
+    bool IsAssignable() const override;
+    void Assign(TScExec& x, TScValue v) const override;
+};
+
+// A call of a script routine or of a library function, by name.
+struct TScCall : TScExpr {
+    std::u16string name;
+    std::vector<TScExprPtr> args;
+    const TScRoutine* routine = nullptr;
+    const TatMethod* method = nullptr;
+    TScValue Eval(TScExec& x) const override;
+};
+
+// obj.Member, obj.Member(args), obj.Member[indexes]; also Class.Method for class methods.
+struct TScMember : TScExpr {
+    TScExprPtr object;
+    std::u16string name;
+    std::vector<TScExprPtr> args;
+    std::vector<TScExprPtr> indexes;
+    bool hasParens = false;
+    const TatMethod* classMethod = nullptr;  // bound by the resolver for Class.Method
+    // Member found for the last object class met here.
+    mutable const char16_t* cacheClass = nullptr;
+    mutable const TatMethod* cacheMethod = nullptr;
+    mutable const TatProperty* cacheProp = nullptr;
+    TScValue Eval(TScExec& x) const override;
+    bool IsAssignable() const override { return classMethod == nullptr; }
+    void Assign(TScExec& x, TScValue v) const override;
+};
+
+// base[i, j]: array element, character of a text, or the default property of an object.
+struct TScIndex : TScExpr {
+    TScExprPtr base;
+    std::vector<TScExprPtr> indexes;
+    TScValue Eval(TScExec& x) const override;
+    bool IsVariable() const override;
+    TScLRef Ref(TScExec& x) const override;
+    bool IsAssignable() const override { return true; }
+    void Assign(TScExec& x, TScValue v) const override;
+};
+
+struct TScUnary : TScExpr {
+    enum class TOp : uint8_t { Neg, Not, Plus };
+    TOp op = TOp::Neg;
+    TScExprPtr operand;
+    TScValue Eval(TScExec& x) const override;
+};
+
+struct TScBinary : TScExpr {
+    TScBinOp op = TScBinOp::Add;
+    TScExprPtr left, right;
+    TScValue Eval(TScExec& x) const override;
+};
+
+// and / or: short-circuit on booleans, bitwise on integers.
+struct TScLogical : TScExpr {
+    bool isAnd = true;
+    TScExprPtr left, right;
+    TScValue Eval(TScExec& x) const override;
+};
+
+// [a, b, c] as an open array argument.
+struct TScArrayCtor : TScExpr {
+    std::vector<TScExprPtr> items;
+    TScValue Eval(TScExec& x) const override;
+};
+
+// x in [a, b..c]
+struct TScIn : TScExpr {
+    TScExprPtr value;
+    std::vector<std::pair<TScExprPtr, TScExprPtr>> ranges;  // second null for single values
+    TScValue Eval(TScExec& x) const override;
+};
+
+struct TScStmt : TScNode {
+    virtual TScFlow Exec(TScExec& x) const = 0;
+};
+
+struct TScCompound : TScStmt {
+    std::vector<TScStmtPtr> body;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScAssign : TScStmt {
+    TScExprPtr target, value;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScExprStmt : TScStmt {
+    TScExprPtr expr;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScIf : TScStmt {
+    TScExprPtr cond;
+    TScStmtPtr thenPart, elsePart;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScCase : TScStmt {
+    struct TBranch {
+        std::vector<std::pair<TScExprPtr, TScExprPtr>> labels;
+        TScStmtPtr body;
+    };
+    TScExprPtr selector;
+    std::vector<TBranch> branches;
+    TScStmtPtr elsePart;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScWhile : TScStmt {
+    TScExprPtr cond;
+    TScStmtPtr body;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScRepeat : TScStmt {
+    std::vector<TScStmtPtr> body;
+    TScExprPtr cond;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScFor : TScStmt {
+    TScExprPtr var, from, to;
+    bool down = false;
+    TScStmtPtr body;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScJump : TScStmt {
+    TScFlow flow = TScFlow::Exit;
+    TScFlow Exec(TScExec&) const override { return flow; }
+};
+
+struct TScTryExcept : TScStmt {
+    std::vector<TScStmtPtr> body;
+    std::vector<TScStmtPtr> handler;   // plain except part
+    struct TOn {
+        TScExprPtr var;  // variable that receives the exception object; null without
+        TScStmtPtr body;
+    };
+    std::vector<TOn> ons;
+    TScStmtPtr onElse;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScTryFinally : TScStmt {
+    std::vector<TScStmtPtr> body;
+    std::vector<TScStmtPtr> finalPart;
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScRaise : TScStmt {
+    TScExprPtr value;  // null re-raises the exception being handled
+    TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScVarDecl {
+    std::u16string name;
+    const TScTypeInfo* type = nullptr;
+    TScExprPtr init;
+    int line = 0;
+    int col = 0;
+};
+
+struct TScConstDecl {
+    std::u16string name;
+    TScExprPtr value;
+    TScValue folded;
+    int line = 0;
+    int col = 0;
+};
+
+struct TScParam {
+    std::u16string name;
+    bool byRef = false;
+    const TScTypeInfo* type = nullptr;
+    int32_t slot = 0;  // value slot, or index into the reference list for byRef
+};
+
+struct TScRoutine {
+    std::u16string name;
+    bool isFunction = false;
+    std::vector<TScParam> params;
+    const TScTypeInfo* resultType = nullptr;
+    std::vector<TScVarDecl> locals;
+    std::vector<TScConstDecl> consts;
+    std::unique_ptr<TScCompound> body;
+    int32_t slotCount = 0;    // value slots: value parameters, result, locals
+    int32_t refCount = 0;     // by-reference parameters
+    int32_t resultSlot = -1;
+    std::vector<int32_t> localSlots;  // per entry of locals
+    int line = 0;
+    int col = 0;
+};
+
+struct TScUses {
+    std::u16string name;
+    int line = 0;
+    int col = 0;
+};
+
+// A value that the program computes before its main block: constants and global variables.
+struct TScInit {
+    int32_t slot = 0;
+    const TScTypeInfo* type = nullptr;
+    const TScExpr* value = nullptr;  // null: the type's default value
+    bool copy = false;               // keeps its own array storage
+};
+
+struct TScProgram {
+    std::vector<TScUses> uses;
+    std::vector<TScVarDecl> globals;
+    std::vector<TScConstDecl> consts;
+    std::vector<std::unique_ptr<TScRoutine>> routines;
+    std::unordered_map<std::u16string, const TScRoutine*> routineByName;  // lower-case names
+    std::unique_ptr<TScCompound> main;  // null when the script has no main block
+    std::vector<std::unique_ptr<TScTypeInfo>> types;
+    struct TTypeName {
+        std::u16string name;
+        int line = 0;
+        int col = 0;
+    };
+    std::vector<TTypeName> classTypes;  // type names that must be classes of loaded libraries
+    // Set by the resolver.
+    int32_t globalCount = 0;
+    std::vector<TScInit> inits;  // in the order they run
+};

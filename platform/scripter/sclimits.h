@@ -1,0 +1,19 @@
+// Limits of the script engine, in one place: beyond each, a script gets a compile or run-time
+// error instead of exhausting the host's stack or memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Deepest nesting of statements and expressions that the parser accepts.
+inline constexpr int kScMaxNesting = 200;
+// Most elements of one array variable (all dimensions together).
+inline constexpr int64_t kScMaxArrayItems = 1000000;
+// Longest text that concatenation builds.
+inline constexpr size_t kScMaxTextUnits = 64u * 1024u * 1024u;
+// Deepest nesting of script routine calls.
+inline constexpr int32_t kScMaxCallDepth = 1000;
+// Stack bytes that nested script calls may use below the outermost engine call.
+inline constexpr uintptr_t kScMaxStackBytes = 384 * 1024;
+// Objects an engine tracks before it forgets those that scripts freed.
+inline constexpr size_t kScObjectPruneStart = 1024;

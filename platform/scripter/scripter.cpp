@@ -1,0 +1,196 @@
+// The script engine object: compile (parse, load the libraries of the uses clause, resolve),
+// then run the main block or subroutines on the bound tree. Every public call converts errors.
+#include "platform/scripter/scripter.h"
+
+#include "platform/scripter/scexec.h"
+#include "platform/scripter/scparser.h"
+#include "platform/scripter/scresolver.h"
+#include "platform/scripter/scstate.h"
+
+#include <new>
+
+TatScripter::TatScripter() = default;
+
+TatScripter::~TatScripter()
+{
+    program.reset();
+    for (const int32_t h : ownedObjects)
+        scripterState().objects.Remove(h);
+    for (auto& lib : libraries)
+        lib.second->Finalize();
+}
+
+template <class F>
+bool TatScripter::Guarded(TScErrorKind kind, F&& body)
+{
+    if (runDepth == 0)
+        stopRequested = false;
+    ++runDepth;
+    struct TLeave {
+        int32_t& depth;
+        ~TLeave() { --depth; }
+    } leave{runDepth};
+    TScStackAnchor anchor;
+    try {
+        body();
+        lastError = {};
+        return true;
+    } catch (const TScError& e) {
+        lastError = {kind, e.message, e.line, e.col};
+    } catch (const std::bad_alloc&) {
+        lastError = {kind, u"Out of memory", 0, 0};
+    } catch (const std::exception& e) {
+        lastError = {kind, ScAscii(e.what()), 0, 0};
+    } catch (...) {
+        lastError = {kind, u"Unknown error", 0, 0};
+    }
+    return false;
+}
+
+bool TatScripter::SetSourceText(std::u16string_view text)
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Runtime, u"The source cannot change while the script runs", 0, 0};
+        return false;
+    }
+    source = text;
+    program.reset();
+    globals.clear();
+    return true;
+}
+
+TatScripterLibrary* TatScripter::LoadLibrary(std::u16string_view name)
+{
+    const TatLibraryClass* cls = FindScripterLibrary(name);
+    if (cls == nullptr)
+        return nullptr;
+    for (auto& lib : libraries)
+        if (lib.first == cls->name)
+            return lib.second.get();
+    // Copy the factory: registering more libraries may move the registry's entries.
+    const TatLibraryFactory create = cls->create;
+    std::u16string key = cls->name;
+    std::unique_ptr<TatScripterLibrary> lib = create(*this);
+    if (!lib)
+        return nullptr;
+    lib->Init();
+    for (const auto& c : lib->Classes())
+        if (!c->Name().empty())
+            classes[ScLowerText(c->Name())] = c.get();
+    libraries.emplace_back(std::move(key), std::move(lib));
+    return libraries.back().second.get();
+}
+
+const TatClass* TatScripter::FindClass(std::u16string_view name) const
+{
+    const auto it = classes.find(ScLowerText(name));
+    return it == classes.end() ? nullptr : it->second;
+}
+
+int32_t TatScripter::AdoptObject(std::unique_ptr<TScObject> object)
+{
+    TScObjectTable& table = scripterState().objects;
+    if (ownedObjects.size() >= kScObjectPruneStart && ownedObjects.size() == ownedObjects.capacity()) {
+        std::erase_if(ownedObjects, [&](int32_t h) { return table.Find(h) == nullptr; });
+    }
+    const int32_t h = table.Add(std::move(object));
+    ownedObjects.push_back(h);
+    return h;
+}
+
+void TatScripter::RunInits()
+{
+    TScExec x(*this, globals);
+    for (const TScInit& init : program->inits) {
+        TScValue v = init.value != nullptr ? init.value->Eval(x) : ScDefaultValue(init.type);
+        if (init.value != nullptr && init.copy)
+            v = ScCoerce(init.type, v.DeepCopy());
+        globals[static_cast<size_t>(init.slot)] = std::move(v);
+    }
+}
+
+bool TatScripter::Compile()
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Compile, u"The script cannot be compiled while it runs", 0, 0};
+        return false;
+    }
+    program.reset();
+    globals.clear();
+    std::unique_ptr<TScProgram> prog;
+    const bool ok = Guarded(TScErrorKind::Compile, [&] {
+        prog = ScParse(source);
+        TScLibScope scope;
+        std::vector<std::u16string> autoLoaded;
+        for (const TatLibraryClass& c : scripterState().libraries)
+            if (!c.explicitLoad)
+                autoLoaded.push_back(c.name);
+        for (const std::u16string& name : autoLoaded)
+            if (TatScripterLibrary* lib = LoadLibrary(name))
+                scope.Add(*lib);
+        for (const TScUses& u : prog->uses) {
+            TatScripterLibrary* lib = LoadLibrary(u.name);
+            if (lib == nullptr)
+                throw TScError(ScMessage(u"Library '%s' not found", u.name), u.line, u.col);
+            scope.Add(*lib);
+        }
+        ScResolve(*prog, scope);
+        globals.assign(static_cast<size_t>(prog->globalCount), TScValue());
+        program = std::move(prog);
+        RunInits();
+    });
+    if (!ok) {
+        program.reset();
+        globals.clear();
+    }
+    return ok;
+}
+
+bool TatScripter::EnsureCompiled()
+{
+    return program != nullptr || Compile();
+}
+
+bool TatScripter::Execute()
+{
+    if (!EnsureCompiled())
+        return false;
+    return Guarded(TScErrorKind::Runtime, [&] {
+        TScExec x(*this, globals);
+        if (program->main)
+            program->main->Exec(x);
+    });
+}
+
+const TScRoutine* TatScripter::FindRoutine(std::u16string_view name) const
+{
+    if (program == nullptr)
+        return nullptr;
+    const auto it = program->routineByName.find(ScLowerText(name));
+    return it == program->routineByName.end() ? nullptr : it->second;
+}
+
+bool TatScripter::CallRoutine(const TScRoutine& routine, const std::vector<TScValue>& args, TScValue* result)
+{
+    return Guarded(TScErrorKind::Runtime, [&] {
+        TScExec x(*this, globals);
+        TScValue r = x.CallScriptValues(routine, args);
+        if (result != nullptr)
+            *result = std::move(r);
+    });
+}
+
+bool TatScripter::ExecuteSubroutine(std::u16string_view name, const std::vector<TScValue>& args,
+                                    TScValue* result)
+{
+    if (result != nullptr)
+        *result = TScValue();
+    if (!EnsureCompiled())
+        return false;
+    const TScRoutine* r = FindRoutine(name);
+    if (r == nullptr) {
+        lastError = {};
+        return true;
+    }
+    return CallRoutine(*r, args, result);
+}

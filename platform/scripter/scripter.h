@@ -1,0 +1,77 @@
+// The script engine object: holds one script's source, compiles it once to a bound tree, runs
+// its main block and calls its subroutines by name. Errors never leave as C++ exceptions; every
+// public call reports them through LastError.
+#pragma once
+
+#include "platform/scripter/scast.h"
+#include "platform/scripter/scerror.h"
+#include "platform/scripter/sclibrary.h"
+#include "platform/scripter/scvalue.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TatScripter {
+public:
+    TatScripter();
+    ~TatScripter();
+    TatScripter(const TatScripter&) = delete;
+    TatScripter& operator=(const TatScripter&) = delete;
+
+    // Replaces the source text; the compiled program is dropped. Refused (false) while the
+    // script runs.
+    bool SetSourceText(std::u16string_view source);
+    const std::u16string& SourceText() const { return source; }
+
+    // Compiles the source; on a compile error nothing runs until the source compiles.
+    bool Compile();
+    bool Compiled() const { return program != nullptr; }
+    // Runs the main block (compiling first when needed).
+    bool Execute();
+    // Calls a subroutine of the script by name with arguments. A name that the script does not
+    // define is skipped: true, with an empty result.
+    bool ExecuteSubroutine(std::u16string_view name, const std::vector<TScValue>& args,
+                           TScValue* result = nullptr);
+    // A subroutine found once, for callers that raise the same event many times.
+    const TScRoutine* FindRoutine(std::u16string_view name) const;
+    bool CallRoutine(const TScRoutine& routine, const std::vector<TScValue>& args,
+                     TScValue* result = nullptr);
+
+    const TScErrorInfo& LastError() const { return lastError; }
+    // Asks a running script to stop: it ends with the run-time error "Script stopped".
+    void Stop() { stopRequested = true; }
+    bool Running() const { return runDepth > 0; }
+
+    // The engine's instance of a registered library, created and initialised on first use;
+    // null when no library has that name.
+    TatScripterLibrary* LoadLibrary(std::u16string_view name);
+    // Objects that scripts create through this engine are freed with it.
+    int32_t AdoptObject(std::unique_ptr<class TScObject> object);
+    const TatClass* FindClass(std::u16string_view name) const;
+
+    // Run-time internals used by the interpreter.
+    std::vector<TScValue>& Globals() { return globals; }
+    bool StopRequested() const { return stopRequested; }
+    int32_t& CallDepth() { return callDepth; }
+
+private:
+    template <class F>
+    bool Guarded(TScErrorKind kind, F&& body);
+    bool EnsureCompiled();
+    void RunInits();
+
+    std::u16string source;
+    std::unique_ptr<TScProgram> program;
+    std::vector<TScValue> globals;
+    std::vector<std::pair<std::u16string, std::unique_ptr<TatScripterLibrary>>> libraries;  // by registered name
+    std::unordered_map<std::u16string, const TatClass*> classes;  // lower-case names
+    std::vector<int32_t> ownedObjects;
+    TScErrorInfo lastError;
+    std::atomic<bool> stopRequested{false};
+    int32_t runDepth = 0;
+    int32_t callDepth = 0;
+};

@@ -1,0 +1,355 @@
+// The run-time library declared as a library like every other; wrappers convert their arguments
+// with the engine's conversions, so their failures become run-time errors of the script.
+#include "platform/scripter/scrtl.h"
+
+#include "platform/scripter/scerror.h"
+#include "platform/scripter/scnumfmt.h"
+#include "platform/scripter/scripter.h"
+#include "platform/scripter/scstate.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using VM = TatVirtualMachine;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kUnixEpochDays = 25569.0;  // days from 1899-12-30 to 1970-01-01
+
+[[noreturn]] void InvalidFloat()
+{
+    throw TScError(u"Invalid floating point operation");
+}
+
+double Checked(double v)
+{
+    if (!std::isfinite(v))
+        InvalidFloat();
+    return v;
+}
+
+int64_t TruncChecked(double v)
+{
+    if (!std::isfinite(v) || v >= 9.2233720368547758e18 || v < -9.2233720368547758e18)
+        throw TScError(u"Integer overflow");
+    return static_cast<int64_t>(std::trunc(v));
+}
+
+TScStringList& ListOf(const VM& vm)
+{
+    auto* list = scripterState().objects.FindAs<TScStringList>(vm.CurrentObject());
+    if (list == nullptr)
+        throw TScError(u"Invalid object reference");
+    return *list;
+}
+
+size_t ListIndex(const TScStringList& list, const TScValue& v)
+{
+    const int64_t i = v.ToInt64();
+    if (i < 0 || i >= static_cast<int64_t>(list.items.size()))
+        throw TScError(u"List index out of bounds (" + ScIntToStr(i) + u")");
+    return static_cast<size_t>(i);
+}
+
+std::u16string TrimText(std::u16string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] <= u' ')
+        ++b;
+    while (e > b && s[e - 1] <= u' ')
+        --e;
+    return std::u16string(s.substr(b, e - b));
+}
+
+// Inc and Dec: whole numbers stay whole, reals are allowed as well.
+void Step(VM& vm, int sign)
+{
+    const TScValue by = vm.InputArgCount() > 1 ? vm.GetInputArg(1) : TScValue::Int(1);
+    vm.SetInputArg(0, ScBinary(sign > 0 ? TScBinOp::Add : TScBinOp::Sub, vm.GetInputArg(0), by));
+}
+
+void DefineRoutines(TatClass& c)
+{
+    c.DefineMethod(u"IntToStr", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Text(ScIntToStr(vm.GetInputArg(0).ToInt64())));
+    }, false, u"Value: Integer");
+    c.DefineMethod(u"FloatToStr", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Text(ScFloatToStr(vm.GetInputArg(0).ToReal())));
+    }, false, u"Value: Double");
+    c.DefineMethod(u"FormatFloat", 2, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Text(ScFormatFloat(vm.GetInputArg(0).ToText(), vm.GetInputArg(1).ToReal())));
+    }, false, u"Format: string; Value: Double");
+    c.DefineMethod(u"Format", 2, tkVariant, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(1);
+        std::vector<TScValue> args;
+        if (a.Kind() == TScKind::Array)
+            args = a.ArrayData()->items;
+        else
+            args.push_back(a);
+        vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), args)));
+    }, false, u"Format: string; Args: array of const");
+    c.DefineMethod(u"StrToInt", 1, tkInteger, {}, [](VM& vm) {
+        const std::u16string s = vm.GetInputArg(0).ToText();
+        int64_t v = 0;
+        if (!ScStrToInt64(s, v))
+            throw TScError(u"'" + s + u"' is not a valid integer value");
+        vm.ReturnOutputArg(TScValue::Int64(v));
+    }, false, u"S: string");
+    c.DefineMethod(u"StrToIntDef", 2, tkInteger, {}, [](VM& vm) {
+        int64_t v = 0;
+        if (!ScStrToInt64(vm.GetInputArg(0).ToText(), v)) {
+            vm.ReturnOutputArg(TScValue::Int64(vm.GetInputArg(1).ToInt64()));
+            return;
+        }
+        vm.ReturnOutputArg(TScValue::Int64(v));
+    }, false, u"S: string; Default: Integer");
+    c.DefineMethod(u"StrToFloat", 1, tkVariant, {}, [](VM& vm) {
+        const std::u16string s = vm.GetInputArg(0).ToText();
+        double v = 0;
+        if (!ScStrToFloat(s, v))
+            throw TScError(u"'" + s + u"' is not a valid floating point value");
+        vm.ReturnOutputArg(TScValue::Real(v));
+    }, false, u"S: string");
+    c.DefineMethod(u"Copy", 3, tkVariant, {}, [](VM& vm) {
+        const std::u16string s = vm.GetInputArg(0).ToText();
+        int64_t from = vm.GetInputArg(1).ToInt64();
+        int64_t count = vm.InputArgCount() > 2 ? vm.GetInputArg(2).ToInt64()
+                                               : static_cast<int64_t>(s.size());
+        if (from < 1)
+            from = 1;
+        const int64_t len = static_cast<int64_t>(s.size());
+        if (from > len || count <= 0) {
+            vm.ReturnOutputArg(TScValue::Text({}));
+            return;
+        }
+        count = std::min(count, len - from + 1);
+        vm.ReturnOutputArg(TScValue::Text(s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count))));
+    }, false, u"S: string; Index: Integer; Count: Integer", 1);
+    c.DefineMethod(u"Length", 1, tkInteger, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.Kind() == TScKind::Array)
+            vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(a.ArrayData()->items.size())));
+        else
+            vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(a.ToText().size())));
+    }, false, u"S: string");
+    c.DefineMethod(u"High", 1, tkInteger, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.Kind() == TScKind::Array)
+            vm.ReturnOutputArg(TScValue::Int64(a.ArrayData()->low + static_cast<int64_t>(a.ArrayData()->items.size()) - 1));
+        else
+            vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(a.ToText().size())));
+    }, false, u"X: array");
+    c.DefineMethod(u"Low", 1, tkInteger, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        vm.ReturnOutputArg(TScValue::Int(a.Kind() == TScKind::Array ? a.ArrayData()->low : 1));
+    }, false, u"X: array");
+    c.DefineMethod(u"Pos", 2, tkInteger, {}, [](VM& vm) {
+        const std::u16string sub = vm.GetInputArg(0).ToText();
+        const std::u16string s = vm.GetInputArg(1).ToText();
+        const size_t p = sub.empty() ? std::u16string::npos : s.find(sub);
+        vm.ReturnOutputArg(TScValue::Int(p == std::u16string::npos ? 0 : static_cast<int32_t>(p + 1)));
+    }, false, u"Substr: string; S: string");
+    c.DefineMethod(u"Delete", 3, tkNone, {}, [](VM& vm) {
+        std::u16string s = vm.GetInputArg(0).ToText();
+        const int64_t from = vm.GetInputArg(1).ToInt64();
+        const int64_t count = vm.GetInputArg(2).ToInt64();
+        const int64_t len = static_cast<int64_t>(s.size());
+        if (from >= 1 && from <= len && count > 0)
+            s.erase(static_cast<size_t>(from - 1), static_cast<size_t>(std::min(count, len - from + 1)));
+        vm.SetInputArg(0, TScValue::Text(std::move(s)));
+    }, false, u"var S: string; Index: Integer; Count: Integer").SetVarArgs({0});
+    c.DefineMethod(u"Insert", 3, tkNone, {}, [](VM& vm) {
+        const std::u16string src = vm.GetInputArg(0).ToText();
+        std::u16string s = vm.GetInputArg(1).ToText();
+        int64_t at = vm.GetInputArg(2).ToInt64();
+        at = std::clamp<int64_t>(at, 1, static_cast<int64_t>(s.size()) + 1);
+        s.insert(static_cast<size_t>(at - 1), src);
+        vm.SetInputArg(1, TScValue::Text(std::move(s)));
+    }, false, u"Source: string; var S: string; Index: Integer").SetVarArgs({1});
+    c.DefineMethod(u"UpperCase", 1, tkVariant, {}, [](VM& vm) {
+        std::u16string s = vm.GetInputArg(0).ToText();
+        for (char16_t& ch : s)
+            if (ch >= u'a' && ch <= u'z')
+                ch = static_cast<char16_t>(ch - 32);
+        vm.ReturnOutputArg(TScValue::Text(std::move(s)));
+    }, false, u"S: string");
+    c.DefineMethod(u"LowerCase", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Text(ScLowerText(vm.GetInputArg(0).ToText())));
+    }, false, u"S: string");
+    c.DefineMethod(u"Trim", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Text(TrimText(vm.GetInputArg(0).ToText())));
+    }, false, u"S: string");
+    c.DefineMethod(u"Chr", 1, tkVariant, {}, [](VM& vm) {
+        const int64_t v = vm.GetInputArg(0).ToInt64();
+        if (v < 0 || v > 0xFFFF)
+            throw TScError(u"Range check error");
+        vm.ReturnOutputArg(TScValue::Text(std::u16string(1, static_cast<char16_t>(v))));
+    }, false, u"X: Integer");
+    c.DefineMethod(u"Ord", 1, tkInteger, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.IsText()) {
+            if (a.RawText().empty())
+                throw TScError(u"Range check error");
+            vm.ReturnOutputArg(TScValue::Int(a.RawText()[0]));
+            return;
+        }
+        if (a.Kind() == TScKind::Real)
+            throw TScError(u"Ordinal type required");
+        vm.ReturnOutputArg(TScValue::Int64(a.ToInt64()));
+    }, false, u"X: Ordinal");
+    c.DefineMethod(u"Inc", 2, tkNone, {}, [](VM& vm) { Step(vm, 1); }, false,
+                   u"var X: Ordinal; N: Integer", 1).SetVarArgs({0});
+    c.DefineMethod(u"Dec", 2, tkNone, {}, [](VM& vm) { Step(vm, -1); }, false,
+                   u"var X: Ordinal; N: Integer", 1).SetVarArgs({0});
+    c.DefineMethod(u"Assigned", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Bool(vm.GetInputArg(0).ToHandle() != 0));
+    }, false, u"P: TObject");
+    c.DefineMethod(u"ShowMessage", 1, tkNone, {}, [](VM& vm) {
+        const std::u16string text = vm.GetInputArg(0).ToText();
+        if (TScMessageSeam* seam = scripterState().messages)
+            seam->ShowMessage(text);
+    }, false, u"Msg: string");
+}
+
+void DefineMaths(TatClass& c)
+{
+    c.DefineMethod(u"Abs", 1, tkVariant, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.IsOrdinal())
+            vm.ReturnOutputArg(a.RawInt() < 0 ? ScNegate(a) : a);
+        else
+            vm.ReturnOutputArg(TScValue::Real(std::fabs(a.ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Round", 1, tkInteger, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Int64(ScRoundHalfEven(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Trunc", 1, tkInteger, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Int64(TruncChecked(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Int", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(std::trunc(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Frac", 1, tkVariant, {}, [](VM& vm) {
+        const double v = vm.GetInputArg(0).ToReal();
+        vm.ReturnOutputArg(TScValue::Real(v - std::trunc(v)));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Sqr", 1, tkVariant, {}, [](VM& vm) {
+        const TScValue& a = vm.GetInputArg(0);
+        vm.ReturnOutputArg(a.IsOrdinal() ? ScBinary(TScBinOp::Mul, a, a)
+                                         : TScValue::Real(a.ToReal() * a.ToReal()));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Sqrt", 1, tkVariant, {}, [](VM& vm) {
+        const double v = vm.GetInputArg(0).ToReal();
+        if (v < 0)
+            InvalidFloat();
+        vm.ReturnOutputArg(TScValue::Real(std::sqrt(v)));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Sin", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(std::sin(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Cos", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(std::cos(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"ArcTan", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(std::atan(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Exp", 1, tkVariant, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(Checked(std::exp(vm.GetInputArg(0).ToReal()))));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Ln", 1, tkVariant, {}, [](VM& vm) {
+        const double v = vm.GetInputArg(0).ToReal();
+        if (v <= 0)
+            InvalidFloat();
+        vm.ReturnOutputArg(TScValue::Real(std::log(v)));
+    }, false, u"X: Double");
+    c.DefineMethod(u"Power", 2, tkVariant, {}, [](VM& vm) {
+        const double b = vm.GetInputArg(0).ToReal(), e = vm.GetInputArg(1).ToReal();
+        vm.ReturnOutputArg(TScValue::Real(e == 0.0 ? 1.0 : Checked(std::pow(b, e))));
+    }, false, u"Base: Double; Exponent: Double");
+    c.DefineMethod(u"Pi", 0, tkVariant, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
+    c.DefineMethod(u"Now", 0, tkVariant, {}, [](VM& vm) {
+        const auto since = std::chrono::system_clock::now().time_since_epoch();
+        const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+        vm.ReturnOutputArg(TScValue::DateTime(kUnixEpochDays + ms / 86400000.0));
+    });
+}
+
+void DefineStringList(TatClass& c, TatScripter& owner)
+{
+    c.DefineMethod(u"Create", 0, tkClass, u"TStringList", [&owner](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Object(owner.AdoptObject(std::make_unique<TScStringList>())));
+    }, true);
+    c.DefineMethod(u"Add", 1, tkInteger, {}, [](VM& vm) {
+        TScStringList& list = ListOf(vm);
+        list.items.push_back(vm.GetInputArg(0).ToText());
+        vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(list.items.size() - 1)));
+    }, false, u"S: string");
+    c.DefineMethod(u"Clear", 0, tkNone, {}, [](VM& vm) { ListOf(vm).items.clear(); });
+    c.DefineProp(u"Count", tkInteger, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Int(static_cast<int32_t>(ListOf(vm).items.size())));
+    }, nullptr);
+    c.DefineProp(u"Strings", tkVariant, [](VM& vm) {
+        TScStringList& list = ListOf(vm);
+        vm.ReturnOutputArg(TScValue::Text(list.items[ListIndex(list, vm.GetArrayIndex(0))]));
+    }, [](VM& vm) {
+        TScStringList& list = ListOf(vm);
+        list.items[ListIndex(list, vm.GetArrayIndex(0))] = vm.GetInputArg(0).ToText();
+    }, {}, false, 1, true);
+    c.DefineProp(u"Text", tkVariant, [](VM& vm) { vm.ReturnOutputArg(TScValue::Text(ListOf(vm).Text())); },
+                 [](VM& vm) { ListOf(vm).SetText(vm.GetInputArg(0).ToText()); });
+}
+
+void DefineException(TatClass& c, TatScripter& owner)
+{
+    c.DefineMethod(u"Create", 1, tkClass, u"Exception", [&owner](VM& vm) {
+        const int32_t h = owner.AdoptObject(std::make_unique<TScExceptionObject>(vm.GetInputArg(0).ToText()));
+        vm.ReturnOutputArg(TScValue::Object(h));
+    }, true, u"Msg: string");
+    auto self = [](const VM& vm) -> TScExceptionObject& {
+        auto* e = scripterState().objects.FindAs<TScExceptionObject>(vm.CurrentObject());
+        if (e == nullptr)
+            throw TScError(u"Invalid object reference");
+        return *e;
+    };
+    c.DefineProp(u"Message", tkVariant, [self](VM& vm) { vm.ReturnOutputArg(TScValue::Text(self(vm).message)); },
+                 [self](VM& vm) { self(vm).message = vm.GetInputArg(0).ToText(); });
+}
+
+}  // namespace
+
+std::u16string TScStringList::Text() const
+{
+    std::u16string r;
+    for (const std::u16string& s : items) {
+        r += s;
+        r += u"\r\n";
+    }
+    return r;
+}
+
+void TScStringList::SetText(std::u16string_view text)
+{
+    items.clear();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            items.emplace_back(text.substr(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        items.emplace_back(text.substr(start));
+}
+
+void TatRtlLibrary::Init()
+{
+    TatClass& own = DefineClass();
+    DefineRoutines(own);
+    DefineMaths(own);
+    DefineStringList(DefineClass(u"TStringList"), Scripter());
+    DefineException(DefineClass(u"Exception"), Scripter());
+}

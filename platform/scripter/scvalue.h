@@ -1,0 +1,85 @@
+// Script values: the variant that every script variable, argument and result holds, and the
+// engine's conversions between its kinds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Kinds of a script value. Object references are 32-bit handles of the object table.
+enum class TScKind : uint8_t { Empty, Integer, Int64, Real, Boolean, Text, DateTime, Object, Array };
+
+class TScValue;
+
+// Storage of a static array; its size never changes after creation.
+struct TScArray {
+    int32_t low = 0;
+    std::vector<TScValue> items;
+};
+
+class TScValue {
+public:
+    TScValue() = default;
+    static TScValue Int(int32_t v) { TScValue r; r.kind = TScKind::Integer; r.num = v; return r; }
+    static TScValue Int64(int64_t v);  // Integer when it fits 32 bits, Int64 otherwise
+    static TScValue Int64Kind(int64_t v) { TScValue r; r.kind = TScKind::Int64; r.num = v; return r; }
+    static TScValue Real(double v) { TScValue r; r.kind = TScKind::Real; r.real = v; return r; }
+    static TScValue Bool(bool v) { TScValue r; r.kind = TScKind::Boolean; r.num = v ? 1 : 0; return r; }
+    static TScValue Text(std::u16string v) { TScValue r; r.kind = TScKind::Text; r.text = std::move(v); return r; }
+    static TScValue DateTime(double v) { TScValue r; r.kind = TScKind::DateTime; r.real = v; return r; }
+    static TScValue Object(int32_t handle) { TScValue r; r.kind = TScKind::Object; r.num = handle; return r; }
+    static TScValue NewArray(int32_t low, int32_t high, const TScValue& init);
+
+    TScKind Kind() const { return kind; }
+    bool IsEmpty() const { return kind == TScKind::Empty; }
+    bool IsText() const { return kind == TScKind::Text; }
+    bool IsNumber() const;   // integer, 64-bit integer, real, date-time
+    bool IsOrdinal() const { return kind == TScKind::Integer || kind == TScKind::Int64; }
+
+    // The engine's conversions; each throws TScError when the value cannot be read.
+    int32_t ToInteger() const;  // reals rounded half to even, texts read then rounded, true is 1
+    int64_t ToInt64() const;
+    double ToReal() const;
+    bool ToBool() const;
+    std::u16string ToText() const;
+    int32_t ToHandle() const;   // object reference; nil and empty give 0
+
+    // Direct access for code that has checked the kind.
+    int64_t RawInt() const { return num; }
+    double RawReal() const { return real; }
+    const std::u16string& RawText() const { return text; }
+    std::u16string& MutableText() { return text; }
+    TScArray* ArrayData() const { return array.get(); }
+    const std::shared_ptr<TScArray>& ArrayPtr() const { return array; }
+
+    // A copy that owns its own array storage (arrays have value semantics).
+    TScValue DeepCopy() const;
+    // Name of the kind as the engine's messages give it.
+    std::u16string_view KindName() const;
+
+private:
+    TScKind kind = TScKind::Empty;
+    union {
+        int64_t num = 0;  // integers, booleans, object handles
+        double real;      // reals and date-times
+    };
+    std::u16string text;
+    std::shared_ptr<TScArray> array;
+};
+
+// Banker's rounding of a real to a 64-bit integer; throws TScError when out of range.
+int64_t ScRoundHalfEven(double v);
+// Reads a text as a number: blanks around it are allowed, the first comma counts as a decimal
+// point, and so does the process-wide decimal separator. Returns false when it is no number.
+bool ScParseNumber(std::u16string_view text, double& out, bool& isWhole, int64_t& whole);
+
+// Arithmetic and comparison of the language, following the variant rules.
+enum class TScBinOp : uint8_t { Add, Sub, Mul, Divide, IntDiv, Mod, And, Or, Xor, Shl, Shr,
+                                Eq, Ne, Lt, Le, Gt, Ge };
+TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b);
+TScValue ScNegate(const TScValue& a);
+TScValue ScNot(const TScValue& a);
+int ScCompare(const TScValue& a, const TScValue& b); // -1, 0, 1
+bool ScEquals(const TScValue& a, const TScValue& b);

@@ -1,0 +1,223 @@
+// The engine object: compile and run-time errors with positions, the main block before events,
+// globals kept between subroutine calls, skipped subroutines, and the guards against scripts
+// that recurse without end or loop.
+#include "sctest_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScriptEngine, CompileErrorCarriesPositionAndNothingRuns)
+{
+    struct Case {
+        const char16_t* source;
+        const char* message;
+        int line;
+        int col;
+    };
+    const Case cases[] = {
+        {u"uses TestOut;\nbegin\n  Print('a')\n  Print('b');\nend.", "';' expected but identifier found", 4, 3},
+        {u"begin\n  X := 1;\nend.", "Undeclared identifier: 'X'", 2, 3},
+        {u"var S: string;\nbegin S := 'open\nend.", "Unterminated string", 2, 12},
+        {u"begin { never closed\nend.", "Unterminated comment", 1, 7},
+        {u"const C = 1;\nbegin\n  C := 2;\nend.", "Left side cannot be assigned to", 3, 3},
+        {u"var A: Integer;\nvar A: string;\nbegin end.", "Identifier redeclared: 'A'", 2, 5},
+        {u"var X: TNoSuchClass;\nbegin end.", "Undeclared identifier: 'TNoSuchClass'", 1, 8},
+        {u"begin\n  if 1 then ? ;\nend.", "Illegal character in input file: '?'", 2, 13},
+        {u"begin\n  Foo(1);\nend.", "Undeclared identifier: 'Foo'", 2, 3},
+        {u"procedure P; begin end;\nbegin P(1); end.", "Too many actual parameters", 2, 7},
+        {u"var A: array[1..100000,\n  1..100000] of Integer;\nbegin end.", "Array too large", 2, 24},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult r = RunScript(c.source);
+        EXPECT_FALSE(r.compiled) << Utf8(c.source);
+        EXPECT_FALSE(r.ran);
+        EXPECT_EQ(r.error.kind, TScErrorKind::Compile);
+        EXPECT_EQ(Utf8(r.error.message), c.message) << Utf8(c.source);
+        EXPECT_EQ(r.error.line, c.line) << Utf8(c.source);
+        EXPECT_EQ(r.error.col, c.col) << Utf8(c.source);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST(ScriptEngine, RuntimeErrorEndsTheRunAtOnceWithItsPosition)
+{
+    struct Case {
+        const char16_t* source;
+        const char* message;
+        int line;
+        int col;
+    };
+    const Case cases[] = {
+        {u"uses TestOut;\nvar A: Integer;\nbegin\n  Print('x');\n  A := 10 div A;\n  Print('y');\nend.", "Division by zero", 5, 11},
+        {u"var A: array[1..3] of Integer;\nbegin\n  A[4] := 1;\nend.", "Index out of bounds (4)", 3, 4},
+        {u"var S: string;\nbegin S := 'ab';\n  S := S[3];\nend.", "Index out of bounds (3)", 3, 9},
+        {u"begin\n  raise Exception.Create('stop here');\nend.", "stop here", 2, 3},
+        {u"var V;\nbegin V := 'x';\n  V := V * 2;\nend.", "Could not convert variant of type (String) into type (Double)", 3, 10},
+        {u"procedure P;\nbegin\n  P;\nend;\nbegin P; end.", "Stack overflow", 3, 3},
+    };
+    for (const Case& c : cases) {
+        const ScriptResult r = RunScript(c.source);
+        ASSERT_TRUE(r.compiled) << Utf8(r.error.message);
+        EXPECT_FALSE(r.ran) << Utf8(c.source);
+        EXPECT_EQ(r.error.kind, TScErrorKind::Runtime);
+        EXPECT_EQ(Utf8(r.error.message), c.message) << Utf8(c.source);
+        EXPECT_EQ(r.error.line, c.line) << Utf8(c.source);
+        EXPECT_EQ(r.error.col, c.col) << Utf8(c.source);
+        EXPECT_EQ(r.output.find("y\n"), std::string::npos);
+    }
+}
+
+TEST(ScriptEngine, MainBlockRunsBeforeTheFirstEventAndGlobalsPersist)
+{
+    ResetTestOut();
+    TatScripter s;
+    ASSERT_TRUE(s.SetSourceText(uR"(uses TestOut;
+var Count: Integer; Last: string;
+procedure OnEvent(Name: string);
+begin
+  Count := Count + 1;
+  Print(IntToStr(Count) + ' ' + Name + ' after ' + Last);
+  Last := Name;
+end;
+function Total(A, B: Double): Double; begin Result := A + B + Count; end;
+begin
+  Count := 100;
+  Last := 'main';
+end.)"));
+    ASSERT_TRUE(s.Compile());
+    ASSERT_TRUE(s.Execute());
+    ASSERT_TRUE(s.ExecuteSubroutine(u"OnEvent", {TScValue::Text(u"first")}));
+    ASSERT_TRUE(s.ExecuteSubroutine(u"onevent", {TScValue::Text(u"second")}));
+    TScValue result;
+    ASSERT_TRUE(s.ExecuteSubroutine(u"Total", {TScValue::Real(1.5), TScValue::Int(2)}, &result));
+    EXPECT_DOUBLE_EQ(result.ToReal(), 105.5);
+    EXPECT_EQ(PrintedText(), "101 first after main\n102 second after first\n");
+}
+
+TEST(ScriptEngine, SubroutineTheScriptLacksIsSkipped)
+{
+    TatScripter s;
+    s.SetSourceText(u"procedure OnPgmStart; begin end; begin end.");
+    TScValue result = TScValue::Int(5);
+    EXPECT_TRUE(s.ExecuteSubroutine(u"OnKerfOFF", {TScValue::Int(3)}, &result));
+    EXPECT_TRUE(result.IsEmpty());
+    EXPECT_EQ(s.LastError().kind, TScErrorKind::None);
+}
+
+TEST(ScriptEngine, HostCallWithWrongArgumentCountIsAnError)
+{
+    TatScripter s;
+    s.SetSourceText(u"procedure OnLine(A, B: Double); begin end; begin end.");
+    EXPECT_FALSE(s.ExecuteSubroutine(u"OnLine", {TScValue::Real(1)}));
+    EXPECT_EQ(Utf8(s.LastError().message), "Not enough actual parameters");
+}
+
+TEST(ScriptEngine, ErrorInAnEventLeavesEarlierOutputAndLaterEventsStillRun)
+{
+    ResetTestOut();
+    TatScripter s;
+    s.SetSourceText(u"uses TestOut;\nprocedure Bad; begin Print('bad'); Fail('broken'); Print('never'); end;\n"
+                    u"procedure Good; begin Print('good'); end;\nbegin end.");
+    EXPECT_FALSE(s.ExecuteSubroutine(u"Bad", {}));
+    EXPECT_EQ(Utf8(s.LastError().message), "broken");
+    EXPECT_EQ(s.LastError().line, 2);
+    EXPECT_TRUE(s.ExecuteSubroutine(u"Good", {}));
+    EXPECT_EQ(PrintedText(), "bad\ngood\n");
+}
+
+TEST(ScriptEngine, ReplacedSourceNeedsNoExplicitCompile)
+{
+    ResetTestOut();
+    TatScripter s;
+    s.SetSourceText(u"uses TestOut; begin Print('one'); end.");
+    ASSERT_TRUE(s.Execute());
+    s.SetSourceText(u"uses TestOut; begin Print('two'); end.");
+    ASSERT_TRUE(s.Execute());
+    s.SetSourceText(u"begin syntax error");
+    EXPECT_FALSE(s.Execute());
+    EXPECT_EQ(s.LastError().kind, TScErrorKind::Compile);
+    EXPECT_FALSE(s.ExecuteSubroutine(u"Anything", {}));
+    EXPECT_EQ(PrintedText(), "one\ntwo\n");
+}
+
+TEST(ScriptEngine, DeepRecursionEndsWithAnErrorNotACrash)
+{
+    const ScriptResult r = RunScript(uR"(uses TestOut;
+function Depth(N: Integer): Integer; begin Result := Depth(N + 1) + 1; end;
+var Caught: Boolean;
+begin
+  try Depth(0); except Caught := True; end;
+  if Caught then Print('caught');
+  Depth(0);
+end.)");
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(Utf8(r.error.message), "Stack overflow");
+    EXPECT_EQ(r.output, "caught\n");
+}
+
+TEST(ScriptEngine, DeeplyNestedSourceIsACompileError)
+{
+    std::u16string source = u"var X: Integer; begin X := ";
+    for (int i = 0; i < 500; ++i)
+        source += u"(";
+    source += u"1";
+    for (int i = 0; i < 500; ++i)
+        source += u")";
+    source += u"; end.";
+    const ScriptResult r = RunScript(source);
+    EXPECT_FALSE(r.compiled);
+    EXPECT_EQ(Utf8(r.error.message), "Nesting too deep");
+}
+
+TEST(ScriptEngine, EndlessLoopCanBeStopped)
+{
+    const ScriptResult r = RunScript(u"uses TestOut;\nvar I: Integer;\nbegin\n  while True do begin I := I + 1; if I = 1000 then StopEngine; end;\nend.");
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(Utf8(r.error.message), "Script stopped");
+    // A stopped script cannot catch the stop.
+    const ScriptResult caught = RunScript(u"uses TestOut;\nbegin\n  try repeat StopEngine; until False; except Print('caught'); end;\nend.");
+    EXPECT_FALSE(caught.ran);
+    EXPECT_EQ(caught.output, "");
+}
+
+TEST(ScriptEngine, SourceCannotChangeWhileTheScriptRuns)
+{
+    class TReplaceLibrary : public TatScripterLibrary {
+    public:
+        using TatScripterLibrary::TatScripterLibrary;
+        static std::u16string_view LibraryName() { return u"TestReplace"; }
+        void Init() override
+        {
+            DefineClass().DefineMethod(u"ReplaceMe", 0, tkInteger, {}, [](TatVirtualMachine& vm) {
+                const bool replaced = vm.Scripter().SetSourceText(u"begin end.");
+                const bool compiled = vm.Scripter().Compile();
+                vm.ReturnOutputArg(TScValue::Int((replaced ? 1 : 0) + (compiled ? 2 : 0)));
+            });
+        }
+    };
+    static const bool registered = [] {
+        RegisterScripterLibrary<TReplaceLibrary>(true);
+        return true;
+    }();
+    (void)registered;
+    const ScriptResult r = RunScript(u"uses TestOut, TestReplace; begin Print(IntToStr(ReplaceMe)); end.");
+    ASSERT_TRUE(r.ran) << Utf8(r.error.message);
+    EXPECT_EQ(r.output, "0\n");
+}
+
+TEST(ScriptEngine, ShowMessageGoesThroughTheSeam)
+{
+    struct TSeam : TScMessageSeam {
+        std::vector<std::u16string> shown;
+        void ShowMessage(std::u16string_view text) override { shown.emplace_back(text); }
+    } seam;
+    ScSetMessageSeam(&seam);
+    const ScriptResult r = RunScript(u"begin ShowMessage('Done: ' + IntToStr(3)); end.");
+    ScSetMessageSeam(nullptr);
+    ASSERT_TRUE(r.ran);
+    ASSERT_EQ(seam.shown.size(), 1u);
+    EXPECT_EQ(Utf8(seam.shown[0]), "Done: 3");
+}
+
+}  // namespace
