@@ -471,6 +471,30 @@ TEST_F(DbExplode, ImmortalEntitiesAndEntitiesWithoutPiecesStay)
     EXPECT_EQ(pieces[0]->params, (std::vector<double>{0, 0, 1, 1}));
 }
 
+TEST_F(DbExplode, NothingToExplodeMakesNoUndoStep)
+{
+    Figure({});
+    ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLines));
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
+}
+
+TEST_F(DbExplode, InsideACallersGroupTheExplodeIsPartOfThatStep)
+{
+    FactEnt* figure = Figure({Item({{0, 0}, {1, 0}}, false)});
+    drw.UndoManager().BeginGroup();
+    FactEnt* added = dbFactoryAdd<FactEnt>(*model, kEntTypeLine, [](FactEnt&) {});
+    ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLines));
+    drw.UndoManager().EndGroup();
+    const std::vector<FactEnt*> pieces = Pieces(added);
+    ASSERT_EQ(pieces.size(), 1u);
+
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_FALSE(figure->IsDeleted());
+    EXPECT_TRUE(added->IsDeleted());
+    EXPECT_TRUE(pieces[0]->IsDeleted());
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
+}
+
 TEST_F(DbExplode, PiecesOfThePassAreNotExplodedAgain)
 {
     // The pieces are appended while the pass walks the list; it stops at the last original.
