@@ -43,6 +43,9 @@ struct BaseState {
     std::array<CGePoint, kGlyphFlatMax> glyphPolylineTable{};
     std::array<CGePoint, kGlyphFlatMax> glyphPointsTable{};
     std::array<CGePoint, kGlyphRunMax + 2> glyphRun{};
+    // Set when a contour gave more points than a flattening table, the run or the caller's array
+    // holds, so that its outline came out short. Whoever flattens clears it first.
+    bool glyphCut = false;
     // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
     // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
     CYqList* glyphPathPoints = nullptr;

@@ -65,11 +65,17 @@ public:
     // The placed points unflattened, each vertex's value holding the point's flag; closed.
     bool ContourToRawPolyline(CGePolyline& polyline, const YqGlyphPlace& place, uint32_t n) const;
     // The same flattening into an array (no merge rule); never more points than the array holds.
+    // Flattening that had to leave points out sets the base state's glyph cut flag.
     bool ContourToPoints(const YqGlyphPlace& place, uint32_t n, std::span<CGePoint> out, uint32_t& count,
                          int segments) const;
     static void CurveContourToPoints(const YqGlyphPlace& place, std::span<const CGePoint> contour,
                                      std::span<const uint8_t> contourFlags, int segments, std::span<CGePoint> out,
                                      uint32_t& count);
+    // Adds every contour as one polygon of the regeneration target (for s = 0 the cell box),
+    // flagged by the style bits: 0x01 closed outlines, 0x02, 0x04 or 0x10 one filled group, 0x08
+    // and 0x10 marks on the glyph's last polygon. False when there is no target or not all of
+    // the glyph went in; a contour that does not fit is left out whole, with the rest after it.
+    bool AddToPolyBuffer(const YqGlyphPlace& place, uint32_t style, int segments) const;
     // The insertion point of the next character and, when asked, the end of this one's ink.
     void NextPosition(const YqGlyphPlace& place, CGePoint* widthEnd, CGePoint& next) const;
     void OverlineSegment(CGePoint& start, CGePoint& end, const YqGlyphPlace& place) const;

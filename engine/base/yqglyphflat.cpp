@@ -3,6 +3,7 @@
 #include "engine/base/base_state.h"
 #include "engine/base/yqglyph.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_fit.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 
@@ -30,6 +31,8 @@ public:
         table[pending] = p;
         if (pending + 1 < table.size())
             ++pending;
+        else
+            baseState().glyphCut = true; // the next write takes this slot again
     }
     // Writes the end of a step: it becomes the pending point.
     void PutEnd(const CGePoint& p)
@@ -37,6 +40,10 @@ public:
         table[pending] = p;
     }
     const CGePoint& Pending() const { return table[pending]; }
+    size_t PendingIndex() const { return pending; }
+    // After a writer that filled the table up to and including index i itself.
+    void SetPending(size_t i) { pending = std::min(i, table.size() - 1); }
+    std::span<CGePoint> Table() const { return table; }
     // The points written, the pending one included unless it closes onto the first.
     size_t Finish() const
     {
@@ -57,28 +64,36 @@ CGePoint Mid(const CGePoint& a, const CGePoint& b)
     return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
-CGePoint Bezier(const CGePoint& s, const CGePoint& c, const CGePoint& e, double t)
+// The run's start, the midpoints of its consecutive controls and its end, which becomes pending.
+void MidpointPoints(std::span<const CGePoint> run, FlatTable& table)
 {
-    const double u = 1.0 - t;
-    return {u * u * s.x + 2 * u * t * c.x + t * t * e.x, u * u * s.y + 2 * u * t * c.y + t * t * e.y};
+    table.Put(run.front());
+    for (size_t k = 1; k + 2 < run.size(); ++k)
+        table.Put(Mid(run[k], run[k + 1]));
+    table.PutEnd(run.back());
 }
 
-// The run P0 ... Pm-1 (on-curve ends, controls between) as a chain of quadratic pieces joined at
-// the controls' midpoints, n steps a piece, written into the table from its pending place; the
-// run's end becomes pending. After kGlyphSplineInnerMax inner points the run goes straight on to
-// its end.
+// The run P0 ... Pm-1 (on-curve ends, controls between) as the kernel's quadratic spline with n
+// steps a piece, written from the table's pending place; the run's end becomes pending. A run
+// that does not fit in what is left of the table is drawn with as many steps as fit, or by the
+// controls' midpoints, and the contour counts as cut.
 void QuadSplinePoints(std::span<const CGePoint> run, int n, FlatTable& table)
 {
-    const size_t m = run.size();
-    size_t inner = 0;
-    for (size_t j = 1; j + 1 < m && inner < kGlyphSplineInnerMax; ++j) {
-        const CGePoint start = j == 1 ? run[0] : Mid(run[j - 1], run[j]);
-        const CGePoint end = j + 2 == m ? run[m - 1] : Mid(run[j], run[j + 1]);
-        table.Put(start);
-        for (int i = 1; i < n && inner < kGlyphSplineInnerMax; ++i, ++inner)
-            table.Put(Bezier(start, run[j], end, static_cast<double>(i) / n));
+    const int start = static_cast<int>(table.PendingIndex());
+    int position = start;
+    if (geQuadSplinePoints(run, n, table.Table(), position)) {
+        table.SetPending(static_cast<size_t>(position) - 1);
+        return;
     }
-    table.PutEnd(run[m - 1]);
+    baseState().glyphCut = true;
+    const int room = static_cast<int>(table.Table().size()) - start;
+    const int pieces = static_cast<int>(run.size()) - 2;
+    const int fewer = pieces > 0 ? (room - 1) / pieces : 0;
+    if (fewer >= 2 && fewer < n && geQuadSplinePoints(run, fewer, table.Table(), position)) {
+        table.SetPending(static_cast<size_t>(position) - 1);
+        return;
+    }
+    MidpointPoints(run, table);
 }
 
 // Steps 1 to 3 of flattening a flagged contour into the table; returns the number of points.
@@ -98,6 +113,8 @@ size_t FlattenCurveContour(std::span<const CGePoint> p, std::span<const uint8_t>
             // A run longer than the buffer drops its further control points.
             if (controls < kGlyphRunMax)
                 run[1 + controls++] = p[i];
+            else
+                baseState().glyphCut = true;
             continue;
         }
         if (controls == 0) {
@@ -107,14 +124,10 @@ size_t FlattenCurveContour(std::span<const CGePoint> p, std::span<const uint8_t>
         }
         run[0] = table.Pending();
         run[1 + controls] = p[i];
-        if (segments > 1) {
+        if (segments > 1)
             QuadSplinePoints(std::span(run.data(), controls + 2), segments, table);
-        } else {
-            table.Put(run[0]);
-            for (size_t k = 1; k < controls; ++k)
-                table.Put(Mid(run[k], run[k + 1]));
-            table.PutEnd(p[i]);
-        }
+        else
+            MidpointPoints(std::span(run.data(), controls + 2), table);
         controls = 0;
     }
     return table.Finish();
@@ -171,7 +184,10 @@ void CYqGlyph::CurveContourToPoints(const YqGlyphPlace& place, std::span<const C
 {
     count = 0;
     std::span<CGePoint> table = baseState().glyphPointsTable;
-    const size_t n = std::min(FlattenCurveContour(contour, contourFlags, segments, table), out.size());
+    const size_t all = FlattenCurveContour(contour, contourFlags, segments, table);
+    const size_t n = std::min(all, out.size());
+    if (n < all)
+        baseState().glyphCut = true;
     for (size_t i = 0; i < n; ++i)
         out[i] = place.Place(table[i]);
     count = static_cast<uint32_t>(n);
@@ -231,6 +247,8 @@ bool CYqGlyph::ContourToPoints(const YqGlyphPlace& place, uint32_t n, std::span<
             return false;
         const std::array<CGePoint, 4> box = CellBox(*this, place);
         const size_t k = std::min(box.size(), out.size());
+        if (k < box.size())
+            baseState().glyphCut = true;
         std::copy_n(box.begin(), k, out.begin());
         count = static_cast<uint32_t>(k);
         return true;
@@ -245,6 +263,8 @@ bool CYqGlyph::ContourToPoints(const YqGlyphPlace& place, uint32_t n, std::span<
         return true;
     }
     const size_t k = std::min(total, out.size());
+    if (k < total)
+        baseState().glyphCut = true;
     for (size_t i = 0; i < k; ++i)
         out[i] = place.Place(contour[i]);
     count = static_cast<uint32_t>(k);

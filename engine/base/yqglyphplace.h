@@ -7,10 +7,9 @@
 #include <cstddef>
 
 // One contour flattens into at most this many points; one run of control points holds at most
-// kGlyphRunMax points; one quadratic run gives at most kGlyphSplineInnerMax inner points.
+// kGlyphRunMax points.
 inline constexpr size_t kGlyphFlatMax = 2048;
 inline constexpr size_t kGlyphRunMax = 256;
-inline constexpr size_t kGlyphSplineInnerMax = 140;
 // A flagged contour's last point that lies this close to its first adds no closing point.
 inline constexpr double kGlyphCloseTol = 0.0001;
 // The box drawn for a glyph without width is this wide.

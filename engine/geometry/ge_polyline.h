@@ -59,6 +59,9 @@ public:
     void Assign(const CGePolyline& other);
     // Appends the other's vertex points bare; returns the number appended.
     int AppendPoints(const CGePolyline& other);
+    // Appends the points of the regeneration target's first polygon under the merge rule, with t
+    // as the point tolerance for the call when t >= 0; returns the number appended.
+    int AppendRegenPoints(double t);
     // The vertex at distance s along the polyline, inserted when none is there; null past the
     // end. Reads the stored distances.
     CGeVertex* InsertAtDistance(double s);

@@ -1,6 +1,7 @@
 // Tolerances and limits of the geometry kernel, in one place.
 #pragma once
 
+#include <cstdint>
 #include <numbers>
 
 inline constexpr double kGePi = std::numbers::pi;
@@ -137,3 +138,21 @@ inline constexpr double kGeFilletRadiusStep = 0.0001;
 inline constexpr double kGeFilletArcLegShare = 0.95;
 inline constexpr double kGeFilletProbeRadii = 3.0;
 inline constexpr double kGeFilletMinSweep = 0.0001;
+
+// The regeneration buffer: room for points, polygons (their counts) and flag bytes, and for the
+// painter's device points. Adders write whole polygons or nothing.
+inline constexpr uint32_t kGeRegenMaxPoints = 32010;
+inline constexpr uint32_t kGeRegenMaxPolygons = 15005;
+inline constexpr uint32_t kGeRegenFlagSlots = 15010;
+inline constexpr int32_t kGeRegenMaxDevicePoints = 16394;
+// A wide outline whose half-width comes to fewer device pixels than this is drawn as its centre
+// line.
+inline constexpr int kGeWideMinPixels = 2;
+
+// Hatching: crossings kept per scan line, and the lift of the first scan line above the lowest
+// boundary point, which keeps it off horizontal edges there.
+inline constexpr int kGeHatchMaxCrossings = 1000;
+inline constexpr double kGeHatchFirstLift = 0.00017;
+// A spacing so fine that a boundary would take more scan lines than this is stopped there, and
+// reported as cut, rather than hatched for hours.
+inline constexpr int64_t kGeHatchMaxScanLines = 1000000;

@@ -60,6 +60,9 @@ struct CGeLine {
     // Fills the polyline with the band of half-width w around the line, its first point
     // repeated at the end; the polyline stays open.
     void WidthOutline(double w, CGePolyline& out) const;
+    // On a segment whose ends share one y: cuts a off its left end and b off its right end when
+    // more than e of its length remains (true); otherwise leaves it alone (false).
+    bool TrimHorizontal(double a, double b, double e);
 };
 
 struct CGeCircle {

@@ -1,0 +1,106 @@
+// CRegenBuffer: the polygons of points that entities regenerate into and the painter draws, the
+// adders that write into the current target buffer, its transforms and measures, and the outlines
+// of wide and tapered polylines.
+#pragma once
+
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_values.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class CGePolyline;
+class CYqList;
+
+// Polygon flags: the closing segment belongs to the outline; the polygon is filled; the first and
+// the last polygon of a group that the painter fills as one region.
+inline constexpr uint8_t kRegenClosed = 0x01;
+inline constexpr uint8_t kRegenFirst = 0x02;
+inline constexpr uint8_t kRegenLast = 0x04;
+inline constexpr uint8_t kRegenFilled = 0x10;
+// A filled polygon that is a group of its own.
+inline constexpr uint8_t kRegenFilledAlone = kRegenClosed | kRegenFirst | kRegenLast | kRegenFilled;
+
+// The painter's device point.
+struct CGeDevicePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// The end width of the segment arriving at a point and the start width of the one leaving it.
+using CGeWidthPair = std::array<double, 2>;
+
+class CRegenBuffer {
+public:
+    // Allocates the arrays at their fixed sizes and zeroes the counts. A buffer never grows.
+    void Alloc();
+    bool IsAllocated() const { return points != nullptr; }
+    // Empties the buffer for the next regeneration and clears the cut flag.
+    void Reset();
+
+    // Appends one polygon, all of its points or nothing: false, and the cut flag set, when the
+    // points or the polygon would pass the buffer's capacity (or it was never allocated).
+    bool AppendPolygon(std::span<const CGePoint> polygon, uint8_t flags);
+    uint32_t PointsLeft() const;
+    uint32_t PolygonsLeft() const;
+    // The points of polygon i (found by walking the counts before it).
+    std::span<const CGePoint> PolygonPoints(uint32_t i) const;
+
+    // The adders write into geRegenTarget and answer false when there is none or the output did
+    // not fit; what did not fit is left out whole and the target's cut flag tells it.
+    static bool AddPoint(const CGePoint& p);
+    static bool AddSegment(const CGePoint& p1, const CGePoint& p2);
+    // The band of width w along the segment as one filled polygon; nothing (true) for w <= 0.
+    static bool AddWideSegment(const CGePoint& p1, const CGePoint& p2, double w);
+    static bool AddPolyline(const CGePolyline& polyline, CRegenBuffer& buffer, uint8_t flags);
+    // Every polyline of a CItemPline list as one polygon; with the fill flag the list is one
+    // fill group. The whole list or nothing.
+    static bool AddPlines(uint8_t flags, const CYqList& list);
+    // Appends the target's points, polygons and device points to b; all of them or nothing.
+    static bool AppendCurrent(CRegenBuffer& b);
+    static void Reverse();
+    static void Transform(const CGeXform* chain);
+
+    static void GetExtents(const CRegenBuffer& buffer, CGeRect& out);
+    static bool GetLastPoint(CGePoint& out);
+    static double Length();
+    static double Area();
+    static bool CrossesRect(const CRegenBuffer& buffer, const CGeRect& rect);
+    // Even-odd over the polygons of more than two points: 1 inside, 0 outside, 2 on an outline
+    // when the boundary flag is set.
+    static int ContainsPoint(const CRegenBuffer& buffer, const CGePoint& p, bool boundary);
+
+    // The first count points of the fit buffer drawn with a constant width, or with the widths
+    // of a pair per point, as quadrilaterals of their segments; the chain only measures the
+    // width in device pixels. False when the points or widths are not there (nothing added), or
+    // when the output did not fit.
+    static bool AddWideOutline(const CGeXform* chain, bool closed, double width, int count);
+    static bool AddTaperedOutline(std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain);
+
+    std::unique_ptr<CGePoint[]> points;
+    uint32_t pointCount = 0;
+    std::unique_ptr<uint32_t[]> polygonCounts;
+    std::unique_ptr<uint8_t[]> polygonFlags;
+    uint32_t polygonCount = 0;
+    std::unique_ptr<CGeDevicePoint[]> devicePoints;
+    int32_t devicePointCount = 0;
+    uint8_t mode = 0; // the painter's
+    uint32_t painterValue = 0;
+    // Set when an adder left output out for want of room; cleared by Reset.
+    bool cut = false;
+};
+
+// Makes a buffer the regeneration target for the life of the scope and then puts back the one
+// it found, for whoever regenerates into a scratch buffer.
+class CRegenTargetScope {
+public:
+    explicit CRegenTargetScope(CRegenBuffer* target);
+    ~CRegenTargetScope();
+    CRegenTargetScope(const CRegenTargetScope&) = delete;
+    CRegenTargetScope& operator=(const CRegenTargetScope&) = delete;
+
+private:
+    CRegenBuffer* saved;
+};
