@@ -50,9 +50,11 @@ void ZvDbDrawing::OnEntityAdded(ZvDbEntity& entity, bool ownGroup)
             FillEntity(firing.Payload(), *this, entity);
         firing.Fire();
     }
+    // Inside an open group with recording switched off, the operation that switched it off
+    // records the addition itself.
     if (undoManager.IsRecording()) {
         undoManager.AddEntity(entity);
-    } else if (ownGroup) {
+    } else if (ownGroup && !undoManager.IsOpen()) {
         undoManager.BeginGroup();
         undoManager.AddEntity(entity);
         undoManager.EndGroup();

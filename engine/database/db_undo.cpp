@@ -103,20 +103,33 @@ void CUndoManager::DeleteUncommitted()
     CYqObject* r = records.First();
     while (r) {
         CYqObject* following = r->Next();
-        if (r->id == 0)
+        if (r->id == 0) {
+            if (auto* ref = dynamic_cast<CUndoEntityRecord*>(r); ref && ref->entity) {
+                const auto found = byEntity.find(ref->entity);
+                if (found != byEntity.end()) {
+                    std::erase(found->second, ref);
+                    if (found->second.empty())
+                        byEntity.erase(found);
+                }
+            }
             records.Delete(r);
+        }
         r = following;
     }
 }
 
 void CUndoManager::Append(std::unique_ptr<CYqObject> record)
 {
-    if (!applying)
-        records.Append(std::move(record));
+    if (applying)
+        return;
+    CYqObject* const appended = records.Append(std::move(record));
+    if (auto* ref = dynamic_cast<CUndoEntityRecord*>(appended); ref && ref->entity)
+        byEntity[ref->entity].push_back(ref);
 }
 
 void CUndoManager::Clear()
 {
+    byEntity.clear();
     records.Clear();
     position = nullptr;
     recording = false;
@@ -125,9 +138,12 @@ void CUndoManager::Clear()
 
 void CUndoManager::ForgetEntity(const ZvDbEntity& entity)
 {
-    for (CYqObject* r = records.First(); r; r = r->Next())
-        if (auto* ref = dynamic_cast<CUndoEntityRecord*>(r); ref && ref->entity == &entity)
-            ref->entity = nullptr;
+    const auto found = byEntity.find(&entity);
+    if (found == byEntity.end())
+        return;
+    for (CUndoEntityRecord* ref : found->second)
+        ref->entity = nullptr;
+    byEntity.erase(found);
 }
 
 // Recorders.
@@ -304,10 +320,10 @@ bool CUndoManager::Undo(ZvDbBlock& shown)
 {
     if (applying)
         return false;
-    block = &shown;
     CYqObject* start = position ? position->Previous() : records.Last();
     if (!start || start->kind != kUndoEnd)
         return false;
+    block = &shown;
     applying = true;
     for (CYqObject* r = start->Previous(); r; r = r->Previous()) {
         if (r->kind == kUndoBegin) {
@@ -317,6 +333,7 @@ bool CUndoManager::Undo(ZvDbBlock& shown)
         Apply(*r, false);
     }
     applying = false;
+    block = nullptr;
     return true;
 }
 
@@ -324,9 +341,9 @@ bool CUndoManager::Redo(ZvDbBlock& shown)
 {
     if (applying)
         return false;
-    block = &shown;
     if (!position)
         return false;
+    block = &shown;
     applying = true;
     for (CYqObject* r = position->Next(); r; r = r->Next()) {
         if (r->kind == kUndoEnd) {
@@ -336,5 +353,6 @@ bool CUndoManager::Redo(ZvDbBlock& shown)
         Apply(*r, true);
     }
     applying = false;
+    block = nullptr;
     return true;
 }

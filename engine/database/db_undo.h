@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -112,4 +113,6 @@ private:
     int32_t nesting = 0;
     // Set while undo or redo walks the list; host procedures called meanwhile may not change it.
     bool applying = false;
+    // The records that name each entity by reference, so that freeing many entities stays cheap.
+    std::unordered_map<const ZvDbEntity*, std::vector<CUndoEntityRecord*>> byEntity;
 };

@@ -429,6 +429,23 @@ TEST_F(DbUndo, FreedEntitiesAreNeverReachedByUndoOrRedo)
     }
 }
 
+TEST_F(DbUndo, EntityFreedAfterItsRecordsWereDroppedIsFreedQuietly)
+{
+    TestEnt* ent = Add();
+    Um().BeginGroup();
+    ent->SetColor(0x80000002u);
+    ent->SetDeleted(true);
+    Um().EndGroup();
+    ASSERT_TRUE(Um().Undo(*model));
+    ent->SetDeleted(true);
+    Um().BeginGroup(); // drops the undone group with its records
+    Um().EndGroup();
+    model->Purge();
+    EXPECT_EQ(model->FirstEntity(), nullptr);
+    EXPECT_FALSE(Um().Redo(*model));
+    EXPECT_TRUE(Um().Undo(*model));
+}
+
 TEST_F(DbUndo, FreedEntityLeavesNoPlacementPointBehind)
 {
     TestEnt* point = Add();
