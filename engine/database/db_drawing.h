@@ -30,10 +30,11 @@ inline constexpr int32_t kDrwPropLwDefault = 3066;
 
 class ZvDbEntity;
 
-class ZvDbDrawing {
+// Colours by layer resolve through the drawing's current layer.
+class ZvDbDrawing : public DbDrawingColors {
 public:
     ZvDbDrawing();
-    ~ZvDbDrawing();
+    ~ZvDbDrawing() override;
     ZvDbDrawing(const ZvDbDrawing&) = delete;
     ZvDbDrawing& operator=(const ZvDbDrawing&) = delete;
 
@@ -112,9 +113,19 @@ public:
     bool SetColorFromText();
     bool SetFillColorFromText();
 
+    // The foreground and background of the space the drawing shows, and the colour of its
+    // current layer (index 7 without one).
+    uint32_t ForegroundRgb() const override;
+    uint32_t BackgroundRgb() const override;
+    uint32_t CurrentLayerColor() const override;
+
     std::span<const uint32_t> UsedColors() const { return {usedColors.data(), usedColorCount}; }
     // The ten colours the list starts (and restarts) with.
     void ResetUsedColors();
+
+    // The layers notifier: a layer's property changed, or with 0 the layer table as a whole. It
+    // tells the host and then the engine's layer-order window.
+    void OnLayersChanged(int32_t propId);
 
     // The notifiers of entity changes, one per kind of value; every setter of an entity reports
     // through them. They mark the drawing modified.
