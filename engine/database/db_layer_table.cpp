@@ -59,6 +59,11 @@ ZvDbLayer* ZvDbLayerTable::AddLayerZero()
     return AddLayer(u"0", kLayerDefaultColor, FindContinuous(Drawing()), kLayerDefaultLineweight);
 }
 
+ZvDbLayer* ZvDbLayerTable::ReadRecord()
+{
+    return static_cast<ZvDbLayer*>(AppendUnnamed(std::make_unique<ZvDbLayer>(Drawing())));
+}
+
 bool ZvDbLayerTable::RenameLayer(ZvDbLayer* layer, const char16_t* text)
 {
     if (!text || !layer || !Contains(layer) || layer->IsReserved())

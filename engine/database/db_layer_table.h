@@ -55,6 +55,8 @@ public:
     ZvDbLayer* AddLayer(std::u16string_view text, uint32_t colorValue = kLayerDefaultColor,
                         ZvDbLinetype* lt = nullptr, int32_t weight = kLayerDefaultLineweight);
     ZvDbLayer* AddLayerZero();
+    // An empty layer without name or identifier, appended for the file reader to load.
+    ZvDbLayer* ReadRecord();
     // False for a null name, a reserved layer or a taken name; an empty name keeps the name.
     bool RenameLayer(ZvDbLayer* layer, const char16_t* text);
     // Refused (false) for a layer of another table and for a layer that entities still use, so

@@ -90,12 +90,17 @@ TEST_F(DbLayerFile, RecordRoundTripsByVersion)
     }
 }
 
-TEST_F(DbLayerFile, NegativeLineweightReadsSignExtended)
+TEST_F(DbLayerFile, ReaderRecordTakesNegativeLineweightAndTheReservedMark)
 {
     layer->SetLineweight(-3);
-    ZvDbLayer loaded(drw);
-    ASSERT_TRUE(Read(WriteLayer(), kCurrentVersion, [&](CYqStream& s) { return loaded.Load(s); }));
-    EXPECT_EQ(loaded.Lineweight(), -3);
+    ASSERT_TRUE(drw.Layers().RenameLayer(layer, u"0"));
+    const Bytes bytes = WriteLayer();
+    ZvDbLayer* loaded = drw.Layers().ReadRecord();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return loaded->Load(s); }));
+    EXPECT_EQ(loaded->Lineweight(), -3);
+    EXPECT_TRUE(loaded->IsReserved());
+    EXPECT_EQ(drw.Layers().FindById(layer->id), layer);
 }
 
 TEST_F(DbLayerFile, ByLayerOrByBlockColourFromAFileBecomesIndex7)
