@@ -63,7 +63,7 @@ void ZvDbDrawing::Clear(bool really)
     blocks.ClearRecords();
     layers.ClearRecords();
     layers.BuildSortedIndex();
-    // TODO: the layers event fires here once change notification exists.
+    layers.FireLayersChanged();
     linetypes.ClearRecords();
     textStyles.ClearRecords();
     pntStyles.ClearRecords();

@@ -38,10 +38,11 @@ inline constexpr int32_t kDrwExplodeLinesCirclesArcs = 3;
 
 class ZvDbEntity;
 
-class ZvDbDrawing {
+// Colours by layer resolve through the drawing's current layer.
+class ZvDbDrawing : public DbDrawingColors {
 public:
     ZvDbDrawing();
-    ~ZvDbDrawing();
+    ~ZvDbDrawing() override;
     ZvDbDrawing(const ZvDbDrawing&) = delete;
     ZvDbDrawing& operator=(const ZvDbDrawing&) = delete;
 
@@ -122,9 +123,19 @@ public:
     bool SetColorFromText();
     bool SetFillColorFromText();
 
+    // The foreground and background of the space the drawing shows, and the colour of its
+    // current layer (index 7 without one).
+    uint32_t ForegroundRgb() const override;
+    uint32_t BackgroundRgb() const override;
+    uint32_t CurrentLayerColor() const override;
+
     std::span<const uint32_t> UsedColors() const { return {usedColors.data(), usedColorCount}; }
     // The ten colours the list starts (and restarts) with.
     void ResetUsedColors();
+
+    // The layers notifier: a layer's property changed, or with 0 the layer table as a whole. It
+    // tells the host and then the engine's layer-order window.
+    void OnLayersChanged(int32_t propId);
 
     CUndoManager& UndoManager() { return undoManager; }
     const CUndoManager& UndoManager() const { return undoManager; }

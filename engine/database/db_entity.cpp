@@ -297,15 +297,7 @@ ZvDbEntity* ZvDbEntity::CloneToDrawing(ZvDbBlock& target) const
                                                  })
                               : nullptr;
     // A filling made here takes the source's kind as well.
-    copy->filling = filling ? FindOrCopyRecord(*filling, dest.Fillings(),
-                                               [kindOfFill = filling->fillKind](ZvDbFillingTable& t,
-                                                                                std::u16string_view n) {
-                                                   ZvDbFilling* made = t.Add(n);
-                                                   if (made)
-                                                       made->fillKind = kindOfFill;
-                                                   return made;
-                                               })
-                            : nullptr;
+    copy->filling = filling ? dest.Fillings().FindOrCopy(*filling) : nullptr;
     copy->RebindTables(*this, dest);
     return copy;
 }

@@ -22,35 +22,10 @@ bool IsIntType(int32_t valueType)
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
 
-// What a colour of an entity resolves through: the foreground and background of the space its
-// drawing shows.
-class EntityColors : public DbDrawingColors {
-public:
-    explicit EntityColors(const ZvDbDrawing& drawing) : drw(drawing) {}
-    uint32_t ForegroundRgb() const override
-    {
-        const ZvDbBlock* shown = drw.VisibleBlock();
-        return shown && shown->IsPaperLayout() ? drw.settings.foreColorPaper : drw.settings.foreColorModel;
-    }
-    uint32_t BackgroundRgb() const override
-    {
-        const ZvDbBlock* shown = drw.VisibleBlock();
-        return shown && shown->IsPaperLayout() ? drw.settings.paperColor : drw.settings.backColorModel;
-    }
-    // TODO: the entity's own layer colour once layers carry their colour; until then by layer
-    // shows as the foreground.
-    uint32_t CurrentLayerColor() const override { return kDbColorByLayer; }
-
-private:
-    const ZvDbDrawing& drw;
-};
-
+// Colours that refer to the drawing resolve through it: the space it shows and its current layer.
 uint32_t ResolveRgb(uint32_t color, const ZvDbDrawing* drawing)
 {
-    if (!drawing)
-        return dbColorToRgb(color, nullptr);
-    const EntityColors colors(*drawing);
-    return dbColorToRgb(color, &colors);
+    return dbColorToRgb(color, drawing);
 }
 
 void GetRecord(const ZvDbTableRecord* record)

@@ -11,13 +11,6 @@ void MarkStandard(ZvDbTableRecord& record, uint32_t bit)
 }
 } // namespace
 
-void ZvDbLayer::OnNameSet()
-{
-    if (Name() == u"0")
-        flags |= kRecFlagStandard;
-    // TODO: report property 4002 through the layer's change notification once layer events exist.
-}
-
 void ZvDbLinetype::OnNameSet()
 {
     uint32_t linetypeKind = 0;

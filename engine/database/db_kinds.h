@@ -3,17 +3,12 @@
 // are added with that kind.
 #pragma once
 
+#include "engine/database/db_filling.h"
+#include "engine/database/db_layer.h"
 #include "engine/database/db_record.h"
 
 #include <cstdint>
 #include <string>
-
-// Reserved when named exactly "0".
-class ZvDbLayer : public ZvDbTableRecord {
-public:
-    explicit ZvDbLayer(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindLayer) {}
-    void OnNameSet() override;
-};
 
 // The two low flag bits are the linetype's kind, set by its name: 1 "Continuous", 2 "ByBlock",
 // 3 "ByLayer", 0 an ordinary linetype. Kinds 1 to 3 are reserved.
@@ -60,13 +55,4 @@ public:
     explicit ZvDbMlineStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindMlineStyle) {}
     void OnNameSet() override;
     bool IsReserved() const override { return (flags & kMlineFlagStandard) != 0; }
-};
-
-// Fillings mark nothing by name; one is reserved while it carries flag bit 7.
-class ZvDbFilling : public ZvDbTableRecord {
-public:
-    explicit ZvDbFilling(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindFilling) {}
-    // CAD_FILL_*: 0 solid, 1 to 6 brush hatches, 100 none, 101 lines, 102 hatch.
-    // TODO: the line families and the rest of the filling come with the filling record.
-    int32_t fillKind = 0;
 };

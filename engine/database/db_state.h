@@ -16,6 +16,7 @@
 
 class CUndoEntPropVar;
 class ZvDbBlock;
+class ZvDbDrawing;
 
 // Puts back one class property of an entity from an undo record: the old value, or the new one
 // for redo. Table records named by identifier are looked up in the entity's drawing; none found
@@ -35,6 +36,11 @@ struct DbState {
     ZvDbBlock* redirectBlock = nullptr;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
+    // The engine's own layers notification (apiLayerOrderNotify), installed at start; it runs
+    // after every layers event. None until then.
+    void (*layerOrderNotify)(ZvDbDrawing& drawing, int32_t eventKind, int32_t propId) = nullptr;
+    // The line family of a filling that edits address when no dialog names one (0 or 1).
+    int32_t fillLineFamily = 0;
     // The result of ZvDbTableRecord::GetDisplayName.
     std::u16string recordDisplayName;
     // The last button of the block-redefinition question; a to-all answer stands for the run.

@@ -126,7 +126,7 @@ void ZvDbSymbolTable::Destroy(ZvDbTableRecord* record)
 
 bool ZvDbSymbolTable::DeleteRecord(ZvDbTableRecord* record)
 {
-    if (!record || !Contains(record) || record->IsReserved())
+    if (!record || !Contains(record) || record->IsReserved() || InUse(*record))
         return false;
     Destroy(record);
     return true;
@@ -142,13 +142,24 @@ bool ZvDbSymbolTable::DeleteObject(ZvDbTableRecord* record)
     return true;
 }
 
+bool ZvDbSymbolTable::DestroyUnused(ZvDbTableRecord* record)
+{
+    if (!record || !Contains(record) || InUse(*record))
+        return false;
+    const bool wasCurrent = record == current;
+    Destroy(record);
+    if (wasCurrent)
+        current = FirstRecord();
+    return true;
+}
+
 int32_t ZvDbSymbolTable::PurgeDeleted()
 {
     int32_t count = 0;
     ZvDbTableRecord* r = FirstRecord();
     while (r) {
         ZvDbTableRecord* next = r->NextRecord();
-        if (r->IsDeleted()) {
+        if (r->IsDeleted() && !InUse(*r)) {
             Destroy(r);
             ++count;
         }

@@ -61,12 +61,12 @@ public:
     // Sets the deleted mark (flag bit 31); refused for a reserved record, a record of another
     // table and one already marked.
     bool MarkDeleted(ZvDbTableRecord& record);
-    // Unlinks and destroys a record that is not reserved; a destroyed current record leaves the
-    // table without one.
+    // Unlinks and destroys a record that is neither reserved nor in use; a destroyed current
+    // record leaves the table without one.
     bool DeleteRecord(ZvDbTableRecord* record);
     // As DeleteRecord, but the first record becomes current when the current one goes.
     bool DeleteObject(ZvDbTableRecord* record);
-    // Destroys every record marked deleted; returns how many.
+    // Destroys every record marked deleted that is not in use; returns how many.
     int32_t PurgeDeleted();
     // Destroys every record and forgets the current one.
     void ClearRecords();
@@ -86,8 +86,14 @@ protected:
     ZvDbTableRecord* AppendUnnamed(std::unique_ptr<ZvDbTableRecord> record);
     // Leaves the table without a current record.
     void ClearCurrent() { current = nullptr; }
+    // Unlinks and destroys a record of this table that is not in use, reserved or not; the first
+    // record becomes current when the current one goes.
+    bool DestroyUnused(ZvDbTableRecord* record);
     // Told before a record of the table is destroyed, so that what refers to it can let go.
     virtual void OnDestroying(ZvDbTableRecord&) {}
+    // Whether something of the drawing still points at the record, so that destroying it would
+    // leave that pointer dangling.
+    virtual bool InUse(const ZvDbTableRecord&) const { return false; }
 
 private:
     // Records leave a table only through the operations above, which keep the current record

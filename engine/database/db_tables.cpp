@@ -13,14 +13,6 @@ template <class T> T* As(ZvDbTableRecord* record)
 }
 } // namespace
 
-ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text)
-{
-    ZvDbLayer* layer = As<ZvDbLayer>(AddNamed(std::make_unique<ZvDbLayer>(Drawing()), text));
-    if (layer)
-        BuildSortedIndex();
-    return layer;
-}
-
 ZvDbLinetype* ZvDbLinetypeTable::AddLinetype(std::u16string_view text)
 {
     return As<ZvDbLinetype>(AddNamed(std::make_unique<ZvDbLinetype>(Drawing()), text));
@@ -63,11 +55,6 @@ ZvDbMlineStyle* dbMlineStyleAddStandard(ZvDbMlineStyleTable& table)
     added->id = table.Drawing().NextId();
     added->SetName(u"Standard");
     return added;
-}
-
-ZvDbFilling* ZvDbFillingTable::Add(std::u16string_view text)
-{
-    return As<ZvDbFilling>(AddNamed(std::make_unique<ZvDbFilling>(Drawing()), text));
 }
 
 bool ZvDbImageTable::MakeUniqueName(std::u16string_view base, std::u16string& out) const

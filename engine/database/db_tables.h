@@ -2,21 +2,14 @@
 #pragma once
 
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_filling.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_layer_table.h"
 #include "engine/database/db_table.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-class ZvDbLayerTable : public ZvDbSymbolTable {
-public:
-    explicit ZvDbLayerTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindLayer, {u"Layer", 299}) {}
-    // An empty name takes "Layer%d" with the first free number from 1 to 299.
-    // TODO: colour, linetype and lineweight of the new layer, and the layers event, come with
-    // the layer record.
-    ZvDbLayer* AddLayer(std::u16string_view text);
-};
 
 class ZvDbLinetypeTable : public ZvDbSymbolTable {
 public:
@@ -71,12 +64,4 @@ public:
 
 private:
     ZvDbImage* AddImage(std::unique_ptr<ZvDbImage> image, std::u16string_view text);
-};
-
-class ZvDbFillingTable : public ZvDbSymbolTable {
-public:
-    explicit ZvDbFillingTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindFilling, {u"HatchStyle", 99}) {}
-    // An empty name takes "HatchStyle%d" with the first free number from 1 to 99.
-    // TODO: the brush kind and line families of the new filling come with the filling record.
-    ZvDbFilling* Add(std::u16string_view text);
 };

@@ -67,7 +67,7 @@ TEST(DbDrawing, RecomputeIdCounterTakesOnlyLargerValues)
     EXPECT_TRUE(drw.RecomputeIdCounter(3));
     EXPECT_EQ(drw.IdCounter(), 3u);
 
-    drw.Fillings().Add(u"")->id = 40;
+    drw.Fillings().Add(u"", kFillLines)->id = 40;
     EXPECT_TRUE(drw.RecomputeIdCounter(0));
     EXPECT_EQ(drw.IdCounter(), 40u);
 }

@@ -431,8 +431,7 @@ TEST_F(DbEntity, CloneToDrawingMapsRecordsByName)
     EXPECT_EQ(copy->SortKey(), 0x1122334455ull);
 
     // Records the target lacks are made there, copied from the source.
-    ZvDbFilling* hatch = drw.Fillings().Add(u"Diagonal");
-    hatch->fillKind = 4;
+    ZvDbFilling* hatch = drw.Fillings().Add(u"Diagonal", kFillFDiagonal);
     ent->SetFilling(hatch);
     ZvDbLayer* marking = drw.Layers().AddLayer(u"Marking");
     marking->SetDescription(u"pen");

@@ -87,10 +87,8 @@ struct EntityDrawing {
         cut = drw.Layers().AddLayer(u"Cut");
         continuous = drw.Linetypes().AddLinetype(u"Continuous");
         dashed = drw.Linetypes().AddLinetype(u"Dashed");
-        none = drw.Fillings().Add(u"none");
-        none->fillKind = kFillTypeNone;
-        solid = drw.Fillings().Add(u"solid");
-        solid->fillKind = kFillTypeSolid;
+        none = drw.Fillings().Add(u"none", kFillTypeNone);
+        solid = drw.Fillings().Add(u"solid", kFillTypeSolid);
     }
 
     // An entity of model space on layer "0", Continuous, without filling; the drawing unmodified.

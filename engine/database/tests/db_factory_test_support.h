@@ -169,10 +169,8 @@ struct FactDrawing {
         cut = drw.Layers().AddLayer(u"Cut");
         continuous = drw.Linetypes().AddLinetype(u"Continuous");
         dashed = drw.Linetypes().AddLinetype(u"Dashed");
-        none = drw.Fillings().Add(u"none");
-        none->fillKind = kFillTypeNone;
-        solid = drw.Fillings().Add(u"solid");
-        solid->fillKind = kFillTypeSolid;
+        none = drw.Fillings().Add(u"none", kFillTypeNone);
+        solid = drw.Fillings().Add(u"solid", kFillTypeSolid);
         standard = drw.TextStyles().AddTextStyle(u"Standard");
     }
 

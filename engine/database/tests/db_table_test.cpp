@@ -52,7 +52,7 @@ std::vector<TableCase> AllTables()
              return d.MlineStyles().Append(std::move(style));
          },
          u""},
-        {"fillings", kDbKindFilling, [](ZvDbDrawing& d, std::u16string_view n) { return d.Fillings().Add(n); },
+        {"fillings", kDbKindFilling, [](ZvDbDrawing& d, std::u16string_view n) { return d.Fillings().Add(n, kFillLines); },
          u"HatchStyle1"},
         {"blocks", kDbKindBlock,
          [](ZvDbDrawing& d, std::u16string_view n) {
@@ -145,7 +145,7 @@ TEST(DbSymbolTable, OnlyTheNamesOfTheirKindAreReserved)
     EXPECT_FALSE(drw.Layers().AddLayer(u"00")->IsReserved());
     EXPECT_FALSE(drw.Layers().AddLayer(u"Standard")->IsReserved());
     EXPECT_FALSE(drw.Linetypes().AddLinetype(u"Dashed")->IsReserved());
-    EXPECT_FALSE(drw.Fillings().Add(u"Standard")->IsReserved());
+    EXPECT_FALSE(drw.Fillings().Add(u"Standard", kFillLines)->IsReserved());
     EXPECT_FALSE(drw.Images().AddBlank(u"Standard")->IsReserved());
     ZvDbLayer* renamed = drw.Layers().AddLayer(u"Walls");
     drw.Layers().AddLayer(u"0");
@@ -222,10 +222,10 @@ TEST(DbSymbolTable, NamesCompareWithoutRegardToCaseBeyondAscii)
 TEST(DbSymbolTable, DeletingTheCurrentRecord)
 {
     ZvDbDrawing drw;
-    ZvDbFillingTable& fills = drw.Fillings();
-    ZvDbFilling* first = fills.Add(u"A");
-    ZvDbFilling* second = fills.Add(u"B");
-    ZvDbFilling* third = fills.Add(u"C");
+    ZvDbSymbolTable& fills = drw.Fillings();
+    ZvDbFilling* first = drw.Fillings().Add(u"A", kFillLines);
+    ZvDbFilling* second = drw.Fillings().Add(u"B", kFillLines);
+    ZvDbFilling* third = drw.Fillings().Add(u"C", kFillLines);
     EXPECT_EQ(fills.CurrentRecord(), first);
 
     ASSERT_TRUE(fills.SetCurrent(second));
@@ -278,9 +278,9 @@ TEST(DbSymbolTable, SortedIndexAndListSortAgreeOnSignedPriorities)
 {
     ZvDbDrawing drw;
     ZvDbFillingTable& fills = drw.Fillings();
-    ZvDbFilling* five = fills.Add(u"five");
-    ZvDbFilling* zero = fills.Add(u"zero");
-    ZvDbFilling* minus = fills.Add(u"minus");
+    ZvDbFilling* five = fills.Add(u"five", kFillLines);
+    ZvDbFilling* zero = fills.Add(u"zero", kFillLines);
+    ZvDbFilling* minus = fills.Add(u"minus", kFillLines);
     five->priority = 5;
     minus->priority = -1;
 
