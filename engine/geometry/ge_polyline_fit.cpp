@@ -97,6 +97,39 @@ bool AppendBulgeArc(CGePolyline& out, const CGePoint& s, const CGePoint& e, doub
     return true;
 }
 
+// Quadratic corner pieces: every vertex that is not sharp gets a piece from the middle of its
+// incoming edge to the middle of its outgoing one; a sharp vertex stands as a point. The ends of
+// an open polyline count as sharp. With the sharp flags read, the vertices' values mark sharp
+// corners too, and a piece next to the first or the last vertex starts or ends on it itself,
+// closed or not.
+bool FitQuadPieces(const CGePolyline& source, CGePolyline& out, bool isClosed, int k, bool readSharpFlags)
+{
+    if (CopyUnfitted(source, out, k >= 2))
+        return false;
+    const CFitSource src(source, isClosed);
+    out.Clear();
+    const int steps = PieceSteps(k);
+    std::vector<CGePoint> buffer(static_cast<size_t>(steps) + 1);
+    const int last = src.Count() - 1;
+    const auto sharp = [&](int i) {
+        return (readSharpFlags && src[i].value != 0) || (!isClosed && (i == 0 || i == last));
+    };
+    for (int i = 0; i <= last; ++i) {
+        const int previous = src.Previous(i);
+        const int next = src.Next(i);
+        if (sharp(i) || previous < 0 || next < 0) {
+            AppendPoint(out, src.Point(i));
+            continue;
+        }
+        const bool startOnPrevious = (readSharpFlags && previous == 0) || sharp(previous);
+        const bool endOnNext = (readSharpFlags && next == last) || sharp(next);
+        const CGePoint s = startOnPrevious ? src.Point(previous) : Midpoint(src.Point(previous), src.Point(i));
+        const CGePoint e = endOnNext ? src.Point(next) : Midpoint(src.Point(i), src.Point(next));
+        AppendQuadPiece(out, s, src.Point(i), e, steps, buffer);
+    }
+    return true;
+}
+
 } // namespace
 
 bool CGePolyline::FitBulges(CGePolyline& out, bool isClosed, int k) const
@@ -117,55 +150,12 @@ bool CGePolyline::FitBulges(CGePolyline& out, bool isClosed, int k) const
 
 bool CGePolyline::FitQuadCorners(CGePolyline& out, bool isClosed, int k) const
 {
-    if (CopyUnfitted(*this, out, k >= 2))
-        return false;
-    const CFitSource src(*this, isClosed);
-    out.Clear();
-    const int steps = PieceSteps(k);
-    std::vector<CGePoint> buffer(static_cast<size_t>(steps) + 1);
-    const int last = src.Count() - 1;
-    if (!isClosed)
-        AppendPoint(out, src.Point(0));
-    for (int i = 0; i <= last; ++i) {
-        const int previous = src.Previous(i);
-        const int next = src.Next(i);
-        if (previous < 0 || next < 0)
-            continue;
-        const CGePoint s =
-            !isClosed && previous == 0 ? src.Point(previous) : Midpoint(src.Point(previous), src.Point(i));
-        const CGePoint e = !isClosed && next == last ? src.Point(next) : Midpoint(src.Point(i), src.Point(next));
-        AppendQuadPiece(out, s, src.Point(i), e, steps, buffer);
-    }
-    if (!isClosed)
-        AppendPoint(out, src.Point(last));
-    return true;
+    return FitQuadPieces(*this, out, isClosed, k, false);
 }
 
 bool CGePolyline::FitQuadSharp(CGePolyline& out, bool isClosed, int k) const
 {
-    if (CopyUnfitted(*this, out, k >= 2))
-        return false;
-    const CFitSource src(*this, isClosed);
-    out.Clear();
-    const int steps = PieceSteps(k);
-    std::vector<CGePoint> buffer(static_cast<size_t>(steps) + 1);
-    const int last = src.Count() - 1;
-    // The ends of an open polyline count as sharp corners. A piece next to the first or the last
-    // vertex starts or ends on it itself, closed or not.
-    const auto sharp = [&](int i) { return src[i].value != 0 || (!isClosed && (i == 0 || i == last)); };
-    for (int i = 0; i <= last; ++i) {
-        const int previous = src.Previous(i);
-        const int next = src.Next(i);
-        if (sharp(i) || previous < 0 || next < 0) {
-            AppendPoint(out, src.Point(i));
-            continue;
-        }
-        const CGePoint s = previous == 0 || sharp(previous) ? src.Point(previous)
-                                                            : Midpoint(src.Point(previous), src.Point(i));
-        const CGePoint e = next == last || sharp(next) ? src.Point(next) : Midpoint(src.Point(i), src.Point(next));
-        AppendQuadPiece(out, s, src.Point(i), e, steps, buffer);
-    }
-    return true;
+    return FitQuadPieces(*this, out, isClosed, k, true);
 }
 
 bool CGePolyline::FitSpline4(CGePolyline& out, bool isClosed, int k) const

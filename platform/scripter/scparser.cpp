@@ -591,6 +591,27 @@ private:
         return s;
     }
 
+    // A binary or logical node placed at its operator token.
+    static TScExprPtr Binary(const TScToken& t, TScBinOp op, TScExprPtr left, TScExprPtr right)
+    {
+        auto b = std::make_unique<TScBinary>();
+        SetPos(*b, t);
+        b->op = op;
+        b->left = std::move(left);
+        b->right = std::move(right);
+        return b;
+    }
+
+    static TScExprPtr Logical(const TScToken& t, bool isAnd, TScExprPtr left, TScExprPtr right)
+    {
+        auto l = std::make_unique<TScLogical>();
+        SetPos(*l, t);
+        l->isAnd = isAnd;
+        l->left = std::move(left);
+        l->right = std::move(right);
+        return l;
+    }
+
     // Expressions, by precedence: relations, adding operators, multiplying operators, factors.
     TScExprPtr ParseExpr()
     {
@@ -629,12 +650,7 @@ private:
                 return left;
             }
             Take();
-            auto b = std::make_unique<TScBinary>();
-            SetPos(*b, t);
-            b->op = op;
-            b->left = std::move(left);
-            b->right = ParseSimple();
-            left = std::move(b);
+            left = Binary(t, op, std::move(left), ParseSimple());
         }
     }
 
@@ -645,12 +661,7 @@ private:
             const TScToken& t = Cur();
             if (t.kind == TScTok::KwOr) {
                 Take();
-                auto l = std::make_unique<TScLogical>();
-                SetPos(*l, t);
-                l->isAnd = false;
-                l->left = std::move(left);
-                l->right = ParseTerm();
-                left = std::move(l);
+                left = Logical(t, false, std::move(left), ParseTerm());
                 continue;
             }
             TScBinOp op;
@@ -663,12 +674,7 @@ private:
             else
                 return left;
             Take();
-            auto b = std::make_unique<TScBinary>();
-            SetPos(*b, t);
-            b->op = op;
-            b->left = std::move(left);
-            b->right = ParseTerm();
-            left = std::move(b);
+            left = Binary(t, op, std::move(left), ParseTerm());
         }
     }
 
@@ -679,12 +685,7 @@ private:
             const TScToken& t = Cur();
             if (t.kind == TScTok::KwAnd) {
                 Take();
-                auto l = std::make_unique<TScLogical>();
-                SetPos(*l, t);
-                l->isAnd = true;
-                l->left = std::move(left);
-                l->right = ParseFactor();
-                left = std::move(l);
+                left = Logical(t, true, std::move(left), ParseFactor());
                 continue;
             }
             TScBinOp op;
@@ -698,12 +699,7 @@ private:
             default: return left;
             }
             Take();
-            auto b = std::make_unique<TScBinary>();
-            SetPos(*b, t);
-            b->op = op;
-            b->left = std::move(left);
-            b->right = ParseFactor();
-            left = std::move(b);
+            left = Binary(t, op, std::move(left), ParseFactor());
         }
     }
 

@@ -2,6 +2,8 @@
 // ASCII character is there, capitals are one font height high, and monotxt keeps one pitch.
 #include "engine/base/yqfont.h"
 
+#include "glyph_ink.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,25 +15,6 @@ namespace {
 std::u16string BuiltinFont(const char* name)
 {
     return (std::filesystem::path(ZV_BUILTIN_FONT_DIR) / (std::string(name) + ".xqf")).u16string();
-}
-
-struct Ink {
-    double left = 1e9;
-    double bottom = 1e9;
-    double right = -1e9;
-    double top = -1e9;
-};
-
-Ink InkOf(const CYqGlyph& glyph)
-{
-    Ink ink;
-    for (const CGePoint& p : glyph.points) {
-        ink.left = std::min(ink.left, p.x);
-        ink.right = std::max(ink.right, p.x);
-        ink.bottom = std::min(ink.bottom, p.y);
-        ink.top = std::max(ink.top, p.y);
-    }
-    return ink;
 }
 
 class BuiltinFonts : public testing::TestWithParam<const char*> {};
@@ -53,7 +36,7 @@ TEST_P(BuiltinFonts, HaveAStrokeGlyphForEveryPrintableAsciiCharacter)
         for (uint32_t n : glyph->contourCounts)
             EXPECT_GE(n, 2u) << int(c);
     }
-    const Ink h = InkOf(*font.GetGlyph(u'H', false));
+    const GlyphInk h = InkOf(*font.GetGlyph(u'H', false));
     EXPECT_DOUBLE_EQ(h.bottom, 0.0);
     EXPECT_DOUBLE_EQ(h.top, 1.0);
     EXPECT_GT(h.left, 0.0);
@@ -72,11 +55,11 @@ TEST(BuiltinFonts, MonotxtCentresEveryGlyphInOneAdvance)
         EXPECT_DOUBLE_EQ(glyph.advance, advance) << int(c);
         if (glyph.points.empty())
             continue;
-        const Ink ink = InkOf(glyph);
+        const GlyphInk ink = InkOf(glyph);
         EXPECT_GE(ink.left, 0.0) << int(c);
         EXPECT_LE(ink.right, advance) << int(c);
     }
-    const Ink h = InkOf(*font.GetGlyph(u'H', false));
+    const GlyphInk h = InkOf(*font.GetGlyph(u'H', false));
     EXPECT_DOUBLE_EQ((h.left + h.right) / 2, advance / 2);
 }
 

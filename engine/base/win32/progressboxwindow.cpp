@@ -4,6 +4,7 @@
 
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/window_class.h"
 
 #include <windowsx.h>
 
@@ -33,18 +34,8 @@ ProgressBoxWindow::~ProgressBoxWindow()
 
 bool ProgressBoxWindow::RegisterWindowClass() const
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing))
-        return true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = yqBoundWindowProc<ProgressBoxWindow>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return yqRegisterWindowClass(instance, kClassName, yqBoundWindowProc<ProgressBoxWindow>,
+                                 reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
 }
 
 bool ProgressBoxWindow::Open(ProgressBox& newBox, YqWindowHandle owner, std::u16string_view caption)

@@ -3,6 +3,7 @@
 
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/window_class.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,17 +19,7 @@ StatusBarWindow::~StatusBarWindow()
 
 bool StatusBarWindow::RegisterWindowClass() const
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing))
-        return true;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = yqBoundWindowProc<StatusBarWindow>;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return yqRegisterWindowClass(instance, kClassName, yqBoundWindowProc<StatusBarWindow>, nullptr);
 }
 
 YqWindowHandle StatusBarWindow::Create(CYqStatusBar& newBar, YqWindowHandle parent)

@@ -196,11 +196,7 @@ TEST(ScriptEngine, SourceCannotChangeWhileTheScriptRuns)
             });
         }
     };
-    static const bool registered = [] {
-        RegisterScripterLibrary<TReplaceLibrary>(true);
-        return true;
-    }();
-    (void)registered;
+    RegisterTestLibrary<TReplaceLibrary>();
     const ScriptResult r = RunScript(u"uses TestOut, TestReplace; begin Print(IntToStr(ReplaceMe)); end.");
     ASSERT_TRUE(r.ran) << Utf8(r.error.message);
     EXPECT_EQ(r.output, "0\n");

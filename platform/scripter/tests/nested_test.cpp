@@ -26,11 +26,7 @@ class NestedEngines : public testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            RegisterScripterLibrary<TRunnerLibrary>(true);
-            return true;
-        }();
-        (void)registered;
+        RegisterTestLibrary<TRunnerLibrary>();
         ResetTestOut();
         gInner = &inner;
         inner.SetSourceText(uR"(uses TestOut;

@@ -54,11 +54,7 @@ class SampleScript : public testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool registered = [] {
-            RegisterScripterLibrary<TTinyCamLibrary>(true);
-            return true;
-        }();
-        (void)registered;
+        RegisterTestLibrary<TTinyCamLibrary>();
         gNc.clear();
         gDescriptions.clear();
         engine.SetSourceText(ReadSample("plasma_gcode.psc"));

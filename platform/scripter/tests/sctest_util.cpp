@@ -58,11 +58,7 @@ TestOutState& testOut()
 
 void ResetTestOut()
 {
-    static const bool registered = [] {
-        RegisterScripterLibrary<TTestOutLibrary>(true);
-        return true;
-    }();
-    (void)registered;
+    RegisterTestLibrary<TTestOutLibrary>();
     testOut().lines.clear();
     testOut().counter = 0;
 }

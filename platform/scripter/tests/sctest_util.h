@@ -1,5 +1,6 @@
 // Shared test fixtures of the script engine: a small library "TestOut" that collects printed
-// lines, and a helper that compiles and runs a script and returns what it printed.
+// lines, the once-only registration of test libraries, and a helper that compiles and runs a
+// script and returns what it printed.
 #pragma once
 
 #include "platform/scripter/scripter.h"
@@ -13,6 +14,16 @@ struct TestOutState {
     int32_t counter = 0;        // the library's property
     int instancesCreated = 0;
 };
+
+// Registers a test library once per process, whichever test asks first.
+template <class T> void RegisterTestLibrary()
+{
+    static const bool registered = [] {
+        RegisterScripterLibrary<T>(true);
+        return true;
+    }();
+    (void)registered;
+}
 
 TestOutState& testOut();
 // Registers "TestOut" once per process and clears what the previous test printed.

@@ -1,30 +1,13 @@
 // TrueType outlines through GDI, of a face that the test machines install (DejaVu Sans).
 #include "engine/base/yqfont.h"
 
+#include "engine/base/tests/glyph_ink.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-
-struct Extents {
-    double left = 1e9;
-    double bottom = 1e9;
-    double right = -1e9;
-    double top = -1e9;
-};
-
-Extents Measure(const CYqGlyph& glyph)
-{
-    Extents e;
-    for (const CGePoint& p : glyph.points) {
-        e.left = std::min(e.left, p.x);
-        e.right = std::max(e.right, p.x);
-        e.bottom = std::min(e.bottom, p.y);
-        e.top = std::max(e.top, p.y);
-    }
-    return e;
-}
 
 TEST(YqTtFace, CapitalLIsOneStraightContourOneFontHeightHigh)
 {
@@ -41,7 +24,7 @@ TEST(YqTtFace, CapitalLIsOneStraightContourOneFontHeightHigh)
     EXPECT_LE(l->GetPointCount(), 7u);
     EXPECT_TRUE(std::all_of(l->flags.begin(), l->flags.end(), [](uint8_t f) { return f == 1; }));
     // The scale is the top of the capital I, which L shares; the foot sits on the base line.
-    const Extents e = Measure(*l);
+    const GlyphInk e = InkOf(*l);
     EXPECT_NEAR(e.top, 1.0, 0.01);
     EXPECT_NEAR(e.bottom, 0.0, 0.01);
     EXPECT_GT(e.left, 0.0);
