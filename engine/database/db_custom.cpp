@@ -44,8 +44,16 @@ bool ZvDbCustom::Load(CYqStream& stream)
     return true;
 }
 
-void dbUseCustomEntities()
+DbCustomEntitiesScope::DbCustomEntitiesScope()
 {
-    if (!dbState().customEntityMaker)
+    if (!dbState().customEntityMaker) {
         dbSetCustomEntityMaker(MakeCustom);
+        set = true;
+    }
+}
+
+DbCustomEntitiesScope::~DbCustomEntitiesScope()
+{
+    if (set)
+        dbSetCustomEntityMaker(nullptr);
 }

@@ -34,5 +34,15 @@ private:
     std::vector<uint8_t> data;
 };
 
-// Makes the custom entity the factory's answer to a code no class claims, unless a maker is set.
-void dbUseCustomEntities();
+// While it lives, the custom entity is the factory's answer to a code no class claims, unless
+// the host set a maker of its own.
+class DbCustomEntitiesScope {
+public:
+    DbCustomEntitiesScope();
+    ~DbCustomEntitiesScope();
+    DbCustomEntitiesScope(const DbCustomEntitiesScope&) = delete;
+    DbCustomEntitiesScope& operator=(const DbCustomEntitiesScope&) = delete;
+
+private:
+    bool set = false;
+};

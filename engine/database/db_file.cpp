@@ -148,7 +148,7 @@ bool ZvDbDrawing::ReadStream(std::u16string& message, CYqStream& stream)
         message = dbZvdLoadMessage(stream.LoadResult(), stream.FileVersion());
         return false;
     }
-    dbUseCustomEntities();
+    const DbCustomEntitiesScope customEntities;
     const int32_t version = stream.FileVersion();
     const int32_t previewLength = stream.ReadI32();
     if (previewLength > 0 && !SkipBytes(stream, static_cast<uint32_t>(previewLength)))
