@@ -5,7 +5,6 @@
 
 #include "engine/base/progressbox.h"
 #include "engine/base/yqcfile.h"
-#include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
 #include "engine/base/yqstr.h"
 #include "engine/base/yqstream.h"
@@ -22,8 +21,6 @@ namespace {
 inline constexpr std::u16string_view kSaveTemporarySuffix = u".~zvd";
 inline constexpr std::u16string_view kUpdatingText = u"Updating...";
 inline constexpr size_t kFileChunk = 65536;
-inline constexpr int32_t kFillNone = 100;
-inline constexpr int32_t kFillSolid = 0;
 
 bool IsNative(std::u16string_view file, std::u16string& extension)
 {
@@ -85,18 +82,6 @@ bool ReadChecked(ZvDbDrawing& drawing, const std::vector<uint8_t>& bytes, bool o
     return OpenBytes(stream, bytes, oldIds) && drawing.ReadStream(again, stream);
 }
 
-void AddStandardFillings(ZvDbDrawing& drw)
-{
-    ZvDbFillingTable& table = drw.Fillings();
-    ZvDbFilling* none = table.Add(yqLangText(u"FILL_NONE"));
-    if (none)
-        none->fillKind = kFillNone;
-    if (ZvDbFilling* solid = table.Add(yqLangText(u"FILL_SOLID")))
-        solid->fillKind = kFillSolid;
-    // TODO: the six brush hatches join when brush fills are allowed, with the filling record.
-    if (none)
-        table.SetCurrent(none);
-}
 } // namespace
 
 bool ZvDbDrawing::Save(ProgressBox* box, std::u16string_view file, std::span<const uint8_t> preview,
@@ -238,7 +223,7 @@ void ZvDbDrawing::InitNew()
     Layers().AddLayer(u"0");
     TextStyles().AddTextStyle(u"Standard");
     PntStyles().AddStandard();
-    AddStandardFillings(*this);
+    dbAddStandardFillings(*this);
     DimStyles().AddDimStyle(u"Standard");
     dbMlineStyleAddStandard(MlineStyles());
     ResetUsedColors();

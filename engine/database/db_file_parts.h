@@ -11,6 +11,8 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
 void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
 bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw);
 bool dbReadZvdTables(CYqStream& stream, ZvDbDrawing& drw);
+// "None" (current) and "solid": a new drawing's fillings, and those of files before 106.
+void dbAddStandardFillings(ZvDbDrawing& drw);
 // Versions up to 64: the layouts held apart from their blocks.
 bool dbReadOldLayouts(CYqStream& stream, ZvDbDrawing& drw);
 

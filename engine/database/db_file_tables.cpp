@@ -2,6 +2,7 @@
 // their own operations, and its current record; writer and reader side by side.
 #include "engine/database/db_file_parts.h"
 
+#include "engine/base/yqlang.h"
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_file.h"
@@ -21,6 +22,8 @@ inline constexpr int32_t kBrushKindFirst = 1;
 inline constexpr int32_t kBrushKindLast = 6;
 inline constexpr int32_t kHatchKindLast = 99;
 inline constexpr uint64_t kDroppedFillingId = 0x7404B656;
+inline constexpr int32_t kFillNone = 100;
+inline constexpr int32_t kFillSolid = 0;
 
 std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
 {
@@ -161,6 +164,18 @@ bool ReadFillingCurrent(CYqStream& stream, ZvDbDrawing& drw)
 }
 } // namespace
 
+void dbAddStandardFillings(ZvDbDrawing& drw)
+{
+    ZvDbFillingTable& table = drw.Fillings();
+    ZvDbFilling* none = table.Add(yqLangText(u"FILL_NONE"));
+    if (none)
+        none->fillKind = kFillNone;
+    if (ZvDbFilling* solid = table.Add(yqLangText(u"FILL_SOLID")))
+        solid->fillKind = kFillSolid;
+    // TODO: the six brush hatches join when brush fills are allowed, with the filling record.
+    if (none)
+        table.SetCurrent(none);
+}
 bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw)
 {
     if (!WriteRecords(stream, drw.Linetypes(), true) || !WriteRecords(stream, drw.Layers(), true))
@@ -218,9 +233,7 @@ bool dbReadZvdTables(CYqStream& stream, ZvDbDrawing& drw)
         if (!ReadFillingCurrent(stream, drw))
             return false;
     } else {
-        // TODO: the standard fillings ("none" and "solid") come with the filling record's
-        // AddStandard.
-        drw.Fillings().Add(u"");
+        dbAddStandardFillings(drw);
     }
     return !stream.Error();
 }

@@ -421,3 +421,119 @@ TEST_F(DbFile, InsertFileBringsTheModelSpaceEntities)
 }
 
 } // namespace
+
+namespace {
+
+// A drawing file of an older version, empty of records and blocks, field by field as that
+// version holds them.
+Bytes OldEmptyFile(int32_t version)
+{
+    Bytes bytes(4096);
+    CYqStream out;
+    out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+    const std::string signature = "ZVD0" + std::to_string(version);
+    out.Write(signature.data(), 7);
+    out.WriteU8(0);
+    out.WriteI32(0); // no preview
+    out.WriteString(u"ABC");
+    out.WriteString(u"old description");
+    for (int i = 0; i < 10; ++i)
+        out.WriteI32(i);
+    for (int i = 0; i < 10; ++i)
+        out.WriteDouble(i);
+    for (int i = 0; i < 10; ++i)
+        out.WriteString(u"");
+    out.WriteI32(0); // extended data
+    for (int i = 0; i < 8; ++i)
+        out.WriteU32(0x112233);
+    out.WriteI16(2);      // point mode
+    out.WriteFloat(1.5f); // point size
+    out.WriteU8(1);       // angle unit
+    out.WriteDouble(0.5); // base angle
+    out.WriteU8(0);
+    out.WriteU8(4);
+    out.WriteU32(0x80000100);
+    out.WriteU32(0x80000100);
+    out.WriteI16(301); // a lineweight the reader refuses
+    out.WriteI16(25);
+    if (version < kZvdNewFirstVersion) {
+        out.WriteI16(0);
+        out.WriteU8(0);
+    } else {
+        out.WriteDouble(0.5);
+        out.WriteU8(1);
+    }
+    out.WriteFloat(2.0f); // linetype scale
+    if (version >= kZvdNewFirstVersion)
+        out.WriteI8(0); // barcode type
+    out.WriteI8(6);     // insertion units
+    out.WriteU8(4);
+    out.WriteU8(6);
+    out.WriteU8(1); // synchronised zoom
+    out.WriteI8(2);
+    out.WriteFloat(3.0f);
+    for (int table = 0; table < 2; ++table) {
+        out.WriteI32(0);
+        out.WriteU64(0);
+    }
+    if (version < kZvdNewFirstVersion)
+        out.WriteI32(0); // no old layer groups
+    out.WriteI32(0);     // layer states
+    const int tables = version >= kZvdNewFirstVersion ? 4 : 3; // text, [point], dimension, multiline
+    for (int table = 0; table < tables; ++table) {
+        out.WriteI32(0);
+        out.WriteU64(0);
+    }
+    out.WriteI32(0); // images
+    out.WriteI32(0); // entities
+    out.WriteI32(0); // blocks
+    if (version >= kZvdNewFirstVersion) {
+        out.WriteU64(0); // no current layout
+    } else {
+        out.WriteI32(0); // old layouts
+        out.WriteU64(0);
+    }
+    bytes.resize(out.Close());
+    return bytes;
+}
+
+} // namespace
+
+TEST(DbFileOld, OlderVersionsReadTheirOwnFieldsAndGetTheMissingRecords)
+{
+    for (const int32_t version : {64, 100}) {
+        SCOPED_TRACE(version);
+        const Bytes bytes = OldEmptyFile(version);
+        ZvDbDrawing drw;
+        drw.InitNew();
+        drw.SetLineweight(-2);
+        const uint64_t idBefore = drw.Id();
+        ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_EQ(drw.Description().value_or(u""), u"old description");
+        EXPECT_EQ(drw.userInts[9], 9);
+        EXPECT_EQ(drw.settings.newPointMode, 2);
+        EXPECT_EQ(drw.settings.anglePrecision, 4);
+        EXPECT_EQ(drw.Lineweight(), -2); // 301 is refused
+        EXPECT_EQ(drw.LwDefault(), 25);
+        EXPECT_EQ(drw.LtScale(), 2.0);
+        EXPECT_EQ(drw.settings.insertionUnits, 6);
+        EXPECT_TRUE(drw.settings.syncZoom);
+        EXPECT_EQ(drw.settings.furtherUnitReal, 3.0);
+        EXPECT_EQ(drw.LwMode(), version >= 100 ? 1 : kLwModePixels);
+        // Only files from version 100 on keep the drawing's identifier.
+        EXPECT_EQ(drw.Id() == 0xABC, version >= 100);
+        EXPECT_NE(drw.Id(), idBefore);
+        // Fillings and, before 100, the point style come from the reader.
+        EXPECT_EQ(drw.Fillings().Count(), 2u);
+        EXPECT_EQ(drw.PntStyles().Count(), version >= 100 ? 0u : 1u);
+        EXPECT_EQ(drw.DimStyles().Count(), 0u);
+        EXPECT_TRUE(drw.extentsIncludeOffLayers);
+        EXPECT_EQ(drw.emulatorSpeed, 50.0);
+
+        // Every shorter stream fails.
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            ZvDbDrawing cut;
+            ASSERT_FALSE(cut.LoadFromMemory(bytes.data(), static_cast<uint32_t>(length))) << length;
+        }
+    }
+}
