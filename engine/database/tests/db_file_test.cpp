@@ -1,6 +1,7 @@
 // The native drawing file: round trips through files and memory, the signature's load results,
 // broken and truncated files that leave the drawing as it was, saves that fail without harming
 // the old file, and custom entities that keep their code and data.
+#include "engine/base/progressbox.h"
 #include "engine/database/db_custom.h"
 #include "engine/database/db_file.h"
 #include "engine/database/tests/db_block_test_support.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +61,8 @@ public:
     }
     ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
 };
+
+Bytes OldEmptyFile(int32_t version);
 
 class DbFile : public ::testing::Test {
 protected:
@@ -255,6 +259,12 @@ TEST_F(DbFile, TruncatedFilesFailAndLeaveTheDrawingAsItWas)
     ZvDbDrawing source;
     Fill(source);
     const Bytes bytes = ToMemory(source);
+    // The seed corpus of the reader's fuzz target, when a folder is named for it.
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        WriteFile(fs::path(corpus) / "drawing.zvd", bytes);
+        WriteFile(fs::path(corpus) / "v64.zvd", OldEmptyFile(64));
+        WriteFile(fs::path(corpus) / "v100.zvd", OldEmptyFile(100));
+    }
     ZvDbDrawing kept;
     kept.InitNew();
     AddTestEnt(*kept.Blocks().FirstBlock(), 5.0, 5.0);
@@ -536,4 +546,16 @@ TEST(DbFileOld, OlderVersionsReadTheirOwnFieldsAndGetTheMissingRecords)
             ASSERT_FALSE(cut.LoadFromMemory(bytes.data(), static_cast<uint32_t>(length))) << length;
         }
     }
+}
+
+TEST_F(DbFile, ProgressBoxStepsOncePerEntityWhileSaving)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    ProgressBox box;
+    ASSERT_TRUE(box.Create(100, 300, {}, u"Saving"));
+    ASSERT_TRUE(drw.Save(&box, Path("progress.zvd"), {}, 0));
+    EXPECT_EQ(box.Position() - box.Low(), 4);
+    EXPECT_FALSE(box.Text().empty());
+    EXPECT_EQ(drw.progressBox, nullptr);
 }
