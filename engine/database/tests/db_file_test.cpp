@@ -559,3 +559,20 @@ TEST_F(DbFile, ProgressBoxStepsOncePerEntityWhileSaving)
     EXPECT_FALSE(box.Text().empty());
     EXPECT_EQ(drw.progressBox, nullptr);
 }
+
+TEST_F(DbFile, BlocksAreMadeFromADrawingFile)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    const std::u16string file = Path("parts.zvd");
+    ASSERT_TRUE(source.Save(nullptr, file, {}, 0));
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* whole = drw.Blocks().AddBlockFromFile(0, u"Whole", file, kBlockOverwriteNo);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->CountLiveEntities(), 2);
+    ZvDbBlock* part = drw.Blocks().AddBlocksFromFile(0, u"", file, kBlockOverwriteNo);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Name(), u"Part");
+    EXPECT_EQ(part->CountLiveEntities(), 1);
+}
