@@ -74,6 +74,13 @@ public:
     // Fails the stream, as a record reader does when its data is inconsistent.
     void SetError() { error = true; }
     uint32_t ByteCount() const { return byteCount; }
+    // The bytes a memory stream still holds; a file stream does not know and answers the most.
+    uint32_t Remaining() const
+    {
+        if (file || !memoryCursor)
+            return file ? UINT32_MAX : 0;
+        return byteCount <= memorySize ? memorySize - byteCount : 0;
+    }
     const std::u16string& Name() const { return name; }
     bool HasFile() const { return file != nullptr; }
 

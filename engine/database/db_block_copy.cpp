@@ -30,12 +30,9 @@ void CopyEntitiesInto(ZvDbBlock& target, const ZvDbBlock& source)
 }
 
 // Reads a drawing file into a drawing; false with the reader's error text when it cannot.
-bool ReadDrawingFile(std::u16string_view, ZvDbDrawing&, std::u16string& error)
+bool ReadDrawingFile(std::u16string_view file, ZvDbDrawing& drawing, std::u16string& error)
 {
-    // TODO: drawing files are read by the native file reader, which comes with the drawing
-    // file itself; until then no file can be read and both file operations report failure.
-    error.clear();
-    return false;
+    return drawing.Load(file, error, nullptr);
 }
 
 std::u16string FileMessage(std::u16string_view key, std::u16string_view file, std::u16string_view error)

@@ -4,6 +4,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_file.h"
 
 #include <utility>
 
@@ -60,12 +61,12 @@ bool ZvDbBlock::Save(CYqStream& stream) const
     WriteRect(stream, Ordered(view));
     stream.WriteU8(placement ? 1 : 0);
     stream.WriteI32(CountLiveEntities());
-    // TODO: the drawing's progress box advances by one step per entity once it lends it.
     for (const ZvDbEntity* e = FirstEntity(); e && !stream.Error(); e = e->NextEntity()) {
         if (e->IsDeleted())
             continue;
         stream.WriteU16(e->TypeCode());
         e->Save(stream);
+        dbProgressCallback(3, Drawing(), 0, {});
     }
     if (blockKind == kBlockPaperLayout && page)
         page->Save(stream);
@@ -149,6 +150,7 @@ bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
             stream.SetError();
             return false;
         }
+        dbProgressCallback(3, Drawing(), 0, {});
     }
     return true;
 }

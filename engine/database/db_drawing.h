@@ -12,6 +12,7 @@
 #include "engine/database/db_undo.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ inline constexpr int32_t kDrwExplodeLines = 1;
 inline constexpr int32_t kDrwExplodeLinesArcs = 2;
 inline constexpr int32_t kDrwExplodeLinesCirclesArcs = 3;
 
+class CYqStream;
+class ProgressBox;
 class ZvDbEntity;
 
 // Colours by layer resolve through the drawing's current layer.
@@ -214,6 +217,24 @@ public:
     void SetSyncZoom(bool on, const ZvDbBlock* block);
     void SyncLayoutViews(const CGeRect& rect);
     void ClearNeedleData();
+
+    // The native drawing file (db_file*.cpp). Save and Load choose the native format or a
+    // plug-in by the file's extension; the progress box is lent for the one call.
+    bool Save(ProgressBox* box, std::u16string_view file, std::span<const uint8_t> preview, intptr_t hostParam);
+    bool WriteStream(CYqStream& stream, std::span<const uint8_t> preview);
+    // Bytes written plus 8; with no block only counts.
+    uint32_t MeasureStream(void* block, uint32_t size);
+    bool Load(std::u16string_view file, std::u16string& message, ProgressBox* box);
+    bool ReadStream(std::u16string& message, CYqStream& stream);
+    // Never reads past size bytes.
+    bool LoadFromMemory(const void* block, uint32_t size);
+    bool InsertFile(std::u16string_view file, std::u16string& message, bool option1, bool option2, ProgressBox* box);
+    void InitNew();
+    bool AfterLoad();
+    bool UpdateAllBlocks();
+    void RebindFonts();
+    // The progress box lent for one save or load, or null.
+    ProgressBox* progressBox = nullptr;
 
     ZvDrwSettings settings;
     ZvLimits limits;

@@ -169,7 +169,7 @@ bool ZvDbTableRecord::LoadCommon(CYqStream& stream)
         v = stream.ReadDouble();
     if (flags & kRecFlagXData) {
         const int32_t size = stream.ReadI32();
-        if (size < 0 || size > kXDataMaxBytes) {
+        if (size < 0 || size > kXDataMaxBytes || static_cast<uint32_t>(size) > stream.Remaining()) {
             stream.SetError();
         } else if (size > 0 && !stream.Error()) {
             xdata.assign(static_cast<size_t>(size), 0);

@@ -7,6 +7,7 @@
 
 #include "engine/database/db_color.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ struct DbState {
     // as arc and circle items instead of segments.
     bool explodeToArcs = false;
     bool explodeToCircles = false;
+    // The needle plan's file section and the import and export plug-ins of the drawing file.
+    DbNeedlePlanIo needlePlanIo;
+    DbFilePlugins filePlugins;
 };
 
 DbState& dbState();

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZvDbDrawing;
@@ -71,6 +72,9 @@ public:
     // Destroys every record and forgets the current one.
     void ClearRecords();
     int32_t CountLive() const;
+
+    // Appends a record of the table's kind for the file reader, which then loads it.
+    ZvDbTableRecord* AppendForRead(std::unique_ptr<ZvDbTableRecord> record) { return AppendUnnamed(std::move(record)); }
 
     void BuildSortedIndex();
     std::span<ZvDbTableRecord* const> SortedIndex() const { return sortedIndex; }

@@ -1,0 +1,275 @@
+// Saving, loading, memory loading and inserting drawing files, a new drawing's default records
+// and the fix-up after loading. A file is saved through a temporary file that replaces the old
+// one only when it is whole, and read into a drawing only once it has been read whole.
+#include "engine/database/db_file.h"
+
+#include "engine/base/progressbox.h"
+#include "engine/base/yqcfile.h"
+#include "engine/base/yqpath.h"
+#include "engine/base/yqstr.h"
+#include "engine/base/yqstream.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_file_parts.h"
+#include "engine/database/db_state.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+inline constexpr std::u16string_view kSaveTemporarySuffix = u".~zvd";
+inline constexpr std::u16string_view kUpdatingText = u"Updating...";
+inline constexpr size_t kFileChunk = 65536;
+
+bool IsNative(std::u16string_view file, std::u16string& extension)
+{
+    extension = yqFileExt(file).value_or(u"");
+    std::u16string lower = extension;
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+    return lower == kZvdExtension;
+}
+
+// The whole file in memory: the reader then never reads past its end, and the file is only
+// ever opened for reading.
+bool ReadWholeFile(std::u16string_view file, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    YqCFile handle = yqOpenCFile(file, false);
+    if (!handle)
+        return false;
+    std::vector<uint8_t> chunk(kFileChunk);
+    for (;;) {
+        const size_t got = std::fread(chunk.data(), 1, chunk.size(), handle.get());
+        if (got > UINT32_MAX - bytes.size())
+            return false;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+        if (got < chunk.size())
+            break;
+    }
+    const bool ok = !std::ferror(handle.get());
+    yqCloseCFile(handle);
+    return ok;
+}
+
+bool OpenBytes(CYqStream& stream, const std::vector<uint8_t>& bytes, bool oldIds)
+{
+    stream.Init();
+    stream.SetOldIdReading(oldIds);
+    // The reader only reads through the block.
+    return stream.OpenMemory(static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data()));
+}
+
+// Reads the bytes into a drawing of its own first; only a stream that reads whole is read again
+// into the drawing, so that a failed read leaves the drawing as it was.
+bool ReadChecked(ZvDbDrawing& drawing, const std::vector<uint8_t>& bytes, bool oldIds, std::u16string& message,
+                 bool& checked)
+{
+    checked = false;
+    {
+        ZvDbDrawing trial;
+        CYqStream stream;
+        if (!OpenBytes(stream, bytes, oldIds) || !trial.ReadStream(message, stream))
+            return false;
+    }
+    checked = true;
+    ndlClearPlan(drawing);
+    drawing.Clear(true);
+    CYqStream stream;
+    std::u16string again;
+    return OpenBytes(stream, bytes, oldIds) && drawing.ReadStream(again, stream);
+}
+
+} // namespace
+
+bool ZvDbDrawing::Save(ProgressBox* box, std::u16string_view file, std::span<const uint8_t> preview,
+                       intptr_t hostParam)
+{
+    std::u16string extension;
+    const bool native = IsNative(file, extension);
+    progressBox = box;
+    dbProgressCallback(0, *this, 0, file);
+    bool ok = false;
+    if (native) {
+        const std::u16string written = std::u16string(file) + std::u16string(kSaveTemporarySuffix);
+        CYqStream stream;
+        stream.Init();
+        stream.SetOldIdReading(true);
+        if (stream.OpenFile(written, true)) {
+            ok = WriteStream(stream, preview);
+            stream.Close();
+            ok = ok && !stream.Error() && dbReplaceFile(written, file);
+            if (!ok)
+                dbRemoveFile(written);
+        }
+    } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.exportFile) {
+        const ZvDrwSettings kept = dbState().settings;
+        bool handled = false;
+        ok = plugins.exportFile(*this, file, extension, preview, hostParam, handled) && handled;
+        dbState().settings = kept;
+    }
+    if (ok) {
+        modified = false;
+        SetFileName(file);
+    }
+    dbProgressCallback(0, *this, 0, file);
+    progressBox = nullptr;
+    return ok;
+}
+
+bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, ProgressBox* box)
+{
+    DbEventsOff eventsOff;
+    progressBox = box;
+    loading = true;
+    dbProgressCallback(0, *this, 0, file);
+    message.clear();
+
+    std::u16string extension;
+    bool ok = false;
+    if (IsNative(file, extension)) {
+        std::vector<uint8_t> bytes;
+        bool checked = false;
+        ok = ReadWholeFile(file, bytes) && ReadChecked(*this, bytes, true, message, checked);
+        if (!ok && checked)
+            InitNew();
+    } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.importFile) {
+        ndlClearPlan(*this);
+        Clear(true);
+        bool handled = false;
+        ok = plugins.importFile(*this, file, extension, message, handled) && handled;
+    }
+    loading = false;
+    dbProgressCallback(0, *this, 0, kUpdatingText);
+    if (ok) {
+        ok = AfterLoad();
+        if (ok)
+            SetFileName(file);
+    }
+    dbProgressCallback(0, *this, 0, file);
+    // A drawing that was not replaced keeps its changes marked, so they are not lost unsaved.
+    if (ok)
+        modified = false;
+    progressBox = nullptr;
+    return ok;
+}
+
+bool ZvDbDrawing::LoadFromMemory(const void* block, uint32_t size)
+{
+    DbEventsOff eventsOff;
+    if (!block || size == 0) {
+        InitNew();
+        return false;
+    }
+    const auto* first = static_cast<const uint8_t*>(block);
+    const std::vector<uint8_t> bytes(first, first + size);
+    std::u16string message;
+    bool checked = false;
+    if (!ReadChecked(*this, bytes, false, message, checked)) {
+        InitNew();
+        return false;
+    }
+    SetFileName(u"");
+    return AfterLoad();
+}
+
+bool ZvDbDrawing::InsertFile(std::u16string_view file, std::u16string& message, bool option1, bool option2,
+                             ProgressBox* box)
+{
+    ZvDbDrawing temporary;
+    if (!temporary.Load(file, message, box))
+        return false;
+    ZvDbBlock* target = Blocks().FirstBlock();
+    const ZvDbBlock* source = temporary.Blocks().FirstBlock();
+    if (!target || !source)
+        return false;
+    // TODO: the two options go to ZvDbBlock::CopyEntitiesFrom, which comes with the editing
+    // operations; until then the live entities are copied across as they are.
+    static_cast<void>(option1);
+    static_cast<void>(option2);
+    for (const ZvDbEntity* e = source->FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted())
+            e->CloneToDrawing(*target);
+    return UpdateAllBlocks();
+}
+
+void ZvDbDrawing::InitNew()
+{
+    DbEventsOff eventsOff;
+    SetIdFromText(u"");
+    SetFileName(u"");
+    ClearUserData();
+    settings.selectInsidePolygons = false;
+    settings.selectInsideFilledPolygons = true;
+    settings.selectInsideImages = true;
+    Clear(true);
+    minPixelSize = 0.001;
+    maxView = {};
+    maxViewOn = false;
+    blockRefGrips = 0;
+    color = kDbColorByLayer;
+    SetLineweight(-1);
+    SetBarcodeType(0);
+    SetBarcodeSolid(true);
+
+    Blocks().AddModelSpace();
+    if (ZvDbLinetype* continuous = Linetypes().AddLinetype(u"Continuous"))
+        continuous->SetDescription(u"Continuous solid line");
+    Linetypes().AddLinetype(u"ByBlock");
+    Linetypes().SetCurrent(Linetypes().AddLinetype(u"ByLayer"));
+    // TODO: colour 7, "Continuous" and lineweight -3 of layer "0" come with the layer record.
+    Layers().AddLayer(u"0");
+    TextStyles().AddTextStyle(u"Standard");
+    PntStyles().AddStandard();
+    dbAddStandardFillings(*this);
+    DimStyles().AddDimStyle(u"Standard");
+    dbMlineStyleAddStandard(MlineStyles());
+    ResetUsedColors();
+    RebindFonts();
+    eventsOff.Restore();
+
+    UndoManager().Clear();
+    ndlClearPlan(*this);
+    modified = false;
+}
+
+bool ZvDbDrawing::AfterLoad()
+{
+    if (!Layers().CurrentRecord())
+        Layers().SetCurrent(Layers().FirstRecord());
+    Layers().BuildSortedIndex();
+    RebindFonts();
+    // TODO: linetypes bind their complex elements, point styles find their block and text style
+    // again and images load their pictures when those records have them.
+    if (!Linetypes().CurrentRecord())
+        Linetypes().SetCurrent(Linetypes().FirstRecord());
+    if (Images().FirstRecord())
+        Images().SetCurrent(Images().FirstRecord());
+    // TODO: polylines without vertices, block references and hatches that cannot find their
+    // block or boundary again are deleted here when those classes exist.
+    ZvDbBlockTable& table = Blocks();
+    for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
+        b->Update();
+        if (b->IsOrdinary() && !table.CurrentBlock() && !b->IsDeleted())
+            table.SetCurrent(b);
+    }
+    table.UpdateAll();
+    RemoveEmptyBlocks();
+    RecomputeIdCounter(0);
+    return true;
+}
+
+bool ZvDbDrawing::UpdateAllBlocks()
+{
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+        b->Update();
+    return true;
+}
+
+void ZvDbDrawing::RebindFonts()
+{
+    // TODO: each text style binds its font (and is measured for the window) once text styles
+    // carry their fonts.
+}

@@ -1,0 +1,23 @@
+// The parts of the drawing file that its writer and reader share: the header, the tables and the
+// old layouts, and the platform's replacement of a saved file.
+#pragma once
+
+#include <string_view>
+
+class CYqStream;
+class ZvDbDrawing;
+
+void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
+void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
+bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw);
+bool dbReadZvdTables(CYqStream& stream, ZvDbDrawing& drw);
+// "None" (current) and "solid": a new drawing's fillings, and those of files before 106.
+void dbAddStandardFillings(ZvDbDrawing& drw);
+// Versions up to 64: the layouts held apart from their blocks.
+bool dbReadOldLayouts(CYqStream& stream, ZvDbDrawing& drw);
+
+// Puts the written file in place of the target in one step (an existing target is replaced);
+// false leaves the target as it was. Implemented once for Windows and once for other systems.
+bool dbReplaceFile(std::u16string_view written, std::u16string_view target);
+// Removes a file; false when it could not.
+bool dbRemoveFile(std::u16string_view name);

@@ -1,0 +1,578 @@
+// The native drawing file: round trips through files and memory, the signature's load results,
+// broken and truncated files that leave the drawing as it was, saves that fail without harming
+// the old file, and custom entities that keep their code and data.
+#include "engine/base/progressbox.h"
+#include "engine/database/db_custom.h"
+#include "engine/database/db_file.h"
+#include "engine/database/tests/db_block_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+Bytes ToMemory(ZvDbDrawing& drw)
+{
+    const uint32_t measured = drw.MeasureStream(nullptr, 0);
+    EXPECT_GT(measured, kZvdSignatureBytes);
+    // A memory stream needs room beyond its last byte; the measure's eight bytes give it.
+    Bytes bytes(measured);
+    EXPECT_EQ(drw.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An entity of a code no class of the engine has, whose data is a length and that many bytes:
+// what a host-defined entity stores.
+class BlobEnt final : public ZvDbEntity {
+public:
+    static constexpr uint16_t kType = 4343;
+    explicit BlobEnt(ZvDbBlock* home) : ZvDbEntity(kType, home) {}
+    std::u16string_view GetTypeName() const override { return u"Blob"; }
+    bool Save(CYqStream& stream) const override
+    {
+        SaveCommon(stream);
+        stream.WriteI32(5);
+        stream.Write("hello", 5);
+        return !stream.Error();
+    }
+    ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
+};
+
+Bytes OldEmptyFile(int32_t version);
+
+class DbFile : public ::testing::Test {
+protected:
+    DbFile()
+    {
+        folder = fs::temp_directory_path() / ("zvdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~DbFile() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::u16string Path(const char* name) const { return (folder / name).u16string(); }
+
+    // A drawing with the records, blocks, layouts and entities that exist, and changed settings.
+    static void Fill(ZvDbDrawing& drw)
+    {
+        drw.InitNew();
+        drw.SetDescription(u"Bracket, second cut");
+        drw.userInts[3] = 17;
+        drw.userReals[9] = 2.5;
+        drw.SetUserString(4, u"customer 41");
+        ASSERT_TRUE(drw.AllocXData(5));
+        drw.XData()[4] = 0xAB;
+        drw.settings.linearPrecision = 5;
+        drw.settings.arcResolution = 256;
+        drw.emulatorSpeed = 80.0;
+        drw.jumpLinePerLayer = true;
+        ASSERT_NE(drw.Layers().AddLayer(u"Walls"), nullptr);
+        // The reader gives layers the priorities 10, 20, 30 ... in file order.
+        int32_t priority = 0;
+        for (ZvDbTableRecord* r = drw.Layers().FirstRecord(); r; r = r->NextRecord())
+            r->priority = priority += 10;
+        ASSERT_NE(drw.Linetypes().AddLinetype(u"Dashed"), nullptr);
+        ASSERT_NE(drw.TextStyles().AddTextStyle(u"Notes"), nullptr);
+        ZvDbBlock* model = drw.Blocks().FirstBlock();
+        ASSERT_NE(model, nullptr);
+        AddTestEnt(*model, 1.0, 2.0);
+        AddTestEnt(*model, -3.0, 4.5)->SetDeleted(true);
+        AddTestEnt(*model, 7.0, 8.0);
+        ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+        ASSERT_NE(part, nullptr);
+        AddTestEnt(*part, 0.5, 0.5);
+        ZvDbBlock* sheet = drw.Blocks().AddLayout(u"Sheet");
+        ASSERT_NE(sheet, nullptr);
+        AddTestEnt(*sheet, 10.0, 10.0);
+        drw.SetVisibleBlock(sheet, true);
+    }
+
+    TestEntClassScope testClass;
+    fs::path folder;
+};
+
+TEST_F(DbFile, DrawingSavesAndLoadsBackIdentical)
+{
+    ZvDbDrawing first;
+    Fill(first);
+    first.modified = true;
+    const std::u16string a = Path("a.zvd");
+    ASSERT_TRUE(first.Save(nullptr, a, {}, 0));
+    EXPECT_FALSE(first.modified);
+    EXPECT_EQ(first.FileName(), a);
+
+    ZvDbDrawing second;
+    second.InitNew();
+    std::u16string message = u"left over";
+    ASSERT_TRUE(second.Load(a, message, nullptr));
+    EXPECT_TRUE(message.empty());
+    EXPECT_EQ(second.Id(), first.Id());
+    EXPECT_EQ(second.Description().value_or(u""), u"Bracket, second cut");
+    EXPECT_EQ(second.userInts[3], 17);
+    EXPECT_EQ(second.userReals[9], 2.5);
+    EXPECT_EQ(second.UserString(4).value_or(u""), u"customer 41");
+    ASSERT_EQ(second.XDataSize(), 5);
+    EXPECT_EQ(second.XData()[4], 0xAB);
+    EXPECT_EQ(second.settings.linearPrecision, 5);
+    EXPECT_EQ(second.settings.arcResolution, 256);
+    EXPECT_EQ(second.emulatorSpeed, 80.0);
+    EXPECT_TRUE(second.jumpLinePerLayer);
+    EXPECT_NE(second.Layers().FindByName(u"Walls"), nullptr);
+    EXPECT_NE(second.TextStyles().FindByName(u"Notes"), nullptr);
+    EXPECT_EQ(second.Blocks().FirstBlock()->CountLiveEntities(), 2);
+    ASSERT_NE(second.VisibleBlock(), nullptr);
+    EXPECT_EQ(second.VisibleBlock()->Name(), first.VisibleBlock()->Name());
+    EXPECT_GE(second.IdCounter(), first.IdCounter() - 1);
+
+    const std::u16string b = Path("b.zvd");
+    ASSERT_TRUE(second.Save(nullptr, b, {}, 0));
+    EXPECT_EQ(ReadFile(folder / "a.zvd"), ReadFile(folder / "b.zvd"));
+}
+
+TEST_F(DbFile, NewDrawingHasItsDefaultRecordsAndWritesTheCurrentVersion)
+{
+    ZvDbDrawing drw;
+    drw.InitNew();
+    EXPECT_TRUE(drw.Blocks().FirstBlock() && drw.Blocks().FirstBlock()->IsModelSpace());
+    EXPECT_EQ(drw.Linetypes().Count(), 3u);
+    ASSERT_NE(drw.Linetypes().CurrentRecord(), nullptr);
+    EXPECT_EQ(drw.Linetypes().CurrentRecord()->Name(), u"ByLayer");
+    EXPECT_NE(drw.Layers().FindByName(u"0"), nullptr);
+    EXPECT_NE(drw.TextStyles().FindByName(u"Standard"), nullptr);
+    EXPECT_EQ(drw.Fillings().Count(), 2u);
+    EXPECT_FALSE(drw.modified);
+
+    const Bytes bytes = ToMemory(drw);
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("ZVD0147\0", 8));
+    EXPECT_EQ(bytes[8] | bytes[9] | bytes[10] | bytes[11], 0); // no preview
+}
+
+TEST_F(DbFile, PreviewIsStoredCompressedAndSkippedWhenRead)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    const Bytes preview(3000, 0x5A);
+    ASSERT_TRUE(drw.Save(nullptr, Path("p.zvd"), preview, 0));
+    const Bytes bytes = ReadFile(folder / "p.zvd");
+    const int32_t n = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | bytes[11] << 24;
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, 3000);
+    ZvDbDrawing back;
+    std::u16string message;
+    EXPECT_TRUE(back.Load(Path("p.zvd"), message, nullptr));
+    EXPECT_EQ(ToMemory(back), ToMemory(drw));
+}
+
+TEST_F(DbFile, SignatureGivesTheThreeLoadResultsWithTheirMessages)
+{
+    struct Case {
+        const char* signature;
+        int32_t result;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {"ZVD0065", kZvdLoadUnsupported, u"Unsupported file format version (65)"},
+        {"ZVD0099", kZvdLoadUnsupported, u"Unsupported file format version (99)"},
+        {"ZVD0030", kZvdLoadOldVersion, u"Old file format version"},
+        {"ZVD0148", kZvdLoadOldVersion, u"Old file format version"},
+        {"ZVDabcd", kZvdLoadOldVersion, u"Old file format version"},
+        {"ZVX0147", kZvdLoadNotZvd, u"Not Zorvik drawing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signature);
+        Bytes bytes(c.signature, c.signature + 8);
+        bytes.resize(64, 0);
+        CYqStream in;
+        in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+        EXPECT_FALSE(dbCheckZvdSignature(in));
+        EXPECT_EQ(in.LoadResult(), c.result);
+
+        WriteFile(folder / "s.zvd", bytes);
+        ZvDbDrawing drw;
+        drw.InitNew();
+        std::u16string message;
+        EXPECT_FALSE(drw.Load(Path("s.zvd"), message, nullptr));
+        EXPECT_EQ(message, c.message);
+    }
+    for (const char* accepted : {"ZVD0031", "ZVD0064", "ZVD0100", "ZVD0147"}) {
+        Bytes bytes(accepted, accepted + 8);
+        CYqStream in;
+        in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+        EXPECT_TRUE(dbCheckZvdSignature(in)) << accepted;
+    }
+    // Fewer than eight bytes: no result and no message.
+    WriteFile(folder / "short.zvd", Bytes{'Z', 'V', 'D', '0'});
+    ZvDbDrawing drw;
+    std::u16string message = u"x";
+    EXPECT_FALSE(drw.Load(Path("short.zvd"), message, nullptr));
+    EXPECT_TRUE(message.empty());
+}
+
+TEST_F(DbFile, MemoryRoundTripReadsNoFurtherThanTheGivenSize)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    const Bytes bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_TRUE(back.FileName().empty());
+    EXPECT_EQ(ToMemory(back), bytes);
+
+    // A block one byte short is refused and leaves a new drawing.
+    EXPECT_FALSE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size() - 1)));
+    EXPECT_EQ(back.Blocks().FirstBlock()->CountLiveEntities(), 0);
+    EXPECT_FALSE(back.LoadFromMemory(nullptr, 100));
+}
+
+TEST_F(DbFile, TruncatedFilesFailAndLeaveTheDrawingAsItWas)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    const Bytes bytes = ToMemory(source);
+    // The seed corpus of the reader's fuzz target, when a folder is named for it.
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        WriteFile(fs::path(corpus) / "drawing.zvd", bytes);
+        WriteFile(fs::path(corpus) / "v64.zvd", OldEmptyFile(64));
+        WriteFile(fs::path(corpus) / "v100.zvd", OldEmptyFile(100));
+    }
+    ZvDbDrawing kept;
+    kept.InitNew();
+    AddTestEnt(*kept.Blocks().FirstBlock(), 5.0, 5.0);
+    kept.SetFileName(u"kept.zvd");
+    kept.modified = true;
+    const Bytes before = ToMemory(kept);
+
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        ZvDbDrawing memory;
+        ASSERT_FALSE(memory.LoadFromMemory(bytes.data(), static_cast<uint32_t>(length))) << length;
+    }
+    const size_t step = std::max<size_t>(1, bytes.size() / 97);
+    for (size_t length = 0; length < bytes.size(); length += step) {
+        SCOPED_TRACE(length);
+        WriteFile(folder / "t.zvd", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+        std::u16string message;
+        ASSERT_FALSE(kept.Load(Path("t.zvd"), message, nullptr));
+        EXPECT_EQ(kept.FileName(), u"kept.zvd");
+        EXPECT_TRUE(kept.modified);
+        ASSERT_EQ(ToMemory(kept), before);
+    }
+}
+
+TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    const Bytes bytes = ToMemory(source);
+    // Every 32-bit field of the file, in turn, claims a huge or a negative count.
+    for (const uint32_t lie : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
+            Bytes broken = bytes;
+            for (size_t i = 0; i < 4; ++i)
+                broken[at + i] = static_cast<uint8_t>(lie >> (8 * i));
+            ZvDbDrawing drw;
+            drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size()));
+        }
+    }
+    // The preview's length reaches past the end.
+    Bytes broken = bytes;
+    broken[11] = 0x7F;
+    ZvDbDrawing drw;
+    EXPECT_FALSE(drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size())));
+}
+
+TEST_F(DbFile, TextsLongerThanTheReaderTakesAreCutWhenWritten)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    drw.SetDescription(std::u16string(5000, u'd'));
+    drw.SetUserString(9, std::u16string(4090, u'u'));
+    const Bytes bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(back.Description().value_or(u"").size(), kZvdUserTextCapacity - 1);
+    EXPECT_EQ(back.UserString(9).value_or(u"").size(), kZvdUserTextCapacity - 1);
+}
+
+TEST_F(DbFile, FailedSaveLeavesTheOldFileWhole)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    const std::u16string target = Path("keep.zvd");
+    ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
+    const Bytes old = ReadFile(folder / "keep.zvd");
+    // The temporary file beside the target cannot be made: a folder stands in its place.
+    fs::create_directory(folder / "keep.zvd.~zvd");
+    AddTestEnt(*drw.Blocks().FirstBlock(), 9.0, 9.0);
+    drw.modified = true;
+    EXPECT_FALSE(drw.Save(nullptr, target, {}, 0));
+    EXPECT_TRUE(drw.modified);
+    EXPECT_EQ(ReadFile(folder / "keep.zvd"), old);
+    // A folder that does not exist.
+    EXPECT_FALSE(drw.Save(nullptr, Path("missing/x.zvd"), {}, 0));
+    // No plug-in takes another extension.
+    EXPECT_FALSE(drw.Save(nullptr, Path("x.dxf"), {}, 0));
+}
+
+TEST_F(DbFile, SavedFileReplacesAnOlderOneAndLeavesNoTemporaryFile)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    const std::u16string target = Path("r.zvd");
+    WriteFile(folder / "r.zvd", Bytes(10, 1));
+    ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
+    EXPECT_EQ(ReadFile(folder / "r.zvd"), ToMemory(drw));
+    EXPECT_FALSE(fs::exists(folder / "r.zvd.~zvd"));
+}
+
+TEST_F(DbFile, UnknownEntityIsKeptByteForByteUnderItsOwnCode)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    ZvDbBlock& model = *drw.Blocks().FirstBlock();
+    model.AddEntity(std::make_unique<BlobEnt>(&model));
+    const Bytes written = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(written.data(), static_cast<uint32_t>(written.size())));
+    const ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity();
+    while (e && e->TypeCode() == CTestEnt::kType)
+        e = e->NextEntity();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetTypeName(), u"Custom");
+    EXPECT_EQ(e->TypeCode(), BlobEnt::kType);
+    const std::vector<uint8_t> hello{'h', 'e', 'l', 'l', 'o'};
+    EXPECT_EQ(static_cast<const ZvDbCustom*>(e)->Data(), hello);
+    EXPECT_EQ(ToMemory(back), written);
+}
+
+TEST_F(DbFile, CustomEntityLengthIsCheckedAgainstTheRecord)
+{
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock& model = *drw.Blocks().FirstBlock();
+    const CTestEnt header(&model);
+    Bytes bytes(256);
+    CYqStream out;
+    out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+    header.SaveCommon(out);
+    const uint32_t lengthAt = out.ByteCount();
+    out.WriteI32(3);
+    out.Write("abc", 3);
+    bytes.resize(out.Close());
+
+    for (const int32_t length : {3, 0, 4, -1, 0x7FFFFFFF}) {
+        SCOPED_TRACE(length);
+        Bytes record = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            record[lengthAt + i] = static_cast<uint8_t>(static_cast<uint32_t>(length) >> (8 * i));
+        if (length == 0)
+            record.resize(lengthAt + 4);
+        CYqStream in;
+        in.OpenMemory(static_cast<uint32_t>(record.size()), record.data());
+        in.SetFileVersion(kZvdVersion);
+        ZvDbCustom custom(&model, 4321);
+        const bool ok = custom.Load(in);
+        EXPECT_EQ(ok, length == 3 || length == 0);
+        if (ok) {
+            EXPECT_EQ(custom.Data().size(), static_cast<size_t>(length));
+            Bytes again(256);
+            CYqStream back;
+            back.OpenMemory(static_cast<uint32_t>(again.size()), again.data());
+            EXPECT_TRUE(custom.Save(back));
+            again.resize(back.Close());
+            // The common part takes the drawing's layer; the data follows it unchanged.
+            ASSERT_EQ(again.size(), record.size());
+            EXPECT_TRUE(std::equal(again.begin() + lengthAt, again.end(), record.begin() + lengthAt));
+        }
+    }
+}
+
+TEST_F(DbFile, InsertFileBringsTheModelSpaceEntities)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    ASSERT_TRUE(source.Save(nullptr, Path("i.zvd"), {}, 0));
+    ZvDbDrawing drw;
+    drw.InitNew();
+    AddTestEnt(*drw.Blocks().FirstBlock(), 0.0, 0.0);
+    std::u16string message;
+    ASSERT_TRUE(drw.InsertFile(Path("i.zvd"), message, false, false, nullptr));
+    EXPECT_EQ(drw.Blocks().FirstBlock()->CountLiveEntities(), 3);
+    EXPECT_FALSE(drw.InsertFile(Path("none.zvd"), message, false, false, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// A drawing file of an older version, empty of records and blocks, field by field as that
+// version holds them.
+Bytes OldEmptyFile(int32_t version)
+{
+    Bytes bytes(4096);
+    CYqStream out;
+    out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+    const std::string signature = "ZVD0" + std::to_string(version);
+    out.Write(signature.data(), 7);
+    out.WriteU8(0);
+    out.WriteI32(0); // no preview
+    out.WriteString(u"ABC");
+    out.WriteString(u"old description");
+    for (int i = 0; i < 10; ++i)
+        out.WriteI32(i);
+    for (int i = 0; i < 10; ++i)
+        out.WriteDouble(i);
+    for (int i = 0; i < 10; ++i)
+        out.WriteString(u"");
+    out.WriteI32(0); // extended data
+    for (int i = 0; i < 8; ++i)
+        out.WriteU32(0x112233);
+    out.WriteI16(2);      // point mode
+    out.WriteFloat(1.5f); // point size
+    out.WriteU8(1);       // angle unit
+    out.WriteDouble(0.5); // base angle
+    out.WriteU8(0);
+    out.WriteU8(4);
+    out.WriteU32(0x80000100);
+    out.WriteU32(0x80000100);
+    out.WriteI16(301); // a lineweight the reader refuses
+    out.WriteI16(25);
+    if (version < kZvdNewFirstVersion) {
+        out.WriteI16(0);
+        out.WriteU8(0);
+    } else {
+        out.WriteDouble(0.5);
+        out.WriteU8(1);
+    }
+    out.WriteFloat(2.0f); // linetype scale
+    if (version >= kZvdNewFirstVersion)
+        out.WriteI8(0); // barcode type
+    out.WriteI8(6);     // insertion units
+    out.WriteU8(4);
+    out.WriteU8(6);
+    out.WriteU8(1); // synchronised zoom
+    out.WriteI8(2);
+    out.WriteFloat(3.0f);
+    for (int table = 0; table < 2; ++table) {
+        out.WriteI32(0);
+        out.WriteU64(0);
+    }
+    if (version < kZvdNewFirstVersion)
+        out.WriteI32(0); // no old layer groups
+    out.WriteI32(0);     // layer states
+    const int tables = version >= kZvdNewFirstVersion ? 4 : 3; // text, [point], dimension, multiline
+    for (int table = 0; table < tables; ++table) {
+        out.WriteI32(0);
+        out.WriteU64(0);
+    }
+    out.WriteI32(0); // images
+    out.WriteI32(0); // entities
+    out.WriteI32(0); // blocks
+    if (version >= kZvdNewFirstVersion) {
+        out.WriteU64(0); // no current layout
+    } else {
+        out.WriteI32(0); // old layouts
+        out.WriteU64(0);
+    }
+    bytes.resize(out.Close());
+    return bytes;
+}
+
+} // namespace
+
+TEST(DbFileOld, OlderVersionsReadTheirOwnFieldsAndGetTheMissingRecords)
+{
+    for (const int32_t version : {64, 100}) {
+        SCOPED_TRACE(version);
+        const Bytes bytes = OldEmptyFile(version);
+        ZvDbDrawing drw;
+        drw.InitNew();
+        drw.SetLineweight(-2);
+        const uint64_t idBefore = drw.Id();
+        ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        EXPECT_EQ(drw.Description().value_or(u""), u"old description");
+        EXPECT_EQ(drw.userInts[9], 9);
+        EXPECT_EQ(drw.settings.newPointMode, 2);
+        EXPECT_EQ(drw.settings.anglePrecision, 4);
+        EXPECT_EQ(drw.Lineweight(), -2); // 301 is refused
+        EXPECT_EQ(drw.LwDefault(), 25);
+        EXPECT_EQ(drw.LtScale(), 2.0);
+        EXPECT_EQ(drw.settings.insertionUnits, 6);
+        EXPECT_TRUE(drw.settings.syncZoom);
+        EXPECT_EQ(drw.settings.furtherUnitReal, 3.0);
+        EXPECT_EQ(drw.LwMode(), version >= 100 ? 1 : kLwModePixels);
+        // Only files from version 100 on keep the drawing's identifier.
+        EXPECT_EQ(drw.Id() == 0xABC, version >= 100);
+        EXPECT_NE(drw.Id(), idBefore);
+        // Fillings and, before 100, the point style come from the reader.
+        EXPECT_EQ(drw.Fillings().Count(), 2u);
+        EXPECT_EQ(drw.PntStyles().Count(), version >= 100 ? 0u : 1u);
+        EXPECT_EQ(drw.DimStyles().Count(), 0u);
+        EXPECT_TRUE(drw.extentsIncludeOffLayers);
+        EXPECT_EQ(drw.emulatorSpeed, 50.0);
+
+        // Every shorter stream fails.
+        for (size_t length = 0; length < bytes.size(); ++length) {
+            ZvDbDrawing cut;
+            ASSERT_FALSE(cut.LoadFromMemory(bytes.data(), static_cast<uint32_t>(length))) << length;
+        }
+    }
+}
+
+TEST_F(DbFile, ProgressBoxStepsOncePerEntityWhileSaving)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    ProgressBox box;
+    ASSERT_TRUE(box.Create(100, 300, {}, u"Saving"));
+    ASSERT_TRUE(drw.Save(&box, Path("progress.zvd"), {}, 0));
+    EXPECT_EQ(box.Position() - box.Low(), 4);
+    EXPECT_FALSE(box.Text().empty());
+    EXPECT_EQ(drw.progressBox, nullptr);
+}
+
+TEST_F(DbFile, BlocksAreMadeFromADrawingFile)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    const std::u16string file = Path("parts.zvd");
+    ASSERT_TRUE(source.Save(nullptr, file, {}, 0));
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* whole = drw.Blocks().AddBlockFromFile(0, u"Whole", file, kBlockOverwriteNo);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->CountLiveEntities(), 2);
+    ZvDbBlock* part = drw.Blocks().AddBlocksFromFile(0, u"", file, kBlockOverwriteNo);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->Name(), u"Part");
+    EXPECT_EQ(part->CountLiveEntities(), 1);
+}
