@@ -1,5 +1,6 @@
 // The tables section of the drawing file: each table's count, its records written and read by
 // their own operations, and its current record; writer and reader side by side.
+#include "engine/database/db_filling.h"
 #include "engine/database/db_file_parts.h"
 
 #include "engine/base/yqlang.h"
@@ -22,8 +23,6 @@ inline constexpr int32_t kBrushKindFirst = 1;
 inline constexpr int32_t kBrushKindLast = 6;
 inline constexpr int32_t kHatchKindLast = 99;
 inline constexpr uint64_t kDroppedFillingId = 0x7404B656;
-inline constexpr int32_t kFillNone = 100;
-inline constexpr int32_t kFillSolid = 0;
 
 std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
 {
@@ -136,7 +135,7 @@ void DropBrushFillings(ZvDbDrawing& drw)
         ZvDbTableRecord* next = r->NextRecord();
         if (r->id == kDroppedFillingId) {
             r->flags &= ~kRecFlagStandard;
-            table.DeleteRecord(r);
+            table.DeleteRecord(static_cast<ZvDbFilling*>(r));
         }
         r = next;
     }
@@ -166,16 +165,9 @@ bool ReadFillingCurrent(CYqStream& stream, ZvDbDrawing& drw)
 
 void dbAddStandardFillings(ZvDbDrawing& drw)
 {
-    ZvDbFillingTable& table = drw.Fillings();
-    ZvDbFilling* none = table.Add(yqLangText(u"FILL_NONE"));
-    if (none)
-        none->fillKind = kFillNone;
-    if (ZvDbFilling* solid = table.Add(yqLangText(u"FILL_SOLID")))
-        solid->fillKind = kFillSolid;
-    // TODO: the six brush hatches join when brush fills are allowed, with the filling record.
-    if (none)
-        table.SetCurrent(none);
+    drw.Fillings().AddStandard();
 }
+
 bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw)
 {
     if (!WriteRecords(stream, drw.Linetypes(), true) || !WriteRecords(stream, drw.Layers(), true))
