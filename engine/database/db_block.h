@@ -37,9 +37,6 @@ double dbInsUnitFactor(int32_t code);
 // Orders two entities by their sort keys, compared as unsigned values: below 0, 0 or above 0.
 int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b);
 
-// Registers the class of a type code (null: none); returns the one registered before.
-DbEntityMaker dbSetEntityMaker(uint16_t typeCode, DbEntityMaker maker);
-
 class ZvDbBlock : public ZvDbTableRecord {
 public:
     // Model space gets a model page, a paper layout a paper page whose paper is its first view.
@@ -63,12 +60,22 @@ public:
     CYqList& Entities() { return entities; }
     const CYqList& Entities() const { return entities; }
     ZvDbEntity* FirstEntity() const;
-    // Appends an entity made for this block with the drawing's next identifier; null (and the
-    // entity is destroyed) when it was made for another block.
+    // The factory. Appends an entity made for this block and stamps it with the drawing's next
+    // identifier and current layer, linetype, linetype scale, colour, lineweight, fill colour and
+    // filling; reports nothing. Null (and the entity is destroyed) without an entity or when it
+    // was made for another block.
     ZvDbEntity* AddEntity(std::unique_ptr<ZvDbEntity> entity);
-    // An entity of the type code's class with its defaults, appended; null when no class has
-    // that code.
-    ZvDbEntity* NewEntity(uint16_t typeCode);
+    // An entity of the type code's class with its defaults, appended, the current style applied
+    // when asked; unreported. A code no class of the engine has makes a host-defined entity that
+    // keeps the code. Null when the class may not be made in this kind of block, or when no
+    // class can make it.
+    ZvDbEntity* NewEntity(uint16_t typeCode, bool applyStyle = false);
+    // Destroys the last entity; its identifier is given back when it was the last one handed
+    // out. False when the block is empty.
+    bool RemoveLastEntity();
+    // The one report of a new entity: consumes the skip-next-report flag when it is set,
+    // otherwise tells the drawing that the entity was added.
+    void ReportNewEntity(ZvDbEntity& entity);
     // Deleted entities included; null when none.
     ZvDbEntity* FindEntityById(uint64_t entityId) const;
     // The first live entity with that host key.
@@ -88,6 +95,8 @@ public:
     void RotateAll(const CGePoint& base, double angle);
     // Updates every entity and recomputes the extents from the visible ones.
     void Update();
+    // Recomputes the extents from the visible live entities as they are, and reports them.
+    void UpdateExtents();
     // The joined extents of the selected live entities; false when they are all zero.
     bool GetSelExtents(CGeRect& out) const;
     // Empties the block and appends a copy of every live entity of the source; takes its base
@@ -129,8 +138,11 @@ public:
     bool alphaSwitch = false;
     // References of this block snap to placement points.
     bool placement = false;
-    // TODO: the selection set and grips, the markers, the active viewports and the picking
-    // window join the block with their own subsystems.
+    // The window whose point or box pick runs on the block; 0 outside a pick. The pick event
+    // reports it.
+    ApiHandle pickingWindow = 0;
+    // TODO: the selection set and grips, the markers and the active viewports join the block with
+    // their own subsystems; each lets go of a freed entity in ZvDbDrawing::OnEntityFreed.
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);

@@ -1,10 +1,9 @@
-// ZvDbBlock: its entity list: adding, lookup, counts, purge, whole-block move, scale and rotate,
+// ZvDbBlock: its entity list: lookup, counts, purge, whole-block move, scale and rotate,
 // update and extents, and copying the content of another block.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
-#include "engine/database/db_state.h"
 
 #include <algorithm>
 
@@ -40,40 +39,9 @@ int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b)
     return (ka > kb) - (ka < kb);
 }
 
-DbEntityMaker dbSetEntityMaker(uint16_t typeCode, DbEntityMaker maker)
-{
-    auto& makers = dbState().entityMakers;
-    DbEntityMaker previous = nullptr;
-    if (const auto found = makers.find(typeCode); found != makers.end())
-        previous = found->second;
-    if (maker)
-        makers[typeCode] = maker;
-    else
-        makers.erase(typeCode);
-    return previous;
-}
-
 ZvDbEntity* ZvDbBlock::FirstEntity() const
 {
     return AsEntity(entities.First());
-}
-
-ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
-{
-    if (!entity || entity->Block() != this)
-        return nullptr;
-    entity->id = Drawing().NextId();
-    entity->TakeCurrentSettings();
-    return entities.Append(std::move(entity));
-}
-
-ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode)
-{
-    const auto& makers = dbState().entityMakers;
-    const auto found = makers.find(typeCode);
-    if (found == makers.end())
-        return nullptr;
-    return AddEntity(found->second(*this));
 }
 
 ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const
@@ -160,15 +128,21 @@ void ZvDbBlock::RotateAll(const CGePoint& base, double angle)
 
 void ZvDbBlock::Update()
 {
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        e->Update();
+    UpdateExtents();
+}
+
+void ZvDbBlock::UpdateExtents()
+{
     CGeRect joined;
     bool any = false;
-    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        e->Update();
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
         if (!e->IsDeleted() && e->IsVisible())
             Join(joined, e->Extents(), any);
-    }
     extents = joined;
-    // TODO: the extents event fires here once change notification exists.
+    if (!quiet)
+        Drawing().OnBlockExtents(*this);
 }
 
 bool ZvDbBlock::GetSelExtents(CGeRect& out) const

@@ -140,8 +140,8 @@ bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
             return false;
         ZvDbEntity* entity = NewEntity(typeCode);
         if (!entity) {
-            // TODO: a type code without a class becomes a host-defined custom entity once that
-            // class exists; until then the block cannot be read past it.
+            // A code whose class is not built in, or a host-defined one before the custom
+            // entity's maker is set: the block cannot be read past it.
             stream.SetError();
             return false;
         }

@@ -36,8 +36,8 @@ std::optional<std::u16string> OptionalText(std::u16string_view text)
 } // namespace
 
 ZvDbDrawing::ZvDbDrawing()
-    : identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this), textStyles(*this),
-      pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
+    : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this),
+      textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
       handleReg(this, ApiHandleKind::Drawing)
 {
     ResetUsedColors();
@@ -47,12 +47,17 @@ ZvDbDrawing::~ZvDbDrawing()
 {
     handleReg.Release();
     validity = 0;
+    // The history and the placement points go first: the entities freed with the tables then
+    // find nothing to detach.
+    undoManager.Clear();
+    placements.Clear();
 }
 
 void ZvDbDrawing::Clear(bool really)
 {
     if (!really)
         return;
+    undoManager.Clear();
     // TODO: external references let go of their external drawings here (DetachXrefs) once they
     // exist.
     blocks.ClearRecords();
@@ -95,6 +100,14 @@ bool ZvDbDrawing::RecomputeIdCounter(uint64_t value)
              &blocks, &layers, &linetypes, &textStyles, &pntStyles, &dimStyles, &mlineStyles, &images, &fillings})
         largest = std::max(largest, table->GetMaxId());
     idCounter = largest;
+    return true;
+}
+
+bool ZvDbDrawing::GiveBackId(uint64_t id)
+{
+    if (id == 0 || id != idCounter)
+        return false;
+    --idCounter;
     return true;
 }
 
@@ -284,14 +297,4 @@ void ZvDbDrawing::ResetUsedColors()
                                                         0x80000007u,   kDbColorBackground};
     std::copy(kDefaults.begin(), kDefaults.end(), usedColors.begin());
     usedColorCount = kDefaults.size();
-}
-
-void ZvDbDrawing::OnDrwVarInt(int32_t, int32_t, int32_t)
-{
-    modified = true;
-}
-
-void ZvDbDrawing::OnDrwVarDouble(int32_t, double, double)
-{
-    modified = true;
 }

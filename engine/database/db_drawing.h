@@ -6,8 +6,10 @@
 #include "engine/api/state/api_handles.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
+#include "engine/database/db_placement.h"
 #include "engine/database/db_settings.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/db_undo.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +29,12 @@ inline constexpr int32_t kLwModePixels = 2;
 inline constexpr int32_t kDrwPropLwMode = 3063;
 inline constexpr int32_t kDrwPropLwScale = 3064;
 inline constexpr int32_t kDrwPropLwDefault = 3066;
+
+// Modes of the explode of a whole drawing (CAD_DRWEXP_*).
+inline constexpr int32_t kDrwExplodePlines = 0;
+inline constexpr int32_t kDrwExplodeLines = 1;
+inline constexpr int32_t kDrwExplodeLinesArcs = 2;
+inline constexpr int32_t kDrwExplodeLinesCirclesArcs = 3;
 
 class ZvDbEntity;
 
@@ -48,6 +56,8 @@ public:
     // Identifiers: a new one is the counter plus 1; the counter keeps the last one handed out.
     uint64_t NextId() { return ++idCounter; }
     uint64_t IdCounter() const { return idCounter; }
+    // Lowers the counter when the identifier is the last one handed out (and not 0).
+    bool GiveBackId(uint64_t id);
     // A non-zero value is taken only when above the counter; 0 takes the largest identifier in use.
     bool RecomputeIdCounter(uint64_t value);
     uint64_t Id() const { return identifier; }
@@ -116,13 +126,77 @@ public:
     // The ten colours the list starts (and restarts) with.
     void ResetUsedColors();
 
-    // The notifiers of entity changes, one per kind of value; every setter of an entity reports
-    // through them. They mark the drawing modified.
+    CUndoManager& UndoManager() { return undoManager; }
+    const CUndoManager& UndoManager() const { return undoManager; }
+
+    // The notifiers: each fires its event to the host (when a procedure is registered and events
+    // are on), appends its undo record when a group is open and recording, and marks the drawing
+    // modified, as each one says. The entity's block must be of this drawing.
+    void OnLoaded();
+    // With ownGroup and no group open and recording, the addition becomes an undo step of its own.
+    void OnEntityAdded(ZvDbEntity& entity, bool ownGroup);
+    // The image reference (a ZvUndoImageRef) was resized; no event.
+    void OnImageResized(ZvDbEntity& imageRef, const ZvUndoImageSize& oldSize);
+    // Entity properties, one per kind of value; every setter of an entity reports through them.
     void OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValue, bool newValue);
     void OnEntPropInt(ZvDbEntity& entity, int32_t propId, int32_t oldValue, int32_t newValue);
     void OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldId, uint64_t newId);
     void OnEntPropDouble(ZvDbEntity& entity, int32_t propId, int32_t index, double oldValue, double newValue);
     void OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16string_view oldText, std::u16string_view newText);
+    // An entity of the selection was moved, scaled, rotated or mirrored; no undo record (the
+    // operation records the whole selection).
+    void OnEntMoved(ZvDbEntity& entity, const CGePoint& vector);
+    void OnEntScaled(ZvDbEntity& entity, const CGePoint& base, double factor);
+    void OnEntRotated(ZvDbEntity& entity, const CGePoint& centre, double angle);
+    void OnEntMirrored(ZvDbEntity& entity, const CGePoint& p1, const CGePoint& p2);
+    // Drawing variables.
+    void OnDrwVarInt(int32_t propId, int32_t oldValue, int32_t newValue);
+    void OnDrwVarDouble(int32_t propId, double oldValue, double newValue);
+    // The block's extents were recomputed.
+    void OnBlockExtents(const ZvDbBlock& block);
+    // An entity's hit test succeeded in a pick (both flags 1) or a box (crossing, 0); false when
+    // the host vetoes the pick.
+    bool OnPickEntity(ZvDbEntity& entity, const CGeRect& box, bool flag1, bool flag2);
+    // Before a grip of the entity is moved: the host's return code; with code 2 the point and the
+    // value were replaced by the host's. Code 1 is a veto.
+    int32_t OnGripDrag(ZvDbEntity& entity, int32_t gripNumber, int32_t gripKind, CGePoint& point, double& value,
+                       bool flag1, bool flag2);
+    // After the entity took the new grip position.
+    void OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gripKind, const CGePoint& point, double value,
+                    bool flag1, bool flag2);
+    // The freeing hook: called by every entity as it is destroyed, whatever frees it (a purge, a
+    // cleared layer or block, an explode, a shape), so that nothing the drawing keeps still
+    // points at it.
+    void OnEntityFreed(const ZvDbEntity& entity);
+
+    // Drawing-wide passes over every block and every entity of each block in list order.
+    // Updates the live block references to the block; without one, those whose block changed.
+    void UpdateBlockRefs(const ZvDbBlock* block);
+    // Moves the live block references to the block; returns how many.
+    int32_t MoveBlockRefsOf(const ZvDbBlock& block, double dx, double dy);
+    void ClearBlockChangeFlags();
+    // Deletes the image references that show the image, then removes the record; false when it
+    // is not in the image table.
+    bool DeleteImage(ZvDbImage* image);
+    // Sets the usage count of every record of the counted tables.
+    void CountRecordUsage();
+    // Marks every ordinary block that nothing uses as deleted; returns how many.
+    int32_t PurgeUnusedBlocks();
+    // Marks every ordinary block whose list is empty and removes the marked blocks; returns how
+    // many were marked.
+    int32_t RemoveEmptyBlocks();
+    // Replaces every live entity of model space by pieces (kDrwExplode*): polylines, or lines
+    // with arcs and circles. The pieces are reported as added and the originals marked deleted
+    // through their reports, so both can be undone.
+    bool ExplodeAll(int32_t mode);
+    // The first placement point within the tolerance of the point whose entity takes the
+    // block's name; false when none.
+    bool FindPlacement(const CGePoint& point, const ZvDbBlock& block, ZvPlacementFit& result) const;
+    CYqList& Placements() { return placements; }
+    // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
+    void SetSyncZoom(bool on, const ZvDbBlock* block);
+    void SyncLayoutViews(const CGeRect& rect);
+    void ClearNeedleData();
 
     ZvDrwSettings settings;
     ZvLimits limits;
@@ -156,16 +230,14 @@ public:
     double jumpLineBaseY = 0.0;
     bool jumpLinePerLayer = false;
     bool extentsIncludeOffLayers = true;
-    // TODO: the undo manager, the two regeneration buffers, the needle plan, the grid, object-snap
-    // and polar-tracking records, the placement points and the lent progress box join the drawing
-    // with their own subsystems.
+    // TODO: the two regeneration buffers, the needle plan, the grid, object-snap and
+    // polar-tracking records and the lent progress box join the drawing with their own
+    // subsystems.
 
 private:
-    // The notifications of drawing variables; they mark the drawing modified.
-    // TODO: the drawing-property event and the undo record join them with change notification.
-    void OnDrwVarInt(int32_t propId, int32_t oldValue, int32_t newValue);
-    void OnDrwVarDouble(int32_t propId, double oldValue, double newValue);
-
+    // Made before the tables and gone after them, so the freeing hook of their entities finds them.
+    CUndoManager undoManager;
+    CYqList placements;
     uint64_t identifier;
     int32_t validity = kDbDrawingValidity;
     std::u16string fileName;

@@ -1,31 +1,346 @@
-// The drawing's notifiers of entity changes: every setter of an entity reports through one of
-// them, one per kind of value.
+// The drawing's notifiers: every change of an entity, of a drawing variable and of a block's
+// extents, and the pick and grip questions, reach the host's event procedures through them; the
+// changes are recorded for undo and mark the drawing modified. The freeing hook of entities.
 #include "engine/database/db_drawing.h"
 
-// TODO: each notifier also fires the entity-property event to the host and appends the undo
-// record of its kind when a group is open; both come with change notification and undo.
+#include "engine/database/db_block.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_event.h"
 
-void ZvDbDrawing::OnEntPropBool(ZvDbEntity&, int32_t, bool, bool)
+#include <cmath>
+#include <limits>
+
+namespace {
+// Truncated toward zero; a value beyond the integers is held at their ends, and NaN gives 0.
+int32_t Truncated(double value)
 {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// Fills drawing, block and entity of an entity event.
+void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& entity)
+{
+    p.drawing = drw.Handle();
+    p.block = entity.Block() ? entity.Block()->Handle() : 0;
+    p.entity = entity.Handle();
+}
+} // namespace
+
+void ZvDbDrawing::OnLoaded()
+{
+    ZvEventFiring firing(kEventFile);
+    if (firing.Active()) {
+        firing.Payload().drawing = Handle();
+        firing.Payload().ints[0] = 0;
+    }
+    firing.Fire();
+}
+
+void ZvDbDrawing::OnEntityAdded(ZvDbEntity& entity, bool ownGroup)
+{
+    {
+        ZvEventFiring firing(kEventAddEntity);
+        if (firing.Active())
+            FillEntity(firing.Payload(), *this, entity);
+        firing.Fire();
+    }
+    // Inside an open group with recording switched off, the operation that switched it off
+    // records the addition itself.
+    if (undoManager.IsRecording()) {
+        undoManager.AddEntity(entity);
+    } else if (ownGroup && !undoManager.IsOpen()) {
+        undoManager.BeginGroup();
+        undoManager.AddEntity(entity);
+        undoManager.EndGroup();
+    }
     modified = true;
 }
 
-void ZvDbDrawing::OnEntPropInt(ZvDbEntity&, int32_t, int32_t, int32_t)
+void ZvDbDrawing::OnImageResized(ZvDbEntity& imageRef, const ZvUndoImageSize& oldSize)
 {
+    if (undoManager.IsRecording())
+        undoManager.AddResizeImage(imageRef, oldSize);
     modified = true;
 }
 
-void ZvDbDrawing::OnEntPropIds(ZvDbEntity&, int32_t, uint64_t, uint64_t)
+void ZvDbDrawing::OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValue, bool newValue)
 {
+    {
+        ZvEventFiring firing(kEventEntProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            FillEntity(p, *this, entity);
+            p.ints[0] = propId;
+            p.ints[2] = oldValue ? 1 : 0;
+            p.ints[3] = newValue ? 1 : 0;
+            p.reals[0] = p.ints[2];
+            p.reals[1] = p.ints[3];
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropBool(entity, propId, oldValue, newValue);
     modified = true;
 }
 
-void ZvDbDrawing::OnEntPropDouble(ZvDbEntity&, int32_t, int32_t, double, double)
+void ZvDbDrawing::OnEntPropInt(ZvDbEntity& entity, int32_t propId, int32_t oldValue, int32_t newValue)
 {
+    {
+        ZvEventFiring firing(kEventEntProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            FillEntity(p, *this, entity);
+            p.ints[0] = propId;
+            p.ints[2] = oldValue;
+            p.ints[3] = newValue;
+            p.reals[0] = oldValue;
+            p.reals[1] = newValue;
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropInt(entity, propId, oldValue, newValue);
     modified = true;
 }
 
-void ZvDbDrawing::OnEntPropStr(ZvDbEntity&, int32_t, std::u16string_view, std::u16string_view)
+void ZvDbDrawing::OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldId, uint64_t newId)
 {
+    {
+        ZvEventFiring firing(kEventEntProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            FillEntity(p, *this, entity);
+            p.ints[0] = propId;
+            p.ints[2] = static_cast<int32_t>(static_cast<uint32_t>(oldId));
+            p.ints[3] = static_cast<int32_t>(static_cast<uint32_t>(newId));
+            p.oldId = oldId;
+            p.newId = newId;
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropIds(entity, propId, oldId, newId);
     modified = true;
+}
+
+void ZvDbDrawing::OnEntPropDouble(ZvDbEntity& entity, int32_t propId, int32_t index, double oldValue,
+                                  double newValue)
+{
+    {
+        ZvEventFiring firing(kEventEntProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            FillEntity(p, *this, entity);
+            p.ints[0] = propId;
+            p.ints[1] = index;
+            p.ints[2] = Truncated(oldValue);
+            p.ints[3] = Truncated(newValue);
+            p.reals[0] = oldValue;
+            p.reals[1] = newValue;
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropDouble(entity, propId, index, oldValue, newValue);
+    modified = true;
+}
+
+void ZvDbDrawing::OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16string_view oldText,
+                               std::u16string_view newText)
+{
+    {
+        ZvEventFiring firing(kEventEntProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            FillEntity(p, *this, entity);
+            p.ints[0] = propId;
+            p.str1 = std::u16string(oldText);
+            p.str2 = std::u16string(newText);
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropStr(entity, propId, oldText, newText);
+    modified = true;
+}
+
+void ZvDbDrawing::OnEntMoved(ZvDbEntity& entity, const CGePoint& vector)
+{
+    {
+        ZvEventFiring firing(kEventEntMove);
+        if (firing.Active()) {
+            FillEntity(firing.Payload(), *this, entity);
+            firing.Payload().reals[0] = vector.x;
+            firing.Payload().reals[1] = vector.y;
+        }
+        firing.Fire();
+    }
+    modified = true;
+}
+
+void ZvDbDrawing::OnEntScaled(ZvDbEntity& entity, const CGePoint& base, double factor)
+{
+    {
+        ZvEventFiring firing(kEventEntScale);
+        if (firing.Active()) {
+            FillEntity(firing.Payload(), *this, entity);
+            firing.Payload().reals[0] = base.x;
+            firing.Payload().reals[1] = base.y;
+            firing.Payload().reals[2] = factor;
+        }
+        firing.Fire();
+    }
+    modified = true;
+}
+
+void ZvDbDrawing::OnEntRotated(ZvDbEntity& entity, const CGePoint& centre, double angle)
+{
+    {
+        ZvEventFiring firing(kEventEntRotate);
+        if (firing.Active()) {
+            FillEntity(firing.Payload(), *this, entity);
+            firing.Payload().reals[0] = centre.x;
+            firing.Payload().reals[1] = centre.y;
+            firing.Payload().reals[2] = angle;
+        }
+        firing.Fire();
+    }
+    modified = true;
+}
+
+void ZvDbDrawing::OnEntMirrored(ZvDbEntity& entity, const CGePoint& p1, const CGePoint& p2)
+{
+    {
+        ZvEventFiring firing(kEventEntMirror);
+        if (firing.Active()) {
+            FillEntity(firing.Payload(), *this, entity);
+            firing.Payload().reals = {p1.x, p1.y, p2.x, p2.y, 0.0, 0.0};
+        }
+        firing.Fire();
+    }
+    modified = true;
+}
+
+void ZvDbDrawing::OnDrwVarInt(int32_t propId, int32_t oldValue, int32_t newValue)
+{
+    {
+        ZvEventFiring firing(kEventDrwProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            p.drawing = Handle();
+            p.ints[0] = propId;
+            p.ints[2] = oldValue;
+            p.ints[3] = newValue;
+            p.reals[0] = oldValue;
+            p.reals[1] = newValue;
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddDrwVarInt(propId, oldValue, newValue);
+    modified = true;
+}
+
+void ZvDbDrawing::OnDrwVarDouble(int32_t, double oldValue, double newValue)
+{
+    {
+        ZvEventFiring firing(kEventDrwProp);
+        if (firing.Active()) {
+            ZvEventPayload& p = firing.Payload();
+            p.drawing = Handle();
+            p.ints[0] = kDrwPropLwScale;
+            p.ints[2] = Truncated(oldValue);
+            p.ints[3] = Truncated(newValue);
+            p.reals[0] = oldValue;
+            p.reals[1] = newValue;
+        }
+        firing.Fire();
+    }
+    if (undoManager.IsRecording())
+        undoManager.AddDrwVarDouble(oldValue, newValue);
+    modified = true;
+}
+
+void ZvDbDrawing::OnBlockExtents(const ZvDbBlock& block)
+{
+    ZvEventFiring firing(kEventExtents);
+    if (firing.Active()) {
+        ZvEventPayload& p = firing.Payload();
+        p.drawing = Handle();
+        p.block = block.Handle();
+        const CGeRect& r = block.extents;
+        if (r.left == 0.0 && r.bottom == 0.0 && r.right == 0.0 && r.top == 0.0)
+            p.reals = {0.0, 0.0, 100.0, 100.0, 0.0, 0.0};
+        else
+            p.reals = {r.left, r.bottom, r.right, r.top, 0.0, 0.0};
+    }
+    firing.Fire();
+}
+
+bool ZvDbDrawing::OnPickEntity(ZvDbEntity& entity, const CGeRect& box, bool flag1, bool flag2)
+{
+    ZvEventFiring firing(kEventPickEnt);
+    if (firing.Active()) {
+        ZvEventPayload& p = firing.Payload();
+        FillEntity(p, *this, entity);
+        p.window = entity.Block() ? entity.Block()->pickingWindow : 0;
+        p.reals = {box.left, box.bottom, box.right, box.top, 0.0, 0.0};
+        p.ints[0] = flag1 ? 1 : 0;
+        p.ints[1] = flag2 ? 1 : 0;
+    }
+    return firing.Fire() == 0;
+}
+
+int32_t ZvDbDrawing::OnGripDrag(ZvDbEntity& entity, int32_t gripNumber, int32_t gripKind, CGePoint& point,
+                                double& value, bool flag1, bool flag2)
+{
+    ZvEventFiring firing(kEventGripDrag);
+    if (firing.Active()) {
+        ZvEventPayload& p = firing.Payload();
+        FillEntity(p, *this, entity);
+        p.reals[0] = point.x;
+        p.reals[1] = point.y;
+        p.reals[2] = value;
+        p.ints = {gripNumber, gripKind, flag1 ? 1 : 0, flag2 ? 1 : 0, 0, 0};
+    }
+    const int32_t code = firing.Fire();
+    if (code == 2) {
+        point = {firing.Payload().reals[0], firing.Payload().reals[1]};
+        value = firing.Payload().reals[2];
+    }
+    return code;
+}
+
+void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gripKind, const CGePoint& point,
+                             double value, bool flag1, bool flag2)
+{
+    ZvEventFiring firing(kEventGripMove);
+    if (firing.Active()) {
+        ZvEventPayload& p = firing.Payload();
+        FillEntity(p, *this, entity);
+        p.reals[0] = point.x;
+        p.reals[1] = point.y;
+        p.reals[2] = value;
+        p.ints = {gripNumber, gripKind, flag1 ? 1 : 0, flag2 ? 1 : 0, 0, 0};
+    }
+    firing.Fire();
+}
+
+void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
+{
+    undoManager.ForgetEntity(entity);
+    for (CYqObject* p = placements.First(); p;) {
+        CYqObject* following = p->Next();
+        if (static_cast<const ZvPlacement*>(p)->point == &entity)
+            placements.Delete(p);
+        p = following;
+    }
+    // TODO: the selection and its grips and the markers of the block let go of the entity here
+    // when they join the block (selection sets and grips, markers).
 }

@@ -37,6 +37,8 @@ ZvDbEntity::~ZvDbEntity()
 {
     // Unregistered first, so that no host reaches an entity that is half gone.
     handleReg.Release();
+    if (block)
+        block->Drawing().OnEntityFreed(*this);
 }
 
 ZvDbDrawing* ZvDbEntity::GetDrawing() const

@@ -1,24 +1,14 @@
-// Stable numbers of the entity base: the entity family, the type codes the base names, the
+// Stable numbers of the entity base: the entity family (with the type-code table), the
 // common flag bits, extended-data kinds, snap modes, limits and the common property identifiers.
 #pragma once
+
+#include "engine/database/db_factory_codes.h"
 
 #include <cstddef>
 #include <cstdint>
 
 // Family code in the object header of every entity.
 inline constexpr uint16_t kDbEntityFamily = 15349;
-
-// Type codes (CAD_ENT_*) that the base itself tells apart.
-inline constexpr uint16_t kEntTypeBlockRef = 105;
-inline constexpr uint16_t kEntTypePoint = 107;
-inline constexpr uint16_t kEntTypeEllipse = 109;
-inline constexpr uint16_t kEntTypeText = 110;
-inline constexpr uint16_t kEntTypeViewport = 116;
-inline constexpr uint16_t kEntTypeRect = 118;
-inline constexpr uint16_t kEntTypeMText = 122;
-inline constexpr uint16_t kEntTypeArcText = 123;
-inline constexpr uint16_t kEntTypeHatch = 124;
-inline constexpr uint16_t kEntTypeBarcode = 150;
 
 // Entity flags used by the base and the database; the classes use further bits of their own.
 inline constexpr uint32_t kEntFlagDeleted = 0x1;

@@ -1,10 +1,12 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
-// serial counter of records, the standing answer to the block-redefinition question and the
-// entity classes by type code.
+// serial counter of records, the standing answer to the block-redefinition question, the
+// entity classes by type code with their restorers of undone properties, and the explode
+// switches.
 #pragma once
 
 #include "engine/database/db_color.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -12,11 +14,13 @@
 #include <memory>
 #include <string>
 
+class CUndoEntPropVar;
 class ZvDbBlock;
-class ZvDbEntity;
 
-// Makes an entity of one class for a block, with the class's defaults, not yet in the block.
-using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
+// Puts back one class property of an entity from an undo record: the old value, or the new one
+// for redo. Table records named by identifier are looked up in the entity's drawing; none found
+// changes nothing.
+using DbUndoPropApplier = void (*)(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 struct DbState {
     // Of RGB values, shared by every drawing.
@@ -35,9 +39,18 @@ struct DbState {
     std::u16string recordDisplayName;
     // The last button of the block-redefinition question; a to-all answer stands for the run.
     int32_t blockReloadAnswer = 0;
-    // The entity classes by type code, as the entity libraries register them; the file reader
-    // makes the entities of a block through them.
-    std::map<uint16_t, DbEntityMaker> entityMakers;
+    // The entity classes by type code, as the entity libraries register them; the factory and
+    // the file reader make entities through them.
+    std::map<uint16_t, DbEntityClass> entityClasses;
+    DbCustomEntityMaker customEntityMaker = nullptr;
+    DbExplodePieces explodePieces;
+    // The restorers of the class properties by type code, as the entity libraries register them;
+    // undo and redo of an entity property that is no common one go through them.
+    std::map<uint16_t, DbUndoPropApplier> undoPropAppliers;
+    // Set by the explode of a whole drawing for its modes 2 and 3: arcs and circles then regenerate
+    // as arc and circle items instead of segments.
+    bool explodeToArcs = false;
+    bool explodeToCircles = false;
 };
 
 DbState& dbState();

@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 
 #include <cmath>
 #include <memory>
@@ -76,15 +77,15 @@ inline CTestEnt* AddTestEnt(ZvDbBlock& block, double x, double y)
 class TestEntClassScope {
 public:
     TestEntClassScope()
-        : previous(dbSetEntityMaker(CTestEnt::kType, [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
+        : previous(dbSetEntityClass(CTestEnt::kType, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
               return std::make_unique<CTestEnt>(&b);
-          }))
+          }}))
     {
     }
-    ~TestEntClassScope() { dbSetEntityMaker(CTestEnt::kType, previous); }
+    ~TestEntClassScope() { dbSetEntityClass(CTestEnt::kType, previous); }
     TestEntClassScope(const TestEntClassScope&) = delete;
     TestEntClassScope& operator=(const TestEntClassScope&) = delete;
 
 private:
-    DbEntityMaker previous;
+    DbEntityClass previous;
 };

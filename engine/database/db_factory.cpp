@@ -1,0 +1,131 @@
+// The entity factory: the registry of entity classes, ZvDbBlock::AddEntity with its stamping,
+// the New operation by type code, RemoveLastEntity and the one report of a new entity.
+#include "engine/database/db_factory.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_event.h"
+#include "engine/database/db_state.h"
+
+#include <optional>
+
+DbEntityClass dbSetEntityClass(uint16_t typeCode, const DbEntityClass& entityClass)
+{
+    auto& classes = dbState().entityClasses;
+    DbEntityClass previous;
+    if (const auto found = classes.find(typeCode); found != classes.end())
+        previous = found->second;
+    if (entityClass.make)
+        classes[typeCode] = entityClass;
+    else
+        classes.erase(typeCode);
+    return previous;
+}
+
+const DbEntityClass* dbFindEntityClass(uint16_t typeCode)
+{
+    const auto& classes = dbState().entityClasses;
+    const auto found = classes.find(typeCode);
+    return found == classes.end() ? nullptr : &found->second;
+}
+
+DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker)
+{
+    DbCustomEntityMaker previous = dbState().customEntityMaker;
+    dbState().customEntityMaker = maker;
+    return previous;
+}
+
+DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces)
+{
+    DbExplodePieces previous = dbState().explodePieces;
+    dbState().explodePieces = pieces;
+    return previous;
+}
+
+DbEventsOff::DbEventsOff() : was(dbEventsEnable(false)) {}
+
+void DbEventsOff::Restore()
+{
+    if (restored)
+        return;
+    dbEventsEnable(was);
+    restored = true;
+}
+
+DbUndoOff::DbUndoOff(ZvDbDrawing& drw) : drawing(drw), was(drw.UndoManager().SetRecordingSwitch(false)) {}
+
+DbUndoOff::~DbUndoOff()
+{
+    drawing.UndoManager().SetRecordingSwitch(was);
+}
+
+ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
+{
+    if (!entity || entity->Block() != this)
+        return nullptr;
+    ZvDbEntity* added = entities.Append(std::move(entity));
+    if (!added)
+        return nullptr;
+    // The stamping setters report as they always do: the host hears none of it, an open undo
+    // group still records it.
+    DbEventsOff events;
+    added->id = Drawing().NextId();
+    added->TakeCurrentSettings();
+    if (added->TypeCode() == kEntTypeBlockRef)
+        flags |= kBlockFlagHasRefs;
+    else if (added->TypeCode() == kEntTypeAttrib)
+        flags |= kBlockFlagAttribs;
+    return added;
+}
+
+ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode, bool applyStyle)
+{
+    const DbEntityClass* entityClass = dbFindEntityClass(typeCode);
+    if (!entityClass) {
+        // A code of the engine's own table whose class is not built in cannot stand for a
+        // host-defined entity: that would change what the entity is when it is saved again.
+        const DbCustomEntityMaker custom = dbState().customEntityMaker;
+        if (dbFindEntityType(typeCode) || !custom)
+            return nullptr;
+        return AddEntity(custom(*this, typeCode));
+    }
+    if (!(entityClass->blockKinds & (1u << BlockKind())))
+        return nullptr;
+    // The class is copied: its init may register classes and so move the table entry.
+    const DbEntityClass made = *entityClass;
+    ZvDbEntity* entity = AddEntity(made.make(*this));
+    if (!entity || !made.init)
+        return entity;
+    std::optional<DbEventsOff> events;
+    if (made.initMute == DbNewMute::EventsAndUndo)
+        events.emplace();
+    std::optional<DbUndoOff> undo;
+    if (made.initMute != DbNewMute::None)
+        undo.emplace(Drawing());
+    made.init(*entity, applyStyle);
+    return entity;
+}
+
+bool ZvDbBlock::RemoveLastEntity()
+{
+    const auto* last = static_cast<const ZvDbEntity*>(entities.Last());
+    if (!last)
+        return false;
+    const uint64_t lastId = last->id;
+    entities.DeleteLast();
+    // Only the identifier handed out last can be given back; any other stays taken, or the next
+    // entity would share it with one that lives.
+    Drawing().GiveBackId(lastId);
+    return true;
+}
+
+void ZvDbBlock::ReportNewEntity(ZvDbEntity& entity)
+{
+    if (skipNextReport) {
+        skipNextReport = false;
+        return;
+    }
+    Drawing().OnEntityAdded(entity, false);
+}

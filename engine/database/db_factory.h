@@ -1,0 +1,103 @@
+// The entity factory's registry: each entity class registers, under its type code, how it is
+// made, what its New operation does after appending it and which records it uses; the seams for
+// host-defined entities and for the pieces of an explode.
+#pragma once
+
+#include "engine/database/db_factory_codes.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CGePolyline;
+class ZvDbBlock;
+class ZvDbDrawing;
+class ZvDbEntity;
+class ZvDbTableRecord;
+
+// Makes an entity of one class for a block, with the class's defaults, not yet in the block.
+using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
+// Makes the host-defined entity that stands for a code no class claims; it keeps the code.
+using DbCustomEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block, uint16_t typeCode);
+
+// What is switched off while a class's New step runs.
+enum class DbNewMute : uint8_t {
+    None = 0,          // events and undo recording stay on
+    Undo = 1,          // undo recording off, events on
+    EventsAndUndo = 2, // both off
+};
+
+// Bits of DbEntityClass::blockKinds, one per block kind.
+inline constexpr uint8_t kDbInModelSpace = 1u << 1;
+inline constexpr uint8_t kDbInPaperLayout = 1u << 2;
+inline constexpr uint8_t kDbInOrdinaryBlock = 1u << 3;
+inline constexpr uint8_t kDbInAnyBlock = kDbInModelSpace | kDbInPaperLayout | kDbInOrdinaryBlock;
+
+struct DbEntityClass {
+    DbEntityMaker make = nullptr;
+    // Runs once the new entity is in its block and stamped: the current style when applyStyle
+    // is set (the file reader passes false, since it overwrites every field), the drawing's
+    // defaults for the class; null when the class needs nothing.
+    void (*init)(ZvDbEntity& entity, bool applyStyle) = nullptr;
+    DbNewMute initMute = DbNewMute::None;
+    // The kinds of block the class may be made in; any other gives no entity.
+    uint8_t blockKinds = kDbInAnyBlock;
+    // Appends the table records the entity uses besides its layer, linetype and filling (its
+    // style, block, image or arrows); the record usage counts them and the drawing-wide passes
+    // find block and image references through them.
+    void (*usedRecords)(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) = nullptr;
+};
+
+// Registers the class of a type code (a class without maker removes it); returns the one
+// registered before.
+DbEntityClass dbSetEntityClass(uint16_t typeCode, const DbEntityClass& entityClass);
+// The class registered for a code, or null.
+const DbEntityClass* dbFindEntityClass(uint16_t typeCode);
+// The maker of host-defined entities; returns the one set before.
+// TODO: the host-defined custom entity sets it when it joins with the native file.
+DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker);
+
+// How an explode makes its pieces: the polyline, line, arc and circle classes fill it in. Each
+// maker appends an unreported piece to the block, or gives null; the pass copies the common
+// properties of the entity it replaces and then reports the piece.
+struct DbExplodePieces {
+    // Fit kind 0, the closed flag of the source, one vertex per point without bulge or width;
+    // the vertices are added without undo records.
+    ZvDbEntity* (*polyline)(ZvDbBlock& block, const CGePolyline& points, bool closed) = nullptr;
+    ZvDbEntity* (*line)(ZvDbBlock& block, const CGePoint& start, const CGePoint& end) = nullptr;
+    ZvDbEntity* (*arc)(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle,
+                       double sweep) = nullptr;
+    ZvDbEntity* (*circle)(ZvDbBlock& block, const CGePoint& centre, double radius) = nullptr;
+};
+
+// Returns the pieces set before.
+DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces);
+
+// Switches host events off for the length of a scope and puts the switch back as it was.
+class DbEventsOff {
+public:
+    DbEventsOff();
+    ~DbEventsOff() { Restore(); }
+    DbEventsOff(const DbEventsOff&) = delete;
+    DbEventsOff& operator=(const DbEventsOff&) = delete;
+    // Puts the switch back now; the scope's end then does nothing.
+    void Restore();
+
+private:
+    bool was;
+    bool restored = false;
+};
+
+// Switches a drawing's undo recording off for the length of a scope and puts it back.
+class DbUndoOff {
+public:
+    explicit DbUndoOff(ZvDbDrawing& drawing);
+    ~DbUndoOff();
+    DbUndoOff(const DbUndoOff&) = delete;
+    DbUndoOff& operator=(const DbUndoOff&) = delete;
+
+private:
+    ZvDbDrawing& drawing;
+    bool was = false;
+};

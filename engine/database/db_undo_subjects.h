@@ -1,0 +1,43 @@
+// What undo asks of the entities whose records it reverts beyond the entity base: a polyline's
+// vertices and an image reference's size. The polyline and image-reference classes implement them.
+#pragma once
+
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ZvUndoVertex {
+    CGePoint point;
+    double bulge = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+};
+
+class ZvUndoPolyline {
+public:
+    virtual ~ZvUndoPolyline() = default;
+    // The vertices in their order along the polyline.
+    virtual std::vector<ZvUndoVertex> GetUndoVertices() const = 0;
+    // Replaces the vertices; the polyline recomputes itself afterwards (its Update).
+    virtual void SetUndoVertices(const std::vector<ZvUndoVertex>& vertices) = 0;
+    // The polyline's own reversal, bulges and widths included.
+    virtual void ReverseVertices() = 0;
+};
+
+// The size of an image reference as its resize takes it.
+struct ZvUndoImageSize {
+    int32_t pixelWidth = 0;
+    int32_t pixelHeight = 0;
+    int32_t mode = 0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+class ZvUndoImageRef {
+public:
+    virtual ~ZvUndoImageRef() = default;
+    // Pixel width and height are the image's own when the reference has none.
+    virtual ZvUndoImageSize GetUndoSize() const = 0;
+    virtual void Resize(const ZvUndoImageSize& size) = 0;
+};
