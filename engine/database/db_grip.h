@@ -17,7 +17,8 @@ inline constexpr uint8_t kGripAngle2 = 3;
 inline constexpr uint8_t kGripBezier = 4;
 inline constexpr uint8_t kGripBezier0 = 5;
 inline constexpr uint8_t kGripArcRad = 6;
-inline constexpr uint8_t kGripFar = 7; // no entity sets it; its handle is placed like the angle grips
+// Kind 7 has no name of its own; its handle lies beyond the grip like those of the angle grips.
+inline constexpr uint8_t kGripFar = 7;
 
 // Distance of a handle from its grip, in pixels: fixed for the rotation centre, beyond the grip
 // size for the others.
