@@ -27,6 +27,8 @@ inline constexpr uint32_t kRecFlagXDataText = 0x20000000u;
 inline constexpr uint32_t kRecFlagStandard = 0x80u;
 inline constexpr uint32_t kLtypeKindMask = 0x3u; // linetypes: 1 Continuous, 2 ByBlock, 3 ByLayer
 inline constexpr uint32_t kMlineFlagStandard = 0x1000u;
+inline constexpr uint32_t kImageFlagKeepAspect = 0x2u; // images: the references keep the aspect
+inline constexpr uint32_t kImageFlagChanged = 0x80u;   // images: the picture changed
 
 inline constexpr size_t kRecordNameMax = 159;
 inline constexpr size_t kRecordDescriptionMax = 1023;

@@ -175,6 +175,12 @@ public:
     // Moves the live block references to the block; returns how many.
     int32_t MoveBlockRefsOf(const ZvDbBlock& block, double dx, double dy);
     void ClearBlockChangeFlags();
+    // Updates the image references whose image changed and clears the images' changed flags.
+    void UpdateImageRefs();
+    // Updates every text, multiline text, arc text and leader (after a text style changed).
+    void UpdateTexts();
+    // Updates every entity, block references last, then the extents of every block.
+    void UpdateAll();
     // Deletes the image references that show the image, then removes the record; false when it
     // is not in the image table.
     bool DeleteImage(ZvDbImage* image);

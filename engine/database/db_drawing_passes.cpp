@@ -12,8 +12,7 @@
 #include <string>
 
 // TODO: updating and removing the external references of an external drawing (UpdateXrefs,
-// RemoveXrefsOf) and the image passes that ask the image reference itself (UpdateImageRefs with
-// its aspect fitting) join with the external-reference and image-reference classes.
+// RemoveXrefsOf) join with the external-reference class and its external-drawing records.
 
 std::vector<ZvDbTableRecord*> dbEntityUsedRecords(const ZvDbEntity& entity)
 {
@@ -86,6 +85,51 @@ int32_t ZvDbDrawing::MoveBlockRefsOf(const ZvDbBlock& block, double dx, double d
 void ZvDbDrawing::ClearBlockChangeFlags()
 {
     dbForEachBlock(*this, [](ZvDbBlock& b) { b.flags &= ~(kBlockFlagCopied | kBlockFlagChanged); });
+}
+
+void ZvDbDrawing::UpdateImageRefs()
+{
+    dbForEachBlock(*this, [](ZvDbBlock& b) {
+        bool had = false;
+        for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity()) {
+            if (e->IsDeleted() || e->TypeCode() != kEntTypeImageRef)
+                continue;
+            const ZvDbTableRecord* image = dbEntityUsedRecord(*e, kDbKindImage);
+            if (!image || !(image->flags & kImageFlagChanged))
+                continue;
+            // TODO: with kImageFlagKeepAspect the reference first takes its image's aspect ratio,
+            // once the image reference class can fit it.
+            e->Update();
+            had = true;
+        }
+        if (had)
+            b.UpdateExtents();
+    });
+    for (ZvDbTableRecord* r = images.FirstRecord(); r; r = r->NextRecord())
+        r->flags &= ~kImageFlagChanged;
+}
+
+void ZvDbDrawing::UpdateTexts()
+{
+    dbForEachBlock(*this, [](ZvDbBlock& b) {
+        for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity()) {
+            const uint16_t code = e->TypeCode();
+            if (code == kEntTypeText || code == kEntTypeMText || code == kEntTypeArcText || code == kEntTypeLeader)
+                e->Update();
+        }
+    });
+}
+
+void ZvDbDrawing::UpdateAll()
+{
+    // Block references last: they show what the other entities became.
+    for (const bool refs : {false, true})
+        dbForEachBlock(*this, [refs](ZvDbBlock& b) {
+            for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
+                if ((e->TypeCode() == kEntTypeBlockRef) == refs)
+                    e->Update();
+        });
+    dbForEachBlock(*this, [](ZvDbBlock& b) { b.UpdateExtents(); });
 }
 
 bool ZvDbDrawing::DeleteImage(ZvDbImage* image)

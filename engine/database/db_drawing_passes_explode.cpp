@@ -121,14 +121,18 @@ bool ZvDbDrawing::ExplodeAll(int32_t mode)
         return true;
     const ExplodeSwitches switches(mode);
     // One undo step takes the pieces away and brings the originals back; inside a caller's open
-    // group the pass joins that group.
-    undoManager.BeginGroup();
+    // group the pass joins that group. A drawing with nothing to explode makes no step.
+    bool grouped = false;
     ZvDbEntity* const lastBefore = static_cast<ZvDbEntity*>(model->Entities().Last());
     for (ZvDbEntity* e = model->FirstEntity(); e;) {
         ZvDbEntity* const following = e == lastBefore ? nullptr : e->NextEntity();
         if (!e->IsDeleted()) {
             CYqList items;
             e->Regen(items, nullptr);
+            if (!items.Empty() && !grouped) {
+                undoManager.BeginGroup();
+                grouped = true;
+            }
             Exploder exploder(*model, *e);
             for (auto* item = static_cast<CItemPline*>(items.First()); item; item = item->NextPline()) {
                 if (mode == kDrwExplodePlines)
@@ -142,7 +146,8 @@ bool ZvDbDrawing::ExplodeAll(int32_t mode)
         }
         e = following;
     }
-    undoManager.EndGroup();
+    if (grouped)
+        undoManager.EndGroup();
     model->Update();
     return true;
 }

@@ -1,6 +1,6 @@
 // The entity factory's registry: each entity class registers, under its type code, how it is
-// made, what its New operation does after appending it and which records it uses; the seams for
-// host-defined entities and for the pieces of an explode.
+// made, what its New operation does after appending it and which records it uses, and writes its
+// Add operations with dbFactoryAdd; the seams for host-defined entities and explode pieces.
 #pragma once
 
 #include "engine/database/db_factory_codes.h"

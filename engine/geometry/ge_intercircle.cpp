@@ -9,12 +9,9 @@
 
 namespace {
 
-// Appends to the intersection buffer while it has room.
 void AddInterPoint(const CGePoint& p)
 {
-    GeInterBuffer& buffer = geState().geInterPoints;
-    if (buffer.count < kGeInterPointsMax)
-        buffer.points[static_cast<size_t>(buffer.count++)] = p;
+    geState().geInterPoints.Add(p);
 }
 
 } // namespace
@@ -54,7 +51,7 @@ int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag
 
 int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag)
 {
-    geState().geInterPoints.count = 0;
+    geState().geInterPoints.Clear();
     std::array<CGePoint, 2> points;
     const int count = geIntersectLineCircle(line, circle, flag, points);
     for (int i = 0; i < count; ++i)
@@ -64,7 +61,7 @@ int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag
 
 int geIntersectCircles(const CGeCircle& first, const CGeCircle& second)
 {
-    geState().geInterPoints.count = 0;
+    geState().geInterPoints.Clear();
     const double e = geState().geInterTol;
     const double r1 = first.radius;
     const double r2 = second.radius;
@@ -111,4 +108,9 @@ bool geInterGetPoint(int n, CGePoint& out)
         return false;
     out = buffer.points[static_cast<size_t>(n)];
     return true;
+}
+
+bool geInterCut()
+{
+    return geState().geInterPoints.cut;
 }

@@ -50,3 +50,58 @@ int geIntersectLineCircle(const CGeLine& line, const CGeCircle& circle, int flag
 int geIntersectCircles(const CGeCircle& first, const CGeCircle& second);
 // Point n of geInterPoints; false when n is not below its count.
 bool geInterGetPoint(int n, CGePoint& out);
+// True when the last intersection into geInterPoints found more points than the buffer holds;
+// the points it holds are the first ones found.
+bool geInterCut();
+
+// The pair functions below write geInterPoints and return its count, unless they are given an
+// array of their own. Polylines are taken segment by segment, a closed one with its closing
+// segment; the "ends" of a polyline are its first and last segment, made infinite lines only for
+// an open polyline. Ellipses enter as their polyline of kGeInterEllipseResolution points a turn,
+// closed for a full ellipse and for an elliptic arc with its closed flag. A construction line
+// enters as its segment of kGeXlineLength each way (a ray only forward).
+
+// Flag bits of the pair functions: the first operand (its ends, or its line made infinite), the
+// second operand.
+inline constexpr int kGeInterFirst = 1;
+inline constexpr int kGeInterSecond = 2;
+
+// Flag 1 makes the line infinite.
+int geIntersectXlineLine(const CGeXline& xline, const CGeLine& line, int flag);
+int geIntersectXlines(const CGeXline& first, const CGeXline& second);
+// Bit 0 makes the line infinite, bit 1 the polyline's ends. A point that coincides with the one
+// stored just before is dropped. The array form stops at the array's size.
+int geIntersectLinePoly(const CGeLine& line, const CGePolyline& pline, int flags, std::span<CGePoint> out);
+int geIntersectLinePoly(const CGeLine& line, const CGePolyline& pline, int flags);
+// A non-zero flag makes the line infinite and the arc its full circle; without it only the points
+// in the sweep are kept.
+int geIntersectLineArc(const CGeLine& line, const CGeArc& arc, int flag, std::span<CGePoint, 2> out);
+int geIntersectLineArc(const CGeLine& line, const CGeArc& arc, int flag);
+// Bit 0 the line, bit 1 the elliptic arc's ends; at most 2 points, the first found along the
+// ellipse.
+int geIntersectEllipseLine(const CGeEllipse& ellipse, const CGeLine& line, int flags);
+// Bit 1 the polyline's ends (bit 0 does nothing: the construction line is infinite already).
+int geIntersectXlinePoly(const CGeXline& xline, const CGePolyline& pline, int flags);
+// Bit 1 the arc's full circle.
+int geIntersectXlineArc(const CGeXline& xline, const CGeArc& arc, int flags);
+// Bit 0 the arc's full circle.
+int geIntersectArcXline(const CGeArc& arc, const CGeXline& xline, int flags);
+// Bit 1 the elliptic arc's ends.
+int geIntersectXlineEllipse(const CGeXline& xline, const CGeEllipse& ellipse, int flags);
+// Bit 0 the ends of the first polyline, bit 1 those of the second; every point found is kept.
+int geIntersectPolys(const CGePolyline& first, const CGePolyline& second, int flags);
+// Bit 0 the polyline's ends.
+int geIntersectPolyCircle(const CGePolyline& pline, const CGeCircle& circle, int flags);
+// Bit 0 the polyline's ends; bit 1 the arc's full circle, and with it every segment an infinite
+// line (one flag extends both operands of geIntersectLineArc).
+int geIntersectPolyArc(const CGePolyline& pline, const CGeArc& arc, int flags);
+// Bit 0 the polyline's ends.
+int geIntersectEllipsePoly(const CGeEllipse& ellipse, const CGePolyline& pline, int flags);
+// Bit 1 keeps the points outside the arc's sweep.
+int geIntersectCircleArc(const CGeCircle& circle, const CGeArc& arc, int flags);
+int geIntersectEllipseCircle(const CGeEllipse& ellipse, const CGeCircle& circle);
+// Any flag keeps every point of the two circles; none keeps the points inside both sweeps.
+int geIntersectArcs(const CGeArc& first, const CGeArc& second, int flags);
+// Bit 0 the elliptic arc's ends.
+int geIntersectEllipseArc(const CGeEllipse& ellipse, const CGeArc& arc, int flags);
+int geIntersectEllipses(const CGeEllipse& first, const CGeEllipse& second);

@@ -1,7 +1,12 @@
 // Point and line items and the functions on whole point and line lists.
 #include "engine/geometry/ge_pointlist.h"
 
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_state.h"
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +41,54 @@ bool ParameterBefore(const std::unique_ptr<CYqObject>& a, const std::unique_ptr<
     const double pa = static_cast<const CItemPoint&>(*a).parameter;
     const double pb = static_cast<const CItemPoint&>(*b).parameter;
     return !std::isnan(pa) && (std::isnan(pb) || pa < pb);
+}
+
+CGeRect NormalisedRect(const CGeLine& line)
+{
+    return {std::min(line.start.x, line.end.x), std::min(line.start.y, line.end.y), std::max(line.start.x, line.end.x),
+            std::max(line.start.y, line.end.y)};
+}
+
+// Touching counts as overlapping.
+bool RectsOverlap(const CGeRect& a, const CGeRect& b)
+{
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+// A successor that starts where the segment ends and goes on without folding back.
+bool ContinuesFrom(const CItemLine& s, const CItemLine& n, double t)
+{
+    return std::abs(n.start.x - s.end.x) <= t && std::abs(n.start.y - s.end.y) <= t &&
+           std::abs(geDeflectionAngle(s.start, n.start, n.end)) < kGeOverlapFoldBack;
+}
+
+// The stretch of s along which l runs within t of it, into out; false when their bands do not
+// meet.
+bool OverlapStretch(const CGeLine& s, const CGeLine& l, double t, CGeLine& out)
+{
+    const double direction = geAngle(s.start, s.end);
+    CGeLine a = s;
+    CGeLine b = l;
+    a.Rotate(s.start, -direction);
+    b.Rotate(s.start, -direction);
+    CGePolyline bandA;
+    CGePolyline bandB;
+    a.WidthOutline(t, bandA);
+    b.WidthOutline(t, bandB);
+    const int count = std::min(geIntersectPolys(bandA, bandB, 0), kGeOverlapPoints);
+    if (count == 0)
+        return false;
+    double low = 0.0;
+    double high = 0.0;
+    for (int i = 0; i < count; ++i) {
+        CGePoint p;
+        geInterGetPoint(i, p);
+        low = i == 0 ? p.x : std::min(low, p.x);
+        high = i == 0 ? p.x : std::max(high, p.x);
+    }
+    out = {{low, s.start.y}, {high, s.start.y}};
+    out.Rotate(s.start, direction);
+    return true;
 }
 
 } // namespace
@@ -130,4 +183,32 @@ void geLineListExtents(const CYqList& list, CGeRect& out)
         Extend(out, any, line.start);
         Extend(out, any, line.end);
     }
+}
+
+int geLineListOverlaps(const CYqList& list, double t, CYqList& out)
+{
+    // The output may be the list itself: only the items there at the start are searched.
+    const CYqObject* last = list.Last();
+    int added = 0;
+    for (const CYqObject* item = list.First(); item; item = item->Next()) {
+        const auto& s = static_cast<const CItemLine&>(*item);
+        if (item == last)
+            break;
+        // Grown by t, so that a segment alongside a level or upright one, within t of it, is
+        // compared as well.
+        CGeRect rect = NormalisedRect(s);
+        rect = {rect.left - t, rect.bottom - t, rect.right + t, rect.top + t};
+        const CYqObject* other = item->Next();
+        if (ContinuesFrom(s, static_cast<const CItemLine&>(*other), t))
+            other = other == last ? nullptr : other->Next();
+        for (; other; other = other == last ? nullptr : other->Next()) {
+            const auto& l = static_cast<const CItemLine&>(*other);
+            CGeLine stretch;
+            if (RectsOverlap(rect, NormalisedRect(l)) && OverlapStretch(s, l, t, stretch)) {
+                out.Append(std::make_unique<CItemLine>(stretch, 0));
+                ++added;
+            }
+        }
+    }
+    return added;
 }

@@ -48,3 +48,9 @@ int geLineListCopy(const CYqList& source, CYqList& target);
 void geLineListRotate(CYqList& list, double angle);
 // Union of the segments' extents; the zero rectangle for an empty list.
 void geLineListExtents(const CYqList& list, CGeRect& out);
+// Appends a line item (tag 0) for every stretch where a segment of the list runs within t of a
+// later one: the two bands of half-width t meet, and the stretch spans the first meeting points
+// along the earlier segment. A direct successor that continues the segment from its end, turning
+// by less than kGeOverlapFoldBack, is not compared. The list is not changed; returns the number
+// of stretches appended.
+int geLineListOverlaps(const CYqList& list, double t, CYqList& out);

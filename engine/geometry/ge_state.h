@@ -70,10 +70,30 @@ struct GeFitBuffer {
     bool cut = false;
 };
 
-// The points of the last intersection that was not given an array of its own.
+// The points of the last intersection that was not given an array of its own. A point that
+// finds the buffer full is not stored and sets the cut flag, so that the caller can tell that
+// the intersection had more points than it was given.
 struct GeInterBuffer {
     std::array<CGePoint, kGeInterPointsMax> points{};
     int count = 0;
+    bool cut = false;
+
+    // Every kernel call starts with an empty buffer.
+    void Clear()
+    {
+        count = 0;
+        cut = false;
+    }
+    // False, and the cut flag set, when the buffer is full.
+    bool Add(const CGePoint& p)
+    {
+        if (count >= kGeInterPointsMax) {
+            cut = true;
+            return false;
+        }
+        points[static_cast<size_t>(count++)] = p;
+        return true;
+    }
 };
 
 struct GeState {

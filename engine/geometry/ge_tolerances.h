@@ -128,6 +128,10 @@ inline constexpr int kGeInterPointsMax = 1000;
 inline constexpr double kGeInterTolStart = 1e-7;
 inline constexpr double kGeFitJoinInterTol = 0.0001;
 inline constexpr double kGeInterMinHeight2 = 1e-6;
+// Ellipses are intersected as polylines of this many points a turn. geEntIntersectNearest
+// compares distances against a start value this large.
+inline constexpr int kGeInterEllipseResolution = 256;
+inline constexpr double kGeInterNearestStart = 1e30;
 
 // Fillets: the shortest leg that is rounded, the step by which a radius that almost fits is
 // lowered, the share of the shorter leg that geFilletArc may use, the length of the probes (in
@@ -156,3 +160,8 @@ inline constexpr double kGeHatchFirstLift = 0.00017;
 // A spacing so fine that a boundary would take more scan lines than this is stopped there, and
 // reported as cut, rather than hatched for hours.
 inline constexpr int64_t kGeHatchMaxScanLines = 1000000;
+
+// geLineListOverlaps: a successor that turns back by this much (170 degrees) or more is compared
+// with the segment before it; a stretch spans at most this many of the bands' meeting points.
+inline constexpr double kGeOverlapFoldBack = 2.9670597283903604;
+inline constexpr int kGeOverlapPoints = 8;

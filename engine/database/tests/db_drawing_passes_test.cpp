@@ -58,7 +58,6 @@ TEST_F(DbPasses, AddReportsTheEntityOnceAndUndoTakesItAway)
     drw.UndoManager().EndGroup();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(AddedEvents::seen(), std::vector<ApiHandle>{e->Handle()});
-    // The stamping and the parameters were set muted: the addition is the group's only record.
     ASSERT_TRUE(drw.UndoManager().Undo(*model));
     EXPECT_TRUE(e->IsDeleted());
     ASSERT_TRUE(drw.UndoManager().Redo(*model));
@@ -163,6 +162,32 @@ TEST_F(DbPasses, ReferencesToABlockAreMovedAndUpdated)
     EXPECT_EQ(nut->flags & (kBlockFlagChanged | kBlockFlagCopied), 0u);
 }
 
+TEST_F(DbPasses, UpdateAllUpdatesBlockReferencesAfterEverythingElse)
+{
+    FactEnt* ref = Ref(*model, *bolt);
+    FactEnt* inBolt = New(kEntTypeLine, bolt);
+    FactEnt* inModel = New(kEntTypeLine);
+    drw.UpdateAll();
+    EXPECT_GT(ref->lastUpdate, inBolt->lastUpdate);
+    EXPECT_GT(ref->lastUpdate, inModel->lastUpdate);
+    EXPECT_EQ(ref->updates, 1);
+}
+
+TEST_F(DbPasses, ImageReferencesOfChangedImagesAreUpdatedAndTheMarksCleared)
+{
+    ZvDbImage* changed = drw.Images().AddBlank(u"changed");
+    ZvDbImage* same = drw.Images().AddBlank(u"same");
+    changed->flags |= kImageFlagChanged;
+    FactEnt* showsChanged = New(kEntTypeImageRef);
+    showsChanged->uses = changed;
+    FactEnt* showsSame = New(kEntTypeImageRef);
+    showsSame->uses = same;
+    drw.UpdateImageRefs();
+    EXPECT_EQ(showsChanged->updates, 1);
+    EXPECT_EQ(showsSame->updates, 0);
+    EXPECT_EQ(changed->flags & kImageFlagChanged, 0u);
+}
+
 TEST_F(DbPasses, DeletingAnImageDeletesItsReferencesThroughTheirReports)
 {
     ZvDbImage* picture = drw.Images().AddBlank(u"pic");
@@ -264,6 +289,18 @@ TEST_F(DbPasses, PlacementIsFoundWithinItsToleranceForANameThePointTakes)
     ZvDbBlock* washer = drw.Blocks().AddBlock(u"BOLT2");
     ZvPlacementFit fit;
     EXPECT_FALSE(drw.FindPlacement({10.0, 20.0}, *washer, fit));
+}
+
+TEST_F(DbPasses, PlacementGoesWithItsPointEntity)
+{
+    FactEnt* point = New(kEntTypeLine);
+    SetPlacementData(*point, {{u"Bolt", 45.0, 0.5}}, 1, 8 + 80);
+    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{0.0, 0.0}, point));
+    point->SetDeleted(true);
+    model->Purge();
+    EXPECT_TRUE(drw.Placements().Empty());
+    ZvPlacementFit fit;
+    EXPECT_FALSE(drw.FindPlacement({0.0, 0.0}, *bolt, fit));
 }
 
 TEST_F(DbPasses, PlacementDataThatPromisesMoreEntriesThanItHoldsIsReadNoFurther)
@@ -432,6 +469,30 @@ TEST_F(DbExplode, ImmortalEntitiesAndEntitiesWithoutPiecesStay)
     const std::vector<FactEnt*> pieces = Pieces(gone);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0]->params, (std::vector<double>{0, 0, 1, 1}));
+}
+
+TEST_F(DbExplode, NothingToExplodeMakesNoUndoStep)
+{
+    Figure({});
+    ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLines));
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
+}
+
+TEST_F(DbExplode, InsideACallersGroupTheExplodeIsPartOfThatStep)
+{
+    FactEnt* figure = Figure({Item({{0, 0}, {1, 0}}, false)});
+    drw.UndoManager().BeginGroup();
+    FactEnt* added = dbFactoryAdd<FactEnt>(*model, kEntTypeLine, [](FactEnt&) {});
+    ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLines));
+    drw.UndoManager().EndGroup();
+    const std::vector<FactEnt*> pieces = Pieces(added);
+    ASSERT_EQ(pieces.size(), 1u);
+
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_FALSE(figure->IsDeleted());
+    EXPECT_TRUE(added->IsDeleted());
+    EXPECT_TRUE(pieces[0]->IsDeleted());
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
 }
 
 TEST_F(DbExplode, PiecesOfThePassAreNotExplodedAgain)

@@ -29,7 +29,16 @@ public:
         return target.AddEntity(std::make_unique<FactEnt>(&target, kind));
     }
     void Move(const CGePoint& v) override { at = at + v; }
-    void Update() override { ++updates; }
+    void Update() override
+    {
+        ++updates;
+        lastUpdate = ++UpdateClock();
+    }
+    static int32_t& UpdateClock()
+    {
+        static int32_t clock = 0;
+        return clock;
+    }
     void Regen(CYqList& items, const CGeXform*) override
     {
         regenSwitches = {dbState().explodeToArcs, dbState().explodeToCircles};
@@ -42,6 +51,7 @@ public:
 
     CGePoint at;
     int32_t updates = 0;
+    int32_t lastUpdate = 0;
     // A block reference's block, an image reference's image, a text's style.
     ZvDbTableRecord* uses = nullptr;
     ZvDbTableRecord* usesToo = nullptr;
