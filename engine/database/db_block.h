@@ -5,6 +5,7 @@
 #include "engine/base/yqlist.h"
 #include "engine/database/db_page.h"
 #include "engine/database/db_record.h"
+#include "engine/database/db_selection.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_values.h"
 
@@ -81,9 +82,10 @@ public:
     // The first live entity with that host key.
     ZvDbEntity* FindEntityByKey(int32_t key) const;
     int32_t CountLiveEntities() const;
-    int32_t CountSelectedEntities() const;
+    // The entities in the selection set (CAD_PROP_BLOCK_NSELENTS).
+    int32_t CountSelectedEntities() const { return selection.Count(); }
     uint64_t GetMaxEntityId() const;
-    // Destroys every entity.
+    // Empties the selection and destroys every entity.
     void ClearEntities();
     // Destroys every deleted entity.
     void Purge();
@@ -99,6 +101,11 @@ public:
     void UpdateExtents();
     // The joined extents of the selected live entities; false when they are all zero.
     bool GetSelExtents(CGeRect& out) const;
+    bool CalcSelExtents(CGeRect& out) const { return GetSelExtents(out); }
+
+    // The selected entities and their grips.
+    ZvDbSelection& Selection() { return selection; }
+    const ZvDbSelection& Selection() const { return selection; }
     // Empties the block and appends a copy of every live entity of the source; takes its base
     // point and units. Returns the number of copies.
     int32_t CopyContentFrom(const ZvDbBlock& source);
@@ -141,8 +148,8 @@ public:
     // The window whose point or box pick runs on the block; 0 outside a pick. The pick event
     // reports it.
     ApiHandle pickingWindow = 0;
-    // TODO: the selection set and grips, the markers and the active viewports join the block with
-    // their own subsystems; each lets go of a freed entity in ZvDbDrawing::OnEntityFreed.
+    // TODO: the markers and the active viewports join the block with their own subsystems; each
+    // lets go of a freed entity in ZvDbDrawing::OnEntityFreed.
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
@@ -152,5 +159,6 @@ private:
     CGePoint basePoint;
     uint8_t units = kInsUnitUndefined;
     CYqList entities;
+    ZvDbSelection selection{*this};
     std::unique_ptr<ZvDbPage> page;
 };

@@ -69,15 +69,6 @@ int32_t ZvDbBlock::CountLiveEntities() const
     return count;
 }
 
-int32_t ZvDbBlock::CountSelectedEntities() const
-{
-    int32_t count = 0;
-    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (e->IsSelected())
-            ++count;
-    return count;
-}
-
 uint64_t ZvDbBlock::GetMaxEntityId() const
 {
     return entities.GetMaxId();
@@ -85,6 +76,7 @@ uint64_t ZvDbBlock::GetMaxEntityId() const
 
 void ZvDbBlock::ClearEntities()
 {
+    selection.Clear();
     entities.Clear();
 }
 
@@ -149,9 +141,9 @@ bool ZvDbBlock::GetSelExtents(CGeRect& out) const
 {
     CGeRect joined;
     bool any = false;
-    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (!e->IsDeleted() && e->IsSelected())
-            Join(joined, e->Extents(), any);
+    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
+        if (!node->entity->IsDeleted())
+            Join(joined, node->entity->Extents(), any);
     out = joined;
     return !RectIsZero(out);
 }

@@ -341,6 +341,7 @@ void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
             placements.Delete(p);
         p = following;
     }
-    // TODO: the selection and its grips and the markers of the block let go of the entity here
-    // when they join the block (selection sets and grips, markers).
+    if (ZvDbBlock* block = entity.Block())
+        block->Selection().DropEntity(entity);
+    // TODO: the markers of the block let go of the entity here when they join the block.
 }

@@ -135,7 +135,7 @@ TEST_F(DbBlockProps, GetsDescribeTheBlock)
     AddTestEnt(*bolt, 0, 0);
     CTestEnt* selected = AddTestEnt(*bolt, 4, 2);
     AddTestEnt(*bolt, 9, 9)->SetDeleted(true);
-    selected->flags |= kEntFlagSelected;
+    ASSERT_TRUE(bolt->Selection().SetEntity(*selected, true));
     bolt->Update();
 
     ASSERT_TRUE(Get(*bolt, 4821));
@@ -150,7 +150,7 @@ TEST_F(DbBlockProps, GetsDescribeTheBlock)
     EXPECT_EQ(Regs().real, 3);
     ASSERT_TRUE(Get(*bolt, 4848));
     EXPECT_EQ(Regs().real, 2);
-    selected->flags &= ~kEntFlagSelected;
+    ASSERT_TRUE(bolt->Selection().SetEntity(*selected, false));
     Regs().real = 99;
     ASSERT_TRUE(Get(*bolt, 4845));
     EXPECT_EQ(Regs().real, 0) << "no selection leaves the register cleared";
