@@ -3,6 +3,9 @@
 // changes are recorded for undo and mark the drawing modified. The freeing hook of entities.
 #include "engine/database/db_drawing.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "engine/database/db_block.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_event.h"
@@ -29,6 +32,18 @@ void FillEntity(ZvEventPayload& p, const ZvDbDrawing& drw, const ZvDbEntity& ent
     p.drawing = drw.Handle();
     p.block = entity.Block() ? entity.Block()->Handle() : 0;
     p.entity = entity.Handle();
+}
+
+// The move, scale, rotate and mirror reports: the entity and the transform's values in the reals.
+void FireEntityGeometry(const ZvDbDrawing& drw, int32_t eventKind, const ZvDbEntity& entity,
+                        std::initializer_list<double> values)
+{
+    ZvEventFiring firing(eventKind);
+    if (firing.Active()) {
+        FillEntity(firing.Payload(), drw, entity);
+        std::copy(values.begin(), values.end(), firing.Payload().reals.begin());
+    }
+    firing.Fire();
 }
 } // namespace
 
@@ -172,58 +187,25 @@ void ZvDbDrawing::OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16strin
 
 void ZvDbDrawing::OnEntMoved(ZvDbEntity& entity, const CGePoint& vector)
 {
-    {
-        ZvEventFiring firing(kEventEntMove);
-        if (firing.Active()) {
-            FillEntity(firing.Payload(), *this, entity);
-            firing.Payload().reals[0] = vector.x;
-            firing.Payload().reals[1] = vector.y;
-        }
-        firing.Fire();
-    }
+    FireEntityGeometry(*this, kEventEntMove, entity, {vector.x, vector.y});
     modified = true;
 }
 
 void ZvDbDrawing::OnEntScaled(ZvDbEntity& entity, const CGePoint& base, double factor)
 {
-    {
-        ZvEventFiring firing(kEventEntScale);
-        if (firing.Active()) {
-            FillEntity(firing.Payload(), *this, entity);
-            firing.Payload().reals[0] = base.x;
-            firing.Payload().reals[1] = base.y;
-            firing.Payload().reals[2] = factor;
-        }
-        firing.Fire();
-    }
+    FireEntityGeometry(*this, kEventEntScale, entity, {base.x, base.y, factor});
     modified = true;
 }
 
 void ZvDbDrawing::OnEntRotated(ZvDbEntity& entity, const CGePoint& centre, double angle)
 {
-    {
-        ZvEventFiring firing(kEventEntRotate);
-        if (firing.Active()) {
-            FillEntity(firing.Payload(), *this, entity);
-            firing.Payload().reals[0] = centre.x;
-            firing.Payload().reals[1] = centre.y;
-            firing.Payload().reals[2] = angle;
-        }
-        firing.Fire();
-    }
+    FireEntityGeometry(*this, kEventEntRotate, entity, {centre.x, centre.y, angle});
     modified = true;
 }
 
 void ZvDbDrawing::OnEntMirrored(ZvDbEntity& entity, const CGePoint& p1, const CGePoint& p2)
 {
-    {
-        ZvEventFiring firing(kEventEntMirror);
-        if (firing.Active()) {
-            FillEntity(firing.Payload(), *this, entity);
-            firing.Payload().reals = {p1.x, p1.y, p2.x, p2.y, 0.0, 0.0};
-        }
-        firing.Fire();
-    }
+    FireEntityGeometry(*this, kEventEntMirror, entity, {p1.x, p1.y, p2.x, p2.y});
     modified = true;
 }
 

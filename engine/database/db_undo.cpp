@@ -190,9 +190,10 @@ void CUndoManager::AddEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16str
     Append(std::make_unique<CUndoEntPropVar>(&entity, propId, std::u16string(oldText), std::u16string(newText)));
 }
 
-void CUndoManager::AddPlineVerAdd(ZvDbEntity& polyline, int32_t number)
+// An added or deleted vertex: the record keeps the whole vertex, or no number when there is none.
+void CUndoManager::AddPlineVerWhole(ZvDbEntity& polyline, int32_t kind, int32_t number)
 {
-    auto record = std::make_unique<CUndoPlineVer>(&polyline, kUndoVerAdded, number);
+    auto record = std::make_unique<CUndoPlineVer>(&polyline, kind, number);
     if (const ZvUndoPolyline* pl = AsPolyline(polyline)) {
         const auto vertices = pl->GetUndoVertices();
         if (number >= 0 && static_cast<size_t>(number) < vertices.size())
@@ -203,17 +204,14 @@ void CUndoManager::AddPlineVerAdd(ZvDbEntity& polyline, int32_t number)
     Append(std::move(record));
 }
 
+void CUndoManager::AddPlineVerAdd(ZvDbEntity& polyline, int32_t number)
+{
+    AddPlineVerWhole(polyline, kUndoVerAdded, number);
+}
+
 void CUndoManager::AddPlineVerDel(ZvDbEntity& polyline, int32_t number)
 {
-    auto record = std::make_unique<CUndoPlineVer>(&polyline, kUndoVerDeleted, number);
-    if (const ZvUndoPolyline* pl = AsPolyline(polyline)) {
-        const auto vertices = pl->GetUndoVertices();
-        if (number >= 0 && static_cast<size_t>(number) < vertices.size())
-            record->vertex = vertices[static_cast<size_t>(number)];
-        else
-            record->number = -1;
-    }
-    Append(std::move(record));
+    AddPlineVerWhole(polyline, kUndoVerDeleted, number);
 }
 
 void CUndoManager::AddPlineVerStart(ZvDbEntity& polyline, int32_t number)

@@ -95,6 +95,7 @@ public:
     void ApplyJoin(CUndoJoin& record, bool redo);
 
 private:
+    void AddPlineVerWhole(ZvDbEntity& polyline, int32_t kind, int32_t number);
     void Append(std::unique_ptr<CYqObject> record);
     void Apply(CYqObject& record, bool redo);
     void ApplyDrwProp(const CUndoDrwPropVar& record, bool redo);
