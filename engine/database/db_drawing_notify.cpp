@@ -45,6 +45,25 @@ void FireEntityGeometry(const ZvDbDrawing& drw, int32_t eventKind, const ZvDbEnt
     }
     firing.Fire();
 }
+
+// The property report of a numeric value: its integer form in ints 2 and 3, its real form in
+// reals 0 and 1.
+void FireEntPropNumber(const ZvDbDrawing& drw, const ZvDbEntity& entity, int32_t propId, int32_t index,
+                       int32_t oldInt, int32_t newInt, double oldReal, double newReal)
+{
+    ZvEventFiring firing(kEventEntProp);
+    if (firing.Active()) {
+        ZvEventPayload& p = firing.Payload();
+        FillEntity(p, drw, entity);
+        p.ints[0] = propId;
+        p.ints[1] = index;
+        p.ints[2] = oldInt;
+        p.ints[3] = newInt;
+        p.reals[0] = oldReal;
+        p.reals[1] = newReal;
+    }
+    firing.Fire();
+}
 } // namespace
 
 void ZvDbDrawing::OnLoaded()
@@ -86,19 +105,9 @@ void ZvDbDrawing::OnImageResized(ZvDbEntity& imageRef, const ZvUndoImageSize& ol
 
 void ZvDbDrawing::OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValue, bool newValue)
 {
-    {
-        ZvEventFiring firing(kEventEntProp);
-        if (firing.Active()) {
-            ZvEventPayload& p = firing.Payload();
-            FillEntity(p, *this, entity);
-            p.ints[0] = propId;
-            p.ints[2] = oldValue ? 1 : 0;
-            p.ints[3] = newValue ? 1 : 0;
-            p.reals[0] = p.ints[2];
-            p.reals[1] = p.ints[3];
-        }
-        firing.Fire();
-    }
+    const int32_t oldInt = oldValue ? 1 : 0;
+    const int32_t newInt = newValue ? 1 : 0;
+    FireEntPropNumber(*this, entity, propId, 0, oldInt, newInt, oldInt, newInt);
     if (undoManager.IsRecording())
         undoManager.AddEntPropBool(entity, propId, oldValue, newValue);
     modified = true;
@@ -106,19 +115,7 @@ void ZvDbDrawing::OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValu
 
 void ZvDbDrawing::OnEntPropInt(ZvDbEntity& entity, int32_t propId, int32_t oldValue, int32_t newValue)
 {
-    {
-        ZvEventFiring firing(kEventEntProp);
-        if (firing.Active()) {
-            ZvEventPayload& p = firing.Payload();
-            FillEntity(p, *this, entity);
-            p.ints[0] = propId;
-            p.ints[2] = oldValue;
-            p.ints[3] = newValue;
-            p.reals[0] = oldValue;
-            p.reals[1] = newValue;
-        }
-        firing.Fire();
-    }
+    FireEntPropNumber(*this, entity, propId, 0, oldValue, newValue, oldValue, newValue);
     if (undoManager.IsRecording())
         undoManager.AddEntPropInt(entity, propId, oldValue, newValue);
     modified = true;
@@ -147,20 +144,7 @@ void ZvDbDrawing::OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldI
 void ZvDbDrawing::OnEntPropDouble(ZvDbEntity& entity, int32_t propId, int32_t index, double oldValue,
                                   double newValue)
 {
-    {
-        ZvEventFiring firing(kEventEntProp);
-        if (firing.Active()) {
-            ZvEventPayload& p = firing.Payload();
-            FillEntity(p, *this, entity);
-            p.ints[0] = propId;
-            p.ints[1] = index;
-            p.ints[2] = Truncated(oldValue);
-            p.ints[3] = Truncated(newValue);
-            p.reals[0] = oldValue;
-            p.reals[1] = newValue;
-        }
-        firing.Fire();
-    }
+    FireEntPropNumber(*this, entity, propId, index, Truncated(oldValue), Truncated(newValue), oldValue, newValue);
     if (undoManager.IsRecording())
         undoManager.AddEntPropDouble(entity, propId, index, oldValue, newValue);
     modified = true;
