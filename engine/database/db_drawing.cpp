@@ -62,6 +62,8 @@ void ZvDbDrawing::Clear(bool really)
     // exist.
     blocks.ClearRecords();
     layers.ClearRecords();
+    // A drawing cleared for another never shows the named layer states of the one before.
+    layers.LayerStates().Clear();
     layers.BuildSortedIndex();
     layers.FireLayersChanged();
     linetypes.ClearRecords();
@@ -290,11 +292,3 @@ bool ZvDbDrawing::SetFillColorFromText()
     return ColorFromTextRegister(fillColor);
 }
 
-void ZvDbDrawing::ResetUsedColors()
-{
-    static constexpr std::array<uint32_t, 10> kDefaults{kDbColorByLayer, kDbColorByBlock, 0x80000001u, 0x80000002u,
-                                                        0x80000003u,   0x80000004u,   0x80000005u, 0x80000006u,
-                                                        0x80000007u,   kDbColorBackground};
-    std::copy(kDefaults.begin(), kDefaults.end(), usedColors.begin());
-    usedColorCount = kDefaults.size();
-}

@@ -135,6 +135,12 @@ public:
     std::span<const uint32_t> UsedColors() const { return {usedColors.data(), usedColorCount}; }
     // The ten colours the list starts (and restarts) with.
     void ResetUsedColors();
+    // The defaults, then the colours and fill colours the entities of every block use, in order.
+    void RebuildUsedColors();
+    // False when the colour is listed already or the list is full.
+    bool AddUsedColor(uint32_t value);
+    // Searches from the end.
+    bool FindUsedColor(uint32_t value, size_t& index) const;
 
     // The layers notifier: a layer's property changed, or with 0 the layer table as a whole. It
     // tells the host and then the engine's layer-order window.

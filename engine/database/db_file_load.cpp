@@ -219,8 +219,7 @@ void ZvDbDrawing::InitNew()
         continuous->SetDescription(u"Continuous solid line");
     Linetypes().AddLinetype(u"ByBlock");
     Linetypes().SetCurrent(Linetypes().AddLinetype(u"ByLayer"));
-    // TODO: colour 7, "Continuous" and lineweight -3 of layer "0" come with the layer record.
-    Layers().AddLayer(u"0");
+    Layers().AddLayerZero();
     TextStyles().AddTextStyle(u"Standard");
     PntStyles().AddStandard();
     dbAddStandardFillings(*this);
@@ -257,6 +256,7 @@ bool ZvDbDrawing::AfterLoad()
     }
     table.UpdateAll();
     RemoveEmptyBlocks();
+    RebuildUsedColors();
     RecomputeIdCounter(0);
     return true;
 }

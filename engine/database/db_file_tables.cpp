@@ -104,20 +104,6 @@ bool ReadCurrent(CYqStream& stream, ZvDbSymbolTable& table)
     return true;
 }
 
-// TODO: named layer states come with the layer states of the layer table; until then the
-// writer stores none and a file that holds some cannot be read.
-void WriteLayerStates(CYqStream& stream)
-{
-    stream.WriteI32(0);
-}
-
-bool ReadLayerStates(CYqStream& stream)
-{
-    if (stream.ReadI32() != 0)
-        stream.SetError();
-    return !stream.Error();
-}
-
 // With brush fillings not allowed, the brush hatches of the file give way to the solid filling;
 // their identifiers are remembered for the entities that use them.
 void DropBrushFillings(ZvDbDrawing& drw)
@@ -172,7 +158,7 @@ bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw)
 {
     if (!WriteRecords(stream, drw.Linetypes(), true) || !WriteRecords(stream, drw.Layers(), true))
         return false;
-    WriteLayerStates(stream);
+    drw.Layers().SaveLayerStates(stream);
     return WriteRecords(stream, drw.TextStyles(), true) && WriteRecords(stream, drw.PntStyles(), true) &&
            WriteRecords(stream, drw.DimStyles(), true) && WriteRecords(stream, drw.MlineStyles(), true) &&
            WriteRecords(stream, drw.Images(), false) && WriteRecords(stream, drw.Fillings(), true);
@@ -190,7 +176,7 @@ bool dbReadZvdTables(CYqStream& stream, ZvDbDrawing& drw)
         return false;
     if (version < kZvdNewFirstVersion)
         dbSkipOldLayerGroups(stream);
-    if (!ReadLayerStates(stream))
+    if (!drw.Layers().LoadLayerStates(stream))
         return false;
     if (!ReadRecords(stream, drw.TextStyles(), true) || !ReadCurrent(stream, drw.TextStyles()))
         return false;

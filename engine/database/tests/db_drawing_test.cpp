@@ -1,9 +1,11 @@
 // The drawing object: defaults, identifiers, file name, settings, visible block and handles.
 #include "engine/api/state/api_state.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -240,6 +242,40 @@ TEST(DbDrawing, HandleFailsOnceTheDrawingIsFreed)
     EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle, ApiHandleKind::TableRecord), nullptr);
     drw.reset();
     EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle, ApiHandleKind::Drawing), nullptr);
+}
+
+TEST(DbDrawing, UsedColoursAreTheDefaultsThenTheEntitiesOwnColoursOnce)
+{
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ASSERT_NE(model, nullptr);
+    CTestEnt* a = AddTestEnt(*model, 0.0, 0.0);
+    CTestEnt* b = AddTestEnt(*model, 1.0, 1.0);
+    ASSERT_TRUE(a && b);
+    a->SetColor(0x00102030u);
+    a->SetFillColor(0x80000005u); // one of the defaults
+    b->SetColor(0x00102030u);
+    b->SetFillColor(0x00405060u);
+    AddTestEnt(*drw.Blocks().AddBlock(u"Part"), 0.0, 0.0)->SetColor(0x80000102u); // by colour: never listed
+
+    drw.RebuildUsedColors();
+    const std::span<const uint32_t> used = drw.UsedColors();
+    ASSERT_EQ(used.size(), 12u);
+    EXPECT_EQ(used[10], 0x00102030u);
+    EXPECT_EQ(used[11], 0x00405060u);
+    size_t at = 0;
+    ASSERT_TRUE(drw.FindUsedColor(0x00405060u, at));
+    EXPECT_EQ(at, 11u);
+    EXPECT_FALSE(drw.AddUsedColor(0x00102030u));
+
+    // The list holds 150 colours at most.
+    for (uint32_t c = 1; c < 200; ++c)
+        drw.AddUsedColor(c);
+    EXPECT_EQ(drw.UsedColors().size(), kDrwUsedColorsMax);
+    EXPECT_FALSE(drw.AddUsedColor(0x00FFFFFEu));
+    drw.ResetUsedColors();
+    EXPECT_EQ(drw.UsedColors().size(), 10u);
 }
 
 } // namespace

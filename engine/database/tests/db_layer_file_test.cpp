@@ -214,3 +214,49 @@ TEST_F(DbLayerFile, DamagedLayerStatesFailAndAddNothing)
         EXPECT_EQ(drw.Layers().LayerStates().Count(), before);
     }
 }
+
+TEST(DbLayerStatesInFile, StatesTravelWithTheDrawingAndNeverOutliveAClear)
+{
+    ZvDbDrawing source;
+    source.InitNew();
+    ZvDbLayer* cut = source.Layers().AddLayer(u"Cut");
+    ASSERT_NE(cut, nullptr);
+    ZvLayStates* state = source.Layers().NewLayerState();
+    state->id = source.NextId();
+    state->SetName(u"Cutting only");
+    state->entries.push_back({cut->id, false, true, true, 0x00112233u, 25});
+    state->entries.push_back({source.Layers().FirstLayer()->id, true, false, false, 0x80000007u, -3});
+
+    Bytes bytes(source.MeasureStream(nullptr, 0));
+    ASSERT_EQ(source.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+
+    // The target's own state belongs to the drawing it held before and goes with it.
+    ZvDbDrawing target;
+    target.InitNew();
+    target.Layers().NewLayerState()->id = target.NextId();
+    ASSERT_TRUE(target.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_EQ(target.Layers().LayerStates().Count(), 1u);
+    const ZvLayStates* read = target.Layers().FirstState();
+    EXPECT_EQ(read->id, state->id);
+    EXPECT_EQ(read->Name(), u"Cutting only");
+    ASSERT_EQ(read->entries.size(), 2u);
+    EXPECT_EQ(read->entries[0].layerId, cut->id);
+    EXPECT_FALSE(read->entries[0].on);
+    EXPECT_EQ(read->entries[0].lineweight, 25);
+
+    target.InitNew();
+    EXPECT_EQ(target.Layers().LayerStates().Count(), 0u);
+}
+
+TEST(DbLayerStatesInFile, NewDrawingsLayerZeroIsWhiteContinuousAndDefaultWeight)
+{
+    ZvDbDrawing drw;
+    drw.InitNew();
+    const ZvDbLayer* zero = drw.Layers().FirstLayer();
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->Name(), u"0");
+    EXPECT_EQ(zero->Color(), 0x80000007u);
+    EXPECT_EQ(zero->Lineweight(), -3);
+    ASSERT_NE(zero->Linetype(), nullptr);
+    EXPECT_EQ(zero->Linetype()->Name(), u"Continuous");
+}
