@@ -80,6 +80,7 @@ public:
     bool AllocXData(int32_t size);
     int32_t XDataSize() const { return static_cast<int32_t>(xdata.size()); }
     uint8_t* XData() { return xdata.empty() ? nullptr : xdata.data(); }
+    const uint8_t* XData() const { return xdata.empty() ? nullptr : xdata.data(); }
 
     ZvDbBlockTable& Blocks() { return blocks; }
     const ZvDbBlockTable& Blocks() const { return blocks; }
