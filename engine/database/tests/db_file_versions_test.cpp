@@ -1,10 +1,13 @@
 // Drawing files of every version the reader accepts, written field by field as that version holds
 // them: each header field is taken from the files that hold it, and files without it get the
-// value the older files stand for (or keep the drawing's present value).
+// value the older files stand for (or keep the drawing's present value). Brush fillings that a
+// file does not allow give way to the solid filling.
 #include "engine/base/yqstream.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_filling.h"
+#include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -514,4 +517,41 @@ TEST(DbFileVersions, EveryShorterFileOfASampleOfVersionsFails)
             ASSERT_FALSE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(length))) << length;
         }
     }
+}
+
+TEST(DbFileVersions, BrushFillingsGiveWayToSolidWhenTheFileDoesNotAllowThem)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing source;
+    source.InitNew();
+    source.brushFillsAllowed = true;
+    source.Fillings().ClearRecords();
+    source.Fillings().AddStandard();
+    auto* brush = static_cast<ZvDbFilling*>(source.Fillings().FindByName(u"Brush | Vertical hatch"));
+    ASSERT_NE(brush, nullptr);
+    source.Fillings().SetCurrent(brush);
+    CTestEnt* ent = AddTestEnt(*source.Blocks().FirstBlock(), 1.0, 1.0);
+    ASSERT_TRUE(ent->SetFilling(brush));
+    // The brush fillings stay in the table while the flag that allows them is off.
+    source.brushFillsAllowed = false;
+    Bytes bytes(source.MeasureStream(nullptr, 0));
+    ASSERT_EQ(source.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+
+    ZvDbDrawing drw;
+    ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ZvDbFillingTable& fills = drw.Fillings();
+    ASSERT_EQ(fills.Count(), 2u);
+    const ZvDbTableRecord* solid = fills.FirstRecord()->NextRecord();
+    EXPECT_EQ(fills.CurrentRecord(), solid);
+    EXPECT_EQ(drw.solidFillingIds[5], brush->id);
+    const ZvDbEntity* read = drw.Blocks().FirstBlock()->FirstEntity();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Filling(), solid);
+
+    // Allowed, they stay and the current one stays current.
+    source.brushFillsAllowed = true;
+    ASSERT_EQ(source.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+    ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(drw.Fillings().Count(), 8u);
+    EXPECT_EQ(drw.Fillings().CurrentRecord()->Name(), u"Brush | Vertical hatch");
 }
