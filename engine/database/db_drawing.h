@@ -236,6 +236,8 @@ public:
     // Never reads past size bytes.
     bool LoadFromMemory(const void* block, uint32_t size);
     bool InsertFile(std::u16string_view file, std::u16string& message, bool option1, bool option2, ProgressBox* box);
+    // Copies the live entities of the source's model space into this drawing's model space.
+    bool MergeModelSpace(const ZvDbDrawing& source, bool option1, bool option2);
     void InitNew();
     bool AfterLoad();
     bool UpdateAllBlocks();

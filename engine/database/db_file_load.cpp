@@ -179,17 +179,20 @@ bool ZvDbDrawing::InsertFile(std::u16string_view file, std::u16string& message, 
                              ProgressBox* box)
 {
     ZvDbDrawing temporary;
-    if (!temporary.Load(file, message, box))
-        return false;
+    return temporary.Load(file, message, box) && MergeModelSpace(temporary, option1, option2);
+}
+
+bool ZvDbDrawing::MergeModelSpace(const ZvDbDrawing& source, bool option1, bool option2)
+{
     ZvDbBlock* target = Blocks().FirstBlock();
-    const ZvDbBlock* source = temporary.Blocks().FirstBlock();
-    if (!target || !source)
+    const ZvDbBlock* from = source.Blocks().FirstBlock();
+    if (!target || !from)
         return false;
     // TODO: the two options go to ZvDbBlock::CopyEntitiesFrom, which comes with the editing
     // operations; until then the live entities are copied across as they are.
     static_cast<void>(option1);
     static_cast<void>(option2);
-    for (const ZvDbEntity* e = source->FirstEntity(); e; e = e->NextEntity())
+    for (const ZvDbEntity* e = from->FirstEntity(); e; e = e->NextEntity())
         if (!e->IsDeleted())
             e->CloneToDrawing(*target);
     return UpdateAllBlocks();
