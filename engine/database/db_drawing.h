@@ -237,6 +237,10 @@ public:
     ProgressBox* progressBox = nullptr;
 
     ZvDrwSettings settings;
+    // The drawing aids saved with the drawing; each record has this drawing as its owner.
+    ZvGrid grid;
+    ZvOsnap osnap;
+    ZvPtrack ptrack;
     ZvLimits limits;
     std::array<int32_t, kDrwUserValues> userInts{};
     std::array<double, kDrwUserValues> userReals{};
@@ -268,8 +272,7 @@ public:
     double jumpLineBaseY = 0.0;
     bool jumpLinePerLayer = false;
     bool extentsIncludeOffLayers = true;
-    // TODO: the two regeneration buffers, the needle plan, the grid, object-snap and
-    // polar-tracking records and the lent progress box join the drawing with their own
+    // TODO: the two regeneration buffers and the needle plan join the drawing with their own
     // subsystems.
 
 private:
