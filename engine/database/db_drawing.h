@@ -1,6 +1,6 @@
 // ZvDbDrawing: the document of the engine. It owns the nine symbol tables, hands out the
-// identifiers of everything inside it and keeps the current settings, display settings and
-// user values of one drawing.
+// identifiers of everything inside it and keeps the current settings, display settings,
+// user values and drawing aids of one drawing.
 #pragma once
 
 #include "engine/api/state/api_handles.h"
