@@ -7,7 +7,7 @@
 #include "engine/database/db_state.h"
 
 namespace {
-// Clears the record and fills what every drawing-aid report holds: the owner, and the focus
+// What every drawing-aid report holds in the record the firing cleared: the owner, and the focus
 // window only for a record that has an owner.
 void FillAidEvent(ZvEventPayload& p, const ZvDbDrawing* owner)
 {
