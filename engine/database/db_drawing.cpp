@@ -40,6 +40,10 @@ ZvDbDrawing::ZvDbDrawing()
       textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
       handleReg(this, ApiHandleKind::Drawing)
 {
+    grid.owner = this;
+    osnap.owner = this;
+    ptrack.owner = this;
+    limits.owner = this;
     ResetUsedColors();
 }
 

@@ -1,6 +1,6 @@
 // ZvDbDrawing: the document of the engine. It owns the nine symbol tables, hands out the
-// identifiers of everything inside it and keeps the current settings, display settings and
-// user values of one drawing.
+// identifiers of everything inside it and keeps the current settings, display settings,
+// user values and drawing aids of one drawing.
 #pragma once
 
 #include "engine/api/state/api_handles.h"
@@ -246,6 +246,10 @@ public:
     ProgressBox* progressBox = nullptr;
 
     ZvDrwSettings settings;
+    // The drawing aids saved with the drawing; each record has this drawing as its owner.
+    ZvGrid grid;
+    ZvOsnap osnap;
+    ZvPtrack ptrack;
     ZvLimits limits;
     std::array<int32_t, kDrwUserValues> userInts{};
     std::array<double, kDrwUserValues> userReals{};
@@ -277,8 +281,7 @@ public:
     double jumpLineBaseY = 0.0;
     bool jumpLinePerLayer = false;
     bool extentsIncludeOffLayers = true;
-    // TODO: the two regeneration buffers, the needle plan, the grid, object-snap and
-    // polar-tracking records and the lent progress box join the drawing with their own
+    // TODO: the two regeneration buffers and the needle plan join the drawing with their own
     // subsystems.
 
 private:

@@ -22,7 +22,6 @@ inline constexpr int32_t kFurtherColourVersion = 102;
 inline constexpr int32_t kResolutionVersion = 104;
 inline constexpr int32_t kFurtherRealVersion = 108;
 inline constexpr int32_t kBrushFillVersion = 110;
-inline constexpr int32_t kGridVersion = 115;
 inline constexpr int32_t kExplodeVersion = 116;
 inline constexpr int32_t kGripsVersion = 117;
 inline constexpr int32_t kSelectInsideVersion = 119;
@@ -33,9 +32,7 @@ inline constexpr int32_t kMarkersVersion = 125;
 inline constexpr int32_t kEmulatorVersion = 130;
 inline constexpr int32_t kBarcodeSolidVersion = 132;
 inline constexpr int32_t kBlockRefGripsVersion = 134;
-inline constexpr int32_t kOsnapVersion = 137;
 inline constexpr int32_t kJumpLineVersion = 141;
-inline constexpr int32_t kLimitsVersion = 142;
 inline constexpr int32_t kJumpLineLayerVersion = 143;
 inline constexpr int32_t kExtOffLayerVersion = 145;
 inline constexpr int32_t kOldSettingsBytes = 230;
@@ -54,17 +51,6 @@ inline constexpr int32_t kTextResolutionLast = 10;
 inline constexpr int32_t kSplineResolutionFirst = 3;
 inline constexpr int32_t kSplineResolutionLast = 50;
 inline constexpr double kMinPixelSizeLow = 1e-6;
-
-// The drawing aids the file keeps besides the limits; the drawing holds no grid, object-snap or
-// polar-tracking record yet, so the writer stores their reset states and the reader checks and
-// drops what it finds.
-// TODO: the grid, object-snap and polar-tracking records take these values when they join.
-inline constexpr int32_t kGridBoldDefault = 10;
-inline constexpr uint32_t kGridColour = 0x402020;
-inline constexpr uint32_t kGridColour2 = 0x402084;
-inline constexpr double kPtrackAngleDefault = 0.7853981633974483; // 45 degrees
-inline constexpr uint32_t kLimitsColour = 0x202020;
-inline constexpr uint32_t kLimitsColour2 = 0xDCDCDC;
 
 bool ReadBool(CYqStream& stream)
 {
@@ -156,34 +142,7 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
     for (const bool on : {s.selectByLayer, s.selectInsidePolygons, s.selectInsideFilledPolygons, s.selectInsideImages})
         WriteBool(stream, on);
 
-    // Grid: not shown, no snap, origin 0, 0, step 1, 1, bold every 10, colours, not dotted.
-    WriteBool(stream, false);
-    WriteBool(stream, false);
-    for (const double v : {0.0, 0.0, 1.0, 1.0})
-        stream.WriteDouble(v);
-    stream.WriteI16(kGridBoldDefault);
-    stream.WriteI16(kGridBoldDefault);
-    stream.WriteU32(kGridColour);
-    stream.WriteU32(kGridColour2);
-    WriteBool(stream, false);
-    WriteBool(stream, false);
-    // Object snap and polar tracking in their reset states.
-    stream.WriteI32(0);
-    WriteBool(stream, false);
-    WriteBool(stream, false);
-    stream.WriteDouble(kPtrackAngleDefault);
-    WriteBool(stream, false);
-    WriteBool(stream, false);
-    stream.WriteDouble(0.0);
-    WriteBool(stream, false);
-    stream.WriteI8(0);
-    // Limits.
-    WriteBool(stream, drw.limits.on);
-    WriteBool(stream, false);
-    for (const double v : drw.limits.rect)
-        stream.WriteDouble(v);
-    stream.WriteU32(kLimitsColour);
-    stream.WriteU32(kLimitsColour2);
+    dbWriteZvdAids(stream, drw);
 
     stream.WriteDouble(drw.minPixelSize);
     for (const double v : drw.maxView)
@@ -393,40 +352,7 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
         s.selectInsideFilledPolygons = ReadBool(stream);
         s.selectInsideImages = ReadBool(stream);
     }
-    if (version >= kGridVersion) {
-        ReadBool(stream);
-        ReadBool(stream);
-        for (int i = 0; i < 4; ++i)
-            stream.ReadDouble();
-        stream.ReadI16();
-        stream.ReadI16();
-        stream.ReadU32();
-        stream.ReadU32();
-        ReadBool(stream);
-        ReadBool(stream);
-    }
-    if (version >= kOsnapVersion) {
-        stream.ReadI32();
-        ReadBool(stream);
-        ReadBool(stream);
-        stream.ReadDouble();
-        ReadBool(stream);
-        ReadBool(stream);
-        stream.ReadDouble();
-        ReadBool(stream);
-        const int8_t angles = stream.ReadI8();
-        for (int8_t i = 0; i < angles && !stream.Error(); ++i)
-            stream.ReadDouble();
-    }
-    if (version >= kLimitsVersion) {
-        drw.limits.on = ReadBool(stream);
-        ReadBool(stream);
-        drw.limits.rect = ReadOrdered(stream);
-        stream.ReadU32();
-        stream.ReadU32();
-    } else {
-        drw.limits = ZvLimits{};
-    }
+    dbReadZvdAids(stream, drw);
     if (version >= kMaxViewVersion) {
         const double minPixel = stream.ReadDouble();
         if (minPixel > kMinPixelSizeLow)

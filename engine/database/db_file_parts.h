@@ -9,6 +9,9 @@ class ZvDbDrawing;
 
 void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
 void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
+// The grid, object-snap, polar-tracking and limits fields of the header.
+void dbWriteZvdAids(CYqStream& stream, const ZvDbDrawing& drw);
+void dbReadZvdAids(CYqStream& stream, ZvDbDrawing& drw);
 bool dbWriteZvdTables(CYqStream& stream, ZvDbDrawing& drw);
 bool dbReadZvdTables(CYqStream& stream, ZvDbDrawing& drw);
 // "None" (current) and "solid": a new drawing's fillings, and those of files before 106.

@@ -2,9 +2,10 @@
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
 // serial counter of records, the standing answer to the block-redefinition question, the
 // entity classes by type code with their restorers of undone properties, and the explode
-// switches.
+// switches, and the working copies of the drawing-aid dialogs.
 #pragma once
 
+#include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file.h"
@@ -61,6 +62,12 @@ struct DbState {
     // The needle plan's file section and the import and export plug-ins of the drawing file.
     DbNeedlePlanIo needlePlanIo;
     DbFilePlugins filePlugins;
+    // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its
+    // dialog opens and takes the values back when it is confirmed (ZvGrid::LoadDefaults,
+    // ZvOsnap::LoadDefaults).
+    ZvGrid gridWork;
+    ZvOsnap osnapWork;
+    ZvPtrack ptrackWork;
 };
 
 DbState& dbState();

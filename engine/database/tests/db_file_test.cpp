@@ -95,6 +95,18 @@ protected:
         drw.settings.arcResolution = 256;
         drw.emulatorSpeed = 80.0;
         drw.jumpLinePerLayer = true;
+        drw.grid.SetStepX(2.5);
+        drw.grid.SetBoldY(20);
+        drw.grid.SetShown(true);
+        drw.osnap.running = true;
+        drw.osnap.SetEndpoint(true);
+        drw.ptrack.SetOn(true);
+        drw.ptrack.SetStep(0.5);
+        drw.ptrack.extraOn = true;
+        drw.ptrack.AddAngle(1.25);
+        drw.ptrack.AddAngle(0.75);
+        drw.limits.SetRect({-10, -20, 30, 40});
+        drw.limits.colorModel = 0x0000FF;
         ASSERT_NE(drw.Layers().AddLayer(u"Walls"), nullptr);
         // The reader gives layers the priorities 10, 20, 30 ... in file order.
         int32_t priority = 0;
@@ -575,4 +587,54 @@ TEST_F(DbFile, BlocksAreMadeFromADrawingFile)
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->Name(), u"Part");
     EXPECT_EQ(part->CountLiveEntities(), 1);
+}
+
+TEST_F(DbFile, DrawingAidsSaveAndLoadBack)
+{
+    ZvDbDrawing first;
+    Fill(first);
+    const Bytes bytes = ToMemory(first);
+    ZvDbDrawing second;
+    second.InitNew();
+    ASSERT_TRUE(second.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(second.grid.stepX, 2.5);
+    EXPECT_EQ(second.grid.boldY, 20);
+    EXPECT_TRUE(second.grid.shown);
+    EXPECT_EQ(second.grid.owner, &second);
+    EXPECT_TRUE(second.osnap.running);
+    EXPECT_EQ(second.osnap.modes, kOsnapEndpoint);
+    EXPECT_TRUE(second.ptrack.on && second.ptrack.extraOn);
+    EXPECT_EQ(second.ptrack.step, 0.5);
+    ASSERT_EQ(second.ptrack.extraCount, 2);
+    EXPECT_EQ(second.ptrack.extra[0], 0.75);
+    EXPECT_EQ(second.ptrack.angleCount, first.ptrack.angleCount);
+    EXPECT_EQ(second.limits.rect, (std::array<double, 4>{-10, -20, 30, 40}));
+    EXPECT_TRUE(second.limits.on);
+    EXPECT_EQ(second.limits.colorModel, 0x0000FFu);
+    EXPECT_EQ(ToMemory(second), bytes);
+}
+
+TEST(DbFileOld, FilesBeforeTheDrawingAidsGiveTheirResetValues)
+{
+    const Bytes bytes = OldEmptyFile(100);
+    ZvDbDrawing drw;
+    drw.InitNew();
+    drw.grid.SetStepX(3.0);
+    drw.grid.SetShown(true);
+    drw.osnap.running = true;
+    drw.osnap.modes = kOsnapAll;
+    drw.ptrack.SetStep(0.5);
+    drw.ptrack.AddAngle(1.0);
+    drw.limits.SetRect({1, 2, 3, 4});
+    drw.limits.snap = true;
+    ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(drw.grid.stepX, 1.0);
+    EXPECT_FALSE(drw.grid.shown);
+    EXPECT_FALSE(drw.osnap.running);
+    EXPECT_EQ(drw.osnap.modes, 0);
+    EXPECT_EQ(drw.ptrack.step, 0.7853981633974483);
+    EXPECT_EQ(drw.ptrack.extraCount, 0);
+    EXPECT_EQ(drw.ptrack.angleCount, 8);
+    EXPECT_EQ(drw.limits.rect, (std::array<double, 4>{0, 0, 100, 100}));
+    EXPECT_FALSE(drw.limits.on || drw.limits.snap);
 }

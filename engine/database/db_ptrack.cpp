@@ -1,0 +1,147 @@
+// The polar-tracking record: its switches and step, the extra angles, the sorted list of tracking
+// angles and the tracking lines.
+#include "engine/database/db_aids.h"
+
+#include "engine/geometry/ge_tolerances.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace {
+inline constexpr double kFullTurn = 2.0 * kGePi;
+
+// Ascending, with anything that is no number last, so that the order is sound whatever the values.
+void SortAngles(std::span<double> angles)
+{
+    std::sort(angles.begin(), angles.end(), [](double a, double b) {
+        if (std::isnan(a))
+            return false;
+        return std::isnan(b) || a < b;
+    });
+}
+
+// The count of a list held within its capacity, whatever was stored in it.
+int32_t Held(int32_t count, int32_t capacity)
+{
+    return std::clamp(count, 0, capacity);
+}
+} // namespace
+
+void ZvPtrack::Init()
+{
+    on = false;
+    step = kPtrackStepDefault;
+    extraOn = false;
+    extraCount = 0;
+    relative = false;
+    distOn = false;
+    distStep = 1.0;
+    lineShown = false;
+    lineStart = lineEnd = {};
+    previousHeld = false;
+    previousStart = previousEnd = {};
+    BuildAngleList();
+}
+
+void ZvPtrack::SetOn(bool onNow)
+{
+    const bool changed = on != onNow;
+    on = onNow;
+    if (!onNow) {
+        previousHeld = false;
+        previousStart = previousEnd = {};
+    }
+    if (changed)
+        FireChanged();
+}
+
+bool ZvPtrack::SetStep(double angle)
+{
+    if (!(angle > kPtrackStepLow && angle < kPtrackStepHigh))
+        return false;
+    step = angle;
+    return true;
+}
+
+void ZvPtrack::SetDistStep(double distance)
+{
+    if (!(distance >= 0.0))
+        return;
+    distStep = distance;
+    if (distance == 0.0)
+        distOn = false;
+}
+
+bool ZvPtrack::AddAngle(double angle, int32_t* reason)
+{
+    const int32_t count = Held(extraCount, kPtrackExtraMax);
+    if (count >= kPtrackExtraMax) {
+        if (reason)
+            *reason = kPtrackAnglesFull;
+        return false;
+    }
+    const auto held = std::span(extra).first(static_cast<size_t>(count));
+    if (std::find(held.begin(), held.end(), angle) != held.end()) {
+        if (reason)
+            *reason = kPtrackAngleExists;
+        return false;
+    }
+    extra[static_cast<size_t>(count)] = angle;
+    extraCount = count + 1;
+    SortAngles(std::span(extra).first(static_cast<size_t>(extraCount)));
+    BuildAngleList();
+    return true;
+}
+
+bool ZvPtrack::RemoveAngle(int32_t index)
+{
+    const int32_t count = Held(extraCount, kPtrackExtraMax);
+    if (index < 0 || index >= count)
+        return false;
+    std::copy(extra.begin() + index + 1, extra.begin() + count, extra.begin() + index);
+    extraCount = count - 1;
+    return true;
+}
+
+void ZvPtrack::BuildAngleList()
+{
+    // The count bound also ends the walk for a step that was stored around the setter's check.
+    int32_t count = 0;
+    for (double a = 0.0; a < kFullTurn && count < kPtrackAnglesMax; a += step)
+        angles[static_cast<size_t>(count++)] = a;
+    const auto multiples = std::span(angles).first(static_cast<size_t>(count));
+    if (extraOn) {
+        for (const double a : std::span(extra).first(static_cast<size_t>(Held(extraCount, kPtrackExtraMax)))) {
+            if (count >= kPtrackAnglesMax)
+                break;
+            if (std::find(multiples.begin(), multiples.end(), a) == multiples.end())
+                angles[static_cast<size_t>(count++)] = a;
+        }
+    }
+    angleCount = count;
+    SortAngles(std::span(angles).first(static_cast<size_t>(count)));
+}
+
+void ZvPtrack::SetTrackLine(const CGePoint& start, const CGePoint& end)
+{
+    lineStart = start;
+    lineEnd = end;
+    lineShown = true;
+}
+
+void ZvPtrack::SetTrackLine()
+{
+    previousStart = lineStart;
+    previousEnd = lineEnd;
+    previousHeld = true;
+    lineStart = lineEnd = {};
+    lineShown = false;
+}
+
+bool ZvPtrack::GetTrackLine(CGePoint& start, CGePoint& end) const
+{
+    start = lineStart;
+    end = lineEnd;
+    return lineShown;
+}
