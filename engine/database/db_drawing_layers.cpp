@@ -2,18 +2,22 @@
 // the current layer and the space the drawing shows.
 #include "engine/database/db_drawing.h"
 
+#include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
-
-namespace {
-inline constexpr int32_t kLayersEventKind = 303; // CAD_EVENT_LAYERS
-} // namespace
 
 void ZvDbDrawing::OnLayersChanged(int32_t propId)
 {
-    // TODO: the host's CAD_EVENT_LAYERS procedure is called first (the drawing, and the property
-    // id as its first integer when there is one) once host events exist.
+    {
+        ZvEventFiring firing(kEventLayers);
+        if (firing.Active()) {
+            firing.Payload().drawing = Handle();
+            firing.Payload().ints[0] = propId;
+        }
+        firing.Fire();
+    }
+    // The engine's layer-order window hears of it whether or not the host did.
     if (const auto notify = dbState().layerOrderNotify)
-        notify(*this, kLayersEventKind, propId);
+        notify(*this, kEventLayers, propId);
 }
 
 uint32_t ZvDbDrawing::ForegroundRgb() const

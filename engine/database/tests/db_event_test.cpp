@@ -374,6 +374,22 @@ TEST_F(DbEvents, LoadedReportsTheDrawing)
     EXPECT_FALSE(drw.modified);
 }
 
+TEST_F(DbEvents, LayerChangesReachTheHostWithTheDrawingAndTheProperty)
+{
+    Listen(kEventLayers);
+    cut->FireChanged(kLayerPropLocked);
+    drw.Layers().FireLayersChanged();
+    ASSERT_EQ(Seen().size(), 2u);
+    EXPECT_EQ(Seen()[0].payload.drawing, drw.Handle());
+    EXPECT_EQ(Seen()[0].payload.ints[0], kLayerPropLocked);
+    EXPECT_EQ(Seen()[1].payload.drawing, drw.Handle());
+    EXPECT_EQ(Seen()[1].payload.ints[0], 0);
+
+    dbEventState().enabled = false;
+    cut->FireChanged(kLayerPropLocked);
+    EXPECT_EQ(Seen().size(), 2u);
+}
+
 TEST_F(DbEvents, LanguageDefaultsRaiseTheAddStrEventWhenRegisteredAndEnabled)
 {
     yqLangAddDefaults();
