@@ -51,13 +51,15 @@ bool IsLayoutKind(const ZvDbBlock& block)
     return block.IsModelSpace() || block.IsPaperLayout();
 }
 
-// One layout record; false (with the stream failed) when its block is missing.
-bool ReadOldLayout(CYqStream& stream, ZvDbDrawing& drw)
+// One layout record; false (with the stream failed) when its block is missing. A paper layout
+// takes the next of the layout numbers counted in `layoutNumber`.
+bool ReadOldLayout(CYqStream& stream, ZvDbDrawing& drw, int32_t& layoutNumber)
 {
     const int32_t version = stream.FileVersion();
     const uint64_t layoutId = ReadId(stream);
     std::u16string text;
-    stream.ReadString(text, kOldNameCapacity);
+    std::u16string name;
+    stream.ReadString(name, kOldNameCapacity);
     stream.ReadString(text, kOldDescriptionCapacity);
     const uint32_t flags = stream.ReadU32();
     if (version >= kOldLayoutExtraVersion) {
@@ -117,10 +119,16 @@ bool ReadOldLayout(CYqStream& stream, ZvDbDrawing& drw)
     const uint8_t reals = stream.ReadU8();
     SkipDoubles(stream, reals);
     if (version >= kOldPageVersion && block->IsPaperLayout()) {
-        // TODO: the paper layout's page takes over caption, units, print parameters and paper
-        // of the old page once pages copy themselves; the record is read and dropped.
-        ZvDbPage page(true);
-        page.Load(stream);
+        // The layout's own page record: its paper, origin and print parameters, with the
+        // layout's name as caption and the units the new pages know.
+        ZvDbPage old(true);
+        if (!old.Load(stream))
+            return false;
+        old.SetCaption(name);
+        old.SetUnits(old.Units() == kPageUnitsInches ? kPageUnitsInches : kPageUnitsMillimetres);
+        old.SetLayoutNumber(layoutNumber++);
+        if (ZvDbPage* page = block->Page())
+            *page = old;
     }
     return !stream.Error();
 }
@@ -232,8 +240,9 @@ bool dbReadOldLayouts(CYqStream& stream, ZvDbDrawing& drw)
         stream.SetError();
         return false;
     }
+    int32_t layoutNumber = 1;
     for (int32_t i = 0; i < n; ++i)
-        if (!ReadOldLayout(stream, drw))
+        if (!ReadOldLayout(stream, drw, layoutNumber))
             return false;
     const uint64_t visible = ReadId(stream);
     if (stream.Error())

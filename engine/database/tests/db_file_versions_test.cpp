@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_filling.h"
+#include "engine/database/db_page.h"
 #include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
@@ -351,8 +352,9 @@ void WriteId(CYqStream& s, uint64_t id, int32_t version, bool oldWidths)
 }
 
 // An empty drawing file of the version: the header with every field the version holds, empty
-// tables, no blocks, and the closing sections of that version.
-Bytes FileOfVersion(int32_t version, bool oldWidths)
+// tables, no blocks (or what `blocks` writes in place of the blocks and layouts), and the closing
+// sections of that version.
+Bytes FileOfVersion(int32_t version, bool oldWidths, const std::function<void(CYqStream&)>& blocks = {})
 {
     Bytes bytes(1 << 14);
     CYqStream s;
@@ -389,13 +391,17 @@ Bytes FileOfVersion(int32_t version, bool oldWidths)
     if (version >= 106)
         emptyTable(); // fillings
 
-    s.WriteI32(0); // entities
-    s.WriteI32(0); // blocks
-    if (version >= kZvdNewFirstVersion) {
-        WriteId(s, 0, version, oldWidths); // no current layout
+    if (blocks) {
+        blocks(s);
     } else {
-        s.WriteI32(0); // no old layouts
-        WriteId(s, 0, version, oldWidths);
+        s.WriteI32(0); // entities
+        s.WriteI32(0); // blocks
+        if (version >= kZvdNewFirstVersion) {
+            WriteId(s, 0, version, oldWidths); // no current layout
+        } else {
+            s.WriteI32(0); // no old layouts
+            WriteId(s, 0, version, oldWidths);
+        }
     }
     if (version >= 101) {
         s.WriteI32(0);
@@ -554,4 +560,124 @@ TEST(DbFileVersions, BrushFillingsGiveWayToSolidWhenTheFileDoesNotAllowThem)
     ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_EQ(drw.Fillings().Count(), 8u);
     EXPECT_EQ(drw.Fillings().CurrentRecord()->Name(), u"Brush | Vertical hatch");
+}
+
+namespace {
+
+// A block record of a version-64 file, without entities.
+void WriteOldBlock(CYqStream& s, uint64_t id, std::u16string_view name, uint8_t kind)
+{
+    s.WriteU64(id);
+    s.WriteString(name);
+    s.WriteString(u"");
+    s.WriteU32(0);
+    for (int i = 0; i < 5; ++i)
+        s.WriteI32(0);
+    for (int i = 0; i < 5; ++i)
+        s.WriteDouble(0.0);
+    s.WriteU8(kind);
+    s.WriteDouble(0.0);
+    s.WriteDouble(0.0);
+    s.WriteDouble(0.0);
+    s.WriteU8(4);
+    s.WriteI32(0);
+}
+
+// A layout record of a version-64 file for the block, with its view; a paper layout's record
+// ends with its page.
+void WriteOldLayout(CYqStream& s, uint64_t id, std::u16string_view name, uint64_t blockId, bool paper)
+{
+    s.WriteU64(id);
+    s.WriteString(name);
+    s.WriteString(u"about it");
+    s.WriteU32(0);
+    for (int i = 0; i < 5; ++i)
+        s.WriteI32(i);
+    for (int i = 0; i < 5; ++i)
+        s.WriteDouble(i);
+    s.WriteU64(blockId);
+    for (const double v : {400.0, 300.0, -10.0, -20.0})
+        s.WriteDouble(v);
+    s.WriteU8(0);
+    for (int i = 0; i < 4; ++i)
+        s.WriteDouble(0.0);
+    s.WriteU8(0);
+    s.WriteU8(0);
+    for (int i = 0; i < 6; ++i)
+        s.WriteDouble(0.0);
+    s.WriteU8(0);
+    s.WriteU8(0);
+    s.WriteI32(0);
+    for (int i = 0; i < 4; ++i)
+        s.WriteU8(0);
+    s.WriteDouble(0.0);
+    s.WriteU8(0);
+    s.WriteU8(2); // two dropped reals
+    s.WriteDouble(1.0);
+    s.WriteDouble(2.0);
+    if (!paper)
+        return;
+    s.WriteU8(1); // inches
+    s.WriteU16(1);
+    s.WriteDouble(297.0);
+    s.WriteDouble(420.0);
+    s.WriteU8(CAD_PAPER_LANDSCAPE);
+    s.WriteDouble(5.0); // origin
+    s.WriteDouble(6.0);
+    s.WriteU8(0);
+    for (int i = 0; i < 4; ++i)
+        s.WriteDouble(0.0);
+    s.WriteDouble(0.0);
+    s.WriteDouble(0.0);
+    s.WriteDouble(1.0);
+    s.WriteU8(0);
+    s.WriteU16(3); // copies
+}
+
+} // namespace
+
+TEST(DbFileVersions, OldLayoutsGiveTheirBlocksViewsAndPaperLayoutsTheirPages)
+{
+    const std::u16string longName(70, u'L');
+    const Bytes bytes = FileOfVersion(64, false, [&](CYqStream& s) {
+        s.WriteI32(0);
+        s.WriteI32(3);
+        WriteOldBlock(s, 1, u"*Model", 1);
+        WriteOldBlock(s, 2, u"*Paper", 2);
+        WriteOldBlock(s, 3, u"*Unused", 2); // no layout names it: it goes
+        s.WriteI32(2);
+        WriteOldLayout(s, 100, u"Model", 1, false);
+        WriteOldLayout(s, 200, longName, 2, true);
+        s.WriteU64(200); // the visible layout
+    });
+    ZvDbDrawing drw;
+    ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_EQ(drw.Blocks().Count(), 2u);
+    ZvDbBlock* paper = drw.VisibleBlock();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_TRUE(paper->IsPaperLayout());
+    EXPECT_EQ(paper->view.left, -10.0);
+    EXPECT_EQ(paper->view.top, 300.0);
+    const ZvDbPage* page = paper->Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Caption(), longName.substr(0, kPageCaptionUnits - 1));
+    EXPECT_EQ(page->Units(), kPageUnitsInches);
+    EXPECT_EQ(page->Paper().width, 297.0);
+    EXPECT_EQ(page->Paper().orientation, CAD_PAPER_LANDSCAPE);
+    EXPECT_EQ(page->OriginX(), 5.0);
+    EXPECT_EQ(page->PrintParams().copies, 3);
+    EXPECT_EQ(page->LayoutNumber(), 1);
+    EXPECT_EQ(drw.Blocks().FirstBlock()->view.right, 400.0);
+
+    // A layout naming a block the file lacks fails the load.
+    const Bytes missing = FileOfVersion(64, false, [&](CYqStream& s) {
+        s.WriteI32(0);
+        s.WriteI32(1);
+        WriteOldBlock(s, 1, u"*Model", 1);
+        s.WriteI32(1);
+        WriteOldLayout(s, 100, u"Model", 9, false);
+        s.WriteU64(100);
+    });
+    ZvDbDrawing failed;
+    EXPECT_FALSE(failed.LoadFromMemory(missing.data(), static_cast<uint32_t>(missing.size())));
 }
