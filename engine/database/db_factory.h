@@ -54,8 +54,8 @@ struct DbEntityClass {
 DbEntityClass dbSetEntityClass(uint16_t typeCode, const DbEntityClass& entityClass);
 // The class registered for a code, or null.
 const DbEntityClass* dbFindEntityClass(uint16_t typeCode);
-// The maker of host-defined entities; returns the one set before.
-// TODO: the host-defined custom entity sets it when it joins with the native file.
+// The maker of host-defined entities; returns the one set before. The drawing-file reader sets
+// it while it reads (DbCustomEntitiesScope).
 DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker);
 
 // How an explode makes its pieces: the polyline, line, arc and circle classes fill it in. Each
