@@ -355,6 +355,24 @@ TEST_F(DbFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(drw.Save(nullptr, Path("x.dxf"), {}, 0));
 }
 
+#ifndef _WIN32
+TEST_F(DbFile, SaveThatRunsOutOfSpaceLeavesTheOldFileWhole)
+{
+    ZvDbDrawing drw;
+    Fill(drw);
+    const std::u16string target = Path("full.zvd");
+    ASSERT_TRUE(drw.Save(nullptr, target, {}, 0));
+    const Bytes old = ReadFile(folder / "full.zvd");
+    // The temporary file opens, but every byte written to it fails: a full disk.
+    fs::create_symlink("/dev/full", folder / "full.zvd.~zvd");
+    drw.modified = true;
+    EXPECT_FALSE(drw.Save(nullptr, target, {}, 0));
+    EXPECT_TRUE(drw.modified);
+    EXPECT_EQ(ReadFile(folder / "full.zvd"), old);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "full.zvd.~zvd")));
+}
+#endif
+
 TEST_F(DbFile, SavedFileReplacesAnOlderOneAndLeavesNoTemporaryFile)
 {
     ZvDbDrawing drw;
