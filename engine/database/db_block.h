@@ -97,6 +97,9 @@ public:
     void RotateAll(const CGePoint& base, double angle);
     // Updates every entity and recomputes the extents from the visible ones.
     void Update();
+    // Updates the live entities, except block and image references, clipping rectangles and
+    // entities on a layer that is off; the extents stay as they are.
+    void UpdateEntities();
     // Recomputes the extents from the visible live entities as they are, and reports them.
     void UpdateExtents();
     // The joined extents of the selected live entities; false when they are all zero.

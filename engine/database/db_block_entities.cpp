@@ -4,6 +4,8 @@
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory_codes.h"
+#include "engine/database/db_layer.h"
 
 #include <algorithm>
 
@@ -123,6 +125,18 @@ void ZvDbBlock::Update()
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
         e->Update();
     UpdateExtents();
+}
+
+void ZvDbBlock::UpdateEntities()
+{
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        const uint16_t code = e->TypeCode();
+        if (e->IsDeleted() || code == kEntTypeBlockRef || code == kEntTypeImageRef || code == kEntTypeClipRect)
+            continue;
+        if (e->Layer() && !e->Layer()->IsVisible())
+            continue;
+        e->Update();
+    }
 }
 
 void ZvDbBlock::UpdateExtents()

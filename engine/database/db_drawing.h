@@ -39,6 +39,7 @@ inline constexpr int32_t kDrwExplodeLinesCirclesArcs = 3;
 
 class CYqStream;
 class ProgressBox;
+struct DbFixedSection;
 class ZvDbEntity;
 
 // Colours by layer resolve through the drawing's current layer.
@@ -242,6 +243,12 @@ public:
     bool AfterLoad();
     bool UpdateAllBlocks();
     void RebindFonts();
+    // The fixed section of the file; the writer always writes a fresh record.
+    static void WriteFixedSection(CYqStream& stream, const DbFixedSection& record);
+    static bool ReadFixedSection(CYqStream& stream, DbFixedSection& record);
+    // Files up to version 64: the block whose layout handle is the identifier (model space or a
+    // paper layout) becomes the visible block; false when none has it.
+    bool SetVisibleLayoutById(uint64_t layoutId);
     // The progress box lent for one save or load, or null.
     ProgressBox* progressBox = nullptr;
 

@@ -136,7 +136,7 @@ bool ZvDbDrawing::WriteStream(CYqStream& stream, std::span<const uint8_t> previe
     stream.WriteI32(0);
     DbFixedSection fixed;
     dbFixedSectionInit(fixed);
-    dbWriteFixedSection(stream, fixed);
+    WriteFixedSection(stream, fixed);
     ndlSavePlan(stream, *this);
     return !stream.Error();
 }
@@ -169,7 +169,7 @@ bool ZvDbDrawing::ReadStream(std::u16string& message, CYqStream& stream)
     }
     if (version >= kFixedSectionVersion) {
         DbFixedSection fixed;
-        dbReadFixedSection(stream, fixed);
+        ReadFixedSection(stream, fixed);
     }
     if (version >= kNeedlePlanVersion && !stream.Error())
         ndlLoadPlan(stream, *this);

@@ -48,8 +48,6 @@ struct DbFixedSection {
     double real = 10.0;
 };
 void dbFixedSectionInit(DbFixedSection& record);
-void dbWriteFixedSection(CYqStream& stream, const DbFixedSection& record);
-bool dbReadFixedSection(CYqStream& stream, DbFixedSection& record);
 
 // Old sections, read and dropped.
 bool dbSkipIdList(CYqStream& stream);
@@ -82,3 +80,5 @@ DbFilePlugins dbSetFilePlugins(const DbFilePlugins& plugins);
 
 // Acts on the drawing's progress box: 0 and 1 show the text, 2 sets the range 0 .. value, 3 steps.
 void dbProgressCallback(int32_t mode, ZvDbDrawing& drawing, int32_t value, std::u16string_view text);
+// The progress callback handed to import and export plug-ins: the same, without a text.
+void dbPluginProgress(int32_t mode, int32_t value, ZvDbDrawing& drawing);

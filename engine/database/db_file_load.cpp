@@ -253,11 +253,11 @@ bool ZvDbDrawing::AfterLoad()
     // block or boundary again are deleted here when those classes exist.
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
-        b->Update();
+        b->UpdateEntities();
         if (b->IsOrdinary() && !table.CurrentBlock() && !b->IsDeleted())
             table.SetCurrent(b);
     }
-    table.UpdateAll();
+    UpdateAll();
     RemoveEmptyBlocks();
     RebuildUsedColors();
     RecomputeIdCounter(0);

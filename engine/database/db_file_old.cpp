@@ -247,11 +247,18 @@ bool dbReadOldLayouts(CYqStream& stream, ZvDbDrawing& drw)
     const uint64_t visible = ReadId(stream);
     if (stream.Error())
         return false;
-    for (ZvDbBlock* b = blocks.FirstBlock(); b; b = static_cast<ZvDbBlock*>(b->NextRecord()))
-        if ((b == blocks.FirstBlock() || IsLayoutKind(*b)) && b->layoutHandle == visible) {
-            drw.SetVisibleBlock(b, false);
-            break;
-        }
+    drw.SetVisibleLayoutById(visible);
     blocks.PurgeDeleted();
     return true;
+}
+
+bool ZvDbDrawing::SetVisibleLayoutById(uint64_t layoutId)
+{
+    ZvDbBlockTable& table = Blocks();
+    for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock())
+        if ((b == table.FirstBlock() || IsLayoutKind(*b)) && b->layoutHandle == layoutId) {
+            SetVisibleBlock(b, false);
+            return true;
+        }
+    return false;
 }

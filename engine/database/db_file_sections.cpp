@@ -72,7 +72,7 @@ void dbFixedSectionInit(DbFixedSection& record)
     record.colours.fill(kFixedColour);
 }
 
-void dbWriteFixedSection(CYqStream& stream, const DbFixedSection& record)
+void ZvDbDrawing::WriteFixedSection(CYqStream& stream, const DbFixedSection& record)
 {
     stream.WriteU8(record.flag);
     const uint16_t count = std::min<uint16_t>(record.count, kZvdFixedEntries);
@@ -85,7 +85,7 @@ void dbWriteFixedSection(CYqStream& stream, const DbFixedSection& record)
     stream.WriteDouble(record.real);
 }
 
-bool dbReadFixedSection(CYqStream& stream, DbFixedSection& record)
+bool ZvDbDrawing::ReadFixedSection(CYqStream& stream, DbFixedSection& record)
 {
     dbFixedSectionInit(record);
     record.flag = stream.ReadU8();
@@ -197,4 +197,9 @@ void dbProgressCallback(int32_t mode, ZvDbDrawing& drawing, int32_t value, std::
     default:
         break;
     }
+}
+
+void dbPluginProgress(int32_t mode, int32_t value, ZvDbDrawing& drawing)
+{
+    dbProgressCallback(mode, drawing, value, {});
 }

@@ -173,6 +173,26 @@ TEST_F(DbPasses, UpdateAllUpdatesBlockReferencesAfterEverythingElse)
     EXPECT_EQ(ref->updates, 1);
 }
 
+TEST_F(DbPasses, UpdatingABlocksEntitiesLeavesReferencesDeletedAndHiddenOnesAlone)
+{
+    ZvDbLayer* hidden = drw.Layers().AddLayer(u"Hidden");
+    ASSERT_NE(hidden, nullptr);
+    hidden->SetVisible(false);
+    FactEnt* line = New(kEntTypeLine);
+    FactEnt* ref = Ref(*model, *bolt);
+    FactEnt* image = New(kEntTypeImageRef);
+    FactEnt* deleted = New(kEntTypeLine);
+    deleted->SetDeleted(true);
+    FactEnt* onHidden = New(kEntTypeLine);
+    ASSERT_TRUE(onHidden->SetLayer(hidden));
+    for (FactEnt* e : {line, ref, image, deleted, onHidden})
+        e->updates = 0;
+    model->UpdateEntities();
+    EXPECT_EQ(line->updates, 1);
+    for (const FactEnt* e : {ref, image, deleted, onHidden})
+        EXPECT_EQ(e->updates, 0);
+}
+
 TEST_F(DbPasses, ImageReferencesOfChangedImagesAreUpdatedAndTheMarksCleared)
 {
     ZvDbImage* changed = drw.Images().AddBlank(u"changed");
