@@ -89,6 +89,8 @@ public:
     void ClearEntities();
     // Destroys every deleted entity.
     void Purge();
+    // Destroys every entity marked to be cleared (kEntFlagMarked).
+    void DeleteMarked();
 
     // Geometry of every live entity; a zero vector, a factor not above 0 or a zero angle does
     // nothing.

@@ -15,6 +15,18 @@ ZvDbEntity* AsEntity(CYqObject* object)
     return static_cast<ZvDbEntity*>(object);
 }
 
+// Destroys the entities of the list that the test picks, keeping the order of the others.
+template <class Pick> void DeleteEntitiesIf(CYqList& list, Pick pick)
+{
+    CYqObject* item = list.First();
+    while (item) {
+        CYqObject* following = item->Next();
+        if (pick(*AsEntity(item)))
+            list.Delete(item);
+        item = following;
+    }
+}
+
 bool RectIsZero(const CGeRect& r)
 {
     return r.left == 0.0 && r.bottom == 0.0 && r.right == 0.0 && r.top == 0.0;
@@ -84,13 +96,7 @@ void ZvDbBlock::ClearEntities()
 
 void ZvDbBlock::Purge()
 {
-    ZvDbEntity* e = FirstEntity();
-    while (e) {
-        ZvDbEntity* following = e->NextEntity();
-        if (e->IsDeleted())
-            entities.Delete(e);
-        e = following;
-    }
+    DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return e.IsDeleted(); });
 }
 
 void ZvDbBlock::MoveAll(double dx, double dy)
@@ -125,6 +131,11 @@ void ZvDbBlock::Update()
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
         e->Update();
     UpdateExtents();
+}
+
+void ZvDbBlock::DeleteMarked()
+{
+    DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return (e.flags & kEntFlagMarked) != 0; });
 }
 
 void ZvDbBlock::UpdateEntities()

@@ -80,13 +80,7 @@ void ZvDbLayer::ClearEntities(ZvDbBlock* block)
             else
                 e->flags &= ~kEntFlagMarked;
         }
-        ZvDbEntity* e = b.FirstEntity();
-        while (e) {
-            ZvDbEntity* following = e->NextEntity();
-            if (e->flags & kEntFlagMarked)
-                b.Entities().Delete(e);
-            e = following;
-        }
+        b.DeleteMarked();
     };
     if (block) {
         if (&block->Drawing() == &Drawing())
