@@ -7,23 +7,12 @@
 #include "engine/database/db_drawing.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
 inline constexpr int32_t kGridVersion = 115;
 inline constexpr int32_t kOsnapVersion = 137;
 inline constexpr int32_t kLimitsVersion = 142;
-
-bool ReadBool(CYqStream& stream)
-{
-    return stream.ReadU8() != 0;
-}
-
-void WriteBool(CYqStream& stream, bool on)
-{
-    stream.WriteU8(on ? 1 : 0);
-}
 
 struct GridFields {
     bool shown = false;
@@ -43,8 +32,8 @@ struct GridFields {
 void ReadGrid(CYqStream& stream, ZvGrid& grid)
 {
     GridFields f;
-    f.shown = ReadBool(stream);
-    f.snap = ReadBool(stream);
+    f.shown = dbReadFlag(stream);
+    f.snap = dbReadFlag(stream);
     f.baseX = stream.ReadDouble();
     f.baseY = stream.ReadDouble();
     f.stepX = stream.ReadDouble();
@@ -53,8 +42,8 @@ void ReadGrid(CYqStream& stream, ZvGrid& grid)
     f.boldY = stream.ReadI16();
     f.color = stream.ReadU32();
     f.color2 = stream.ReadU32();
-    f.dotted = ReadBool(stream);
-    f.dotted2 = ReadBool(stream);
+    f.dotted = dbReadFlag(stream);
+    f.dotted2 = dbReadFlag(stream);
     if (stream.Error())
         return;
     grid.SetShown(f.shown);
@@ -87,13 +76,13 @@ void ReadSnapTrack(CYqStream& stream, ZvOsnap& osnap, ZvPtrack& ptrack)
 {
     SnapTrackFields f;
     f.modes = stream.ReadI32();
-    f.running = ReadBool(stream);
-    f.trackOn = ReadBool(stream);
+    f.running = dbReadFlag(stream);
+    f.trackOn = dbReadFlag(stream);
     f.step = stream.ReadDouble();
     f.absolute = stream.ReadU8();
-    f.distOn = ReadBool(stream);
+    f.distOn = dbReadFlag(stream);
     f.distStep = stream.ReadDouble();
-    f.extraOn = ReadBool(stream);
+    f.extraOn = dbReadFlag(stream);
     // Every stored angle is read, also those beyond what the record takes, so that the fields
     // after them are read from their own place.
     const int8_t count = stream.ReadI8();
@@ -127,19 +116,13 @@ void ReadSnapTrack(CYqStream& stream, ZvOsnap& osnap, ZvPtrack& ptrack)
 
 void ReadLimits(CYqStream& stream, ZvLimits& limits)
 {
-    const bool on = ReadBool(stream);
-    const bool snap = ReadBool(stream);
-    std::array<double, 4> rect{};
-    for (double& v : rect)
-        v = stream.ReadDouble();
+    const bool on = dbReadFlag(stream);
+    const bool snap = dbReadFlag(stream);
+    const std::array<double, 4> rect = dbReadOrderedSides(stream);
     const uint32_t colorModel = stream.ReadU32();
     const uint32_t colorPaper = stream.ReadU32();
     if (stream.Error())
         return;
-    if (rect[0] > rect[2])
-        std::swap(rect[0], rect[2]);
-    if (rect[1] > rect[3])
-        std::swap(rect[1], rect[3]);
     limits.on = on;
     limits.snap = snap;
     limits.rect = rect;
@@ -151,34 +134,34 @@ void ReadLimits(CYqStream& stream, ZvLimits& limits)
 void dbWriteZvdAids(CYqStream& stream, const ZvDbDrawing& drw)
 {
     const ZvGrid& g = drw.grid;
-    WriteBool(stream, g.shown);
-    WriteBool(stream, g.snap);
+    dbWriteFlag(stream, g.shown);
+    dbWriteFlag(stream, g.snap);
     for (const double v : {g.baseX, g.baseY, g.stepX, g.stepY})
         stream.WriteDouble(v);
     stream.WriteI16(static_cast<int16_t>(g.boldX));
     stream.WriteI16(static_cast<int16_t>(g.boldY));
     stream.WriteU32(g.color);
     stream.WriteU32(g.color2);
-    WriteBool(stream, g.dotted);
-    WriteBool(stream, g.dotted2);
+    dbWriteFlag(stream, g.dotted);
+    dbWriteFlag(stream, g.dotted2);
 
     stream.WriteI32(drw.osnap.modes);
-    WriteBool(stream, drw.osnap.running);
+    dbWriteFlag(stream, drw.osnap.running);
     const ZvPtrack& t = drw.ptrack;
-    WriteBool(stream, t.on);
+    dbWriteFlag(stream, t.on);
     stream.WriteDouble(t.step);
-    WriteBool(stream, !t.relative);
-    WriteBool(stream, t.distOn);
+    dbWriteFlag(stream, !t.relative);
+    dbWriteFlag(stream, t.distOn);
     stream.WriteDouble(t.distStep);
-    WriteBool(stream, t.extraOn);
+    dbWriteFlag(stream, t.extraOn);
     const int32_t count = std::clamp(t.extraCount, 0, kPtrackExtraMax);
     stream.WriteI8(static_cast<int8_t>(count));
     for (int32_t i = 0; i < count; ++i)
         stream.WriteDouble(t.extra[static_cast<size_t>(i)]);
 
     const ZvLimits& l = drw.limits;
-    WriteBool(stream, l.on);
-    WriteBool(stream, l.snap);
+    dbWriteFlag(stream, l.on);
+    dbWriteFlag(stream, l.snap);
     for (const double v : l.rect)
         stream.WriteDouble(v);
     stream.WriteU32(l.colorModel);

@@ -52,28 +52,6 @@ inline constexpr int32_t kSplineResolutionFirst = 3;
 inline constexpr int32_t kSplineResolutionLast = 50;
 inline constexpr double kMinPixelSizeLow = 1e-6;
 
-bool ReadBool(CYqStream& stream)
-{
-    return stream.ReadU8() != 0;
-}
-
-void WriteBool(CYqStream& stream, bool on)
-{
-    stream.WriteU8(on ? 1 : 0);
-}
-
-std::array<double, 4> ReadOrdered(CYqStream& stream)
-{
-    std::array<double, 4> r{};
-    for (double& v : r)
-        v = stream.ReadDouble();
-    if (r[0] > r[2])
-        std::swap(r[0], r[2]);
-    if (r[1] > r[3])
-        std::swap(r[1], r[3]);
-    return r;
-}
-
 // A text cut to what the reader of its field accepts.
 std::u16string_view Bounded(std::u16string_view text, size_t capacity)
 {
@@ -85,6 +63,28 @@ bool IsArcResolution(int32_t v)
     return v == 16 || v == 32 || v == 64 || v == 128 || v == 256 || v == 512;
 }
 } // namespace
+
+bool dbReadFlag(CYqStream& stream)
+{
+    return stream.ReadU8() != 0;
+}
+
+void dbWriteFlag(CYqStream& stream, bool on)
+{
+    stream.WriteU8(on ? 1 : 0);
+}
+
+std::array<double, 4> dbReadOrderedSides(CYqStream& stream)
+{
+    std::array<double, 4> r{};
+    for (double& v : r)
+        v = stream.ReadDouble();
+    if (r[0] > r[2])
+        std::swap(r[0], r[2]);
+    if (r[1] > r[3])
+        std::swap(r[1], r[3]);
+    return r;
+}
 
 void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
 {
@@ -109,7 +109,7 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
     stream.WriteFloat(static_cast<float>(s.newPointSize));
     stream.WriteU8(static_cast<uint8_t>(s.angleUnit));
     stream.WriteDouble(s.baseAngle);
-    WriteBool(stream, s.clockwise != 0);
+    dbWriteFlag(stream, s.clockwise != 0);
     stream.WriteU8(static_cast<uint8_t>(s.anglePrecision));
     stream.WriteU32(drw.color);
     stream.WriteU32(drw.fillColor);
@@ -119,12 +119,12 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
     stream.WriteU8(static_cast<uint8_t>(drw.LwMode()));
     stream.WriteFloat(static_cast<float>(drw.LtScale()));
     stream.WriteI8(static_cast<int8_t>(drw.BarcodeType()));
-    WriteBool(stream, drw.BarcodeSolid());
-    WriteBool(stream, drw.brushFillsAllowed);
+    dbWriteFlag(stream, drw.BarcodeSolid());
+    dbWriteFlag(stream, drw.brushFillsAllowed);
     stream.WriteI8(static_cast<int8_t>(s.insertionUnits));
     stream.WriteU8(static_cast<uint8_t>(s.linearUnit));
     stream.WriteU8(static_cast<uint8_t>(s.linearPrecision));
-    WriteBool(stream, s.syncZoom);
+    dbWriteFlag(stream, s.syncZoom);
     stream.WriteI8(static_cast<int8_t>(s.furtherUnitInt));
     stream.WriteFloat(static_cast<float>(s.furtherUnitReal));
     stream.WriteI16(static_cast<int16_t>(s.textResolution));
@@ -132,7 +132,7 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
     stream.WriteI16(static_cast<int16_t>(s.splineResolution));
     for (const bool on : {s.explodeArcs, s.explodePlinesToLinesArcs, s.explodeToSimplePlines, s.explodeTextToSplines,
                           s.gripsEnabled})
-        WriteBool(stream, on);
+        dbWriteFlag(stream, on);
     stream.WriteI8(static_cast<int8_t>(s.gripsLimit));
     stream.WriteU32(s.gripFillColor);
     stream.WriteU32(s.gripBorderColor);
@@ -140,24 +140,24 @@ void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
     stream.WriteU32(s.selectionColor);
     stream.WriteU32(s.selectionColor2);
     for (const bool on : {s.selectByLayer, s.selectInsidePolygons, s.selectInsideFilledPolygons, s.selectInsideImages})
-        WriteBool(stream, on);
+        dbWriteFlag(stream, on);
 
     dbWriteZvdAids(stream, drw);
 
     stream.WriteDouble(drw.minPixelSize);
     for (const double v : drw.maxView)
         stream.WriteDouble(v);
-    WriteBool(stream, drw.maxViewOn);
-    WriteBool(stream, drw.markersShown);
-    WriteBool(stream, drw.markersAdd);
-    WriteBool(stream, drw.markersEdit);
+    dbWriteFlag(stream, drw.maxViewOn);
+    dbWriteFlag(stream, drw.markersShown);
+    dbWriteFlag(stream, drw.markersAdd);
+    dbWriteFlag(stream, drw.markersEdit);
     stream.WriteDouble(drw.emulatorSpeed);
     stream.WriteI8(static_cast<int8_t>(drw.blockRefGrips));
-    WriteBool(stream, drw.jumpLineUseBase);
+    dbWriteFlag(stream, drw.jumpLineUseBase);
     stream.WriteDouble(drw.jumpLineBaseX);
     stream.WriteDouble(drw.jumpLineBaseY);
-    WriteBool(stream, drw.jumpLinePerLayer);
-    WriteBool(stream, drw.extentsIncludeOffLayers);
+    dbWriteFlag(stream, drw.jumpLinePerLayer);
+    dbWriteFlag(stream, drw.extentsIncludeOffLayers);
 }
 
 void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
@@ -242,7 +242,7 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
         if (angleUnit <= kAngleUnitLast)
             s.angleUnit = angleUnit;
         s.baseAngle = geNormAngle(stream.ReadDouble());
-        s.clockwise = ReadBool(stream) ? 1 : 0;
+        s.clockwise = dbReadFlag(stream) ? 1 : 0;
         const uint8_t precision = stream.ReadU8();
         if (precision <= kPrecisionLast)
             s.anglePrecision = precision;
@@ -278,8 +278,8 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
         drw.SetBarcodeType(stream.ReadI8());
     else
         drw.SetBarcodeType(0);
-    drw.SetBarcodeSolid(version >= kBarcodeSolidVersion ? ReadBool(stream) : true);
-    drw.brushFillsAllowed = version >= kBrushFillVersion && ReadBool(stream);
+    drw.SetBarcodeSolid(version >= kBarcodeSolidVersion ? dbReadFlag(stream) : true);
+    drw.brushFillsAllowed = version >= kBrushFillVersion && dbReadFlag(stream);
     const int32_t insUnits = stream.ReadI8();
     if (insUnits >= 0 && insUnits <= kFileInsUnitLast)
         s.insertionUnits = insUnits;
@@ -306,7 +306,7 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
         uint8_t dropped[kOldSettingsBytes];
         stream.Read(dropped, sizeof dropped);
     }
-    s.syncZoom = version >= kSyncZoomVersion && ReadBool(stream);
+    s.syncZoom = version >= kSyncZoomVersion && dbReadFlag(stream);
     if (version >= kFurtherUnitVersion) {
         const int32_t unitInt = stream.ReadI8();
         if (unitInt >= 0 && unitInt <= kFurtherUnitIntLast)
@@ -327,64 +327,64 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
             s.splineResolution = splineRes;
     }
     if (version >= kExplodeVersion) {
-        s.explodeArcs = ReadBool(stream);
-        s.explodePlinesToLinesArcs = ReadBool(stream);
+        s.explodeArcs = dbReadFlag(stream);
+        s.explodePlinesToLinesArcs = dbReadFlag(stream);
     }
     if (version >= kExplodeSimpleVersion)
-        s.explodeToSimplePlines = ReadBool(stream);
+        s.explodeToSimplePlines = dbReadFlag(stream);
     if (version >= kExplodeTextVersion)
-        s.explodeTextToSplines = ReadBool(stream);
+        s.explodeTextToSplines = dbReadFlag(stream);
     s.selectInsidePolygons = false;
     s.selectInsideFilledPolygons = true;
     s.selectInsideImages = true;
     if (version >= kGripsVersion) {
-        s.gripsEnabled = ReadBool(stream);
+        s.gripsEnabled = dbReadFlag(stream);
         s.gripsLimit = stream.ReadI8();
         s.gripFillColor = stream.ReadU32();
         s.gripBorderColor = stream.ReadU32();
         s.selectionPenMode = stream.ReadI8();
         s.selectionColor = stream.ReadU32();
         s.selectionColor2 = stream.ReadU32();
-        s.selectByLayer = ReadBool(stream);
+        s.selectByLayer = dbReadFlag(stream);
     }
     if (version >= kSelectInsideVersion) {
-        s.selectInsidePolygons = ReadBool(stream);
-        s.selectInsideFilledPolygons = ReadBool(stream);
-        s.selectInsideImages = ReadBool(stream);
+        s.selectInsidePolygons = dbReadFlag(stream);
+        s.selectInsideFilledPolygons = dbReadFlag(stream);
+        s.selectInsideImages = dbReadFlag(stream);
     }
     dbReadZvdAids(stream, drw);
     if (version >= kMaxViewVersion) {
         const double minPixel = stream.ReadDouble();
         if (minPixel > kMinPixelSizeLow)
             drw.minPixelSize = minPixel;
-        const std::array<double, 4> view = ReadOrdered(stream);
+        const std::array<double, 4> view = dbReadOrderedSides(stream);
         if (view[2] - view[0] > 0.0 && view[3] - view[1] > 0.0)
             drw.maxView = view;
         else
             drw.maxView = {};
-        drw.maxViewOn = ReadBool(stream);
+        drw.maxViewOn = dbReadFlag(stream);
     } else {
         drw.minPixelSize = 0.001;
         drw.maxView = {};
         drw.maxViewOn = false;
     }
     if (version >= kMarkersVersion) {
-        drw.markersShown = ReadBool(stream);
-        drw.markersAdd = ReadBool(stream);
-        drw.markersEdit = ReadBool(stream);
+        drw.markersShown = dbReadFlag(stream);
+        drw.markersAdd = dbReadFlag(stream);
+        drw.markersEdit = dbReadFlag(stream);
     } else {
         drw.markersShown = drw.markersAdd = drw.markersEdit = true;
     }
     drw.emulatorSpeed = version >= kEmulatorVersion ? stream.ReadDouble() : 50.0;
     drw.blockRefGrips = version >= kBlockRefGripsVersion ? stream.ReadI8() : 0;
     if (version >= kJumpLineVersion) {
-        drw.jumpLineUseBase = ReadBool(stream);
+        drw.jumpLineUseBase = dbReadFlag(stream);
         drw.jumpLineBaseX = stream.ReadDouble();
         drw.jumpLineBaseY = stream.ReadDouble();
     } else {
         drw.jumpLineUseBase = false;
         drw.jumpLineBaseX = drw.jumpLineBaseY = 0.0;
     }
-    drw.jumpLinePerLayer = version >= kJumpLineLayerVersion && ReadBool(stream);
-    drw.extentsIncludeOffLayers = version >= kExtOffLayerVersion ? ReadBool(stream) : true;
+    drw.jumpLinePerLayer = version >= kJumpLineLayerVersion && dbReadFlag(stream);
+    drw.extentsIncludeOffLayers = version >= kExtOffLayerVersion ? dbReadFlag(stream) : true;
 }

@@ -2,10 +2,17 @@
 // old layouts, and the platform's replacement of a saved file.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 class CYqStream;
 class ZvDbDrawing;
+
+// A byte that is 0 or 1 when written; any non-zero byte reads as set.
+bool dbReadFlag(CYqStream& stream);
+void dbWriteFlag(CYqStream& stream, bool on);
+// Left, bottom, right, top, with the smaller of each pair first.
+std::array<double, 4> dbReadOrderedSides(CYqStream& stream);
 
 void dbWriteZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
 void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw);
