@@ -1,6 +1,7 @@
 // The global error code and its texts.
+#include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 
 #include <algorithm>
 #include <array>
@@ -22,19 +23,21 @@ constexpr std::array<std::u16string_view, 10> kErrorTexts{
 
 extern "C" ZVAPI int32_t ZVCALL zvGetErrorCode(void)
 {
-    return apiState().errorCode;
+    return apiGuard(0, [] { return apiState().errorCode; });
 }
 
 extern "C" ZVAPI const ZVCHAR* ZVCALL zvGetErrorStr(void)
 {
-    ApiState& s = apiState();
-    std::u16string_view text = s.customErrorText;
-    if (text.empty() && s.errorCode >= 1 && s.errorCode <= 9)
-        text = kErrorTexts[static_cast<size_t>(s.errorCode)];
-    auto& block = s.errorTextBlock;
-    block.fill(0);
-    const size_t n = std::min(text.size(), block.size() - 1);
-    std::copy_n(text.begin(), n, block.begin());
-    apiSetResultText(std::u16string_view(block.data(), n));
-    return apiOut(block.data());
+    return apiGuard<const ZVCHAR*>(nullptr, [] {
+        ApiState& s = apiState();
+        std::u16string_view text = s.customErrorText;
+        if (text.empty() && s.errorCode >= 1 && s.errorCode <= 9)
+            text = kErrorTexts[static_cast<size_t>(s.errorCode)];
+        auto& block = s.errorTextBlock;
+        block.fill(0);
+        const size_t n = std::min(text.size(), block.size() - 1);
+        std::copy_n(text.begin(), n, block.begin());
+        apiSetResultText(std::u16string_view(block.data(), n));
+        return apiOut(block.data());
+    });
 }

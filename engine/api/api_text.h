@@ -1,7 +1,7 @@
 // Texts crossing the exported interface: ZVCHAR strings seen as UTF-16.
 #pragma once
 
-#include "engine/api/zorvik.h"
+#include "include/zorvik.h"
 
 #include <string_view>
 

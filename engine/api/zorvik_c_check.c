@@ -1,5 +1,5 @@
 /* Compiled as C so that the public header stays plain C. */
-#include "engine/api/zorvik.h"
+#include "include/zorvik.h"
 
 int32_t zvHeaderIsPlainC(void)
 {

@@ -1,11 +1,10 @@
 // Process-wide state of the base library: the output-line buffer and list, the random-identifier
 // seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
-// glyph flattening tables.
+// needle emulator's depth range.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
 #include "engine/base/yqanswer.h"
-#include "engine/base/yqglyphplace.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
@@ -13,6 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct EmuDepthRange {
+    double lowest = 0.0;
+    double highest = 100.0;
+    double span = 100.0;
+};
 
 inline constexpr size_t kOutLineUnits = 2048; // the output-line buffer, terminator included
 
@@ -38,17 +43,8 @@ struct BaseState {
     IYqAnswers* answers = nullptr;
     std::unique_ptr<IYqAnswers> platformAnswers;
 
-    // Glyph flattening writes into these instead of allocating: one table for polylines, one for
-    // point arrays, and the run of control points of the quadratic piece being flattened.
-    std::array<CGePoint, kGlyphFlatMax> glyphPolylineTable{};
-    std::array<CGePoint, kGlyphFlatMax> glyphPointsTable{};
-    std::array<CGePoint, kGlyphRunMax + 2> glyphRun{};
-    // Set when a contour gave more points than a flattening table, the run or the caller's array
-    // holds, so that its outline came out short. Whoever flattens clears it first.
-    bool glyphCut = false;
-    // While a text builds its path: the CItemPoint list that receives the ends (tags 1 and 3) and
-    // midpoints (tag 2, the direction as parameter) of every straight glyph segment; null otherwise.
-    CYqList* glyphPathPoints = nullptr;
+    // The needle emulator's depth range, which grey levels of depths are taken from.
+    EmuDepthRange emuDepthRange;
 };
 
 BaseState& baseState();

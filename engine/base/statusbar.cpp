@@ -83,7 +83,8 @@ void CYqStatusBar::SetFontFace(std::u16string_view value)
 
 void CYqStatusBar::AddCell(int32_t x, int32_t key)
 {
-    cells.Append(std::make_unique<CStbText>(key, std::max(x, kStatusBarMinCellX)));
+    // A new cell belongs to no list, so the list always takes it.
+    static_cast<void>(cells.Append(std::make_unique<CStbText>(key, std::max(x, kStatusBarMinCellX))));
 }
 
 CStbText* CYqStatusBar::FindCell(int32_t key) const

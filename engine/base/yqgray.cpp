@@ -1,14 +1,14 @@
 // The grey level of a depth inside the needle emulator's depth range.
 #include "engine/base/yqgray.h"
 
-#include "engine/features/state/feature_state.h"
+#include "engine/base/base_state.h"
 
 #include <cmath>
 
 bool yqValueToGray(double value, uint32_t& colour)
 {
     colour = 0;
-    const EmuDepthRange& range = featureState().emuDepthRange;
+    const EmuDepthRange& range = baseState().emuDepthRange;
     if (!(value >= range.lowest && value <= range.highest))
         return false;
     double level = std::trunc((value - range.lowest) / range.span * 255.0 + 0.5);

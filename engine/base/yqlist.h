@@ -32,12 +32,12 @@ public:
     // Insertions take ownership. An item that already belongs to a list is refused, and so is an
     // existing item of another list: the call returns null and changes nothing (the caller keeps
     // what it had, the unique_ptr included).
-    CYqObject* Append(CYqObject* item);
-    CYqObject* Prepend(CYqObject* item);
-    CYqObject* InsertAfter(CYqObject* existing, CYqObject* item);
-    template <class T> T* Append(std::unique_ptr<T>&& item) { return Adopt(item, Append(item.get())); }
-    template <class T> T* Prepend(std::unique_ptr<T>&& item) { return Adopt(item, Prepend(item.get())); }
-    template <class T> T* InsertAfter(CYqObject* existing, std::unique_ptr<T>&& item)
+    [[nodiscard]] CYqObject* Append(CYqObject* item);
+    [[nodiscard]] CYqObject* Prepend(CYqObject* item);
+    [[nodiscard]] CYqObject* InsertAfter(CYqObject* existing, CYqObject* item);
+    template <class T> [[nodiscard]] T* Append(std::unique_ptr<T>&& item) { return Adopt(item, Append(item.get())); }
+    template <class T> [[nodiscard]] T* Prepend(std::unique_ptr<T>&& item) { return Adopt(item, Prepend(item.get())); }
+    template <class T> [[nodiscard]] T* InsertAfter(CYqObject* existing, std::unique_ptr<T>&& item)
     {
         return Adopt(item, InsertAfter(existing, item.get()));
     }

@@ -1,7 +1,7 @@
 // The parts of a file path, resolving, shortening and comparing paths.
 #include "engine/base/yqpath.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqstr.h"
 
 #include <algorithm>

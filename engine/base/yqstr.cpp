@@ -35,7 +35,7 @@ int32_t yqSplitWords(std::u16string_view text, CStrWordList& words)
         if (i > start) {
             ++words.count;
             const std::u16string_view word = text.substr(start, std::min(i - start, kWordMaxChars));
-            words.Append(std::make_unique<CStrWord>(static_cast<uint64_t>(words.count), word));
+            static_cast<void>(words.Append(std::make_unique<CStrWord>(static_cast<uint64_t>(words.count), word)));
         }
     }
     return words.count;
@@ -67,7 +67,7 @@ void yqOutLineAdd()
 {
     auto line = std::make_unique<CYqStr>();
     line->SetFromLineBuffer();
-    baseState().outLines.Append(std::move(line));
+    static_cast<void>(baseState().outLines.Append(std::move(line)));
 }
 
 bool yqOutLinesWrite(std::FILE* file)

@@ -35,7 +35,7 @@ void CXmlElement::ParseAttributes(CXmlReader& reader)
 {
     std::u16string_view rest = reader.Token();
     for (size_t used = reader.NextAttribute(rest); used > 0; used = reader.NextAttribute(rest)) {
-        attributes.Append(std::make_unique<CXmlElemAttr>(reader.AttrName(), reader.AttrValue()));
+        static_cast<void>(attributes.Append(std::make_unique<CXmlElemAttr>(reader.AttrName(), reader.AttrValue())));
         rest.remove_prefix(used);
     }
 }

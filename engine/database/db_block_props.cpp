@@ -2,7 +2,7 @@
 // and its text register; the common record properties below 4100 go to the record base.
 #include "engine/database/db_block.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqid.h"
 #include "engine/database/db_drawing.h"
 

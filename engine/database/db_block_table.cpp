@@ -2,7 +2,7 @@
 // and numbers, the current block and the counts over all blocks.
 #include "engine/database/db_block_table.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_names.h"

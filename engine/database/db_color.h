@@ -2,7 +2,7 @@
 // by colour, the background), the palette, and conversions between values, indexes, RGB and text.
 #pragma once
 
-#include "engine/api/zorvik.h"
+#include "include/zorvik.h"
 
 #include <array>
 #include <cstddef>

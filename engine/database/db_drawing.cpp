@@ -2,10 +2,10 @@
 // the current settings and the tables.
 #include "engine/database/db_drawing.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqid.h"
 #include "engine/base/yqpath.h"
-#include "engine/features/state/feature_state.h"
+#include "engine/barcodes/bc_types.h"
 
 #include <algorithm>
 
@@ -37,8 +37,7 @@ std::optional<std::u16string> OptionalText(std::u16string_view text)
 
 ZvDbDrawing::ZvDbDrawing()
     : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this),
-      textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this),
-      handleReg(this, ApiHandleKind::Drawing)
+      textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this)
 {
     grid.owner = this;
     osnap.owner = this;
@@ -187,7 +186,7 @@ ZvDbSymbolTable* ZvDbDrawing::TableOf(uint16_t recordKind)
 
 ZvDbTableRecord* ZvDbDrawing::RecordFromHandle(ApiHandle handle, uint16_t recordKind) const
 {
-    ZvDbTableRecord* record = apiHandleGet<ZvDbTableRecord>(handle, ApiHandleKind::TableRecord, recordKind);
+    ZvDbTableRecord* record = apiHandleGet<ZvDbTableRecord>(handle, recordKind);
     return record && &record->Drawing() == this ? record : nullptr;
 }
 

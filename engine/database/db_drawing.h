@@ -3,7 +3,7 @@
 // user values and drawing aids of one drawing.
 #pragma once
 
-#include "engine/api/state/api_handles.h"
+#include "engine/runtime/api_handles.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_placement.h"
@@ -51,7 +51,10 @@ public:
     ZvDbDrawing& operator=(const ZvDbDrawing&) = delete;
 
     // The drawing's handle in the engine's handle table.
-    ApiHandle Handle() const { return handleReg.Handle(); }
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Drawing;
+    using HandleClass = ZvDbDrawing;
+    // The drawing's handle, taken now when the drawing has none yet.
+    ApiHandle Handle() const { return handleReg.Acquire(this); }
     bool IsValid() const { return validity == kDbDrawingValidity; }
 
     // Empties the tables and restarts the identifiers; nothing happens unless really is set.
@@ -322,5 +325,5 @@ private:
     std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
     size_t usedColorCount = 0;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
-    ApiHandleReg handleReg;
+    mutable ApiHandleReg handleReg;
 };

@@ -1,6 +1,10 @@
 // The drawing's notifiers: every change of an entity, of a drawing variable and of a block's
 // extents, and the pick and grip questions, reach the host's event procedures through them; the
 // changes are recorded for undo and mark the drawing modified. The freeing hook of entities.
+//
+// A change is recorded for undo before the host hears of it: a host that changes the same value
+// from its event procedure records its own change after ours, so undo gives back the value from
+// before both and redo the host's.
 #include "engine/database/db_drawing.h"
 
 #include <algorithm>
@@ -78,12 +82,6 @@ void ZvDbDrawing::OnLoaded()
 
 void ZvDbDrawing::OnEntityAdded(ZvDbEntity& entity, bool ownGroup)
 {
-    {
-        ZvEventFiring firing(kEventAddEntity);
-        if (firing.Active())
-            FillEntity(firing.Payload(), *this, entity);
-        firing.Fire();
-    }
     // Inside an open group with recording switched off, the operation that switched it off
     // records the addition itself.
     if (undoManager.IsRecording()) {
@@ -92,6 +90,12 @@ void ZvDbDrawing::OnEntityAdded(ZvDbEntity& entity, bool ownGroup)
         undoManager.BeginGroup();
         undoManager.AddEntity(entity);
         undoManager.EndGroup();
+    }
+    {
+        ZvEventFiring firing(kEventAddEntity);
+        if (firing.Active())
+            FillEntity(firing.Payload(), *this, entity);
+        firing.Fire();
     }
     modified = true;
 }
@@ -107,22 +111,24 @@ void ZvDbDrawing::OnEntPropBool(ZvDbEntity& entity, int32_t propId, bool oldValu
 {
     const int32_t oldInt = oldValue ? 1 : 0;
     const int32_t newInt = newValue ? 1 : 0;
-    FireEntPropNumber(*this, entity, propId, 0, oldInt, newInt, oldInt, newInt);
     if (undoManager.IsRecording())
         undoManager.AddEntPropBool(entity, propId, oldValue, newValue);
+    FireEntPropNumber(*this, entity, propId, 0, oldInt, newInt, oldInt, newInt);
     modified = true;
 }
 
 void ZvDbDrawing::OnEntPropInt(ZvDbEntity& entity, int32_t propId, int32_t oldValue, int32_t newValue)
 {
-    FireEntPropNumber(*this, entity, propId, 0, oldValue, newValue, oldValue, newValue);
     if (undoManager.IsRecording())
         undoManager.AddEntPropInt(entity, propId, oldValue, newValue);
+    FireEntPropNumber(*this, entity, propId, 0, oldValue, newValue, oldValue, newValue);
     modified = true;
 }
 
 void ZvDbDrawing::OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldId, uint64_t newId)
 {
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropIds(entity, propId, oldId, newId);
     {
         ZvEventFiring firing(kEventEntProp);
         if (firing.Active()) {
@@ -136,23 +142,23 @@ void ZvDbDrawing::OnEntPropIds(ZvDbEntity& entity, int32_t propId, uint64_t oldI
         }
         firing.Fire();
     }
-    if (undoManager.IsRecording())
-        undoManager.AddEntPropIds(entity, propId, oldId, newId);
     modified = true;
 }
 
 void ZvDbDrawing::OnEntPropDouble(ZvDbEntity& entity, int32_t propId, int32_t index, double oldValue,
                                   double newValue)
 {
-    FireEntPropNumber(*this, entity, propId, index, Truncated(oldValue), Truncated(newValue), oldValue, newValue);
     if (undoManager.IsRecording())
         undoManager.AddEntPropDouble(entity, propId, index, oldValue, newValue);
+    FireEntPropNumber(*this, entity, propId, index, Truncated(oldValue), Truncated(newValue), oldValue, newValue);
     modified = true;
 }
 
 void ZvDbDrawing::OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16string_view oldText,
                                std::u16string_view newText)
 {
+    if (undoManager.IsRecording())
+        undoManager.AddEntPropStr(entity, propId, oldText, newText);
     {
         ZvEventFiring firing(kEventEntProp);
         if (firing.Active()) {
@@ -164,8 +170,6 @@ void ZvDbDrawing::OnEntPropStr(ZvDbEntity& entity, int32_t propId, std::u16strin
         }
         firing.Fire();
     }
-    if (undoManager.IsRecording())
-        undoManager.AddEntPropStr(entity, propId, oldText, newText);
     modified = true;
 }
 
@@ -195,6 +199,8 @@ void ZvDbDrawing::OnEntMirrored(ZvDbEntity& entity, const CGePoint& p1, const CG
 
 void ZvDbDrawing::OnDrwVarInt(int32_t propId, int32_t oldValue, int32_t newValue)
 {
+    if (undoManager.IsRecording())
+        undoManager.AddDrwVarInt(propId, oldValue, newValue);
     {
         ZvEventFiring firing(kEventDrwProp);
         if (firing.Active()) {
@@ -208,13 +214,13 @@ void ZvDbDrawing::OnDrwVarInt(int32_t propId, int32_t oldValue, int32_t newValue
         }
         firing.Fire();
     }
-    if (undoManager.IsRecording())
-        undoManager.AddDrwVarInt(propId, oldValue, newValue);
     modified = true;
 }
 
 void ZvDbDrawing::OnDrwVarDouble(int32_t, double oldValue, double newValue)
 {
+    if (undoManager.IsRecording())
+        undoManager.AddDrwVarDouble(oldValue, newValue);
     {
         ZvEventFiring firing(kEventDrwProp);
         if (firing.Active()) {
@@ -228,8 +234,6 @@ void ZvDbDrawing::OnDrwVarDouble(int32_t, double oldValue, double newValue)
         }
         firing.Fire();
     }
-    if (undoManager.IsRecording())
-        undoManager.AddDrwVarDouble(oldValue, newValue);
     modified = true;
 }
 

@@ -26,8 +26,7 @@ Record* FindOrCopyRecord(const Record& source, Table& table, AddFn add)
 
 ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entityId)
     : CYqObject(entityId, typeCode, kDbEntityFamily),
-      block(dbState().redirectBlock ? dbState().redirectBlock : ownerBlock),
-      handleReg(static_cast<ZvDbEntity*>(this), ApiHandleKind::Entity, typeCode)
+      block(dbState().redirectBlock ? dbState().redirectBlock : ownerBlock)
 {
     if (typeCode == kEntTypeText || typeCode == kEntTypeMText || typeCode == kEntTypeArcText)
         flags = kEntFlagText;
@@ -187,19 +186,9 @@ bool ZvDbEntity::IsSolidFilled() const
 bool ZvDbEntity::GetAngle(double& out) const
 {
     out = 0.0;
-    switch (kind) {
-    case kEntTypeEllipse:
-    case kEntTypeText:
-    case kEntTypeRect:
-    case kEntTypeBarcode:
-        // TODO: the angle of each of these classes is read here once the classes exist.
-        return true;
-    case kEntTypeMText:
-    case kEntTypeArcText:
-        return true;
-    default:
-        return false;
-    }
+    // TODO: ellipses, texts, multi-line and arc texts, rectangles and barcodes answer their
+    // angle here once their classes exist; until then no class has one to give.
+    return false;
 }
 
 // Copying.

@@ -3,7 +3,7 @@
 // the common properties 5001 to 5059. ZvSnapQuery: the snap question a window asks an entity.
 #pragma once
 
-#include "engine/api/state/api_handles.h"
+#include "engine/runtime/api_handles.h"
 #include "engine/base/yqobject.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_entity_consts.h"
@@ -20,6 +20,7 @@ class CYqList;
 class CYqStream;
 class ZvDbBlock;
 class ZvDbDrawing;
+class ZvDbEntity;
 class ZvDbFilling;
 class ZvDbLayer;
 class ZvDbLinetype;
@@ -93,7 +94,12 @@ public:
     virtual bool PutProp(int32_t propId, int32_t valueType);                             // 29
 
     // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).
-    ApiHandle Handle() const { return handleReg.Handle(); }
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Entity;
+    using HandleClass = ZvDbEntity;
+    // The entity's handle, taken now when the entity has none yet.
+    ApiHandle Handle() const { return handleReg.Acquire(this, kind); }
+    // Whether the entity's handle has left the engine.
+    bool HasHandle() const { return handleReg.Peek() != 0; }
     uint16_t TypeCode() const { return kind; }
     ZvDbBlock* Block() const { return block; }
     // The drawing of the owning block, or null without one.
@@ -244,5 +250,5 @@ private:
     double extentsDiagonal = 0.0;
     int32_t curveResolution = -1;
     uint64_t sortKey = 0;
-    ApiHandleReg handleReg;
+    mutable ApiHandleReg handleReg;
 };

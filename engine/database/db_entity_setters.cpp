@@ -2,7 +2,7 @@
 // change to the drawing.
 #include "engine/database/db_entity.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_kinds.h"

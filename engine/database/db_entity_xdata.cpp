@@ -2,7 +2,7 @@
 // engine's own text form (kind 10001).
 #include "engine/database/db_entity.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_consts.h"
 
 #include <algorithm>

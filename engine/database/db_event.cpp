@@ -21,7 +21,7 @@ void RaiseAddStr()
 } // namespace
 
 ZvEventRec::ZvEventRec(int32_t eventKind)
-    : kind(eventKind), handleReg(this, ApiHandleKind::EventRecord, static_cast<uint16_t>(eventKind))
+    : kind(eventKind)
 {
 }
 
@@ -81,7 +81,7 @@ ZvEventRec* dbGetEventRecord(int32_t eventId)
 
 ZvEventRec* dbEventRecordFromHandle(ApiHandle handle)
 {
-    auto* rec = apiHandleGet<ZvEventRec>(handle, ApiHandleKind::EventRecord);
+    auto* rec = apiHandleGet<ZvEventRec>(handle);
     return rec && rec->IsValid() ? rec : nullptr;
 }
 

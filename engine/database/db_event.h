@@ -2,7 +2,7 @@
 // switch, the event return code and the focus window, and the guard every firing goes through.
 #pragma once
 
-#include "engine/api/state/api_handles.h"
+#include "engine/runtime/api_handles.h"
 
 #include <array>
 #include <cstdint>
@@ -66,7 +66,10 @@ public:
     ZvEventRec(const ZvEventRec&) = delete;
     ZvEventRec& operator=(const ZvEventRec&) = delete;
 
-    ApiHandle Handle() const { return handleReg.Handle(); }
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::EventRecord;
+    using HandleClass = ZvEventRec;
+    // The record's handle, taken now when the record has none yet.
+    ApiHandle Handle() const { return handleReg.Acquire(this, static_cast<uint16_t>(kind)); }
     bool IsValid() const { return validity == kEventRecValidity; }
     int32_t Kind() const { return kind; }
 
@@ -99,7 +102,7 @@ private:
     ZvEventProc proc = nullptr;
     // Firings of this kind under way; a nested one keeps the outer one's payload intact.
     int32_t depth = 0;
-    ApiHandleReg handleReg;
+    mutable ApiHandleReg handleReg;
 };
 
 // Made on first use, which also installs the language table's hook that raises the ADDSTR

@@ -1,5 +1,5 @@
 // The filling record of the drawing file, writer beside reader, and the filling properties.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"

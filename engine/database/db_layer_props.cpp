@@ -1,6 +1,6 @@
 // The layer properties 4101 to 4120, read and written through the interface's value registers;
 // a rename (4002) goes through the layer table.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"

@@ -2,7 +2,7 @@
 // millimetres and the language keys that name them.
 #pragma once
 
-#include "engine/api/zorvik.h"
+#include "include/zorvik.h"
 
 #include <cstdint>
 #include <span>

@@ -17,8 +17,7 @@ inline constexpr int32_t kFirstVersionWithPriority = 106;
 } // namespace
 
 ZvDbTableRecord::ZvDbTableRecord(ZvDbDrawing& drw, uint16_t recordKind)
-    : CYqObject(0, recordKind, kDbRecordFamily), drawing(drw), serial(++dbState().recordSerial),
-      handleReg(static_cast<ZvDbTableRecord*>(this), ApiHandleKind::TableRecord, recordKind)
+    : CYqObject(0, recordKind, kDbRecordFamily), drawing(drw), serial(++dbState().recordSerial)
 {
 }
 

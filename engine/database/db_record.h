@@ -2,7 +2,7 @@
 // identifier, name, description, flags, priority, user values, extended data, usage count).
 #pragma once
 
-#include "engine/api/state/api_handles.h"
+#include "engine/runtime/api_handles.h"
 #include "engine/base/yqobject.h"
 #include "engine/database/db_consts.h"
 
@@ -34,7 +34,10 @@ public:
     ZvDbDrawing& Drawing() const { return drawing; }
     ZvDbTableRecord* NextRecord() const { return static_cast<ZvDbTableRecord*>(Next()); }
     // The record's handle in the engine's handle table.
-    ApiHandle Handle() const { return handleReg.Handle(); }
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::TableRecord;
+    using HandleClass = ZvDbTableRecord;
+    // The record's handle, taken now when the record has none yet.
+    ApiHandle Handle() const { return handleReg.Acquire(this, kind); }
 
     const std::u16string& Name() const { return name; }
     // Cuts the name to 159 characters and runs OnNameSet; uniqueness is the caller's matter.
@@ -80,5 +83,5 @@ private:
     std::u16string description;
     std::vector<uint8_t> xdata;
     int32_t serial = 0;
-    ApiHandleReg handleReg;
+    mutable ApiHandleReg handleReg;
 };

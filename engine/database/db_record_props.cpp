@@ -2,7 +2,7 @@
 // registers and its text register.
 #include "engine/database/db_record.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqid.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_table.h"

@@ -47,7 +47,7 @@ bool ZvDbSelection::SetEntity(ZvDbEntity& entity, bool on)
     if (on) {
         if (entity.IsSelected())
             return false;
-        entities.Append(std::make_unique<ZvEntPtr>(entity));
+        static_cast<void>(entities.Append(std::make_unique<ZvEntPtr>(entity)));
         entity.flags |= kEntFlagSelected;
         ++count;
         return true;
@@ -100,8 +100,8 @@ void ZvDbSelection::BuildWholeGrips()
             grip->Init(nullptr, i, centre, kGripCenRot);
         else
             grip->Init(nullptr, i, handles[static_cast<size_t>(i - 2)], kGripPoint);
-        grips.Append(std::move(grip));
-        ++gripCount;
+        if (grips.Append(std::move(grip)))
+            ++gripCount;
     }
 }
 
@@ -119,8 +119,8 @@ void ZvDbSelection::BuildEntityGrips()
             grip->InitFrom(filled, n);
             grip->entity = entity;
             grip->locked = entity->IsLocked();
-            grips.Append(std::move(grip));
-            ++gripCount;
+            if (grips.Append(std::move(grip)))
+                ++gripCount;
         }
     }
 }

@@ -73,7 +73,7 @@ void CUndoManager::BeginGroup()
     }
     recording = true;
     nesting = 0;
-    records.Append(std::make_unique<CYqObject>(0, kUndoBegin, 0));
+    static_cast<void>(records.Append(std::make_unique<CYqObject>(0, kUndoBegin, 0)));
 }
 
 void CUndoManager::EndGroup()
@@ -86,7 +86,7 @@ void CUndoManager::EndGroup()
     }
     recording = false;
     position = nullptr;
-    records.Append(std::make_unique<CYqObject>(0, kUndoEnd, 0));
+    static_cast<void>(records.Append(std::make_unique<CYqObject>(0, kUndoEnd, 0)));
     for (CYqObject* r = records.Last(); r && r->id != 1; r = r->Previous())
         r->id = 1;
 }

@@ -103,7 +103,7 @@ bool CGePointGrid::Build(double d)
         if (i < 0 || j < 0)
             continue;
         CGePointGridCell& cell = cells[static_cast<size_t>(i + columns * j)];
-        cell.points.Append(std::make_unique<CItemPoint>(point, point.tag, point.parameter));
+        static_cast<void>(cell.points.Append(std::make_unique<CItemPoint>(point, point.tag, point.parameter)));
         ++cell.count;
     }
 

@@ -205,7 +205,7 @@ int geLineListOverlaps(const CYqList& list, double t, CYqList& out)
             const auto& l = static_cast<const CItemLine&>(*other);
             CGeLine stretch;
             if (RectsOverlap(rect, NormalisedRect(l)) && OverlapStretch(s, l, t, stretch)) {
-                out.Append(std::make_unique<CItemLine>(stretch, 0));
+                static_cast<void>(out.Append(std::make_unique<CItemLine>(stretch, 0)));
                 ++added;
             }
         }

@@ -16,7 +16,8 @@ void CGePolyline::Clear()
 
 CGeVertex* CGePolyline::Append(CGeVertex* vertex)
 {
-    vertices.Append(vertex);
+    if (!vertices.Append(vertex))
+        return nullptr;
     ++count;
     return vertex;
 }
@@ -42,8 +43,7 @@ CGeVertex* CGePolyline::AddPoint(double x, double y, double real1)
 
 CGeVertex* CGePolyline::PrependVertex(const CGePoint& point, double real1, double real2)
 {
-    auto* vertex = new CGeVertex(point, 0, real1, real2);
-    vertices.Prepend(vertex);
+    CGeVertex* vertex = vertices.Prepend(std::make_unique<CGeVertex>(point, 0, real1, real2));
     ++count;
     return vertex;
 }

@@ -36,10 +36,10 @@ CGeVertex* CGePolyline::InsertAtDistance(double s)
         if (next->distance == s)
             return next;
         if (v->distance < s && s < next->distance) {
-            auto* inserted = new CGeVertex(Interpolate(v->point, v->distance, next->point, next->distance, s), 0,
-                                           0.0, 0.0);
-            inserted->distance = s;
-            vertices.InsertAfter(v, inserted);
+            auto made = std::make_unique<CGeVertex>(
+                Interpolate(v->point, v->distance, next->point, next->distance, s), 0, 0.0, 0.0);
+            made->distance = s;
+            CGeVertex* inserted = vertices.InsertAfter(v, std::move(made));
             ++count;
             return inserted;
         }

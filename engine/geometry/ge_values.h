@@ -8,7 +8,6 @@
 
 class CGePolyline;
 struct CGeXform;
-class ZvDbEntity;
 
 struct CGePoint {
     double x = 0.0;
@@ -267,7 +266,9 @@ struct CGeXform {
     double cosA = 1.0; // the mapping reads these two, never the angle
     double sinA = 0.0;
     int32_t tag = 0;
-    const ZvDbEntity* blockRef = nullptr; // the outermost reference; not read by the kernel
+    // The outermost block reference, as its owner's tag: the kernel never reads it, and the layer
+    // that fills it casts it back.
+    const void* blockRef = nullptr;
     std::array<uint8_t, 32> reserved{};
     const CGeXform* next = nullptr; // the link of the reference that contains this one
 

@@ -1,5 +1,5 @@
 // Entry point of the engine library: records the library's folder and prepares the language table.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqlang.h"
 

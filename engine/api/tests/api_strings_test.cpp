@@ -1,6 +1,6 @@
 // The language-table exports and the error code they store.
 #include "engine/api/api_text.h"
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 
 #include <gtest/gtest.h>

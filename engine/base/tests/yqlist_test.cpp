@@ -48,7 +48,7 @@ struct Numbered : testing::Test {
     void Fill(int n)
     {
         for (int i = 1; i <= n; ++i)
-            list.Append(std::make_unique<Item>(i, &deaths));
+            EXPECT_NE(list.Append(std::make_unique<Item>(i, &deaths)), nullptr);
     }
     CYqObject* At(uint64_t id) const
     {
@@ -82,16 +82,16 @@ TEST(YqList, AppendOrPrependOnEmptyListMakesItemFirstLastAndCurrent)
 TEST_F(Numbered, InsertionsPlaceTheItemAndMakeItCurrent)
 {
     Fill(3);
-    list.Prepend(std::make_unique<Item>(0));
+    EXPECT_NE(list.Prepend(std::make_unique<Item>(0)), nullptr);
     EXPECT_EQ(Ids(list), "0123");
     EXPECT_EQ(CurrentId(list), 0u);
-    list.InsertAfter(At(1), std::make_unique<Item>(7));
+    EXPECT_NE(list.InsertAfter(At(1), std::make_unique<Item>(7)), nullptr);
     EXPECT_EQ(Ids(list), "01723");
     EXPECT_EQ(CurrentId(list), 7u);
-    list.InsertAfter(At(3), std::make_unique<Item>(8));
+    EXPECT_NE(list.InsertAfter(At(3), std::make_unique<Item>(8)), nullptr);
     EXPECT_EQ(Ids(list), "017238");
     EXPECT_EQ(list.Last()->id, 8u);
-    list.InsertAfter(nullptr, std::make_unique<Item>(9));
+    EXPECT_NE(list.InsertAfter(nullptr, std::make_unique<Item>(9)), nullptr);
     EXPECT_EQ(Ids(list), "9017238");
     EXPECT_EQ(CurrentId(list), 9u);
     EXPECT_EQ(list.Count(), 7u);
@@ -101,7 +101,7 @@ TEST(YqList, AnItemOfOneListIsRefusedByAnother)
 {
     CYqList one, two;
     CYqObject* a = one.Append(std::make_unique<Item>(1));
-    one.Append(std::make_unique<Item>(2));
+    EXPECT_NE(one.Append(std::make_unique<Item>(2)), nullptr);
     EXPECT_EQ(two.Append(a), nullptr);
     EXPECT_EQ(two.Prepend(a), nullptr);
     EXPECT_EQ(two.InsertAfter(nullptr, a), nullptr);
@@ -136,13 +136,13 @@ TEST(YqList, ClearAndDestructionDeleteEveryItem)
     {
         CYqList list;
         for (int i = 0; i < 5; ++i)
-            list.Append(std::make_unique<Item>(i, &deaths));
+            EXPECT_NE(list.Append(std::make_unique<Item>(i, &deaths)), nullptr);
         list.Clear();
         EXPECT_EQ(deaths, 5);
         EXPECT_EQ(list.First(), nullptr);
         EXPECT_EQ(list.Last(), nullptr);
         EXPECT_EQ(list.Current(), nullptr);
-        list.Append(std::make_unique<Item>(9, &deaths));
+        EXPECT_NE(list.Append(std::make_unique<Item>(9, &deaths)), nullptr);
     }
     EXPECT_EQ(deaths, 6);
 }
@@ -221,7 +221,7 @@ TEST(YqList, DeleteByIdRemovesEveryMatchWhileWalkingAndRewindsTheCursor)
     int deaths = 0;
     CYqList list;
     for (uint64_t id : {1, 1, 2, 1, 1, 3, 1})
-        list.Append(std::make_unique<Item>(id, &deaths));
+        EXPECT_NE(list.Append(std::make_unique<Item>(id, &deaths)), nullptr);
     list.SetCurrent(list.Last());
     EXPECT_EQ(list.DeleteById(1), 5);
     EXPECT_EQ(Ids(list), "23");
@@ -231,7 +231,7 @@ TEST(YqList, DeleteByIdRemovesEveryMatchWhileWalkingAndRewindsTheCursor)
     EXPECT_EQ(list.DeleteById(7), 0);
     EXPECT_EQ(Ids(list), "23");
 
-    list.Append(std::make_unique<Item>(0, &deaths));
+    EXPECT_NE(list.Append(std::make_unique<Item>(0, &deaths)), nullptr);
     EXPECT_EQ(list.DeleteZeroId(), 1);
     EXPECT_EQ(list.DeleteById(2) + list.DeleteById(3), 2);
     EXPECT_TRUE(list.Empty());
@@ -246,7 +246,7 @@ TEST(YqList, GetMaxIdComparesUnsignedSoTheTopBitIsLargest)
     EXPECT_EQ(list.GetMaxId(), 0u);
     constexpr uint64_t top = 0x8000000000000001ULL;
     for (uint64_t id : {uint64_t{5}, top, uint64_t{0x7FFFFFFFFFFFFFFF}, uint64_t{7}})
-        list.Append(std::make_unique<Item>(id));
+        EXPECT_NE(list.Append(std::make_unique<Item>(id)), nullptr);
     EXPECT_EQ(list.GetMaxId(), top);
 }
 
@@ -369,7 +369,7 @@ void FillKinds(CYqList& list, std::initializer_list<std::pair<uint64_t, uint16_t
     for (const auto& [id, kind] : items) {
         auto item = std::make_unique<Item>(id);
         item->kind = kind;
-        list.Append(std::move(item));
+        EXPECT_NE(list.Append(std::move(item)), nullptr);
     }
 }
 

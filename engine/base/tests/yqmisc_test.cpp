@@ -3,7 +3,7 @@
 #include "engine/base/yqgray.h"
 #include "engine/base/yqreedsolomon.h"
 
-#include "engine/features/state/feature_state.h"
+#include "engine/base/base_state.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(YqReedSolomon, RefusesMoreThanOneCodeWordOrABadField)
 
 namespace {
 struct DepthRange : ::testing::Test {
-    void TearDown() override { featureState().emuDepthRange = EmuDepthRange{}; }
+    void TearDown() override { baseState().emuDepthRange = EmuDepthRange{}; }
 };
 } // namespace
 
@@ -69,11 +69,11 @@ TEST_F(DepthRange, GreyLevelsInsideTheRange)
 
 TEST_F(DepthRange, NarrowSpanIsCappedAndZeroSpanIsSafe)
 {
-    featureState().emuDepthRange = EmuDepthRange{10.0, 30.0, 10.0};
+    baseState().emuDepthRange = EmuDepthRange{10.0, 30.0, 10.0};
     uint32_t out = 0;
     EXPECT_TRUE(yqValueToGray(30.0, out));
     EXPECT_EQ(out, 0xFFFFFFu);
-    featureState().emuDepthRange = EmuDepthRange{5.0, 5.0, 0.0};
+    baseState().emuDepthRange = EmuDepthRange{5.0, 5.0, 0.0};
     EXPECT_TRUE(yqValueToGray(5.0, out));
     EXPECT_EQ(out, 0u);
 }

@@ -1,7 +1,7 @@
 // Parts of paths, resolving against the engine's folder, display form and comparison.
 #include "engine/base/yqpath.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 
 #include <gtest/gtest.h>
 

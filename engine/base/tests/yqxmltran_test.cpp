@@ -35,7 +35,7 @@ Tr Matrix(double a, double b, double c, double d, double e, double f)
 void Fill(CYqList& list, const std::vector<Tr>& items)
 {
     for (const Tr& t : items)
-        list.Append(std::make_unique<CXmlTran>(t.type, t.a, t.b, t.c, t.d, t.e, t.f));
+        EXPECT_NE(list.Append(std::make_unique<CXmlTran>(t.type, t.a, t.b, t.c, t.d, t.e, t.f)), nullptr);
 }
 
 struct Other : CYqObject {};
@@ -95,9 +95,9 @@ TEST(ApplyTransforms, ComposedMatrixAgreesWithMappingItemByItem)
 TEST(ApplyTransforms, ItemsOfOtherClassesArePassedOver)
 {
     CYqList list;
-    list.Append(std::make_unique<Other>());
+    EXPECT_NE(list.Append(std::make_unique<Other>()), nullptr);
     Fill(list, {Translate(1, 2)});
-    list.Append(std::make_unique<Other>());
+    EXPECT_NE(list.Append(std::make_unique<Other>()), nullptr);
     double x = 0, y = 0;
     yqApplyTransforms(list, x, y);
     EXPECT_EQ(x, 1);

@@ -1,6 +1,6 @@
 // Block properties 4801 to 4857 through the value registers, and the units and unit scale of the
 // three kinds of block.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>

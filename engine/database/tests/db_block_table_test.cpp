@@ -1,6 +1,6 @@
 // The block table: model space first, ordinary blocks and their names, paper layouts with their
 // names, captions and numbers, the current block and the walk over layouts.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/tests/db_block_test_support.h"

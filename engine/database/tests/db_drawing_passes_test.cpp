@@ -287,7 +287,7 @@ TEST_F(DbPasses, PlacementIsFoundWithinItsToleranceForANameThePointTakes)
 {
     FactEnt* point = New(kEntTypeLine);
     SetPlacementData(*point, {{u"Nut", 10.0, 2.0}, {u"Bolt", 45.0, 0.5}}, 2, 8 + 2 * 80);
-    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{10.0, 20.0}, point));
+    EXPECT_NE(drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{10.0, 20.0}, point)), nullptr);
 
     const struct {
         CGePoint at;
@@ -315,7 +315,7 @@ TEST_F(DbPasses, PlacementGoesWithItsPointEntity)
 {
     FactEnt* point = New(kEntTypeLine);
     SetPlacementData(*point, {{u"Bolt", 45.0, 0.5}}, 1, 8 + 80);
-    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{0.0, 0.0}, point));
+    EXPECT_NE(drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{0.0, 0.0}, point)), nullptr);
     point->SetDeleted(true);
     model->Purge();
     EXPECT_TRUE(drw.Placements().Empty());
@@ -328,7 +328,7 @@ TEST_F(DbPasses, PlacementDataThatPromisesMoreEntriesThanItHoldsIsReadNoFurther)
     FactEnt* point = New(kEntTypeLine);
     // The count says 500 entries; the data end inside the second one.
     SetPlacementData(*point, {{u"Nut", 10.0, 2.0}, {u"Bolt", 45.0, 0.5}}, 500, 8 + 80 + 40);
-    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{0.0, 0.0}, point));
+    EXPECT_NE(drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{0.0, 0.0}, point)), nullptr);
     ZvPlacementFit fit;
     EXPECT_FALSE(drw.FindPlacement({0.0, 0.0}, *bolt, fit));
     ZvDbBlock* nut = drw.Blocks().AddBlock(u"Nut");

@@ -1,5 +1,5 @@
 // The drawing object: defaults, identifiers, file name, settings, visible block and handles.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/tests/db_block_test_support.h"
 
@@ -238,10 +238,10 @@ TEST(DbDrawing, HandleFailsOnceTheDrawingIsFreed)
     auto drw = std::make_unique<ZvDbDrawing>();
     const ApiHandle handle = drw->Handle();
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle, ApiHandleKind::Drawing), drw.get());
-    EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle, ApiHandleKind::TableRecord), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle), drw.get());
+    EXPECT_EQ(apiHandles().Find(handle, ApiHandleKind::TableRecord), nullptr);
     drw.reset();
-    EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle, ApiHandleKind::Drawing), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbDrawing>(handle), nullptr);
 }
 
 TEST(DbDrawing, UsedColoursAreTheDefaultsThenTheEntitiesOwnColoursOnce)

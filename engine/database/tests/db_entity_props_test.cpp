@@ -1,7 +1,7 @@
 // The common entity properties 5001 to 5059 through the value registers and the text register.
 #include "db_entity_test_support.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 
 #include <gtest/gtest.h>
 

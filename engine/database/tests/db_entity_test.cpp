@@ -2,7 +2,7 @@
 // within and across drawings, and the entity's handle.
 #include "db_entity_test_support.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_state.h"
 
@@ -487,12 +487,12 @@ TEST_F(DbEntity, HandleFindsTheLiveEntityOnlyAndItsType)
     auto ent = std::make_unique<TestEnt>(nullptr, 103);
     const ApiHandle handle = ent->Handle();
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity), ent.get());
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity, 103), ent.get());
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity, 101), nullptr);
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::TableRecord), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle), ent.get());
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, 103), ent.get());
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, 101), nullptr);
+    EXPECT_EQ(apiHandles().Find(handle, ApiHandleKind::TableRecord), nullptr);
     ent.reset();
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle), nullptr);
 }
 
 TEST_F(DbEntity, HandlesOfPurgedEntitiesFail)
@@ -500,9 +500,9 @@ TEST_F(DbEntity, HandlesOfPurgedEntitiesFail)
     TestEnt* ent = Add();
     const ApiHandle handle = ent->Handle();
     ent->SetDeleted(true);
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity), ent);
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle), ent);
     model->Purge();
-    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle, ApiHandleKind::Entity), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbEntity>(handle), nullptr);
 }
 
 } // namespace

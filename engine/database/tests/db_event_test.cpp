@@ -322,7 +322,7 @@ TEST_F(DbEvents, NestedFiringOfTheSameKindLeavesTheOuterRecordIntact)
             return;
         // The host changes another entity from inside the procedure, then reads on.
         other->SetKey(12);
-        outerEntity = apiHandleGet<ZvDbEntity>(rec.payload.entity, ApiHandleKind::Entity);
+        outerEntity = apiHandleGet<ZvDbEntity>(rec.payload.entity);
         outerProp = rec.payload.ints[0];
         outerText = rec.payload.str2.value_or(u"");
     };

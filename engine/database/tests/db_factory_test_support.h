@@ -45,7 +45,7 @@ public:
         for (const CItemPline* item : display) {
             auto copy = std::make_unique<CItemPline>();
             copy->InitCopy(*item, item->tag);
-            items.Append(std::move(copy));
+            EXPECT_NE(items.Append(std::move(copy)), nullptr);
         }
     }
 

@@ -305,14 +305,34 @@ TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
     ZvDbDrawing source;
     Fill(source);
     const Bytes bytes = ToMemory(source);
-    // Every 32-bit field of the file, in turn, claims a huge or a negative count.
+    // A failed memory load leaves a new empty drawing (with an identifier of its own).
+    const auto asNew = [](ZvDbDrawing& drw) {
+        drw.SetIdFromText(u"1");
+        return ToMemory(drw);
+    };
+    Bytes empty;
+    {
+        ZvDbDrawing drw;
+        const Bytes garbage(64, 0xEE);
+        ASSERT_FALSE(drw.LoadFromMemory(garbage.data(), static_cast<uint32_t>(garbage.size())));
+        empty = asNew(drw);
+    }
+    // Every 32-bit field of the file, in turn, claims a huge or a negative count. A field that is
+    // no count may still load: what loads writes a file that loads again.
     for (const uint32_t lie : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
         for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
             Bytes broken = bytes;
             for (size_t i = 0; i < 4; ++i)
                 broken[at + i] = static_cast<uint8_t>(lie >> (8 * i));
             ZvDbDrawing drw;
-            drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size()));
+            if (drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size()))) {
+                const Bytes again = ToMemory(drw);
+                ZvDbDrawing reread;
+                ASSERT_TRUE(reread.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())))
+                    << "lie " << lie << " at " << at;
+            } else {
+                ASSERT_EQ(asNew(drw), empty) << "lie " << lie << " at " << at;
+            }
         }
     }
     // The preview's length reaches past the end.

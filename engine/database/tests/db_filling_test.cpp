@@ -2,7 +2,7 @@
 // record, the properties and deleting fillings that entities use.
 #include "db_entity_test_support.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_filling.h"
 

@@ -2,7 +2,7 @@
 // entities use, clearing a layer's entities, and the checked colour and lineweight.
 #include "db_entity_test_support.h"
 
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_state.h"
 

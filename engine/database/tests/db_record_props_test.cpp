@@ -1,5 +1,5 @@
 // The common record properties 4001 to 4074 through the value registers and the text register.
-#include "engine/api/state/api_state.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_drawing.h"
 
 #include <gtest/gtest.h>

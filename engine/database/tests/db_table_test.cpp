@@ -336,19 +336,19 @@ TEST(DbSymbolTable, HandlesOfFreedRecordsFail)
     const ApiHandle purgedHandle = purged->Handle();
     const ApiHandle deletedHandle = deleted->Handle();
     const ApiHandle keptHandle = kept->Handle();
-    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle, ApiHandleKind::TableRecord, kDbKindLayer), kept);
-    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle, ApiHandleKind::TableRecord, kDbKindLinetype), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle, kDbKindLayer), kept);
+    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle, kDbKindLinetype), nullptr);
 
     drw->Layers().MarkDeleted(*purged);
-    EXPECT_NE(apiHandleGet<ZvDbTableRecord>(purgedHandle, ApiHandleKind::TableRecord), nullptr)
+    EXPECT_NE(apiHandleGet<ZvDbTableRecord>(purgedHandle), nullptr)
         << "a marked record lives until the purge";
     drw->Layers().PurgeDeleted();
     drw->Layers().DeleteRecord(deleted);
-    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(purgedHandle, ApiHandleKind::TableRecord), nullptr);
-    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(deletedHandle, ApiHandleKind::TableRecord), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(purgedHandle), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(deletedHandle), nullptr);
 
     drw.reset();
-    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle, ApiHandleKind::TableRecord), nullptr);
+    EXPECT_EQ(apiHandleGet<ZvDbTableRecord>(keptHandle), nullptr);
 }
 
 TEST(DbTableRecord, SerialNumbersRiseWithEveryRecord)

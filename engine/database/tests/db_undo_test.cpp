@@ -6,6 +6,7 @@
 #include "engine/database/db_state.h"
 #include "engine/database/db_undo.h"
 
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -62,7 +63,7 @@ protected:
     {
         auto list = std::make_unique<CYqList>();
         for (const ZvDbEntity* e : entities)
-            list->Append(std::make_unique<CYqObject>(e->id, 0, 0));
+            EXPECT_NE(list->Append(std::make_unique<CYqObject>(e->id, 0, 0)), nullptr);
         return list;
     }
     TestPline* AddPline(std::vector<ZvUndoVertex> vertices)
@@ -212,6 +213,50 @@ TEST_F(DbUndo, PropertyChangesComeBackExactly)
     EXPECT_TRUE(ent->IsDeleted());
 }
 
+// A host that answers a change by changing the same value again: undo gives back the value from
+// before both changes, redo the host's.
+TEST_F(DbUndo, HostChangingTheValueInsideItsEventIsUndoneToTheOriginal)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestEnt&, int)> set; // step 0: before, 1: the change, 2: the host's
+        std::function<bool(const TestEnt&, int)> holds;
+    };
+    const double scales[] = {1.0, 2.0, 3.0};
+    const uint32_t colours[] = {0x80000001u, 0x80000002u, 0x80000003u};
+    const Case cases[] = {
+        {"colour", [&](TestEnt& e, int step) { e.SetColor(colours[step]); },
+         [&](const TestEnt& e, int step) { return e.Color() == colours[step]; }},
+        {"linetype scale", [&](TestEnt& e, int step) { e.SetLtScale(scales[step]); },
+         [&](const TestEnt& e, int step) { return e.LtScale() == scales[step]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnt* ent = Add();
+        c.set(*ent, 0);
+        Listen(kEventEntProp);
+        bool answered = false;
+        eventLog().during = [&](ZvEventRec&) {
+            if (!answered) {
+                answered = true;
+                c.set(*ent, 2);
+            }
+        };
+        Um().BeginGroup();
+        c.set(*ent, 1);
+        Um().EndGroup();
+        eventLog().during = nullptr;
+        ASSERT_TRUE(answered);
+        EXPECT_TRUE(c.holds(*ent, 2));
+
+        ASSERT_TRUE(Um().Undo(*model));
+        EXPECT_TRUE(c.holds(*ent, 0));
+        ASSERT_TRUE(Um().Redo(*model));
+        EXPECT_TRUE(c.holds(*ent, 2));
+        ResetEvents();
+    }
+}
+
 TEST_F(DbUndo, UndoReportsToTheHostButRecordsNothing)
 {
     TestEnt* ent = Add();
@@ -304,7 +349,7 @@ TEST_F(DbUndo, CopiesAlignExplodeAndJoinFlipTheirEntities)
     TestEnt* made2 = Add();
     TestEnt* replaced2 = Add();
     CYqList moves;
-    moves.Append(std::make_unique<CUndoEntMove>(copy->id, 5.0, -1.0));
+    EXPECT_NE(moves.Append(std::make_unique<CUndoEntMove>(copy->id, 5.0, -1.0)), nullptr);
 
     // The operations work with the recording switch off and append one record each.
     Um().BeginGroup();
@@ -450,8 +495,8 @@ TEST_F(DbUndo, FreedEntityLeavesNoPlacementPointBehind)
 {
     TestEnt* point = Add();
     TestEnt* kept = Add();
-    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{1.0, 2.0}, point));
-    drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{3.0, 4.0}, kept));
+    EXPECT_NE(drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{1.0, 2.0}, point)), nullptr);
+    EXPECT_NE(drw.Placements().Append(std::make_unique<ZvPlacement>(CGePoint{3.0, 4.0}, kept)), nullptr);
     point->SetDeleted(true);
     model->Purge();
     ASSERT_EQ(drw.Placements().Count(), 1u);

@@ -1,6 +1,6 @@
 // The engine library carries the built-in vector fonts as its resources 101 to 103 of type
 // "BINARY", each a whole font.
-#include "engine/base/yqfont.h"
+#include "engine/fonts/yqfont.h"
 
 #include <gtest/gtest.h>
 

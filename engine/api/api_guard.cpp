@@ -1,0 +1,25 @@
+// What an exception caught at the interface leaves for the host.
+#include "engine/api/api_guard.h"
+#include "engine/runtime/api_state.h"
+
+#include <new>
+#include <string_view>
+
+void apiRecordException() noexcept
+{
+    ApiState& s = apiState();
+    s.errorCode = CAD_ERR_INTERNAL;
+    std::u16string_view text = u"Internal error";
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        text = u"Out of memory";
+    } catch (...) {
+    }
+    // Without memory for the text, the code alone tells the host.
+    try {
+        s.customErrorText.assign(text);
+    } catch (...) {
+        s.customErrorText.clear();
+    }
+}

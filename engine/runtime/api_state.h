@@ -1,0 +1,60 @@
+// Process-wide state of the engine interface that the lower subsystems read: the shared text
+// buffer (the text register), the value registers of the property interface and the engine's folder.
+#pragma once
+
+#include "engine/runtime/api_handles.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr size_t kApiResultBufferUnits = 8192;
+inline constexpr size_t kApiEngineFolderUnits = 256; // at most 255 characters and a terminator
+
+inline constexpr size_t kApiErrorTextUnits = 320; // at most 319 characters and a terminator
+
+// Value types that the property dispatch hands to the get and put operations.
+inline constexpr int32_t kApiTypeBool = 1;
+inline constexpr int32_t kApiTypeInt = 2;
+inline constexpr int32_t kApiTypeHandle = 4;
+inline constexpr int32_t kApiTypeReal = 5;
+inline constexpr int32_t kApiTypeText = 6;
+
+// The value registers through which property values travel; the text register is apiResultBuffer.
+// A get operation may fill more than one of them.
+struct ApiValueRegisters {
+    bool boolean = false;
+    int32_t integer = 0;
+    ApiHandle handle = 0;
+    double real = 0.0;
+    int64_t integer64 = 0; // filled when an identifier is read
+};
+
+struct ApiState {
+    // The global error code of the last export that stores one (0: none).
+    int32_t errorCode = 0;
+    // Replaces the code's text in the error string while it is not empty.
+    std::u16string customErrorText;
+    // The folder in which bare language-file names are looked for.
+    std::u16string languageFolder;
+    // The text block that zvGetErrorStr returns.
+    std::array<char16_t, 256> errorTextBlock{};
+    // The interface's shared text buffer, zero-terminated UTF-16.
+    std::array<char16_t, kApiResultBufferUnits> apiResultBuffer{};
+    ApiValueRegisters apiValueRegisters;
+    // The folder of the engine library, without a trailing separator.
+    std::array<char16_t, kApiEngineFolderUnits> apiEngineFolder{};
+};
+
+ApiState& apiState();
+
+// Copies text into the shared buffer, cut to its capacity; returns the buffer.
+const char16_t* apiSetResultText(std::u16string_view text);
+// The text in the shared buffer, up to its terminator (or its capacity).
+std::u16string_view apiResultText();
+// Clears the value registers and empties the text register, as every property read does first.
+void apiClearValueRegisters();
+// Sets the engine's folder, cut to 255 characters.
+void apiSetEngineFolder(std::u16string_view folder);
