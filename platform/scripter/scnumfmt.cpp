@@ -5,6 +5,7 @@
 #include "platform/scripter/scstate.h"
 
 #include <bit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@ constexpr int kExactDigits = 17;   // significant digits a picture or a precisio
 constexpr int kFloatToStrDigits = 15;
 // Longest exact fixed expansion of a double: 1074 fraction digits of the smallest subnormal.
 constexpr size_t kExactBuffer = 1200;
+constexpr int kMaxSignificant = 2000;  // more than any double has
 
 // A finite non-zero magnitude as decimal digits d1 d2 ... with value 0.d1d2... * 10^point; no
 // digits at all stand for zero.
@@ -122,12 +124,14 @@ char16_t ThousandSeparator()
     return ScDecimalSeparator() == u',' ? u'.' : u',';
 }
 
-// Integer and fraction digits of |v| rounded to `decimals` fraction digits; the fraction part has
-// exactly `decimals` digits.
-void FixedParts(double v, int decimals, std::string& intPart, std::string& fracPart, bool& zero)
+// Integer and fraction digits of |v| rounded to `decimals` fraction digits, and to at most
+// `significant` significant digits when that comes first; the fraction part has exactly
+// `decimals` digits.
+void FixedParts(double v, int decimals, std::string& intPart, std::string& fracPart, bool& zero,
+                int significant = kMaxSignificant)
 {
     TDigits d = ExactDigits(v);
-    RoundDigits(d, d.point + decimals);
+    RoundDigits(d, std::min(significant, d.point + decimals));
     zero = IsZero(d);
     intPart.clear();
     fracPart.clear();
@@ -261,6 +265,50 @@ std::u16string ScScientific(double v, int digits)
     while (ed.size() < 3)
         ed.insert(ed.begin(), u'0');
     return r + ed;
+}
+
+std::u16string ScFloatToStrF(double v, TScFloatFormat format, int precision, int digits)
+{
+    if (!std::isfinite(v))
+        return SpecialText(v);
+    precision = std::clamp(precision, 1, kExactDigits);
+    digits = std::clamp(digits, 0, 18);
+    std::u16string r;
+    if (format == TScFloatFormat::General)
+        return ScGeneral(v, precision);
+    TDigits d = ExactDigits(v);
+    if (format == TScFloatFormat::Exponent || d.point > precision) {
+        if (format != TScFloatFormat::Exponent)
+            return ScGeneral(v, precision);
+        RoundDigits(d, precision);
+        if (v < 0 && !IsZero(d))
+            r.push_back(u'-');
+        const int e = IsZero(d) ? 0 : d.point - 1;
+        r.push_back(static_cast<char16_t>(DigitAt(d, 0)));
+        if (precision > 1)
+            r.push_back(ScDecimalSeparator());
+        for (int i = 1; i < precision; ++i)
+            r.push_back(static_cast<char16_t>(DigitAt(d, i)));
+        r += e < 0 ? u"E-" : u"E+";
+        std::u16string ed = ScIntToStr(std::abs(e));
+        while (static_cast<int>(ed.size()) < std::min(digits, 4))
+            ed.insert(ed.begin(), u'0');
+        return r + ed;
+    }
+    std::string intPart, fracPart;
+    bool zero = true;
+    FixedParts(v, digits, intPart, fracPart, zero, precision);
+    if (v < 0 && !zero)
+        r.push_back(u'-');
+    if (format == TScFloatFormat::Fixed)
+        r += Widen(intPart);
+    else
+        Group(intPart, ThousandSeparator(), r);
+    if (digits > 0) {
+        r.push_back(ScDecimalSeparator());
+        r += Widen(fracPart);
+    }
+    return r;
 }
 
 namespace {

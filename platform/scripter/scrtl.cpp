@@ -5,6 +5,7 @@
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scnumfmt.h"
 #include "platform/scripter/scripter.h"
+#include "platform/scripter/scrtlparts.h"
 #include "platform/scripter/scstate.h"
 
 #include <chrono>
@@ -145,12 +146,6 @@ void DefineRoutines(TatClass& c)
         const TScValue& a = vm.GetInputArg(0);
         vm.ReturnOutputArg(TScValue::Int(a.Kind() == TScKind::Array ? a.ArrayData()->low : 1));
     }, false, u"X: array");
-    c.DefineMethod(u"Pos", 2, tkInteger, {}, [](VM& vm) {
-        const std::u16string sub = vm.GetInputArg(0).ToText();
-        const std::u16string s = vm.GetInputArg(1).ToText();
-        const size_t p = sub.empty() ? std::u16string::npos : s.find(sub);
-        vm.ReturnOutputArg(TScValue::Int(p == std::u16string::npos ? 0 : static_cast<int32_t>(p + 1)));
-    }, false, u"Substr: string; S: string");
     c.DefineMethod(u"Delete", 3, tkNone, {}, [](VM& vm) {
         std::u16string s = vm.GetInputArg(0).ToText();
         const int64_t from = vm.GetInputArg(1).ToInt64();
@@ -165,6 +160,7 @@ void DefineRoutines(TatClass& c)
         std::u16string s = vm.GetInputArg(1).ToText();
         int64_t at = vm.GetInputArg(2).ToInt64();
         at = std::clamp<int64_t>(at, 1, static_cast<int64_t>(s.size()) + 1);
+        ScCheckTextSize(s.size(), src.size());
         s.insert(static_cast<size_t>(at - 1), src);
         vm.SetInputArg(1, TScValue::Text(std::move(s)));
     }, false, u"Source: string; var S: string; Index: Integer").SetVarArgs({1});
@@ -321,7 +317,13 @@ void DefineException(TatClass& c, TatScripter& owner)
 
 std::u16string TScStringList::Text() const
 {
+    size_t total = 0;
+    for (const std::u16string& s : items) {
+        ScCheckTextSize(total, s.size() + 2);
+        total += s.size() + 2;
+    }
     std::u16string r;
+    r.reserve(total);
     for (const std::u16string& s : items) {
         r += s;
         r += u"\r\n";
@@ -350,6 +352,9 @@ void TatRtlLibrary::Init()
     TatClass& own = DefineClass();
     DefineRoutines(own);
     DefineMaths(own);
+    ScDefineTextRoutines(own);
+    ScDefineMathsRoutines(own);
+    ScDefineDateRoutines(own);
     DefineStringList(DefineClass(u"TStringList"), Scripter());
     DefineException(DefineClass(u"Exception"), Scripter());
 }
