@@ -13,13 +13,21 @@
 class TScExec;
 struct TScRoutine;
 
-enum class TScType : uint8_t { Variant, Integer, Int64, Real, Text, Boolean, DateTime, Object, Array };
+enum class TScType : uint8_t { Variant, Integer, Int64, Real, Text, Boolean, DateTime, Object, Array, Record };
 
 struct TScTypeInfo {
     TScType code = TScType::Variant;
     int32_t low = 0;   // arrays
     int32_t high = -1;
+    bool dynamic = false;
     const TScTypeInfo* element = nullptr;
+    struct TField {
+        std::u16string name;
+        const TScTypeInfo* type = nullptr;
+    };
+    std::vector<TField> fields;  // records
+    // Position of a field (any letter case); -1 when the record has none of that name.
+    int32_t FieldIndex(std::u16string_view name) const;
 };
 
 // The value a variable of that type starts with.
@@ -55,7 +63,8 @@ struct TScLiteral : TScExpr {
 
 // A name; the resolver sets what it stands for.
 struct TScName : TScExpr {
-    enum class TKind : uint8_t { Unresolved, Local, LocalRef, Global, Constant, LibProp, Class };
+    // Outer and OuterRef: a variable of an enclosing routine, `hops` static links away.
+    enum class TKind : uint8_t { Unresolved, Local, LocalRef, Global, Constant, LibProp, Class, Outer, OuterRef };
     std::u16string name;
     TKind kind = TKind::Unresolved;
     int32_t index = 0;
@@ -63,6 +72,7 @@ struct TScName : TScExpr {
     const TatProperty* prop = nullptr;
     const TatClass* cls = nullptr;
     bool readOnly = false;  // a script constant kept in a global slot
+    int32_t hops = 0;
     TScValue constant;
     TScValue Eval(TScExec& x) const override;
     bool IsVariable() const override;
@@ -77,7 +87,28 @@ struct TScCall : TScExpr {
     std::vector<TScExprPtr> args;
     const TScRoutine* routine = nullptr;
     const TatMethod* method = nullptr;
+    int32_t linkHops = 0;  // nested routines: static links from the caller's frame to the callee's parent
     TScValue Eval(TScExec& x) const override;
+};
+
+// A field of a record: base.name, or a bare name inside `with`.
+struct TScField : TScExpr {
+    TScExprPtr base;
+    int32_t index = 0;
+    const TScTypeInfo* type = nullptr;
+    TScValue Eval(TScExec& x) const override;
+    bool IsVariable() const override { return base->IsVariable(); }
+    TScLRef Ref(TScExec& x) const override;
+    bool IsAssignable() const override { return base->IsVariable(); }
+    void Assign(TScExec& x, TScValue v) const override;
+};
+
+// The record of a `with` statement, seen from a field name inside it; the statement owns it.
+struct TScWithSubject : TScExpr {
+    const TScExpr* subject = nullptr;
+    TScValue Eval(TScExec& x) const override { return subject->Eval(x); }
+    bool IsVariable() const override { return subject->IsVariable(); }
+    TScLRef Ref(TScExec& x) const override { return subject->Ref(x); }
 };
 
 // obj.Member, obj.Member(args), obj.Member[indexes]; also Class.Method for class methods.
@@ -196,6 +227,12 @@ struct TScFor : TScStmt {
     TScFlow Exec(TScExec& x) const override;
 };
 
+struct TScWith : TScStmt {
+    std::vector<TScExprPtr> subjects;
+    TScStmtPtr body;
+    TScFlow Exec(TScExec& x) const override { return body ? body->Exec(x) : TScFlow::Normal; }
+};
+
 struct TScJump : TScStmt {
     TScFlow flow = TScFlow::Exit;
     TScFlow Exec(TScExec&) const override { return flow; }
@@ -259,6 +296,8 @@ struct TScRoutine {
     int32_t refCount = 0;     // by-reference parameters
     int32_t resultSlot = -1;
     std::vector<int32_t> localSlots;  // per entry of locals
+    std::vector<std::unique_ptr<TScRoutine>> nested;  // routines declared inside this one
+    int32_t level = 1;  // 1 for routines of the script, one more per enclosing routine
     int line = 0;
     int col = 0;
 };

@@ -84,9 +84,26 @@ TScValue ScDefaultValue(const TScTypeInfo* type)
     case TScType::Boolean: return TScValue::Bool(false);
     case TScType::DateTime: return TScValue::DateTime(0.0);
     case TScType::Object: return TScValue::Object(0);
-    case TScType::Array: return TScValue::NewArray(type->low, type->high, ScDefaultValue(type->element));
+    case TScType::Array:
+        if (type->dynamic)
+            return TScValue::NewDynArray({});
+        return TScValue::NewArray(type->low, type->high, ScDefaultValue(type->element));
+    case TScType::Record: {
+        TScValue r = TScValue::NewArray(0, static_cast<int32_t>(type->fields.size()) - 1, {});
+        for (size_t i = 0; i < type->fields.size(); ++i)
+            r.ArrayData()->items[i] = ScDefaultValue(type->fields[i].type);
+        return r;
+    }
     }
     return {};
+}
+
+int32_t TScTypeInfo::FieldIndex(std::u16string_view name) const
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (ScSameText(fields[i].name, name))
+            return static_cast<int32_t>(i);
+    return -1;
 }
 
 TScValue ScCoerce(const TScTypeInfo* type, TScValue v)
@@ -109,6 +126,10 @@ TScValue ScCoerce(const TScTypeInfo* type, TScValue v)
     case TScType::Array:
         if (v.Kind() != TScKind::Array)
             throw TScError(u"Incompatible types: array expected");
+        return v;
+    case TScType::Record:
+        if (v.Kind() != TScKind::Array || v.ArrayData()->items.size() != type->fields.size())
+            throw TScError(u"Incompatible types: record expected");
         return v;
     }
     return v;
@@ -159,7 +180,7 @@ void TScExec::CheckStop() const
         throw TScError(u"Script stopped");
 }
 
-TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs)
+TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer)
 {
     int32_t& depth = engine.CallDepth();
     if (depth >= kScMaxCallDepth)
@@ -181,7 +202,7 @@ TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs)
         }
     } restore{*this, frame, depth};
     ++depth;
-    frame = {slots, refs};
+    frame = {slots, refs, outer};
     r.body->Exec(*this);
     return r.isFunction ? std::move(slots[r.resultSlot]) : TScValue();
 }
@@ -215,8 +236,16 @@ constexpr size_t kInlineRefs = 4;
 
 }  // namespace
 
-TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args)
+TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args, int32_t linkHops)
 {
+    // The caller's frame stays here, unmoved, while the callee and its nested routines run.
+    const TScFrame caller = frame;
+    const TScFrame* outer = nullptr;
+    if (r.level > 1) {
+        outer = &caller;
+        for (int32_t h = 0; h < linkHops && outer != nullptr; ++h)
+            outer = outer->outer;
+    }
     TFrameStore<TScValue, kInlineSlots> slots(static_cast<size_t>(r.slotCount));
     TFrameStore<TScLRef, kInlineRefs> refs(static_cast<size_t>(r.refCount));
     for (size_t i = 0; i < r.params.size(); ++i) {
@@ -230,7 +259,7 @@ TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>&
             slots[static_cast<size_t>(p.slot)] = ScCoerce(p.type, std::move(v));
         }
     }
-    return RunBody(r, slots.Data(), refs.Data());
+    return RunBody(r, slots.Data(), refs.Data(), outer);
 }
 
 TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScValue>& args)
@@ -252,7 +281,7 @@ TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScVal
             slots[static_cast<size_t>(p.slot)] = std::move(v);
         }
     }
-    return RunBody(r, slots.Data(), refs.Data());
+    return RunBody(r, slots.Data(), refs.Data(), nullptr);
 }
 
 namespace {
@@ -323,7 +352,8 @@ void TScExpr::Assign(TScExec& x, TScValue v) const
 
 bool TScName::IsVariable() const
 {
-    return !readOnly && (kind == TKind::Local || kind == TKind::LocalRef || kind == TKind::Global);
+    return !readOnly && (kind == TKind::Local || kind == TKind::LocalRef || kind == TKind::Global ||
+                         kind == TKind::Outer || kind == TKind::OuterRef);
 }
 
 bool TScName::IsAssignable() const
@@ -339,6 +369,8 @@ TScValue TScName::Eval(TScExec& x) const
     case TKind::Global: return x.globals[static_cast<size_t>(index)];
     case TKind::Constant: return constant;
     case TKind::LibProp: return x.GetProp(*prop, {}, 0, *this);
+    case TKind::Outer:
+    case TKind::OuterRef: return *Ref(x).slot;
     case TKind::Class: FailAt(*this, u"Class name '" + name + u"' used as a value");
     case TKind::Unresolved: break;
     }
@@ -354,6 +386,15 @@ TScLRef TScName::Ref(TScExec& x) const
         if (!readOnly)
             return {&x.globals[static_cast<size_t>(index)], type, nullptr};
         break;
+    case TKind::Outer:
+    case TKind::OuterRef: {
+        const TScFrame* f = &x.frame;
+        for (int32_t h = 0; h < hops; ++h)
+            f = f->outer;
+        if (kind == TKind::OuterRef)
+            return f->refs[index];
+        return {&f->slots[index], type, nullptr};
+    }
     default: break;
     }
     FailAt(*this, u"Variable required");
@@ -381,7 +422,7 @@ void TScName::Assign(TScExec& x, TScValue v) const
 TScValue TScCall::Eval(TScExec& x) const
 {
     if (routine != nullptr)
-        return x.CallScript(*routine, args);
+        return x.CallScript(*routine, args, linkHops);
     return x.CallLibrary(*method, args, 0, *this);
 }
 
@@ -587,6 +628,52 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
         } else {
             FailAt(*this, u"Left side cannot be assigned to");
         }
+    }
+}
+
+// Record fields.
+
+namespace {
+
+TScValue& FieldOf(const TScValue& record, int32_t index, const TScNode& site)
+{
+    TScArray* a = record.Kind() == TScKind::Array ? record.ArrayData() : nullptr;
+    if (a == nullptr || index < 0 || static_cast<size_t>(index) >= a->items.size())
+        FailAt(site, u"Record expected");
+    return a->items[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+TScValue TScField::Eval(TScExec& x) const
+{
+    if (base->IsVariable())
+        return FieldOf(*base->Ref(x).slot, index, *this);
+    const TScValue whole = base->Eval(x);
+    return std::move(FieldOf(whole, index, *this));
+}
+
+TScLRef TScField::Ref(TScExec& x) const
+{
+    TScLRef r = base->Ref(x);
+    std::shared_ptr<TScArray> keep = r.slot->Kind() == TScKind::Array ? r.slot->ArrayPtr() : nullptr;
+    r.slot = &FieldOf(*r.slot, index, *this);
+    if (keep)
+        r.keepAlive = std::move(keep);
+    r.type = type;
+    return r;
+}
+
+void TScField::Assign(TScExec& x, TScValue v) const
+{
+    if (v.Kind() == TScKind::Array)
+        v = v.DeepCopy();
+    const TScLRef r = Ref(x);
+    try {
+        *r.slot = ScCoerce(r.type, std::move(v));
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
     }
 }
 

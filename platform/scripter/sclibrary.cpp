@@ -122,6 +122,13 @@ void TatVirtualMachine::SetInputArg(int32_t i, TScValue v)
     inputs[i] = std::move(v);
 }
 
+const TScTypeInfo* TatVirtualMachine::InputArgType(int32_t i) const
+{
+    if (i < 0 || i >= count || varRefs == nullptr || varRefs[i].slot == nullptr)
+        return nullptr;
+    return varRefs[i].type;
+}
+
 const TScValue& TatVirtualMachine::GetArrayIndex(int32_t i) const
 {
     if (i < 0 || i >= indexTotal)

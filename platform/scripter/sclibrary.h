@@ -173,6 +173,9 @@ public:
     // Writes a value back into argument i; for a by-reference argument the script's variable
     // receives it.
     void SetInputArg(int32_t i, TScValue v);
+    // Declared type of the script variable behind by-reference argument i; null for variants
+    // and value arguments.
+    const struct TScTypeInfo* InputArgType(int32_t i) const;
     // Index i of an indexed property access.
     const TScValue& GetArrayIndex(int32_t i) const;
     // The object whose method or property is called; 0 for library functions.

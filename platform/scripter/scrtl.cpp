@@ -2,7 +2,9 @@
 // with the engine's conversions, so their failures become run-time errors of the script.
 #include "platform/scripter/scrtl.h"
 
+#include "platform/scripter/scast.h"
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/sclimits.h"
 #include "platform/scripter/scnumfmt.h"
 #include "platform/scripter/scripter.h"
 #include "platform/scripter/scrtlparts.h"
@@ -71,6 +73,50 @@ void Step(VM& vm, int sign)
     vm.SetInputArg(0, ScBinary(sign > 0 ? TScBinOp::Add : TScBinOp::Sub, vm.GetInputArg(0), by));
 }
 
+// Copy(A), Copy(A, Index), Copy(A, Index, Count) of an array: a new dynamic array of the
+// elements from the 0-based Index on.
+TScValue CopyArray(const VM& vm, const TScArray& a)
+{
+    const auto size = static_cast<int64_t>(a.items.size());
+    const int64_t from = std::clamp<int64_t>(vm.InputArgCount() > 1 ? vm.GetInputArg(1).ToInt64() : 0, 0, size);
+    const int64_t count = std::clamp<int64_t>(vm.InputArgCount() > 2 ? vm.GetInputArg(2).ToInt64() : size, 0,
+                                              size - from);
+    std::vector<TScValue> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int64_t i = from; i < from + count; ++i)
+        items.push_back(a.items[static_cast<size_t>(i)].DeepCopy());
+    return TScValue::NewDynArray(std::move(items));
+}
+
+// SetLength of a text (new units are blanks) or of a dynamic array (new elements take their
+// type's starting value); the array is always a new one, as after a copy.
+void SetLength(VM& vm)
+{
+    const TScValue& a = vm.GetInputArg(0);
+    const int64_t n = vm.GetInputArg(1).ToInt64();
+    if (n < 0)
+        throw TScError(u"Range check error");
+    if (a.Kind() != TScKind::Array) {
+        std::u16string s = a.ToText();
+        ScCheckTextSize(static_cast<uint64_t>(n) > kScMaxTextUnits ? kScMaxTextUnits + 1 : static_cast<size_t>(n));
+        s.resize(static_cast<size_t>(n), u' ');
+        vm.SetInputArg(0, TScValue::Text(std::move(s)));
+        return;
+    }
+    const TScTypeInfo* type = vm.InputArgType(0);
+    if (!a.ArrayData()->dynamic || (type != nullptr && !type->dynamic))
+        throw TScError(u"Dynamic array expected");
+    if (n > kScMaxArrayItems)
+        throw TScError(u"Array too large");
+    const TScTypeInfo* element = type != nullptr ? type->element : nullptr;
+    const std::vector<TScValue>& old = a.ArrayData()->items;
+    std::vector<TScValue> items;
+    items.reserve(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        items.push_back(i < old.size() ? old[i].DeepCopy() : ScDefaultValue(element));
+    vm.SetInputArg(0, TScValue::NewDynArray(std::move(items)));
+}
+
 void DefineRoutines(TatClass& c)
 {
     c.DefineMethod(u"IntToStr", 1, tkVariant, {}, [](VM& vm) {
@@ -114,8 +160,13 @@ void DefineRoutines(TatClass& c)
         vm.ReturnOutputArg(TScValue::Real(v));
     }, false, u"S: string");
     c.DefineMethod(u"Copy", 3, tkVariant, {}, [](VM& vm) {
-        const std::u16string s = vm.GetInputArg(0).ToText();
-        int64_t from = vm.GetInputArg(1).ToInt64();
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.Kind() == TScKind::Array) {
+            vm.ReturnOutputArg(CopyArray(vm, *a.ArrayData()));
+            return;
+        }
+        const std::u16string s = a.ToText();
+        int64_t from = vm.InputArgCount() > 1 ? vm.GetInputArg(1).ToInt64() : 1;
         int64_t count = vm.InputArgCount() > 2 ? vm.GetInputArg(2).ToInt64()
                                                : static_cast<int64_t>(s.size());
         if (from < 1)
@@ -127,7 +178,9 @@ void DefineRoutines(TatClass& c)
         }
         count = std::min(count, len - from + 1);
         vm.ReturnOutputArg(TScValue::Text(s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count))));
-    }, false, u"S: string; Index: Integer; Count: Integer", 1);
+    }, false, u"S: string; Index: Integer; Count: Integer", 2);
+    c.DefineMethod(u"SetLength", 2, tkNone, {}, [](VM& vm) { SetLength(vm); }, false,
+                   u"var S: string; NewLength: Integer").SetVarArgs({0});
     c.DefineMethod(u"Length", 1, tkInteger, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(0);
         if (a.Kind() == TScKind::Array)

@@ -13,9 +13,12 @@ enum class TScKind : uint8_t { Empty, Integer, Int64, Real, Boolean, Text, DateT
 
 class TScValue;
 
-// Storage of a static array; its size never changes after creation.
+// Storage of an array or a record (one item per field). Static arrays and records are values:
+// assignment copies them. Dynamic arrays are references: assignment shares the storage, and
+// only SetLength and Copy make a new one.
 struct TScArray {
     int32_t low = 0;
+    bool dynamic = false;
     std::vector<TScValue> items;
 };
 
@@ -31,6 +34,7 @@ public:
     static TScValue DateTime(double v) { TScValue r; r.kind = TScKind::DateTime; r.real = v; return r; }
     static TScValue Object(int32_t handle) { TScValue r; r.kind = TScKind::Object; r.num = handle; return r; }
     static TScValue NewArray(int32_t low, int32_t high, const TScValue& init);
+    static TScValue NewDynArray(std::vector<TScValue> items);
 
     TScKind Kind() const { return kind; }
     bool IsEmpty() const { return kind == TScKind::Empty; }
@@ -54,7 +58,7 @@ public:
     TScArray* ArrayData() const { return array.get(); }
     const std::shared_ptr<TScArray>& ArrayPtr() const { return array; }
 
-    // A copy that owns its own array storage (arrays have value semantics).
+    // A copy that owns its own storage of static arrays and records; dynamic arrays stay shared.
     TScValue DeepCopy() const;
     // Name of the kind as the engine's messages give it.
     std::u16string_view KindName() const;
