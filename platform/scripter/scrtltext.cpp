@@ -34,7 +34,7 @@ size_t ScFindText(std::u16string_view hay, std::u16string_view needle, size_t fr
         return std::u16string_view::npos;
     if (m == 1) {
         const size_t p = hay.find(needle[0], from);
-        poll.Tick(p == std::u16string_view::npos ? hay.size() - from : p - from);
+        poll.Tick(p == std::u16string_view::npos ? hay.size() - from : p - from + 1);
         return p;
     }
     std::vector<size_t> fail(m, 0);  // longest proper border of needle[0..i]
