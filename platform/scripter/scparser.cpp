@@ -6,6 +6,7 @@
 #include "platform/scripter/sclexer.h"
 #include "platform/scripter/sclimits.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -892,6 +893,37 @@ private:
         return args;
     }
 
+    // High(T) and Low(T) of a whole-number type name, as a literal; null for other calls.
+    TScExprPtr TypeBound(const TScCall& c)
+    {
+        const bool high = ScSameText(c.name, u"High");
+        if ((!high && !ScSameText(c.name, u"Low")) || c.args.size() != 1)
+            return nullptr;
+        const auto* n = dynamic_cast<const TScName*>(c.args[0].get());
+        if (n == nullptr)
+            return nullptr;
+        struct TRange {
+            const char16_t* name;
+            int64_t low, high;
+        };
+        static constexpr TRange kRanges[] = {
+            {u"integer", INT32_MIN, INT32_MAX}, {u"longint", INT32_MIN, INT32_MAX},
+            {u"cardinal", 0, UINT32_MAX}, {u"longword", 0, UINT32_MAX}, {u"word", 0, 65535},
+            {u"byte", 0, 255}, {u"smallint", -32768, 32767}, {u"shortint", -128, 127},
+            {u"int64", INT64_MIN, INT64_MAX},
+        };
+        const std::u16string key = ScLowerText(n->name);
+        for (const TRange& r : kRanges) {
+            if (key == r.name) {
+                TScToken at;
+                at.line = c.line;
+                at.col = c.col;
+                return Literal(at, TScValue::Int64(high ? r.high : r.low));
+            }
+        }
+        return nullptr;
+    }
+
     // Arguments of Str, whose first may carry a width and decimals: Str(X:8:3, S).
     std::vector<TScExprPtr> ParseWidthArgs()
     {
@@ -931,6 +963,8 @@ private:
                 c->args = ParseWidthArgs();
             else
                 c->args = ParseArgs(TScTok::RParen);
+            if (TScExprPtr bound = TypeBound(*c))
+                return ParseSuffixes(std::move(bound));
             e = std::move(c);
         } else {
             auto n = std::make_unique<TScName>();

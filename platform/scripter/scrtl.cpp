@@ -144,6 +144,13 @@ void DefineRoutines(TatClass& c)
             throw TScError(u"'" + s + u"' is not a valid integer value");
         vm.ReturnOutputArg(TScValue::Int64(v));
     }, false, u"S: string");
+    c.DefineMethod(u"StrToInt64", 1, tkInt64, {}, [](VM& vm) {
+        const std::u16string s = vm.GetInputArg(0).ToText();
+        int64_t v = 0;
+        if (!ScStrToInt64(s, v))
+            throw TScError(u"'" + s + u"' is not a valid integer value");
+        vm.ReturnOutputArg(TScValue::Int64(v));
+    }, false, u"S: string");
     c.DefineMethod(u"StrToIntDef", 2, tkInteger, {}, [](VM& vm) {
         int64_t v = 0;
         if (!ScStrToInt64(vm.GetInputArg(0).ToText(), v)) {
