@@ -48,6 +48,17 @@ struct TScNode {
 
 struct TScExpr : TScNode {
     virtual TScValue Eval(TScExec& x) const = 0;
+    // The value without a copy where it already lives (variables, constants, literals); other
+    // expressions evaluate into `temp` and return it.
+    virtual const TScValue& EvalRef(TScExec& x, TScValue& temp) const
+    {
+        temp = Eval(x);
+        return temp;
+    }
+    // A condition's truth, without building a value where the expression can tell it directly.
+    virtual bool EvalBool(TScExec& x) const;
+    // True when evaluating cannot change any variable (no call, no property read).
+    virtual bool HasNoEffects() const { return false; }
     // A variable that a by-reference argument or a for loop can bind to.
     virtual bool IsVariable() const { return false; }
     virtual TScLRef Ref(TScExec& x) const;
@@ -59,6 +70,8 @@ struct TScExpr : TScNode {
 struct TScLiteral : TScExpr {
     TScValue value;
     TScValue Eval(TScExec&) const override { return value; }
+    const TScValue& EvalRef(TScExec&, TScValue&) const override { return value; }
+    bool HasNoEffects() const override { return true; }
 };
 
 // A name; the resolver sets what it stands for.
@@ -75,6 +88,8 @@ struct TScName : TScExpr {
     int32_t hops = 0;
     TScValue constant;
     TScValue Eval(TScExec& x) const override;
+    const TScValue& EvalRef(TScExec& x, TScValue& temp) const override;
+    bool HasNoEffects() const override;
     bool IsVariable() const override;
     TScLRef Ref(TScExec& x) const override;
     bool IsAssignable() const override;
@@ -144,12 +159,15 @@ struct TScUnary : TScExpr {
     TOp op = TOp::Neg;
     TScExprPtr operand;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
 };
 
+// Whole numbers and reals are combined inline; every other pairing goes through ScBinary.
 struct TScBinary : TScExpr {
     TScBinOp op = TScBinOp::Add;
     TScExprPtr left, right;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
 };
 
 // and / or: short-circuit on booleans, bitwise on integers.
@@ -157,6 +175,7 @@ struct TScLogical : TScExpr {
     bool isAnd = true;
     TScExprPtr left, right;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
 };
 
 // [a, b, c] as an open array argument.

@@ -285,30 +285,71 @@ TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScVal
 }
 
 namespace {
+
 constexpr size_t kInlineArgs = 6;
-}
+
+// Values of a library call's arguments that have no home of their own; only as many are built
+// as the call has arguments.
+class TArgTemps {
+public:
+    explicit TArgTemps(size_t n) : count(n)
+    {
+        if (n > kInlineArgs) {
+            big.resize(n);
+            data = big.data();
+            return;
+        }
+        data = reinterpret_cast<TScValue*>(small);
+        for (size_t i = 0; i < n; ++i)
+            new (&data[i]) TScValue();
+    }
+    ~TArgTemps()
+    {
+        if (big.empty())
+            for (size_t i = 0; i < count; ++i)
+                data[i].~TScValue();
+    }
+    TArgTemps(const TArgTemps&) = delete;
+    TArgTemps& operator=(const TArgTemps&) = delete;
+    TScValue* Data() { return data; }
+
+private:
+    alignas(TScValue) unsigned char small[kInlineArgs * sizeof(TScValue)];
+    std::vector<TScValue> big;
+    TScValue* data = nullptr;
+    size_t count = 0;
+};
+
+}  // namespace
 
 TScValue TScExec::CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>& args, int32_t object,
                               const TScNode& site)
 {
     const size_t n = args.size();
-    TFrameStore<TScValue, kInlineArgs> values(n);
-    TScValue* argv = values.Data();
+    TArgTemps temps(n);
+    TFrameStore<const TScValue*, kInlineArgs> pointers(n);
     std::optional<TFrameStore<TScLRef, kInlineArgs>> refStore;
     TScLRef* refs = nullptr;
     if (!m.varArgs.empty()) {
         refStore.emplace(n);
         refs = refStore->Data();
     }
+    // An argument is read in place only when no later argument can change it.
+    size_t firstInPlace = n;
+    while (firstInPlace > 0 && (firstInPlace == n || args[firstInPlace]->HasNoEffects()))
+        --firstInPlace;
     for (size_t i = 0; i < n; ++i) {
         if (refs != nullptr && m.IsVarArg(static_cast<int32_t>(i))) {
             refs[i] = args[i]->Ref(*this);
-            argv[i] = *refs[i].slot;
+            pointers[i] = refs[i].slot;
+        } else if (i >= firstInPlace) {
+            pointers[i] = &args[i]->EvalRef(*this, temps.Data()[i]);
         } else {
-            argv[i] = args[i]->Eval(*this);
+            temps.Data()[i] = args[i]->Eval(*this);
+            pointers[i] = &temps.Data()[i];
         }
     }
-    TatVirtualMachine vm(engine, argv, static_cast<int32_t>(n), refs, nullptr, 0, object);
+    TatVirtualMachine vm(engine, pointers.Data(), temps.Data(), static_cast<int32_t>(n), refs, nullptr, 0, object);
     ScCallWrapper(m.wrapper, vm, site);
     return std::move(vm.Result());
 }
@@ -318,7 +359,7 @@ TScValue TScExec::GetProp(const TatProperty& p, const std::vector<TScValue>& ind
 {
     if (static_cast<int32_t>(indexes.size()) != p.indexCount)
         FailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
-    TatVirtualMachine vm(engine, nullptr, 0, nullptr, indexes.data(),
+    TatVirtualMachine vm(engine, nullptr, nullptr, 0, nullptr, indexes.data(),
                          static_cast<int32_t>(indexes.size()), object);
     ScCallWrapper(p.getter, vm, site);
     return std::move(vm.Result());
@@ -332,9 +373,15 @@ void TScExec::SetProp(const TatProperty& p, const std::vector<TScValue>& indexes
     if (!p.setter)
         FailAt(site, u"Property '" + p.name + u"' is read-only");
     TScValue arg = std::move(v);
-    TatVirtualMachine vm(engine, &arg, 1, nullptr, indexes.data(),
+    const TScValue* argPointer = &arg;
+    TatVirtualMachine vm(engine, &argPointer, &arg, 1, nullptr, indexes.data(),
                          static_cast<int32_t>(indexes.size()), object);
     ScCallWrapper(p.setter, vm, site);
+}
+
+bool TScExpr::EvalBool(TScExec& x) const
+{
+    return Eval(x).ToBool();
 }
 
 TScLRef TScExpr::Ref(TScExec&) const
@@ -377,6 +424,26 @@ TScValue TScName::Eval(TScExec& x) const
     FailAt(*this, u"Undeclared identifier: '" + name + u"'");
 }
 
+const TScValue& TScName::EvalRef(TScExec& x, TScValue& temp) const
+{
+    switch (kind) {
+    case TKind::Local: return x.frame.slots[index];
+    case TKind::LocalRef: return *x.frame.refs[index].slot;
+    case TKind::Global: return x.globals[static_cast<size_t>(index)];
+    case TKind::Constant: return constant;
+    case TKind::Outer:
+    case TKind::OuterRef: return *Ref(x).slot;
+    default: break;
+    }
+    temp = Eval(x);
+    return temp;
+}
+
+bool TScName::HasNoEffects() const
+{
+    return kind != TKind::LibProp && kind != TKind::Unresolved && kind != TKind::Class;
+}
+
 TScLRef TScName::Ref(TScExec& x) const
 {
     switch (kind) {
@@ -402,6 +469,19 @@ TScLRef TScName::Ref(TScExec& x) const
 
 void TScName::Assign(TScExec& x, TScValue v) const
 {
+    // Whole numbers and reals into variables declared so: stored in place.
+    if (type != nullptr && (kind == TKind::Local || (kind == TKind::Global && !readOnly))) {
+        TScValue& slot = kind == TKind::Local ? x.frame.slots[index] : x.globals[static_cast<size_t>(index)];
+        if (type->code == TScType::Real && v.Kind() == TScKind::Real) {
+            slot.StoreReal(v.RawReal());
+            return;
+        }
+        if ((type->code == TScType::Integer && v.IsOrdinal()) ||
+            (type->code == TScType::Int64 && v.Kind() == TScKind::Int64)) {
+            slot.StoreWhole(v.RawInt(), v.Kind() == TScKind::Int64);
+            return;
+        }
+    }
     if (v.Kind() == TScKind::Array)
         v = v.DeepCopy();
     if (kind == TKind::LibProp) {
@@ -695,18 +775,187 @@ TScValue TScUnary::Eval(TScExec& x) const
     }
 }
 
+namespace {
+
+bool IsWhole(TScKind k)
+{
+    return k == TScKind::Integer || k == TScKind::Int64;
+}
+
+// A comparison's outcome from the order of its operands (-1, 0, 1).
+bool Compared(TScBinOp op, int c)
+{
+    switch (op) {
+    case TScBinOp::Eq: return c == 0;
+    case TScBinOp::Ne: return c != 0;
+    case TScBinOp::Lt: return c < 0;
+    case TScBinOp::Le: return c <= 0;
+    case TScBinOp::Gt: return c > 0;
+    default: return c >= 0;
+    }
+}
+
+bool IsComparison(TScBinOp op)
+{
+    return op >= TScBinOp::Eq;
+}
+
+// Whole numbers and reals, combined as ScBinary does; false where ScBinary must decide (other
+// kinds, overflow, division by zero and the operators that round reals).
+bool FastBinary(TScBinOp op, const TScValue& a, const TScValue& b, TScValue& out)
+{
+    const TScKind ka = a.Kind(), kb = b.Kind();
+    if (IsWhole(ka) && IsWhole(kb)) {
+        const int64_t x = a.RawInt(), y = b.RawInt();
+        int64_t r = 0;
+        switch (op) {
+        case TScBinOp::Add:
+            if (__builtin_add_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::Sub:
+            if (__builtin_sub_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::Mul:
+            if (__builtin_mul_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::IntDiv:
+        case TScBinOp::Mod:
+            if (y == 0 || y == -1)
+                return false;
+            r = op == TScBinOp::IntDiv ? x / y : x % y;
+            break;
+        default:
+            if (!IsComparison(op))
+                return false;
+            out = TScValue::Bool(Compared(op, x < y ? -1 : x > y ? 1 : 0));
+            return true;
+        }
+        out = ka == TScKind::Int64 || kb == TScKind::Int64 ? TScValue::Int64Kind(r) : TScValue::Int64(r);
+        return true;
+    }
+    const bool ra = ka == TScKind::Real, rb = kb == TScKind::Real;
+    if (!((ra || IsWhole(ka)) && (rb || IsWhole(kb))))
+        return false;
+    const double x = ra ? a.RawReal() : static_cast<double>(a.RawInt());
+    const double y = rb ? b.RawReal() : static_cast<double>(b.RawInt());
+    switch (op) {
+    case TScBinOp::Add: out = TScValue::Real(x + y); return true;
+    case TScBinOp::Sub: out = TScValue::Real(x - y); return true;
+    case TScBinOp::Mul: out = TScValue::Real(x * y); return true;
+    case TScBinOp::Divide:
+        if (y == 0.0)
+            return false;
+        out = TScValue::Real(x / y);
+        return true;
+    default:
+        if (!IsComparison(op))
+            return false;
+        out = TScValue::Bool(Compared(op, x < y ? -1 : x > y ? 1 : 0));
+        return true;
+    }
+}
+
+}  // namespace
+
 TScValue TScBinary::Eval(TScExec& x) const
 {
-    TScValue a = left->Eval(x);
-    const TScValue b = right->Eval(x);
+    // The left operand is read in place only when the right one cannot change it.
+    TScValue ta, tb;
+    const TScValue* a = nullptr;
+    if (right->HasNoEffects()) {
+        a = &left->EvalRef(x, ta);
+    } else {
+        ta = left->Eval(x);
+        a = &ta;
+    }
+    const TScValue& b = right->EvalRef(x, tb);
+    TScValue r;
+    if (FastBinary(op, *a, b, r))
+        return r;
     // Chains of text additions grow the left operand in place.
-    if (op == TScBinOp::Add && a.IsText() && b.IsText() &&
-        a.RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
-        a.MutableText() += b.RawText();
-        return a;
+    if (op == TScBinOp::Add && a->IsText() && b.IsText() &&
+        a->RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
+        if (a == &ta) {
+            ta.MutableText() += b.RawText();
+            return ta;
+        }
+        std::u16string t;
+        t.reserve(a->RawText().size() + b.RawText().size());
+        t += a->RawText();
+        t += b.RawText();
+        return TScValue::Text(std::move(t));
     }
     try {
-        return ScBinary(op, a, b);
+        return ScBinary(op, *a, b);
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScBinary::EvalBool(TScExec& x) const
+{
+    if (!IsComparison(op))
+        return Eval(x).ToBool();
+    TScValue ta, tb;
+    const TScValue* a = nullptr;
+    if (right->HasNoEffects()) {
+        a = &left->EvalRef(x, ta);
+    } else {
+        ta = left->Eval(x);
+        a = &ta;
+    }
+    const TScValue& b = right->EvalRef(x, tb);
+    const TScKind ka = a->Kind(), kb = b.Kind();
+    if (IsWhole(ka) && IsWhole(kb)) {
+        const int64_t p = a->RawInt(), q = b.RawInt();
+        return Compared(op, p < q ? -1 : p > q ? 1 : 0);
+    }
+    if ((ka == TScKind::Real || IsWhole(ka)) && (kb == TScKind::Real || IsWhole(kb))) {
+        const double p = ka == TScKind::Real ? a->RawReal() : static_cast<double>(a->RawInt());
+        const double q = kb == TScKind::Real ? b.RawReal() : static_cast<double>(b.RawInt());
+        return Compared(op, p < q ? -1 : p > q ? 1 : 0);
+    }
+    try {
+        return Compared(op, ScCompare(*a, b));
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScLogical::EvalBool(TScExec& x) const
+{
+    TScValue ta;
+    const TScValue& a = left->EvalRef(x, ta);
+    try {
+        if (a.Kind() == TScKind::Boolean || a.IsEmpty() || a.IsText()) {
+            const bool l = a.ToBool();
+            if (isAnd != l)
+                return l;
+            return right->EvalBool(x);
+        }
+        const TScValue copy = a;
+        return ScBinary(isAnd ? TScBinOp::And : TScBinOp::Or, copy, right->Eval(x)).ToBool();
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScUnary::EvalBool(TScExec& x) const
+{
+    if (op != TOp::Not)
+        return Eval(x).ToBool();
+    TScValue t;
+    const TScValue& v = operand->EvalRef(x, t);
+    if (v.Kind() == TScKind::Boolean)
+        return v.RawInt() == 0;
+    try {
+        return ScNot(v).ToBool();
     } catch (TScError& e) {
         Locate(e, *this);
         throw;
@@ -783,7 +1032,7 @@ TScFlow TScExprStmt::Exec(TScExec& x) const
 
 TScFlow TScIf::Exec(TScExec& x) const
 {
-    if (cond->Eval(x).ToBool())
+    if (cond->EvalBool(x))
         return thenPart ? thenPart->Exec(x) : TScFlow::Normal;
     return elsePart ? elsePart->Exec(x) : TScFlow::Normal;
 }
@@ -805,7 +1054,7 @@ TScFlow TScCase::Exec(TScExec& x) const
 
 TScFlow TScWhile::Exec(TScExec& x) const
 {
-    while (cond->Eval(x).ToBool()) {
+    while (cond->EvalBool(x)) {
         x.CheckStop();
         const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
         if (f == TScFlow::Break)
@@ -825,7 +1074,7 @@ TScFlow TScRepeat::Exec(TScExec& x) const
             break;
         if (f == TScFlow::Exit)
             return f;
-        if (cond->Eval(x).ToBool())
+        if (cond->EvalBool(x))
             break;
     }
     return TScFlow::Normal;
@@ -838,8 +1087,13 @@ TScFlow TScFor::Exec(TScExec& x) const
     const int64_t b = to->Eval(x).ToInt64();
     if (down ? a < b : a > b)
         return TScFlow::Normal;
+    const bool whole = r.type != nullptr && (r.type->code == TScType::Integer || r.type->code == TScType::Int64);
+    const bool int64Kind = r.type != nullptr && r.type->code == TScType::Int64;
     for (int64_t i = a;; down ? --i : ++i) {
-        *r.slot = ScCoerce(r.type, TScValue::Int64(i));
+        if (whole)
+            r.slot->StoreWhole(i, int64Kind);
+        else
+            *r.slot = ScCoerce(r.type, TScValue::Int64(i));
         x.CheckStop();
         const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
         if (f == TScFlow::Break)

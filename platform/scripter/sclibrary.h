@@ -160,13 +160,20 @@ struct TScLRef {
 // What a wrapper sees of one call.
 class TatVirtualMachine {
 public:
-    TatVirtualMachine(TatScripter& engine, TScValue* args, int32_t argCount, TScLRef* refs,
-                      const TScValue* indexes, int32_t indexCount, int32_t currentObject)
-        : scripter(engine), inputs(args), count(argCount), varRefs(refs), arrayIndexes(indexes),
-          indexTotal(indexCount), object(currentObject) {}
+    // The arguments are read where they live (args[i]); a value argument that a wrapper writes
+    // moves into temps[i] first, so the script's variables see only by-reference writes.
+    TatVirtualMachine(TatScripter& engine, const TScValue** args, TScValue* temps, int32_t argCount,
+                      TScLRef* refs, const TScValue* indexes, int32_t indexCount, int32_t currentObject)
+        : scripter(engine), inputs(args), owned(temps), count(argCount), varRefs(refs),
+          arrayIndexes(indexes), indexTotal(indexCount), object(currentObject) {}
 
     // Argument i (0-based); throws when the call has no such argument.
-    const TScValue& GetInputArg(int32_t i) const;
+    const TScValue& GetInputArg(int32_t i) const
+    {
+        if (i < 0 || i >= count)
+            BadArgIndex(i);
+        return *inputs[i];
+    }
     int32_t InputArgCount() const { return count; }
     // Sets the call's result.
     void ReturnOutputArg(TScValue v) { result = std::move(v); }
@@ -185,8 +192,11 @@ public:
     TScValue& Result() { return result; }
 
 private:
+    [[noreturn]] static void BadArgIndex(int32_t i);
+
     TatScripter& scripter;
-    TScValue* inputs;
+    const TScValue** inputs;
+    TScValue* owned;
     int32_t count;
     TScLRef* varRefs;  // per argument; slot null where the argument is a value
     const TScValue* arrayIndexes;
