@@ -38,6 +38,10 @@ TScValue ScCoerce(const TScTypeInfo* type, TScValue v);
 enum class TScFlow : uint8_t { Normal, Break, Continue, Exit };
 
 using TScExprPtr = std::unique_ptr<struct TScExpr>;
+
+// What the resolver knows of an expression's value: a whole number (of a variable declared as
+// one, a literal, or an operation on such), a real, or nothing.
+enum class TScStatic : uint8_t { Unknown, Int, Real };
 using TScStmtPtr = std::unique_ptr<struct TScStmt>;
 
 struct TScNode {
@@ -59,6 +63,10 @@ struct TScExpr : TScNode {
     virtual bool EvalBool(TScExec& x) const;
     // True when evaluating cannot change any variable (no call, no property read).
     virtual bool HasNoEffects() const { return false; }
+    // The value as a whole number or a real, for expressions whose `stat` says it is one.
+    virtual int64_t EvalInt(TScExec& x) const;
+    virtual double EvalReal(TScExec& x) const;
+    TScStatic stat = TScStatic::Unknown;
     // A variable that a by-reference argument or a for loop can bind to.
     virtual bool IsVariable() const { return false; }
     virtual TScLRef Ref(TScExec& x) const;
@@ -72,6 +80,11 @@ struct TScLiteral : TScExpr {
     TScValue Eval(TScExec&) const override { return value; }
     const TScValue& EvalRef(TScExec&, TScValue&) const override { return value; }
     bool HasNoEffects() const override { return true; }
+    int64_t EvalInt(TScExec&) const override { return value.RawInt(); }
+    double EvalReal(TScExec&) const override
+    {
+        return value.Kind() == TScKind::Real ? value.RawReal() : static_cast<double>(value.RawInt());
+    }
 };
 
 // A name; the resolver sets what it stands for.
@@ -90,6 +103,8 @@ struct TScName : TScExpr {
     TScValue Eval(TScExec& x) const override;
     const TScValue& EvalRef(TScExec& x, TScValue& temp) const override;
     bool HasNoEffects() const override;
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
     bool IsVariable() const override;
     TScLRef Ref(TScExec& x) const override;
     bool IsAssignable() const override;
@@ -160,6 +175,8 @@ struct TScUnary : TScExpr {
     TScExprPtr operand;
     TScValue Eval(TScExec& x) const override;
     bool EvalBool(TScExec& x) const override;
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
 };
 
 // Whole numbers and reals are combined inline; every other pairing goes through ScBinary.
@@ -167,6 +184,31 @@ struct TScBinary : TScExpr {
     TScBinOp op = TScBinOp::Add;
     TScExprPtr left, right;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
+};
+
+// Operators whose operands the resolver knows to be whole numbers (TScIntOp) or numbers of which
+// at least one is real (TScRealOp), and comparisons of numbers: no value is built on the way.
+struct TScIntOp : TScExpr {
+    TScBinOp op = TScBinOp::Add;
+    TScExprPtr left, right;
+    TScValue Eval(TScExec& x) const override { return TScValue::Int64(EvalInt(x)); }
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override { return static_cast<double>(EvalInt(x)); }
+};
+
+struct TScRealOp : TScExpr {
+    TScBinOp op = TScBinOp::Add;
+    TScExprPtr left, right;
+    TScValue Eval(TScExec& x) const override { return TScValue::Real(EvalReal(x)); }
+    double EvalReal(TScExec& x) const override;
+};
+
+struct TScNumCompare : TScExpr {
+    TScBinOp op = TScBinOp::Eq;
+    bool whole = false;  // both operands whole numbers
+    TScExprPtr left, right;
+    TScValue Eval(TScExec& x) const override { return TScValue::Bool(EvalBool(x)); }
     bool EvalBool(TScExec& x) const override;
 };
 
@@ -202,6 +244,11 @@ struct TScCompound : TScStmt {
 
 struct TScAssign : TScStmt {
     TScExprPtr target, value;
+    // Set by the resolver: a whole number or a real stored straight into a variable declared so.
+    enum class TDirect : uint8_t { None, Whole, Int64, Real };
+    TDirect direct = TDirect::None;
+    bool directGlobal = false;
+    int32_t directIndex = 0;
     TScFlow Exec(TScExec& x) const override;
 };
 

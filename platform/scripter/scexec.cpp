@@ -1020,6 +1020,14 @@ TScFlow TScCompound::Exec(TScExec& x) const
 
 TScFlow TScAssign::Exec(TScExec& x) const
 {
+    if (direct != TDirect::None) {
+        TScValue& slot = directGlobal ? x.globals[static_cast<size_t>(directIndex)] : x.frame.slots[directIndex];
+        if (direct == TDirect::Real)
+            slot.StoreReal(value->EvalReal(x));
+        else
+            slot.StoreWhole(value->EvalInt(x), direct == TDirect::Int64);
+        return TScFlow::Normal;
+    }
     target->Assign(x, value->Eval(x));
     return TScFlow::Normal;
 }

@@ -243,6 +243,93 @@ private:
 
     void Resolve(TScExprPtr& e, bool target)
     {
+        ResolveParts(e, target);
+        SetStatic(e);
+    }
+
+    static TScStatic StaticOfType(const TScTypeInfo* t)
+    {
+        if (t == nullptr)
+            return TScStatic::Unknown;
+        return t->code == TScType::Integer ? TScStatic::Int : t->code == TScType::Real ? TScStatic::Real
+                                                                                      : TScStatic::Unknown;
+    }
+
+    static TScStatic StaticOfValue(const TScValue& v)
+    {
+        return v.Kind() == TScKind::Integer ? TScStatic::Int
+               : v.Kind() == TScKind::Real  ? TScStatic::Real
+                                            : TScStatic::Unknown;
+    }
+
+    static bool Numeric(TScStatic s)
+    {
+        return s == TScStatic::Int || s == TScStatic::Real;
+    }
+
+    // What the value of a resolved expression is known to be, and the fast form of operators
+    // whose operands are known numbers.
+    static void SetStatic(TScExprPtr& e)
+    {
+        TScExpr* raw = e.get();
+        if (auto* lit = dynamic_cast<TScLiteral*>(raw)) {
+            lit->stat = StaticOfValue(lit->value);
+        } else if (auto* n = dynamic_cast<TScName*>(raw)) {
+            if ((n->kind == TScName::TKind::Local || n->kind == TScName::TKind::Global ||
+                 n->kind == TScName::TKind::Outer) && !n->readOnly)
+                n->stat = StaticOfType(n->type);
+            else if (n->kind == TScName::TKind::Constant)
+                n->stat = StaticOfValue(n->constant);
+        } else if (auto* c = dynamic_cast<TScCall*>(raw)) {
+            if (c->routine != nullptr)
+                c->stat = StaticOfType(c->routine->resultType);
+            else if (c->method != nullptr && c->method->resultKind == tkFloat)
+                c->stat = TScStatic::Real;
+        } else if (auto* u = dynamic_cast<TScUnary*>(raw)) {
+            if (u->op != TScUnary::TOp::Not)
+                u->stat = u->operand->stat;
+        } else if (auto* b = dynamic_cast<TScBinary*>(raw)) {
+            const TScStatic l = b->left->stat, r = b->right->stat;
+            if (!Numeric(l) || !Numeric(r))
+                return;
+            const bool ints = l == TScStatic::Int && r == TScStatic::Int;
+            const TScBinOp op = b->op;
+            TScExprPtr fast;
+            if (op >= TScBinOp::Eq) {
+                auto cmp = std::make_unique<TScNumCompare>();
+                cmp->op = op;
+                cmp->whole = ints;
+                cmp->left = std::move(b->left);
+                cmp->right = std::move(b->right);
+                fast = std::move(cmp);
+            } else if (ints && (op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul ||
+                                op == TScBinOp::IntDiv || op == TScBinOp::Mod || op == TScBinOp::Shl ||
+                                op == TScBinOp::Shr)) {
+                auto i = std::make_unique<TScIntOp>();
+                i->op = op;
+                i->left = std::move(b->left);
+                i->right = std::move(b->right);
+                i->stat = TScStatic::Int;
+                fast = std::move(i);
+            } else if (op == TScBinOp::Divide || (!ints && (op == TScBinOp::Add || op == TScBinOp::Sub ||
+                                                            op == TScBinOp::Mul))) {
+                auto f = std::make_unique<TScRealOp>();
+                f->op = op;
+                f->left = std::move(b->left);
+                f->right = std::move(b->right);
+                f->stat = TScStatic::Real;
+                fast = std::move(f);
+            } else {
+                return;
+            }
+            fast->line = b->line;
+            fast->col = b->col;
+            e = std::move(fast);
+        }
+    }
+
+    void ResolveParts(TScExprPtr& e, bool target)
+    {
         TScExpr* raw = e.get();
         if (auto* n = dynamic_cast<TScName*>(raw)) {
             ResolveName(e, *n, target);
@@ -366,6 +453,26 @@ private:
         Fail(n, u"Undeclared identifier: '" + n.name + u"'");
     }
 
+    // A computed whole number or real goes straight into a variable declared as one. Plain names
+    // keep the general path, which keeps the kind of the value they hold.
+    static void SetDirect(TScAssign& a)
+    {
+        const auto* n = dynamic_cast<const TScName*>(a.target.get());
+        if (n == nullptr || n->type == nullptr || n->readOnly || dynamic_cast<const TScName*>(a.value.get()) ||
+            (n->kind != TScName::TKind::Local && n->kind != TScName::TKind::Global))
+            return;
+        const TScStatic v = a.value->stat;
+        using TDirect = TScAssign::TDirect;
+        if (n->type->code == TScType::Integer && v == TScStatic::Int)
+            a.direct = TDirect::Whole;
+        else if (n->type->code == TScType::Int64 && v == TScStatic::Int)
+            a.direct = TDirect::Int64;
+        else if (n->type->code == TScType::Real && Numeric(v))
+            a.direct = TDirect::Real;
+        a.directGlobal = n->kind == TScName::TKind::Global;
+        a.directIndex = n->index;
+    }
+
     void ResolveBody(std::vector<TScStmtPtr>& body)
     {
         for (auto& s : body)
@@ -381,6 +488,7 @@ private:
             Resolve(a->value, false);
             if (!a->target->IsAssignable())
                 Fail(*a->target, u"Left side cannot be assigned to");
+            SetDirect(*a);
         } else if (auto* x = dynamic_cast<TScExprStmt*>(&s)) {
             Resolve(x->expr, false);
         } else if (auto* i = dynamic_cast<TScIf*>(&s)) {

@@ -284,10 +284,10 @@ void DefineMaths(TatClass& c)
     c.DefineMethod(u"Trunc", 1, tkInteger, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Int64(TruncChecked(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Int", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Int", 1, tkFloat, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Real(std::trunc(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Frac", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Frac", 1, tkFloat, {}, [](VM& vm) {
         const double v = vm.GetInputArg(0).ToReal();
         vm.ReturnOutputArg(TScValue::Real(v - std::trunc(v)));
     }, false, u"X: Double");
@@ -296,35 +296,35 @@ void DefineMaths(TatClass& c)
         vm.ReturnOutputArg(a.IsOrdinal() ? ScBinary(TScBinOp::Mul, a, a)
                                          : TScValue::Real(a.ToReal() * a.ToReal()));
     }, false, u"X: Double");
-    c.DefineMethod(u"Sqrt", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Sqrt", 1, tkFloat, {}, [](VM& vm) {
         const double v = vm.GetInputArg(0).ToReal();
         if (v < 0)
             InvalidFloat();
         vm.ReturnOutputArg(TScValue::Real(std::sqrt(v)));
     }, false, u"X: Double");
-    c.DefineMethod(u"Sin", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Sin", 1, tkFloat, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Real(std::sin(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Cos", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Cos", 1, tkFloat, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Real(std::cos(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"ArcTan", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"ArcTan", 1, tkFloat, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Real(std::atan(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Exp", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Exp", 1, tkFloat, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Real(Checked(std::exp(vm.GetInputArg(0).ToReal()))));
     }, false, u"X: Double");
-    c.DefineMethod(u"Ln", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Ln", 1, tkFloat, {}, [](VM& vm) {
         const double v = vm.GetInputArg(0).ToReal();
         if (v <= 0)
             InvalidFloat();
         vm.ReturnOutputArg(TScValue::Real(std::log(v)));
     }, false, u"X: Double");
-    c.DefineMethod(u"Power", 2, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Power", 2, tkFloat, {}, [](VM& vm) {
         const double b = vm.GetInputArg(0).ToReal(), e = vm.GetInputArg(1).ToReal();
         vm.ReturnOutputArg(TScValue::Real(e == 0.0 ? 1.0 : Checked(std::pow(b, e))));
     }, false, u"Base: Double; Exponent: Double");
-    c.DefineMethod(u"Pi", 0, tkVariant, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
+    c.DefineMethod(u"Pi", 0, tkFloat, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
     c.DefineMethod(u"Now", 0, tkVariant, {}, [](VM& vm) {
         const auto since = std::chrono::system_clock::now().time_since_epoch();
         const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());

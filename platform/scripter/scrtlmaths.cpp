@@ -262,20 +262,20 @@ void ScDefineMathsRoutines(TatClass& c)
 {
     c.DefineMethod(u"Max", 2, tkVariant, {}, [](VM& vm) { MinMax(vm, true); }, false, u"A: Double; B: Double");
     c.DefineMethod(u"Min", 2, tkVariant, {}, [](VM& vm) { MinMax(vm, false); }, false, u"A: Double; B: Double");
-    c.DefineMethod(u"Tan", 1, tkVariant, {}, [](VM& vm) { ReturnReal(vm, std::tan(Real(vm, 0))); }, false, u"X: Double");
-    c.DefineMethod(u"ArcSin", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"Tan", 1, tkFloat, {}, [](VM& vm) { ReturnReal(vm, std::tan(Real(vm, 0))); }, false, u"X: Double");
+    c.DefineMethod(u"ArcSin", 1, tkFloat, {}, [](VM& vm) {
         const double v = Real(vm, 0);
         if (!(v >= -1.0 && v <= 1.0))
             InvalidFloat();
         ReturnReal(vm, std::asin(v));
     }, false, u"X: Double");
-    c.DefineMethod(u"ArcCos", 1, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"ArcCos", 1, tkFloat, {}, [](VM& vm) {
         const double v = Real(vm, 0);
         if (!(v >= -1.0 && v <= 1.0))
             InvalidFloat();
         ReturnReal(vm, std::acos(v));
     }, false, u"X: Double");
-    c.DefineMethod(u"ArcTan2", 2, tkVariant, {}, [](VM& vm) {
+    c.DefineMethod(u"ArcTan2", 2, tkFloat, {}, [](VM& vm) {
         ReturnReal(vm, std::atan2(Real(vm, 0), Real(vm, 1)));
     }, false, u"Y: Double; X: Double");
     c.DefineMethod(u"Ceil", 1, tkInteger, {}, [](VM& vm) {
