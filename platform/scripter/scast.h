@@ -119,6 +119,7 @@ struct TScCall : TScExpr {
     const TatMethod* method = nullptr;
     int32_t linkHops = 0;  // nested routines: static links from the caller's frame to the callee's parent
     TScValue Eval(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
 };
 
 // A field of a record: base.name, or a bare name inside `with`.
@@ -187,11 +188,25 @@ struct TScBinary : TScExpr {
     bool EvalBool(TScExec& x) const override;
 };
 
+// An operand of a fast operation, read straight from a variable's slot or a literal where it
+// is one, otherwise evaluated; set by the resolver.
+struct TScOperand {
+    enum class TFrom : uint8_t { Expr, Local, Global, Const };
+    TFrom from = TFrom::Expr;
+    bool whole = false;  // the operand is a whole number (else a real)
+    int32_t index = 0;
+    int64_t wholeValue = 0;
+    double realValue = 0;
+    const TScExpr* expr = nullptr;
+    void Bind(const TScExpr& e);
+};
+
 // Operators whose operands the resolver knows to be whole numbers (TScIntOp) or numbers of which
 // at least one is real (TScRealOp), and comparisons of numbers: no value is built on the way.
 struct TScIntOp : TScExpr {
     TScBinOp op = TScBinOp::Add;
     TScExprPtr left, right;
+    TScOperand a, b;
     TScValue Eval(TScExec& x) const override { return TScValue::Int64(EvalInt(x)); }
     int64_t EvalInt(TScExec& x) const override;
     double EvalReal(TScExec& x) const override { return static_cast<double>(EvalInt(x)); }
@@ -200,6 +215,7 @@ struct TScIntOp : TScExpr {
 struct TScRealOp : TScExpr {
     TScBinOp op = TScBinOp::Add;
     TScExprPtr left, right;
+    TScOperand a, b;
     TScValue Eval(TScExec& x) const override { return TScValue::Real(EvalReal(x)); }
     double EvalReal(TScExec& x) const override;
 };
@@ -208,6 +224,7 @@ struct TScNumCompare : TScExpr {
     TScBinOp op = TScBinOp::Eq;
     bool whole = false;  // both operands whole numbers
     TScExprPtr left, right;
+    TScOperand a, b;
     TScValue Eval(TScExec& x) const override { return TScValue::Bool(EvalBool(x)); }
     bool EvalBool(TScExec& x) const override;
 };

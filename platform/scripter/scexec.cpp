@@ -503,6 +503,8 @@ TScValue TScCall::Eval(TScExec& x) const
 {
     if (routine != nullptr)
         return x.CallScript(*routine, args, linkHops);
+    if (method->realFunction != nullptr && args.size() == 1)
+        return TScValue::Real(EvalReal(x));
     return x.CallLibrary(*method, args, 0, *this);
 }
 

@@ -23,7 +23,51 @@ bool Compared(TScBinOp op, int c)
     }
 }
 
+inline int64_t IntOf(const TScOperand& o, TScExec& x)
+{
+    switch (o.from) {
+    case TScOperand::TFrom::Local: return x.frame.slots[o.index].RawInt();
+    case TScOperand::TFrom::Global: return x.globals[static_cast<size_t>(o.index)].RawInt();
+    case TScOperand::TFrom::Const: return o.wholeValue;
+    default: return o.expr->EvalInt(x);
+    }
+}
+
+inline double RealOf(const TScOperand& o, TScExec& x)
+{
+    const TScValue* v = nullptr;
+    switch (o.from) {
+    case TScOperand::TFrom::Local: v = &x.frame.slots[o.index]; break;
+    case TScOperand::TFrom::Global: v = &x.globals[static_cast<size_t>(o.index)]; break;
+    case TScOperand::TFrom::Const: return o.realValue;
+    default: return o.expr->EvalReal(x);
+    }
+    return o.whole ? static_cast<double>(v->RawInt()) : v->RawReal();
+}
+
 }  // namespace
+
+void TScOperand::Bind(const TScExpr& e)
+{
+    expr = &e;
+    whole = e.stat == TScStatic::Int;
+    if (const auto* lit = dynamic_cast<const TScLiteral*>(&e)) {
+        from = TFrom::Const;
+        wholeValue = whole ? lit->value.RawInt() : 0;
+        realValue = whole ? static_cast<double>(lit->value.RawInt()) : lit->value.RawReal();
+        return;
+    }
+    const auto* n = dynamic_cast<const TScName*>(&e);
+    if (n == nullptr || n->readOnly || n->type == nullptr)
+        return;
+    if (n->kind == TScName::TKind::Local)
+        from = TFrom::Local;
+    else if (n->kind == TScName::TKind::Global)
+        from = TFrom::Global;
+    else
+        return;
+    index = n->index;
+}
 
 int64_t TScExpr::EvalInt(TScExec& x) const
 {
@@ -41,25 +85,39 @@ int64_t TScName::EvalInt(TScExec& x) const
         return x.frame.slots[index].RawInt();
     if (kind == TKind::Global)
         return x.globals[static_cast<size_t>(index)].RawInt();
-    TScValue temp;
-    return EvalRef(x, temp).ToInt64();
+    return TScExpr::EvalInt(x);
 }
 
 double TScName::EvalReal(TScExec& x) const
 {
     const TScValue* v = nullptr;
-    TScValue temp;
     if (kind == TKind::Local)
         v = &x.frame.slots[index];
     else if (kind == TKind::Global)
         v = &x.globals[static_cast<size_t>(index)];
     else
-        v = &EvalRef(x, temp);
+        return TScExpr::EvalReal(x);
     if (v->Kind() == TScKind::Real)
         return v->RawReal();
     if (v->IsOrdinal())
         return static_cast<double>(v->RawInt());
     return v->ToReal();
+}
+
+double TScCall::EvalReal(TScExec& x) const
+{
+    if (method == nullptr || method->realFunction == nullptr || args.size() != 1)
+        return TScExpr::EvalReal(x);
+    const double a = args[0]->EvalReal(x);
+    try {
+        return method->realFunction(a);
+    } catch (TScError& e) {
+        if (e.line == 0) {
+            e.line = line;
+            e.col = col;
+        }
+        throw;
+    }
 }
 
 int64_t TScUnary::EvalInt(TScExec& x) const
@@ -82,38 +140,38 @@ double TScUnary::EvalReal(TScExec& x) const
 
 int64_t TScIntOp::EvalInt(TScExec& x) const
 {
-    const int64_t a = left->EvalInt(x);
-    const int64_t b = right->EvalInt(x);
+    const int64_t l = IntOf(a, x);
+    const int64_t m = IntOf(b, x);
     int64_t r = 0;
     switch (op) {
     case TScBinOp::Add:
-        if (__builtin_add_overflow(a, b, &r))
+        if (__builtin_add_overflow(l, m, &r))
             FailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::Sub:
-        if (__builtin_sub_overflow(a, b, &r))
+        if (__builtin_sub_overflow(l, m, &r))
             FailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::Mul:
-        if (__builtin_mul_overflow(a, b, &r))
+        if (__builtin_mul_overflow(l, m, &r))
             FailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::IntDiv:
     case TScBinOp::Mod:
-        if (b == 0)
+        if (m == 0)
             FailAt(*this, u"Division by zero");
-        if (b == -1) {
+        if (m == -1) {
             if (op == TScBinOp::Mod)
                 return 0;
-            if (a == INT64_MIN)
+            if (l == INT64_MIN)
                 FailAt(*this, u"Integer overflow");
-            return -a;
+            return -l;
         }
-        return op == TScBinOp::IntDiv ? a / b : a % b;
+        return op == TScBinOp::IntDiv ? l / m : l % m;
     case TScBinOp::Shl:
-        return b < 0 || b > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) << m);
     case TScBinOp::Shr:
-        return b < 0 || b > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) >> b);
+        return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) >> m);
     default: break;
     }
     FailAt(*this, u"Invalid variant operation");
@@ -121,16 +179,16 @@ int64_t TScIntOp::EvalInt(TScExec& x) const
 
 double TScRealOp::EvalReal(TScExec& x) const
 {
-    const double a = left->EvalReal(x);
-    const double b = right->EvalReal(x);
+    const double l = RealOf(a, x);
+    const double m = RealOf(b, x);
     switch (op) {
-    case TScBinOp::Add: return a + b;
-    case TScBinOp::Sub: return a - b;
-    case TScBinOp::Mul: return a * b;
+    case TScBinOp::Add: return l + m;
+    case TScBinOp::Sub: return l - m;
+    case TScBinOp::Mul: return l * m;
     case TScBinOp::Divide:
-        if (b == 0.0)
+        if (m == 0.0)
             FailAt(*this, u"Division by zero");
-        return a / b;
+        return l / m;
     default: break;
     }
     FailAt(*this, u"Invalid variant operation");
@@ -139,11 +197,11 @@ double TScRealOp::EvalReal(TScExec& x) const
 bool TScNumCompare::EvalBool(TScExec& x) const
 {
     if (whole) {
-        const int64_t a = left->EvalInt(x);
-        const int64_t b = right->EvalInt(x);
-        return Compared(op, a < b ? -1 : a > b ? 1 : 0);
+        const int64_t l = IntOf(a, x);
+        const int64_t m = IntOf(b, x);
+        return Compared(op, l < m ? -1 : l > m ? 1 : 0);
     }
-    const double a = left->EvalReal(x);
-    const double b = right->EvalReal(x);
-    return Compared(op, a < b ? -1 : a > b ? 1 : 0);
+    const double l = RealOf(a, x);
+    const double m = RealOf(b, x);
+    return Compared(op, l < m ? -1 : l > m ? 1 : 0);
 }

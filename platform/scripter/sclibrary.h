@@ -43,6 +43,9 @@ struct TatMethod {
     std::u16string hints;
     std::vector<int32_t> varArgs;  // 0-based positions passed by reference
     const TatClass* owner = nullptr;
+    // A routine of one real argument with a real result may name the plain function that its
+    // wrapper calls; the engine then calls it directly. It reports failures by throwing TScError.
+    double (*realFunction)(double) = nullptr;
 
     // Marks argument positions (0-based) as by-reference.
     TatMethod& SetVarArgs(std::initializer_list<int32_t> positions);

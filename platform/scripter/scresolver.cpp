@@ -301,6 +301,8 @@ private:
                 cmp->whole = ints;
                 cmp->left = std::move(b->left);
                 cmp->right = std::move(b->right);
+                cmp->a.Bind(*cmp->left);
+                cmp->b.Bind(*cmp->right);
                 fast = std::move(cmp);
             } else if (ints && (op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul ||
                                 op == TScBinOp::IntDiv || op == TScBinOp::Mod || op == TScBinOp::Shl ||
@@ -309,6 +311,8 @@ private:
                 i->op = op;
                 i->left = std::move(b->left);
                 i->right = std::move(b->right);
+                i->a.Bind(*i->left);
+                i->b.Bind(*i->right);
                 i->stat = TScStatic::Int;
                 fast = std::move(i);
             } else if (op == TScBinOp::Divide || (!ints && (op == TScBinOp::Add || op == TScBinOp::Sub ||
@@ -317,6 +321,8 @@ private:
                 f->op = op;
                 f->left = std::move(b->left);
                 f->right = std::move(b->right);
+                f->a.Bind(*f->left);
+                f->b.Bind(*f->right);
                 f->stat = TScStatic::Real;
                 fast = std::move(f);
             } else {

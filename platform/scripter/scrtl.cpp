@@ -284,42 +284,27 @@ void DefineMaths(TatClass& c)
     c.DefineMethod(u"Trunc", 1, tkInteger, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Int64(TruncChecked(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Int", 1, tkFloat, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::trunc(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Frac", 1, tkFloat, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
-        vm.ReturnOutputArg(TScValue::Real(v - std::trunc(v)));
-    }, false, u"X: Double");
     c.DefineMethod(u"Sqr", 1, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(0);
         vm.ReturnOutputArg(a.IsOrdinal() ? ScBinary(TScBinOp::Mul, a, a)
                                          : TScValue::Real(a.ToReal() * a.ToReal()));
     }, false, u"X: Double");
-    c.DefineMethod(u"Sqrt", 1, tkFloat, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
+    ScDefineRealFunction(c, u"Int", [](double v) { return std::trunc(v); });
+    ScDefineRealFunction(c, u"Frac", [](double v) { return v - std::trunc(v); });
+    ScDefineRealFunction(c, u"Sqrt", [](double v) {
         if (v < 0)
             InvalidFloat();
-        vm.ReturnOutputArg(TScValue::Real(std::sqrt(v)));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Sin", 1, tkFloat, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::sin(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Cos", 1, tkFloat, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::cos(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"ArcTan", 1, tkFloat, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::atan(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Exp", 1, tkFloat, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(Checked(std::exp(vm.GetInputArg(0).ToReal()))));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Ln", 1, tkFloat, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
+        return std::sqrt(v);
+    });
+    ScDefineRealFunction(c, u"Sin", [](double v) { return std::sin(v); });
+    ScDefineRealFunction(c, u"Cos", [](double v) { return std::cos(v); });
+    ScDefineRealFunction(c, u"ArcTan", [](double v) { return std::atan(v); });
+    ScDefineRealFunction(c, u"Exp", [](double v) { return Checked(std::exp(v)); });
+    ScDefineRealFunction(c, u"Ln", [](double v) {
         if (v <= 0)
             InvalidFloat();
-        vm.ReturnOutputArg(TScValue::Real(std::log(v)));
-    }, false, u"X: Double");
+        return std::log(v);
+    });
     c.DefineMethod(u"Power", 2, tkFloat, {}, [](VM& vm) {
         const double b = vm.GetInputArg(0).ToReal(), e = vm.GetInputArg(1).ToReal();
         vm.ReturnOutputArg(TScValue::Real(e == 0.0 ? 1.0 : Checked(std::pow(b, e))));

@@ -24,6 +24,13 @@ double Real(const VM& vm, int32_t i)
     return vm.GetInputArg(i).ToReal();
 }
 
+double Finite(double v)
+{
+    if (!std::isfinite(v))
+        InvalidFloat();
+    return v;
+}
+
 void ReturnReal(VM& vm, double v)
 {
     if (!std::isfinite(v))
@@ -258,23 +265,30 @@ std::u16string FormatDateTime(std::u16string_view f, double t)
 
 }  // namespace
 
+TatMethod& ScDefineRealFunction(TatClass& c, std::u16string_view name, double (*f)(double))
+{
+    TatMethod& m = c.DefineMethod(name, 1, tkFloat, {}, [f](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Real(f(vm.GetInputArg(0).ToReal())));
+    }, false, u"X: Double");
+    m.realFunction = f;
+    return m;
+}
+
 void ScDefineMathsRoutines(TatClass& c)
 {
     c.DefineMethod(u"Max", 2, tkVariant, {}, [](VM& vm) { MinMax(vm, true); }, false, u"A: Double; B: Double");
     c.DefineMethod(u"Min", 2, tkVariant, {}, [](VM& vm) { MinMax(vm, false); }, false, u"A: Double; B: Double");
-    c.DefineMethod(u"Tan", 1, tkFloat, {}, [](VM& vm) { ReturnReal(vm, std::tan(Real(vm, 0))); }, false, u"X: Double");
-    c.DefineMethod(u"ArcSin", 1, tkFloat, {}, [](VM& vm) {
-        const double v = Real(vm, 0);
+    ScDefineRealFunction(c, u"Tan", [](double v) { return Finite(std::tan(v)); });
+    ScDefineRealFunction(c, u"ArcSin", [](double v) {
         if (!(v >= -1.0 && v <= 1.0))
             InvalidFloat();
-        ReturnReal(vm, std::asin(v));
-    }, false, u"X: Double");
-    c.DefineMethod(u"ArcCos", 1, tkFloat, {}, [](VM& vm) {
-        const double v = Real(vm, 0);
+        return std::asin(v);
+    });
+    ScDefineRealFunction(c, u"ArcCos", [](double v) {
         if (!(v >= -1.0 && v <= 1.0))
             InvalidFloat();
-        ReturnReal(vm, std::acos(v));
-    }, false, u"X: Double");
+        return std::acos(v);
+    });
     c.DefineMethod(u"ArcTan2", 2, tkFloat, {}, [](VM& vm) {
         ReturnReal(vm, std::atan2(Real(vm, 0), Real(vm, 1)));
     }, false, u"Y: Double; X: Double");

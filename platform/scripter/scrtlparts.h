@@ -44,6 +44,9 @@ size_t ScFindText(std::u16string_view hay, std::u16string_view needle, size_t fr
 char16_t ScUpperChar(char16_t c);
 char16_t ScLowerChar(char16_t c);
 
+// A maths routine of one real: its wrapper, and the plain function that calls skip the wrapper for.
+TatMethod& ScDefineRealFunction(TatClass& c, std::u16string_view name, double (*f)(double));
+
 void ScDefineTextRoutines(TatClass& c);
 void ScDefineMathsRoutines(TatClass& c);
 void ScDefineDateRoutines(TatClass& c);
