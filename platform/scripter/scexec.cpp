@@ -118,11 +118,20 @@ TScValue ScCoerce(const TScTypeInfo* type, TScValue v)
             return v;
         return TScValue::Int64(v.ToInt64());
     case TScType::Int64: return TScValue::Int64Kind(v.ToInt64());
-    case TScType::Real: return v.Kind() == TScKind::Real ? v : TScValue::Real(v.ToReal());
-    case TScType::Text: return v.IsText() ? v : TScValue::Text(v.ToText());
+    case TScType::Real:
+        if (v.Kind() == TScKind::Real)
+            return v;
+        return TScValue::Real(v.ToReal());
+    case TScType::Text:
+        if (v.IsText())
+            return v;  // moved, not copied: a conditional expression here would copy the text
+        return TScValue::Text(v.ToText());
     case TScType::Boolean: return TScValue::Bool(v.ToBool());
     case TScType::DateTime: return TScValue::DateTime(v.ToReal());
-    case TScType::Object: return v.Kind() == TScKind::Object ? v : TScValue::Object(v.ToHandle());
+    case TScType::Object:
+        if (v.Kind() == TScKind::Object)
+            return v;
+        return TScValue::Object(v.ToHandle());
     case TScType::Array:
         if (v.Kind() != TScKind::Array)
             throw TScError(u"Incompatible types: array expected");

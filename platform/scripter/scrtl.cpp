@@ -130,12 +130,11 @@ void DefineRoutines(TatClass& c)
     }, false, u"Format: string; Value: Double");
     c.DefineMethod(u"Format", 2, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(1);
-        std::vector<TScValue> args;
-        if (a.Kind() == TScKind::Array)
-            args = a.ArrayData()->items;
-        else
-            args.push_back(a);
-        vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), args)));
+        if (a.Kind() == TScKind::Array) {
+            vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), a.ArrayData()->items)));
+            return;
+        }
+        vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), {a})));
     }, false, u"Format: string; Args: array of const");
     c.DefineMethod(u"StrToInt", 1, tkInteger, {}, [](VM& vm) {
         const std::u16string s = vm.GetInputArg(0).ToText();

@@ -116,21 +116,24 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 }
 
 // Texts past the size bound: each routine that builds text fails with the engine's error before
-// it grows the host's memory without end. Big is just over half the bound.
+// it grows the host's memory without end. Half gives a text just over half the bound.
 TEST(ScriptRtl, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
     const char16_t* bodies[] = {
-        u"Big := StringOfChar('a', 33600000); T := Format('%s%s', [Big, Big]);",
-        u"Big := StringOfChar('a', 33600000); T := Big; Insert(Big, T, 1);",
-        u"Big := StringOfChar('a', 33600000); L := TStringList.Create; L.Add(Big); L.Add(Big); T := L.Text;",
+        u"Big := Half('a'); T := Format('%s%s', [Big, Big]);",
+        u"Big := Half('a'); T := Big; Insert(Big, T, 1);",
+        u"Big := Half('a'); L := TStringList.Create; L.Add(Big); L.Add(Big); T := L.Text;",
         u"T := StringReplace(StringOfChar('a', 100), 'a', StringOfChar('b', 1000000), [rfReplaceAll]);",
-        u"T := QuotedStr(StringOfChar('''', 33600000));",
+        u"T := QuotedStr(Half(''''));",
         u"T := StringOfChar('a', 70000000);",
         u"SetLength(T, 70000000);",
-        u"Big := StringOfChar('a', 33600000); T := Big + Big;",
+        u"Big := Half('a'); T := Big + Big;",
     };
     for (const char16_t* body : bodies) {
-        const ScriptResult r = RunScript(u"uses TestOut;\nvar Big, T: string; L: TStringList;\nbegin\n  " +
+        const ScriptResult r = RunScript(u"uses TestOut;\nvar Big, T: string; L: TStringList;\n"
+                                         u"function Half(const C: string): string;\nvar I: Integer;\n"
+                                         u"begin Result := C; for I := 1 to 25 do Result := Result + Result; Result := Result + C; end;\n"
+                                         u"begin\n  " +
                                          std::u16string(body) + u"\n  Print('built');\nend.");
         EXPECT_FALSE(r.ran) << Utf8(body);
         EXPECT_EQ(Utf8(r.error.message), "Out of memory") << Utf8(body);
