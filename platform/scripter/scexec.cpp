@@ -218,16 +218,27 @@ TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, c
 
 namespace {
 
-// Storage of a routine's frame: small frames live on the stack, larger ones on the heap.
+// Storage of a routine's frame: small frames live on the stack, larger ones on the heap; only
+// as many elements are built as the frame has.
 template <class T, size_t N>
 class TFrameStore {
 public:
-    explicit TFrameStore(size_t n)
+    explicit TFrameStore(size_t n) : count(n)
     {
         if (n > N) {
             big.resize(n);
             data = big.data();
+            return;
         }
+        data = reinterpret_cast<T*>(small);
+        for (size_t i = 0; i < n; ++i)
+            new (&data[i]) T();
+    }
+    ~TFrameStore()
+    {
+        if (big.empty())
+            for (size_t i = 0; i < count; ++i)
+                data[i].~T();
     }
     TFrameStore(const TFrameStore&) = delete;
     TFrameStore& operator=(const TFrameStore&) = delete;
@@ -235,9 +246,10 @@ public:
     T* Data() { return data; }
 
 private:
-    std::array<T, N> small;
+    alignas(T) unsigned char small[N * sizeof(T)];
     std::vector<T> big;
-    T* data = small.data();
+    T* data = nullptr;
+    size_t count = 0;
 };
 
 constexpr size_t kInlineSlots = 8;
@@ -297,45 +309,13 @@ namespace {
 
 constexpr size_t kInlineArgs = 6;
 
-// Values of a library call's arguments that have no home of their own; only as many are built
-// as the call has arguments.
-class TArgTemps {
-public:
-    explicit TArgTemps(size_t n) : count(n)
-    {
-        if (n > kInlineArgs) {
-            big.resize(n);
-            data = big.data();
-            return;
-        }
-        data = reinterpret_cast<TScValue*>(small);
-        for (size_t i = 0; i < n; ++i)
-            new (&data[i]) TScValue();
-    }
-    ~TArgTemps()
-    {
-        if (big.empty())
-            for (size_t i = 0; i < count; ++i)
-                data[i].~TScValue();
-    }
-    TArgTemps(const TArgTemps&) = delete;
-    TArgTemps& operator=(const TArgTemps&) = delete;
-    TScValue* Data() { return data; }
-
-private:
-    alignas(TScValue) unsigned char small[kInlineArgs * sizeof(TScValue)];
-    std::vector<TScValue> big;
-    TScValue* data = nullptr;
-    size_t count = 0;
-};
-
 }  // namespace
 
 TScValue TScExec::CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>& args, int32_t object,
                               const TScNode& site)
 {
     const size_t n = args.size();
-    TArgTemps temps(n);
+    TFrameStore<TScValue, kInlineArgs> temps(n);
     TFrameStore<const TScValue*, kInlineArgs> pointers(n);
     std::optional<TFrameStore<TScLRef, kInlineArgs>> refStore;
     TScLRef* refs = nullptr;
