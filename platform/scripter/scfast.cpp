@@ -1,5 +1,6 @@
 // The interpreter's fast paths: operations whose operand kinds the resolver proved at compile
-// time, evaluated on raw whole numbers and reals, and the fallbacks every expression has.
+// time, evaluated on raw whole numbers and reals; the fallbacks every expression has; and the
+// general operators, which combine whole numbers and reals inline before they call ScBinary.
 #include "platform/scripter/scexec.h"
 
 #include "platform/scripter/scerror.h"
@@ -11,6 +12,15 @@ namespace {
     throw TScError(std::move(msg), n.line, n.col);
 }
 
+void Locate(TScError& e, const TScNode& n)
+{
+    if (e.line == 0) {
+        e.line = n.line;
+        e.col = n.col;
+    }
+}
+
+// A comparison's outcome from the order of its operands (-1, 0, 1).
 bool Compared(TScBinOp op, int c)
 {
     switch (op) {
@@ -112,10 +122,7 @@ double TScCall::EvalReal(TScExec& x) const
     try {
         return method->realFunction(a);
     } catch (TScError& e) {
-        if (e.line == 0) {
-            e.line = line;
-            e.col = col;
-        }
+        Locate(e, *this);
         throw;
     }
 }
@@ -204,4 +211,178 @@ bool TScNumCompare::EvalBool(TScExec& x) const
     const double l = RealOf(a, x);
     const double m = RealOf(b, x);
     return Compared(op, l < m ? -1 : l > m ? 1 : 0);
+}
+
+namespace {
+
+bool IsWhole(TScKind k)
+{
+    return k == TScKind::Integer || k == TScKind::Int64;
+}
+
+bool IsComparison(TScBinOp op)
+{
+    return op >= TScBinOp::Eq;
+}
+
+// Whole numbers and reals, combined as ScBinary does; false where ScBinary must decide (other
+// kinds, overflow, division by zero and the operators that round reals).
+bool FastBinary(TScBinOp op, const TScValue& a, const TScValue& b, TScValue& out)
+{
+    const TScKind ka = a.Kind(), kb = b.Kind();
+    if (IsWhole(ka) && IsWhole(kb)) {
+        const int64_t x = a.RawInt(), y = b.RawInt();
+        int64_t r = 0;
+        switch (op) {
+        case TScBinOp::Add:
+            if (__builtin_add_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::Sub:
+            if (__builtin_sub_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::Mul:
+            if (__builtin_mul_overflow(x, y, &r))
+                return false;
+            break;
+        case TScBinOp::IntDiv:
+        case TScBinOp::Mod:
+            if (y == 0 || y == -1)
+                return false;
+            r = op == TScBinOp::IntDiv ? x / y : x % y;
+            break;
+        default:
+            if (!IsComparison(op))
+                return false;
+            out = TScValue::Bool(Compared(op, x < y ? -1 : x > y ? 1 : 0));
+            return true;
+        }
+        out = ka == TScKind::Int64 || kb == TScKind::Int64 ? TScValue::Int64Kind(r) : TScValue::Int64(r);
+        return true;
+    }
+    const bool ra = ka == TScKind::Real, rb = kb == TScKind::Real;
+    if (!((ra || IsWhole(ka)) && (rb || IsWhole(kb))))
+        return false;
+    const double x = ra ? a.RawReal() : static_cast<double>(a.RawInt());
+    const double y = rb ? b.RawReal() : static_cast<double>(b.RawInt());
+    switch (op) {
+    case TScBinOp::Add: out = TScValue::Real(x + y); return true;
+    case TScBinOp::Sub: out = TScValue::Real(x - y); return true;
+    case TScBinOp::Mul: out = TScValue::Real(x * y); return true;
+    case TScBinOp::Divide:
+        if (y == 0.0)
+            return false;
+        out = TScValue::Real(x / y);
+        return true;
+    default:
+        if (!IsComparison(op))
+            return false;
+        out = TScValue::Bool(Compared(op, x < y ? -1 : x > y ? 1 : 0));
+        return true;
+    }
+}
+
+}  // namespace
+
+TScValue TScBinary::Eval(TScExec& x) const
+{
+    // The left operand is read in place only when the right one cannot change it.
+    TScValue ta, tb;
+    const TScValue* a = nullptr;
+    if (right->HasNoEffects()) {
+        a = &left->EvalRef(x, ta);
+    } else {
+        ta = left->Eval(x);
+        a = &ta;
+    }
+    const TScValue& b = right->EvalRef(x, tb);
+    TScValue r;
+    if (FastBinary(op, *a, b, r))
+        return r;
+    // Chains of text additions grow the left operand in place.
+    if (op == TScBinOp::Add && a->IsText() && b.IsText() &&
+        a->RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
+        if (a == &ta) {
+            ta.MutableText() += b.RawText();
+            return ta;
+        }
+        std::u16string t;
+        t.reserve(a->RawText().size() + b.RawText().size());
+        t += a->RawText();
+        t += b.RawText();
+        return TScValue::Text(std::move(t));
+    }
+    try {
+        return ScBinary(op, *a, b);
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScBinary::EvalBool(TScExec& x) const
+{
+    if (!IsComparison(op))
+        return Eval(x).ToBool();
+    TScValue ta, tb;
+    const TScValue* a = nullptr;
+    if (right->HasNoEffects()) {
+        a = &left->EvalRef(x, ta);
+    } else {
+        ta = left->Eval(x);
+        a = &ta;
+    }
+    const TScValue& b = right->EvalRef(x, tb);
+    const TScKind ka = a->Kind(), kb = b.Kind();
+    if (IsWhole(ka) && IsWhole(kb)) {
+        const int64_t p = a->RawInt(), q = b.RawInt();
+        return Compared(op, p < q ? -1 : p > q ? 1 : 0);
+    }
+    if ((ka == TScKind::Real || IsWhole(ka)) && (kb == TScKind::Real || IsWhole(kb))) {
+        const double p = ka == TScKind::Real ? a->RawReal() : static_cast<double>(a->RawInt());
+        const double q = kb == TScKind::Real ? b.RawReal() : static_cast<double>(b.RawInt());
+        return Compared(op, p < q ? -1 : p > q ? 1 : 0);
+    }
+    try {
+        return Compared(op, ScCompare(*a, b));
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScLogical::EvalBool(TScExec& x) const
+{
+    TScValue ta;
+    const TScValue& a = left->EvalRef(x, ta);
+    try {
+        if (a.Kind() == TScKind::Boolean || a.IsEmpty() || a.IsText()) {
+            const bool l = a.ToBool();
+            if (isAnd != l)
+                return l;
+            return right->EvalBool(x);
+        }
+        const TScValue copy = a;
+        return ScBinary(isAnd ? TScBinOp::And : TScBinOp::Or, copy, right->Eval(x)).ToBool();
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
+bool TScUnary::EvalBool(TScExec& x) const
+{
+    if (op != TOp::Not)
+        return Eval(x).ToBool();
+    TScValue t;
+    const TScValue& v = operand->EvalRef(x, t);
+    if (v.Kind() == TScKind::Boolean)
+        return v.RawInt() == 0;
+    try {
+        return ScNot(v).ToBool();
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
 }
