@@ -13,13 +13,21 @@
 class TScExec;
 struct TScRoutine;
 
-enum class TScType : uint8_t { Variant, Integer, Int64, Real, Text, Boolean, DateTime, Object, Array };
+enum class TScType : uint8_t { Variant, Integer, Int64, Real, Text, Boolean, DateTime, Object, Array, Record };
 
 struct TScTypeInfo {
     TScType code = TScType::Variant;
     int32_t low = 0;   // arrays
     int32_t high = -1;
+    bool dynamic = false;
     const TScTypeInfo* element = nullptr;
+    struct TField {
+        std::u16string name;
+        const TScTypeInfo* type = nullptr;
+    };
+    std::vector<TField> fields;  // records
+    // Position of a field (any letter case); -1 when the record has none of that name.
+    int32_t FieldIndex(std::u16string_view name) const;
 };
 
 // The value a variable of that type starts with.
@@ -30,6 +38,10 @@ TScValue ScCoerce(const TScTypeInfo* type, TScValue v);
 enum class TScFlow : uint8_t { Normal, Break, Continue, Exit };
 
 using TScExprPtr = std::unique_ptr<struct TScExpr>;
+
+// What the resolver knows of an expression's value: a whole number (of a variable declared as
+// one, a literal, or an operation on such), a real, or nothing.
+enum class TScStatic : uint8_t { Unknown, Int, Real };
 using TScStmtPtr = std::unique_ptr<struct TScStmt>;
 
 struct TScNode {
@@ -40,6 +52,21 @@ struct TScNode {
 
 struct TScExpr : TScNode {
     virtual TScValue Eval(TScExec& x) const = 0;
+    // The value without a copy where it already lives (variables, constants, literals); other
+    // expressions evaluate into `temp` and return it.
+    virtual const TScValue& EvalRef(TScExec& x, TScValue& temp) const
+    {
+        temp = Eval(x);
+        return temp;
+    }
+    // A condition's truth, without building a value where the expression can tell it directly.
+    virtual bool EvalBool(TScExec& x) const;
+    // True when evaluating cannot change any variable (no call, no property read).
+    virtual bool HasNoEffects() const { return false; }
+    // The value as a whole number or a real, for expressions whose `stat` says it is one.
+    virtual int64_t EvalInt(TScExec& x) const;
+    virtual double EvalReal(TScExec& x) const;
+    TScStatic stat = TScStatic::Unknown;
     // A variable that a by-reference argument or a for loop can bind to.
     virtual bool IsVariable() const { return false; }
     virtual TScLRef Ref(TScExec& x) const;
@@ -51,11 +78,19 @@ struct TScExpr : TScNode {
 struct TScLiteral : TScExpr {
     TScValue value;
     TScValue Eval(TScExec&) const override { return value; }
+    const TScValue& EvalRef(TScExec&, TScValue&) const override { return value; }
+    bool HasNoEffects() const override { return true; }
+    int64_t EvalInt(TScExec&) const override { return value.RawInt(); }
+    double EvalReal(TScExec&) const override
+    {
+        return value.Kind() == TScKind::Real ? value.RawReal() : static_cast<double>(value.RawInt());
+    }
 };
 
 // A name; the resolver sets what it stands for.
 struct TScName : TScExpr {
-    enum class TKind : uint8_t { Unresolved, Local, LocalRef, Global, Constant, LibProp, Class };
+    // Outer and OuterRef: a variable of an enclosing routine, `hops` static links away.
+    enum class TKind : uint8_t { Unresolved, Local, LocalRef, Global, Constant, LibProp, Class, Outer, OuterRef };
     std::u16string name;
     TKind kind = TKind::Unresolved;
     int32_t index = 0;
@@ -63,8 +98,13 @@ struct TScName : TScExpr {
     const TatProperty* prop = nullptr;
     const TatClass* cls = nullptr;
     bool readOnly = false;  // a script constant kept in a global slot
+    int32_t hops = 0;
     TScValue constant;
     TScValue Eval(TScExec& x) const override;
+    const TScValue& EvalRef(TScExec& x, TScValue& temp) const override;
+    bool HasNoEffects() const override;
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
     bool IsVariable() const override;
     TScLRef Ref(TScExec& x) const override;
     bool IsAssignable() const override;
@@ -77,7 +117,29 @@ struct TScCall : TScExpr {
     std::vector<TScExprPtr> args;
     const TScRoutine* routine = nullptr;
     const TatMethod* method = nullptr;
+    int32_t linkHops = 0;  // nested routines: static links from the caller's frame to the callee's parent
     TScValue Eval(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
+};
+
+// A field of a record: base.name, or a bare name inside `with`.
+struct TScField : TScExpr {
+    TScExprPtr base;
+    int32_t index = 0;
+    const TScTypeInfo* type = nullptr;
+    TScValue Eval(TScExec& x) const override;
+    bool IsVariable() const override { return base->IsVariable(); }
+    TScLRef Ref(TScExec& x) const override;
+    bool IsAssignable() const override { return base->IsVariable(); }
+    void Assign(TScExec& x, TScValue v) const override;
+};
+
+// The record of a `with` statement, seen from a field name inside it; the statement owns it.
+struct TScWithSubject : TScExpr {
+    const TScExpr* subject = nullptr;
+    TScValue Eval(TScExec& x) const override { return subject->Eval(x); }
+    bool IsVariable() const override { return subject->IsVariable(); }
+    TScLRef Ref(TScExec& x) const override { return subject->Ref(x); }
 };
 
 // obj.Member, obj.Member(args), obj.Member[indexes]; also Class.Method for class methods.
@@ -113,12 +175,58 @@ struct TScUnary : TScExpr {
     TOp op = TOp::Neg;
     TScExprPtr operand;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override;
 };
 
+// Whole numbers and reals are combined inline; every other pairing goes through ScBinary.
 struct TScBinary : TScExpr {
     TScBinOp op = TScBinOp::Add;
     TScExprPtr left, right;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
+};
+
+// An operand of a fast operation, read straight from a variable's slot or a literal where it
+// is one, otherwise evaluated; set by the resolver.
+struct TScOperand {
+    enum class TFrom : uint8_t { Expr, Local, Global, Const };
+    TFrom from = TFrom::Expr;
+    bool whole = false;  // the operand is a whole number (else a real)
+    int32_t index = 0;
+    int64_t wholeValue = 0;
+    double realValue = 0;
+    const TScExpr* expr = nullptr;
+    void Bind(const TScExpr& e);
+};
+
+// Operators whose operands the resolver knows to be whole numbers (TScIntOp) or numbers of which
+// at least one is real (TScRealOp), and comparisons of numbers: no value is built on the way.
+struct TScIntOp : TScExpr {
+    TScBinOp op = TScBinOp::Add;
+    TScExprPtr left, right;
+    TScOperand a, b;
+    TScValue Eval(TScExec& x) const override { return TScValue::Int64(EvalInt(x)); }
+    int64_t EvalInt(TScExec& x) const override;
+    double EvalReal(TScExec& x) const override { return static_cast<double>(EvalInt(x)); }
+};
+
+struct TScRealOp : TScExpr {
+    TScBinOp op = TScBinOp::Add;
+    TScExprPtr left, right;
+    TScOperand a, b;
+    TScValue Eval(TScExec& x) const override { return TScValue::Real(EvalReal(x)); }
+    double EvalReal(TScExec& x) const override;
+};
+
+struct TScNumCompare : TScExpr {
+    TScBinOp op = TScBinOp::Eq;
+    bool whole = false;  // both operands whole numbers
+    TScExprPtr left, right;
+    TScOperand a, b;
+    TScValue Eval(TScExec& x) const override { return TScValue::Bool(EvalBool(x)); }
+    bool EvalBool(TScExec& x) const override;
 };
 
 // and / or: short-circuit on booleans, bitwise on integers.
@@ -126,6 +234,7 @@ struct TScLogical : TScExpr {
     bool isAnd = true;
     TScExprPtr left, right;
     TScValue Eval(TScExec& x) const override;
+    bool EvalBool(TScExec& x) const override;
 };
 
 // [a, b, c] as an open array argument.
@@ -152,6 +261,11 @@ struct TScCompound : TScStmt {
 
 struct TScAssign : TScStmt {
     TScExprPtr target, value;
+    // Set by the resolver: a whole number or a real stored straight into a variable declared so.
+    enum class TDirect : uint8_t { None, Whole, Int64, Real };
+    TDirect direct = TDirect::None;
+    bool directGlobal = false;
+    int32_t directIndex = 0;
     TScFlow Exec(TScExec& x) const override;
 };
 
@@ -194,6 +308,12 @@ struct TScFor : TScStmt {
     bool down = false;
     TScStmtPtr body;
     TScFlow Exec(TScExec& x) const override;
+};
+
+struct TScWith : TScStmt {
+    std::vector<TScExprPtr> subjects;
+    TScStmtPtr body;
+    TScFlow Exec(TScExec& x) const override { return body ? body->Exec(x) : TScFlow::Normal; }
 };
 
 struct TScJump : TScStmt {
@@ -259,6 +379,8 @@ struct TScRoutine {
     int32_t refCount = 0;     // by-reference parameters
     int32_t resultSlot = -1;
     std::vector<int32_t> localSlots;  // per entry of locals
+    std::vector<std::unique_ptr<TScRoutine>> nested;  // routines declared inside this one
+    int32_t level = 1;  // 1 for routines of the script, one more per enclosing routine
     int line = 0;
     int col = 0;
 };

@@ -84,9 +84,26 @@ TScValue ScDefaultValue(const TScTypeInfo* type)
     case TScType::Boolean: return TScValue::Bool(false);
     case TScType::DateTime: return TScValue::DateTime(0.0);
     case TScType::Object: return TScValue::Object(0);
-    case TScType::Array: return TScValue::NewArray(type->low, type->high, ScDefaultValue(type->element));
+    case TScType::Array:
+        if (type->dynamic)
+            return TScValue::NewDynArray({});
+        return TScValue::NewArray(type->low, type->high, ScDefaultValue(type->element));
+    case TScType::Record: {
+        TScValue r = TScValue::NewArray(0, static_cast<int32_t>(type->fields.size()) - 1, {});
+        for (size_t i = 0; i < type->fields.size(); ++i)
+            r.ArrayData()->items[i] = ScDefaultValue(type->fields[i].type);
+        return r;
+    }
     }
     return {};
+}
+
+int32_t TScTypeInfo::FieldIndex(std::u16string_view name) const
+{
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (ScSameText(fields[i].name, name))
+            return static_cast<int32_t>(i);
+    return -1;
 }
 
 TScValue ScCoerce(const TScTypeInfo* type, TScValue v)
@@ -101,14 +118,27 @@ TScValue ScCoerce(const TScTypeInfo* type, TScValue v)
             return v;
         return TScValue::Int64(v.ToInt64());
     case TScType::Int64: return TScValue::Int64Kind(v.ToInt64());
-    case TScType::Real: return v.Kind() == TScKind::Real ? v : TScValue::Real(v.ToReal());
-    case TScType::Text: return v.IsText() ? v : TScValue::Text(v.ToText());
+    case TScType::Real:
+        if (v.Kind() == TScKind::Real)
+            return v;
+        return TScValue::Real(v.ToReal());
+    case TScType::Text:
+        if (v.IsText())
+            return v;  // moved, not copied: a conditional expression here would copy the text
+        return TScValue::Text(v.ToText());
     case TScType::Boolean: return TScValue::Bool(v.ToBool());
     case TScType::DateTime: return TScValue::DateTime(v.ToReal());
-    case TScType::Object: return v.Kind() == TScKind::Object ? v : TScValue::Object(v.ToHandle());
+    case TScType::Object:
+        if (v.Kind() == TScKind::Object)
+            return v;
+        return TScValue::Object(v.ToHandle());
     case TScType::Array:
         if (v.Kind() != TScKind::Array)
             throw TScError(u"Incompatible types: array expected");
+        return v;
+    case TScType::Record:
+        if (v.Kind() != TScKind::Array || v.ArrayData()->items.size() != type->fields.size())
+            throw TScError(u"Incompatible types: record expected");
         return v;
     }
     return v;
@@ -159,7 +189,7 @@ void TScExec::CheckStop() const
         throw TScError(u"Script stopped");
 }
 
-TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs)
+TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer)
 {
     int32_t& depth = engine.CallDepth();
     if (depth >= kScMaxCallDepth)
@@ -181,23 +211,34 @@ TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs)
         }
     } restore{*this, frame, depth};
     ++depth;
-    frame = {slots, refs};
+    frame = {slots, refs, outer};
     r.body->Exec(*this);
     return r.isFunction ? std::move(slots[r.resultSlot]) : TScValue();
 }
 
 namespace {
 
-// Storage of a routine's frame: small frames live on the stack, larger ones on the heap.
+// Storage of a routine's frame: small frames live on the stack, larger ones on the heap; only
+// as many elements are built as the frame has.
 template <class T, size_t N>
 class TFrameStore {
 public:
-    explicit TFrameStore(size_t n)
+    explicit TFrameStore(size_t n) : count(n)
     {
         if (n > N) {
             big.resize(n);
             data = big.data();
+            return;
         }
+        data = reinterpret_cast<T*>(small);
+        for (size_t i = 0; i < n; ++i)
+            new (&data[i]) T();
+    }
+    ~TFrameStore()
+    {
+        if (big.empty())
+            for (size_t i = 0; i < count; ++i)
+                data[i].~T();
     }
     TFrameStore(const TFrameStore&) = delete;
     TFrameStore& operator=(const TFrameStore&) = delete;
@@ -205,9 +246,10 @@ public:
     T* Data() { return data; }
 
 private:
-    std::array<T, N> small;
+    alignas(T) unsigned char small[N * sizeof(T)];
     std::vector<T> big;
-    T* data = small.data();
+    T* data = nullptr;
+    size_t count = 0;
 };
 
 constexpr size_t kInlineSlots = 8;
@@ -215,8 +257,16 @@ constexpr size_t kInlineRefs = 4;
 
 }  // namespace
 
-TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args)
+TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args, int32_t linkHops)
 {
+    // The caller's frame stays here, unmoved, while the callee and its nested routines run.
+    const TScFrame caller = frame;
+    const TScFrame* outer = nullptr;
+    if (r.level > 1) {
+        outer = &caller;
+        for (int32_t h = 0; h < linkHops && outer != nullptr; ++h)
+            outer = outer->outer;
+    }
     TFrameStore<TScValue, kInlineSlots> slots(static_cast<size_t>(r.slotCount));
     TFrameStore<TScLRef, kInlineRefs> refs(static_cast<size_t>(r.refCount));
     for (size_t i = 0; i < r.params.size(); ++i) {
@@ -230,7 +280,7 @@ TScValue TScExec::CallScript(const TScRoutine& r, const std::vector<TScExprPtr>&
             slots[static_cast<size_t>(p.slot)] = ScCoerce(p.type, std::move(v));
         }
     }
-    return RunBody(r, slots.Data(), refs.Data());
+    return RunBody(r, slots.Data(), refs.Data(), outer);
 }
 
 TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScValue>& args)
@@ -252,34 +302,43 @@ TScValue TScExec::CallScriptValues(const TScRoutine& r, const std::vector<TScVal
             slots[static_cast<size_t>(p.slot)] = std::move(v);
         }
     }
-    return RunBody(r, slots.Data(), refs.Data());
+    return RunBody(r, slots.Data(), refs.Data(), nullptr);
 }
 
 namespace {
+
 constexpr size_t kInlineArgs = 6;
-}
+
+}  // namespace
 
 TScValue TScExec::CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>& args, int32_t object,
                               const TScNode& site)
 {
     const size_t n = args.size();
-    TFrameStore<TScValue, kInlineArgs> values(n);
-    TScValue* argv = values.Data();
+    TFrameStore<TScValue, kInlineArgs> temps(n);
+    TFrameStore<const TScValue*, kInlineArgs> pointers(n);
     std::optional<TFrameStore<TScLRef, kInlineArgs>> refStore;
     TScLRef* refs = nullptr;
     if (!m.varArgs.empty()) {
         refStore.emplace(n);
         refs = refStore->Data();
     }
+    // An argument is read in place only when no later argument can change it.
+    size_t firstInPlace = n;
+    while (firstInPlace > 0 && (firstInPlace == n || args[firstInPlace]->HasNoEffects()))
+        --firstInPlace;
     for (size_t i = 0; i < n; ++i) {
         if (refs != nullptr && m.IsVarArg(static_cast<int32_t>(i))) {
             refs[i] = args[i]->Ref(*this);
-            argv[i] = *refs[i].slot;
+            pointers[i] = refs[i].slot;
+        } else if (i >= firstInPlace) {
+            pointers[i] = &args[i]->EvalRef(*this, temps.Data()[i]);
         } else {
-            argv[i] = args[i]->Eval(*this);
+            temps.Data()[i] = args[i]->Eval(*this);
+            pointers[i] = &temps.Data()[i];
         }
     }
-    TatVirtualMachine vm(engine, argv, static_cast<int32_t>(n), refs, nullptr, 0, object);
+    TatVirtualMachine vm(engine, pointers.Data(), temps.Data(), static_cast<int32_t>(n), refs, nullptr, 0, object);
     ScCallWrapper(m.wrapper, vm, site);
     return std::move(vm.Result());
 }
@@ -289,7 +348,7 @@ TScValue TScExec::GetProp(const TatProperty& p, const std::vector<TScValue>& ind
 {
     if (static_cast<int32_t>(indexes.size()) != p.indexCount)
         FailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
-    TatVirtualMachine vm(engine, nullptr, 0, nullptr, indexes.data(),
+    TatVirtualMachine vm(engine, nullptr, nullptr, 0, nullptr, indexes.data(),
                          static_cast<int32_t>(indexes.size()), object);
     ScCallWrapper(p.getter, vm, site);
     return std::move(vm.Result());
@@ -303,9 +362,15 @@ void TScExec::SetProp(const TatProperty& p, const std::vector<TScValue>& indexes
     if (!p.setter)
         FailAt(site, u"Property '" + p.name + u"' is read-only");
     TScValue arg = std::move(v);
-    TatVirtualMachine vm(engine, &arg, 1, nullptr, indexes.data(),
+    const TScValue* argPointer = &arg;
+    TatVirtualMachine vm(engine, &argPointer, &arg, 1, nullptr, indexes.data(),
                          static_cast<int32_t>(indexes.size()), object);
     ScCallWrapper(p.setter, vm, site);
+}
+
+bool TScExpr::EvalBool(TScExec& x) const
+{
+    return Eval(x).ToBool();
 }
 
 TScLRef TScExpr::Ref(TScExec&) const
@@ -323,7 +388,8 @@ void TScExpr::Assign(TScExec& x, TScValue v) const
 
 bool TScName::IsVariable() const
 {
-    return !readOnly && (kind == TKind::Local || kind == TKind::LocalRef || kind == TKind::Global);
+    return !readOnly && (kind == TKind::Local || kind == TKind::LocalRef || kind == TKind::Global ||
+                         kind == TKind::Outer || kind == TKind::OuterRef);
 }
 
 bool TScName::IsAssignable() const
@@ -339,10 +405,32 @@ TScValue TScName::Eval(TScExec& x) const
     case TKind::Global: return x.globals[static_cast<size_t>(index)];
     case TKind::Constant: return constant;
     case TKind::LibProp: return x.GetProp(*prop, {}, 0, *this);
+    case TKind::Outer:
+    case TKind::OuterRef: return *Ref(x).slot;
     case TKind::Class: FailAt(*this, u"Class name '" + name + u"' used as a value");
     case TKind::Unresolved: break;
     }
     FailAt(*this, u"Undeclared identifier: '" + name + u"'");
+}
+
+const TScValue& TScName::EvalRef(TScExec& x, TScValue& temp) const
+{
+    switch (kind) {
+    case TKind::Local: return x.frame.slots[index];
+    case TKind::LocalRef: return *x.frame.refs[index].slot;
+    case TKind::Global: return x.globals[static_cast<size_t>(index)];
+    case TKind::Constant: return constant;
+    case TKind::Outer:
+    case TKind::OuterRef: return *Ref(x).slot;
+    default: break;
+    }
+    temp = Eval(x);
+    return temp;
+}
+
+bool TScName::HasNoEffects() const
+{
+    return kind != TKind::LibProp && kind != TKind::Unresolved && kind != TKind::Class;
 }
 
 TScLRef TScName::Ref(TScExec& x) const
@@ -354,6 +442,15 @@ TScLRef TScName::Ref(TScExec& x) const
         if (!readOnly)
             return {&x.globals[static_cast<size_t>(index)], type, nullptr};
         break;
+    case TKind::Outer:
+    case TKind::OuterRef: {
+        const TScFrame* f = &x.frame;
+        for (int32_t h = 0; h < hops; ++h)
+            f = f->outer;
+        if (kind == TKind::OuterRef)
+            return f->refs[index];
+        return {&f->slots[index], type, nullptr};
+    }
     default: break;
     }
     FailAt(*this, u"Variable required");
@@ -361,6 +458,19 @@ TScLRef TScName::Ref(TScExec& x) const
 
 void TScName::Assign(TScExec& x, TScValue v) const
 {
+    // Whole numbers and reals into variables declared so: stored in place.
+    if (type != nullptr && (kind == TKind::Local || (kind == TKind::Global && !readOnly))) {
+        TScValue& slot = kind == TKind::Local ? x.frame.slots[index] : x.globals[static_cast<size_t>(index)];
+        if (type->code == TScType::Real && v.Kind() == TScKind::Real) {
+            slot.StoreReal(v.RawReal());
+            return;
+        }
+        if ((type->code == TScType::Integer && v.IsOrdinal()) ||
+            (type->code == TScType::Int64 && v.Kind() == TScKind::Int64)) {
+            slot.StoreWhole(v.RawInt(), v.Kind() == TScKind::Int64);
+            return;
+        }
+    }
     if (v.Kind() == TScKind::Array)
         v = v.DeepCopy();
     if (kind == TKind::LibProp) {
@@ -381,7 +491,9 @@ void TScName::Assign(TScExec& x, TScValue v) const
 TScValue TScCall::Eval(TScExec& x) const
 {
     if (routine != nullptr)
-        return x.CallScript(*routine, args);
+        return x.CallScript(*routine, args, linkHops);
+    if (method->realFunction != nullptr && args.size() == 1)
+        return TScValue::Real(EvalReal(x));
     return x.CallLibrary(*method, args, 0, *this);
 }
 
@@ -590,6 +702,52 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
     }
 }
 
+// Record fields.
+
+namespace {
+
+TScValue& FieldOf(const TScValue& record, int32_t index, const TScNode& site)
+{
+    TScArray* a = record.Kind() == TScKind::Array ? record.ArrayData() : nullptr;
+    if (a == nullptr || index < 0 || static_cast<size_t>(index) >= a->items.size())
+        FailAt(site, u"Record expected");
+    return a->items[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+TScValue TScField::Eval(TScExec& x) const
+{
+    if (base->IsVariable())
+        return FieldOf(*base->Ref(x).slot, index, *this);
+    const TScValue whole = base->Eval(x);
+    return std::move(FieldOf(whole, index, *this));
+}
+
+TScLRef TScField::Ref(TScExec& x) const
+{
+    TScLRef r = base->Ref(x);
+    std::shared_ptr<TScArray> keep = r.slot->Kind() == TScKind::Array ? r.slot->ArrayPtr() : nullptr;
+    r.slot = &FieldOf(*r.slot, index, *this);
+    if (keep)
+        r.keepAlive = std::move(keep);
+    r.type = type;
+    return r;
+}
+
+void TScField::Assign(TScExec& x, TScValue v) const
+{
+    if (v.Kind() == TScKind::Array)
+        v = v.DeepCopy();
+    const TScLRef r = Ref(x);
+    try {
+        *r.slot = ScCoerce(r.type, std::move(v));
+    } catch (TScError& e) {
+        Locate(e, *this);
+        throw;
+    }
+}
+
 // Operators.
 
 TScValue TScUnary::Eval(TScExec& x) const
@@ -602,24 +760,6 @@ TScValue TScUnary::Eval(TScExec& x) const
         case TOp::Plus: return v;
         }
         return v;
-    } catch (TScError& e) {
-        Locate(e, *this);
-        throw;
-    }
-}
-
-TScValue TScBinary::Eval(TScExec& x) const
-{
-    TScValue a = left->Eval(x);
-    const TScValue b = right->Eval(x);
-    // Chains of text additions grow the left operand in place.
-    if (op == TScBinOp::Add && a.IsText() && b.IsText() &&
-        a.RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
-        a.MutableText() += b.RawText();
-        return a;
-    }
-    try {
-        return ScBinary(op, a, b);
     } catch (TScError& e) {
         Locate(e, *this);
         throw;
@@ -684,6 +824,14 @@ TScFlow TScCompound::Exec(TScExec& x) const
 
 TScFlow TScAssign::Exec(TScExec& x) const
 {
+    if (direct != TDirect::None) {
+        TScValue& slot = directGlobal ? x.globals[static_cast<size_t>(directIndex)] : x.frame.slots[directIndex];
+        if (direct == TDirect::Real)
+            slot.StoreReal(value->EvalReal(x));
+        else
+            slot.StoreWhole(value->EvalInt(x), direct == TDirect::Int64);
+        return TScFlow::Normal;
+    }
     target->Assign(x, value->Eval(x));
     return TScFlow::Normal;
 }
@@ -696,7 +844,7 @@ TScFlow TScExprStmt::Exec(TScExec& x) const
 
 TScFlow TScIf::Exec(TScExec& x) const
 {
-    if (cond->Eval(x).ToBool())
+    if (cond->EvalBool(x))
         return thenPart ? thenPart->Exec(x) : TScFlow::Normal;
     return elsePart ? elsePart->Exec(x) : TScFlow::Normal;
 }
@@ -718,7 +866,7 @@ TScFlow TScCase::Exec(TScExec& x) const
 
 TScFlow TScWhile::Exec(TScExec& x) const
 {
-    while (cond->Eval(x).ToBool()) {
+    while (cond->EvalBool(x)) {
         x.CheckStop();
         const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
         if (f == TScFlow::Break)
@@ -738,7 +886,7 @@ TScFlow TScRepeat::Exec(TScExec& x) const
             break;
         if (f == TScFlow::Exit)
             return f;
-        if (cond->Eval(x).ToBool())
+        if (cond->EvalBool(x))
             break;
     }
     return TScFlow::Normal;
@@ -751,8 +899,13 @@ TScFlow TScFor::Exec(TScExec& x) const
     const int64_t b = to->Eval(x).ToInt64();
     if (down ? a < b : a > b)
         return TScFlow::Normal;
+    const bool whole = r.type != nullptr && (r.type->code == TScType::Integer || r.type->code == TScType::Int64);
+    const bool int64Kind = r.type != nullptr && r.type->code == TScType::Int64;
     for (int64_t i = a;; down ? --i : ++i) {
-        *r.slot = ScCoerce(r.type, TScValue::Int64(i));
+        if (whole)
+            r.slot->StoreWhole(i, int64Kind);
+        else
+            *r.slot = ScCoerce(r.type, TScValue::Int64(i));
         x.CheckStop();
         const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
         if (f == TScFlow::Break)

@@ -13,6 +13,7 @@
 struct TScFrame {
     TScValue* slots = nullptr;
     TScLRef* refs = nullptr;
+    const TScFrame* outer = nullptr;  // frame of the enclosing routine (nested routines)
 };
 
 class TScExec {
@@ -26,7 +27,7 @@ public:
     std::vector<std::u16string> handling;  // messages of the exceptions being handled
 
     // A routine called from the script, its arguments evaluated in the caller's frame.
-    TScValue CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args);
+    TScValue CallScript(const TScRoutine& r, const std::vector<TScExprPtr>& args, int32_t linkHops = 0);
     // A routine called by the host with values.
     TScValue CallScriptValues(const TScRoutine& r, const std::vector<TScValue>& args);
     TScValue CallLibrary(const TatMethod& m, const std::vector<TScExprPtr>& args, int32_t object,
@@ -38,7 +39,7 @@ public:
     void CheckStop() const;
 
 private:
-    TScValue RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs);
+    TScValue RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer);
 };
 
 // Runs a wrapper and turns whatever it throws into a script error at the call's position.

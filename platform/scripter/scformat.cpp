@@ -3,6 +3,7 @@
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scnumfmt.h"
 #include "platform/scripter/scrtl.h"
+#include "platform/scripter/scrtlparts.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ std::u16string ScFormat(std::u16string_view format, const std::vector<TScValue>&
     for (size_t i = 0; i < format.size(); ++i) {
         const char16_t c = format[i];
         if (c != u'%') {
+            ScCheckTextSize(out.size(), 1);
             out.push_back(c);
             continue;
         }
@@ -142,6 +144,7 @@ std::u16string ScFormat(std::u16string_view format, const std::vector<TScValue>&
             else
                 s.insert(0, pad, u' ');
         }
+        ScCheckTextSize(out.size(), s.size());
         out += s;
     }
     return out;

@@ -31,7 +31,7 @@ constexpr TKeyword kKeywords[] = {
     {u"xor", TScTok::KwXor}, {u"true", TScTok::KwTrue}, {u"false", TScTok::KwFalse},
     {u"on", TScTok::KwOn}, {u"unit", TScTok::KwUnit}, {u"interface", TScTok::KwInterface},
     {u"implementation", TScTok::KwImplementation}, {u"forward", TScTok::KwForward},
-    {u"out", TScTok::KwOut},
+    {u"out", TScTok::KwOut}, {u"record", TScTok::KwRecord}, {u"with", TScTok::KwWith},
 };
 
 bool IsIdentStart(char16_t c)

@@ -17,7 +17,7 @@ enum class TScTok : uint8_t {
     KwFinally, KwFor, KwFunction, KwIf, KwIn, KwIs, KwMod, KwNil, KwNot, KwOf, KwOr, KwProcedure,
     KwProgram, KwRaise, KwRepeat, KwShl, KwShr, KwThen, KwTo, KwTry, KwType, KwUntil, KwUses,
     KwVar, KwWhile, KwXor, KwTrue, KwFalse, KwOn, KwUnit, KwInterface, KwImplementation,
-    KwForward, KwOut,
+    KwForward, KwOut, KwRecord, KwWith,
 };
 
 struct TScToken {

@@ -106,20 +106,29 @@ const TatLibraryClass* FindScripterLibrary(std::u16string_view name)
     return nullptr;
 }
 
-const TScValue& TatVirtualMachine::GetInputArg(int32_t i) const
+void TatVirtualMachine::BadArgIndex(int32_t i)
 {
-    if (i < 0 || i >= count)
-        throw TScError(u"Argument index out of range (" + ScIntToStr(i) + u")");
-    return inputs[i];
+    throw TScError(u"Argument index out of range (" + ScIntToStr(i) + u")");
 }
 
 void TatVirtualMachine::SetInputArg(int32_t i, TScValue v)
 {
     if (i < 0 || i >= count)
         throw TScError(u"Argument index out of range (" + ScIntToStr(i) + u")");
-    if (varRefs != nullptr && varRefs[i].slot != nullptr)
-        *varRefs[i].slot = ScCoerce(varRefs[i].type, v);
-    inputs[i] = std::move(v);
+    if (varRefs != nullptr && varRefs[i].slot != nullptr) {
+        *varRefs[i].slot = ScCoerce(varRefs[i].type, std::move(v));
+        inputs[i] = varRefs[i].slot;
+        return;
+    }
+    owned[i] = std::move(v);
+    inputs[i] = &owned[i];
+}
+
+const TScTypeInfo* TatVirtualMachine::InputArgType(int32_t i) const
+{
+    if (i < 0 || i >= count || varRefs == nullptr || varRefs[i].slot == nullptr)
+        return nullptr;
+    return varRefs[i].type;
 }
 
 const TScValue& TatVirtualMachine::GetArrayIndex(int32_t i) const

@@ -43,6 +43,9 @@ struct TatMethod {
     std::u16string hints;
     std::vector<int32_t> varArgs;  // 0-based positions passed by reference
     const TatClass* owner = nullptr;
+    // A routine of one real argument with a real result may name the plain function that its
+    // wrapper calls; the engine then calls it directly. It reports failures by throwing TScError.
+    double (*realFunction)(double) = nullptr;
 
     // Marks argument positions (0-based) as by-reference.
     TatMethod& SetVarArgs(std::initializer_list<int32_t> positions);
@@ -160,19 +163,29 @@ struct TScLRef {
 // What a wrapper sees of one call.
 class TatVirtualMachine {
 public:
-    TatVirtualMachine(TatScripter& engine, TScValue* args, int32_t argCount, TScLRef* refs,
-                      const TScValue* indexes, int32_t indexCount, int32_t currentObject)
-        : scripter(engine), inputs(args), count(argCount), varRefs(refs), arrayIndexes(indexes),
-          indexTotal(indexCount), object(currentObject) {}
+    // The arguments are read where they live (args[i]); a value argument that a wrapper writes
+    // moves into temps[i] first, so the script's variables see only by-reference writes.
+    TatVirtualMachine(TatScripter& engine, const TScValue** args, TScValue* temps, int32_t argCount,
+                      TScLRef* refs, const TScValue* indexes, int32_t indexCount, int32_t currentObject)
+        : scripter(engine), inputs(args), owned(temps), count(argCount), varRefs(refs),
+          arrayIndexes(indexes), indexTotal(indexCount), object(currentObject) {}
 
     // Argument i (0-based); throws when the call has no such argument.
-    const TScValue& GetInputArg(int32_t i) const;
+    const TScValue& GetInputArg(int32_t i) const
+    {
+        if (i < 0 || i >= count)
+            BadArgIndex(i);
+        return *inputs[i];
+    }
     int32_t InputArgCount() const { return count; }
     // Sets the call's result.
     void ReturnOutputArg(TScValue v) { result = std::move(v); }
     // Writes a value back into argument i; for a by-reference argument the script's variable
     // receives it.
     void SetInputArg(int32_t i, TScValue v);
+    // Declared type of the script variable behind by-reference argument i; null for variants
+    // and value arguments.
+    const struct TScTypeInfo* InputArgType(int32_t i) const;
     // Index i of an indexed property access.
     const TScValue& GetArrayIndex(int32_t i) const;
     // The object whose method or property is called; 0 for library functions.
@@ -182,8 +195,11 @@ public:
     TScValue& Result() { return result; }
 
 private:
+    [[noreturn]] static void BadArgIndex(int32_t i);
+
     TatScripter& scripter;
-    TScValue* inputs;
+    const TScValue** inputs;
+    TScValue* owned;
     int32_t count;
     TScLRef* varRefs;  // per argument; slot null where the argument is a value
     const TScValue* arrayIndexes;

@@ -17,3 +17,5 @@ inline constexpr int32_t kScMaxCallDepth = 1000;
 inline constexpr uintptr_t kScMaxStackBytes = 384 * 1024;
 // Objects an engine tracks before it forgets those that scripts freed.
 inline constexpr size_t kScObjectPruneStart = 1024;
+// Deepest nesting of routines declared inside routines.
+inline constexpr int32_t kScMaxRoutineNesting = 16;

@@ -4,6 +4,8 @@
 
 #include "platform/scripter/scstate.h"
 
+#include <bit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,71 +13,98 @@
 
 namespace {
 
-constexpr int kExactDigits = 17;   // digits that identify a double
+constexpr int kExactDigits = 17;   // significant digits a picture or a precision may ask for
 constexpr int kFloatToStrDigits = 15;
+// Longest exact fixed expansion of a double: 1074 fraction digits of the smallest subnormal.
+constexpr size_t kExactBuffer = 1200;
+constexpr int kMaxSignificant = 2000;  // more than any double has
 
-// A finite non-zero magnitude as decimal digits d1 d2 ... with value 0.d1d2... * 10^point.
+// A finite non-zero magnitude as decimal digits d1 d2 ... with value 0.d1d2... * 10^point; no
+// digits at all stand for zero.
 struct TDigits {
     std::string digits;
     int point = 0;
 };
 
+// The exact decimal expansion of |v|: every double is a finite binary fraction, so printing as
+// many fraction digits as it has fraction bits loses nothing. Rounding then decides on the
+// value itself, never on a shortened decimal form of it.
 TDigits ExactDigits(double v)
 {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
-                                   kExactDigits - 1);
-    const std::string s(buf, res.ptr);
     TDigits d;
-    const size_t e = s.find('e');
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.')
-            d.digits.push_back(s[i]);
-    int exp10 = 0;
-    const char* expStart = s.c_str() + e + 1;
-    if (*expStart == '+')
-        ++expStart;
-    std::from_chars(expStart, s.c_str() + s.size(), exp10);
-    d.point = exp10 + 1;
+    const double a = std::fabs(v);
+    if (a == 0.0 || !std::isfinite(a))
+        return d;
+    int exp2 = 0;
+    const double m = std::frexp(a, &exp2);  // a = m * 2^exp2, 0.5 <= m < 1
+    const auto mant = static_cast<uint64_t>(std::ldexp(m, 64 - 11));
+    const int lowBit = exp2 - 53 + std::countr_zero(mant);
+    const int precision = lowBit < 0 ? -lowBit : 0;
+    char buf[kExactBuffer];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, precision);
+    int intDigits = 0;
+    bool seenPoint = false;
+    bool leading = true;
+    for (const char* c = buf; c != res.ptr; ++c) {
+        if (*c == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (leading && *c == '0') {
+            if (seenPoint)
+                --d.point;
+            continue;
+        }
+        leading = false;
+        d.digits.push_back(*c);
+        if (!seenPoint)
+            ++intDigits;
+    }
+    if (intDigits > 0)
+        d.point = intDigits;
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
-// Keeps `count` digits, rounding the rest half away from zero; count may be 0 or negative.
+// Keeps the digits left of position `count`, rounding the rest half away from zero; count may be
+// 0 or negative (the value then rounds to zero or to one unit of the first kept position).
 void RoundDigits(TDigits& d, int count)
 {
     if (count >= static_cast<int>(d.digits.size()))
         return;
     if (count < 0) {
-        d.digits.assign(1, '0');
+        d.digits.clear();
         return;
     }
-    const bool up = d.digits[count] >= '5';
-    d.digits.resize(count);
+    const bool up = d.digits[static_cast<size_t>(count)] >= '5';
+    d.digits.resize(static_cast<size_t>(count));
     if (up) {
         int i = count - 1;
-        while (i >= 0 && d.digits[i] == '9') {
-            d.digits[i] = '0';
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
+            d.digits[static_cast<size_t>(i)] = '0';
             --i;
         }
         if (i < 0) {
             d.digits.insert(d.digits.begin(), '1');
-            d.digits.pop_back();
             ++d.point;
         } else {
-            ++d.digits[i];
+            ++d.digits[static_cast<size_t>(i)];
         }
     }
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
-    if (d.digits.empty()) {
-        d.digits.assign(1, '0');
-        d.point = 1;
-    }
+}
+
+// Digit at position i (0 is the first significant one); zeros beyond both ends.
+char DigitAt(const TDigits& d, int i)
+{
+    return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0';
 }
 
 bool IsZero(const TDigits& d)
 {
-    return d.digits.find_first_not_of('0') == std::string::npos;
+    return d.digits.empty();
 }
 
 std::u16string Widen(const std::string& s)
@@ -95,31 +124,23 @@ char16_t ThousandSeparator()
     return ScDecimalSeparator() == u',' ? u'.' : u',';
 }
 
-// Integer and fraction digits of d for a fixed picture, rounded to `decimals` fraction digits.
-void FixedParts(double v, int decimals, std::string& intPart, std::string& fracPart, bool& zero)
+// Integer and fraction digits of |v| rounded to `decimals` fraction digits, and to at most
+// `significant` significant digits when that comes first; the fraction part has exactly
+// `decimals` digits.
+void FixedParts(double v, int decimals, std::string& intPart, std::string& fracPart, bool& zero,
+                int significant = kMaxSignificant)
 {
+    TDigits d = ExactDigits(v);
+    RoundDigits(d, std::min(significant, d.point + decimals));
+    zero = IsZero(d);
     intPart.clear();
     fracPart.clear();
-    zero = true;
-    if (v == 0.0) {
-        intPart.assign(1, '0');
-        return;
-    }
-    TDigits d = ExactDigits(v);
-    RoundDigits(d, d.point + decimals);
-    zero = IsZero(d);
-    if (zero) {
-        intPart.assign(1, '0');
-        return;
-    }
     for (int i = 0; i < d.point; ++i)
-        intPart.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[i] : '0');
+        intPart.push_back(DigitAt(d, i));
     if (intPart.empty())
         intPart.assign(1, '0');
-    for (int i = d.point; i < static_cast<int>(d.digits.size()); ++i)
-        fracPart.push_back(i < 0 ? '0' : d.digits[i]);
-    if (d.point < 0)
-        fracPart.insert(0, static_cast<size_t>(-d.point), '0');
+    for (int j = 0; j < decimals; ++j)
+        fracPart.push_back(DigitAt(d, d.point + j));
 }
 
 std::string Group(const std::string& intPart, char16_t sep, std::u16string& out)
@@ -244,6 +265,50 @@ std::u16string ScScientific(double v, int digits)
     while (ed.size() < 3)
         ed.insert(ed.begin(), u'0');
     return r + ed;
+}
+
+std::u16string ScFloatToStrF(double v, TScFloatFormat format, int precision, int digits)
+{
+    if (!std::isfinite(v))
+        return SpecialText(v);
+    precision = std::clamp(precision, 1, kExactDigits);
+    digits = std::clamp(digits, 0, 18);
+    std::u16string r;
+    if (format == TScFloatFormat::General)
+        return ScGeneral(v, precision);
+    TDigits d = ExactDigits(v);
+    if (format == TScFloatFormat::Exponent || d.point > precision) {
+        if (format != TScFloatFormat::Exponent)
+            return ScGeneral(v, precision);
+        RoundDigits(d, precision);
+        if (v < 0 && !IsZero(d))
+            r.push_back(u'-');
+        const int e = IsZero(d) ? 0 : d.point - 1;
+        r.push_back(static_cast<char16_t>(DigitAt(d, 0)));
+        if (precision > 1)
+            r.push_back(ScDecimalSeparator());
+        for (int i = 1; i < precision; ++i)
+            r.push_back(static_cast<char16_t>(DigitAt(d, i)));
+        r += e < 0 ? u"E-" : u"E+";
+        std::u16string ed = ScIntToStr(std::abs(e));
+        while (static_cast<int>(ed.size()) < std::min(digits, 4))
+            ed.insert(ed.begin(), u'0');
+        return r + ed;
+    }
+    std::string intPart, fracPart;
+    bool zero = true;
+    FixedParts(v, digits, intPart, fracPart, zero, precision);
+    if (v < 0 && !zero)
+        r.push_back(u'-');
+    if (format == TScFloatFormat::Fixed)
+        r += Widen(intPart);
+    else
+        Group(intPart, ThousandSeparator(), r);
+    if (digits > 0) {
+        r.push_back(ScDecimalSeparator());
+        r += Widen(fracPart);
+    }
+    return r;
 }
 
 namespace {

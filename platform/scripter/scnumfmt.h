@@ -18,6 +18,11 @@ std::u16string ScScientific(double v, int digits);
 // General notation with at most `digits` significant digits.
 std::u16string ScGeneral(double v, int digits);
 
+// FloatToStrF: the value rounded once, to `precision` significant digits or `digits` decimals,
+// whichever comes first. The numbers are those of the run-time library's constants.
+enum class TScFloatFormat : int32_t { General = 0, Exponent = 1, Fixed = 2, Number = 3, Currency = 4 };
+std::u16string ScFloatToStrF(double v, TScFloatFormat format, int precision, int digits);
+
 // Reads a real written with the current decimal separator (blanks around it allowed).
 bool ScStrToFloat(std::u16string_view text, double& out);
 // Reads a whole number: optional sign, decimal digits or "$" and hex digits.

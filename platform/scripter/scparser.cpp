@@ -4,7 +4,9 @@
 
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclexer.h"
+#include "platform/scripter/sclimits.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -35,8 +37,8 @@ public:
                 ParseRoutine();
             } else if (Is(TScTok::KwInterface) || Is(TScTok::KwImplementation)) {
                 Take();
-            } else if (Is(TScTok::KwType)) {
-                Fail(u"Type declarations are not supported");
+            } else if (Accept(TScTok::KwType)) {
+                ParseTypes(prog->consts);
             } else {
                 break;
             }
@@ -67,6 +69,7 @@ private:
     TScRoutine* routine = nullptr;   // routine being parsed; null in the main block
     int depth = 0;
     std::unordered_map<std::u16string, int64_t> intConsts;  // for array bounds
+    std::unordered_map<std::u16string, const TScTypeInfo*> typeNames;  // lower-case names
 
     const TScToken& Cur() const { return toks[pos]; }
     const TScToken& Peek(size_t ahead) const
@@ -162,8 +165,15 @@ private:
     const TScTypeInfo* ParseType()
     {
         if (Accept(TScTok::KwArray)) {
+            if (Accept(TScTok::KwOf)) {
+                TScTypeInfo a;
+                a.code = TScType::Array;
+                a.dynamic = true;
+                a.element = Accept(TScTok::KwConst) ? NewType({}) : ParseType();
+                return NewType(a);
+            }
             if (!Is(TScTok::LBracket))
-                Fail(u"Only arrays with bounds are supported");
+                Fail(u"'[' expected but " + std::u16string(ScTokenName(Cur().kind)) + u" found");
             Take();
             std::vector<std::pair<int32_t, int32_t>> dims;
             do {
@@ -178,7 +188,7 @@ private:
             Expect(TScTok::KwOf);
             const TScTypeInfo* t = ParseType();
             int64_t total = 1;
-            for (const TScTypeInfo* e = t; e->code == TScType::Array; e = e->element)
+            for (const TScTypeInfo* e = t; e->code == TScType::Array && !e->dynamic; e = e->element)
                 total *= static_cast<int64_t>(e->high) - e->low + 1;
             for (const auto& d : dims) {
                 total *= static_cast<int64_t>(d.second) - d.first + 1;
@@ -195,8 +205,19 @@ private:
             }
             return t;
         }
+        if (Is(TScTok::IntLit) || Is(TScTok::Minus) ||
+            (Is(TScTok::Ident) && Peek(1).kind == TScTok::DotDot)) {  // subrange: 0..9
+            ParseBound();
+            Expect(TScTok::DotDot);
+            ParseBound();
+            TScTypeInfo info;
+            info.code = TScType::Integer;
+            return NewType(info);
+        }
         const TScToken& t = Expect(TScTok::Ident);
         const std::u16string n = ScLowerText(t.text);
+        if (const auto named = typeNames.find(n); named != typeNames.end())
+            return named->second;
         TScTypeInfo info;
         if (n == u"integer" || n == u"longint" || n == u"cardinal" || n == u"word" || n == u"byte" ||
             n == u"smallint" || n == u"shortint" || n == u"longword")
@@ -228,6 +249,63 @@ private:
             Expect(TScTok::RBracket);
         }
         return NewType(info);
+    }
+
+    // type Name = record ... end | (A, B, C) | any type; enumeration values become constants.
+    void ParseTypes(std::vector<TScConstDecl>& consts)
+    {
+        while (Is(TScTok::Ident)) {
+            const TScToken& nameTok = Take();
+            const std::u16string key = ScLowerText(nameTok.text);
+            Expect(TScTok::Eq);
+            const TScTypeInfo* type = nullptr;
+            if (IsIdentWord(u"packed"))
+                Take();
+            if (Accept(TScTok::LParen)) {
+                int64_t ordinal = 0;
+                do {
+                    const TScToken& v = Expect(TScTok::Ident);
+                    TScConstDecl c;
+                    c.name = v.text;
+                    c.line = v.line;
+                    c.col = v.col;
+                    c.value = Literal(v, TScValue::Int64(ordinal));
+                    intConsts[ScLowerText(v.text)] = ordinal++;
+                    consts.push_back(std::move(c));
+                } while (Accept(TScTok::Comma));
+                Expect(TScTok::RParen);
+                TScTypeInfo info;
+                info.code = TScType::Integer;
+                type = NewType(info);
+            } else if (Accept(TScTok::KwRecord)) {
+                TScTypeInfo info;
+                info.code = TScType::Record;
+                while (Is(TScTok::Ident)) {
+                    std::vector<const TScToken*> names;
+                    do {
+                        names.push_back(&Expect(TScTok::Ident));
+                    } while (Accept(TScTok::Comma));
+                    Expect(TScTok::Colon);
+                    const TScTypeInfo* ft = ParseType();
+                    for (const TScToken* f : names) {
+                        if (info.FieldIndex(f->text) >= 0)
+                            throw TScError(u"Duplicate identifier '" + f->text + u"'", f->line, f->col);
+                        info.fields.push_back({f->text, ft});
+                    }
+                    if (!Accept(TScTok::Semicolon))
+                        break;
+                }
+                Expect(TScTok::KwEnd);
+                if (info.fields.empty())
+                    Fail(u"Record has no fields");
+                type = NewType(info);
+            } else {
+                type = ParseType();
+            }
+            Expect(TScTok::Semicolon);
+            if (!typeNames.emplace(key, type).second)
+                throw TScError(u"Identifier redeclared: '" + nameTok.text + u"'", nameTok.line, nameTok.col);
+        }
     }
 
     void ParseVars(std::vector<TScVarDecl>& out, bool allowInit)
@@ -279,8 +357,9 @@ private:
 
     void ParseRoutine()
     {
-        if (routine != nullptr)
-            Fail(u"Nested routines are not supported");
+        TScRoutine* const parent = routine;
+        if (parent != nullptr && parent->level >= kScMaxRoutineNesting)
+            Fail(u"Nesting too deep");
         const bool isFunction = Take().kind == TScTok::KwFunction;
         const TScToken& nameTok = Expect(TScTok::Ident);
         auto r = std::make_unique<TScRoutine>();
@@ -288,6 +367,7 @@ private:
         r->isFunction = isFunction;
         r->line = nameTok.line;
         r->col = nameTok.col;
+        r->level = parent != nullptr ? parent->level + 1 : 1;
         if (Accept(TScTok::LParen)) {
             if (!Is(TScTok::RParen)) {
                 do {
@@ -323,6 +403,10 @@ private:
                 ParseVars(r->locals, false);
             else if (Accept(TScTok::KwConst))
                 ParseConsts(r->consts);
+            else if (Accept(TScTok::KwType))
+                ParseTypes(r->consts);
+            else if (Is(TScTok::KwProcedure) || Is(TScTok::KwFunction))
+                ParseRoutine();
             else
                 break;
         }
@@ -332,7 +416,14 @@ private:
         ParseStatements(r->body->body, TScTok::KwEnd);
         Expect(TScTok::KwEnd);
         Expect(TScTok::Semicolon);
-        routine = nullptr;
+        routine = parent;
+        if (parent != nullptr) {
+            for (const auto& sibling : parent->nested)
+                if (ScSameText(sibling->name, r->name))
+                    throw TScError(u"Identifier redeclared: '" + r->name + u"'", r->line, r->col);
+            parent->nested.push_back(std::move(r));
+            return;
+        }
         const std::u16string key = ScLowerText(r->name);
         if (prog->routineByName.count(key) != 0)
             throw TScError(u"Identifier redeclared: '" + r->name + u"'", r->line, r->col);
@@ -424,6 +515,17 @@ private:
             else
                 Expect(TScTok::KwTo);
             s->to = ParseExpr();
+            Expect(TScTok::KwDo);
+            s->body = ParseStatement();
+            return s;
+        }
+        case TScTok::KwWith: {
+            Take();
+            auto s = std::make_unique<TScWith>();
+            SetPos(*s, start);
+            do {
+                s->subjects.push_back(ParseExpr());
+            } while (Accept(TScTok::Comma));
             Expect(TScTok::KwDo);
             s->body = ParseStatement();
             return s;
@@ -791,6 +893,63 @@ private:
         return args;
     }
 
+    // High(T) and Low(T) of a whole-number type name, as a literal; null for other calls.
+    TScExprPtr TypeBound(const TScCall& c)
+    {
+        const bool high = ScSameText(c.name, u"High");
+        if ((!high && !ScSameText(c.name, u"Low")) || c.args.size() != 1)
+            return nullptr;
+        const auto* n = dynamic_cast<const TScName*>(c.args[0].get());
+        if (n == nullptr)
+            return nullptr;
+        struct TRange {
+            const char16_t* name;
+            int64_t low, high;
+        };
+        static constexpr TRange kRanges[] = {
+            {u"integer", INT32_MIN, INT32_MAX}, {u"longint", INT32_MIN, INT32_MAX},
+            {u"cardinal", 0, UINT32_MAX}, {u"longword", 0, UINT32_MAX}, {u"word", 0, 65535},
+            {u"byte", 0, 255}, {u"smallint", -32768, 32767}, {u"shortint", -128, 127},
+            {u"int64", INT64_MIN, INT64_MAX},
+        };
+        const std::u16string key = ScLowerText(n->name);
+        for (const TRange& r : kRanges) {
+            if (key == r.name) {
+                TScToken at;
+                at.line = c.line;
+                at.col = c.col;
+                return Literal(at, TScValue::Int64(high ? r.high : r.low));
+            }
+        }
+        return nullptr;
+    }
+
+    // Arguments of Str, whose first may carry a width and decimals: Str(X:8:3, S).
+    std::vector<TScExprPtr> ParseWidthArgs()
+    {
+        std::vector<TScExprPtr> args;
+        if (Is(TScTok::RParen)) {
+            Take();
+            return args;
+        }
+        TScExprPtr value = ParseExpr();
+        if (Is(TScTok::Colon)) {
+            const TScToken& colon = Take();
+            auto w = std::make_unique<TScCall>();
+            SetPos(*w, colon);
+            w->name = u"__WidthText";
+            w->args.push_back(std::move(value));
+            w->args.push_back(ParseExpr());
+            w->args.push_back(Accept(TScTok::Colon) ? ParseExpr() : Literal(colon, TScValue::Int(-1)));
+            value = std::move(w);
+        }
+        args.push_back(std::move(value));
+        while (Accept(TScTok::Comma))
+            args.push_back(ParseExpr());
+        Expect(TScTok::RParen);
+        return args;
+    }
+
     TScExprPtr ParseDesignator()
     {
         const TScToken& t = Expect(TScTok::Ident);
@@ -800,7 +959,12 @@ private:
             auto c = std::make_unique<TScCall>();
             SetPos(*c, t);
             c->name = t.text;
-            c->args = ParseArgs(TScTok::RParen);
+            if (ScSameText(t.text, u"Str"))
+                c->args = ParseWidthArgs();
+            else
+                c->args = ParseArgs(TScTok::RParen);
+            if (TScExprPtr bound = TypeBound(*c))
+                return ParseSuffixes(std::move(bound));
             e = std::move(c);
         } else {
             auto n = std::make_unique<TScName>();

@@ -5,6 +5,7 @@
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scnumfmt.h"
 
+#include <optional>
 #include <unordered_map>
 
 void TScLibScope::Add(const TatScripterLibrary& library)
@@ -30,6 +31,7 @@ struct TSym {
     int32_t index = 0;
     const TScTypeInfo* type = nullptr;
     bool readOnly = false;
+    int32_t hops = 0;
 };
 
 class TResolver {
@@ -61,8 +63,6 @@ public:
         }
         for (auto& r : prog.routines)
             ResolveRoutine(*r);
-        current = nullptr;
-        locals.clear();
         if (prog.main)
             ResolveStmt(*prog.main);
     }
@@ -71,8 +71,19 @@ private:
     TScProgram& prog;
     const TScLibScope& libs;
     std::unordered_map<std::u16string, TSym> globals;
-    std::unordered_map<std::u16string, TSym> locals;
+    // The routine being resolved and the routines around it, innermost last.
+    struct TScope {
+        TScRoutine* routine = nullptr;
+        std::unordered_map<std::u16string, TSym> locals;
+    };
+    std::vector<TScope> scopes;
     TScRoutine* current = nullptr;
+    // Records of the `with` statements around the statement being resolved, innermost last.
+    struct TWithScope {
+        const TScExpr* subject = nullptr;
+        const TScTypeInfo* type = nullptr;
+    };
+    std::vector<TWithScope> withs;
 
     static void Declare(std::unordered_map<std::u16string, TSym>& scope, const std::u16string& name,
                         TSym sym, int line, int col)
@@ -83,8 +94,9 @@ private:
 
     void ResolveRoutine(TScRoutine& r)
     {
+        scopes.push_back({&r, {}});
         current = &r;
-        locals.clear();
+        auto& locals = scopes.back().locals;
         int32_t values = 0, refs = 0;
         for (TScParam& p : r.params) {
             p.slot = p.byRef ? refs++ : values++;
@@ -106,7 +118,15 @@ private:
         }
         r.slotCount = values;
         r.refCount = refs;
+        for (auto& n : r.nested) {
+            if (scopes.back().locals.count(ScLowerText(n->name)) != 0)
+                throw TScError(u"Identifier redeclared: '" + n->name + u"'", n->line, n->col);
+            ResolveRoutine(*n);
+            current = &r;
+        }
         ResolveStmt(*r.body);
+        scopes.pop_back();
+        current = scopes.empty() ? nullptr : scopes.back().routine;
     }
 
     [[noreturn]] static void Fail(const TScNode& n, std::u16string msg)
@@ -114,12 +134,61 @@ private:
         throw TScError(std::move(msg), n.line, n.col);
     }
 
-    const TSym* FindVar(const std::u16string& key) const
+    // A variable by lower-case name: locals of the routine, then of the routines around it (with
+    // the number of static links to follow), then globals.
+    std::optional<TSym> FindVar(const std::u16string& key) const
     {
-        if (const auto it = locals.find(key); it != locals.end())
-            return &it->second;
+        for (size_t k = scopes.size(); k-- > 0;) {
+            const auto it = scopes[k].locals.find(key);
+            if (it == scopes[k].locals.end())
+                continue;
+            TSym sym = it->second;
+            const auto hops = static_cast<int32_t>(scopes.size() - 1 - k);
+            if (hops > 0 && sym.kind != TScName::TKind::Global) {
+                sym.kind = sym.kind == TScName::TKind::LocalRef ? TScName::TKind::OuterRef : TScName::TKind::Outer;
+                sym.hops = hops;
+            }
+            return sym;
+        }
         if (const auto it = globals.find(key); it != globals.end())
-            return &it->second;
+            return it->second;
+        return std::nullopt;
+    }
+
+    // A script routine by lower-case name: routines nested in the routines around, innermost
+    // first, then the script's own; with the static links its call follows.
+    const TScRoutine* FindRoutine(const std::u16string& key, int32_t& hops) const
+    {
+        for (size_t k = scopes.size(); k-- > 0;) {
+            for (const auto& n : scopes[k].routine->nested) {
+                if (ScLowerText(n->name) == key) {
+                    hops = static_cast<int32_t>(scopes.size() - 1 - k);
+                    return n.get();
+                }
+            }
+        }
+        hops = 0;
+        const auto it = prog.routineByName.find(key);
+        return it != prog.routineByName.end() ? it->second : nullptr;
+    }
+
+    // The declared type of an expression where the resolver can know it; null otherwise.
+    const TScTypeInfo* StaticType(const TScExpr& e) const
+    {
+        if (const auto* n = dynamic_cast<const TScName*>(&e))
+            return n->type;
+        if (const auto* f = dynamic_cast<const TScField*>(&e))
+            return f->type;
+        if (const auto* w = dynamic_cast<const TScWithSubject*>(&e))
+            return StaticType(*w->subject);
+        if (const auto* c = dynamic_cast<const TScCall*>(&e))
+            return c->routine != nullptr ? c->routine->resultType : nullptr;
+        if (const auto* ix = dynamic_cast<const TScIndex*>(&e)) {
+            const TScTypeInfo* t = StaticType(*ix->base);
+            for (size_t k = 0; k < ix->indexes.size() && t != nullptr; ++k)
+                t = t->code == TScType::Array ? t->element : nullptr;
+            return t;
+        }
         return nullptr;
     }
 
@@ -145,11 +214,13 @@ private:
         for (auto& a : c.args)
             Resolve(a, false);
         const std::u16string key = ScLowerText(c.name);
-        if (FindVar(key) != nullptr && !(current != nullptr && current->isFunction &&
-                                         ScSameText(current->name, c.name)))
+        if (FindVar(key).has_value() && !(current != nullptr && current->isFunction &&
+                                          ScSameText(current->name, c.name)))
             Fail(c, u"'" + c.name + u"' is not a routine");
-        if (const auto it = prog.routineByName.find(key); it != prog.routineByName.end()) {
-            const TScRoutine& r = *it->second;
+        int32_t hops = 0;
+        if (const TScRoutine* found = FindRoutine(key, hops)) {
+            const TScRoutine& r = *found;
+            c.linkHops = hops;
             CheckArgs(c, c.args.size(), r.params.size(), r.params.size());
             for (size_t i = 0; i < r.params.size(); ++i)
                 if (r.params[i].byRef)
@@ -172,6 +243,99 @@ private:
 
     void Resolve(TScExprPtr& e, bool target)
     {
+        ResolveParts(e, target);
+        SetStatic(e);
+    }
+
+    static TScStatic StaticOfType(const TScTypeInfo* t)
+    {
+        if (t == nullptr)
+            return TScStatic::Unknown;
+        return t->code == TScType::Integer ? TScStatic::Int : t->code == TScType::Real ? TScStatic::Real
+                                                                                      : TScStatic::Unknown;
+    }
+
+    static TScStatic StaticOfValue(const TScValue& v)
+    {
+        return v.Kind() == TScKind::Integer ? TScStatic::Int
+               : v.Kind() == TScKind::Real  ? TScStatic::Real
+                                            : TScStatic::Unknown;
+    }
+
+    static bool Numeric(TScStatic s)
+    {
+        return s == TScStatic::Int || s == TScStatic::Real;
+    }
+
+    // What the value of a resolved expression is known to be, and the fast form of operators
+    // whose operands are known numbers.
+    static void SetStatic(TScExprPtr& e)
+    {
+        TScExpr* raw = e.get();
+        if (auto* lit = dynamic_cast<TScLiteral*>(raw)) {
+            lit->stat = StaticOfValue(lit->value);
+        } else if (auto* n = dynamic_cast<TScName*>(raw)) {
+            if ((n->kind == TScName::TKind::Local || n->kind == TScName::TKind::Global ||
+                 n->kind == TScName::TKind::Outer) && !n->readOnly)
+                n->stat = StaticOfType(n->type);
+            else if (n->kind == TScName::TKind::Constant)
+                n->stat = StaticOfValue(n->constant);
+        } else if (auto* c = dynamic_cast<TScCall*>(raw)) {
+            if (c->routine != nullptr)
+                c->stat = StaticOfType(c->routine->resultType);
+            else if (c->method != nullptr && c->method->resultKind == tkFloat)
+                c->stat = TScStatic::Real;
+        } else if (auto* u = dynamic_cast<TScUnary*>(raw)) {
+            if (u->op != TScUnary::TOp::Not)
+                u->stat = u->operand->stat;
+        } else if (auto* b = dynamic_cast<TScBinary*>(raw)) {
+            const TScStatic l = b->left->stat, r = b->right->stat;
+            if (!Numeric(l) || !Numeric(r))
+                return;
+            const bool ints = l == TScStatic::Int && r == TScStatic::Int;
+            const TScBinOp op = b->op;
+            TScExprPtr fast;
+            if (op >= TScBinOp::Eq) {
+                auto cmp = std::make_unique<TScNumCompare>();
+                cmp->op = op;
+                cmp->whole = ints;
+                cmp->left = std::move(b->left);
+                cmp->right = std::move(b->right);
+                cmp->a.Bind(*cmp->left);
+                cmp->b.Bind(*cmp->right);
+                fast = std::move(cmp);
+            } else if (ints && (op == TScBinOp::Add || op == TScBinOp::Sub || op == TScBinOp::Mul ||
+                                op == TScBinOp::IntDiv || op == TScBinOp::Mod || op == TScBinOp::Shl ||
+                                op == TScBinOp::Shr)) {
+                auto i = std::make_unique<TScIntOp>();
+                i->op = op;
+                i->left = std::move(b->left);
+                i->right = std::move(b->right);
+                i->a.Bind(*i->left);
+                i->b.Bind(*i->right);
+                i->stat = TScStatic::Int;
+                fast = std::move(i);
+            } else if (op == TScBinOp::Divide || (!ints && (op == TScBinOp::Add || op == TScBinOp::Sub ||
+                                                            op == TScBinOp::Mul))) {
+                auto f = std::make_unique<TScRealOp>();
+                f->op = op;
+                f->left = std::move(b->left);
+                f->right = std::move(b->right);
+                f->a.Bind(*f->left);
+                f->b.Bind(*f->right);
+                f->stat = TScStatic::Real;
+                fast = std::move(f);
+            } else {
+                return;
+            }
+            fast->line = b->line;
+            fast->col = b->col;
+            e = std::move(fast);
+        }
+    }
+
+    void ResolveParts(TScExprPtr& e, bool target)
+    {
         TScExpr* raw = e.get();
         if (auto* n = dynamic_cast<TScName*>(raw)) {
             ResolveName(e, *n, target);
@@ -179,6 +343,19 @@ private:
             BindCall(*c);
         } else if (auto* m = dynamic_cast<TScMember*>(raw)) {
             Resolve(m->object, false);
+            if (const TScTypeInfo* rt = StaticType(*m->object); rt != nullptr && rt->code == TScType::Record) {
+                const int32_t index = rt->FieldIndex(m->name);
+                if (index < 0 || m->hasParens || !m->indexes.empty() || !m->args.empty())
+                    Fail(*m, u"Undeclared identifier: '" + m->name + u"'");
+                auto f = std::make_unique<TScField>();
+                f->line = m->line;
+                f->col = m->col;
+                f->base = std::move(m->object);
+                f->index = index;
+                f->type = rt->fields[static_cast<size_t>(index)].type;
+                e = std::move(f);
+                return;
+            }
             for (auto& a : m->args)
                 Resolve(a, false);
             for (auto& a : m->indexes)
@@ -227,14 +404,33 @@ private:
             n.type = current->resultType;
             return;
         }
-        if (const TSym* s = FindVar(key)) {
+        for (size_t k = withs.size(); k-- > 0;) {
+            const int32_t index = withs[k].type->FieldIndex(n.name);
+            if (index < 0)
+                continue;
+            auto subject = std::make_unique<TScWithSubject>();
+            subject->line = n.line;
+            subject->col = n.col;
+            subject->subject = withs[k].subject;
+            auto f = std::make_unique<TScField>();
+            f->line = n.line;
+            f->col = n.col;
+            f->base = std::move(subject);
+            f->index = index;
+            f->type = withs[k].type->fields[static_cast<size_t>(index)].type;
+            e = std::move(f);
+            return;
+        }
+        if (const std::optional<TSym> s = FindVar(key)) {
             n.kind = s->kind;
             n.index = s->index;
             n.type = s->type;
             n.readOnly = s->readOnly;
+            n.hops = s->hops;
             return;
         }
-        const bool isRoutine = prog.routineByName.count(key) != 0;
+        int32_t hops = 0;
+        const bool isRoutine = FindRoutine(key, hops) != nullptr;
         const auto lib = libs.members.find(key);
         if (isRoutine || (lib != libs.members.end() && lib->second.method)) {
             auto call = std::make_unique<TScCall>();
@@ -263,6 +459,26 @@ private:
         Fail(n, u"Undeclared identifier: '" + n.name + u"'");
     }
 
+    // A computed whole number or real goes straight into a variable declared as one. Plain names
+    // keep the general path, which keeps the kind of the value they hold.
+    static void SetDirect(TScAssign& a)
+    {
+        const auto* n = dynamic_cast<const TScName*>(a.target.get());
+        if (n == nullptr || n->type == nullptr || n->readOnly || dynamic_cast<const TScName*>(a.value.get()) ||
+            (n->kind != TScName::TKind::Local && n->kind != TScName::TKind::Global))
+            return;
+        const TScStatic v = a.value->stat;
+        using TDirect = TScAssign::TDirect;
+        if (n->type->code == TScType::Integer && v == TScStatic::Int)
+            a.direct = TDirect::Whole;
+        else if (n->type->code == TScType::Int64 && v == TScStatic::Int)
+            a.direct = TDirect::Int64;
+        else if (n->type->code == TScType::Real && Numeric(v))
+            a.direct = TDirect::Real;
+        a.directGlobal = n->kind == TScName::TKind::Global;
+        a.directIndex = n->index;
+    }
+
     void ResolveBody(std::vector<TScStmtPtr>& body)
     {
         for (auto& s : body)
@@ -278,6 +494,7 @@ private:
             Resolve(a->value, false);
             if (!a->target->IsAssignable())
                 Fail(*a->target, u"Left side cannot be assigned to");
+            SetDirect(*a);
         } else if (auto* x = dynamic_cast<TScExprStmt*>(&s)) {
             Resolve(x->expr, false);
         } else if (auto* i = dynamic_cast<TScIf*>(&s)) {
@@ -309,7 +526,8 @@ private:
         } else if (auto* f = dynamic_cast<TScFor*>(&s)) {
             Resolve(f->var, true);
             const auto* v = dynamic_cast<const TScName*>(f->var.get());
-            if (v == nullptr || !v->IsVariable() || v->kind == TScName::TKind::LocalRef)
+            if (v == nullptr || !v->IsVariable() || v->kind == TScName::TKind::LocalRef ||
+                v->kind == TScName::TKind::Outer || v->kind == TScName::TKind::OuterRef)
                 Fail(*f->var, u"For loop control variable must be a simple local or global variable");
             Resolve(f->from, false);
             Resolve(f->to, false);
@@ -329,6 +547,18 @@ private:
         } else if (auto* tf = dynamic_cast<TScTryFinally*>(&s)) {
             ResolveBody(tf->body);
             ResolveBody(tf->finalPart);
+        } else if (auto* ws = dynamic_cast<TScWith*>(&s)) {
+            const size_t outer = withs.size();
+            for (auto& subject : ws->subjects) {
+                Resolve(subject, false);
+                const TScTypeInfo* rt = StaticType(*subject);
+                if (rt == nullptr || rt->code != TScType::Record)
+                    Fail(*subject, u"Record variable expected");
+                withs.push_back({subject.get(), rt});
+            }
+            if (ws->body)
+                ResolveStmt(*ws->body);
+            withs.resize(outer);
         } else if (auto* rs = dynamic_cast<TScRaise*>(&s)) {
             if (rs->value)
                 Resolve(rs->value, false);

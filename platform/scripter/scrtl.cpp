@@ -2,9 +2,12 @@
 // with the engine's conversions, so their failures become run-time errors of the script.
 #include "platform/scripter/scrtl.h"
 
+#include "platform/scripter/scast.h"
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/sclimits.h"
 #include "platform/scripter/scnumfmt.h"
 #include "platform/scripter/scripter.h"
+#include "platform/scripter/scrtlparts.h"
 #include "platform/scripter/scstate.h"
 
 #include <chrono>
@@ -70,6 +73,50 @@ void Step(VM& vm, int sign)
     vm.SetInputArg(0, ScBinary(sign > 0 ? TScBinOp::Add : TScBinOp::Sub, vm.GetInputArg(0), by));
 }
 
+// Copy(A), Copy(A, Index), Copy(A, Index, Count) of an array: a new dynamic array of the
+// elements from the 0-based Index on.
+TScValue CopyArray(const VM& vm, const TScArray& a)
+{
+    const auto size = static_cast<int64_t>(a.items.size());
+    const int64_t from = std::clamp<int64_t>(vm.InputArgCount() > 1 ? vm.GetInputArg(1).ToInt64() : 0, 0, size);
+    const int64_t count = std::clamp<int64_t>(vm.InputArgCount() > 2 ? vm.GetInputArg(2).ToInt64() : size, 0,
+                                              size - from);
+    std::vector<TScValue> items;
+    items.reserve(static_cast<size_t>(count));
+    for (int64_t i = from; i < from + count; ++i)
+        items.push_back(a.items[static_cast<size_t>(i)].DeepCopy());
+    return TScValue::NewDynArray(std::move(items));
+}
+
+// SetLength of a text (new units are blanks) or of a dynamic array (new elements take their
+// type's starting value); the array is always a new one, as after a copy.
+void SetLength(VM& vm)
+{
+    const TScValue& a = vm.GetInputArg(0);
+    const int64_t n = vm.GetInputArg(1).ToInt64();
+    if (n < 0)
+        throw TScError(u"Range check error");
+    if (a.Kind() != TScKind::Array) {
+        std::u16string s = a.ToText();
+        ScCheckTextSize(static_cast<uint64_t>(n) > kScMaxTextUnits ? kScMaxTextUnits + 1 : static_cast<size_t>(n));
+        s.resize(static_cast<size_t>(n), u' ');
+        vm.SetInputArg(0, TScValue::Text(std::move(s)));
+        return;
+    }
+    const TScTypeInfo* type = vm.InputArgType(0);
+    if (!a.ArrayData()->dynamic || (type != nullptr && !type->dynamic))
+        throw TScError(u"Dynamic array expected");
+    if (n > kScMaxArrayItems)
+        throw TScError(u"Array too large");
+    const TScTypeInfo* element = type != nullptr ? type->element : nullptr;
+    const std::vector<TScValue>& old = a.ArrayData()->items;
+    std::vector<TScValue> items;
+    items.reserve(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i)
+        items.push_back(i < old.size() ? old[i].DeepCopy() : ScDefaultValue(element));
+    vm.SetInputArg(0, TScValue::NewDynArray(std::move(items)));
+}
+
 void DefineRoutines(TatClass& c)
 {
     c.DefineMethod(u"IntToStr", 1, tkVariant, {}, [](VM& vm) {
@@ -83,14 +130,20 @@ void DefineRoutines(TatClass& c)
     }, false, u"Format: string; Value: Double");
     c.DefineMethod(u"Format", 2, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(1);
-        std::vector<TScValue> args;
-        if (a.Kind() == TScKind::Array)
-            args = a.ArrayData()->items;
-        else
-            args.push_back(a);
-        vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), args)));
+        if (a.Kind() == TScKind::Array) {
+            vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), a.ArrayData()->items)));
+            return;
+        }
+        vm.ReturnOutputArg(TScValue::Text(ScFormat(vm.GetInputArg(0).ToText(), {a})));
     }, false, u"Format: string; Args: array of const");
     c.DefineMethod(u"StrToInt", 1, tkInteger, {}, [](VM& vm) {
+        const std::u16string s = vm.GetInputArg(0).ToText();
+        int64_t v = 0;
+        if (!ScStrToInt64(s, v))
+            throw TScError(u"'" + s + u"' is not a valid integer value");
+        vm.ReturnOutputArg(TScValue::Int64(v));
+    }, false, u"S: string");
+    c.DefineMethod(u"StrToInt64", 1, tkInt64, {}, [](VM& vm) {
         const std::u16string s = vm.GetInputArg(0).ToText();
         int64_t v = 0;
         if (!ScStrToInt64(s, v))
@@ -113,8 +166,13 @@ void DefineRoutines(TatClass& c)
         vm.ReturnOutputArg(TScValue::Real(v));
     }, false, u"S: string");
     c.DefineMethod(u"Copy", 3, tkVariant, {}, [](VM& vm) {
-        const std::u16string s = vm.GetInputArg(0).ToText();
-        int64_t from = vm.GetInputArg(1).ToInt64();
+        const TScValue& a = vm.GetInputArg(0);
+        if (a.Kind() == TScKind::Array) {
+            vm.ReturnOutputArg(CopyArray(vm, *a.ArrayData()));
+            return;
+        }
+        const std::u16string s = a.ToText();
+        int64_t from = vm.InputArgCount() > 1 ? vm.GetInputArg(1).ToInt64() : 1;
         int64_t count = vm.InputArgCount() > 2 ? vm.GetInputArg(2).ToInt64()
                                                : static_cast<int64_t>(s.size());
         if (from < 1)
@@ -126,7 +184,9 @@ void DefineRoutines(TatClass& c)
         }
         count = std::min(count, len - from + 1);
         vm.ReturnOutputArg(TScValue::Text(s.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count))));
-    }, false, u"S: string; Index: Integer; Count: Integer", 1);
+    }, false, u"S: string; Index: Integer; Count: Integer", 2);
+    c.DefineMethod(u"SetLength", 2, tkNone, {}, [](VM& vm) { SetLength(vm); }, false,
+                   u"var S: string; NewLength: Integer").SetVarArgs({0});
     c.DefineMethod(u"Length", 1, tkInteger, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(0);
         if (a.Kind() == TScKind::Array)
@@ -145,12 +205,6 @@ void DefineRoutines(TatClass& c)
         const TScValue& a = vm.GetInputArg(0);
         vm.ReturnOutputArg(TScValue::Int(a.Kind() == TScKind::Array ? a.ArrayData()->low : 1));
     }, false, u"X: array");
-    c.DefineMethod(u"Pos", 2, tkInteger, {}, [](VM& vm) {
-        const std::u16string sub = vm.GetInputArg(0).ToText();
-        const std::u16string s = vm.GetInputArg(1).ToText();
-        const size_t p = sub.empty() ? std::u16string::npos : s.find(sub);
-        vm.ReturnOutputArg(TScValue::Int(p == std::u16string::npos ? 0 : static_cast<int32_t>(p + 1)));
-    }, false, u"Substr: string; S: string");
     c.DefineMethod(u"Delete", 3, tkNone, {}, [](VM& vm) {
         std::u16string s = vm.GetInputArg(0).ToText();
         const int64_t from = vm.GetInputArg(1).ToInt64();
@@ -165,6 +219,7 @@ void DefineRoutines(TatClass& c)
         std::u16string s = vm.GetInputArg(1).ToText();
         int64_t at = vm.GetInputArg(2).ToInt64();
         at = std::clamp<int64_t>(at, 1, static_cast<int64_t>(s.size()) + 1);
+        ScCheckTextSize(s.size(), src.size());
         s.insert(static_cast<size_t>(at - 1), src);
         vm.SetInputArg(1, TScValue::Text(std::move(s)));
     }, false, u"Source: string; var S: string; Index: Integer").SetVarArgs({1});
@@ -228,47 +283,32 @@ void DefineMaths(TatClass& c)
     c.DefineMethod(u"Trunc", 1, tkInteger, {}, [](VM& vm) {
         vm.ReturnOutputArg(TScValue::Int64(TruncChecked(vm.GetInputArg(0).ToReal())));
     }, false, u"X: Double");
-    c.DefineMethod(u"Int", 1, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::trunc(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Frac", 1, tkVariant, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
-        vm.ReturnOutputArg(TScValue::Real(v - std::trunc(v)));
-    }, false, u"X: Double");
     c.DefineMethod(u"Sqr", 1, tkVariant, {}, [](VM& vm) {
         const TScValue& a = vm.GetInputArg(0);
         vm.ReturnOutputArg(a.IsOrdinal() ? ScBinary(TScBinOp::Mul, a, a)
                                          : TScValue::Real(a.ToReal() * a.ToReal()));
     }, false, u"X: Double");
-    c.DefineMethod(u"Sqrt", 1, tkVariant, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
+    ScDefineRealFunction(c, u"Int", [](double v) { return std::trunc(v); });
+    ScDefineRealFunction(c, u"Frac", [](double v) { return v - std::trunc(v); });
+    ScDefineRealFunction(c, u"Sqrt", [](double v) {
         if (v < 0)
             InvalidFloat();
-        vm.ReturnOutputArg(TScValue::Real(std::sqrt(v)));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Sin", 1, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::sin(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Cos", 1, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::cos(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"ArcTan", 1, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(std::atan(vm.GetInputArg(0).ToReal())));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Exp", 1, tkVariant, {}, [](VM& vm) {
-        vm.ReturnOutputArg(TScValue::Real(Checked(std::exp(vm.GetInputArg(0).ToReal()))));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Ln", 1, tkVariant, {}, [](VM& vm) {
-        const double v = vm.GetInputArg(0).ToReal();
+        return std::sqrt(v);
+    });
+    ScDefineRealFunction(c, u"Sin", [](double v) { return std::sin(v); });
+    ScDefineRealFunction(c, u"Cos", [](double v) { return std::cos(v); });
+    ScDefineRealFunction(c, u"ArcTan", [](double v) { return std::atan(v); });
+    ScDefineRealFunction(c, u"Exp", [](double v) { return Checked(std::exp(v)); });
+    ScDefineRealFunction(c, u"Ln", [](double v) {
         if (v <= 0)
             InvalidFloat();
-        vm.ReturnOutputArg(TScValue::Real(std::log(v)));
-    }, false, u"X: Double");
-    c.DefineMethod(u"Power", 2, tkVariant, {}, [](VM& vm) {
+        return std::log(v);
+    });
+    c.DefineMethod(u"Power", 2, tkFloat, {}, [](VM& vm) {
         const double b = vm.GetInputArg(0).ToReal(), e = vm.GetInputArg(1).ToReal();
         vm.ReturnOutputArg(TScValue::Real(e == 0.0 ? 1.0 : Checked(std::pow(b, e))));
     }, false, u"Base: Double; Exponent: Double");
-    c.DefineMethod(u"Pi", 0, tkVariant, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
+    c.DefineMethod(u"Pi", 0, tkFloat, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
     c.DefineMethod(u"Now", 0, tkVariant, {}, [](VM& vm) {
         const auto since = std::chrono::system_clock::now().time_since_epoch();
         const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -321,7 +361,13 @@ void DefineException(TatClass& c, TatScripter& owner)
 
 std::u16string TScStringList::Text() const
 {
+    size_t total = 0;
+    for (const std::u16string& s : items) {
+        ScCheckTextSize(total, s.size() + 2);
+        total += s.size() + 2;
+    }
     std::u16string r;
+    r.reserve(total);
     for (const std::u16string& s : items) {
         r += s;
         r += u"\r\n";
@@ -350,6 +396,9 @@ void TatRtlLibrary::Init()
     TatClass& own = DefineClass();
     DefineRoutines(own);
     DefineMaths(own);
+    ScDefineTextRoutines(own);
+    ScDefineMathsRoutines(own);
+    ScDefineDateRoutines(own);
     DefineStringList(DefineClass(u"TStringList"), Scripter());
     DefineException(DefineClass(u"Exception"), Scripter());
 }

@@ -50,6 +50,16 @@ TScValue TScValue::NewArray(int32_t low, int32_t high, const TScValue& init)
     return r;
 }
 
+TScValue TScValue::NewDynArray(std::vector<TScValue> items)
+{
+    TScValue r;
+    r.kind = TScKind::Array;
+    r.array = std::make_shared<TScArray>();
+    r.array->dynamic = true;
+    r.array->items = std::move(items);
+    return r;
+}
+
 bool TScValue::IsNumber() const
 {
     return kind == TScKind::Integer || kind == TScKind::Int64 || kind == TScKind::Real ||
@@ -252,7 +262,7 @@ std::u16string TScValue::ToText() const
 
 TScValue TScValue::DeepCopy() const
 {
-    if (kind != TScKind::Array || !array)
+    if (kind != TScKind::Array || !array || array->dynamic)
         return *this;
     TScValue r;
     r.kind = TScKind::Array;

@@ -13,15 +13,62 @@ enum class TScKind : uint8_t { Empty, Integer, Int64, Real, Boolean, Text, DateT
 
 class TScValue;
 
-// Storage of a static array; its size never changes after creation.
+// Storage of an array or a record (one item per field). Static arrays and records are values:
+// assignment copies them. Dynamic arrays are references: assignment shares the storage, and
+// only SetLength and Copy make a new one.
 struct TScArray {
     int32_t low = 0;
+    bool dynamic = false;
     std::vector<TScValue> items;
 };
 
 class TScValue {
 public:
     TScValue() = default;
+    // Copies and moves touch the text or the array only for values of those kinds: numbers, the
+    // bulk of what scripts compute, copy as two words. A value keeps text only while it is a
+    // text and an array only while it is an array.
+    TScValue(const TScValue& o) : kind(o.kind), num(o.num)
+    {
+        if (o.kind == TScKind::Text)
+            text = o.text;
+        else if (o.kind == TScKind::Array)
+            array = o.array;
+    }
+    TScValue(TScValue&& o) noexcept : kind(o.kind), num(o.num)
+    {
+        if (o.kind == TScKind::Text)
+            text = std::move(o.text);
+        else if (o.kind == TScKind::Array)
+            array = std::move(o.array);
+    }
+    TScValue& operator=(const TScValue& o)
+    {
+        if (this != &o) {
+            Adopt(o.kind);
+            if (o.kind == TScKind::Text)
+                text = o.text;
+            else if (o.kind == TScKind::Array)
+                array = o.array;
+            kind = o.kind;
+            num = o.num;
+        }
+        return *this;
+    }
+    TScValue& operator=(TScValue&& o) noexcept
+    {
+        if (this != &o) {
+            Adopt(o.kind);
+            if (o.kind == TScKind::Text)
+                text = std::move(o.text);
+            else if (o.kind == TScKind::Array)
+                array = std::move(o.array);
+            kind = o.kind;
+            num = o.num;
+        }
+        return *this;
+    }
+    ~TScValue() = default;
     static TScValue Int(int32_t v) { TScValue r; r.kind = TScKind::Integer; r.num = v; return r; }
     static TScValue Int64(int64_t v);  // Integer when it fits 32 bits, Int64 otherwise
     static TScValue Int64Kind(int64_t v) { TScValue r; r.kind = TScKind::Int64; r.num = v; return r; }
@@ -31,6 +78,7 @@ public:
     static TScValue DateTime(double v) { TScValue r; r.kind = TScKind::DateTime; r.real = v; return r; }
     static TScValue Object(int32_t handle) { TScValue r; r.kind = TScKind::Object; r.num = handle; return r; }
     static TScValue NewArray(int32_t low, int32_t high, const TScValue& init);
+    static TScValue NewDynArray(std::vector<TScValue> items);
 
     TScKind Kind() const { return kind; }
     bool IsEmpty() const { return kind == TScKind::Empty; }
@@ -54,12 +102,35 @@ public:
     TScArray* ArrayData() const { return array.get(); }
     const std::shared_ptr<TScArray>& ArrayPtr() const { return array; }
 
-    // A copy that owns its own array storage (arrays have value semantics).
+    // Stores a whole number or a real in place; only for values that hold no text or array
+    // (variables declared as whole numbers or reals).
+    void StoreWhole(int64_t v, bool int64Kind)
+    {
+        Adopt(TScKind::Integer);
+        kind = int64Kind || v < INT32_MIN || v > INT32_MAX ? TScKind::Int64 : TScKind::Integer;
+        num = v;
+    }
+    void StoreReal(double v)
+    {
+        Adopt(TScKind::Real);
+        kind = TScKind::Real;
+        real = v;
+    }
+    // A copy that owns its own storage of static arrays and records; dynamic arrays stay shared.
     TScValue DeepCopy() const;
     // Name of the kind as the engine's messages give it.
     std::u16string_view KindName() const;
 
 private:
+    // Drops the text or the array that a value of kind `next` does not keep.
+    void Adopt(TScKind next)
+    {
+        if (kind == TScKind::Text && next != TScKind::Text)
+            std::u16string().swap(text);
+        else if (kind == TScKind::Array && next != TScKind::Array)
+            array.reset();
+    }
+
     TScKind kind = TScKind::Empty;
     union {
         int64_t num = 0;  // integers, booleans, object handles
