@@ -117,17 +117,15 @@ TEST(GeQuad, PointsFarOutsideGiveADefinedAnswerAndTheInverseEnds)
     EXPECT_FALSE(general.XYtoUV(1, INFINITY, u, v));
     EXPECT_EQ(u, 7);
 
-    // A quad whose top and bottom directions cancel exactly without being parallel by the line
-    // test, at coordinates so large that the corner moves of the inverse change nothing: it
-    // ends with a refusal.
+    // Top and bottom exactly parallel at coordinates where a nudge of the corners would change
+    // nothing: the quad is taken as a trapezoid and the inverse ends with an answer.
     CGeQuad huge;
     const double s = 1e12;
     ASSERT_TRUE(huge.Set({0, 0}, {s, 0}, {s + 1e-4, s}, {1e-4, s}));
-    if (!huge.bottomTopParallel && !huge.leftRightParallel) {
-        EXPECT_FALSE(huge.XYtoUV(0.5 * s, 0.5 * s, u, v));
-    } else {
-        EXPECT_TRUE(huge.XYtoUV(0.5 * s, 0.5 * s, u, v));
-    }
+    EXPECT_TRUE(huge.bottomTopParallel);
+    ASSERT_TRUE(huge.XYtoUV(0.5 * s, 0.5 * s, u, v));
+    EXPECT_NEAR(u, 0.5, 1e-9);
+    EXPECT_NEAR(v, 0.5, 1e-9);
 }
 
 TEST(GeQuad, ContainsIncludesTheOutline)

@@ -82,6 +82,23 @@ TEST(YqDibWin32, DrawPutsTheImageWhereThePlacementSays)
     EXPECT_FALSE(dib.Draw(place)) << "wholly outside the clip rectangle";
 }
 
+TEST(YqDibWin32, TransparentModeLeavesItsColourOut)
+{
+    Target target;
+    CYqDib dib;
+    Image(dib);
+    dib.drawMode = kDibDrawTransparent;
+    dib.transparentColor = RGB(0, 255, 0);
+    YqDibPlace place;
+    place.dc = target.Dc();
+    place.x = 2;
+    place.y = 10;
+    place.corner = 1;
+    ASSERT_TRUE(dib.Draw(place));
+    EXPECT_EQ(target.At(2, 7), RGB(255, 0, 0));
+    EXPECT_EQ(target.At(3, 8), RGB(255, 255, 255)) << "green is left out";
+}
+
 TEST(YqDibWin32, StretchToAndDeviceBitmap)
 {
     Target target;
