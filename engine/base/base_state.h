@@ -1,16 +1,18 @@
 // Process-wide state of the base library: the output-line buffer and list, the random-identifier
 // seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
-// needle emulator's depth range.
+// needle emulator's depth range, the file-extension buffer and the image library.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqdib.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct EmuDepthRange {
@@ -45,6 +47,11 @@ struct BaseState {
 
     // The needle emulator's depth range, which grey levels of depths are taken from.
     EmuDepthRange emuDepthRange;
+
+    // The result buffer of yqGetFileExt, and the image library of other formats (not owned;
+    // null while none is loaded).
+    std::u16string fileExtBuffer;
+    IYqImageLibrary* imageLibrary = nullptr;
 };
 
 BaseState& baseState();
