@@ -103,6 +103,7 @@ bool YqGridWnd::Create(int x, int y, int width, int height, HWND parent, int con
         return false;
     }
     header = ListView_GetHeader(list);
+    SetWindowSubclass(list, ListKeyProc, kGridListId, reinterpret_cast<DWORD_PTR>(this));
     downArrow = makeArrow(false);
     upArrow = makeArrow(true);
     noDropCursor = LoadCursorW(nullptr, IDC_NO);
@@ -529,29 +530,41 @@ void YqGridWnd::OnColumnClick(int column)
     Sort();
 }
 
-bool YqGridWnd::OnKey(UINT key)
+LRESULT CALLBACK YqGridWnd::ListKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR grid)
 {
-    const int32_t id = ColumnId(currentColumn);
+    if (message == WM_KEYDOWN && reinterpret_cast<YqGridWnd*>(grid)->OnNavigationKey(static_cast<UINT>(wParam)))
+        return 0;
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, ListKeyProc, id);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+bool YqGridWnd::OnNavigationKey(UINT key)
+{
+    if (key != VK_TAB && key != VK_PRIOR && key != VK_NEXT && key != VK_DOWN)
+        return false;
+    return onNavigationKey && onNavigationKey(this, currentRow, ColumnId(currentColumn), key);
+}
+
+void YqGridWnd::OnKey(UINT key)
+{
     switch (key) {
     case 'A':
         if (!keyDown(VK_CONTROL))
-            return false;
+            return;
         for (CYqTRow* row = FirstRow(); row; row = row->NextRow())
             row->marked = true;
         InvalidateRect(list, nullptr, FALSE);
-        return true;
-    case VK_TAB:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_DOWN:
-        return onNavigationKey && onNavigationKey(this, currentRow, id, key);
+        return;
     case VK_RETURN:
         if (!currentRow || currentRow->readOnly)
-            return false;
+            return;
         if (canEditOnEnter) {
+            const int32_t id = ColumnId(currentColumn);
             if (columns.Valid(currentColumn) && columns.At(currentColumn).Shape() == kGridKindChoice) {
                 DropDownCell(true);
-                return true;
+                return;
             }
             bool editable = false;
             canEditOnEnter(this, currentRow, id, editable);
@@ -562,25 +575,25 @@ bool YqGridWnd::OnKey(UINT key)
         } else {
             EditCurrentCell();
         }
-        return false;
+        return;
     case VK_LEFT:
     case VK_RIGHT:
         currentColumn = std::clamp(currentColumn + (key == VK_LEFT ? -1 : 1), 0, std::max(0, columns.Count() - 1));
         InvalidateRect(list, nullptr, FALSE);
-        return false;
+        return;
     case VK_INSERT:
         if (onInsertKey)
             onInsertKey(this, currentRow);
-        return false;
+        return;
     case VK_DELETE: {
         CYqTRow* const row = currentRow;
         currentRow = nullptr;
         if (onDeleteKey)
             onDeleteKey(this, row);
-        return false;
+        return;
     }
     default:
-        return false;
+        return;
     }
 }
 
@@ -693,38 +706,34 @@ void YqGridWnd::OnEditTimer()
         EndEdit(false);
 }
 
-void YqGridWnd::OnDragMove()
+int32_t YqGridWnd::TellDropTarget(int32_t code, LPARAM at)
 {
-    POINT screen{};
-    GetCursorPos(&screen);
+    POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ClientToScreen(window, &screen);
     const HWND under = WindowFromPoint(screen);
-    HCURSOR shown = noDropCursor;
-    if (dropTarget && (under == dropTarget || IsChild(dropTarget, under))) {
-        YqGridDropRecord record{dropCode, screen};
-        SendMessageW(dropNotify, WM_USER, dropParam, reinterpret_cast<LPARAM>(&record));
-        if (record.code != 0)
-            shown = handCursor;
-    }
-    SetCursor(shown);
+    if (!dropTarget || !dropNotify || !under || (under != dropTarget && !IsChild(dropTarget, under)))
+        return 0;
+    YqGridDropRecord record{code, screen};
+    SendMessageW(dropNotify, WM_USER, dropParam, reinterpret_cast<LPARAM>(&record));
+    return record.code;
 }
 
-void YqGridWnd::OnDragEnd(bool drop)
+void YqGridWnd::OnDragMove(LPARAM at)
+{
+    SetCursor(TellDropTarget(dropCode, at) != 0 ? handCursor : noDropCursor);
+}
+
+void YqGridWnd::OnDragEnd(bool drop, LPARAM at)
 {
     if (!dragging)
         return;
+    // Cleared first: releasing the capture reports the capture change back here.
     dragging = false;
     if (GetCapture() == window)
         ReleaseCapture();
     SetCursor(savedCursor);
-    if (drop && dropTarget) {
-        POINT screen{};
-        GetCursorPos(&screen);
-        const HWND under = WindowFromPoint(screen);
-        if (under == dropTarget || IsChild(dropTarget, under)) {
-            YqGridDropRecord record{dropCode + 1, screen};
-            SendMessageW(dropNotify, WM_USER, dropParam, reinterpret_cast<LPARAM>(&record));
-        }
-    }
+    if (drop)
+        TellDropTarget(dropCode + 1, at);
     draggedRow = nullptr;
 }
 
@@ -761,7 +770,8 @@ LRESULT YqGridWnd::OnNotify(LPARAM lParam)
         }
         return 0;
     case LVN_KEYDOWN:
-        return OnKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey) ? TRUE : FALSE;
+        OnKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+        return 0;
     default:
         return 0;
     }
@@ -793,15 +803,15 @@ LRESULT YqGridWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEMOVE:
         if (dragging)
-            OnDragMove();
+            OnDragMove(lParam);
         break;
     case WM_LBUTTONUP:
         if (dragging)
-            OnDragEnd(true);
+            OnDragEnd(true, lParam);
         break;
     case WM_CAPTURECHANGED:
         if (dragging && reinterpret_cast<HWND>(lParam) != window)
-            OnDragEnd(false);
+            OnDragEnd(false, 0);
         break;
     case WM_LBUTTONDOWN:
         if (combo) {
@@ -816,7 +826,7 @@ LRESULT YqGridWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         // The dialog closes: an open editor goes, and with it the process-wide keyboard hook, which
         // would otherwise serve a grid that no longer exists.
         EndEdit(false);
-        OnDragEnd(false);
+        OnDragEnd(false, 0);
         KillTimer(window, kGridEditTimer);
         RemoveHook();
         break;

@@ -112,12 +112,20 @@ private:
     bool OnItemChanging(const NMLISTVIEW& change);
     void OnItemChanged(const NMLISTVIEW& change);
     void OnColumnClick(int column);
-    bool OnKey(UINT key);
+    void OnKey(UINT key);
+    // The list view's own key handling, asked first for the navigation keys.
+    static LRESULT CALLBACK ListKeyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                        DWORD_PTR grid);
+    bool OnNavigationKey(UINT key);
     void OnDrawItem(const DRAWITEMSTRUCT& draw);
     void DrawComboItem(const DRAWITEMSTRUCT& draw);
     void OnEditTimer();
-    void OnDragMove();
-    void OnDragEnd(bool drop);
+    // The drag's mouse position in the grid window's client pixels (the grid holds the capture).
+    void OnDragMove(LPARAM at);
+    void OnDragEnd(bool drop, LPARAM at);
+    // Sends the drop notify window the record when the point lies over the drop target; returns
+    // the code the receiver left in it, or 0.
+    int32_t TellDropTarget(int32_t code, LPARAM at);
     void ShowSortArrow(bool show);
     void InstallHook();
     void RemoveHook();

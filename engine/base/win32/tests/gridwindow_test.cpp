@@ -363,3 +363,197 @@ TEST_F(GridFixture, AGridObjectDestroyedDuringAnEditRemovesTheHook)
     EXPECT_EQ(baseState().gridKeyHook.hook, nullptr);
     EXPECT_EQ(baseState().gridKeyHook.grid, nullptr);
 }
+
+TEST_F(GridFixture, KeysOnTheListReachTheOwnerAndMoveTheColumn)
+{
+    Make();
+    std::vector<std::u16string> calls;
+    grid.onInsertKey = [&](YqGridWnd*, CYqTRow* row) { calls.push_back(u"insert " + static_cast<NameRow*>(row)->name); };
+    grid.onDeleteKey = [&](YqGridWnd* g, CYqTRow* row) {
+        EXPECT_EQ(g->CurrentRow(), nullptr) << "forgotten before the call";
+        calls.push_back(u"delete " + static_cast<NameRow*>(row)->name);
+    };
+    grid.onNavigationKey = [&](YqGridWnd*, CYqTRow*, int32_t column, UINT key) {
+        calls.push_back(u"navigate " + std::u16string(1, char16_t(u'0' + key % 10)) + u" " +
+                        std::u16string(1, char16_t(u'0' + column % 10)));
+        return true;
+    };
+    ASSERT_TRUE(grid.SelectRow(Row(1)));
+    const auto key = [&](UINT vk) { SendMessageW(grid.List(), WM_KEYDOWN, vk, 0); };
+    key(VK_RIGHT);
+    EXPECT_EQ(grid.CurrentColumn(), 1);
+    key(VK_RIGHT);
+    EXPECT_EQ(grid.CurrentColumn(), 1) << "not past the last column";
+    key(VK_LEFT);
+    key(VK_LEFT);
+    EXPECT_EQ(grid.CurrentColumn(), 0);
+    key(VK_TAB);
+    key(VK_NEXT);
+    key(VK_INSERT);
+    {
+        const KeyState ctrl{VK_CONTROL};
+        key('A');
+    }
+    for (int i = 0; i < grid.RowCount(); ++i)
+        EXPECT_TRUE(Row(i)->marked) << i;
+    key(VK_DELETE);
+    EXPECT_EQ(calls, (std::vector<std::u16string>{u"navigate 9 0", u"navigate 4 0", u"insert Alpha", u"delete Alpha"}));
+}
+
+TEST_F(GridFixture, EnterEditsTheCurrentCellUnlessTheRowIsReadOnly)
+{
+    Make();
+    ASSERT_TRUE(grid.SelectRow(Row(2)));
+    Row(2)->readOnly = true;
+    SendMessageW(grid.List(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(grid.Edit(), nullptr);
+    Row(2)->readOnly = false;
+    SendMessageW(grid.List(), WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_NE(grid.Edit(), nullptr);
+    EXPECT_EQ(EditText(), L"Charlie");
+    EXPECT_EQ(GetFocus(), grid.Edit());
+}
+
+TEST_F(GridFixture, ClicksEditAndReportRightClicks)
+{
+    Make();
+    std::vector<std::pair<CYqTRow*, int32_t>> right;
+    grid.onRightClick = [&](YqGridWnd*, CYqTRow* row, int32_t column) { right.emplace_back(row, column); };
+    grid.canEditOnClick = [](YqGridWnd*, CYqTRow* row, int32_t, bool& editable) {
+        editable = static_cast<NameRow*>(row)->size != 3;
+    };
+    grid.canEditOnDoubleClick = [](YqGridWnd*, CYqTRow*, int32_t, bool& editable) { editable = true; };
+    Focus(1);
+    Notify(NM_CLICK, 1, 0);
+    ASSERT_NE(grid.Edit(), nullptr);
+    EXPECT_EQ(EditText(), L"Alpha");
+    Focus(2);
+    Notify(NM_CLICK, 2, 0);
+    EXPECT_EQ(grid.Edit(), nullptr) << "the owner said no";
+    Notify(NM_DBLCLK, 2, 0);
+    ASSERT_NE(grid.Edit(), nullptr);
+    EXPECT_EQ(EditText(), L"Charlie");
+    Notify(NM_RCLICK, 2, 1);
+    EXPECT_EQ(grid.Edit(), nullptr);
+    Notify(NM_RCLICK, -1, 0);
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_EQ(right[0].first, Row(2));
+    EXPECT_EQ(right[0].second, kSizeId);
+    EXPECT_EQ(right[1].first, nullptr);
+    EXPECT_EQ(right[1].second, 0);
+    EXPECT_EQ(grid.CurrentRow(), Row(2));
+}
+
+TEST_F(GridFixture, ScrollingTheListClosesTheEditorWithoutItsText)
+{
+    Make();
+    for (int i = 0; i < 40; ++i)
+        grid.AddRow(std::make_unique<NameRow>(u"Row", i));
+    grid.Refresh();
+    grid.EditCell(1, 0);
+    ASSERT_NE(grid.Edit(), nullptr);
+    ASSERT_EQ(GetFocus(), grid.Edit());
+    SetWindowTextW(grid.Edit(), L"Kilo");
+    SendMessageW(grid.Window(), WM_TIMER, kGridEditTimer, 0);
+    ASSERT_NE(grid.Edit(), nullptr) << "nothing moved yet";
+    ListView_Scroll(grid.List(), 0, 5 * kGridRowHeight);
+    SendMessageW(grid.Window(), WM_TIMER, kGridEditTimer, 0);
+    EXPECT_EQ(grid.Edit(), nullptr);
+    EXPECT_EQ(Row(1)->name, u"Alpha");
+    EXPECT_EQ(baseState().gridKeyHook.hook, nullptr);
+}
+
+namespace {
+
+// Drop target and receiver of the drag messages in one window.
+struct DropLog {
+    static inline std::vector<std::pair<WPARAM, int32_t>> messages;
+    static inline CYqTRow* draggedAtDrop = nullptr;
+    static inline YqGridWnd* grid = nullptr;
+    static inline int32_t answer = 0;
+};
+
+LRESULT CALLBACK dropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        auto* record = reinterpret_cast<YqGridDropRecord*>(lParam);
+        DropLog::messages.emplace_back(wParam, record->code);
+        if (DropLog::grid)
+            DropLog::draggedAtDrop = DropLog::grid->DraggedRow();
+        record->code = DropLog::answer;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(GridFixture, RowsAreDraggedOntoTheDropTarget)
+{
+    Make();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = dropProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZvDropTarget";
+    RegisterClassExW(&wc);
+    const HWND target = CreateWindowExW(0, L"ZvDropTarget", L"", WS_CHILD | WS_VISIBLE, 420, 10, 60, 60, dialog.Get(),
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(target, nullptr);
+    grid.dropTarget = target;
+    grid.dropNotify = target;
+    grid.dropParam = 77;
+    grid.dropCode = 500;
+    DropLog::messages.clear();
+    DropLog::grid = &grid;
+    DropLog::answer = 1;
+
+    NMLISTVIEW begin{};
+    begin.hdr.hwndFrom = grid.List();
+    begin.hdr.code = LVN_BEGINDRAG;
+    begin.iItem = 2;
+    SendMessageW(grid.Window(), WM_NOTIFY, kGridListId, reinterpret_cast<LPARAM>(&begin));
+    ASSERT_TRUE(grid.IsDragging());
+    EXPECT_EQ(grid.DraggedRow(), Row(2));
+    EXPECT_EQ(GetCapture(), grid.Window());
+    SendMessageW(grid.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(100, 50));
+    EXPECT_TRUE(DropLog::messages.empty()) << "not over the target";
+    SendMessageW(grid.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(440, 30));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+    SendMessageW(grid.Window(), WM_LBUTTONUP, 0, MAKELPARAM(440, 30));
+    EXPECT_FALSE(grid.IsDragging());
+    EXPECT_NE(GetCapture(), grid.Window());
+    EXPECT_EQ(DropLog::messages, (std::vector<std::pair<WPARAM, int32_t>>{{77, 500}, {77, 501}}));
+    EXPECT_EQ(DropLog::draggedAtDrop, Row(2));
+    EXPECT_EQ(grid.DraggedRow(), nullptr);
+
+    SendMessageW(grid.Window(), WM_NOTIFY, kGridListId, reinterpret_cast<LPARAM>(&begin));
+    ASSERT_TRUE(grid.IsDragging());
+    SetCapture(dialog.Get());
+    EXPECT_FALSE(grid.IsDragging()) << "a lost capture ends the drag without a drop";
+    ReleaseCapture();
+    EXPECT_EQ(DropLog::messages.size(), 2u);
+    DropLog::grid = nullptr;
+}
+
+TEST_F(GridFixture, PaintedCellsAndDropDownItemsUseTheOwnersPainters)
+{
+    ASSERT_TRUE(grid.Create(0, 0, 400, 300, dialog.Get(), 1000, true));
+    grid.AddColumn(kGridKindPainted, kNameId, u"Swatch", 50, false);
+    grid.AddRow(std::make_unique<NameRow>(u"Lima", 1));
+    grid.Refresh();
+    int painted = 0;
+    grid.cellPainter = [&](HDC dc, const RECT& inner, YqGridWnd*, CYqTRow*, int32_t column) {
+        EXPECT_EQ(column, kNameId);
+        ++painted;
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT wide{inner.left - 5, inner.top - 5, inner.right + 100, inner.bottom + 5};
+        FillRect(dc, &wide, red);
+        DeleteObject(red);
+    };
+    TestCanvas canvas(200, 18);
+    grid.DrawRow(canvas.Dc(), 0, RECT{0, 0, 200, 18}, false);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(canvas.At(20, 8), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(60, 8), RGB(255, 255, 255)) << "clipped to the cell";
+}
