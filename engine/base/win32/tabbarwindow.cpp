@@ -19,6 +19,9 @@ constexpr int32_t kButtonsWidth = 51;
 constexpr int32_t kFrameWidth = 14;
 constexpr int32_t kFrameHeight = 15;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+// A showing tooltip moves below the cursor, shifted left by this much per two characters.
+constexpr int32_t kTooltipShiftPerTwo = 5;
+constexpr int32_t kTooltipBelowCursor = 15;
 
 GdiFont makeFont(std::u16string_view face, int32_t height, bool bold)
 {
@@ -400,7 +403,8 @@ LRESULT TabBarWindow::OnNotify(LPARAM lParam)
         POINT cursor{};
         GetCursorPos(&cursor);
         const auto length = static_cast<int32_t>(std::u16string_view(state.tabTooltip.data()).size());
-        SetWindowPos(header->hwndFrom, nullptr, cursor.x - 5 * (length / 2), cursor.y + 15, 0, 0,
+        SetWindowPos(header->hwndFrom, nullptr, cursor.x - kTooltipShiftPerTwo * (length / 2),
+                     cursor.y + kTooltipBelowCursor, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         state.tabTooltipShowing = true;
         return 1;

@@ -191,3 +191,45 @@ TEST_F(TabBarWindowFixture, DestroyingTheParentLeavesABarWithoutWindow)
     tabs.Layout();
     tabs.Resize(300, 0, 0);
 }
+
+TEST_F(TabBarWindowFixture, TheTooltipShowsBelowTheCursorAndPops)
+{
+    Fill(2);
+    const HWND tip = tabs.Window().Tooltip();
+    ASSERT_NE(tip, nullptr);
+    NMHDR show{tip, 0, static_cast<UINT>(TTN_SHOW)};
+    EXPECT_EQ(SendMessageW(Hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&show)), 1);
+    EXPECT_TRUE(baseState().tabTooltipShowing);
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT r{};
+    GetWindowRect(tip, &r);
+    EXPECT_EQ(r.top, cursor.y + 15);
+    NMHDR pop{tip, 0, static_cast<UINT>(TTN_POP)};
+    SendMessageW(Hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&pop));
+    EXPECT_FALSE(baseState().tabTooltipShowing);
+}
+
+TEST_F(TabBarWindowFixture, RightClicksSelectAndOpenTheOwnersMenu)
+{
+    Fill(3);
+    Send(WM_RBUTTONDOWN, Middle(3), 10);
+    Send(WM_RBUTTONUP, Middle(3), 10);
+    EXPECT_EQ(tabs.CurrentTab(), tabs.FindTab(3));
+    EXPECT_EQ(tabs.calls, (std::vector<std::u16string>{u"select? Layout2", u"menu Layout2"}));
+}
+
+TEST_F(TabBarWindowFixture, UprightTabsStandOnTheBottomLineAboveTheMargin)
+{
+    tabs.Metrics().upright = true;
+    tabs.Metrics().margin = 4;
+    Fill(2);
+    ASSERT_EQ(tabs.BarHeight(), 27);
+    TestCanvas canvas(400, 27);
+    tabs.Window().PaintInto(canvas.Dc());
+    const int inside = tabs.FindTab(2)->Left() - tabs.Scroll() + 5;
+    EXPECT_EQ(canvas.At(inside, 18), kTabFill);
+    EXPECT_EQ(canvas.At(200, 22), RGB(0, 0, 0)) << "attach line at height - margin - 1";
+    EXPECT_EQ(canvas.At(200, 24), RGB(200, 200, 200)) << "margin strip in the current-tab fill";
+    EXPECT_EQ(canvas.At(200, 0), RGB(0, 0, 0)) << "outer frame along the top";
+}

@@ -162,3 +162,11 @@ TEST_F(ToolbarFixture, ButtonTextsGoToTheControlAsLabels)
     SendMessageW(bar.Toolbar(), TB_GETSTRINGW, MAKEWPARAM(32, 0), reinterpret_cast<LPARAM>(label));
     EXPECT_STREQ(label, L"Grey");
 }
+
+TEST_F(ToolbarFixture, TheControlTakesAtMostTheHundredButtons)
+{
+    for (int i = 0; i < 105; ++i)
+        bar.AddButton(i % 3 == 0 ? 0 : 301);
+    ASSERT_NE(bar.Create(parent.Get()), nullptr);
+    EXPECT_EQ(SendMessageW(bar.Toolbar(), TB_BUTTONCOUNT, 0, 0), kToolbarCapacity);
+}
