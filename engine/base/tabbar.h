@@ -184,7 +184,6 @@ public:
     CYqBaseTab* CurrentTab() const { return current; }
     size_t TabCount() const { return tabs.Count(); }
     int32_t Scroll() const { return scroll; }
-    void SetScroll(int32_t value) { scroll = value; }
     int32_t ScrollStep() const { return scrollStep; }
     int32_t VisibleLimit() const { return visibleLimit; }
     int32_t TotalWidth() const { return totalWidth; }

@@ -252,7 +252,7 @@ TEST_F(TabBarFixture, TheCloseButtonAsksTheOwnerFirst)
 
 TEST_F(TabBarFixture, HeldScrollButtonsSpeedUpAndStopAtTheEnds)
 {
-    Fill(12);
+    Fill(60);
     ASSERT_TRUE(tabs.CanScrollRight());
     HoldButton(kTabButtonRight);
     EXPECT_TRUE(tabs.Recorder().timers.count(kTabTimerScrollRight));
@@ -267,6 +267,7 @@ TEST_F(TabBarFixture, HeldScrollButtonsSpeedUpAndStopAtTheEnds)
         lastStep = step;
         previous = tabs.Scroll();
     }
+    EXPECT_EQ(lastStep, kTabMaxScrollStep) << "a long strip reaches the fastest step";
     EXPECT_FALSE(tabs.CanScrollRight());
     EXPECT_LE(tabs.TotalWidth() - tabs.Scroll(), tabs.VisibleLimit());
     tabs.OnTimer(kTabTimerScrollRight);

@@ -352,6 +352,7 @@ void YqGridWnd::ComboChosen()
     editingRow = -1;
     editingColumn = -1;
     SetFocus(list);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 bool YqGridWnd::EndEdit(bool take)

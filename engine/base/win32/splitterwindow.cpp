@@ -27,17 +27,9 @@ HWND CYqCtrlDiv::Create(HINSTANCE instance, bool newVertical, HWND newParent, in
     target = newTarget;
     grow = true;
     place = YqPixelRect{};
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, kClassName, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = yqBoundWindowProc<CYqCtrlDiv>;
-        wc.hInstance = instance;
-        wc.lpszClassName = kClassName;
-        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            return nullptr;
-    }
+    // No class cursor: the bar sets its own on every mouse move.
+    if (!yqRegisterWindowClass(instance, kClassName, yqBoundWindowProc<CYqCtrlDiv>, nullptr, false))
+        return nullptr;
     const HWND made = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, kSplitterCreateSize,
                                       kSplitterCreateSize, parent, nullptr, instance, this);
     if (!made)
