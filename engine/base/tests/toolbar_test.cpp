@@ -88,6 +88,12 @@ TEST_F(ToolbarButtonsFixture, LabelsFollowEachOtherAndNumberOnlyButtons)
     EXPECT_EQ(bar.Records()[0].text, kToolbarNoText);
     EXPECT_EQ(bar.Records()[1].text, 0);
     EXPECT_EQ(bar.Records()[2].text, 1);
+
+    // Chosen anew, the labels start again, so that every button names its own.
+    bar.RemoveAll();
+    bar.AddButton(202, true);
+    EXPECT_EQ(std::u16string(bar.Texts().begin(), bar.Texts().end()), std::u16string(u" \0", 2));
+    EXPECT_EQ(bar.Records()[0].text, 0);
 }
 
 TEST(ToolbarButtons, LabelsThatWouldOverflowTheBufferAreLeftOut)
