@@ -13,7 +13,7 @@ class PlainRow : public CYqTRow {
 public:
     bool GetCellText(YqGridWnd*, int32_t, std::u16string& text) override
     {
-        text = u"x";
+        text.assign(1, u'x');
         return true;
     }
     bool SetCellText(YqGridWnd*, int32_t, std::u16string_view) override { return true; }
