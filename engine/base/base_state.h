@@ -1,6 +1,7 @@
 // Process-wide state of the base library: the output-line buffer and list, the random-identifier
 // seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
-// needle emulator's depth range, the file-extension buffer and the image library.
+// needle emulator's depth range, the file-extension buffer and the image library, the toolbar
+// options, the tab bars' shared tooltip and the grids' keyboard hook.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
@@ -22,6 +23,21 @@ struct EmuDepthRange {
 };
 
 inline constexpr size_t kOutLineUnits = 2048; // the output-line buffer, terminator included
+// The tab bars' shared tooltip text: the longest tab tooltip (256 characters) and its terminator.
+inline constexpr size_t kTabTooltipUnits = 257;
+
+// The engine-wide options every toolbar is built with.
+struct ApiToolbarOptions {
+    bool flat = false;        // flat buttons; set by the frame before it builds its toolbar
+    bool buttonTexts = false; // labels under the images
+};
+
+// The one keyboard hook that serves the grid whose in-place editor is open.
+struct GridKeyHookState {
+    void* hook = nullptr; // the platform's hook handle
+    void* grid = nullptr; // the grid it serves
+    uint32_t events = 0;  // keyboard events seen since it was installed
+};
 
 struct BaseState {
     // One line of a text export, zero-terminated UTF-16; yqOutLineAdd appends a copy of it.
@@ -52,6 +68,16 @@ struct BaseState {
     // null while none is loaded).
     std::u16string fileExtBuffer;
     IYqImageLibrary* imageLibrary = nullptr;
+
+    ApiToolbarOptions apiToolbarOptions;
+
+    // The text the tooltip of any tab bar asks for, and whether a tab tooltip is showing.
+    std::array<char16_t, kTabTooltipUnits> tabTooltip{};
+    bool tabTooltipShowing = false;
+
+    GridKeyHookState gridKeyHook;
+    // Whether the list view a grid painted last was enabled.
+    bool gridListEnabled = true;
 };
 
 BaseState& baseState();

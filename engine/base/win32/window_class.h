@@ -5,7 +5,7 @@
 #include <windows.h>
 
 inline bool yqRegisterWindowClass(HINSTANCE instance, const wchar_t* className, WNDPROC procedure,
-                                  HBRUSH background)
+                                  HBRUSH background, bool arrowCursor = true)
 {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
@@ -15,7 +15,7 @@ inline bool yqRegisterWindowClass(HINSTANCE instance, const wchar_t* className, 
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = arrowCursor ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
     wc.hbrBackground = background;
     wc.lpszClassName = className;
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
