@@ -109,17 +109,21 @@ TEST(DbFonts, TheFontMapIsReadUpToAnEmptyLineSkippingLinesWithoutPairs)
                    "empty;\n"
                    "romans;complex;;\n"
                    "last;one\n"
+                   "Caf\xe9;\xc4rial\n"
                    "\n"
                    "after;end\n");
     ASSERT_TRUE(dbFontMapLoad(map.u16string()));
     using P = std::pair<std::u16string, std::u16string>;
-    EXPECT_EQ(Pairs(), (std::vector<P>{{u"txt", u"simplex"}, {u"romans", u"complex"}, {u"last", u"one"}}));
+    EXPECT_EQ(Pairs(), (std::vector<P>{{u"txt", u"simplex"},
+                                       {u"romans", u"complex"},
+                                       {u"last", u"one"},
+                                       {u"Caf\u00e9", u"\u00c4rial"}}));
 
     // Written back and read again, the pairs stay.
     ASSERT_TRUE(dbFontMapSave());
-    EXPECT_EQ(ReadText(map), "txt;simplex\nromans;complex\nlast;one\n");
+    EXPECT_EQ(ReadText(map), "txt;simplex\nromans;complex\nlast;one\nCaf\xe9;\xc4rial\n");
     ASSERT_TRUE(dbFontMapLoad(map.u16string()));
-    EXPECT_EQ(Pairs().size(), 3u);
+    EXPECT_EQ(Pairs().size(), 4u);
 
     // A missing map leaves no pairs, and nothing is written for none.
     EXPECT_FALSE(dbFontMapLoad((scope.Path() / "none.fmp").u16string()));
