@@ -115,3 +115,25 @@ TEST(DbFontsWin32, ATrueTypeStyleIsBoundMeasuredAndGivenAWindowsFont)
     EXPECT_TRUE(style->Font().IsTrueType());
     EXPECT_EQ(style->Font().Name(), u"DejaVu Sans");
 }
+
+TEST(DbFontsWin32, FontsComeFromTheModulesResourcesIntoSlotZeroOrTheNextSlot)
+{
+    FontsReset reset;
+    const HMODULE self = GetModuleHandleW(nullptr);
+    DbFontManager& fm = dbState().fonts;
+    EXPECT_FALSE(dbFontAddResource(self, u"missing", 999, false));
+    EXPECT_EQ(fm.slotCount, 0u);
+    ASSERT_TRUE(dbFontAddResource(self, u"simplex", 101, true));
+    EXPECT_EQ(fm.slotCount, 1u);
+    ASSERT_TRUE(dbFontAddResource(self, u"second", 101, false));
+    EXPECT_EQ(fm.slotCount, 2u);
+    EXPECT_EQ(dbFontFind(u"simplex"), fm.slots[0].get());
+    EXPECT_GT(fm.slots[0]->GlyphCount(), 90u);
+    // Slot 0 forced again under another name: replaced, the count stays.
+    ASSERT_TRUE(dbFontAddResource(self, u"first", 101, true));
+    EXPECT_EQ(fm.slotCount, 2u);
+    EXPECT_EQ(dbFontFind(u"first"), fm.slots[0].get());
+    // A missing resource leaves slot 0 as it was.
+    EXPECT_FALSE(dbFontAddResource(self, u"first", 998, true));
+    EXPECT_GT(fm.slots[0]->GlyphCount(), 90u);
+}
