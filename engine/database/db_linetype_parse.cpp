@@ -120,7 +120,14 @@ bool dbLtParseDefinition(std::u16string_view text, std::array<ZvLtElem, kLtElemM
             parsed.emplace_back();
         else if (complexSinceNumber)
             parsed.emplace_back().length = kLtCarrierGap;
-        ReadComplex(body, parsed.back());
+        ZvLtElem& target = parsed.back();
+        ReadComplex(body, target);
+        // Without a text or shape the element carries nothing else, as the file keeps it.
+        if (!target.HasComplex()) {
+            const double length = target.length;
+            target = ZvLtElem{};
+            target.length = length;
+        }
         complexSinceNumber = true;
     };
     for (std::u16string_view token : Split(text)) {

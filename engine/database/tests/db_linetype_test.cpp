@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -304,4 +305,79 @@ TEST_F(LinetypeTest, ALinetypeTakenIntoAnotherDrawingKeepsItsDefinition)
     const ZvDbEntity* clone = ent->CloneToDrawing(*other.Blocks().FirstBlock());
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(clone->Linetype(), copied);
+}
+
+namespace {
+
+// A random definition of numbers, alignment flags and complex elements with texts, names and
+// fields of any length, some longer than the file keeps.
+std::u16string RandomDefinition(std::mt19937& rng)
+{
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto word = [&](int maxLength) {
+        std::u16string w;
+        for (int i = pick(maxLength + 1); i > 0; --i)
+            w.push_back(static_cast<char16_t>(u'A' + pick(26)));
+        return w;
+    };
+    std::u16string text;
+    for (int token = pick(24); token > 0; --token) {
+        if (!text.empty())
+            text.push_back(u',');
+        switch (pick(5)) {
+        case 0:
+            text += u"A";
+            break;
+        case 1:
+            text += u"[\"" + word(20) + u"\"," + word(3) + u",S=" + std::u16string(1, u'1' + pick(9)) + u"]";
+            break;
+        case 2:
+            text += u"[" + word(20) + u"," + (pick(2) ? word(170) : std::u16string(u"shapes.shx")) + u",R=30]";
+            break;
+        default:
+            text += (pick(2) ? u"-." : u".") + std::u16string(1, u'1' + pick(9));
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TEST_F(LinetypeTest, EveryDefinitionALinetypeTakesReadsBackFromTheFile)
+{
+    std::mt19937 rng(2121);
+    for (int round = 0; round < 300; ++round) {
+        const std::u16string definition = RandomDefinition(rng);
+        SCOPED_TRACE(std::string(definition.begin(), definition.end()));
+        ZvDbDrawing source;
+        source.InitNew();
+        ZvDbLinetype* lt = source.Linetypes().AddLinetype(u"Random");
+        ASSERT_NE(lt, nullptr);
+        const bool taken = lt->SetDefinition(definition);
+        EXPECT_LE(lt->ElementCount(), kLtElemMax);
+        EXPECT_LE(lt->Definition().size(), kLtDefinitionMax);
+        if (taken) {
+            EXPECT_EQ(lt->Definition(), definition.size() < kLtDefinitionTextMin ? u"" : definition);
+        }
+        std::vector<uint8_t> bytes(source.MeasureStream(nullptr, 0));
+        ASSERT_EQ(source.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+        ZvDbDrawing back;
+        ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        auto* read = static_cast<ZvDbLinetype*>(back.Linetypes().FindByName(u"Random"));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->ElementCount(), lt->ElementCount());
+        for (size_t i = 0; i < lt->ElementCount(); ++i) {
+            EXPECT_EQ(read->Element(i).Text(), lt->Element(i).Text());
+            EXPECT_EQ(read->Element(i).styleName, lt->Element(i).styleName);
+        }
+        // Once read (layers take their file priorities then), saving and loading changes nothing.
+        std::vector<uint8_t> again(back.MeasureStream(nullptr, 0));
+        ASSERT_EQ(back.MeasureStream(again.data(), static_cast<uint32_t>(again.size())), again.size());
+        ZvDbDrawing third;
+        ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
+        std::vector<uint8_t> last(third.MeasureStream(nullptr, 0));
+        ASSERT_EQ(third.MeasureStream(last.data(), static_cast<uint32_t>(last.size())), last.size());
+        EXPECT_EQ(last, again);
+    }
 }
