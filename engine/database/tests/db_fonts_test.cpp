@@ -238,3 +238,18 @@ TEST(DbFonts, OnlyPlainFileNamesOfTheFontsFolderAreOpened)
         EXPECT_TRUE(dbFontFolderFile(name).empty());
     }
 }
+
+TEST(DbFonts, HandlesOfAvailableFontsGoStaleWhenTheListIsBuiltAgain)
+{
+    FontManagerScope scope;
+    const ZvAvaFont* first = dbFontFirstAvailable();
+    ASSERT_NE(first, nullptr);
+    const ApiHandle handle = first->Handle();
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(apiHandleGet<ZvAvaFont>(handle), first);
+    EXPECT_EQ(apiHandleGet<CYqFont>(handle), nullptr) << "another kind";
+    dbFontListBuild();
+    EXPECT_EQ(apiHandleGet<ZvAvaFont>(handle), nullptr);
+    const ApiHandle slotHandle = dbFontFind(u"simplex")->Handle();
+    EXPECT_EQ(apiHandleGet<CYqFont>(slotHandle), dbFontFind(u"simplex"));
+}
