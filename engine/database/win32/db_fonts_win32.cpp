@@ -102,11 +102,16 @@ void dbFontListSystem()
         // The value need not end with a terminator: the buffer has room for one after it.
         std::array<wchar_t, kValueDataMax / sizeof(wchar_t) + 1> fileUnits{};
         std::memcpy(fileUnits.data(), data.data(), std::min<DWORD>(dataSize, kValueDataMax));
-        const std::u16string file(yqU(fileUnits.data()));
-        if (file.empty() || !EndsWithTrueType(file) || file.find_first_of(u"\\/:") != std::u16string::npos)
+        const std::u16string value(yqU(fileUnits.data()));
+        if (value.empty() || !EndsWithTrueType(value))
             continue;
-        const int32_t size = FileSize(fontsFolder + u"\\" + file);
-        if (size < 0)
+        // Most values name a file of the fonts folder; fonts installed elsewhere (and every font
+        // under Wine) are listed with their whole path.
+        const size_t separator = value.find_last_of(u"\\/");
+        const bool wholePath = separator != std::u16string::npos;
+        const std::u16string file = wholePath ? value.substr(separator + 1) : value;
+        const int32_t size = FileSize(wholePath ? value : fontsFolder + u"\\" + value);
+        if (size < 0 || file.empty())
             continue;
         dbFontAddSystemFaces(std::u16string(yqU(name.data()), nameLength), file, size);
     }

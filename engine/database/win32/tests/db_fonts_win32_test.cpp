@@ -54,6 +54,12 @@ TEST(DbFontsWin32, TheRegistryListsInstalledTrueTypeFontsOnceEach)
         EXPECT_EQ(f->faceName.find(u" Bold"), std::u16string::npos);
         EXPECT_EQ(f->fileName.find_first_of(u"\\/"), std::u16string::npos);
     }
+    // The test machines install DejaVu Sans, its bold and oblique faces in the same family.
+    const ZvAvaFont* dejaVu = dbFontFindAvailable(kFontFilterTrueType, u"DejaVu Sans");
+    ASSERT_NE(dejaVu, nullptr);
+    EXPECT_EQ(dejaVu->fileName, u"DejaVuSans.ttf");
+    EXPECT_GT(dejaVu->fileSize, 100000);
+    EXPECT_EQ(dbFontFindAvailable(kFontFilterAny, u"dejavusans.ttf"), dejaVu);
     const ZvAvaFont* first = nullptr;
     for (const ZvAvaFont* f = dbFontFirstAvailable(); f && !first; f = f->NextFont())
         if (f->trueType)
