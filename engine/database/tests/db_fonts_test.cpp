@@ -135,7 +135,7 @@ TEST(DbFonts, TheAvailableListHoldsTheFolderFontsByHeaderName)
     FontManagerScope scope;
     WriteText(scope.Path() / "short.zvf", "XQ");
     WriteText(scope.Path() / "notes.txt", "not a font");
-    dbFontListBuild();
+    scope.BuildList();
     std::vector<std::u16string> faces;
     uint64_t number = 0;
     for (const ZvAvaFont* f = dbFontFirstAvailable(); f; f = f->NextFont()) {
@@ -152,7 +152,7 @@ TEST(DbFonts, TheAvailableListHoldsTheFolderFontsByHeaderName)
 TEST(DbFonts, AvailableFontsAreFoundByFaceOrByFileWithEachExtension)
 {
     FontManagerScope scope;
-    dbFontListBuild();
+    scope.BuildList();
     dbFontAddSystemFaces(u"Arial (TrueType)", u"arial.ttf", 1000);
     dbFontAddSystemFaces(u"Cambria & Cambria Math (TrueType)", u"cambria.ttc", 2000);
     struct Case {
@@ -205,7 +205,7 @@ TEST(DbFonts, SystemFacesAreReducedToFamiliesAndListedOnce)
 TEST(DbFonts, OpeningFallsBackToTheDefaultTrueTypeFontOrToSlotZero)
 {
     FontManagerScope scope;
-    dbFontListBuild();
+    scope.BuildList();
     CYqFont font(0);
     // A slot, by name without regard to case.
     ASSERT_TRUE(dbFontOpen(u"COMPLEX", font, false));

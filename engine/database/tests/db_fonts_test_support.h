@@ -55,7 +55,7 @@ public:
         dbState().fonts.fontsFolder = folder.Path().u16string();
         dbFontAddFile(u"simplex", BuiltinFontFile("simplex").u16string());
         dbFontAddFile(u"complex", BuiltinFontFile("complex").u16string());
-        dbFontListBuild();
+        BuildList();
     }
     ~FontManagerScope()
     {
@@ -66,6 +66,21 @@ public:
     FontManagerScope& operator=(const FontManagerScope&) = delete;
 
     const std::filesystem::path& Path() const { return folder.Path(); }
+
+    // The available fonts of the folder only: the installed fonts of the machine (under Wine)
+    // are taken out again, so that every test sees the same list.
+    static void BuildList()
+    {
+        dbFontListBuild();
+        DbFontManager& fm = dbState().fonts;
+        for (CYqObject* o = fm.available.First(); o;) {
+            CYqObject* next = o->Next();
+            if (static_cast<ZvAvaFont*>(o)->trueType)
+                fm.available.Delete(o);
+            o = next;
+        }
+        fm.defaultTrueType = nullptr;
+    }
 
 private:
     ScratchFolder folder;
