@@ -161,8 +161,11 @@ void ZvDbDrawing::CountRecordUsage()
                 used.begin() + static_cast<std::ptrdiff_t>(i))
                 CountUse(used[i]);
     });
-    // TODO: every live layer counts a use of its linetype, and every live point style of its text
-    // style and block, once the layer and point-style records hold them.
+    for (ZvDbLayer* l = layers.FirstLayer(); l; l = static_cast<ZvDbLayer*>(l->NextRecord()))
+        if (!l->IsDeleted())
+            CountUse(l->Linetype());
+    // TODO: every live point style counts a use of its text style and block, once the point-style
+    // records hold them.
 }
 
 int32_t ZvDbDrawing::PurgeUnusedBlocks()

@@ -280,11 +280,7 @@ ZvDbEntity* ZvDbEntity::CloneToDrawing(ZvDbBlock& target) const
     copy->layer = layer ? FindOrCopyRecord(*layer, dest.Layers(),
                                            [](ZvDbLayerTable& t, std::u16string_view n) { return t.AddLayer(n); })
                         : nullptr;
-    copy->linetype = linetype ? FindOrCopyRecord(*linetype, dest.Linetypes(),
-                                                 [](ZvDbLinetypeTable& t, std::u16string_view n) {
-                                                     return t.AddLinetype(n);
-                                                 })
-                              : nullptr;
+    copy->linetype = linetype ? dest.Linetypes().FindOrCopy(*linetype) : nullptr;
     // A filling made here takes the source's kind as well.
     copy->filling = filling ? dest.Fillings().FindOrCopy(*filling) : nullptr;
     copy->RebindTables(*this, dest);

@@ -105,7 +105,7 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
             layer = static_cast<ZvDbLayer*>(drw->Layers().FirstRecord());
         linetype = static_cast<ZvDbLinetype*>(drw->Linetypes().FindById(linetypeId));
         if (!linetype)
-            linetype = static_cast<ZvDbLinetype*>(drw->Linetypes().FindByName(u"Continuous"));
+            linetype = drw->Linetypes().FindContinuous();
     }
 
     color = stream.ReadU32();

@@ -218,8 +218,7 @@ void ZvDbDrawing::InitNew()
     SetBarcodeSolid(true);
 
     Blocks().AddModelSpace();
-    if (ZvDbLinetype* continuous = Linetypes().AddLinetype(u"Continuous"))
-        continuous->SetDescription(u"Continuous solid line");
+    Linetypes().AddLinetype(u"Continuous", nullptr, u"Continuous solid line");
     Linetypes().AddLinetype(u"ByBlock");
     Linetypes().SetCurrent(Linetypes().AddLinetype(u"ByLayer"));
     Layers().AddLayerZero();
@@ -243,8 +242,10 @@ bool ZvDbDrawing::AfterLoad()
         Layers().SetCurrent(Layers().FirstRecord());
     Layers().BuildSortedIndex();
     RebindFonts();
-    // TODO: linetypes bind their complex elements, point styles find their block and text style
-    // again and images load their pictures when those records have them.
+    for (ZvDbTableRecord* r = Linetypes().FirstRecord(); r; r = r->NextRecord())
+        static_cast<ZvDbLinetype*>(r)->BindComplex();
+    // TODO: point styles find their block and text style again and images load their pictures
+    // when those records have them.
     if (!Linetypes().CurrentRecord())
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())
@@ -273,6 +274,9 @@ bool ZvDbDrawing::UpdateAllBlocks()
 
 void ZvDbDrawing::RebindFonts()
 {
-    // TODO: each text style binds its font (and is measured for the window) once text styles
-    // carry their fonts.
+    for (ZvDbTableRecord* r = TextStyles().FirstRecord(); r; r = r->NextRecord())
+        static_cast<ZvDbTextStyle*>(r)->BindFont();
+    if (const auto measure = dbState().measureTtfStyle)
+        for (ZvDbTableRecord* r = TextStyles().FirstRecord(); r; r = r->NextRecord())
+            measure(*static_cast<ZvDbTextStyle*>(r));
 }

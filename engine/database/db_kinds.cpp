@@ -11,24 +11,6 @@ void MarkStandard(ZvDbTableRecord& record, uint32_t bit)
 }
 } // namespace
 
-void ZvDbLinetype::OnNameSet()
-{
-    uint32_t linetypeKind = 0;
-    if (dbNameEqual(Name(), u"Continuous"))
-        linetypeKind = 1;
-    else if (dbNameEqual(Name(), u"ByBlock"))
-        linetypeKind = 2;
-    else if (dbNameEqual(Name(), u"ByLayer"))
-        linetypeKind = 3;
-    if (linetypeKind != 0)
-        flags = (flags & ~kLtypeKindMask) | linetypeKind;
-}
-
-void ZvDbTextStyle::OnNameSet()
-{
-    MarkStandard(*this, kRecFlagStandard);
-}
-
 void ZvDbDimStyle::OnNameSet()
 {
     MarkStandard(*this, kRecFlagStandard);

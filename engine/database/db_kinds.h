@@ -5,27 +5,12 @@
 
 #include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
+#include "engine/database/db_linetype.h"
 #include "engine/database/db_record.h"
+#include "engine/database/db_textstyle.h"
 
 #include <cstdint>
 #include <string>
-
-// The two low flag bits are the linetype's kind, set by its name: 1 "Continuous", 2 "ByBlock",
-// 3 "ByLayer", 0 an ordinary linetype. Kinds 1 to 3 are reserved.
-class ZvDbLinetype : public ZvDbTableRecord {
-public:
-    explicit ZvDbLinetype(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindLinetype) {}
-    void OnNameSet() override;
-    bool IsReserved() const override { return (flags & kLtypeKindMask) != 0; }
-    uint32_t LinetypeKind() const { return flags & kLtypeKindMask; }
-};
-
-// Text, dimension and point styles are reserved when named "Standard" (any letter case).
-class ZvDbTextStyle : public ZvDbTableRecord {
-public:
-    explicit ZvDbTextStyle(ZvDbDrawing& drw) : ZvDbTableRecord(drw, kDbKindTextStyle) {}
-    void OnNameSet() override;
-};
 
 class ZvDbDimStyle : public ZvDbTableRecord {
 public:

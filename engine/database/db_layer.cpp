@@ -104,11 +104,6 @@ void ZvDbLayer::CopyFrom(const ZvDbLayer& source)
             linetype = source.linetype;
         return;
     }
-    ZvDbLinetypeTable& linetypes = Drawing().Linetypes();
-    auto* match = static_cast<ZvDbLinetype*>(linetypes.FindByName(source.linetype->Name()));
-    // TODO: the added linetype takes the source's definition once linetypes carry one.
-    if (!match)
-        match = linetypes.AddLinetype(source.linetype->Name());
-    if (match)
+    if (ZvDbLinetype* match = Drawing().Linetypes().FindOrCopy(*source.linetype))
         linetype = match;
 }

@@ -9,18 +9,6 @@
 
 #include <memory>
 
-namespace {
-ZvDbLinetype* FindContinuous(ZvDbDrawing& drawing)
-{
-    for (ZvDbTableRecord* r = drawing.Linetypes().FirstRecord(); r; r = r->NextRecord()) {
-        auto* lt = static_cast<ZvDbLinetype*>(r);
-        if (lt->LinetypeKind() == 1)
-            return lt;
-    }
-    return nullptr;
-}
-} // namespace
-
 void ZvLayStates::SetName(std::u16string_view text)
 {
     name = text.substr(0, kLayStateNameMax);
@@ -42,7 +30,7 @@ ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text, uint32_t colorValu
     if (layerName.empty() ? !MakeGeneratedName(layerName) : FindByName(layerName) != nullptr)
         return nullptr;
     if (!lt || &lt->Drawing() != &Drawing())
-        lt = FindContinuous(Drawing());
+        lt = Drawing().Linetypes().FindContinuous();
     ZvDbLayer* layer = Append(std::make_unique<ZvDbLayer>(Drawing(), colorValue, lt, weight));
     if (!layer)
         return nullptr;
@@ -56,7 +44,7 @@ ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text, uint32_t colorValu
 
 ZvDbLayer* ZvDbLayerTable::AddLayerZero()
 {
-    return AddLayer(u"0", kLayerDefaultColor, FindContinuous(Drawing()), kLayerDefaultLineweight);
+    return AddLayer(u"0", kLayerDefaultColor, Drawing().Linetypes().FindContinuous(), kLayerDefaultLineweight);
 }
 
 ZvDbLayer* ZvDbLayerTable::ReadRecord()

@@ -2,13 +2,16 @@
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
 // serial counter of records, the standing answer to the block-redefinition question, the
 // entity classes by type code with their restorers of undone properties, and the explode
-// switches, and the working copies of the drawing-aid dialogs.
+// switches, the working copies of the drawing-aid dialogs, the font manager and the current
+// linetype element.
 #pragma once
 
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_fonts.h"
+#include "engine/database/db_linetype.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 class CUndoEntPropVar;
 class ZvDbBlock;
 class ZvDbDrawing;
+class ZvDbTextStyle;
 
 // Puts back one class property of an entity from an undo record: the old value, or the new one
 // for redo. Table records named by identifier are looked up in the entity's drawing; none found
@@ -68,6 +72,15 @@ struct DbState {
     ZvGrid gridWork;
     ZvOsnap osnapWork;
     ZvPtrack ptrackWork;
+    // The built-in fonts, the available fonts and the font map.
+    DbFontManager fonts;
+    // The kind the next put of a text style's font name asks for (CAD_PROP_TSTYLE_WINFONT).
+    bool textStyleWinFont = false;
+    // The linetype element last selected through CAD_PROP_LINETYPE_IELEM.
+    ZvLtElem currentLtElem;
+    // The display's measuring of a TrueType style's height and width ratios, installed by the
+    // window; none until then.
+    void (*measureTtfStyle)(ZvDbTextStyle& style) = nullptr;
 };
 
 DbState& dbState();

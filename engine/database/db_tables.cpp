@@ -2,7 +2,9 @@
 #include "engine/database/db_tables.h"
 
 #include "engine/base/yqpath.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
 
 
@@ -13,14 +15,77 @@ template <class T> T* As(ZvDbTableRecord* record)
 }
 } // namespace
 
-ZvDbLinetype* ZvDbLinetypeTable::AddLinetype(std::u16string_view text)
+ZvDbLinetype* ZvDbLinetypeTable::AddLinetype(std::u16string_view text, const char16_t* definition,
+                                             const char16_t* description)
 {
-    return As<ZvDbLinetype>(AddNamed(std::make_unique<ZvDbLinetype>(Drawing()), text));
+    if (text.empty() || FindByName(dbCutName(text)))
+        return nullptr;
+    auto* linetype = As<ZvDbLinetype>(AddNamed(std::make_unique<ZvDbLinetype>(Drawing()), text));
+    if (!linetype)
+        return nullptr;
+    if (definition)
+        linetype->SetDefinition(definition);
+    if (description)
+        linetype->SetDescription(description);
+    return linetype;
 }
 
-ZvDbTextStyle* ZvDbTextStyleTable::AddTextStyle(std::u16string_view text)
+bool ZvDbLinetypeTable::RenameLinetype(const char16_t* text, ZvDbLinetype& linetype)
 {
-    return As<ZvDbTextStyle>(AddNamed(std::make_unique<ZvDbTextStyle>(Drawing()), text));
+    if (!text || linetype.IsReserved() || !Contains(&linetype))
+        return false;
+    return SetNameIfFree(text, linetype);
+}
+
+ZvDbLinetype* ZvDbLinetypeTable::FindContinuous() const
+{
+    for (ZvDbTableRecord* r = FirstRecord(); r; r = r->NextRecord())
+        if (As<ZvDbLinetype>(r)->LinetypeKind() == 1)
+            return As<ZvDbLinetype>(r);
+    return nullptr;
+}
+
+ZvDbLinetype* ZvDbLinetypeTable::FindOrCopy(const ZvDbLinetype& source)
+{
+    if (ZvDbTableRecord* found = FindByName(source.Name()))
+        return As<ZvDbLinetype>(found);
+    ZvDbLinetype* made = AddLinetype(source.Name());
+    if (made) {
+        source.CopyDefinition(*made);
+        made->BindComplex();
+    }
+    return made;
+}
+
+bool ZvDbLinetypeTable::InUse(const ZvDbTableRecord& record) const
+{
+    ZvDbDrawing& drw = Drawing();
+    for (const ZvDbLayer* l = drw.Layers().FirstLayer(); l; l = static_cast<const ZvDbLayer*>(l->NextRecord()))
+        if (l->Linetype() == &record)
+            return true;
+    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (e->Linetype() == &record)
+                return true;
+    return false;
+}
+
+ZvDbTextStyle* ZvDbTextStyleTable::AddTextStyle(std::u16string_view text, std::u16string_view fontName,
+                                                uint8_t fontKind)
+{
+    return As<ZvDbTextStyle>(AddNamed(std::make_unique<ZvDbTextStyle>(Drawing(), fontName, fontKind), text));
+}
+
+ZvDbTextStyle* ZvDbTextStyleTable::FindOrCopy(const ZvDbTextStyle* source)
+{
+    if (!source)
+        return nullptr;
+    if (ZvDbTableRecord* found = FindByName(source->Name()))
+        return As<ZvDbTextStyle>(found);
+    ZvDbTextStyle* made = AddTextStyle(source->Name(), source->FontName(), source->FontKind());
+    if (made)
+        made->CopyFrom(*source);
+    return made;
 }
 
 ZvDbDimStyle* ZvDbDimStyleTable::AddDimStyle(std::u16string_view text)

@@ -14,15 +14,30 @@
 class ZvDbLinetypeTable : public ZvDbSymbolTable {
 public:
     explicit ZvDbLinetypeTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindLinetype) {}
-    // TODO: the definition and description of the new linetype come with the linetype record.
-    ZvDbLinetype* AddLinetype(std::u16string_view text);
+    // A taken name gives null. The definition is parsed and the description set when given.
+    ZvDbLinetype* AddLinetype(std::u16string_view text, const char16_t* definition = nullptr,
+                              const char16_t* description = nullptr);
+    // False for a null name or a reserved linetype; a non-empty name no linetype has is set.
+    bool RenameLinetype(const char16_t* text, ZvDbLinetype& linetype);
+    // The first linetype of kind 1, or null.
+    ZvDbLinetype* FindContinuous() const;
+    // The linetype of that name here, or a new one with the source's definition.
+    ZvDbLinetype* FindOrCopy(const ZvDbLinetype& source);
+
+protected:
+    // Layers and entities point at their linetypes.
+    bool InUse(const ZvDbTableRecord& record) const override;
 };
 
 class ZvDbTextStyleTable : public ZvDbSymbolTable {
 public:
     explicit ZvDbTextStyleTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindTextStyle, {u"Style", 99}) {}
-    // An empty name takes "Style%d" with the first free number from 1 to 99.
-    ZvDbTextStyle* AddTextStyle(std::u16string_view text);
+    // An empty name takes "Style%d" with the first free number from 1 to 99. The font is not
+    // opened: the caller binds it.
+    ZvDbTextStyle* AddTextStyle(std::u16string_view text, std::u16string_view fontName = {},
+                                uint8_t fontKind = kTStyleKindVector);
+    // The style of the source's name here, or a new one that copies the source; null for none.
+    ZvDbTextStyle* FindOrCopy(const ZvDbTextStyle* source);
 };
 
 class ZvDbDimStyleTable : public ZvDbSymbolTable {

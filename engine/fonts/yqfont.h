@@ -2,6 +2,7 @@
 // memory block) or a TrueType face of the system, handing out glyph outlines by character code.
 #pragma once
 
+#include "engine/runtime/api_handles.h"
 #include "engine/base/yqcfile.h"
 #include "engine/fonts/yqfontfile.h"
 #include "engine/fonts/yqglyph.h"
@@ -33,6 +34,11 @@ class CYqFont : public CYqObject {
 public:
     explicit CYqFont(uint64_t newId);
     ~CYqFont() override;
+
+    // Fonts handed to hosts (a text style's font, the paint calls' fonts) take a handle then.
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::EngineFont;
+    using HandleClass = CYqFont;
+    ApiHandle Handle() const { return handleReg.Acquire(this); }
 
     void Clear();
     bool LoadFile(std::u16string_view path, bool loadAll);
@@ -91,6 +97,7 @@ private:
     CYqTtReader ttReader;
     int32_t memory = 0;
     CYqGlyph missing;
+    mutable ApiHandleReg handleReg;
 };
 
 // The font name in the header of an open font file; closes the file. False when the file is

@@ -30,3 +30,19 @@ size_t yqAnsiToWide(std::string_view text, std::span<char16_t> dest)
     dest[count] = 0;
     return count;
 }
+
+std::string yqWideToAnsi(std::u16string_view text, size_t maxBytes)
+{
+    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX))
+        return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_ACP, 0, yqW(text.data()), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string out(static_cast<size_t>(needed), '\0');
+    if (WideCharToMultiByte(CP_ACP, 0, yqW(text.data()), length, out.data(), needed, nullptr, nullptr) != needed)
+        return {};
+    if (out.size() > maxBytes)
+        out.resize(maxBytes);
+    return out;
+}

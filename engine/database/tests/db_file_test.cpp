@@ -113,7 +113,10 @@ protected:
         for (ZvDbTableRecord* r = drw.Layers().FirstRecord(); r; r = r->NextRecord())
             r->priority = priority += 10;
         ASSERT_NE(drw.Linetypes().AddLinetype(u"Dashed"), nullptr);
-        ASSERT_NE(drw.TextStyles().AddTextStyle(u"Notes"), nullptr);
+        ZvDbTextStyle* notes = drw.TextStyles().AddTextStyle(u"Notes");
+        ASSERT_NE(notes, nullptr);
+        // As the interface does: a style takes its font when it is added.
+        notes->BindFont();
         ZvDbBlock* model = drw.Blocks().FirstBlock();
         ASSERT_NE(model, nullptr);
         AddTestEnt(*model, 1.0, 2.0);
