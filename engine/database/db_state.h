@@ -9,6 +9,7 @@
 #include "engine/database/db_color.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -62,6 +63,8 @@ struct DbState {
     // The needle plan's file section and the import and export plug-ins of the drawing file.
     DbNeedlePlanIo needlePlanIo;
     DbFilePlugins filePlugins;
+    // The needle plan and needle data as the drawing and entity property rows ask for them.
+    DbNeedleHooks needleHooks;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its
     // dialog opens and takes the values back when it is confirmed (ZvGrid::LoadDefaults,
     // ZvOsnap::LoadDefaults).
