@@ -24,6 +24,8 @@
 inline constexpr size_t kDrwFileNameMax = 250;
 inline constexpr size_t kDrwUserValues = 10;
 inline constexpr size_t kDrwUsedColorsMax = 150;
+// The width the lineweight -3 (default) stands for in a new drawing, millimetres x 1000.
+inline constexpr int32_t kDrwLwDefault = 250;
 
 // Lineweight mode (CAD_LW_*) and the drawing variables that report their changes.
 inline constexpr int32_t kLwModePixels = 2;
@@ -333,7 +335,7 @@ private:
     ZvDbBlock* visibleBlock = nullptr;
     double ltScale = 1.0;
     int32_t lineweight = -1;
-    int32_t lwDefault = 250;
+    int32_t lwDefault = kDrwLwDefault;
     double lwScale = 0.2;
     int32_t lwMode = kLwModePixels;
     int32_t barcodeType = 0;

@@ -182,9 +182,10 @@ std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double
     }
 }
 
-std::u16string dbFormatLineweightOf(const ZvDbDrawing& drawing, int32_t value, const ZvDbLayer* layer)
+std::u16string dbFormatLineweightOf(const ZvDrwSettings& settings, int32_t lwDefault, int32_t value,
+                                    const ZvDbLayer* layer)
 {
-    const auto mm = [&](int32_t v) { return dbFormatLength(drawing.settings, v / kMmPerLineweight); };
+    const auto mm = [&](int32_t v) { return dbFormatLength(settings, v / kMmPerLineweight); };
     switch (value) {
     case kLineweightByLayer: {
         const int32_t layerValue = layer ? layer->Lineweight() : kLineweightByLayer;
@@ -195,7 +196,7 @@ std::u16string dbFormatLineweightOf(const ZvDbDrawing& drawing, int32_t value, c
     case kLineweightByBlock:
         return u"ByBlock";
     case kLineweightDefault:
-        return u"Default (" + mm(drawing.LwDefault()) + u")";
+        return u"Default (" + mm(lwDefault) + u")";
     default:
         return mm(value);
     }
@@ -293,5 +294,5 @@ void ZvDbDrawing::FormatAngle(std::u16string& buffer, int32_t unit, double angle
 
 void ZvDbDrawing::FormatLineweight(std::u16string& buffer, int32_t value) const
 {
-    buffer = dbFormatLineweightOf(*this, value, layers.CurrentLayer());
+    buffer = dbFormatLineweightOf(settings, lwDefault, value, layers.CurrentLayer());
 }

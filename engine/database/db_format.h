@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-class ZvDbDrawing;
 class ZvDbLayer;
 
 // Angle units (CAD_AUNIT_*); surveyor angles are written as decimal degrees.
@@ -34,9 +33,10 @@ std::u16string dbFormatLength(const ZvDrwSettings& settings, double x);
 // angle in the settings' direction; with normalise brought into [0, 2 pi) first. Any other unit
 // gives an empty text.
 std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double angle, bool normalise);
-// A lineweight (-1 by layer through the layer given, -2 by block, -3 the drawing's default, else
-// millimetres x 1000) as text.
-std::u16string dbFormatLineweightOf(const ZvDbDrawing& drawing, int32_t value, const ZvDbLayer* layer);
+// A lineweight (-1 by layer through the layer given, -2 by block, -3 the default lineweight,
+// else millimetres x 1000) as text.
+std::u16string dbFormatLineweightOf(const ZvDrwSettings& settings, int32_t lwDefault, int32_t value,
+                                    const ZvDbLayer* layer);
 
 // A decimal number, alone between blanks; false, leaving out unchanged, for a text that holds
 // no number, holds more than one, or a number too large for a double.
