@@ -298,13 +298,13 @@ bool ZvDbDrawing::GetProp(int32_t id)
         regs.handle = HandleOf(layers.FindReserved());
         return true;
     case kDrwPropLinetypeContinuous:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kLtypeKindContinuous));
+        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindContinuous));
         return true;
     case kDrwPropLinetypeByLayer:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kLtypeKindByLayer));
+        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindByLayer));
         return true;
     case kDrwPropLinetypeByBlock:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kLtypeKindByBlock));
+        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindByBlock));
         return true;
     case kDrwPropTextStyleStandard:
         regs.handle = HandleOf(textStyles.FindReserved());

@@ -110,6 +110,7 @@ inline constexpr int32_t kDrwSplineResolutionMax = 50;
 inline constexpr int32_t kDrwTextResolutionMin = 1;
 inline constexpr int32_t kDrwTextResolutionMax = 10;
 inline constexpr double kDrwMinPixelSizeFloor = 1e-6; // the minimum pixel size must lie above it
-inline constexpr uint32_t kLtypeKindContinuous = 1;
-inline constexpr uint32_t kLtypeKindByBlock = 2;
-inline constexpr uint32_t kLtypeKindByLayer = 3;
+// The kinds of the reserved linetypes (their two low flag bits).
+inline constexpr uint32_t kDrwLinetypeKindContinuous = 1;
+inline constexpr uint32_t kDrwLinetypeKindByBlock = 2;
+inline constexpr uint32_t kDrwLinetypeKindByLayer = 3;

@@ -10,10 +10,10 @@
 #include "engine/database/db_layer.h"
 #include "engine/geometry/ge_angle.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 
