@@ -24,6 +24,8 @@
 inline constexpr size_t kDrwFileNameMax = 250;
 inline constexpr size_t kDrwUserValues = 10;
 inline constexpr size_t kDrwUsedColorsMax = 150;
+// The width the lineweight -3 (default) stands for in a new drawing, millimetres x 1000.
+inline constexpr int32_t kDrwLwDefault = 250;
 
 // Lineweight mode (CAD_LW_*) and the drawing variables that report their changes.
 inline constexpr int32_t kLwModePixels = 2;
@@ -146,6 +148,23 @@ public:
     bool AddUsedColor(uint32_t value);
     // Searches from the end.
     bool FindUsedColor(uint32_t value, size_t& index) const;
+
+    // Values as text for the property grid, the dialogs and the commands (db_format.h): a length
+    // with the linear precision; FormatReal is the same for callers that hold only settings.
+    void FormatLength(std::u16string& buffer, double x) const;
+    static void FormatReal(std::u16string& buffer, const ZvDrwSettings& drawingSettings, double x);
+    // unit -1 is the drawing's angle unit; normalise brings the angle into [0, 2 pi) first.
+    void FormatAngle(std::u16string& buffer, int32_t unit, double angle, bool normalise) const;
+    // By layer is told through the current layer.
+    void FormatLineweight(std::u16string& buffer, int32_t value) const;
+
+    // The drawing properties 3001 to 3299 through the value registers (db_drawing_props.cpp): a
+    // get fills its registers, a put answers whether the value was taken; unlisted ids are
+    // refused by both.
+    bool GetProp(int32_t id);
+    bool PutProp(int32_t id, int32_t valueType);
+    // Some entity of some block is fillable, solid filled and not opaque.
+    bool HasAlphaBlend() const;
 
     // The layers notifier: a layer's property changed, or with 0 the layer table as a whole. It
     // tells the host and then the engine's layer-order window.
@@ -316,7 +335,7 @@ private:
     ZvDbBlock* visibleBlock = nullptr;
     double ltScale = 1.0;
     int32_t lineweight = -1;
-    int32_t lwDefault = 250;
+    int32_t lwDefault = kDrwLwDefault;
     double lwScale = 0.2;
     int32_t lwMode = kLwModePixels;
     int32_t barcodeType = 0;

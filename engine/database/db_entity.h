@@ -216,6 +216,23 @@ public:
     void ReportDouble(int32_t propId, int32_t index, double oldValue, double newValue);
     void ReportStr(int32_t propId, std::u16string_view oldText, std::u16string_view newText);
 
+    // The rows of the property grid (db_prop_rows.cpp): the general rows every entity has, then
+    // the class's own.
+    int32_t GetGeneralRowCount() const;
+    int32_t GetPropRowCountAll() const;
+    bool GetPropRowAll(int32_t n, ZvPropDesc& desc) const;
+    bool GetGeneralRow(int32_t n, ZvPropDesc& desc) const;
+    // The value text of a general row; false for an id of no general row.
+    bool GetGeneralRowText(int32_t propId, std::u16string& buffer) const;
+    // An edit of a general row through the reporting setters: true when it was handled, even
+    // when the value changed nothing; false for the id of no editable general row and for a
+    // text that holds no usable value, which changes nothing.
+    bool PutGeneralRowText(int32_t propId, std::u16string_view text);
+    // Refused when the entity is locked; otherwise a general row, or the class's row followed by
+    // the class's Update.
+    bool PutPropTextAll(int32_t propId, std::u16string_view text);
+    void FormatLineweightRow(std::u16string& buffer) const;
+
     // The common properties through the value registers; ids below 5100.
     bool GetCommonProp(int32_t propId);
     bool PutCommonProp(int32_t propId, int32_t valueType);

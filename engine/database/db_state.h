@@ -12,6 +12,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_linetype.h"
+#include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -66,6 +67,8 @@ struct DbState {
     // The needle plan's file section and the import and export plug-ins of the drawing file.
     DbNeedlePlanIo needlePlanIo;
     DbFilePlugins filePlugins;
+    // The needle plan and needle data as the drawing and entity property rows ask for them.
+    DbNeedleHooks needleHooks;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its
     // dialog opens and takes the values back when it is confirmed (ZvGrid::LoadDefaults,
     // ZvOsnap::LoadDefaults).
