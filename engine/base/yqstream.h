@@ -99,18 +99,31 @@ public:
     void SetLoadResult(int32_t result) { loadResult = result; }
 
 private:
+    // A value goes straight into the block of a written file while it has room, and is read
+    // straight from a memory block while it holds the bytes; everything else takes Write and Read.
     template <class U> void WriteLE(U value)
     {
         uint8_t bytes[sizeof(U)];
         for (size_t i = 0; i < sizeof(U); ++i)
             bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+        if (writing && !error && pending.size() + sizeof(U) <= pending.capacity() &&
+            byteCount <= UINT32_MAX - sizeof(U)) {
+            pending.insert(pending.end(), bytes, bytes + sizeof(U));
+            byteCount += sizeof(U);
+            return;
+        }
         Write(bytes, sizeof(U));
     }
     template <class U> U ReadLE()
     {
         uint8_t bytes[sizeof(U)] = {};
-        if (!Read(bytes, sizeof(U)))
+        if (!error && !file && memoryCursor && byteCount <= memorySize && memorySize - byteCount >= sizeof(U)) {
+            std::copy_n(memoryCursor, sizeof(U), bytes);
+            memoryCursor += sizeof(U);
+            byteCount += sizeof(U);
+        } else if (!Read(bytes, sizeof(U))) {
             return 0;
+        }
         U value = 0;
         for (size_t i = 0; i < sizeof(U); ++i)
             value = static_cast<U>(value | static_cast<U>(U{bytes[i]} << (8 * i)));
