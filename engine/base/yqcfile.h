@@ -1,6 +1,7 @@
 // Files of the C runtime opened by UTF-16 name, held by an owner that closes them.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@ YqCFile yqOpenCFile(std::u16string_view name, bool write);
 
 // Closes the file; false when the close failed (for a written file: its last bytes may be lost).
 bool yqCloseCFile(YqCFile& file);
+
+// The size in bytes of an open file; -1 when the system cannot tell (a pipe, a device).
+// Implemented once for Windows and once for other systems.
+int64_t yqCFileSize(std::FILE* file);
 
 // The UTF-8 form of a UTF-16 file name; an unpaired surrogate becomes U+FFFD.
 std::string yqFileNameToUtf8(std::u16string_view name);

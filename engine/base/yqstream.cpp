@@ -8,7 +8,7 @@
 
 void CYqStream::Init()
 {
-    yqCloseCFile(file);
+    CloseFile();
     name.clear();
     memoryCursor = nullptr;
     byteCount = 0;
@@ -21,15 +21,30 @@ void CYqStream::Init()
 
 bool CYqStream::OpenFile(std::u16string_view fileName, bool write)
 {
-    yqCloseCFile(file);
+    CloseFile();
     memoryCursor = nullptr;
     memorySize = 0;
     byteCount = 0;
     file = yqOpenCFile(fileName, write);
+    writing = write;
+    fileSize = 0;
+    if (file && !write) {
+        // The size bounds every count a reader checks; a file of no known size is refused.
+        const int64_t size = yqCFileSize(file.get());
+        if (size < 0)
+            yqCloseCFile(file);
+        else
+            fileSize = static_cast<uint64_t>(size);
+    }
     if (!file) {
         name.clear();
         error = true;
         return false;
+    }
+    if (write) {
+        // The stream writes whole blocks itself; a second buffer in the C runtime would only copy.
+        std::setvbuf(file.get(), nullptr, _IONBF, 0);
+        pending.reserve(kStreamWriteBlock);
     }
     name = fileName.substr(0, kStreamNameUnits);
     error = false;
@@ -40,7 +55,7 @@ bool CYqStream::OpenFile(std::u16string_view fileName, bool write)
 bool CYqStream::OpenMemory(uint32_t size, void* block)
 {
     // Writes would go to a file that stayed open, so a memory stream never keeps one.
-    yqCloseCFile(file);
+    CloseFile();
     memoryCursor = static_cast<uint8_t*>(block);
     memorySize = size;
     byteCount = 0;
@@ -57,11 +72,34 @@ bool CYqStream::OpenMemory(uint32_t size, void* block)
 
 uint32_t CYqStream::Close()
 {
-    // A written file whose last bytes could not be flushed is a failed stream.
-    if (file && !yqCloseCFile(file))
+    // A written file whose last bytes could not be written is a failed stream.
+    if (!CloseFile())
         error = true;
     name.clear();
     return byteCount;
+}
+
+bool CYqStream::Flush()
+{
+    if (pending.empty())
+        return true;
+    const bool ok = !error && std::fwrite(pending.data(), pending.size(), 1, file.get()) == 1;
+    pending.clear();
+    if (!ok)
+        error = true;
+    return ok;
+}
+
+bool CYqStream::CloseFile()
+{
+    if (!file)
+        return true;
+    const bool flushed = !writing || Flush();
+    pending.clear();
+    pending.shrink_to_fit();
+    writing = false;
+    fileSize = 0;
+    return yqCloseCFile(file) && flushed;
 }
 
 bool CYqStream::Count(size_t length)
@@ -79,10 +117,21 @@ void CYqStream::Write(const void* bytes, size_t length)
     if (error || length == 0)
         return;
     if (file) {
-        if (std::fwrite(bytes, length, 1, file.get()) != 1)
+        if (!writing) {
             error = true;
-        else
-            Count(length);
+            return;
+        }
+        if (!Count(length))
+            return;
+        if (pending.size() + length > kStreamWriteBlock && !Flush())
+            return;
+        if (length >= kStreamWriteBlock) {
+            if (std::fwrite(bytes, length, 1, file.get()) != 1)
+                error = true;
+            return;
+        }
+        const auto* first = static_cast<const uint8_t*>(bytes);
+        pending.insert(pending.end(), first, first + length);
         return;
     }
     if (!Count(length) || !memoryCursor)
@@ -103,7 +152,8 @@ bool CYqStream::Read(void* destination, size_t length)
     if (length == 0)
         return true;
     if (file) {
-        if (std::fread(destination, length, 1, file.get()) == 1)
+        // A read past the file's known end fails before it touches the file.
+        if (!writing && length <= Remaining() && std::fread(destination, length, 1, file.get()) == 1)
             return Count(length);
     } else if (memoryCursor && byteCount <= memorySize && length <= memorySize - byteCount) {
         std::memcpy(destination, memoryCursor, length);

@@ -5,17 +5,21 @@
 #include "engine/base/yqcfile.h"
 #include "engine/base/yqobject.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr size_t kStreamNameUnits = 255;         // the longest name a stream remembers
 inline constexpr size_t kStreamMaxTextUnits = 65535;    // the most units a text record can hold
 inline constexpr int32_t kStreamPaddedIdVersion = 40;   // from here, old identifiers carry 4 dropped bytes
 inline constexpr int32_t kStreamWideIdVersion = 49;     // from here, identifiers are 8 bytes
 inline constexpr char16_t kStreamMemoryName[] = u"Memory";
+// A written file receives its bytes in blocks of this size, each written whole.
+inline constexpr size_t kStreamWriteBlock = 256 * 1024;
 
 class CYqStream {
 public:
@@ -29,7 +33,8 @@ public:
     bool OpenFile(std::u16string_view name, bool write);
     // Works on a block of the given size; a null block with a non-zero size only counts.
     bool OpenMemory(uint32_t size, void* block);
-    // Closes the file when there is one; returns the byte count.
+    // Writes what a written file still holds back and closes the file when there is one; a
+    // failure there fails the stream. Returns the byte count.
     uint32_t Close();
 
     void Write(const void* bytes, size_t length);
@@ -74,12 +79,14 @@ public:
     // Fails the stream, as a record reader does when its data is inconsistent.
     void SetError() { error = true; }
     uint32_t ByteCount() const { return byteCount; }
-    // The bytes a memory stream still holds; a file stream does not know and answers the most.
+    // The bytes a stream still holds for reading: the rest of a memory block or of a file read
+    // (at most the most a 32-bit count reaches); 0 for a written file and a counting stream.
     uint32_t Remaining() const
     {
-        if (file || !memoryCursor)
-            return file ? UINT32_MAX : 0;
-        return byteCount <= memorySize ? memorySize - byteCount : 0;
+        if (file ? writing : !memoryCursor)
+            return 0;
+        const uint64_t size = file ? fileSize : memorySize;
+        return byteCount <= size ? static_cast<uint32_t>(std::min<uint64_t>(size - byteCount, UINT32_MAX)) : 0;
     }
     const std::u16string& Name() const { return name; }
     bool HasFile() const { return file != nullptr; }
@@ -92,18 +99,31 @@ public:
     void SetLoadResult(int32_t result) { loadResult = result; }
 
 private:
+    // A value goes straight into the block of a written file while it has room, and is read
+    // straight from a memory block while it holds the bytes; everything else takes Write and Read.
     template <class U> void WriteLE(U value)
     {
         uint8_t bytes[sizeof(U)];
         for (size_t i = 0; i < sizeof(U); ++i)
             bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+        if (writing && !error && pending.size() + sizeof(U) <= pending.capacity() &&
+            byteCount <= UINT32_MAX - sizeof(U)) {
+            pending.insert(pending.end(), bytes, bytes + sizeof(U));
+            byteCount += sizeof(U);
+            return;
+        }
         Write(bytes, sizeof(U));
     }
     template <class U> U ReadLE()
     {
         uint8_t bytes[sizeof(U)] = {};
-        if (!Read(bytes, sizeof(U)))
+        if (!error && !file && memoryCursor && byteCount <= memorySize && memorySize - byteCount >= sizeof(U)) {
+            std::copy_n(memoryCursor, sizeof(U), bytes);
+            memoryCursor += sizeof(U);
+            byteCount += sizeof(U);
+        } else if (!Read(bytes, sizeof(U))) {
             return 0;
+        }
         U value = 0;
         for (size_t i = 0; i < sizeof(U); ++i)
             value = static_cast<U>(value | static_cast<U>(U{bytes[i]} << (8 * i)));
@@ -114,9 +134,18 @@ private:
     bool ReadUnits(char16_t* units, uint16_t count);
     // Adds to the byte count; false (and the stream fails) when the count would pass 32 bits.
     bool Count(size_t length);
+    // Writes the held-back bytes of a written file; false (and the stream fails) when that fails.
+    bool Flush();
+    // Flushes and closes the file when there is one; false when either failed.
+    bool CloseFile();
 
     std::u16string name; // at most kStreamNameUnits units
     YqCFile file;
+    bool writing = false;
+    // A read file's size, taken when it is opened.
+    uint64_t fileSize = 0;
+    // The bytes of a written file not yet handed to the system; never more than one block.
+    std::vector<uint8_t> pending;
     uint8_t* memoryCursor = nullptr;
     uint32_t byteCount = 0;
     uint32_t memorySize = 0;

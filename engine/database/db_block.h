@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <string_view>
 
 class CYqStream;
@@ -77,8 +78,13 @@ public:
     // The one report of a new entity: consumes the skip-next-report flag when it is set,
     // otherwise tells the drawing that the entity was added.
     void ReportNewEntity(ZvDbEntity& entity);
-    // Deleted entities included; null when none.
+    // Deleted entities included; null when none; the first in the list when several share it.
+    // Looks the identifier up in an index that is built when first asked after entities were
+    // added or freed, so that undoing k entities is O(k). An identifier is given when the entity
+    // is added (a reader overwrites it right after) and never changes later.
     ZvDbEntity* FindEntityById(uint64_t entityId) const;
+    // The freeing hook's part: the index is built again before it is next asked.
+    void DropFromIdIndex(const ZvDbEntity& entity);
     // The first live entity with that host key.
     ZvDbEntity* FindEntityByKey(int32_t key) const;
     int32_t CountLiveEntities() const;
@@ -163,6 +169,9 @@ private:
     uint8_t blockKind;
     CGePoint basePoint;
     uint8_t units = kInsUnitUndefined;
+    // Declared before the list, so that it outlives the entities freed with the block.
+    mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;
+    mutable bool idIndexStale = true;
     CYqList entities;
     ZvDbSelection selection{*this};
     std::unique_ptr<ZvDbPage> page;

@@ -60,10 +60,30 @@ ZvDbEntity* ZvDbBlock::FirstEntity() const
 
 ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const
 {
-    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (e->id == entityId)
+    // A freed entity marks the index to be built again through the freeing hook, so every entity
+    // it names is alive; one whose identifier changed since, or that left the block, does the same.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (idIndexStale) {
+            idIndex.clear();
+            for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+                idIndex.try_emplace(e->id, e);
+            idIndexStale = false;
+        }
+        const auto found = idIndex.find(entityId);
+        if (found == idIndex.end())
+            return nullptr;
+        ZvDbEntity* e = found->second;
+        if (e->id == entityId && entities.Contains(e))
             return e;
+        idIndexStale = true;
+    }
     return nullptr;
+}
+
+void ZvDbBlock::DropFromIdIndex(const ZvDbEntity&)
+{
+    // Another entity of the same identifier may stand behind the one that goes.
+    idIndexStale = true;
 }
 
 ZvDbEntity* ZvDbBlock::FindEntityByKey(int32_t key) const
@@ -91,6 +111,8 @@ uint64_t ZvDbBlock::GetMaxEntityId() const
 void ZvDbBlock::ClearEntities()
 {
     selection.Clear();
+    idIndex.clear();
+    idIndexStale = true;
     entities.Clear();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_entity_arena.h"
 #include "engine/database/db_file.h"
 
 #include <utility>
@@ -133,6 +134,7 @@ bool ZvDbBlock::Load(CYqStream& stream)
 bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
 {
     ClearEntities();
+    const DbEntityArenaScope arena;
     // The count is only an upper bound: every entity read consumes bytes of the stream, and
     // reading stops at its first failure.
     for (int32_t i = 0; i < count; ++i) {

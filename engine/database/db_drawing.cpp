@@ -35,15 +35,22 @@ std::optional<std::u16string> OptionalText(std::u16string_view text)
 }
 } // namespace
 
+ZvDbDrawingValues::ZvDbDrawingValues() : identifier(yqRandomId64()) {}
+
 ZvDbDrawing::ZvDbDrawing()
-    : undoManager(*this), identifier(yqRandomId64()), blocks(*this), layers(*this), linetypes(*this),
+    : undoManager(*this), blocks(*this), layers(*this), linetypes(*this),
       textStyles(*this), pntStyles(*this), dimStyles(*this), mlineStyles(*this), images(*this), fillings(*this)
+{
+    OwnAids();
+    ResetUsedColors();
+}
+
+void ZvDbDrawing::OwnAids()
 {
     grid.owner = this;
     osnap.owner = this;
     ptrack.owner = this;
     limits.owner = this;
-    ResetUsedColors();
 }
 
 ZvDbDrawing::~ZvDbDrawing()

@@ -44,8 +44,74 @@ class ProgressBox;
 struct DbFixedSection;
 class ZvDbEntity;
 
+// The values of a drawing beside its tables and blocks: its header in the file, its current
+// settings and display values. A load reads them into a drawing of its own together with the
+// tables, and the drawing loaded into takes them over with one assignment, so none is left behind.
+class ZvDbDrawingValues {
+public:
+    ZvDrwSettings settings;
+    // The drawing aids saved with the drawing; each record has this drawing as its owner.
+    ZvGrid grid;
+    ZvOsnap osnap;
+    ZvPtrack ptrack;
+    ZvLimits limits;
+    std::array<int32_t, kDrwUserValues> userInts{};
+    std::array<double, kDrwUserValues> userReals{};
+    uint32_t color = kDbColorByLayer;
+    uint32_t fillColor = kDbColorByLayer;
+    bool recentFile = true;
+    bool readOnly = false;
+    bool modified = false;
+    int32_t blockRefGrips = 0;
+    double minPixelSize = 0.001;
+    std::array<double, 4> maxView{}; // left, bottom, right, top
+    bool maxViewOn = false;
+    uint64_t readCounter = 0;
+    bool brushFillsAllowed = false;
+    std::array<uint64_t, 6> solidFillingIds{};
+    bool selectionLocked = false;
+    double viewportX = 0.0;
+    double viewportY = 0.0;
+    double viewportScale = 0.0; // 0 until the model-space extents are first computed
+    bool markersShown = true;
+    bool markersAdd = true;
+    bool markersEdit = true;
+    bool needleDataForNew = true;
+    int32_t needleOverlap = 0;
+    double emulatorSpeed = 50.0;
+    bool jumpLineUseBase = false;
+    double jumpLineBaseX = 0.0;
+    double jumpLineBaseY = 0.0;
+    bool jumpLinePerLayer = false;
+    bool extentsIncludeOffLayers = true;
+
+protected:
+    ZvDbDrawingValues();
+    ~ZvDbDrawingValues() = default;
+    ZvDbDrawingValues(const ZvDbDrawingValues&) = default;
+    ZvDbDrawingValues& operator=(const ZvDbDrawingValues&) = default;
+    ZvDbDrawingValues(ZvDbDrawingValues&&) = default;
+    ZvDbDrawingValues& operator=(ZvDbDrawingValues&&) = default;
+
+    uint64_t identifier;
+    std::u16string fileName;
+    std::optional<std::u16string> description;
+    std::array<std::optional<std::u16string>, kDrwUserValues> userStrings;
+    std::vector<uint8_t> xdata;
+    double ltScale = 1.0;
+    int32_t lineweight = -1;
+    int32_t lwDefault = kDrwLwDefault;
+    double lwScale = 0.2;
+    int32_t lwMode = kLwModePixels;
+    int32_t barcodeType = 0;
+    bool barcodeSolid = true;
+    uint64_t idCounter = 0;
+    std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
+    size_t usedColorCount = 0;
+};
+
 // Colours by layer resolve through the drawing's current layer.
-class ZvDbDrawing : public DbDrawingColors {
+class ZvDbDrawing final : public DbDrawingColors, public ZvDbDrawingValues {
 public:
     ZvDbDrawing();
     ~ZvDbDrawing() override;
@@ -273,56 +339,27 @@ public:
     bool SetVisibleLayoutById(uint64_t layoutId);
     // The progress box lent for one save or load, or null.
     ProgressBox* progressBox = nullptr;
-
-    ZvDrwSettings settings;
-    // The drawing aids saved with the drawing; each record has this drawing as its owner.
-    ZvGrid grid;
-    ZvOsnap osnap;
-    ZvPtrack ptrack;
-    ZvLimits limits;
-    std::array<int32_t, kDrwUserValues> userInts{};
-    std::array<double, kDrwUserValues> userReals{};
-    uint32_t color = kDbColorByLayer;
-    uint32_t fillColor = kDbColorByLayer;
+    // Set while a file is read into the drawing.
     bool loading = false;
-    bool recentFile = true;
-    bool readOnly = false;
-    bool modified = false;
-    int32_t blockRefGrips = 0;
-    double minPixelSize = 0.001;
-    std::array<double, 4> maxView{}; // left, bottom, right, top
-    bool maxViewOn = false;
-    uint64_t readCounter = 0;
-    bool brushFillsAllowed = false;
-    std::array<uint64_t, 6> solidFillingIds{};
-    bool selectionLocked = false;
-    double viewportX = 0.0;
-    double viewportY = 0.0;
-    double viewportScale = 0.0; // 0 until the model-space extents are first computed
-    bool markersShown = true;
-    bool markersAdd = true;
-    bool markersEdit = true;
-    bool needleDataForNew = true;
-    int32_t needleOverlap = 0;
-    double emulatorSpeed = 50.0;
-    bool jumpLineUseBase = false;
-    double jumpLineBaseX = 0.0;
-    double jumpLineBaseY = 0.0;
-    bool jumpLinePerLayer = false;
-    bool extentsIncludeOffLayers = true;
+
     // TODO: the two regeneration buffers and the needle plan join the drawing with their own
     // subsystems.
 
 private:
+    // Reads a whole native stream into a drawing of its own that starts from this drawing's
+    // values; only a stream that reads whole replaces this drawing's content, so a failed read
+    // leaves the drawing as it was.
+    bool ReadAllOrNothing(std::span<const uint8_t> bytes, bool oldIds, std::u16string& message);
+    // The old content goes; the tables, blocks, values and needle plan of the loaded drawing take
+    // its place, and the loaded drawing is left empty.
+    void TakeContentFrom(ZvDbDrawing& loaded);
+    // The drawing aids name this drawing as their owner again after their values were taken over.
+    void OwnAids();
+
     // Made before the tables and gone after them, so the freeing hook of their entities finds them.
     CUndoManager undoManager;
     CYqList placements;
-    uint64_t identifier;
     int32_t validity = kDbDrawingValidity;
-    std::u16string fileName;
-    std::optional<std::u16string> description;
-    std::array<std::optional<std::u16string>, kDrwUserValues> userStrings;
-    std::vector<uint8_t> xdata;
     ZvDbBlockTable blocks;
     ZvDbLayerTable layers;
     ZvDbLinetypeTable linetypes;
@@ -333,16 +370,6 @@ private:
     ZvDbImageTable images;
     ZvDbFillingTable fillings;
     ZvDbBlock* visibleBlock = nullptr;
-    double ltScale = 1.0;
-    int32_t lineweight = -1;
-    int32_t lwDefault = kDrwLwDefault;
-    double lwScale = 0.2;
-    int32_t lwMode = kLwModePixels;
-    int32_t barcodeType = 0;
-    bool barcodeSolid = true;
-    uint64_t idCounter = 0;
-    std::array<uint32_t, kDrwUsedColorsMax> usedColors{};
-    size_t usedColorCount = 0;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
     mutable ApiHandleReg handleReg;
 };

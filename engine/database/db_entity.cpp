@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_entity_arena.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
 
@@ -30,6 +31,16 @@ ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entity
 {
     if (typeCode == kEntTypeText || typeCode == kEntTypeMText || typeCode == kEntTypeArcText)
         flags = kEntFlagText;
+}
+
+void* ZvDbEntity::operator new(size_t size)
+{
+    return DbEntityArena::Allocate(size);
+}
+
+void ZvDbEntity::operator delete(void* object, size_t size) noexcept
+{
+    DbEntityArena::Free(object, size);
 }
 
 ZvDbEntity::~ZvDbEntity()

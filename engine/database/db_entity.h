@@ -59,6 +59,9 @@ public:
     ZvDbEntity(uint16_t typeCode, ZvDbBlock* block, uint64_t entityId = 0);
     ZvDbEntity(const ZvDbEntity&) = delete;
     ZvDbEntity& operator=(const ZvDbEntity&) = delete;
+    // Entities read from a file share the large pieces of an arena (db_entity_arena.h).
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size) noexcept;
 
     // The operations of every entity class, in their fixed order.
     ~ZvDbEntity() override;                                       // 1

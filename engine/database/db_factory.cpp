@@ -68,6 +68,7 @@ ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
     ZvDbEntity* added = entities.Append(std::move(entity));
     if (!added)
         return nullptr;
+    idIndexStale = true;
     // The stamping setters report as they always do: the host hears none of it, an open undo
     // group still records it.
     DbEventsOff events;

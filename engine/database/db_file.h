@@ -57,14 +57,18 @@ void dbSkipObsoleteSection(CYqStream& stream);
 void dbSkipOldTextSection(CYqStream& stream);
 
 // The needle plan's part of the file, kept by the needle subsystem. Without one set, the writer
-// stores an empty plan and the reader checks and drops the section.
+// stores an empty plan and the reader checks and drops the section. A file is read into a drawing
+// of its own, whose plan the drawing loaded into then takes over (takeOver: to, from).
 struct DbNeedlePlanIo {
     void (*clear)(ZvDbDrawing& drawing) = nullptr;
     bool (*load)(CYqStream& stream, ZvDbDrawing& drawing) = nullptr;
     bool (*save)(CYqStream& stream, const ZvDbDrawing& drawing) = nullptr;
+    void (*takeOver)(ZvDbDrawing& to, ZvDbDrawing& from) = nullptr;
 };
 DbNeedlePlanIo dbSetNeedlePlanIo(const DbNeedlePlanIo& io);
 void ndlClearPlan(ZvDbDrawing& drawing);
+// The plan of from replaces the plan of to; from is left without one.
+void ndlTakePlan(ZvDbDrawing& to, ZvDbDrawing& from);
 bool ndlLoadPlan(CYqStream& stream, ZvDbDrawing& drawing);
 bool ndlSavePlan(CYqStream& stream, const ZvDbDrawing& drawing);
 

@@ -1,6 +1,7 @@
 // Saving, loading, memory loading and inserting drawing files, a new drawing's default records
 // and the fix-up after loading. A file is saved through a temporary file that replaces the old
-// one only when it is whole, and read into a drawing only once it has been read whole.
+// one only when it is whole, and read once into a drawing of its own whose content the drawing
+// loaded into takes over only when it has been read whole.
 #include "engine/database/db_file.h"
 
 #include "engine/base/progressbox.h"
@@ -14,13 +15,14 @@
 #include "engine/database/db_file_parts.h"
 #include "engine/database/db_state.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <memory>
+#include <utility>
 
 namespace {
 inline constexpr std::u16string_view kSaveTemporarySuffix = u".~zvd";
 inline constexpr std::u16string_view kUpdatingText = u"Updating...";
-inline constexpr size_t kFileChunk = 65536;
 
 bool IsNative(std::u16string_view file, std::u16string& extension)
 {
@@ -32,57 +34,62 @@ bool IsNative(std::u16string_view file, std::u16string& extension)
     return lower == kZvdExtension;
 }
 
-// The whole file in memory: the reader then never reads past its end, and the file is only
-// ever opened for reading.
-bool ReadWholeFile(std::u16string_view file, std::vector<uint8_t>& bytes)
+// The whole file in memory, read with one call into a block of the file's size: the reader then
+// never reads past its end, and the file is only ever opened for reading.
+bool ReadWholeFile(std::u16string_view file, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
 {
-    bytes.clear();
+    size = 0;
     YqCFile handle = yqOpenCFile(file, false);
     if (!handle)
         return false;
-    std::vector<uint8_t> chunk(kFileChunk);
-    for (;;) {
-        const size_t got = std::fread(chunk.data(), 1, chunk.size(), handle.get());
-        if (got > UINT32_MAX - bytes.size())
-            return false;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size())
-            break;
-    }
-    const bool ok = !std::ferror(handle.get());
-    yqCloseCFile(handle);
-    return ok;
-}
-
-bool OpenBytes(CYqStream& stream, const std::vector<uint8_t>& bytes, bool oldIds)
-{
-    stream.Init();
-    stream.SetOldIdReading(oldIds);
-    // The reader only reads through the block.
-    return stream.OpenMemory(static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data()));
-}
-
-// Reads the bytes into a drawing of its own first; only a stream that reads whole is read again
-// into the drawing, so that a failed read leaves the drawing as it was.
-bool ReadChecked(ZvDbDrawing& drawing, const std::vector<uint8_t>& bytes, bool oldIds, std::u16string& message,
-                 bool& checked)
-{
-    checked = false;
-    {
-        ZvDbDrawing trial;
-        CYqStream stream;
-        if (!OpenBytes(stream, bytes, oldIds) || !trial.ReadStream(message, stream))
-            return false;
-    }
-    checked = true;
-    ndlClearPlan(drawing);
-    drawing.Clear(true);
-    CYqStream stream;
-    std::u16string again;
-    return OpenBytes(stream, bytes, oldIds) && drawing.ReadStream(again, stream);
+    // The stream counts in 32 bits; a larger file is no drawing it can read.
+    const int64_t length = yqCFileSize(handle.get());
+    if (length < 0 || length > int64_t{UINT32_MAX})
+        return false;
+    size = static_cast<uint32_t>(length);
+    bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(size, 1));
+    return std::fread(bytes.get(), 1, size, handle.get()) == size && yqCloseCFile(handle);
 }
 
 } // namespace
+
+bool ZvDbDrawing::ReadAllOrNothing(std::span<const uint8_t> bytes, bool oldIds, std::u16string& message)
+{
+    ZvDbDrawing loaded;
+    // The file's older versions leave some values as the drawing had them.
+    loaded.ZvDbDrawingValues::operator=(*this);
+    loaded.OwnAids();
+    loaded.Clear(true);
+    loaded.progressBox = progressBox;
+    loaded.loading = loading;
+    CYqStream stream;
+    stream.Init();
+    stream.SetOldIdReading(oldIds);
+    // The reader only reads through the block.
+    if (!stream.OpenMemory(static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data())) ||
+        !loaded.ReadStream(message, stream))
+        return false;
+    TakeContentFrom(loaded);
+    return true;
+}
+
+void ZvDbDrawing::TakeContentFrom(ZvDbDrawing& loaded)
+{
+    ndlTakePlan(*this, loaded);
+    Clear(true);
+    blocks.TakeRecordsFrom(loaded.blocks);
+    layers.TakeLayersFrom(loaded.layers);
+    linetypes.TakeRecordsFrom(loaded.linetypes);
+    textStyles.TakeRecordsFrom(loaded.textStyles);
+    pntStyles.TakeRecordsFrom(loaded.pntStyles);
+    dimStyles.TakeRecordsFrom(loaded.dimStyles);
+    mlineStyles.TakeRecordsFrom(loaded.mlineStyles);
+    images.TakeRecordsFrom(loaded.images);
+    fillings.TakeRecordsFrom(loaded.fillings);
+    visibleBlock = std::exchange(loaded.visibleBlock, nullptr);
+    ZvDbDrawingValues::operator=(std::move(loaded));
+    OwnAids();
+}
 
 bool ZvDbDrawing::Save(ProgressBox* box, std::u16string_view file, std::span<const uint8_t> preview,
                        intptr_t hostParam)
@@ -130,11 +137,9 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
     std::u16string extension;
     bool ok = false;
     if (IsNative(file, extension)) {
-        std::vector<uint8_t> bytes;
-        bool checked = false;
-        ok = ReadWholeFile(file, bytes) && ReadChecked(*this, bytes, true, message, checked);
-        if (!ok && checked)
-            InitNew();
+        std::unique_ptr<uint8_t[]> bytes;
+        uint32_t size = 0;
+        ok = ReadWholeFile(file, bytes, size) && ReadAllOrNothing({bytes.get(), size}, true, message);
     } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.importFile) {
         ndlClearPlan(*this);
         Clear(true);
@@ -163,11 +168,8 @@ bool ZvDbDrawing::LoadFromMemory(const void* block, uint32_t size)
         InitNew();
         return false;
     }
-    const auto* first = static_cast<const uint8_t*>(block);
-    const std::vector<uint8_t> bytes(first, first + size);
     std::u16string message;
-    bool checked = false;
-    if (!ReadChecked(*this, bytes, false, message, checked)) {
+    if (!ReadAllOrNothing({static_cast<const uint8_t*>(block), size}, false, message)) {
         InitNew();
         return false;
     }

@@ -120,6 +120,12 @@ void ndlClearPlan(ZvDbDrawing& drawing)
         dbState().needlePlanIo.clear(drawing);
 }
 
+void ndlTakePlan(ZvDbDrawing& to, ZvDbDrawing& from)
+{
+    if (dbState().needlePlanIo.takeOver)
+        dbState().needlePlanIo.takeOver(to, from);
+}
+
 bool ndlSavePlan(CYqStream& stream, const ZvDbDrawing& drawing)
 {
     if (dbState().needlePlanIo.save)

@@ -8,6 +8,7 @@
 #include "engine/database/db_names.h"
 
 #include <memory>
+#include <utility>
 
 void ZvLayStates::SetName(std::u16string_view text)
 {
@@ -22,6 +23,15 @@ ZvDbLayerTable::~ZvDbLayerTable()
 {
     states.Clear();
     ClearRecords();
+}
+
+void ZvDbLayerTable::TakeLayersFrom(ZvDbLayerTable& other)
+{
+    states.Clear();
+    TakeRecordsFrom(other);
+    for (std::unique_ptr<CYqObject>& state : other.states.DetachAll())
+        static_cast<void>(states.Append(std::move(state)));
+    soloLayer = std::exchange(other.soloLayer, nullptr);
 }
 
 ZvDbLayer* ZvDbLayerTable::AddLayer(std::u16string_view text, uint32_t colorValue, ZvDbLinetype* lt, int32_t weight)

@@ -70,6 +70,10 @@ public:
     void SetSoloLayer(ZvDbLayer* layer);
     ZvDbLayer* SoloLayer() const { return soloLayer; }
 
+    // The layers, the named layer states and the solo layer of the same table of another drawing
+    // take the place of this table's.
+    void TakeLayersFrom(ZvDbLayerTable& other);
+
     // Reports a change of the table as a whole.
     void FireLayersChanged();
 

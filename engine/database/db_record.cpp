@@ -17,7 +17,7 @@ inline constexpr int32_t kFirstVersionWithPriority = 106;
 } // namespace
 
 ZvDbTableRecord::ZvDbTableRecord(ZvDbDrawing& drw, uint16_t recordKind)
-    : CYqObject(0, recordKind, kDbRecordFamily), drawing(drw), serial(++dbState().recordSerial)
+    : CYqObject(0, recordKind, kDbRecordFamily), drawing(&drw), serial(++dbState().recordSerial)
 {
 }
 

@@ -31,7 +31,7 @@ public:
     virtual bool GetProp(int32_t id);
     virtual bool PutProp(int32_t id, int32_t valueType);
 
-    ZvDbDrawing& Drawing() const { return drawing; }
+    ZvDbDrawing& Drawing() const { return *drawing; }
     ZvDbTableRecord* NextRecord() const { return static_cast<ZvDbTableRecord*>(Next()); }
     // The record's handle in the engine's handle table.
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::TableRecord;
@@ -78,7 +78,10 @@ public:
     std::array<double, kRecordUserValues> userReals{};
 
 private:
-    ZvDbDrawing& drawing;
+    // A loaded drawing's records move to the drawing that takes over its content.
+    friend class ZvDbSymbolTable;
+
+    ZvDbDrawing* drawing;
     std::u16string name;
     std::u16string description;
     std::vector<uint8_t> xdata;

@@ -35,7 +35,7 @@ bool ZvDbTableRecord::GetProp(int32_t propId)
 bool ZvDbTableRecord::PutProp(int32_t propId, int32_t valueType)
 {
     if (propId == kRecPropName) {
-        ZvDbSymbolTable* table = drawing.TableOf(kind);
+        ZvDbSymbolTable* table = drawing->TableOf(kind);
         return valueType == kApiTypeText && table && table->RenameRecord(apiResultText(), *this);
     }
     return propId < kRecPropCommonEnd && PutCommonProp(propId, valueType);
@@ -57,7 +57,7 @@ bool ZvDbTableRecord::GetCommonProp(int32_t propId) const
         apiSetResultText(description);
         return true;
     case kRecPropDrawing:
-        regs.handle = drawing.Handle();
+        regs.handle = drawing->Handle();
         return true;
     case kRecPropDeleted:
         regs.boolean = IsDeleted();

@@ -21,6 +21,7 @@
 #include <string>
 
 class CUndoEntPropVar;
+class DbEntityArena;
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbTextStyle;
@@ -41,6 +42,8 @@ struct DbState {
     // While set, new entities belong to this block whatever block they are made for: a shape
     // builds its own contents so.
     ZvDbBlock* redirectBlock = nullptr;
+    // The arena that new entities are allocated from while a block is read, or none.
+    DbEntityArena* openArena = nullptr;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
     // The engine's own layers notification (apiLayerOrderNotify), installed at start; it runs

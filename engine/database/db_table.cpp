@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 int dbCompareRecordPriority(const CYqObject* a, const CYqObject* b)
 {
@@ -175,6 +176,21 @@ void ZvDbSymbolTable::ClearRecords()
     sortedIndex.clear();
     current = nullptr;
     CYqList::Clear();
+}
+
+void ZvDbSymbolTable::TakeRecordsFrom(ZvDbSymbolTable& other)
+{
+    ClearRecords();
+    if (&other == this || other.kind != kind)
+        return;
+    for (std::unique_ptr<CYqObject>& item : other.CYqList::DetachAll()) {
+        static_cast<ZvDbTableRecord&>(*item).drawing = &drawing;
+        // An item just detached belongs to no list, so appending it cannot be refused.
+        static_cast<void>(CYqList::Append(std::move(item)));
+    }
+    current = std::exchange(other.current, nullptr);
+    sortedIndex = std::move(other.sortedIndex);
+    other.sortedIndex.clear();
 }
 
 int32_t ZvDbSymbolTable::CountLive() const

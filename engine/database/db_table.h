@@ -71,6 +71,9 @@ public:
     int32_t PurgeDeleted();
     // Destroys every record and forgets the current one.
     void ClearRecords();
+    // Destroys every record, then takes over every record of the same table of another drawing,
+    // with its current record and sorted index; the records then belong to this drawing.
+    void TakeRecordsFrom(ZvDbSymbolTable& other);
     int32_t CountLive() const;
 
     // Appends a record of the table's kind for the file reader, which then loads it.

@@ -1,5 +1,7 @@
-// Opening C runtime files on systems whose file names are UTF-8 bytes.
+// Opening C runtime files on systems whose file names are UTF-8 bytes, and their sizes.
 #include "engine/base/yqcfile.h"
+
+#include <sys/stat.h>
 
 YqCFile yqOpenCFile(std::u16string_view name, bool write)
 {
@@ -15,4 +17,12 @@ YqCFile yqOpenCFile(std::u16string_view name, bool write)
             return nullptr;
     }
     return YqCFile(std::fopen(yqFileNameToUtf8(name).c_str(), write ? "wb" : "rb"));
+}
+
+int64_t yqCFileSize(std::FILE* file)
+{
+    struct stat info {};
+    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<int64_t>(info.st_size);
 }

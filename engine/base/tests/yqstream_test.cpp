@@ -240,6 +240,73 @@ TEST_F(YqStreamFile, AFileThatCannotBeOpenedFailsTheStream)
     EXPECT_FALSE(s.Error());
 }
 
+TEST_F(YqStreamFile, AReadFileKnowsWhatRemainsSoCountChecksHold)
+{
+    const std::u16string name = PathOf(u"rest.bin");
+    CYqStream s;
+    ASSERT_TRUE(s.OpenFile(name, true));
+    s.WriteI32(1000); // a count that claims more than the file holds
+    s.WriteU16(7);
+    EXPECT_EQ(s.Remaining(), 0u) << "a written file holds nothing to read";
+    ASSERT_EQ(s.Close(), 6u);
+
+    ASSERT_TRUE(s.OpenFile(name, false));
+    EXPECT_EQ(s.Remaining(), 6u);
+    const int32_t count = s.ReadI32();
+    EXPECT_EQ(s.Remaining(), 2u);
+    EXPECT_GT(static_cast<uint32_t>(count), s.Remaining()) << "a reader's check refuses the count";
+    Bytes tooMany(3, 0x5A);
+    EXPECT_FALSE(s.Read(tooMany.data(), tooMany.size()));
+    EXPECT_EQ(tooMany, Bytes(3, 0x5A)) << "a read past the end touches nothing";
+    EXPECT_TRUE(s.Error());
+    EXPECT_EQ(s.Remaining(), 2u);
+    s.Close();
+}
+
+TEST_F(YqStreamFile, WritesOfEverySizeArriveWholeAndInOrder)
+{
+    // Many small writes and some larger than the stream's block, in a random order: the file
+    // holds exactly the bytes written, as the byte count says.
+    std::mt19937 random(42);
+    for (int round = 0; round < 4; ++round) {
+        const std::u16string name = PathOf(u"blocks.bin");
+        Bytes expected;
+        CYqStream s;
+        ASSERT_TRUE(s.OpenFile(name, true));
+        for (int i = 0; i < 300; ++i) {
+            const size_t length = random() % 50 == 0 ? kStreamWriteBlock + random() % 3000 - 1500 : random() % 40;
+            Bytes piece(length);
+            for (uint8_t& b : piece)
+                b = static_cast<uint8_t>(random());
+            s.Write(piece.data(), piece.size());
+            expected.insert(expected.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(s.Close(), expected.size());
+        EXPECT_FALSE(s.Error());
+        ASSERT_TRUE(s.OpenFile(name, false));
+        Bytes back(expected.size());
+        ASSERT_TRUE(s.Read(back.data(), back.size()));
+        EXPECT_EQ(back, expected);
+        s.Close();
+    }
+}
+
+TEST_F(YqStreamFile, BytesTheSystemRefusesFailTheStreamWhenItCloses)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no device that refuses every write";
+    CYqStream s;
+    ASSERT_TRUE(s.OpenFile(u"/dev/full", true));
+    s.WriteU64(1);
+    s.Close();
+    EXPECT_TRUE(s.Error());
+
+    ASSERT_TRUE(s.OpenFile(u"/dev/full", true));
+    const Bytes large(kStreamWriteBlock * 2);
+    s.Write(large.data(), large.size());
+    EXPECT_TRUE(s.Error()) << "a block written at once fails at once";
+}
+
 TEST(YqStream, FileNamesBecomeUtf8)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -215,3 +216,35 @@ TEST_F(DbBlockFile, BrokenRecordsFailWithoutCrashing)
 }
 
 } // namespace
+
+TEST_F(DbBlockFile, ReadEntitiesGoInAnyOrderAndTheOthersStayWhole)
+{
+    // Read entities share the memory of their block's reading; freeing some of them, in any
+    // order, and reading the block again leaves the others as they were read.
+    ZvDbBlock* model = source.Blocks().FirstBlock();
+    constexpr int kCount = 500;
+    for (int i = 0; i < kCount; ++i)
+        AddTestEnt(*model, i, -i);
+    const Bytes bytes = Write({model});
+    ZvDbBlock* read = target.Blocks().FirstBlock();
+    ASSERT_TRUE(Read(bytes, {read}));
+    std::mt19937 random(3);
+    for (ZvDbEntity* e = read->FirstEntity(); e; e = e->NextEntity())
+        if (random() % 3 == 0)
+            e->SetDeleted(true);
+    read->Purge();
+    for (const ZvDbEntity* e = read->FirstEntity(); e; e = e->NextEntity()) {
+        const auto* t = static_cast<const CTestEnt*>(e);
+        EXPECT_EQ(t->at.x, -t->at.y);
+        EXPECT_EQ(source.Blocks().FirstBlock()->FindEntityById(t->id)->Extents().left, t->Extents().left);
+    }
+    // Reading again frees what is left of the first reading.
+    ASSERT_TRUE(Read(bytes, {read}));
+    EXPECT_EQ(read->Entities().Count(), static_cast<size_t>(kCount));
+    ZvDbDrawing other;
+    other.Blocks().AddModelSpace();
+    ZvDbBlock* again = other.Blocks().FirstBlock();
+    ASSERT_TRUE(Read(bytes, {again}));
+    other.Blocks().FirstBlock()->ClearEntities();
+    EXPECT_EQ(read->Entities().Count(), static_cast<size_t>(kCount)) << "each reading has memory of its own";
+}

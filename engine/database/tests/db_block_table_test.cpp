@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -244,3 +246,37 @@ TEST_F(DbBlockTable, WholeBlockMoveScaleAndRotateTouchLiveEntities)
 }
 
 } // namespace
+
+TEST_F(DbBlockTable, FindingAnEntityByIdentifierAgreesWithASearchOfTheList)
+{
+    // Entities are added, erased and purged, and identifiers rewritten as a file reader does, in
+    // random order; every lookup answers what a search of the list from its start finds.
+    const auto search = [](const ZvDbBlock& block, uint64_t id) -> ZvDbEntity* {
+        for (ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
+            if (e->id == id)
+                return e;
+        return nullptr;
+    };
+    std::mt19937 random(7);
+    std::vector<uint64_t> asked;
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned what = random() % 10;
+        if (what < 4) {
+            asked.push_back(AddTestEnt(*model, 0, 0)->id);
+        } else if (what == 4 && model->FirstEntity()) {
+            ZvDbEntity* e = model->FirstEntity();
+            for (unsigned n = random() % 20; n > 0 && e->NextEntity(); --n)
+                e = e->NextEntity();
+            e->SetDeleted(true);
+            if (random() % 4 == 0)
+                model->Purge();
+        } else if (what == 5) {
+            // A read entity takes its identifier from the file, and two may share one: the first
+            // in the list is found.
+            AddTestEnt(*model, 0, 0)->id = random() % 64 + 1;
+        } else if (!asked.empty()) {
+            const uint64_t id = random() % 3 == 0 ? random() % 64 + 1 : asked[random() % asked.size()];
+            ASSERT_EQ(model->FindEntityById(id), search(*model, id)) << "step " << step << " id " << id;
+        }
+    }
+}

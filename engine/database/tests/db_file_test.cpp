@@ -4,6 +4,7 @@
 #include "engine/base/progressbox.h"
 #include "engine/database/db_custom.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_file_parts.h"
 #include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,113 @@ TEST_F(DbFile, TruncatedFilesFailAndLeaveTheDrawingAsItWas)
         EXPECT_TRUE(kept.modified);
         ASSERT_EQ(ToMemory(kept), before);
     }
+}
+
+// The byte ranges of a file's sections, each measured by writing it alone.
+struct Section {
+    const char* name;
+    size_t begin;
+    size_t end;
+};
+
+uint32_t Measured(void (*write)(CYqStream&, ZvDbDrawing&), ZvDbDrawing& drw)
+{
+    CYqStream counting;
+    EXPECT_TRUE(counting.OpenMemory(1, nullptr));
+    write(counting, drw);
+    return counting.Close();
+}
+
+std::vector<Section> SectionsOf(ZvDbDrawing& drw, size_t fileSize)
+{
+    const size_t header = Measured([](CYqStream& s, ZvDbDrawing& d) { dbWriteZvdHeader(s, d); }, drw);
+    const size_t tables = Measured([](CYqStream& s, ZvDbDrawing& d) { dbWriteZvdTables(s, d); }, drw);
+    const size_t plan = Measured([](CYqStream& s, ZvDbDrawing& d) { ndlSavePlan(s, d); }, drw);
+    const size_t fixed = Measured(
+        [](CYqStream& s, ZvDbDrawing&) {
+            DbFixedSection record;
+            ZvDbDrawing::WriteFixedSection(s, record);
+        },
+        drw);
+    const size_t layout = drw.VisibleBlock() ? 24 : 8;
+    std::vector<Section> sections;
+    size_t at = 0;
+    const auto add = [&](const char* name, size_t length) {
+        sections.push_back({name, at, at + length});
+        at += length;
+    };
+    add("signature", kZvdSignatureBytes);
+    add("preview", 4);
+    add("header", header);
+    add("tables", tables);
+    add("blocks", fileSize - at - layout - 4 - fixed - plan);
+    add("current layout", layout);
+    add("reserved word", 4);
+    add("fixed section", fixed);
+    add("needle plan", plan);
+    EXPECT_EQ(at, fileSize);
+    return sections;
+}
+
+TEST_F(DbFile, FileThatFailsInAnySectionLeavesTheDrawingAsItWas)
+{
+    ZvDbDrawing source;
+    Fill(source);
+    const Bytes bytes = ToMemory(source);
+
+    ZvDbDrawing kept;
+    kept.InitNew();
+    ASSERT_NE(kept.Layers().AddLayer(u"Kept"), nullptr);
+    AddTestEnt(*kept.Blocks().FirstBlock(), 5.0, 5.0);
+    kept.SetDescription(u"the drawing that stays");
+    kept.grid.SetStepX(7.0);
+    kept.SetFileName(u"kept.zvd");
+    kept.modified = true;
+    const Bytes before = ToMemory(kept);
+
+    const auto expectKept = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::u16string message;
+        EXPECT_FALSE(kept.Load(Path("broken.zvd"), message, nullptr));
+        EXPECT_EQ(kept.FileName(), u"kept.zvd");
+        EXPECT_TRUE(kept.modified);
+        EXPECT_EQ(kept.grid.owner, &kept);
+        EXPECT_EQ(ToMemory(kept), before);
+    };
+    // The file ends inside each section, at its first byte, in its middle and before its last.
+    for (const Section& section : SectionsOf(source, bytes.size())) {
+        ASSERT_LT(section.begin, section.end) << section.name;
+        for (const size_t cut : {section.begin, (section.begin + section.end) / 2, section.end - 1}) {
+            WriteFile(folder / "broken.zvd", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+            expectKept(section.name);
+        }
+    }
+    // A whole file whose last section, read by another subsystem, fails: nothing read before it
+    // reaches the drawing either.
+    WriteFile(folder / "broken.zvd", bytes);
+    const DbNeedlePlanIo previous = dbSetNeedlePlanIo({.load = [](CYqStream& stream, ZvDbDrawing&) {
+        stream.SetError();
+        return false;
+    }});
+    expectKept("needle plan refused");
+    dbSetNeedlePlanIo(previous);
+
+    // The same file loads, and the drawing then holds the file's content and nothing of its own.
+    std::u16string message;
+    ASSERT_TRUE(kept.Load(Path("broken.zvd"), message, nullptr));
+    EXPECT_EQ(ToMemory(kept), bytes);
+    EXPECT_EQ(kept.Layers().FindByName(u"Kept"), nullptr);
+    for (const ZvDbBlock* b = kept.Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        EXPECT_EQ(&b->Drawing(), &kept);
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            EXPECT_EQ(e->GetDrawing(), &kept);
+    }
+    for (const ZvDbTableRecord* r = kept.Layers().FirstRecord(); r; r = r->NextRecord())
+        EXPECT_EQ(&r->Drawing(), &kept);
+    EXPECT_EQ(kept.grid.owner, &kept);
+    EXPECT_EQ(kept.osnap.owner, &kept);
+    EXPECT_EQ(kept.ptrack.owner, &kept);
+    EXPECT_EQ(kept.limits.owner, &kept);
 }
 
 TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
