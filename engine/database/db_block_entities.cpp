@@ -62,16 +62,24 @@ ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const
 {
     // A freed entity marks the index to be built again through the freeing hook, so every entity
     // it names is alive; one whose identifier changed since, or that left the block, does the same.
+    // An identifier the index does not hold may belong to an entity whose identifier was set after
+    // the index was built, so a miss looks again in a fresh index before it answers none.
+    bool rebuilt = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (idIndexStale) {
             idIndex.clear();
             for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
                 idIndex.try_emplace(e->id, e);
             idIndexStale = false;
+            rebuilt = true;
         }
         const auto found = idIndex.find(entityId);
-        if (found == idIndex.end())
-            return nullptr;
+        if (found == idIndex.end()) {
+            if (rebuilt)
+                return nullptr;
+            idIndexStale = true;
+            continue;
+        }
         ZvDbEntity* e = found->second;
         if (e->id == entityId && entities.Contains(e))
             return e;

@@ -274,6 +274,13 @@ TEST_F(DbBlockTable, FindingAnEntityByIdentifierAgreesWithASearchOfTheList)
             // A read entity takes its identifier from the file, and two may share one: the first
             // in the list is found.
             AddTestEnt(*model, 0, 0)->id = random() % 64 + 1;
+        } else if (what == 6 && model->FirstEntity()) {
+            // An entity already in the block takes a new identifier of its own.
+            ZvDbEntity* e = model->FirstEntity();
+            for (unsigned n = random() % 20; n > 0 && e->NextEntity(); --n)
+                e = e->NextEntity();
+            e->id = 1000000 + static_cast<uint64_t>(step);
+            asked.push_back(e->id);
         } else if (!asked.empty()) {
             const uint64_t id = random() % 3 == 0 ? random() % 64 + 1 : asked[random() % asked.size()];
             ASSERT_EQ(model->FindEntityById(id), search(*model, id)) << "step " << step << " id " << id;
