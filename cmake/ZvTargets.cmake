@@ -150,7 +150,7 @@ endfunction()
 # is its own ctest entry; under Wine, where every entry starts Wine once, the program is one entry,
 # or one per shard (GoogleTest's GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD
 # files or SHARDS says so.
-set(ZV_WINE_FILES_PER_SHARD 6 CACHE STRING "Test files per ctest entry of a test program under Wine")
+set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
