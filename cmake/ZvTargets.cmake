@@ -15,8 +15,14 @@ option(ZV_UNITY "Compile the sources of each library in batches" ON)
 set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
 # Each test program reads the test framework and the heaviest standard headers it uses from its
-# precompiled header.
-option(ZV_TEST_PCH "Precompile the test framework's headers for the test programs" ON)
+# precompiled header. Not in the Windows build: there mingw's g++ at -O2 reports the standard
+# library's own code from a precompiled header as ours (false -Warray-bounds in <string>).
+if(WIN32)
+  set(zv_pch_default OFF)
+else()
+  set(zv_pch_default ON)
+endif()
+option(ZV_TEST_PCH "Precompile the test framework's headers for the test programs" ${zv_pch_default})
 set(ZV_TEST_PCH_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint>
     <filesystem> <functional> <memory> <string> <string_view> <vector>)
 
