@@ -6,6 +6,26 @@ if(ZV_WERROR)
   list(APPEND ZV_WARNINGS -Werror)
 endif()
 
+# Libraries compile their sources in batches (CMake's unity build): the standard headers are read
+# once per batch instead of once per file, so helpers in anonymous namespaces need names of their
+# own within a library. A source that cannot share a batch is marked with the source property
+# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file and read the test framework
+# from a precompiled header instead.
+option(ZV_UNITY "Compile the sources of each library in batches" ON)
+set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
+
+# Each test program reads the test framework and the heaviest standard headers it uses from its
+# precompiled header. Not in the Windows build: there mingw's g++ at -O2 reports the standard
+# library's own code from a precompiled header as ours (false -Warray-bounds in <string>).
+if(WIN32)
+  set(zv_pch_default OFF)
+else()
+  set(zv_pch_default ON)
+endif()
+option(ZV_TEST_PCH "Precompile the test framework's headers for the test programs" ${zv_pch_default})
+set(ZV_TEST_PCH_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint>
+    <filesystem> <functional> <memory> <string> <string_view> <vector>)
+
 if(WIN32)
   # Every deliverable and test program carries the mingw runtime inside it.
   set(ZV_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
@@ -23,6 +43,13 @@ function(zv_sources out dir)
     list(APPEND srcs ${nsrcs})
   endif()
   set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# zv_batch_sources(<target>): the target compiles in unity batches when ZV_UNITY is on.
+function(zv_batch_sources target)
+  if(ZV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
+  endif()
 endfunction()
 
 function(zv_project_options target)
@@ -121,13 +148,17 @@ function(zv_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   zv_use_layer(${name} "${folder}")
   zv_project_options(${name})
+  zv_batch_sources(${name})
 endfunction()
 
-# zv_add_test_program(<name> DIR <folder> LIBS ...): every *.cpp of the folder becomes one test
-# program, which sees what the library of the calling CMakeLists sees. Natively each test is its own ctest entry; under Wine the program is one entry, so that
-# Wine starts once per program.
+# zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>]): every *.cpp of the folder becomes
+# one test program, which sees what the library of the calling CMakeLists sees. Natively each test
+# is its own ctest entry; under Wine, where every entry starts Wine once, the program is one entry,
+# or one per shard (GoogleTest's GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD
+# files or SHARDS says so.
+set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   if(NOT srcs)
     return()
@@ -139,9 +170,29 @@ function(zv_add_test_program name)
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
   target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${ARG_DIR}/data")
   zv_project_options(${name})
+  if(ZV_TEST_PCH)
+    target_precompile_headers(${name} PRIVATE ${ZV_TEST_PCH_HEADERS})
+  endif()
   if(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+    # A program of many test files runs as several shards that ctest starts side by side.
+    list(LENGTH srcs files)
+    set(shards 1)
+    if(ARG_SHARDS)
+      set(shards ${ARG_SHARDS})
+    elseif(files GREATER ZV_WINE_FILES_PER_SHARD)
+      math(EXPR shards "(${files} + ${ZV_WINE_FILES_PER_SHARD} - 1) / ${ZV_WINE_FILES_PER_SHARD}")
+    endif()
+    if(shards LESS_EQUAL 1)
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+    else()
+      foreach(shard RANGE 1 ${shards})
+        math(EXPR index "${shard} - 1")
+        add_test(NAME ${name}_${shard}of${shards} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}_${shard}of${shards} PROPERTIES TIMEOUT 1200
+                             ENVIRONMENT "GTEST_SHARD_INDEX=${index};GTEST_TOTAL_SHARDS=${shards}")
+      endforeach()
+    endif()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   endif()

@@ -18,7 +18,7 @@ constexpr int32_t kOpenCellEndGap = 2;
 // A face font's text must leave this much of the bar below its top, else it starts at 0.
 constexpr int32_t kTextRoom = 5;
 
-int32_t ClampToInt32(int64_t value)
+int32_t ClampToPixel(int64_t value)
 {
     return static_cast<int32_t>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -134,14 +134,14 @@ StatusBarPaintPlan CYqStatusBar::Plan() const
     for (const CStbText* cell = FirstCell(); cell; cell = cell->NextCell()) {
         const int64_t x = cell->X();
         if (cell->Width() != 0) {
-            const int32_t at = ClampToInt32(x + cell->Width());
+            const int32_t at = ClampToPixel(x + cell->Width());
             plan.separators.push_back({{at, kFrameEdge}, {at, bottom}});
         }
         const int64_t w = cell->Width() != 0 ? cell->Width() : static_cast<int64_t>(width) - x - kOpenCellEndGap;
         StatusBarCellPaint paint;
-        paint.clip = {ClampToInt32(x), kCellTop, ClampToInt32(std::max(x, x + w - kCellRightGap)),
+        paint.clip = {ClampToPixel(x), kCellTop, ClampToPixel(std::max(x, x + w - kCellRightGap)),
                       height - kCellBottomFromEnd};
-        paint.origin = {ClampToInt32(x + kStatusBarTextIndent), top};
+        paint.origin = {ClampToPixel(x + kStatusBarTextIndent), top};
         paint.text = cell->Text();
         plan.cells.push_back(paint);
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kLf = 0x0A;
+constexpr int kLineFeed = 0x0A;
 
 char16_t FoldAscii(char16_t c)
 {
@@ -39,7 +39,7 @@ bool ReadLine(YqTextIn& in, std::string& line, bool& tooLong)
     int b = in.GetByte();
     if (b == YqTextIn::kEnd)
         return false;
-    for (; b != YqTextIn::kEnd && b != kLf; b = in.GetByte()) {
+    for (; b != YqTextIn::kEnd && b != kLineFeed; b = in.GetByte()) {
         if (line.size() < kCfgLineBytes)
             line += static_cast<char>(b);
         else

@@ -52,7 +52,7 @@ std::string_view UpToZero(std::string_view text)
     return text.substr(0, std::min(text.size(), text.find('\0')));
 }
 
-uint8_t Byte(char c)
+uint8_t AsByte(char c)
 {
     return static_cast<uint8_t>(c);
 }
@@ -61,7 +61,7 @@ size_t SingleByte(std::string_view text, const SingleByteTable& table, std::span
 {
     Writer out(dest);
     for (const char c : text)
-        if (!out.Put(Byte(c) < 0x80 ? Byte(c) : table.chars[Byte(c) - 0x80]))
+        if (!out.Put(AsByte(c) < 0x80 ? AsByte(c) : table.chars[AsByte(c) - 0x80]))
             break;
     return out.Finish();
 }
@@ -70,7 +70,7 @@ size_t HebrewKeys(std::string_view text, std::span<char16_t> dest)
 {
     Writer out(dest);
     for (const char c : text) {
-        char16_t u = Byte(c);
+        char16_t u = AsByte(c);
         for (const auto& [key, letter] : kHebrewKeys)
             if (key == c)
                 u = letter;
@@ -140,7 +140,7 @@ size_t DoubleByte(std::string_view text, size_t index, std::span<char16_t> dest)
     if (words.empty())
         return out.Finish();
     for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t b = Byte(text[i]);
+        const uint8_t b = AsByte(text[i]);
         if (b < 0x80) {
             if (!out.Put(b))
                 break;
@@ -156,7 +156,7 @@ size_t DoubleByte(std::string_view text, size_t index, std::span<char16_t> dest)
             continue; // neither a single byte nor a lead byte: dropped
         if (i + 1 >= text.size())
             break;
-        const uint8_t trail = Byte(text[++i]);
+        const uint8_t trail = AsByte(text[++i]);
         const uint8_t lo = static_cast<uint8_t>(words[kDbcsRangeAt + b] & 0xFF);
         const uint8_t hi = static_cast<uint8_t>(words[kDbcsRangeAt + b] >> 8);
         uint16_t value = 0;

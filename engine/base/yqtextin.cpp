@@ -8,7 +8,7 @@ constexpr int kCr = 0x0D;
 constexpr int kLf = 0x0A;
 constexpr int kEndOfText = 0x1A;
 
-bool IsContinuation(unsigned char b)
+bool IsTrailByte(unsigned char b)
 {
     return (b & 0xC0) == 0x80;
 }
@@ -150,7 +150,7 @@ char32_t yqUtf8Step(const unsigned char* p, size_t n, size_t& used)
     if (n < length || p[1] < low || p[1] > high)
         return b0;
     for (size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(p[i]))
+        if (!IsTrailByte(p[i]))
             return b0;
         c = (c << 6) | (p[i] & 0x3F);
     }

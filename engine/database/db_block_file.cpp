@@ -15,7 +15,7 @@ inline constexpr int32_t kOldViewLastVersion = 53;
 inline constexpr int32_t kOldViewReals = 6;
 inline constexpr int32_t kViewVersion = 100;
 inline constexpr int32_t kPageVersion = 100;
-inline constexpr int32_t kMarkersVersion = 125;
+inline constexpr int32_t kBlockMarkersVersion = 125;
 inline constexpr int32_t kPlacementVersion = 127;
 
 CGeRect Ordered(CGeRect r)
@@ -45,7 +45,7 @@ CGeRect ReadRect(CYqStream& stream)
     return r;
 }
 
-bool RectIsZero(const CGeRect& r)
+bool IsUnsetRect(const CGeRect& r)
 {
     return r.left == 0.0 && r.bottom == 0.0 && r.right == 0.0 && r.top == 0.0;
 }
@@ -123,7 +123,7 @@ bool ZvDbBlock::Load(CYqStream& stream)
         return false;
 
     // TODO: markers are read once they exist; until then a block that carries some cannot be read.
-    if (version >= kMarkersVersion) {
+    if (version >= kBlockMarkersVersion) {
         const int32_t markers = stream.ReadI32();
         if (markers != 0)
             stream.SetError();
@@ -173,6 +173,6 @@ void ZvDbBlock::ReadPage(CYqStream& stream)
     if (stream.FileVersion() >= kPageVersion && !page->Load(stream))
         return;
     extents = page->GetPaperRect();
-    if (RectIsZero(view))
+    if (IsUnsetRect(view))
         view = extents;
 }

@@ -88,7 +88,7 @@ bool ReadRecords(CYqStream& stream, ZvDbSymbolTable& table, bool stepProgress)
     return true;
 }
 
-uint64_t ReadId(CYqStream& stream)
+uint64_t ReadTableId(CYqStream& stream)
 {
     uint64_t id = 0;
     stream.ReadId64(id);
@@ -97,7 +97,7 @@ uint64_t ReadId(CYqStream& stream)
 
 bool ReadCurrent(CYqStream& stream, ZvDbSymbolTable& table)
 {
-    const uint64_t id = ReadId(stream);
+    const uint64_t id = ReadTableId(stream);
     if (stream.Error())
         return false;
     table.SetCurrentById(id);
@@ -130,7 +130,7 @@ void DropBrushFillings(ZvDbDrawing& drw)
 bool ReadFillingCurrent(CYqStream& stream, ZvDbDrawing& drw)
 {
     ZvDbFillingTable& table = drw.Fillings();
-    const uint64_t id = ReadId(stream);
+    const uint64_t id = ReadTableId(stream);
     if (stream.Error())
         return false;
     if (ZvDbTableRecord* r = table.FindById(id)) {

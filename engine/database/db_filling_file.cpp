@@ -20,7 +20,7 @@ void WriteZeros(CYqStream& stream, size_t count)
     stream.Write(zeros.data(), std::min(count, zeros.size()));
 }
 
-void Skip(CYqStream& stream, size_t count)
+void SkipBytes(CYqStream& stream, size_t count)
 {
     std::array<uint8_t, 16> ignored{};
     stream.Read(ignored.data(), std::min(count, ignored.size()));
@@ -46,10 +46,10 @@ bool ReadLine(CYqStream& stream, ZvFillLine& line)
     line.distance = stream.ReadDouble();
     line.angle = stream.ReadDouble();
     line.borderGap = stream.ReadDouble();
-    Skip(stream, kFamilyReservedMid);
+    SkipBytes(stream, kFamilyReservedMid);
     line.startOffset = stream.ReadDouble();
     line.endOffset = stream.ReadDouble();
-    Skip(stream, kFamilyReservedEnd);
+    SkipBytes(stream, kFamilyReservedEnd);
     const auto atLeastZero = [](double v) { return std::isfinite(v) && v >= 0.0; };
     const bool sound = std::isfinite(line.distance) && line.distance > 0.0 && std::isfinite(line.angle) &&
                        atLeastZero(line.borderGap) && atLeastZero(line.startOffset) && atLeastZero(line.endOffset);
@@ -58,7 +58,7 @@ bool ReadLine(CYqStream& stream, ZvFillLine& line)
     return !stream.Error();
 }
 
-ApiValueRegisters& Registers()
+ApiValueRegisters& FillingRegisters()
 {
     return apiState().apiValueRegisters;
 }
@@ -95,7 +95,7 @@ bool ZvDbFilling::Load(CYqStream& stream)
         for (int32_t i = 0; i < count && !stream.Error(); ++i)
             ReadLine(stream, lines[static_cast<size_t>(i)]);
         relativeAngle = stream.ReadU8() != 0;
-        Skip(stream, kLinesReservedEnd);
+        SkipBytes(stream, kLinesReservedEnd);
     }
     return !stream.Error();
 }
@@ -104,7 +104,7 @@ bool ZvDbFilling::GetProp(int32_t propId)
 {
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = FillingRegisters();
     switch (propId) {
     case kFillPropNone:
         regs.boolean = fillKind == kFillNone;

@@ -8,26 +8,26 @@
 #include <string>
 
 namespace {
-ApiValueRegisters& Registers()
+ApiValueRegisters& LayerRegisters()
 {
     return apiState().apiValueRegisters;
 }
 
-bool IsIntType(int32_t valueType)
+bool IsIntValueType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
 
 void GetBool(bool value)
 {
-    Registers().boolean = value;
-    Registers().integer = value ? 1 : 0;
+    LayerRegisters().boolean = value;
+    LayerRegisters().integer = value ? 1 : 0;
 }
 } // namespace
 
 bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = LayerRegisters();
     switch (form) {
     case 0: {
         std::u16string text;
@@ -47,7 +47,7 @@ bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
 
 bool ZvDbLayer::PutColorProp(int32_t form, int32_t valueType, bool fill)
 {
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = LayerRegisters();
     uint32_t value = fill ? fillColor : color;
     switch (form) {
     case 0:
@@ -55,14 +55,14 @@ bool ZvDbLayer::PutColorProp(int32_t form, int32_t valueType, bool fill)
             return false;
         break;
     case 1:
-        if (!IsIntType(valueType))
+        if (!IsIntValueType(valueType))
             return false;
         // 256 (by layer) is refused by the setter below; other numbers without colour leave
         // the value as it was. Either way the put succeeds.
         dbColorFromIndex(regs.integer, value);
         break;
     default:
-        if (!IsIntType(valueType))
+        if (!IsIntValueType(valueType))
             return false;
         value = static_cast<uint32_t>(regs.integer) & kDbColorRgbMask;
         break;
@@ -77,7 +77,7 @@ bool ZvDbLayer::GetProp(int32_t propId)
     // this layer; viewports come with their own entity.
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = LayerRegisters();
     switch (propId) {
     case kLayerPropColor:
     case kLayerPropColorIndex:
@@ -133,7 +133,7 @@ bool ZvDbLayer::PutProp(int32_t propId, int32_t valueType)
     }
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = LayerRegisters();
     const bool on = regs.integer != 0;
     switch (propId) {
     case kLayerPropColor:
@@ -155,7 +155,7 @@ bool ZvDbLayer::PutProp(int32_t propId, int32_t valueType)
     default:
         break;
     }
-    if (!IsIntType(valueType))
+    if (!IsIntValueType(valueType))
         return false;
     switch (propId) {
     case kLayerPropLineweight:

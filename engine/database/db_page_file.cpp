@@ -15,7 +15,7 @@ uint16_t ClampU16(int32_t value)
     return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, UINT16_MAX));
 }
 
-void WriteRect(CYqStream& stream, const CGeRect& rect)
+void WritePageRect(CYqStream& stream, const CGeRect& rect)
 {
     stream.WriteDouble(rect.left);
     stream.WriteDouble(rect.bottom);
@@ -65,7 +65,7 @@ void ZvDbPage::Save(CYqStream& stream) const
     stream.WriteDouble(originX);
     stream.WriteDouble(originY);
     stream.WriteU8(static_cast<uint8_t>(p.area));
-    WriteRect(stream, p.rect);
+    WritePageRect(stream, p.rect);
     stream.WriteDouble(p.offsetX);
     stream.WriteDouble(p.offsetY);
     stream.WriteDouble(p.scale);

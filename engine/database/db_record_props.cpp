@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace {
-ApiValueRegisters& Registers()
+ApiValueRegisters& RecordRegisters()
 {
     return apiState().apiValueRegisters;
 }
@@ -43,7 +43,7 @@ bool ZvDbTableRecord::PutProp(int32_t propId, int32_t valueType)
 
 bool ZvDbTableRecord::GetCommonProp(int32_t propId) const
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = RecordRegisters();
     switch (propId) {
     case kRecPropId:
         apiSetResultText(yqId64ToHex(id));
@@ -107,7 +107,7 @@ bool ZvDbTableRecord::GetCommonProp(int32_t propId) const
 
 bool ZvDbTableRecord::PutCommonProp(int32_t propId, int32_t valueType)
 {
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = RecordRegisters();
     const bool isInt = valueType == kApiTypeInt || valueType == kApiTypeBool;
     switch (propId) {
     case kRecPropId:

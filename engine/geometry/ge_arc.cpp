@@ -11,16 +11,6 @@
 
 namespace {
 
-double Dist(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b)
-{
-    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-}
-
 // The difference of two directions in [0, 2 pi) brought into [0, 2 pi).
 double Positive(double angle)
 {
@@ -30,7 +20,7 @@ double Positive(double angle)
 // The perpendicular bisector of a and b as a segment through their midpoint.
 CGeLine Bisector(const CGePoint& a, const CGePoint& b)
 {
-    const CGePoint m = Midpoint(a, b);
+    const CGePoint m = geMidpoint(a, b);
     const double dx = a.x - m.x;
     const double dy = a.y - m.y;
     return {{m.x + dy, m.y - dx}, {m.x - dy, m.y + dx}};
@@ -72,7 +62,7 @@ bool CGeArc::Set3P(const CGePoint& s, const CGePoint& p, const CGePoint& e)
     const int met = geIntersectSegments(Bisector(s, p), Bisector(p, e), 0.0, 1.0, 0.0, 1.0, c);
     if (met != kGeMeetInside && met != kGeMeetOutside)
         return false;
-    const double r = Dist(c, s);
+    const double r = geDistance(c, s);
     if (!(r > 0.0))
         return false;
     const double start = geAngle(c, s);
@@ -90,7 +80,7 @@ bool CGeArc::Set3P(const CGePoint& s, const CGePoint& p, const CGePoint& e)
 
 bool CGeArc::SetSDE(const CGePoint& s, double direction, const CGePoint& e)
 {
-    const double c = Dist(s, e);
+    const double c = geDistance(s, e);
     if (!(c > 0.0))
         return false;
     double a = geAngle(s, e);
@@ -129,21 +119,21 @@ bool CGeArc::SetSDAR(const CGePoint& s, double direction, double a, double r)
 
 bool CGeArc::SetSEB(const CGePoint& s, const CGePoint& e, double bulge)
 {
-    const double c = Dist(s, e);
+    const double c = geDistance(s, e);
     if (!(c > 0.0) || !(std::abs(bulge) > kGeArcMinBulge))
         return false;
-    CGePoint p = Midpoint(s, e);
+    CGePoint p = geMidpoint(s, e);
     geMovePolar(p, geAngle(s, e) - kGeHalfPi, bulge * c / 2.0);
     return Set3P(s, p, e);
 }
 
 bool CGeArc::SetSER(const CGePoint& s, const CGePoint& e, bool clockwise, bool larger, double r)
 {
-    const double h = Dist(s, e) / 2.0;
+    const double h = geDistance(s, e) / 2.0;
     if (!(h > 0.0))
         return false;
     const double rr = r >= h ? r : h;
-    const CGePoint m = Midpoint(s, e);
+    const CGePoint m = geMidpoint(s, e);
     CGePoint c = m;
     double travel = clockwise ? -kGePi : kGePi;
     if (!(h - kGeArcHalfCircleTol < rr && rr < h + kGeArcHalfCircleTol)) {
@@ -168,7 +158,7 @@ bool CGeArc::SetSER(const CGePoint& s, const CGePoint& e, bool clockwise, bool l
 
 bool CGeArc::SetSEL(const CGePoint& s, const CGePoint& e, bool clockwise, double length)
 {
-    const double c = Dist(s, e);
+    const double c = geDistance(s, e);
     if (!(c > 0.0 && c < length))
         return false;
     // The arcs tangent to a turning direction on a reference chord grow with the turn; the
@@ -207,10 +197,10 @@ bool CGeArc::SetSEA(const CGePoint& s, const CGePoint& e, double a)
 {
     if (a == 0.0 || !(std::abs(a) < kGeTwoPi))
         return false;
-    const CGePoint m = Midpoint(s, e);
+    const CGePoint m = geMidpoint(s, e);
     if (std::abs(a) == kGePi)
         return SetCSA(m, s, a);
-    const double offset = (Dist(s, e) / 2.0) / std::tan(std::abs(a) / 2.0);
+    const double offset = (geDistance(s, e) / 2.0) / std::tan(std::abs(a) / 2.0);
     CGePoint c = m;
     geMovePolar(c, geAngle(s, e) - kGeHalfPi, a > 0.0 ? -offset : offset);
     return SetCSA(c, s, a);
@@ -218,7 +208,7 @@ bool CGeArc::SetSEA(const CGePoint& s, const CGePoint& e, double a)
 
 bool CGeArc::SetCSE(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise)
 {
-    const double r = Dist(c, s);
+    const double r = geDistance(c, s);
     if (!(r > 0.0))
         return false;
     const double startDir = geAngle(c, s);
@@ -235,7 +225,7 @@ bool CGeArc::SetCSE(const CGePoint& c, const CGePoint& s, const CGePoint& e, boo
 
 bool CGeArc::SetCSA(const CGePoint& c, const CGePoint& s, double a)
 {
-    const double r = Dist(c, s);
+    const double r = geDistance(c, s);
     if (!(r > 0.0) || a == 0.0)
         return false;
     centre = c;
@@ -247,7 +237,7 @@ bool CGeArc::SetCSA(const CGePoint& c, const CGePoint& s, double a)
 
 bool CGeArc::SetCSL(const CGePoint& c, const CGePoint& s, bool flag, double chord)
 {
-    const double r = Dist(c, s);
+    const double r = geDistance(c, s);
     if (!(r > 0.0))
         return false;
     double b = std::abs(chord);
@@ -290,14 +280,14 @@ bool CGeArc::SetByChordPoint(const CGePoint& s, const CGePoint& e, const CGePoin
     const double x = geSignedDistToLine({s, e}, t);
     if (x == 0.0)
         return false;
-    CGePoint c = Midpoint(s, e);
+    CGePoint c = geMidpoint(s, e);
     geMovePolar(c, geAngle(s, e) - kGeHalfPi, x);
     return SetCSE(c, s, e, clockwise);
 }
 
 bool CGeArc::SetBySagitta(const CGePoint& s, const CGePoint& e, double h)
 {
-    const double c = Dist(s, e);
+    const double c = geDistance(s, e);
     if (!(c > 0.0))
         return false;
     return SetSEB(s, e, h / (c / 2.0));

@@ -15,11 +15,6 @@
 
 namespace {
 
-double Dist(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 void Include(CGeRect& rect, const CGePoint& p)
 {
     rect.left = std::min(rect.left, p.x);
@@ -127,7 +122,7 @@ double CGeArc::LengthTo(const CGePoint& p, CGePoint* point) const
 
 int CGeArc::TangentPoints(const CGePoint& p, std::span<CGePoint, 2> out) const
 {
-    const double d = Dist(p, centre);
+    const double d = geDistance(p, centre);
     if (d <= radius)
         return 0;
     const double f = kGeArcTangentShrink * radius;
@@ -151,17 +146,17 @@ bool CGeArc::InSweep(const CGePoint& p) const
 
 bool CGeArc::IsNear(const CGePoint& p, double d) const
 {
-    const double distance = Dist(p, centre);
+    const double distance = geDistance(p, centre);
     return InSweep(p) && radius - d <= distance && distance <= radius + d;
 }
 
 double CGeArc::SignedDistance(const CGePoint& p) const
 {
-    const double distance = Dist(p, centre);
+    const double distance = geDistance(p, centre);
     const double across = sweep >= 0.0 ? distance - radius : radius - distance;
     if (InSweep(p))
         return across;
-    const double nearer = std::min(Dist(p, GetStartPoint()), Dist(p, GetEndPoint()));
+    const double nearer = std::min(geDistance(p, GetStartPoint()), geDistance(p, GetEndPoint()));
     return across < 0.0 ? -nearer : nearer;
 }
 
@@ -228,7 +223,7 @@ bool CGeArc::CrossesRect(const CGeRect& rect, bool pick) const
     if (pick) {
         const CGePoint m{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};
         const double w = kGePickBoxReach * (rect.top - rect.bottom);
-        const double d = Dist(m, centre);
+        const double d = geDistance(m, centre);
         if (d - w < radius && radius < d + w && InSweep(m))
             return true;
         return sector && (geSegmentCrossesRect({centre, GetStartPoint()}, rect) ||
@@ -266,7 +261,7 @@ void CGeArc::Scale(const CGePoint& base, double fx, double fy)
     const CGePoint m = scaled(mid);
     const CGePoint e = scaled(GetEndPoint());
     const CGePoint c = scaled(centre);
-    radius = Dist(c, s);
+    radius = geDistance(c, s);
     startAngle = geAngle(c, s);
     centre = c;
     const CGePoint u = s - e;
@@ -306,7 +301,7 @@ bool CGeArc::Transform(const CGeXform* link)
     CGePoint s = GetStartPoint();
     geXformPoint(centre, link);
     geXformPoint(s, link);
-    radius = Dist(centre, s);
+    radius = geDistance(centre, s);
     startAngle = geAngle(centre, s);
     return true;
 }

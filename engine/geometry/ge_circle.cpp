@@ -14,15 +14,6 @@
 #include <array>
 #include <cmath>
 
-namespace {
-
-double Dist(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-} // namespace
-
 bool CGeCircle::Set3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3)
 {
     if (geCoincide(p3, p1) || geCoincide(p2, p3) || geCoincide(p2, p1))
@@ -35,7 +26,7 @@ bool CGeCircle::Set3P(const CGePoint& p1, const CGePoint& p2, const CGePoint& p3
     if (!geIntersectLines(a, b, kGeLineAInfinite | kGeLineBInfinite, c))
         return false;
     centre = c;
-    radius = Dist(p3, c);
+    radius = geDistance(p3, c);
     return true;
 }
 
@@ -44,13 +35,13 @@ bool CGeCircle::Set2P(const CGePoint& p1, const CGePoint& p2)
     if (geCoincide(p1, p2))
         return false;
     centre = {(p1.x + p2.x) / 2.0, (p1.y + p2.y) / 2.0};
-    radius = Dist(centre, p1);
+    radius = geDistance(centre, p1);
     return true;
 }
 
 bool CGeCircle::ContainsPoint(const CGePoint& p) const
 {
-    return Dist(p, centre) < radius;
+    return geDistance(p, centre) < radius;
 }
 
 bool CGeCircle::CrossesRect(const CGeRect& rect, bool pick) const
@@ -58,13 +49,13 @@ bool CGeCircle::CrossesRect(const CGeRect& rect, bool pick) const
     if (pick) {
         const CGePoint m{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};
         const double w = kGePickBoxReach * (rect.top - rect.bottom);
-        const double d = Dist(m, centre);
+        const double d = geDistance(m, centre);
         return d - w < radius && radius < d + w;
     }
     const std::array<CGePoint, 4> corners{
         {{rect.left, rect.bottom}, {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}}};
     const auto outside = std::count_if(corners.begin(), corners.end(),
-                                       [&](const CGePoint& p) { return Dist(p, centre) >= radius; });
+                                       [&](const CGePoint& p) { return geDistance(p, centre) >= radius; });
     if (outside > 0 && outside < 4)
         return true;
     std::array<CGePoint, kGeArcTableSteps / 2 + 1> points;
@@ -101,13 +92,13 @@ bool CGeCircle::Transform(const CGeXform* link)
     CGePoint rim{centre.x + radius, centre.y};
     geXformPoint(centre, link);
     geXformPoint(rim, link);
-    radius = Dist(centre, rim);
+    radius = geDistance(centre, rim);
     return true;
 }
 
 bool CGeCircle::TangentPoints(const CGePoint& p, CGePoint& first, CGePoint& second) const
 {
-    const double d = Dist(p, centre);
+    const double d = geDistance(p, centre);
     if (d <= radius)
         return false;
     const double t = std::sqrt(d * d - radius * radius);
@@ -123,7 +114,7 @@ bool CGeCircle::CommonTangents(const CGeCircle& other, std::span<CGePoint, 8> ou
     count = 0;
     const double r1 = radius;
     const double r2 = other.radius;
-    const double d = Dist(centre, other.centre);
+    const double d = geDistance(centre, other.centre);
     // Circles without a positive radius have no tangents; the cosines below would leave [-1, 1].
     if (!(r1 > 0.0 && r2 > 0.0) || !(std::max(r1, r2) < std::min(r1, r2) + d))
         return false;

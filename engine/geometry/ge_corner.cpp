@@ -14,16 +14,11 @@
 
 namespace {
 
-double Dist(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The corner P0, P1, P2: the directions of its legs, its turn u in [-pi, pi] (positive to the
 // left), tan and cos of h = |u| / 2 and its shorter leg.
 struct CCorner {
     CCorner(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2)
-        : in(geAngle(p0, p1)), out(geAngle(p1, p2)), shorterLeg(std::min(Dist(p0, p1), Dist(p1, p2)))
+        : in(geAngle(p0, p1)), out(geAngle(p1, p2)), shorterLeg(std::min(geDistance(p0, p1), geDistance(p1, p2)))
     {
         turn = out - in;
         if (turn < -kGePi)
@@ -95,7 +90,7 @@ bool FootOnCircle(const CGeCircle& circle, const CGePoint& centre, double r, CGe
 // false when it has no radius or too little sweep.
 bool TangentArc(const CGePoint& centre, const CGePoint& first, const CGePoint& second, CGeArc& arc)
 {
-    const double radius = Dist(centre, first);
+    const double radius = geDistance(centre, first);
     const double start = geAngle(centre, first);
     double sweep = geAngle(centre, second) - start;
     if (sweep < 0.0)
@@ -125,7 +120,7 @@ bool geFilletCorner(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2, 
     gePolarPoint(p1, corner.out, setback, out);
     const double sagitta = radius * (1.0 - corner.cosH);
     const double signedSagitta = corner.LeftTurn() ? sagitta : -sagitta;
-    const double halfChord = Dist(in, out) / 2.0;
+    const double halfChord = geDistance(in, out) / 2.0;
     if (!(halfChord > 0.0))
         return false;
     tangentIn = in;

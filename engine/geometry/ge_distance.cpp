@@ -12,11 +12,6 @@ double Dot(const CGePoint& a, const CGePoint& b)
     return a.x * b.x + a.y * b.y;
 }
 
-double Distance(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The parameter of p's foot along the segment; false for a segment without length.
 bool FootParam(const CGeLine& segment, const CGePoint& p, double& t)
 {
@@ -40,7 +35,7 @@ double geSignedDistToLine(const CGeLine& segment, const CGePoint& p)
     const CGePoint d = segment.end - segment.start;
     const double length = std::hypot(d.x, d.y);
     if (length == 0.0)
-        return Distance(p, segment.start);
+        return geDistance(p, segment.start);
     const CGePoint w = p - segment.start;
     return (w.x * d.y - w.y * d.x) / length;
 }
@@ -60,7 +55,7 @@ double geDistPointToLine(const CGeLine& segment, const CGePoint& p)
 {
     CGePoint foot;
     geFootOnSegmentLine(p, segment, &foot);
-    return Distance(p, foot);
+    return geDistance(p, foot);
 }
 
 int geFootOnSegmentLine(const CGePoint& p, const CGeLine& segment, CGePoint* foot)
@@ -90,7 +85,7 @@ double geDistPointToSegment(const CGeLine& segment, const CGePoint& p, CGePoint*
         n = t > 1.0 ? segment.end : PointAt(segment, t);
     if (nearest)
         *nearest = n;
-    return Distance(p, n);
+    return geDistance(p, n);
 }
 
 void geProjectPointOnLine(CGePoint* foot, const CGeLine& segment, const CGePoint& p, double* along, double* off)
@@ -107,5 +102,5 @@ void geProjectPointOnLine(CGePoint* foot, const CGeLine& segment, const CGePoint
         *along = length == 0.0 ? 0.0 : Dot(p - segment.start, d) / length;
     }
     if (off)
-        *off = Distance(p, f);
+        *off = geDistance(p, f);
 }

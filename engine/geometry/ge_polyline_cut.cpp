@@ -11,11 +11,6 @@
 
 namespace {
 
-double Distance(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The point at distance s between a at distance da and b at distance db.
 CGePoint Interpolate(const CGePoint& a, double da, const CGePoint& b, double db, double s)
 {
@@ -47,7 +42,7 @@ CGeVertex* CGePolyline::InsertAtDistance(double s)
     if (!closed)
         return nullptr;
     CGeVertex* first = FirstVertex();
-    const double total = v->distance + Distance(v->point, first->point);
+    const double total = v->distance + geDistance(v->point, first->point);
     first->distance = total;
     if (s == v->distance)
         return v;
@@ -172,7 +167,7 @@ int CGePolyline::SplitEqual(int n, CYqList& list) const
             break;
         const CGePoint& a = v->point;
         const CGePoint& b = next ? next->point : first->point;
-        const double length = Distance(a, b);
+        const double length = geDistance(a, b);
         bool cutAtEnd = false;
         while (length > 0.0 && cuts < n - 1) {
             const double target = (cuts + 1) * piece;

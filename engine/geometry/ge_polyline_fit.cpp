@@ -41,11 +41,6 @@ private:
     bool closed;
 };
 
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b)
-{
-    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-}
-
 void AppendPoint(CGePolyline& out, const CGePoint& p)
 {
     out.AddVertex(p, 0, 0.0, 0.0);
@@ -123,8 +118,8 @@ bool FitQuadPieces(const CGePolyline& source, CGePolyline& out, bool isClosed, i
         }
         const bool startOnPrevious = (readSharpFlags && previous == 0) || sharp(previous);
         const bool endOnNext = (readSharpFlags && next == last) || sharp(next);
-        const CGePoint s = startOnPrevious ? src.Point(previous) : Midpoint(src.Point(previous), src.Point(i));
-        const CGePoint e = endOnNext ? src.Point(next) : Midpoint(src.Point(i), src.Point(next));
+        const CGePoint s = startOnPrevious ? src.Point(previous) : geMidpoint(src.Point(previous), src.Point(i));
+        const CGePoint e = endOnNext ? src.Point(next) : geMidpoint(src.Point(i), src.Point(next));
         AppendQuadPiece(out, s, src.Point(i), e, steps, buffer);
     }
     return true;

@@ -14,11 +14,6 @@
 
 namespace {
 
-double Distance(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // The even-odd crossing rule, fed one edge at a time.
 class CEvenOdd {
 public:
@@ -78,7 +73,7 @@ void CGePolyline::CalcLengths()
     const CGeVertex* previous = nullptr;
     for (CGeVertex* v = FirstVertex(); v; v = v->NextVertex()) {
         if (previous)
-            sum += Distance(previous->point, v->point);
+            sum += geDistance(previous->point, v->point);
         v->distance = sum;
         previous = v;
     }
@@ -91,9 +86,9 @@ double CGePolyline::Length() const
         return 0.0;
     double sum = 0.0;
     for (const CGeVertex* v = first; v->NextVertex(); v = v->NextVertex())
-        sum += Distance(v->point, v->NextVertex()->point);
+        sum += geDistance(v->point, v->NextVertex()->point);
     if (closed)
-        sum += Distance(LastVertex()->point, first->point);
+        sum += geDistance(LastVertex()->point, first->point);
     return sum;
 }
 
@@ -125,7 +120,7 @@ void CGePolyline::Centroid(CGePoint& out) const
     for (const CGeVertex* v = first; v; v = v->NextVertex()) {
         const CGePoint& a = v->point;
         const CGePoint& b = v->NextVertex() ? v->NextVertex()->point : first->point;
-        const double length = Distance(a, b);
+        const double length = geDistance(a, b);
         sumLength += length;
         sumX += length * (a.x + b.x) / 2.0;
         sumY += length * (a.y + b.y) / 2.0;
@@ -173,9 +168,9 @@ double CGePolyline::NearestPoint(const CGePoint& p, CGePoint* nearest, double* a
             any = true;
             best = d;
             bestPoint = n;
-            bestAlong = before + Distance(segment.start, n);
+            bestAlong = before + geDistance(segment.start, n);
         }
-        before += Distance(segment.start, segment.end);
+        before += geDistance(segment.start, segment.end);
     }
     if (nearest)
         *nearest = bestPoint;
@@ -194,9 +189,9 @@ bool CGePolyline::PerpendicularFoot(const CGePoint& p, const CGePoint& r, CGePoi
         double u = 0.0;
         double h = 0.0;
         geProjectPointOnLine(&f, segment, p, &u, &h);
-        if (h <= kGeFootMinOffset || u + reach <= 0.0 || Distance(segment.start, segment.end) < u - reach)
+        if (h <= kGeFootMinOffset || u + reach <= 0.0 || geDistance(segment.start, segment.end) < u - reach)
             continue;
-        const double d = Distance(f, r);
+        const double d = geDistance(f, r);
         if (d < best) {
             best = d;
             foot = f;
@@ -221,7 +216,7 @@ double CGePolyline::SignedOffsetOf(const CGePoint& p) const
         CGePoint q;
         geRotatePointTo(p, a, -geAngle(a, b), q);
         const double x = q.x - a.x;
-        if (x < 0.0 || x > Distance(a, b))
+        if (x < 0.0 || x > geDistance(a, b))
             continue;
         const double offset = a.y - q.y; // positive on the right of travel
         if (std::abs(offset) < std::abs(best)) {

@@ -27,11 +27,6 @@ void ForEachPolygon(const CRegenBuffer& buffer, F&& f)
     }
 }
 
-double Distance(const CGePoint& a, const CGePoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 } // namespace
 
 void CRegenBuffer::Reverse()
@@ -88,9 +83,9 @@ double CRegenBuffer::Length()
     double length = 0.0;
     ForEachPolygon(*target, [&](std::span<const CGePoint> polygon, uint8_t flags) {
         for (size_t k = 1; k < polygon.size(); ++k)
-            length += Distance(polygon[k - 1], polygon[k]);
+            length += geDistance(polygon[k - 1], polygon[k]);
         if (polygon.size() > 1 && (flags & kRegenClosed))
-            length += Distance(polygon.back(), polygon.front());
+            length += geDistance(polygon.back(), polygon.front());
     });
     return length;
 }

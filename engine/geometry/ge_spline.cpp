@@ -10,11 +10,6 @@
 
 namespace {
 
-CGePoint Midpoint(const CGePoint& a, const CGePoint& b)
-{
-    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-}
-
 // The natural cubic spline over chord lengths through the points: the second derivatives at
 // every point for x and y, 0 at both ends.
 class CNaturalSpline {
@@ -162,8 +157,8 @@ bool geQuadSplinePoints(std::span<const CGePoint> controls, int n, std::span<CGe
         int index = position;
         for (int j = 1; j <= m - 2; ++j) {
             const auto u = static_cast<size_t>(j);
-            const CGePoint s = j == 1 ? controls[0] : Midpoint(controls[u - 1], controls[u]);
-            const CGePoint e = j == m - 2 ? controls[u + 1] : Midpoint(controls[u], controls[u + 1]);
+            const CGePoint s = j == 1 ? controls[0] : geMidpoint(controls[u - 1], controls[u]);
+            const CGePoint e = j == m - 2 ? controls[u + 1] : geMidpoint(controls[u], controls[u + 1]);
             if (!geQuadBezierPoints(s, controls[u], e, n, out, index))
                 return false;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,8 @@ inline CGePoint operator+(const CGePoint& a, const CGePoint& b) { return {a.x + 
 inline CGePoint operator-(const CGePoint& a, const CGePoint& b) { return {a.x - b.x, a.y - b.y}; }
 inline CGePoint operator*(double f, const CGePoint& p) { return {f * p.x, f * p.y}; }
 inline bool operator==(const CGePoint& a, const CGePoint& b) { return a.x == b.x && a.y == b.y; }
+inline double geDistance(const CGePoint& a, const CGePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline CGePoint geMidpoint(const CGePoint& a, const CGePoint& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
 // Extents. Normalised when left <= right and bottom <= top; all four 0 is the unset rectangle.
 // Where two points are expected, a rectangle stands for its left-bottom and right-top corners.
