@@ -5,6 +5,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_marker.h"
 
 #include <utility>
 
@@ -14,7 +15,6 @@ inline constexpr int32_t kOldViewLastVersion = 53;
 inline constexpr int32_t kOldViewReals = 6;
 inline constexpr int32_t kViewVersion = 100;
 inline constexpr int32_t kPageVersion = 100;
-inline constexpr int32_t kMarkersVersion = 125;
 inline constexpr int32_t kPlacementVersion = 127;
 
 CGeRect Ordered(CGeRect r)
@@ -70,9 +70,7 @@ bool ZvDbBlock::Save(CYqStream& stream) const
     }
     if (blockKind == kBlockPaperLayout && page)
         page->Save(stream);
-    // TODO: the markers join the count with their own record.
-    stream.WriteI32(0);
-    return !stream.Error();
+    return SaveMarkers(stream);
 }
 
 bool ZvDbBlock::Load(CYqStream& stream)
@@ -121,13 +119,9 @@ bool ZvDbBlock::Load(CYqStream& stream)
     if (stream.Error())
         return false;
 
-    // TODO: markers are read once they exist; until then a block that carries some cannot be read.
-    if (version >= kMarkersVersion) {
-        const int32_t markers = stream.ReadI32();
-        if (markers != 0)
-            stream.SetError();
-    }
-    return !stream.Error();
+    if (version >= kMarkersVersion)
+        return LoadMarkers(stream);
+    return true;
 }
 
 bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)

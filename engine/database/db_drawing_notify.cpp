@@ -311,7 +311,9 @@ void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
             placements.Delete(p);
         p = following;
     }
-    if (ZvDbBlock* block = entity.Block())
+    if (ZvDbBlock* block = entity.Block()) {
         block->Selection().DropEntity(entity);
-    // TODO: the markers of the block let go of the entity here when they join the block.
+        // A purged entity takes its markers with it.
+        block->DropEntityMarkers(entity);
+    }
 }
