@@ -16,13 +16,37 @@ void FillAidEvent(ZvEventPayload& p, const ZvDbDrawing* owner)
     if (!owner)
         p.window = 0;
 }
+// Marks the owner modified when the limits setter that holds it changed the record.
+class LimitsChange {
+public:
+    explicit LimitsChange(const ZvLimits& limits) : record(limits), rect(limits.rect), on(limits.on) {}
+    LimitsChange(const LimitsChange&) = delete;
+    LimitsChange& operator=(const LimitsChange&) = delete;
+    ~LimitsChange()
+    {
+        if (record.rect != rect || record.on != on)
+            dbAidChanged(record.owner);
+    }
+
+private:
+    const ZvLimits& record;
+    const std::array<double, 4> rect;
+    const bool on;
+};
 } // namespace
+
+void dbAidChanged(ZvDbDrawing* owner)
+{
+    if (owner)
+        owner->modified = true;
+}
 
 void ZvOsnap::SetMode(int32_t mode, bool on)
 {
     if (((modes & mode) != 0) == on)
         return;
     modes = on ? (modes | mode) : (modes & ~mode);
+    dbAidChanged(owner);
     FireChanged();
 }
 
@@ -43,6 +67,8 @@ bool ZvOsnap::IsActive() const
 void ZvOsnap::LoadDefaults()
 {
     const ZvOsnap& work = dbState().osnapWork;
+    if (modes != work.modes || running != work.running)
+        dbAidChanged(owner);
     modes = work.modes;
     oneShot = work.oneShot;
     running = work.running;
@@ -77,34 +103,38 @@ bool ZvGrid::SetStepX(double step)
     if (!(step > 0.0) || stepX == step)
         return false;
     stepX = step;
+    dbAidChanged(owner);
     FireChanged(kWndPropGridDx);
     return true;
 }
 
 bool ZvGrid::SetStepY(double step)
 {
-    if (step > 0.0 && stepY != step) {
-        stepY = step;
-        FireChanged(kWndPropGridDy);
-    }
+    if (!(step > 0.0) || stepY == step)
+        return false;
+    stepY = step;
+    dbAidChanged(owner);
+    FireChanged(kWndPropGridDy);
     return true;
 }
 
 bool ZvGrid::SetBoldX(int32_t n)
 {
-    if (n >= kGridBoldMin && n <= kGridBoldMax && n != boldX) {
-        boldX = n;
-        FireChanged(kWndPropGridBoldX);
-    }
+    if (n < kGridBoldMin || n > kGridBoldMax || n == boldX)
+        return false;
+    boldX = n;
+    dbAidChanged(owner);
+    FireChanged(kWndPropGridBoldX);
     return true;
 }
 
 bool ZvGrid::SetBoldY(int32_t n)
 {
-    if (n >= kGridBoldMin && n <= kGridBoldMax && n != boldY) {
-        boldY = n;
-        FireChanged(kWndPropGridBoldY);
-    }
+    if (n < kGridBoldMin || n > kGridBoldMax || n == boldY)
+        return false;
+    boldY = n;
+    dbAidChanged(owner);
+    FireChanged(kWndPropGridBoldY);
     return true;
 }
 
@@ -112,6 +142,7 @@ void ZvGrid::SetBaseX(double x)
 {
     if (baseX != x) {
         baseX = x;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridX0);
     }
 }
@@ -120,6 +151,7 @@ void ZvGrid::SetBaseY(double y)
 {
     if (baseY != y) {
         baseY = y;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridY0);
     }
 }
@@ -128,6 +160,7 @@ void ZvGrid::SetShown(bool on)
 {
     if (shown != on) {
         shown = on;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridShow);
     }
 }
@@ -136,6 +169,7 @@ void ZvGrid::SetSnap(bool on)
 {
     if (snap != on) {
         snap = on;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridSnap);
     }
 }
@@ -144,6 +178,7 @@ void ZvGrid::SetColor(uint32_t value)
 {
     if (color != value) {
         color = value;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridColor);
     }
 }
@@ -152,6 +187,7 @@ void ZvGrid::SetDotted(bool on)
 {
     if (dotted != on) {
         dotted = on;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridDotted);
     }
 }
@@ -160,6 +196,7 @@ void ZvGrid::SetColor2(uint32_t value)
 {
     if (color2 != value) {
         color2 = value;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridColor2);
     }
 }
@@ -168,6 +205,7 @@ void ZvGrid::SetDotted2(bool on)
 {
     if (dotted2 != on) {
         dotted2 = on;
+        dbAidChanged(owner);
         FireChanged(kWndPropGridDotted2);
     }
 }
@@ -202,6 +240,7 @@ void ZvGrid::FireChanged(int32_t propId) const
 
 void ZvLimits::SetRect(const std::array<double, 4>& limits)
 {
+    const LimitsChange change(*this);
     if (limits[2] - limits[0] > 0.0 && limits[3] - limits[1] > 0.0) {
         rect = limits;
         on = true;
@@ -215,6 +254,7 @@ void ZvLimits::SetRect(const std::array<double, 4>& limits)
 // number, or so far out that the size is lost to rounding) is refused.
 void ZvLimits::SetLeft(double x)
 {
+    const LimitsChange change(*this);
     if (x < rect[2]) {
         rect[0] = x;
         return;
@@ -228,6 +268,7 @@ void ZvLimits::SetLeft(double x)
 
 void ZvLimits::SetBottom(double y)
 {
+    const LimitsChange change(*this);
     if (y < rect[3]) {
         rect[1] = y;
         return;
@@ -241,6 +282,7 @@ void ZvLimits::SetBottom(double y)
 
 bool ZvLimits::SetRight(double x)
 {
+    const LimitsChange change(*this);
     if (!(x > rect[0]))
         return false;
     rect[2] = x;
@@ -249,6 +291,7 @@ bool ZvLimits::SetRight(double x)
 
 bool ZvLimits::SetTop(double y)
 {
+    const LimitsChange change(*this);
     if (!(y > rect[1]))
         return false;
     rect[3] = y;
@@ -258,6 +301,7 @@ bool ZvLimits::SetTop(double y)
 // A size so small beside the side that it is lost to rounding is refused like a size of 0.
 bool ZvLimits::SetWidth(double w)
 {
+    const LimitsChange change(*this);
     if (!(w > 0.0) || !(rect[0] + w > rect[0]))
         return false;
     rect[2] = rect[0] + w;
@@ -266,6 +310,7 @@ bool ZvLimits::SetWidth(double w)
 
 bool ZvLimits::SetHeight(double h)
 {
+    const LimitsChange change(*this);
     if (!(h > 0.0) || !(rect[1] + h > rect[1]))
         return false;
     rect[3] = rect[1] + h;

@@ -43,12 +43,18 @@ inline constexpr double kPtrackStepLow = 0.08626646259971647;
 inline constexpr double kPtrackStepHigh = 1.5717963267948964;
 inline constexpr int32_t kPtrackExtraMax = 50;
 inline constexpr int32_t kPtrackAnglesMax = 100;
+// A multiple of the step this close below the full turn is the full turn, that is 0 again.
+inline constexpr double kPtrackTurnTol = 1e-9;
 // Why ZvPtrack::AddAngle refused an angle.
 inline constexpr int32_t kPtrackAngleExists = 1;
 inline constexpr int32_t kPtrackAnglesFull = 2;
 
 inline constexpr uint32_t kLimitsColorModel = 0x202020;
 inline constexpr uint32_t kLimitsColorPaper = 0xDCDCDC;
+
+// Marks the drawing that holds an aid record modified (its file keeps the record); nothing for a
+// window's own record, whose owner is none.
+void dbAidChanged(ZvDbDrawing* owner);
 
 // Object snap. The running modes are a set of kOsnap* bits; a pending one-shot mode replaces them
 // for the next pick.
@@ -145,7 +151,7 @@ struct ZvPtrack {
     bool AddAngle(double angle, int32_t* reason = nullptr);
     // The extra angle at the index (from 0); false outside the list. The angle list is not rebuilt.
     bool RemoveAngle(int32_t index);
-    // The multiples of the step from 0 while below 2 pi, then with the extra angles on each extra
+    // Each multiple of the step from 0 once, below the full turn by more than rounding, then with the extra angles on each extra
     // angle that is no multiple, at most 100 angles in all, sorted ascending.
     void BuildAngleList();
     // The line becomes the current tracking line and is shown.
@@ -174,11 +180,12 @@ struct ZvGrid {
     uint32_t color2 = kGridColor2Default;
     bool dotted2 = false;
 
-    // A step is stored only when it differs and is above 0, then reported. SetStepX answers
-    // whether it was stored, SetStepY always true.
+    // A step is stored only when it differs and is above 0, then reported; the answer is whether
+    // it was stored.
     bool SetStepX(double step);
     bool SetStepY(double step);
-    // Stored only when it differs and lies in 5 to 100, then reported; always true.
+    // Stored only when it differs and lies in 5 to 100, then reported; the answer is whether it
+    // was stored.
     bool SetBoldX(int32_t n);
     bool SetBoldY(int32_t n);
     void SetBaseX(double x);

@@ -57,6 +57,7 @@ ZvDbBlock::~ZvDbBlock()
     // The entities go before the record's own data, as they may still look at their block; the
     // selection lets go of them first, in one pass rather than one freed entity at a time.
     selection.Clear();
+    markers.Clear();
     entities.Clear();
 }
 

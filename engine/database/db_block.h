@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <span>
 #include <string_view>
 
 class CYqStream;
 class ZvDbEntity;
+class ZvMarker;
 
 // Block flags in the record's flag word.
 inline constexpr uint32_t kBlockFlagCopied = 0x2;      // filled by the current import
@@ -159,8 +161,30 @@ public:
     // The window whose point or box pick runs on the block; 0 outside a pick. The pick event
     // reports it.
     ApiHandle pickingWindow = 0;
-    // TODO: the markers and the active viewports join the block with their own subsystems; each
-    // lets go of a freed entity in ZvDbDrawing::OnEntityFreed.
+    // Markers (db_block_markers.cpp). The list owns the block's markers (ZvMarker).
+    CYqList& Markers() { return markers; }
+    const CYqList& Markers() const { return markers; }
+    // A marker at the point of the entity's first display polyline nearest to the picked point;
+    // none when the entity yields no polyline.
+    ZvMarker* AddMarker(ZvDbEntity& entity, const CGePoint& picked);
+    // A marker at the distance; at the position when one is given, else at (0, 0) until the
+    // entity's next update.
+    ZvMarker* AddMarkerAt(ZvDbEntity& entity, double distance, const CGePoint* position = nullptr);
+    // With an entity: the positions of its markers at their distances along its first display
+    // polyline. With none: links each marker to the first entity (deleted ones too) whose id is
+    // the marker's.
+    void UpdateMarkers(const ZvDbEntity* entity);
+    // The first marker strictly inside the rectangle, in list order.
+    ZvMarker* FindMarkerInRect(const CGeRect& rect) const;
+    // Copies of the entity's markers in list order, at most 50 and at most out.size(); the count.
+    size_t GetEntityMarkers(const ZvDbEntity& entity, std::span<ZvMarker> out) const;
+    // Deletes the markers of an entity that is being freed.
+    void DropEntityMarkers(const ZvDbEntity& entity);
+    // The marker section: every marker whose entity is there and not deleted.
+    bool SaveMarkers(CYqStream& stream) const;
+    bool LoadMarkers(CYqStream& stream);
+    // TODO: the active viewports join the block with their own subsystem and let go of a freed
+    // entity in ZvDbDrawing::OnEntityFreed.
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
@@ -168,6 +192,8 @@ private:
 
     uint8_t blockKind;
     CGePoint basePoint;
+    // Before the entities, so that it outlives them.
+    CYqList markers;
     uint8_t units = kInsUnitUndefined;
     // Declared before the list, so that it outlives the entities freed with the block.
     mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;

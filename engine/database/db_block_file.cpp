@@ -6,6 +6,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_arena.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_marker.h"
 
 #include <utility>
 
@@ -15,7 +16,6 @@ inline constexpr int32_t kOldViewLastVersion = 53;
 inline constexpr int32_t kOldViewReals = 6;
 inline constexpr int32_t kViewVersion = 100;
 inline constexpr int32_t kPageVersion = 100;
-inline constexpr int32_t kBlockMarkersVersion = 125;
 inline constexpr int32_t kPlacementVersion = 127;
 
 CGeRect Ordered(CGeRect r)
@@ -71,9 +71,7 @@ bool ZvDbBlock::Save(CYqStream& stream) const
     }
     if (blockKind == kBlockPaperLayout && page)
         page->Save(stream);
-    // TODO: the markers join the count with their own record.
-    stream.WriteI32(0);
-    return !stream.Error();
+    return SaveMarkers(stream);
 }
 
 bool ZvDbBlock::Load(CYqStream& stream)
@@ -122,13 +120,9 @@ bool ZvDbBlock::Load(CYqStream& stream)
     if (stream.Error())
         return false;
 
-    // TODO: markers are read once they exist; until then a block that carries some cannot be read.
-    if (version >= kBlockMarkersVersion) {
-        const int32_t markers = stream.ReadI32();
-        if (markers != 0)
-            stream.SetError();
-    }
-    return !stream.Error();
+    if (version >= kMarkersVersion)
+        return LoadMarkers(stream);
+    return true;
 }
 
 bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)

@@ -314,6 +314,7 @@ void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
     if (ZvDbBlock* block = entity.Block()) {
         block->Selection().DropEntity(entity);
         block->DropFromIdIndex(entity);
+        // A purged entity takes its markers with it.
+        block->DropEntityMarkers(entity);
     }
-    // TODO: the markers of the block let go of the entity here when they join the block.
 }

@@ -219,10 +219,6 @@ void ZvDbDrawing::SyncLayoutViews(const CGeRect& rect)
     });
 }
 
-// TODO: removes the needle data of every entity of model space and resets the needle plan, once
-// entities carry needle data and the drawing its plan.
-void ZvDbDrawing::ClearNeedleData() {}
-
 bool dbPointAcceptsBlock(const ZvDbEntity& point, std::u16string_view blockName, ZvPlacementFit& fit)
 {
     const ZvXData* data = point.XData();

@@ -138,6 +138,25 @@ public:
     const ZvXData* XData() const { return xdata.get(); }
     ZvXData* XData() { return xdata.get(); }
 
+    // Needle data (db_entity_needle.cpp): a table of 10 bars x 100 needles of 12-byte items in the
+    // extended data of kind 10901, made from the drawing's needle plan.
+    // On builds the table (replacing other extended data), off frees it; nothing happens for a
+    // type that takes no needle data or a drawing whose plan has no bar.
+    void InitNeedleData(bool on);
+    // Extended data of kind 10901 that holds the whole table.
+    bool HasNeedleData() const;
+    // The plan has bars, the entity has needle data, a is below the bar count and b below the
+    // largest needle count of any bar.
+    bool IsNeedleIndexValid(int32_t a, int32_t b) const;
+    // False without needle data or outside the table; a needle the plan marks off reads 0.
+    bool GetNeedleState(int32_t a, int32_t b, uint8_t& state) const;
+    bool GetNeedleItem(int32_t a, int32_t b, std::span<uint8_t, 12> item) const;
+    bool SetNeedleState(int32_t a, int32_t b, uint8_t state);
+    bool SetNeedleItem(int32_t a, int32_t b, std::span<const uint8_t, 12> item);
+    // Every state becomes v; when v is not 1, item (a, b) is then set to 1 (when it lies in the
+    // table). Nothing happens without needle data.
+    void SetAllNeedleStates(uint8_t v, int32_t a, int32_t b);
+
     // State tests.
     bool IsDeleted() const { return (flags & kEntFlagDeleted) != 0; }
     bool IsImmortal() const { return (flags & kEntFlagImmortal) != 0; }

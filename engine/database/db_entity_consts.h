@@ -37,7 +37,13 @@ inline constexpr int32_t kFillTypeNone = 100;
 // Extended-data kinds of the engine itself; every other kind belongs to the host.
 inline constexpr uint16_t kXDataKindText = 10001;
 inline constexpr uint16_t kXDataKindOldRaw = 10002;
+inline constexpr uint16_t kXDataKindNeedle = 10901;
 inline constexpr uint16_t kXDataKindPointBlocks = 10902;
+// The needle table: 10 bars x 100 needles of 12-byte items (x float, y float, state byte, 3 zeros).
+inline constexpr int32_t kNeedleItemBytes = 12;
+inline constexpr int32_t kNeedleStateOffset = 8;
+inline constexpr int32_t kNeedleBarBytes = 100 * kNeedleItemBytes;
+inline constexpr int32_t kNeedleTableBytes = 10 * kNeedleBarBytes;
 inline constexpr uint16_t kXDataOldPointMark = 349; // first value of old point-entity data
 inline constexpr int32_t kXDataReservedBytes = 8;   // at least this many bytes are held
 

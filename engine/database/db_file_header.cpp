@@ -5,6 +5,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_marker.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ inline constexpr int32_t kSelectInsideVersion = 119;
 inline constexpr int32_t kExplodeSimpleVersion = 120;
 inline constexpr int32_t kExplodeTextVersion = 121;
 inline constexpr int32_t kMaxViewVersion = 122;
-inline constexpr int32_t kMarkersVersion = 125;
 inline constexpr int32_t kEmulatorVersion = 130;
 inline constexpr int32_t kBarcodeSolidVersion = 132;
 inline constexpr int32_t kBlockRefGripsVersion = 134;

@@ -257,6 +257,7 @@ bool ZvDbDrawing::AfterLoad()
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
         b->UpdateEntities();
+        b->UpdateMarkers(nullptr);
         if (b->IsOrdinary() && !table.CurrentBlock() && !b->IsDeleted())
             table.SetCurrent(b);
     }

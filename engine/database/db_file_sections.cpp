@@ -15,8 +15,6 @@ inline constexpr int32_t kFixedTailVersion = 135;
 inline constexpr int32_t kNeedleMinDistVersion = 147;
 inline constexpr int32_t kNeedleMirrorVersion = 138;
 inline constexpr int32_t kNeedleMarksVersion = 140;
-inline constexpr uint16_t kNeedleBarsMax = 10;
-inline constexpr uint16_t kNeedlesPerBarMax = 100;
 inline constexpr size_t kNeedleTextCapacity = 256;
 inline constexpr int32_t kFixedColour = 0x00FF00;
 } // namespace

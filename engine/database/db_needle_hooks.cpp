@@ -1,7 +1,10 @@
 // The needle hooks with their answers for a drawing that has no plan.
 #include "engine/database/db_needle_hooks.h"
 
+#include "engine/database/db_entity.h"
 #include "engine/database/db_state.h"
+
+#include <algorithm>
 
 DbNeedleHooks dbSetNeedleHooks(const DbNeedleHooks& hooks)
 {
@@ -25,11 +28,32 @@ std::u16string dbNeedlePlanFile(const ZvDbDrawing& drawing)
 bool dbEntityHasNeedleData(const ZvDbEntity& entity)
 {
     const DbNeedleHooks& hooks = dbState().needleHooks;
-    return hooks.entityHasData && hooks.entityHasData(entity);
+    return hooks.entityHasData ? hooks.entityHasData(entity) : entity.HasNeedleData();
 }
 
 bool dbSetEntityNeedleData(ZvDbEntity& entity, bool on)
 {
     const DbNeedleHooks& hooks = dbState().needleHooks;
-    return hooks.setEntityData && hooks.setEntityData(entity, on);
+    if (hooks.setEntityData)
+        return hooks.setEntityData(entity, on);
+    const bool had = entity.HasNeedleData();
+    entity.InitNeedleData(on);
+    return entity.HasNeedleData() != had;
+}
+
+bool dbReadNeedlePlan(const ZvDbDrawing& drawing, DbNeedlePlan& plan)
+{
+    plan.bars.clear();
+    const DbNeedleHooks& hooks = dbState().needleHooks;
+    if (!hooks.readPlan || !hooks.readPlan(drawing, plan)) {
+        plan.bars.clear();
+        return false;
+    }
+    if (plan.bars.size() > static_cast<size_t>(kNeedleBarsMax))
+        plan.bars.resize(static_cast<size_t>(kNeedleBarsMax));
+    for (DbPlanBar& bar : plan.bars) {
+        if (bar.needles.size() > static_cast<size_t>(kNeedlesPerBarMax))
+            bar.needles.resize(static_cast<size_t>(kNeedlesPerBarMax));
+    }
+    return true;
 }

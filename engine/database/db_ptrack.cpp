@@ -48,6 +48,8 @@ void ZvPtrack::SetOn(bool onNow)
 {
     const bool changed = on != onNow;
     on = onNow;
+    if (changed)
+        dbAidChanged(owner);
     if (!onNow) {
         previousHeld = false;
         previousStart = previousEnd = {};
@@ -60,6 +62,8 @@ bool ZvPtrack::SetStep(double angle)
 {
     if (!(angle > kPtrackStepLow && angle < kPtrackStepHigh))
         return false;
+    if (step != angle)
+        dbAidChanged(owner);
     step = angle;
     return true;
 }
@@ -68,6 +72,8 @@ void ZvPtrack::SetDistStep(double distance)
 {
     if (!(distance >= 0.0))
         return;
+    if (distStep != distance || (distance == 0.0 && distOn))
+        dbAidChanged(owner);
     distStep = distance;
     if (distance == 0.0)
         distOn = false;
@@ -90,6 +96,7 @@ bool ZvPtrack::AddAngle(double angle, int32_t* reason)
     extra[static_cast<size_t>(count)] = angle;
     extraCount = count + 1;
     SortAngles(std::span(extra).first(static_cast<size_t>(extraCount)));
+    dbAidChanged(owner);
     BuildAngleList();
     return true;
 }
@@ -101,14 +108,17 @@ bool ZvPtrack::RemoveAngle(int32_t index)
         return false;
     std::copy(extra.begin() + index + 1, extra.begin() + count, extra.begin() + index);
     extraCount = count - 1;
+    dbAidChanged(owner);
     return true;
 }
 
 void ZvPtrack::BuildAngleList()
 {
+    // Each multiple is the step times its number, not a running sum, and one that falls short of
+    // the full turn only by rounding is the full turn: a step that divides the turn gives 0 once.
     // The count bound also ends the walk for a step that was stored around the setter's check.
     int32_t count = 0;
-    for (double a = 0.0; a < kFullTurn && count < kPtrackAnglesMax; a += step)
+    for (double a = 0.0; a < kFullTurn - kPtrackTurnTol && count < kPtrackAnglesMax; a = step * count)
         angles[static_cast<size_t>(count++)] = a;
     const auto multiples = std::span(angles).first(static_cast<size_t>(count));
     if (extraOn) {

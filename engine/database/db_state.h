@@ -6,6 +6,7 @@
 // linetype element.
 #pragma once
 
+#include "engine/base/yqlist.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_factory.h"
@@ -72,6 +73,8 @@ struct DbState {
     DbFilePlugins filePlugins;
     // The needle plan and needle data as the drawing and entity property rows ask for them.
     DbNeedleHooks needleHooks;
+    // The marker types (ZvMarkType), in the order of the type file; empty when none was read.
+    CYqList markTypes;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its
     // dialog opens and takes the values back when it is confirmed (ZvGrid::LoadDefaults,
     // ZvOsnap::LoadDefaults).

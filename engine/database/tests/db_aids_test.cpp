@@ -31,9 +31,8 @@ std::vector<double> Extra(const ZvPtrack& t)
 std::vector<double> Multiples(double step, int count)
 {
     std::vector<double> v;
-    double a = 0.0;
-    for (int i = 0; i < count; ++i, a += step)
-        v.push_back(a);
+    for (int i = 0; i < count; ++i)
+        v.push_back(step * i);
     return v;
 }
 
@@ -392,13 +391,15 @@ TEST_F(DbAids, GridSettersCheckTheirValuesAndReportChanges)
     EXPECT_FALSE(g.SetStepX(0.0));
     EXPECT_FALSE(g.SetStepX(-2.0));
     EXPECT_FALSE(g.SetStepX(1.0)); // unchanged
-    EXPECT_TRUE(g.SetStepY(0.0));
-    EXPECT_TRUE(g.SetStepY(1.0));
+    // Each setter answers whether it stored the value.
+    EXPECT_FALSE(g.SetStepY(0.0));
+    EXPECT_FALSE(g.SetStepY(-2.0));
+    EXPECT_FALSE(g.SetStepY(1.0)); // unchanged
     EXPECT_EQ(g.stepX, 1.0);
     EXPECT_EQ(g.stepY, 1.0);
     for (const int32_t n : {4, 101, -5, 10}) {
-        EXPECT_TRUE(g.SetBoldX(n));
-        EXPECT_TRUE(g.SetBoldY(n));
+        EXPECT_FALSE(g.SetBoldX(n)) << n;
+        EXPECT_FALSE(g.SetBoldY(n)) << n;
     }
     EXPECT_EQ(g.boldX, 10);
     EXPECT_EQ(g.boldY, 10);
@@ -510,3 +511,70 @@ TEST_F(DbAids, LimitSidesKeepTheRectangleTheRightWayRound)
 }
 
 } // namespace
+
+TEST_F(DbAids, StepsThatDivideTheTurnGiveEachMultipleOnce)
+{
+    for (const double degrees : {5.0, 6.0, 10.0, 12.0, 15.0, 20.0, 30.0, 40.0, 45.0, 60.0, 72.0, 90.0}) {
+        ZvPtrack t;
+        ASSERT_TRUE(t.SetStep(degrees * kDegree)) << degrees;
+        t.BuildAngleList();
+        const std::vector<double> list = AngleList(t);
+        ASSERT_EQ(list.size(), static_cast<size_t>(std::lround(360.0 / degrees))) << degrees;
+        EXPECT_EQ(list.front(), 0.0);
+        EXPECT_LT(list.back(), 2.0 * kPi - degrees * kDegree / 2.0) << degrees;
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    }
+    // A step that does not divide the turn keeps its last multiple below the turn.
+    ZvPtrack t;
+    ASSERT_TRUE(t.SetStep(7.0 * kDegree));
+    t.BuildAngleList();
+    EXPECT_EQ(t.angleCount, 52); // 0 to 357 degrees
+}
+
+TEST_F(DbAids, ChangingTheDrawingsOwnRecordsMarksItModified)
+{
+    struct Change {
+        const char* what;
+        void (*apply)(ZvDbDrawing&);
+    };
+    const Change changes[] = {
+        {"grid step", [](ZvDbDrawing& d) { d.grid.SetStepX(2.0); }},
+        {"grid bold", [](ZvDbDrawing& d) { d.grid.SetBoldY(20); }},
+        {"grid shown", [](ZvDbDrawing& d) { d.grid.SetShown(true); }},
+        {"grid colour", [](ZvDbDrawing& d) { d.grid.SetColor2(1); }},
+        {"osnap mode", [](ZvDbDrawing& d) { d.osnap.SetCenter(true); }},
+        {"ptrack on", [](ZvDbDrawing& d) { d.ptrack.SetOn(true); }},
+        {"ptrack step", [](ZvDbDrawing& d) { d.ptrack.SetStep(30.0 * kDegree); }},
+        {"ptrack distance step", [](ZvDbDrawing& d) { d.ptrack.SetDistStep(2.5); }},
+        {"ptrack extra angle", [](ZvDbDrawing& d) { d.ptrack.AddAngle(0.3); }},
+        {"limits right", [](ZvDbDrawing& d) { d.limits.SetRight(500.0); }},
+        {"limits left", [](ZvDbDrawing& d) { d.limits.SetLeft(-5.0); }},
+        {"limits width", [](ZvDbDrawing& d) { d.limits.SetWidth(7.0); }},
+        {"limits rectangle", [](ZvDbDrawing& d) { d.limits.SetRect({1.0, 2.0, 3.0, 4.0}); }},
+    };
+    for (const Change& c : changes) {
+        ZvDbDrawing d;
+        d.modified = false;
+        c.apply(d);
+        EXPECT_TRUE(d.modified) << c.what;
+    }
+    // Refused or unchanged values leave it alone, and a window's own records have no drawing.
+    const Change kept[] = {
+        {"grid step 0", [](ZvDbDrawing& d) { d.grid.SetStepX(0.0); }},
+        {"same grid step", [](ZvDbDrawing& d) { d.grid.SetStepY(d.grid.stepY); }},
+        {"bold 4", [](ZvDbDrawing& d) { d.grid.SetBoldX(4); }},
+        {"ptrack step 4 degrees", [](ZvDbDrawing& d) { d.ptrack.SetStep(4.0 * kDegree); }},
+        {"same ptrack step", [](ZvDbDrawing& d) { d.ptrack.SetStep(d.ptrack.step); }},
+        {"limits right below left", [](ZvDbDrawing& d) { d.limits.SetRight(-10.0); }},
+        {"limits width 0", [](ZvDbDrawing& d) { d.limits.SetWidth(0.0); }},
+        {"osnap mode already off", [](ZvDbDrawing& d) { d.osnap.SetCenter(false); }},
+    };
+    for (const Change& c : kept) {
+        ZvDbDrawing d;
+        d.modified = false;
+        c.apply(d);
+        EXPECT_FALSE(d.modified) << c.what;
+    }
+    ZvGrid windowGrid;
+    EXPECT_TRUE(windowGrid.SetStepX(3.0));
+}

@@ -5,6 +5,7 @@
 #include "engine/database/db_custom.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_file_parts.h"
+#include "engine/database/db_marker.h"
 #include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
@@ -120,9 +121,17 @@ protected:
         notes->BindFont();
         ZvDbBlock* model = drw.Blocks().FirstBlock();
         ASSERT_NE(model, nullptr);
-        AddTestEnt(*model, 1.0, 2.0);
+        CTestEnt* first = AddTestEnt(*model, 1.0, 2.0);
         AddTestEnt(*model, -3.0, 4.5)->SetDeleted(true);
-        AddTestEnt(*model, 7.0, 8.0);
+        CTestEnt* hidden = AddTestEnt(*model, 7.0, 8.0);
+        hidden->flags |= kEntFlagHidden;
+        // Markers, one on a hidden entity: the reader's seeds carry them.
+        const CGePoint at{1.5, 2.5};
+        ZvMarker* mark = model->AddMarkerAt(*first, 3.5, &at);
+        ASSERT_NE(mark, nullptr);
+        mark->comment = u"check the edge";
+        mark->fields[8] = u"last field";
+        ASSERT_NE(model->AddMarkerAt(*hidden, 0.25), nullptr);
         ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
         ASSERT_NE(part, nullptr);
         AddTestEnt(*part, 0.5, 0.5);
