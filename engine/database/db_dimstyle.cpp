@@ -9,7 +9,6 @@
 #include "engine/geometry/ge_plinelist.h"
 
 #include <cmath>
-#include <numbers>
 #include <span>
 
 namespace {
@@ -59,14 +58,20 @@ const ArrowDef kArrows[kArrowTypeCount] = {
     {u"_NONE", {}, 0, 0, false, 0, 0},
 };
 
-// The 17 points of a circle: from (r, 0) clockwise in steps of 22.5 degrees.
+// The 17 points of a circle: from (r, 0) clockwise in steps of 22.5 degrees, with the cosines
+// of the catalogue to four places (0.9239, 0.7071, 0.3827) so that every outline has the
+// catalogue's values.
 constexpr int32_t kCirclePoints = 17;
+constexpr double kCircleCos[] = {1.0, 0.9239, 0.7071, 0.3827, 0.0, -0.3827, -0.7071, -0.9239,
+                                 -1.0, -0.9239, -0.7071, -0.3827, 0.0, 0.3827, 0.7071, 0.9239, 1.0};
 
 void AppendCircle(double r, std::array<CGePoint, kArrowOutlineMax>& unit, int32_t& n)
 {
     for (int32_t i = 0; i < kCirclePoints; ++i) {
-        const double a = -static_cast<double>(i) * std::numbers::pi / 8.0;
-        unit[static_cast<size_t>(n++)] = {r * std::cos(a), r * std::sin(a)};
+        // Clockwise: the sine of step i is minus the cosine four steps earlier.
+        const double c = kCircleCos[i];
+        const double sn = -kCircleCos[(i + 12) % 16];
+        unit[static_cast<size_t>(n++)] = {r * c, r * sn};
     }
 }
 
