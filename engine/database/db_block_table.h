@@ -89,6 +89,8 @@ public:
 
 protected:
     void OnDestroying(ZvDbTableRecord& record) override;
+    // Point styles draw their blocks.
+    bool InUse(const ZvDbTableRecord& record) const override;
 
 private:
     // Makes or finds the block named text and settles an existing one by mode; null when none

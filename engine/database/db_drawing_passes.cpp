@@ -164,8 +164,13 @@ void ZvDbDrawing::CountRecordUsage()
     for (ZvDbLayer* l = layers.FirstLayer(); l; l = static_cast<ZvDbLayer*>(l->NextRecord()))
         if (!l->IsDeleted())
             CountUse(l->Linetype());
-    // TODO: every live point style counts a use of its text style and block, once the point-style
-    // records hold them.
+    for (ZvDbTableRecord* r = pntStyles.FirstRecord(); r; r = r->NextRecord()) {
+        const auto* style = static_cast<const ZvDbPntStyle*>(r);
+        if (style->IsDeleted())
+            continue;
+        CountUse(style->TextStyle());
+        CountUse(style->Block());
+    }
 }
 
 int32_t ZvDbDrawing::PurgeUnusedBlocks()

@@ -13,6 +13,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file_parts.h"
+#include "engine/database/db_pntstyle.h"
 #include "engine/database/db_state.h"
 
 #include <algorithm>
@@ -246,8 +247,9 @@ bool ZvDbDrawing::AfterLoad()
     RebindFonts();
     for (ZvDbTableRecord* r = Linetypes().FirstRecord(); r; r = r->NextRecord())
         static_cast<ZvDbLinetype*>(r)->BindComplex();
-    // TODO: point styles find their block and text style again and images load their pictures
-    // when those records have them.
+    for (ZvDbTableRecord* r = PntStyles().FirstRecord(); r; r = r->NextRecord())
+        static_cast<ZvDbPntStyle*>(r)->RebindAfterLoad();
+    // TODO: images load their pictures when the image records have them.
     if (!Linetypes().CurrentRecord())
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())

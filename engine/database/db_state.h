@@ -85,6 +85,8 @@ struct DbState {
     DbFontManager fonts;
     // The kind the next put of a text style's font name asks for (CAD_PROP_TSTYLE_WINFONT).
     bool textStyleWinFont = false;
+    // The arrowhead type that ZvDbDimStyle::GetArrowSize found last.
+    int64_t lastArrowType = 0;
     // The linetype element last selected through CAD_PROP_LINETYPE_IELEM.
     ZvLtElem currentLtElem;
     // The display's measuring of a TrueType style's height and width ratios, installed by the

@@ -13,6 +13,10 @@ template <class T> T* As(ZvDbTableRecord* record)
 {
     return static_cast<T*>(record);
 }
+template <class T> T* As(const ZvDbTableRecord* record)
+{
+    return static_cast<T*>(record);
+}
 } // namespace
 
 ZvDbLinetype* ZvDbLinetypeTable::AddLinetype(std::u16string_view text, const char16_t* definition,
@@ -67,6 +71,9 @@ bool ZvDbLinetypeTable::InUse(const ZvDbTableRecord& record) const
         for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
             if (e->Linetype() == &record)
                 return true;
+    for (const ZvDbTableRecord* r = drw.MlineStyles().FirstRecord(); r; r = r->NextRecord())
+        if (As<const ZvDbMlineStyle>(r)->UsesLinetype(static_cast<const ZvDbLinetype*>(&record)))
+            return true;
     return false;
 }
 
@@ -88,23 +95,78 @@ ZvDbTextStyle* ZvDbTextStyleTable::FindOrCopy(const ZvDbTextStyle* source)
     return made;
 }
 
+bool ZvDbTextStyleTable::InUse(const ZvDbTableRecord& record) const
+{
+    ZvDbDrawing& drw = Drawing();
+    for (const ZvDbTableRecord* r = drw.DimStyles().FirstRecord(); r; r = r->NextRecord())
+        if (As<const ZvDbDimStyle>(r)->TextStyle() == &record)
+            return true;
+    for (const ZvDbTableRecord* r = drw.PntStyles().FirstRecord(); r; r = r->NextRecord())
+        if (As<const ZvDbPntStyle>(r)->TextStyle() == &record)
+            return true;
+    return false;
+}
+
+bool ZvDbBlockTable::InUse(const ZvDbTableRecord& record) const
+{
+    for (const ZvDbTableRecord* r = Drawing().PntStyles().FirstRecord(); r; r = r->NextRecord())
+        if (As<const ZvDbPntStyle>(r)->Block() == &record)
+            return true;
+    return false;
+}
+
 ZvDbDimStyle* ZvDbDimStyleTable::AddDimStyle(std::u16string_view text)
 {
-    return As<ZvDbDimStyle>(AddNamed(std::make_unique<ZvDbDimStyle>(Drawing()), text));
+    auto* style = As<ZvDbDimStyle>(AddNamed(std::make_unique<ZvDbDimStyle>(Drawing()), text));
+    if (style)
+        style->SetTextStyle(static_cast<ZvDbTextStyle*>(Drawing().TextStyles().FirstRecord()));
+    return style;
 }
 
 ZvDbPntStyle* ZvDbPntStyleTable::AddStandard()
 {
     if (!Empty())
         return nullptr;
-    return As<ZvDbPntStyle>(AddNamed(std::make_unique<ZvDbPntStyle>(Drawing()), u"Standard"));
+    ZvDbDrawing& drw = Drawing();
+    auto* reserved = static_cast<ZvDbTextStyle*>(drw.TextStyles().FindReserved());
+    const double height = reserved ? reserved->height : 2.5;
+    const double width = reserved ? reserved->widthScale : 1.0;
+    return As<ZvDbPntStyle>(
+        AddNamed(std::make_unique<ZvDbPntStyle>(drw, 1.0, height, width, reserved, nullptr), u"Standard"));
 }
 
-ZvDbPntStyle* ZvDbPntStyleTable::AddPntStyle(std::u16string_view text)
+ZvDbPntStyle* ZvDbPntStyleTable::AddPntStyle(std::u16string_view text, ZvDbBlock* block, ZvDbTextStyle* style,
+                                             double blockScale, double textHeight, double textWidthScale)
 {
     if (Empty())
         return nullptr;
-    return As<ZvDbPntStyle>(AddNamed(std::make_unique<ZvDbPntStyle>(Drawing()), text));
+    return As<ZvDbPntStyle>(AddNamed(
+        std::make_unique<ZvDbPntStyle>(Drawing(), blockScale, textHeight, textWidthScale, style, block), text));
+}
+
+ZvDbPntStyle* ZvDbPntStyleTable::AddCrossStyle(double size)
+{
+    auto* reserved = static_cast<ZvDbTextStyle*>(Drawing().TextStyles().FindReserved());
+    ZvDbPntStyle* style = AddPntStyle({}, nullptr, reserved, 1.0, 2.5, 1.0);
+    if (style) {
+        style->pointMode = kPointModeX;
+        style->pointSize = size == 0.0 ? kPStyleDefaultSize : size;
+    }
+    return style;
+}
+
+ZvDbPntStyle* ZvDbPntStyleTable::FindOrCopy(const ZvDbPntStyle& source)
+{
+    if (ZvDbTableRecord* found = FindByName(source.Name()))
+        return As<ZvDbPntStyle>(found);
+    ZvDbDrawing& drw = Drawing();
+    ZvDbBlock* block = source.Block() ? drw.Blocks().CopyBlock(*source.Block(), kBlockOverwriteNo, 0) : nullptr;
+    ZvDbTextStyle* style = drw.TextStyles().FindOrCopy(source.TextStyle());
+    ZvDbPntStyle* made = AddPntStyle(source.Name(), block, style, source.blockScale, source.textHeight,
+                                     source.textWidthScale);
+    if (made)
+        made->CopyFrom(source);
+    return made;
 }
 
 ZvDbMlineStyle* dbMlineStyleAddStandard(ZvDbMlineStyleTable& table)
@@ -118,6 +180,9 @@ ZvDbMlineStyle* dbMlineStyleAddStandard(ZvDbMlineStyleTable& table)
     if (!table.CurrentRecord())
         table.SetCurrent(added);
     added->id = table.Drawing().NextId();
+    added->AddElement(-1.0);
+    added->AddElement(1.0);
+    added->Sort();
     added->SetName(u"Standard");
     return added;
 }

@@ -38,21 +38,35 @@ public:
                                 uint8_t fontKind = kTStyleKindVector);
     // The style of the source's name here, or a new one that copies the source; null for none.
     ZvDbTextStyle* FindOrCopy(const ZvDbTextStyle* source);
+
+protected:
+    // Dimension and point styles point at their text styles.
+    bool InUse(const ZvDbTableRecord& record) const override;
 };
 
 class ZvDbDimStyleTable : public ZvDbSymbolTable {
 public:
     explicit ZvDbDimStyleTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindDimStyle, {u"Style", 99}) {}
+    // A taken name gives null; an empty one takes "Style%d" (1 to 99). The style has the defaults
+    // and the drawing's first text style.
     ZvDbDimStyle* AddDimStyle(std::u16string_view text);
 };
 
 class ZvDbPntStyleTable : public ZvDbSymbolTable {
 public:
     explicit ZvDbPntStyleTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindPntStyle, {u"Style", 99}) {}
-    // "Standard", only into an empty table; it becomes current.
+    // "Standard", only into an empty table; it becomes current. It labels with the reserved
+    // text style at that style's height and width scale.
     ZvDbPntStyle* AddStandard();
     // Refused on an empty table: "Standard" must exist first.
-    ZvDbPntStyle* AddPntStyle(std::u16string_view text);
+    ZvDbPntStyle* AddPntStyle(std::u16string_view text, ZvDbBlock* block = nullptr, ZvDbTextStyle* style = nullptr,
+                              double blockScale = 1.0, double textHeight = 2.5, double textWidthScale = 1.0);
+    // A generated name, the reserved text style and the mark CAD_POINT_X at that size (0: the
+    // painter's size).
+    ZvDbPntStyle* AddCrossStyle(double size);
+    // The style of the source's name here, or a new one with the source's block, text style and
+    // settings brought into this drawing.
+    ZvDbPntStyle* FindOrCopy(const ZvDbPntStyle& source);
 };
 
 class ZvDbMlineStyleTable : public ZvDbSymbolTable {
@@ -60,8 +74,8 @@ public:
     explicit ZvDbMlineStyleTable(ZvDbDrawing& owner) : ZvDbSymbolTable(owner, kDbKindMlineStyle) {}
 };
 
-// The reserved multiline style "Standard"; null when a style of that name exists.
-// TODO: its two elements at offsets -1 and 1 come with the multiline style record.
+// The reserved multiline style "Standard" with elements at offsets -1 and 1; null when a style of
+// that name exists.
 ZvDbMlineStyle* dbMlineStyleAddStandard(ZvDbMlineStyleTable& table);
 
 class ZvDbImageTable : public ZvDbSymbolTable {
