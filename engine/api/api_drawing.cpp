@@ -13,6 +13,9 @@ namespace {
 
 std::vector<std::unique_ptr<ZvDbDrawing>>& Drawings()
 {
+    // Drawings a host left undeleted are destroyed when the process ends; the event state they
+    // may still report to is made first, so that it is destroyed after them.
+    dbEventState();
     static std::vector<std::unique_ptr<ZvDbDrawing>> drawings;
     return drawings;
 }

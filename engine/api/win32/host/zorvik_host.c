@@ -82,11 +82,11 @@ int main(void)
     Check(zvPropPutBool(hLayer, LAYER_VISIBLE, 0) == 1, "layer switched off");
     Check(calls == 1 && lastKind == CAD_EVENT_LAYERS && lastDrawing == hDrw && lastProp == LAYER_VISIBLE,
           "layers event seen");
-    Check(zvPropPutInt(hDrw, DRW_LWMODE, 2) == 1, "line-weight mode put");
+    Check(zvPropPutInt(hDrw, DRW_LWMODE, 1) == 1, "line-weight mode put");
     Check(calls == 2 && lastKind == CAD_EVENT_DRWPROP && lastDrawing == hDrw && lastProp == DRW_LWMODE,
           "drawing-property event seen");
     Check(zvEventsEnable(0) == 1, "events were on");
-    zvPropPutInt(hDrw, DRW_LWMODE, 1);
+    zvPropPutInt(hDrw, DRW_LWMODE, 2);
     zvPropPutBool(hLayer, LAYER_VISIBLE, 1);
     Check(calls == 2, "nothing delivered with events off");
     Check(zvEventsEnable(1) == 0, "events were off");
