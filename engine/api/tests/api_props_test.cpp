@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,36 @@ TEST_F(ApiProps, ExtendedDataTextAboveTheResultBufferIsCutButTheCursorMovesByIts
     s.xdataSize = 0;
     s.xdataCursor = 0;
     EXPECT_EQ(zvPropGetInt(1, CAD_PROP_XDATA_INT), 0);
+}
+
+// Random bytes, sizes and cursors: every read and write stays inside the buffer (the sanitizers
+// watch the bytes around it) and a refused one leaves the cursor.
+TEST_F(ApiProps, ExtendedDataCursorNeverLeavesItsBufferOnRandomInput)
+{
+    std::mt19937 random(20260214);
+    const int32_t ids[] = {CAD_PROP_XDATA_BOOL, CAD_PROP_XDATA_INT, CAD_PROP_XDATA_FLOAT, CAD_PROP_XDATA_STR};
+    ApiState& s = apiState();
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> buffer(random() % 80);
+        for (uint8_t& b : buffer)
+            b = static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 3);
+        s.xdataBuffer = buffer.empty() ? nullptr : buffer.data();
+        s.xdataSize = buffer.size();
+        s.xdataCursor = random() % (buffer.size() + 4);
+        for (int step = 0; step < 20; ++step) {
+            const int32_t id = ids[random() % 4];
+            const size_t before = s.xdataCursor;
+            const bool put = random() % 2 == 0;
+            const int32_t ok = put ? zvPropPutStr(1, id, Z(u"ab")) : zvPropGetStr2(1, id) > 0 || zvPropGetInt(1, id) != 0;
+            if (put && ok == 0) {
+                EXPECT_EQ(s.xdataCursor, before);
+            }
+            EXPECT_LE(s.xdataCursor, std::max(s.xdataSize, before));
+        }
+    }
+    s.xdataBuffer = nullptr;
+    s.xdataSize = 0;
+    s.xdataCursor = 0;
 }
 
 } // namespace
