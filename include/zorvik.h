@@ -22,6 +22,9 @@ typedef uint16_t ZVCHAR;
 /* A handle is a 32-bit reference to one engine object; 0 means none. */
 typedef uint32_t ZVHANDLE;
 
+/* An event procedure: called with the event record's handle (zvEventSetProc). Pointer-sized. */
+typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
+
 /* Error codes (zvGetErrorCode). */
 #define CAD_ERR_OBJTYPE 1
 #define CAD_ERR_NOTAG 2
@@ -90,6 +93,89 @@ typedef uint32_t ZVHANDLE;
 #define CAD_PAPER_LANDSCAPE 1
 #define CAD_PAPER_ALBUM 1
 
+/* The scratch text of the property exports (handle 0). */
+#define CAD_PROP_G_STR 24
+
+/* Event kinds (zvEventSetProc). */
+#define CAD_EVENT_HELP 101
+#define CAD_EVENT_PAINT 102
+#define CAD_EVENT_WNDVIEW 103
+#define CAD_EVENT_MOUSEMOVE 105
+#define CAD_EVENT_LBDOWN 106
+#define CAD_EVENT_LBUP 107
+#define CAD_EVENT_LBDBLCLK 108
+#define CAD_EVENT_RBDOWN 109
+#define CAD_EVENT_RBUP 110
+#define CAD_EVENT_KEYDOWN 111
+#define CAD_EVENT_VIEWBLOCK 112
+#define CAD_EVENT_EXTENTS 113
+#define CAD_EVENT_SNAP 114
+#define CAD_EVENT_MAGNIFIER 115
+#define CAD_EVENT_NAVIGATOR 116
+#define CAD_EVENT_CMDINWND 117
+#define CAD_EVENT_GRID 118
+#define CAD_EVENT_OSNAP 119
+#define CAD_EVENT_PTRACK 120
+#define CAD_EVENT_ORTHO 121
+#define CAD_EVENT_FILE 131
+#define CAD_EVENT_ADDENTITY 132
+#define CAD_EVENT_WNDPROP 133
+#define CAD_EVENT_DRWPROP 134
+#define CAD_EVENT_ENTPROP 135
+#define CAD_EVENT_ENTMOVE 136
+#define CAD_EVENT_ENTSCALE 137
+#define CAD_EVENT_ENTROTATE 138
+#define CAD_EVENT_ENTMIRROR 139
+#define CAD_EVENT_SELECT 151
+#define CAD_EVENT_PICKENT 152
+#define CAD_EVENT_ADDSTR 153
+#define CAD_EVENT_ADDCMD 154
+#define CAD_EVENT_CCMD 155
+#define CAD_EVENT_SELENT1 161
+#define CAD_EVENT_SELENTS 162
+#define CAD_EVENT_GRIPMOVE 163
+#define CAD_EVENT_GRIPDRAG 164
+#define CAD_EVENT_GRIPPAINT 165
+#define CAD_EVENT_DRAWCURSOR 166
+#define CAD_EVENT_RULERCORNER 167
+#define CAD_EVENT_WNDTAB 171
+#define CAD_EVENT_CMD1 212
+#define CAD_EVENT_LAYERS 303
+
+/* Fields of an event record, read with the property exports; only INT1-INT6 and FLOAT1-FLOAT6
+   can be written. */
+#define CAD_PROP_EVENT_TYPE 12001
+#define CAD_PROP_EVENT_APPPRM1 12002
+#define CAD_PROP_EVENT_APPPRM2 12003
+#define CAD_PROP_EVENT_WND 12004
+#define CAD_PROP_EVENT_DRW 12005
+#define CAD_PROP_EVENT_BLOCK 12006
+#define CAD_PROP_EVENT_ENT 12007
+#define CAD_PROP_EVENT_ENTITY 12007
+#define CAD_PROP_EVENT_HCMD 12008
+#define CAD_PROP_EVENT_HDC 12009
+#define CAD_PROP_EVENT_MODE 12010
+#define CAD_PROP_EVENT_INT1 12021
+#define CAD_PROP_EVENT_INT2 12022
+#define CAD_PROP_EVENT_INT3 12023
+#define CAD_PROP_EVENT_INT4 12024
+#define CAD_PROP_EVENT_INT5 12025
+#define CAD_PROP_EVENT_INT6 12026
+#define CAD_PROP_EVENT_FLOAT1 12031
+#define CAD_PROP_EVENT_FLOAT2 12032
+#define CAD_PROP_EVENT_FLOAT3 12033
+#define CAD_PROP_EVENT_FLOAT4 12034
+#define CAD_PROP_EVENT_FLOAT5 12035
+#define CAD_PROP_EVENT_FLOAT6 12036
+#define CAD_PROP_EVENT_STR1 12041
+#define CAD_PROP_EVENT_STR2 12042
+
+/* The extended-data cursor (the handle is not used). */
+#define CAD_PROP_XDATA_BOOL 10901
+#define CAD_PROP_XDATA_INT 10902
+#define CAD_PROP_XDATA_FLOAT 10903
+#define CAD_PROP_XDATA_STR 10907
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -104,6 +190,39 @@ ZVAPI int32_t ZVCALL zvStrSet(const ZVCHAR* szTag, const ZVCHAR* szText);
 ZVAPI int32_t ZVCALL zvStrAdd(const ZVCHAR* szTag, const ZVCHAR* szText);
 ZVAPI int32_t ZVCALL zvStrFileLoad(const ZVCHAR* szFileName);
 ZVAPI int32_t ZVCALL zvStrFileSave(const ZVCHAR* szFileName, const ZVCHAR* szLanguage);
+
+/* Drawings. */
+ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void);
+ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw);
+
+/* Events: one procedure per kind; the procedure reads its record with the property exports. */
+ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);
+ZVAPI int32_t ZVCALL zvEventsEnable(int32_t b);
+ZVAPI int32_t ZVCALL zvEventReturnCode(int32_t Code);
+
+/* Properties of engine objects through the value registers. A text result stays valid until the
+   next call that writes the shared buffer. zvPropGetInt64 and zvPropPutInt64 carry whole 64-bit
+   identifiers and address-valued properties. */
+ZVAPI int32_t ZVCALL zvPropGetBool(ZVHANDLE hObject, int32_t idProp);
+ZVAPI int32_t ZVCALL zvPropGetInt(ZVHANDLE hObject, int32_t idProp);
+ZVAPI ZVHANDLE ZVCALL zvPropGetHandle(ZVHANDLE hObject, int32_t idProp);
+ZVAPI int64_t ZVCALL zvPropGetInt64(ZVHANDLE hObject, int32_t idProp);
+ZVAPI double ZVCALL zvPropGetFloat(ZVHANDLE hObject, int32_t idProp);
+ZVAPI const ZVCHAR* ZVCALL zvPropGetStr(ZVHANDLE hObject, int32_t idProp);
+ZVAPI int32_t ZVCALL zvPropGetStr2(ZVHANDLE hObject, int32_t idProp);
+ZVAPI int32_t ZVCALL zvPropGetChar(int32_t iChar);
+ZVAPI int32_t ZVCALL zvPropPutBool(ZVHANDLE hObject, int32_t idProp, int32_t bValue);
+ZVAPI int32_t ZVCALL zvPropPutInt(ZVHANDLE hObject, int32_t idProp, int32_t Value);
+ZVAPI int32_t ZVCALL zvPropPutHandle(ZVHANDLE hObject, int32_t idProp, ZVHANDLE hValue);
+ZVAPI int32_t ZVCALL zvPropPutInt64(ZVHANDLE hObject, int32_t idProp, int64_t Value);
+ZVAPI int32_t ZVCALL zvPropPutFloat(ZVHANDLE hObject, int32_t idProp, double Value);
+ZVAPI int32_t ZVCALL zvPropPutStr(ZVHANDLE hObject, int32_t idProp, const ZVCHAR* szValue);
+
+/* The property window (hWndParent is a Win32 window). */
+ZVAPI ZVHANDLE ZVCALL zvCreateProps(void* hWndParent);
+ZVAPI int32_t ZVCALL zvDeleteProps(ZVHANDLE hPropWnd);
+ZVAPI int32_t ZVCALL zvPropsResize(ZVHANDLE hPropWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+ZVAPI int32_t ZVCALL zvPropsUpdate(ZVHANDLE hPropWnd, int32_t bSelChanged);
 
 #ifdef __cplusplus
 }

@@ -40,7 +40,9 @@ bool ZvEventRec::FireInternal()
     state.returnCode = 0;
     ++depth;
     ++state.firingDepth;
+    state.deliveringDrawings.push_back(payload.drawing);
     proc(Handle());
+    state.deliveringDrawings.pop_back();
     --state.firingDepth;
     --depth;
     return state.returnCode != 0;
@@ -83,6 +85,12 @@ ZvEventRec* dbEventRecordFromHandle(ApiHandle handle)
 {
     auto* rec = apiHandleGet<ZvEventRec>(handle);
     return rec && rec->IsValid() ? rec : nullptr;
+}
+
+bool dbDrawingInDelivery(ApiHandle drawing)
+{
+    const std::vector<ApiHandle>& delivering = dbEventState().deliveringDrawings;
+    return drawing != 0 && std::find(delivering.begin(), delivering.end(), drawing) != delivering.end();
 }
 
 bool dbEventsEnable(bool on)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr uint32_t kEventRecValidity = 0xA16C1BB;
 
@@ -117,6 +118,8 @@ struct DbEventState {
     ApiHandle focusWindow = 0;
     // Firings of any kind under way; a nested one gives the outer one its return code back.
     int32_t firingDepth = 0;
+    // The drawings whose events are being delivered now, innermost last.
+    std::vector<ApiHandle> deliveringDrawings;
 };
 
 DbEventState& dbEventState();
@@ -125,6 +128,9 @@ DbEventState& dbEventState();
 ZvEventRec* dbGetEventRecord(int32_t eventId);
 // The record of a handle, or null when the handle is not a live event record.
 ZvEventRec* dbEventRecordFromHandle(ApiHandle handle);
+// Whether an event of the drawing is being delivered to a procedure now, so that the drawing must
+// not be destroyed under its raiser.
+bool dbDrawingInDelivery(ApiHandle drawing);
 // Sets the switch and returns the previous state.
 bool dbEventsEnable(bool on);
 // Stores the code the firing site reads after the procedure returned; returns it.

@@ -44,6 +44,10 @@ struct ApiState {
     // The interface's shared text buffer, zero-terminated UTF-16.
     std::array<char16_t, kApiResultBufferUnits> apiResultBuffer{};
     ApiValueRegisters apiValueRegisters;
+    // The extended-data cursor: the buffer in use (not owned), its size in bytes and the cursor.
+    uint8_t* xdataBuffer = nullptr;
+    size_t xdataSize = 0;
+    size_t xdataCursor = 0;
     // The folder of the engine library, without a trailing separator.
     std::array<char16_t, kApiEngineFolderUnits> apiEngineFolder{};
 };

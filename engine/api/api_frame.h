@@ -1,0 +1,26 @@
+// The handle checks every export starts with: one lookup per handle kind through the handle
+// table (kind, sub-kind, generation), so a deleted, forged or wrong-kind handle is refused without
+// touching anything. The reporting kinds (drawing, table record, general entity) store error
+// code 1 on a failed check and 0 on a passed one; the quiet lookups leave the code alone.
+#pragma once
+
+#include "engine/runtime/api_handles.h"
+
+#include <cstdint>
+
+class ZvDbDrawing;
+class ZvDbTableRecord;
+class ZvDbEntity;
+
+// No CAD_OBJ_* or CAD_ENT_* required: any record kind or entity class passes.
+inline constexpr int32_t kApiAnyKind = -1;
+
+// Reporting lookups.
+ZvDbDrawing* apiCheckDrawing(ApiHandle hDrw);
+ZvDbTableRecord* apiCheckRecord(ApiHandle hObject, int32_t recordKind = kApiAnyKind);
+ZvDbEntity* apiCheckEntity(ApiHandle hEnt, int32_t entityType = kApiAnyKind);
+
+// Quiet lookups, for the property dispatch and the exports bound to one entity class.
+ZvDbDrawing* apiFindDrawing(ApiHandle hDrw);
+ZvDbTableRecord* apiFindRecord(ApiHandle hObject, int32_t recordKind = kApiAnyKind);
+ZvDbEntity* apiFindEntity(ApiHandle hEnt, int32_t entityType = kApiAnyKind);

@@ -1,0 +1,38 @@
+// The routing of property reads and writes: a table of identifier ranges, tested in a fixed
+// order, each with the handler of one kind of object. Each subsystem registers its ranges; an
+// identifier no range takes, or a handle its handler refuses, answers 0.
+#pragma once
+
+#include "engine/runtime/api_handles.h"
+
+#include <cstdint>
+
+// A handler finds its object by handle (quietly), then reads (put false: fills the registers) or
+// writes (put true: takes the value from the register of valueType); false refuses.
+using ApiPropHandler = bool (*)(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+
+// The bands of the routing order: ranges of a lower band are tested first.
+enum class ApiPropBand : int32_t {
+    Drawing = 10,
+    TableRecord = 20,
+    Entity = 30,
+    Vertex = 40,
+    RoadPlanVertex = 50,
+    EventRecord = 60,
+    Small = 70,
+};
+
+// Which handles a range answers: only non-zero ones (most), only 0 (engine-wide settings) or any.
+enum class ApiPropHandles : int32_t { NonZero = 0, ZeroOnly = 1, Any = 2 };
+
+void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiPropHandles handles,
+                          ApiPropHandler handler);
+
+// Routes one read or write; registers the engine's own ranges on first use.
+bool apiDispatchProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+
+// The ranges of this library: drawing, table records, entities, event records, the
+// extended-data cursor.
+void apiRegisterCoreProps();
+bool apiEventProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

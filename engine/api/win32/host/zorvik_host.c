@@ -1,0 +1,108 @@
+/* A host in plain C that knows only the public header and the import library: it drives a drawing
+   through the property exports and the events, as a host program does. Exits non-zero on a fault. */
+#include "include/zorvik.h"
+
+#include <stdio.h>
+
+#define DRW_FILENAME 3002
+#define DRW_COMMENT 3003
+#define DRW_LAYER 3051
+#define DRW_LWMODE 3063
+#define DRW_BLOCK_MODEL 3151
+#define REC_NAME 4002
+#define LAYER_COLOR_INDEX 4102
+#define LAYER_VISIBLE 4115
+
+static int failures = 0;
+
+static void Check(int ok, const char* what)
+{
+    if (!ok) {
+        printf("FAILED: %s\n", what);
+        ++failures;
+    }
+}
+
+static int SameText(const ZVCHAR* a, const ZVCHAR* b)
+{
+    if (!a || !b)
+        return 0;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+static int calls = 0;
+static int lastKind = 0;
+static ZVHANDLE lastDrawing = 0;
+static int lastProp = 0;
+
+static void ZVCALL OnEvent(ZVHANDLE hEvent)
+{
+    ++calls;
+    lastKind = zvPropGetInt(hEvent, CAD_PROP_EVENT_TYPE);
+    lastDrawing = zvPropGetHandle(hEvent, CAD_PROP_EVENT_DRW);
+    lastProp = zvPropGetInt(hEvent, CAD_PROP_EVENT_INT1);
+}
+
+int main(void)
+{
+    static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
+    static const ZVCHAR layerZero[] = {'0', 0};
+    static const ZVCHAR wrongType[] = {'W', 'r', 'o', 'n', 'g', ' ', 't', 'y', 'p', 'e', ' ',
+                                       'o', 'f', ' ', 'o', 'b', 'j', 'e', 'c', 't', 0};
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    ZVHANDLE hLayer;
+    ZVHANDLE hModel;
+    int n;
+    int i;
+
+    Check(hDrw != 0, "a drawing is created");
+    Check(zvGetErrorCode() == 0, "creating stores code 0");
+    hLayer = zvPropGetHandle(hDrw, DRW_LAYER);
+    hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    Check(hLayer != 0 && hModel != 0, "current layer and model space reached");
+
+    /* Texts by pointer and unit by unit. */
+    Check(zvPropPutStr(hDrw, DRW_COMMENT, comment) == 1, "comment put");
+    Check(SameText(zvPropGetStr(hDrw, DRW_COMMENT), comment), "comment read by pointer");
+    n = zvPropGetStr2(hDrw, DRW_COMMENT);
+    Check(n == 4, "comment length");
+    for (i = 0; i < n; ++i)
+        Check(zvPropGetChar(i) == comment[i], "comment read unit by unit");
+    Check(SameText(zvPropGetStr(hLayer, REC_NAME), layerZero), "layer name");
+    Check(zvPropPutInt(hLayer, LAYER_COLOR_INDEX, 3) == 1 && zvPropGetInt(hLayer, LAYER_COLOR_INDEX) == 3,
+          "layer colour put and read");
+
+    /* Events. */
+    Check(zvEventSetProc(CAD_EVENT_LAYERS, OnEvent, 0, 0) != 0, "layers procedure set");
+    Check(zvEventSetProc(CAD_EVENT_DRWPROP, OnEvent, 0, 0) != 0, "drawing-property procedure set");
+    Check(zvPropPutBool(hLayer, LAYER_VISIBLE, 0) == 1, "layer switched off");
+    Check(calls == 1 && lastKind == CAD_EVENT_LAYERS && lastDrawing == hDrw && lastProp == LAYER_VISIBLE,
+          "layers event seen");
+    Check(zvPropPutInt(hDrw, DRW_LWMODE, 1) == 1, "line-weight mode put");
+    Check(calls == 2 && lastKind == CAD_EVENT_DRWPROP && lastDrawing == hDrw && lastProp == DRW_LWMODE,
+          "drawing-property event seen");
+    Check(zvEventsEnable(0) == 1, "events were on");
+    zvPropPutInt(hDrw, DRW_LWMODE, 2);
+    zvPropPutBool(hLayer, LAYER_VISIBLE, 1);
+    Check(calls == 2, "nothing delivered with events off");
+    Check(zvEventsEnable(1) == 0, "events were off");
+    zvEventSetProc(CAD_EVENT_LAYERS, 0, 0, 0);
+    zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
+
+    /* Failing calls. */
+    Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");
+    Check(zvGetErrorCode() == CAD_ERR_OBJTYPE, "code 1 for a wrong handle");
+    Check(SameText(zvGetErrorStr(), wrongType), "text of code 1");
+    Check(zvDeleteDrawing(hDrw) == 1, "drawing deleted");
+    Check(zvGetErrorCode() == 0, "deleting stores code 0");
+    Check(zvDeleteDrawing(hDrw) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "deleted drawing refused");
+    Check(zvPropGetStr2(hDrw, DRW_FILENAME) == 0, "no property of a deleted drawing");
+    Check(zvPropGetInt(hLayer, LAYER_COLOR_INDEX) == 0, "no property of a deleted drawing's layer");
+
+    printf("%s\n", failures ? "host checks failed" : "host checks passed");
+    return failures ? 1 : 0;
+}
