@@ -119,8 +119,5 @@ bool yqBackupFile(std::u16string_view path)
 {
     if (path.empty() || !IsFile(FsPath(path)))
         return false;
-    std::error_code error;
-    std::filesystem::copy_file(FsPath(path), FsPath(yqBackupName(path)),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    return !error;
+    return yqCopyFileOver(path, yqBackupName(path));
 }

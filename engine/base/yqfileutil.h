@@ -46,6 +46,10 @@ std::u16string yqBackupName(std::u16string_view path);
 // exist or cannot be copied.
 bool yqBackupFile(std::u16string_view path);
 
+// Copies a file over the target, which may exist (the platform's own copy: the copy of the C++
+// library fails to overwrite on some Windows hosts).
+bool yqCopyFileOver(std::u16string_view from, std::u16string_view to);
+
 // The file's last write time in 100 ns units since 1601 (the Windows file time); false when the
 // file cannot be opened for reading.
 bool yqGetFileWriteTime(std::u16string_view path, uint64_t* time);

@@ -50,3 +50,11 @@ bool yqGetFileWriteTime(std::u16string_view path, uint64_t* time)
     }
     return true;
 }
+
+bool yqCopyFileOver(std::u16string_view from, std::u16string_view to)
+{
+    std::error_code error;
+    std::filesystem::copy_file(std::filesystem::path(std::u16string(from)), std::filesystem::path(std::u16string(to)),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}

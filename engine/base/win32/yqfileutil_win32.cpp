@@ -68,3 +68,9 @@ bool yqGetFileWriteTime(std::u16string_view path, uint64_t* time)
         *time = (uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     return true;
 }
+
+bool yqCopyFileOver(std::u16string_view from, std::u16string_view to)
+{
+    const std::u16string source(from), target(to);
+    return CopyFileW(yqW(source.c_str()), yqW(target.c_str()), FALSE) != 0;
+}
