@@ -121,3 +121,12 @@ bool yqBackupFile(std::u16string_view path)
         return false;
     return yqCopyFileOver(path, yqBackupName(path));
 }
+
+void yqFilterToMulti(std::u16string_view filter, std::span<char16_t, kFilterUnits> dest)
+{
+    const size_t n = std::min(filter.size(), kFilterCopyUnits);
+    for (size_t i = 0; i < n; ++i)
+        dest[i] = filter[i] == u'|' ? u'\0' : filter[i];
+    dest[n] = u'\0';
+    dest[n + 1] = u'\0';
+}

@@ -2,7 +2,9 @@
 // folders, the backup copy made before a file is overwritten, and a file's last write time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,13 @@ bool yqBackupFile(std::u16string_view path);
 // Copies a file over the target, which may exist (the platform's own copy: the copy of the C++
 // library fails to overwrite on some Windows hosts).
 bool yqCopyFileOver(std::u16string_view from, std::u16string_view to);
+
+// The file dialogs' filter: '|'-separated description and pattern pairs become the platform's
+// list of zero-terminated parts, ended by two zero units. At most kFilterCopyUnits units of the
+// filter are copied into a destination of kFilterUnits.
+inline constexpr size_t kFilterUnits = 2048;
+inline constexpr size_t kFilterCopyUnits = 2040;
+void yqFilterToMulti(std::u16string_view filter, std::span<char16_t, kFilterUnits> dest);
 
 // The file's last write time in 100 ns units since 1601 (the Windows file time); false when the
 // file cannot be opened for reading.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -120,4 +121,26 @@ TEST(YqGetFileWriteTime, GivesTheTimeOfAFileThatOpensAndNothingElse)
     EXPECT_LT(time, 157469184000000000ULL);
     EXPECT_TRUE(yqGetFileWriteTime(scratch.File("t.txt"), nullptr));
     EXPECT_FALSE(yqGetFileWriteTime(scratch.File("missing.txt"), &time));
+}
+
+TEST(YqFilterToMulti, BarsBecomeZerosAndTwoZerosEndTheList)
+{
+    struct Case {
+        std::u16string filter;
+        std::u16string expected; // without the two closing zeros
+    };
+    const Case cases[] = {
+        {u"Windows bitmap  (*.bmp)|*.bmp", std::u16string(u"Windows bitmap  (*.bmp)\0*.bmp", 29)},
+        {u"A|*.a|B|*.b|", std::u16string(u"A\0*.a\0B\0*.b\0", 12)},
+        {u"", u""},
+        {std::u16string(3000, u'x'), std::u16string(kFilterCopyUnits, u'x')},
+    };
+    for (const Case& c : cases) {
+        std::array<char16_t, kFilterUnits> dest;
+        dest.fill(u'?');
+        yqFilterToMulti(c.filter, dest);
+        EXPECT_EQ(std::u16string(dest.data(), c.expected.size()), c.expected);
+        EXPECT_EQ(dest[c.expected.size()], u'\0');
+        EXPECT_EQ(dest[c.expected.size() + 1], u'\0');
+    }
 }
