@@ -22,6 +22,7 @@ struct EmuDepthRange {
     double span = 100.0;
 };
 
+inline constexpr size_t kImageFilterUnits = 2048; // the image dialogs' filter texts, terminator included
 inline constexpr size_t kOutLineUnits = 2048; // the output-line buffer, terminator included
 // The tab bars' shared tooltip text: the longest tab tooltip (256 characters) and its terminator.
 inline constexpr size_t kTabTooltipUnits = 257;
@@ -68,6 +69,10 @@ struct BaseState {
     // null while none is loaded).
     std::u16string fileExtBuffer;
     IYqImageLibrary* imageLibrary = nullptr;
+    // The image library this process loaded itself (yqLoadImageLibrary), and the one buffer of
+    // the image dialogs' two filter texts.
+    std::unique_ptr<IYqImageLibrary> loadedImageLibrary;
+    std::array<char16_t, kImageFilterUnits> imageFilterBuffer{};
 
     ApiToolbarOptions apiToolbarOptions;
 

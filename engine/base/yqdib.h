@@ -81,6 +81,10 @@ public:
     virtual bool SaveViaLibrary(const CYqDib& image, std::u16string_view fileName) = 0;
     virtual bool ResizeViaLibrary(const CYqDib& source, int32_t filter, CYqDib& dest, uint32_t width,
                                   uint32_t height) = 0;
+    // A rotated copy of the source (angle in radians) into the destination.
+    virtual bool RotateViaLibrary(const CYqDib& /*source*/, CYqDib& /*dest*/, double /*angle*/) { return false; }
+    // Mirrors the image in place, top to bottom when vertical, else left to right.
+    virtual bool FlipViaLibrary(CYqDib& /*image*/, bool /*vertical*/) { return false; }
 };
 // The loaded image library (not owned), or null.
 IYqImageLibrary* yqImageLibrary();
@@ -156,6 +160,12 @@ public:
     bool ToMono(CYqDib& dest) const;
     bool ResampleGray(CYqDib& dest, uint32_t width, uint32_t h, int32_t filter) const;
     bool Resize(uint32_t width, uint32_t h, int32_t filter);
+    // Rotation and mirroring go through the image library (yqimagelib.h); without it they fail,
+    // and only a rotation by exactly 0 succeeds.
+    bool RotateViaLibrary(CYqDib& dest, double angle) const;
+    bool Rotate(double angle);
+    bool FlipHorizontal();
+    bool FlipVertical();
     // This image becomes a white-backed 24-bit w x h copy of the source (24 or 32 bits) through
     // the mapping; see engine/geometry/ge_dibquad.h for the quad's.
     bool CopyQuad(const YqDibMapping& mapping, const CYqDib& source, uint32_t w, uint32_t h);

@@ -1,6 +1,8 @@
-// Entry point of the engine library: records the library's folder and prepares the language table.
+// Entry point of the engine library: records the library's folder, prepares the language table and
+// loads the image library.
 #include "engine/runtime/api_state.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqimagelib.h"
 #include "engine/base/yqlang.h"
 
 #include <windows.h>
@@ -31,12 +33,17 @@ void RecordEngineFolder(HINSTANCE instance)
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
         RecordEngineFolder(instance);
         yqLangInit();
+        // FreeImage.dll from the engine's folder; without it the engine keeps to BMP files.
+        yqLoadImageLibrary();
+    } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
+        // Freed only when the host unloads the engine; at process end the system does it.
+        yqUnloadImageLibrary();
     }
     return TRUE;
 }

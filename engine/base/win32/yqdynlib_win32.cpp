@@ -1,0 +1,60 @@
+// CYqDynLib on Windows: LoadLibraryExW by absolute path only; system libraries from the system
+// folder.
+#include "engine/base/yqdynlib.h"
+
+#include "engine/base/win32/wide_cast.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+
+bool yqIsAbsolutePath(std::u16string_view path)
+{
+    if (path.size() >= 3 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
+        path[1] == u':' && (path[2] == u'\\' || path[2] == u'/'))
+        return true;
+    return path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\';
+}
+
+bool CYqDynLib::Open(std::u16string_view fullPath)
+{
+    Close();
+    if (!yqIsAbsolutePath(fullPath))
+        return false;
+    const std::u16string path(fullPath);
+    // The library's own dependencies are looked for beside it, not in the current folder.
+    module = LoadLibraryExW(yqW(path.c_str()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    return module != nullptr;
+}
+
+bool CYqDynLib::Close()
+{
+    if (!module)
+        return false;
+    const bool freed = FreeLibrary(static_cast<HMODULE>(module)) != 0;
+    module = nullptr;
+    return freed;
+}
+
+void* CYqDynLib::Symbol(const char* name) const
+{
+    if (!module || !name)
+        return nullptr;
+    const FARPROC function = GetProcAddress(static_cast<HMODULE>(module), name);
+    void* address = nullptr;
+    static_assert(sizeof(function) == sizeof(address));
+    std::memcpy(&address, &function, sizeof(address));
+    return address;
+}
+
+std::u16string yqSystemLibraryPath(std::u16string_view name)
+{
+    if (name.empty() || name.find_first_of(u"\\/:") != std::u16string_view::npos)
+        return {};
+    std::array<wchar_t, MAX_PATH> folder{};
+    const UINT n = GetSystemDirectoryW(folder.data(), UINT(folder.size()));
+    if (n == 0 || n >= folder.size())
+        return {};
+    return std::u16string(yqU(folder.data()), n) + u"\\" + std::u16string(name);
+}
