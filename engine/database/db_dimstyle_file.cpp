@@ -14,11 +14,6 @@
 #include <string>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 bool IsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
@@ -223,7 +218,7 @@ bool ZvDbDimStyle::GetProp(int32_t propId)
 {
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     if (const IntField* f = FindField(kInt16Fields, propId)) {
         regs.integer = this->*(f->field);
         return true;
@@ -275,7 +270,7 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
     }
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     if (const IntField* f = FindField(kInt16Fields, propId)) {
         // The file keeps these in 16 bits: a value that would change there is refused.
         if (!IsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)

@@ -12,11 +12,6 @@
 #include <cstdint>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 bool IsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
@@ -32,13 +27,13 @@ void GetRecord(const ZvDbTableRecord* record)
 {
     if (!record)
         return;
-    Registers().handle = record->Handle();
+    apiRegisters().handle = record->Handle();
     apiSetResultText(record->Name());
 }
 
 void GetId(uint64_t value)
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     apiSetResultText(yqId64ToHex(value));
     regs.integer = static_cast<int32_t>(static_cast<uint32_t>(value));
     regs.integer64 = static_cast<int64_t>(value);
@@ -48,7 +43,7 @@ void GetId(uint64_t value)
 bool PutId(int32_t valueType, uint64_t& value)
 {
     if (IsIntType(valueType))
-        value = static_cast<uint64_t>(static_cast<int64_t>(Registers().integer));
+        value = static_cast<uint64_t>(static_cast<int64_t>(apiRegisters().integer));
     else if (valueType == kApiTypeText)
         value = yqHexToId64(apiResultText());
     else
@@ -59,7 +54,7 @@ bool PutId(int32_t valueType, uint64_t& value)
 
 bool ZvDbEntity::GetColorProp(int32_t which, uint32_t value)
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     switch (which) {
     case 0: { // the value itself
         std::u16string text;
@@ -89,7 +84,7 @@ bool ZvDbEntity::GetColorProp(int32_t which, uint32_t value)
 
 bool ZvDbEntity::PutColorProp(int32_t which, int32_t valueType, bool fill)
 {
-    const int32_t number = Registers().integer;
+    const int32_t number = apiRegisters().integer;
     const auto fromValue = [&](int32_t v, bool asIndex) {
         return fill ? SetFillColorFromValue(v, asIndex) : SetColorFromValue(v, asIndex);
     };
@@ -121,7 +116,7 @@ bool ZvDbEntity::PutColorProp(int32_t which, int32_t valueType, bool fill)
 
 bool ZvDbEntity::GetCommonProp(int32_t propId)
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     const ZvDbDrawing* drw = GetDrawing();
     if (propId >= kEntPropColor && propId <= kEntPropColorByBlock)
         return GetColorProp(propId - kEntPropColor, color);
@@ -246,7 +241,7 @@ bool ZvDbEntity::GetCommonProp(int32_t propId)
 
 bool ZvDbEntity::PutCommonProp(int32_t propId, int32_t valueType)
 {
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     ZvDbDrawing* drw = GetDrawing();
     if (propId >= kEntPropColor && propId <= kEntPropColorByBlock)
         return PutColorProp(propId - kEntPropColor, valueType, false);

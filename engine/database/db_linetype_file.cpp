@@ -11,15 +11,10 @@
 #include <string>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 void GetBool(bool value)
 {
-    Registers().boolean = value;
-    Registers().integer = value ? 1 : 0;
+    apiRegisters().boolean = value;
+    apiRegisters().integer = value ? 1 : 0;
 }
 } // namespace
 
@@ -105,7 +100,7 @@ bool ZvDbLinetype::GetProp(int32_t propId)
 {
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     const ZvLtElem& current = dbState().currentLtElem;
     switch (propId) {
     case kLtPropData:
@@ -179,7 +174,7 @@ bool ZvDbLinetype::PutProp(int32_t propId, int32_t valueType)
     }
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kLtPropData:
         return valueType == kApiTypeText && SetDefinition(std::u16string(apiResultText()));

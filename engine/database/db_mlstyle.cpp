@@ -10,11 +10,6 @@
 #include <algorithm>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 uint32_t FlagOfProp(int32_t propId)
 {
     switch (propId) {
@@ -120,7 +115,7 @@ bool ZvDbMlineStyle::Load(CYqStream& stream)
 
 bool ZvDbMlineStyle::GetProp(int32_t propId)
 {
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     if (const uint32_t bit = FlagOfProp(propId)) {
         regs.boolean = (flags & bit) != 0;
         regs.integer = regs.boolean ? 1 : 0;
@@ -158,7 +153,7 @@ bool ZvDbMlineStyle::GetProp(int32_t propId)
 
 bool ZvDbMlineStyle::PutProp(int32_t propId, int32_t valueType)
 {
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     const bool isInt = valueType == kApiTypeInt || valueType == kApiTypeBool;
     if (const uint32_t bit = FlagOfProp(propId)) {
         if (!isInt)

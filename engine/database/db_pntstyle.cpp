@@ -14,11 +14,6 @@
 #include <limits>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 bool IsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
@@ -26,15 +21,15 @@ bool IsIntType(int32_t valueType)
 
 void GetBool(bool value)
 {
-    Registers().boolean = value;
-    Registers().integer = value ? 1 : 0;
+    apiRegisters().boolean = value;
+    apiRegisters().integer = value ? 1 : 0;
 }
 
 // A handle (none clears) or a name (empty clears) of a record of that kind; false when neither
 // finds one.
 bool RecordFromValue(ZvDbDrawing& drw, ZvDbSymbolTable& table, int32_t valueType, ZvDbTableRecord*& out)
 {
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     out = nullptr;
     if (valueType == kApiTypeHandle) {
         if (regs.handle == 0)
@@ -148,7 +143,7 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
 {
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kPStylePropStandard:
         GetBool((flags & kRecFlagStandard) != 0);
@@ -199,7 +194,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     }
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     ZvDbTableRecord* found = nullptr;
     switch (propId) {
     case kPStylePropBlock:

@@ -11,15 +11,10 @@
 #include <string>
 
 namespace {
-ApiValueRegisters& Registers()
-{
-    return apiState().apiValueRegisters;
-}
-
 void GetBool(bool value)
 {
-    Registers().boolean = value;
-    Registers().integer = value ? 1 : 0;
+    apiRegisters().boolean = value;
+    apiRegisters().integer = value ? 1 : 0;
 }
 
 bool IsIntType(int32_t valueType)
@@ -73,7 +68,7 @@ bool ZvDbTextStyle::GetProp(int32_t propId)
 {
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
-    ApiValueRegisters& regs = Registers();
+    ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kTStylePropFont:
         apiSetResultText(fontName);
@@ -147,7 +142,7 @@ bool ZvDbTextStyle::PutProp(int32_t propId, int32_t valueType)
     }
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = Registers();
+    const ApiValueRegisters& regs = apiRegisters();
     if (propId == kTStylePropFont) {
         if (valueType != kApiTypeText)
             return false;

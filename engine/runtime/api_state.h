@@ -54,6 +54,12 @@ struct ApiState {
 
 ApiState& apiState();
 
+// The value registers of the property interface.
+inline ApiValueRegisters& apiRegisters()
+{
+    return apiState().apiValueRegisters;
+}
+
 // Copies text into the shared buffer, cut to its capacity; returns the buffer.
 const char16_t* apiSetResultText(std::u16string_view text);
 // The text in the shared buffer, up to its terminator (or its capacity).
