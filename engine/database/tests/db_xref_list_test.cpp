@@ -1,14 +1,18 @@
 // The external-drawing list: paths that are refused, one record per file whatever the letter
 // case, use counts and removal, reading again when the file changes, and a failed read that
 // keeps the drawing held before.
+#include "engine/database/db_file.h"
+#include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
 #include "engine/database/tests/db_block_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -127,4 +131,54 @@ TEST_F(DbXrefList, ReadsAgainWhenTheFileChangesAndAFailedReadKeepsTheOldDrawing)
     fs::create_directories(folder / "dir.zvd");
     EXPECT_FALSE(record->Load(Path("dir.zvd")));
     EXPECT_EQ(ModelEntities(*record), 2);
+}
+
+TEST_F(DbXrefList, EntitiesShareOneRecordAndADrawingWithThemLoadsWithoutReadingTheFile)
+{
+    WriteDrawing("shared.zvd", 1);
+    ZvDbDrawing first;
+    first.InitNew();
+    ZvDbDrawing second;
+    second.InitNew();
+    auto* x1 = static_cast<ZvDbXref*>(first.Blocks().FirstBlock()->NewEntity(kEntTypeXref));
+    auto* x2 = static_cast<ZvDbXref*>(second.Blocks().FirstBlock()->NewEntity(kEntTypeXref));
+    ASSERT_TRUE(x1 && x2);
+    ASSERT_TRUE(x1->Bind(Path("shared.zvd")));
+    std::u16string upper = Path("shared.zvd");
+    upper.replace(upper.size() - 10, 10, u"SHARED.ZVD");
+    ASSERT_TRUE(x2->Bind(upper));
+    ZvXrefDrw* record = x1->Record();
+    EXPECT_EQ(x2->Record(), record);
+    EXPECT_EQ(record->UseCount(), 2);
+    ASSERT_NE(x1->Clone(*first.Blocks().FirstBlock()), nullptr);
+    EXPECT_EQ(record->UseCount(), 3);
+    first.Blocks().FirstBlock()->RemoveLastEntity();
+    EXPECT_EQ(record->UseCount(), 2);
+    x1->Move({5.0, 6.0});
+    x1->SetScaleXY(2.0, 3.0);
+
+    // Saved and read back: bound again by name, the external file still unread.
+    const uint32_t measured = first.MeasureStream(nullptr, 0);
+    std::vector<uint8_t> bytes(measured);
+    ASSERT_EQ(first.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS"))
+        std::ofstream(fs::path(corpus) / "xref.zvd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    {
+        ZvDbDrawing back;
+        ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        const auto* x = static_cast<const ZvDbXref*>(back.Blocks().FirstBlock()->FirstEntity());
+        ASSERT_NE(x, nullptr);
+        ASSERT_EQ(x->TypeCode(), kEntTypeXref);
+        EXPECT_EQ(x->Record(), record);
+        EXPECT_EQ(x->Position(), (CGePoint{5.0, 6.0}));
+        EXPECT_EQ(x->ScaleY(), 3.0);
+        EXPECT_EQ(record->Drawing(), nullptr);
+        EXPECT_EQ(record->UseCount(), 3);
+    }
+    EXPECT_EQ(record->UseCount(), 2);
+    ASSERT_TRUE(record->Load());
+    x1->Update();
+    EXPECT_GT(x1->Extents().right, x1->Extents().left);
 }
