@@ -5,6 +5,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
 #include "engine/database/db_block_ask.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
@@ -13,14 +14,26 @@ namespace {
 // Copies the live entities of the source into the target; across drawings the copies find or
 // make their layers, linetypes and fillings by name. The target is marked as filled by this
 // import and changed.
-void CopyEntitiesInto(ZvDbBlock& target, const ZvDbBlock& source)
+void CopyEntitiesInto(ZvDbBlock& target, const ZvDbBlock& source, int32_t depth = 0)
 {
     const bool sameDrawing = &target.Drawing() == &source.Drawing();
-    // TODO: a block reference among the copies brings its own block along (found or made by
-    // name, filled recursively) once block references exist.
     for (const ZvDbEntity* e = source.FirstEntity(); e; e = e->NextEntity()) {
         if (e->IsDeleted())
             continue;
+        // A block reference brings its own block along into another drawing: found there by
+        // name, or made and filled the same way, never deeper than references may nest.
+        const ZvDbBlockRef* ref = sameDrawing || depth >= kBlockRefNestingMax ? nullptr : dbAsBlockRef(e);
+        if (ref)
+            if (const ZvDbBlock* shown = ref->RefBlock()) {
+                bool existed = false;
+                ZvDbBlockTable& blocks = target.Drawing().Blocks();
+                ZvDbBlock* made = blocks.FindBlock(shown->Name()) ? nullptr : blocks.AddBlock(shown->Name(), &existed);
+                if (made && !existed) {
+                    made->SetBasePoint(shown->BasePoint());
+                    made->SetUnits(shown->GetUnits());
+                    CopyEntitiesInto(*made, *shown, depth + 1);
+                }
+            }
         if (sameDrawing)
             e->CloneTo(&target);
         else

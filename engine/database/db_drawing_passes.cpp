@@ -2,6 +2,7 @@
 // nobody uses, placement points, synchronised layout views and needle data.
 #include "engine/database/db_drawing_passes.h"
 
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 
@@ -178,7 +179,7 @@ int32_t ZvDbDrawing::PurgeUnusedBlocks()
     CountRecordUsage();
     int32_t marked = 0;
     dbForEachBlock(*this, [&](ZvDbBlock& b) {
-        if (b.IsOrdinary() && b.usageCount == 0 && MarkBlockDeleted(blocks, b))
+        if (b.IsOrdinary() && b.usageCount == 0 && !dbBlockIsReferenced(b) && MarkBlockDeleted(blocks, b))
             ++marked;
     });
     return marked;
@@ -188,7 +189,7 @@ int32_t ZvDbDrawing::RemoveEmptyBlocks()
 {
     int32_t marked = 0;
     dbForEachBlock(*this, [&](ZvDbBlock& b) {
-        if (b.IsOrdinary() && b.Entities().Empty() && MarkBlockDeleted(blocks, b))
+        if (b.IsOrdinary() && b.Entities().Empty() && !dbBlockIsReferenced(b) && MarkBlockDeleted(blocks, b))
             ++marked;
     });
     if (marked > 0)

@@ -228,6 +228,7 @@ public:
     void StoreLineweight(int32_t value) { lineweight = static_cast<int16_t>(value); }
     void StoreKey(int32_t value) { key = value; }
     void StoreSortKey(uint64_t value) { sortKey = value; }
+    void StoreElevation(double z) { elevation = z; }
     void StoreCurveResolution(int32_t value) { curveResolution = value; }
 
     // The one reporting path of every setter, one per kind of value: each goes to the matching

@@ -9,6 +9,7 @@
 #include "engine/base/yqpath.h"
 #include "engine/base/yqstr.h"
 #include "engine/base/yqstream.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
@@ -254,8 +255,9 @@ bool ZvDbDrawing::AfterLoad()
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())
         Images().SetCurrent(Images().FirstRecord());
-    // TODO: polylines without vertices, block references and hatches that cannot find their
-    // block or boundary again are deleted here when those classes exist.
+    // TODO: polylines without vertices and hatches that cannot find their boundary again are
+    // deleted here when those classes exist.
+    dbResolveBlockRefs(*this);
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
         b->UpdateEntities();

@@ -144,7 +144,7 @@ TEST_F(DbFactory, CodeOfTheEnginesTableIsNeverTakenForAHostEntity)
     const CustomMakerScope custom(MakeCustom);
     const uint64_t n = drw.IdCounter();
     // Codes of the table whose classes are not built into this test.
-    for (const uint16_t code : {kEntTypeSpiral, kEntTypeHatch, kEntTypeXref})
+    for (const uint16_t code : {kEntTypeSpiral, kEntTypeHatch})
         EXPECT_EQ(model->NewEntity(code), nullptr) << code;
     EXPECT_TRUE(model->Entities().Empty());
     EXPECT_EQ(drw.IdCounter(), n);

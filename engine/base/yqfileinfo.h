@@ -1,0 +1,12 @@
+// What the file system says about a named file: whether it exists as a file (not a folder) and
+// when it was last written. Implemented once for Windows and once for other systems.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// True when the name names an existing file that is no folder.
+bool yqIsExistingFile(std::u16string_view name);
+// The file's last-write time as a number that grows with later writes (on Windows the
+// FILETIME); false when it cannot be read.
+bool yqGetFileWriteTime(std::u16string_view name, uint64_t& time);

@@ -1,0 +1,605 @@
+// ZvDbBlockRef: the block it shows and the nesting checks, the setters with their reports, the
+// cell walk, regeneration, contour, update, transforms, grips, explode and copies.
+#include "engine/database/db_blockref.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_grip.h"
+#include "engine/database/db_kinds.h"
+#include "engine/database/db_placement.h"
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+// How deep the reference being regenerated, contoured or exploded now sits.
+thread_local int32_t walkDepth = 0;
+
+class DepthGuard {
+public:
+    DepthGuard() { ++walkDepth; }
+    ~DepthGuard() { --walkDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    bool TooDeep() const { return walkDepth > kBlockRefNestingMax; }
+};
+
+// The block a reference inside a block leads to: the resolved one, else the one its identifier names.
+const ZvDbBlock* LeadsTo(const ZvDbBlockRef& ref)
+{
+    if (ref.RefBlock())
+        return ref.RefBlock();
+    if (!ref.BlockId() || !ref.Block())
+        return nullptr;
+    return static_cast<const ZvDbBlock*>(ref.Block()->Drawing().Blocks().FindById(ref.BlockId()));
+}
+
+bool ScaleAccepted(double s)
+{
+    const double a = std::fabs(s);
+    return a > kBlockRefScaleMin && a < kBlockRefScaleMax;
+}
+
+void Unite(CGeRect& into, const CGeRect& r, bool first)
+{
+    if (first) {
+        into = r;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.bottom = std::min(into.bottom, r.bottom);
+    into.right = std::max(into.right, r.right);
+    into.top = std::max(into.top, r.top);
+}
+} // namespace
+
+bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target)
+{
+    if (!target.IsOrdinary() || &target == &holder || &target.Drawing() != &holder.Drawing())
+        return false;
+    // A walk over the blocks the target leads to, breadth first, each block once.
+    std::unordered_set<const ZvDbBlock*> seen{&target};
+    std::vector<const ZvDbBlock*> level{&target};
+    for (int32_t depth = 0; !level.empty(); ++depth) {
+        if (depth >= kBlockRefNestingMax)
+            return false;
+        std::vector<const ZvDbBlock*> nextLevel;
+        for (const ZvDbBlock* b : level)
+            for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+                const ZvDbBlockRef* ref = dbAsBlockRef(e);
+                if (!ref)
+                    continue;
+                const ZvDbBlock* inner = LeadsTo(*ref);
+                if (!inner)
+                    continue;
+                if (inner == &holder)
+                    return false;
+                if (seen.insert(inner).second)
+                    nextLevel.push_back(inner);
+            }
+        level = std::move(nextLevel);
+    }
+    return true;
+}
+
+ZvDbBlockRef::ZvDbBlockRef(ZvDbBlock* ownerBlock) : ZvDbEntity(kEntTypeBlockRef, ownerBlock) {}
+
+ZvDbBlockRef::~ZvDbBlockRef() = default;
+
+CGePoint ZvDbBlockRef::CellPoint(int32_t row, int32_t column) const
+{
+    CGePoint offset{column * colDist, row * rowDist};
+    geRotatePoint(offset, {0.0, 0.0}, arrayAngle);
+    return position + offset;
+}
+
+CGeXform ZvDbBlockRef::MakeLink(const CGePoint& cell, const CGeXform* outer) const
+{
+    const CGePoint base = refBlock ? refBlock->BasePoint() : CGePoint{};
+    return CGeXform::Make(base, cell, scaleX, scaleY, angle, outer);
+}
+
+template <typename Fn> void ZvDbBlockRef::ForEachCell(const CGeXform* outer, Fn&& fn) const
+{
+    const DepthGuard guard;
+    if (!refBlock || guard.TooDeep())
+        return;
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < columns; ++j) {
+            const CGeXform link = MakeLink(CellPoint(i, j), outer);
+            fn(link);
+        }
+}
+
+bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)
+{
+    if (!target || target == refBlock || !Block() || !dbBlockRefBindable(*Block(), *target))
+        return false;
+    const uint64_t oldId = blockId;
+    refBlock = target;
+    blockId = target->id;
+    ReportIds(kBlkRefPropBlock, oldId, blockId);
+    return true;
+}
+
+bool ZvDbBlockRef::SetBlockBySerial(int32_t serial)
+{
+    if (!Block())
+        return false;
+    for (ZvDbBlock* b = Block()->Drawing().Blocks().FirstBlock(); b; b = b->NextBlock())
+        if (b->Serial() == serial)
+            return SetBlock(b);
+    return false;
+}
+
+bool ZvDbBlockRef::SetBlockByName(std::u16string_view name)
+{
+    return Block() && SetBlock(Block()->Drawing().Blocks().FindBlock(name));
+}
+
+bool ZvDbBlockRef::ResolveBlock()
+{
+    refBlock = nullptr;
+    if (!Block() || !blockId)
+        return false;
+    auto* found = static_cast<ZvDbBlock*>(Block()->Drawing().Blocks().FindById(blockId));
+    if (!found || !dbBlockRefBindable(*Block(), *found))
+        return false;
+    refBlock = found;
+    return found->FirstEntity() != nullptr;
+}
+
+bool ZvDbBlockRef::SetPosition(const CGePoint& point, bool force)
+{
+    if (point == position && !force)
+        return false;
+    const CGePoint oldPosition = position;
+    const double oldX = scaleX, oldY = scaleY, oldAngle = angle;
+    position = point;
+    bool found = true;
+    if (refBlock && refBlock->placement && Block()) {
+        ZvPlacementFit fit;
+        found = Block()->Drawing().FindPlacement(point, *refBlock, fit);
+        if (found) {
+            scaleX = scaleY = fit.scale;
+            angle = geNormAngle(fit.angleDegrees * kGePi / 180.0);
+        }
+    }
+    if (IsQuiet())
+        return false;
+    if (!found) {
+        position = oldPosition;
+        scaleX = oldX;
+        scaleY = oldY;
+        angle = oldAngle;
+        return false;
+    }
+    if (position.x != oldPosition.x)
+        ReportDouble(kBlkRefPropX, 0, oldPosition.x, position.x);
+    if (position.y != oldPosition.y)
+        ReportDouble(kBlkRefPropY, 0, oldPosition.y, position.y);
+    return true;
+}
+
+bool ZvDbBlockRef::SetX(double x)
+{
+    const double old = position.x;
+    position.x = x;
+    if (old != x)
+        ReportDouble(kBlkRefPropX, 0, old, x);
+    return true;
+}
+
+bool ZvDbBlockRef::SetY(double y)
+{
+    const double old = position.y;
+    position.y = y;
+    if (old != y)
+        ReportDouble(kBlkRefPropY, 0, old, y);
+    return true;
+}
+
+bool ZvDbBlockRef::SetScaleXY(double sx, double sy)
+{
+    if (!ScaleAccepted(sx) || !ScaleAccepted(sy))
+        return false;
+    const double oldX = scaleX, oldY = scaleY;
+    scaleX = sx;
+    scaleY = sy;
+    if (oldX != sx)
+        ReportDouble(kBlkRefPropScaleX, 0, oldX, sx);
+    if (oldY != sy)
+        ReportDouble(kBlkRefPropScaleY, 0, oldY, sy);
+    return true;
+}
+
+bool ZvDbBlockRef::SetAngle(double value)
+{
+    const double old = angle;
+    angle = geNormAngle(value);
+    if (old != angle)
+        ReportDouble(kBlkRefPropAngle, 0, old, angle);
+    return true;
+}
+
+bool ZvDbBlockRef::SetArrayRows(int32_t n)
+{
+    if (n < 1 || n > kBlockRefArrayMax || n == rows)
+        return false;
+    const int32_t old = rows;
+    rows = n;
+    ReportInt(kBlkRefPropRows, old, n);
+    return true;
+}
+
+bool ZvDbBlockRef::SetArrayColumns(int32_t n)
+{
+    if (n < 1 || n > kBlockRefArrayMax || n == columns)
+        return false;
+    const int32_t old = columns;
+    columns = n;
+    ReportInt(kBlkRefPropColumns, old, n);
+    return true;
+}
+
+bool ZvDbBlockRef::SetArrayRowDist(double d)
+{
+    if (d == 0.0 || d == rowDist || !std::isfinite(d))
+        return false;
+    const double old = rowDist;
+    rowDist = d;
+    ReportDouble(kBlkRefPropRowDist, 0, old, d);
+    return true;
+}
+
+bool ZvDbBlockRef::SetArrayColDist(double d)
+{
+    if (d == 0.0 || d == colDist || !std::isfinite(d))
+        return false;
+    const double old = colDist;
+    colDist = d;
+    ReportDouble(kBlkRefPropColDist, 0, old, d);
+    return true;
+}
+
+bool ZvDbBlockRef::SetArrayAngle(double value)
+{
+    const double normed = geNormAngle(value);
+    if (normed == arrayAngle)
+        return false;
+    const double old = arrayAngle;
+    arrayAngle = normed;
+    ReportDouble(kBlkRefPropArrayAngle, 0, old, normed);
+    return true;
+}
+
+void ZvDbBlockRef::Regen(CYqList& items, const CGeXform* xform)
+{
+    ForEachCell(xform, [&](const CGeXform& link) {
+        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
+            if (!e->IsDeleted() && e->IsVisible())
+                e->Regen(items, &link);
+    });
+}
+
+int32_t ZvDbBlockRef::GetPath(CYqList& items, CYqList* points, const CGeXform* xform)
+{
+    int32_t total = 0;
+    ForEachCell(xform, [&](const CGeXform& link) {
+        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
+            total += e->GetPath(items, points, &link);
+    });
+    return total;
+}
+
+void ZvDbBlockRef::Update()
+{
+    if (!refBlock)
+        return;
+    single = {};
+    const CGeXform link = MakeLink(position, nullptr);
+    bool first = true;
+    for (const ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
+        if (e->TypeCode() == kEntTypeAttrib)
+            continue;
+        CGeRect mapped;
+        geRectTransformExtents(e->Extents(), &link, mapped);
+        Unite(single, mapped, first);
+        first = false;
+    }
+    CGeRect all = single;
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < columns; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            const CGePoint offset = CellPoint(i, j) - position;
+            Unite(all, {single.left + offset.x, single.bottom + offset.y, single.right + offset.x, single.top + offset.y},
+                  false);
+        }
+    SetExtents(all);
+}
+
+bool ZvDbBlockRef::SaveSnapshot(std::span<uint8_t> buffer) const
+{
+    const double values[10] = {position.x,  position.y,    scaleX,       scaleY,       angle,
+                               arrayAngle, single.left, single.bottom, single.right, single.top};
+    if (buffer.size() < sizeof values)
+        return false;
+    std::memcpy(buffer.data(), values, sizeof values);
+    return true;
+}
+
+bool ZvDbBlockRef::RestoreSnapshot(std::span<const uint8_t> buffer)
+{
+    double values[10];
+    if (buffer.size() < sizeof values)
+        return false;
+    std::memcpy(values, buffer.data(), sizeof values);
+    position = {values[0], values[1]};
+    scaleX = values[2];
+    scaleY = values[3];
+    angle = values[4];
+    arrayAngle = values[5];
+    single = {values[6], values[7], values[8], values[9]};
+    return true;
+}
+
+void ZvDbBlockRef::NotifyChanged(std::span<const uint8_t> snapshot)
+{
+    double old[5];
+    if (snapshot.size() < sizeof old)
+        return;
+    std::memcpy(old, snapshot.data(), sizeof old);
+    const double now[5] = {position.x, position.y, scaleX, scaleY, angle};
+    const int32_t ids[5] = {kBlkRefPropX, kBlkRefPropY, kBlkRefPropScaleX, kBlkRefPropScaleY, kBlkRefPropAngle};
+    for (int k = 0; k < 5; ++k)
+        if (old[k] != now[k])
+            ReportDouble(ids[k], 0, old[k], now[k]);
+}
+
+void ZvDbBlockRef::Move(const CGePoint& vector)
+{
+    const CGePoint old = position;
+    position = position + vector;
+    if (old.x != position.x)
+        ReportDouble(kBlkRefPropX, 0, old.x, position.x);
+    if (old.y != position.y)
+        ReportDouble(kBlkRefPropY, 0, old.y, position.y);
+}
+
+void ZvDbBlockRef::Scale(const CGePoint& base, double sx, double sy)
+{
+    if (sx == 0.0 || sy == 0.0)
+        return;
+    uint8_t snapshot[kBlockRefSnapshotSize];
+    SaveSnapshot(snapshot);
+    position = {base.x + sx * (position.x - base.x), base.y + sy * (position.y - base.y)};
+    scaleX *= sx;
+    scaleY *= sy;
+    NotifyChanged(snapshot);
+}
+
+void ZvDbBlockRef::Rotate(const CGePoint& base, double delta)
+{
+    uint8_t snapshot[kBlockRefSnapshotSize];
+    SaveSnapshot(snapshot);
+    geRotatePoint(position, base, delta);
+    angle = geNormAngle(angle + delta);
+    arrayAngle = geNormAngle(arrayAngle + delta);
+    NotifyChanged(snapshot);
+}
+
+void ZvDbBlockRef::Mirror(const CGePoint& p1, const CGePoint& p2)
+{
+    CGePoint ahead;
+    gePolarPoint(position, angle, 1.0, ahead);
+    uint8_t snapshot[kBlockRefSnapshotSize];
+    SaveSnapshot(snapshot);
+    const CGeLine line{p1, p2};
+    geMirrorPoint(position, line);
+    geMirrorPoint(ahead, line);
+    angle = geNormAngle(geAngle(position, ahead));
+    scaleY = -scaleY;
+    NotifyChanged(snapshot);
+}
+
+namespace {
+int32_t OwnGrips(const ZvDbBlockRef& ref)
+{
+    if (ref.RefBlock() && ref.RefBlock()->placement)
+        return 1;
+    const ZvDbDrawing* drw = ref.GetDrawing();
+    const int32_t setting = drw ? drw->blockRefGrips : 0;
+    return setting == 1 || setting == 2 ? setting : 10;
+}
+} // namespace
+
+bool ZvDbBlockRef::GetGrip(int32_t n, ZvGrip& grip) const
+{
+    if (n < 0 || n >= OwnGrips(*this))
+        return false;
+    const double mx = (single.left + single.right) / 2.0;
+    const double my = (single.bottom + single.top) / 2.0;
+    const CGePoint points[10] = {position,
+                                 position,
+                                 {single.left, single.bottom},
+                                 {single.left, my},
+                                 {single.left, single.top},
+                                 {mx, single.top},
+                                 {single.right, single.top},
+                                 {single.right, my},
+                                 {single.right, single.bottom},
+                                 {mx, single.bottom}};
+    grip.Init(const_cast<ZvDbBlockRef*>(this), n, points[n], n == 1 ? kGripCenRot : kGripPoint);
+    if (n == 1)
+        grip.angle = angle;
+    return true;
+}
+
+bool ZvDbBlockRef::PutGrip(int32_t n, const CGePoint& point, double gripAngle, int32_t)
+{
+    if (n == 0)
+        return SetPosition(point, false);
+    if (n == 1)
+        return SetAngle(gripAngle);
+    if (n < 2 || n > 9)
+        return false;
+    const double width = single.right - single.left;
+    const double height = single.top - single.bottom;
+    const double mx = (single.left + single.right) / 2.0;
+    const double my = (single.bottom + single.top) / 2.0;
+    CGePoint fixed;
+    double s = 0.0;
+    switch (n) {
+    case 2: case 4: case 6: case 8: {
+        if (width == 0.0 || height == 0.0)
+            return false;
+        fixed = {n == 2 || n == 4 ? single.right : single.left, n == 2 || n == 8 ? single.top : single.bottom};
+        s = std::max(std::fabs(point.x - fixed.x) / width, std::fabs(point.y - fixed.y) / height);
+        break;
+    }
+    case 3: case 7:
+        if (width == 0.0)
+            return false;
+        fixed = {n == 3 ? single.right : single.left, my};
+        s = std::fabs(point.x - fixed.x) / width;
+        break;
+    default:
+        if (height == 0.0)
+            return false;
+        fixed = {mx, n == 9 ? single.top : single.bottom};
+        s = std::fabs(point.y - fixed.y) / height;
+        break;
+    }
+    const double sx = scaleX * s, sy = scaleY * s;
+    if (!ScaleAccepted(sx) || !ScaleAccepted(sy))
+        return false;
+    SetPosition(fixed + s * (position - fixed), false);
+    SetScaleXY(sx, sy);
+    return true;
+}
+
+bool ZvDbBlockRef::Explode(int32_t* counter, ZvDbEntity** first)
+{
+    const DepthGuard guard;
+    if (!refBlock || !Block() || guard.TooDeep())
+        return false;
+    const bool counterStartedAtZero = !counter || *counter == 0;
+    ZvCloneXform xform;
+    xform.base = refBlock->BasePoint();
+    xform.target = position;
+    xform.scaleX = scaleX;
+    xform.scaleY = scaleY;
+    xform.angle = angle;
+    // The clones are appended to the holder, which may be the list walked here only when a cycle
+    // slipped through; the walk stops at the entity that was last when it began.
+    const auto* last = static_cast<const ZvDbEntity*>(refBlock->Entities().Last());
+    for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
+        if (!e->IsDeleted()) {
+            if (ZvDbEntity* copy = e->CloneTo(Block(), &xform)) {
+                copy->Update();
+                if (counter)
+                    ++*counter;
+                if (first && counterStartedAtZero && !*first)
+                    *first = copy;
+            }
+        }
+        if (e == last)
+            break;
+    }
+    return true;
+}
+
+void ZvDbBlockRef::CopyFrom(const ZvDbBlockRef& source)
+{
+    blockId = source.blockId;
+    refBlock = source.refBlock;
+    position = source.position;
+    scaleX = source.scaleX;
+    scaleY = source.scaleY;
+    angle = source.angle;
+    rows = source.rows;
+    columns = source.columns;
+    rowDist = source.rowDist;
+    colDist = source.colDist;
+    arrayAngle = source.arrayAngle;
+    single = source.single;
+    // A copy into another block must not close a cycle, nor point into another drawing.
+    if (refBlock && (!Block() || !dbBlockRefBindable(*Block(), *refBlock))) {
+        refBlock = nullptr;
+        if (!Block() || &source.refBlock->Drawing() != &Block()->Drawing())
+            blockId = 0;
+    }
+}
+
+ZvDbEntity* ZvDbBlockRef::Clone(ZvDbBlock& target) const
+{
+    auto made = std::make_unique<ZvDbBlockRef>(&target);
+    ZvDbBlockRef* copy = made.get();
+    if (!target.AddEntity(std::move(made)))
+        return nullptr;
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+bool ZvDbBlockRef::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+{
+    const ZvDbBlockRef* fromRef = dbAsBlockRef(&source);
+    refBlock = nullptr;
+    // Without a block of the same name there the reference keeps no identifier of the source
+    // drawing: after a save it could name an unrelated block of the target.
+    blockId = 0;
+    if (!fromRef || !fromRef->refBlock)
+        return true;
+    ZvDbBlock* found = target.Blocks().FindBlock(fromRef->refBlock->Name());
+    if (found && Block() && dbBlockRefBindable(*Block(), *found)) {
+        refBlock = found;
+        blockId = found->id;
+    }
+    return true;
+}
+
+DbEntityClass dbBlockRefClass()
+{
+    DbEntityClass cls;
+    cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
+    cls.usedRecords = [](const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) {
+        const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
+        if (ZvDbBlock* b = ref ? ref->RefBlock() : nullptr)
+            out.push_back(b);
+    };
+    return cls;
+}
+
+void dbResolveBlockRefs(ZvDbDrawing& drw)
+{
+    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+            ZvDbBlockRef* ref = dbAsBlockRef(e);
+            if (!ref || ref->IsDeleted())
+                continue;
+            if (ref->ResolveBlock() || (ref->IsImmortal() && ref->RefBlock()))
+                continue;
+            // Dropped without a report, and holding no block the removal of empty blocks may free.
+            ref->DropBlock();
+            ref->flags |= kEntFlagDeleted;
+        }
+}
+
+bool dbBlockIsReferenced(const ZvDbBlock& block)
+{
+    for (const ZvDbBlock* b = block.Drawing().Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (const ZvDbBlockRef* ref = dbAsBlockRef(e); ref && LeadsTo(*ref) == &block)
+                return true;
+    return false;
+}

@@ -1,0 +1,153 @@
+// ZvDbBlockRef: an ordinary block placed into another block at an insertion point with scale,
+// rotation and a rectangular array of cells; the nesting checks that keep references of blocks
+// from closing a cycle.
+#pragma once
+
+#include "engine/database/db_entity.h"
+#include "engine/database/db_factory_codes.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <string_view>
+
+class ZvDbBlock;
+
+// Scales of a reference lie strictly between these in absolute value.
+inline constexpr double kBlockRefScaleMin = 1e-7;
+inline constexpr double kBlockRefScaleMax = 1e9;
+inline constexpr int32_t kBlockRefArrayMax = 1000;
+// References nested deeper than this are neither bound nor walked: a reader or a regeneration
+// never follows a chain of blocks without end.
+inline constexpr int32_t kBlockRefNestingMax = 32;
+inline constexpr int32_t kBlockRefSnapshotSize = 80;
+
+// Property ids of the class.
+inline constexpr int32_t kBlkRefPropBlock = 5531;
+inline constexpr int32_t kBlkRefPropX = 5532;
+inline constexpr int32_t kBlkRefPropY = 5533;
+inline constexpr int32_t kBlkRefPropScale = 5534;
+inline constexpr int32_t kBlkRefPropScaleX = 5535;
+inline constexpr int32_t kBlkRefPropScaleY = 5536;
+inline constexpr int32_t kBlkRefPropUniform = 5537;
+inline constexpr int32_t kBlkRefPropAngle = 5538;
+inline constexpr int32_t kBlkRefPropColumns = 5539;
+inline constexpr int32_t kBlkRefPropColDist = 5540;
+inline constexpr int32_t kBlkRefPropRows = 5541;
+inline constexpr int32_t kBlkRefPropRowDist = 5542;
+inline constexpr int32_t kBlkRefPropArrayAngle = 5543;
+inline constexpr int32_t kBlkRefPropAttribs = 5544;
+
+// Whether a reference held by the block `holder` may show `target`: an ordinary block of the
+// same drawing, not the holder, and none of whose references lead back to the holder within the
+// nesting bound (deleted references count too, since undo can bring them back).
+bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target);
+
+class ZvDbBlockRef : public ZvDbEntity {
+public:
+    explicit ZvDbBlockRef(ZvDbBlock* ownerBlock);
+    ~ZvDbBlockRef() override;
+
+    std::u16string_view GetTypeName() const override { return u"Block Reference"; }
+    bool Save(CYqStream& stream) const override;
+    bool Load(CYqStream& stream) override;
+    ZvDbEntity* Clone(ZvDbBlock& target) const override;
+    bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
+    void Regen(CYqList& items, const CGeXform* xform) override;
+    int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
+    void Update() override;
+    int32_t GetSnapshotSize() const override { return kBlockRefSnapshotSize; }
+    bool SaveSnapshot(std::span<uint8_t> buffer) const override;
+    bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
+    bool GetGrip(int32_t n, ZvGrip& grip) const override;
+    bool PutGrip(int32_t n, const CGePoint& point, double angle, int32_t update) override;
+    void Move(const CGePoint& vector) override;
+    void Scale(const CGePoint& base, double sx, double sy) override;
+    void Rotate(const CGePoint& base, double angle) override;
+    void Mirror(const CGePoint& p1, const CGePoint& p2) override;
+    bool Explode(int32_t* counter, ZvDbEntity** first) override;
+
+    uint64_t BlockId() const { return blockId; }
+    ZvDbBlock* RefBlock() const { return refBlock; }
+    const CGePoint& Position() const { return position; }
+    double ScaleX() const { return scaleX; }
+    double ScaleY() const { return scaleY; }
+    double Angle() const { return angle; }
+    int32_t Rows() const { return rows; }
+    int32_t Columns() const { return columns; }
+    double RowDist() const { return rowDist; }
+    double ColDist() const { return colDist; }
+    double ArrayAngle() const { return arrayAngle; }
+    const CGeRect& SingleExtents() const { return single; }
+
+    // The insertion point of the cell in row i, column j.
+    CGePoint CellPoint(int32_t row, int32_t column) const;
+    // The transform link of a cell point, chained to the link of the reference that holds this one.
+    CGeXform MakeLink(const CGePoint& cell, const CGeXform* outer) const;
+
+    // Block setters: only an ordinary block of this drawing that keeps the nesting free of
+    // cycles is taken (dbBlockRefBindable).
+    bool SetBlock(ZvDbBlock* target);
+    bool SetBlockBySerial(int32_t serial);
+    bool SetBlockByName(std::u16string_view name);
+    // Only an identifier, for ZvDbBlock::AddBlockRefById; resolved later.
+    void StoreBlockId(uint64_t recordId) { blockId = recordId; }
+    // Finds the block of the stored identifier; false when there is none, when it may not be
+    // shown from here, or when it is empty (it stays stored in the last case).
+    bool ResolveBlock();
+    // Forgets the block and its identifier, unreported.
+    void DropBlock()
+    {
+        refBlock = nullptr;
+        blockId = 0;
+    }
+
+    bool SetPosition(const CGePoint& point, bool force);
+    bool SetX(double x);
+    bool SetY(double y);
+    bool SetScaleXY(double sx, double sy);
+    bool SetScale(double s) { return SetScaleXY(s, s); }
+    bool SetScaleX(double s) { return SetScaleXY(s, scaleY); }
+    bool SetScaleY(double s) { return SetScaleXY(scaleX, s); }
+    bool SetAngle(double value);
+    bool SetArrayRows(int32_t n);
+    bool SetArrayColumns(int32_t n);
+    bool SetArrayRowDist(double d);
+    bool SetArrayColDist(double d);
+    bool SetArrayAngle(double value);
+
+    void CopyFrom(const ZvDbBlockRef& source);
+    // Reports each of insertion x and y, the scales and the angle that differs from the snapshot.
+    void NotifyChanged(std::span<const uint8_t> snapshot);
+
+private:
+    // Calls fn(link) for every cell, rows outer, columns inner; nothing when the nesting is too deep.
+    template <typename Fn> void ForEachCell(const CGeXform* outer, Fn&& fn) const;
+
+    uint64_t blockId = 0;
+    ZvDbBlock* refBlock = nullptr;
+    CGePoint position;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double angle = 0.0;
+    int32_t rows = 1;
+    int32_t columns = 1;
+    double rowDist = 1.0;
+    double colDist = 1.0;
+    double arrayAngle = 0.0;
+    CGeRect single;
+};
+
+// The entity as a block reference of this class, or null (another class may stand under code 105).
+inline ZvDbBlockRef* dbAsBlockRef(ZvDbEntity* entity) { return dynamic_cast<ZvDbBlockRef*>(entity); }
+inline const ZvDbBlockRef* dbAsBlockRef(const ZvDbEntity* entity) { return dynamic_cast<const ZvDbBlockRef*>(entity); }
+
+// The class of type 105 with its used block, for the registry.
+struct DbEntityClass;
+DbEntityClass dbBlockRefClass();
+// The pass after a file is read: every live reference finds its block; one whose block is
+// missing, empty or would close a cycle is marked deleted (an immortal one stays with its empty
+// block) and lets go of the block.
+void dbResolveBlockRefs(ZvDbDrawing& drw);
+// Whether any reference of the drawing, deleted ones included, shows the block: such a block is
+// never destroyed under it.
+bool dbBlockIsReferenced(const ZvDbBlock& block);

@@ -1,0 +1,92 @@
+// ZvDbBlockRef: its record in the drawing file, by file version.
+#include "engine/database/db_blockref.h"
+
+#include "engine/base/yqstream.h"
+#include "engine/geometry/ge_angle.h"
+
+#include <cmath>
+
+namespace {
+inline constexpr int32_t kVersionNoOldDoubles = 41; // three dropped doubles before it
+inline constexpr int32_t kVersionNoZ = 54;          // z and z scale before it
+inline constexpr int32_t kVersionArray = 73;
+inline constexpr int32_t kVersionAttribs = 37;
+} // namespace
+
+bool ZvDbBlockRef::Save(CYqStream& stream) const
+{
+    if (!SaveCommon(stream))
+        return false;
+    stream.WriteU64(blockId);
+    stream.WriteDouble(position.x);
+    stream.WriteDouble(position.y);
+    stream.WriteDouble(angle);
+    stream.WriteDouble(scaleX);
+    stream.WriteDouble(scaleY);
+    stream.WriteI32(rows);
+    stream.WriteI32(columns);
+    stream.WriteDouble(rowDist);
+    stream.WriteDouble(colDist);
+    stream.WriteDouble(arrayAngle);
+    // TODO: the attributes are written by their own class once it exists; until then a
+    // reference carries none.
+    stream.WriteU16(0);
+    return !stream.Error();
+}
+
+bool ZvDbBlockRef::Load(CYqStream& stream)
+{
+    if (!LoadCommon(stream))
+        return false;
+    const int32_t version = stream.FileVersion();
+    refBlock = nullptr;
+    if (!stream.ReadId64(blockId))
+        return false;
+    if (version < kVersionNoOldDoubles)
+        for (int k = 0; k < 3; ++k)
+            stream.ReadDouble();
+    position.x = stream.ReadDouble();
+    position.y = stream.ReadDouble();
+    double z = 0.0;
+    if (version < kVersionNoZ)
+        z = stream.ReadDouble();
+    const double readAngle = stream.ReadDouble();
+    const double sx = stream.ReadDouble();
+    const double sy = stream.ReadDouble();
+    if (version < kVersionNoZ)
+        stream.ReadDouble();
+    int32_t readRows = 1, readColumns = 1;
+    double readRowDist = 1.0, readColDist = 1.0, readArrayAngle = 0.0;
+    if (version >= kVersionArray) {
+        readRows = stream.ReadI32();
+        readColumns = stream.ReadI32();
+        readRowDist = stream.ReadDouble();
+        readColDist = stream.ReadDouble();
+        readArrayAngle = stream.ReadDouble();
+    }
+    uint16_t attribs = 0;
+    if (version >= kVersionAttribs)
+        attribs = stream.ReadU16();
+    if (stream.Error())
+        return false;
+    // Values no setter would take make the record a lie; attribute records cannot be read
+    // without the attribute class, and skipping them would read out of step.
+    const auto scaleOk = [](double s) { return std::fabs(s) > kBlockRefScaleMin && std::fabs(s) < kBlockRefScaleMax; };
+    if (attribs != 0 || !scaleOk(sx) || !scaleOk(sy) || readRows < 1 || readRows > kBlockRefArrayMax ||
+        readColumns < 1 || readColumns > kBlockRefArrayMax || !(readRowDist != 0.0) || !(readColDist != 0.0) ||
+        !std::isfinite(readRowDist) || !std::isfinite(readColDist) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(readAngle) || !std::isfinite(readArrayAngle)) {
+        stream.SetError();
+        return false;
+    }
+    angle = geNormAngle(readAngle);
+    scaleX = sx;
+    scaleY = sy;
+    rows = readRows;
+    columns = readColumns;
+    rowDist = readRowDist;
+    colDist = readColDist;
+    arrayAngle = geNormAngle(readArrayAngle);
+    StoreElevation(version < kVersionNoZ ? z : 0.0);
+    return true;
+}

@@ -1,0 +1,187 @@
+// The external-drawing list: its records, the path rules of the files they read, reading and
+// reading again, moving to another folder, and dropping records nobody uses.
+#include "engine/database/db_xref_list.h"
+
+#include "engine/base/yqfileinfo.h"
+#include "engine/base/yqpath.h"
+#include "engine/database/db_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+struct XrefList {
+    std::vector<std::unique_ptr<ZvXrefDrw>> records;
+    ZvXrefDrw* current = nullptr;
+};
+
+XrefList& List()
+{
+    static XrefList list;
+    return list;
+}
+
+char16_t Upper(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+bool EqualNoCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return Upper(x) == Upper(y);
+           });
+}
+
+bool StartsNoCase(std::u16string_view text, std::u16string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The last component without its extension and trailing dots and spaces names a device?
+bool IsDeviceName(std::u16string_view path)
+{
+    size_t start = path.size();
+    while (start > 0 && !yqIsPathSeparator(path[start - 1]) && path[start - 1] != u':')
+        --start;
+    std::u16string_view base = path.substr(start);
+    base = base.substr(0, std::min(base.find(u'.'), base.size()));
+    while (!base.empty() && base.back() == u' ')
+        base.remove_suffix(1);
+    static constexpr std::array<std::u16string_view, 6> kPlain = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    for (const std::u16string_view name : kPlain)
+        if (EqualNoCase(base, name))
+            return true;
+    return base.size() == 4 && (StartsNoCase(base, u"COM") || StartsNoCase(base, u"LPT")) && base[3] >= u'0' &&
+           base[3] <= u'9';
+}
+} // namespace
+
+bool dbXrefPathAllowed(std::u16string_view path)
+{
+    if (path.empty() || path.size() > kXrefPathMax || path.find(u'\0') != std::u16string_view::npos)
+        return false;
+    // \\.\ and \\?\ in either kind of slash, and the object-manager form \??\.
+    if (path.size() >= 4 && yqIsPathSeparator(path[0]) && yqIsPathSeparator(path[1]) &&
+        (path[2] == u'.' || path[2] == u'?') && yqIsPathSeparator(path[3]))
+        return false;
+    if (StartsNoCase(path, u"\\??\\"))
+        return false;
+    return !IsDeviceName(path);
+}
+
+ZvXrefDrw::ZvXrefDrw(std::u16string_view name) : fileName(name.substr(0, std::min(name.size(), kXrefPathMax))) {}
+
+ZvXrefDrw::~ZvXrefDrw() = default;
+
+bool ZvXrefDrw::Load(std::u16string_view file)
+{
+    const std::u16string path(file.empty() ? std::u16string_view(fileName) : file);
+    if (!dbXrefPathAllowed(path) || !yqIsExistingFile(path))
+        return false;
+    // Read into a drawing of its own: the held one stays until the new one is complete.
+    auto fresh = std::make_unique<ZvDbDrawing>();
+    std::u16string message;
+    if (!fresh->Load(path, message, nullptr))
+        return false;
+    uint64_t time = 0;
+    yqGetFileWriteTime(path, time);
+    drawing = std::move(fresh);
+    const std::u16string& held = drawing->FileName();
+    const std::u16string_view name = held.empty() ? std::u16string_view(path) : std::u16string_view(held);
+    fileName.assign(name.substr(0, std::min(name.size(), kXrefPathMax)));
+    fileTime = time;
+    return true;
+}
+
+ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName)
+{
+    XrefList& list = List();
+    const std::u16string_view key = fileName.substr(0, std::min(fileName.size(), kXrefPathMax));
+    for (const auto& r : list.records)
+        if (EqualNoCase(r->FileName(), key))
+            return r.get();
+    list.records.push_back(std::make_unique<ZvXrefDrw>(key));
+    list.current = list.records.back().get();
+    return list.current;
+}
+
+bool dbXrefContains(const ZvXrefDrw* record)
+{
+    const auto& records = List().records;
+    return record && std::any_of(records.begin(), records.end(), [record](const auto& r) { return r.get() == record; });
+}
+
+int32_t dbXrefCount()
+{
+    return static_cast<int32_t>(List().records.size());
+}
+
+ZvXrefDrw* dbXrefCurrent()
+{
+    return List().current;
+}
+
+int32_t dbXrefLoadAll()
+{
+    int32_t failed = 0;
+    for (const auto& r : List().records)
+        if (!r->Load())
+            ++failed;
+    return failed;
+}
+
+int32_t dbXrefReloadChanged()
+{
+    int32_t read = 0;
+    for (const auto& r : List().records) {
+        uint64_t now = 0;
+        if (r->Drawing() && yqGetFileWriteTime(r->FileName(), now) && now > r->FileTime() && r->Load())
+            ++read;
+    }
+    return read;
+}
+
+int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newFolder)
+{
+    while (!oldFolder.empty() && yqIsPathSeparator(oldFolder.back()))
+        oldFolder.remove_suffix(1);
+    int32_t read = 0;
+    for (const auto& r : List().records) {
+        if (!EqualNoCase(yqFileDir(r->FileName(), false), oldFolder))
+            continue;
+        std::u16string moved(newFolder);
+        moved.push_back(u'\\');
+        moved += yqFileName(r->FileName(), true);
+        if (r->Load(moved))
+            ++read;
+    }
+    return read;
+}
+
+bool dbXrefRemove(ZvXrefDrw* record)
+{
+    XrefList& list = List();
+    const auto found = std::find_if(list.records.begin(), list.records.end(), [record](const auto& r) { return r.get() == record; });
+    if (found == list.records.end() || record->UseCount() != 0)
+        return false;
+    if (list.current == record)
+        list.current = nullptr;
+    list.records.erase(found);
+    return true;
+}
+
+int32_t dbXrefUnloadUnused()
+{
+    XrefList& list = List();
+    const auto before = list.records.size();
+    std::erase_if(list.records, [&list](const std::unique_ptr<ZvXrefDrw>& r) {
+        if (r->UseCount() != 0)
+            return false;
+        if (list.current == r.get())
+            list.current = nullptr;
+        return true;
+    });
+    return static_cast<int32_t>(before - list.records.size());
+}

@@ -1,0 +1,67 @@
+// The process-wide list of external drawings (ZvXrefDrw): one record per file that external
+// references name, shared by every drawing, counted by its users, read and read again on request.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ZvDbDrawing;
+
+inline constexpr size_t kXrefPathMax = 259;
+inline constexpr int32_t kXrefReloadIntervalMs = 5000;
+
+// Whether a path named by a drawing may be opened as an external drawing: not empty, no longer
+// than 259 characters, without a zero unit, and naming no device (the \\.\ and \\?\ forms and
+// the reserved device names such as CON or COM1 are refused). Network paths are taken.
+bool dbXrefPathAllowed(std::u16string_view path);
+
+class ZvXrefDrw {
+public:
+    explicit ZvXrefDrw(std::u16string_view name);
+    ~ZvXrefDrw();
+    ZvXrefDrw(const ZvXrefDrw&) = delete;
+    ZvXrefDrw& operator=(const ZvXrefDrw&) = delete;
+
+    // Reads the file (the given one, or the record's own) into a new drawing that replaces the
+    // held one only when it was read; a failed read keeps the drawing, name and time as they
+    // were. Only an allowed path of an existing file is read, and only as a drawing.
+    bool Load(std::u16string_view file = {});
+
+    const std::u16string& FileName() const { return fileName; }
+    int32_t UseCount() const { return useCount; }
+    uint64_t FileTime() const { return fileTime; }
+    ZvDbDrawing* Drawing() const { return drawing.get(); }
+    void AddUse() { ++useCount; }
+    void ReleaseUse()
+    {
+        if (useCount > 0)
+            --useCount;
+    }
+
+private:
+    std::u16string fileName;
+    int32_t useCount = 0;
+    uint64_t fileTime = 0;
+    std::unique_ptr<ZvDbDrawing> drawing;
+};
+
+// The first record whose file name equals the name without regard to case; otherwise a new
+// unloaded record (the name cut to 259 characters) appended and made current.
+ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName);
+// Whether the record is in the list.
+bool dbXrefContains(const ZvXrefDrw* record);
+int32_t dbXrefCount();
+ZvXrefDrw* dbXrefCurrent();
+// Reads every record again; the number that failed.
+int32_t dbXrefLoadAll();
+// Reads again every loaded record whose file is newer than when it was read; the number read.
+int32_t dbXrefReloadChanged();
+// Reads every record whose folder equals the old one (without regard to case) from the new
+// folder; the number read.
+int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newFolder);
+// Removes a record of the list that nobody uses.
+bool dbXrefRemove(ZvXrefDrw* record);
+// Removes every record that nobody uses; the number removed.
+int32_t dbXrefUnloadUnused();

@@ -1,0 +1,393 @@
+// Block references: array cells and extents, setters and their limits, grip drags, transforms
+// with their reports, explode, the record and its lies, bindings that would close a cycle, and
+// blocks that stay while a reference shows them.
+#include "engine/base/yqstream.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_file.h"
+#include "engine/database/db_grip.h"
+#include "engine/database/tests/db_block_test_support.h"
+#include "engine/geometry/ge_tolerances.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+struct RefDrawing {
+    RefDrawing()
+    {
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        part = drw.Blocks().AddBlock(u"Part");
+        // One test entity: a box from (0, 0) to (2, 2) in block coordinates.
+        AddTestEnt(*part, 1.0, 1.0);
+    }
+
+    ZvDbBlockRef* Ref(ZvDbBlock& holder, ZvDbBlock* shown)
+    {
+        auto* ref = static_cast<ZvDbBlockRef*>(holder.NewEntity(kEntTypeBlockRef));
+        if (ref && shown) {
+            EXPECT_TRUE(ref->SetBlock(shown));
+        }
+        return ref;
+    }
+
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    ZvDbBlock* part = nullptr;
+};
+
+Bytes SaveRecord(const ZvDbEntity& ent)
+{
+    Bytes bytes(1 << 12);
+    CYqStream out;
+    out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+    EXPECT_TRUE(ent.Save(out));
+    bytes.resize(out.Close());
+    return bytes;
+}
+
+bool LoadRecord(ZvDbEntity& ent, Bytes bytes, int32_t version = kZvdVersion)
+{
+    bytes.resize(bytes.size() + 16);
+    CYqStream in;
+    in.OpenMemory(static_cast<uint32_t>(bytes.size() - 16), bytes.data());
+    in.SetFileVersion(version);
+    return ent.Load(in);
+}
+
+Bytes DrawingBytes(ZvDbDrawing& drw)
+{
+    const uint32_t measured = drw.MeasureStream(nullptr, 0);
+    Bytes bytes(measured);
+    EXPECT_EQ(drw.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
+int32_t CountLiveRefs(const ZvDbDrawing& drw)
+{
+    int32_t n = 0;
+    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            n += e->TypeCode() == kEntTypeBlockRef && !e->IsDeleted();
+    return n;
+}
+
+void WriteSeed(const char* name, const Bytes& bytes)
+{
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        std::ofstream out(std::filesystem::path(corpus) / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+} // namespace
+
+TEST(DbBlockRef, ArrayCellsTurnWithTheArrayAngle)
+{
+    RefDrawing d;
+    ZvDbBlockRef* ref = d.Ref(*d.model, d.part);
+    ASSERT_NE(ref, nullptr);
+    ref->SetX(100.0);
+    ref->SetY(50.0);
+    ASSERT_TRUE(ref->SetArrayColumns(3));
+    ASSERT_TRUE(ref->SetArrayRows(2));
+    ASSERT_TRUE(ref->SetArrayColDist(10.0));
+    ASSERT_TRUE(ref->SetArrayRowDist(5.0));
+    ASSERT_TRUE(ref->SetArrayAngle(kGePi / 2));
+    const CGePoint cell = ref->CellPoint(1, 2);
+    EXPECT_NEAR(cell.x, 95.0, 1e-9);
+    EXPECT_NEAR(cell.y, 70.0, 1e-9);
+}
+
+TEST(DbBlockRef, ExtentsCoverEveryCellWithScale)
+{
+    RefDrawing d;
+    ZvDbBlockRef* ref = d.Ref(*d.model, d.part);
+    ref->SetX(100.0);
+    ASSERT_TRUE(ref->SetScale(2.0));
+    ASSERT_TRUE(ref->SetArrayColumns(2));
+    ASSERT_TRUE(ref->SetArrayColDist(50.0));
+    ref->Update();
+    const CGeRect s = ref->SingleExtents();
+    EXPECT_NEAR(s.left, 100.0, 1e-9);
+    EXPECT_NEAR(s.right, 104.0, 1e-9);
+    EXPECT_NEAR(s.top, 4.0, 1e-9);
+    const CGeRect all = ref->Extents();
+    EXPECT_NEAR(all.left, 100.0, 1e-9);
+    EXPECT_NEAR(all.right, 154.0, 1e-9);
+    EXPECT_NEAR(all.bottom, 0.0, 1e-9);
+}
+
+TEST(DbBlockRef, SettersTakeOnlyValuesInTheirLimits)
+{
+    RefDrawing d;
+    ZvDbBlockRef* ref = d.Ref(*d.model, d.part);
+    struct Case {
+        const char* what;
+        bool (*apply)(ZvDbBlockRef&);
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"rows 1000", [](ZvDbBlockRef& r) { return r.SetArrayRows(1000); }, true},
+        {"rows back to 1", [](ZvDbBlockRef& r) { return r.SetArrayRows(1); }, true},
+        {"rows 1 unchanged", [](ZvDbBlockRef& r) { return r.SetArrayRows(1); }, false},
+        {"rows 0", [](ZvDbBlockRef& r) { return r.SetArrayRows(0); }, false},
+        {"columns 1001", [](ZvDbBlockRef& r) { return r.SetArrayColumns(1001); }, false},
+        {"row spacing -2", [](ZvDbBlockRef& r) { return r.SetArrayRowDist(-2.0); }, true},
+        {"row spacing 0", [](ZvDbBlockRef& r) { return r.SetArrayRowDist(0.0); }, false},
+        {"column spacing NaN", [](ZvDbBlockRef& r) { return r.SetArrayColDist(std::nan("")); }, false},
+        {"scales 2 and 1e-8", [](ZvDbBlockRef& r) { return r.SetScaleXY(2.0, 1e-8); }, false},
+        {"scale 1e9", [](ZvDbBlockRef& r) { return r.SetScaleX(1e9); }, false},
+        {"scales 2 and -3", [](ZvDbBlockRef& r) { return r.SetScaleXY(2.0, -3.0); }, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.apply(*ref), c.accepted) << c.what;
+    EXPECT_EQ(ref->ScaleX(), 2.0);
+    EXPECT_EQ(ref->ScaleY(), -3.0);
+    EXPECT_EQ(ref->RowDist(), -2.0);
+    ref->SetAngle(7.0);
+    EXPECT_NEAR(ref->Angle(), 7.0 - kGeTwoPi, 1e-12);
+}
+
+TEST(DbBlockRef, OnlyAnOrdinaryBlockOfTheSameDrawingThatClosesNoCycleIsBound)
+{
+    RefDrawing d;
+    ZvDbBlock* a = d.drw.Blocks().AddBlock(u"A");
+    ZvDbBlock* b = d.drw.Blocks().AddBlock(u"B");
+    ZvDbBlock* layout = d.drw.Blocks().AddLayout(u"Sheet");
+    RefDrawing other;
+    ZvDbBlockRef* inA = d.Ref(*a, b);
+    ZvDbBlockRef* inB = d.Ref(*b, nullptr);
+    ZvDbBlockRef* alsoInA = d.Ref(*a, nullptr);
+    ZvDbBlockRef* inModel = d.Ref(*d.model, a);
+    ASSERT_TRUE(inA && inB && alsoInA && inModel);
+    EXPECT_FALSE(inB->SetBlock(a)) << "B -> A -> B";
+    EXPECT_FALSE(inB->SetBlockByName(u"a")) << "by name, other case";
+    EXPECT_FALSE(inB->SetBlockBySerial(a->Serial()));
+    EXPECT_FALSE(alsoInA->SetBlock(a)) << "the block that holds it";
+    EXPECT_FALSE(alsoInA->SetBlock(d.model));
+    EXPECT_FALSE(alsoInA->SetBlock(layout));
+    EXPECT_FALSE(alsoInA->SetBlock(other.part)) << "another drawing's block";
+    EXPECT_TRUE(inB->SetBlock(d.part));
+    EXPECT_EQ(inB->RefBlock(), d.part);
+    // A deleted reference still counts: undo may bring it back.
+    inA->SetDeleted(true);
+    EXPECT_FALSE(d.Ref(*b, nullptr)->SetBlock(a));
+}
+
+TEST(DbBlockRef, ChainsDeeperThanTheBoundAreNotBound)
+{
+    RefDrawing d;
+    std::vector<ZvDbBlock*> chain;
+    for (int i = 0; i < kBlockRefNestingMax + 2; ++i)
+        {
+        const std::string name = "L" + std::to_string(i);
+        chain.push_back(d.drw.Blocks().AddBlock(std::u16string(name.begin(), name.end())));
+        ASSERT_NE(chain.back(), nullptr);
+    }
+    // From the deepest up: each block shows the next.
+    bool refused = false;
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        if (!d.Ref(*chain[i], nullptr)->SetBlock(chain[i + 1]))
+            refused = true;
+    EXPECT_TRUE(refused);
+}
+
+TEST(DbBlockRef, GripDragScalesAboutTheOppositeCorner)
+{
+    RefDrawing d;
+    ZvDbBlock* tall = d.drw.Blocks().AddBlock(u"Tall");
+    CTestEnt* e = AddTestEnt(*tall, 0.0, 0.0);
+    // A box from (0, 0) to (10, 20): two entities spanning it.
+    e->at = {1.0, 1.0};
+    e->Update();
+    AddTestEnt(*tall, 9.0, 19.0);
+    ZvDbBlockRef* ref = d.Ref(*d.model, tall);
+    ref->Update();
+    ASSERT_TRUE(ref->PutGrip(6, {20.0, 10.0}, 0.0, 0));
+    EXPECT_EQ(ref->ScaleX(), 2.0);
+    EXPECT_EQ(ref->ScaleY(), 2.0);
+    EXPECT_EQ(ref->Position(), (CGePoint{0.0, 0.0}));
+    ZvGrip grip;
+    d.drw.blockRefGrips = 0;
+    EXPECT_TRUE(ref->GetGrip(9, grip));
+    EXPECT_FALSE(ref->GetGrip(10, grip));
+    d.drw.blockRefGrips = 2;
+    EXPECT_TRUE(ref->GetGrip(1, grip));
+    EXPECT_FALSE(ref->GetGrip(2, grip));
+}
+
+TEST(DbBlockRef, TransformsChangeOnlyTheReferenceAndExplodeCopiesTheBlock)
+{
+    RefDrawing d;
+    ZvDbBlockRef* ref = d.Ref(*d.model, d.part);
+    ref->Move({10.0, 0.0});
+    ref->Rotate({0.0, 0.0}, kGePi / 2);
+    EXPECT_NEAR(ref->Position().x, 0.0, 1e-9);
+    EXPECT_NEAR(ref->Position().y, 10.0, 1e-9);
+    EXPECT_NEAR(ref->Angle(), kGePi / 2, 1e-12);
+    ref->Mirror({0.0, 0.0}, {1.0, 0.0});
+    EXPECT_NEAR(ref->Position().y, -10.0, 1e-9);
+    EXPECT_EQ(ref->ScaleY(), -1.0);
+    ref->Scale({0.0, 0.0}, 2.0, 3.0);
+    EXPECT_EQ(ref->ScaleX(), 2.0);
+    int32_t counter = 0;
+    ZvDbEntity* first = nullptr;
+    ASSERT_TRUE(ref->Explode(&counter, &first));
+    EXPECT_EQ(counter, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Block(), d.model);
+    EXPECT_EQ(d.part->CountLiveEntities(), 1);
+}
+
+TEST(DbBlockRef, RecordRoundTripsAndRefusesLies)
+{
+    RefDrawing d;
+    ZvDbBlockRef* ref = d.Ref(*d.model, d.part);
+    ref->SetX(3.5);
+    ref->SetY(-4.25);
+    ref->SetScaleXY(2.0, -0.5);
+    ref->SetAngle(1.0);
+    ref->SetArrayRows(4);
+    ref->SetArrayColumns(5);
+    ref->SetArrayRowDist(-7.0);
+    ref->SetArrayColDist(8.0);
+    ref->SetArrayAngle(0.25);
+    const Bytes bytes = SaveRecord(*ref);
+    ZvDbBlockRef back(d.model);
+    ASSERT_TRUE(LoadRecord(back, bytes));
+    EXPECT_EQ(back.BlockId(), d.part->id);
+    EXPECT_EQ(back.RefBlock(), nullptr) << "unresolved until the pass after loading";
+    EXPECT_EQ(SaveRecord(back), bytes);
+    // Cut at every length.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        ZvDbBlockRef cut(d.model);
+        EXPECT_FALSE(LoadRecord(cut, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)))) << n;
+    }
+    // The fields of the class from the end: attribute count, array angle, spacings, counts, scales.
+    const size_t end = bytes.size();
+    struct Lie {
+        size_t offsetFromEnd;
+        Bytes value;
+    };
+    const Lie lies[] = {
+        {2, {1, 0}},                                  // an attribute the reader cannot take
+        {2 + 8 + 8 + 8 + 4 + 4, {0, 0, 0, 0}},        // rows 0
+        {2 + 8 + 8 + 8 + 4, {0xE9, 0x03, 0, 0}},      // columns 1001
+        {2 + 8 + 8, {0, 0, 0, 0, 0, 0, 0, 0}},        // row spacing 0
+        {2 + 8 + 8 + 8 + 8 + 8, {0, 0, 0, 0, 0, 0, 0, 0}}, // y scale 0
+    };
+    for (const Lie& lie : lies) {
+        Bytes bad = bytes;
+        std::copy(lie.value.begin(), lie.value.end(), bad.begin() + static_cast<std::ptrdiff_t>(end - lie.offsetFromEnd));
+        ZvDbBlockRef lied(d.model);
+        EXPECT_FALSE(LoadRecord(lied, bad)) << lie.offsetFromEnd;
+    }
+}
+
+TEST(DbBlockRef, DrawingKeepsReferencesAndDropsThoseThatCycle)
+{
+    ZvDbDrawing drw;
+    Bytes bytes;
+    {
+        RefDrawing d;
+        ZvDbBlock* a = d.drw.Blocks().AddBlock(u"A");
+        ZvDbBlock* b = d.drw.Blocks().AddBlock(u"B");
+        AddTestEnt(*a, 0.0, 0.0);
+        AddTestEnt(*b, 0.0, 0.0);
+        d.Ref(*d.model, d.part);
+        d.Ref(*a, b);
+        // Only a crafted file can hold these: B shows A, and A shows A.
+        d.Ref(*b, nullptr)->StoreBlockId(a->id);
+        d.Ref(*a, nullptr)->StoreBlockId(a->id);
+        // And one whose block is gone.
+        d.Ref(*d.model, nullptr)->StoreBlockId(987654);
+        bytes = DrawingBytes(d.drw);
+        WriteSeed("blockrefs.zvd", bytes);
+        TestEntClassScope testClass;
+        ASSERT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    }
+    TestEntClassScope testClass;
+    // The reference to Part stays; of A -> B, B -> A and A -> A none that closes a cycle stays.
+    ZvDbBlock* a = drw.Blocks().FindBlock(u"A");
+    ZvDbBlock* b = drw.Blocks().FindBlock(u"B");
+    ASSERT_TRUE(a && b);
+    for (const ZvDbBlock* blk : {a, b})
+        for (const ZvDbEntity* e = blk->FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() == kEntTypeBlockRef && !e->IsDeleted()) {
+                EXPECT_TRUE(dbBlockRefBindable(*blk, *static_cast<const ZvDbBlockRef*>(e)->RefBlock()));
+            }
+    EXPECT_GE(CountLiveRefs(drw), 1);
+    drw.UpdateAll();
+    CYqList items;
+    for (ZvDbBlock* blk = drw.Blocks().FirstBlock(); blk; blk = blk->NextBlock())
+        for (ZvDbEntity* e = blk->FirstEntity(); e; e = e->NextEntity())
+            e->Regen(items, nullptr);
+}
+
+TEST(DbBlockRef, ShownBlockSurvivesRemovalOfEmptyAndUnusedBlocks)
+{
+    RefDrawing d;
+    ZvDbBlock* empty = d.drw.Blocks().AddBlock(u"Empty");
+    CTestEnt* only = AddTestEnt(*empty, 0.0, 0.0);
+    ZvDbBlockRef* ref = d.Ref(*d.model, empty);
+    ref->SetImmortal(true);
+    only->SetDeleted(true);
+    empty->Purge();
+    EXPECT_EQ(d.drw.RemoveEmptyBlocks(), 0);
+    ASSERT_EQ(d.drw.Blocks().FindBlock(u"Empty"), empty);
+    ref->SetDeleted(true);
+    d.drw.PurgeUnusedBlocks();
+    d.drw.RemoveEmptyBlocks();
+    EXPECT_EQ(d.drw.Blocks().FindBlock(u"Empty"), empty);
+    EXPECT_FALSE(empty->IsDeleted());
+    EXPECT_EQ(ref->RefBlock(), empty);
+    ref->Update();
+}
+
+TEST(DbBlockRef, RebindInAnotherDrawingKeepsNoForeignIdentifier)
+{
+    RefDrawing source;
+    RefDrawing target;
+    ZvDbBlockRef* ref = source.Ref(*source.model, source.part);
+    ZvDbBlock* lone = source.drw.Blocks().AddBlock(u"Lone");
+    AddTestEnt(*lone, 0.0, 0.0);
+    ZvDbBlockRef* loneRef = source.Ref(*source.model, lone);
+
+    ZvDbBlockRef copied(target.model);
+    copied.CopyFrom(*ref);
+    ASSERT_TRUE(copied.RebindTables(*ref, target.drw));
+    EXPECT_EQ(copied.RefBlock(), target.part);
+    EXPECT_EQ(copied.BlockId(), target.part->id);
+
+    ZvDbBlockRef orphan(target.model);
+    orphan.CopyFrom(*loneRef);
+    ASSERT_TRUE(orphan.RebindTables(*loneRef, target.drw));
+    EXPECT_EQ(orphan.RefBlock(), nullptr);
+    EXPECT_EQ(orphan.BlockId(), 0u);
+}
+
+TEST(DbBlockRef, CopyIntoAnotherDrawingBringsTheShownBlock)
+{
+    RefDrawing source;
+    ZvDbBlock* outer = source.drw.Blocks().AddBlock(u"Outer");
+    source.Ref(*outer, source.part);
+    ZvDbDrawing target;
+    target.InitNew();
+    ASSERT_NE(target.Blocks().CopyBlock(*outer, kBlockOverwriteNo, {}), nullptr);
+    ZvDbBlock* brought = target.Blocks().FindBlock(u"Part");
+    ASSERT_NE(brought, nullptr);
+    EXPECT_EQ(brought->CountLiveEntities(), 1);
+    const auto* copiedRef = static_cast<const ZvDbBlockRef*>(target.Blocks().FindBlock(u"Outer")->FirstEntity());
+    ASSERT_NE(copiedRef, nullptr);
+    EXPECT_EQ(copiedRef->RefBlock(), brought);
+}
