@@ -92,6 +92,23 @@ private:
     HDC dc;
 };
 
+// A device context of the whole display, for measuring text and glyphs without a window.
+class DisplayDc {
+public:
+    DisplayDc() : dc(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {}
+    ~DisplayDc()
+    {
+        if (dc)
+            DeleteDC(dc);
+    }
+    DisplayDc(const DisplayDc&) = delete;
+    DisplayDc& operator=(const DisplayDc&) = delete;
+    HDC Get() const { return dc; }
+
+private:
+    HDC dc;
+};
+
 class MemoryDc {
 public:
     explicit MemoryDc(HDC compatible) : dc(CreateCompatibleDC(compatible)) {}

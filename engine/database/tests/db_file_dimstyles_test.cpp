@@ -1,6 +1,7 @@
 // Dimension, point and multiline styles in the drawing file: save-load-save, the layout before
 // version 60, references that are gone, lying counts, and records in use that survive deletion.
 #include "engine/base/yqstream.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_file.h"
@@ -16,17 +17,6 @@
 #include <vector>
 
 namespace {
-using Bytes = std::vector<uint8_t>;
-
-Bytes ToMemory(ZvDbDrawing& drw)
-{
-    const uint32_t measured = drw.MeasureStream(nullptr, 0);
-    Bytes bytes(measured);
-    EXPECT_EQ(drw.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
-
 // A drawing that uses every style record kind with references to other records.
 void Fill(ZvDbDrawing& drw)
 {

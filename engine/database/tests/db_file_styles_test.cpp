@@ -2,6 +2,7 @@
 // saves again the same, unresolved shapes keep their names, and lying counts or over-long texts
 // make the file fail cleanly.
 #include "engine/database/db_drawing.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_textstyle.h"
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// The written file without the room a memory stream needs beyond its last byte.
-Bytes ToMemory(ZvDbDrawing& drw)
-{
-    const uint32_t measured = drw.MeasureStream(nullptr, 0);
-    Bytes bytes(measured);
-    EXPECT_EQ(drw.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
 
 constexpr char16_t kTrackDefinition[] = u"A,.5,-.2,[TRACK1,shapes.shx,S=2,A=30],-.2,[\"GAS\",Labels,S=.1,X=-.1,Y=-.05],"
                                         u"-.25,[LOST,shapes.shx],-.1,[TRACK1,absent.shx],-.1,[66,shapes]";

@@ -2,6 +2,7 @@
 // broken and truncated files that leave the drawing as it was, saves that fail without harming
 // the old file, and custom entities that keep their code and data.
 #include "engine/base/progressbox.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/database/db_custom.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_file_parts.h"
@@ -21,19 +22,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
-
-Bytes ToMemory(ZvDbDrawing& drw)
-{
-    const uint32_t measured = drw.MeasureStream(nullptr, 0);
-    EXPECT_GT(measured, kZvdSignatureBytes);
-    // A memory stream needs room beyond its last byte; the measure's eight bytes give it.
-    Bytes bytes(measured);
-    EXPECT_EQ(drw.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
 
 Bytes ReadFile(const fs::path& path)
 {

@@ -1,6 +1,7 @@
 // Handles of drawings, records and entities: taken when a handle first leaves the engine, never
 // by building or loading, and never resolving once their object is gone.
 #include "db_block_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "db_event_test_support.h"
 
 #include "engine/runtime/api_handles.h"
@@ -12,19 +13,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 void Listen(int32_t eventId)
 {
     dbGetEventRecord(eventId)->SetProc(LoggingProc, 0, 0);
-}
-
-Bytes ToMemory(ZvDbDrawing& drw)
-{
-    const uint32_t measured = drw.MeasureStream(nullptr, 0);
-    Bytes bytes(measured);
-    EXPECT_EQ(drw.MeasureStream(bytes.data(), static_cast<uint32_t>(bytes.size())), measured);
-    return bytes;
 }
 
 class DbHandles : public ::testing::Test {

@@ -23,21 +23,6 @@ bool dbTextStyleLogFont(const ZvDbTextStyle& style, double textHeight, double wi
 namespace {
 constexpr int kMeasureHeight = 1000;
 
-class DisplayDc {
-public:
-    DisplayDc() : dc(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {}
-    ~DisplayDc()
-    {
-        if (dc)
-            DeleteDC(dc);
-    }
-    DisplayDc(const DisplayDc&) = delete;
-    DisplayDc& operator=(const DisplayDc&) = delete;
-    HDC Get() const { return dc; }
-
-private:
-    HDC dc;
-};
 } // namespace
 
 void dbMeasureTtfStyle(ZvDbTextStyle& style)

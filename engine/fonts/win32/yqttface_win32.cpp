@@ -16,22 +16,6 @@ namespace {
 // Outlines of this size or larger are refused.
 constexpr DWORD kOutlineLimit = 16300;
 
-class DisplayDc {
-public:
-    DisplayDc() : dc(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr)) {}
-    ~DisplayDc()
-    {
-        if (dc)
-            DeleteDC(dc);
-    }
-    DisplayDc(const DisplayDc&) = delete;
-    DisplayDc& operator=(const DisplayDc&) = delete;
-    HDC Get() const { return dc; }
-
-private:
-    HDC dc;
-};
-
 MAT2 Identity()
 {
     MAT2 m{};
