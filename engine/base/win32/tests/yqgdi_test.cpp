@@ -267,4 +267,33 @@ TEST(YqGdi, TransparentCopiesComeFromTheSystemFoldersLibrary)
               CSTR_EQUAL);
 }
 
+// The names of the libraries the module imports, from its own import table.
+std::vector<std::string> ImportedLibraries(HMODULE module)
+{
+    const auto* base = reinterpret_cast<const uint8_t*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    std::vector<std::string> names;
+    if (directory.VirtualAddress == 0)
+        return names;
+    for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        std::string name(reinterpret_cast<const char*>(base + entry->Name));
+        for (char& c : name)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST(YqGdi, TheImagingLibraryIsNeverBoundByItsBareName)
+{
+    // An imported library is looked for in the program's folder first, where a planted copy wins.
+    const std::vector<std::string> imports = ImportedLibraries(GetModuleHandleW(nullptr));
+    ASSERT_FALSE(imports.empty());
+    EXPECT_NE(std::find(imports.begin(), imports.end(), "gdi32.dll"), imports.end());
+    EXPECT_EQ(std::find(imports.begin(), imports.end(), "msimg32.dll"), imports.end());
+}
+
 } // namespace
