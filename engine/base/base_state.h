@@ -1,12 +1,15 @@
 // Process-wide state of the base library: the output-line buffer and list, the random-identifier
 // seeds, the unpacked double-byte code-page tables, the answerer of questions to the user and the
 // needle emulator's depth range, the file-extension buffer and the image library, the toolbar
-// options, the tab bars' shared tooltip and the grids' keyboard hook.
+// options, the tab bars' shared tooltip, the grids' keyboard hook, the colour dialog's custom
+// colours, the corner bitmap and the system's imaging library.
 #pragma once
 
 #include "engine/base/codepage_tables.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/base/yqdib.h"
+#include "engine/base/yqdynlib.h"
 #include "engine/base/yqlist.h"
 
 #include <array>
@@ -81,6 +84,15 @@ struct BaseState {
     bool tabTooltipShowing = false;
 
     GridKeyHookState gridKeyHook;
+
+    // The colour dialog's custom colours (0x00BBGGRR), all black at the start.
+    YqCustomColors customColors{};
+    // The engine's corner bitmap (a bitmap handle, not owned; the interface library sets it), and
+    // the system's library of transparent and blended copies, loaded on first use by its full
+    // path in the system folder.
+    void* cornerBitmap = nullptr;
+    CYqDynLib msimg32;
+    bool msimg32Tried = false;
     // Whether the list view a grid painted last was enabled.
     bool gridListEnabled = true;
 };

@@ -35,6 +35,10 @@ public:
     ZvMarkType(std::u16string_view typeName, uint64_t typeId, std::u16string_view imageFileName,
                std::u16string_view labelsText, int32_t offsetX, int32_t offsetY);
 
+    // Draws the picture at its own size into the device context for a marker whose point is at
+    // the device point: its bottom-left corner at (x + offX, y - offY). Nothing without a picture.
+    void Draw(void* dc, int32_t x, int32_t y) const;
+
     std::u16string name;
     std::u16string imageFile;
     int32_t offX = 0;

@@ -3,6 +3,7 @@
 #include "engine/base/yqdib.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/yqgdi.h"
 #include "engine/base/yqdib_draw.h"
 
 #include <windows.h>
@@ -57,10 +58,10 @@ bool BlendBits(HDC dc, const YqDibDrawPlan& plan, const DibInfo& info, const voi
         return false;
     const SelectedObject selected(memory.Get(), bitmap.Get());
     if (plan.mode == kDibDrawTransparent)
-        return TransparentBlt(dc, plan.x, plan.y, plan.width, plan.height, memory.Get(), 0, 0, sourceW, sourceH,
-                              transparent) != 0;
+        return yqTransparentBlt(dc, plan.x, plan.y, plan.width, plan.height, memory.Get(), sourceW, sourceH,
+                                transparent) != 0;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, plan.constantAlpha, static_cast<BYTE>(plan.pixelAlpha ? AC_SRC_ALPHA : 0)};
-    return AlphaBlend(dc, plan.x, plan.y, plan.width, plan.height, memory.Get(), 0, 0, sourceW, sourceH, blend) != 0;
+    return yqAlphaBlend(dc, plan.x, plan.y, plan.width, plan.height, memory.Get(), 0, 0, sourceW, sourceH, blend) != 0;
 }
 
 } // namespace

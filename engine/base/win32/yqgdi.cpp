@@ -1,0 +1,191 @@
+// GDI helpers: the imaging library bound once by full path, bitmaps, marker shapes and frames.
+#include "engine/base/win32/yqgdi.h"
+
+#include "engine/base/base_state.h"
+#include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqdynlib.h"
+
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+namespace {
+
+using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+
+// The library of transparent and blended copies from the system folder, or null. A library of the
+// same name in the program's or the current folder never stands in for it.
+const CYqDynLib* ImagingLibrary()
+{
+    BaseState& state = baseState();
+    if (!state.msimg32Tried) {
+        state.msimg32Tried = true;
+        const std::u16string path = yqSystemLibraryPath(u"msimg32.dll");
+        if (!path.empty())
+            state.msimg32.Open(path);
+    }
+    return state.msimg32.Loaded() ? &state.msimg32 : nullptr;
+}
+
+COLORREF PenColor(HDC dc)
+{
+    LOGPEN pen{};
+    const HGDIOBJ current = GetCurrentObject(dc, OBJ_PEN);
+    if (current && GetObjectW(current, sizeof pen, &pen) == sizeof pen)
+        return pen.lopnColor;
+    EXTLOGPEN extended{};
+    if (current && GetObjectW(current, sizeof extended, &extended) >= static_cast<int>(offsetof(EXTLOGPEN, elpNumEntries)))
+        return extended.elpColor;
+    return RGB(0, 0, 0);
+}
+
+// A line with both end points drawn: LineTo leaves the last pixel out, so the line runs one
+// pixel on in its own direction.
+void SegmentWithEnds(HDC dc, int x0, int y0, int x1, int y1)
+{
+    const int stepX = x1 > x0 ? 1 : (x1 < x0 ? -1 : 0);
+    const int stepY = y1 > y0 ? 1 : (y1 < y0 ? -1 : 0);
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1 + stepX, y1 + stepY);
+}
+
+void ClosedOutline(HDC dc, const std::array<POINT, 4>& corners)
+{
+    const std::array<POINT, 5> loop{corners[0], corners[1], corners[2], corners[3], corners[0]};
+    Polyline(dc, loop.data(), static_cast<int>(loop.size()));
+}
+
+} // namespace
+
+int yqTransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceWidth, int sourceHeight,
+                     UINT transparent)
+{
+    const CYqDynLib* library = ImagingLibrary();
+    const auto function = library ? yqDynLibFunction<TransparentBltFn>(*library, "TransparentBlt") : nullptr;
+    if (!function)
+        return 0;
+    return function(dest, x, y, width, height, source, 0, 0, sourceWidth, sourceHeight, transparent);
+}
+
+BOOL yqAlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                  int sourceWidth, int sourceHeight, BLENDFUNCTION blend)
+{
+    const CYqDynLib* library = ImagingLibrary();
+    const auto function = library ? yqDynLibFunction<AlphaBlendFn>(*library, "AlphaBlend") : nullptr;
+    if (!function)
+        return FALSE;
+    return function(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, blend);
+}
+
+namespace {
+
+bool DrawBitmap(HDC dest, HBITMAP bitmap, int x, int y, int width, int height, int32_t transparent)
+{
+    MemoryDc memory(dest);
+    if (!memory.Get())
+        return false;
+    const SelectedObject selected(memory.Get(), bitmap);
+    if (transparent != kNoTransparentColor &&
+        yqTransparentBlt(dest, x, y, width, height, memory.Get(), width, height, static_cast<UINT>(transparent)))
+        return true;
+    return BitBlt(dest, x, y, width, height, memory.Get(), 0, 0, SRCCOPY) != 0;
+}
+
+} // namespace
+
+bool yqDrawBitmapRes(HDC dest, HINSTANCE module, int resourceId, int x, int y, int width, int height,
+                     int32_t transparent)
+{
+    if (resourceId <= 0 || resourceId > std::numeric_limits<WORD>::max())
+        return false;
+    const GdiBitmap bitmap(static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR)));
+    if (!bitmap)
+        return false;
+    return DrawBitmap(dest, bitmap.Get(), x, y, width, height, transparent);
+}
+
+HBITMAP yqSetCornerBitmap(HBITMAP bitmap)
+{
+    void*& held = baseState().cornerBitmap;
+    HBITMAP previous = static_cast<HBITMAP>(held);
+    held = bitmap;
+    return previous;
+}
+
+bool yqDrawCornerBitmap(HDC dest)
+{
+    const HBITMAP bitmap = static_cast<HBITMAP>(baseState().cornerBitmap);
+    if (!bitmap)
+        return false;
+    return DrawBitmap(dest, bitmap, kCornerBitmapAt, kCornerBitmapAt, kCornerBitmapSize, kCornerBitmapSize,
+                      static_cast<int32_t>(RGB(255, 255, 255)));
+}
+
+void yqDrawCross(int s, HDC dest, int x, int y)
+{
+    SegmentWithEnds(dest, x - s, y, x + s, y);
+    SegmentWithEnds(dest, x, y - s, x, y + s);
+}
+
+void yqDrawXCross(int s, HDC dest, int x, int y)
+{
+    SegmentWithEnds(dest, x - s, y - s, x + s, y + s);
+    SegmentWithEnds(dest, x - s, y + s, x + s, y - s);
+}
+
+void yqDrawSquare(int s, HDC dest, bool filled, int x, int y)
+{
+    if (s == 0) {
+        SetPixel(dest, x, y, PenColor(dest));
+        return;
+    }
+    const std::array<POINT, 4> corners{POINT{x - s, y - s}, POINT{x - s, y + s}, POINT{x + s, y + s},
+                                       POINT{x + s, y - s}};
+    if (filled)
+        Polygon(dest, corners.data(), static_cast<int>(corners.size()));
+    else
+        ClosedOutline(dest, corners);
+}
+
+void yqDrawDiamond(int s, HDC dest, bool filled, int x, int y)
+{
+    const std::array<POINT, 4> corners{POINT{x - s, y}, POINT{x, y - s}, POINT{x + s, y}, POINT{x, y + s}};
+    if (filled)
+        Polygon(dest, corners.data(), static_cast<int>(corners.size()));
+    else
+        ClosedOutline(dest, corners);
+}
+
+void yqDrawCircle(int s, HDC dest, int x, int y, bool filled)
+{
+    if (filled) {
+        Ellipse(dest, x - s, y - s, x + s + 1, y + s + 1);
+        return;
+    }
+    const SelectedObject hollow(dest, GetStockObject(NULL_BRUSH));
+    Ellipse(dest, x - s, y - s, x + s + 1, y + s + 1);
+}
+
+void yqDrawRectFrame(const RECT& rect, HDC dest)
+{
+    ClosedOutline(dest, {POINT{rect.left, rect.top}, POINT{rect.right, rect.top}, POINT{rect.right, rect.bottom},
+                         POINT{rect.left, rect.bottom}});
+}
+
+void yqDrawRectFrame3(const RECT& rect, HDC dest)
+{
+    yqDrawRectFrame(rect, dest);
+    yqDrawRectFrame(RECT{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, dest);
+    yqDrawRectFrame(RECT{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, dest);
+}
+
+bool yqTextOut(std::u16string_view text, HDC dest, int x, int y)
+{
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    return TextOutW(dest, x, y, yqW(text.data()), static_cast<int>(text.size())) != 0;
+}
