@@ -57,7 +57,7 @@ std::u16string PlugJoin(std::u16string_view folder, std::u16string_view name)
     return path + std::u16string(name);
 }
 
-std::unique_ptr<ZvPlugin> MakePlugin(int32_t kind, uint64_t number, int32_t index)
+std::unique_ptr<ZvPlugin> PlugMake(int32_t kind, uint64_t number, int32_t index)
 {
     switch (kind) {
     case CAD_PLUG_IMPDRW: return std::make_unique<ZvPlugImport>(number, kind, index);
@@ -130,7 +130,7 @@ void apiPlugScan(CYqList& list, ApiPlugSystem& system, std::u16string_view engin
         const auto loadOptions = PlugFunction<ZvPlug_LoadOptionsFn>(*library, "ZvPlug_LoadOptions");
         const auto getExt = PlugFunction<ZvPlug_GetFileExtFn>(*library, "ZvPlug_GetFileExt");
         for (int32_t i = 0; i < count; ++i) {
-            std::unique_ptr<ZvPlugin> plugin = MakePlugin(getType(i), number, i);
+            std::unique_ptr<ZvPlugin> plugin = PlugMake(getType(i), number, i);
             if (!plugin)
                 continue;
             plugin->fileName = file.name;

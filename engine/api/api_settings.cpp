@@ -25,7 +25,7 @@ struct SettingKey {
     size_t dialogIndex = 0;
 };
 
-SettingKey TextKey(std::string name, SettingKind kind, std::u16string ApiSettings::*member)
+SettingKey SettingTextKey(std::string name, SettingKind kind, std::u16string ApiSettings::*member)
 {
     SettingKey k;
     k.name = std::move(name);
@@ -34,7 +34,7 @@ SettingKey TextKey(std::string name, SettingKind kind, std::u16string ApiSetting
     return k;
 }
 
-SettingKey IntKey(std::string name, int32_t ApiSettings::*member)
+SettingKey SettingIntKey(std::string name, int32_t ApiSettings::*member)
 {
     SettingKey k;
     k.name = std::move(name);
@@ -42,7 +42,7 @@ SettingKey IntKey(std::string name, int32_t ApiSettings::*member)
     return k;
 }
 
-SettingKey BoolKey(std::string name, bool ApiSettings::*member)
+SettingKey SettingBoolKey(std::string name, bool ApiSettings::*member)
 {
     SettingKey k;
     k.name = std::move(name);
@@ -53,7 +53,7 @@ SettingKey BoolKey(std::string name, bool ApiSettings::*member)
 
 // The dialogs in the order of the file: prefix, whether the size has a further width, the number
 // of column widths, and the sample-text member that follows them.
-struct DialogBlock {
+struct SettingDialogBlock {
     const char* prefix;
     bool position;
     bool furtherWidth;
@@ -61,7 +61,7 @@ struct DialogBlock {
     std::u16string ApiSettings::*sample;
 };
 
-constexpr std::array<DialogBlock, 8> kSettingsDialogs{{
+constexpr std::array<SettingDialogBlock, 8> kSettingsDialogs{{
     {"DGAPER", true, false, 10, nullptr},
     {"DGLAY", true, false, 13, nullptr},
     {"LAYORD", true, false, 0, nullptr},
@@ -87,18 +87,18 @@ std::string SettingsDecimal(int64_t value)
 std::vector<SettingKey> BuildSettingKeys()
 {
     std::vector<SettingKey> keys{
-        TextKey("LASTDIR", SettingKind::Folder, &ApiSettings::lastDir),
-        TextKey("PNTSDIR", SettingKind::Folder, &ApiSettings::pointsDir),
-        BoolKey("PRNRAS_ON", &ApiSettings::printRaster),
-        BoolKey("PRNRAS_SAVEFILE", &ApiSettings::printRasterSave),
-        TextKey("PRNRAS_FILENAME", SettingKind::Folder, &ApiSettings::printRasterFile),
-        TextKey("GBRBMPFILE", SettingKind::Folder, &ApiSettings::gerberBitmapFile),
-        TextKey("CBDIBFIL", SettingKind::Folder, &ApiSettings::clipDibFile),
-        IntKey("CBDIBNUM", &ApiSettings::clipDibNumber),
-        TextKey("CBDIBEXT", SettingKind::Text, &ApiSettings::clipDibExt),
-        IntKey("LTYPEVIEWMIN", &ApiSettings::ltViewMin),
-        IntKey("LTYPEVIEWMAX", &ApiSettings::ltViewMax),
-        BoolKey("ORDSEQ_AUTO", &ApiSettings::orderSeqAuto),
+        SettingTextKey("LASTDIR", SettingKind::Folder, &ApiSettings::lastDir),
+        SettingTextKey("PNTSDIR", SettingKind::Folder, &ApiSettings::pointsDir),
+        SettingBoolKey("PRNRAS_ON", &ApiSettings::printRaster),
+        SettingBoolKey("PRNRAS_SAVEFILE", &ApiSettings::printRasterSave),
+        SettingTextKey("PRNRAS_FILENAME", SettingKind::Folder, &ApiSettings::printRasterFile),
+        SettingTextKey("GBRBMPFILE", SettingKind::Folder, &ApiSettings::gerberBitmapFile),
+        SettingTextKey("CBDIBFIL", SettingKind::Folder, &ApiSettings::clipDibFile),
+        SettingIntKey("CBDIBNUM", &ApiSettings::clipDibNumber),
+        SettingTextKey("CBDIBEXT", SettingKind::Text, &ApiSettings::clipDibExt),
+        SettingIntKey("LTYPEVIEWMIN", &ApiSettings::ltViewMin),
+        SettingIntKey("LTYPEVIEWMAX", &ApiSettings::ltViewMax),
+        SettingBoolKey("ORDSEQ_AUTO", &ApiSettings::orderSeqAuto),
     };
     size_t index = 0;
     const auto addInt = [&](const std::string& name) {
@@ -108,7 +108,7 @@ std::vector<SettingKey> BuildSettingKeys()
         key.dialogIndex = index++;
         keys.push_back(key);
     };
-    for (const DialogBlock& d : kSettingsDialogs) {
+    for (const SettingDialogBlock& d : kSettingsDialogs) {
         const std::string prefix = std::string(d.prefix) + "_";
         if (d.position)
             for (const char* part : {"X", "Y", "W", "H"})
@@ -118,7 +118,7 @@ std::vector<SettingKey> BuildSettingKeys()
         for (int i = 0; i < d.columns; ++i)
             addInt(prefix + "COLW" + SettingsDecimal(i));
         if (d.sample)
-            keys.push_back(TextKey(prefix + "TEXT", SettingKind::Text, d.sample));
+            keys.push_back(SettingTextKey(prefix + "TEXT", SettingKind::Text, d.sample));
     }
     return keys;
 }
@@ -129,7 +129,7 @@ const std::vector<SettingKey>& SettingKeys()
     return keys;
 }
 
-bool IsClipboardKey(const SettingKey& key)
+bool SettingIsClipboardKey(const SettingKey& key)
 {
     return key.text == &ApiSettings::clipDibFile || key.integer == &ApiSettings::clipDibNumber ||
            key.text == &ApiSettings::clipDibExt;
@@ -236,7 +236,7 @@ std::string apiSettingsWrite(const ApiSettings& settings)
     std::string out;
     const bool clipboard = settings.clipDibNumber > 0;
     for (const SettingKey& k : SettingKeys()) {
-        if (IsClipboardKey(k) && !clipboard)
+        if (SettingIsClipboardKey(k) && !clipboard)
             continue;
         out += k.name;
         out += '=';

@@ -18,16 +18,16 @@
 namespace {
 
 // Virtual key codes of the bindings.
-constexpr int32_t kVkF1 = 0x70;
-constexpr int32_t kVkPageUp = 0x21;
-constexpr int32_t kVkPageDown = 0x22;
-constexpr int32_t kVkHome = 0x24;
-constexpr int32_t kVkInsert = 0x2D;
-constexpr int32_t kVkDelete = 0x2E;
+constexpr int32_t kStartVkF1 = 0x70;
+constexpr int32_t kStartVkPageUp = 0x21;
+constexpr int32_t kStartVkPageDown = 0x22;
+constexpr int32_t kStartVkHome = 0x24;
+constexpr int32_t kStartVkInsert = 0x2D;
+constexpr int32_t kStartVkDelete = 0x2E;
 
 constexpr int32_t StartFKey(int n)
 {
-    return kVkF1 + n - 1;
+    return kStartVkF1 + n - 1;
 }
 
 // The built-in vector fonts: name and resource number; the first is the default font.
@@ -87,10 +87,10 @@ void StartPlugins()
 const std::array<ApiKeyBinding, 18> kApiDefaultKeys{{
     {'E', true, false, 403},           {'W', true, false, 421},           {StartFKey(1), false, false, 1001},
     {StartFKey(2), false, false, 1016}, {StartFKey(3), false, false, 1014}, {StartFKey(7), false, false, 1011},
-    {StartFKey(8), false, false, 1015}, {StartFKey(9), false, false, 1012}, {kVkHome, false, false, 425},
-    {kVkPageDown, false, false, 423},   {kVkPageUp, false, false, 424},     {kVkDelete, false, false, 307},
+    {StartFKey(8), false, false, 1015}, {StartFKey(9), false, false, 1012}, {kStartVkHome, false, false, 425},
+    {kStartVkPageDown, false, false, 423},   {kStartVkPageUp, false, false, 424},     {kStartVkDelete, false, false, 307},
     {'Z', true, false, 304},           {'Y', true, false, 305},           {'X', true, false, 301},
-    {'C', true, false, 302},           {'V', true, false, 303},           {kVkInsert, false, true, 303},
+    {'C', true, false, 302},           {'V', true, false, 303},           {kStartVkInsert, false, true, 303},
 }};
 
 void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_view versionText)
