@@ -5,6 +5,7 @@
 #include "engine/api/api_folders.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_marktypes.h"
+#include "engine/api/api_resources.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqfileinfo.h"
@@ -121,6 +122,7 @@ void apiDetach()
     e.saveFilters.clear();
     e.mru.Clear();
     dbMarkTypes().Clear();
+    apiFreeResources();
     e.attached = false;
 }
 
