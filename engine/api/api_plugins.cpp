@@ -109,8 +109,9 @@ void apiPlugScan(CYqList& list, ApiPlugSystem& system, std::u16string_view engin
     uint64_t number = 1;
     const std::u16string config(configFolder);
     for (const ApiPlugFile& file : system.ListLibraries(engineFolder)) {
-        if (!file.name.starts_with(kPlugFilePrefix) || file.name.find_first_of(u"\\/:") != std::u16string::npos ||
-            file.name.find(u"..") != std::u16string::npos)
+        if (!file.name.starts_with(kPlugFilePrefix) || file.name.size() < 4 ||
+            !PlugEqualNoCase(std::u16string_view(file.name).substr(file.name.size() - 4), u".dll") ||
+            file.name.find_first_of(u"\\/:") != std::u16string::npos || file.name.find(u"..") != std::u16string::npos)
             continue;
         const std::u16string path = PlugJoin(engineFolder, file.name);
         // The marker is read with the file mapped as data, before any of its code runs.

@@ -153,6 +153,8 @@ FakeSystem StandardSystem()
     s.files.push_back({u"plugin_lower.dll", u"ZORVIK_PLUGIN", GoodExports()});
     s.files.push_back({u"Plugin_Marker.dll", u"ZORVIK_PLUGINX", GoodExports()});
     s.files.push_back({u"Plugin_NoMarker.dll", u"", GoodExports()});
+    s.files.push_back({u"Plugin_Renamed.dll_old", u"ZORVIK_PLUGIN", GoodExports()});
+    s.files.push_back({u"Plugin_..\\Escape.dll", u"ZORVIK_PLUGIN", GoodExports()});
     s.files.push_back({u"Plugin_None.dll", u"ZORVIK_PLUGIN",
                        {{"ZvPlug_CountIfaces", Sym(NoCount)}, {"ZvPlug_GetIType", Sym(GoodType)}}});
     s.files.push_back({u"Plugin_NoCount.dll", u"ZORVIK_PLUGIN", {{"ZvPlug_GetIType", Sym(GoodType)}}});
