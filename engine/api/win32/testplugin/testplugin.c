@@ -10,7 +10,7 @@
 
 #define TESTPLUG_API __declspec(dllexport)
 
-static char calls[4096];
+static char calls[16384];
 
 static void Record(const char* what)
 {
@@ -79,9 +79,16 @@ TESTPLUG_API void ZVCALL ZvPlug_GetFileExt(int32_t iface, char* extensions, char
 #endif
 }
 
+/* Records the folder it is given, each unit cut to its low byte. */
 TESTPLUG_API void ZVCALL ZvPlug_LoadOptions(const ZVCHAR* configFolder)
 {
-    Record(configFolder && configFolder[0] ? "LoadOptions" : "LoadOptions(empty)");
+    char text[600] = "LoadOptions:";
+    size_t at = strlen(text);
+    size_t i;
+    for (i = 0; configFolder && configFolder[i] && at + 1 < sizeof text; ++i)
+        text[at++] = (char)(configFolder[i] & 0xFF);
+    text[at] = 0;
+    Record(text);
 }
 
 TESTPLUG_API void ZVCALL ZvPlug_DlgOptions(int32_t iface, void* parent, int32_t saveAllowed)

@@ -80,7 +80,8 @@ TEST_F(PluginHost, TheTestPluginLoadsAndTheFaultyVariantsDoNot)
     EXPECT_EQ(full.extensions, std::u16string(kPlugExtMax, u'e'));
     EXPECT_EQ(full.filterText, std::u16string(kPlugFilterMax, u'f'));
     const std::string calls = TestPluginCalls(scratch, L"Plugin_Test.dll");
-    EXPECT_NE(calls.find("LoadOptions;"), std::string::npos) << calls;
+    const std::string config = (scratch.path / "Config").string();
+    EXPECT_NE(calls.find("LoadOptions:" + config + ";"), std::string::npos) << "the configuration folder reaches it: " << calls;
     EXPECT_NE(calls.find("GetFileExt;"), std::string::npos) << calls;
 
     std::vector<std::u16string> open;

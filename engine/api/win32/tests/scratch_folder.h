@@ -63,7 +63,7 @@ inline std::string TestPluginCalls(const ScratchFolder& folder, const std::wstri
     const auto calls = reinterpret_cast<CallsFn>(reinterpret_cast<void*>(GetProcAddress(module, "TestPlug_Calls")));
     if (!calls)
         return {};
-    std::string text(4096, '\0');
+    std::string text(16384, '\0');
     text.resize(static_cast<size_t>(calls(text.data(), static_cast<int32_t>(text.size()))));
     return text;
 }
