@@ -224,6 +224,11 @@ ZVAPI int32_t ZVCALL zvDeleteProps(ZVHANDLE hPropWnd);
 ZVAPI int32_t ZVCALL zvPropsResize(ZVHANDLE hPropWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 ZVAPI int32_t ZVCALL zvPropsUpdate(ZVHANDLE hPropWnd, int32_t bSelChanged);
 
+/* Start and stop, counted: 1 for the first zvInitialize and for the zvUninitialize that brings
+   the count back to 0, else 0. bSaveConfig non-zero writes the configuration files back. */
+ZVAPI int32_t ZVCALL zvInitialize(void);
+ZVAPI int32_t ZVCALL zvUninitialize(int32_t bSaveConfig);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,9 @@
-/* Compiled as C so that the public header stays plain C. */
+/* Compiled as C so that the public headers stay plain C. */
 #include "include/zorvik.h"
+#include "include/zorvik_plug.h"
 
 int32_t zvHeaderIsPlainC(void)
 {
-    return (int32_t)sizeof(ZVCHAR) + (int32_t)sizeof(ZVHANDLE);
+    const ZvPlug_GetPreviewFn preview = 0;
+    return (int32_t)sizeof(ZVCHAR) + (int32_t)sizeof(ZVHANDLE) + (int32_t)sizeof(preview);
 }

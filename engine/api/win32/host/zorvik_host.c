@@ -3,6 +3,8 @@
 #include "include/zorvik.h"
 
 #include <stdio.h>
+#include <string.h>
+#include <windows.h>
 
 #define DRW_FILENAME 3002
 #define DRW_COMMENT 3003
@@ -47,7 +49,62 @@ static void ZVCALL OnEvent(ZVHANDLE hEvent)
     lastProp = zvPropGetInt(hEvent, CAD_PROP_EVENT_INT1);
 }
 
-int main(void)
+static int addStrCalls = 0;
+static const ZVCHAR hostKey[] = {'C', 'A', 'N', 'T', '_', 'F', 'I', 'L', 'E', '_', 'L', 'O', 'A', 'D', 0};
+static const ZVCHAR hostText[] = {'H', 'o', 's', 't', ' ', 't', 'e', 'x', 't', 0};
+
+/* Runs inside zvInitialize once the built-in texts are in: what the host sets here wins. */
+static void ZVCALL OnAddStr(ZVHANDLE hEvent)
+{
+    (void)hEvent;
+    ++addStrCalls;
+    zvStrSet(hostKey, hostText);
+}
+
+/* The counted start and stop, as a host uses them. */
+static void StartAndStop(void)
+{
+    Check(zvUninitialize(0) == 0, "a stop before any start does nothing");
+    Check(zvEventSetProc(CAD_EVENT_ADDSTR, OnAddStr, 0, 0) != 0, "add-string procedure set");
+    Check(zvInitialize() == 1, "the first start");
+    Check(addStrCalls == 1, "add-string event raised in the start");
+    Check(SameText(zvStrGet(hostKey), hostText), "the host's text wins over the built-in one");
+    Check(zvInitialize() == 0, "a second start only counts");
+    Check(addStrCalls == 1, "a counted start raises nothing");
+    Check(zvUninitialize(0) == 0, "the first of two stops");
+    Check(zvUninitialize(0) == 1, "the stop that ends the count");
+    Check(zvUninitialize(0) == 0, "a stop past the count");
+    zvEventSetProc(CAD_EVENT_ADDSTR, 0, 0, 0);
+}
+
+static int Loaded(const wchar_t* name)
+{
+    return GetModuleHandleW(name) != NULL;
+}
+
+static int Exists(const wchar_t* path)
+{
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+/* Run in a scratch engine folder holding the test plug-ins and a Config folder: the start takes
+   the test plug-in and none of its faulty variants, the stop lets it go, and the configuration
+   files are written only with the save flag. */
+static void PluginsAndFiles(void)
+{
+    Check(zvInitialize() == 1, "start in the scratch folder");
+    Check(Loaded(L"Plugin_Test.dll"), "the test plug-in is loaded");
+    Check(!Loaded(L"plugin_lower.dll") && !Loaded(L"Plugin_LongMarker.dll") && !Loaded(L"Plugin_Empty.dll"),
+          "no faulty variant is loaded");
+    Check(zvUninitialize(0) == 1, "stop without saving");
+    Check(!Loaded(L"Plugin_Test.dll"), "the stop lets the plug-in go");
+    Check(!Exists(L"Config\\Zorvik.cfg") && !Exists(L"Config\\Zorvik.plc"), "nothing written without the flag");
+    Check(zvInitialize() == 1, "start again");
+    Check(zvUninitialize(1) == 1, "stop with saving");
+    Check(Exists(L"Config\\Zorvik.cfg") && Exists(L"Config\\Zorvik.plc"), "configuration written with the flag");
+}
+
+int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
     static const ZVCHAR layerZero[] = {'0', 0};
@@ -59,6 +116,9 @@ int main(void)
     int n;
     int i;
 
+    StartAndStop();
+    if (argc > 1 && strcmp(argv[1], "--plugins") == 0)
+        PluginsAndFiles();
     Check(hDrw != 0, "a drawing is created");
     Check(zvGetErrorCode() == 0, "creating stores code 0");
     hLayer = zvPropGetHandle(hDrw, DRW_LAYER);

@@ -1,0 +1,185 @@
+// The attach work, the counted start and stop, and the exports zvInitialize and zvUninitialize.
+#include "engine/api/api_startup.h"
+
+#include "engine/api/api_engine.h"
+#include "engine/api/api_folders.h"
+#include "engine/api/api_guard.h"
+#include "engine/api/api_marktypes.h"
+#include "engine/api/api_resources.h"
+#include "engine/runtime/api_state.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqfileinfo.h"
+#include "engine/base/yqimagelib.h"
+#include "engine/base/yqlang.h"
+#include "engine/database/db_event.h"
+#include "engine/database/db_fonts.h"
+#include "engine/database/db_marker.h"
+#include "engine/database/db_state.h"
+
+namespace {
+
+// Virtual key codes of the bindings.
+constexpr int32_t kStartVkF1 = 0x70;
+constexpr int32_t kStartVkPageUp = 0x21;
+constexpr int32_t kStartVkPageDown = 0x22;
+constexpr int32_t kStartVkHome = 0x24;
+constexpr int32_t kStartVkInsert = 0x2D;
+constexpr int32_t kStartVkDelete = 0x2E;
+
+constexpr int32_t StartFKey(int n)
+{
+    return kStartVkF1 + n - 1;
+}
+
+// The built-in vector fonts: name and resource number; the first is the default font.
+struct StartFont {
+    const char16_t* name;
+    int32_t resource;
+};
+constexpr std::array<StartFont, 3> kStartFonts{{{u"simplex", 101}, {u"complex", 102}, {u"monotxt", 103}}};
+
+void StartFolders(std::u16string_view engineFolder)
+{
+    ApiEngineState& e = apiEngine();
+    const std::u16string engine(engineFolder);
+    e.fontsFolder = apiCheckFolder(u".\\Fonts", engine, false).value_or(engine);
+    e.templatesFolder = apiCheckFolder(u".\\Templates", engine, false).value_or(engine);
+    e.configFolder = apiCheckFolder(u".\\Config", engine, false).value_or(engine);
+    const ApiFolderFacts config = apiFolderFacts(e.configFolder);
+    e.configSave = !config.hidden && !config.readOnly;
+    apiState().languageFolder = e.configFolder;
+    dbState().fonts.fontsFolder = e.fontsFolder;
+}
+
+void StartKeys()
+{
+    ApiEngineState& e = apiEngine();
+    if (!e.setShortcut)
+        return;
+    for (const ApiKeyBinding& k : kApiDefaultKeys)
+        e.setShortcut(k);
+}
+
+// Fills the allowed extensions of the recent-files list from the formats that can be opened.
+void StartMruExtensions()
+{
+    ApiEngineState& e = apiEngine();
+    e.mru.ClearAllowed();
+    for (const ApiFilterEntry& f : e.openFilters) {
+        if (f.extension.empty())
+            e.mru.ClearAllowed();
+        else
+            e.mru.AllowExtension(f.extension);
+    }
+}
+
+void StartPlugins()
+{
+    ApiEngineState& e = apiEngine();
+    apiPlugScan(e.plugins, e.plugSystem ? *e.plugSystem : apiPlugSystem(), apiEngineFolder(), e.configFolder);
+    apiPlugLoadEnableList(apiConfigPath(e.pluginListFile), e.plugins);
+    e.openFilters = apiPlugBuildFilters(e.plugins, CAD_PLUG_IMPDRW);
+    e.saveFilters = apiPlugBuildFilters(e.plugins, CAD_PLUG_EXPDRW);
+    apiPlugInstallFileHooks();
+}
+
+} // namespace
+
+const std::array<ApiKeyBinding, 18> kApiDefaultKeys{{
+    {'E', true, false, 403},           {'W', true, false, 421},           {StartFKey(1), false, false, 1001},
+    {StartFKey(2), false, false, 1016}, {StartFKey(3), false, false, 1014}, {StartFKey(7), false, false, 1011},
+    {StartFKey(8), false, false, 1015}, {StartFKey(9), false, false, 1012}, {kStartVkHome, false, false, 425},
+    {kStartVkPageDown, false, false, 423},   {kStartVkPageUp, false, false, 424},     {kStartVkDelete, false, false, 307},
+    {'Z', true, false, 304},           {'Y', true, false, 305},           {'X', true, false, 301},
+    {'C', true, false, 302},           {'V', true, false, 303},           {kStartVkInsert, false, true, 303},
+}};
+
+void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_view versionText)
+{
+    ApiEngineState& e = apiEngine();
+    e.module = module;
+    e.attached = true;
+    e.productName = u"Zorvik";
+    e.messageTitle = u"Zorvik";
+    if (!versionText.empty())
+        e.versionText = versionText;
+    apiSetEngineFolder(engineFolder);
+    const std::u16string engine = apiEngineFolder();
+    StartFolders(engine);
+    e.linetypeFile = yqIsExistingFile(apiEnginePath(u"acadiso.lin")) ? apiEnginePath(u"acadiso.lin") : std::u16string();
+    e.hatchFile = yqIsExistingFile(apiEnginePath(u"hatches.pat")) ? apiEnginePath(u"hatches.pat") : std::u16string();
+    e.settings.lastDir = engine;
+    e.settings.gerberBitmapFile = apiEnginePath(u"image.bmp");
+    e.defaultExtension = u"zvd";
+}
+
+void apiDetach()
+{
+    ApiEngineState& e = apiEngine();
+    // Plug-in libraries are never freed here (the loader's lock is held while a library
+    // detaches); they went at the stop that brought the count to 0.
+    e.openFilters.clear();
+    e.saveFilters.clear();
+    e.mru.Clear();
+    dbMarkTypes().Clear();
+    apiFreeResources();
+    e.attached = false;
+}
+
+int32_t apiInitialize()
+{
+    ApiEngineState& e = apiEngine();
+    if (e.startCount++ >= 1)
+        return 0;
+    const std::u16string engine = apiEngineFolder();
+    e.settings.pointsDir = engine;
+    apiSettingsLoad(apiConfigPath(e.settingsFile), e.configFolder, e.settings);
+    StartKeys();
+    // The image library and the marker types are taken here, never while the library attaches.
+    if (!yqImageLibraryLoaded())
+        yqLoadImageLibrary();
+    if (dbMarkTypes().Empty())
+        apiLoadMarkTypes(engine);
+    if (e.registerEntityClasses)
+        e.registerEntityClasses();
+    for (size_t i = 0; i < kStartFonts.size(); ++i)
+        dbFontAddResource(e.module, kStartFonts[i].name, kStartFonts[i].resource, i == 0);
+    dbFontListBuild();
+    dbFontMapLoad(apiConfigPath(e.fontMapFile));
+    StartPlugins();
+    // The host's event procedure for added texts runs inside this, so a text it adds wins.
+    dbEventState();
+    yqLangAddDefaults();
+    StartMruExtensions();
+    apiClearValueRegisters();
+    e.mru.Load(apiConfigPath(e.mruFile));
+    return 1;
+}
+
+int32_t apiUninitialize(bool saveConfig)
+{
+    ApiEngineState& e = apiEngine();
+    if (e.startCount <= 0)
+        return 0;
+    if (--e.startCount != 0)
+        return 0;
+    if (saveConfig && e.configSave) {
+        apiSettingsSave(apiConfigPath(e.settingsFile), e.settings);
+        apiPlugSaveEnableList(apiConfigPath(e.pluginListFile), e.plugins);
+        e.mru.Save();
+    }
+    // The plug-ins go with the start that took them; the next start scans afresh.
+    e.plugins.Clear();
+    yqUnloadImageLibrary();
+    return 1;
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvInitialize(void)
+{
+    return apiGuard(int32_t{0}, [] { return apiInitialize(); });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvUninitialize(int32_t bSaveConfig)
+{
+    return apiGuard(int32_t{0}, [&] { return apiUninitialize(bSaveConfig != 0); });
+}

@@ -1,0 +1,152 @@
+// The counted start and stop: what each start reads, what a stop writes, and the folders the
+// attach settles on.
+#include "engine/api/api_engine.h"
+#include "engine/api/api_folders.h"
+#include "engine/api/api_startup.h"
+#include "engine/base/yqlang.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string Wide(const fs::path& p)
+{
+    const std::string s = p.string();
+    return {s.begin(), s.end()};
+}
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ApiStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine = fs::path(::testing::TempDir()) /
+                 (std::string("startup_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(engine);
+        fs::create_directories(engine);
+    }
+    void TearDown() override
+    {
+        while (apiUninitialize(false) == 0 && apiEngine().startCount > 0)
+            ;
+        apiDetach();
+        apiEngine().plugSystem = nullptr;
+        fs::remove_all(engine);
+    }
+    void Attach() { apiAttach(nullptr, Wide(engine), u"1.2.3.4"); }
+    fs::path engine;
+};
+
+} // namespace
+
+TEST_F(ApiStartup, StartsAndStopsAreCounted)
+{
+    fs::create_directories(engine / "Config");
+    Attach();
+    EXPECT_EQ(apiUninitialize(true), 0) << "a stop without a start does nothing";
+    EXPECT_EQ(apiInitialize(), 1);
+    EXPECT_EQ(apiInitialize(), 0);
+    EXPECT_EQ(apiUninitialize(true), 0);
+    EXPECT_FALSE(fs::exists(engine / "Config" / "Zorvik.cfg")) << "the first of two stops writes nothing";
+    EXPECT_EQ(apiUninitialize(true), 1);
+    EXPECT_TRUE(fs::exists(engine / "Config" / "Zorvik.cfg"));
+    EXPECT_TRUE(fs::exists(engine / "Config" / "Zorvik.plc"));
+    EXPECT_EQ(apiUninitialize(true), 0);
+    EXPECT_EQ(apiInitialize(), 1) << "after the count returned to 0 the engine starts again";
+    EXPECT_EQ(apiUninitialize(false), 1);
+}
+
+TEST_F(ApiStartup, AStopWithoutTheSaveFlagWritesNoFile)
+{
+    fs::create_directories(engine / "Config");
+    Attach();
+    ASSERT_EQ(apiInitialize(), 1);
+    ASSERT_EQ(apiUninitialize(false), 1);
+    EXPECT_TRUE(fs::is_empty(engine / "Config"));
+}
+
+TEST_F(ApiStartup, FoldersFallBackToTheEngineFolder)
+{
+    Attach();
+    EXPECT_EQ(apiEngine().configFolder, Wide(engine));
+    EXPECT_EQ(apiEngine().fontsFolder, Wide(engine));
+    EXPECT_EQ(apiEngine().settings.lastDir, Wide(engine));
+    EXPECT_EQ(apiEngine().versionText, u"1.2.3.4");
+    EXPECT_TRUE(apiEngine().linetypeFile.empty());
+
+    fs::create_directories(engine / "Fonts");
+    fs::create_directories(engine / "Config");
+    std::ofstream(engine / "acadiso.lin") << "*X\n";
+    Attach();
+    EXPECT_EQ(apiEngine().fontsFolder, Wide(engine) + kApiPathSep + u"Fonts");
+    EXPECT_EQ(apiEngine().configFolder, Wide(engine) + kApiPathSep + u"Config");
+    EXPECT_EQ(apiEngine().templatesFolder, Wide(engine));
+    EXPECT_EQ(apiEngine().linetypeFile, Wide(engine) + kApiPathSep + u"acadiso.lin");
+}
+
+TEST_F(ApiStartup, TheStartReadsTheSettingsOfTheConfigurationFolder)
+{
+    fs::create_directories(engine / "Config");
+    std::ofstream(engine / "Config" / "Zorvik.cfg", std::ios::binary)
+        << "LASTDIR=/somewhere/\xC3\xA4\r\nLTYPEVIEWMIN=12\r\nDGTS_TEXT=Sample\r\n";
+    Attach();
+    ASSERT_EQ(apiInitialize(), 1);
+    EXPECT_EQ(apiEngine().settings.lastDir, u"/somewhere/\u00E4");
+    EXPECT_EQ(apiEngine().settings.pointsDir, Wide(engine));
+    EXPECT_EQ(apiEngine().settings.ltViewMin, 12);
+    EXPECT_NE(yqLangFind(u"CANT_FILE_LOAD"), nullptr) << "the built-in texts are in the table";
+    ASSERT_EQ(apiUninitialize(true), 1);
+    const std::string written = ReadAll(engine / "Config" / "Zorvik.cfg");
+    EXPECT_NE(written.find("LASTDIR=/somewhere/\xC3\xA4\r\n"), std::string::npos);
+    EXPECT_NE(written.find("DGTS_TEXT=Sample\r\n"), std::string::npos);
+}
+
+TEST_F(ApiStartup, RecentFilesAreReadAndWrittenBack)
+{
+    fs::create_directories(engine / "Config");
+    Attach();
+    ASSERT_EQ(apiInitialize(), 1);
+    EXPECT_TRUE(apiEngine().mru.IsAllowed(u"zvd")) << "the openable formats are allowed";
+    apiEngine().mru.AddFile(u"/d/one.zvd", true);
+    ASSERT_EQ(apiUninitialize(true), 1);
+    ASSERT_TRUE(fs::exists(engine / "Config" / "Zorvik.mru"));
+    apiEngine().mru.Clear();
+    ASSERT_EQ(apiInitialize(), 1);
+    ASSERT_EQ(apiEngine().mru.Count(), 1u);
+    EXPECT_EQ(apiEngine().mru.First()->fileName, u"/d/one.zvd");
+    EXPECT_TRUE(apiEngine().mru.First()->useView);
+}
+
+TEST_F(ApiStartup, TheDefaultKeysAreInstalledInTheirOrder)
+{
+    static std::vector<ApiKeyBinding> installed;
+    installed.clear();
+    apiEngine().setShortcut = [](const ApiKeyBinding& k) { installed.push_back(k); };
+    Attach();
+    ASSERT_EQ(apiInitialize(), 1);
+    apiEngine().setShortcut = nullptr;
+    ASSERT_EQ(installed.size(), 18u);
+    EXPECT_EQ(installed.front().virtualKey, 'E');
+    EXPECT_TRUE(installed.front().ctrl);
+    EXPECT_EQ(installed.front().command, 403);
+    EXPECT_EQ(installed[2].virtualKey, 0x70);
+    EXPECT_EQ(installed[2].command, 1001);
+    EXPECT_EQ(installed.back().virtualKey, 0x2D);
+    EXPECT_TRUE(installed.back().shift);
+    EXPECT_EQ(installed.back().command, 303);
+}
