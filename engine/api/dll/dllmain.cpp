@@ -1,9 +1,10 @@
-// Entry point of the engine library: records the library's folder, prepares the language table and
-// loads the image library.
+// Entry point of the engine library: records the library's folder, prepares the language table,
+// registers the entity classes and loads the image library.
 #include "engine/runtime/api_state.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqimagelib.h"
 #include "engine/base/yqlang.h"
+#include "engine/entities/ent_register.h"
 
 #include <windows.h>
 
@@ -39,6 +40,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         DisableThreadLibraryCalls(instance);
         RecordEngineFolder(instance);
         yqLangInit();
+        // Before any drawing is read: the reader makes entities through their classes.
+        entRegisterClasses();
         // FreeImage.dll from the engine's folder; without it the engine keeps to BMP files.
         yqLoadImageLibrary();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
