@@ -28,7 +28,7 @@ inline constexpr uint8_t kLineGroupZ = 0x1;
 inline constexpr uint8_t kLineGroupWidths = 0x2;
 inline constexpr uint8_t kLineGroupArrows = 0x4;
 
-bool IsCurrentLayout(int32_t version)
+bool IsCurrentLineLayout(int32_t version)
 {
     // A stream without a version (a memory copy) has the layout this engine writes.
     return version == 0 || version >= kLineGroupsVersion;
@@ -46,7 +46,7 @@ ZvDbDimStyle* ResolveArrowStyle(CYqStream& stream, ZvDbDrawing* drw, uint64_t id
     return static_cast<ZvDbDimStyle*>(found);
 }
 
-bool IsWidth(double w)
+bool IsLineWidth(double w)
 {
     return std::isfinite(w) && w >= 0.0;
 }
@@ -94,7 +94,7 @@ bool ZvDbLine::Load(CYqStream& stream)
     const int32_t version = stream.FileVersion();
     uint64_t id0 = 0;
     uint64_t id1 = 0;
-    if (IsCurrentLayout(version)) {
+    if (IsCurrentLineLayout(version)) {
         start.x = stream.ReadDouble();
         start.y = stream.ReadDouble();
         end.x = stream.ReadDouble();
@@ -108,7 +108,7 @@ bool ZvDbLine::Load(CYqStream& stream)
             startWidth = stream.ReadDouble();
             endWidth = stream.ReadDouble();
             // A width the setters would refuse makes no line.
-            if (!IsWidth(startWidth) || !IsWidth(endWidth))
+            if (!IsLineWidth(startWidth) || !IsLineWidth(endWidth))
                 stream.SetError();
         }
         if (groups & kLineGroupArrows) {

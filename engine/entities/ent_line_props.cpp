@@ -47,7 +47,7 @@ constexpr std::array<LineRow, 14> kLineRows{{
 // Ids from here on that the line does not serve are refused rather than passed on.
 inline constexpr int32_t kLinePropFirst = kLinePropX0;
 inline constexpr int32_t kLinePropLast = kLinePropSolid;
-inline constexpr double kDegree = std::numbers::pi / 180.0;
+inline constexpr double kLineDegree = std::numbers::pi / 180.0;
 
 const ZvDrwSettings& SettingsOfLine(const ZvDbEntity& e)
 {
@@ -68,7 +68,7 @@ bool LineAngleFromText(std::u16string_view text, const ZvDrwSettings& settings, 
     double degrees = 0.0;
     if (!dbParseNumber(text, degrees))
         return false;
-    const double angle = degrees * kDegree;
+    const double angle = degrees * kLineDegree;
     out = settings.clockwise ? settings.baseAngle - angle : angle + settings.baseAngle;
     return true;
 }

@@ -220,6 +220,31 @@ TEST_F(LineFile, ARecordCutAtAnyLengthFails)
     }
 }
 
+TEST_F(LineFile, ARecordWithALieInAnyFieldFailsOrReadsBackAsItSaves)
+{
+    ZvDbLine* line = AddLine({1, 2}, {3, 4});
+    line->SetZ0(1.0);
+    line->SetEndWidth(2.0);
+    line->SetArrowStyle(standard, kLineArrowStart);
+    const EntBytes bytes = EntSave(*line);
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        SCOPED_TRACE(at);
+        EntBytes lie = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            lie[at + i] = 0xFF;
+        ZvDbLine* read = Target();
+        if (!EntLoad(*read, lie, kZvdVersion))
+            continue;
+        // What was taken is a line the setters could have made, and it saves as it reads.
+        EXPECT_GE(read->StartWidth(), 0.0);
+        EXPECT_GE(read->EndWidth(), 0.0);
+        const EntBytes saved = EntSave(*read);
+        ZvDbLine* again = Target();
+        ASSERT_TRUE(EntLoad(*again, saved, kZvdVersion));
+        EXPECT_EQ(EntSave(*again), saved);
+    }
+}
+
 // The drawing as its file in memory.
 EntBytes DrawingToMemory(ZvDbDrawing& drw)
 {
