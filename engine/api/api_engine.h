@@ -49,9 +49,6 @@ struct ApiEngineState {
     // Sets one entry of the drawing window's keyboard table (the window library installs it);
     // the start installs the default bindings through it.
     void (*setShortcut)(const ApiKeyBinding& binding) = nullptr;
-    // Filled by the entity libraries: registers their classes with the database. Start-up calls
-    // it before anything reads a drawing; none until an entity library installs it.
-    void (*registerEntityClasses)() = nullptr;
     // The system services the plug-in scan uses; tests put their own in place.
     ApiPlugSystem* plugSystem = nullptr;
 };

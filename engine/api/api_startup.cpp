@@ -15,6 +15,7 @@
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_register.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     ApiEngineState& e = apiEngine();
     e.module = module;
     e.attached = true;
+    // Memory only: the reader makes entities through their classes, so they are known before
+    // anything can read a drawing.
+    entRegisterClasses();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";
     if (!versionText.empty())
@@ -140,8 +144,6 @@ int32_t apiInitialize()
         yqLoadImageLibrary();
     if (dbMarkTypes().Empty())
         apiLoadMarkTypes(engine);
-    if (e.registerEntityClasses)
-        e.registerEntityClasses();
     for (size_t i = 0; i < kStartFonts.size(); ++i)
         dbFontAddResource(e.module, kStartFonts[i].name, kStartFonts[i].resource, i == 0);
     dbFontListBuild();

@@ -17,6 +17,7 @@
 
 class CYqStream;
 class ZvDbEntity;
+class ZvDbLine;
 class ZvMarker;
 
 // Block flags in the record's flag word.
@@ -80,6 +81,11 @@ public:
     // The one report of a new entity: consumes the skip-next-report flag when it is set,
     // otherwise tells the drawing that the entity was added.
     void ReportNewEntity(ZvDbEntity& entity);
+    // The entity classes' own operations of the factory, defined with their classes (the
+    // entities library): a new line with its defaults, and a line between two points; neither
+    // reports the line, whose caller does.
+    ZvDbLine* NewLine();
+    ZvDbLine* AddLine(const CGePoint& start, const CGePoint& end);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -7,6 +7,8 @@
 #include "engine/database/db_entity_arena.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <cmath>
 
@@ -136,7 +138,10 @@ bool ZvDbEntity::Offset(double, int32_t*, ZvDbEntity**)
     return false;
 }
 
-void ZvDbEntity::Displace(const CGePoint&) {}
+void ZvDbEntity::Displace(const CGePoint& vector)
+{
+    Move(vector);
+}
 
 int32_t ZvDbEntity::GetPropRowCount() const
 {
@@ -166,6 +171,31 @@ bool ZvDbEntity::GetProp(int32_t propId)
 bool ZvDbEntity::PutProp(int32_t propId, int32_t valueType)
 {
     return propId < kEntPropCommonEnd && PutCommonProp(propId, valueType);
+}
+
+bool ZvDbEntity::SignedDistance(const CGePoint&, double& out) const
+{
+    out = 0.0;
+    return false;
+}
+
+bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
+{
+    if (ZvDbEntity::HitRect(rect, false, false))
+        return true;
+    CGeRect common;
+    if (!crossing || !geRectIntersect(extents, rect, common))
+        return false;
+    // TODO: regenerate into the drawing's own hit-test buffer once the drawing holds one; until
+    // then each test takes a scratch buffer of its own.
+    CRegenBuffer buffer;
+    buffer.Alloc();
+    const CRegenTargetScope target(&buffer);
+    CYqList items;
+    // Regeneration into a buffer leaves the entity as it was; the operation is not const only
+    // because the classes that fill display lists share its signature.
+    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
+    return CRegenBuffer::CrossesRect(buffer, rect);
 }
 
 void ZvDbEntity::SetExtents(const CGeRect& rect)

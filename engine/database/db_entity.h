@@ -95,6 +95,13 @@ public:
     virtual bool PutPropText(int32_t propId, std::u16string_view text);                  // 27
     virtual bool GetProp(int32_t propId);                                                // 28
     virtual bool PutProp(int32_t propId, int32_t valueType);                             // 29
+    // The signed distance of a point from the entity, positive on the right of travel, for the
+    // offset command's side and distance; false for a class that offsets no contour.
+    virtual bool SignedDistance(const CGePoint& point, double& out) const;
+
+    // The shared hit test of classes without one of their own: the extents inside the
+    // rectangle, or with the crossing flag the entity's own regeneration touching it.
+    bool HitRectByRegen(const CGeRect& rect, bool crossing) const;
 
     // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Entity;

@@ -44,6 +44,7 @@ void CRegenBuffer::Reset()
     polygonCount = 0;
     devicePointCount = 0;
     cut = false;
+    plainOutline = false;
 }
 
 uint32_t CRegenBuffer::PointsLeft() const

@@ -90,6 +90,9 @@ public:
     uint32_t painterValue = 0;
     // Set when an adder left output out for want of room; cleared by Reset.
     bool cut = false;
+    // The painter draws the polygons without the linetype's dashes (wide lines, outlines of
+    // solid text styles); cleared by Reset.
+    bool plainOutline = false;
 };
 
 // Makes a buffer the regeneration target for the life of the scope and then puts back the one

@@ -1,22 +1,8 @@
 // libFuzzer target of the drawing-file reader: any bytes load as a drawing or fail cleanly, and
 // a drawing that loads saves again.
-#include "engine/database/db_drawing.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <limits>
-#include <vector>
+#include "engine/database/fuzz/db_file_fuzz_body.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > std::numeric_limits<uint32_t>::max())
-        return 0;
-    ZvDbDrawing drawing;
-    if (drawing.LoadFromMemory(data, static_cast<uint32_t>(size))) {
-        const uint32_t measured = drawing.MeasureStream(nullptr, 0);
-        std::vector<uint8_t> again(measured);
-        if (measured > 0)
-            drawing.MeasureStream(again.data(), measured);
-    }
-    return 0;
+    return dbFileFuzzOne(data, size);
 }

@@ -1,0 +1,62 @@
+// The line's part of the entity factory: its class entry, the block's NewLine and AddLine, and
+// the line piece of an explode.
+#include "engine/entities/ent_line.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_dimstyle.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_add.h"
+#include "engine/database/db_state.h"
+#include "engine/entities/ent_line_undo.h"
+#include "engine/entities/ent_register.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeLine(ZvDbBlock& block)
+{
+    return ZvDbLine::Create(&block);
+}
+
+// The arrow styles count among the records the line uses.
+void LineUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
+{
+    const auto* line = dynamic_cast<const ZvDbLine*>(&entity);
+    if (!line)
+        return;
+    for (const int32_t end : {kLineArrowStart, kLineArrowEnd})
+        if (ZvDbDimStyle* style = line->ArrowStyle(end))
+            out.push_back(style);
+}
+
+ZvDbEntity* LinePiece(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
+{
+    return block.AddLine(start, end);
+}
+
+} // namespace
+
+ZvDbLine* ZvDbBlock::NewLine()
+{
+    return dbFactoryAdd<ZvDbLine>(*this, kEntTypeLine, [](ZvDbLine&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbLine* ZvDbBlock::AddLine(const CGePoint& start, const CGePoint& end)
+{
+    const auto place = [&](ZvDbLine& line) {
+        line.start = start;
+        line.end = end;
+    };
+    return dbFactoryAdd<ZvDbLine>(*this, kEntTypeLine, place, {.update = true, .report = DbAddReport::Later});
+}
+
+void entRegisterLine()
+{
+    dbSetEntityClass(kEntTypeLine, {.make = MakeLine, .usedRecords = LineUsedRecords});
+    dbState().undoPropAppliers[kEntTypeLine] = entApplyLineProp;
+    DbExplodePieces pieces = dbState().explodePieces;
+    pieces.line = LinePiece;
+    dbSetExplodePieces(pieces);
+}

@@ -1,0 +1,152 @@
+// ZvDbLine's record in the drawing file: the writer and the reader side by side, with the
+// layouts of the older file versions that the reader still takes.
+#include "engine/entities/ent_line.h"
+
+#include "engine/base/yqstream.h"
+#include "engine/database/db_dimstyle.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_tables.h"
+
+#include <cmath>
+
+namespace {
+
+// From this version the record has its group flags; before it, the layouts below.
+inline constexpr int32_t kLineGroupsVersion = 144;
+// Before this version both ends carry a z of their own; the end's becomes the elevation.
+inline constexpr int32_t kLineOwnElevationVersion = 54;
+// Versions that carry the elevations of the ends without group flags.
+inline constexpr int32_t kLineEndZFirst = 59;
+// Dropped values: a byte in this version only, a 16-bit value from this version on.
+inline constexpr int32_t kLineDroppedByteVersion = 111;
+inline constexpr int32_t kLineDroppedShortFirst = 112;
+// Arrow styles from this version on.
+inline constexpr int32_t kLineArrowsFirst = 123;
+
+// Group flags of the present layout.
+inline constexpr uint8_t kLineGroupZ = 0x1;
+inline constexpr uint8_t kLineGroupWidths = 0x2;
+inline constexpr uint8_t kLineGroupArrows = 0x4;
+
+bool IsCurrentLineLayout(int32_t version)
+{
+    // A stream without a version (a memory copy) has the layout this engine writes.
+    return version == 0 || version >= kLineGroupsVersion;
+}
+
+// The dimension style of the drawing with that identifier; 0 gives none. An identifier no
+// style has sets the stream's error flag.
+ZvDbDimStyle* ResolveArrowStyle(CYqStream& stream, ZvDbDrawing* drw, uint64_t id)
+{
+    if (id == 0 || stream.Error())
+        return nullptr;
+    ZvDbTableRecord* found = drw ? drw->DimStyles().FindById(id) : nullptr;
+    if (!found)
+        stream.SetError();
+    return static_cast<ZvDbDimStyle*>(found);
+}
+
+bool IsLineWidth(double w)
+{
+    return std::isfinite(w) && w >= 0.0;
+}
+
+} // namespace
+
+bool ZvDbLine::Save(CYqStream& stream) const
+{
+    if (!SaveCommon(stream))
+        return false;
+    stream.WriteDouble(start.x);
+    stream.WriteDouble(start.y);
+    stream.WriteDouble(end.x);
+    stream.WriteDouble(end.y);
+    uint8_t groups = 0;
+    if (z0 != 0.0 || z1 != 0.0)
+        groups |= kLineGroupZ;
+    if (HasWidth())
+        groups |= kLineGroupWidths;
+    if (HasArrows())
+        groups |= kLineGroupArrows;
+    stream.WriteU8(groups);
+    if (groups & kLineGroupZ) {
+        stream.WriteDouble(z0);
+        stream.WriteDouble(z1);
+    }
+    if (groups & kLineGroupWidths) {
+        stream.WriteDouble(startWidth);
+        stream.WriteDouble(endWidth);
+    }
+    if (groups & kLineGroupArrows) {
+        stream.WriteU64(arrow0 ? arrow0->id : 0);
+        stream.WriteU64(arrow1 ? arrow1->id : 0);
+    }
+    return !stream.Error();
+}
+
+bool ZvDbLine::Load(CYqStream& stream)
+{
+    z0 = z1 = 0.0;
+    startWidth = endWidth = 0.0;
+    arrow0 = arrow1 = nullptr;
+    if (!LoadCommon(stream))
+        return false;
+    const int32_t version = stream.FileVersion();
+    uint64_t id0 = 0;
+    uint64_t id1 = 0;
+    if (IsCurrentLineLayout(version)) {
+        start.x = stream.ReadDouble();
+        start.y = stream.ReadDouble();
+        end.x = stream.ReadDouble();
+        end.y = stream.ReadDouble();
+        const uint8_t groups = stream.ReadU8();
+        if (groups & kLineGroupZ) {
+            z0 = stream.ReadDouble();
+            z1 = stream.ReadDouble();
+        }
+        if (groups & kLineGroupWidths) {
+            startWidth = stream.ReadDouble();
+            endWidth = stream.ReadDouble();
+            // A width the setters would refuse makes no line.
+            if (!IsLineWidth(startWidth) || !IsLineWidth(endWidth))
+                stream.SetError();
+        }
+        if (groups & kLineGroupArrows) {
+            stream.ReadId64(id0);
+            stream.ReadId64(id1);
+        }
+    } else {
+        const bool endsHaveZ = version < kLineOwnElevationVersion;
+        start.x = stream.ReadDouble();
+        start.y = stream.ReadDouble();
+        if (endsHaveZ)
+            stream.ReadDouble();
+        end.x = stream.ReadDouble();
+        end.y = stream.ReadDouble();
+        if (endsHaveZ)
+            StoreElevation(stream.ReadDouble());
+        if (version >= kLineEndZFirst) {
+            z0 = stream.ReadDouble();
+            z1 = stream.ReadDouble();
+        }
+        if (version == kLineDroppedByteVersion)
+            stream.ReadU8();
+        if (version >= kLineDroppedShortFirst)
+            stream.ReadU16();
+        if (version >= kLineArrowsFirst) {
+            stream.ReadId64(id0);
+            stream.ReadId64(id1);
+        }
+    }
+    if (stream.Error())
+        return false;
+    ZvDbDrawing* drw = GetDrawing();
+    arrow0 = ResolveArrowStyle(stream, drw, id0);
+    arrow1 = ResolveArrowStyle(stream, drw, id1);
+    if (stream.Error()) {
+        arrow0 = arrow1 = nullptr;
+        return false;
+    }
+    Update();
+    return !stream.Error();
+}

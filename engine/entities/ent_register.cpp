@@ -1,0 +1,7 @@
+// The registration of every entity class of the library, one class after the other.
+#include "engine/entities/ent_register.h"
+
+void entRegisterClasses()
+{
+    entRegisterLine();
+}

@@ -1,0 +1,9 @@
+// The registration of the entity classes with the drawing database: the factory, the restorers
+// of undone properties and the explode pieces. It runs before any drawing is read.
+#pragma once
+
+// Registers every entity class of this library; running it again changes nothing.
+void entRegisterClasses();
+
+// The registration of each class.
+void entRegisterLine();

@@ -1,0 +1,30 @@
+// The shared bodies of entity operations that a class does not support, and the helpers of the
+// editing commands that several entity classes answer with.
+#pragma once
+
+#include "engine/database/db_entity.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+
+// Explode, Offset and Osnap of the classes that have none: nothing is made or found.
+inline bool entNoExplode(int32_t*, ZvDbEntity**)
+{
+    return false;
+}
+inline bool entNoOffset(double, int32_t*, ZvDbEntity**)
+{
+    return false;
+}
+inline bool entNoSnap(ZvSnapQuery&)
+{
+    return false;
+}
+
+// The point at the middle of the arc's sweep.
+void editArcMidPoint(const CGeArc& arc, CGePoint& out);
+// The ellipse's point at its start angle, and at start angle + sweep brought into [0, 2 pi).
+void editEllipseStartPoint(const CGeEllipse& ellipse, CGePoint& out);
+void editEllipseEndPoint(const CGeEllipse& ellipse, CGePoint& out);
+// True when the sweep is 0 or more.
+bool editEllipseIsCcw(const CGeEllipse& ellipse);

@@ -1,0 +1,15 @@
+// libFuzzer target of the drawing-file reader with the entity classes registered: entity
+// records are read by their own classes, so every count and reference they read is exercised.
+#include "engine/database/fuzz/db_file_fuzz_body.h"
+#include "engine/entities/ent_register.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    entRegisterClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return dbFileFuzzOne(data, size);
+}
