@@ -36,6 +36,13 @@ inline constexpr int32_t kBlkRefPropRows = 5541;
 inline constexpr int32_t kBlkRefPropRowDist = 5542;
 inline constexpr int32_t kBlkRefPropArrayAngle = 5543;
 inline constexpr int32_t kBlkRefPropAttribs = 5544;
+// Rows of the property grid that show the block's units and unit factor, and the first row id of
+// the reference's attributes.
+inline constexpr int32_t kBlkRefRowUnits = 2;
+inline constexpr int32_t kBlkRefRowUnitFactor = 3;
+inline constexpr int32_t kBlkRefRowAttribFirst = 30100;
+// The block list of the property grid offers at most this many blocks.
+inline constexpr int32_t kBlkRefRowBlocksMax = 2000;
 
 // Whether a reference held by the block `holder` may show `target`: an ordinary block of the
 // same drawing, not the holder, and none of whose references lead back to the holder within the
@@ -65,6 +72,12 @@ public:
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
+    int32_t GetPropRowCount() const override;
+    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
+    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
+    bool PutPropText(int32_t propId, std::u16string_view text) override;
+    bool GetProp(int32_t propId) override;
+    bool PutProp(int32_t propId, int32_t valueType) override;
 
     uint64_t BlockId() const { return blockId; }
     ZvDbBlock* RefBlock() const { return refBlock; }

@@ -33,6 +33,8 @@ public:
     int32_t UseCount() const { return useCount; }
     uint64_t FileTime() const { return fileTime; }
     ZvDbDrawing* Drawing() const { return drawing.get(); }
+    // While its file is being read the record is neither read again nor removed.
+    bool Loading() const { return loading; }
     void AddUse() { ++useCount; }
     void ReleaseUse()
     {
@@ -45,6 +47,7 @@ private:
     int32_t useCount = 0;
     uint64_t fileTime = 0;
     std::unique_ptr<ZvDbDrawing> drawing;
+    bool loading = false;
 };
 
 // The first record whose file name equals the name without regard to case; otherwise a new
