@@ -20,6 +20,9 @@ inline constexpr int32_t kBlockRefArrayMax = 1000;
 // never follows a chain of blocks without end.
 inline constexpr int32_t kBlockRefNestingMax = 32;
 inline constexpr int32_t kBlockRefSnapshotSize = 80;
+// The tag of an item of a regenerated list whose first polygon is a filled outline: a hit test
+// that looks inside polygons also takes a point inside it.
+inline constexpr int32_t kRegenFilledOutlineMark = 15062017;
 
 // Property ids of the class.
 inline constexpr int32_t kBlkRefPropBlock = 5531;
@@ -62,6 +65,8 @@ public:
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override;
+    bool Osnap(ZvSnapQuery& query) const override;
     int32_t GetSnapshotSize() const override { return kBlockRefSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;

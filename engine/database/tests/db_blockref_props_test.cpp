@@ -353,3 +353,109 @@ TEST(DbBlockRefProps, FactoryAddsReportsOnceAndUpdates)
     EXPECT_EQ(bare->Rows(), 1);
     EXPECT_EQ(bare->ScaleX(), 1.0);
 }
+
+TEST(DbBlockRefSnap, SnapPointsOfTheBlockAreFoundThroughScaleRotationAndCells)
+{
+    PropDrawing d;
+    // Part holds the box (0, 0)-(2, 2); the reference scales it by 2 at (10, 20).
+    struct Case {
+        const char* what;
+        int32_t modes;
+        CGePoint at;
+        bool found;
+        CGePoint point;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"insertion point first", kOsnapInsert | kOsnapEndpoint, {13.0, 23.0}, true, {10.0, 20.0}, kOsnapInsert},
+        {"a corner of the box", kOsnapEndpoint, {14.1, 23.9}, true, {14.0, 24.0}, kOsnapEndpoint},
+        {"nothing near", kOsnapEndpoint, {30.0, 30.0}, false, {}, 0},
+        {"a mode the box has not", kOsnapCenter, {14.1, 23.9}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        ZvSnapQuery q;
+        q.modes = c.modes;
+        q.point = c.at;
+        q.aperture = 0.5;
+        EXPECT_EQ(d.ref->Osnap(q), c.found) << c.what;
+        if (c.found) {
+            EXPECT_NEAR(q.resultPoint.x, c.point.x, 1e-9) << c.what;
+            EXPECT_NEAR(q.resultPoint.y, c.point.y, 1e-9) << c.what;
+            EXPECT_EQ(q.resultMode, c.mode) << c.what;
+        }
+    }
+    // Turned a quarter and arrayed: the far corner of the cell in column 1.
+    d.ref->SetAngle(kGePi / 2);
+    d.ref->SetArrayColumns(2);
+    d.ref->SetArrayColDist(100.0);
+    ZvSnapQuery q;
+    q.modes = kOsnapEndpoint;
+    q.aperture = 0.5;
+    // Cell (0, 1) sits at (110, 20); the corner (2, 2) lands at (106, 24).
+    q.point = {106.2, 24.1};
+    ASSERT_TRUE(d.ref->Osnap(q));
+    EXPECT_NEAR(q.resultPoint.x, 106.0, 1e-9);
+    EXPECT_NEAR(q.resultPoint.y, 24.0, 1e-9);
+
+    // A reference without a block answers only the insertion point.
+    ZvDbBlockRef* bare = d.model->NewBlockRef();
+    q.modes = kOsnapEndpoint;
+    EXPECT_FALSE(bare->Osnap(q));
+    q.modes = kOsnapInsert;
+    EXPECT_TRUE(bare->Osnap(q));
+}
+
+TEST(DbBlockRefSnap, NestedReferencesAnswerThroughEveryLevel)
+{
+    PropDrawing d;
+    ZvDbBlock* outer = d.drw.Blocks().AddBlock(u"Outer");
+    ZvDbBlockRef* inner = outer->AddBlockRef(d.part, {100.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(inner, nullptr);
+    inner->Update();
+    ZvDbBlockRef* top = d.model->AddBlockRef(outer, {0.0, 50.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(top, nullptr);
+    ZvSnapQuery q;
+    q.modes = kOsnapEndpoint;
+    q.aperture = 0.5;
+    q.point = {102.2, 52.1};
+    ASSERT_TRUE(top->Osnap(q));
+    EXPECT_NEAR(q.resultPoint.x, 102.0, 1e-9);
+    EXPECT_NEAR(q.resultPoint.y, 52.0, 1e-9);
+}
+
+TEST(DbBlockRefHit, HitByExtentsOrInCrossingModeByTheOutlinesOfEveryCell)
+{
+    PropDrawing d;
+    // The box (0, 0)-(2, 2) scaled by 2 at (10, 20), two columns 100 apart: (10..14, 20..24)
+    // and (110..114, 20..24).
+    d.ref->SetArrayColumns(2);
+    d.ref->SetArrayColDist(100.0);
+    d.ref->Update();
+    CBoxEnt* box = static_cast<CBoxEnt*>(d.part->FirstEntity());
+    struct Case {
+        const char* what;
+        CGeRect rect;
+        bool crossing;
+        bool insidePolygons;
+        bool filled;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"window around both cells", {0, 0, 200, 50}, false, false, false, true},
+        {"window around one cell", {0, 0, 50, 50}, false, false, false, false},
+        {"crossing over the second cell's edge", {113, 21, 120, 22}, true, false, false, true},
+        {"crossing between the cells", {50, 0, 60, 50}, true, false, false, false},
+        {"crossing inside a cell, no outline", {11, 21, 13, 23}, true, false, false, false},
+        {"inside a filled outline", {11, 21, 13, 23}, true, true, true, true},
+        {"inside an outline that is not filled", {11, 21, 13, 23}, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        box->itemTag = c.filled ? kRegenFilledOutlineMark : 0;
+        EXPECT_EQ(d.ref->HitRect(c.rect, c.crossing, c.insidePolygons), c.hit) << c.what;
+    }
+    // Unresolved: found only by its extents.
+    ZvDbBlockRef* bare = d.model->NewBlockRef();
+    bare->SetX(5.0);
+    EXPECT_FALSE(bare->HitRect({4, -1, 6, 1}, true, true));
+    EXPECT_TRUE(bare->HitRect({-1, -1, 1, 1}, false, false));
+}

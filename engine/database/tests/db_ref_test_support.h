@@ -14,6 +14,7 @@
 #include "engine/geometry/ge_transform.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,15 +52,47 @@ public:
         return target.AddEntity(std::move(copy));
     }
     void Update() override { SetExtents({centre.x - half, centre.y - half, centre.x + half, centre.y + half}); }
+    std::array<CGePoint, 4> Corners() const
+    {
+        return {{{centre.x - half, centre.y - half},
+                 {centre.x + half, centre.y - half},
+                 {centre.x + half, centre.y + half},
+                 {centre.x - half, centre.y + half}}};
+    }
     void Regen(CYqList& items, const CGeXform* xform) override
     {
-        std::array<CGePoint, 4> corners{{{centre.x - half, centre.y - half},
-                                         {centre.x + half, centre.y - half},
-                                         {centre.x + half, centre.y + half},
-                                         {centre.x - half, centre.y + half}}};
+        std::array<CGePoint, 4> corners = Corners();
         for (CGePoint& p : corners)
             geXformPoint(p, xform);
-        gePlineListAddPoints(items, corners, true, 0);
+        gePlineListAddPoints(items, corners, true, itemTag);
+    }
+    // Inside the rectangle, or in crossing mode with an edge through it.
+    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override
+    {
+        if (ZvDbEntity::HitRect(rect, crossing, insidePolygons))
+            return true;
+        if (!crossing)
+            return false;
+        CYqList items;
+        gePlineListAddPoints(items, Corners(), true, 0);
+        return gePlineListCrossesRect(items, rect);
+    }
+    // Its corners as end points, the nearest within the aperture.
+    bool Osnap(ZvSnapQuery& query) const override
+    {
+        if (!(query.modes & kOsnapEndpoint))
+            return false;
+        bool found = false;
+        for (const CGePoint& p : Corners()) {
+            const double d = std::hypot(p.x - query.point.x, p.y - query.point.y);
+            if (d <= query.aperture && (!found || d < query.resultDistance)) {
+                query.resultMode = kOsnapEndpoint;
+                query.resultPoint = p;
+                query.resultDistance = d;
+                found = true;
+            }
+        }
+        return found;
     }
     int32_t GetPath(CYqList& items, CYqList*, const CGeXform* xform) override
     {
@@ -74,6 +107,8 @@ public:
 
     CGePoint centre;
     double half = 1.0;
+    // The tag of the regenerated outline (a filled outline carries the mark).
+    int32_t itemTag = 0;
 };
 
 inline CBoxEnt* AddBox(ZvDbBlock& block, double x, double y, double half = 1.0)

@@ -351,8 +351,9 @@ TEST_F(DbXref, ReadingAnExternalDrawingThatHoldsReferencesKeepsTheListWhole)
         ASSERT_TRUE(outer.Save(nullptr, Path("outer.zvd"), {}, 0));
         outer.Clear(true);
     }
-    ZvXrefDrw* spare = dbXrefFindOrAdd(Path("spare.zvd"));
+    // The record read first appends records while the walk goes on to the one after it.
     ZvDbXref* x = model->AddXref(Path("outer.zvd"), {}, 1.0, 1.0, 0.0);
+    ZvXrefDrw* spare = dbXrefFindOrAdd(Path("spare.zvd"));
     const int32_t before = dbXrefCount();
     EXPECT_EQ(dbXrefLoadAll(), 1) << "only the spare record's file is missing";
     EXPECT_TRUE(dbXrefContains(spare));
