@@ -4,10 +4,14 @@
 
 #include "engine/base/yqfileinfo.h"
 #include "engine/base/yqpath.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_xref.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -80,6 +84,39 @@ bool XrefIsDeviceName(std::u16string_view path)
             return true;
     return base.size() == 4 && (XrefStartsNoCase(base, u"COM") || XrefStartsNoCase(base, u"LPT")) && base[3] >= u'0' &&
            base[3] <= u'9';
+}
+// The records some drawing outside the list uses, and those their drawings lead to. A use
+// counted by a reference inside a drawing the list holds keeps a record only while that drawing's
+// record is kept: a drawing that shows itself, or two that show each other, are no use of their own.
+std::unordered_set<const ZvXrefDrw*> XrefRecordsInUse(const std::vector<std::unique_ptr<ZvXrefDrw>>& records)
+{
+    std::unordered_map<const ZvXrefDrw*, int32_t> innerUses;
+    std::unordered_map<const ZvXrefDrw*, std::vector<const ZvXrefDrw*>> leadsTo;
+    for (const auto& r : records) {
+        const ZvDbDrawing* drw = r->Drawing();
+        if (!drw)
+            continue;
+        for (const ZvDbBlock* b = drw->Blocks().FirstBlock(); b; b = b->NextBlock())
+            for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+                if (const auto* x = dynamic_cast<const ZvDbXref*>(e); x && x->Record()) {
+                    ++innerUses[x->Record()];
+                    leadsTo[r.get()].push_back(x->Record());
+                }
+    }
+    std::unordered_set<const ZvXrefDrw*> kept;
+    std::vector<const ZvXrefDrw*> walk;
+    for (const auto& r : records)
+        if (r->Loading() || r->UseCount() > innerUses[r.get()])
+            if (kept.insert(r.get()).second)
+                walk.push_back(r.get());
+    while (!walk.empty()) {
+        const ZvXrefDrw* r = walk.back();
+        walk.pop_back();
+        for (const ZvXrefDrw* next : leadsTo[r])
+            if (kept.insert(next).second)
+                walk.push_back(next);
+    }
+    return kept;
 }
 } // namespace
 
@@ -209,10 +246,11 @@ bool dbXrefRemove(ZvXrefDrw* record)
 int32_t dbXrefUnloadUnused()
 {
     XrefList& list = List();
+    const std::unordered_set<const ZvXrefDrw*> kept = XrefRecordsInUse(list.records);
     std::vector<std::unique_ptr<ZvXrefDrw>> leaving;
     std::vector<std::unique_ptr<ZvXrefDrw>> staying;
     for (std::unique_ptr<ZvXrefDrw>& r : list.records) {
-        if (r->UseCount() != 0 || r->Loading()) {
+        if (kept.contains(r.get())) {
             staying.push_back(std::move(r));
             continue;
         }

@@ -66,5 +66,7 @@ int32_t dbXrefReloadChanged();
 int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newFolder);
 // Removes a record of the list that nobody uses.
 bool dbXrefRemove(ZvXrefDrw* record);
-// Removes every record that nobody uses; the number removed.
+// Removes every record that nobody uses; the number removed. Uses by references inside the
+// external drawings the list holds count only while their own record is used: records that only
+// show themselves or each other go.
 int32_t dbXrefUnloadUnused();

@@ -361,7 +361,13 @@ TEST_F(DbXref, ReadingAnExternalDrawingThatHoldsReferencesKeepsTheListWhole)
     EXPECT_GE(dbXrefCount(), before);
     EXPECT_EQ(x->Record()->UseCount(), 2) << "this reference and the one inside the drawing it read";
     EXPECT_EQ(dbXrefLoadAll(), 1) << "read again: the old drawing's references give their uses back";
-    EXPECT_EQ(x->Record()->UseCount(), 2);
+    ZvXrefDrw* outerRecord = x->Record();
+    EXPECT_EQ(outerRecord->UseCount(), 2);
+    // Used only by the drawing it holds itself (and that one by the inner drawing's record):
+    // once this drawing lets go, every record goes.
+    drw.DetachXrefs();
+    EXPECT_FALSE(dbXrefContains(outerRecord));
+    EXPECT_FALSE(dbXrefContains(spare));
 }
 
 TEST_F(DbXref, DrawingWithBothKindsOfReferenceLoadsBackWithoutReadingTheExternalFile)
