@@ -87,6 +87,8 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
             for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
                 if (e->IsDeleted() || !e->IsVisible() || e->TypeCode() == kEntTypeAttrib)
                     continue;
+                // TODO: the drawing's first regeneration buffer is tried before the local list
+                // once the drawing holds its buffers (texts and hatches fill only the buffer).
                 CYqList items;
                 e->Regen(items, &link);
                 for (const CYqObject* o = items.First(); o; o = o->Next())
