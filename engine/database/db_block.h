@@ -16,8 +16,10 @@
 #include <string_view>
 
 class CYqStream;
+class ZvDbBlockRef;
 class ZvDbEntity;
 class ZvDbLine;
+class ZvDbXref;
 class ZvMarker;
 
 // Block flags in the record's flag word.
@@ -189,6 +191,17 @@ public:
     // The marker section: every marker whose entity is there and not deleted.
     bool SaveMarkers(CYqStream& stream) const;
     bool LoadMarkers(CYqStream& stream);
+    // The factory's block and external references (db_blockref_add.cpp). New appends an
+    // unreported reference with its defaults; Add sets the parameters through the setters, muted,
+    // and reports the reference once. A refused block leaves the reference without one.
+    ZvDbBlockRef* NewBlockRef();
+    ZvDbBlockRef* AddBlockRef(ZvDbBlock* shown, const CGePoint& point, double scaleX, double scaleY, double angle);
+    ZvDbBlockRef* AddBlockRefUniform(ZvDbBlock* shown, const CGePoint& point, double scale, double angle);
+    // Only the identifier is stored, resolved later; no Update.
+    ZvDbBlockRef* AddBlockRefById(uint64_t blockId, const CGePoint& point, double scaleX, double scaleY, double angle);
+    ZvDbXref* NewXref();
+    // Binds the reference to the record of the file (added unloaded when new); the file is not read.
+    ZvDbXref* AddXref(std::u16string_view file, const CGePoint& point, double scaleX, double scaleY, double angle);
     // TODO: the active viewports join the block with their own subsystem and let go of a freed
     // entity in ZvDbDrawing::OnEntityFreed.
 

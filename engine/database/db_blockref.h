@@ -20,6 +20,9 @@ inline constexpr int32_t kBlockRefArrayMax = 1000;
 // never follows a chain of blocks without end.
 inline constexpr int32_t kBlockRefNestingMax = 32;
 inline constexpr int32_t kBlockRefSnapshotSize = 80;
+// The tag of an item of a regenerated list whose first polygon is a filled outline: a hit test
+// that looks inside polygons also takes a point inside it.
+inline constexpr int32_t kRegenFilledOutlineMark = 15062017;
 
 // Property ids of the class.
 inline constexpr int32_t kBlkRefPropBlock = 5531;
@@ -36,6 +39,13 @@ inline constexpr int32_t kBlkRefPropRows = 5541;
 inline constexpr int32_t kBlkRefPropRowDist = 5542;
 inline constexpr int32_t kBlkRefPropArrayAngle = 5543;
 inline constexpr int32_t kBlkRefPropAttribs = 5544;
+// Rows of the property grid that show the block's units and unit factor, and the first row id of
+// the reference's attributes.
+inline constexpr int32_t kBlkRefRowUnits = 2;
+inline constexpr int32_t kBlkRefRowUnitFactor = 3;
+inline constexpr int32_t kBlkRefRowAttribFirst = 30100;
+// The block list of the property grid offers at most this many blocks.
+inline constexpr int32_t kBlkRefRowBlocksMax = 2000;
 
 // Whether a reference held by the block `holder` may show `target`: an ordinary block of the
 // same drawing, not the holder, and none of whose references lead back to the holder within the
@@ -55,6 +65,8 @@ public:
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override;
+    bool Osnap(ZvSnapQuery& query) const override;
     int32_t GetSnapshotSize() const override { return kBlockRefSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
@@ -65,6 +77,12 @@ public:
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
+    int32_t GetPropRowCount() const override;
+    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
+    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
+    bool PutPropText(int32_t propId, std::u16string_view text) override;
+    bool GetProp(int32_t propId) override;
+    bool PutProp(int32_t propId, int32_t valueType) override;
 
     uint64_t BlockId() const { return blockId; }
     ZvDbBlock* RefBlock() const { return refBlock; }

@@ -31,7 +31,7 @@ bool EqualNoCase(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
-bool IsBlank(char16_t c)
+bool ColorTextIsBlank(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -41,7 +41,7 @@ bool IsBlank(char16_t c)
 std::optional<int64_t> ReadNumber(std::u16string_view text, size_t& pos)
 {
     size_t i = pos;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && ColorTextIsBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))

@@ -14,7 +14,7 @@
 #include <string>
 
 namespace {
-bool IsIntType(int32_t valueType)
+bool DimStyleIsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
@@ -73,7 +73,7 @@ template <class Table> auto FindField(const Table& table, int32_t prop) -> const
     return nullptr;
 }
 
-void Skip(CYqStream& stream, size_t bytes)
+void DimStyleSkip(CYqStream& stream, size_t bytes)
 {
     for (size_t i = 0; i < bytes; ++i)
         stream.ReadU8();
@@ -126,19 +126,19 @@ bool ZvDbDimStyle::Save(CYqStream& stream) const
 void ZvDbDimStyle::LoadOldLayout(CYqStream& stream)
 {
     angularDecimals = stream.ReadI16();
-    Skip(stream, 1 + 1 + 8 + 8 + 16);
+    DimStyleSkip(stream, 1 + 1 + 8 + 8 + 16);
     arrowSize = stream.ReadDouble();
     angularZeroSuppression = stream.ReadI16();
     centreMark = stream.ReadDouble();
     dimLineColour = stream.ReadI16();
     extLineColour = stream.ReadI16();
     textColour = stream.ReadI16();
-    Skip(stream, 8 + 8);
+    DimStyleSkip(stream, 8 + 8);
     extensionBeyond = stream.ReadDouble();
     extensionOffset = stream.ReadDouble();
     textGap = stream.ReadDouble();
     linearScale = stream.ReadDouble();
-    Skip(stream, 1);
+    DimStyleSkip(stream, 1);
     std::array<char, 17> narrow{};
     for (size_t i = 0; i < 16; ++i)
         narrow[i] = static_cast<char>(stream.ReadU8());
@@ -146,24 +146,24 @@ void ZvDbDimStyle::LoadOldLayout(CYqStream& stream)
     const size_t units = yqAnsiToWide(std::string_view(narrow.data()), wide);
     textTemplate.assign(wide.data(), std::min(units, kDimStyleTemplateMax));
     rounding = stream.ReadDouble();
-    Skip(stream, 1);
+    DimStyleSkip(stream, 1);
     overallScale = stream.ReadDouble();
-    Skip(stream, 1 + 1 + 8);
+    DimStyleSkip(stream, 1 + 1 + 8);
     textInsideHorizontal = stream.ReadU8();
-    Skip(stream, 8 + 1 + 1 + 1 + 8 + 8);
+    DimStyleSkip(stream, 8 + 1 + 1 + 1 + 8 + 8);
     textHeight = stream.ReadDouble();
-    Skip(stream, 8 + 1);
+    DimStyleSkip(stream, 8 + 1);
     textVertical = stream.ReadU8();
-    Skip(stream, 1);
+    DimStyleSkip(stream, 1);
     zeroSuppression = stream.ReadU8();
-    Skip(stream, 2 + 1 + 2 + 1);
+    DimStyleSkip(stream, 2 + 1 + 2 + 1);
     angularUnits = stream.ReadI16();
     decimals = stream.ReadI16();
-    Skip(stream, 4 + 2 + 1 + 1);
+    DimStyleSkip(stream, 4 + 2 + 1 + 1);
     linearUnits = stream.ReadI16();
-    Skip(stream, 1 + 2);
+    DimStyleSkip(stream, 1 + 2);
     decimalSeparator = stream.ReadI16();
-    Skip(stream, 2);
+    DimStyleSkip(stream, 2);
     dimLineWeight = stream.ReadI16();
     extLineWeight = stream.ReadI16();
 }
@@ -273,13 +273,13 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
     const ApiValueRegisters& regs = apiRegisters();
     if (const IntField* f = FindField(kInt16Fields, propId)) {
         // The file keeps these in 16 bits: a value that would change there is refused.
-        if (!IsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
+        if (!DimStyleIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
             return false;
         this->*(f->field) = regs.integer;
         return true;
     }
     if (const ByteField* f = FindField(kByteFields, propId)) {
-        if (!IsIntType(valueType) || regs.integer < 0 || regs.integer > kByteMax)
+        if (!DimStyleIsIntType(valueType) || regs.integer < 0 || regs.integer > kByteMax)
             return false;
         this->*(f->field) = static_cast<uint8_t>(regs.integer);
         return true;
@@ -291,7 +291,7 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
         return true;
     }
     if (const ArrowField* f = FindField(kArrowFields, propId)) {
-        if (IsIntType(valueType)) {
+        if (DimStyleIsIntType(valueType)) {
             this->*(f->field) = regs.integer;
             return true;
         }
@@ -305,7 +305,7 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
     }
     switch (propId) {
     case kDimStPropLunit:
-        if (!IsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
+        if (!DimStyleIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
             return false;
         linearUnits = static_cast<int16_t>(regs.integer);
         return true;

@@ -68,8 +68,7 @@ void ZvDbDrawing::Clear(bool really)
     if (!really)
         return;
     undoManager.Clear();
-    // TODO: external references let go of their external drawings here (DetachXrefs) once they
-    // exist.
+    DetachXrefs();
     blocks.ClearRecords();
     layers.ClearRecords();
     // A drawing cleared for another never shows the named layer states of the one before.

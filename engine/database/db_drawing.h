@@ -285,6 +285,13 @@ public:
     // Moves the live block references to the block; returns how many.
     int32_t MoveBlockRefsOf(const ZvDbBlock& block, double dx, double dy);
     void ClearBlockChangeFlags();
+    // Updates every external reference that shows the external drawing; with none, all of them.
+    void UpdateXrefs(const ZvDbDrawing* xrefDrawing);
+    // Deletes the external references that show the external drawing and takes them off their
+    // record; updates each block that lost one; returns how many.
+    int32_t RemoveXrefsOf(const ZvDbDrawing* xrefDrawing);
+    // Takes every external reference off its record, then drops the records nobody uses.
+    void DetachXrefs();
     // Updates the image references whose image changed and clears the images' changed flags.
     void UpdateImageRefs();
     // Updates every text, multiline text, arc text and leader (after a text style changed).

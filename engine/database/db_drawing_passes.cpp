@@ -12,9 +12,6 @@
 #include <initializer_list>
 #include <string>
 
-// TODO: updating and removing the external references of an external drawing (UpdateXrefs,
-// RemoveXrefsOf) join with the external-reference class and its external-drawing records.
-
 std::vector<ZvDbTableRecord*> dbEntityUsedRecords(const ZvDbEntity& entity)
 {
     std::vector<ZvDbTableRecord*> used;

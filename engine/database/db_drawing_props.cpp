@@ -21,7 +21,7 @@ ApiValueRegisters& Regs()
     return apiState().apiValueRegisters;
 }
 
-bool IsIntType(int32_t valueType)
+bool DrwPropIsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
@@ -362,7 +362,7 @@ bool ZvDbDrawing::PutProp(int32_t id, int32_t valueType)
 {
     const ApiValueRegisters& regs = Regs();
     const bool isBool = valueType == kApiTypeBool;
-    const bool isInt = IsIntType(valueType);
+    const bool isInt = DrwPropIsIntType(valueType);
     const bool isReal = valueType == kApiTypeReal;
     const bool isText = valueType == kApiTypeText;
     const bool isHandle = valueType == kApiTypeHandle;

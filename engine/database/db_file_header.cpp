@@ -58,7 +58,7 @@ std::u16string_view Bounded(std::u16string_view text, size_t capacity)
     return text.substr(0, capacity - 1);
 }
 
-bool IsArcResolution(int32_t v)
+bool HeaderIsArcResolution(int32_t v)
 {
     return v == 16 || v == 32 || v == 64 || v == 128 || v == 256 || v == 512;
 }
@@ -320,7 +320,7 @@ void dbReadZvdHeader(CYqStream& stream, ZvDbDrawing& drw)
         if (textRes >= 1 && textRes <= kTextResolutionLast)
             s.textResolution = textRes;
         const int32_t arcRes = stream.ReadI16();
-        if (IsArcResolution(arcRes))
+        if (HeaderIsArcResolution(arcRes))
             s.arcResolution = arcRes;
         const int32_t splineRes = stream.ReadI16();
         if (splineRes >= kSplineResolutionFirst && splineRes <= kSplineResolutionLast)

@@ -33,7 +33,7 @@ void SkipDoubles(CYqStream& stream, int32_t n)
         stream.ReadDouble();
 }
 
-void SkipBytes(CYqStream& stream, int32_t n)
+void OldFileSkipBytes(CYqStream& stream, int32_t n)
 {
     for (int32_t i = 0; i < n && !stream.Error(); ++i)
         stream.ReadU8();
@@ -72,7 +72,7 @@ bool ReadOldLayout(CYqStream& stream, ZvDbDrawing& drw, int32_t& layoutNumber)
                 stream.SetError();
                 return false;
             }
-            SkipBytes(stream, n);
+            OldFileSkipBytes(stream, n);
         }
     }
     const uint64_t blockId = ReadId(stream);
@@ -107,13 +107,13 @@ bool ReadOldLayout(CYqStream& stream, ZvDbDrawing& drw, int32_t& layoutNumber)
         stream.ReadU8();
         SkipDoubles(stream, 5);
     } else {
-        SkipBytes(stream, 2);
+        OldFileSkipBytes(stream, 2);
         for (int i = 0; i < 3; ++i)
             SkipDoubles(stream, version < kOldPlacementVersion ? 3 : 2);
     }
-    SkipBytes(stream, 2);
+    OldFileSkipBytes(stream, 2);
     stream.ReadI32();
-    SkipBytes(stream, 4);
+    OldFileSkipBytes(stream, 4);
     stream.ReadDouble();
     stream.ReadU8();
     const uint8_t reals = stream.ReadU8();
@@ -161,7 +161,7 @@ bool dbSkipOldLayerGroups(CYqStream& stream)
             dbSkipIdList(stream);
     std::u16string text;
     stream.ReadString(text, kLayerGroupTextCapacity);
-    SkipBytes(stream, 2);
+    OldFileSkipBytes(stream, 2);
     return !stream.Error();
 }
 

@@ -20,7 +20,7 @@ void WriteZeros(CYqStream& stream, size_t count)
     stream.Write(zeros.data(), std::min(count, zeros.size()));
 }
 
-void SkipBytes(CYqStream& stream, size_t count)
+void FillingSkipBytes(CYqStream& stream, size_t count)
 {
     std::array<uint8_t, 16> ignored{};
     stream.Read(ignored.data(), std::min(count, ignored.size()));
@@ -40,16 +40,16 @@ void WriteLine(CYqStream& stream, const ZvFillLine& line)
 
 // A family whose spacing is not above 0 would never end its lines, and a negative gap or
 // offset has no meaning: such a record is damaged.
-bool ReadLine(CYqStream& stream, ZvFillLine& line)
+bool FillingReadLine(CYqStream& stream, ZvFillLine& line)
 {
     line.enabled = stream.ReadU8() != 0;
     line.distance = stream.ReadDouble();
     line.angle = stream.ReadDouble();
     line.borderGap = stream.ReadDouble();
-    SkipBytes(stream, kFamilyReservedMid);
+    FillingSkipBytes(stream, kFamilyReservedMid);
     line.startOffset = stream.ReadDouble();
     line.endOffset = stream.ReadDouble();
-    SkipBytes(stream, kFamilyReservedEnd);
+    FillingSkipBytes(stream, kFamilyReservedEnd);
     const auto atLeastZero = [](double v) { return std::isfinite(v) && v >= 0.0; };
     const bool sound = std::isfinite(line.distance) && line.distance > 0.0 && std::isfinite(line.angle) &&
                        atLeastZero(line.borderGap) && atLeastZero(line.startOffset) && atLeastZero(line.endOffset);
@@ -93,9 +93,9 @@ bool ZvDbFilling::Load(CYqStream& stream)
         if (count > kFillFamilies)
             stream.SetError();
         for (int32_t i = 0; i < count && !stream.Error(); ++i)
-            ReadLine(stream, lines[static_cast<size_t>(i)]);
+            FillingReadLine(stream, lines[static_cast<size_t>(i)]);
         relativeAngle = stream.ReadU8() != 0;
-        SkipBytes(stream, kLinesReservedEnd);
+        FillingSkipBytes(stream, kLinesReservedEnd);
     }
     return !stream.Error();
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-void GetBool(bool value)
+void LinetypeGetBool(bool value)
 {
     apiRegisters().boolean = value;
     apiRegisters().integer = value ? 1 : 0;
@@ -110,16 +110,16 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = scale;
         return true;
     case kLtPropContinuous:
-        GetBool(LinetypeKind() == 1);
+        LinetypeGetBool(LinetypeKind() == 1);
         return true;
     case kLtPropByLayer:
-        GetBool(LinetypeKind() == 3);
+        LinetypeGetBool(LinetypeKind() == 3);
         return true;
     case kLtPropByBlock:
-        GetBool(LinetypeKind() == 2);
+        LinetypeGetBool(LinetypeKind() == 2);
         return true;
     case kLtPropStd:
-        GetBool(LinetypeKind() != 0);
+        LinetypeGetBool(LinetypeKind() != 0);
         return true;
     case kLtPropPatLen:
         regs.real = scale * patternLength;
@@ -131,7 +131,7 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = current.length;
         return true;
     case kLtElemPropComplex:
-        GetBool(current.HasComplex());
+        LinetypeGetBool(current.HasComplex());
         return true;
     case kLtElemPropShape:
         regs.integer = current.isText;
@@ -151,7 +151,7 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = current.rotation;
         return true;
     case kLtElemPropAbsAngle:
-        GetBool(current.absRotation != 0);
+        LinetypeGetBool(current.absRotation != 0);
         return true;
     case kLtElemPropX:
         regs.real = current.x;

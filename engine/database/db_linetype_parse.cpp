@@ -49,7 +49,7 @@ double ParseNumber(std::u16string_view token)
     return result.ec == std::errc() ? value : 0.0;
 }
 
-char16_t Upper(char16_t c)
+char16_t LinetypeUpper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
@@ -79,7 +79,7 @@ void ReadComplex(std::u16string_view collected, ZvLtElem& e)
         if (field.size() < 2 || field[1] != u'=')
             continue;
         const double value = ParseNumber(field.substr(2));
-        switch (Upper(field[0])) {
+        switch (LinetypeUpper(field[0])) {
         case u'S':
             e.scale = value;
             break;

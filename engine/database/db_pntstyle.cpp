@@ -14,12 +14,12 @@
 #include <limits>
 
 namespace {
-bool IsIntType(int32_t valueType)
+bool PntStyleIsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
 
-void GetBool(bool value)
+void PntStyleGetBool(bool value)
 {
     apiRegisters().boolean = value;
     apiRegisters().integer = value ? 1 : 0;
@@ -146,7 +146,7 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
     ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kPStylePropStandard:
-        GetBool((flags & kRecFlagStandard) != 0);
+        PntStyleGetBool((flags & kRecFlagStandard) != 0);
         return true;
     case kPStylePropBlock:
         regs.handle = block ? static_cast<const ZvDbTableRecord*>(block)->Handle() : 0;
@@ -173,10 +173,10 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
         regs.real = pointSize;
         return true;
     case kPStylePropSnap:
-        GetBool((flags & kPStyleFlagSnap) != 0);
+        PntStyleGetBool((flags & kPStyleFlagSnap) != 0);
         return true;
     case kPStylePropFixed:
-        GetBool((flags & kPStyleFlagFixed) != 0);
+        PntStyleGetBool((flags & kPStyleFlagFixed) != 0);
         return true;
     default:
         return false;
@@ -209,7 +209,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
         return true;
     case kPStylePropSnap:
     case kPStylePropFixed: {
-        if (!IsIntType(valueType))
+        if (!PntStyleIsIntType(valueType))
             return false;
         const uint32_t bit = propId == kPStylePropSnap ? kPStyleFlagSnap : kPStyleFlagFixed;
         flags = regs.integer != 0 ? (flags | bit) : (flags & ~bit);
@@ -217,7 +217,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     }
     case kPStylePropPtMode:
         // The file keeps the mode in 16 bits.
-        if (!IsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
+        if (!PntStyleIsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
             regs.integer > std::numeric_limits<int16_t>::max())
             return false;
         pointMode = regs.integer;

@@ -11,13 +11,13 @@
 #include <string>
 
 namespace {
-void GetBool(bool value)
+void TextStyleGetBool(bool value)
 {
     apiRegisters().boolean = value;
     apiRegisters().integer = value ? 1 : 0;
 }
 
-bool IsIntType(int32_t valueType)
+bool TextStyleIsIntType(int32_t valueType)
 {
     return valueType == kApiTypeInt || valueType == kApiTypeBool;
 }
@@ -98,34 +98,34 @@ bool ZvDbTextStyle::GetProp(int32_t propId)
         regs.real = charSpacing;
         return true;
     case kTStylePropUpDown:
-        GetBool((flags & kTStyleBitUpDown) != 0);
+        TextStyleGetBool((flags & kTStyleBitUpDown) != 0);
         return true;
     case kTStylePropBackward:
-        GetBool((flags & kTStyleBitBackward) != 0);
+        TextStyleGetBool((flags & kTStyleBitBackward) != 0);
         return true;
     case kTStylePropStandard:
-        GetBool((flags & kRecFlagStandard) != 0);
+        TextStyleGetBool((flags & kRecFlagStandard) != 0);
         return true;
     case kTStylePropShapes:
-        GetBool((flags & kTStyleBitShapes) != 0);
+        TextStyleGetBool((flags & kTStyleBitShapes) != 0);
         return true;
     case kTStylePropWinFont:
-        GetBool(fontObject->IsTrueType());
+        TextStyleGetBool(fontObject->IsTrueType());
         return true;
     case kTStylePropSolid:
-        GetBool(solid);
+        TextStyleGetBool(solid);
         return true;
     case kTStylePropClosed:
-        GetBool(closed);
+        TextStyleGetBool(closed);
         return true;
     case kTStylePropHollow:
-        GetBool(closed && !solid);
+        TextStyleGetBool(closed && !solid);
         return true;
     case kTStylePropBold:
     case kTStylePropItalic:
     case kTStylePropUnderline:
     case kTStylePropStrikeOut:
-        GetBool((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
+        TextStyleGetBool((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
         return true;
     default:
         return false;
@@ -183,7 +183,7 @@ bool ZvDbTextStyle::PutProp(int32_t propId, int32_t valueType)
             return false;
         }
     }
-    if (!IsIntType(valueType))
+    if (!TextStyleIsIntType(valueType))
         return false;
     const bool on = regs.integer != 0;
     switch (propId) {

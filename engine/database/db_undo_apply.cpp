@@ -46,7 +46,7 @@ uint64_t IdOf(const UndoValue& value)
     return id ? *id : 0;
 }
 
-ZvUndoPolyline* AsPolyline(ZvDbEntity* entity)
+ZvUndoPolyline* UndoApplyAsPolyline(ZvDbEntity* entity)
 {
     return entity ? dynamic_cast<ZvUndoPolyline*>(entity) : nullptr;
 }
@@ -225,7 +225,7 @@ void CUndoManager::ApplyAddEntity(CUndoAddEntity& record)
 
 void CUndoManager::ApplyPlineVer(CUndoPlineVer& record, bool redo)
 {
-    ZvUndoPolyline* pl = AsPolyline(record.entity);
+    ZvUndoPolyline* pl = UndoApplyAsPolyline(record.entity);
     if (!pl)
         return;
     std::vector<ZvUndoVertex> vertices = pl->GetUndoVertices();
@@ -264,7 +264,7 @@ void CUndoManager::ApplyPlineVer(CUndoPlineVer& record, bool redo)
 
 void CUndoManager::ApplyPlineReduce(CUndoPlineReduce& record, bool redo)
 {
-    ZvUndoPolyline* pl = AsPolyline(record.entity);
+    ZvUndoPolyline* pl = UndoApplyAsPolyline(record.entity);
     if (!pl)
         return;
     pl->SetUndoVertices(redo ? record.newVertices : record.oldVertices);

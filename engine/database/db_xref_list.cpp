@@ -4,16 +4,45 @@
 
 #include "engine/base/yqfileinfo.h"
 #include "engine/base/yqpath.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_xref.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 struct XrefList {
+    XrefList() = default;
+    XrefList(const XrefList&) = delete;
+    XrefList& operator=(const XrefList&) = delete;
+    // The records leave the list before they are destroyed: the external references inside
+    // their drawings then find no record to give their use back to.
+    ~XrefList()
+    {
+        current = nullptr;
+        std::vector<std::unique_ptr<ZvXrefDrw>> leaving = std::move(records);
+        records.clear();
+    }
+
     std::vector<std::unique_ptr<ZvXrefDrw>> records;
     ZvXrefDrw* current = nullptr;
+};
+
+// Counts the reads in progress: a drawing read as an external drawing may clear itself and bind
+// references to records, and the record being read must outlive that.
+class XrefLoading {
+public:
+    explicit XrefLoading(bool& flag) : loading(flag) { loading = true; }
+    ~XrefLoading() { loading = false; }
+    XrefLoading(const XrefLoading&) = delete;
+    XrefLoading& operator=(const XrefLoading&) = delete;
+
+private:
+    bool& loading;
 };
 
 XrefList& List()
@@ -22,25 +51,25 @@ XrefList& List()
     return list;
 }
 
-char16_t Upper(char16_t c)
+char16_t XrefUpper(char16_t c)
 {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-bool EqualNoCase(std::u16string_view a, std::u16string_view b)
+bool XrefEqualNoCase(std::u16string_view a, std::u16string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-               return Upper(x) == Upper(y);
+               return XrefUpper(x) == XrefUpper(y);
            });
 }
 
-bool StartsNoCase(std::u16string_view text, std::u16string_view prefix)
+bool XrefStartsNoCase(std::u16string_view text, std::u16string_view prefix)
 {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() && XrefEqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The last component without its extension and trailing dots and spaces names a device?
-bool IsDeviceName(std::u16string_view path)
+bool XrefIsDeviceName(std::u16string_view path)
 {
     size_t start = path.size();
     while (start > 0 && !yqIsPathSeparator(path[start - 1]) && path[start - 1] != u':')
@@ -51,10 +80,43 @@ bool IsDeviceName(std::u16string_view path)
         base.remove_suffix(1);
     static constexpr std::array<std::u16string_view, 6> kPlain = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
     for (const std::u16string_view name : kPlain)
-        if (EqualNoCase(base, name))
+        if (XrefEqualNoCase(base, name))
             return true;
-    return base.size() == 4 && (StartsNoCase(base, u"COM") || StartsNoCase(base, u"LPT")) && base[3] >= u'0' &&
+    return base.size() == 4 && (XrefStartsNoCase(base, u"COM") || XrefStartsNoCase(base, u"LPT")) && base[3] >= u'0' &&
            base[3] <= u'9';
+}
+// The records some drawing outside the list uses, and those their drawings lead to. A use
+// counted by a reference inside a drawing the list holds keeps a record only while that drawing's
+// record is kept: a drawing that shows itself, or two that show each other, are no use of their own.
+std::unordered_set<const ZvXrefDrw*> XrefRecordsInUse(const std::vector<std::unique_ptr<ZvXrefDrw>>& records)
+{
+    std::unordered_map<const ZvXrefDrw*, int32_t> innerUses;
+    std::unordered_map<const ZvXrefDrw*, std::vector<const ZvXrefDrw*>> leadsTo;
+    for (const auto& r : records) {
+        const ZvDbDrawing* drw = r->Drawing();
+        if (!drw)
+            continue;
+        for (const ZvDbBlock* b = drw->Blocks().FirstBlock(); b; b = b->NextBlock())
+            for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+                if (const auto* x = dynamic_cast<const ZvDbXref*>(e); x && x->Record()) {
+                    ++innerUses[x->Record()];
+                    leadsTo[r.get()].push_back(x->Record());
+                }
+    }
+    std::unordered_set<const ZvXrefDrw*> kept;
+    std::vector<const ZvXrefDrw*> walk;
+    for (const auto& r : records)
+        if (r->Loading() || r->UseCount() > innerUses[r.get()])
+            if (kept.insert(r.get()).second)
+                walk.push_back(r.get());
+    while (!walk.empty()) {
+        const ZvXrefDrw* r = walk.back();
+        walk.pop_back();
+        for (const ZvXrefDrw* next : leadsTo[r])
+            if (kept.insert(next).second)
+                walk.push_back(next);
+    }
+    return kept;
 }
 } // namespace
 
@@ -66,9 +128,9 @@ bool dbXrefPathAllowed(std::u16string_view path)
     if (path.size() >= 4 && yqIsPathSeparator(path[0]) && yqIsPathSeparator(path[1]) &&
         (path[2] == u'.' || path[2] == u'?') && yqIsPathSeparator(path[3]))
         return false;
-    if (StartsNoCase(path, u"\\??\\"))
+    if (XrefStartsNoCase(path, u"\\??\\"))
         return false;
-    return !IsDeviceName(path);
+    return !XrefIsDeviceName(path);
 }
 
 ZvXrefDrw::ZvXrefDrw(std::u16string_view name) : fileName(name.substr(0, std::min(name.size(), kXrefPathMax))) {}
@@ -78,8 +140,9 @@ ZvXrefDrw::~ZvXrefDrw() = default;
 bool ZvXrefDrw::Load(std::u16string_view file)
 {
     const std::u16string path(file.empty() ? std::u16string_view(fileName) : file);
-    if (!dbXrefPathAllowed(path) || !yqIsExistingFile(path))
+    if (loading || !dbXrefPathAllowed(path) || !yqIsExistingFile(path))
         return false;
+    const XrefLoading busy(loading);
     // Read into a drawing of its own: the held one stays until the new one is complete.
     auto fresh = std::make_unique<ZvDbDrawing>();
     std::u16string message;
@@ -100,7 +163,7 @@ ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName)
     XrefList& list = List();
     const std::u16string_view key = fileName.substr(0, std::min(fileName.size(), kXrefPathMax));
     for (const auto& r : list.records)
-        if (EqualNoCase(r->FileName(), key))
+        if (XrefEqualNoCase(r->FileName(), key))
             return r.get();
     list.records.push_back(std::make_unique<ZvXrefDrw>(key));
     list.current = list.records.back().get();
@@ -125,9 +188,11 @@ ZvXrefDrw* dbXrefCurrent()
 
 int32_t dbXrefLoadAll()
 {
+    // By index: reading a drawing may append records for the references it holds.
     int32_t failed = 0;
-    for (const auto& r : List().records)
-        if (!r->Load())
+    const auto& records = List().records;
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!records[i]->Load())
             ++failed;
     return failed;
 }
@@ -135,7 +200,9 @@ int32_t dbXrefLoadAll()
 int32_t dbXrefReloadChanged()
 {
     int32_t read = 0;
-    for (const auto& r : List().records) {
+    const auto& records = List().records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        ZvXrefDrw* r = records[i].get();
         uint64_t now = 0;
         if (r->Drawing() && yqGetFileWriteTime(r->FileName(), now) && now > r->FileTime() && r->Load())
             ++read;
@@ -148,8 +215,10 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
     while (!oldFolder.empty() && yqIsPathSeparator(oldFolder.back()))
         oldFolder.remove_suffix(1);
     int32_t read = 0;
-    for (const auto& r : List().records) {
-        if (!EqualNoCase(yqFileDir(r->FileName(), false), oldFolder))
+    const auto& records = List().records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        ZvXrefDrw* r = records[i].get();
+        if (!XrefEqualNoCase(yqFileDir(r->FileName(), false), oldFolder))
             continue;
         std::u16string moved(newFolder);
         moved.push_back(u'\\');
@@ -164,10 +233,12 @@ bool dbXrefRemove(ZvXrefDrw* record)
 {
     XrefList& list = List();
     const auto found = std::find_if(list.records.begin(), list.records.end(), [record](const auto& r) { return r.get() == record; });
-    if (found == list.records.end() || record->UseCount() != 0)
+    if (found == list.records.end() || record->UseCount() != 0 || record->Loading())
         return false;
     if (list.current == record)
         list.current = nullptr;
+    // Out of the list first: the references in its drawing then give nothing back to it.
+    const std::unique_ptr<ZvXrefDrw> leaving = std::move(*found);
     list.records.erase(found);
     return true;
 }
@@ -175,13 +246,22 @@ bool dbXrefRemove(ZvXrefDrw* record)
 int32_t dbXrefUnloadUnused()
 {
     XrefList& list = List();
-    const auto before = list.records.size();
-    std::erase_if(list.records, [&list](const std::unique_ptr<ZvXrefDrw>& r) {
-        if (r->UseCount() != 0)
-            return false;
+    const std::unordered_set<const ZvXrefDrw*> kept = XrefRecordsInUse(list.records);
+    std::vector<std::unique_ptr<ZvXrefDrw>> leaving;
+    std::vector<std::unique_ptr<ZvXrefDrw>> staying;
+    for (std::unique_ptr<ZvXrefDrw>& r : list.records) {
+        if (kept.contains(r.get())) {
+            staying.push_back(std::move(r));
+            continue;
+        }
         if (list.current == r.get())
             list.current = nullptr;
-        return true;
-    });
-    return static_cast<int32_t>(before - list.records.size());
+        leaving.push_back(std::move(r));
+    }
+    list.records = std::move(staying);
+    // Destroyed once the list is whole again: their drawings' references give their uses back
+    // to the records that stay, and may drop more records to 0 uses (removed next time).
+    const auto removed = static_cast<int32_t>(leaving.size());
+    leaving.clear();
+    return removed;
 }

@@ -33,6 +33,8 @@ public:
     int32_t UseCount() const { return useCount; }
     uint64_t FileTime() const { return fileTime; }
     ZvDbDrawing* Drawing() const { return drawing.get(); }
+    // While its file is being read the record is neither read again nor removed.
+    bool Loading() const { return loading; }
     void AddUse() { ++useCount; }
     void ReleaseUse()
     {
@@ -45,6 +47,7 @@ private:
     int32_t useCount = 0;
     uint64_t fileTime = 0;
     std::unique_ptr<ZvDbDrawing> drawing;
+    bool loading = false;
 };
 
 // The first record whose file name equals the name without regard to case; otherwise a new
@@ -63,5 +66,7 @@ int32_t dbXrefReloadChanged();
 int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newFolder);
 // Removes a record of the list that nobody uses.
 bool dbXrefRemove(ZvXrefDrw* record);
-// Removes every record that nobody uses; the number removed.
+// Removes every record that nobody uses; the number removed. Uses by references inside the
+// external drawings the list holds count only while their own record is used: records that only
+// show themselves or each other go.
 int32_t dbXrefUnloadUnused();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_xref_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +15,17 @@ inline int dbFileFuzzOne(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > std::numeric_limits<uint32_t>::max())
         return 0;
-    ZvDbDrawing drawing;
-    if (drawing.LoadFromMemory(data, static_cast<uint32_t>(size))) {
-        const uint32_t measured = drawing.MeasureStream(nullptr, 0);
-        std::vector<uint8_t> again(measured);
-        if (measured > 0)
-            drawing.MeasureStream(again.data(), measured);
+    {
+        ZvDbDrawing drawing;
+        if (drawing.LoadFromMemory(data, static_cast<uint32_t>(size))) {
+            const uint32_t measured = drawing.MeasureStream(nullptr, 0);
+            std::vector<uint8_t> again(measured);
+            if (measured > 0)
+                drawing.MeasureStream(again.data(), measured);
+        }
     }
+    // The external references of the drawing named records of the process-wide list; they go
+    // with it, so that the list does not grow from run to run.
+    dbXrefUnloadUnused();
     return 0;
 }

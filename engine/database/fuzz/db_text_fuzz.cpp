@@ -2,6 +2,7 @@
 // either read whole or fail, and a number read back from its own text stays within half its last
 // decimal.
 #include "engine/runtime/api_state.h"
+#include "engine/database/db_angle_text.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_format.h"
 
@@ -32,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t lineweight = 12345;
     if (dbParseLineweight(text, lineweight) && (lineweight < -3 || lineweight > 32500))
         std::abort();
+    // The leading-number and angle readers of the reference rows take any text and give a
+    // finite value.
+    ZvDrwSettings angleSettings;
+    angleSettings.angleUnit = static_cast<int32_t>(size % 6);
+    angleSettings.clockwise = static_cast<int32_t>(size % 2);
+    if (!std::isfinite(dbLeadingNumber(text)) || !std::isfinite(dbReadAngleText(angleSettings, text)))
+        std::abort();
+    dbLeadingInteger(text);
     uint32_t color = 0;
     dbColorFromText(color, text, true);
     apiSetResultText(text);

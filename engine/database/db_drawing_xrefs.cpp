@@ -1,0 +1,61 @@
+// ZvDbDrawing: the drawing-wide passes over external references: updating those of an external
+// drawing, removing them, and taking them all off their records when the drawing is cleared.
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_xref.h"
+#include "engine/database/db_xref_list.h"
+
+#include <vector>
+
+namespace {
+// Every external reference of the drawing, deleted ones too, in block and list order.
+template <typename Fn> void ForEachXref(ZvDbDrawing& drw, Fn&& fn)
+{
+    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (auto* x = dynamic_cast<ZvDbXref*>(e))
+                fn(*b, *x);
+}
+} // namespace
+
+void ZvDbDrawing::UpdateXrefs(const ZvDbDrawing* xrefDrawing)
+{
+    ForEachXref(*this, [xrefDrawing](ZvDbBlock&, ZvDbXref& x) {
+        if (!xrefDrawing || x.ExternalDrawing() == xrefDrawing)
+            x.Update();
+    });
+}
+
+int32_t ZvDbDrawing::RemoveXrefsOf(const ZvDbDrawing* xrefDrawing)
+{
+    if (!xrefDrawing)
+        return 0;
+    int32_t removed = 0;
+    std::vector<ZvDbBlock*> touched;
+    ForEachXref(*this, [&](ZvDbBlock& b, ZvDbXref& x) {
+        if (x.ExternalDrawing() != xrefDrawing)
+            return;
+        x.SetDeleted(true);
+        x.Detach();
+        ++removed;
+        if (touched.empty() || touched.back() != &b)
+            touched.push_back(&b);
+    });
+    for (ZvDbBlock* b : touched)
+        b->Update();
+    return removed;
+}
+
+void ZvDbDrawing::DetachXrefs()
+{
+    bool any = false;
+    ForEachXref(*this, [&any](ZvDbBlock&, ZvDbXref& x) {
+        any = any || x.Record() != nullptr;
+        x.Detach();
+    });
+    // A drawing without references drops nothing: a drawing cleared to be read as an external
+    // drawing must not remove records of the list while they are walked.
+    if (any)
+        dbXrefUnloadUnused();
+}
