@@ -9,8 +9,9 @@ endif()
 # Libraries compile their sources in batches (CMake's unity build): the standard headers are read
 # once per batch instead of once per file, so helpers in anonymous namespaces need names of their
 # own within a library. A source that cannot share a batch is marked with the source property
-# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file and read the test framework
-# from a precompiled header instead.
+# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file (a precompiled header of the
+# test framework saved nothing with debug information on, and its absolute paths kept another
+# clone's test files out of the compiler cache).
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
 set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
