@@ -9,22 +9,24 @@ endif()
 # Libraries compile their sources in batches (CMake's unity build): the standard headers are read
 # once per batch instead of once per file, so helpers in anonymous namespaces need names of their
 # own within a library. A source that cannot share a batch is marked with the source property
-# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file and read the test framework
-# from a precompiled header instead.
+# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file (a precompiled header of the
+# test framework saved nothing with debug information on, and its absolute paths kept another
+# clone's test files out of the compiler cache).
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
 set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
-# Each test program reads the test framework and the heaviest standard headers it uses from its
-# precompiled header. Not in the Windows build: there mingw's g++ at -O2 reports the standard
-# library's own code from a precompiled header as ours (false -Warray-bounds in <string>).
-if(WIN32)
-  set(zv_pch_default OFF)
-else()
-  set(zv_pch_default ON)
-endif()
-option(ZV_TEST_PCH "Precompile the test framework's headers for the test programs" ${zv_pch_default})
-set(ZV_TEST_PCH_HEADERS <gmock/gmock.h> <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint>
-    <filesystem> <functional> <memory> <string> <string_view> <vector>)
+# Where the test programs find their data and the built-in fonts the build makes. The paths reach
+# the tests through one generated source per program (zv_test_paths.h declares them), never
+# through compile flags: a flag holding the checkout's path would keep every test file of another
+# clone from the compiler cache.
+set(ZV_BUILTIN_FONT_DIR "${CMAKE_BINARY_DIR}/fonts" CACHE INTERNAL "")
+set(ZV_TEST_PATHS_DIR "${CMAKE_BINARY_DIR}/test-paths")
+file(WRITE "${ZV_TEST_PATHS_DIR}/zv_test_paths.h.new"
+  "// Generated: where this test program finds its data files and the built-in fonts.\n"
+  "#pragma once\n\n"
+  "extern const char* const zvTestDataDir;\n"
+  "extern const char* const zvBuiltinFontDir;\n")
+file(COPY_FILE "${ZV_TEST_PATHS_DIR}/zv_test_paths.h.new" "${ZV_TEST_PATHS_DIR}/zv_test_paths.h" ONLY_IF_DIFFERENT)
 
 if(WIN32)
   # Every deliverable and test program carries the mingw runtime inside it.
@@ -168,11 +170,16 @@ function(zv_add_test_program name)
   zv_current_folder(folder)
   zv_use_layer(${name} "${folder}")
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
-  target_compile_definitions(${name} PRIVATE ZV_TEST_DATA_DIR="${ARG_DIR}/data")
+  set(paths "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
+  file(WRITE "${paths}.new"
+    "#include \"zv_test_paths.h\"\n\n"
+    "const char* const zvTestDataDir = \"${ARG_DIR}/data\";\n"
+    "const char* const zvBuiltinFontDir = \"${ZV_BUILTIN_FONT_DIR}\";\n")
+  file(COPY_FILE "${paths}.new" "${paths}" ONLY_IF_DIFFERENT)
+  target_sources(${name} PRIVATE "${paths}")
+  set_source_files_properties("${paths}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_include_directories(${name} PRIVATE "${ZV_TEST_PATHS_DIR}")
   zv_project_options(${name})
-  if(ZV_TEST_PCH)
-    target_precompile_headers(${name} PRIVATE ${ZV_TEST_PCH_HEADERS})
-  endif()
   if(CMAKE_CROSSCOMPILING)
     # A program of many test files runs as several shards that ctest starts side by side.
     list(LENGTH srcs files)

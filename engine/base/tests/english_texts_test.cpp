@@ -1,4 +1,5 @@
 // The built-in English table: its keys, its fixed texts and how yqLangAddDefaults installs it.
+#include "zv_test_paths.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 
@@ -70,7 +71,7 @@ std::vector<std::pair<Row, std::string>> ReadTabbed(const std::string& path)
 std::vector<Row> ExpectedRows()
 {
     std::vector<Row> rows;
-    for (auto& [row, field] : ReadTabbed(ZV_TEST_DATA_DIR "/english_keys.txt")) {
+    for (auto& [row, field] : ReadTabbed(std::string(zvTestDataDir) + "/english_keys.txt")) {
         if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
             row.text = Decode(field.substr(1, field.size() - 2), row.line);
         else
@@ -178,7 +179,7 @@ TEST_F(EnglishTexts, EveryPairFitsALanguageFile)
 // Guards against a generated table that was not regenerated after the list changed.
 TEST_F(EnglishTexts, CompiledTableMatchesTheCommittedList)
 {
-    const auto list = ReadTabbed(ZV_TEST_DATA_DIR "/../../yqenglish.txt");
+    const auto list = ReadTabbed(std::string(zvTestDataDir) + "/../../yqenglish.txt");
     const std::span<const YqTextPair> table = yqEnglishTexts();
     ASSERT_EQ(list.size(), table.size());
     for (size_t i = 0; i < table.size(); ++i) {

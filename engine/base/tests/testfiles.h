@@ -1,6 +1,7 @@
 // Files for the reader tests: fixtures of the data folder and files written on the fly.
 #pragma once
 
+#include "zv_test_paths.h"
 #include "engine/base/tests/scratch_folder.h"
 
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace testfiles {
 
 inline std::u16string DataFile(const char* name)
 {
-    return (std::filesystem::path(ZV_TEST_DATA_DIR) / name).u16string();
+    return (std::filesystem::path(zvTestDataDir) / name).u16string();
 }
 
 // The scratch folder of this test program.

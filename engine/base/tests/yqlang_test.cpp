@@ -1,4 +1,5 @@
 // Behaviour of the language table: lookups, its key index, and the language file.
+#include "zv_test_paths.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqlang.h"
 
@@ -94,7 +95,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 
 fs::path FixturePath(const char* name)
 {
-    return fs::path(ZV_TEST_DATA_DIR) / name;
+    return fs::path(zvTestDataDir) / name;
 }
 
 class YqLangTable : public ::testing::Test {

@@ -3,6 +3,7 @@
 // emptied again when the scope ends.
 #pragma once
 
+#include "zv_test_paths.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_state.h"
@@ -15,7 +16,7 @@
 
 inline std::filesystem::path BuiltinFontFile(const char* name)
 {
-    return std::filesystem::path(ZV_BUILTIN_FONT_DIR) / (std::string(name) + ".xqf");
+    return std::filesystem::path(zvBuiltinFontDir) / (std::string(name) + ".xqf");
 }
 
 inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)

@@ -1,5 +1,6 @@
 // The built-in vector fonts that the build makes from the Hershey stroke fonts: every printable
 // ASCII character is there, capitals are one font height high, and monotxt keeps one pitch.
+#include "zv_test_paths.h"
 #include "engine/fonts/yqfont.h"
 
 #include "glyph_ink.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::u16string BuiltinFont(const char* name)
 {
-    return (std::filesystem::path(ZV_BUILTIN_FONT_DIR) / (std::string(name) + ".xqf")).u16string();
+    return (std::filesystem::path(zvBuiltinFontDir) / (std::string(name) + ".xqf")).u16string();
 }
 
 class BuiltinFonts : public testing::TestWithParam<const char*> {};

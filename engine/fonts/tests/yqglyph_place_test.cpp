@@ -1,4 +1,5 @@
 // Placing glyphs and flattening their contours into polylines and point arrays.
+#include "zv_test_paths.h"
 #include "engine/fonts/fonts_state.h"
 #include "engine/fonts/yqfont.h"
 #include "engine/geometry/ge_pointlist.h"
@@ -74,7 +75,7 @@ TEST(YqGlyphPlace, TextOfTheSimplexFontGivesTheExpectedOutlinePoints)
 {
     // "HH" 2.1 high, twice as wide, leaning by half the height, running upwards from (10, 5).
     CYqFont font(1);
-    ASSERT_TRUE(font.LoadFile((std::filesystem::path(ZV_BUILTIN_FONT_DIR) / "simplex.xqf").u16string(), true));
+    ASSERT_TRUE(font.LoadFile((std::filesystem::path(zvBuiltinFontDir) / "simplex.xqf").u16string(), true));
     const CYqGlyph* h = font.GetGlyph(u'H', false);
     ASSERT_NE(h, nullptr);
     YqGlyphPlace place{{10, 5}, 2.1, 2.0, std::numbers::pi / 2, std::atan(0.5)};

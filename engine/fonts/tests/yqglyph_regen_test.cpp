@@ -1,5 +1,6 @@
 // Adding glyphs to the regeneration buffer: polygon flags by style bits, the cell box, the second
 // transform, and glyphs or contours that do not fit.
+#include "zv_test_paths.h"
 #include "engine/fonts/fonts_state.h"
 #include "engine/fonts/yqfont.h"
 #include "engine/geometry/ge_regen.h"
@@ -164,7 +165,7 @@ TEST_F(GlyphRegenTest, WithoutATargetNothingIsAdded)
 TEST_F(GlyphRegenTest, TextOfTheSimplexFontFillsTheBufferWithItsStrokes)
 {
     CYqFont font(1);
-    ASSERT_TRUE(font.LoadFile((std::filesystem::path(ZV_BUILTIN_FONT_DIR) / "simplex.xqf").u16string(), true));
+    ASSERT_TRUE(font.LoadFile((std::filesystem::path(zvBuiltinFontDir) / "simplex.xqf").u16string(), true));
     const CYqGlyph* h = font.GetGlyph(u'H', false);
     ASSERT_NE(h, nullptr);
     ASSERT_TRUE(h->AddToPolyBuffer(YqGlyphPlace{{0, 0}, 2.1}, 0, 4));
