@@ -116,9 +116,9 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 }
 
 // Texts past the size bound: each routine that builds text fails with the engine's error before
-// it grows the host's memory without end. Half gives a text just over half the bound, made in one
-// piece (doubling a text up to it copies twice as many units, which under the sanitizers makes
-// this test the slowest of the suite).
+// it grows the host's memory without end. Half gives a text just over half the bound, made at
+// once (doubling a text up to it copies twice as many units, which under the sanitizers made this
+// test the slowest of the suite).
 TEST(ScriptRtl, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
     const char16_t* bodies[] = {
