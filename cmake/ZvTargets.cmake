@@ -155,9 +155,11 @@ endfunction()
 
 # zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>]): every *.cpp of the folder becomes
 # one test program, which sees what the library of the calling CMakeLists sees. Natively each test
-# is its own ctest entry; under Wine, where every entry starts Wine once, the program is one entry,
-# or one per shard (GoogleTest's GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD
-# files or SHARDS says so.
+# suite is its own ctest entry (each test one with ZV_TEST_PER_SUITE off); under Wine, where every
+# entry starts Wine once, the program is one entry, or one per shard (GoogleTest's
+# GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD files or SHARDS says so.
+include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
+option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
@@ -201,6 +203,13 @@ function(zv_add_test_program name)
       endforeach()
     endif()
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # Linked as a fixed-address program: a position-independent one spends most of its start-up
+    # relocating the sanitizers' data about every check and global, once per ctest entry.
+    target_link_options(${name} PRIVATE -no-pie)
+    if(ZV_TEST_PER_SUITE)
+      zv_discover_suites(${name} 900)
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    endif()
   endif()
 endfunction()

@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +39,23 @@ std::u16string Str(const ZVCHAR* s)
 ZvDbDrawing* DrawingOf(ZVHANDLE h)
 {
     return apiFindDrawing(h);
+}
+
+// A seed of the extended-data cursor's fuzz target, when a folder is named for them: the number
+// of steps, the starting cursor, one byte per step (the value's type in the two low bits, bit 2
+// for a write, the written text's length above) and the buffer.
+void WriteXDataSeed(const char* name, const std::vector<uint8_t>& steps, const std::vector<uint8_t>& buffer)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "xdata";
+    std::filesystem::create_directories(folder);
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(steps.size()), 0};
+    bytes.insert(bytes.end(), steps.begin(), steps.end());
+    bytes.insert(bytes.end(), buffer.begin(), buffer.end());
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
 }
 
 class ApiProps : public ::testing::Test {
@@ -415,6 +435,8 @@ TEST_F(ApiProps, ExtendedDataCursorRoundTripsEachTypeAndStopsAtTheBuffersEnd)
     EXPECT_EQ(zvPropPutFloat(1, CAD_PROP_XDATA_FLOAT, 3.75), 1);
     EXPECT_EQ(zvPropPutStr(1, CAD_PROP_XDATA_STR, Z(u"hello")), 1);
     EXPECT_EQ(s.xdataCursor, 1u + 4u + 8u + 14u);
+    // Read back as written, then each value written again after it.
+    WriteXDataSeed("each_type", {0, 1, 2, 3, 4, 5, 6, 7 | 5 << 3}, buffer);
     for (int32_t id : {10904, 10905, 10906, 10900, 10908})
         EXPECT_EQ(zvPropPutInt(1, id, 1), 0) << id;
 
@@ -460,6 +482,7 @@ TEST_F(ApiProps, ExtendedDataTextAboveTheResultBufferIsCutButTheCursorMovesByIts
     s.xdataBuffer = buffer.data();
     s.xdataSize = buffer.size();
     s.xdataCursor = 0;
+    WriteXDataSeed("long_text", {3, 0}, buffer);
     EXPECT_EQ(zvPropGetStr2(1, CAD_PROP_XDATA_STR), 8191);
     EXPECT_EQ(s.xdataCursor, 2 + 2 * count);
     EXPECT_EQ(zvPropGetChar(8191), 0);

@@ -59,8 +59,11 @@ class DbFile : public ::testing::Test {
 protected:
     DbFile()
     {
-        folder = fs::temp_directory_path() / ("zvdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test.test_suite_name()) + "_" + test.name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder = fs::temp_directory_path() /
+                 ("zvdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -409,7 +412,10 @@ TEST_F(DbFile, FileThatFailsInAnySectionLeavesTheDrawingAsItWas)
     EXPECT_EQ(kept.limits.owner, &kept);
 }
 
-TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
+// One suite per lie, so that ctest runs the two halves of this long test side by side.
+class DbFileLies : public DbFile, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DbFileLies, LyingCountsAndSizesFailCleanly)
 {
     ZvDbDrawing source;
     Fill(source);
@@ -428,20 +434,19 @@ TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
     }
     // Every 32-bit field of the file, in turn, claims a huge or a negative count. A field that is
     // no count may still load: what loads writes a file that loads again.
-    for (const uint32_t lie : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
-        for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
-            Bytes broken = bytes;
-            for (size_t i = 0; i < 4; ++i)
-                broken[at + i] = static_cast<uint8_t>(lie >> (8 * i));
-            ZvDbDrawing drw;
-            if (drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size()))) {
-                const Bytes again = ToMemory(drw);
-                ZvDbDrawing reread;
-                ASSERT_TRUE(reread.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())))
-                    << "lie " << lie << " at " << at;
-            } else {
-                ASSERT_EQ(asNew(drw), empty) << "lie " << lie << " at " << at;
-            }
+    const uint32_t lie = GetParam();
+    for (size_t at = 8; at + 4 <= bytes.size(); ++at) {
+        Bytes broken = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            broken[at + i] = static_cast<uint8_t>(lie >> (8 * i));
+        ZvDbDrawing drw;
+        if (drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size()))) {
+            const Bytes again = ToMemory(drw);
+            ZvDbDrawing reread;
+            ASSERT_TRUE(reread.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())))
+                << "lie " << lie << " at " << at;
+        } else {
+            ASSERT_EQ(asNew(drw), empty) << "lie " << lie << " at " << at;
         }
     }
     // The preview's length reaches past the end.
@@ -450,6 +455,9 @@ TEST_F(DbFile, LyingCountsAndSizesFailCleanly)
     ZvDbDrawing drw;
     EXPECT_FALSE(drw.LoadFromMemory(broken.data(), static_cast<uint32_t>(broken.size())));
 }
+
+INSTANTIATE_TEST_SUITE_P(Huge, DbFileLies, ::testing::Values(0x7FFFFFFFu));
+INSTANTIATE_TEST_SUITE_P(Negative, DbFileLies, ::testing::Values(0xFFFFFFFFu));
 
 TEST_F(DbFile, TextsLongerThanTheReaderTakesAreCutWhenWritten)
 {

@@ -249,10 +249,12 @@ TEST_F(DbPropRows, RecordRowsOfferEveryLiveRecordSortedByName)
 
 TEST_F(DbPropRows, LayerListsBeyondTwoThousandKeepEveryLayer)
 {
-    for (int32_t i = 0; i < 2100; ++i)
-        ASSERT_NE(drw.Layers().AddLayer(u"L" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
-                                        std::u16string(i / 26 + 1, u'x')),
-                  nullptr);
+    // Short names that differ early: the table sorts itself again after each addition, so names
+    // sharing long runs of units made this the slowest test of the program.
+    for (int32_t i = 0; i < 2100; ++i) {
+        const std::string name = "L" + std::to_string(i);
+        ASSERT_NE(drw.Layers().AddLayer(std::u16string(name.begin(), name.end())), nullptr);
+    }
     ZvDbLayer* last = drw.Layers().AddLayer(u"zzz last");
     TestEnt* ent = Add();
     const ZvPropDesc row = Row(*ent, kEntPropLayer);

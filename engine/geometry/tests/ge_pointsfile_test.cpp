@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +29,16 @@ std::u16string WriteFile(const ScratchFolder& folder, const char* name, const st
 {
     std::ofstream(folder.Path() / name, std::ios::binary) << text;
     return folder.File(name);
+}
+
+// The seeds of the reader's fuzz target, when a folder is named for them.
+void WritePointsSeed(const std::string& name, const std::string& text)
+{
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        const std::filesystem::path folder = std::filesystem::path(corpus) / "points";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
 }
 
 } // namespace
@@ -55,6 +67,10 @@ TEST(GePointsFile, EachLineGivesAtMostOnePointFromItsFirstNumbers)
         {"no numbers here", false, {}},
     };
     const ScratchFolder folder("zv_points");
+    std::string all;
+    for (const Case& c : cases)
+        all += std::string(c.line) + "\r\n";
+    WritePointsSeed("lines.txt", all);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         CGePointGrid grid;
@@ -73,8 +89,9 @@ TEST(GePointsFile, ALongNumberDoesNotEndTheFile)
 {
     const ScratchFolder folder("zv_points");
     CGePointGrid grid;
-    const std::u16string name =
-        WriteFile(folder, "long.txt", "1 2\r\n3.000000000000000000001 4\r\n5 6 7\nsingle 8\n9 10");
+    const std::string text = "1 2\r\n3.000000000000000000001 4\r\n5 6 7\nsingle 8\n9 10";
+    WritePointsSeed("long.txt", text);
+    const std::u16string name = WriteFile(folder, "long.txt", text);
     ASSERT_EQ(yqLoadPointsFile(name, grid), 4);
     const std::vector<Point> points = Points(grid);
     EXPECT_DOUBLE_EQ(points[1].x, 3.0);
@@ -89,6 +106,7 @@ TEST(GePointsFile, ALineLongerThanAPieceGoesOnAsTheNextLine)
     const ScratchFolder folder("zv_points");
     CGePointGrid grid;
     const std::string line = "1 2" + std::string(kPointsFileLineChars - 3, ' ') + "3 4\n";
+    WritePointsSeed("wide.txt", line);
     ASSERT_EQ(yqLoadPointsFile(WriteFile(folder, "wide.txt", line), grid), 2);
     EXPECT_DOUBLE_EQ(Points(grid)[1].x, 3.0);
 }

@@ -116,7 +116,9 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 }
 
 // Texts past the size bound: each routine that builds text fails with the engine's error before
-// it grows the host's memory without end. Half gives a text just over half the bound.
+// it grows the host's memory without end. Half gives a text just over half the bound, made at
+// once (doubling a text up to it copies twice as many units, which under the sanitizers made this
+// test the slowest of the suite).
 TEST(ScriptRtl, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
     const char16_t* bodies[] = {
@@ -131,8 +133,8 @@ TEST(ScriptRtl, EveryRoutineThatBuildsTextKeepsTheSizeBound)
     };
     for (const char16_t* body : bodies) {
         const ScriptResult r = RunScript(u"uses TestOut;\nvar Big, T: string; L: TStringList;\n"
-                                         u"function Half(const C: string): string;\nvar I: Integer;\n"
-                                         u"begin Result := C; for I := 1 to 25 do Result := Result + Result; Result := Result + C; end;\n"
+                                         u"function Half(const C: string): string;\n"
+                                         u"begin Result := StringOfChar(C[1], 33554433); end;\n"
                                          u"begin\n  " +
                                          std::u16string(body) + u"\n  Print('built');\nend.");
         EXPECT_FALSE(r.ran) << Utf8(body);
