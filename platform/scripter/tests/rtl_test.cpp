@@ -118,8 +118,8 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 // Texts past the size bound: each routine that builds text fails with the engine's error before
 // it grows the host's memory without end. Half gives a text just over half the bound, made at
 // once (doubling a text up to it copies twice as many units, which under the sanitizers made this
-// test the slowest of the suite).
-TEST(ScriptRtl, EveryRoutineThatBuildsTextKeepsTheSizeBound)
+// test the slowest of the suite). A suite of its own, so that ctest runs it beside the others.
+TEST(ScriptRtlSizeBound, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
     const char16_t* bodies[] = {
         u"Big := Half('a'); T := Format('%s%s', [Big, Big]);",
