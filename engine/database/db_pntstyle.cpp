@@ -14,17 +14,6 @@
 #include <limits>
 
 namespace {
-bool IsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
-void GetBool(bool value)
-{
-    apiRegisters().boolean = value;
-    apiRegisters().integer = value ? 1 : 0;
-}
-
 // A handle (none clears) or a name (empty clears) of a record of that kind; false when neither
 // finds one.
 bool RecordFromValue(ZvDbDrawing& drw, ZvDbSymbolTable& table, int32_t valueType, ZvDbTableRecord*& out)
@@ -146,7 +135,7 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
     ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kPStylePropStandard:
-        GetBool((flags & kRecFlagStandard) != 0);
+        apiSetBoolRegisters((flags & kRecFlagStandard) != 0);
         return true;
     case kPStylePropBlock:
         regs.handle = block ? static_cast<const ZvDbTableRecord*>(block)->Handle() : 0;
@@ -173,10 +162,10 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
         regs.real = pointSize;
         return true;
     case kPStylePropSnap:
-        GetBool((flags & kPStyleFlagSnap) != 0);
+        apiSetBoolRegisters((flags & kPStyleFlagSnap) != 0);
         return true;
     case kPStylePropFixed:
-        GetBool((flags & kPStyleFlagFixed) != 0);
+        apiSetBoolRegisters((flags & kPStyleFlagFixed) != 0);
         return true;
     default:
         return false;
@@ -209,7 +198,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
         return true;
     case kPStylePropSnap:
     case kPStylePropFixed: {
-        if (!IsIntType(valueType))
+        if (!apiIsIntType(valueType))
             return false;
         const uint32_t bit = propId == kPStylePropSnap ? kPStyleFlagSnap : kPStyleFlagFixed;
         flags = regs.integer != 0 ? (flags | bit) : (flags & ~bit);
@@ -217,7 +206,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     }
     case kPStylePropPtMode:
         // The file keeps the mode in 16 bits.
-        if (!IsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
+        if (!apiIsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
             regs.integer > std::numeric_limits<int16_t>::max())
             return false;
         pointMode = regs.integer;

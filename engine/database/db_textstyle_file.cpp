@@ -10,19 +10,6 @@
 #include <cmath>
 #include <string>
 
-namespace {
-void GetBool(bool value)
-{
-    apiRegisters().boolean = value;
-    apiRegisters().integer = value ? 1 : 0;
-}
-
-bool IsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-} // namespace
-
 bool ZvDbTextStyle::Save(CYqStream& stream) const
 {
     if (!SaveCommon(stream))
@@ -98,34 +85,34 @@ bool ZvDbTextStyle::GetProp(int32_t propId)
         regs.real = charSpacing;
         return true;
     case kTStylePropUpDown:
-        GetBool((flags & kTStyleBitUpDown) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitUpDown) != 0);
         return true;
     case kTStylePropBackward:
-        GetBool((flags & kTStyleBitBackward) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitBackward) != 0);
         return true;
     case kTStylePropStandard:
-        GetBool((flags & kRecFlagStandard) != 0);
+        apiSetBoolRegisters((flags & kRecFlagStandard) != 0);
         return true;
     case kTStylePropShapes:
-        GetBool((flags & kTStyleBitShapes) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitShapes) != 0);
         return true;
     case kTStylePropWinFont:
-        GetBool(fontObject->IsTrueType());
+        apiSetBoolRegisters(fontObject->IsTrueType());
         return true;
     case kTStylePropSolid:
-        GetBool(solid);
+        apiSetBoolRegisters(solid);
         return true;
     case kTStylePropClosed:
-        GetBool(closed);
+        apiSetBoolRegisters(closed);
         return true;
     case kTStylePropHollow:
-        GetBool(closed && !solid);
+        apiSetBoolRegisters(closed && !solid);
         return true;
     case kTStylePropBold:
     case kTStylePropItalic:
     case kTStylePropUnderline:
     case kTStylePropStrikeOut:
-        GetBool((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
+        apiSetBoolRegisters((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
         return true;
     default:
         return false;
@@ -183,7 +170,7 @@ bool ZvDbTextStyle::PutProp(int32_t propId, int32_t valueType)
             return false;
         }
     }
-    if (!IsIntType(valueType))
+    if (!apiIsIntType(valueType))
         return false;
     const bool on = regs.integer != 0;
     switch (propId) {
