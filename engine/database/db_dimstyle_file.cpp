@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -280,7 +281,8 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
         return true;
     }
     if (const RealField* f = FindField(kRealFields, propId)) {
-        if (valueType != kApiTypeReal)
+        // Sizes, scales and distances that are no number would spread into every dimension.
+        if (valueType != kApiTypeReal || !std::isfinite(regs.real))
             return false;
         this->*(f->field) = regs.real;
         return true;

@@ -214,7 +214,8 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     default:
         break;
     }
-    if (valueType != kApiTypeReal)
+    // A size or scale that is no number is refused.
+    if (valueType != kApiTypeReal || !std::isfinite(regs.real))
         return false;
     const double v = regs.real;
     switch (propId) {
