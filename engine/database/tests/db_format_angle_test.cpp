@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -27,6 +30,27 @@ std::string Narrow(std::u16string_view text)
     for (const char16_t c : text)
         out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return out;
+}
+
+// A seed of the typed-text fuzz target, which takes the unit from the input's size modulo 6: the
+// text in UTF-16 padded with blanks and one odd byte so that the size picks the unit.
+void WriteAngleSeed(std::u16string text, int32_t unit, int index)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus || unit < 0 || unit > kAngleUnitSurvey)
+        return;
+    while ((text.size() * 2 + 1) % 6 != static_cast<size_t>(unit) && (text.size() * 2) % 6 != static_cast<size_t>(unit))
+        text.push_back(u' ');
+    std::string bytes;
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    if (bytes.size() % 6 != static_cast<size_t>(unit))
+        bytes.push_back(' ');
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "text";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / ("angle-" + std::to_string(index)), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 struct ParseCase {
@@ -125,6 +149,9 @@ TEST(DbParseAngle, DegreesMinutesAndSecondsSplitAtTheirMarksOrUnderscores)
         {kAngleUnitDms, u"-", std::nullopt},
         {kAngleUnitDms, u"99999999999d", std::nullopt},
     };
+    int seed = 0;
+    for (const ParseCase& c : cases)
+        WriteAngleSeed(c.text, c.unit, seed++);
     for (const ParseCase& c : cases) {
         ZvDrwSettings s;
         s.angleUnit = c.unit;
