@@ -179,9 +179,13 @@ public:
     // entity's next update.
     ZvMarker* AddMarkerAt(ZvDbEntity& entity, double distance, const CGePoint* position = nullptr);
     // With an entity: the positions of its markers at their distances along its first display
-    // polyline. With none: links each marker to the first entity (deleted ones too) whose id is
-    // the marker's.
+    // polyline, unless the window suppresses marker updates (apiState().wndSuppressMarkerUpdate).
+    // With none: links each marker to the first entity (deleted ones too) whose id is the
+    // marker's.
     void UpdateMarkers(const ZvDbEntity* entity);
+    // Updates the associative hatches of the block whose boundary holds the entity; true when
+    // one changed. The block holds no hatches yet, so nothing changes.
+    bool UpdateHatchesOf(const ZvDbEntity* entity);
     // The first marker strictly inside the rectangle, in list order.
     ZvMarker* FindMarkerInRect(const CGeRect& rect) const;
     // Copies of the entity's markers in list order, at most 50 and at most out.size(); the count.

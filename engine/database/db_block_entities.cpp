@@ -180,6 +180,12 @@ void ZvDbBlock::UpdateEntities()
     }
 }
 
+// TODO: associative hatches follow their boundary entities here once hatches exist.
+bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity*)
+{
+    return false;
+}
+
 void ZvDbBlock::UpdateExtents()
 {
     CGeRect joined;

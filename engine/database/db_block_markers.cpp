@@ -2,10 +2,12 @@
 // reading, finding and copying them, and the block's marker section of the drawing file.
 #include "engine/database/db_block.h"
 
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqstream.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_marker.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
 
 #include <algorithm>
@@ -14,10 +16,16 @@ namespace {
 inline constexpr double kRegenUnlimited = -1.0;
 
 // The entity regenerated at full resolution into the list; its first item as a polyline, or none.
+// A regeneration under way (a painting, a pick) may have its buffer and step set: the entity
+// writes into the list instead, and the regeneration finds both as it left them.
 CItemPline* FirstPolyline(ZvDbEntity& entity, CYqList& items)
 {
-    geState().geRegenStep = kRegenUnlimited;
+    const CRegenTargetScope noTarget(nullptr);
+    double& step = geState().geRegenStep;
+    const double savedStep = step;
+    step = kRegenUnlimited;
     entity.Regen(items, nullptr);
+    step = savedStep;
     return dynamic_cast<CItemPline*>(items.First());
 }
 
@@ -65,6 +73,9 @@ void ZvDbBlock::UpdateMarkers(const ZvDbEntity* entity)
         }
         return;
     }
+    // A grip drag or a preview moves the entity back and forth; its markers follow the final move.
+    if (apiState().wndSuppressMarkerUpdate)
+        return;
     for (CYqObject* p = markers.First(); p; p = p->Next()) {
         ZvMarker& m = *MarkerOf(p);
         if (m.entity != entity)

@@ -4,7 +4,6 @@
 
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
-#include "engine/database/db_angle_text.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_consts.h"
@@ -194,23 +193,31 @@ bool ZvDbBlockRef::GetPropText(int32_t propId, std::u16string& buffer) const
 
 bool ZvDbBlockRef::PutPropText(int32_t propId, std::u16string_view text)
 {
+    // A text that holds no number, or no angle in the drawing's unit, changes nothing.
+    double number = 0.0;
+    int32_t integer = 0;
+    const auto real = [&] { return dbParseNumber(text, number); };
+    const auto whole = [&] { return dbParseInteger(text, integer); };
+    const auto turn = [&] { return dbParseAngle(text, BlkRefSettings(*this), number); };
     switch (propId) {
-    case kBlkRefPropBlock: SetBlockBySerial(dbLeadingInteger(text)); return true;
-    case kBlkRefPropX: SetX(dbLeadingNumber(text)); return true;
-    case kBlkRefPropY: SetY(dbLeadingNumber(text)); return true;
+    case kBlkRefPropBlock: if (whole()) SetBlockBySerial(integer); return true;
+    case kBlkRefPropX: if (real()) SetX(number); return true;
+    case kBlkRefPropY: if (real()) SetY(number); return true;
     case kBlkRefPropScaleX:
+        if (!real())
+            return true;
         if (refBlock && (refBlock->flags & kBlockFlagUniform) != 0)
-            SetScale(dbLeadingNumber(text));
+            SetScale(number);
         else
-            SetScaleX(dbLeadingNumber(text));
+            SetScaleX(number);
         return true;
-    case kBlkRefPropScaleY: SetScaleY(dbLeadingNumber(text)); return true;
-    case kBlkRefPropAngle: SetAngle(dbReadAngleText(BlkRefSettings(*this), text)); return true;
-    case kBlkRefPropArrayAngle: SetArrayAngle(dbReadAngleText(BlkRefSettings(*this), text)); return true;
-    case kBlkRefPropColumns: SetArrayColumns(dbLeadingInteger(text)); return true;
-    case kBlkRefPropRows: SetArrayRows(dbLeadingInteger(text)); return true;
-    case kBlkRefPropColDist: SetArrayColDist(dbLeadingNumber(text)); return true;
-    case kBlkRefPropRowDist: SetArrayRowDist(dbLeadingNumber(text)); return true;
+    case kBlkRefPropScaleY: if (real()) SetScaleY(number); return true;
+    case kBlkRefPropAngle: if (turn()) SetAngle(number); return true;
+    case kBlkRefPropArrayAngle: if (turn()) SetArrayAngle(number); return true;
+    case kBlkRefPropColumns: if (whole()) SetArrayColumns(integer); return true;
+    case kBlkRefPropRows: if (whole()) SetArrayRows(integer); return true;
+    case kBlkRefPropColDist: if (real()) SetArrayColDist(number); return true;
+    case kBlkRefPropRowDist: if (real()) SetArrayRowDist(number); return true;
     case kBlkRefRowUnits:
     case kBlkRefRowUnitFactor: return true; // read only
     default: return false;

@@ -10,15 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
 namespace {
-bool DimStyleIsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
 constexpr int32_t kInt16Min = std::numeric_limits<int16_t>::min();
 constexpr int32_t kInt16Max = std::numeric_limits<int16_t>::max();
 constexpr int32_t kByteMax = std::numeric_limits<uint8_t>::max();
@@ -273,25 +269,26 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
     const ApiValueRegisters& regs = apiRegisters();
     if (const IntField* f = FindField(kInt16Fields, propId)) {
         // The file keeps these in 16 bits: a value that would change there is refused.
-        if (!DimStyleIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
+        if (!apiIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
             return false;
         this->*(f->field) = regs.integer;
         return true;
     }
     if (const ByteField* f = FindField(kByteFields, propId)) {
-        if (!DimStyleIsIntType(valueType) || regs.integer < 0 || regs.integer > kByteMax)
+        if (!apiIsIntType(valueType) || regs.integer < 0 || regs.integer > kByteMax)
             return false;
         this->*(f->field) = static_cast<uint8_t>(regs.integer);
         return true;
     }
     if (const RealField* f = FindField(kRealFields, propId)) {
-        if (valueType != kApiTypeReal)
+        // Sizes, scales and distances that are no number would spread into every dimension.
+        if (valueType != kApiTypeReal || !std::isfinite(regs.real))
             return false;
         this->*(f->field) = regs.real;
         return true;
     }
     if (const ArrowField* f = FindField(kArrowFields, propId)) {
-        if (DimStyleIsIntType(valueType)) {
+        if (apiIsIntType(valueType)) {
             this->*(f->field) = regs.integer;
             return true;
         }
@@ -305,7 +302,7 @@ bool ZvDbDimStyle::PutProp(int32_t propId, int32_t valueType)
     }
     switch (propId) {
     case kDimStPropLunit:
-        if (!DimStyleIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
+        if (!apiIsIntType(valueType) || regs.integer < kInt16Min || regs.integer > kInt16Max)
             return false;
         linearUnits = static_cast<int16_t>(regs.integer);
         return true;

@@ -7,6 +7,7 @@
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_placement.h"
+#include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_settings.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_undo.h"
@@ -349,8 +350,12 @@ public:
     // Set while a file is read into the drawing.
     bool loading = false;
 
-    // TODO: the two regeneration buffers and the needle plan join the drawing with their own
-    // subsystems.
+    // The drawing's own regeneration buffer and the one its hit tests use (db_regen_buffers.h):
+    // allocated on first use; every user empties it before regenerating into it.
+    CRegenBuffer& RegenBuffer() { return regenBuffers.Own(); }
+    CRegenBuffer& HitRegenBuffer() { return regenBuffers.HitTest(); }
+
+    // TODO: the needle plan joins the drawing with its own subsystem.
 
 private:
     // Reads a whole native stream into a drawing of its own that starts from this drawing's
@@ -377,6 +382,7 @@ private:
     ZvDbImageTable images;
     ZvDbFillingTable fillings;
     ZvDbBlock* visibleBlock = nullptr;
+    ZvDbRegenBuffers regenBuffers;
     // Registered last, so the drawing is whole before a host can reach it, and unregistered first.
     mutable ApiHandleReg handleReg;
 };

@@ -21,11 +21,6 @@ ApiValueRegisters& Regs()
     return apiState().apiValueRegisters;
 }
 
-bool DrwPropIsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
 ApiHandle HandleOf(const ZvDbTableRecord* record)
 {
     return record ? record->Handle() : 0;
@@ -362,7 +357,7 @@ bool ZvDbDrawing::PutProp(int32_t id, int32_t valueType)
 {
     const ApiValueRegisters& regs = Regs();
     const bool isBool = valueType == kApiTypeBool;
-    const bool isInt = DrwPropIsIntType(valueType);
+    const bool isInt = apiIsIntType(valueType);
     const bool isReal = valueType == kApiTypeReal;
     const bool isText = valueType == kApiTypeText;
     const bool isHandle = valueType == kApiTypeHandle;

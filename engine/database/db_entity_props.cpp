@@ -12,11 +12,6 @@
 #include <cstdint>
 
 namespace {
-bool IsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
 // Colours that refer to the drawing resolve through it: the space it shows and its current layer.
 uint32_t ResolveRgb(uint32_t color, const ZvDbDrawing* drawing)
 {
@@ -42,7 +37,7 @@ void GetId(uint64_t value)
 // An identifier put as an integer (sign-extended) or as hexadecimal text.
 bool PutId(int32_t valueType, uint64_t& value)
 {
-    if (IsIntType(valueType))
+    if (apiIsIntType(valueType))
         value = static_cast<uint64_t>(static_cast<int64_t>(apiRegisters().integer));
     else if (valueType == kApiTypeText)
         value = yqHexToId64(apiResultText());
@@ -90,7 +85,7 @@ bool ZvDbEntity::PutColorProp(int32_t which, int32_t valueType, bool fill)
     };
     switch (which) {
     case 0:
-        if (IsIntType(valueType))
+        if (apiIsIntType(valueType))
             fromValue(number, false);
         else if (valueType == kApiTypeText)
             fill ? SetFillColorFromText() : SetColorFromText();
@@ -99,7 +94,7 @@ bool ZvDbEntity::PutColorProp(int32_t which, int32_t valueType, bool fill)
         return true;
     case 1:
     case 2:
-        if (!IsIntType(valueType))
+        if (!apiIsIntType(valueType))
             return false;
         fromValue(number, which == 1);
         return true;
@@ -325,7 +320,7 @@ bool ZvDbEntity::PutCommonProp(int32_t propId, int32_t valueType)
     case kEntPropPriority:
         return PutId(valueType, sortKey);
     case kEntPropXDataFlags:
-        if (!IsIntType(valueType) || !xdata)
+        if (!apiIsIntType(valueType) || !xdata)
             return false;
         xdata->SetSubKind(static_cast<uint16_t>(regs.integer));
         return true;

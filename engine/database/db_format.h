@@ -4,10 +4,12 @@
 
 #include "engine/database/db_settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class ZvDbDrawing;
 class ZvDbLayer;
 
 // Angle units (CAD_AUNIT_*); surveyor angles are written as decimal degrees.
@@ -43,6 +45,16 @@ std::u16string dbFormatLineweightOf(const ZvDrwSettings& settings, int32_t lwDef
 bool dbParseNumber(std::u16string_view text, double& out);
 // A decimal integer that fits 32 bits, alone between blanks; false otherwise, out unchanged.
 bool dbParseInteger(std::u16string_view text, int32_t& out);
+// A typed angle in the settings' angle unit, read as dbFormatAngle writes it: decimal degrees
+// (units 0 and 4), grads and radians with their optional "g" and "r", or degrees, minutes and
+// seconds split at the degree and minute characters (or at "_"), degrees and minutes whole, the
+// seconds a real followed by the second character or nothing; a sign before them all applies to
+// the whole angle. Only the first kAngleTextMax characters count. The result is measured from
+// the base angle in the settings' direction and is not normalised. False, leaving out unchanged,
+// for a text that is no angle in the unit and for an unknown unit.
+inline constexpr size_t kAngleTextMax = 62;
+bool dbParseAngle(std::u16string_view text, const ZvDrwSettings& settings, double& out);
+bool dbParseAngle(std::u16string_view text, const ZvDbDrawing& drawing, double& out);
 // "ByLayer", "ByBlock" and "Default" (by their first three letters, any case) give -1, -2 and
 // -3; otherwise millimetres 0 to 32.5 give millimetres x 1000 rounded, and -1 and -2 stand for
 // themselves. Anything else fails, leaving out unchanged.

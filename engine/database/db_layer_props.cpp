@@ -12,17 +12,6 @@ ApiValueRegisters& LayerRegisters()
 {
     return apiState().apiValueRegisters;
 }
-
-bool IsIntValueType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
-void GetBool(bool value)
-{
-    LayerRegisters().boolean = value;
-    LayerRegisters().integer = value ? 1 : 0;
-}
 } // namespace
 
 bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
@@ -55,14 +44,14 @@ bool ZvDbLayer::PutColorProp(int32_t form, int32_t valueType, bool fill)
             return false;
         break;
     case 1:
-        if (!IsIntValueType(valueType))
+        if (!apiIsIntType(valueType))
             return false;
         // 256 (by layer) is refused by the setter below; other numbers without colour leave
         // the value as it was. Either way the put succeeds.
         dbColorFromIndex(regs.integer, value);
         break;
     default:
-        if (!IsIntValueType(valueType))
+        if (!apiIsIntType(valueType))
             return false;
         value = static_cast<uint32_t>(regs.integer) & kDbColorRgbMask;
         break;
@@ -95,28 +84,28 @@ bool ZvDbLayer::GetProp(int32_t propId)
         regs.integer = lineweight;
         return true;
     case kLayerPropLocked:
-        GetBool(IsLocked());
+        apiSetBoolRegisters(IsLocked());
         return true;
     case kLayerPropNoPrint:
-        GetBool(!IsPrintable());
+        apiSetBoolRegisters(!IsPrintable());
         return true;
     case kLayerPropVisible:
-        GetBool(IsVisible());
+        apiSetBoolRegisters(IsVisible());
         return true;
     case kLayerPropZero:
-        GetBool((flags & kRecFlagStandard) != 0);
+        apiSetBoolRegisters((flags & kRecFlagStandard) != 0);
         return true;
     case kLayerPropNoDialog:
-        GetBool((flags & kLayerBitNoDialog) != 0);
+        apiSetBoolRegisters((flags & kLayerBitNoDialog) != 0);
         return true;
     case kLayerPropJumpLines:
-        GetBool((flags & kLayerBitJumpLinesOff) == 0);
+        apiSetBoolRegisters((flags & kLayerBitJumpLinesOff) == 0);
         return true;
     case kLayerPropOsnap:
-        GetBool((flags & kLayerBitOsnapOff) == 0);
+        apiSetBoolRegisters((flags & kLayerBitOsnapOff) == 0);
         return true;
     case kLayerPropNoExport:
-        GetBool((flags & kLayerBitNoExport) != 0);
+        apiSetBoolRegisters((flags & kLayerBitNoExport) != 0);
         return true;
     default:
         return false;
@@ -155,7 +144,7 @@ bool ZvDbLayer::PutProp(int32_t propId, int32_t valueType)
     default:
         break;
     }
-    if (!IsIntValueType(valueType))
+    if (!apiIsIntType(valueType))
         return false;
     switch (propId) {
     case kLayerPropLineweight:

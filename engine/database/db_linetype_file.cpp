@@ -11,11 +11,6 @@
 #include <string>
 
 namespace {
-void LinetypeGetBool(bool value)
-{
-    apiRegisters().boolean = value;
-    apiRegisters().integer = value ? 1 : 0;
-}
 } // namespace
 
 bool ZvDbLinetype::Save(CYqStream& stream) const
@@ -110,16 +105,16 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = scale;
         return true;
     case kLtPropContinuous:
-        LinetypeGetBool(LinetypeKind() == 1);
+        apiSetBoolRegisters(LinetypeKind() == 1);
         return true;
     case kLtPropByLayer:
-        LinetypeGetBool(LinetypeKind() == 3);
+        apiSetBoolRegisters(LinetypeKind() == 3);
         return true;
     case kLtPropByBlock:
-        LinetypeGetBool(LinetypeKind() == 2);
+        apiSetBoolRegisters(LinetypeKind() == 2);
         return true;
     case kLtPropStd:
-        LinetypeGetBool(LinetypeKind() != 0);
+        apiSetBoolRegisters(LinetypeKind() != 0);
         return true;
     case kLtPropPatLen:
         regs.real = scale * patternLength;
@@ -131,7 +126,7 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = current.length;
         return true;
     case kLtElemPropComplex:
-        LinetypeGetBool(current.HasComplex());
+        apiSetBoolRegisters(current.HasComplex());
         return true;
     case kLtElemPropShape:
         regs.integer = current.isText;
@@ -151,7 +146,7 @@ bool ZvDbLinetype::GetProp(int32_t propId)
         regs.real = current.rotation;
         return true;
     case kLtElemPropAbsAngle:
-        LinetypeGetBool(current.absRotation != 0);
+        apiSetBoolRegisters(current.absRotation != 0);
         return true;
     case kLtElemPropX:
         regs.real = current.x;

@@ -8,6 +8,7 @@
 #include "engine/database/db_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 uint32_t FlagOfProp(int32_t propId)
@@ -31,7 +32,7 @@ void ZvDbMlineStyle::OnNameSet()
 
 bool ZvDbMlineStyle::AddElement(double offset)
 {
-    if (count >= kMlStyleElemMax)
+    if (count >= kMlStyleElemMax || !std::isfinite(offset))
         return false;
     elements[static_cast<size_t>(count++)] = {offset, kDbColorByLayer, Drawing().Linetypes().FindContinuous()};
     current = 0;
@@ -170,7 +171,8 @@ bool ZvDbMlineStyle::PutProp(int32_t propId, int32_t valueType)
         current = 0;
         return false;
     case kMlStylePropOffset:
-        if (valueType != kApiTypeReal || !CurrentValid())
+        // An offset that is no number has no place in the sorted elements.
+        if (valueType != kApiTypeReal || !CurrentValid() || !std::isfinite(regs.real))
             return false;
         elements[static_cast<size_t>(current)].offset = regs.real;
         resort = true;

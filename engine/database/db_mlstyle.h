@@ -51,7 +51,8 @@ public:
     bool GetProp(int32_t id) override;
     bool PutProp(int32_t id, int32_t valueType) override;
 
-    // False when the style has 16 elements; the new one has colour by layer and "Continuous".
+    // False when the style has 16 elements or the offset is no number; the new one has colour by
+    // layer and "Continuous".
     bool AddElement(double offset);
     // By offset ascending; sets the smallest and largest offsets.
     void Sort();

@@ -14,17 +14,6 @@
 #include <limits>
 
 namespace {
-bool PntStyleIsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-
-void PntStyleGetBool(bool value)
-{
-    apiRegisters().boolean = value;
-    apiRegisters().integer = value ? 1 : 0;
-}
-
 // A handle (none clears) or a name (empty clears) of a record of that kind; false when neither
 // finds one.
 bool RecordFromValue(ZvDbDrawing& drw, ZvDbSymbolTable& table, int32_t valueType, ZvDbTableRecord*& out)
@@ -146,7 +135,7 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
     ApiValueRegisters& regs = apiRegisters();
     switch (propId) {
     case kPStylePropStandard:
-        PntStyleGetBool((flags & kRecFlagStandard) != 0);
+        apiSetBoolRegisters((flags & kRecFlagStandard) != 0);
         return true;
     case kPStylePropBlock:
         regs.handle = block ? static_cast<const ZvDbTableRecord*>(block)->Handle() : 0;
@@ -173,10 +162,10 @@ bool ZvDbPntStyle::GetProp(int32_t propId)
         regs.real = pointSize;
         return true;
     case kPStylePropSnap:
-        PntStyleGetBool((flags & kPStyleFlagSnap) != 0);
+        apiSetBoolRegisters((flags & kPStyleFlagSnap) != 0);
         return true;
     case kPStylePropFixed:
-        PntStyleGetBool((flags & kPStyleFlagFixed) != 0);
+        apiSetBoolRegisters((flags & kPStyleFlagFixed) != 0);
         return true;
     default:
         return false;
@@ -209,7 +198,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
         return true;
     case kPStylePropSnap:
     case kPStylePropFixed: {
-        if (!PntStyleIsIntType(valueType))
+        if (!apiIsIntType(valueType))
             return false;
         const uint32_t bit = propId == kPStylePropSnap ? kPStyleFlagSnap : kPStyleFlagFixed;
         flags = regs.integer != 0 ? (flags | bit) : (flags & ~bit);
@@ -217,7 +206,7 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     }
     case kPStylePropPtMode:
         // The file keeps the mode in 16 bits.
-        if (!PntStyleIsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
+        if (!apiIsIntType(valueType) || regs.integer < std::numeric_limits<int16_t>::min() ||
             regs.integer > std::numeric_limits<int16_t>::max())
             return false;
         pointMode = regs.integer;
@@ -225,7 +214,8 @@ bool ZvDbPntStyle::PutProp(int32_t propId, int32_t valueType)
     default:
         break;
     }
-    if (valueType != kApiTypeReal)
+    // A size or scale that is no number is refused.
+    if (valueType != kApiTypeReal || !std::isfinite(regs.real))
         return false;
     const double v = regs.real;
     switch (propId) {

@@ -159,6 +159,9 @@ ZvDbPntStyle* ZvDbPntStyleTable::FindOrCopy(const ZvDbPntStyle& source)
 {
     if (ZvDbTableRecord* found = FindByName(source.Name()))
         return As<ZvDbPntStyle>(found);
+    // Without "Standard" no style can be added: nothing is brought over for it either.
+    if (!FirstRecord())
+        return nullptr;
     ZvDbDrawing& drw = Drawing();
     ZvDbBlock* block = source.Block() ? drw.Blocks().CopyBlock(*source.Block(), kBlockOverwriteNo, 0) : nullptr;
     ZvDbTextStyle* style = drw.TextStyles().FindOrCopy(source.TextStyle());

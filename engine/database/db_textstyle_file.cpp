@@ -10,19 +10,6 @@
 #include <cmath>
 #include <string>
 
-namespace {
-void TextStyleGetBool(bool value)
-{
-    apiRegisters().boolean = value;
-    apiRegisters().integer = value ? 1 : 0;
-}
-
-bool TextStyleIsIntType(int32_t valueType)
-{
-    return valueType == kApiTypeInt || valueType == kApiTypeBool;
-}
-} // namespace
-
 bool ZvDbTextStyle::Save(CYqStream& stream) const
 {
     if (!SaveCommon(stream))
@@ -98,34 +85,34 @@ bool ZvDbTextStyle::GetProp(int32_t propId)
         regs.real = charSpacing;
         return true;
     case kTStylePropUpDown:
-        TextStyleGetBool((flags & kTStyleBitUpDown) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitUpDown) != 0);
         return true;
     case kTStylePropBackward:
-        TextStyleGetBool((flags & kTStyleBitBackward) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitBackward) != 0);
         return true;
     case kTStylePropStandard:
-        TextStyleGetBool((flags & kRecFlagStandard) != 0);
+        apiSetBoolRegisters((flags & kRecFlagStandard) != 0);
         return true;
     case kTStylePropShapes:
-        TextStyleGetBool((flags & kTStyleBitShapes) != 0);
+        apiSetBoolRegisters((flags & kTStyleBitShapes) != 0);
         return true;
     case kTStylePropWinFont:
-        TextStyleGetBool(fontObject->IsTrueType());
+        apiSetBoolRegisters(fontObject->IsTrueType());
         return true;
     case kTStylePropSolid:
-        TextStyleGetBool(solid);
+        apiSetBoolRegisters(solid);
         return true;
     case kTStylePropClosed:
-        TextStyleGetBool(closed);
+        apiSetBoolRegisters(closed);
         return true;
     case kTStylePropHollow:
-        TextStyleGetBool(closed && !solid);
+        apiSetBoolRegisters(closed && !solid);
         return true;
     case kTStylePropBold:
     case kTStylePropItalic:
     case kTStylePropUnderline:
     case kTStylePropStrikeOut:
-        TextStyleGetBool((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
+        apiSetBoolRegisters((flags & (kTStyleBitBold << (propId - kTStylePropBold))) != 0);
         return true;
     default:
         return false;
@@ -183,7 +170,7 @@ bool ZvDbTextStyle::PutProp(int32_t propId, int32_t valueType)
             return false;
         }
     }
-    if (!TextStyleIsIntType(valueType))
+    if (!apiIsIntType(valueType))
         return false;
     const bool on = regs.integer != 0;
     switch (propId) {

@@ -5,7 +5,6 @@
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
-#include "engine/database/db_angle_text.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_prop_desc.h"
@@ -102,12 +101,16 @@ bool ZvDbXref::GetPropText(int32_t propId, std::u16string& buffer) const
 
 bool ZvDbXref::PutPropText(int32_t propId, std::u16string_view text)
 {
+    // A text that holds no number, or no angle in the drawing's unit, changes nothing.
+    double value = 0.0;
+    const bool isNumber = propId == kXrefPropAngle ? dbParseAngle(text, XrefSettings(*this), value)
+                                                   : dbParseNumber(text, value);
     switch (propId) {
-    case kXrefPropX: SetX(dbLeadingNumber(text)); return true;
-    case kXrefPropY: SetY(dbLeadingNumber(text)); return true;
-    case kXrefPropScaleX: SetScaleX(dbLeadingNumber(text)); return true;
-    case kXrefPropScaleY: SetScaleY(dbLeadingNumber(text)); return true;
-    case kXrefPropAngle: SetAngle(dbReadAngleText(XrefSettings(*this), text)); return true;
+    case kXrefPropX: if (isNumber) SetX(value); return true;
+    case kXrefPropY: if (isNumber) SetY(value); return true;
+    case kXrefPropScaleX: if (isNumber) SetScaleX(value); return true;
+    case kXrefPropScaleY: if (isNumber) SetScaleY(value); return true;
+    case kXrefPropAngle: if (isNumber) SetAngle(value); return true;
     default: return false;
     }
 }

@@ -154,8 +154,8 @@ bool ZvDbLine::SetCoord(double& field, double value, int32_t propId)
     const double old = field;
     field = value;
     ReportDouble(propId, 0, old, value);
-    // TODO: once the block updates the associative hatches of a boundary, a line that bounds
-    // one (kEntFlagHatchBoundary) asks for it here after its report.
+    if ((flags & kEntFlagHatchBoundary) != 0 && Block())
+        Block()->UpdateHatchesOf(this);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // object snap, grips and the cursor text of a grip drag.
 #include "engine/entities/ent_line.h"
 
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqlist.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
@@ -55,12 +56,12 @@ const ZvDrwSettings& LineSettings(const ZvDbEntity& e)
     return drw ? drw->settings : dbState().settings;
 }
 
-// TODO: a grip drag reads the window's Ctrl and Shift states of the mouse message (Ctrl held
-// without Shift constrains the drag) once the window's values live in the runtime library;
-// until then every drag through PutGrip is plain and the constrained form is called directly.
+// A grip drag reads the window's Ctrl and Shift states of the mouse message: Ctrl held without
+// Shift constrains the drag.
 bool LineGripConstrained()
 {
-    return false;
+    const ApiState& state = apiState();
+    return state.wndGripCtrl && !state.wndGripShift;
 }
 
 } // namespace

@@ -47,7 +47,6 @@ constexpr std::array<LineRow, 14> kLineRows{{
 // Ids from here on that the line does not serve are refused rather than passed on.
 inline constexpr int32_t kLinePropFirst = kLinePropX0;
 inline constexpr int32_t kLinePropLast = kLinePropSolid;
-inline constexpr double kLineDegree = std::numbers::pi / 180.0;
 
 const ZvDrwSettings& SettingsOfLine(const ZvDbEntity& e)
 {
@@ -58,19 +57,6 @@ const ZvDrwSettings& SettingsOfLine(const ZvDbEntity& e)
 int32_t ArrowEndOf(int32_t propId)
 {
     return propId == kLinePropArrow0 ? kLineArrowStart : kLineArrowEnd;
-}
-
-// TODO: typed angles go through dbParseAngle (the drawing's angle unit, degree, minute and
-// second characters, base angle and direction) once it lands beside dbParseNumber; until then a
-// typed angle is read as decimal degrees from the base angle in the drawing's direction.
-bool LineAngleFromText(std::u16string_view text, const ZvDrwSettings& settings, double& out)
-{
-    double degrees = 0.0;
-    if (!dbParseNumber(text, degrees))
-        return false;
-    const double angle = degrees * kLineDegree;
-    out = settings.clockwise ? settings.baseAngle - angle : angle + settings.baseAngle;
-    return true;
 }
 
 } // namespace
@@ -171,7 +157,7 @@ bool ZvDbLine::PutPropText(int32_t propId, std::u16string_view text)
     }
     double value = 0.0;
     if (propId == kLinePropAngle) {
-        if (LineAngleFromText(text, SettingsOfLine(*this), value))
+        if (dbParseAngle(text, SettingsOfLine(*this), value))
             SetAngle(value);
         return true;
     }

@@ -1,5 +1,6 @@
 // Process-wide state of the engine interface that the lower subsystems read: the shared text
-// buffer (the text register), the value registers of the property interface and the engine's folder.
+// buffer (the text register), the value registers of the property interface, the engine's
+// folder, and the values of the drawing window that the entities read.
 #pragma once
 
 #include "engine/runtime/api_handles.h"
@@ -14,6 +15,10 @@ inline constexpr size_t kApiResultBufferUnits = 8192;
 inline constexpr size_t kApiEngineFolderUnits = 256; // at most 255 characters and a terminator
 
 inline constexpr size_t kApiErrorTextUnits = 320; // at most 319 characters and a terminator
+
+// The drawing window's fillet radius and thinning tolerance until its dialogs change them.
+inline constexpr double kWndFilletRadiusStart = 1.0;
+inline constexpr double kWndReduceTolStart = 0.01;
 
 // Value types that the property dispatch hands to the get and put operations.
 inline constexpr int32_t kApiTypeBool = 1;
@@ -50,6 +55,21 @@ struct ApiState {
     size_t xdataCursor = 0;
     // The folder of the engine library, without a trailing separator.
     std::array<char16_t, kApiEngineFolderUnits> apiEngineFolder{};
+
+    // Values of the drawing window that the entities below it read. While grips are dragged and
+    // previews drawn, markers do not follow their entities.
+    bool wndSuppressMarkerUpdate = false;
+    // The Ctrl and Shift keys of the mouse message while a grip drag is previewed or applied.
+    bool wndGripCtrl = false;
+    bool wndGripShift = false;
+    // Set while the entities of a grip drag are painted.
+    bool wndGripDragPainting = false;
+    // The polyline vertex on which the grip menu was opened: the window and the polyline agree on
+    // what it means; here it is only kept. 0 for none.
+    uintptr_t wndGripMenuVertex = 0;
+    // The radius of the grip menu's fillet and the tolerance of its thinning.
+    double wndFilletRadius = kWndFilletRadiusStart;
+    double wndReduceTol = kWndReduceTolStart;
 };
 
 ApiState& apiState();
@@ -58,6 +78,19 @@ ApiState& apiState();
 inline ApiValueRegisters& apiRegisters()
 {
     return apiState().apiValueRegisters;
+}
+
+// An integer put takes the integer register for either of the two integer kinds.
+inline bool apiIsIntType(int32_t valueType)
+{
+    return valueType == kApiTypeInt || valueType == kApiTypeBool;
+}
+
+// A boolean read fills the boolean register and the integer register with 1 or 0.
+inline void apiSetBoolRegisters(bool value)
+{
+    apiRegisters().boolean = value;
+    apiRegisters().integer = value ? 1 : 0;
 }
 
 // Copies text into the shared buffer, cut to its capacity; returns the buffer.

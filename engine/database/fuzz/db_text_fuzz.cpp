@@ -1,8 +1,7 @@
-// libFuzzer target of the readers of typed texts: numbers, integers, lineweights and colours
-// either read whole or fail, and a number read back from its own text stays within half its last
-// decimal.
+// libFuzzer target of the readers of typed texts: numbers, integers, angles, lineweights and
+// colours either read whole or fail, a number read back from its own text stays within half its
+// last decimal, and an angle read is a number.
 #include "engine/runtime/api_state.h"
-#include "engine/database/db_angle_text.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_format.h"
 
@@ -30,17 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     int32_t integer = 0;
     dbParseInteger(text, integer);
+    ZvDrwSettings angleSettings;
+    angleSettings.angleUnit = static_cast<int32_t>(size % 6);
+    angleSettings.clockwise = static_cast<int32_t>(size / 6 % 2);
+    angleSettings.baseAngle = 0.5;
+    double angle = 0.0;
+    if (dbParseAngle(text, angleSettings, angle) && !std::isfinite(angle))
+        std::abort();
     int32_t lineweight = 12345;
     if (dbParseLineweight(text, lineweight) && (lineweight < -3 || lineweight > 32500))
         std::abort();
-    // The leading-number and angle readers of the reference rows take any text and give a
-    // finite value.
-    ZvDrwSettings angleSettings;
-    angleSettings.angleUnit = static_cast<int32_t>(size % 6);
-    angleSettings.clockwise = static_cast<int32_t>(size % 2);
-    if (!std::isfinite(dbLeadingNumber(text)) || !std::isfinite(dbReadAngleText(angleSettings, text)))
-        std::abort();
-    dbLeadingInteger(text);
     uint32_t color = 0;
     dbColorFromText(color, text, true);
     apiSetResultText(text);

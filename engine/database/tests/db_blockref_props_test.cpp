@@ -3,7 +3,6 @@
 // formatting, and the factory's New and Add operations.
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
-#include "engine/database/db_angle_text.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_prop_desc.h"
@@ -40,13 +39,6 @@ std::u16string Digits(int32_t n)
 {
     const std::string text = std::to_string(n);
     return std::u16string(text.begin(), text.end());
-}
-
-// The distance of two angles on the circle.
-double AngleGap(double a, double b)
-{
-    const double d = std::fabs(geNormAngle(a) - geNormAngle(b));
-    return std::min(d, kGeTwoPi - d);
 }
 } // namespace
 
@@ -226,7 +218,7 @@ TEST(DbBlockRefProps, RowsTextsAndTypedInput)
         bool handled;
     };
     const Input inputs[] = {
-        {kBlkRefPropX, u"  -4.5", true},   {kBlkRefPropColumns, u"4 cols", true}, {kBlkRefPropRows, u"0", true},
+        {kBlkRefPropX, u"  -4.5", true},   {kBlkRefPropColumns, u"4", true}, {kBlkRefPropRows, u"0", true},
         {kBlkRefPropRowDist, u"x", true},  {kBlkRefPropAngle, u"90", true},       {kBlkRefRowUnits, u"7", true},
         {5534, u"2", false},               {kBlkRefRowAttribFirst, u"v", false},
     };
@@ -234,88 +226,13 @@ TEST(DbBlockRefProps, RowsTextsAndTypedInput)
         EXPECT_EQ(d.ref->PutPropText(in.id, in.text), in.handled) << in.id;
     EXPECT_EQ(d.ref->Position().x, -4.5);
     EXPECT_EQ(d.ref->Columns(), 4);
+    EXPECT_TRUE(d.ref->PutPropText(kBlkRefPropColumns, u"5 cols"));
+    EXPECT_EQ(d.ref->Columns(), 4) << "a text that is more than a number changes nothing";
     EXPECT_EQ(d.ref->Rows(), 1) << "0 rows refused";
-    EXPECT_EQ(d.ref->RowDist(), 1.0) << "no number reads 0, refused";
+    EXPECT_EQ(d.ref->RowDist(), 1.0) << "a text that is no number changes nothing";
     EXPECT_NEAR(d.ref->Angle(), kGePi / 2, 1e-12);
     EXPECT_TRUE(d.ref->PutPropText(kBlkRefPropBlock, Digits(second->Serial())));
     EXPECT_EQ(d.ref->RefBlock(), second);
-}
-
-TEST(DbBlockRefProps, AngleTextsReadInEveryUnitWithBaseAndDirection)
-{
-    ZvDrwSettings s;
-    struct Case {
-        int32_t unit;
-        double base;
-        int32_t clockwise;
-        std::u16string text;
-        double degrees;
-    };
-    const Case cases[] = {
-        {kAngleUnitDms, 0.0, 0, u"30d15'36\"", 30.26},
-        {kAngleUnitDms, 0.0, 0, u"30_15'36", 30.26},
-        {kAngleUnitDms, 0.0, 0, u"45", 45.0},
-        {kAngleUnitDms, 0.0, 0, u"-10d30'0\"", -10.5},
-        {kAngleUnitGrad, 0.0, 0, u"100g", 90.0},
-        {kAngleUnitRadian, 0.0, 0, u"3.14159265358979r", 180.0},
-        {kAngleUnitDegree, 0.0, 0, u"12.5", 12.5},
-        {kAngleUnitSurvey, 0.0, 0, u"12.5", 12.5},
-        {kAngleUnitDegree, kGePi / 2, 0, u"10", 100.0},
-        {kAngleUnitDegree, kGePi / 2, 1, u"10", 80.0},
-        {kAngleUnitDegree, 0.0, 0, u"north", 0.0},
-        {7, 0.0, 0, u"10", 0.0},
-        {kAngleUnitDegree, 0.0, 0, std::u16string(70, u'1'), 0.0},
-    };
-    for (const Case& c : cases) {
-        s.angleUnit = c.unit;
-        s.baseAngle = c.base;
-        s.clockwise = c.clockwise;
-        const double read = dbReadAngleText(s, c.text);
-        if (c.text.size() > kAngleTextMax) {
-            // Only the first 62 characters count.
-            EXPECT_NEAR(read, dbReadAngleText(s, c.text.substr(0, kAngleTextMax)), 0.0);
-            continue;
-        }
-        EXPECT_NEAR(read, c.degrees * kGePi / 180.0, 1e-9) << std::string(c.text.begin(), c.text.end());
-    }
-}
-
-TEST(DbBlockRefProps, FormattedAnglesReadBackToTheSameAngle)
-{
-    // Random angles, units, base angles and directions: reading the drawing's own text of an
-    // angle gives the angle again, within the precision the text was written with.
-    std::mt19937 random(20261214);
-    std::uniform_real_distribution<double> anyAngle(-10.0, 10.0);
-    std::uniform_int_distribution<int32_t> anyUnit(0, 4);
-    ZvDrwSettings s;
-    s.anglePrecision = 8;
-    for (int i = 0; i < 2000; ++i) {
-        s.angleUnit = anyUnit(random);
-        s.baseAngle = geNormAngle(anyAngle(random));
-        s.clockwise = static_cast<int32_t>(random() % 2);
-        const double angle = anyAngle(random);
-        const std::u16string text = dbFormatAngle(s, kAngleUnitDrawing, angle, true);
-        const double back = dbReadAngleText(s, text);
-        EXPECT_LT(AngleGap(back, angle), 1e-6) << std::string(text.begin(), text.end()) << " unit " << s.angleUnit;
-    }
-}
-
-TEST(DbBlockRefProps, LeadingNumbersIgnoreWhatFollows)
-{
-    struct Case {
-        std::u16string text;
-        double number;
-        int32_t integer;
-    };
-    const Case cases[] = {
-        {u"12.5mm", 12.5, 12},   {u"  -3", -3.0, -3},   {u"+.5", 0.5, 0},        {u"1e3x", 1000.0, 1},
-        {u"1e", 1.0, 1},         {u"", 0.0, 0},         {u"-", 0.0, 0},          {u"abc", 0.0, 0},
-        {u"1e999", 0.0, 1},      {u"99999999999", 99999999999.0, 2147483647},  {u"-99999999999", -99999999999.0, -2147483647 - 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(dbLeadingNumber(c.text), c.number) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(dbLeadingInteger(c.text), c.integer) << std::string(c.text.begin(), c.text.end());
-    }
 }
 
 TEST(DbBlockRefProps, FactoryAddsReportsOnceAndUpdates)

@@ -2,7 +2,6 @@
 // mirror, the snapshot, properties and rows, the hit test against the external model space, the
 // factory's Add, and the drawing-wide passes that update, remove and detach them.
 #include "engine/runtime/api_state.h"
-#include "engine/database/db_angle_text.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_format.h"
@@ -277,11 +276,13 @@ TEST_F(DbXref, PropertiesAndRowsReadAndWriteThroughTheRegisters)
     EXPECT_EQ(text, u"Bracket.zvd");
     ASSERT_TRUE(x->GetPropText(kXrefPropX, text));
     EXPECT_EQ(text, dbFormatLength(drw.settings, 7.0));
-    EXPECT_TRUE(x->PutPropText(kXrefPropY, u"12.5 mm"));
+    EXPECT_TRUE(x->PutPropText(kXrefPropY, u"12.5"));
     EXPECT_EQ(x->Position().y, 12.5);
+    EXPECT_TRUE(x->PutPropText(kXrefPropY, u"3 mm"));
+    EXPECT_EQ(x->Position().y, 12.5) << "a text that is more than a number changes nothing";
     EXPECT_TRUE(x->PutPropText(kXrefPropAngle, u"90"));
     EXPECT_NEAR(x->Angle(), kGePi / 2, 1e-12);
-    EXPECT_TRUE(x->PutPropText(kXrefPropScaleY, u"not a number")) << "handled; the setter refuses 0";
+    EXPECT_TRUE(x->PutPropText(kXrefPropScaleY, u"not a number")) << "handled; nothing changes";
     EXPECT_EQ(x->ScaleY(), 3.0);
     EXPECT_FALSE(x->PutPropText(kXrefPropFName, u"other.zvd"));
     EXPECT_FALSE(x->PutPropText(kXrefPropFileName, u"other.zvd"));

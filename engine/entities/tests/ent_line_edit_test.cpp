@@ -2,6 +2,8 @@
 // drag, offsets, splits, the trimming helpers and the signed distance of the offset command.
 #include "ent_test_support.h"
 
+#include "engine/runtime/api_state.h"
+
 #include "engine/database/db_format.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
@@ -166,7 +168,10 @@ TEST_F(LineEdit, GripsAreTheEndsAndTheMidpoint)
     for (const Drag& d : drags) {
         SCOPED_TRACE(d.what);
         ZvDbLine* l = AddLine({0, 0}, {10, 0});
-        EXPECT_TRUE(d.constrained ? l->PutGripConstrained(d.grip, d.to) : l->PutGrip(d.grip, d.to, 0.0, 1));
+        // The window holds Ctrl (without Shift) down for a constrained drag.
+        apiState().wndGripCtrl = d.constrained;
+        EXPECT_TRUE(l->PutGrip(d.grip, d.to, 0.0, 1));
+        apiState().wndGripCtrl = false;
         EXPECT_NEAR(l->start.x, d.start.x, 1e-12);
         EXPECT_NEAR(l->start.y, d.start.y, 1e-12);
         EXPECT_NEAR(l->end.x, d.end.x, 1e-12);
@@ -174,6 +179,16 @@ TEST_F(LineEdit, GripsAreTheEndsAndTheMidpoint)
     }
     EXPECT_FALSE(line->PutGrip(3, {0, 0}, 0.0, 1));
     EXPECT_FALSE(line->PutGripConstrained(3, {0, 0}));
+
+    // Ctrl with Shift drags plainly.
+    ZvDbLine* l = AddLine({0, 0}, {10, 0});
+    apiState().wndGripCtrl = true;
+    apiState().wndGripShift = true;
+    EXPECT_TRUE(l->PutGrip(0, {1, 7}, 0.0, 1));
+    apiState().wndGripCtrl = false;
+    apiState().wndGripShift = false;
+    EXPECT_EQ(l->start.x, 1.0);
+    EXPECT_EQ(l->start.y, 7.0);
 }
 
 TEST_F(LineEdit, TheCursorTextShowsLengthAndAngleInTheDrawingsUnits)

@@ -1,0 +1,23 @@
+// The drawing's two scratch regeneration buffers: its own, for extents and outlines computed by
+// regenerating, and the one its hit tests regenerate into.
+#pragma once
+
+#include "engine/geometry/ge_regen.h"
+
+class ZvDbRegenBuffers {
+public:
+    ZvDbRegenBuffers() = default;
+    // A buffer that goes with its drawing stops being the regeneration target.
+    ~ZvDbRegenBuffers();
+    ZvDbRegenBuffers(const ZvDbRegenBuffers&) = delete;
+    ZvDbRegenBuffers& operator=(const ZvDbRegenBuffers&) = delete;
+
+    // Each is allocated on first use and keeps what the last user left in it: every user
+    // empties it (Reset) before regenerating into it.
+    CRegenBuffer& Own();
+    CRegenBuffer& HitTest();
+
+private:
+    CRegenBuffer own;
+    CRegenBuffer hitTest;
+};
