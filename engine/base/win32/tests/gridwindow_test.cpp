@@ -491,6 +491,9 @@ LRESULT CALLBACK dropProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 TEST_F(GridFixture, RowsAreDraggedOntoTheDropTarget)
 {
     Make();
+    // The drop finds its target by screen position: keep the test's window above the windows
+    // that other test programs open on the same display meanwhile.
+    SetWindowPos(dialog.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = dropProc;
