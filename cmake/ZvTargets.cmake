@@ -118,6 +118,25 @@ function(zv_current_folder out)
   set(${out} "${folder}" PARENT_SCOPE)
 endfunction()
 
+# zv_add_fuzz_targets(<name>...): a libFuzzer target of a reader of outside bytes from
+# fuzz/<name>.cpp, linked with the library of the calling CMakeLists. Only the fuzz preset (clang,
+# -DZV_FUZZ=ON) builds them, natively.
+option(ZV_FUZZ "Build the libFuzzer targets of the readers of outside bytes (clang)" OFF)
+function(zv_add_fuzz_targets)
+  if(NOT ZV_FUZZ OR WIN32)
+    return()
+  endif()
+  zv_current_folder(folder)
+  get_property(lib GLOBAL PROPERTY ZV_LIBRARY_${folder})
+  foreach(name IN LISTS ARGN)
+    add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp")
+    target_link_libraries(${name} PRIVATE ${lib})
+    zv_use_layer(${name} "${folder}")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()
+
 # zv_use_layer(<target> <folder>): the target sees, through its include path, only its folder and
 # the folders its layer may use: a tree of links under the build folder, one per allowed folder.
 function(zv_use_layer target folder)
