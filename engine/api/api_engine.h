@@ -46,9 +46,6 @@ struct ApiEngineState {
     std::vector<ApiFilterEntry> saveFilters;
     CMruList mru;
 
-    // Sets one entry of the drawing window's keyboard table (the window library installs it);
-    // the start installs the default bindings through it.
-    void (*setShortcut)(const ApiKeyBinding& binding) = nullptr;
     // The system services the plug-in scan uses; tests put their own in place.
     ApiPlugSystem* plugSystem = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/api/api_marktypes.h"
 #include "engine/api/api_resources.h"
 #include "engine/runtime/api_state.h"
+#include "engine/runtime/wnd_shortcuts.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqfileinfo.h"
 #include "engine/base/yqimagelib.h"
@@ -54,11 +55,12 @@ void StartFolders(std::u16string_view engineFolder)
 
 void StartKeys()
 {
-    ApiEngineState& e = apiEngine();
-    if (!e.setShortcut)
-        return;
-    for (const ApiKeyBinding& k : kApiDefaultKeys)
-        e.setShortcut(k);
+    for (const ApiKeyBinding& k : kApiDefaultKeys) {
+        if (k.ctrl)
+            wndShortcutSetCtrl(k.virtualKey, k.command);
+        else
+            wndShortcutSet(k.virtualKey, k.shift, k.command);
+    }
 }
 
 // Fills the allowed extensions of the recent-files list from the formats that can be opened.

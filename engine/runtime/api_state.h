@@ -1,15 +1,17 @@
 // Process-wide state of the engine interface that the lower subsystems read: the shared text
 // buffer (the text register), the value registers of the property interface, the engine's
-// folder, and the values of the drawing window that the entities read.
+// folder, and the values of the drawing window that the entities and the start read.
 #pragma once
 
 #include "engine/runtime/api_handles.h"
+#include "engine/runtime/wnd_shortcuts.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr size_t kApiResultBufferUnits = 8192;
 inline constexpr size_t kApiEngineFolderUnits = 256; // at most 255 characters and a terminator
@@ -70,6 +72,8 @@ struct ApiState {
     // The radius of the grip menu's fillet and the tolerance of its thinning.
     double wndFilletRadius = kWndFilletRadiusStart;
     double wndReduceTol = kWndReduceTolStart;
+    // The window's keyboard table (wnd_shortcuts.h), at most kWndShortcutMax entries.
+    std::vector<WndShortcut> wndShortcuts;
 };
 
 ApiState& apiState();

@@ -4,6 +4,8 @@
 #include "engine/api/api_folders.h"
 #include "engine/api/api_startup.h"
 #include "engine/base/yqlang.h"
+#include "engine/runtime/api_state.h"
+#include "engine/runtime/wnd_shortcuts.h"
 
 #include <gtest/gtest.h>
 
@@ -132,21 +134,31 @@ TEST_F(ApiStartup, RecentFilesAreReadAndWrittenBack)
     EXPECT_TRUE(apiEngine().mru.First()->useView);
 }
 
-TEST_F(ApiStartup, TheDefaultKeysAreInstalledInTheirOrder)
+TEST_F(ApiStartup, TheDefaultKeysAreInstalledInTheWindowsKeyboardTable)
 {
-    static std::vector<ApiKeyBinding> installed;
-    installed.clear();
-    apiEngine().setShortcut = [](const ApiKeyBinding& k) { installed.push_back(k); };
+    wndShortcutClear();
+    ASSERT_TRUE(wndShortcutSet('E', false, 999));
     Attach();
     ASSERT_EQ(apiInitialize(), 1);
-    apiEngine().setShortcut = nullptr;
-    ASSERT_EQ(installed.size(), 18u);
-    EXPECT_EQ(installed.front().virtualKey, 'E');
-    EXPECT_TRUE(installed.front().ctrl);
-    EXPECT_EQ(installed.front().command, 403);
-    EXPECT_EQ(installed[2].virtualKey, 0x70);
-    EXPECT_EQ(installed[2].command, 1001);
-    EXPECT_EQ(installed.back().virtualKey, 0x2D);
-    EXPECT_TRUE(installed.back().shift);
-    EXPECT_EQ(installed.back().command, 303);
+    ASSERT_EQ(apiState().wndShortcuts.size(), 19u) << "18 defaults beside the key set before";
+    struct Key {
+        int32_t virtualKey;
+        bool ctrl;
+        bool shift;
+        int32_t command;
+    };
+    const Key keys[] = {
+        {'E', true, false, 403}, {'E', false, false, 999}, {0x70, false, false, 1001},
+        {'V', true, false, 303}, {0x2D, false, true, 303}, {0x2D, false, false, 0},
+    };
+    for (const Key& k : keys) {
+        const WndShortcut* s = wndShortcutFind(k.virtualKey, k.ctrl, k.shift);
+        if (k.command == 0) {
+            EXPECT_EQ(s, nullptr) << k.virtualKey;
+            continue;
+        }
+        ASSERT_NE(s, nullptr) << k.virtualKey;
+        EXPECT_EQ(s->command, k.command) << k.virtualKey;
+    }
+    wndShortcutClear();
 }
