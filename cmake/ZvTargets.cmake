@@ -6,12 +6,12 @@ if(ZV_WERROR)
   list(APPEND ZV_WARNINGS -Werror)
 endif()
 
-# Libraries compile their sources in batches (CMake's unity build): the standard headers are read
-# once per batch instead of once per file, so helpers in anonymous namespaces need names of their
-# own within a library. A source that cannot share a batch is marked with the source property
-# SKIP_UNITY_BUILD_INCLUSION. Test programs stay one object per file (a precompiled header of the
-# test framework saved nothing with debug information on, and its absolute paths kept another
-# clone's test files out of the compiler cache).
+# Libraries and test programs compile their sources in batches (CMake's unity build): the
+# standard headers and the test framework are read once per batch instead of once per file, so
+# helpers in anonymous namespaces need names of their own within a library or test program. A
+# source that cannot share a batch is marked with the source property SKIP_UNITY_BUILD_INCLUSION.
+# (A precompiled header of the test framework saved nothing with debug information on, and its
+# absolute paths kept another clone's test files out of the compiler cache.)
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
 set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
 
@@ -170,6 +170,14 @@ function(zv_add_library name)
   zv_use_layer(${name} "${folder}")
   zv_project_options(${name})
   zv_batch_sources(${name})
+  # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
+  # included, and the compiler would take it for a header's type.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    # The libraries under test keep their optimisation; the tests' own code needs none, and
+    # optimising it costs a third of the build.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
 endfunction()
 
 # zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>]): every *.cpp of the folder becomes
@@ -201,6 +209,15 @@ function(zv_add_test_program name)
   set_source_files_properties("${paths}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${name} PRIVATE "${ZV_TEST_PATHS_DIR}")
   zv_project_options(${name})
+  zv_batch_sources(${name})
+  # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
+  # included, and the compiler would take it for a header's type.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    # The libraries under test keep their optimisation; the tests' own code needs none, and
+    # optimising it costs a third of the build.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # A program of many test files runs as several shards that ctest starts side by side.
     list(LENGTH srcs files)

@@ -12,14 +12,14 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text)
+std::vector<uint8_t> SettingsBytes(std::string_view text)
 {
     return {text.begin(), text.end()};
 }
 
 ApiSettings ReadText(std::string_view text, ApiSettings start = {})
 {
-    apiSettingsRead(Bytes(text), start);
+    apiSettingsRead(SettingsBytes(text), start);
     return start;
 }
 
@@ -192,7 +192,7 @@ TEST(ApiSettings, TheClipboardNumberNeedsAFileBaseAndAnExtension)
     for (const Case& c : cases) {
         ApiSettings s;
         s.clipDibNumber = 9;
-        apiSettingsRead(Bytes(c.text), s);
+        apiSettingsRead(SettingsBytes(c.text), s);
         EXPECT_EQ(s.clipDibNumber, c.number) << c.text;
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-ApiValueRegisters& Regs()
+ApiValueRegisters& EntRegs()
 {
     return apiState().apiValueRegisters;
 }
@@ -25,17 +25,17 @@ protected:
     }
     bool PutInt(int32_t id, int32_t v)
     {
-        Regs().integer = v;
+        EntRegs().integer = v;
         return ent->PutProp(id, kApiTypeInt);
     }
     bool PutBool(int32_t id, bool v)
     {
-        Regs().boolean = v;
+        EntRegs().boolean = v;
         return ent->PutProp(id, kApiTypeBool);
     }
     bool PutReal(int32_t id, double v)
     {
-        Regs().real = v;
+        EntRegs().real = v;
         return ent->PutProp(id, kApiTypeReal);
     }
     bool PutText(int32_t id, std::u16string_view v)
@@ -45,7 +45,7 @@ protected:
     }
     bool PutHandle(int32_t id, ApiHandle h)
     {
-        Regs().handle = h;
+        EntRegs().handle = h;
         return ent->PutProp(id, kApiTypeHandle);
     }
     TestEnt* ent = nullptr;
@@ -80,9 +80,9 @@ TEST_F(DbEntityProps, WrongValueTypesAreRefused)
                          Case{kEntPropPriority, kApiTypeReal}, Case{kEntPropXData, kApiTypeInt},
                          Case{kEntPropXStr, kApiTypeInt}, Case{kEntPropZ, kApiTypeInt}}) {
         apiSetResultText(u"1");
-        Regs().integer = 1;
-        Regs().real = 1.0;
-        Regs().boolean = true;
+        EntRegs().integer = 1;
+        EntRegs().real = 1.0;
+        EntRegs().boolean = true;
         EXPECT_FALSE(ent->PutProp(c.id, c.type)) << c.id;
     }
     EXPECT_FALSE(drw.modified);
@@ -95,38 +95,38 @@ TEST_F(DbEntityProps, PutThenGetGivesTheValueBack)
 {
     EXPECT_TRUE(PutInt(kEntPropKey, 31));
     ASSERT_TRUE(Get(kEntPropKey));
-    EXPECT_EQ(Regs().integer, 31);
+    EXPECT_EQ(EntRegs().integer, 31);
 
     EXPECT_TRUE(PutReal(kEntPropLtScale, 0.5));
     ASSERT_TRUE(Get(kEntPropLtScale));
-    EXPECT_EQ(Regs().real, 0.5);
+    EXPECT_EQ(EntRegs().real, 0.5);
 
     EXPECT_TRUE(PutReal(kEntPropZ, -12.5));
     ASSERT_TRUE(Get(kEntPropZ));
-    EXPECT_EQ(Regs().real, -12.5);
+    EXPECT_EQ(EntRegs().real, -12.5);
 
     EXPECT_TRUE(PutInt(kEntPropFillAlpha, 90));
     ASSERT_TRUE(Get(kEntPropFillAlpha));
-    EXPECT_EQ(Regs().integer, 90);
+    EXPECT_EQ(EntRegs().integer, 90);
 
     EXPECT_TRUE(PutBool(kEntPropHidden, true));
     ASSERT_TRUE(Get(kEntPropHidden));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     ASSERT_TRUE(Get(kEntPropVisible));
-    EXPECT_FALSE(Regs().boolean);
+    EXPECT_FALSE(EntRegs().boolean);
 
     EXPECT_TRUE(PutText(kEntPropPriority, u"ABCDEF0123"));
     ASSERT_TRUE(Get(kEntPropPriority));
     EXPECT_EQ(apiResultText(), u"abcdef0123");
-    EXPECT_EQ(Regs().integer, static_cast<int32_t>(0xCDEF0123u));
+    EXPECT_EQ(EntRegs().integer, static_cast<int32_t>(0xCDEF0123u));
     EXPECT_TRUE(PutInt(kEntPropPriority, -1));
     EXPECT_EQ(ent->SortKey(), ~uint64_t{0});
 
     EXPECT_TRUE(PutText(kEntPropId, u"1F"));
     ASSERT_TRUE(Get(kEntPropId));
     EXPECT_EQ(apiResultText(), u"1f");
-    EXPECT_EQ(Regs().integer, 31);
-    EXPECT_EQ(Regs().integer64, 31);
+    EXPECT_EQ(EntRegs().integer, 31);
+    EXPECT_EQ(EntRegs().integer64, 31);
 
     EXPECT_TRUE(drw.modified);
 }
@@ -151,10 +151,10 @@ TEST_F(DbEntityProps, CommonPutsMarkTheDrawingModified)
         model->quiet = quiet;
         for (const Case& c : cases) {
             ent = Add();
-            Regs().handle = c.id == kEntPropLayer ? cut->Handle() : dashed->Handle();
+            EntRegs().handle = c.id == kEntPropLayer ? cut->Handle() : dashed->Handle();
             apiSetResultText(c.id == kEntPropLayer ? u"Cut" : u"Dashed");
-            Regs().integer = 25;
-            Regs().real = 0.25;
+            EntRegs().integer = 25;
+            EntRegs().real = 0.25;
             EXPECT_TRUE(ent->PutProp(c.id, c.type)) << c.what;
             EXPECT_EQ(drw.modified, !quiet) << c.what;
         }
@@ -174,11 +174,11 @@ TEST_F(DbEntityProps, LineweightPutsByType)
                          Case{kApiTypeInt, -3, true, -3}, Case{kApiTypeInt, -4, false, -3},
                          Case{kApiTypeReal, 32.5, true, 32500}, Case{kApiTypeReal, -2.005, true, -2},
                          Case{kApiTypeReal, 40.0, false, -2}, Case{kApiTypeReal, 0.13, true, 130}}) {
-        Regs().integer = static_cast<int32_t>(c.value);
-        Regs().real = c.value;
+        EntRegs().integer = static_cast<int32_t>(c.value);
+        EntRegs().real = c.value;
         EXPECT_EQ(ent->PutProp(kEntPropLineweight, c.type), c.ok) << c.value;
         ASSERT_TRUE(Get(kEntPropLineweight));
-        EXPECT_EQ(Regs().integer, c.stored) << c.value;
+        EXPECT_EQ(EntRegs().integer, c.stored) << c.value;
     }
 }
 
@@ -186,26 +186,26 @@ TEST_F(DbEntityProps, ColourPropertiesByValueIndexAndText)
 {
     EXPECT_TRUE(PutInt(kEntPropColor, 0x00FF8000));
     ASSERT_TRUE(Get(kEntPropColor));
-    EXPECT_EQ(Regs().integer, 0x00FF8000);
+    EXPECT_EQ(EntRegs().integer, 0x00FF8000);
     EXPECT_EQ(apiResultText(), u"0, 128, 255");
     ASSERT_TRUE(Get(kEntPropColorRgb));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     ASSERT_TRUE(Get(kEntPropColorIndex));
-    EXPECT_EQ(Regs().integer, 0);
-    EXPECT_FALSE(Regs().boolean);
+    EXPECT_EQ(EntRegs().integer, 0);
+    EXPECT_FALSE(EntRegs().boolean);
 
     EXPECT_TRUE(PutInt(kEntPropColorIndex, 5));
     EXPECT_EQ(ent->Color(), 0x80000005u);
     ASSERT_TRUE(Get(kEntPropColorIndex));
-    EXPECT_EQ(Regs().integer, 5);
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_EQ(EntRegs().integer, 5);
+    EXPECT_TRUE(EntRegs().boolean);
 
     EXPECT_TRUE(PutText(kEntPropColor, u"ByBlock"));
     ASSERT_TRUE(Get(kEntPropColorByBlock));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     EXPECT_TRUE(ent->PutProp(kEntPropColorByLayer, kApiTypeReal));
     ASSERT_TRUE(Get(kEntPropColorByLayer));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
 
     // The fill colour has the same five.
     EXPECT_TRUE(PutInt(kEntPropFillColorIndex, 3));
@@ -213,20 +213,20 @@ TEST_F(DbEntityProps, ColourPropertiesByValueIndexAndText)
     EXPECT_EQ(ent->Color(), kDbColorByLayer);
     EXPECT_TRUE(PutInt(kEntPropFillColorRgb, 0x123456));
     ASSERT_TRUE(Get(kEntPropFillColor));
-    EXPECT_EQ(Regs().integer, 0x123456);
+    EXPECT_EQ(EntRegs().integer, 0x123456);
     EXPECT_TRUE(ent->PutProp(kEntPropFillColorByBlock, kApiTypeInt));
     EXPECT_EQ(ent->FillColor(), kDbColorByBlock);
 
     EXPECT_TRUE(PutBool(kEntPropWipeout, true));
     ASSERT_TRUE(Get(kEntPropWipeout));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
 }
 
 TEST_F(DbEntityProps, RecordPropertiesByHandleAndName)
 {
     EXPECT_TRUE(PutHandle(kEntPropLayer, cut->Handle()));
     ASSERT_TRUE(Get(kEntPropLayer));
-    EXPECT_EQ(Regs().handle, cut->Handle());
+    EXPECT_EQ(EntRegs().handle, cut->Handle());
     EXPECT_EQ(apiResultText(), u"Cut");
     EXPECT_TRUE(drw.modified);
 
@@ -239,18 +239,18 @@ TEST_F(DbEntityProps, RecordPropertiesByHandleAndName)
     ASSERT_TRUE(Get(kEntPropFilling));
     EXPECT_EQ(apiResultText(), u"solid");
     ASSERT_TRUE(Get(kEntPropSolidFill));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     ASSERT_TRUE(Get(kEntPropFilled));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     EXPECT_TRUE(PutBool(kEntPropSolidFill, false));
     EXPECT_EQ(ent->Filling(), none);
     ASSERT_TRUE(Get(kEntPropFilled));
-    EXPECT_FALSE(Regs().boolean);
+    EXPECT_FALSE(EntRegs().boolean);
 
     ASSERT_TRUE(Get(kEntPropBlock));
-    EXPECT_EQ(Regs().handle, model->Handle());
+    EXPECT_EQ(EntRegs().handle, model->Handle());
     ASSERT_TRUE(Get(kEntPropDrawing));
-    EXPECT_EQ(Regs().handle, drw.Handle());
+    EXPECT_EQ(EntRegs().handle, drw.Handle());
 }
 
 // A handle of a record of the wrong kind, of another drawing or of nothing is refused.
@@ -281,7 +281,7 @@ TEST_F(DbEntityProps, DeletedAndImmortalReportSuccessEvenWhenRefused)
     EXPECT_TRUE(PutBool(kEntPropImmortal, false));
     EXPECT_TRUE(PutBool(kEntPropDeleted, true));
     ASSERT_TRUE(Get(kEntPropDeleted));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
 }
 
 TEST_F(DbEntityProps, ExtentsProperties)
@@ -297,7 +297,7 @@ TEST_F(DbEntityProps, ExtentsProperties)
                          Case{kEntPropYMax, 5.0}, Case{kEntPropXCen, 1.0}, Case{kEntPropYCen, 3.5},
                          Case{kEntPropDx, 4.0}, Case{kEntPropDy, 3.0}}) {
         ASSERT_TRUE(Get(c.id));
-        EXPECT_EQ(Regs().real, c.value) << c.id;
+        EXPECT_EQ(EntRegs().real, c.value) << c.id;
     }
     EXPECT_EQ(ent->ExtentsDiagonal(), 5.0);
 }
@@ -305,39 +305,39 @@ TEST_F(DbEntityProps, ExtentsProperties)
 TEST_F(DbEntityProps, ExtendedDataThroughProperties)
 {
     ASSERT_TRUE(Get(kEntPropXData));
-    EXPECT_EQ(Regs().integer64, 0);
+    EXPECT_EQ(EntRegs().integer64, 0);
     EXPECT_FALSE(ent->PutProp(kEntPropXDataFlags, kApiTypeInt));
 
     ASSERT_TRUE(ent->AllocXData(16, 40000, 2));
     EXPECT_TRUE(PutInt(kEntPropXDataFlags, 6));
     ASSERT_TRUE(Get(kEntPropXDataFlags));
-    EXPECT_EQ(Regs().integer, 6);
+    EXPECT_EQ(EntRegs().integer, 6);
     ASSERT_TRUE(Get(kEntPropXDataKind));
-    EXPECT_EQ(Regs().integer, 40000);
+    EXPECT_EQ(EntRegs().integer, 40000);
     ASSERT_TRUE(Get(kEntPropXDataSize));
-    EXPECT_EQ(Regs().integer, 16);
+    EXPECT_EQ(EntRegs().integer, 16);
 
     // The address travels whole in the 64-bit register, so it also reaches data above 4 GiB.
     ASSERT_TRUE(Get(kEntPropXData));
-    EXPECT_EQ(Regs().integer64, static_cast<int64_t>(reinterpret_cast<uintptr_t>(ent->XData()->Data())));
-    EXPECT_EQ(Regs().handle, 0u);
+    EXPECT_EQ(EntRegs().integer64, static_cast<int64_t>(reinterpret_cast<uintptr_t>(ent->XData()->Data())));
+    EXPECT_EQ(EntRegs().handle, 0u);
     uint8_t source[16];
     for (uint8_t i = 0; i < 16; ++i)
         source[i] = static_cast<uint8_t>(i + 1);
-    Regs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(source));
-    Regs().handle = 0;
+    EntRegs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(source));
+    EntRegs().handle = 0;
     EXPECT_TRUE(ent->PutProp(kEntPropXData, kApiTypeHandle));
     EXPECT_EQ(std::memcmp(ent->XData()->Data(), source, 16), 0);
 
     EXPECT_TRUE(PutText(kEntPropXStr, u"note"));
     ASSERT_TRUE(Get(kEntPropXStr));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     EXPECT_EQ(apiResultText(), u"note");
 
     // A text longer than the property gives is not handed out.
     EXPECT_TRUE(PutText(kEntPropXStr, std::u16string(kEntXStrMaxUnits + 1, u'x')));
     ASSERT_TRUE(Get(kEntPropXStr));
-    EXPECT_TRUE(Regs().boolean);
+    EXPECT_TRUE(EntRegs().boolean);
     EXPECT_TRUE(apiResultText().empty());
     EXPECT_TRUE(PutText(kEntPropXStr, std::u16string(kEntXStrMaxUnits, u'x')));
     ASSERT_TRUE(Get(kEntPropXStr));

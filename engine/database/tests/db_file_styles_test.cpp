@@ -23,7 +23,7 @@ constexpr char16_t kTrackDefinition[] = u"A,.5,-.2,[TRACK1,shapes.shx,S=2,A=30],
 
 // Styles of each kind, linetypes with every kind of element (resolved and unresolved shapes among
 // them), and a layer and an entity that use them.
-void Fill(ZvDbDrawing& drw)
+void StylesFill(ZvDbDrawing& drw)
 {
     drw.InitNew();
     ZvDbTextStyle* labels = drw.TextStyles().AddTextStyle(u"Labels", u"filled", kTStyleKindVector);
@@ -80,7 +80,7 @@ TEST(DbFileStyles, ADrawingWithStylesAndComplexLinetypesSavesLoadsAndSavesTheSam
     FontManagerScope fonts;
     TestEntClassScope testClass;
     ZvDbDrawing drw;
-    Fill(drw);
+    StylesFill(drw);
     const Bytes bytes = ToMemory(drw);
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS"))
         WriteBytes(std::filesystem::path(corpus) / "styles.zvd", bytes);
@@ -151,7 +151,7 @@ TEST(DbFileStyles, LyingCountsAndOverLongTextsMakeTheFileFailCleanly)
     FontManagerScope fonts;
     TestEntClassScope testClass;
     ZvDbDrawing drw;
-    Fill(drw);
+    StylesFill(drw);
     const Bytes bytes = ToMemory(drw);
     const size_t definition = FindText(bytes, kTrackDefinition);
     const size_t elementCount = definition + 2 + 2 * std::char_traits<char16_t>::length(kTrackDefinition) + 8;

@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int32_t kCurrentVersion = 147;
+constexpr int32_t kPageCurrentVersion = 147;
 
 Bytes SavePage(const ZvDbPage& page)
 {
@@ -239,7 +239,7 @@ TEST(PageRecord, RoundTripKeepsWhatIsStoredAndClearsTheRest)
     p.copies = 65535;
 
     ZvDbPage read(true);
-    ASSERT_TRUE(LoadPage(read, SavePage(page), kCurrentVersion));
+    ASSERT_TRUE(LoadPage(read, SavePage(page), kPageCurrentVersion));
     EXPECT_EQ(read.Caption(), page.Caption());
     EXPECT_EQ(read.Units(), kPageUnitsMillimetres);
     EXPECT_EQ(read.Paper().code, CAD_PAPER_CUSTOM);
@@ -272,7 +272,7 @@ TEST(PageRecord, UnlimitedPaperAndAnyUnitsOtherThanInchesReadBack)
     page.SetPaperByCode(CAD_PAPER_UNLIMITED);
     page.SetUnits(7);
     ZvDbPage read(true);
-    ASSERT_TRUE(LoadPage(read, SavePage(page), kCurrentVersion));
+    ASSERT_TRUE(LoadPage(read, SavePage(page), kPageCurrentVersion));
     EXPECT_TRUE(read.Paper().unlimited);
     EXPECT_EQ(read.Paper().code, CAD_PAPER_UNLIMITED);
     EXPECT_EQ(read.Units(), kPageUnitsMillimetres);
@@ -284,7 +284,7 @@ TEST(PageRecord, CountsBeyondSixteenBitsAreWrittenClampedNotWrapped)
     page.PrintParams().copies = 70000;
     page.SetLayoutNumber(-3);
     ZvDbPage read(true);
-    ASSERT_TRUE(LoadPage(read, SavePage(page), kCurrentVersion));
+    ASSERT_TRUE(LoadPage(read, SavePage(page), kPageCurrentVersion));
     EXPECT_EQ(read.PrintParams().copies, 65535);
     EXPECT_EQ(read.LayoutNumber(), 0);
 }

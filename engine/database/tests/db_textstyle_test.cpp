@@ -22,19 +22,19 @@ ZvDbTextStyle* AddStyle(ZvDbDrawing& drw, std::u16string_view name, std::u16stri
     return style;
 }
 
-bool PutReal(ZvDbTableRecord& r, int32_t id, double value)
+bool StylePutReal(ZvDbTableRecord& r, int32_t id, double value)
 {
     apiState().apiValueRegisters.real = value;
     return r.PutProp(id, kApiTypeReal);
 }
 
-bool PutInt(ZvDbTableRecord& r, int32_t id, int32_t value)
+bool StylePutInt(ZvDbTableRecord& r, int32_t id, int32_t value)
 {
     apiState().apiValueRegisters.integer = value;
     return r.PutProp(id, kApiTypeInt);
 }
 
-bool PutText(ZvDbTableRecord& r, int32_t id, std::u16string_view text)
+bool StylePutText(ZvDbTableRecord& r, int32_t id, std::u16string_view text)
 {
     apiSetResultText(text);
     return r.PutProp(id, kApiTypeText);
@@ -47,7 +47,7 @@ double GetReal(ZvDbTableRecord& r, int32_t id)
     return apiState().apiValueRegisters.real;
 }
 
-int32_t GetInt(ZvDbTableRecord& r, int32_t id)
+int32_t StyleGetInt(ZvDbTableRecord& r, int32_t id)
 {
     apiClearValueRegisters();
     EXPECT_TRUE(r.GetProp(id));
@@ -115,14 +115,14 @@ TEST(DbTextStyle, SolidNeedsClosedOutlines)
     ZvDbTextStyle* stroke = AddStyle(drw, u"Stroke", u"simplex");
     ZvDbTextStyle* filled = AddStyle(drw, u"Filled", u"filled");
     ASSERT_TRUE(stroke && filled);
-    EXPECT_TRUE(PutInt(*stroke, kTStylePropSolid, 1));
-    EXPECT_EQ(GetInt(*stroke, kTStylePropSolid), 0);
-    EXPECT_EQ(GetInt(*stroke, kTStylePropHollow), 0);
-    EXPECT_TRUE(PutInt(*filled, kTStylePropSolid, 1));
-    EXPECT_EQ(GetInt(*filled, kTStylePropSolid), 1);
-    EXPECT_TRUE(PutInt(*filled, kTStylePropSolid, 0));
-    EXPECT_EQ(GetInt(*filled, kTStylePropHollow), 1);
-    EXPECT_EQ(GetInt(*filled, kTStylePropClosed), 1);
+    EXPECT_TRUE(StylePutInt(*stroke, kTStylePropSolid, 1));
+    EXPECT_EQ(StyleGetInt(*stroke, kTStylePropSolid), 0);
+    EXPECT_EQ(StyleGetInt(*stroke, kTStylePropHollow), 0);
+    EXPECT_TRUE(StylePutInt(*filled, kTStylePropSolid, 1));
+    EXPECT_EQ(StyleGetInt(*filled, kTStylePropSolid), 1);
+    EXPECT_TRUE(StylePutInt(*filled, kTStylePropSolid, 0));
+    EXPECT_EQ(StyleGetInt(*filled, kTStylePropHollow), 1);
+    EXPECT_EQ(StyleGetInt(*filled, kTStylePropClosed), 1);
 }
 
 TEST(DbTextStyle, PutsOutOfRangeAreIgnoredAndStillSucceed)
@@ -149,29 +149,29 @@ TEST(DbTextStyle, PutsOutOfRangeAreIgnoredAndStillSucceed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        EXPECT_TRUE(PutReal(*s, c.id, c.put));
+        EXPECT_TRUE(StylePutReal(*s, c.id, c.put));
         EXPECT_DOUBLE_EQ(GetReal(*s, c.id), c.expected);
     }
     for (const int32_t align : {0, 4, 8, 11, 12}) {
-        EXPECT_TRUE(PutInt(*s, kTStylePropAlign, align));
-        EXPECT_EQ(GetInt(*s, kTStylePropAlign), align);
+        EXPECT_TRUE(StylePutInt(*s, kTStylePropAlign, align));
+        EXPECT_EQ(StyleGetInt(*s, kTStylePropAlign), align);
     }
     for (const int32_t align : {-1, 9, 10, 13}) {
-        EXPECT_TRUE(PutInt(*s, kTStylePropAlign, align));
-        EXPECT_EQ(GetInt(*s, kTStylePropAlign), 12);
+        EXPECT_TRUE(StylePutInt(*s, kTStylePropAlign, align));
+        EXPECT_EQ(StyleGetInt(*s, kTStylePropAlign), 12);
     }
     // Flag properties set and clear their bits; the read-only ones refuse a put.
     for (const int32_t id : {kTStylePropUpDown, kTStylePropBackward, kTStylePropBold, kTStylePropItalic,
                              kTStylePropUnderline, kTStylePropStrikeOut}) {
-        EXPECT_TRUE(PutInt(*s, id, 1));
-        EXPECT_EQ(GetInt(*s, id), 1);
-        EXPECT_TRUE(PutInt(*s, id, 0));
-        EXPECT_EQ(GetInt(*s, id), 0);
+        EXPECT_TRUE(StylePutInt(*s, id, 1));
+        EXPECT_EQ(StyleGetInt(*s, id), 1);
+        EXPECT_TRUE(StylePutInt(*s, id, 0));
+        EXPECT_EQ(StyleGetInt(*s, id), 0);
     }
     EXPECT_EQ(s->flags & 0xF006u, 0u);
-    EXPECT_FALSE(PutInt(*s, kTStylePropStandard, 1));
-    EXPECT_FALSE(PutInt(*s, kTStylePropShapes, 1));
-    EXPECT_FALSE(PutInt(*s, kTStylePropClosed, 1));
+    EXPECT_FALSE(StylePutInt(*s, kTStylePropStandard, 1));
+    EXPECT_FALSE(StylePutInt(*s, kTStylePropShapes, 1));
+    EXPECT_FALSE(StylePutInt(*s, kTStylePropClosed, 1));
     EXPECT_FALSE(s->GetProp(4196));
 }
 
@@ -189,15 +189,15 @@ TEST(DbTextStyle, TheFontPropertyHandsOutTheFontThroughTheHandleTable)
     EXPECT_FALSE(s->PutProp(kTStylePropHFont, kApiTypeHandle));
     // The font name put takes the kind of the Windows-font switch; with no TrueType font here, a
     // vector font of the name, else the fallback.
-    EXPECT_TRUE(PutInt(*s, kTStylePropWinFont, 1));
-    EXPECT_TRUE(PutText(*s, kTStylePropFont, u"Nowhere"));
+    EXPECT_TRUE(StylePutInt(*s, kTStylePropWinFont, 1));
+    EXPECT_TRUE(StylePutText(*s, kTStylePropFont, u"Nowhere"));
     EXPECT_EQ(s->FontName(), u"Nowhere");
     EXPECT_EQ(s->Font().Name(), u"simplex");
-    EXPECT_TRUE(PutText(*s, kTStylePropFont, u"shapes"));
+    EXPECT_TRUE(StylePutText(*s, kTStylePropFont, u"shapes"));
     EXPECT_EQ(s->Font().Name(), u"shapes");
     EXPECT_EQ(s->FontKind(), 0);
-    EXPECT_TRUE(PutInt(*s, kTStylePropWinFont, 0));
-    EXPECT_TRUE(PutText(*s, kTStylePropFont, u"complex"));
+    EXPECT_TRUE(StylePutInt(*s, kTStylePropWinFont, 0));
+    EXPECT_TRUE(StylePutText(*s, kTStylePropFont, u"complex"));
     EXPECT_EQ(s->Font().Name(), u"complex");
     // The font object is never replaced, so its handle stays.
     EXPECT_EQ(apiHandleGet<CYqFont>(handle), &s->Font());
@@ -211,9 +211,9 @@ TEST(DbTextStyle, RenamesOfStandardAndToATakenNameFail)
     ZvDbTextStyle* standard = static_cast<ZvDbTextStyle*>(drw.TextStyles().FindReserved());
     ZvDbTextStyle* other = AddStyle(drw, u"Other");
     ASSERT_TRUE(standard && other);
-    EXPECT_FALSE(PutText(*standard, kRecPropName, u"Renamed"));
-    EXPECT_FALSE(PutText(*other, kRecPropName, u"standard"));
-    EXPECT_TRUE(PutText(*other, kRecPropName, u"Fresh"));
+    EXPECT_FALSE(StylePutText(*standard, kRecPropName, u"Renamed"));
+    EXPECT_FALSE(StylePutText(*other, kRecPropName, u"standard"));
+    EXPECT_TRUE(StylePutText(*other, kRecPropName, u"Fresh"));
     EXPECT_EQ(other->Name(), u"Fresh");
     EXPECT_EQ(drw.TextStyles().AddTextStyle(u"FRESH"), nullptr);
     ZvDbTextStyle* generated = drw.TextStyles().AddTextStyle(u"");

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kRegenTol = 1e-12;
 
 // A glyph of n triangular flagged contours side by side, each with one quadratic piece.
 CYqGlyph Triangles(uint32_t n)
@@ -74,10 +74,10 @@ TEST_F(GlyphRegenTest, ContoursAreFlattenedAndPlacedIntoTheBuffer)
     EXPECT_EQ(buffer.polygonCounts[0], 5u);
     EXPECT_EQ(buffer.pointCount, 10u);
     const std::span<const CGePoint> second = buffer.PolygonPoints(1);
-    EXPECT_NEAR(second[0].x, 14, kTol);
-    EXPECT_NEAR(second[2].x, 16, kTol); // the middle of the piece: x 2 + 1, y 0.5, placed
-    EXPECT_NEAR(second[2].y, 1, kTol);
-    EXPECT_NEAR(second[4].x, 18, kTol);
+    EXPECT_NEAR(second[0].x, 14, kRegenTol);
+    EXPECT_NEAR(second[2].x, 16, kRegenTol); // the middle of the piece: x 2 + 1, y 0.5, placed
+    EXPECT_NEAR(second[2].y, 1, kRegenTol);
+    EXPECT_NEAR(second[4].x, 18, kRegenTol);
 }
 
 TEST_F(GlyphRegenTest, NoSegmentsGiveTheCellBoxWithoutClosingMark)
@@ -86,8 +86,8 @@ TEST_F(GlyphRegenTest, NoSegmentsGiveTheCellBoxWithoutClosingMark)
     ASSERT_TRUE(Triangles(3).AddToPolyBuffer(place, 0x1A, 0));
     EXPECT_EQ(Flags(), (std::vector<uint8_t>{0x01}));
     ASSERT_EQ(buffer.pointCount, 4u);
-    EXPECT_NEAR(buffer.points[2].x, 12, kTol);
-    EXPECT_NEAR(buffer.points[2].y, 2, kTol);
+    EXPECT_NEAR(buffer.points[2].x, 12, kRegenTol);
+    EXPECT_NEAR(buffer.points[2].y, 2, kRegenTol);
     // The second transform applies to the box as well.
     buffer.Reset();
     place.secondTransform = true;
@@ -95,8 +95,8 @@ TEST_F(GlyphRegenTest, NoSegmentsGiveTheCellBoxWithoutClosingMark)
     place.angle = std::numbers::pi / 2;
     place.offset = {100, 0};
     ASSERT_TRUE(Triangles(3).AddToPolyBuffer(place, 0, 0));
-    EXPECT_NEAR(buffer.points[2].x, 98, kTol);
-    EXPECT_NEAR(buffer.points[2].y, 12, kTol);
+    EXPECT_NEAR(buffer.points[2].x, 98, kRegenTol);
+    EXPECT_NEAR(buffer.points[2].y, 12, kRegenTol);
 }
 
 TEST_F(GlyphRegenTest, SecondTransformRotatesAboutItsCentreThenMoves)
@@ -217,6 +217,6 @@ TEST(YqGlyphFlattenCut, FlatteningThatLeavesPointsOutSaysSo)
     uint32_t count = 0;
     ASSERT_TRUE(run.ContourToPoints(YqGlyphPlace{}, 0, out, count, 8));
     EXPECT_GT(count, 256u * 2);
-    EXPECT_NEAR(out[count - 1].x, 301.0, kTol);
+    EXPECT_NEAR(out[count - 1].x, 301.0, kRegenTol);
     fontState().glyphCut = false;
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double pi = kGePi;
 
 struct AngleCase {
     CGePoint to;
@@ -18,9 +17,9 @@ struct AngleCase {
 TEST(GeAngle, DirectionsFromOriginFollowTheAxesAndQuadrants)
 {
     const AngleCase cases[] = {
-        {{0, 0}, 0.0},        {{1, 0}, 0.0},           {{0, 1}, pi / 2},      {{-1, 0}, pi},
-        {{0, -1}, 3 * pi / 2}, {{1, 1}, pi / 4},       {{-1, 1}, 3 * pi / 4}, {{-1, -1}, 5 * pi / 4},
-        {{1, -1}, 7 * pi / 4}, {{-3, 1e-12}, pi - 1e-12 / 3},
+        {{0, 0}, 0.0},        {{1, 0}, 0.0},           {{0, 1}, kGePi / 2},      {{-1, 0}, kGePi},
+        {{0, -1}, 3 * kGePi / 2}, {{1, 1}, kGePi / 4},       {{-1, 1}, 3 * kGePi / 4}, {{-1, -1}, 5 * kGePi / 4},
+        {{1, -1}, 7 * kGePi / 4}, {{-3, 1e-12}, kGePi - 1e-12 / 3},
     };
     for (const AngleCase& c : cases) {
         EXPECT_NEAR(geAngle({0, 0}, c.to), c.expected, 1e-15) << c.to;
@@ -30,13 +29,13 @@ TEST(GeAngle, DirectionsFromOriginFollowTheAxesAndQuadrants)
 
 TEST(GeAngle, AngleIsMeasuredFromTheFirstPoint)
 {
-    EXPECT_NEAR(geAngle({5, 5}, {5, 7}), pi / 2, 1e-15);
-    EXPECT_NEAR(geAngle({5, 7}, {5, 5}), 3 * pi / 2, 1e-15);
+    EXPECT_NEAR(geAngle({5, 5}, {5, 7}), kGePi / 2, 1e-15);
+    EXPECT_NEAR(geAngle({5, 7}, {5, 5}), 3 * kGePi / 2, 1e-15);
 }
 
 TEST(GeAngle, DirectionJustBelowPlusXStaysBelowAFullTurn)
 {
-    // atan of a tiny negative slope plus 2 pi rounds to 2 pi itself.
+    // atan of a tiny negative slope plus 2 kGePi rounds to 2 kGePi itself.
     for (const double dy : {-1e-300, -1e-17, -1e-16}) {
         const double a = geAngle({0, 0}, {1, dy});
         EXPECT_GE(a, 0.0) << dy;
@@ -56,15 +55,15 @@ TEST(GeNormAngle, SnapsNearZeroAndFullTurnAndRefusesHugeValues)
         {kGeTwoPi, 0.0},
         {-kGeTwoPi, 0.0},
         {2 * kGeTwoPi, 0.0},
-        {-1e-9, 0.0},            // 2 pi - 1e-9 lies within the snap of a full turn
+        {-1e-9, 0.0},            // 2 kGePi - 1e-9 lies within the snap of a full turn
         {9e-7, 0.0},             // below the snap
         {2e-6, 2e-6},            // just above it
         {kGeTwoPi - 9e-7, 0.0},  // within the snap below a full turn
         {kGeTwoPi - 2e-6, kGeTwoPi - 2e-6},
-        {-3 * pi / 2, pi / 2},
-        {5 * pi / 2, pi / 2},
-        {-5 * pi / 2, 3 * pi / 2},
-        {pi, pi},
+        {-3 * kGePi / 2, kGePi / 2},
+        {5 * kGePi / 2, kGePi / 2},
+        {-5 * kGePi / 2, 3 * kGePi / 2},
+        {kGePi, kGePi},
         {2e6, 0.0},
         {-2e6, 0.0},
         {1.0000001e6, 0.0},
@@ -77,7 +76,7 @@ TEST(GeNormAngle, SnapsNearZeroAndFullTurnAndRefusesHugeValues)
 
 TEST(GeNormAngle, LargeAnglesWithinTheLimitKeepTheirDirection)
 {
-    for (const double a : {1e6, -1e6, 123456.789, -98765.4321, 7.0, -7.0, 1000 * pi + 0.5}) {
+    for (const double a : {1e6, -1e6, 123456.789, -98765.4321, 7.0, -7.0, 1000 * kGePi + 0.5}) {
         const double n = geNormAngle(a);
         EXPECT_GE(n, 0.0) << a;
         EXPECT_LT(n, kGeTwoPi) << a;
@@ -89,8 +88,8 @@ TEST(GeNormAngle, LargeAnglesWithinTheLimitKeepTheirDirection)
 TEST(GeAngleBetween, IsTheCounterClockwiseTurnFromSecondToFirstDirection)
 {
     const CGePoint c{1, 1};
-    EXPECT_NEAR(geAngleBetween({2, 1}, c, {1, 2}), 3 * pi / 2, 1e-15);
-    EXPECT_NEAR(geAngleBetween({1, 2}, c, {2, 1}), pi / 2, 1e-15);
+    EXPECT_NEAR(geAngleBetween({2, 1}, c, {1, 2}), 3 * kGePi / 2, 1e-15);
+    EXPECT_NEAR(geAngleBetween({1, 2}, c, {2, 1}), kGePi / 2, 1e-15);
     EXPECT_EQ(geAngleBetween({3, 1}, c, {2, 1}), 0.0);
 }
 
@@ -102,17 +101,17 @@ struct DeflectionCase {
 TEST(GeDeflectionAngle, IsPositiveForLeftTurnsAndPiForAReversal)
 {
     const DeflectionCase cases[] = {
-        {{0, 0}, {1, 0}, {1, 1}, pi / 2},
-        {{0, 0}, {1, 0}, {1, -1}, -pi / 2},
+        {{0, 0}, {1, 0}, {1, 1}, kGePi / 2},
+        {{0, 0}, {1, 0}, {1, -1}, -kGePi / 2},
         {{0, 0}, {1, 0}, {2, 0}, 0.0},
-        {{0, 0}, {1, 0}, {0, 0}, pi},
-        {{0, 0}, {1, 0}, {0, 1e-9}, pi - 1e-9},
+        {{0, 0}, {1, 0}, {0, 0}, kGePi},
+        {{0, 0}, {1, 0}, {0, 1e-9}, kGePi - 1e-9},
     };
     for (const DeflectionCase& c : cases) {
         const double d = geDeflectionAngle(c.a, c.c, c.b);
         EXPECT_NEAR(d, c.expected, 1e-12) << c.b;
-        EXPECT_GT(d, -pi);
-        EXPECT_LE(d, pi);
+        EXPECT_GT(d, -kGePi);
+        EXPECT_LE(d, kGePi);
     }
 }
 
@@ -125,11 +124,11 @@ struct BisectorCase {
 TEST(GeOuterBisector, BisectsTheLargerAngleAndTellsTheSide)
 {
     const BisectorCase cases[] = {
-        {{1, 0}, {0, 1}, 5 * pi / 4, 1},
-        {{0, 1}, {1, 0}, 5 * pi / 4, 0},
-        {{1, 0}, {-1, 0}, pi / 2, 0}, // a tie takes the flag 0 side
-        {{1, 1}, {1, -1}, pi, 0},
-        {{1, -1}, {1, 1}, pi, 1},
+        {{1, 0}, {0, 1}, 5 * kGePi / 4, 1},
+        {{0, 1}, {1, 0}, 5 * kGePi / 4, 0},
+        {{1, 0}, {-1, 0}, kGePi / 2, 0}, // a tie takes the flag 0 side
+        {{1, 1}, {1, -1}, kGePi, 0},
+        {{1, -1}, {1, 1}, kGePi, 1},
     };
     const CGePoint c{0, 0};
     for (const BisectorCase& k : cases) {
@@ -140,7 +139,7 @@ TEST(GeOuterBisector, BisectsTheLargerAngleAndTellsTheSide)
         // Equally far from both directions, on the far side of the smaller angle.
         const auto gap = [](double x, double y) { return std::abs(std::remainder(x - y, kGeTwoPi)); };
         EXPECT_NEAR(gap(r, geAngle(c, k.a)), gap(r, geAngle(c, k.b)), 1e-12);
-        EXPECT_GE(gap(r, geAngle(c, k.a)), pi / 2 - 1e-12);
+        EXPECT_GE(gap(r, geAngle(c, k.a)), kGePi / 2 - 1e-12);
     }
 }
 

@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-using Points = std::array<CGePoint, kGeArcBufferPoints>;
+using ArcPoints = std::array<CGePoint, kGeArcBufferPoints>;
 
 CGeArc MakeArc(const CGePoint& c, double r, double start, double sweep)
 {
@@ -35,12 +34,12 @@ CGeArc MakeArc(const CGePoint& c, double r, double start, double sweep)
 
 TEST(GeArcPoints, QuarterArcGivesItsTableStepsAndTheExactEnd)
 {
-    const CGeArc arc = MakeArc({2, 3}, 2, 0, kPi / 2);
-    Points out;
+    const CGeArc arc = MakeArc({2, 3}, 2, 0, kGePi / 2);
+    ArcPoints out;
     ASSERT_EQ(arc.GetPoints(64, out, false), 17);
     EXPECT_TRUE(PointNear(out[0], arc.GetStartPoint(), 0));
     EXPECT_TRUE(PointNear(out[16], arc.GetEndPoint(), 1e-15));
-    EXPECT_TRUE(PointNear(out[4], {2 + 2 * std::cos(kPi / 8), 3 + 2 * std::sin(kPi / 8)}, 1e-13));
+    EXPECT_TRUE(PointNear(out[4], {2 + 2 * std::cos(kGePi / 8), 3 + 2 * std::sin(kGePi / 8)}, 1e-13));
     EXPECT_EQ(arc.GetPoints(100, out, false), 17) << "other resolutions are taken as 64";
     EXPECT_EQ(arc.GetPoints(16, out, false), 5);
     EXPECT_EQ(arc.GetPoints(512, out, false), 129);
@@ -49,18 +48,18 @@ TEST(GeArcPoints, QuarterArcGivesItsTableStepsAndTheExactEnd)
 TEST(GeArcPoints, ClockwiseArcRunsClockwiseFromItsStart)
 {
     const CGeArc arc = MakeArc({0, 0}, 1, 1.0, -1.0);
-    Points out;
+    ArcPoints out;
     const int n = arc.GetPoints(64, out, false);
     ASSERT_EQ(n, 12);
     EXPECT_TRUE(PointNear(out[0], arc.GetStartPoint(), 1e-15));
-    EXPECT_NEAR(geAngle({0, 0}, out[1]), 1.0 - kPi / 32, 1e-13);
+    EXPECT_NEAR(geAngle({0, 0}, out[1]), 1.0 - kGePi / 32, 1e-13);
     EXPECT_TRUE(PointNear(out[11], {1, 0}, 1e-15));
 }
 
 TEST(GeArcPoints, SmallArcRuleGivesFivePoints)
 {
     const CGeArc arc = MakeArc({0, 0}, 10, 0.5, 0.2);
-    Points out;
+    ArcPoints out;
     EXPECT_EQ(arc.GetPoints(64, out, false), 4);
     ASSERT_EQ(arc.GetPoints(64, out, true), 5);
     EXPECT_TRUE(PointNear(out[2], {10 * std::cos(0.6), 10 * std::sin(0.6)}, 1e-13));
@@ -72,19 +71,19 @@ TEST(GeArcPoints, SmallArcRuleGivesFivePoints)
 
 TEST(GeArcPoints, FullTurnAndSectorCentre)
 {
-    CGeArc arc = MakeArc({1, 1}, 1, 0.3, 2 * kPi);
-    Points out;
+    CGeArc arc = MakeArc({1, 1}, 1, 0.3, 2 * kGePi);
+    ArcPoints out;
     ASSERT_EQ(arc.GetPoints(64, out, true), 65);
     EXPECT_TRUE(PointNear(out[64], out[0], 1e-15));
     arc.sector = 1;
-    arc.sweep = kPi / 2;
+    arc.sweep = kGePi / 2;
     ASSERT_EQ(arc.GetPoints(64, out, false), 18);
     EXPECT_TRUE(PointNear(out[17], {1, 1}, 0));
 }
 
 TEST(GeArcPoints, PolylineTakesTheClampedResolutionAndTheSectorAsClosed)
 {
-    CGeArc arc = MakeArc({0, 0}, 1, 0, kPi);
+    CGeArc arc = MakeArc({0, 0}, 1, 0, kGePi);
     CGePolyline pline;
     EXPECT_EQ(arc.ToPolyline(8, pline, false), 9) << "8 is raised to 16";
     EXPECT_EQ(pline.Count(), 9);
@@ -98,8 +97,8 @@ TEST(GeArcPoints, PolylineTakesTheClampedResolutionAndTheSectorAsClosed)
 
 TEST(GeArcPoints, PointsByCountAndDivision)
 {
-    CGeArc arc = MakeArc({0, 0}, 2, 0, kPi);
-    Points out;
+    CGeArc arc = MakeArc({0, 0}, 2, 0, kGePi);
+    ArcPoints out;
     ASSERT_EQ(arc.GetPointsN(out, 1), 3);
     EXPECT_TRUE(PointNear(out[1], {0, 2}, 1e-15));
     EXPECT_TRUE(PointNear(out[2], {-2, 0}, 1e-15));
@@ -121,17 +120,17 @@ TEST(GeArcPoints, ExtentsTakeTheAxisPointsInTheSweep)
 {
     EXPECT_TRUE(RectNear([] {
         CGeRect r;
-        MakeArc({1, 2}, 3, 0, 2 * kPi).GetExtents(r);
+        MakeArc({1, 2}, 3, 0, 2 * kGePi).GetExtents(r);
         return r;
     }(), {-2, -1, 4, 5}));
     CGeRect r;
-    MakeArc({1, 2}, 3, 0, kPi / 2).GetExtents(r);
+    MakeArc({1, 2}, 3, 0, kGePi / 2).GetExtents(r);
     EXPECT_TRUE(RectNear(r, {1, 2, 4, 5}, 1e-15));
-    MakeArc({0, 0}, 1, kPi / 4, kPi / 2).GetExtents(r);
+    MakeArc({0, 0}, 1, kGePi / 4, kGePi / 2).GetExtents(r);
     EXPECT_TRUE(RectNear(r, {-std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1}, 1e-15)) << "over the top";
-    MakeArc({0, 0}, 1, kPi / 4, -kPi / 2).GetExtents(r);
+    MakeArc({0, 0}, 1, kGePi / 4, -kGePi / 2).GetExtents(r);
     EXPECT_TRUE(RectNear(r, {std::sqrt(0.5), -std::sqrt(0.5), 1, std::sqrt(0.5)}, 1e-15)) << "clockwise past 0";
-    CGeArc sector = MakeArc({0, 0}, 1, kPi / 4, kPi / 2);
+    CGeArc sector = MakeArc({0, 0}, 1, kGePi / 4, kGePi / 2);
     sector.sector = 1;
     sector.GetExtents(r);
     EXPECT_TRUE(RectNear(r, {-std::sqrt(0.5), 0, std::sqrt(0.5), 1}, 1e-15));
@@ -139,29 +138,29 @@ TEST(GeArcPoints, ExtentsTakeTheAxisPointsInTheSweep)
 
 TEST(GeArcPoints, InSweepIncludesTheStartAndExcludesTheEnd)
 {
-    const CGeArc ccw = MakeArc({0, 0}, 1, 0, kPi / 2);
+    const CGeArc ccw = MakeArc({0, 0}, 1, 0, kGePi / 2);
     EXPECT_TRUE(ccw.InSweep({5, 0}));
     EXPECT_TRUE(ccw.InSweep({1, 1}));
     EXPECT_FALSE(ccw.InSweep({0, 5}));
     EXPECT_FALSE(ccw.InSweep({1, -0.01}));
-    const CGeArc cw = MakeArc({0, 0}, 1, 0, -kPi / 2);
+    const CGeArc cw = MakeArc({0, 0}, 1, 0, -kGePi / 2);
     EXPECT_TRUE(cw.InSweep({1, -1}));
     EXPECT_FALSE(cw.InSweep({1, 1}));
-    const CGeArc full = MakeArc({0, 0}, 1, 1, 2 * kPi);
+    const CGeArc full = MakeArc({0, 0}, 1, 1, 2 * kGePi);
     for (const CGePoint& p : {CGePoint{1, 0}, CGePoint{-1, -1e-9}, CGePoint{0.54, 0.84}})
         EXPECT_TRUE(full.InSweep(p)) << p;
-    const CGeArc wound = MakeArc({0, 0}, 1, 7 * kPi, kPi / 2);
+    const CGeArc wound = MakeArc({0, 0}, 1, 7 * kGePi, kGePi / 2);
     EXPECT_TRUE(wound.InSweep({-1, -0.5})) << "a start beyond a turn counts from its direction";
 }
 
 TEST(GeArcPoints, TangentPointsLieInTheSweep)
 {
     std::array<CGePoint, 2> out;
-    const CGeArc full = MakeArc({0, 0}, 1, 0, 2 * kPi);
+    const CGeArc full = MakeArc({0, 0}, 1, 0, 2 * kGePi);
     ASSERT_EQ(full.TangentPoints({2, 0}, out), 2);
     EXPECT_TRUE(PointNear(out[0], {0.5, -std::sqrt(0.75)}, 1e-3));
     EXPECT_TRUE(PointNear(out[1], {0.5, std::sqrt(0.75)}, 1e-3));
-    const CGeArc upper = MakeArc({0, 0}, 1, 0, kPi);
+    const CGeArc upper = MakeArc({0, 0}, 1, 0, kGePi);
     ASSERT_EQ(upper.TangentPoints({2, 0}, out), 1);
     EXPECT_GT(out[0].y, 0);
     EXPECT_EQ(upper.TangentPoints({0.5, 0}, out), 0);
@@ -169,31 +168,31 @@ TEST(GeArcPoints, TangentPointsLieInTheSweep)
 
 TEST(GeArcPoints, LengthsAlongTheArc)
 {
-    const CGeArc cw = MakeArc({0, 0}, 2, 0, -kPi);
+    const CGeArc cw = MakeArc({0, 0}, 2, 0, -kGePi);
     CGePoint p;
     double a = 0;
-    cw.PointAtLength(kPi, &a, &p);
-    EXPECT_NEAR(a, 1.5 * kPi, 1e-15);
+    cw.PointAtLength(kGePi, &a, &p);
+    EXPECT_NEAR(a, 1.5 * kGePi, 1e-15);
     EXPECT_TRUE(PointNear(p, {0, -2}, 1e-15));
-    EXPECT_NEAR(cw.LengthTo({0, -5}, &p), kPi, 1e-15);
+    EXPECT_NEAR(cw.LengthTo({0, -5}, &p), kGePi, 1e-15);
     EXPECT_TRUE(PointNear(p, {0, -2}, 1e-15));
-    EXPECT_NEAR(cw.LengthTo({0, 5}, nullptr), 3 * kPi, 1e-14) << "clockwise the long way";
+    EXPECT_NEAR(cw.LengthTo({0, 5}, nullptr), 3 * kGePi, 1e-14) << "clockwise the long way";
 }
 
 TEST(GeArcPoints, MeasuresOfHalfAndQuarterArcs)
 {
-    const CGeArc half = MakeArc({0, 0}, 2, 0.3, kPi);
+    const CGeArc half = MakeArc({0, 0}, 2, 0.3, kGePi);
     EXPECT_EQ(half.GetChord(), 4);
     EXPECT_NEAR(half.GetBulge(), 1, 1e-15);
     EXPECT_NEAR(half.GetSagitta(), 2, 1e-15);
-    EXPECT_NEAR(half.GetSegmentArea(), 2 * kPi, 1e-14);
-    const CGeArc quarter = MakeArc({0, 0}, 2, 0.3, -kPi / 2);
+    EXPECT_NEAR(half.GetSegmentArea(), 2 * kGePi, 1e-14);
+    const CGeArc quarter = MakeArc({0, 0}, 2, 0.3, -kGePi / 2);
     EXPECT_NEAR(quarter.GetChord(), 2 * std::sqrt(2.0), 1e-14);
-    EXPECT_NEAR(quarter.GetBulge(), -std::tan(kPi / 8), 1e-15);
-    EXPECT_NEAR(quarter.GetSegmentArea(), 4 * (kPi / 4 - 0.5), 1e-14);
-    const CGeArc major = MakeArc({0, 0}, 2, 0.3, 1.5 * kPi);
+    EXPECT_NEAR(quarter.GetBulge(), -std::tan(kGePi / 8), 1e-15);
+    EXPECT_NEAR(quarter.GetSegmentArea(), 4 * (kGePi / 4 - 0.5), 1e-14);
+    const CGeArc major = MakeArc({0, 0}, 2, 0.3, 1.5 * kGePi);
     EXPECT_NEAR(major.GetChord(), 2 * std::sqrt(2.0), 1e-14);
-    EXPECT_NEAR(major.GetSegmentArea(), 4 * (0.75 * kPi + 0.5), 1e-14);
+    EXPECT_NEAR(major.GetSegmentArea(), 4 * (0.75 * kGePi + 0.5), 1e-14);
     EXPECT_EQ(CGeArc{}.GetBulge(), 0.0) << "no arc, no bulge, and no division by zero";
     EXPECT_EQ(CGeArc{}.GetSagitta(), 0.0);
 }
@@ -201,16 +200,16 @@ TEST(GeArcPoints, MeasuresOfHalfAndQuarterArcs)
 TEST(GeArcPoints, EndAngleAndTangentStayWithinATurn)
 {
     const CGeArc cw = MakeArc({0, 0}, 1, 0.5, -1.0);
-    EXPECT_NEAR(cw.GetEndAngle(), 2 * kPi - 0.5, 1e-15);
-    EXPECT_NEAR(cw.GetEndTangent(), 2 * kPi - 0.5 - kPi / 2, 1e-15);
+    EXPECT_NEAR(cw.GetEndAngle(), 2 * kGePi - 0.5, 1e-15);
+    EXPECT_NEAR(cw.GetEndTangent(), 2 * kGePi - 0.5 - kGePi / 2, 1e-15);
     const CGeArc ccw = MakeArc({0, 0}, 1, 6.0, 1.0);
-    EXPECT_NEAR(ccw.GetEndAngle(), 7.0 - 2 * kPi, 1e-15);
-    EXPECT_NEAR(ccw.GetEndTangent(), 7.0 - 2 * kPi + kPi / 2, 1e-15);
+    EXPECT_NEAR(ccw.GetEndAngle(), 7.0 - 2 * kGePi, 1e-15);
+    EXPECT_NEAR(ccw.GetEndTangent(), 7.0 - 2 * kGePi + kGePi / 2, 1e-15);
 }
 
 TEST(GeArcPoints, SignedDistanceIsPositiveOnTheRightOfTravel)
 {
-    const CGeArc ccw = MakeArc({0, 0}, 2, 0, kPi / 2);
+    const CGeArc ccw = MakeArc({0, 0}, 2, 0, kGePi / 2);
     EXPECT_NEAR(ccw.SignedDistance({3, 0.1}), std::hypot(3, 0.1) - 2, 1e-15);
     EXPECT_NEAR(ccw.SignedDistance({1, 0.1}), std::hypot(1, 0.1) - 2, 1e-15);
     CGeArc cw = ccw;
@@ -222,7 +221,7 @@ TEST(GeArcPoints, SignedDistanceIsPositiveOnTheRightOfTravel)
 
 TEST(GeArcPoints, CrossesRectangles)
 {
-    CGeArc arc = MakeArc({0, 0}, 10, 0, kPi / 2);
+    CGeArc arc = MakeArc({0, 0}, 10, 0, kGePi / 2);
     EXPECT_TRUE(arc.CrossesRect({6, 6, 8, 8}, false));
     EXPECT_FALSE(arc.CrossesRect({1, 1, 2, 2}, false)) << "inside the circle, away from the arc";
     EXPECT_FALSE(arc.CrossesRect({-8, -8, -6, -6}, false)) << "on the circle outside the sweep";
@@ -235,31 +234,31 @@ TEST(GeArcPoints, CrossesRectangles)
 
 TEST(GeArcPoints, ScaleAndMirrorKeepTheEnds)
 {
-    CGeArc arc = MakeArc({1, 1}, 1, 0, kPi / 2);
+    CGeArc arc = MakeArc({1, 1}, 1, 0, kGePi / 2);
     arc.Scale({0, 0}, 2, 3);
     EXPECT_TRUE(PointNear(arc.centre, {2, 3}, 0));
     EXPECT_EQ(arc.radius, 2);
 
     const CGePoint s{2, 1};
     const CGePoint e{1, 2};
-    CGeArc mirrored = MakeArc({1, 1}, 1, 0, kPi / 2);
+    CGeArc mirrored = MakeArc({1, 1}, 1, 0, kGePi / 2);
     mirrored.Scale({0, 0}, -1, 1);
     EXPECT_TRUE(PointNear(mirrored.GetStartPoint(), {-2, 1}, 1e-15));
     EXPECT_TRUE(PointNear(mirrored.GetEndPoint(), {-1, 2}, 1e-15));
-    EXPECT_NEAR(mirrored.sweep, -kPi / 2, 1e-15);
+    EXPECT_NEAR(mirrored.sweep, -kGePi / 2, 1e-15);
 
-    CGeArc byLine = MakeArc({1, 1}, 1, 0, kPi / 2);
+    CGeArc byLine = MakeArc({1, 1}, 1, 0, kGePi / 2);
     byLine.Mirror({{0, 0}, {0, 5}});
     EXPECT_TRUE(PointNear(byLine.GetStartPoint(), {-s.x, s.y}, 1e-15));
     EXPECT_TRUE(PointNear(byLine.GetEndPoint(), {-e.x, e.y}, 1e-15));
 
-    CGeArc turned = MakeArc({1, 1}, 1, 0, kPi / 2);
+    CGeArc turned = MakeArc({1, 1}, 1, 0, kGePi / 2);
     turned.Scale({0, 0}, -1, -1);
     EXPECT_TRUE(PointNear(turned.GetStartPoint(), {-2, -1}, 1e-15));
     EXPECT_TRUE(PointNear(turned.GetEndPoint(), {-1, -2}, 1e-15));
-    EXPECT_NEAR(turned.sweep, kPi / 2, 1e-15) << "turning both axes keeps the sense";
+    EXPECT_NEAR(turned.sweep, kGePi / 2, 1e-15) << "turning both axes keeps the sense";
 
-    CGeArc unchanged = MakeArc({1, 1}, 1, 0, kPi / 2);
+    CGeArc unchanged = MakeArc({1, 1}, 1, 0, kGePi / 2);
     unchanged.Scale({0, 0}, 0, 2);
     EXPECT_EQ(unchanged.radius, 1);
 }
@@ -275,23 +274,23 @@ TEST(GeArcPoints, ReverseAndComplement)
     EXPECT_TRUE(PointNear(reversed.GetEndPoint(), s, 1e-15));
     CGeArc rest = arc;
     rest.Complement();
-    EXPECT_NEAR(rest.sweep, 2 * kPi - 1.0, 1e-15);
+    EXPECT_NEAR(rest.sweep, 2 * kGePi - 1.0, 1e-15);
     EXPECT_TRUE(PointNear(rest.GetEndPoint(), s, 1e-15));
     CGeArc cwRest = reversed;
     cwRest.Complement();
-    EXPECT_NEAR(cwRest.sweep, -(2 * kPi - 1.0), 1e-15);
+    EXPECT_NEAR(cwRest.sweep, -(2 * kGePi - 1.0), 1e-15);
     EXPECT_TRUE(PointNear(cwRest.GetEndPoint(), e, 1e-15));
 }
 
 TEST(GeArcPoints, TransformNeedsEqualScales)
 {
-    CGeArc arc = MakeArc({1, 0}, 1, 0, kPi / 2);
-    const CGeXform outer = CGeXform::Make({0, 0}, {10, 0}, 2, 2, kPi / 2);
+    CGeArc arc = MakeArc({1, 0}, 1, 0, kGePi / 2);
+    const CGeXform outer = CGeXform::Make({0, 0}, {10, 0}, 2, 2, kGePi / 2);
     ASSERT_TRUE(arc.Transform(&outer));
     EXPECT_TRUE(PointNear(arc.centre, {10, 2}, 1e-14));
     EXPECT_NEAR(arc.radius, 2, 1e-14);
-    EXPECT_NEAR(arc.startAngle, kPi / 2, 1e-14);
-    EXPECT_EQ(arc.sweep, kPi / 2);
+    EXPECT_NEAR(arc.startAngle, kGePi / 2, 1e-14);
+    EXPECT_EQ(arc.sweep, kGePi / 2);
 
     const CGeXform stretch = CGeXform::Make({0, 0}, {0, 0}, 1, 1, 0, &outer);
     CGeXform inner = CGeXform::Make({0, 0}, {0, 0}, 2, 1, 0, &stretch);

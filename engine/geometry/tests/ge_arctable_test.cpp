@@ -8,17 +8,16 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-using Points = std::array<CGePoint, kGeArcBufferPoints>;
+using TablePoints = std::array<CGePoint, kGeArcBufferPoints>;
 
 TEST(GeArcTable, EntriesHoldTheirRoundedAngles)
 {
     const CGeSinCosTable& table = geState().geSinCosTable;
     EXPECT_EQ(table.entries[63].nextRadians, 0.7853981633974);
-    EXPECT_LT(table.entries[63].nextRadians, kPi / 4);
+    EXPECT_LT(table.entries[63].nextRadians, kGePi / 4);
     EXPECT_EQ(table.entries[127].nextRadians, 1.5707963267949);
-    EXPECT_GT(table.entries[127].nextRadians, kPi / 2);
+    EXPECT_GT(table.entries[127].nextRadians, kGePi / 2);
     EXPECT_EQ(table.entries[127].nextDegrees, 90.0);
     EXPECT_EQ(table.entries[0].next, 1);
     EXPECT_EQ(table.entries[511].next, 512);
@@ -43,15 +42,15 @@ TEST(GeArcTable, PointCountsFollowTheStoredAngles)
         {0.0, 4, 33},                 //
         {-1.0, 0, 513},               // a negative travel is a full turn
         {6.2831, 0, 513},             // beyond the full-turn limit
-        {kPi / 2, 7, 129},            // exponent 7 takes every entry; entry 128 lies above pi/2
-        {kPi / 4, 0, 66},             // entry 64 lies below pi/4: it and the exact end
-        {kPi / 2, 3, 17},             // 16 steps and the exact end
+        {kGePi / 2, 7, 129},            // exponent 7 takes every entry; entry 128 lies above pi/2
+        {kGePi / 4, 0, 66},             // entry 64 lies below pi/4: it and the exact end
+        {kGePi / 2, 3, 17},             // 16 steps and the exact end
         {1.5707963267949, 3, 17},     // the stored angle itself ends on the table point
         {6.28, 0, 513},               // the last inner entry and the exact end
         {0.001, 0, 2},                // the start and the exact end
     };
     for (const CountCase& c : cases) {
-        Points out;
+        TablePoints out;
         EXPECT_EQ(geArcTable({0, 0}, 1, 0, 0, c.travel, false, 0, c.exponent, out), c.count)
             << "travel " << c.travel << ", exponent " << c.exponent;
     }
@@ -59,10 +58,10 @@ TEST(GeArcTable, PointCountsFollowTheStoredAngles)
 
 TEST(GeArcTable, ArcEndsOnTheExactEndPoint)
 {
-    Points out;
+    TablePoints out;
     // Taken at run time, as the table takes it: a cosine folded by the compiler may differ
     // from the run-time library's in the last bits.
-    volatile double quarter = kPi / 2;
+    volatile double quarter = kGePi / 2;
     const double travel = quarter;
     const int n = geArcTable({0, 0}, 1, 0, 0, travel, false, 0, 0, out);
     ASSERT_EQ(n, 129);
@@ -79,7 +78,7 @@ TEST(GeArcTable, ArcEndsOnTheExactEndPoint)
 
 TEST(GeArcTable, StoredAngleEqualToTheTravelEndsOnTheTablePoint)
 {
-    Points out;
+    TablePoints out;
     const int n = geArcTable({0, 0}, 1, 0, 0, 1.5707963267949, false, 0, 3, out);
     ASSERT_EQ(n, 17);
     EXPECT_EQ(out[16].x, 0.0);
@@ -88,22 +87,22 @@ TEST(GeArcTable, StoredAngleEqualToTheTravelEndsOnTheTablePoint)
 
 TEST(GeArcTable, FullTurnClosesOnItsFirstPoint)
 {
-    Points out;
+    TablePoints out;
     const CGePoint c{3, -2};
     const int n = geArcTable(c, 2, 0, 0, 0, false, 0, 4, out);
     ASSERT_EQ(n, 33);
     EXPECT_TRUE(PointNear(out[0], {5, -2}, 0));
     EXPECT_TRUE(PointNear(out[32], out[0], 0));
     EXPECT_TRUE(PointNear(out[8], {3, 0}, 1e-13)) << "a quarter turn at 8 of 32 steps";
-    EXPECT_TRUE(PointNear(out[1], {3 + 2 * std::cos(kPi / 16), -2 + 2 * std::sin(kPi / 16)}, 1e-13));
+    EXPECT_TRUE(PointNear(out[1], {3 + 2 * std::cos(kGePi / 16), -2 + 2 * std::sin(kGePi / 16)}, 1e-13));
 }
 
 TEST(GeArcTable, StartSecondAxisAndRotationPlaceThePoints)
 {
-    Points out;
+    TablePoints out;
     const CGePoint c{10, 20};
     // An ellipse of radii 4 and 2, from parametric angle pi/2, its first axis turned by pi/2.
-    const int n = geArcTable(c, 4, 0.5, kPi / 2, kPi / 2, false, kPi / 2, 0, out);
+    const int n = geArcTable(c, 4, 0.5, kGePi / 2, kGePi / 2, false, kGePi / 2, 0, out);
     ASSERT_EQ(n, 129);
     // Unit point (0, 1) -> stretched (0, 2) -> turned (-2, 0).
     EXPECT_TRUE(PointNear(out[0], {8, 20}, 1e-12));
@@ -112,7 +111,7 @@ TEST(GeArcTable, StartSecondAxisAndRotationPlaceThePoints)
 
     // Factors of 0 and of 1000 or more draw a circle of the first radius.
     for (const double f : {0.0, 1000.0, -1.0}) {
-        geArcTable(c, 4, f, kPi / 2, 0, false, 0, 6, out);
+        geArcTable(c, 4, f, kGePi / 2, 0, false, 0, 6, out);
         EXPECT_TRUE(PointNear(out[0], {10, 24}, 1e-12)) << "factor " << f;
     }
 }

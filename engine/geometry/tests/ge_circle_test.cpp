@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-using Points = std::array<CGePoint, 1024>;
+using CirclePoints = std::array<CGePoint, 1024>;
 
 double Dist(const CGePoint& a, const CGePoint& b)
 {
@@ -61,8 +60,8 @@ TEST(GeCircle, TabulationStartsAtTheStartInBothForms)
 {
     const CGeCircle c{2, {1, 1}};
     for (const bool clockwise : {false, true}) {
-        Points table;
-        Points plain;
+        CirclePoints table;
+        CirclePoints plain;
         ASSERT_EQ(c.GetPoints(0.4, 64, table, clockwise), 65);
         ASSERT_EQ(c.GetPoints(0.4, 100, plain, clockwise), 100);
         const CGePoint start{1 + 2 * std::cos(0.4), 1 + 2 * std::sin(0.4)};
@@ -70,10 +69,10 @@ TEST(GeCircle, TabulationStartsAtTheStartInBothForms)
         EXPECT_TRUE(PointNear(plain[0], start, 1e-14));
         EXPECT_TRUE(PointNear(table[64], table[0], 1e-14));
         const double sense = clockwise ? -1 : 1;
-        EXPECT_NEAR(geAngle(c.centre, table[1]), 0.4 + sense * kPi / 32, 1e-13);
-        EXPECT_NEAR(geAngle(c.centre, plain[1]), 0.4 + sense * kPi / 50, 1e-13);
+        EXPECT_NEAR(geAngle(c.centre, table[1]), 0.4 + sense * kGePi / 32, 1e-13);
+        EXPECT_NEAR(geAngle(c.centre, plain[1]), 0.4 + sense * kGePi / 50, 1e-13);
     }
-    Points out;
+    CirclePoints out;
     EXPECT_EQ(c.GetPoints(0, 3, out, false), 8) << "fewer than 8 points are raised to 8";
     EXPECT_EQ(c.GetPoints(0, 8, out, false), 9);
     EXPECT_EQ(c.GetPoints(0, 512, std::span<CGePoint>(out).first(512), false), 0) << "no room for 513";
@@ -88,7 +87,7 @@ TEST(GeCircle, PolylineIsClosedWithoutTheRepeatedPoint)
     EXPECT_TRUE(pline.IsClosed());
     EXPECT_EQ(c.ToPolyline(1000, pline, true, 0.5), 512);
     EXPECT_EQ(pline.Count(), 512);
-    EXPECT_NEAR(pline.Length(), 4 * kPi, 1e-3);
+    EXPECT_NEAR(pline.Length(), 4 * kGePi, 1e-3);
     EXPECT_EQ(c.ToPolyline(100, pline, false, 0), 100);
     EXPECT_EQ(pline.Count(), 100);
 }
@@ -96,8 +95,8 @@ TEST(GeCircle, PolylineIsClosedWithoutTheRepeatedPoint)
 TEST(GeCircle, DivideIntoEqualParts)
 {
     const CGeCircle c{1, {0, 0}};
-    Points out;
-    ASSERT_EQ(c.Divide(true, kPi / 2, 4, out), 4);
+    CirclePoints out;
+    ASSERT_EQ(c.Divide(true, kGePi / 2, 4, out), 4);
     EXPECT_TRUE(PointNear(out[0], {0, 1}, 1e-15));
     EXPECT_TRUE(PointNear(out[1], {1, 0}, 1e-15));
     EXPECT_EQ(c.Divide(false, 0, 1, out), 0);
@@ -181,7 +180,7 @@ TEST(GeCircle, ScaleTransformAndExtents)
     c.Scale({0, 0}, 0, 2);
     EXPECT_EQ(c.radius, 4);
 
-    const CGeXform link = CGeXform::Make({1, 0}, {0, 10}, 0.5, 0.5, kPi);
+    const CGeXform link = CGeXform::Make({1, 0}, {0, 10}, 0.5, 0.5, kGePi);
     ASSERT_TRUE(c.Transform(&link));
     EXPECT_TRUE(PointNear(c.centre, {2, 9}, 1e-14));
     EXPECT_NEAR(c.radius, 2, 1e-14);

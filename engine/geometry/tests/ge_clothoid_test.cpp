@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // The point reached from the origin after s along a path whose heading is given, by Simpson's
 // rule.
@@ -104,10 +103,10 @@ TEST(GeTransitionCurve, RefusesSpiralsLongerThanTheTurn)
     CGeTransCurve c;
     ASSERT_TRUE(geTransitionCurveSolve(c, true, 0.5, 100, 20, 20));
     const CGeTransCurve before = c;
-    EXPECT_FALSE(geTransitionCurveSolve(c, true, kPi / 2, 100, 200, 200));
+    EXPECT_FALSE(geTransitionCurveSolve(c, true, kGePi / 2, 100, 200, 200));
     EXPECT_EQ(c.totalLength, before.totalLength) << "computed fields keep their values";
     EXPECT_TRUE(PointNear(c.st, before.st, 0));
-    EXPECT_EQ(c.deflection, kPi / 2) << "the inputs are stored first";
+    EXPECT_EQ(c.deflection, kGePi / 2) << "the inputs are stored first";
 }
 
 TEST(GeTransitionCurve, NoDeflectionOrRadiusIsNoCurve)
@@ -129,7 +128,7 @@ TEST(GeTransitionCurve, NoDeflectionOrRadiusIsNoCurve)
 
 TEST(GeTransitionCurve, TurnNearAReversalIsRefusedWithoutInfinities)
 {
-    for (const double d : {kPi, kPi - 1e-9, std::nextafter(kPi, 0.0), kPi + 0.2, 4.0}) {
+    for (const double d : {kGePi, kGePi - 1e-9, std::nextafter(kGePi, 0.0), kGePi + 0.2, 4.0}) {
         for (const auto& [l1, l2] : {std::pair{0.0, 0.0}, {10.0, 30.0}}) {
             CGeTransCurve c;
             EXPECT_FALSE(geTransitionCurveSolve(c, true, d, 100, l1, l2)) << "D = " << d;
@@ -138,7 +137,7 @@ TEST(GeTransitionCurve, TurnNearAReversalIsRefusedWithoutInfinities)
         }
     }
     CGeTransCurve c;
-    ASSERT_TRUE(geTransitionCurveSolve(c, true, kPi - 0.01, 100, 10, 30));
+    ASSERT_TRUE(geTransitionCurveSolve(c, true, kGePi - 0.01, 100, 10, 30));
     EXPECT_TRUE(std::isfinite(c.entryTangent) && std::isfinite(c.exitTangent) && std::isfinite(c.external));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kSqrt2 = std::numbers::sqrt2;
 
-double Distance(const CGePoint& a, const CGePoint& b)
+double CornerDistance(const CGePoint& a, const CGePoint& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -41,7 +41,7 @@ TEST(GeFilletCorner, RightAngleCorner)
     EXPECT_TRUE(PointNear(out, {0, 2}, 1e-12));
     EXPECT_NEAR(bulge, std::tan(std::numbers::pi / 8), 1e-12);
     EXPECT_TRUE(PointNear(middle, {kSqrt2 - 2, 2 - kSqrt2}, 1e-12));
-    EXPECT_NEAR(Distance(middle, {-2, 2}), 2.0, 1e-12);
+    EXPECT_NEAR(CornerDistance(middle, {-2, 2}), 2.0, 1e-12);
 
     // The same corner travelled the other way turns right: the bulge changes sign, the middle
     // stays.
@@ -69,8 +69,8 @@ TEST(GeFilletCorner, RadiusThatAlmostFitsIsLoweredByWholeSteps)
     const CGePoint next{std::cos(turn), std::sin(turn)};
     const double r = (1.0 + 0.00005) / std::tan(turn / 2);
     ASSERT_TRUE(geFilletCorner({-1, 0}, {0, 0}, next, r, in, out, nullptr, nullptr));
-    EXPECT_LE(Distance(in, {0, 0}), 1.0);
-    EXPECT_GT(Distance(in, {0, 0}), 0.9999);
+    EXPECT_LE(CornerDistance(in, {0, 0}), 1.0);
+    EXPECT_GT(CornerDistance(in, {0, 0}), 0.9999);
 }
 
 TEST(GeFilletCorner, Refusals)
@@ -153,7 +153,7 @@ TEST(GeFilletCircles, LineAndCircle)
         ExpectFilletArc(arc, 2.0);
         EXPECT_TRUE(PointNear(arc.centre, {i == 0 ? -4.0 : 4.0, 2.0}, 1e-9));
         EXPECT_TRUE(PointNear(arc.GetStartPoint(), {arc.centre.x, 0.0}, 1e-9));
-        EXPECT_NEAR(Distance(arc.GetEndPoint(), circle.centre), 3.0, 1e-9);
+        EXPECT_NEAR(CornerDistance(arc.GetEndPoint(), circle.centre), 3.0, 1e-9);
     }
     // A fillet that just fits the gap touches the line and the circle on the centre line.
     ASSERT_EQ(geFilletCirclesLineCircle(line, circle, 1.0, arcs), 1);
@@ -171,8 +171,8 @@ TEST(GeFilletCircles, TwoCircles)
     for (int i = 0; i < count; ++i) {
         const CGeArc& arc = arcs[static_cast<size_t>(i)];
         ExpectFilletArc(arc, 1.0);
-        EXPECT_NEAR(Distance(arc.GetStartPoint(), first.centre), 3.0, 1e-9);
-        EXPECT_NEAR(Distance(arc.GetEndPoint(), second.centre), 2.0, 1e-9);
+        EXPECT_NEAR(CornerDistance(arc.GetStartPoint(), first.centre), 3.0, 1e-9);
+        EXPECT_NEAR(CornerDistance(arc.GetEndPoint(), second.centre), 2.0, 1e-9);
     }
 
     // A radius larger than both circles' leaves only the outer offsets: every centre lies r plus
@@ -180,8 +180,8 @@ TEST(GeFilletCircles, TwoCircles)
     const int large = geFilletCirclesCC(first, second, 5.0, arcs);
     ASSERT_GE(large, 1);
     for (int i = 0; i < large; ++i) {
-        EXPECT_NEAR(Distance(arcs[static_cast<size_t>(i)].centre, first.centre), 8.0, 1e-9);
-        EXPECT_NEAR(Distance(arcs[static_cast<size_t>(i)].centre, second.centre), 7.0, 1e-9);
+        EXPECT_NEAR(CornerDistance(arcs[static_cast<size_t>(i)].centre, first.centre), 8.0, 1e-9);
+        EXPECT_NEAR(CornerDistance(arcs[static_cast<size_t>(i)].centre, second.centre), 7.0, 1e-9);
     }
     EXPECT_EQ(geFilletCirclesCC(first, second, 0.0, arcs), 0);
 }
@@ -197,13 +197,13 @@ TEST(GeOffsetCorner, MiterRule)
     const CGePoint north{0, 10};
     geOffsetCorner(&west, &north, vertex, 1.0, out); // left turn by a right angle
     EXPECT_TRUE(PointNear(out, {1, -1}, 1e-12));
-    EXPECT_NEAR(Distance(out, vertex), kSqrt2, 1e-12);
+    EXPECT_NEAR(CornerDistance(out, vertex), kSqrt2, 1e-12);
 
     // A turn of 170 degrees: the miter factor 11.5 is capped at 10.
     const double back = 170.0 * std::numbers::pi / 180.0;
     const CGePoint sharp{10 * std::cos(back), 10 * std::sin(back)};
     geOffsetCorner(&west, &sharp, vertex, 1.0, out);
-    EXPECT_NEAR(Distance(out, vertex), 10.0, 1e-9);
+    EXPECT_NEAR(CornerDistance(out, vertex), 10.0, 1e-9);
     // A turn of 179 degrees passes the cut-off: the incoming segment's normal.
     const double hairpin = 179.0 * std::numbers::pi / 180.0;
     const CGePoint tight{10 * std::cos(hairpin), 10 * std::sin(hairpin)};

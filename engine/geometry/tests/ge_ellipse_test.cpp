@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
-using Points = std::array<CGePoint, kGeEllipseBufferPoints>;
+using EllipsePoints = std::array<CGePoint, kGeEllipseBufferPoints>;
 
 CGeEllipse MakeEllipse(const CGePoint& c, double a, double b, double rot, double start, double sweep)
 {
@@ -58,8 +57,8 @@ bool SameEllipse(const CGeEllipse& a, const CGeEllipse& b)
 TEST(GeEllipse, SweepNearNothingOrAFullTurnIsTheFullEllipse)
 {
     const std::pair<double, double> cases[] = {
-        {0.5, 0.5},   {-0.5, -0.5},         {2 * kPi - 0.0005, 0}, {0.0005, 0},
-        {5 * kPi, kPi}, {-3 * kPi, -kPi},   {4 * kPi, 0},          {2 * kPi - 0.002, 2 * kPi - 0.002},
+        {0.5, 0.5},   {-0.5, -0.5},         {2 * kGePi - 0.0005, 0}, {0.0005, 0},
+        {5 * kGePi, kGePi}, {-3 * kGePi, -kGePi},   {4 * kGePi, 0},          {2 * kGePi - 0.002, 2 * kGePi - 0.002},
     };
     for (const auto& [given, stored] : cases) {
         CGeEllipse e = MakeEllipse({0, 0}, 2, 1, 0, 0.7, 1.0);
@@ -117,11 +116,11 @@ TEST(GeEllipse, RatioSetsTheSecondRadius)
 TEST(GeEllipse, PolarPointsLieOnTheOutlineInTheirDirection)
 {
     const CGeEllipse e = MakeEllipse({3, -1}, 4, 2, 0.6, 0, 0);
-    for (const double t : {0.0, 0.3, kPi / 2, 2.0, kPi, 4.5, 6.0}) {
+    for (const double t : {0.0, 0.3, kGePi / 2, 2.0, kGePi, 4.5, 6.0}) {
         CGePoint p;
         e.PointAt(t, p);
         EXPECT_TRUE(OnEllipse(e, p)) << "t = " << t;
-        EXPECT_NEAR(std::remainder(geAngle(e.centre, p) - 0.6 - t, 2 * kPi), 0, 1e-12) << "t = " << t;
+        EXPECT_NEAR(std::remainder(geAngle(e.centre, p) - 0.6 - t, 2 * kGePi), 0, 1e-12) << "t = " << t;
     }
     std::array<CGePoint, 4> axes;
     e.GetAxisPoints(axes);
@@ -133,25 +132,25 @@ TEST(GeEllipse, PolarPointsLieOnTheOutlineInTheirDirection)
 
 TEST(GeEllipse, LengthOfFullEllipsesAndArcs)
 {
-    EXPECT_NEAR(MakeEllipse({0, 0}, 1, 1, 0, 0, 0).GetLength(), 2 * kPi, 1e-14);
+    EXPECT_NEAR(MakeEllipse({0, 0}, 1, 1, 0, 0, 0).GetLength(), 2 * kGePi, 1e-14);
     const double a = 3;
     const double b = 1;
-    const double quarter = Integrate([&](double u) { return std::hypot(a * std::sin(u), b * std::cos(u)); }, 0, kPi / 2);
+    const double quarter = Integrate([&](double u) { return std::hypot(a * std::sin(u), b * std::cos(u)); }, 0, kGePi / 2);
     EXPECT_NEAR(MakeEllipse({0, 0}, a, b, 0, 0, 0).GetLength(), 4 * quarter, 1e-3);
     // From polar angle 0 to pi/2 is a quarter of the outline, summed over half-degree chords.
-    EXPECT_NEAR(MakeEllipse({5, 5}, a, b, 1.0, 0, kPi / 2).GetLength(), quarter, 1e-4);
-    EXPECT_NEAR(MakeEllipse({5, 5}, a, b, 1.0, kPi / 2, -kPi / 2).GetLength(), quarter, 1e-4);
+    EXPECT_NEAR(MakeEllipse({5, 5}, a, b, 1.0, 0, kGePi / 2).GetLength(), quarter, 1e-4);
+    EXPECT_NEAR(MakeEllipse({5, 5}, a, b, 1.0, kGePi / 2, -kGePi / 2).GetLength(), quarter, 1e-4);
     // An arc and its mirror image in the first axis.
     EXPECT_NEAR(MakeEllipse({0, 0}, a, b, 0, 0.4, 1.1).GetLength(), MakeEllipse({0, 0}, a, b, 0, -0.4, -1.1).GetLength(),
                 1e-12);
     EXPECT_EQ(MakeEllipse({0, 0}, a, b, 0, 0.4, 1.1).GetArea(), 0.0);
-    EXPECT_NEAR(MakeEllipse({0, 0}, a, b, 0, 0, 0).GetArea(), 3 * kPi, 1e-14);
+    EXPECT_NEAR(MakeEllipse({0, 0}, a, b, 0, 0, 0).GetArea(), 3 * kGePi, 1e-14);
 }
 
 TEST(GeEllipse, FullEllipseTabulatesTheTurnAndItsFirstPointAgain)
 {
     const CGeEllipse e = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0, 0);
-    Points out;
+    EllipsePoints out;
     ASSERT_EQ(e.GetPoints(64, out), 65);
     EXPECT_TRUE(PointNear(out[64], out[0], 1e-14));
     for (int i = 0; i < 65; ++i)
@@ -168,7 +167,7 @@ TEST(GeEllipse, ArcTabulationRunsFromStartToEndInItsSense)
 {
     for (const double sweep : {1.2, -1.2, 4.0, -4.0}) {
         CGeEllipse e = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0.5, sweep);
-        Points out;
+        EllipsePoints out;
         const int n = e.GetPoints(64, out);
         ASSERT_GT(n, 2);
         CGePoint s;
@@ -205,7 +204,7 @@ TEST(GeEllipse, ContainsOnlyPointsStrictlyInsideTheOutline)
 {
     const CGeEllipse e = MakeEllipse({1, 2}, 4, 1.5, 0.3, 0, 0);
     EXPECT_TRUE(e.ContainsPoint({1, 2}));
-    Points out;
+    EllipsePoints out;
     ASSERT_EQ(e.GetPoints(64, out), 65);
     EXPECT_FALSE(e.ContainsPoint(out[5])) << "a tabulated vertex is on the outline";
     EXPECT_FALSE(e.ContainsPoint({1, 4}));
@@ -220,7 +219,7 @@ TEST(GeEllipse, ExtentsOfTheTabulatedOutline)
     EXPECT_NEAR(r.right, 3, 1e-14);
     EXPECT_NEAR(r.bottom, 0, 1e-14);
     EXPECT_NEAR(r.top, 2, 1e-14);
-    CGeEllipse upper = MakeEllipse({0, 0}, 2, 1, 0, 0, kPi / 2);
+    CGeEllipse upper = MakeEllipse({0, 0}, 2, 1, 0, 0, kGePi / 2);
     upper.closed = 1;
     upper.GetExtents(r);
     EXPECT_NEAR(r.left, 0, 1e-14);
@@ -233,16 +232,16 @@ TEST(GeEllipse, SweepAndLengthToAPoint)
 {
     const CGeEllipse full = MakeEllipse({0, 0}, 2, 1, 0, 0, 0);
     EXPECT_TRUE(full.InSweep({-1, -0.1}));
-    const CGeEllipse arc = MakeEllipse({0, 0}, 2, 1, kPi / 2, 0, kPi / 2);
+    const CGeEllipse arc = MakeEllipse({0, 0}, 2, 1, kGePi / 2, 0, kGePi / 2);
     EXPECT_TRUE(arc.InSweep({0, 1})) << "the start direction, along the turned first axis";
     EXPECT_TRUE(arc.InSweep({-1, 1}));
     EXPECT_FALSE(arc.InSweep({1, 1}));
     EXPECT_FALSE(arc.InSweep({-1, 0})) << "the end direction is outside";
-    EXPECT_NEAR(arc.ApproxLengthTo({-1, 1}), 2 * kPi / 4, 1e-14);
-    const CGeEllipse cw = MakeEllipse({0, 0}, 2, 1, 0, 0, -kPi / 2);
+    EXPECT_NEAR(arc.ApproxLengthTo({-1, 1}), 2 * kGePi / 4, 1e-14);
+    const CGeEllipse cw = MakeEllipse({0, 0}, 2, 1, 0, 0, -kGePi / 2);
     EXPECT_TRUE(cw.InSweep({1, -1}));
     EXPECT_FALSE(cw.InSweep({1, 1}));
-    EXPECT_NEAR(cw.ApproxLengthTo({0, -3}), kPi, 1e-14);
+    EXPECT_NEAR(cw.ApproxLengthTo({0, -3}), kGePi, 1e-14);
 }
 
 TEST(GeEllipse, CrossesRectangles)
@@ -251,7 +250,7 @@ TEST(GeEllipse, CrossesRectangles)
     EXPECT_TRUE(e.CrossesRect({3.5, -0.5, 4.5, 0.5}));
     EXPECT_FALSE(e.CrossesRect({-1, -1, 1, 1}));
     EXPECT_FALSE(e.CrossesRect({5, 5, 6, 6}));
-    CGeEllipse arc = MakeEllipse({0, 0}, 4, 2, 0, 0, kPi / 2);
+    CGeEllipse arc = MakeEllipse({0, 0}, 4, 2, 0, 0, kGePi / 2);
     EXPECT_FALSE(arc.CrossesRect({-4.5, -0.5, -3.5, 0.5}));
     EXPECT_FALSE(arc.CrossesRect({1.9, -0.1, 2.1, 0.1}));
     arc.closed = 1;
@@ -280,7 +279,7 @@ TEST(GeEllipse, MirrorKeepsTheEndsMirrored)
     CGeEllipse full = MakeEllipse({1, 0}, 3, 1, 0.4, 0, 0);
     full.Mirror({{0, 0}, {0, 1}});
     EXPECT_TRUE(PointNear(full.centre, {-1, 0}, 1e-15));
-    EXPECT_NEAR(full.rotation, kPi - 0.4, 1e-14);
+    EXPECT_NEAR(full.rotation, kGePi - 0.4, 1e-14);
     EXPECT_EQ(full.sweep, 0.0);
 }
 

@@ -27,7 +27,7 @@ protected:
     void TearDown() override { geState().geFitBuffer.cut = false; }
 };
 
-double Distance(const CGePoint& a, const CGePoint& b)
+double FitDistance(const CGePoint& a, const CGePoint& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -323,7 +323,7 @@ TEST(GeQuadSpline, PiecesFollowTheControlPolygon)
     int position = 0;
     ASSERT_TRUE(geQuadSplinePoints(controls, 16, out, position));
     for (size_t i = 1; i < out.size(); ++i) {
-        EXPECT_LE(Distance(out[i - 1], out[i]), 1.0);
+        EXPECT_LE(FitDistance(out[i - 1], out[i]), 1.0);
         EXPECT_GE(out[i].y, -2.0);
         EXPECT_LE(out[i].y, 6.0);
     }

@@ -4,6 +4,7 @@
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/tests/ge_test_support.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <array>
 #include <cmath>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 CGePoint BufferPoint(int n)
 {
@@ -57,7 +57,7 @@ TEST(GeInterBuffer, PolylineCrossingACircleTwicePerSegmentStopsAtTheBoundAndSays
 TEST(GeInterBuffer, EveryBufferFormReportsACutAndOnlyWhenPointsWereLost)
 {
     const CGeLine axis{{0, -10}, {0, 10}};
-    const CGeArc upper{1.0, 0.0, kPi, {0, 0}};
+    const CGeArc upper{1.0, 0.0, kGePi, {0, 0}};
     CGePolyline zigzag;
     struct Run {
         int segments;
@@ -72,7 +72,7 @@ TEST(GeInterBuffer, EveryBufferFormReportsACutAndOnlyWhenPointsWereLost)
         line.SetPoints(std::array<CGePoint, 2>{axis.start, axis.end}, false);
         EXPECT_EQ(geIntersectPolys(zigzag, line, 0), kGeInterPointsMax);
         EXPECT_EQ(geInterCut(), run.cut);
-        EXPECT_EQ(geIntersectXlinePoly({{0, 0}, kPi / 2, 0}, zigzag, 0), kGeInterPointsMax);
+        EXPECT_EQ(geIntersectXlinePoly({{0, 0}, kGePi / 2, 0}, zigzag, 0), kGeInterPointsMax);
         EXPECT_EQ(geInterCut(), run.cut);
     }
     // Segments rising through the upper half circle: 1002 segments, each meeting it once.
@@ -142,8 +142,8 @@ TEST(GeIntersectCircles, TangentWithinTheToleranceAndCoincident)
         }
     }
     // Arcs on one circle meet where the circles do, when that point lies in both sweeps.
-    const CGeArc right{1.0, -kPi / 2, kPi, {0, 0}};
-    const CGeArc left{1.0, kPi / 2, kPi, {0, 0}};
+    const CGeArc right{1.0, -kGePi / 2, kGePi, {0, 0}};
+    const CGeArc left{1.0, kGePi / 2, kGePi, {0, 0}};
     EXPECT_EQ(geIntersectArcs(right, right, 0), 1);
     EXPECT_EQ(geIntersectArcs(left, left, 0), 0);
     EXPECT_EQ(geIntersectArcs(left, left, kGeInterFirst), 1);
@@ -167,15 +167,15 @@ TEST(GeIntersectCircleArc, PointsOutsideTheSweepAreDroppedInOrder)
 {
     const CGeCircle unit{1.0, {0, 0}};
     // The crossings, in order, are (0.5, h) and (0.5, -h); each arc keeps the one in its sweep.
-    const CGeArc upper{1.0, 0.0, kPi, {1, 0}};
+    const CGeArc upper{1.0, 0.0, kGePi, {1, 0}};
     ASSERT_EQ(geIntersectCircleArc(unit, upper, 0), 1);
     EXPECT_TRUE(PointNear(BufferPoint(0), {0.5, std::sqrt(0.75)}));
     CGePoint p;
     EXPECT_FALSE(geInterGetPoint(1, p));
-    const CGeArc lower{1.0, kPi, kPi, {1, 0}};
+    const CGeArc lower{1.0, kGePi, kGePi, {1, 0}};
     ASSERT_EQ(geIntersectCircleArc(unit, lower, 0), 1);
     EXPECT_TRUE(PointNear(BufferPoint(0), {0.5, -std::sqrt(0.75)}));
     // An arc of no radius is a point at its centre.
-    const CGeArc none{-1.0, 0.0, kPi, {3, 0}};
+    const CGeArc none{-1.0, 0.0, kGePi, {3, 0}};
     EXPECT_EQ(geIntersectCircleArc(unit, none, kGeInterSecond), 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/geometry/ge_intershape.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/tests/ge_test_support.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
 #include <memory>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kA = kGeExtendFirst;
 constexpr int kB = kGeExtendSecond;
 constexpr int kAB = kA | kB;
@@ -103,7 +103,7 @@ const double kH = std::sqrt(0.75);
 
 std::vector<Case> PairTable()
 {
-    const Spec arcUp = A(5, 0, 1, 0, kPi);
+    const Spec arcUp = A(5, 0, 1, 0, kGePi);
     return {
         // line, line: the second line is line a.
         {L(0, 0, 4, 0), 0, L(2, -1, 2, 1), 1, {{2, 0}}},
@@ -134,20 +134,20 @@ std::vector<Case> PairTable()
         {L(0, 1, 10, 1), 0, arcUp, 1, {{5, 1}}},
         {L(0, 3, 10, 3), kAB, arcUp, 0, {}},
         // line, construction line: only the line's flag.
-        {L(0, 0, 10, 0), 0, X(5, 0, kPi / 2), 1, {{5, 0}}},
-        {L(0, 0, 3, 0), 0, X(5, 0, kPi / 2), 0, {}},
-        {L(0, 0, 3, 0), kA, X(5, 0, kPi / 2), 1, {{5, 0}}},
-        {L(0, 0, 3, 0), kB, X(5, 0, kPi / 2), 0, {}},
-        {L(0, 0, 0, 10), kAB, X(5, 0, kPi / 2), 0, {}},
-        {L(0, 0, 10, 0), 0, X(5, 5, 1.5 * kPi, true), 1, {{5, 0}}},
-        {L(0, 0, 10, 0), 0, X(5, -5, 1.5 * kPi, true), 0, {}},
+        {L(0, 0, 10, 0), 0, X(5, 0, kGePi / 2), 1, {{5, 0}}},
+        {L(0, 0, 3, 0), 0, X(5, 0, kGePi / 2), 0, {}},
+        {L(0, 0, 3, 0), kA, X(5, 0, kGePi / 2), 1, {{5, 0}}},
+        {L(0, 0, 3, 0), kB, X(5, 0, kGePi / 2), 0, {}},
+        {L(0, 0, 0, 10), kAB, X(5, 0, kGePi / 2), 0, {}},
+        {L(0, 0, 10, 0), 0, X(5, 5, 1.5 * kGePi, true), 1, {{5, 0}}},
+        {L(0, 0, 10, 0), 0, X(5, -5, 1.5 * kGePi, true), 0, {}},
         // line, ellipse: the line's flag and the elliptic arc's ends.
         {L(-5, 0.5, 5, 0.5), 0, E(0, 0, 2, 1), 2, {}},
         {L(-5, 3, 5, 3), kAB, E(0, 0, 2, 1), 0, {}},
         {L(-5, 0.5, -4, 0.5), kA, E(0, 0, 2, 1), 2, {}},
-        {L(-5, -0.5, 5, -0.5), 0, E(0, 0, 2, 1, 0, kPi), 0, {}},
-        {L(-5, -0.5, 5, -0.5), kA, E(0, 0, 2, 1, 0, kPi), 0, {}},
-        {L(-5, -0.5, 5, -0.5), kB, E(0, 0, 2, 1, 0, kPi), 2, {}},
+        {L(-5, -0.5, 5, -0.5), 0, E(0, 0, 2, 1, 0, kGePi), 0, {}},
+        {L(-5, -0.5, 5, -0.5), kA, E(0, 0, 2, 1, 0, kGePi), 0, {}},
+        {L(-5, -0.5, 5, -0.5), kB, E(0, 0, 2, 1, 0, kGePi), 2, {}},
         // line, rectangle: the rectangle is never extended.
         {L(-1, 0, 5, 0), 0, R(0, -1, 4, 1), 2, {{0, 0}, {4, 0}}},
         {L(-1, 5, 5, 5), kAB, R(0, -1, 4, 1), 0, {}},
@@ -177,9 +177,9 @@ std::vector<Case> PairTable()
         {P(kBox, true), kA, arcUp, 2, {{5.5, kH}, {4.5, kH}}},
         {P(kBox, true), kB, arcUp, 4, {{5.5, -kH}, {5.5, kH}, {4.5, kH}, {4.5, -kH}}},
         // polyline, construction line: the polyline's ends.
-        {P(kPeak), 0, X(5, 0, kPi / 2), 0, {}},
-        {P(kPeak), kA, X(5, 0, kPi / 2), 2, {}},
-        {P(kPeak), kB, X(5, 0, kPi / 2), 0, {}},
+        {P(kPeak), 0, X(5, 0, kGePi / 2), 0, {}},
+        {P(kPeak), kA, X(5, 0, kGePi / 2), 2, {}},
+        {P(kPeak), kB, X(5, 0, kGePi / 2), 0, {}},
         // polyline, ellipse: the polyline's ends.
         {P({{-5, 0.5}, {5, 0.5}}), 0, E(0, 0, 2, 1), 2, {}},
         {P({{-5, 0.5}, {-4, 0.5}}), 0, E(0, 0, 2, 1), 0, {}},
@@ -206,10 +206,10 @@ std::vector<Case> PairTable()
         {C(1, 1, 0), 0, C(2, 0, 0), 1, {{2, 0}}},
         {C(1, 0, 0), 0, C(1, 1, 0), 2, {{0.5, kH}, {0.5, -kH}}},
         // circle, arc: the arc's flag keeps the points outside its sweep.
-        {C(1, 0, 0), 0, A(1, 0, 1, 0, kPi), 1, {{0.5, kH}}},
-        {C(1, 0, 0), kA, A(1, 0, 1, 0, kPi), 1, {{0.5, kH}}},
-        {C(1, 0, 0), kB, A(1, 0, 1, 0, kPi), 2, {{0.5, kH}, {0.5, -kH}}},
-        {C(1, 0, 0), kB, A(5, 0, 1, 0, kPi), 0, {}},
+        {C(1, 0, 0), 0, A(1, 0, 1, 0, kGePi), 1, {{0.5, kH}}},
+        {C(1, 0, 0), kA, A(1, 0, 1, 0, kGePi), 1, {{0.5, kH}}},
+        {C(1, 0, 0), kB, A(1, 0, 1, 0, kGePi), 2, {{0.5, kH}, {0.5, -kH}}},
+        {C(1, 0, 0), kB, A(5, 0, 1, 0, kGePi), 0, {}},
         // circle, construction line.
         {C(1, 5, 0), 0, X(0, 0, 0), 2, {{4, 0}, {6, 0}}},
         {C(1, 5, 0), kAB, X(0, 1, 0), 1, {{5, 1}}},
@@ -231,69 +231,69 @@ std::vector<Case> PairTable()
         {arcUp, kB, P({{0, 0}, {3, 0}}), 2, {{4, 0}, {6, 0}}},
         {arcUp, kA, P(kBox, true), 4, {{5.5, -kH}, {5.5, kH}, {4.5, kH}, {4.5, -kH}}},
         // arc, circle.
-        {A(1, 0, 1, 0, kPi), 0, C(1, 0, 0), 1, {{0.5, kH}}},
-        {A(1, 0, 1, 0, kPi), kA, C(1, 0, 0), 2, {{0.5, kH}, {0.5, -kH}}},
-        {A(1, 0, 1, 0, kPi), kB, C(1, 0, 0), 1, {{0.5, kH}}},
+        {A(1, 0, 1, 0, kGePi), 0, C(1, 0, 0), 1, {{0.5, kH}}},
+        {A(1, 0, 1, 0, kGePi), kA, C(1, 0, 0), 2, {{0.5, kH}, {0.5, -kH}}},
+        {A(1, 0, 1, 0, kGePi), kB, C(1, 0, 0), 1, {{0.5, kH}}},
         // arc, arc: any flag keeps every point.
-        {A(0, 0, 1, 0, kPi), 0, A(1, 0, 1, 0, kPi), 1, {{0.5, kH}}},
-        {A(0, 0, 1, 0, kPi), 0, A(1, 0, 1, kPi, kPi), 0, {}},
-        {A(0, 0, 1, 0, kPi), kA, A(1, 0, 1, kPi, kPi), 2, {}},
-        {A(0, 0, 1, 0, kPi), kB, A(1, 0, 1, kPi, kPi), 2, {}},
-        {A(0, 0, 1, 0, kPi), kAB, A(0, 0, 1, kPi, kPi), 1, {{1, 0}}},
+        {A(0, 0, 1, 0, kGePi), 0, A(1, 0, 1, 0, kGePi), 1, {{0.5, kH}}},
+        {A(0, 0, 1, 0, kGePi), 0, A(1, 0, 1, kGePi, kGePi), 0, {}},
+        {A(0, 0, 1, 0, kGePi), kA, A(1, 0, 1, kGePi, kGePi), 2, {}},
+        {A(0, 0, 1, 0, kGePi), kB, A(1, 0, 1, kGePi, kGePi), 2, {}},
+        {A(0, 0, 1, 0, kGePi), kAB, A(0, 0, 1, kGePi, kGePi), 1, {{1, 0}}},
         // arc, construction line.
-        {arcUp, 0, X(5, 0, kPi / 2), 1, {{5, 1}}},
-        {arcUp, kA, X(5, 0, kPi / 2), 2, {}},
-        {arcUp, kB, X(5, 0, kPi / 2), 1, {{5, 1}}},
+        {arcUp, 0, X(5, 0, kGePi / 2), 1, {{5, 1}}},
+        {arcUp, kA, X(5, 0, kGePi / 2), 2, {}},
+        {arcUp, kB, X(5, 0, kGePi / 2), 1, {{5, 1}}},
         {arcUp, kAB, X(0, 3, 0), 0, {}},
         // arc, ellipse: the arc's flag drives the elliptic arc's ends (and every end segment
         // meets the arc's full circle); the ellipse's flag is not read.
-        {A(0, 0, 1, 0, kPi), 0, E(0, 0, 2, 0.5), 2, {}},
-        {A(0, 0, 1, 0, kPi), kB, E(0, 0, 2, 0.5, -kPi / 2, kPi), 1, {}},
-        {A(0, 0, 1, 0, kPi), kA, E(0, 0, 2, 0.5, -kPi / 2, kPi), 5, {}},
+        {A(0, 0, 1, 0, kGePi), 0, E(0, 0, 2, 0.5), 2, {}},
+        {A(0, 0, 1, 0, kGePi), kB, E(0, 0, 2, 0.5, -kGePi / 2, kGePi), 1, {}},
+        {A(0, 0, 1, 0, kGePi), kA, E(0, 0, 2, 0.5, -kGePi / 2, kGePi), 5, {}},
         // arc, rectangle: the arc's flag makes every edge an infinite line.
         {arcUp, 0, R(4.5, -3, 5.5, 3), 2, {}},
         {arcUp, kA, R(4.5, -3, 5.5, 3), 4, {}},
         {arcUp, kB, R(4.5, -3, 5.5, 3), 2, {}},
 
         // construction line, line.
-        {X(5, 0, kPi / 2), kA, L(0, 0, 3, 0), 0, {}},
-        {X(5, 0, kPi / 2), kB, L(0, 0, 3, 0), 1, {{5, 0}}},
+        {X(5, 0, kGePi / 2), kA, L(0, 0, 3, 0), 0, {}},
+        {X(5, 0, kGePi / 2), kB, L(0, 0, 3, 0), 1, {{5, 0}}},
         // construction line, polyline.
-        {X(5, 0, kPi / 2), kA, P(kPeak), 0, {}},
-        {X(5, 0, kPi / 2), kB, P(kPeak), 2, {}},
+        {X(5, 0, kGePi / 2), kA, P(kPeak), 0, {}},
+        {X(5, 0, kGePi / 2), kB, P(kPeak), 2, {}},
         // construction line, circle.
         {X(0, 0, 0), kAB, C(1, 5, 0), 2, {{4, 0}, {6, 0}}},
         // construction line, arc.
-        {X(5, 0, kPi / 2), 0, arcUp, 1, {{5, 1}}},
-        {X(5, 0, kPi / 2), kA, arcUp, 1, {{5, 1}}},
-        {X(5, 0, kPi / 2), kB, arcUp, 2, {}},
+        {X(5, 0, kGePi / 2), 0, arcUp, 1, {{5, 1}}},
+        {X(5, 0, kGePi / 2), kA, arcUp, 1, {{5, 1}}},
+        {X(5, 0, kGePi / 2), kB, arcUp, 2, {}},
         // construction lines.
-        {X(0, 0, 0), kAB, X(5, 0, kPi / 2), 1, {{5, 0}}},
+        {X(0, 0, 0), kAB, X(5, 0, kGePi / 2), 1, {{5, 0}}},
         {X(0, 0, 0), 0, X(0, 1, 0), 0, {}},
-        {X(0, 0, kPi / 4), kAB, X(0, 1, kPi / 4), 0, {}},
-        {X(0, 0, kPi / 4), kAB, L(0, 1, 7, 8), 0, {}},
-        {X(0, 0, kPi / 4), kAB, X(0, 1, 3 * kPi / 4), 1, {}},
-        {X(0, 0, 0), 0, X(5, 1, kPi / 2, true), 0, {}},
-        {X(5, 1, kPi / 2, true), 0, X(0, 0, 0), 0, {}},
-        {X(0, 0, 0), 0, X(5, -1, kPi / 2, true), 1, {{5, 0}}},
+        {X(0, 0, kGePi / 4), kAB, X(0, 1, kGePi / 4), 0, {}},
+        {X(0, 0, kGePi / 4), kAB, L(0, 1, 7, 8), 0, {}},
+        {X(0, 0, kGePi / 4), kAB, X(0, 1, 3 * kGePi / 4), 1, {}},
+        {X(0, 0, 0), 0, X(5, 1, kGePi / 2, true), 0, {}},
+        {X(5, 1, kGePi / 2, true), 0, X(0, 0, 0), 0, {}},
+        {X(0, 0, 0), 0, X(5, -1, kGePi / 2, true), 1, {{5, 0}}},
         // A ray meets nothing behind its base, whatever the flags.
-        {X(5, 1, kPi / 2, true), kAB, P(kPeak), 1, {}},
-        {X(5, 1, kPi / 2, true), kAB, arcUp, 1, {{5, 1}}},
-        {X(5, 1.5, kPi / 2, true), kAB, arcUp, 0, {}},
-        {arcUp, kAB, X(5, 1.5, kPi / 2, true), 0, {}},
-        {X(0, 0.5, kPi, true), kAB, E(0, 0, 2, 1), 1, {}},
-        {X(0, 0.5, kPi, true), kAB, C(1, 5, 0.5), 0, {}},
+        {X(5, 1, kGePi / 2, true), kAB, P(kPeak), 1, {}},
+        {X(5, 1, kGePi / 2, true), kAB, arcUp, 1, {{5, 1}}},
+        {X(5, 1.5, kGePi / 2, true), kAB, arcUp, 0, {}},
+        {arcUp, kAB, X(5, 1.5, kGePi / 2, true), 0, {}},
+        {X(0, 0.5, kGePi, true), kAB, E(0, 0, 2, 1), 1, {}},
+        {X(0, 0.5, kGePi, true), kAB, C(1, 5, 0.5), 0, {}},
         // construction line, ellipse.
-        {X(0, -0.5, 0), 0, E(0, 0, 2, 1, 0, kPi), 0, {}},
-        {X(0, -0.5, 0), kA, E(0, 0, 2, 1, 0, kPi), 0, {}},
-        {X(0, -0.5, 0), kB, E(0, 0, 2, 1, 0, kPi), 2, {}},
+        {X(0, -0.5, 0), 0, E(0, 0, 2, 1, 0, kGePi), 0, {}},
+        {X(0, -0.5, 0), kA, E(0, 0, 2, 1, 0, kGePi), 0, {}},
+        {X(0, -0.5, 0), kB, E(0, 0, 2, 1, 0, kGePi), 2, {}},
         // construction line, rectangle.
         {X(0, 0, 0), kAB, R(0, -1, 4, 1), 2, {}},
         {X(0, 5, 0), kAB, R(0, -1, 4, 1), 0, {}},
 
         // ellipse, line.
-        {E(0, 0, 2, 1, 0, kPi), kA, L(-5, -0.5, 5, -0.5), 2, {}},
-        {E(0, 0, 2, 1, 0, kPi), kB, L(-5, -0.5, 5, -0.5), 0, {}},
+        {E(0, 0, 2, 1, 0, kGePi), kA, L(-5, -0.5, 5, -0.5), 2, {}},
+        {E(0, 0, 2, 1, 0, kGePi), kB, L(-5, -0.5, 5, -0.5), 0, {}},
         {E(0, 0, 2, 1), kB, L(-5, 0.5, -4, 0.5), 2, {}},
         // ellipse, polyline: the polyline's flag.
         {E(0, 0, 2, 1), kA, P({{-5, 0.5}, {-4, 0.5}}), 0, {}},
@@ -301,11 +301,11 @@ std::vector<Case> PairTable()
         // ellipse, circle.
         {E(0, 0, 2, 0.5), kAB, C(1, 0, 0), 4, {}},
         // ellipse, arc: the arc's flag drives the elliptic arc's ends.
-        {E(0, 0, 2, 0.5, -kPi / 2, kPi), kA, A(0, 0, 1, 0, kPi), 1, {}},
-        {E(0, 0, 2, 0.5, -kPi / 2, kPi), kB, A(0, 0, 1, 0, kPi), 5, {}},
+        {E(0, 0, 2, 0.5, -kGePi / 2, kGePi), kA, A(0, 0, 1, 0, kGePi), 1, {}},
+        {E(0, 0, 2, 0.5, -kGePi / 2, kGePi), kB, A(0, 0, 1, 0, kGePi), 5, {}},
         // ellipse, construction line.
-        {E(0, 0, 2, 1, 0, kPi), kA, X(0, -0.5, 0), 2, {}},
-        {E(0, 0, 2, 1, 0, kPi), kB, X(0, -0.5, 0), 0, {}},
+        {E(0, 0, 2, 1, 0, kGePi), kA, X(0, -0.5, 0), 2, {}},
+        {E(0, 0, 2, 1, 0, kGePi), kB, X(0, -0.5, 0), 0, {}},
         // ellipses.
         {E(0, 0, 2, 0.5), kAB, E(0, 0, 0.5, 2), 4, {}},
         {E(0, 0, 2, 0.5), 0, E(10, 0, 2, 0.5), 0, {}},
@@ -364,7 +364,7 @@ TEST(GeShapeIntersect, EllipseMeetsALineNearTheTrueCrossingsAtMostTwice)
 
     // A closed elliptic arc (a sector through the centre) that a line crosses four times: the
     // line's meeting stops at the first two found along the ellipse.
-    Spec sector = E(0, 0, 2, 1, 0, 1.5 * kPi);
+    Spec sector = E(0, 0, 2, 1, 0, 1.5 * kGePi);
     sector.shape.ellipse.closed = 1;
     const CGeInterShape closedArc = Make(sector, none);
     const CGeInterShape across = Make(L(-3, -3.5, 3, 2.5), none);

@@ -160,7 +160,7 @@ TEST(GePlineList, CloseExplicitRepeatsTheFirstVertexOfClosedItems)
         EXPECT_FALSE(static_cast<const CItemPline*>(item)->IsClosed());
 }
 
-struct LinesCase {
+struct ListLinesCase {
     std::string name;
     std::vector<CGePoint> points;
     bool closed;
@@ -171,7 +171,7 @@ struct LinesCase {
 TEST(GePlineList, ToLinesTurnsUsedItemsIntoSegments)
 {
     MergeGuard merge(false);
-    const LinesCase cases[] = {
+    const ListLinesCase cases[] = {
         {"open pair skipped", {{0, 0}, {3, 0}}, false, false, {}},
         {"open pair with all goes there and back", {{0, 0}, {3, 0}}, false, true, {{{0, 0}, {3, 0}}, {{3, 0}, {0, 0}}}},
         {"closed triangle", {{0, 0}, {3, 0}, {0, 3}}, true, false, {{{0, 0}, {3, 0}}, {{3, 0}, {0, 3}}, {{0, 3}, {0, 0}}}},
@@ -183,7 +183,7 @@ TEST(GePlineList, ToLinesTurnsUsedItemsIntoSegments)
         {"coincident neighbours give no segment", {{0, 0}, {0, 1e-9}, {2, 0}}, false, true, {{{0, 1e-9}, {2, 0}}, {{2, 0}, {0, 0}}}},
         {"one vertex gives nothing", {{1, 1}}, false, true, {}},
     };
-    for (const LinesCase& c : cases) {
+    for (const ListLinesCase& c : cases) {
         SCOPED_TRACE(c.name);
         CYqList source;
         CItemPline* item = gePlineListAddEmpty(source, 5);

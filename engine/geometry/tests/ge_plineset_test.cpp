@@ -36,7 +36,7 @@ Bytes Save(const CPlineSet& set)
     return block;
 }
 
-const CItemPline& PlineAt(const CYqList& list, size_t index)
+const CItemPline& SetPlineAt(const CYqList& list, size_t index)
 {
     const CYqObject* item = list.First();
     for (size_t i = 0; i < index && item; ++i)
@@ -101,12 +101,12 @@ TEST(GePlineSet, HandMadeBlockReadsAndWritesBackByteExact)
     EXPECT_EQ(set.headerReals[0], 0.5);
     EXPECT_EQ(set.headerReals[4], -2.5);
     ASSERT_EQ(set.Count(), 2u);
-    const CItemPline& first = PlineAt(set, 0);
+    const CItemPline& first = SetPlineAt(set, 0);
     EXPECT_EQ(first.tag, -1);
     EXPECT_TRUE(PointsNear(first, {{1, 2}, {3, 4}}, 0));
     EXPECT_FALSE(first.IsClosed());
-    EXPECT_EQ(PlineAt(set, 1).tag, 7);
-    EXPECT_EQ(PlineAt(set, 1).Count(), 0);
+    EXPECT_EQ(SetPlineAt(set, 1).tag, 7);
+    EXPECT_EQ(SetPlineAt(set, 1).Count(), 0);
 
     EXPECT_EQ(Save(set), kTwoItems);
 }
@@ -131,15 +131,15 @@ TEST(GePlineSet, BlockCarriesPointsAndTagsButNotFlagsOrVertexValues)
     EXPECT_EQ(read.headerInts, set.headerInts);
     EXPECT_EQ(read.headerReals, set.headerReals);
     ASSERT_EQ(read.Count(), 3u);
-    const CItemPline& item = PlineAt(read, 0);
+    const CItemPline& item = SetPlineAt(read, 0);
     EXPECT_TRUE(PointsNear(item, {{0, 0}, {5, 0}, {5, 5}}, 0));
     EXPECT_EQ(item.tag, 11);
     EXPECT_FALSE(item.IsClosed());
     EXPECT_FALSE(item.mark);
     EXPECT_EQ(item.FirstVertex()->value, 0);
     EXPECT_EQ(item.FirstVertex()->real1, 0.0);
-    EXPECT_EQ(PlineAt(read, 1).tag, INT32_MIN);
-    EXPECT_TRUE(PointsNear(PlineAt(read, 2), {{-1e-3, 7.125}}, 0));
+    EXPECT_EQ(SetPlineAt(read, 1).tag, INT32_MIN);
+    EXPECT_TRUE(PointsNear(SetPlineAt(read, 2), {{-1e-3, 7.125}}, 0));
     EXPECT_EQ(Save(read), block);
 }
 
@@ -152,9 +152,9 @@ TEST(GePlineSet, ClosedPolylineArrivesOpenWithItsFirstVertexRepeated)
     gePlineListCloseExplicit(set);
     CPlineSet read;
     ASSERT_TRUE(gePlinesLoadBlock(read, Save(set)));
-    EXPECT_TRUE(PointsNear(PlineAt(read, 0), {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 0));
-    EXPECT_TRUE(PointsNear(PlineAt(read, 1), {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 0));
-    EXPECT_FALSE(PlineAt(read, 0).IsClosed());
+    EXPECT_TRUE(PointsNear(SetPlineAt(read, 0), {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 0));
+    EXPECT_TRUE(PointsNear(SetPlineAt(read, 1), {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 0));
+    EXPECT_FALSE(SetPlineAt(read, 0).IsClosed());
 }
 
 TEST(GePlineSet, EqualNeighboursInABlockFollowTheMergeRule)
@@ -167,8 +167,8 @@ TEST(GePlineSet, EqualNeighboursInABlockFollowTheMergeRule)
         MergeGuard merge(on);
         CPlineSet set;
         ASSERT_TRUE(gePlinesLoadBlock(set, block));
-        EXPECT_EQ(PlineAt(set, 0).Count(), on ? 2 : 3);
-        EXPECT_EQ(PlineAt(set, 0).tag, 3);
+        EXPECT_EQ(SetPlineAt(set, 0).Count(), on ? 2 : 3);
+        EXPECT_EQ(SetPlineAt(set, 0).tag, 3);
     }
 }
 
@@ -212,7 +212,7 @@ TEST(GePlineSet, TruncatedBlockKeepsTheWholeVerticesReadBeforeTheEnd)
     ASSERT_TRUE(stream.OpenMemory(static_cast<uint32_t>(block.size()), const_cast<uint8_t*>(block.data())));
     EXPECT_FALSE(gePlinesRead(stream, set));
     ASSERT_EQ(set.Count(), 1u);
-    EXPECT_TRUE(PointsNear(PlineAt(set, 0), {{1, 2}}, 0));
+    EXPECT_TRUE(PointsNear(SetPlineAt(set, 0), {{1, 2}}, 0));
 }
 
 TEST(GePlineSet, BytesAfterTheLastItemAreIgnored)

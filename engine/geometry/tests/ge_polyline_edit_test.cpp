@@ -3,12 +3,12 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/geometry/tests/ge_polyline_support.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <numbers>
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 std::unique_ptr<CGePolyline> Measured(std::initializer_list<CGePoint> points, bool closed = false)
 {
@@ -266,17 +266,17 @@ TEST(GePolylineEdit, TransformsMoveEveryVertex)
     auto square = MakePline({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, true);
     square->Move(1, -1);
     EXPECT_TRUE(PointsNear(*square, {{1, -1}, {1, 1}, {3, 1}, {3, -1}}));
-    square->Rotate({2, 0}, pi / 2);
+    square->Rotate({2, 0}, kGePi / 2);
     EXPECT_TRUE(PointsNear(*square, {{3, -1}, {1, -1}, {1, 1}, {3, 1}}, 1e-12));
     EXPECT_NEAR(square->Area(false), 4, 1e-12) << "a rotation keeps the orientation";
-    square->RotateMove({1, -1}, {10, 20}, pi);
+    square->RotateMove({1, -1}, {10, 20}, kGePi);
     EXPECT_TRUE(PointsNear(*square, {{9, 19}, {11, 19}, {11, 17}, {9, 17}}, 1e-12));
     square->Scale({9, 17}, 2, -0.5);
     EXPECT_TRUE(PointsNear(*square, {{9, 16}, {13, 16}, {13, 17}, {9, 17}}, 1e-12));
     EXPECT_NEAR(square->Area(false), -4, 1e-12) << "a mirroring scale turns the orientation";
 
     const CGeXform outer = CGeXform::Make({0, 0}, {5, 5}, 1, 1, 0);
-    const CGeXform chain = CGeXform::Make({1, 1}, {0, 0}, 2, 3, pi / 2, &outer);
+    const CGeXform chain = CGeXform::Make({1, 1}, {0, 0}, 2, 3, kGePi / 2, &outer);
     auto pline = MakePline({{1, 1}, {2, 1}, {2, 3}});
     pline->Transform(&chain);
     std::vector<CGePoint> expected{{1, 1}, {2, 1}, {2, 3}};

@@ -61,7 +61,7 @@ struct CFitCase {
     CGePoint last;
 };
 
-double Distance(const CGePoint& a, const CGePoint& b)
+double FittedDistance(const CGePoint& a, const CGePoint& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
 }
@@ -131,7 +131,7 @@ TEST(GePolylineFit, BulgeOfOneTabulatesAHalfCircle)
     // Every point between the first two vertices lies on the half circle below them.
     size_t i = 1;
     for (; !(points[i] == CGePoint{10, 0}); ++i) {
-        EXPECT_NEAR(Distance(points[i], {5, 0}), 5.0, 1e-9);
+        EXPECT_NEAR(FittedDistance(points[i], {5, 0}), 5.0, 1e-9);
         EXPECT_LT(points[i].y, 0.0);
     }
     EXPECT_EQ(i + 2, points.size());
@@ -148,8 +148,8 @@ TEST(GePolylineFit, FilletsRoundTheCornersWithTheirRadius)
     EXPECT_TRUE(PointNear(points[1], {8, 0}, 1e-12));
     EXPECT_TRUE(PointNear(points.back(), {0, 10}));
     for (size_t i = 1; i + 1 < points.size(); ++i) {
-        const double toFirst = Distance(points[i], {8, 2});
-        const double toSecond = Distance(points[i], {8, 8});
+        const double toFirst = FittedDistance(points[i], {8, 2});
+        const double toSecond = FittedDistance(points[i], {8, 8});
         EXPECT_TRUE(std::abs(toFirst - 2.0) < 1e-9 || std::abs(toSecond - 2.0) < 1e-9) << points[i];
     }
     // A radius that does not fit keeps the corner sharp.

@@ -2,12 +2,12 @@
 // along, nearest points, feet, offsets of points and containment.
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/tests/ge_polyline_support.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <numbers>
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 
 TEST(GePolyline, MergeRuleDropsAPointOnTheLastVertex)
 {
@@ -195,7 +195,7 @@ TEST(GePolyline, PointAtDistanceWalksTheStoredDistances)
     EXPECT_EQ(pline->LastVertex()->distance, 15.0) << "the closing segment is not counted";
     const AlongCase cases[] = {
         {0, true, {0, 0}, 0},       {5, true, {5, 0}, 0},         {10, true, {10, 0}, 0},
-        {12, true, {10, 2}, pi / 2}, {15, true, {10, 5}, pi / 2}, {-1, false, {0, 0}, 0},
+        {12, true, {10, 2}, kGePi / 2}, {15, true, {10, 5}, kGePi / 2}, {-1, false, {0, 0}, 0},
         {16, false, {10, 5}, 0},
     };
     for (const AlongCase& c : cases) {

@@ -10,17 +10,16 @@
 
 namespace {
 
-constexpr double pi = kGePi;
 
 TEST(GePolar, PolarPointAndMoveGoAlongTheAngle)
 {
     CGePoint out;
-    gePolarPoint({1, 2}, pi / 2, 3, out);
+    gePolarPoint({1, 2}, kGePi / 2, 3, out);
     EXPECT_TRUE(PointNear(out, {1, 5}, 1e-15));
     CGePoint p{1, 2};
-    geMovePolar(p, pi, 2);
+    geMovePolar(p, kGePi, 2);
     EXPECT_TRUE(PointNear(p, {-1, 2}, 1e-15));
-    geMovePolar(p, pi / 4, -std::sqrt(2.0));
+    geMovePolar(p, kGePi / 4, -std::sqrt(2.0));
     EXPECT_TRUE(PointNear(p, {-2, 1}, 1e-15));
 }
 
@@ -58,9 +57,9 @@ TEST(GePolar, SignedDistanceAlongAndInverseTransformLeaveThePolarCacheAlone)
 TEST(GeRotate, RotatesCounterClockwiseAboutTheCentre)
 {
     CGePoint p{2, 1};
-    geRotatePoint(p, {1, 1}, pi / 2);
+    geRotatePoint(p, {1, 1}, kGePi / 2);
     EXPECT_TRUE(PointNear(p, {1, 2}, 1e-15));
-    geRotatePoint(p, {1, 1}, -pi);
+    geRotatePoint(p, {1, 1}, -kGePi);
     EXPECT_TRUE(PointNear(p, {1, 0}, 1e-15));
     const CGePoint in{5, -3};
     CGePoint out;
@@ -104,8 +103,8 @@ TEST(GeMirrorPoint, ImageIsAcrossTheLineAtTheSameDistance)
 
 TEST(GeXform, ChainMapsThroughTheInnerLinkFirst)
 {
-    const CGeXform outer = CGeXform::Make({5, 0}, {100, 50}, -1, 1, pi);
-    const CGeXform inner = CGeXform::Make({1, 1}, {10, 0}, 2, 3, pi / 2, &outer);
+    const CGeXform outer = CGeXform::Make({5, 0}, {100, 50}, -1, 1, kGePi);
+    const CGeXform inner = CGeXform::Make({1, 1}, {10, 0}, 2, 3, kGePi / 2, &outer);
     CGePoint p{2, 2};
     geXformPoint(p, &inner);
     // inner: (1, 1) scaled to (2, 3), turned to (-3, 2), placed at (7, 2);
@@ -119,7 +118,7 @@ TEST(GeXform, ChainMapsThroughTheInnerLinkFirst)
 TEST(GeXform, MappingUsesTheStoredCosineAndSineNotTheAngle)
 {
     CGeXform link = CGeXform::Make({0, 0}, {1, 1}, 1, 1, 0.0);
-    link.angle = pi / 2; // a link may carry an angle its builder did not use
+    link.angle = kGePi / 2; // a link may carry an angle its builder did not use
     CGePoint p{2, 0};
     geXformPoint(p, &link);
     EXPECT_TRUE(PointNear(p, {3, 1}, 0.0));
@@ -143,7 +142,7 @@ TEST(GeXform, InverseUndoesOneLinkWhateverTheCacheHeld)
         CGeXform::Make({1, 2}, {-4, 7}, 2, 0.5, 0.3),
         CGeXform::Make({0, 0}, {3, 3}, -1, 1, -2.1),
         CGeXform::Make({1, 2}, {-4, 7}, 2, 0.5, 0.3),
-        CGeXform::Make({9, 9}, {0, 0}, 4, 4, pi),
+        CGeXform::Make({9, 9}, {0, 0}, 4, 4, kGePi),
     };
     for (const CGeXform& link : links) {
         const CGePoint p{2.5, -1.25};
@@ -181,7 +180,7 @@ TEST(GeXform, NewLinkHasZeroTagAndClearedArea)
 
 TEST(GeXform, RectangleExtentsAfterATurnedInsertion)
 {
-    const CGeXform turn = CGeXform::Make({0, 0}, {0, 0}, 1, 1, pi / 2);
+    const CGeXform turn = CGeXform::Make({0, 0}, {0, 0}, 1, 1, kGePi / 2);
     CGeRect out;
     geRectTransformExtents({0, 0, 2, 1}, &turn, out);
     EXPECT_NEAR(out.left, -1, 1e-15);

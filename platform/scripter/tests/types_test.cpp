@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Case {
+struct TypesCase {
     const char* name;
     const char16_t* source;
     const char* output;
@@ -14,7 +14,7 @@ struct Case {
 
 TEST(ScriptTypes, ProgramsUsingTheFeaturesPrintTheirResults)
 {
-    const Case cases[] = {
+    const TypesCase cases[] = {
         {"records are values, copied on assignment and as arguments", uR"(uses TestOut;
 type TPoint = record X, Y: Double; Name: string; end;
      TSeg = record A, B: TPoint; end;
@@ -81,7 +81,7 @@ begin
   Str(3.14159:8:3, S); Print('[' + S + ']'); Str(42:5, S); Print('[' + S + ']'); Str(7, S); Print(S);
 end.)", "[   3.142]\n[   42]\n7\n"},
     };
-    for (const Case& c : cases) {
+    for (const TypesCase& c : cases) {
         const ScriptResult r = RunScript(c.source);
         EXPECT_TRUE(r.ran) << c.name << ": " << Utf8(r.error.message) << " at " << r.error.line << ":" << r.error.col;
         EXPECT_EQ(r.output, c.output) << c.name;
