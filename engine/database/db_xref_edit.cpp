@@ -7,6 +7,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_insert_pose.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_xref_list.h"
 #include "engine/geometry/ge_angle.h"
@@ -98,9 +99,7 @@ void ZvDbXref::Scale(const CGePoint& base, double sx, double sy)
         return;
     uint8_t snapshot[kXrefSnapshotSize];
     SaveSnapshot(snapshot);
-    position = {base.x + sx * (position.x - base.x), base.y + sy * (position.y - base.y)};
-    scaleX *= sx;
-    scaleY *= sy;
+    dbInsertScale(position, scaleX, scaleY, base, sx, sy);
     NotifyChanged(snapshot);
 }
 
@@ -115,15 +114,9 @@ void ZvDbXref::Rotate(const CGePoint& base, double delta)
 
 void ZvDbXref::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
-    CGePoint ahead;
-    gePolarPoint(position, angle, 1.0, ahead);
     uint8_t snapshot[kXrefSnapshotSize];
     SaveSnapshot(snapshot);
-    const CGeLine line{p1, p2};
-    geMirrorPoint(position, line);
-    geMirrorPoint(ahead, line);
-    angle = geNormAngle(geAngle(position, ahead));
-    scaleY = -scaleY;
+    dbInsertMirror(position, angle, scaleY, p1, p2);
     NotifyChanged(snapshot);
 }
 
