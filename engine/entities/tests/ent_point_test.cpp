@@ -631,4 +631,108 @@ TEST_F(PointTest, RecordsRoundTripAndOlderLayoutsAreRead)
     }
 }
 
+TEST_F(PointTest, CopiesKeepTheirStyleOrFindItByNameInAnotherDrawing)
+{
+    ZvDbPntStyle* style = Style(u"Survey", false, true);
+    ZvDbPoint* point = AddPoint({1, 2});
+    point->SetStyle(style);
+    point->SetText(u"Mark");
+    point->SetTextOffset(2, 3);
+    auto* same = dynamic_cast<ZvDbPoint*>(point->Clone(*model));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->Style(), style);
+    EXPECT_EQ(same->Text(), u"Mark");
+    EXPECT_EQ(same->LabelPosition(), point->LabelPosition());
+
+    struct Target {
+        std::string what;
+        bool withStandard;
+        bool withSurvey;
+        bool styled;
+    };
+    for (const Target& t : {Target{"style of that name", true, true, true}, Target{"style copied", true, false, true},
+                            Target{"empty style table", false, false, false}}) {
+        SCOPED_TRACE(t.what);
+        ZvDbDrawing other;
+        other.InitNew();
+        other.PntStyles().ClearRecords();
+        if (t.withStandard)
+            other.PntStyles().AddStandard();
+        ZvDbPntStyle* there = t.withSurvey ? other.PntStyles().AddPntStyle(u"survey") : nullptr;
+        auto* copy = dynamic_cast<ZvDbPoint*>(point->CloneToDrawing(*other.Blocks().FirstBlock()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Style() != nullptr, t.styled);
+        if (there) {
+            EXPECT_EQ(copy->Style(), there);
+        }
+        if (copy->Style()) {
+            EXPECT_EQ(&copy->Style()->Drawing(), &other);
+        }
+        EXPECT_EQ(copy->Text(), u"Mark");
+    }
+}
+
+TEST_F(PointTest, AStyleTakesTheDrawingsPointDefaultsWhenMade)
+{
+    drw.settings.newPointMode = kPointModeSquare + kPointModeTick;
+    drw.settings.newPointSize = 1.75;
+    ZvDbPntStyle made(drw, 2.0, 3.0, 0.5, textStyle, shownBlock);
+    EXPECT_EQ(made.pointMode, kPointModeSquare + kPointModeTick);
+    EXPECT_EQ(made.pointSize, 1.75);
+    EXPECT_EQ(made.blockScale, 2.0);
+    EXPECT_EQ(made.textHeight, 3.0);
+    EXPECT_EQ(made.textWidthScale, 0.5);
+    EXPECT_EQ(made.Block(), shownBlock);
+    EXPECT_EQ(made.TextStyle(), textStyle);
+    EXPECT_TRUE(made.flags & kPStyleFlagBlock);
+    EXPECT_TRUE(made.flags & kPStyleFlagTextStyle);
+    ZvDbPntStyle bare(drw, 1.0, 2.5, 1.0, nullptr, nullptr);
+    EXPECT_FALSE(bare.flags & (kPStyleFlagBlock | kPStyleFlagTextStyle));
+}
+
+TEST_F(PointTest, OnTheDisplayEveryContourOfTheLabelIsDrawn)
+{
+    ZvDbPoint* point = AddPoint({0, 0});
+    point->SetStyle(Style(u"Shown", false, true));
+    point->SetText(u"B B");
+    struct Case {
+        double pixelSize;
+        size_t items;
+    };
+    // At height 2: no pixel size, or a label a few pixels high, gives each glyph's cell box; a
+    // fine pixel every contour.
+    for (const Case& c : {Case{0.0, 2}, Case{0.5, 2}, Case{0.05, 4}, Case{0.001, 4}}) {
+        SCOPED_TRACE(c.pixelSize);
+        CYqList items;
+        point->AppendLabel(items, nullptr, c.pixelSize);
+        EXPECT_EQ(items.Count(), c.items);
+        gePlineListDestroy(items);
+    }
+    // Without a label or a text style there is nothing.
+    point->SetText(u"");
+    CYqList none;
+    point->AppendLabel(none, nullptr, 0.001);
+    EXPECT_EQ(none.Count(), 0u);
+}
+
+TEST_F(PointTest, SnapshotsCarryPositionOffsetAndAngles)
+{
+    ZvDbPoint* point = AddPoint({1, 2});
+    point->SetTextOffset(3, 4);
+    point->SetBlockAngle(0.5);
+    point->SetTextAngle(0.25);
+    std::array<uint8_t, kPointSnapshotSize> saved{};
+    ASSERT_TRUE(point->SaveSnapshot(saved));
+    EXPECT_FALSE(point->SaveSnapshot(std::span<uint8_t>(saved.data(), kPointSnapshotSize - 1)));
+    point->Move({5, 5});
+    point->SetTextOffset(0, 0);
+    point->SetBlockAngle(1.0);
+    point->SetTextAngle(1.0);
+    ASSERT_TRUE(point->RestoreSnapshot(saved));
+    EXPECT_EQ(point->Position(), (CGePoint{1, 2}));
+    EXPECT_EQ(point->LabelPosition(), (CGePoint{4, 6}));
+    EXPECT_EQ(point->BlockAngle(), 0.5);
+    EXPECT_EQ(point->TextAngle(), 0.25);
+}
+
 } // namespace
