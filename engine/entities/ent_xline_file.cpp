@@ -5,8 +5,6 @@
 #include "engine/base/yqstream.h"
 #include "engine/geometry/ge_angle.h"
 
-#include <cmath>
-
 namespace {
 
 inline constexpr int32_t kXlineAngleVersion = 54;
@@ -52,12 +50,7 @@ bool ZvDbXline::Load(CYqStream& stream)
         ray = stream.ReadU8() != 0 ? 1 : 0;
     if (stream.Error())
         return false;
-    // An angle the setters would never store is brought into [0, 2 pi); one that is no number
-    // makes no construction line.
-    if (!std::isfinite(angle) || !std::isfinite(base.x) || !std::isfinite(base.y)) {
-        stream.SetError();
-        return false;
-    }
+    // An angle outside [0, 2 pi), which the setters never store, is brought into it.
     angle = geNormAngle(angle);
     Update();
     return true;

@@ -135,7 +135,7 @@ bool ZvDbXline::GetProp(int32_t propId)
         regs.real = std::sin(angle);
         return true;
     case kXlinePropRay:
-        regs.boolean = IsRay();
+        apiSetBoolRegisters(IsRay());
         return true;
     default:
         return false;

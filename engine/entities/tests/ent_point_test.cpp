@@ -735,4 +735,53 @@ TEST_F(PointTest, SnapshotsCarryPositionOffsetAndAngles)
     EXPECT_EQ(point->TextAngle(), 0.25);
 }
 
+TEST_F(PointTest, TypedValuesGoThroughTheRegistersWithOrWithoutAReport)
+{
+    struct Case {
+        std::string what;
+        bool styled;
+        int32_t propId;
+        double value;
+        std::function<double(const ZvDbPoint&)> get;
+        bool reports;
+    };
+    const std::vector<Case> cases{
+        {"x", false, kPointPropX, 4.0, [](const ZvDbPoint& p) { return p.Position().x; }, true},
+        {"y", true, kPointPropY, -4.0, [](const ZvDbPoint& p) { return p.Position().y; }, true},
+        {"size", false, kPointPropSize, 2.5, [](const ZvDbPoint& p) { return p.PointSize(); }, false},
+        {"block angle", true, kPointPropBlockAngle, 1.0, [](const ZvDbPoint& p) { return p.BlockAngle(); }, true},
+        {"label dx", true, kPointPropTextDx, 6.0, [](const ZvDbPoint& p) { return p.TextDx(); }, true},
+        {"label dy", true, kPointPropTextDy, 7.0, [](const ZvDbPoint& p) { return p.TextDy(); }, true},
+        {"label angle", true, kPointPropTextAngle, 2.0, [](const ZvDbPoint& p) { return p.TextAngle(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbPoint* point = AddPoint({1, 1});
+        if (c.styled)
+            point->SetStyle(static_cast<ZvDbPntStyle*>(drw.PntStyles().FirstRecord()));
+        Forget();
+        apiRegisters().real = c.value;
+        // The real register whatever kind the host names.
+        EXPECT_TRUE(point->PutProp(c.propId, kApiTypeInt));
+        EXPECT_EQ(c.get(*point), c.value);
+        EXPECT_EQ(SeenProps().size(), c.reports ? 1u : 0u);
+        apiRegisters().real = 0.0;
+        EXPECT_TRUE(point->GetProp(c.propId));
+        EXPECT_EQ(apiRegisters().real, c.value);
+    }
+    ZvDbPoint* point = AddPoint({1, 1});
+    apiRegisters().integer = kPointModeFilled + kPointModeSquare + kPointModeX;
+    EXPECT_TRUE(point->PutProp(kPointPropMode, kApiTypeInt));
+    EXPECT_EQ(point->PointMode(), kPointModeFilled + kPointModeSquare + kPointModeX);
+    std::u16string text;
+    ASSERT_TRUE(point->GetPropText(kPointPropMode, text));
+    EXPECT_EQ(text, u"3");
+    EXPECT_TRUE(point->PutPropText(kEntPropZ, u"4.5"));
+    EXPECT_EQ(point->Elevation(), 4.5);
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_FALSE(point->GetProp(kPointPropTextLen));
+    EXPECT_FALSE(point->GetPropText(kPointPropTextLen, text));
+    EXPECT_FALSE(point->PutPropText(kPointPropTextLen, u"3"));
+}
+
 } // namespace
