@@ -404,4 +404,27 @@ TEST_F(XlineTest, RecordRoundTripsAndOlderLayoutsAreRead)
     }
 }
 
+TEST_F(XlineTest, ATransformIsOneUndoStepAndAQuietBlockReportsNothing)
+{
+    ZvDbXline* xline = AddXline({2, 1}, false, 1.0);
+    drw.UndoManager().BeginGroup();
+    xline->Rotate({0, 0}, kPi / 2);
+    drw.UndoManager().EndGroup();
+    EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kXlinePropX0, kXlinePropY0, kXlinePropAngle}));
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_NEAR(xline->base.x, 2.0, 1e-12);
+    EXPECT_NEAR(xline->base.y, 1.0, 1e-12);
+    EXPECT_EQ(xline->angle, 1.0);
+
+    Forget();
+    model->quiet = true;
+    xline->Move({1, 1});
+    xline->SetBasePoint({9, 9});
+    xline->SetRay(true);
+    model->quiet = false;
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_EQ(xline->base, (CGePoint{9, 9}));
+    EXPECT_TRUE(xline->IsRay());
+}
+
 } // namespace
