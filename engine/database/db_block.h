@@ -19,6 +19,8 @@ class CYqStream;
 class ZvDbBlockRef;
 class ZvDbEntity;
 class ZvDbLine;
+class ZvDbPoint;
+class ZvDbXline;
 class ZvDbXref;
 class ZvMarker;
 
@@ -88,6 +90,14 @@ public:
     // reports the line, whose caller does.
     ZvDbLine* NewLine();
     ZvDbLine* AddLine(const CGePoint& start, const CGePoint& end);
+    // A point with the defaults (the current point style when applyStyle), unreported; a point
+    // at a position with the current style, and one with its own mode and size, both reported.
+    ZvDbPoint* NewPoint(bool applyStyle = true);
+    ZvDbPoint* AddPoint(const CGePoint& position);
+    ZvDbPoint* AddPoint2(const CGePoint& position, int32_t pointMode, double pointSize);
+    // A construction line with the defaults, unreported; one through a point, reported.
+    ZvDbXline* NewXline();
+    ZvDbXline* AddXline(const CGePoint& point, bool isRay, double angle);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -4,4 +4,6 @@
 void entRegisterClasses()
 {
     entRegisterLine();
+    entRegisterPoint();
+    entRegisterXline();
 }

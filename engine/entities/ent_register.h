@@ -7,3 +7,5 @@ void entRegisterClasses();
 
 // The registration of each class.
 void entRegisterLine();
+void entRegisterPoint();
+void entRegisterXline();

@@ -1,0 +1,249 @@
+// ZvDbPoint: construction, copies, the reporting setters, snapshots and transforms.
+#include "engine/entities/ent_point.h"
+
+#include "engine/runtime/api_state.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_pntstyle.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_tables.h"
+#include "engine/entities/ent_shared.h"
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_transform.h"
+
+#include <cstring>
+
+namespace {
+
+const ZvDrwSettings& PointDefaults(const ZvDbBlock* block)
+{
+    return block ? block->Drawing().settings : dbState().settings;
+}
+
+} // namespace
+
+ZvDbPoint::ZvDbPoint(ZvDbBlock* ownerBlock, uint64_t entityId)
+    : ZvDbEntity(kEntTypePoint, ownerBlock, entityId), pointMode(PointDefaults(ownerBlock).newPointMode),
+      pointSize(PointDefaults(ownerBlock).newPointSize)
+{
+}
+
+std::unique_ptr<ZvDbPoint> ZvDbPoint::Create(ZvDbBlock* ownerBlock)
+{
+    return std::make_unique<ZvDbPoint>(ownerBlock);
+}
+
+ZvDbEntity* ZvDbPoint::Clone(ZvDbBlock& target) const
+{
+    auto made = Create(&target);
+    made->x = x;
+    made->y = y;
+    made->pointMode = pointMode;
+    made->pointSize = pointSize;
+    // A style of another drawing is never taken over: RebindTables finds it there by name.
+    if (&target.Drawing() == GetDrawing())
+        made->style = style;
+    made->blockAngle = blockAngle;
+    made->textDx = textDx;
+    made->textDy = textDy;
+    made->textAngle = textAngle;
+    made->text = text;
+    return target.AddEntity(std::move(made));
+}
+
+bool ZvDbPoint::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+{
+    const auto* from = dynamic_cast<const ZvDbPoint*>(&source);
+    if (!from)
+        return false;
+    style = nullptr;
+    if (from->style && target.PntStyles().FirstRecord())
+        style = target.PntStyles().FindOrCopy(*from->style);
+    return true;
+}
+
+bool ZvDbPoint::Explode(int32_t* counter, ZvDbEntity** first)
+{
+    return entNoExplode(counter, first);
+}
+
+bool ZvDbPoint::Offset(double distance, int32_t* counter, ZvDbEntity** first)
+{
+    return entNoOffset(distance, counter, first);
+}
+
+// Setters.
+
+void ZvDbPoint::ReportPosition(double oldX, double oldY)
+{
+    if (oldX != x)
+        ReportDouble(kPointPropX, 0, oldX, x);
+    if (oldY != y)
+        ReportDouble(kPointPropY, 0, oldY, y);
+}
+
+bool ZvDbPoint::SetPos(const CGePoint& p)
+{
+    if (p.x == x && p.y == y)
+        return false;
+    const double oldX = x;
+    const double oldY = y;
+    x = p.x;
+    y = p.y;
+    ReportPosition(oldX, oldY);
+    return true;
+}
+
+bool ZvDbPoint::SetReal(double& field, double value, int32_t propId)
+{
+    if (field == value)
+        return false;
+    const double old = field;
+    field = value;
+    ReportDouble(propId, 0, old, value);
+    return true;
+}
+
+bool ZvDbPoint::SetAngleField(double& field, double value, int32_t propId)
+{
+    return SetReal(field, geNormAngle(value), propId);
+}
+
+bool ZvDbPoint::SetX(double value)
+{
+    return SetReal(x, value, kPointPropX);
+}
+
+bool ZvDbPoint::SetY(double value)
+{
+    return SetReal(y, value, kPointPropY);
+}
+
+bool ZvDbPoint::SetBlockAngle(double value)
+{
+    return SetAngleField(blockAngle, value, kPointPropBlockAngle);
+}
+
+bool ZvDbPoint::SetTextAngle(double value)
+{
+    return SetAngleField(textAngle, value, kPointPropTextAngle);
+}
+
+bool ZvDbPoint::SetTextDx(double value)
+{
+    return SetReal(textDx, value, kPointPropTextDx);
+}
+
+bool ZvDbPoint::SetTextDy(double value)
+{
+    return SetReal(textDy, value, kPointPropTextDy);
+}
+
+bool ZvDbPoint::SetTextOffset(double dx, double dy)
+{
+    const bool a = SetTextDx(dx);
+    const bool b = SetTextDy(dy);
+    return a || b;
+}
+
+bool ZvDbPoint::SetText(std::u16string_view value)
+{
+    // What the record cannot carry back is never taken.
+    std::u16string taken(value.substr(0, kPointTextMax));
+    if (taken == text)
+        return false;
+    std::u16string old = std::move(text);
+    text = std::move(taken);
+    ReportStr(kPointPropText, old, text);
+    return true;
+}
+
+bool ZvDbPoint::SetStyle(ZvDbPntStyle* value)
+{
+    if (value == style)
+        return false;
+    if (value && &value->Drawing() != GetDrawing())
+        return false;
+    const uint64_t oldId = style ? style->id : 0;
+    style = value;
+    ReportIds(kPointPropStyle, oldId, value ? value->id : 0);
+    return true;
+}
+
+bool ZvDbPoint::SetStyleByName()
+{
+    ZvDbDrawing* drw = GetDrawing();
+    ZvDbTableRecord* found = drw ? drw->PntStyles().FindByName(apiResultText()) : nullptr;
+    if (!found)
+        return false;
+    SetStyle(static_cast<ZvDbPntStyle*>(found));
+    return true;
+}
+
+bool ZvDbPoint::SetStyleByKey(int32_t serial)
+{
+    ZvDbDrawing* drw = GetDrawing();
+    if (!drw)
+        return false;
+    for (ZvDbTableRecord* r = drw->PntStyles().FirstRecord(); r; r = r->NextRecord())
+        if (r->Serial() == serial)
+            return SetStyle(static_cast<ZvDbPntStyle*>(r));
+    return false;
+}
+
+// Snapshots and transforms.
+
+std::array<double, 6> ZvDbPoint::SnapshotValues() const
+{
+    return {x, y, textDx, textDy, blockAngle, textAngle};
+}
+
+bool ZvDbPoint::SaveSnapshot(std::span<uint8_t> buffer) const
+{
+    if (buffer.size() < static_cast<size_t>(kPointSnapshotSize))
+        return false;
+    const std::array<double, 6> values = SnapshotValues();
+    std::memcpy(buffer.data(), values.data(), sizeof values);
+    return true;
+}
+
+bool ZvDbPoint::RestoreSnapshot(std::span<const uint8_t> buffer)
+{
+    if (buffer.size() < static_cast<size_t>(kPointSnapshotSize))
+        return false;
+    std::array<double, 6> v{};
+    std::memcpy(v.data(), buffer.data(), sizeof v);
+    x = v[0];
+    y = v[1];
+    textDx = v[2];
+    textDy = v[3];
+    blockAngle = v[4];
+    textAngle = v[5];
+    return true;
+}
+
+void ZvDbPoint::Move(const CGePoint& vector)
+{
+    SetPos({x + vector.x, y + vector.y});
+}
+
+void ZvDbPoint::Scale(const CGePoint& base, double sx, double sy)
+{
+    if (sx == 0.0 || sy == 0.0)
+        return;
+    SetPos({base.x + sx * (x - base.x), base.y + sy * (y - base.y)});
+}
+
+void ZvDbPoint::Rotate(const CGePoint& base, double angle)
+{
+    CGePoint p{x, y};
+    geRotatePoint(p, base, angle);
+    SetPos(p);
+}
+
+void ZvDbPoint::Mirror(const CGePoint& p1, const CGePoint& p2)
+{
+    CGePoint p{x, y};
+    geMirrorPoint(p, CGeLine{p1, p2});
+    SetPos(p);
+}

@@ -1,0 +1,39 @@
+// The construction line's part of the entity factory: its class entry and the block's NewXline
+// and AddXline, and the restorer of its undone properties.
+#include "engine/entities/ent_xline.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_add.h"
+#include "engine/database/db_state.h"
+#include "engine/entities/ent_register.h"
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeXline(ZvDbBlock& block)
+{
+    return ZvDbXline::Create(&block);
+}
+
+} // namespace
+
+ZvDbXline* ZvDbBlock::NewXline()
+{
+    return dbFactoryAdd<ZvDbXline>(*this, kEntTypeXline, [](ZvDbXline&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbXline* ZvDbBlock::AddXline(const CGePoint& point, bool isRay, double angle)
+{
+    const auto place = [&](ZvDbXline& xline) {
+        xline.SetBasePoint(point);
+        xline.SetAngle(angle);
+        xline.SetRay(isRay);
+    };
+    return dbFactoryAdd<ZvDbXline>(*this, kEntTypeXline, place, {.update = true, .report = DbAddReport::Now});
+}
+
+void entRegisterXline()
+{
+    dbSetEntityClass(kEntTypeXline, {.make = MakeXline});
+    dbState().undoPropAppliers[kEntTypeXline] = entApplyXlineProp;
+}
