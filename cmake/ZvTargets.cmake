@@ -170,14 +170,6 @@ function(zv_add_library name)
   zv_use_layer(${name} "${folder}")
   zv_project_options(${name})
   zv_batch_sources(${name})
-  # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
-  # included, and the compiler would take it for a header's type.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    # The libraries under test keep their optimisation; the tests' own code needs none, and
-    # optimising it costs a third of the build.
-    target_compile_options(${name} PRIVATE -O0)
-  endif()
 endfunction()
 
 # zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>]): every *.cpp of the folder becomes
@@ -210,9 +202,11 @@ function(zv_add_test_program name)
   target_include_directories(${name} PRIVATE "${ZV_TEST_PATHS_DIR}")
   zv_project_options(${name})
   zv_batch_sources(${name})
-  # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
-  # included, and the compiler would take it for a header's type.
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
+    # included, and g++ would take it for a header's type.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     # The libraries under test keep their optimisation; the tests' own code needs none, and
     # optimising it costs a third of the build.
