@@ -19,6 +19,7 @@ class CYqStream;
 class ZvDbBlockRef;
 class ZvDbEntity;
 class ZvDbLine;
+class ZvDbPolyline;
 class ZvDbXref;
 class ZvMarker;
 
@@ -88,6 +89,11 @@ public:
     // reports the line, whose caller does.
     ZvDbLine* NewLine();
     ZvDbLine* AddLine(const CGePoint& start, const CGePoint& end);
+    // A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with
+    // the vertices of a source (reported now) or, without one, under construction until its
+    // EndConstruction (reported then).
+    ZvDbPolyline* NewPolyline();
+    ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -12,6 +12,8 @@ struct ZvUndoVertex {
     double bulge = 0.0;
     double startWidth = 0.0;
     double endWidth = 0.0;
+    // The vertex's own elevation, so that undo gives back whole vertices.
+    double z = 0.0;
 };
 
 class ZvUndoPolyline {

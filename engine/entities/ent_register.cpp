@@ -4,4 +4,5 @@
 void entRegisterClasses()
 {
     entRegisterLine();
+    entRegisterPolyline();
 }

@@ -7,3 +7,4 @@ void entRegisterClasses();
 
 // The registration of each class.
 void entRegisterLine();
+void entRegisterPolyline();
