@@ -4,6 +4,7 @@
 
 #include "engine/database/db_entity.h"
 #include "engine/database/db_undo_subjects.h"
+#include "engine/entities/ent_pline_fit.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/runtime/api_handles.h"
 
@@ -11,8 +12,10 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+class CYqList;
 class ZvDbPolyline;
 
 // Fit kinds (CAD_PLFIT_*).
@@ -77,6 +80,7 @@ inline constexpr int32_t kPlineSnapshotPerVertex = 24;
 inline constexpr int32_t kPlineSnapshotAngles = 16;
 // The resolution of the arc pieces that Update measures.
 inline constexpr int32_t kPlineUpdateArcResolution = 64;
+inline constexpr int32_t kPlineUpdateCurveResolution = 15;
 
 class ZvVertex {
 public:
@@ -225,6 +229,27 @@ public:
     // Reports 5312 (arc kinds) or 5313 (curve kinds); false for a value the kind refuses.
     bool SetResolution(int32_t resolution);
 
+    // The curve of the fit kind, replacing what the vector held; it grows with the curve, so a
+    // polyline of any size is generated whole. A kind outside the table generates nothing.
+    void GenerateCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitBulge(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitQuad(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitCubic(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitBezier(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitSpline(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitRound(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    void FitLinQuad(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    // The curve rule on the length of the control polygon; a negative step gives the count
+    // computed last.
+    int32_t BezierSteps(std::span<const CGePoint> controls, const ZvFitRequest& request) const;
+    // The finest curve as one path item appended to the list (the first point repeated at the
+    // end of a closed polyline); nothing for no curve.
+    void MakeCurvePline(CYqList& list) const;
+    // Per vertex: the end width of the previous vertex and the start width of this one; true
+    // when any is above 0. The span has room for one pair per vertex.
+    bool CollectWidths(std::span<std::pair<double, double>> pairs) const;
+    bool SignedDistance(const CGePoint& point, double& out) const override;
+
     double CalcLength() const;
     double CalcArea(bool& cw) const;
 
@@ -246,6 +271,10 @@ private:
         bool rounded = false;
     };
     std::vector<RoundCorner> RoundCorners() const;
+    // The counts of one arc, one curve piece and the spline under the entity's resolution.
+    int32_t ArcSteps(double radius, const ZvFitRequest& request) const;
+    int32_t CurveSteps(double size, const ZvFitRequest& request, int32_t smallest) const;
+    int32_t SplineSteps(const ZvFitRequest& request) const;
 
     std::vector<std::unique_ptr<ZvVertex>> vertices;
     ZvVertex* current = nullptr;

@@ -154,6 +154,30 @@ void ZvDbPolyline::Update()
     bool cw = false;
     area = CalcArea(cw);
     clockwise = cw;
+    // The curve kinds are measured on their curve at a fixed moderate resolution.
+    std::vector<CGePoint> curve;
+    const bool curveKind = !IsArcKind();
+    if (curveKind) {
+        const int32_t keep = CurveResolution();
+        StoreCurveResolution(IsArcKind() ? kPlineUpdateArcResolution : kPlineUpdateCurveResolution);
+        GenerateCurve(curve, {});
+        StoreCurveResolution(keep);
+        if (!IsArcKind()) {
+            double sum = 0.0;
+            for (size_t i = 1; i < curve.size(); ++i)
+                sum += geDistance(curve[i - 1], curve[i]);
+            if (IsPlineClosed() && curve.size() > 1)
+                sum += geDistance(curve.back(), curve.front());
+            length = sum;
+        }
+        double twice = 0.0;
+        for (size_t i = 0; curve.size() >= 3 && i < curve.size(); ++i) {
+            const CGePoint& a = curve[i];
+            const CGePoint& b = curve[(i + 1) % curve.size()];
+            twice += a.x * b.y - b.x * a.y;
+        }
+        area = std::fabs(twice) / 2.0;
+    }
     // The extents of the curve of the arc kinds (arcs and fillets by their own extents) and of
     // the control points of the curve kinds, grown by half the widest width.
     CGeRect box;
@@ -167,6 +191,8 @@ void ZvDbPolyline::Update()
     const bool closed = IsPlineClosed();
     for (size_t i = 0; i < n; ++i)
         GrowPoint(box, any, vertices[i]->point, half);
+    for (const CGePoint& p : curve)
+        GrowPoint(box, any, p, half);
     if (fit == kPlineFitBulge) {
         for (size_t i = 0; i < n; ++i) {
             if (i + 1 == n && !closed)
@@ -179,7 +205,11 @@ void ZvDbPolyline::Update()
             }
         }
     }
-    SetExtents(any ? box : CGeRect{});
+    // A kind outside the table has no curve and no extents.
+    const bool known = IsArcKind() || !curve.empty();
+    SetExtents(any && known ? box : CGeRect{});
+    if (!known)
+        length = 0.0;
     if (Block())
         Block()->UpdateMarkers(this);
 }
