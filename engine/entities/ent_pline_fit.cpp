@@ -83,7 +83,8 @@ void AppendCubicInner(const CGePoint& p0, const CGePoint& p1, const CGePoint& p2
 void AppendQuad(const CGePoint& s, const CGePoint& c, const CGePoint& e, int n, std::vector<CGePoint>& out)
 {
     const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(std::max(n, 1)));
+    // The kernel wants room beyond the last point it writes.
+    out.resize(at + static_cast<size_t>(std::max(n, 1)) + 1);
     int index = static_cast<int>(at);
     if (!geQuadBezierPoints(s, c, e, n, out, index))
         out.resize(at);
@@ -306,7 +307,7 @@ void ZvDbPolyline::FitCubic(std::vector<CGePoint>& out, const ZvFitRequest& requ
         if (steps <= 0)
             continue;
         const size_t from = out.size();
-        out.resize(from + static_cast<size_t>(steps));
+        out.resize(from + static_cast<size_t>(steps) + 1);
         int count = 0;
         if (!geBSplineSegmentPoints(p0, p1, p2, p3, steps, out, static_cast<int>(from), count)) {
             out.resize(from);
@@ -477,8 +478,9 @@ void ZvDbPolyline::FitRound(std::vector<CGePoint>& out, const ZvFitRequest& requ
         const int got = TabulateArc(arc, res, arcPoints);
         out.insert(out.end(), arcPoints.begin(), arcPoints.begin() + got);
     }
+    // The curve closes to its first point, the first corner's tangent point where it is rounded.
     if (closed && !out.empty()) {
-        const double back = geDistance(out.back(), vertices[0]->point);
+        const double back = geDistance(out.back(), out.front());
         if (back > 0.0)
             AppendLength(request, back);
     }
@@ -490,17 +492,20 @@ void ZvDbPolyline::FitLinQuad(std::vector<CGePoint>& out, const ZvFitRequest& re
     const size_t n = vertices.size();
     const bool closed = IsPlineClosed();
     const auto isCorner = [&](size_t k) { return vertices[k]->value == 0.0; };
+    // Where the lengths recorded so far have brought the curve: a piece counts up to its end.
+    CGePoint reached;
     for (size_t i = 0; i < n; ++i) {
         const CGePoint& v = vertices[i]->point;
         const bool hasPrev = closed || i > 0;
         const bool hasNext = closed || i + 1 < n;
         if (isCorner(i) || !hasPrev || !hasNext) {
             if (!out.empty()) {
-                const double d = geDistance(out.back(), v);
+                const double d = geDistance(reached, v);
                 if (d > kPlinePieceMinLength)
                     AppendLength(request, d);
             }
             out.push_back(v);
+            reached = v;
             continue;
         }
         const size_t ip = (i + n - 1) % n;
@@ -512,17 +517,20 @@ void ZvDbPolyline::FitLinQuad(std::vector<CGePoint>& out, const ZvFitRequest& re
             continue;
         std::vector<CGePoint> piece;
         AppendQuad(s, v, e, steps, piece);
+        if (piece.empty())
+            continue;
         size_t skip = 0;
-        if (!piece.empty() && !out.empty() && std::fabs(piece[0].x - out.back().x) <= kPlineLinQuadJoinTol &&
+        if (!out.empty() && std::fabs(piece[0].x - out.back().x) <= kPlineLinQuadJoinTol &&
             std::fabs(piece[0].y - out.back().y) <= kPlineLinQuadJoinTol)
             skip = 1;
-        const size_t from = out.empty() ? 0 : out.size() - 1;
-        out.insert(out.end(), piece.begin() + static_cast<std::ptrdiff_t>(skip), piece.end());
         if (request.lengths)
-            request.lengths->push_back(plinePointsLength(out, from, &e));
+            request.lengths->push_back((out.empty() ? 0.0 : geDistance(reached, piece[0])) +
+                                       plinePointsLength(piece, 0, &e));
+        out.insert(out.end(), piece.begin() + static_cast<std::ptrdiff_t>(skip), piece.end());
+        reached = e;
     }
     if (closed && !out.empty()) {
-        const double back = geDistance(out.back(), vertices[0]->point);
+        const double back = geDistance(reached, out.front());
         if (back > kPlinePieceMinLength)
             AppendLength(request, back);
     }

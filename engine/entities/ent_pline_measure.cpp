@@ -4,16 +4,11 @@
 
 #include "engine/database/db_block.h"
 #include "engine/geometry/ge_corner.h"
-#include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-// The test point of the area's arc side lies off the chord's middle by this share of the chord.
-inline constexpr double kPlineAreaProbeShare = 0.001;
 
 void GrowRect(CGeRect& r, bool& any, const CGeRect& add)
 {
@@ -109,23 +104,18 @@ double ZvDbPolyline::CalcArea(bool& cw) const
     cw = s > 0.0;
     double a = std::fabs(s) / 2.0;
     if (fit == kPlineFitBulge) {
-        std::vector<CGePoint> ring;
-        ring.reserve(n);
-        for (const auto& v : vertices)
-            ring.push_back(v->point);
+        // An arc adds the area between it and its chord where it bulges out of the vertex
+        // polygon and removes it where it bulges in. A point just off the chord's middle lies
+        // inside a simple polygon exactly when it is on the side the polygon turns to: the right
+        // of a clockwise polygon, where a positive bulge puts its arc. That keeps the measure
+        // linear in the vertex count.
+        const bool flat = n < 3 || s == 0.0;
         for (size_t i = 0; i < n; ++i) {
             const double bulge = vertices[i]->value;
             CGeArc arc;
-            if (bulge == 0.0 || !arc.SetSEB(ring[i], ring[(i + 1) % n], bulge))
+            if (bulge == 0.0 || !arc.SetSEB(vertices[i]->point, vertices[(i + 1) % n]->point, bulge))
                 continue;
-            const CGePoint& p = ring[i];
-            const CGePoint& q = ring[(i + 1) % n];
-            const double chord = geDistance(p, q);
-            const double dir = std::atan2(q.y - p.y, q.x - p.x) + (bulge > 0.0 ? -1.0 : 1.0) * std::numbers::pi / 2.0;
-            const CGePoint mid = geMidpoint(p, q);
-            const CGePoint probe{mid.x + kPlineAreaProbeShare * chord * std::cos(dir),
-                                 mid.y + kPlineAreaProbeShare * chord * std::sin(dir)};
-            const bool inside = n >= 3 && gePointInPolygon(probe, ring) != kGeOutside;
+            const bool inside = !flat && ((bulge > 0.0) == cw);
             a += inside ? -arc.GetSegmentArea() : arc.GetSegmentArea();
         }
     } else if (fit == kPlineFitRound) {
