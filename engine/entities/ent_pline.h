@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/database/db_entity.h"
+#include "engine/database/db_intersect.h"
 #include "engine/database/db_undo_subjects.h"
 #include "engine/entities/ent_pline_fit.h"
 #include "engine/geometry/ge_values.h"
@@ -160,7 +161,7 @@ private:
     mutable ApiHandleReg handleReg;
 };
 
-class ZvDbPolyline : public ZvDbEntity, public ZvUndoPolyline {
+class ZvDbPolyline : public ZvDbEntity, public ZvUndoPolyline, public ZvDbInterSource {
 public:
     explicit ZvDbPolyline(ZvDbBlock* block, uint64_t entityId = 0);
     ~ZvDbPolyline() override;
@@ -249,6 +250,8 @@ public:
     // when any is above 0. The span has room for one pair per vertex.
     bool CollectWidths(std::span<std::pair<double, double>> pairs) const;
     bool SignedDistance(const CGePoint& point, double& out) const override;
+    // The finest curve, closed back to its start on a closed polyline.
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
 
     double CalcLength() const;
     double CalcArea(bool& cw) const;

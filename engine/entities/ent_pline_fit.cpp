@@ -561,16 +561,26 @@ bool ZvDbPolyline::CollectWidths(std::span<std::pair<double, double>> pairs) con
     return any;
 }
 
-bool ZvDbPolyline::SignedDistance(const CGePoint& point, double& out) const
+bool ZvDbPolyline::GetInterShape(CGeInterShape& shape, CGePolyline& outline) const
 {
     std::vector<CGePoint> points;
     GenerateCurve(points, {.step = kPlineFitStepGeometry});
-    if (points.empty())
-        return false;
-    if (IsPlineClosed())
+    if (IsPlineClosed() && !points.empty())
         points.push_back(points.front());
+    outline.SetPoints(points, false);
+    if (outline.Count() < 2)
+        return false;
+    shape.kind = GeShapeKind::Polyline;
+    shape.outline = &outline;
+    return true;
+}
+
+bool ZvDbPolyline::SignedDistance(const CGePoint& point, double& out) const
+{
     CGePolyline curve;
-    curve.SetPoints(points, false);
+    CGeInterShape shape;
+    if (!GetInterShape(shape, curve))
+        return false;
     out = curve.SignedOffsetOf(point);
     return out != 0.0;
 }

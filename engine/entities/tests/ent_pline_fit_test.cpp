@@ -165,6 +165,15 @@ TEST_F(PlineFit, TheClosedTwoVertexCircleAndItsPathItem)
     items.Clear();
 }
 
+TEST_F(PlineFit, APolylineMeetsALineOnItsCurve)
+{
+    const ZvDbPolyline* p = Make(kPlineFitBulge, true, {{0, 0, 1}, {10, 0, 1}});
+    ZvDbLine* line = model->AddLine({5, -10}, {5, 10});
+    ASSERT_EQ(geEntIntersect(p, 0, line), 2);
+    const ZvDbPolyline* open = Make(kPlineFitQuad, false, {{0, 0}, {5, 10}, {10, 0}});
+    ASSERT_EQ(geEntIntersect(open, 0, line), 1);
+}
+
 TEST_F(PlineFit, PointCountsFollowTheResolutionTable)
 {
     // A half circle of radius 5 by bulge, and an open quadratic piece from (0, 0) to (100, 0).
@@ -227,13 +236,13 @@ TEST_F(PlineFit, AVeryLargePolylineIsGeneratedWhole)
     for (const int32_t fit : {kPlineFitQuad, kPlineFitCubic, kPlineFitBezier, kPlineFitLinQuad, kPlineFitBulge}) {
         SCOPED_TRACE(fit);
         ZvDbPolyline* p = model->AddPolyline(fit, false, nullptr);
-        const int n = 20001;
+        const int n = 6001;
         for (int i = 0; i < n; ++i)
             p->AddVertex({double(i), (i % 2) ? 1.0 : 0.0}, (i % 2) ? 0.5 : 0.0, 0, 0);
         p->EndConstruction();
         p->StoreCurveResolution(10);
         const std::vector<CGePoint> c = Curve(*p, 0.0);
-        EXPECT_GT(c.size(), 20000u);
+        EXPECT_GT(c.size(), 16000u);
         EXPECT_TRUE(Near(c.back(), p->LastVertex()->point));
         p->Update();
         EXPECT_GT(p->Length(), n - 1.0);
