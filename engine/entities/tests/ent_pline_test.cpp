@@ -6,6 +6,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/runtime/api_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -259,6 +260,70 @@ TEST_F(Pline, UndoOfAddedAndDeletedVerticesGivesBackWholeVertices)
     EXPECT_EQ(p->LastVertex()->value, 0.25);
     // The z of every vertex survived the round through undo.
     EXPECT_EQ(p->Vertex(1)->z, 5.0);
+}
+
+TEST_F(Pline, UndoOfANewStartVertexAndOfAReversalGivesBackTheVertices)
+{
+    ZvDbPolyline* p = Make(kPlineFitBulge, true, {{0, 0, 0.5}, {4, 0, -0.25}, {4, 3, 0.125}, {0, 3}});
+    for (int i = 0; i < 4; ++i) {
+        p->Vertex(i)->z = i + 1.0;
+        p->SetVertexStartWidth(*p->Vertex(i), 0.5 * i);
+        p->SetVertexEndWidth(*p->Vertex(i), 0.25 * i);
+    }
+    const std::vector<ZvUndoVertex> before = p->GetUndoVertices();
+    const auto same = [](const std::vector<ZvUndoVertex>& a, const std::vector<ZvUndoVertex>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!(a[i].point == b[i].point) || a[i].bulge != b[i].bulge || a[i].z != b[i].z ||
+                a[i].startWidth != b[i].startWidth || a[i].endWidth != b[i].endWidth)
+                return false;
+        return true;
+    };
+
+    // The vertex at 2 becomes the first.
+    drw.UndoManager().BeginGroup();
+    drw.UndoManager().AddPlineVerStart(*p, 2);
+    std::vector<ZvUndoVertex> turned = before;
+    std::rotate(turned.begin(), turned.begin() + 2, turned.end());
+    p->SetUndoVertices(turned);
+    drw.UndoManager().EndGroup();
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_TRUE(same(p->GetUndoVertices(), before));
+
+    // Reversed twice, a polyline is what it was; once, each segment runs the other way.
+    const double areaBefore = p->Area();
+    const bool cwBefore = p->IsClockwise();
+    drw.UndoManager().BeginGroup();
+    drw.UndoManager().AddPlineReversed(*p);
+    p->ReverseVertices();
+    drw.UndoManager().EndGroup();
+    const std::vector<ZvUndoVertex> reversed = p->GetUndoVertices();
+    EXPECT_EQ(reversed[0].point, (CGePoint{0, 3}));
+    // The segment (4, 3) to (0, 3) had bulge 0.125; reversed it starts at (0, 3) with -0.125.
+    EXPECT_EQ(reversed[0].bulge, -0.125);
+    EXPECT_EQ(reversed[0].startWidth, before[2].endWidth);
+    EXPECT_NEAR(p->Area(), areaBefore, 1e-9);
+    EXPECT_NE(p->IsClockwise(), cwBefore);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_TRUE(same(p->GetUndoVertices(), before));
+}
+
+TEST_F(Pline, AVertexTakesAHandleOnlyWhenOneIsAskedFor)
+{
+    ZvDbPolyline* p = Make(kPlineFitBulge, false, {{0, 0}, {1, 0}});
+    ZvVertex* v = p->FirstVertex();
+    EXPECT_FALSE(v->HasHandle());
+    EXPECT_EQ(v->Family(), kVertexFamily);
+    const ApiHandle h = v->Handle();
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(apiHandles().Find(h, ApiHandleKind::PolylineVertex), v);
+    EXPECT_EQ(v->Handle(), h);
+    EXPECT_FALSE(p->LastVertex()->HasHandle());
+    // A deleted vertex's handle no longer finds it.
+    p->AddVertex({2, 0}, 0, 0, 0);
+    ASSERT_TRUE(p->DeleteVertex(v));
+    EXPECT_EQ(apiHandles().Find(h, ApiHandleKind::PolylineVertex), nullptr);
 }
 
 TEST_F(Pline, ACopyIsReportedToTheDrawingThatHoldsIt)
