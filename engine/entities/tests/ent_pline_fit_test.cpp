@@ -203,6 +203,34 @@ TEST_F(PlineFit, PointCountsFollowTheResolutionTable)
     }
 }
 
+TEST_F(PlineFit, PiecesOfAFewPixelsFollowTheirKindsSmallestRule)
+{
+    struct Row {
+        const char* what;
+        int32_t fit;
+        std::vector<FV> points;
+        size_t count;
+    };
+    const Row rows[] = {
+        {"bulge draws the chord", kPlineFitBulge, {{0, 0, 1}, {10, 0}}, 2},
+        {"quadratic writes the piece's start", kPlineFitQuad, {{0, 0}, {5, 5}, {10, 0}}, 2},
+        {"linear-quadratic writes nothing for the piece", kPlineFitLinQuad, {{0, 0}, {5, 5, 1}, {10, 0}}, 2},
+        {"cubic takes 3 steps", kPlineFitCubic, {{0, 0}, {5, 5}, {10, 0}}, 1 + 2 * 3 + 1},
+        {"Bezier takes 3 steps", kPlineFitBezier, {{0, 0}, {0, 5}, {5, 5}, {5, 0}}, 1 + 2 + 1},
+        {"rounded keeps the corner", kPlineFitRound, {{0, 0}, {10, 0, 2}, {10, 10}}, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // A thousand drawing units a pixel: every piece is below 6 pixels.
+        EXPECT_EQ(Curve(*Make(r.fit, false, r.points), 1000.0).size(), r.count);
+    }
+    // The geometry curve of a Bezier polyline takes the count its last painting computed.
+    const ZvDbPolyline* bezier = Make(kPlineFitBezier, false, {{0, 0}, {0, 50}, {50, 50}, {50, 0}});
+    const size_t painted = Curve(*bezier, 0.5).size();
+    EXPECT_EQ(painted, 1u + 19u + 1u); // a control polygon of 300 pixels: 20 steps
+    EXPECT_EQ(Curve(*bezier, -1.0).size(), painted);
+}
+
 TEST_F(PlineFit, PieceLengthsAddUpToTheCurve)
 {
     std::mt19937 rng(4120);
