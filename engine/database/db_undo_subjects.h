@@ -25,6 +25,7 @@ public:
     virtual void SetUndoVertices(const std::vector<ZvUndoVertex>& vertices) = 0;
     // The polyline's own reversal, bulges and widths included.
     virtual void ReverseVertices() = 0;
+    virtual bool HasNoVertices() const { return GetUndoVertices().empty(); }
 };
 
 // The size of an image reference as its resize takes it.

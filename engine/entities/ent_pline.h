@@ -182,6 +182,7 @@ public:
     std::vector<ZvUndoVertex> GetUndoVertices() const override;
     void SetUndoVertices(const std::vector<ZvUndoVertex>& vertices) override;
     void ReverseVertices() override;
+    bool HasNoVertices() const override { return vertices.empty(); }
 
     // The vertex list.
     int32_t VertexCount() const { return static_cast<int32_t>(vertices.size()); }

@@ -273,6 +273,16 @@ TEST_F(PlineFile, ADrawingOfPolylinesSavesReadsAndSavesTheSameBytes)
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
     EXPECT_EQ(PlineDrawingToMemory(third), again);
 
+    // A polyline left without vertices does not stay in a drawing that is read.
+    model->AddPolyline(kPlineFitBulge, false, nullptr)->EndConstruction();
+    const EntBytes withEmpty = PlineDrawingToMemory(drw);
+    ZvDbDrawing fourth;
+    ASSERT_TRUE(fourth.LoadFromMemory(withEmpty.data(), static_cast<uint32_t>(withEmpty.size())));
+    for (const ZvDbEntity* e = fourth.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity()) {
+        const auto* p = dynamic_cast<const ZvDbPolyline*>(e);
+        EXPECT_TRUE(!p || p->VertexCount() > 0 || p->IsDeleted());
+    }
+
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
         const fs::path folder = fs::path(corpus) / "entities";
         fs::create_directories(folder);
