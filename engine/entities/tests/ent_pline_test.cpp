@@ -3,7 +3,10 @@
 // copies into other drawings, and length and area against independent computations.
 #include "ent_test_support.h"
 
+#include "engine/database/db_factory.h"
+#include "engine/database/db_state.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
@@ -413,6 +416,32 @@ TEST_F(Pline, ResolutionsByKind)
         EXPECT_EQ(SeenProps(), r.reported ? std::vector<int32_t>{r.reported} : std::vector<int32_t>{});
         EXPECT_EQ(p->CurveResolution(), r.ok ? r.res : 0);
     }
+}
+
+TEST_F(Pline, UndoPutsTheResolutionBackAndTheExplodePieceIsAWholePolyline)
+{
+    ZvDbPolyline* spline = Make(kPlineFitSpline, false, {{0, 0}, {1, 1}, {2, 0}});
+    spline->StoreCurveResolution(-1);
+    drw.UndoManager().BeginGroup();
+    ASSERT_TRUE(spline->SetResolution(12));
+    drw.UndoManager().EndGroup();
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(spline->CurveResolution(), -1);
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(spline->CurveResolution(), 12);
+
+    CGePolyline points;
+    points.SetPoints(std::vector<CGePoint>{{0, 0}, {3, 0}, {3, 4}}, true);
+    Forget();
+    ZvDbEntity* piece = dbState().explodePieces.polyline(*model, points, true);
+    const auto* made = dynamic_cast<const ZvDbPolyline*>(piece);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->VertexCount(), 3);
+    EXPECT_TRUE(made->IsPlineClosed());
+    EXPECT_FALSE(made->IsUnderConstruction());
+    EXPECT_DOUBLE_EQ(made->Length(), 12.0);
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].kind, kEventAddEntity);
 }
 
 TEST_F(Pline, LengthAndAreaOfArcKindsMatchTheirGeometry)
