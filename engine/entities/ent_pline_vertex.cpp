@@ -255,7 +255,7 @@ bool ZvVertex::SetSegArcAngle(double a)
         return true;
     }
     CGeArc arc;
-    value = arc.SetSEA(point, next->point, a) ? VertexUsableBulge(arc.GetBulge()) : 0.0;
+    value = arc.SetSEA(point, next->point, a) ? arc.GetBulge() : 0.0;
     return true;
 }
 
