@@ -20,6 +20,7 @@ class ZvDbBlockRef;
 class ZvDbEntity;
 class ZvDbLine;
 class ZvDbPoint;
+class ZvDbPolyline;
 class ZvDbXline;
 class ZvDbXref;
 class ZvMarker;
@@ -98,6 +99,11 @@ public:
     // A construction line with the defaults, unreported; one through a point, reported.
     ZvDbXline* NewXline();
     ZvDbXline* AddXline(const CGePoint& point, bool isRay, double angle);
+    // A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with
+    // the vertices of a source (reported now) or, without one, under construction until its
+    // EndConstruction (reported then).
+    ZvDbPolyline* NewPolyline();
+    ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -16,6 +16,7 @@
 #include "engine/database/db_file_parts.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_state.h"
+#include "engine/database/db_undo_subjects.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -255,8 +256,12 @@ bool ZvDbDrawing::AfterLoad()
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())
         Images().SetCurrent(Images().FirstRecord());
-    // TODO: polylines without vertices and hatches that cannot find their boundary again are
-    // deleted here when those classes exist.
+    // Polylines that the file work left without vertices are deleted.
+    // TODO: hatches that cannot find their boundary again are deleted here when that class exists.
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (const auto* pline = dynamic_cast<const ZvUndoPolyline*>(e); pline && pline->HasNoVertices())
+                e->SetDeleted(true);
     dbResolveBlockRefs(*this);
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {

@@ -12,6 +12,8 @@ struct ZvUndoVertex {
     double bulge = 0.0;
     double startWidth = 0.0;
     double endWidth = 0.0;
+    // The vertex's own elevation, so that undo gives back whole vertices.
+    double z = 0.0;
 };
 
 class ZvUndoPolyline {
@@ -23,6 +25,7 @@ public:
     virtual void SetUndoVertices(const std::vector<ZvUndoVertex>& vertices) = 0;
     // The polyline's own reversal, bulges and widths included.
     virtual void ReverseVertices() = 0;
+    virtual bool HasNoVertices() const { return GetUndoVertices().empty(); }
 };
 
 // The size of an image reference as its resize takes it.

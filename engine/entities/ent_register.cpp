@@ -6,4 +6,5 @@ void entRegisterClasses()
     entRegisterLine();
     entRegisterPoint();
     entRegisterXline();
+    entRegisterPolyline();
 }

@@ -9,3 +9,4 @@ void entRegisterClasses();
 void entRegisterLine();
 void entRegisterPoint();
 void entRegisterXline();
+void entRegisterPolyline();

@@ -15,6 +15,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/fonts/tests/fontbuilder.h"
 #include "engine/geometry/ge_plinelist.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 // Glyph "B": two squares in a cell of advance 120 of a font 100 high.
 std::vector<uint8_t> LabelFontBytes()
@@ -144,7 +144,7 @@ TEST_F(PointTest, SettersReportOnceAndUndoPutsTheValueBack)
     const std::vector<Case> cases{
         {"x", kPointPropX, [](ZvDbPoint& p) { return p.SetX(4.0); }, [](const ZvDbPoint& p) { return p.Position().x; }},
         {"y", kPointPropY, [](ZvDbPoint& p) { return p.SetY(-4.0); }, [](const ZvDbPoint& p) { return p.Position().y; }},
-        {"block angle", kPointPropBlockAngle, [](ZvDbPoint& p) { return p.SetBlockAngle(-kPi / 2); },
+        {"block angle", kPointPropBlockAngle, [](ZvDbPoint& p) { return p.SetBlockAngle(-kGePi / 2); },
          [](const ZvDbPoint& p) { return p.BlockAngle(); }},
         {"label dx", kPointPropTextDx, [](ZvDbPoint& p) { return p.SetTextDx(3.0); },
          [](const ZvDbPoint& p) { return p.TextDx(); }},
@@ -464,7 +464,7 @@ TEST_F(PointTest, TransformsMoveThePositionOnly)
         {"scale by zero", [](ZvDbPoint& p) { p.Scale({0, 0}, 0, 2); }, {2, 3}, {}},
         {"scale by two", [](ZvDbPoint& p) { p.Scale({0, 0}, 2, 2); }, {4, 6}, {kPointPropX, kPointPropY}},
         {"move along y", [](ZvDbPoint& p) { p.Move({0, 1}); }, {2, 4}, {kPointPropY}},
-        {"rotate", [](ZvDbPoint& p) { p.Rotate({0, 0}, kPi / 2); }, {-3, 2}, {kPointPropX, kPointPropY}},
+        {"rotate", [](ZvDbPoint& p) { p.Rotate({0, 0}, kGePi / 2); }, {-3, 2}, {kPointPropX, kPointPropY}},
         {"mirror", [](ZvDbPoint& p) { p.Mirror({0, 0}, {1, 0}); }, {2, -3}, {kPointPropY}},
     };
     int serial = 0;

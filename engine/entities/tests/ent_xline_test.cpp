@@ -10,6 +10,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_xline.h"
 #include "engine/geometry/ge_state.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
 #include <functional>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 class XlineTest : public EntDrawingTest {
 protected:
@@ -46,10 +46,10 @@ private:
 
 TEST_F(XlineTest, TheFactoryReportsAnAddedLineOnceUnlessToldToSkip)
 {
-    ZvDbXline* xline = model->AddXline({1, 2}, true, 5 * kPi);
+    ZvDbXline* xline = model->AddXline({1, 2}, true, 5 * kGePi);
     ASSERT_NE(xline, nullptr);
     EXPECT_EQ(xline->base, (CGePoint{1, 2}));
-    EXPECT_NEAR(xline->angle, kPi, 1e-12);
+    EXPECT_NEAR(xline->angle, kGePi, 1e-12);
     EXPECT_TRUE(xline->IsRay());
     ASSERT_EQ(Seen().size(), 1u);
     EXPECT_EQ(Seen()[0].kind, kEventAddEntity);
@@ -79,7 +79,7 @@ TEST_F(XlineTest, SettersReportTheirChangeOnceAndUndoPutsItBack)
     const std::vector<Case> cases{
         {"x", kXlinePropX0, [](ZvDbXline& l) { return l.SetBaseX(4.0); }, [](const ZvDbXline& l) { return l.base.x; }},
         {"y", kXlinePropY0, [](ZvDbXline& l) { return l.SetBaseY(-3.0); }, [](const ZvDbXline& l) { return l.base.y; }},
-        {"angle", kXlinePropAngle, [](ZvDbXline& l) { return l.SetAngle(-kPi / 2); },
+        {"angle", kXlinePropAngle, [](ZvDbXline& l) { return l.SetAngle(-kGePi / 2); },
          [](const ZvDbXline& l) { return l.angle; }},
         {"direction", kXlinePropAngle, [](ZvDbXline& l) { return l.SetDirection({0, -2}); },
          [](const ZvDbXline& l) { return l.angle; }},
@@ -116,7 +116,7 @@ TEST_F(XlineTest, AnglesAreKeptWithinOneTurn)
         const double a = any(random);
         xline->SetAngle(a);
         EXPECT_GE(xline->angle, 0.0);
-        EXPECT_LT(xline->angle, 2 * kPi);
+        EXPECT_LT(xline->angle, 2 * kGePi);
         CGePoint dir;
         xline->GetDirection(dir);
         EXPECT_NEAR(dir.x, std::cos(a), 1e-9);
@@ -137,11 +137,11 @@ TEST_F(XlineTest, WindowSelectionUsesTheLongSegmentOnlyWithAPixelSize)
     };
     const std::vector<Case> cases{
         {"base point inside", {15, 15}, false, 0.0, true, true},
-        {"base point on the border", {10, 12}, true, kPi, true, true},
-        {"crossing line, base outside", {0, 15}, false, kPi, true, false},
+        {"base point on the border", {10, 12}, true, kGePi, true, true},
+        {"crossing line, base outside", {0, 15}, false, kGePi, true, false},
         {"ray towards the window", {0, 15}, true, 0.0, true, false},
-        {"ray pointing away", {0, 15}, true, kPi, false, false},
-        {"line passing beside", {0, 0}, false, kPi / 2, false, false},
+        {"ray pointing away", {0, 15}, true, kGePi, false, false},
+        {"line passing beside", {0, 0}, false, kGePi / 2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +182,7 @@ TEST_F(XlineTest, SnapsFindTheFootTheRaysStartAndThePerpendicular)
     EXPECT_EQ(q.resultMode, kOsnapEndpoint);
 
     // An infinite line has no end point.
-    ZvDbXline* line = AddXline({0, 0}, false, kPi / 4);
+    ZvDbXline* line = AddXline({0, 0}, false, kGePi / 4);
     q = {};
     q.modes = kOsnapEndpoint;
     q.point = {0, 0};
@@ -214,15 +214,15 @@ TEST_F(XlineTest, TransformsMoveTheBaseAndTurnTheAngle)
         double angle;
     };
     const std::vector<Case> cases{
-        {"move", [](ZvDbXline& l) { l.Move({1, -1}); }, {3, 0}, 3 * kPi / 2},
-        {"scale unequal keeps the angle", [](ZvDbXline& l) { l.Scale({0, 0}, 2, 1); }, {4, 1}, 3 * kPi / 2},
-        {"scale by zero does nothing", [](ZvDbXline& l) { l.Scale({0, 0}, 0, 1); }, {2, 1}, 3 * kPi / 2},
-        {"rotate a quarter turn", [](ZvDbXline& l) { l.Rotate({0, 0}, kPi / 2); }, {-1, 2}, 0.0},
-        {"mirror about the x axis", [](ZvDbXline& l) { l.Mirror({0, 0}, {1, 0}); }, {2, -1}, kPi / 2},
+        {"move", [](ZvDbXline& l) { l.Move({1, -1}); }, {3, 0}, 3 * kGePi / 2},
+        {"scale unequal keeps the angle", [](ZvDbXline& l) { l.Scale({0, 0}, 2, 1); }, {4, 1}, 3 * kGePi / 2},
+        {"scale by zero does nothing", [](ZvDbXline& l) { l.Scale({0, 0}, 0, 1); }, {2, 1}, 3 * kGePi / 2},
+        {"rotate a quarter turn", [](ZvDbXline& l) { l.Rotate({0, 0}, kGePi / 2); }, {-1, 2}, 0.0},
+        {"mirror about the x axis", [](ZvDbXline& l) { l.Mirror({0, 0}, {1, 0}); }, {2, -1}, kGePi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ZvDbXline* xline = AddXline({2, 1}, false, 3 * kPi / 2);
+        ZvDbXline* xline = AddXline({2, 1}, false, 3 * kGePi / 2);
         c.apply(*xline);
         EXPECT_NEAR(xline->base.x, c.base.x, 1e-12);
         EXPECT_NEAR(xline->base.y, c.base.y, 1e-12);
@@ -364,11 +364,11 @@ TEST_F(XlineTest, RecordRoundTripsAndOlderLayoutsAreRead)
         bool ray;
     };
     const std::vector<Layout> layouts{
-        {50, {0, -2}, 3 * kPi / 2, true},
-        {50, {0, 3}, kPi / 2, false},
+        {50, {0, -2}, 3 * kGePi / 2, true},
+        {50, {0, 3}, kGePi / 2, false},
         {45, {0, 0}, 0.0, true},
-        {40, {-1, 0}, kPi, true},
-        {37, {1, 1}, kPi / 4, false},
+        {40, {-1, 0}, kGePi, true},
+        {37, {1, 1}, kGePi / 4, false},
         {60, {}, 2.0, true},
     };
     for (const Layout& l : layouts) {
@@ -408,7 +408,7 @@ TEST_F(XlineTest, ATransformIsOneUndoStepAndAQuietBlockReportsNothing)
 {
     ZvDbXline* xline = AddXline({2, 1}, false, 1.0);
     drw.UndoManager().BeginGroup();
-    xline->Rotate({0, 0}, kPi / 2);
+    xline->Rotate({0, 0}, kGePi / 2);
     drw.UndoManager().EndGroup();
     EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kXlinePropX0, kXlinePropY0, kXlinePropAngle}));
     ASSERT_TRUE(drw.UndoManager().Undo(*model));

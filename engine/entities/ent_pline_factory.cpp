@@ -1,0 +1,99 @@
+// The polyline's part of the entity factory: its class entry, the block's NewPolyline and
+// AddPolyline, the polyline piece of an explode and the restorer of its undone properties.
+#include "engine/entities/ent_pline.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_add.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_undo_records.h"
+#include "engine/entities/ent_register.h"
+#include "engine/geometry/ge_polyline.h"
+
+#include <variant>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakePolyline(ZvDbBlock& block)
+{
+    return ZvDbPolyline::Create(&block);
+}
+
+ZvDbEntity* PolylinePiece(ZvDbBlock& block, const CGePolyline& points, bool closed)
+{
+    ZvDbPolyline* made = block.AddPolyline(kPlineFitBulge, closed, nullptr);
+    if (!made)
+        return nullptr;
+    for (const CGeVertex* v = points.FirstVertex(); v; v = v->NextVertex())
+        made->AddVertex(v->point, 0.0, 0.0, 0.0);
+    made->EndConstruction();
+    return made;
+}
+
+// Vertex values by the index the report carried; the two resolutions through their setter.
+void ApplyPolylineProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
+{
+    auto* pline = dynamic_cast<ZvDbPolyline*>(&entity);
+    if (!pline)
+        return;
+    const UndoValue& value = redo ? record.newValue : record.oldValue;
+    if (record.propId == kPlinePropResolA || record.propId == kPlinePropResolS) {
+        if (const int32_t* res = std::get_if<int32_t>(&value))
+            pline->SetResolution(*res);
+        return;
+    }
+    const double* real = std::get_if<double>(&value);
+    ZvVertex* vertex = pline->Vertex(record.index);
+    if (!real || !vertex)
+        return;
+    switch (record.propId) {
+    case kVerPropX:
+        ZvVertex::SetX(*pline, *vertex, record.index, *real);
+        break;
+    case kVerPropY:
+        ZvVertex::SetY(*pline, *vertex, record.index, *real);
+        break;
+    case kVerPropZ:
+        ZvVertex::SetZ(*pline, *vertex, record.index, *real);
+        break;
+    case kVerPropBulge:
+        ZvVertex::SetBulge(*pline, *vertex, record.index, *real);
+        break;
+    default:
+        return;
+    }
+    pline->Update();
+}
+
+} // namespace
+
+ZvDbPolyline* ZvDbBlock::NewPolyline()
+{
+    return dbFactoryAdd<ZvDbPolyline>(*this, kEntTypePolyline, [](ZvDbPolyline&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbPolyline* ZvDbBlock::AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source)
+{
+    const auto place = [&](ZvDbPolyline& pline) {
+        pline.SetFit(fit);
+        pline.SetClosed(closed);
+        if (source)
+            for (int32_t i = 0; i < source->VertexCount(); ++i)
+                pline.AddVertexCopy(*source->Vertex(i));
+    };
+    ZvDbPolyline* made = dbFactoryAdd<ZvDbPolyline>(
+        *this, kEntTypePolyline, place,
+        {.update = source != nullptr, .report = source ? DbAddReport::Now : DbAddReport::Later});
+    if (made && !source)
+        made->BeginConstruction();
+    return made;
+}
+
+void entRegisterPolyline()
+{
+    dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline});
+    dbState().undoPropAppliers[kEntTypePolyline] = ApplyPolylineProp;
+    DbExplodePieces pieces = dbState().explodePieces;
+    pieces.polyline = PolylinePiece;
+    dbSetExplodePieces(pieces);
+}
