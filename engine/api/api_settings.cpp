@@ -194,8 +194,9 @@ const SettingsEntry* FindSettingsEntry(const std::vector<SettingsEntry>& entries
 
 std::u16string SettingsText(std::string_view value, size_t max)
 {
-    // A zero byte ends the value, as it would end the text in a line buffer.
-    const std::u16string wide = yqUtf8ToWide(value.substr(0, value.find('\0')));
+    // A zero byte ends the value, as it would end the text in a line buffer, and so does a
+    // carriage return, at which the writer ends every value.
+    const std::u16string wide = yqUtf8ToWide(value.substr(0, value.find_first_of(std::string_view("\0\r", 2))));
     return std::u16string(SettingsCut(wide, max));
 }
 

@@ -187,6 +187,9 @@ TEST(ApiSettings, TheClipboardNumberNeedsAFileBaseAndAnExtension)
         {"CBDIBFIL=clip\nCBDIBNUM=4\n", 0},
         {"CBDIBFIL=\nCBDIBNUM=4\nCBDIBEXT=png\n", 0},
         {"CBDIBFIL=clip\nCBDIBNUM=4\nCBDIBEXT=\n", 0},
+        // A carriage return ends a value, as the writer ends it there: the base is empty.
+        {"CBDIBFIL=\rclip\nCBDIBNUM=4\nCBDIBEXT=png\n", 0},
+        {"CBDIBFIL=clip\rx\nCBDIBNUM=4\nCBDIBEXT=png\n", 4},
         {"", 0},
     };
     for (const Case& c : cases) {
@@ -194,6 +197,11 @@ TEST(ApiSettings, TheClipboardNumberNeedsAFileBaseAndAnExtension)
         s.clipDibNumber = 9;
         apiSettingsRead(SettingsBytes(c.text), s);
         EXPECT_EQ(s.clipDibNumber, c.number) << c.text;
+        // What was read writes and reads back the same.
+        const std::string once = apiSettingsWrite(s);
+        ApiSettings again;
+        apiSettingsRead(SettingsBytes(once), again);
+        EXPECT_EQ(apiSettingsWrite(again), once) << c.text;
     }
 }
 
