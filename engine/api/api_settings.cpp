@@ -195,8 +195,11 @@ const SettingsEntry* FindSettingsEntry(const std::vector<SettingsEntry>& entries
 std::u16string SettingsText(std::string_view value, size_t max)
 {
     // A zero byte ends the value, as it would end the text in a line buffer, and so does a
-    // carriage return, at which the writer ends every value.
-    const std::u16string wide = yqUtf8ToWide(value.substr(0, value.find_first_of(std::string_view("\0\r", 2))));
+    // carriage return, at which the writer ends every value; also when the decoder makes one of
+    // them from an overlong sequence.
+    constexpr std::string_view kEnds("\0\r", 2);
+    std::u16string wide = yqUtf8ToWide(value.substr(0, value.find_first_of(kEnds)));
+    wide.resize(std::min(wide.size(), wide.find_first_of(std::u16string_view(u"\0\r\n", 3))));
     return std::u16string(SettingsCut(wide, max));
 }
 
