@@ -11,17 +11,6 @@
 
 namespace {
 
-template <class F>
-F PlugFilesFunction(const ApiPlugLibrary& library, const char* name)
-{
-    void* const address = library.Symbol(name);
-    F function = nullptr;
-    static_assert(sizeof(function) == sizeof(address));
-    if (address)
-        std::memcpy(&function, &address, sizeof(function));
-    return function;
-}
-
 int32_t ZVCALL PlugProgress(int32_t mode, int32_t value, ZVHANDLE hDrw)
 {
     // Modes 0 and 1 are the engine's own.
@@ -39,7 +28,7 @@ bool PlugImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_v
 {
     handled = false;
     const ZvPlugFileIO* io = apiPlugFindByExt(apiEngine().plugins, CAD_PLUG_IMPDRW, extension);
-    const auto import = io && io->library ? PlugFilesFunction<ZvPlug_ImportFn>(*io->library, "ZvPlug_Import") : nullptr;
+    const auto import = io && io->library ? io->library->Function<ZvPlug_ImportFn>("ZvPlug_Import") : nullptr;
     if (!import)
         return false;
     handled = true;
@@ -58,7 +47,7 @@ bool PlugExport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_v
 {
     handled = false;
     const ZvPlugFileIO* io = apiPlugFindByExt(apiEngine().plugins, CAD_PLUG_EXPDRW, extension);
-    const auto exportFn = io && io->library ? PlugFilesFunction<ZvPlug_ExportFn>(*io->library, "ZvPlug_Export") : nullptr;
+    const auto exportFn = io && io->library ? io->library->Function<ZvPlug_ExportFn>("ZvPlug_Export") : nullptr;
     if (!exportFn)
         return false;
     handled = true;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,18 @@ public:
     virtual ~ApiPlugLibrary() = default;
     // The exported function of that name, or null.
     virtual void* Symbol(const char* name) const = 0;
+
+    // The exported function of that name as a function pointer of type F, or null.
+    template <class F>
+    F Function(const char* name) const
+    {
+        void* const address = Symbol(name);
+        F function = nullptr;
+        static_assert(sizeof(function) == sizeof(address));
+        if (address)
+            std::memcpy(&function, &address, sizeof(function));
+        return function;
+    }
 };
 
 class ApiPlugSystem {

@@ -33,17 +33,6 @@ struct PlugBuffer {
     std::vector<char> bytes;
 };
 
-template <class F>
-F PlugFunction(const ApiPlugLibrary& library, const char* name)
-{
-    void* const address = library.Symbol(name);
-    F function = nullptr;
-    static_assert(sizeof(function) == sizeof(address));
-    if (address)
-        std::memcpy(&function, &address, sizeof(function));
-    return function;
-}
-
 std::u16string PlugJoin(std::u16string_view folder, std::u16string_view name)
 {
 #ifdef _WIN32
@@ -121,15 +110,15 @@ void apiPlugScan(CYqList& list, ApiPlugSystem& system, std::u16string_view engin
         std::shared_ptr<ApiPlugLibrary> library = system.Load(path);
         if (!library)
             continue;
-        const auto countIfaces = PlugFunction<ZvPlug_CountIfacesFn>(*library, "ZvPlug_CountIfaces");
-        const auto getType = PlugFunction<ZvPlug_GetITypeFn>(*library, "ZvPlug_GetIType");
+        const auto countIfaces = library->Function<ZvPlug_CountIfacesFn>("ZvPlug_CountIfaces");
+        const auto getType = library->Function<ZvPlug_GetITypeFn>("ZvPlug_GetIType");
         const int32_t count = countIfaces ? countIfaces() : 0;
         if (count < 1 || !getType)
             continue; // the library is unloaded as it goes out of scope
-        const bool hasOptions = PlugFunction<ZvPlug_DlgOptionsFn>(*library, "ZvPlug_DlgOptions") != nullptr;
-        const auto getName = PlugFunction<ZvPlug_GetINameFn>(*library, "ZvPlug_GetIName");
-        const auto loadOptions = PlugFunction<ZvPlug_LoadOptionsFn>(*library, "ZvPlug_LoadOptions");
-        const auto getExt = PlugFunction<ZvPlug_GetFileExtFn>(*library, "ZvPlug_GetFileExt");
+        const bool hasOptions = library->Function<ZvPlug_DlgOptionsFn>("ZvPlug_DlgOptions") != nullptr;
+        const auto getName = library->Function<ZvPlug_GetINameFn>("ZvPlug_GetIName");
+        const auto loadOptions = library->Function<ZvPlug_LoadOptionsFn>("ZvPlug_LoadOptions");
+        const auto getExt = library->Function<ZvPlug_GetFileExtFn>("ZvPlug_GetFileExt");
         for (int32_t i = 0; i < count; ++i) {
             std::unique_ptr<ZvPlugin> plugin = PlugMake(getType(i), number, i);
             if (!plugin)
@@ -341,7 +330,7 @@ int32_t apiPlugFilePreview(const CYqList& list, std::u16string_view fileName, st
     const ZvPlugFileIO* io = apiPlugFindByExt(list, CAD_PLUG_IMPDRW, ext);
     if (!io || !io->library || block.empty())
         return 0;
-    const auto getPreview = PlugFunction<ZvPlug_GetPreviewFn>(*io->library, "ZvPlug_GetPreview");
+    const auto getPreview = io->library->Function<ZvPlug_GetPreviewFn>("ZvPlug_GetPreview");
     if (!getPreview)
         return 0;
     const std::u16string name(fileName);
@@ -354,7 +343,7 @@ bool apiPlugShowOptions(const ZvPlugin& plugin, void* parent, bool saveAllowed)
 {
     if (!plugin.hasOptions || !plugin.library)
         return false;
-    const auto dlg = PlugFunction<ZvPlug_DlgOptionsFn>(*plugin.library, "ZvPlug_DlgOptions");
+    const auto dlg = plugin.library->Function<ZvPlug_DlgOptionsFn>("ZvPlug_DlgOptions");
     if (!dlg)
         return false;
     dlg(plugin.index, parent, saveAllowed ? 1 : 0);
@@ -366,7 +355,7 @@ bool apiPlugGetOption(const ZvPlugin& plugin, int32_t key, std::span<char16_t> t
     if (text.empty())
         return false;
     text[0] = 0;
-    const auto get = plugin.library ? PlugFunction<ZvPlug_GetOptionFn>(*plugin.library, "ZvPlug_GetOption") : nullptr;
+    const auto get = plugin.library ? plugin.library->Function<ZvPlug_GetOptionFn>("ZvPlug_GetOption") : nullptr;
     if (!get)
         return false;
     // The plug-in is told of a buffer of the result buffer's size; it writes into a larger
@@ -383,7 +372,7 @@ bool apiPlugGetOption(const ZvPlugin& plugin, int32_t key, std::span<char16_t> t
 
 int32_t apiPlugSetOption(const ZvPlugin& plugin, int32_t key, std::u16string_view value, bool save)
 {
-    const auto set = plugin.library ? PlugFunction<ZvPlug_SetOptionFn>(*plugin.library, "ZvPlug_SetOption") : nullptr;
+    const auto set = plugin.library ? plugin.library->Function<ZvPlug_SetOptionFn>("ZvPlug_SetOption") : nullptr;
     if (!set)
         return 0;
     const std::u16string text(value);

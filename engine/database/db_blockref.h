@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+class CItemPline;
 class ZvDbBlock;
 
 // Scales of a reference lie strictly between these in absolute value.
@@ -169,3 +170,6 @@ void dbResolveBlockRefs(ZvDbDrawing& drw);
 // Whether any reference of the drawing, deleted ones included, shows the block: such a block is
 // never destroyed under it.
 bool dbBlockIsReferenced(const ZvDbBlock& block);
+// Whether a regenerated outline hits a rectangle: it lies inside it, or overlaps it and crosses
+// it (the crossing hit tests of inserted drawings).
+bool dbItemHitsRect(const CItemPline& item, const CGeRect& rect);

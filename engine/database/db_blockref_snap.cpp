@@ -49,18 +49,6 @@ double SnapDistance(const CGePoint& a, const CGePoint& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-// An item that lies inside the rectangle, or overlaps it and whose outline crosses it.
-bool BlkRefItemHits(const CItemPline& item, const CGeRect& rect)
-{
-    if (!item.FirstVertex())
-        return false;
-    CGeRect box;
-    gePointListExtents(item.Vertices(), box);
-    if (geRectInsideRect(rect, box))
-        return true;
-    CGeRect common;
-    return geRectIntersect(rect, box, common) && item.CrossesRect(rect);
-}
 
 // A list of a filled outline holds the point when its first polygon, of more than two points, does.
 bool FilledOutlineHolds(const CYqList& items, const CGePoint& point)
@@ -92,7 +80,7 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
                 CYqList items;
                 e->Regen(items, &link);
                 for (const CYqObject* o = items.First(); o; o = o->Next())
-                    if (BlkRefItemHits(*static_cast<const CItemPline*>(o), rect))
+                    if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
                         return true;
                 if (insidePolygons && FilledOutlineHolds(items, centre))
                     return true;
@@ -158,4 +146,16 @@ bool ZvDbBlockRef::Osnap(ZvSnapQuery& query) const
             }
         }
     return false;
+}
+
+bool dbItemHitsRect(const CItemPline& item, const CGeRect& rect)
+{
+    if (!item.FirstVertex())
+        return false;
+    CGeRect box;
+    gePointListExtents(item.Vertices(), box);
+    if (geRectInsideRect(rect, box))
+        return true;
+    CGeRect common;
+    return geRectIntersect(rect, box, common) && item.CrossesRect(rect);
 }

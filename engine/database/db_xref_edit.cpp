@@ -180,21 +180,6 @@ bool ZvDbXref::PutGrip(int32_t n, const CGePoint& point, double gripAngle, int32
     return true;
 }
 
-namespace {
-// An item of a regenerated list that lies inside the rectangle, or overlaps it and whose outline
-// crosses it.
-bool XrefItemHits(const CItemPline& item, const CGeRect& rect)
-{
-    if (!item.FirstVertex())
-        return false;
-    CGeRect box;
-    gePointListExtents(item.Vertices(), box);
-    if (geRectInsideRect(rect, box))
-        return true;
-    CGeRect common;
-    return geRectIntersect(rect, box, common) && item.CrossesRect(rect);
-}
-} // namespace
 
 bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool) const
 {
@@ -212,7 +197,7 @@ bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool) const
         e->Regen(items, &link);
         bool hit = false;
         for (const CYqObject* item = items.First(); item && !hit; item = item->Next())
-            hit = XrefItemHits(*static_cast<const CItemPline*>(item), rect);
+            hit = dbItemHitsRect(*static_cast<const CItemPline*>(item), rect);
         gePlineListDestroy(items);
         if (hit)
             return true;
