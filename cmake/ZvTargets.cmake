@@ -6,27 +6,22 @@ if(ZV_WERROR)
   list(APPEND ZV_WARNINGS -Werror)
 endif()
 
-# Libraries and test programs compile their sources in batches (CMake's unity build): the
-# standard headers and the test framework are read once per batch instead of once per file, so
-# helpers in anonymous namespaces need names of their own within a library or test program. A
-# source that cannot share a batch is marked with the source property SKIP_UNITY_BUILD_INCLUSION.
-# (A precompiled header of the test framework saved nothing with debug information on, and its
-# absolute paths kept another clone's test files out of the compiler cache.)
+# Libraries and test programs compile their sources in batches: the standard headers and the test
+# framework are read once per batch instead of once per file, so helpers in anonymous namespaces
+# need names of their own within a library or test program. A source that cannot share a batch is
+# marked with the source property SKIP_UNITY_BUILD_INCLUSION. The batch files are our own, not
+# CMake's unity build: they include their sources by paths relative to the checkout, found through
+# the target's include path, so a second clone compiles batches of the same text and the compiler
+# cache serves them. (A precompiled header of the test framework saved nothing with debug
+# information on, and its absolute paths kept another clone's test files out of the cache.)
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch of the unity build")
+set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch")
 
-# Where the test programs find their data and the built-in fonts the build makes. The paths reach
-# the tests through one generated source per program (zv_test_paths.h declares them), never
-# through compile flags: a flag holding the checkout's path would keep every test file of another
-# clone from the compiler cache.
+# Where the test programs find their data, the built-in fonts the build makes and any further
+# folders or files a program names (PATHS). The paths reach the tests through one generated source
+# per program and its header zv_test_paths.h, never through compile flags: a flag holding the
+# checkout's path would keep every test file of another clone from the compiler cache.
 set(ZV_BUILTIN_FONT_DIR "${CMAKE_BINARY_DIR}/fonts" CACHE INTERNAL "")
-set(ZV_TEST_PATHS_DIR "${CMAKE_BINARY_DIR}/test-paths")
-file(WRITE "${ZV_TEST_PATHS_DIR}/zv_test_paths.h.new"
-  "// Generated: where this test program finds its data files and the built-in fonts.\n"
-  "#pragma once\n\n"
-  "extern const char* const zvTestDataDir;\n"
-  "extern const char* const zvBuiltinFontDir;\n")
-file(COPY_FILE "${ZV_TEST_PATHS_DIR}/zv_test_paths.h.new" "${ZV_TEST_PATHS_DIR}/zv_test_paths.h" ONLY_IF_DIFFERENT)
 
 if(WIN32)
   # Every deliverable and test program carries the mingw runtime inside it.
@@ -47,11 +42,43 @@ function(zv_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# zv_batch_sources(<target>): the target compiles in unity batches when ZV_UNITY is on.
+# zv_batch_sources(<target>): the target's C++ sources of the checkout compile in batches of
+# ZV_UNITY_BATCH when ZV_UNITY is on; each source is included by its path within the checkout,
+# which the target's layer view (zv_use_layer) resolves.
 function(zv_batch_sources target)
-  if(ZV_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH})
+  if(NOT ZV_UNITY)
+    return()
   endif()
+  get_target_property(srcs ${target} SOURCES)
+  set(batched "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${path}")
+    string(FIND "${path}" "${PROJECT_BINARY_DIR}/" generated)
+    if(path MATCHES "\\.cpp$" AND NOT skip AND NOT rel MATCHES "^\\.\\." AND NOT generated EQUAL 0)
+      list(APPEND batched "${rel}")
+    endif()
+  endforeach()
+  list(SORT batched)
+  list(LENGTH batched count)
+  set(index 0)
+  set(batch 0)
+  set(text "")
+  foreach(rel IN LISTS batched)
+    string(APPEND text "#include \"${rel}\"\n")
+    set_source_files_properties("${PROJECT_SOURCE_DIR}/${rel}" PROPERTIES HEADER_FILE_ONLY ON)
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${ZV_UNITY_BATCH}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${batch}.cpp")
+      file(WRITE "${file}.new" "// Generated: one compilation of several sources.\n${text}")
+      file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
+      target_sources(${target} PRIVATE "${file}")
+      math(EXPR batch "${batch} + 1")
+      set(text "")
+    endif()
+  endforeach()
 endfunction()
 
 function(zv_project_options target)
@@ -152,10 +179,11 @@ function(zv_use_layer target folder)
   target_include_directories(${target} PRIVATE "${view}")
 endfunction()
 
-# zv_add_library(<name> [DEPS ...]): one static library from the folder of the calling CMakeLists.
-# It links the libraries of the folders its layer stands on; DEPS adds outside libraries.
+# zv_add_library(<name> [NO_BATCH] [DEPS ...]): one static library from the folder of the calling
+# CMakeLists. It links the libraries of the folders its layer stands on; DEPS adds outside
+# libraries; NO_BATCH compiles each source on its own.
 function(zv_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_BATCH" "" "DEPS" ${ARGN})
   zv_current_folder(folder)
   zv_sources(srcs "${CMAKE_CURRENT_SOURCE_DIR}")
   add_library(${name} STATIC ${srcs})
@@ -169,11 +197,34 @@ function(zv_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   zv_use_layer(${name} "${folder}")
   zv_project_options(${name})
-  zv_batch_sources(${name})
+  if(NOT ARG_NO_BATCH)
+    zv_batch_sources(${name})
+  endif()
 endfunction()
 
-# zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>]): every *.cpp of the folder becomes
-# one test program, which sees what the library of the calling CMakeLists sees. Natively each test
+# zv_test_paths(<program> <variable> <path> ...): the generated source and header that give the
+# program each path as `const char* const <variable>`.
+function(zv_test_paths name)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths")
+  set(header "// Generated: where this test program finds its data files and folders.\n#pragma once\n\n")
+  set(source "#include \"zv_test_paths.h\"\n\n")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args variable path)
+    string(APPEND header "extern const char* const ${variable};\n")
+    string(APPEND source "const char* const ${variable} = \"${path}\";\n")
+  endwhile()
+  file(WRITE "${dir}/zv_test_paths.h.new" "${header}")
+  file(COPY_FILE "${dir}/zv_test_paths.h.new" "${dir}/zv_test_paths.h" ONLY_IF_DIFFERENT)
+  file(WRITE "${dir}/paths.cpp.new" "${source}")
+  file(COPY_FILE "${dir}/paths.cpp.new" "${dir}/paths.cpp" ONLY_IF_DIFFERENT)
+  target_sources(${name} PRIVATE "${dir}/paths.cpp")
+  target_include_directories(${name} PRIVATE "${dir}")
+endfunction()
+
+# zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>] [PATHS <variable> <path> ...]):
+# every *.cpp of the folder becomes one test program, which sees what the library of the calling
+# CMakeLists sees. Natively each test
 # suite is its own ctest entry (each test one with ZV_TEST_PER_SUITE off); under Wine, where every
 # entry starts Wine once, the program is one entry, or one per shard (GoogleTest's
 # GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD files or SHARDS says so.
@@ -181,7 +232,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS;PATHS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   if(NOT srcs)
     return()
@@ -191,15 +242,7 @@ function(zv_add_test_program name)
   zv_current_folder(folder)
   zv_use_layer(${name} "${folder}")
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
-  set(paths "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
-  file(WRITE "${paths}.new"
-    "#include \"zv_test_paths.h\"\n\n"
-    "const char* const zvTestDataDir = \"${ARG_DIR}/data\";\n"
-    "const char* const zvBuiltinFontDir = \"${ZV_BUILTIN_FONT_DIR}\";\n")
-  file(COPY_FILE "${paths}.new" "${paths}" ONLY_IF_DIFFERENT)
-  target_sources(${name} PRIVATE "${paths}")
-  set_source_files_properties("${paths}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  target_include_directories(${name} PRIVATE "${ZV_TEST_PATHS_DIR}")
+  zv_test_paths(${name} zvTestDataDir "${ARG_DIR}/data" zvBuiltinFontDir "${ZV_BUILTIN_FONT_DIR}" ${ARG_PATHS})
   zv_project_options(${name})
   zv_batch_sources(${name})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -3,6 +3,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/runtime/api_state.h"
+#include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST_F(ApiGuard, EveryExportRunsItsBodyInsideTheGuard)
 {
     const std::regex exportStart(R"(extern "C" ZVAPI [^\n]*ZVCALL (\w+)\([^)]*\)\s*\{\s*([^\n]*))");
     int exports = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZV_API_SOURCE_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(zvApiSourceDir)) {
         if (entry.path().extension() != ".cpp" || entry.path().parent_path().filename() == "tests")
             continue;
         std::ifstream file(entry.path());

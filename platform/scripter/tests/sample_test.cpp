@@ -1,6 +1,7 @@
 // The sample machine output script, driven with the event sequences of a postprocessor run; a
 // tiny "CAM" library stands in for the program's output list.
 #include "sctest_util.h"
+#include "zv_test_paths.h"
 
 #include <fstream>
 #include <sstream>
@@ -31,7 +32,7 @@ public:
 
 std::u16string ReadSample(const char* name)
 {
-    std::ifstream in(std::string(ZV_SCRIPTER_SAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(zvScripterSamplesDir) + "/" + name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ScAscii(ss.str());

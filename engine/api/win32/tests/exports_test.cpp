@@ -1,4 +1,6 @@
 // The engine library exports exactly the functions its public header declares.
+#include "zv_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,7 +23,7 @@ std::string ReadFile(const char* path)
 
 std::set<std::string> HeaderExports()
 {
-    const std::string text = ReadFile(ZV_PUBLIC_HEADER);
+    const std::string text = ReadFile(zvPublicHeader);
     const std::regex decl(R"(ZVAPI\s+[^;()]*?\bZVCALL\s+(\w+)\s*\()");
     std::set<std::string> names;
     for (std::sregex_iterator it(text.begin(), text.end(), decl), end; it != end; ++it)
@@ -31,7 +33,7 @@ std::set<std::string> HeaderExports()
 
 std::set<std::string> DefExports()
 {
-    std::istringstream in(ReadFile(ZV_EXPORT_LIST));
+    std::istringstream in(ReadFile(zvExportList));
     std::set<std::string> names;
     std::string word;
     bool inExports = false;

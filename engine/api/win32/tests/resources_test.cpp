@@ -3,6 +3,7 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_resources.h"
 #include "engine/base/yqdib.h"
+#include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ class EngineResources : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library = LoadLibraryW((std::filesystem::path(ZV_BIN_DIR) / "Zorvik.dll").wstring().c_str());
+        library = LoadLibraryW((std::filesystem::path(zvBinDir) / "Zorvik.dll").wstring().c_str());
         ASSERT_NE(library, nullptr);
         apiEngine().module = library;
     }

@@ -2,6 +2,8 @@
 // library when asked), removed afterwards.
 #pragma once
 
+#include "zv_test_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -28,7 +30,7 @@ public:
         std::error_code ec;
         fs::remove_all(path, ec);
         fs::create_directories(path / "Config");
-        const fs::path bin = ZV_BIN_DIR;
+        const fs::path bin = zvBinDir;
         for (const std::wstring& plugin : TestPluginNames())
             fs::copy_file(bin / "testplugins" / (plugin + L".dll"), path / (plugin + L".dll"));
         if (withEngine)
