@@ -139,9 +139,13 @@ TEST_F(RectTest, SharpAndCutOutlinesRunFromTheStartCornerInTheirDirection)
                 const std::vector<CGePoint> cut = Outline(*rect, cornerMode, 64);
                 ASSERT_EQ(cut.size(), 8u);
                 for (size_t i = 0; i < 4; ++i) {
-                    const CGePoint corner = RectTestPlace(c, a, sign[order[i]].x * w2, sign[order[i]].y * h2);
-                    const CGePoint prev = RectTestPlace(c, a, sign[order[(i + 3) % 4]].x * w2, sign[order[(i + 3) % 4]].y * h2);
-                    const CGePoint next = RectTestPlace(c, a, sign[order[(i + 1) % 4]].x * w2, sign[order[(i + 1) % 4]].y * h2);
+                    const auto cornerAt = [&](size_t j) {
+                        const CGePoint& s = sign[order[j % 4]];
+                        return RectTestPlace(c, a, s.x * w2, s.y * h2);
+                    };
+                    const CGePoint corner = cornerAt(i);
+                    const CGePoint prev = cornerAt(i + 3);
+                    const CGePoint next = cornerAt(i + 1);
                     const auto toward = [&](const CGePoint& to) {
                         const double d = geDistance(corner, to);
                         return CGePoint{corner.x + r * (to.x - corner.x) / d, corner.y + r * (to.y - corner.y) / d};
@@ -369,7 +373,8 @@ TEST_F(RectTest, SettersCheckClampAndReportInTheirOrder)
     EXPECT_EQ(other->Radius(), 1);
     EXPECT_EQ(other->Height(), 4);
     EXPECT_EQ(other->Angle(), 0.5);
-    EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kRectPropX, kRectPropY, kRectPropW, kRectPropAngle, kRectPropChamfer}));
+    const std::vector<int32_t> params{kRectPropX, kRectPropY, kRectPropW, kRectPropAngle, kRectPropChamfer};
+    EXPECT_EQ(SeenProps(), params);
 }
 
 TEST_F(RectTest, UndoOfALimitedRadiusBringsTheRadiusBackWithTheSide)
