@@ -119,12 +119,11 @@ int32_t ZvDbRect::GetPath(CYqList& items, CYqList* points, const CGeXform* xform
     const auto n = static_cast<size_t>(MakeOutline(outline, true, 0));
     if (n == 0)
         outline[0] = centre;
-    if (xform) {
-        for (size_t i = 0; i < (points ? n : 1); ++i)
+    // The start point always goes through the transform, the others only for the point list.
+    const size_t mapped = points && n > 0 ? n : 1;
+    if (xform)
+        for (size_t i = 0; i < mapped; ++i)
             geXformPoint(outline[i], xform);
-        if (n == 0)
-            geXformPoint(outline[0], xform);
-    }
     geAddItemLine(outline[0], outline[0], items, 0);
     if (!points)
         return 1;

@@ -377,6 +377,27 @@ TEST_F(RectTest, SettersCheckClampAndReportInTheirOrder)
     EXPECT_EQ(SeenProps(), params);
 }
 
+TEST_F(RectTest, AQuietBlockStoresEveryValueWithoutAReport)
+{
+    ZvDbRect* rect = Rect({0, 0}, 2, 1, 0.5);
+    model->quiet = true;
+    EXPECT_TRUE(rect->SetCenter({1, 1}));
+    EXPECT_TRUE(rect->SetCenterX(2));
+    EXPECT_TRUE(rect->SetWidth(0.6));
+    EXPECT_EQ(rect->Radius(), 0.3);
+    EXPECT_TRUE(rect->SetAngle(1));
+    EXPECT_TRUE(rect->SetChamfer(true));
+    EXPECT_TRUE(rect->SetResolution(64));
+    rect->Move({1, 0});
+    rect->Scale({0, 0}, 2, 2);
+    rect->Rotate({0, 0}, 1);
+    rect->Mirror({0, 0}, {1, 0});
+    model->quiet = false;
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_FALSE(drw.modified);
+    EXPECT_EQ(UndoRecords(), 0u);
+}
+
 TEST_F(RectTest, UndoOfALimitedRadiusBringsTheRadiusBackWithTheSide)
 {
     ZvDbRect* rect = Rect({0, 0}, 2, 1, 0.5);
@@ -679,6 +700,24 @@ TEST_F(RectTest, ThePathStartsAtTheStartCornerWithArcMiddlesOnTheCorners)
             EXPECT_NEAR(geDistance(q, arcCentre), 0.5, 1e-7);
         }
         gePlineListDestroy(items);
+        items.Clear();
+        points.Clear();
+    }
+    // Through a transform: the start point moves with it, and the points with it too.
+    const CGeXform shift = CGeXform::Make({0, 0}, {10, 20}, 1, 1, 0);
+    std::array<CGePoint, kRectFramePoints> cut{};
+    ASSERT_EQ(rect->MakeOutline(cut, true, 0), 8);
+    for (const bool withPoints : {false, true}) {
+        CYqList items;
+        CYqList points;
+        rect->GetPath(items, withPoints ? &points : nullptr, &shift);
+        const auto* line = static_cast<const CItemLine*>(items.First());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(RectNear(line->start, {cut[0].x + 10, cut[0].y + 20}));
+        if (withPoints) {
+            const auto* last = static_cast<const CItemPoint*>(points.Last());
+            EXPECT_TRUE(RectNear(*last, {cut[0].x + 10, cut[0].y + 20}));
+        }
         items.Clear();
         points.Clear();
     }
