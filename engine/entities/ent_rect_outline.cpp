@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,7 +54,14 @@ int32_t ZvDbRect::MakeOutline(std::span<CGePoint> points, bool cornerPoints, int
     for (size_t i = 0; i < 4; ++i)
         order[i] = clockwise ? (k + i) % 4 : (k + 4 - i) % 4;
     size_t count = 0;
-    const auto put = [&](const CGePoint& frame) { points[count++] = FrameToDrawing(frame); };
+    // One cosine and one sine for the whole outline.
+    const bool turned = angle != 0.0;
+    const double cosA = turned ? std::cos(angle) : 1.0;
+    const double sinA = turned ? std::sin(angle) : 0.0;
+    const auto put = [&](const CGePoint& p) {
+        points[count++] = turned ? CGePoint{p.x * cosA - p.y * sinA + centre.x, p.x * sinA + p.y * cosA + centre.y}
+                                 : CGePoint{p.x + centre.x, p.y + centre.y};
+    };
 
     if (!(r > 0.0)) {
         if (points.size() < 4)
