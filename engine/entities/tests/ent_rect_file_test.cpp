@@ -3,13 +3,19 @@
 // for the fuzz target.
 #include "ent_test_support.h"
 
+#include "engine/database/db_aids.h"
 #include "engine/database/db_file.h"
 #include "engine/entities/ent_rect.h"
+#include "engine/runtime/api_state.h"
 #include "engine/geometry/ge_pointgrid.h"
+#include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -184,6 +190,61 @@ TEST_F(RectFile, DamagedRecordsLoadAsRectanglesTheSettersCouldMake)
         ZvDbRect* again = Target();
         ASSERT_TRUE(EntLoad(*again, EntSave(*r), kZvdVersion));
         EXPECT_EQ(RectFieldsOf(*again), c.loaded);
+    }
+}
+
+TEST_F(RectFile, NonFiniteValuesFromAFileDrawSnapAndPickWithoutFault)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const RectFields cases[] = {
+        {0, 0, inf, inf, 0, inf, false, true, 3, 3, true, 0},
+        {0, 0, 4, 2, inf, 1, false, true, 3, 3, false, 1},
+        {nan, 0, nan, 2, nan, nan, false, true, 3, 3, true, 2},
+        {0, 0, 1e308, 1e308, 0.5, 1e308, false, true, 100, 100, true, 3},
+        {0, 0, 0, -5, 0, 1, false, true, 3, 3, true, 0},
+    };
+    const double stepBefore = geState().geRegenStep;
+    for (const RectFields& f : cases) {
+        ZvDbRect* r = Target();
+        ASSERT_TRUE(EntLoad(*r, RectRecord(kZvdVersion, f, 3, 3, static_cast<uint8_t>(f.start)), kZvdVersion));
+        for (const double step : {0.01, -1.0, 0.0}) {
+            geState().geRegenStep = step;
+            CRegenBuffer buffer;
+            buffer.Alloc();
+            {
+                const CRegenTargetScope target(&buffer);
+                CYqList items;
+                r->Regen(items, nullptr);
+            }
+            CYqList items;
+            r->Regen(items, nullptr);
+            CYqList points;
+            r->GetPath(items, &points, nullptr);
+            items.Clear();
+            points.Clear();
+        }
+        geState().geRegenStep = stepBefore;
+        ZvSnapQuery query;
+        query.modes = kOsnapAll;
+        query.aperture = 1;
+        query.hasBase = true;
+        r->Osnap(query);
+        r->HitRect({-1, -1, 1, 1}, true, true);
+        double d = 0.0;
+        r->SignedDistance({1, 1}, d);
+        r->ContainsPoint({0, 0});
+        CGePolyline outline;
+        r->AddOutlineTo(outline);
+        int32_t count = 0;
+        ZvDbEntity* made = nullptr;
+        r->Explode(&count, &made);
+        r->Offset(1, &count, &made);
+        for (int32_t grip = 2; grip <= kRectGripLast; ++grip) {
+            apiState().wndGripCtrl = grip % 2 == 0;
+            r->PutGrip(grip, {1, 1}, 0, 0);
+        }
+        apiState().wndGripCtrl = false;
     }
 }
 
