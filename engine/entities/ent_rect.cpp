@@ -443,7 +443,11 @@ bool ZvDbRect::Explode(int32_t* counter, ZvDbEntity** first)
         for (int32_t i = 0; i < n; i += 2)
             made->Vertex(i)->value = bulge;
     }
+    // The polyline is reported once, whatever the block's skip flag says; the flag stays as found.
+    const bool skipWas = home->skipNextReport;
+    home->skipNextReport = false;
     made->EndConstruction();
+    home->skipNextReport = skipWas;
     if (counter)
         *counter = 1;
     if (first)

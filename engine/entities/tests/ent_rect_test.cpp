@@ -544,6 +544,13 @@ TEST_F(RectTest, ExplodeGivesOneClosedPolylineWithQuarterBulgesByDirection)
         // The rounded polyline runs along the rectangle: same length.
         EXPECT_NEAR(pline->Length(), rect->GetPerimeter(), 1e-6);
     }
+    // The block's skip flag neither swallows the report nor is used up.
+    ZvDbRect* rect = Rect({0, 0}, 4, 2);
+    model->skipNextReport = true;
+    ASSERT_TRUE(rect->Explode(nullptr, nullptr));
+    EXPECT_EQ(AddedEvents(), 1u);
+    EXPECT_TRUE(model->skipNextReport);
+    model->skipNextReport = false;
 }
 
 TEST_F(RectTest, OffsetsGrowOrShrinkAndRefuseSidesTheSettersWouldRefuse)
