@@ -171,30 +171,37 @@ TEST_F(RectTest, RoundedOutlinesTabulateEachCornerByTheResolution)
     const double w = 6;
     const double h = 4;
     const double r = 1.5;
+    const std::array<CGePoint, 4> sign{{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
     for (const bool cw : {true, false})
-        for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << row.resolution << (row.cornerPoints ? " corner points" : "") << cw);
-            ZvDbRect* rect = Rect(c, w, h, r, a);
-            rect->StoreClockwise(cw);
-            rect->SetStartCorner(1);
-            const std::vector<CGePoint> outline = Outline(*rect, row.cornerPoints, row.resolution);
-            ASSERT_EQ(outline.size(), row.points);
-            EXPECT_EQ(RectTestShoelace(outline) < 0.0, cw);
-            // Every point lies on the rounded boundary: on a straight side, or r from the centre
-            // of its corner's rounding.
-            for (const CGePoint& p : outline) {
-                const CGePoint q = RectTestFrame(c, a, p);
-                const bool onSide = (std::fabs(q.x) <= w / 2 - r + 1e-9 && std::fabs(std::fabs(q.y) - h / 2) < 1e-9) ||
-                                    (std::fabs(q.y) <= h / 2 - r + 1e-9 && std::fabs(std::fabs(q.x) - w / 2) < 1e-9);
-                const CGePoint arcCentre{std::copysign(w / 2 - r, q.x), std::copysign(h / 2 - r, q.y)};
-                const bool onArc = std::fabs(geDistance(q, arcCentre) - r) < 1e-7;
-                EXPECT_TRUE(onSide || onArc) << q.x << " " << q.y;
+        for (uint32_t k = 0; k < 4; ++k)
+            for (const Row& row : rows) {
+                SCOPED_TRACE(testing::Message() << row.resolution << (row.cornerPoints ? " corner points" : "")
+                                                << (cw ? " clockwise from " : " counter-clockwise from ") << k);
+                ZvDbRect* rect = Rect(c, w, h, r, a);
+                rect->StoreClockwise(cw);
+                rect->SetStartCorner(k);
+                const std::vector<CGePoint> outline = Outline(*rect, row.cornerPoints, row.resolution);
+                ASSERT_EQ(outline.size(), row.points);
+                EXPECT_EQ(RectTestShoelace(outline) < 0.0, cw);
+                // Every point lies on the rounded boundary: on a straight side, or r from the
+                // centre of its corner's rounding.
+                for (const CGePoint& p : outline) {
+                    const CGePoint q = RectTestFrame(c, a, p);
+                    const bool onSide =
+                        (std::fabs(q.x) <= w / 2 - r + 1e-9 && std::fabs(std::fabs(q.y) - h / 2) < 1e-9) ||
+                        (std::fabs(q.y) <= h / 2 - r + 1e-9 && std::fabs(std::fabs(q.x) - w / 2) < 1e-9);
+                    const CGePoint arcCentre{std::copysign(w / 2 - r, q.x), std::copysign(h / 2 - r, q.y)};
+                    const bool onArc = std::fabs(geDistance(q, arcCentre) - r) < 1e-7;
+                    EXPECT_TRUE(onSide || onArc) << q.x << " " << q.y;
+                }
+                // The outline starts r from corner k on the side by which it arrives there.
+                const CGePoint& corner = sign[k];
+                const CGePoint& from = sign[cw ? (k + 3) % 4 : (k + 1) % 4];
+                const CGePoint first = RectTestFrame(c, a, outline.front());
+                const bool alongX = corner.x != from.x;
+                EXPECT_NEAR(first.x, corner.x * w / 2 - (alongX ? corner.x * r : 0.0), 1e-7);
+                EXPECT_NEAR(first.y, corner.y * h / 2 - (alongX ? 0.0 : corner.y * r), 1e-7);
             }
-            // The outline starts on the side by which it arrives at corner 1.
-            const CGePoint first = RectTestFrame(c, a, outline.front());
-            EXPECT_NEAR(first.x, cw ? -w / 2 : -w / 2 + r, 1e-9);
-            EXPECT_NEAR(first.y, cw ? h / 2 - r : h / 2, 1e-9);
-        }
     // With the radius at half the shorter side, a square becomes a circle of four arcs.
     ZvDbRect* round = Rect({0, 0}, 2, 2, 1);
     for (const CGePoint& p : Outline(*round, false, 64))
