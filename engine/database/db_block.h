@@ -21,6 +21,7 @@ class ZvDbEntity;
 class ZvDbLine;
 class ZvDbPoint;
 class ZvDbPolyline;
+class ZvDbRect;
 class ZvDbXline;
 class ZvDbXref;
 class ZvMarker;
@@ -104,6 +105,10 @@ public:
     // EndConstruction (reported then).
     ZvDbPolyline* NewPolyline();
     ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
+    // A rectangle with its defaults, unreported; and one of those values (sides and a radius of
+    // at most 0.00001 keep the defaults, the radius limited to half the shorter side), reported.
+    ZvDbRect* NewRect();
+    ZvDbRect* AddRect(const CGePoint& centre, double width, double height, double radius, double angle, bool chamfer);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity
