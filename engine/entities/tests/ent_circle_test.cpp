@@ -307,7 +307,10 @@ TEST_F(CircleTest, TheWholeDrawingExplodeGivesBackEqualArcsAndCircles)
     model->skipNextReport = true;
     ZvDbArc* arc = model->AddArc({-4, 5}, 2.0, 0.5, -1.25);
     arc->Update();
+    Forget();
     ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLinesCirclesArcs));
+    // Each piece is reported once.
+    EXPECT_EQ(AddReports(), 2u);
     EXPECT_TRUE(circle->IsDeleted());
     EXPECT_TRUE(arc->IsDeleted());
     ZvDbEntity* circlePiece = arc->NextEntity();
@@ -329,6 +332,8 @@ TEST_F(CircleTest, TheWholeDrawingExplodeGivesBackEqualArcsAndCircles)
     arcPiece->SetDeleted(true);
     ZvDbCircle* again = Circle({0, 0}, 1.0);
     ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLinesArcs));
+    EXPECT_EQ(AddReports(), 2u);
+    EXPECT_FALSE(dbState().explodeToArcs);
     EXPECT_TRUE(again->IsDeleted());
     const std::vector<ZvDbEntity*> added = AddedAfter(again);
     ASSERT_EQ(added.size(), 2u);
