@@ -61,7 +61,7 @@ public:
     explicit ZvDbArc(ZvDbBlock* block, uint64_t entityId = 0);
 
     // A new arc with the defaults for the block, not appended to it.
-    static std::unique_ptr<ZvDbArc> Create(ZvDbBlock* block);
+    static std::unique_ptr<ZvDbArc> New(ZvDbBlock* block);
 
     std::u16string_view GetTypeName() const override { return u"Arc"; }
     bool Save(CYqStream& stream) const override;

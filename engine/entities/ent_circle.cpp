@@ -38,14 +38,14 @@ ZvDbCircle::ZvDbCircle(ZvDbBlock* ownerBlock, uint64_t entityId)
     flags |= kEntFlagClosed;
 }
 
-std::unique_ptr<ZvDbCircle> ZvDbCircle::Create(ZvDbBlock* ownerBlock)
+std::unique_ptr<ZvDbCircle> ZvDbCircle::New(ZvDbBlock* ownerBlock)
 {
     return std::make_unique<ZvDbCircle>(ownerBlock);
 }
 
 ZvDbEntity* ZvDbCircle::Clone(ZvDbBlock& target) const
 {
-    auto made = Create(&target);
+    auto made = New(&target);
     made->centre = centre;
     if (radius > 0.0)
         made->radius = radius;

@@ -46,7 +46,7 @@ public:
     explicit ZvDbCircle(ZvDbBlock* block, uint64_t entityId = 0);
 
     // A new circle with the defaults for the block, not appended to it.
-    static std::unique_ptr<ZvDbCircle> Create(ZvDbBlock* block);
+    static std::unique_ptr<ZvDbCircle> New(ZvDbBlock* block);
 
     std::u16string_view GetTypeName() const override { return u"Circle"; }
     bool Save(CYqStream& stream) const override;

@@ -16,7 +16,7 @@ namespace {
 
 std::unique_ptr<ZvDbEntity> MakeCircle(ZvDbBlock& block)
 {
-    return ZvDbCircle::Create(&block);
+    return ZvDbCircle::New(&block);
 }
 
 // A new circle given its centre and radius through its setters; the explode reports it.
