@@ -12,6 +12,7 @@
 #include "engine/entities/ent_arc.h"
 #include "engine/geometry/ge_intersect.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -365,6 +366,29 @@ TEST_F(ArcBasics, RandomArcsPassThroughTheirPointsAndRoundTrip)
         EXPECT_EQ(EntSave(*back), bytes);
     }
     EXPECT_GT(built, 400);
+}
+
+TEST_F(ArcBasics, ASnapshotPutsTheGeometryBackWithoutAWord)
+{
+    ZvDbArc* arc = AddArc({1, 2}, 3.0, 0.5, -1.0);
+    arc->SetSector(true);
+    Forget();
+    std::array<uint8_t, kArcSnapshotSize> small{};
+    EXPECT_FALSE(arc->SaveSnapshot(std::span<uint8_t>(small).first(kArcSnapshotSize - 1)));
+    std::vector<uint8_t> saved(128);
+    ASSERT_TRUE(arc->SaveSnapshot(saved));
+    arc->SetBy3Points({0, 0}, {1, 1}, {2, 0});
+    arc->SetSector(false);
+    Forget();
+    ASSERT_TRUE(arc->RestoreSnapshot(saved));
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_EQ(arc->centre, (CGePoint{1, 2}));
+    EXPECT_EQ(arc->radius, 3.0);
+    EXPECT_EQ(arc->startAngle, 0.5);
+    EXPECT_EQ(arc->sweep, -1.0);
+    EXPECT_TRUE(arc->IsSector());
+    EXPECT_TRUE(arc->IsClosed());
+    EXPECT_FALSE(arc->RestoreSnapshot(std::span<const uint8_t>(saved).first(kArcSnapshotSize - 1)));
 }
 
 } // namespace
