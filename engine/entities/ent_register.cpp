@@ -8,4 +8,6 @@ void entRegisterClasses()
     entRegisterXline();
     entRegisterPolyline();
     entRegisterRect();
+    entRegisterArc();
+    entRegisterCircle();
 }

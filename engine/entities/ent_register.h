@@ -11,3 +11,5 @@ void entRegisterPoint();
 void entRegisterXline();
 void entRegisterPolyline();
 void entRegisterRect();
+void entRegisterArc();
+void entRegisterCircle();
