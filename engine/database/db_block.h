@@ -17,6 +17,7 @@
 
 class CYqStream;
 class ZvDbBlockRef;
+class ZvDbEllipse;
 class ZvDbEntity;
 class ZvDbLine;
 class ZvDbPoint;
@@ -104,6 +105,11 @@ public:
     // EndConstruction (reported then).
     ZvDbPolyline* NewPolyline();
     ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
+    // A full unit circle, unreported; and an ellipse or elliptical arc, reported (radii that are
+    // not both above 0 leave the unit radii).
+    ZvDbEllipse* NewEllipse();
+    ZvDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
+                            double startAngle, double sweep);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_arena.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_rect.h"
@@ -227,9 +228,9 @@ bool ZvDbEntity::IsSolidFilled() const
 bool ZvDbEntity::GetAngle(double& out) const
 {
     out = 0.0;
-    // TODO: ellipses, texts, multi-line and arc texts, rectangles and barcodes answer their
-    // angle here once their classes exist; until then no class has one to give.
-    return false;
+    // The classes with an angle register how to read it.
+    const DbEntityClass* entityClass = dbFindEntityClass(kind);
+    return entityClass && entityClass->angle && entityClass->angle(*this, out);
 }
 
 // Copying.

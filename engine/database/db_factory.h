@@ -47,6 +47,9 @@ struct DbEntityClass {
     // style, block, image or arrows); the record usage counts them and the drawing-wide passes
     // find block and image references through them.
     void (*usedRecords)(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) = nullptr;
+    // The entity's rotation angle, for the classes that have one (ZvDbEntity::GetAngle); false
+    // when it has none.
+    bool (*angle)(const ZvDbEntity& entity, double& out) = nullptr;
 };
 
 // Registers the class of a type code (a class without maker removes it); returns the one
