@@ -17,6 +17,7 @@
 
 class CYqStream;
 class ZvDbBlockRef;
+class ZvDbEllipse;
 class ZvDbEntity;
 class ZvDbArc;
 class ZvDbCircle;
@@ -120,6 +121,11 @@ public:
     ZvDbArc* AddArcRecord(const CGeArc& shape);
     // A circle with the defaults, unreported.
     ZvDbCircle* NewCircle();
+    // A full unit circle, unreported; and an ellipse or elliptical arc, reported (radii that are
+    // not both above 0 leave the unit radii).
+    ZvDbEllipse* NewEllipse();
+    ZvDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
+                            double startAngle, double sweep);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -10,4 +10,5 @@ void entRegisterClasses()
     entRegisterRect();
     entRegisterArc();
     entRegisterCircle();
+    entRegisterEllipse();
 }

@@ -13,3 +13,4 @@ void entRegisterPolyline();
 void entRegisterRect();
 void entRegisterArc();
 void entRegisterCircle();
+void entRegisterEllipse();
