@@ -453,10 +453,19 @@ bool ZvDbBarcode::Explode(int32_t* counter, ZvDbEntity** first)
         return false;
     int32_t made = 0;
     for (const CYqObject* o = Polygons().First(); o; o = o->Next()) {
-        ZvDbEntity* pline = piece(*home, *static_cast<const CItemPline*>(o), true);
+        ZvDbEntity* pline = nullptr;
+        {
+            // The piece is made silently; the one report follows below.
+            DbEventsOff events;
+            DbUndoOff undo(home->Drawing());
+            pline = piece(*home, *static_cast<const CItemPline*>(o), true);
+        }
         if (!pline)
             break;
+        const uint32_t own = pline->flags & kEntFlagClosed;
         pline->CopyCommon(*this, true);
+        // Extended data belongs to the barcode alone.
+        pline->flags = (pline->flags & ~(kEntFlagClosed | kEntFlagXData | kEntFlagHatchBoundary)) | own;
         pline->Update();
         home->Drawing().OnEntityAdded(*pline, false);
         if (made == 0 && first)
