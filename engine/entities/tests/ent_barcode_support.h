@@ -80,12 +80,12 @@ protected:
             EXPECT_TRUE(textStyle->Font().LoadMemory(fontBytes));
         }
         for (const BcType& t : bcTypeList)
-            saved.push_back(bcSetEncoder(t.code, BarcodeTestEncoder));
+            savedEncoders.push_back(bcSetEncoder(t.code, BarcodeTestEncoder));
     }
     ~BarcodeTest() override
     {
         for (size_t i = 0; i < bcTypeList.size(); ++i)
-            bcSetEncoder(bcTypeList[i].code, saved[i]);
+            bcSetEncoder(bcTypeList[i].code, savedEncoders[i]);
     }
 
     // A barcode of model space, laid out; the drawing then counts as unmodified and the log empty.
@@ -100,7 +100,7 @@ protected:
 
     ZvDbTextStyle* textStyle = nullptr;
     std::vector<uint8_t> fontBytes;
-    std::vector<BcEncoder> saved;
+    std::vector<BcEncoder> savedEncoders;
 };
 
 inline void BarcodeExpectNear(const CGePoint& a, const CGePoint& b, double tol = 1e-9)
