@@ -238,6 +238,16 @@ TEST_F(BarcodeProps, TypedGetAndPutWithTheirRefusals)
     EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kBarcPropTStyle, kBarcPropTStyle}));
 }
 
+TEST_F(BarcodeProps, AStyleInUseByABarcodeStays)
+{
+    ZvDbTextStyle* other = drw.TextStyles().AddTextStyle(u"Other");
+    ZvDbBarcode* b = Add(kBcCode39, {0, 0}, 20, 10);
+    ASSERT_TRUE(b->SetTextStyle(other));
+    EXPECT_FALSE(drw.TextStyles().DeleteRecord(other));
+    ASSERT_TRUE(b->SetTextStyle(textStyle));
+    EXPECT_TRUE(drw.TextStyles().DeleteRecord(other));
+}
+
 TEST_F(BarcodeProps, UndoPutsEveryKindOfValueBack)
 {
     ZvDbBarcode* b = Add(kBcCode39, {0, 0}, 20, 10);
