@@ -206,9 +206,6 @@ std::u16string BarcodeDecimal(int64_t n)
 
 // The property interfaces carry at most this many characters of the text.
 inline constexpr size_t kBarcTextCarried = 8191;
-// Ids from here to the last are the barcode's.
-inline constexpr int32_t kBarcPropFirst = kBarcPropX;
-inline constexpr int32_t kBarcPropLast = kBarcPropNModY;
 inline constexpr int32_t kBarcEcLevelLast = 3;
 
 } // namespace
