@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -477,6 +478,32 @@ TEST_F(BarcodeEdit, ResizeGripsKeepTheOppositeSideAndTheProportionWhereAsked)
         BarcodeExpectNear(b->Centre(), c.centre);
         EXPECT_NEAR(b->Width(), c.w, 1e-9);
         EXPECT_NEAR(b->Height(), c.h, 1e-9);
+    }
+}
+
+TEST_F(BarcodeEdit, AResizeKeepsTheOppositeCornerOrSideWhereverTheGripGoes)
+{
+    std::mt19937 random(38);
+    std::uniform_real_distribution<double> coord(-50.0, 50.0);
+    std::uniform_real_distribution<double> size(0.5, 30.0);
+    std::uniform_real_distribution<double> turn(0.0, kGeTwoPi);
+    std::uniform_int_distribution<int32_t> grip(2, 9);
+    std::uniform_int_distribution<size_t> kind(0, bcTypeList.size() - 1);
+    for (int i = 0; i < 400; ++i) {
+        const int32_t code = bcTypeList[kind(random)].code;
+        ZvDbBarcode* b = Add(code, {coord(random), coord(random)}, size(random), size(random), turn(random));
+        const int32_t n = grip(random);
+        const size_t opposite = static_cast<size_t>((n - 2 + 4) % 8);
+        const CGePoint kept = b->GetFramePoints()[opposite];
+        const double ratio = b->Height() / b->Width();
+        ASSERT_TRUE(b->PutGrip(n, {coord(random), coord(random)}, 0.0, 0));
+        SCOPED_TRACE(testing::Message() << i << " code " << code << " grip " << n);
+        BarcodeExpectNear(b->GetFramePoints()[opposite], kept, 1e-7);
+        if (bcIsMatrix(code)) {
+            EXPECT_NEAR(b->Height() / b->Width(), ratio, 1e-9);
+        }
+        EXPECT_GT(b->Width(), kBarcSizeMin);
+        EXPECT_GT(b->Height(), kBarcSizeMin);
     }
 }
 
