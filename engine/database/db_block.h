@@ -16,6 +16,7 @@
 #include <string_view>
 
 class CYqStream;
+class ZvDbBarcode;
 class ZvDbBlockRef;
 class ZvDbEllipse;
 class ZvDbEntity;
@@ -126,6 +127,11 @@ public:
     ZvDbEllipse* NewEllipse();
     ZvDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
                             double startAngle, double sweep);
+    // A barcode with the defaults and the current text style, unreported; one of a symbology of
+    // the type table (null for another code) with its place, size, text and quiet zone, reported.
+    ZvDbBarcode* NewBarcode();
+    ZvDbBarcode* AddBarcode(int32_t symbology, const CGePoint& centre, double width, double height, double angle,
+                            std::u16string_view text, double quietZone);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -6,6 +6,9 @@
 #include "engine/base/yqid.h"
 #include "engine/base/yqpath.h"
 #include "engine/barcodes/bc_types.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_factory_codes.h"
 
 #include <algorithm>
 
@@ -275,7 +278,11 @@ bool ZvDbDrawing::SetBarcodeSolid(bool on)
     if (on == barcodeSolid)
         return false;
     barcodeSolid = on;
-    // TODO: every barcode entity of every block is updated here once entities exist.
+    // The setting decides how every barcode is filled: each one lays itself out again.
+    for (ZvDbBlock* b = blocks.FirstBlock(); b; b = b->NextBlock())
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() == kEntTypeBarcode)
+                e->Update();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/yqpath.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_drawing_passes.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
 
@@ -104,6 +105,12 @@ bool ZvDbTextStyleTable::InUse(const ZvDbTableRecord& record) const
     for (const ZvDbTableRecord* r = drw.PntStyles().FirstRecord(); r; r = r->NextRecord())
         if (As<const ZvDbPntStyle>(r)->TextStyle() == &record)
             return true;
+    // Entities that draw with a style (barcodes, texts) name it among their used records.
+    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            for (const ZvDbTableRecord* used : dbEntityUsedRecords(*e))
+                if (used == &record)
+                    return true;
     return false;
 }
 

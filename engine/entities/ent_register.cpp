@@ -11,4 +11,5 @@ void entRegisterClasses()
     entRegisterArc();
     entRegisterCircle();
     entRegisterEllipse();
+    entRegisterBarcode();
 }

@@ -14,3 +14,4 @@ void entRegisterRect();
 void entRegisterArc();
 void entRegisterCircle();
 void entRegisterEllipse();
+void entRegisterBarcode();

@@ -5,6 +5,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/geometry/ge_values.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Explode, Offset and Osnap of the classes that have none: nothing is made or found.
@@ -28,3 +29,7 @@ void editEllipseStartPoint(const CGeEllipse& ellipse, CGePoint& out);
 void editEllipseEndPoint(const CGeEllipse& ellipse, CGePoint& out);
 // True when the sweep is 0 or more.
 bool editEllipseIsCcw(const CGeEllipse& ellipse);
+
+// The drawing reader takes at most this many units of one text string; the text setters cut
+// what they store to it, so that every saved text reads back.
+inline constexpr size_t kEntTextStoredMax = 2045;

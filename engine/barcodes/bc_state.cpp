@@ -1,0 +1,8 @@
+// The barcode library's one state object.
+#include "engine/barcodes/bc_state.h"
+
+BcState& bcState()
+{
+    static BcState state;
+    return state;
+}
