@@ -22,6 +22,9 @@ class ZvDbLine;
 class ZvDbPoint;
 class ZvDbPolyline;
 class ZvDbXline;
+class ZvDbSpiral;
+class ZvDbArrow;
+class ZvDbFace;
 class ZvDbXref;
 class ZvMarker;
 
@@ -104,6 +107,14 @@ public:
     // EndConstruction (reported then).
     ZvDbPolyline* NewPolyline();
     ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
+    // A spiral with the drawing's default turns and winding, unreported; and one with its values,
+    // reported.
+    ZvDbSpiral* NewSpiral();
+    ZvDbSpiral* AddSpiral(const CGePoint& centre, bool clockwise, double radius, double turns, double angle,
+                          double ratio);
+    // An arrow and a 3-D face with their defaults, unreported.
+    ZvDbArrow* NewArrow();
+    ZvDbFace* NewFace();
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

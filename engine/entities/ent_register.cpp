@@ -7,4 +7,7 @@ void entRegisterClasses()
     entRegisterPoint();
     entRegisterXline();
     entRegisterPolyline();
+    entRegisterSpiral();
+    entRegisterArrow();
+    entRegisterFace();
 }

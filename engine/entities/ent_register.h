@@ -10,3 +10,6 @@ void entRegisterLine();
 void entRegisterPoint();
 void entRegisterXline();
 void entRegisterPolyline();
+void entRegisterSpiral();
+void entRegisterArrow();
+void entRegisterFace();
