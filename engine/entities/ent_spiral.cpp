@@ -236,10 +236,13 @@ template <class Sink> void ZvDbSpiral::Tabulate(int32_t steps, Sink&& sink) cons
 {
     sink(centre);
     const double stepAngle = kGeTwoPi / static_cast<double>(steps);
-    const auto n = static_cast<int64_t>(std::floor(kGeTwoPi * turns / stepAngle + 0.5));
+    // Turns are held within 0 to 100 by the setters and the reader; the bound keeps the count
+    // small should any other value get in.
+    const double t = turns >= 0.0 ? std::min(turns, kSpiralMaxTurns) : 0.0;
+    const auto n = static_cast<int64_t>(std::floor(kGeTwoPi * t / stepAngle + 0.5));
     double a = 0.0;
     if (n > 0) {
-        const double d = (clockwise ? -kGeTwoPi : kGeTwoPi) * turns / static_cast<double>(n);
+        const double d = (clockwise ? -kGeTwoPi : kGeTwoPi) * t / static_cast<double>(n);
         const double e = radius / static_cast<double>(n);
         double q = 0.0;
         for (int64_t k = 1; k <= n; ++k) {
