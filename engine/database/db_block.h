@@ -27,6 +27,9 @@ class ZvDbPoint;
 class ZvDbPolyline;
 class ZvDbRect;
 class ZvDbXline;
+class ZvDbSpiral;
+class ZvDbArrow;
+class ZvDbFace;
 class ZvDbXref;
 class ZvMarker;
 
@@ -132,6 +135,14 @@ public:
     ZvDbBarcode* NewBarcode();
     ZvDbBarcode* AddBarcode(int32_t symbology, const CGePoint& centre, double width, double height, double angle,
                             std::u16string_view text, double quietZone);
+    // A spiral with the drawing's default turns and winding, unreported; and one with its values,
+    // reported.
+    ZvDbSpiral* NewSpiral();
+    ZvDbSpiral* AddSpiral(const CGePoint& centre, bool clockwise, double radius, double turns, double angle,
+                          double ratio);
+    // An arrow and a 3-D face with their defaults, unreported.
+    ZvDbArrow* NewArrow();
+    ZvDbFace* NewFace();
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

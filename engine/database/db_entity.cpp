@@ -8,6 +8,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
 
@@ -197,6 +198,20 @@ bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
     // because the classes that fill display lists share its signature.
     const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
     return CRegenBuffer::CrossesRect(buffer, rect);
+}
+
+bool ZvDbEntity::HitRectByItems(const CGeRect& rect, bool crossing) const
+{
+    if (ZvDbEntity::HitRect(rect, false, false))
+        return true;
+    CGeRect common;
+    if (!crossing || !geRectIntersect(extents, rect, common))
+        return false;
+    // The items are wanted, not a buffer's polygons.
+    const CRegenTargetScope noTarget(nullptr);
+    CYqList items;
+    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
+    return gePlineListCrossesRect(items, rect);
 }
 
 void ZvDbEntity::SetExtents(const CGeRect& rect)

@@ -102,6 +102,10 @@ public:
     // The shared hit test of classes without one of their own: the extents inside the
     // rectangle, or with the crossing flag the entity's own regeneration touching it.
     bool HitRectByRegen(const CGeRect& rect, bool crossing) const;
+    // The shared hit test of classes that regenerate into display items only: the extents inside
+    // the rectangle, or with the crossing flag, where the extents meet it, any of the entity's
+    // items (regenerated without a transform) touching it.
+    bool HitRectByItems(const CGeRect& rect, bool crossing) const;
 
     // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Entity;

@@ -12,4 +12,7 @@ void entRegisterClasses()
     entRegisterCircle();
     entRegisterEllipse();
     entRegisterBarcode();
+    entRegisterSpiral();
+    entRegisterArrow();
+    entRegisterFace();
 }

@@ -15,3 +15,6 @@ void entRegisterArc();
 void entRegisterCircle();
 void entRegisterEllipse();
 void entRegisterBarcode();
+void entRegisterSpiral();
+void entRegisterArrow();
+void entRegisterFace();
