@@ -18,6 +18,8 @@
 class CYqStream;
 class ZvDbBlockRef;
 class ZvDbEntity;
+class ZvDbArc;
+class ZvDbCircle;
 class ZvDbLine;
 class ZvDbPoint;
 class ZvDbPolyline;
@@ -104,6 +106,15 @@ public:
     // EndConstruction (reported then).
     ZvDbPolyline* NewPolyline();
     ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
+    // An arc with the defaults, unreported; one from centre, radius, start angle and sweep (a
+    // refused radius or sweep keeps the default), one through three points (null when they
+    // give none) and one from an arc value, each reported unless the skip flag is set.
+    ZvDbArc* NewArc();
+    ZvDbArc* AddArc(const CGePoint& centre, double radius, double startAngle, double sweep);
+    ZvDbArc* AddArc3P(const CGePoint& first, const CGePoint& middle, const CGePoint& last);
+    ZvDbArc* AddArcRecord(const CGeArc& shape);
+    // A circle with the defaults, unreported.
+    ZvDbCircle* NewCircle();
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

@@ -7,10 +7,6 @@
 #include "engine/geometry/ge_itempline.h"
 
 namespace {
-// Item tags of the regeneration that carry an arc or a circle whole.
-inline constexpr int32_t kItemTagArc = 335;
-inline constexpr int32_t kItemTagCircle = 336;
-
 // The explode switches are set for the length of the pass.
 class ExplodeSwitches {
 public:
@@ -43,13 +39,13 @@ public:
 
     void Walk(const CItemPline& item)
     {
-        if (item.tag == kItemTagCircle) {
+        if (item.tag == kDbItemTagCircle) {
             const CGeVertex* c = item.FirstVertex();
             if (c && c->NextVertex() && pieces.circle)
                 Take(Make([&] { return pieces.circle(block, c->point, c->NextVertex()->point.x); }));
             return;
         }
-        if (item.tag == kItemTagArc) {
+        if (item.tag == kDbItemTagArc) {
             ArcRecord(item.FirstVertex(), false);
             return;
         }

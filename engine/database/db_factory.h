@@ -74,6 +74,12 @@ struct DbExplodePieces {
 // Returns the pieces set before.
 DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces);
 
+// Item tags of a regeneration under the explode switches (DbState::explodeToArcs and
+// explodeToCircles): an arc carried whole, its vertices the centre, (radius, 0) and (start angle,
+// sweep); a circle, its vertices the centre and (radius, 0).
+inline constexpr int32_t kDbItemTagArc = 335;
+inline constexpr int32_t kDbItemTagCircle = 336;
+
 // Switches host events off for the length of a scope and puts the switch back as it was.
 class DbEventsOff {
 public:

@@ -1,0 +1,291 @@
+// ZvDbArc: construction, copies, the snapshot and change report, the reporting setters and the
+// transforms.
+#include "engine/entities/ent_arc.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/entities/ent_shared.h"
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_distance.h"
+#include "engine/geometry/ge_intershape.h"
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The curve resolutions the setter takes.
+constexpr std::array<int32_t, 8> kArcResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
+
+struct ArcSnapValues {
+    std::array<double, 5> reals{}; // centre x, centre y, radius, start angle, sweep
+    uint8_t sector = 0;
+};
+
+void PackArc(const CGeArc& arc, std::span<uint8_t, kArcSnapshotSize> out)
+{
+    const std::array<double, 5> reals{arc.centre.x, arc.centre.y, arc.radius, arc.startAngle, arc.sweep};
+    std::memcpy(out.data(), reals.data(), sizeof reals);
+    out[sizeof reals] = arc.sector;
+}
+
+ArcSnapValues UnpackArc(std::span<const uint8_t, kArcSnapshotSize> in)
+{
+    ArcSnapValues v;
+    std::memcpy(v.reals.data(), in.data(), sizeof v.reals);
+    v.sector = in[sizeof v.reals];
+    return v;
+}
+
+} // namespace
+
+ZvDbArc::ZvDbArc(ZvDbBlock* ownerBlock, uint64_t entityId)
+    : ZvDbEntity(kEntTypeArc, ownerBlock, entityId), CGeArc{1.0, 0.0, 1.0, {0.0, 0.0}, 0}
+{
+}
+
+std::unique_ptr<ZvDbArc> ZvDbArc::Create(ZvDbBlock* ownerBlock)
+{
+    return std::make_unique<ZvDbArc>(ownerBlock);
+}
+
+ZvDbEntity* ZvDbArc::Clone(ZvDbBlock& target) const
+{
+    auto made = Create(&target);
+    made->CGeArc::Copy(*this);
+    return target.AddEntity(std::move(made));
+}
+
+CGePoint ZvDbArc::MiddlePoint() const
+{
+    CGePoint m;
+    editArcMidPoint(*this, m);
+    return m;
+}
+
+double ZvDbArc::Length() const
+{
+    return radius * std::fabs(sweep);
+}
+
+// Snapshots and the change report.
+
+std::array<uint8_t, kArcSnapshotSize> ZvDbArc::Snapshot() const
+{
+    std::array<uint8_t, kArcSnapshotSize> bytes{};
+    PackArc(*this, bytes);
+    return bytes;
+}
+
+bool ZvDbArc::SaveSnapshot(std::span<uint8_t> buffer) const
+{
+    if (buffer.size() < kArcSnapshotSize)
+        return false;
+    PackArc(*this, buffer.first<kArcSnapshotSize>());
+    return true;
+}
+
+bool ZvDbArc::RestoreSnapshot(std::span<const uint8_t> buffer)
+{
+    if (buffer.size() < kArcSnapshotSize)
+        return false;
+    const ArcSnapValues v = UnpackArc(buffer.first<kArcSnapshotSize>());
+    centre = {v.reals[0], v.reals[1]};
+    radius = v.reals[2];
+    startAngle = v.reals[3];
+    sweep = v.reals[4];
+    sector = v.sector;
+    if (sector)
+        flags |= kEntFlagClosed;
+    else
+        flags &= ~kEntFlagClosed;
+    return true;
+}
+
+void ZvDbArc::RefreshHatches()
+{
+    if ((flags & kEntFlagHatchBoundary) != 0 && Block())
+        Block()->UpdateHatchesOf(this);
+}
+
+void ZvDbArc::NotifyGeometryChanged(std::span<const uint8_t, kArcSnapshotSize> snapshot)
+{
+    const ArcSnapValues old = UnpackArc(snapshot);
+    const std::array<double, 5> now{centre.x, centre.y, radius, startAngle, sweep};
+    const std::array<int32_t, 5> ids{kArcPropX, kArcPropY, kArcPropR, kArcPropAng0, kArcPropAngArc};
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (old.reals[i] != now[i])
+            ReportDouble(ids[i], 0, old.reals[i], now[i]);
+    if (old.sector != sector)
+        ReportBool(kArcPropSector, old.sector != 0, sector != 0);
+    RefreshHatches();
+}
+
+void ZvDbArc::EndCompoundEdit(const std::array<uint8_t, kArcSnapshotSize>& before)
+{
+    if (!IsQuiet())
+        NotifyGeometryChanged(before);
+}
+
+// Setters.
+
+bool ZvDbArc::SetCoord(double& field, double value, int32_t propId)
+{
+    if (field == value)
+        return false;
+    const double old = field;
+    field = value;
+    ReportDouble(propId, 0, old, value);
+    return true;
+}
+
+bool ZvDbArc::SetCenter(const CGePoint& p)
+{
+    if (p == centre)
+        return false;
+    SetCenterX(p.x);
+    SetCenterY(p.y);
+    return true;
+}
+
+bool ZvDbArc::SetCenterX(double x)
+{
+    return SetCoord(centre.x, x, kArcPropX);
+}
+
+bool ZvDbArc::SetCenterY(double y)
+{
+    return SetCoord(centre.y, y, kArcPropY);
+}
+
+bool ZvDbArc::SetRadius(double r)
+{
+    if (!(r > kArcMinRadius))
+        return false;
+    const double old = radius;
+    radius = r;
+    ReportDouble(kArcPropR, 0, old, r);
+    return true;
+}
+
+bool ZvDbArc::SetStartAngle(double a)
+{
+    if (a == startAngle)
+        return false;
+    const double old = startAngle;
+    startAngle = geNormAngle(a);
+    ReportDouble(kArcPropAng0, 0, old, startAngle);
+    return true;
+}
+
+bool ZvDbArc::SetArcAngle(double s)
+{
+    if (s == sweep)
+        return false;
+    const double old = sweep;
+    if (!SetSweep(s))
+        return false;
+    ReportDouble(kArcPropAngArc, 0, old, sweep);
+    return true;
+}
+
+bool ZvDbArc::SetSector(bool on)
+{
+    if (on == IsSector())
+        return false;
+    sector = on ? 1 : 0;
+    if (on)
+        flags |= kEntFlagClosed;
+    else
+        flags &= ~kEntFlagClosed;
+    // Reported even while the block is quiet.
+    if (Block())
+        Block()->Drawing().OnEntPropBool(*this, kArcPropSector, !on, on);
+    return true;
+}
+
+bool ZvDbArc::SetResolution(int32_t n)
+{
+    if (std::find(kArcResolutions.begin(), kArcResolutions.end(), n) == kArcResolutions.end())
+        return false;
+    const int32_t old = CurveResolution();
+    if (old != n) {
+        StoreCurveResolution(n);
+        ReportInt(kArcPropResol, old, n);
+    }
+    return true;
+}
+
+// Transforms.
+
+void ZvDbArc::Move(const CGePoint& vector)
+{
+    const CGePoint old = centre;
+    centre = centre + vector;
+    if (IsQuiet())
+        return;
+    RefreshHatches();
+    if (old.x != centre.x)
+        ReportDouble(kArcPropX, 0, old.x, centre.x);
+    if (old.y != centre.y)
+        ReportDouble(kArcPropY, 0, old.y, centre.y);
+}
+
+void ZvDbArc::Scale(const CGePoint& base, double sx, double sy)
+{
+    if (sx == 0.0 || sy == 0.0)
+        return;
+    const auto before = Snapshot();
+    CGeArc::Scale(base, sx, sy);
+    EndCompoundEdit(before);
+}
+
+void ZvDbArc::Rotate(const CGePoint& base, double angle)
+{
+    if (angle == 0.0)
+        return;
+    const auto before = Snapshot();
+    geRotatePoint(centre, base, angle);
+    startAngle = geNormAngle(startAngle + angle);
+    EndCompoundEdit(before);
+}
+
+void ZvDbArc::Mirror(const CGePoint& p1, const CGePoint& p2)
+{
+    const auto before = Snapshot();
+    CGeArc::Mirror(CGeLine{p1, p2});
+    EndCompoundEdit(before);
+}
+
+void ZvDbArc::Displace(const CGePoint&) {}
+
+bool ZvDbArc::SignedDistance(const CGePoint& point, double& out) const
+{
+    out = geDistance(point, centre) - radius;
+    return out != 0.0;
+}
+
+bool ZvDbArc::GetInterShape(CGeInterShape& shape, CGePolyline&) const
+{
+    shape.kind = GeShapeKind::Arc;
+    shape.arc.Copy(*this);
+    return true;
+}
+
+int32_t entArcAdaptiveCount(int32_t k)
+{
+    if (k <= 20)
+        return 16;
+    if (k <= 60)
+        return 32;
+    if (k <= 180)
+        return 64;
+    if (k <= 500)
+        return 128;
+    if (k <= 1200)
+        return 256;
+    return 512;
+}
