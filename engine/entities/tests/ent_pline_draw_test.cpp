@@ -5,6 +5,7 @@
 
 #include "engine/base/yqlist.h"
 #include "engine/database/db_grip.h"
+#include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointlist.h"
@@ -607,6 +608,81 @@ TEST_F(PlineDraw, ChamferedCornersExplodeIntoLinesAndBevels)
     ZvDbPolyline& source = *open;
     const int32_t made = source.ExplodeToLinesArcs(*model);
     EXPECT_EQ(made, 5);
+}
+
+// Each piece's length and ends, a line's or an arc's.
+struct PlDrawPiece {
+    double length = 0.0;
+    CGePoint start;
+    CGePoint end;
+};
+
+PlDrawPiece PlDrawPieceOf(const ZvDbEntity& e)
+{
+    if (e.TypeCode() == kEntTypeArc) {
+        const auto& arc = static_cast<const ZvDbArc&>(e);
+        return {std::fabs(arc.sweep) * arc.radius, arc.GetStartPoint(), arc.GetEndPoint()};
+    }
+    const auto& line = static_cast<const ZvDbLine&>(e);
+    return {line.Length(), line.start, line.end};
+}
+
+TEST_F(PlineDraw, ArcSegmentsAndRoundedCornersExplodeIntoArcs)
+{
+    drw.settings.explodePlinesToLinesArcs = true;
+    struct Row {
+        const char* what;
+        int32_t fit;
+        bool closed;
+        std::vector<PlDrawV> vertices;
+        int32_t lines;
+        int32_t arcs;
+    };
+    const Row rows[] = {
+        {"closed bulge polyline, closing arc included", kPlineFitBulge, true, {{0, 0}, {10, 0, 0.5}, {10, 10}, {0, 10, -1.0}}, 2, 2},
+        {"open bulge polyline", kPlineFitBulge, false, {{0, 0, 0.3}, {10, 0}, {10, 10, -0.2}, {0, 10}}, 1, 2},
+        {"closed rounded square", kPlineFitRound, true, {{0, 0, 1}, {10, 0, 2}, {10, 10, 1}, {0, 10, 3}}, 4, 4},
+        {"open rounded polyline keeps sharp ends", kPlineFitRound, false, {{0, 0, 1}, {10, 0, 2}, {10, 10, 1}, {20, 10, 3}}, 3, 2},
+        {"a corner too tight to round stays sharp", kPlineFitRound, true, {{0, 0, 1}, {10, 0, 50}, {10, 10, 1}, {0, 10, 1}}, 4, 3},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ZvDbPolyline* p = Make(r.fit, r.closed, r.vertices);
+        int32_t count = 0;
+        ZvDbEntity* first = nullptr;
+        ASSERT_TRUE(p->Explode(&count, &first));
+        EXPECT_EQ(count, r.lines + r.arcs);
+        EXPECT_EQ(CountEvents(kEventAddEntity), static_cast<size_t>(count));
+        EXPECT_FALSE(model->skipNextReport);
+        int32_t lines = 0;
+        int32_t arcs = 0;
+        double length = 0.0;
+        // The pieces join end to end in curve order (an arc may run either way).
+        CGePoint reached = p->FirstVertex()->point;
+        bool started = r.fit == kPlineFitBulge || !r.closed;
+        for (ZvDbEntity* e = first; e; e = e->NextEntity()) {
+            const PlDrawPiece piece = PlDrawPieceOf(*e);
+            length += piece.length;
+            ++(e->TypeCode() == kEntTypeArc ? arcs : lines);
+            if (!started) {
+                reached = piece.start;
+                started = true;
+            }
+            const bool forward = geDistance(piece.start, reached) < 1e-9;
+            EXPECT_TRUE(forward || geDistance(piece.end, reached) < 1e-9);
+            reached = forward ? piece.end : piece.start;
+        }
+        const PlDrawPiece firstPiece = PlDrawPieceOf(*first);
+        if (r.closed) {
+            EXPECT_LT(std::min(geDistance(reached, firstPiece.start), geDistance(reached, firstPiece.end)), 1e-9);
+        } else {
+            ExpectNear(reached, p->LastVertex()->point);
+        }
+        EXPECT_EQ(lines, r.lines);
+        EXPECT_EQ(arcs, r.arcs);
+        EXPECT_NEAR(length, p->Length(), 1e-9 * p->Length());
+        Forget();
+    }
 }
 
 } // namespace
