@@ -251,6 +251,13 @@ bool ZvDbPolyline::Osnap(ZvSnapQuery& query) const
     const CGePoint& q = query.point;
     const bool bulge = fit == kPlineFitBulge;
     PlineSnapPick pick;
+    // The curve kinds' nearest and perpendicular snaps share one generated curve.
+    std::optional<CGePolyline> curveOfKind;
+    const auto curve = [&]() -> const CGePolyline& {
+        if (!curveOfKind)
+            GetCurve(curveOfKind.emplace());
+        return *curveOfKind;
+    };
     if ((query.modes & kOsnapEndpoint) && !vertices.empty()) {
         if (bulge || fit == kPlineFitSpline) {
             const auto nearest = std::min_element(vertices.begin(), vertices.end(), [&](const auto& a, const auto& b) {
@@ -295,24 +302,18 @@ bool ZvDbPolyline::Osnap(ZvSnapQuery& query) const
             }
             if (nearest.mode != 0)
                 pick.Offer(kOsnapNearest, nearest.point, q);
-        } else {
-            CGePolyline curve;
-            GetCurve(curve);
+        } else if (curve().Count() >= 2) {
             CGePoint at;
-            if (curve.Count() >= 2) {
-                curve.NearestPoint(q, &at, nullptr);
-                pick.Offer(kOsnapNearest, at, q);
-            }
+            curve().NearestPoint(q, &at, nullptr);
+            pick.Offer(kOsnapNearest, at, q);
         }
     }
     if ((query.modes & kOsnapPerpend) && query.hasBase) {
         const CGeRect box{q.x - query.aperture, q.y - query.aperture, q.x + query.aperture, q.y + query.aperture};
         const CGePoint& base = query.base;
         if (!bulge) {
-            CGePolyline curve;
-            GetCurve(curve);
             CGePoint foot;
-            if (curve.Count() >= 2 && curve.PerpendicularFoot(base, q, foot, query.aperture))
+            if (curve().Count() >= 2 && curve().PerpendicularFoot(base, q, foot, query.aperture))
                 pick.Offer(kOsnapPerpend, foot, q);
         } else {
             for (const auto& v : vertices) {

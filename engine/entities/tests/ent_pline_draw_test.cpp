@@ -685,4 +685,55 @@ TEST_F(PlineDraw, ArcSegmentsAndRoundedCornersExplodeIntoArcs)
     }
 }
 
+// Each transform followed by its inverse gives the polyline back: points, values, tangent angles
+// and orientation.
+TEST_F(PlineDraw, TransformsFollowedByTheirInversesGiveThePolylineBack)
+{
+    std::mt19937 random(114);
+    std::uniform_real_distribution<double> coord(-20.0, 20.0);
+    std::uniform_real_distribution<double> bulge(-2.0, 2.0);
+    const auto sameAngle = [](double a, double b) {
+        return std::fabs(std::remainder(a - b, kGeTwoPi)) < 1e-9;
+    };
+    for (int round = 0; round < 30; ++round) {
+        const int32_t fit = round % 2 ? kPlineFitSpline : kPlineFitBulge;
+        std::vector<PlDrawV> points;
+        for (int k = 0; k < 6; ++k)
+            points.push_back({coord(random), coord(random), fit == kPlineFitBulge ? bulge(random) : 0.0});
+        ZvDbPolyline* p = Make(fit, round % 3 == 0, points);
+        p->SetStartAngle(bulge(random));
+        p->SetEndAngle(bulge(random));
+        p->Update();
+        const CGePoint a{coord(random), coord(random)};
+        const CGePoint b{coord(random), coord(random)};
+        const double turn = bulge(random) * 3.0;
+        const auto same = [&](const char* what) {
+            SCOPED_TRACE(what);
+            for (int32_t i = 0; i < p->VertexCount(); ++i) {
+                ExpectNear(p->Vertex(i)->point, {points[static_cast<size_t>(i)].x, points[static_cast<size_t>(i)].y}, 1e-9);
+                EXPECT_EQ(p->Vertex(i)->value, points[static_cast<size_t>(i)].value);
+            }
+        };
+        const double start = p->StartAngle();
+        const double end = p->EndAngle();
+        const bool cw = p->IsClockwise();
+        p->Mirror(a, b);
+        p->Mirror(a, b);
+        same("mirror");
+        EXPECT_TRUE(sameAngle(p->StartAngle(), start));
+        EXPECT_TRUE(sameAngle(p->EndAngle(), end));
+        EXPECT_EQ(p->IsClockwise(), cw);
+        p->Rotate(a, turn);
+        p->Rotate(a, -turn);
+        same("rotate");
+        EXPECT_TRUE(sameAngle(p->StartAngle(), start));
+        p->Scale(a, -1.0, 1.0);
+        p->Scale(a, -1.0, 1.0);
+        same("scale");
+        p->Move(b);
+        p->Move({-b.x, -b.y});
+        same("move");
+    }
+}
+
 } // namespace
