@@ -168,6 +168,12 @@ void ZvDbPolyline::Scale(const CGePoint& base, double sx, double sy)
             ReportDouble(kVerPropBulge, v->index, old, v->value);
         }
     }
+    // A factor below 0 mirrors the spline's tangents with its vertices, as Mirror does.
+    if (fit == kPlineFitSpline && sx != 0.0 && sy != 0.0 && (sx < 0.0 || sy < 0.0)) {
+        const auto scaled = [&](double a) { return geNormAngle(std::atan2(sy * std::sin(a), sx * std::cos(a))); };
+        startAngle = scaled(startAngle);
+        endAngle = scaled(endAngle);
+    }
     ReportTransformDone();
 }
 

@@ -492,6 +492,34 @@ TEST_F(PlineDraw, MirroringTurnsTheTangentAngles)
     EXPECT_NEAR(p->EndAngle(), 0.4, 1e-9);
 }
 
+// A spline scaled by a negative factor (a mirror) must be the mirrored curve.
+TEST_F(PlineDraw, ASplineMirroredByANegativeScaleKeepsItsShape)
+{
+    struct Row {
+        double sx;
+        double sy;
+    };
+    for (const Row& r : {Row{-1, 1}, Row{1, -1}, Row{-1, -1}}) {
+        SCOPED_TRACE(testing::Message() << r.sx << " " << r.sy);
+        ZvDbPolyline* p = Make(kPlineFitSpline, false, {{0, 0}, {4, 3}, {7, -1}, {12, 2}});
+        p->SetHasStartAngle(true);
+        p->SetHasEndAngle(true);
+        p->SetStartAngle(1.2);
+        p->SetEndAngle(-0.7);
+        CGePolyline before;
+        p->GetCurve(before);
+        const CGePoint base{3, -2};
+        p->Scale(base, r.sx, r.sy);
+        CGePolyline after;
+        p->GetCurve(after);
+        ASSERT_EQ(before.Count(), after.Count());
+        before.Scale(base, r.sx, r.sy);
+        for (const CGeVertex *a = before.FirstVertex(), *b = after.FirstVertex(); a && b;
+             a = a->NextVertex(), b = b->NextVertex())
+            ExpectNear(a->point, b->point, 1e-6);
+    }
+}
+
 // The rotated curve must be the curve rotated: the tangent angles turn with the vertices.
 TEST_F(PlineDraw, ARotatedSplineWithTangentsKeepsItsShape)
 {
