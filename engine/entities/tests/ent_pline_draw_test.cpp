@@ -240,6 +240,31 @@ TEST_F(PlineDraw, ThePathIsOneLineFromStartToEndWithThreePointsPerPiece)
     EXPECT_EQ(empty->GetPath(items, &points, nullptr), 0);
 }
 
+TEST_F(PlineDraw, AnInsertTransformMovesTheBufferAndThePathLineButNotTheListOrThePoints)
+{
+    ZvDbPolyline* p = Make(kPlineFitBulge, false, {{0, 0}, {10, 0}, {10, 10}});
+    const CGeXform shift = CGeXform::Make({0, 0}, {100, 50}, 1.0, 1.0, 0.0);
+    buffer.Reset();
+    CYqList items;
+    {
+        const CRegenTargetScope scope(&buffer);
+        p->Regen(items, &shift);
+    }
+    ASSERT_EQ(buffer.polygonCount, 1u);
+    ExpectNear(buffer.PolygonPoints(0)[0], {100, 50});
+    const auto* item = static_cast<const CItemPline*>(items.First());
+    ASSERT_NE(item, nullptr);
+    ExpectNear(item->FirstVertex()->point, {0, 0});
+
+    CYqList path;
+    CYqList points;
+    ASSERT_EQ(p->GetPath(path, &points, &shift), 1);
+    const auto* line = static_cast<const CItemLine*>(path.First());
+    ExpectNear(line->start, {100, 50});
+    ExpectNear(line->end, {110, 60});
+    ExpectNear(*static_cast<const CItemPoint*>(points.First()), {0, 0});
+}
+
 TEST_F(PlineDraw, SnapsFollowTheKindAndTheModes)
 {
     struct Row {
