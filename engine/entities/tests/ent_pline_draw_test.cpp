@@ -144,6 +144,29 @@ TEST_F(PlineDraw, ConstantWidthDrawsAFilledQuadPerSegmentOrTheCentreLineBelowTwo
     }
 }
 
+TEST_F(PlineDraw, TheExtentsHoldTheWholeWideOutlineSharpCornersIncluded)
+{
+    for (const bool closed : {false, true}) {
+        ZvDbPolyline* p = Make(kPlineFitBulge, closed, {{0, 0}, {10, 1}, {0, 2}, {5, 8}});
+        p->SetConstWidth(1.0);
+        p->Update();
+        const CGeRect& box = p->Extents();
+        size_t points = 0;
+        for (const PlDrawPolygon& q : Regen(*p)) {
+            for (const CGePoint& c : q.points) {
+                ++points;
+                EXPECT_LE(box.left, c.x);
+                EXPECT_LE(box.bottom, c.y);
+                EXPECT_GE(box.right, c.x);
+                EXPECT_GE(box.top, c.y);
+            }
+        }
+        EXPECT_GT(points, 0u);
+        // The corner at (10, 1) turns back sharply: its outline reaches well past half the width.
+        EXPECT_GT(box.right, 12.0);
+    }
+}
+
 TEST_F(PlineDraw, PerVertexWidthsTaperAStraightPolylineAndAnArcMakesItAThinCurve)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, false, {{0, 0}, {10, 0}, {20, 0}});
