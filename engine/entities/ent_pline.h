@@ -190,6 +190,8 @@ public:
     void Scale(const CGePoint& base, double sx, double sy) override;
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
+    // A polyline is not displaced apart from its Move.
+    void Displace(const CGePoint& vector) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     // One line or arc per segment (rounded corners become their arcs or bevels) in the block,
     // each with this polyline's common properties and reported once; the number made.

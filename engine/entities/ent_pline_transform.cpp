@@ -223,6 +223,8 @@ void ZvDbPolyline::Mirror(const CGePoint& p1, const CGePoint& p2)
     ReportTransformDone();
 }
 
+void ZvDbPolyline::Displace(const CGePoint&) {}
+
 // Explosions.
 
 bool ZvDbPolyline::Explode(int32_t* counter, ZvDbEntity** first)

@@ -491,6 +491,10 @@ TEST_F(PlineDraw, MovesReportEveryVertexEvenWhenNothingChanges)
     model->quiet = false;
     EXPECT_TRUE(Seen().empty());
     ExpectNear(p->Vertex(2)->point, {4, 5});
+    // Displacing leaves a polyline where it is.
+    p->Displace({7, 7});
+    ExpectNear(p->Vertex(2)->point, {4, 5});
+    EXPECT_TRUE(Seen().empty());
 }
 
 TEST_F(PlineDraw, ANegativeScaleOrAMirrorReversesTheBulges)
