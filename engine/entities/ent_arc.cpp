@@ -47,14 +47,14 @@ ZvDbArc::ZvDbArc(ZvDbBlock* ownerBlock, uint64_t entityId)
 {
 }
 
-std::unique_ptr<ZvDbArc> ZvDbArc::Create(ZvDbBlock* ownerBlock)
+std::unique_ptr<ZvDbArc> ZvDbArc::New(ZvDbBlock* ownerBlock)
 {
     return std::make_unique<ZvDbArc>(ownerBlock);
 }
 
 ZvDbEntity* ZvDbArc::Clone(ZvDbBlock& target) const
 {
-    auto made = Create(&target);
+    auto made = New(&target);
     made->CGeArc::Copy(*this);
     return target.AddEntity(std::move(made));
 }

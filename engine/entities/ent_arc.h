@@ -20,6 +20,8 @@ class ZvDbPolyline;
 inline constexpr int32_t kArcPropX = 5231;
 inline constexpr int32_t kArcPropY = 5232;
 inline constexpr int32_t kArcPropR = 5234;
+inline constexpr int32_t kArcPropRad = kArcPropR;
+inline constexpr int32_t kArcPropRadius = kArcPropR;
 inline constexpr int32_t kArcPropAng0 = 5235;
 inline constexpr int32_t kArcPropAngArc = 5236;
 inline constexpr int32_t kArcPropAngEnd = 5237;
@@ -59,7 +61,7 @@ public:
     explicit ZvDbArc(ZvDbBlock* block, uint64_t entityId = 0);
 
     // A new arc with the defaults for the block, not appended to it.
-    static std::unique_ptr<ZvDbArc> Create(ZvDbBlock* block);
+    static std::unique_ptr<ZvDbArc> New(ZvDbBlock* block);
 
     std::u16string_view GetTypeName() const override { return u"Arc"; }
     bool Save(CYqStream& stream) const override;
@@ -147,8 +149,6 @@ private:
     template <class Fn> bool SetWhole(Fn&& construct);
     void RegenIntoBuffer(const CGeXform* xform) const;
     void RefreshHatches();
-    // A new arc of this arc's block with this arc's common settings, updated and reported once.
-    ZvDbArc* AddPiece(const CGeArc& shape) const;
 };
 
 // The adaptive number of points per turn of an arc whose radius takes k steps of the
@@ -158,3 +158,7 @@ int32_t entArcAdaptiveCount(int32_t k);
 // The polyline of an explode: fit kind 0 through the points, closed or open, in the source's block
 // with its common settings; complete, updated and reported once. Null without a block or points.
 ZvDbPolyline* entAddExplodePolyline(const ZvDbEntity& source, std::span<const CGePoint> points, bool closed);
+
+// A new arc of the source's block with the source's common settings (no sector), updated and
+// reported once; for splits and offsets. Null without a block.
+ZvDbArc* entAddArcPiece(const ZvDbEntity& source, const CGeArc& shape);

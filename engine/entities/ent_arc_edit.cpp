@@ -38,6 +38,8 @@ ZvDbPolyline* entAddExplodePolyline(const ZvDbEntity& source, std::span<const CG
     if (!made)
         return nullptr;
     made->CopyCommon(source, true);
+    // The closed state is the polyline's own, whatever the source's flags say.
+    made->SetClosed(closed);
     for (const CGePoint& p : points)
         made->AddVertex(p, 0.0, 0.0, 0.0);
     // Complete, not under construction, without a report of its own: the one report follows.
@@ -106,9 +108,9 @@ void ZvDbArc::FilletMoveEnd(const CGePoint& a, const CGePoint& b)
     MoveNearerEndTo(takeB ? b : a);
 }
 
-ZvDbArc* ZvDbArc::AddPiece(const CGeArc& shape) const
+ZvDbArc* entAddArcPiece(const ZvDbEntity& source, const CGeArc& shape)
 {
-    ZvDbBlock* home = Block();
+    ZvDbBlock* home = source.Block();
     if (!home)
         return nullptr;
     home->skipNextReport = true;
@@ -116,8 +118,8 @@ ZvDbArc* ZvDbArc::AddPiece(const CGeArc& shape) const
     home->skipNextReport = false;
     if (!piece)
         return nullptr;
-    piece->CopyCommon(*this, true);
-    // The sector belongs to the source alone.
+    piece->CopyCommon(source, true);
+    // A sector, or a circle, closes its own outline; the new arc is open.
     piece->flags &= ~kEntFlagClosed;
     piece->Update();
     home->Drawing().OnEntityAdded(*piece, false);
@@ -147,7 +149,7 @@ bool ZvDbArc::SplitIntoParts(int32_t n, int32_t* count, ZvDbArc** first)
         CGeArc part{1.0, 0.0, 1.0, {}, 0};
         if (!part.SetCSE(centre, points[static_cast<size_t>(k - 1)], points[static_cast<size_t>(k)], clockwise))
             continue;
-        ZvDbArc* piece = AddPiece(part);
+        ZvDbArc* piece = entAddArcPiece(*this, part);
         if (!piece)
             break;
         if (made == 0 && first)
@@ -199,7 +201,7 @@ bool ZvDbArc::Offset(double distance, int32_t* counter, ZvDbEntity** first)
     CGeArc shape;
     shape.Copy(*this);
     shape.radius = grown;
-    ZvDbArc* made = AddPiece(shape);
+    ZvDbArc* made = entAddArcPiece(*this, shape);
     if (!made)
         return false;
     if (counter)

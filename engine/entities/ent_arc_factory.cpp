@@ -16,7 +16,7 @@ namespace {
 
 std::unique_ptr<ZvDbEntity> MakeArc(ZvDbBlock& block)
 {
-    return ZvDbArc::Create(&block);
+    return ZvDbArc::New(&block);
 }
 
 ZvDbEntity* ArcPiece(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle, double sweep)

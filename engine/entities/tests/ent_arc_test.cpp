@@ -4,14 +4,19 @@
 // and the arc's place in the registries.
 #include "ent_test_support.h"
 
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_file.h"
+#include "engine/database/db_prop_desc.h"
 #include "engine/database/db_intersect.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/geometry/ge_intersect.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
 
 namespace {
@@ -253,6 +258,137 @@ TEST_F(ArcBasics, ArcsJoinTheRegistries)
     EXPECT_EQ(d, 0.0);
     EXPECT_TRUE(static_cast<ZvDbEntity*>(arc)->SignedDistance({0, -12}, d));
     EXPECT_NEAR(d, 2.0, 1e-12);
+}
+
+TEST_F(ArcBasics, PropertiesThroughTheRegistersTheGridAndItsTexts)
+{
+    ZvDbArc* arc = AddArc({1, 2}, 2.0, 0.0, kArcTestPi / 2);
+    ApiValueRegisters& regs = apiRegisters();
+    struct Real {
+        int32_t id;
+        double value;
+    };
+    for (const Real& r : {Real{kArcPropX, 1.0}, Real{kArcPropY, 2.0}, Real{kArcPropR, 2.0}, Real{kArcPropX0, 3.0},
+                          Real{kArcPropY0, 2.0}, Real{kArcPropXEnd, 1.0}, Real{kArcPropYEnd, 4.0},
+                          Real{kArcPropXMid, 1.0 + std::sqrt(2.0)}, Real{kArcPropYMid, 2.0 + std::sqrt(2.0)},
+                          Real{kArcPropAngEnd, kArcTestPi / 2}, Real{kArcPropLen, kArcTestPi},
+                          Real{kArcPropChLen, 2 * std::sqrt(2.0)}, Real{kArcPropArea, kArcTestPi - 2.0}}) {
+        SCOPED_TRACE(r.id);
+        ASSERT_TRUE(arc->GetProp(r.id));
+        EXPECT_NEAR(regs.real, r.value, 1e-12);
+    }
+    ASSERT_TRUE(arc->GetProp(kArcPropCcw));
+    EXPECT_TRUE(regs.boolean);
+    // Ids the arc does not serve.
+    for (const int32_t id : {5233, 5240, 5249, 5230, 5252}) {
+        std::u16string text;
+        EXPECT_FALSE(arc->GetProp(id));
+        EXPECT_FALSE(arc->PutProp(id, kApiTypeReal));
+        EXPECT_FALSE(arc->GetPropText(id, text));
+        EXPECT_FALSE(arc->PutPropText(id, u"1"));
+    }
+    // Derived values are read only; the middle point and the direction have no text.
+    std::u16string text;
+    EXPECT_FALSE(arc->PutProp(kArcPropLen, kApiTypeReal));
+    EXPECT_FALSE(arc->PutPropText(kArcPropXEnd, u"5"));
+    EXPECT_FALSE(arc->GetPropText(kArcPropXMid, text));
+    EXPECT_FALSE(arc->GetPropText(kArcPropCcw, text));
+    // A refused radius is false through the registers, true through the grid's text.
+    regs.real = 0.0;
+    EXPECT_FALSE(arc->PutProp(kArcPropR, kApiTypeReal));
+    EXPECT_TRUE(arc->PutPropText(kArcPropR, u"0"));
+    EXPECT_EQ(arc->radius, 2.0);
+    regs.real = 0.00001;
+    EXPECT_TRUE(arc->PutProp(kArcPropAngArc, kApiTypeReal));
+    EXPECT_EQ(arc->sweep, kArcTestPi / 2);
+    regs.integer = 7;
+    EXPECT_FALSE(arc->PutProp(kArcPropResol, kApiTypeInt));
+    regs.boolean = true;
+    EXPECT_TRUE(arc->PutProp(kArcPropSector, kApiTypeBool));
+    EXPECT_TRUE(arc->IsSector());
+    // A clockwise sweep shows as a negative angle and reads back as the same sweep.
+    drw.settings.angleUnit = 0;
+    arc->SetArcAngle(-kArcTestPi / 2);
+    ASSERT_TRUE(arc->GetPropText(kArcPropAngArc, text));
+    EXPECT_EQ(text.front(), u'-');
+    EXPECT_TRUE(arc->PutPropText(kArcPropAngArc, text));
+    EXPECT_NEAR(arc->sweep, -kArcTestPi / 2, 1e-6);
+    EXPECT_TRUE(arc->PutPropText(kArcPropResol, u"64"));
+    EXPECT_EQ(arc->CurveResolution(), 64);
+    ASSERT_TRUE(arc->GetPropText(kArcPropResol, text));
+    EXPECT_EQ(text, u"64");
+    // The rows: a caption, fifteen properties, the derived ones read-only.
+    EXPECT_EQ(arc->GetPropRowCount(), 16);
+    ZvPropDesc desc;
+    EXPECT_FALSE(arc->GetPropRow(16, desc));
+    ASSERT_TRUE(arc->GetPropRow(3, desc));
+    EXPECT_EQ(desc.id, kArcPropX0);
+    EXPECT_TRUE(desc.readOnly);
+    ASSERT_TRUE(arc->GetPropRow(7, desc));
+    EXPECT_EQ(desc.id, kArcPropR);
+    EXPECT_FALSE(desc.readOnly);
+    ASSERT_TRUE(arc->GetPropRow(15, desc));
+    EXPECT_EQ(desc.id, kArcPropResol);
+    EXPECT_EQ(desc.items, (std::vector<int32_t>{-1, 0, 16, 32, 64, 128, 256, 512}));
+}
+
+// Random arcs: what the kernel's constructions give passes through the given points, and the
+// record of any arc reads back to the same bytes.
+TEST_F(ArcBasics, RandomArcsPassThroughTheirPointsAndRoundTrip)
+{
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> coord(-100.0, 100.0);
+    ZvDbArc* arc = AddArc({0, 0}, 1.0, 0.0, 1.0);
+    int built = 0;
+    for (int i = 0; i < 500; ++i) {
+        const CGePoint s{coord(random), coord(random)};
+        const CGePoint m{coord(random), coord(random)};
+        const CGePoint e{coord(random), coord(random)};
+        if (!arc->SetBy3Points(s, m, e))
+            continue;
+        ++built;
+        const double tol = 1e-7 * std::max(1.0, arc->radius);
+        EXPECT_NEAR(geDistance(arc->GetStartPoint(), s), 0.0, tol);
+        EXPECT_NEAR(geDistance(arc->GetEndPoint(), e), 0.0, tol);
+        EXPECT_NEAR(geDistance(m, arc->centre), arc->radius, tol);
+        EXPECT_TRUE(arc->InSweep(m));
+        arc->Update();
+        const CGeRect& box = arc->Extents();
+        for (const CGePoint& p : {s, m, e}) {
+            EXPECT_GE(p.x, box.left - tol);
+            EXPECT_LE(p.x, box.right + tol);
+            EXPECT_GE(p.y, box.bottom - tol);
+            EXPECT_LE(p.y, box.top + tol);
+        }
+        const EntBytes bytes = EntSave(*arc);
+        ZvDbArc* back = model->NewArc();
+        ASSERT_TRUE(EntLoad(*back, bytes, kZvdVersion));
+        EXPECT_EQ(EntSave(*back), bytes);
+    }
+    EXPECT_GT(built, 400);
+}
+
+TEST_F(ArcBasics, ASnapshotPutsTheGeometryBackWithoutAWord)
+{
+    ZvDbArc* arc = AddArc({1, 2}, 3.0, 0.5, -1.0);
+    arc->SetSector(true);
+    Forget();
+    std::array<uint8_t, kArcSnapshotSize> small{};
+    EXPECT_FALSE(arc->SaveSnapshot(std::span<uint8_t>(small).first(kArcSnapshotSize - 1)));
+    std::vector<uint8_t> saved(128);
+    ASSERT_TRUE(arc->SaveSnapshot(saved));
+    arc->SetBy3Points({0, 0}, {1, 1}, {2, 0});
+    arc->SetSector(false);
+    Forget();
+    ASSERT_TRUE(arc->RestoreSnapshot(saved));
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_EQ(arc->centre, (CGePoint{1, 2}));
+    EXPECT_EQ(arc->radius, 3.0);
+    EXPECT_EQ(arc->startAngle, 0.5);
+    EXPECT_EQ(arc->sweep, -1.0);
+    EXPECT_TRUE(arc->IsSector());
+    EXPECT_TRUE(arc->IsClosed());
+    EXPECT_FALSE(arc->RestoreSnapshot(std::span<const uint8_t>(saved).first(kArcSnapshotSize - 1)));
 }
 
 } // namespace
