@@ -224,6 +224,10 @@ public:
     // The window whose point or box pick runs on the block; 0 outside a pick. The pick event
     // reports it.
     ApiHandle pickingWindow = 0;
+    // A helper line that a grip drag asks the window to draw (a Bezier control vertex's handle),
+    // shown while the flag is set.
+    CGeLine dragLine;
+    bool showDragLine = false;
     // Markers (db_block_markers.cpp). The list owns the block's markers (ZvMarker).
     CYqList& Markers() { return markers; }
     const CYqList& Markers() const { return markers; }

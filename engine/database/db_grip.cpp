@@ -7,11 +7,16 @@ void ZvGrip::Init(ZvDbEntity* ofEntity, int32_t gripIndex, const CGePoint& at, u
 {
     entity = ofEntity;
     index = gripIndex;
+    SetPoint(at, kindOfGrip);
+    angle = 0.0;
+    further = 0.0;
+}
+
+void ZvGrip::SetPoint(const CGePoint& at, uint8_t kindOfGrip)
+{
     gripKind = kindOfGrip;
     position = at;
     startPosition = at;
-    angle = 0.0;
-    further = 0.0;
 }
 
 void ZvGrip::InitFrom(const ZvGrip& from, int32_t gripIndex)

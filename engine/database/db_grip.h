@@ -33,6 +33,8 @@ public:
 
     // Entity, index, kind and both positions; angle and further real cleared.
     void Init(ZvDbEntity* ofEntity, int32_t gripIndex, const CGePoint& at, uint8_t kindOfGrip);
+    // The point as the grip's position and as where its drag starts, and the kind.
+    void SetPoint(const CGePoint& at, uint8_t kindOfGrip);
     // A copy of the template with the hot flag cleared; a negative index keeps the template's.
     void InitFrom(const ZvGrip& from, int32_t gripIndex);
     // Where the grip is drawn and picked.

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class CRegenBuffer;
 class CYqList;
 class ZvDbPolyline;
 
@@ -178,6 +179,33 @@ public:
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
 
+    // Display, snapping, grips and transforms (ent_pline_draw.cpp, ent_pline_transform.cpp).
+    void Regen(CYqList& items, const CGeXform* xform) override;
+    int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool Osnap(ZvSnapQuery& query) const override;
+    bool GetGrip(int32_t n, ZvGrip& grip) const override;
+    bool PutGrip(int32_t n, const CGePoint& point, double angle, int32_t update) override;
+    void Move(const CGePoint& vector) override;
+    void Scale(const CGePoint& base, double sx, double sy) override;
+    void Rotate(const CGePoint& base, double angle) override;
+    void Mirror(const CGePoint& p1, const CGePoint& p2) override;
+    // A polyline is not displaced apart from its Move.
+    void Displace(const CGePoint& vector) override;
+    bool Explode(int32_t* counter, ZvDbEntity** first) override;
+    // One line or arc per segment (rounded corners become their arcs or bevels) in the block,
+    // each with this polyline's common properties and reported once; the number made.
+    int32_t ExplodeToLinesArcs(ZvDbBlock& target) const;
+    // The curve as a kernel polyline with the closed flag; empty for fewer than two points.
+    void GetCurve(CGePolyline& out) const;
+    // The regenerated outline's answer for the point: 0 outside, 1 inside, 2 on the boundary.
+    int ContainsPoint(const CGePoint& point) const;
+    // The handle line of a Bezier control vertex: from the on-curve vertex it belongs to, to it.
+    bool GetBezierHandle(CGeLine& out, int32_t index) const;
+    // Only straight segments and sharp corners (bulge, rounded and linear-quadratic kinds).
+    bool IsStraight() const;
+    bool IsWideStraight() const;
+
     // ZvUndoPolyline.
     std::vector<ZvUndoVertex> GetUndoVertices() const override;
     void SetUndoVertices(const std::vector<ZvUndoVertex>& vertices) override;
@@ -279,6 +307,11 @@ private:
     int32_t ArcSteps(double radius, const ZvFitRequest& request) const;
     int32_t CurveSteps(double size, const ZvFitRequest& request, int32_t smallest) const;
     int32_t SplineSteps(const ZvFitRequest& request) const;
+    // Empties the buffer and regenerates into it, without list or transform.
+    void RegenInto(CRegenBuffer& buffer) const;
+    // Reports of the transforms: every vertex, changed or not, then the associative hatches.
+    void ReportVertexMoved(int32_t index, const CGePoint& before, const CGePoint& after);
+    void ReportTransformDone();
 
     std::vector<std::unique_ptr<ZvVertex>> vertices;
     ZvVertex* current = nullptr;

@@ -3,10 +3,14 @@
 #include "engine/entities/ent_pline.h"
 
 #include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_corner.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -193,6 +197,22 @@ void ZvDbPolyline::Update()
                 arc.GetExtents(r);
                 GrowRect(box, any, {r.left - half, r.bottom - half, r.right + half, r.top + half});
             }
+        }
+    }
+    // A wide outline reaches past half the width at its sharp corners: take its drawn extents.
+    if ((plineFlags & kPlineWidths) != 0 && any) {
+        ZvDbDrawing* drw = GetDrawing();
+        std::optional<CRegenBuffer> scratch;
+        CRegenBuffer& buffer = drw ? drw->RegenBuffer() : scratch.emplace();
+        double& step = geState().geRegenStep;
+        const double keepStep = step;
+        step = 0.0;
+        RegenInto(buffer);
+        step = keepStep;
+        if (buffer.pointCount > 0) {
+            CGeRect drawn;
+            CRegenBuffer::GetExtents(buffer, drawn);
+            GrowRect(box, any, drawn);
         }
     }
     // A kind outside the table has no curve and no extents.

@@ -78,6 +78,11 @@ public:
     // when the output did not fit.
     static bool AddWideOutline(const CGeXform* chain, bool closed, double width, int count);
     static bool AddTaperedOutline(std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain);
+    // The same outlines of points that a caller holds itself, of any count; the tapered one
+    // needs one width pair per point.
+    static bool AddWideOutline(std::span<const CGePoint> points, const CGeXform* chain, bool closed, double width);
+    static bool AddTaperedOutline(std::span<const CGePoint> points, std::span<const CGeWidthPair> widths, bool closed,
+                                  const CGeXform* chain);
 
     std::unique_ptr<CGePoint[]> points;
     uint32_t pointCount = 0;

@@ -58,9 +58,16 @@ void AppendQuad(CRegenBuffer& target, const Side& start, const Side& end)
 
 bool CRegenBuffer::AddWideOutline(const CGeXform* chain, bool closed, double width, int count)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     const std::span<const CGePoint> points = FittedPoints(count);
-    if (!target || count < 0 || points.size() != static_cast<size_t>(count))
+    if (count < 0 || points.size() != static_cast<size_t>(count))
+        return false;
+    return AddWideOutline(points, chain, closed, width);
+}
+
+bool CRegenBuffer::AddWideOutline(std::span<const CGePoint> points, const CGeXform* chain, bool closed, double width)
+{
+    CRegenBuffer* target = geState().geRegenTarget;
+    if (!target)
         return false;
     const double half = width / 2;
     if (!(half > 0.0) || BelowTwoPixels(half, chain))
@@ -88,8 +95,16 @@ bool CRegenBuffer::AddWideOutline(const CGeXform* chain, bool closed, double wid
 
 bool CRegenBuffer::AddTaperedOutline(std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     const std::span<const CGePoint> points = FittedPoints(static_cast<int64_t>(widths.size()));
+    if (points.size() != widths.size())
+        return false;
+    return AddTaperedOutline(points, widths, closed, chain);
+}
+
+bool CRegenBuffer::AddTaperedOutline(std::span<const CGePoint> points, std::span<const CGeWidthPair> widths,
+                                     bool closed, const CGeXform* chain)
+{
+    CRegenBuffer* target = geState().geRegenTarget;
     if (!target || points.size() != widths.size())
         return false;
     const size_t n = points.size();
