@@ -7,4 +7,5 @@ void entRegisterClasses()
     entRegisterPoint();
     entRegisterXline();
     entRegisterPolyline();
+    entRegisterText();
 }

@@ -10,3 +10,4 @@ void entRegisterLine();
 void entRegisterPoint();
 void entRegisterXline();
 void entRegisterPolyline();
+void entRegisterText();
