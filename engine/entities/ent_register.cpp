@@ -8,4 +8,5 @@ void entRegisterClasses()
     entRegisterXline();
     entRegisterPolyline();
     entRegisterText();
+    entRegisterMText();
 }

@@ -11,3 +11,4 @@ void entRegisterPoint();
 void entRegisterXline();
 void entRegisterPolyline();
 void entRegisterText();
+void entRegisterMText();

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class CRegenBuffer;
 class CUndoEntPropVar;
 class CYqFont;
 class ZvDbTextStyle;
@@ -83,6 +84,11 @@ int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double
 
 // Whether the font's glyphs are curved outlines.
 bool entFontOutlineCapable(const CYqFont& font);
+
+// The mode byte of an engine-drawn text's glyphs in the regen buffer by its style's closed and
+// solid flags and the entity's filling and lineweight; a solid style also marks the buffer's
+// outlines plain.
+uint32_t entTextRegenMode(const ZvDbTextStyle& style, const ZvDbEntity& entity, CRegenBuffer& target);
 
 class ZvDbText : public ZvDbEntity {
 public:

@@ -104,6 +104,19 @@ int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double
     return p <= kTextLevelLimit ? kTextLevelTop - 1 : kTextLevelTop;
 }
 
+uint32_t entTextRegenMode(const ZvDbTextStyle& style, const ZvDbEntity& entity, CRegenBuffer& target)
+{
+    if (!style.Closed())
+        return kTextModeOpen;
+    if (style.Solid()) {
+        target.plainOutline = true;
+        return kTextModeSolid;
+    }
+    if (entity.Filling() && entity.Filling()->fillKind == kFillTypeSolid)
+        return entity.Lineweight() != 0 ? kTextModeFilledOutline : kTextModeFilled;
+    return kTextModeClosed;
+}
+
 int32_t ZvDbText::DetailLevel(const CGeXform* xform) const
 {
     const ZvDbDrawing* drw = GetDrawing();
@@ -263,16 +276,7 @@ void ZvDbText::Regen(CYqList& items, const CGeXform* xform)
     const std::u16string display = ExpandCodes();
     CRegenBuffer* target = geState().geRegenTarget;
     if (target && display.size() <= kTextRegenBufferMax) {
-        uint32_t mode = kTextModeOpen;
-        if (style->Closed()) {
-            mode = kTextModeClosed;
-            if (style->Solid()) {
-                mode = kTextModeSolid;
-                target->plainOutline = true;
-            } else if (Filling() && Filling()->fillKind == kFillTypeSolid) {
-                mode = Lineweight() != 0 ? kTextModeFilledOutline : kTextModeFilled;
-            }
-        }
+        const uint32_t mode = entTextRegenMode(*style, *this, *target);
         TextWalkGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
             if (c != u' ')
                 glyph.AddToPolyBuffer(place, mode, level);
