@@ -5,6 +5,7 @@
 
 #include "engine/base/yqlist.h"
 #include "engine/database/db_filling.h"
+#include "engine/database/db_grip.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"

@@ -38,13 +38,13 @@ protected:
 
 TEST_F(TextEntity, SettersCheckTheirRangesAndReportOnlyChanges)
 {
-    struct SetterCase {
+    struct TextSetterCase {
         const char* what;
         std::function<bool(ZvDbText&)> set;
         bool result;
         std::vector<int32_t> reports;
     };
-    const std::vector<SetterCase> cases{
+    const std::vector<TextSetterCase> cases{
         {"alignment 9 is refused", [](ZvDbText& t) { return t.SetAlign(9); }, false, {}},
         {"alignment 10 is refused", [](ZvDbText& t) { return t.SetAlign(10); }, false, {}},
         {"alignment 12 is taken", [](ZvDbText& t) { return t.SetAlign(12); }, true, {kTextPropAlign}},
@@ -73,7 +73,7 @@ TEST_F(TextEntity, SettersCheckTheirRangesAndReportOnlyChanges)
         {"string", [](ZvDbText& t) { return t.SetText(u"XY"); }, true, {kTextPropStr}},
         {"string unchanged", [](ZvDbText& t) { return t.SetText(u"AA"); }, true, {}},
     };
-    for (const SetterCase& c : cases) {
+    for (const TextSetterCase& c : cases) {
         SCOPED_TRACE(c.what);
         ZvDbText* t = AddText(u"AA", 1.0);
         EXPECT_EQ(c.set(*t), c.result);
