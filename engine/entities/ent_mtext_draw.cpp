@@ -247,5 +247,5 @@ int32_t ZvDbMText::GetPath(CYqList& items, CYqList*, const CGeXform* xform)
 
 bool ZvDbMText::HitRect(const CGeRect& rect, bool crossing, bool) const
 {
-    return HitRectByRegen(rect, crossing);
+    return entTextHitRect(*this, rect, crossing);
 }

@@ -82,6 +82,11 @@ std::u16string entExpandTextCodes(std::u16string_view text);
 int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double height, bool outlineCapable,
                            const CGeXform* xform);
 
+// The hit test of the text classes: the extents inside the rectangle or, with the crossing flag,
+// the glyph outlines touching it. The outlines are taken as display items, so that a text too long
+// for the regen buffer is tested as well as a short one.
+bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing);
+
 // Whether the font's glyphs are curved outlines.
 bool entFontOutlineCapable(const CYqFont& font);
 

@@ -344,9 +344,25 @@ int32_t ZvDbText::GetPath(CYqList& items, CYqList* points, const CGeXform* xform
     return made;
 }
 
+bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing)
+{
+    if (entity.ZvDbEntity::HitRect(rect, false, false))
+        return true;
+    CGeRect common;
+    if (!crossing || !geRectIntersect(entity.Extents(), rect, common))
+        return false;
+    const CRegenTargetScope noBuffer(nullptr);
+    CYqList items;
+    // Regeneration leaves the entity as it was.
+    const_cast<ZvDbEntity&>(entity).Regen(items, nullptr);
+    const bool touched = gePlineListCrossesRect(items, rect);
+    gePlineListDestroy(items);
+    return touched;
+}
+
 bool ZvDbText::HitRect(const CGeRect& rect, bool crossing, bool) const
 {
-    return HitRectByRegen(rect, crossing);
+    return entTextHitRect(*this, rect, crossing);
 }
 
 bool ZvDbText::Osnap(ZvSnapQuery& query) const

@@ -316,6 +316,18 @@ TEST_F(TextLayout, LongTextsLeaveTheRegenBufferAndBecomeDisplayItems)
     gePlineListDestroy(items);
 }
 
+TEST_F(TextLayout, CrossingPicksFindLongTextsAsWellAsShortOnes)
+{
+    for (const size_t length : {size_t{20}, kTextRegenBufferMax + 50}) {
+        SCOPED_TRACE(length);
+        ZvDbText* t = AddText(std::u16string(length, u'W'), 1.0);
+        EXPECT_TRUE(t->HitRect({9.5, 0.2, 10.5, 0.8}, true, false)) << "across the side of a glyph";
+        EXPECT_FALSE(t->HitRect({9.5, 0.2, 10.5, 0.8}, false, false)) << "not the whole text inside";
+        EXPECT_FALSE(t->HitRect({9.5, 5.0, 10.5, 6.0}, true, false));
+        EXPECT_TRUE(t->HitRect({-1, -1, double(length) + 1, 2}, false, false));
+    }
+}
+
 TEST_F(TextLayout, TheContourGivesOneLinePerContourAndThePointsOfStraightSegments)
 {
     ZvDbText* t = AddText(u"A I", 2.0);
