@@ -60,13 +60,23 @@ std::optional<double> MTextReadNumber(std::u16string_view arg)
         double value = 0.0;
         const auto [end, ec] = std::from_chars(first, last, value);
         if (ec == std::errc() && end != first) {
-            if (!std::isfinite(value))
+            // The layout keeps its sizes as single-precision reals.
+            if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
                 return std::nullopt;
             return value;
         }
         ascii.pop_back();
     }
     return std::nullopt;
+}
+
+// A size as the records keep it, held within the single-precision range.
+float MTextFloat(double value)
+{
+    constexpr double top = std::numeric_limits<float>::max();
+    if (std::isnan(value))
+        return 0.0f;
+    return static_cast<float>(std::clamp(value, -top, top));
 }
 
 // A font name that could reach outside the fonts folder.
@@ -217,9 +227,9 @@ void ZvMText::Layout()
     const size_t n = text.size();
     chars.reserve(n + 2);
     CYqFont* const styleFont = &style->Font();
-    const float hB = static_cast<float>(BaseHeight());
-    const float wB = static_cast<float>(BaseWidth());
-    const float oB = static_cast<float>(BaseOblique());
+    const float hB = MTextFloat(BaseHeight());
+    const float wB = MTextFloat(BaseWidth());
+    const float oB = MTextFloat(BaseOblique());
     MTextState st;
     st.h = st.hP = hB;
     st.w = wB;
@@ -235,8 +245,8 @@ void ZvMText::Layout()
         r.stackOffset = stackOffset;
         r.font = st.font;
         r.height = st.h;
-        r.boxWidth = glyph ? static_cast<float>(glyph->width * s) : 0.0f;
-        r.advance = glyph ? static_cast<float>((glyph->advance + charSpace) * s) : 0.0f;
+        r.boxWidth = glyph ? MTextFloat(glyph->width * s) : 0.0f;
+        r.advance = glyph ? MTextFloat((glyph->advance + charSpace) * s) : 0.0f;
         r.widthFactor = st.w;
         r.oblique = st.o;
         r.lineFlags = lineFlags;
@@ -346,7 +356,9 @@ void ZvMText::Layout()
                 if (const std::optional<double> v = MTextReadNumber(arg)) {
                     st.hP = st.h;
                     const bool relative = arg.back() == u'x' || arg.back() == u'X';
-                    st.h = relative ? static_cast<float>(st.h * *v) : static_cast<float>(*v);
+                    const double next = relative ? st.h * *v : *v;
+                    if (std::fabs(next) <= std::numeric_limits<float>::max())
+                        st.h = static_cast<float>(next);
                 }
             }
             break;
@@ -354,12 +366,12 @@ void ZvMText::Layout()
         case u'w':
             if (ReadCodeArg(i, arg) > 0)
                 if (const std::optional<double> v = MTextReadNumber(arg))
-                    st.w = static_cast<float>(*v);
+                    st.w = MTextFloat(*v);
             break;
         case u'Q':
         case u'q': {
             const std::optional<double> v = ReadCodeArg(i, arg) > 0 ? MTextReadNumber(arg) : std::nullopt;
-            st.o = v ? static_cast<float>(*v * std::numbers::pi / 180.0) : oB;
+            st.o = v ? MTextFloat(*v * std::numbers::pi / 180.0) : oB;
             break;
         }
         case u'F':
@@ -427,7 +439,7 @@ void ZvMText::Layout()
                 bar.code = kMTextBarCode;
                 bar.x = x0;
                 bar.stackOffset = st.barOffset;
-                bar.boxWidth = bar.advance = static_cast<float>(std::max(wu, wl));
+                bar.boxWidth = bar.advance = MTextFloat(std::max(wu, wl));
                 bar.widthFactor = st.w;
                 bar.oblique = st.o;
                 chars.push_back(bar);

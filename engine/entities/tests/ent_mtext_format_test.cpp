@@ -105,6 +105,12 @@ TEST_F(MTextFormat, GroupsRestoreTheBaseValuesAndTheSavedLineFlags)
     EXPECT_EQ(q.Chars()[1].oblique, 0.0f);
     EXPECT_EQ(q.Chars()[2].widthFactor, 2.0f);
     EXPECT_NEAR(q.Chars()[2].boxWidth, 1.6, kMTextTol);
+    const ZvMText& huge = Lay(u"\\H1e300;A\\H1e30;\\H1e30x;W");
+    EXPECT_EQ(huge.Chars()[0].height, 1.0f) << "beyond what the records hold";
+    EXPECT_EQ(huge.Chars()[1].height, 1e30f);
+    block->height = 1e300;
+    block->Layout();
+    EXPECT_TRUE(std::isfinite(block->Chars()[0].height));
     const ZvMText& bad = Lay(u"\\Hx;\\Wabc;A");
     EXPECT_EQ(bad.Chars()[0].height, 1.0f);
     EXPECT_EQ(bad.Chars()[0].widthFactor, 1.0f);
