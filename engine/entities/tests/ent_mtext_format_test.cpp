@@ -40,12 +40,12 @@ protected:
 
 TEST_F(MTextFormat, CodesGiveTheirCharacters)
 {
-    struct CodeCase {
+    struct MTextCodeCase {
         const char* what;
         std::u16string in;
         std::u16string out;
     };
-    const std::vector<CodeCase> cases{
+    const std::vector<MTextCodeCase> cases{
         {"plain", u"AW", u"AW"},
         {"percent codes", u"%%d%%P%%c%%%", u"\u00B0\u00B1\u2205%"},
         {"decimal code", u"%%065%%256", u"A%%256"},
@@ -73,7 +73,7 @@ TEST_F(MTextFormat, CodesGiveTheirCharacters)
         {"a second separator cuts the upper part", u"\\Sabc/d/ef;", u"aef\u0007"},
         {"paragraph settings are skipped", u"a\\pxi2;b", u"ab"},
     };
-    for (const CodeCase& c : cases) {
+    for (const MTextCodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Codes(Lay(c.in)), c.out);
     }

@@ -96,13 +96,13 @@ TEST_F(TextFile, ARecordReadsBackAndSavesTheSameBytes)
 
 TEST_F(TextFile, OlderRecordsAreReadByTheirVersion)
 {
-    struct Expect {
+    struct TextOldExpect {
         OldTextRecord record;
         double elevation;
         double charSpace;
         int32_t pixelDx;
     };
-    const std::vector<Expect> cases{
+    const std::vector<TextOldExpect> cases{
         {{34}, 7.0, 0.0, 0},
         {{40, 2.0, kTextAlignAligned}, 7.0, 0.75, 0},
         {{53}, 7.0, 0.75, 0},
@@ -111,7 +111,7 @@ TEST_F(TextFile, OlderRecordsAreReadByTheirVersion)
         {{140, -5.0}, 0.0, 0.75, -3},
         {{140, 5.0, kTextAlignFit}, 0.0, 0.75, 0},
     };
-    for (const Expect& c : cases) {
+    for (const TextOldExpect& c : cases) {
         SCOPED_TRACE(c.record.version);
         ZvDbText* t = Blank();
         ASSERT_TRUE(EntLoad(*t, OldTextBytes(c.record, plain->id), c.record.version));

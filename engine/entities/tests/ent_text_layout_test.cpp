@@ -192,18 +192,18 @@ TEST_F(TextLayout, AScreenTextHasItsPositionAsExtentsAndDrawsNothing)
 
 TEST_F(TextLayout, TheLevelFollowsTheHeightInPixels)
 {
-    struct LevelCase {
+    struct TextLevelCase {
         double pixels;
         bool outlineFont;
         int32_t level;
     };
-    const std::vector<LevelCase> cases{
+    const std::vector<TextLevelCase> cases{
         {8, true, 0},    {9, true, 1},     {20, true, 1},     {21, true, 2},     {21, false, 1},   {50, true, 2},
         {51, true, 3},   {150, true, 3},   {151, true, 4},    {450, true, 4},    {451, true, 5},   {1000, true, 5},
         {1001, true, 6}, {1500, true, 6},  {1501, true, 7},   {5000, false, 1},
     };
     drw.settings.textResolution = 4;
-    for (const LevelCase& c : cases) {
+    for (const TextLevelCase& c : cases) {
         SCOPED_TRACE(c.pixels);
         ZvDbText* t = AddText(u"A", c.pixels, c.outlineFont ? outline : plain);
         const TextPixelSize painting(1.0);
@@ -266,7 +266,7 @@ TEST_F(TextLayout, RegenBufferModeBytesFollowTheStyleTheFillingAndTheLineweight)
     ZvDbFilling* solidFill = static_cast<ZvDbFilling*>(drw.Fillings().FirstRecord()->NextRecord());
     ASSERT_NE(solidFill, nullptr);
     ASSERT_EQ(solidFill->fillKind, kFillTypeSolid);
-    struct ModeCase {
+    struct TextModeCase {
         const char* what;
         bool closedStyle;
         bool solidStyle;
@@ -275,14 +275,14 @@ TEST_F(TextLayout, RegenBufferModeBytesFollowTheStyleTheFillingAndTheLineweight)
         uint8_t lastFlag;
         bool plainOutline;
     };
-    const std::vector<ModeCase> cases{
+    const std::vector<TextModeCase> cases{
         {"open strokes", false, false, false, 0, 0, false},
         {"closed outlines", true, false, false, 0, kRegenClosed, false},
         {"solid style", true, true, false, 0, kRegenFilledAlone, true},
         {"filled by the entity's solid filling", true, false, true, 0, 7, false},
         {"filled with its outline", true, false, true, 25, 15, false},
     };
-    for (const ModeCase& c : cases) {
+    for (const TextModeCase& c : cases) {
         SCOPED_TRACE(c.what);
         outline->SetSolid(c.solidStyle);
         ZvDbText* t = AddText(u"W", 2.0, c.closedStyle ? outline : plain);
