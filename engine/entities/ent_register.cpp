@@ -15,4 +15,6 @@ void entRegisterClasses()
     entRegisterSpiral();
     entRegisterArrow();
     entRegisterFace();
+    entRegisterText();
+    entRegisterMText();
 }

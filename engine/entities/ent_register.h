@@ -18,3 +18,5 @@ void entRegisterBarcode();
 void entRegisterSpiral();
 void entRegisterArrow();
 void entRegisterFace();
+void entRegisterText();
+void entRegisterMText();

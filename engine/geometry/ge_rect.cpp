@@ -53,6 +53,18 @@ CGeRect geRectFromCentre(const CGePoint& centre, double width, double height)
     return {centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0, centre.y + height / 2.0};
 }
 
+void geRectExtend(const CGePoint& point, CGeRect& rect)
+{
+    if (point.x < rect.left)
+        rect.left = point.x;
+    if (point.x > rect.right)
+        rect.right = point.x;
+    if (point.y < rect.bottom)
+        rect.bottom = point.y;
+    if (point.y > rect.top)
+        rect.top = point.y;
+}
+
 CGeRect geRectAroundPoint(const CGePoint& point, double halfSize)
 {
     return {point.x - halfSize, point.y - halfSize, point.x + halfSize, point.y + halfSize};

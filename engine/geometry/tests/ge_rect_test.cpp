@@ -59,6 +59,30 @@ TEST(GeRect, CentreAroundPointDiagonalAndHandles)
         EXPECT_TRUE(PointNear(h[i], expected[i], 0)) << i;
 }
 
+TEST(GeRect, ExtendTakesInAPointOneSideAtATime)
+{
+    struct ExtendCase {
+        CGePoint p;
+        CGeRect after;
+    };
+    const std::array<ExtendCase, 5> cases{{
+        {{1, 1}, {0, 0, 2, 2}},
+        {{-1, 1}, {-1, 0, 2, 2}},
+        {{3, 1}, {0, 0, 3, 2}},
+        {{1, -4}, {0, -4, 2, 2}},
+        {{5, 6}, {0, 0, 5, 6}},
+    }};
+    for (const ExtendCase& c : cases) {
+        CGeRect r{0, 0, 2, 2};
+        geRectExtend(c.p, r);
+        EXPECT_TRUE(RectNear(r, c.after, 0));
+    }
+    // An inverted rectangle takes each coordinate on its own: both tests of an axis can fire.
+    CGeRect inverted{1, 1, -1, -1};
+    geRectExtend({0, 0}, inverted);
+    EXPECT_TRUE(RectNear(inverted, {0, 0, 0, 0}, 0));
+}
+
 struct IntersectCase {
     CGeRect a, b;
     bool meets;

@@ -1,0 +1,47 @@
+// The multi-line text's part of the entity factory: its class entry (a new text takes the
+// drawing's current text style) and the restorer of its undone properties.
+#include "engine/entities/ent_mtext.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_register.h"
+
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeMText(ZvDbBlock& block)
+{
+    return ZvDbMText::Create(&block);
+}
+
+void InitMText(ZvDbEntity& entity, bool)
+{
+    auto* m = dynamic_cast<ZvDbMText*>(&entity);
+    ZvDbDrawing* drw = entity.GetDrawing();
+    if (!m || !drw || m->style)
+        return;
+    ZvDbTableRecord* current = drw->TextStyles().CurrentRecord();
+    if (!current)
+        current = drw->TextStyles().FirstRecord();
+    m->StoreStyle(static_cast<ZvDbTextStyle*>(current));
+}
+
+void MTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
+{
+    const auto* m = dynamic_cast<const ZvDbMText*>(&entity);
+    if (m && m->style)
+        out.push_back(m->style);
+}
+
+} // namespace
+
+void entRegisterMText()
+{
+    dbSetEntityClass(kEntTypeMText, {.make = MakeMText, .init = InitMText, .usedRecords = MTextUsedRecords});
+    dbState().undoPropAppliers[kEntTypeMText] = entApplyMTextProp;
+}

@@ -1,0 +1,48 @@
+// The single-line text's part of the entity factory: its class entry (a new text takes the
+// drawing's current text style) and the restorer of its undone properties.
+#include "engine/entities/ent_text.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_register.h"
+
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeText(ZvDbBlock& block)
+{
+    return ZvDbText::Create(&block);
+}
+
+// A text in a block always has a style: the current one, else the first of the table.
+void InitText(ZvDbEntity& entity, bool)
+{
+    auto* text = dynamic_cast<ZvDbText*>(&entity);
+    ZvDbDrawing* drw = entity.GetDrawing();
+    if (!text || !drw || text->Style())
+        return;
+    ZvDbTableRecord* current = drw->TextStyles().CurrentRecord();
+    if (!current)
+        current = drw->TextStyles().FirstRecord();
+    text->StoreStyle(static_cast<ZvDbTextStyle*>(current));
+}
+
+void TextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
+{
+    const auto* text = dynamic_cast<const ZvDbText*>(&entity);
+    if (text && text->Style())
+        out.push_back(text->Style());
+}
+
+} // namespace
+
+void entRegisterText()
+{
+    dbSetEntityClass(kEntTypeText, {.make = MakeText, .init = InitText, .usedRecords = TextUsedRecords});
+    dbState().undoPropAppliers[kEntTypeText] = entApplyTextProp;
+}
