@@ -13,6 +13,7 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
