@@ -60,6 +60,11 @@ ZvDbDrawing* ZvDbEntity::GetDrawing() const
     return block ? &block->Drawing() : nullptr;
 }
 
+const ZvDrwSettings& ZvDbEntity::DrawingSettings() const
+{
+    return block ? block->Drawing().settings : dbState().settings;
+}
+
 // Base behaviour of the operations; the entity classes replace what they support.
 
 bool ZvDbEntity::Save(CYqStream& stream) const

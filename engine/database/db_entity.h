@@ -25,6 +25,7 @@ class ZvDbFilling;
 class ZvDbLayer;
 class ZvDbLinetype;
 class ZvGrip;
+struct ZvDrwSettings;
 struct ZvPropDesc;
 
 // The record a window fills and hands to ZvDbEntity::Osnap of each candidate entity.
@@ -118,6 +119,8 @@ public:
     ZvDbBlock* Block() const { return block; }
     // The drawing of the owning block, or null without one.
     ZvDbDrawing* GetDrawing() const;
+    // The settings of the entity's drawing, or the process defaults without one.
+    const ZvDrwSettings& DrawingSettings() const;
     ZvDbEntity* NextEntity() const { return static_cast<ZvDbEntity*>(Next()); }
 
     // Copying.

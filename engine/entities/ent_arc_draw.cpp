@@ -37,12 +37,6 @@ inline constexpr double kArcRadiusGripShare = 0.33;
 // two tangents.
 inline constexpr size_t kArcSnapCandidates = 14;
 
-const ZvDrwSettings& ArcSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 bool ArcRectsTouch(const CGeRect& a, const CGeRect& b)
 {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
@@ -55,7 +49,7 @@ int32_t ZvDbArc::PointCount(const CGeXform* xform) const
     const int32_t r = CurveResolution();
     if (r > 0)
         return r;
-    const int32_t drawingCount = ArcSettings(*this).arcResolution;
+    const int32_t drawingCount = DrawingSettings().arcResolution;
     if (r == 0)
         return drawingCount;
     const double step = geState().geRegenStep;

@@ -21,12 +21,6 @@ inline constexpr size_t kArcSplitLocalPoints = 100;
 // The tabulation of an explode: a full turn at the finest resolution, the end and a centre.
 inline constexpr size_t kArcExplodePoints = 516;
 
-const ZvDrwSettings& ArcEditSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 ZvDbPolyline* entAddExplodePolyline(const ZvDbEntity& source, std::span<const CGePoint> points, bool closed)
@@ -173,7 +167,7 @@ void ZvDbArc::TransformPoints(const CYqList& transforms)
 
 bool ZvDbArc::Explode(int32_t* counter, ZvDbEntity** first)
 {
-    const ZvDrwSettings& settings = ArcEditSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (!settings.explodeArcs)
         return false;
     const int32_t n = CurveResolution() > 0 ? CurveResolution() : settings.arcResolution;

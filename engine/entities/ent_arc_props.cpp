@@ -43,12 +43,6 @@ constexpr std::array<ArcRow, 16> kArcRows{{
 
 constexpr std::array<int32_t, 8> kArcResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-const ZvDrwSettings& ArcPropSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbArc::GetPropRowCount() const
@@ -74,7 +68,7 @@ bool ZvDbArc::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbArc::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = ArcPropSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -142,7 +136,7 @@ bool ZvDbArc::PutPropText(int32_t propId, std::u16string_view text)
     case kArcPropAng0:
     case kArcPropAngArc: {
         double value = 0.0;
-        if (!dbParseAngle(text, ArcPropSettings(*this), value))
+        if (!dbParseAngle(text, DrawingSettings(), value))
             return true;
         if (propId == kArcPropAng0)
             SetStartAngle(value);

@@ -41,12 +41,6 @@ constexpr std::array<ArrowRow, 11> kArrowRows{{
     {kArrowPropSharp, u"PROP_ARR_SHARP", kPropEditChoice},
 }};
 
-const ZvDrwSettings& SettingsOfArrow(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::unique_ptr<ZvDbEntity> MakeArrow(ZvDbBlock& block)
 {
     return ZvDbArrow::Create(&block);
@@ -74,7 +68,7 @@ bool ZvDbArrow::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbArrow::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfArrow(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double v) {
         buffer = dbFormatLength(settings, v);
         return true;
@@ -142,7 +136,7 @@ bool ZvDbArrow::PutPropText(int32_t propId, std::u16string_view text)
             SetHeadLength(real);
         return true;
     case kArrowPropAngle:
-        if (dbParseAngle(text, SettingsOfArrow(*this), real))
+        if (dbParseAngle(text, DrawingSettings(), real))
             SetAngle(real);
         return true;
     case kArrowPropTime:

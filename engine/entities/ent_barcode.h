@@ -88,11 +88,6 @@ struct BarcodeGlyphRecord {
     double rightEdge = 0.0;
 };
 
-// The level of detail of the human-readable line: the segments per glyph curve, 0 the glyph's
-// box. Resolution r of the entity, text height t, the regeneration step and chain.
-int32_t entBarcodeTextLevel(int32_t resolution, int32_t drawingTextResolution, bool curvedFont, double textHeight,
-                            double regenStep, const CGeXform* chain);
-
 class ZvDbBarcode : public ZvDbEntity, public CGeBarcode {
 public:
     explicit ZvDbBarcode(ZvDbBlock* block, uint64_t entityId = 0);

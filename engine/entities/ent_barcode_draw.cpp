@@ -1,6 +1,7 @@
 // ZvDbBarcode: the layout of the symbol and its human-readable line, regeneration, the contour,
 // extents and grips.
 #include "engine/entities/ent_barcode.h"
+#include "engine/entities/ent_text.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlist.h"
@@ -24,15 +25,6 @@
 
 namespace {
 
-// Step counts of the line's text height that choose its level of detail.
-inline constexpr int kBarcLevelBox = 8;
-inline constexpr int kBarcLevelPlain = 20;
-struct BarcodeLevelStep {
-    int upTo;
-    int32_t level;
-};
-inline constexpr std::array<BarcodeLevelStep, 5> kBarcLevelSteps{{{50, 2}, {150, 3}, {450, 4}, {1000, 5}, {1500, 6}}};
-inline constexpr int32_t kBarcLevelFinest = 7;
 // GetPath lays the line out at this level.
 inline constexpr int32_t kBarcPathLevel = 1;
 // Cells of the EAN digit groups.
@@ -46,12 +38,6 @@ inline constexpr uint32_t kBarcGroupSolid = 17;
 inline constexpr uint32_t kBarcGroupFilled = 7;
 inline constexpr uint32_t kBarcGroupFilledOutline = 15;
 inline constexpr uint32_t kBarcGroupPlain = 1;
-
-const ZvDrwSettings& BarcodeSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
 
 bool BarcodeSolidSetting(const ZvDbEntity& e)
 {
@@ -99,24 +85,6 @@ double BarcodeSign(double v)
 }
 
 } // namespace
-
-int32_t entBarcodeTextLevel(int32_t resolution, int32_t drawingTextResolution, bool curvedFont, double textHeight,
-                            double regenStep, const CGeXform* chain)
-{
-    if (resolution >= 1)
-        return resolution;
-    if (resolution == 0 || !(regenStep > 0.0))
-        return drawingTextResolution;
-    const int p = geStepCount(textHeight, regenStep, chain);
-    if (p <= kBarcLevelBox)
-        return 0;
-    if (!curvedFont || p <= kBarcLevelPlain)
-        return 1;
-    for (const BarcodeLevelStep& s : kBarcLevelSteps)
-        if (p <= s.upTo)
-            return s.level;
-    return kBarcLevelFinest;
-}
 
 // Layout.
 
@@ -302,8 +270,8 @@ void ZvDbBarcode::Regen(CYqList& items, const CGeXform* xform)
             if (AddToRegenBuffer(group) && ShowsTextLine()) {
                 target->plainOutline = true;
                 const double t = textHeight * height;
-                const int32_t level = entBarcodeTextLevel(CurveResolution(), BarcodeSettings(*this).textResolution,
-                                                          BarcodeCurvedFont(style), t, geState().geRegenStep, xform);
+                const int32_t level = entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, t,
+                                                         BarcodeCurvedFont(style), xform);
                 CYqList line;
                 LayoutTextLine(line, level);
                 const uint32_t lineFlags = style && style->Closed() ? group : 0;
@@ -326,8 +294,8 @@ void ZvDbBarcode::Regen(CYqList& items, const CGeXform* xform)
     gePlineListCopy(made, Polygons(), false, 0);
     if (ShowsTextLine()) {
         const double t = textHeight * height;
-        LayoutTextLine(made, entBarcodeTextLevel(CurveResolution(), BarcodeSettings(*this).textResolution,
-                                                 BarcodeCurvedFont(style), t, geState().geRegenStep, xform));
+        LayoutTextLine(made, entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, t,
+                                                BarcodeCurvedFont(style), xform));
     }
     BarcodeTransformList(made, xform);
     BarcodeMoveAll(made, items);

@@ -192,12 +192,6 @@ int32_t BarcodeTypeIndex(int32_t code)
     return -1;
 }
 
-const ZvDrwSettings& BarcodePropSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::u16string BarcodeDecimal(int64_t n)
 {
     const std::string digits = std::to_string(n);
@@ -277,7 +271,7 @@ bool ZvDbBarcode::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbBarcode::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = BarcodePropSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -363,7 +357,7 @@ bool ZvDbBarcode::PutPropText(int32_t propId, std::u16string_view text)
         return true;
     case kBarcPropAngle: {
         double angle = 0.0;
-        if (dbParseAngle(text, BarcodePropSettings(*this), angle))
+        if (dbParseAngle(text, DrawingSettings(), angle))
             SetAngle(angle);
         return true;
     }

@@ -38,12 +38,6 @@ inline constexpr double kCircleFootMin = 1e-7;
 // Candidates: centre, four quadrants, nearest, two feet, two tangents.
 inline constexpr size_t kCircleSnapCandidates = 10;
 
-const ZvDrwSettings& CircleSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 bool CircleRectsTouch(const CGeRect& a, const CGeRect& b)
 {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
@@ -65,7 +59,7 @@ int32_t ZvDbCircle::PointCount(const CGeXform* xform) const
     const int32_t r = CurveResolution();
     if (r > 0)
         return r;
-    const int32_t drawingCount = CircleSettings(*this).arcResolution;
+    const int32_t drawingCount = DrawingSettings().arcResolution;
     if (r == 0)
         return drawingCount;
     const double step = geState().geRegenStep;
@@ -177,7 +171,7 @@ bool ZvDbCircle::HitRect(const CGeRect& rect, bool crossing, bool pick) const
         return true;
     if (!pick)
         return false;
-    const ZvDrwSettings& settings = CircleSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (!settings.selectInsidePolygons)
         return false;
     const CGePoint m{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};

@@ -18,17 +18,11 @@ namespace {
 // Division points kept on the stack; more take room from the heap.
 inline constexpr size_t kCircleSplitLocalPoints = 100;
 
-const ZvDrwSettings& CircleEditSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 bool ZvDbCircle::Explode(int32_t* counter, ZvDbEntity** first)
 {
-    const ZvDrwSettings& settings = CircleEditSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (!settings.explodeArcs)
         return false;
     const int32_t n = CurveResolution() > 0 ? CurveResolution() : settings.arcResolution;
@@ -106,7 +100,7 @@ bool ZvDbCircle::SplitIntoParts(int32_t n, int32_t* count, ZvDbArc** first)
 
 bool ZvDbCircle::FormatRadius(std::u16string& text, CGePoint& at) const
 {
-    text = u"R=" + dbFormatLength(CircleEditSettings(*this), radius);
+    text = u"R=" + dbFormatLength(DrawingSettings(), radius);
     at = centre;
     return true;
 }

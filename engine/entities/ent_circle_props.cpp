@@ -37,12 +37,6 @@ constexpr std::array<CircleRow, 10> kCircleRows{{
 
 constexpr std::array<int32_t, 8> kCircleResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-const ZvDrwSettings& CirclePropSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbCircle::GetPropRowCount() const
@@ -68,7 +62,7 @@ bool ZvDbCircle::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbCircle::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = CirclePropSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -137,7 +131,7 @@ bool ZvDbCircle::PutPropText(int32_t propId, std::u16string_view text)
     }
     case kCirclePropAng0: {
         double value = 0.0;
-        if (dbParseAngle(text, CirclePropSettings(*this), value))
+        if (dbParseAngle(text, DrawingSettings(), value))
             startAngle = geNormAngle(value);
         return true;
     }

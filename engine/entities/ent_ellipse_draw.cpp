@@ -43,12 +43,6 @@ inline constexpr std::array<EllStepRule, 5> kEllStepRules{{{20, 16}, {60, 32}, {
 inline constexpr double kEllSnapBound = 1e15;
 inline constexpr int32_t kEllPerpendicularPoints = 256;
 
-const ZvDrwSettings& EllipseSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 bool EllipseRectsMeet(const CGeRect& a, const CGeRect& b)
 {
     CGeRect common;
@@ -62,7 +56,7 @@ int32_t ZvDbEllipse::RegenPointCount(const CGeXform* xform) const
     const int32_t res = CurveResolution();
     if (res > 0)
         return res;
-    const int32_t drawingPoints = EllipseSettings(*this).arcResolution;
+    const int32_t drawingPoints = DrawingSettings().arcResolution;
     const double step = geState().geRegenStep;
     if (res == 0 || step == 0.0)
         return drawingPoints;
@@ -135,7 +129,7 @@ bool ZvDbEllipse::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     const CGeRect& box = Extents();
     if (!(mid.x > box.left && mid.x < box.right && mid.y > box.bottom && mid.y < box.top))
         return false;
-    const ZvDrwSettings& settings = EllipseSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     return settings.selectInsidePolygons && ContainsPoint(mid) &&
            (!settings.selectInsideFilledPolygons || IsSolidFilled());
 }

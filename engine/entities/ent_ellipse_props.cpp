@@ -47,12 +47,6 @@ constexpr std::array<EllipseRow, 18> kEllipseRows{{
 // The choices of the resolution row.
 constexpr std::array<int32_t, 8> kEllipseResolutionItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-const ZvDrwSettings& SettingsOfEllipse(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbEllipse::GetPropRowCount() const
@@ -80,7 +74,7 @@ bool ZvDbEllipse::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbEllipse::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfEllipse(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -151,7 +145,7 @@ bool ZvDbEllipse::PutPropText(int32_t propId, std::u16string_view text)
     case kEllPropAng0:
     case kEllPropAngArc: {
         double value = 0.0;
-        if (!dbParseAngle(text, SettingsOfEllipse(*this), value))
+        if (!dbParseAngle(text, DrawingSettings(), value))
             return true;
         if (propId == kEllPropAngle)
             SetAngle(value);

@@ -36,12 +36,6 @@ bool FaceIsEdge(int32_t propId)
     return propId >= kFacePropEdge1 && propId <= kFacePropEdge4;
 }
 
-const ZvDrwSettings& SettingsOfFace(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::unique_ptr<ZvDbEntity> MakeFace(ZvDbBlock& block)
 {
     return ZvDbFace::Create(&block);
@@ -98,7 +92,7 @@ bool ZvDbFace::GetPropRow(int32_t n, ZvPropDesc& desc) const
 bool ZvDbFace::GetPropText(int32_t propId, std::u16string& buffer) const
 {
     if (FaceIsCoord(propId)) {
-        buffer = dbFormatLength(SettingsOfFace(*this), CoordOf(propId));
+        buffer = dbFormatLength(DrawingSettings(), CoordOf(propId));
         return true;
     }
     if (FaceIsEdge(propId)) {

@@ -50,12 +50,6 @@ bool RectsMeet(const CGeRect& a, const CGeRect& b)
     return geRectIntersect(a, b, common);
 }
 
-const ZvDrwSettings& LineSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 // A grip drag reads the window's Ctrl and Shift states of the mouse message: Ctrl held without
 // Shift constrains the drag.
 bool LineGripConstrained()
@@ -337,7 +331,7 @@ bool ZvDbLine::FormatLengthAngle(int32_t grip, std::u16string& text) const
 {
     if (grip != kLineGripStart && grip != kLineGripEnd)
         return false;
-    const ZvDrwSettings& settings = LineSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     text = u"L=" + dbFormatLength(settings, Length()) + u" A=" +
            dbFormatAngle(settings, kAngleUnitDrawing, Angle(), true);
     return true;

@@ -48,12 +48,6 @@ constexpr std::array<LineRow, 14> kLineRows{{
 inline constexpr int32_t kLinePropFirst = kLinePropX0;
 inline constexpr int32_t kLinePropLast = kLinePropSolid;
 
-const ZvDrwSettings& SettingsOfLine(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 int32_t ArrowEndOf(int32_t propId)
 {
     return propId == kLinePropArrow0 ? kLineArrowStart : kLineArrowEnd;
@@ -94,7 +88,7 @@ bool ZvDbLine::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbLine::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfLine(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -157,7 +151,7 @@ bool ZvDbLine::PutPropText(int32_t propId, std::u16string_view text)
     }
     double value = 0.0;
     if (propId == kLinePropAngle) {
-        if (dbParseAngle(text, SettingsOfLine(*this), value))
+        if (dbParseAngle(text, DrawingSettings(), value))
             SetAngle(value);
         return true;
     }

@@ -169,9 +169,7 @@ void ZvDbMText::Regen(CYqList& items, const CGeXform* xform)
 {
     if (!style)
         return;
-    const ZvDbDrawing* drw = GetDrawing();
-    const int32_t drawingResolution = drw ? drw->settings.textResolution : dbState().settings.textResolution;
-    const int32_t level = entTextDetailLevel(CurveResolution(), drawingResolution, BaseHeight(),
+    const int32_t level = entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, BaseHeight(),
                                              entFontOutlineCapable(style->Font()), xform);
     CRegenBuffer* target = geState().geRegenTarget;
     if (target && Chars().size() <= kTextRegenBufferMax) {

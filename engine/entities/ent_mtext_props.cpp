@@ -74,12 +74,6 @@ int32_t MTextTwin(int32_t propId)
     return propId;
 }
 
-const ZvDrwSettings& SettingsOfMText(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbMText::GetPropRowCount() const
@@ -121,7 +115,7 @@ bool ZvDbMText::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbMText::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfMText(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -206,7 +200,7 @@ bool ZvDbMText::PutPropText(int32_t propId, std::u16string_view typed)
             SetResolution(integer);
         return true;
     case kMTextPropAngle:
-        if (dbParseAngle(typed, SettingsOfMText(*this), real))
+        if (dbParseAngle(typed, DrawingSettings(), real))
             SetAngle(real);
         return true;
     case kMTextRowLineDist:

@@ -39,12 +39,6 @@ inline constexpr double kPlineSnapBound = 1e18;
 inline constexpr double kPlinePerpendicularLineMin = 0.0001;
 inline constexpr double kPlinePerpendicularArcMin = 1e-7;
 
-const ZvDrwSettings& PlineSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 // The segment from a vertex to its target as an arc, or straight (false) when the value is 0 or
 // forms no arc.
 bool PlineSegmentArc(const ZvVertex& v, const ZvVertex& target, CGeArc& arc)
@@ -192,7 +186,7 @@ bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     CGeRect common;
     if (crossing && geRectIntersect(Extents(), rect, common) && CRegenBuffer::CrossesRect(regenerated(), rect))
         return true;
-    const ZvDrwSettings& settings = PlineSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (!pick || !IsPlineClosed() || !settings.selectInsidePolygons)
         return false;
     const CGePoint centre{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};

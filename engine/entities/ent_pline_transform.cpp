@@ -18,12 +18,6 @@ namespace {
 // Mirroring turns a tangent angle through the point this far along it.
 inline constexpr double kPlineMirrorReach = 100.0;
 
-const ZvDrwSettings& PlineExplodeSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 // The spline's tangent grips: which of them a polyline has, in grip order after the vertices.
 struct PlineTangentGrips {
     bool start = false;
@@ -232,7 +226,7 @@ bool ZvDbPolyline::Explode(int32_t* counter, ZvDbEntity** first)
     ZvDbBlock* home = Block();
     if (!home)
         return false;
-    const ZvDrwSettings& settings = PlineExplodeSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (IsStraight() && !settings.explodeToSimplePlines)
         return false;
     auto* lastBefore = static_cast<ZvDbEntity*>(home->Entities().Last());

@@ -82,12 +82,6 @@ bool PointPlainOnly(int32_t id)
     return id == kPointPropSize || id == kPointPropMode || PointModeBitOf(id) != 0;
 }
 
-const ZvDrwSettings& SettingsOfPoint(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbPoint::GetPropRowCount() const
@@ -123,7 +117,7 @@ bool ZvDbPoint::GetPropText(int32_t propId, std::u16string& buffer) const
 {
     if ((style && PointPlainOnly(propId)) || (!style && PointStyledOnly(propId)))
         return false;
-    const ZvDrwSettings& settings = SettingsOfPoint(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double v) {
         buffer = dbFormatLength(settings, v);
         return true;
@@ -193,7 +187,7 @@ bool ZvDbPoint::PutPropText(int32_t propId, std::u16string_view typed)
     }
     double value = 0.0;
     if (propId == kPointPropBlockAngle || propId == kPointPropTextAngle) {
-        if (dbParseAngle(typed, SettingsOfPoint(*this), value))
+        if (dbParseAngle(typed, DrawingSettings(), value))
             propId == kPointPropBlockAngle ? SetBlockAngle(value) : SetTextAngle(value);
         return true;
     }

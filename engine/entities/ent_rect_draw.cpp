@@ -44,12 +44,6 @@ struct RectStepRule {
 inline constexpr std::array<RectStepRule, 7> kRectStepRules{{
     {10, 0}, {25, 8}, {60, 16}, {120, 32}, {240, 64}, {500, 128}, {1200, 256}}};
 
-const ZvDrwSettings& RectSettings(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 // The point in the frame of a rectangle about that centre at that angle.
 CGePoint RectToFrame(const CGePoint& p, const CGePoint& centre, double angle)
 {
@@ -77,7 +71,7 @@ int32_t ZvDbRect::RegenResolution(const CGeXform* xform) const
     const int32_t own = CurveResolution();
     if (own > 0)
         return own;
-    const int32_t drawingDefault = RectSettings(*this).arcResolution;
+    const int32_t drawingDefault = DrawingSettings().arcResolution;
     const double step = geState().geRegenStep;
     if (own == 0 || step == 0.0)
         return drawingDefault;
@@ -166,7 +160,7 @@ bool ZvDbRect::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     const CGePoint c{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};
     if (!yqPointInRect(c, Extents()))
         return false;
-    const ZvDrwSettings& settings = RectSettings(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     if (settings.selectInsidePolygons && ContainsPoint(c) &&
         (!settings.selectInsideFilledPolygons || IsSolidFilled()))
         return true;

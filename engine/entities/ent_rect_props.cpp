@@ -47,12 +47,6 @@ constexpr std::array<RectRow, 18> kRectRows{{
 // The resolutions the grid offers (the setter also takes 512).
 constexpr std::array<int32_t, 7> kRectResolutionItems{-1, 0, 16, 32, 64, 128, 256};
 
-const ZvDrwSettings& SettingsOfRect(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::u16string RectIntText(int32_t value)
 {
     return yqFormatPrintf(u"%d", {value});
@@ -107,7 +101,7 @@ bool ZvDbRect::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbRect::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfRect(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -189,7 +183,7 @@ bool ZvDbRect::PutPropText(int32_t propId, std::u16string_view text)
     }
     case kRectPropAngle: {
         double value = 0.0;
-        if (dbParseAngle(text, SettingsOfRect(*this), value))
+        if (dbParseAngle(text, DrawingSettings(), value))
             SetAngle(value);
         return true;
     }

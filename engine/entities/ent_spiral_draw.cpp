@@ -54,8 +54,7 @@ private:
 
 int32_t ZvDbSpiral::DefaultResolution() const
 {
-    const ZvDbDrawing* drw = GetDrawing();
-    return drw ? drw->settings.arcResolution : dbState().settings.arcResolution;
+    return DrawingSettings().arcResolution;
 }
 
 int32_t ZvDbSpiral::RegenSteps(int32_t pixels, double step) const

@@ -46,12 +46,6 @@ constexpr std::array<SpiralRow, 12> kSpiralRows{{
 // The resolutions the grid offers.
 constexpr std::array<int32_t, 7> kSpiralGridResolutions{-1, 0, 16, 32, 64, 128, 256};
 
-const ZvDrwSettings& SettingsOfSpiral(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::unique_ptr<ZvDbEntity> MakeSpiral(ZvDbBlock& block)
 {
     return ZvDbSpiral::Create(&block);
@@ -63,7 +57,7 @@ void InitSpiral(ZvDbEntity& entity, bool)
     auto* spiral = dynamic_cast<ZvDbSpiral*>(&entity);
     if (!spiral)
         return;
-    const ZvDrwSettings& settings = SettingsOfSpiral(*spiral);
+    const ZvDrwSettings& settings = spiral->DrawingSettings();
     spiral->SetTurns(settings.spiralTurns);
     spiral->SetClockwise(settings.spiralClockwise);
 }
@@ -93,7 +87,7 @@ bool ZvDbSpiral::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbSpiral::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfSpiral(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double v) {
         buffer = dbFormatLength(settings, v);
         return true;
@@ -161,7 +155,7 @@ bool ZvDbSpiral::PutPropText(int32_t propId, std::u16string_view text)
             SetTurns(real);
         return true;
     case kSpiralPropAngle:
-        if (dbParseAngle(text, SettingsOfSpiral(*this), real))
+        if (dbParseAngle(text, DrawingSettings(), real))
             SetAngle(real);
         return true;
     case kSpiralPropClockwise:

@@ -119,8 +119,7 @@ uint32_t entTextRegenMode(const ZvDbTextStyle& style, const ZvDbEntity& entity, 
 
 int32_t ZvDbText::DetailLevel(const CGeXform* xform) const
 {
-    const ZvDbDrawing* drw = GetDrawing();
-    const int32_t drawingResolution = drw ? drw->settings.textResolution : dbState().settings.textResolution;
+    const int32_t drawingResolution = DrawingSettings().textResolution;
     const bool outline = style && entFontOutlineCapable(style->Font());
     return entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(), outline, xform);
 }

@@ -47,12 +47,6 @@ constexpr std::array<TextRow, 16> kTextRows{{
 
 constexpr std::array<int32_t, 11> kTextAlignItems{0, 1, 2, 3, 4, 5, 6, 7, 8, kTextAlignAligned, kTextAlignFit};
 
-const ZvDrwSettings& SettingsOfText(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 std::u16string TextIntText(int32_t value)
 {
     return yqFormatPrintf(u"%d", {value});
@@ -123,7 +117,7 @@ bool ZvDbText::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbText::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfText(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     const auto length = [&](double x) {
         buffer = dbFormatLength(settings, x);
         return true;
@@ -210,7 +204,7 @@ bool ZvDbText::PutPropText(int32_t propId, std::u16string_view typed)
             SetResolution(integer);
         return true;
     case kTextPropAngle:
-        if (dbParseAngle(typed, SettingsOfText(*this), real))
+        if (dbParseAngle(typed, DrawingSettings(), real))
             SetAngle(real);
         return true;
     case kTextPropH:

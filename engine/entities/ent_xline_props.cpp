@@ -33,12 +33,6 @@ constexpr std::array<XlineRow, 7> kXlineRows{{
     {kXlinePropRay, u"PROP_XLINE_RAY", kPropEditChoice, 0},
 }};
 
-const ZvDrwSettings& SettingsOfXline(const ZvDbEntity& e)
-{
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
-}
-
 } // namespace
 
 int32_t ZvDbXline::GetPropRowCount() const
@@ -61,7 +55,7 @@ bool ZvDbXline::GetPropRow(int32_t n, ZvPropDesc& desc) const
 
 bool ZvDbXline::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = SettingsOfXline(*this);
+    const ZvDrwSettings& settings = DrawingSettings();
     switch (propId) {
     case kXlinePropX0:
         buffer = dbFormatLength(settings, base.x);
@@ -98,7 +92,7 @@ bool ZvDbXline::PutPropText(int32_t propId, std::u16string_view text)
     }
     case kXlinePropAngle: {
         double value = 0.0;
-        if (dbParseAngle(text, SettingsOfXline(*this), value))
+        if (dbParseAngle(text, DrawingSettings(), value))
             SetAngle(value);
         return true;
     }

@@ -6,6 +6,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shared.h"
+#include "engine/entities/ent_text.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -208,9 +209,13 @@ TEST_F(BarcodeLayout, TheLevelOfDetailFollowsTheHeightOnScreen)
         {-1, true, 0.5, 1},  {-1, true, 0.25, 2}, {-1, true, 0.1, 3},  {-1, true, 0.03, 4}, {-1, true, 0.01, 5},
         {-1, true, 0.007, 6}, {-1, true, 0.001, 7},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(entBarcodeTextLevel(c.resolution, 3, c.curved, 10.0, c.step, nullptr), c.level)
+    const double step = geState().geRegenStep;
+    for (const Case& c : cases) {
+        geState().geRegenStep = c.step;
+        EXPECT_EQ(entTextDetailLevel(c.resolution, 3, 10.0, c.curved, nullptr), c.level)
             << c.resolution << " " << c.curved << " " << c.step;
+    }
+    geState().geRegenStep = step;
 }
 
 using BarcodeSetters = BarcodeTest;
