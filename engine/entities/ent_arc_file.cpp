@@ -1,6 +1,7 @@
 // ZvDbArc's record in the drawing file: the writer and the reader side by side, with the layouts
 // of the older file versions that the reader still takes.
 #include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/geometry/ge_angle.h"
@@ -18,12 +19,6 @@ inline constexpr int32_t kArcSectorFirst = 39;
 inline constexpr int kArcDroppedReals = 3;
 // The radius an unusable stored radius gives way to.
 inline constexpr double kArcLoadDefaultRadius = 1.0;
-
-// A stream without a version (a memory copy) has the layout this engine writes.
-bool ArcVersionBelow(int32_t version, int32_t limit)
-{
-    return version != 0 && version < limit;
-}
 
 } // namespace
 
@@ -45,12 +40,12 @@ bool ZvDbArc::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    if (ArcVersionBelow(version, kArcDroppedRealsBefore))
+    if (!entHasLayout(version, kArcDroppedRealsBefore))
         for (int i = 0; i < kArcDroppedReals; ++i)
             stream.ReadDouble();
     centre.x = stream.ReadDouble();
     centre.y = stream.ReadDouble();
-    if (ArcVersionBelow(version, kArcOwnElevationBefore))
+    if (!entHasLayout(version, kArcOwnElevationBefore))
         StoreElevation(stream.ReadDouble());
     const double storedRadius = stream.ReadDouble();
     // A radius that is no positive number would give the arc no extents and no hits.
@@ -59,7 +54,7 @@ bool ZvDbArc::Load(CYqStream& stream)
     startAngle = std::isfinite(storedStart) ? geNormAngle(storedStart) : 0.0;
     SetSweep(stream.ReadDouble());
     sector = 0;
-    if (!ArcVersionBelow(version, kArcSectorFirst))
+    if (entHasLayout(version, kArcSectorFirst))
         sector = stream.ReadU8() != 0 ? 1 : 0;
     if (stream.Error())
         return false;

@@ -1,6 +1,7 @@
 // ZvDbArrow's record in the drawing file, the writer and the reader side by side: the points and
 // the time, the sharp flag from version 114 on, the three fractions from version 126 on.
 #include "engine/entities/ent_arrow.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 inline constexpr int32_t kArrowSharpVersion = 114;
 inline constexpr int32_t kArrowFractionsVersion = 126;
-
-bool ArrowHas(int32_t version, int32_t since)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version == 0 || version >= since;
-}
 
 bool ArrowFractionIn(double v, double low, double high)
 {
@@ -54,9 +49,9 @@ bool ZvDbArrow::Load(CYqStream& stream)
     end.x = stream.ReadDouble();
     end.y = stream.ReadDouble();
     time = stream.ReadI32();
-    if (ArrowHas(version, kArrowSharpVersion))
+    if (entHasLayout(version, kArrowSharpVersion))
         sharp = stream.ReadU8() != 0;
-    if (ArrowHas(version, kArrowFractionsVersion)) {
+    if (entHasLayout(version, kArrowFractionsVersion)) {
         width = stream.ReadDouble();
         headWidth = stream.ReadDouble();
         headLength = stream.ReadDouble();

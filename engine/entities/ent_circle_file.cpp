@@ -1,6 +1,7 @@
 // ZvDbCircle's record in the drawing file: the writer and the reader side by side, with the
 // layouts of the older file versions that the reader still takes.
 #include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 
@@ -15,12 +16,6 @@ inline constexpr int32_t kCircleOwnElevationBefore = 54;
 // The start angle and the direction from this version on.
 inline constexpr int32_t kCircleStartFirst = 100;
 inline constexpr int kCircleDroppedReals = 3;
-
-// A stream without a version (a memory copy) has the layout this engine writes.
-bool CircleVersionBelow(int32_t version, int32_t limit)
-{
-    return version != 0 && version < limit;
-}
 
 } // namespace
 
@@ -41,12 +36,12 @@ bool ZvDbCircle::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    if (CircleVersionBelow(version, kCircleDroppedRealsBefore))
+    if (!entHasLayout(version, kCircleDroppedRealsBefore))
         for (int i = 0; i < kCircleDroppedReals; ++i)
             stream.ReadDouble();
     centre.x = stream.ReadDouble();
     centre.y = stream.ReadDouble();
-    if (CircleVersionBelow(version, kCircleOwnElevationBefore))
+    if (!entHasLayout(version, kCircleOwnElevationBefore))
         StoreElevation(stream.ReadDouble());
     // A radius that is no positive number leaves the one the circle has.
     const double storedRadius = stream.ReadDouble();
@@ -54,7 +49,7 @@ bool ZvDbCircle::Load(CYqStream& stream)
         radius = storedRadius;
     startAngle = 0.0;
     clockwise = false;
-    if (!CircleVersionBelow(version, kCircleStartFirst)) {
+    if (entHasLayout(version, kCircleStartFirst)) {
         const double storedStart = stream.ReadDouble();
         // Kept as stored; only a value that is no number at all starts at 0.
         startAngle = std::isfinite(storedStart) ? storedStart : 0.0;

@@ -1,6 +1,7 @@
 // ZvDbEllipse's record in the drawing file: the writer and the reader side by side, with the
 // layouts of the older file versions that the reader still takes.
 #include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/geometry/ge_angle.h"
@@ -14,12 +15,6 @@ inline constexpr int32_t kEllLeadingValuesVersion = 41;
 inline constexpr int32_t kEllLeadingValues = 3;
 // Before this version the record carries its own elevation after the centre.
 inline constexpr int32_t kEllOwnElevationVersion = 54;
-
-bool IsOlderEllipseLayout(int32_t version, int32_t gate)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version != 0 && version < gate;
-}
 
 } // namespace
 
@@ -43,12 +38,12 @@ bool ZvDbEllipse::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    if (IsOlderEllipseLayout(version, kEllLeadingValuesVersion))
+    if (!entHasLayout(version, kEllLeadingValuesVersion))
         for (int32_t i = 0; i < kEllLeadingValues; ++i)
             stream.ReadDouble();
     const double x = stream.ReadDouble();
     const double y = stream.ReadDouble();
-    if (IsOlderEllipseLayout(version, kEllOwnElevationVersion)) {
+    if (!entHasLayout(version, kEllOwnElevationVersion)) {
         const double z = stream.ReadDouble();
         if (!stream.Error())
             StoreElevation(z);

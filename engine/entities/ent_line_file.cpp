@@ -1,6 +1,7 @@
 // ZvDbLine's record in the drawing file: the writer and the reader side by side, with the
 // layouts of the older file versions that the reader still takes.
 #include "engine/entities/ent_line.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_dimstyle.h"
@@ -27,12 +28,6 @@ inline constexpr int32_t kLineArrowsFirst = 123;
 inline constexpr uint8_t kLineGroupZ = 0x1;
 inline constexpr uint8_t kLineGroupWidths = 0x2;
 inline constexpr uint8_t kLineGroupArrows = 0x4;
-
-bool IsCurrentLineLayout(int32_t version)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version == 0 || version >= kLineGroupsVersion;
-}
 
 // The dimension style of the drawing with that identifier; 0 gives none. An identifier no
 // style has sets the stream's error flag.
@@ -94,7 +89,7 @@ bool ZvDbLine::Load(CYqStream& stream)
     const int32_t version = stream.FileVersion();
     uint64_t id0 = 0;
     uint64_t id1 = 0;
-    if (IsCurrentLineLayout(version)) {
+    if (entHasLayout(version, kLineGroupsVersion)) {
         start.x = stream.ReadDouble();
         start.y = stream.ReadDouble();
         end.x = stream.ReadDouble();

@@ -2,6 +2,7 @@
 // layouts: dropped doubles before version 41, the elevation before 54, no width factor or oblique
 // angle before 55.
 #include "engine/entities/ent_mtext.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
@@ -17,11 +18,6 @@ inline constexpr int32_t kMTextDroppedDoubles = 3;
 inline constexpr int32_t kMTextOwnElevationVersion = 54;
 inline constexpr int32_t kMTextWidthVersion = 55;
 inline constexpr size_t kMTextReadUnits = kMTextStringMax + 1;
-
-bool MTextIsCurrent(int32_t version, int32_t from)
-{
-    return version == 0 || version >= from;
-}
 
 } // namespace
 
@@ -59,12 +55,12 @@ bool ZvDbMText::Load(CYqStream& stream)
         return false;
     }
     style = static_cast<ZvDbTextStyle*>(found);
-    if (!MTextIsCurrent(version, kMTextDroppedDoublesVersion))
+    if (!entHasLayout(version, kMTextDroppedDoublesVersion))
         for (int32_t i = 0; i < kMTextDroppedDoubles; ++i)
             stream.ReadDouble();
     position.x = stream.ReadDouble();
     position.y = stream.ReadDouble();
-    if (!MTextIsCurrent(version, kMTextOwnElevationVersion))
+    if (!entHasLayout(version, kMTextOwnElevationVersion))
         StoreElevation(stream.ReadDouble());
     height = stream.ReadDouble();
     angle = stream.ReadDouble();
@@ -77,7 +73,7 @@ bool ZvDbMText::Load(CYqStream& stream)
     charSpace = stream.ReadDouble();
     widthScale = 1.0;
     oblique = 0.0;
-    if (MTextIsCurrent(version, kMTextWidthVersion)) {
+    if (entHasLayout(version, kMTextWidthVersion)) {
         widthScale = stream.ReadDouble();
         oblique = stream.ReadDouble();
     }

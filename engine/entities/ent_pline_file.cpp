@@ -1,6 +1,7 @@
 // ZvDbPolyline's record in the drawing file: the writer and the reader side by side, with the
 // layouts of the older file versions that the reader still takes.
 #include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 
@@ -17,12 +18,6 @@ inline constexpr int32_t kPlineVertexZFirst = 54;
 inline constexpr int32_t kPlineSplineCloseFirst = 62;
 // Before this version flag 0x100 puts a byte after every vertex.
 inline constexpr int32_t kPlineExtraByteBefore = 146;
-
-// A stream without a version (a memory copy) has the layout this engine writes.
-bool PlineOlderThan(int32_t version, int32_t gate)
-{
-    return version != 0 && version < gate;
-}
 
 struct PlineVertexLayout {
     bool z = false;
@@ -90,10 +85,10 @@ bool ZvDbPolyline::Load(CYqStream& stream)
     const int32_t version = stream.FileVersion();
     plineFlags = stream.ReadU32();
     fit = stream.ReadI8();
-    if (PlineOlderThan(version, kPlineDroppedTripleBefore))
+    if (!entHasLayout(version, kPlineDroppedTripleBefore))
         for (int k = 0; k < 3; ++k)
             stream.ReadDouble();
-    if (PlineOlderThan(version, kPlineVertexZFirst))
+    if (!entHasLayout(version, kPlineVertexZFirst))
         StoreElevation(stream.ReadDouble());
     double fileRadius = 0.0;
     if (plineFlags & kPlineConstWidth)
@@ -111,10 +106,10 @@ bool ZvDbPolyline::Load(CYqStream& stream)
         SetDeleted(true);
 
     const PlineVertexLayout layout{
-        .z = !PlineOlderThan(version, kPlineVertexZFirst),
+        .z = entHasLayout(version, kPlineVertexZFirst),
         .values = (plineFlags & kPlineFileValues) != 0,
         .widths = (plineFlags & kPlineWidths) && !(plineFlags & kPlineConstWidth),
-        .extraByte = PlineOlderThan(version, kPlineExtraByteBefore) && (plineFlags & kPlineFileExtraByte),
+        .extraByte = !entHasLayout(version, kPlineExtraByteBefore) && (plineFlags & kPlineFileExtraByte),
     };
     // A count the bytes left cannot hold is a lie: nothing is allocated for it.
     if (count < 0 || uint64_t{static_cast<uint32_t>(count)} * layout.Bytes() > stream.Remaining()) {
@@ -163,7 +158,7 @@ bool ZvDbPolyline::Load(CYqStream& stream)
     const bool closed = (plineFlags & kPlineClosed) != 0;
     if (closed)
         flags |= kEntFlagClosed;
-    if (PlineOlderThan(version, kPlineSplineCloseFirst) && fit == kPlineFitSpline && closed) {
+    if (!entHasLayout(version, kPlineSplineCloseFirst) && fit == kPlineFitSpline && closed) {
         SetClosed(false);
         SetClosed(true);
     }

@@ -2,6 +2,7 @@
 // layout (styled or with its own mode and size) and the two older layouts, whose points keep
 // no style, their default mode and size and no label.
 #include "engine/entities/ent_point.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
@@ -19,12 +20,6 @@ inline constexpr int32_t kPointOwnElevationVersion = 54;
 inline constexpr uint32_t kPointOldMarkFlag = 0x01000000;
 // The oldest layout's dropped doubles.
 inline constexpr int kPointOldDoubles = 4;
-
-bool IsCurrentPointLayout(int32_t version)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version == 0 || version >= kPointStyledVersion;
-}
 
 } // namespace
 
@@ -57,7 +52,7 @@ bool ZvDbPoint::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    if (IsCurrentPointLayout(version)) {
+    if (entHasLayout(version, kPointStyledVersion)) {
         x = stream.ReadDouble();
         y = stream.ReadDouble();
         uint64_t styleId = 0;

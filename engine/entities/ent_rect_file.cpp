@@ -2,6 +2,7 @@
 // values and the elevation of the oldest layouts, the grid from version 131, the direction and
 // start corner from version 139.
 #include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 
@@ -14,12 +15,6 @@ inline constexpr int32_t kRectElevationVersion = 54;
 inline constexpr int32_t kRectGridVersion = 131;
 inline constexpr int32_t kRectDirectionVersion = 139;
 inline constexpr int kRectLeadingValues = 3;
-
-// A stream without a version (a memory copy) has the layout this engine writes.
-bool RectVersionHas(int32_t version, int32_t first)
-{
-    return version == 0 || version >= first;
-}
 
 } // namespace
 
@@ -51,19 +46,19 @@ bool ZvDbRect::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    if (!RectVersionHas(version, kRectLeadingValuesVersion))
+    if (!entHasLayout(version, kRectLeadingValuesVersion))
         for (int i = 0; i < kRectLeadingValues; ++i)
             stream.ReadDouble();
     centre.x = stream.ReadDouble();
     centre.y = stream.ReadDouble();
-    if (!RectVersionHas(version, kRectElevationVersion))
+    if (!entHasLayout(version, kRectElevationVersion))
         StoreElevation(stream.ReadDouble());
     width = stream.ReadDouble();
     height = stream.ReadDouble();
     angle = stream.ReadDouble();
     radius = stream.ReadDouble();
     chamfer = stream.ReadU8() != 0;
-    if (RectVersionHas(version, kRectGridVersion)) {
+    if (entHasLayout(version, kRectGridVersion)) {
         grid = stream.ReadU8() != 0;
         const uint16_t columns = stream.ReadU16();
         const uint16_t rows = stream.ReadU16();
@@ -73,7 +68,7 @@ bool ZvDbRect::Load(CYqStream& stream)
         if (!StoreGridRows(rows))
             gridRows = kRectGridDefault;
     }
-    if (RectVersionHas(version, kRectDirectionVersion)) {
+    if (entHasLayout(version, kRectDirectionVersion)) {
         clockwise = stream.ReadU8() != 0;
         if (!SetStartCorner(stream.ReadU8()))
             startCorner = 0;

@@ -33,3 +33,10 @@ bool editEllipseIsCcw(const CGeEllipse& ellipse);
 // The drawing reader takes at most this many units of one text string; the text setters cut
 // what they store to it, so that every saved text reads back.
 inline constexpr size_t kEntTextStoredMax = 2045;
+
+// Whether a record of a stream of file version `version` has the layout that began with version
+// `since`. A stream without a version (a memory copy) has the layout this engine writes.
+inline bool entHasLayout(int32_t version, int32_t since)
+{
+    return version == 0 || version >= since;
+}

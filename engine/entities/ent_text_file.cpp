@@ -2,6 +2,7 @@
 // layouts: dropped doubles before version 41, the elevation before 54, no character spacing
 // before 35 and no pixel offsets before 140.
 #include "engine/entities/ent_text.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
@@ -20,12 +21,6 @@ inline constexpr int32_t kTextPixelOffsetVersion = 140;
 // The reader's buffer for the string, terminator included.
 inline constexpr size_t kTextReadUnits = kTextStringMax + 1;
 inline constexpr uint8_t kTextKnownFlags = kTextBackward | kTextUpsideDown;
-
-bool TextIsCurrent(int32_t version, int32_t from)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version == 0 || version >= from;
-}
 
 } // namespace
 
@@ -70,19 +65,19 @@ bool ZvDbText::Load(CYqStream& stream)
         return false;
     }
     style = static_cast<ZvDbTextStyle*>(found);
-    if (!TextIsCurrent(version, kTextDroppedDoublesVersion))
+    if (!entHasLayout(version, kTextDroppedDoublesVersion))
         for (int32_t i = 0; i < kTextDroppedDoubles; ++i)
             stream.ReadDouble();
     position.x = stream.ReadDouble();
     position.y = stream.ReadDouble();
-    if (!TextIsCurrent(version, kTextOwnElevationVersion))
+    if (!entHasLayout(version, kTextOwnElevationVersion))
         StoreElevation(stream.ReadDouble());
     height = widthScale = angle = oblique = charSpace = 0.0;
     height = stream.ReadDouble();
     widthScale = stream.ReadDouble();
     angle = stream.ReadDouble();
     oblique = stream.ReadDouble();
-    if (TextIsCurrent(version, kTextCharSpaceVersion))
+    if (entHasLayout(version, kTextCharSpaceVersion))
         charSpace = stream.ReadDouble();
     align = stream.ReadU8();
     if (IsFitAligned()) {
@@ -90,7 +85,7 @@ bool ZvDbText::Load(CYqStream& stream)
         secondPoint.y = stream.ReadDouble();
     }
     textFlags = static_cast<uint8_t>(stream.ReadU8() & kTextKnownFlags);
-    if (IsPixelSized() && TextIsCurrent(version, kTextPixelOffsetVersion)) {
+    if (IsPixelSized() && entHasLayout(version, kTextPixelOffsetVersion)) {
         pixelDx = stream.ReadI16();
         pixelDy = stream.ReadI16();
     }

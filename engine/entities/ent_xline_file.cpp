@@ -1,6 +1,7 @@
 // ZvDbXline's record in the drawing file, the writer and the reader side by side: an angle from
 // version 54 on, a direction vector and the elevation before it, the ray flag from version 38.
 #include "engine/entities/ent_xline.h"
+#include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
 #include "engine/geometry/ge_angle.h"
@@ -9,12 +10,6 @@ namespace {
 
 inline constexpr int32_t kXlineAngleVersion = 54;
 inline constexpr int32_t kXlineRayVersion = 38;
-
-bool XlineHasAngle(int32_t version)
-{
-    // A stream without a version (a memory copy) has the layout this engine writes.
-    return version == 0 || version >= kXlineAngleVersion;
-}
 
 } // namespace
 
@@ -37,7 +32,7 @@ bool ZvDbXline::Load(CYqStream& stream)
     const int32_t version = stream.FileVersion();
     base.x = stream.ReadDouble();
     base.y = stream.ReadDouble();
-    if (XlineHasAngle(version)) {
+    if (entHasLayout(version, kXlineAngleVersion)) {
         angle = stream.ReadDouble();
     } else {
         StoreElevation(stream.ReadDouble());
