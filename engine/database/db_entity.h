@@ -252,6 +252,10 @@ public:
     void ReportIds(int32_t propId, uint64_t oldId, uint64_t newId);
     void ReportDouble(int32_t propId, int32_t index, double oldValue, double newValue);
     void ReportStr(int32_t propId, std::u16string_view oldText, std::u16string_view newText);
+    // Store a new value in a field of the class and report the change; false, and nothing
+    // reported, when it equals the stored one.
+    bool ChangeDouble(double& field, double value, int32_t propId);
+    bool ChangeBool(bool& field, bool value, int32_t propId);
 
     // The rows of the property grid (db_prop_rows.cpp): the general rows every entity has, then
     // the class's own.

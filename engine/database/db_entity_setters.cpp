@@ -61,6 +61,25 @@ void ZvDbEntity::ReportDouble(int32_t propId, int32_t index, double oldValue, do
         block->Drawing().OnEntPropDouble(*this, propId, index, oldValue, newValue);
 }
 
+bool ZvDbEntity::ChangeDouble(double& field, double value, int32_t propId)
+{
+    if (field == value)
+        return false;
+    const double old = field;
+    field = value;
+    ReportDouble(propId, 0, old, value);
+    return true;
+}
+
+bool ZvDbEntity::ChangeBool(bool& field, bool value, int32_t propId)
+{
+    if (field == value)
+        return false;
+    field = value;
+    ReportBool(propId, !value, value);
+    return true;
+}
+
 void ZvDbEntity::ReportStr(int32_t propId, std::u16string_view oldText, std::u16string_view newText)
 {
     if (!IsQuiet())

@@ -132,16 +132,6 @@ void ZvDbArc::EndCompoundEdit(const std::array<uint8_t, kArcSnapshotSize>& befor
 
 // Setters.
 
-bool ZvDbArc::SetCoord(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbArc::SetCenter(const CGePoint& p)
 {
     if (p == centre)
@@ -153,12 +143,12 @@ bool ZvDbArc::SetCenter(const CGePoint& p)
 
 bool ZvDbArc::SetCenterX(double x)
 {
-    return SetCoord(centre.x, x, kArcPropX);
+    return ChangeDouble(centre.x, x, kArcPropX);
 }
 
 bool ZvDbArc::SetCenterY(double y)
 {
-    return SetCoord(centre.y, y, kArcPropY);
+    return ChangeDouble(centre.y, y, kArcPropY);
 }
 
 bool ZvDbArc::SetRadius(double r)

@@ -144,7 +144,6 @@ public:
 private:
     std::array<uint8_t, kArcSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kArcSnapshotSize>& before);
-    bool SetCoord(double& field, double value, int32_t propId);
     // Runs a kernel construction on a copy; on success takes it and reports the change.
     template <class Fn> bool SetWhole(Fn&& construct);
     void RegenIntoBuffer(const CGeXform* xform) const;

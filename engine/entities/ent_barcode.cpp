@@ -133,16 +133,6 @@ void ZvDbBarcode::SetParams(const CGePoint& newCentre, double w, double h, doubl
 
 // Setters.
 
-bool ZvDbBarcode::SetReal(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbBarcode::SetType(int32_t code)
 {
     const int32_t old = Symbology();
@@ -181,12 +171,12 @@ bool ZvDbBarcode::SetCenter(const CGePoint& point)
 
 bool ZvDbBarcode::SetCenterX(double x)
 {
-    return SetReal(centre.x, x, kBarcPropX);
+    return ChangeDouble(centre.x, x, kBarcPropX);
 }
 
 bool ZvDbBarcode::SetCenterY(double y)
 {
-    return SetReal(centre.y, y, kBarcPropY);
+    return ChangeDouble(centre.y, y, kBarcPropY);
 }
 
 bool ZvDbBarcode::SetWidth(double w)
@@ -195,7 +185,7 @@ bool ZvDbBarcode::SetWidth(double w)
         return false;
     if (bcIsMatrix(Symbology()))
         height *= w / width;
-    return SetReal(width, w, kBarcPropW);
+    return ChangeDouble(width, w, kBarcPropW);
 }
 
 bool ZvDbBarcode::SetHeight(double h)
@@ -204,60 +194,48 @@ bool ZvDbBarcode::SetHeight(double h)
         return false;
     if (bcIsMatrix(Symbology()))
         width *= h / height;
-    return SetReal(height, h, kBarcPropH);
+    return ChangeDouble(height, h, kBarcPropH);
 }
 
 bool ZvDbBarcode::SetAngle(double a)
 {
-    return SetReal(rotation, geNormAngle(a), kBarcPropAngle);
+    return ChangeDouble(rotation, geNormAngle(a), kBarcPropAngle);
 }
 
 bool ZvDbBarcode::SetWideRatio(double r)
 {
     if (!(r >= kBarcWideRatioMin && r <= kBarcWideRatioMax))
         return false;
-    return SetReal(wideRatio, r, kBarcPropWideRatio);
+    return ChangeDouble(wideRatio, r, kBarcPropWideRatio);
 }
 
 bool ZvDbBarcode::SetQuietZone(double q)
 {
     if (!(q >= 0.0))
         return false;
-    return SetReal(quietZone, q, kBarcPropQZone);
+    return ChangeDouble(quietZone, q, kBarcPropQZone);
 }
 
 bool ZvDbBarcode::SetOffset(double d)
 {
     if (!(d >= 0.0))
         return false;
-    return SetReal(reduction, d, kBarcPropOffset);
+    return ChangeDouble(reduction, d, kBarcPropOffset);
 }
 
 bool ZvDbBarcode::SetInvert(bool on)
 {
-    if (on == invert)
-        return false;
-    invert = on;
-    ReportBool(kBarcPropInvert, !on, on);
-    return true;
+    return ChangeBool(invert, on, kBarcPropInvert);
 }
 
 bool ZvDbBarcode::SetChecksum(bool on)
 {
-    if (on == checksum)
-        return false;
-    checksum = on;
-    ReportBool(kBarcPropChecksum, !on, on);
-    return true;
+    return ChangeBool(checksum, on, kBarcPropChecksum);
 }
 
 bool ZvDbBarcode::SetHideText(bool on)
 {
-    if (on == hideText)
-        return false;
-    hideText = on;
-    ReportBool(kBarcPropHideText, !on, on);
-    return true;
+    return ChangeBool(hideText, on, kBarcPropHideText);
 }
 
 bool ZvDbBarcode::SetTextStyle(ZvDbTextStyle* record)
@@ -296,7 +274,7 @@ bool ZvDbBarcode::SetTextHeight(double f)
 {
     if (!(f >= kBarcTextHeightMin && f <= kBarcTextHeightMax))
         return false;
-    SetReal(textHeight, f, kBarcPropTextH);
+    ChangeDouble(textHeight, f, kBarcPropTextH);
     return true;
 }
 
@@ -304,7 +282,7 @@ bool ZvDbBarcode::SetTextWidth(double f)
 {
     if (!(f >= kBarcTextWidthMin && f <= kBarcTextWidthMax))
         return false;
-    SetReal(textWidth, f, kBarcPropTextW);
+    ChangeDouble(textWidth, f, kBarcPropTextW);
     return true;
 }
 
@@ -312,7 +290,7 @@ bool ZvDbBarcode::SetTextCharSpace(double s)
 {
     if (!(s >= 0.0 && s <= kBarcCharSpaceMax))
         return false;
-    SetReal(charSpace, s, kBarcPropTextCS);
+    ChangeDouble(charSpace, s, kBarcPropTextCS);
     return true;
 }
 

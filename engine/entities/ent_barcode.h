@@ -195,7 +195,6 @@ public:
 private:
     std::array<uint8_t, kBarcSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kBarcSnapshotSize>& before);
-    bool SetReal(double& field, double value, int32_t propId);
     // A frame size that a setter takes.
     static bool SizeTaken(double s) { return s > kBarcSizeMin; }
     // The group flag of the symbol polygons in the regeneration target.

@@ -116,22 +116,12 @@ void ZvDbCircle::EndCompoundEdit(const std::array<uint8_t, kCircleSnapshotSize>&
 
 // Setters.
 
-bool ZvDbCircle::SetCoord(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbCircle::SetCenter(const CGePoint& p)
 {
     if (p == centre)
         return false;
-    SetCoord(centre.x, p.x, kCirclePropX);
-    SetCoord(centre.y, p.y, kCirclePropY);
+    ChangeDouble(centre.x, p.x, kCirclePropX);
+    ChangeDouble(centre.y, p.y, kCirclePropY);
     if (!IsQuiet())
         RefreshHatches();
     return true;
@@ -139,7 +129,7 @@ bool ZvDbCircle::SetCenter(const CGePoint& p)
 
 bool ZvDbCircle::SetCenterX(double x)
 {
-    if (!SetCoord(centre.x, x, kCirclePropX))
+    if (!ChangeDouble(centre.x, x, kCirclePropX))
         return false;
     if (!IsQuiet())
         RefreshHatches();
@@ -148,7 +138,7 @@ bool ZvDbCircle::SetCenterX(double x)
 
 bool ZvDbCircle::SetCenterY(double y)
 {
-    if (!SetCoord(centre.y, y, kCirclePropY))
+    if (!ChangeDouble(centre.y, y, kCirclePropY))
         return false;
     if (!IsQuiet())
         RefreshHatches();

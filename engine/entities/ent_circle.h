@@ -121,7 +121,6 @@ public:
 private:
     std::array<uint8_t, kCircleSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kCircleSnapshotSize>& before);
-    bool SetCoord(double& field, double value, int32_t propId);
     void RefreshHatches();
     void RegenIntoBuffer(const CGeXform* xform) const;
     // The two half circles of a curve export.

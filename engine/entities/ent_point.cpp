@@ -94,29 +94,19 @@ bool ZvDbPoint::SetPos(const CGePoint& p)
     return true;
 }
 
-bool ZvDbPoint::SetReal(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbPoint::SetAngleField(double& field, double value, int32_t propId)
 {
-    return SetReal(field, geNormAngle(value), propId);
+    return ChangeDouble(field, geNormAngle(value), propId);
 }
 
 bool ZvDbPoint::SetX(double value)
 {
-    return SetReal(x, value, kPointPropX);
+    return ChangeDouble(x, value, kPointPropX);
 }
 
 bool ZvDbPoint::SetY(double value)
 {
-    return SetReal(y, value, kPointPropY);
+    return ChangeDouble(y, value, kPointPropY);
 }
 
 bool ZvDbPoint::SetBlockAngle(double value)
@@ -131,12 +121,12 @@ bool ZvDbPoint::SetTextAngle(double value)
 
 bool ZvDbPoint::SetTextDx(double value)
 {
-    return SetReal(textDx, value, kPointPropTextDx);
+    return ChangeDouble(textDx, value, kPointPropTextDx);
 }
 
 bool ZvDbPoint::SetTextDy(double value)
 {
-    return SetReal(textDy, value, kPointPropTextDy);
+    return ChangeDouble(textDy, value, kPointPropTextDy);
 }
 
 bool ZvDbPoint::SetTextOffset(double dx, double dy)

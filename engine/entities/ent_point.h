@@ -162,7 +162,6 @@ private:
     bool GripsOfLabel(bool needText) const;
     std::array<double, 6> SnapshotValues() const;
     void ReportPosition(double oldX, double oldY);
-    bool SetReal(double& field, double value, int32_t propId);
     bool SetAngleField(double& field, double value, int32_t propId);
 
     double x = 0.0;

@@ -97,16 +97,6 @@ void ZvDbSpiral::EndCompoundEdit(const std::array<uint8_t, kSpiralSnapshotSize>&
 
 // Setters.
 
-bool ZvDbSpiral::SetDouble(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbSpiral::SetCenter(const CGePoint& p)
 {
     if (p == centre || !std::isfinite(p.x) || !std::isfinite(p.y))
@@ -118,19 +108,19 @@ bool ZvDbSpiral::SetCenter(const CGePoint& p)
 
 bool ZvDbSpiral::SetCenterX(double x)
 {
-    return std::isfinite(x) && SetDouble(centre.x, x, kSpiralPropX);
+    return std::isfinite(x) && ChangeDouble(centre.x, x, kSpiralPropX);
 }
 
 bool ZvDbSpiral::SetCenterY(double y)
 {
-    return std::isfinite(y) && SetDouble(centre.y, y, kSpiralPropY);
+    return std::isfinite(y) && ChangeDouble(centre.y, y, kSpiralPropY);
 }
 
 bool ZvDbSpiral::SetRadius(double r)
 {
     if (!(r > 0.0) || !std::isfinite(r))
         return false;
-    SetDouble(radius, r, kSpiralPropRadius);
+    ChangeDouble(radius, r, kSpiralPropRadius);
     return true;
 }
 
@@ -138,7 +128,7 @@ bool ZvDbSpiral::SetRadius2(double r2)
 {
     if (!(r2 > 0.0) || !std::isfinite(r2))
         return false;
-    SetDouble(ratio, r2 / radius, kSpiralPropRatio);
+    ChangeDouble(ratio, r2 / radius, kSpiralPropRatio);
     return true;
 }
 
@@ -146,7 +136,7 @@ bool ZvDbSpiral::SetRatio(double q)
 {
     if (!(q >= 0.0) || !std::isfinite(q))
         return false;
-    SetDouble(ratio, q == 0.0 ? 1.0 : q, kSpiralPropRatio);
+    ChangeDouble(ratio, q == 0.0 ? 1.0 : q, kSpiralPropRatio);
     return true;
 }
 
@@ -154,7 +144,7 @@ bool ZvDbSpiral::SetAngle(double a)
 {
     if (!std::isfinite(a))
         return false;
-    SetDouble(angle, geNormAngle(a), kSpiralPropAngle);
+    ChangeDouble(angle, geNormAngle(a), kSpiralPropAngle);
     return true;
 }
 
@@ -162,26 +152,18 @@ bool ZvDbSpiral::SetTurns(double t)
 {
     if (!(t >= 0.0 && t <= kSpiralMaxTurns))
         return false;
-    SetDouble(turns, t, kSpiralPropTurns);
+    ChangeDouble(turns, t, kSpiralPropTurns);
     return true;
 }
 
 bool ZvDbSpiral::SetClockwise(bool on)
 {
-    if (on == clockwise)
-        return false;
-    clockwise = on;
-    ReportBool(kSpiralPropClockwise, !on, on);
-    return true;
+    return ChangeBool(clockwise, on, kSpiralPropClockwise);
 }
 
 bool ZvDbSpiral::SetClosed(bool on)
 {
-    if (on == closed)
-        return false;
-    closed = on;
-    ReportBool(kSpiralPropClosed, !on, on);
-    return true;
+    return ChangeBool(closed, on, kSpiralPropClosed);
 }
 
 bool ZvDbSpiral::SetResolution(int32_t n)

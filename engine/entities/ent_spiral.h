@@ -134,7 +134,6 @@ public:
 private:
     std::array<uint8_t, kSpiralSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kSpiralSnapshotSize>& before);
-    bool SetDouble(double& field, double value, int32_t propId);
     // The steps per turn that Regen takes for the pixel size.
     int32_t RegenSteps(int32_t pixels, double step) const;
     // The windings and the outer turn in the spiral's own frame, before ratio and angle, handed
