@@ -37,8 +37,6 @@ inline constexpr double kTextWinWidthMin = 0.05;
 inline constexpr double kTextWinWidthMax = 20.0;
 inline constexpr int32_t kTextWinPixelOffsetMax = 50;
 inline constexpr int32_t kTextWinAlignLast = 8;
-// The system measures the string in a font of this nominal height.
-inline constexpr double kTextWinMeasureHeight = 100.0;
 // The geometry snapshot: position, pixel offsets, height, angle, width factor and alignment. The
 // box and the measured width are derived and recomputed after a restore, so the snapshot fits
 // the 128-byte buffers of undo and editing records.

@@ -6,6 +6,9 @@
 
 class ZvDbTextStyle;
 
+// The system measures the string in a font of this nominal height.
+inline constexpr double kTextWinMeasureHeight = 100.0;
+
 // The advance width of the string in the style's font for a text of height h and width factor
 // w: the sum of the glyph advances (the placeholder's for a code the font lacks).
 double entTextWinPortableWidth(ZvDbTextStyle& style, std::u16string_view text, double h, double w);

@@ -5,7 +5,6 @@
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/database/win32/db_logfont_win32.h"
-#include "engine/entities/ent_textwin.h"
 
 #include <limits>
 
