@@ -389,6 +389,33 @@ TEST_F(TextWinEntity, ABlockReferenceIsPickedInsideItsWindowText)
     EXPECT_FALSE(ref->HitRect({100.4, 0.4, 100.6, 0.6}, true, false));
 }
 
+TEST_F(TextWinEntity, ACloneKeepsTheValuesButNotThePixelOffsets)
+{
+    ZvDbTextWin* t = AddWin(u"WW", -10.0);
+    t->SetPixelOffsetX(7);
+    t->SetAlign(6);
+    t->SetAngle(2.0);
+    t->SetWidthScale(3.0);
+    t->SetPos({3, 3});
+    auto* copy = dynamic_cast<ZvDbTextWin*>(t->Clone(*model));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->PixelDx(), 0);
+    EXPECT_EQ(copy->Text(), u"WW");
+    EXPECT_EQ(copy->Position(), (CGePoint{3, 3}));
+    EXPECT_EQ(copy->Height(), -10.0);
+    EXPECT_EQ(copy->Align(), 6);
+    EXPECT_EQ(copy->Angle(), 2.0);
+    EXPECT_EQ(copy->WidthScale(), 3.0);
+    EXPECT_EQ(copy->Style(), plain);
+
+    ZvDbDrawing other;
+    other.InitNew();
+    EXPECT_TRUE(copy->RebindTables(*t, other));
+    ASSERT_NE(copy->Style(), nullptr);
+    EXPECT_EQ(copy->Style()->Name(), u"Plain");
+    EXPECT_EQ(&copy->Style()->Drawing(), &other);
+}
+
 TEST_F(TextWinEntity, PropertyRowsTextsAndTypedValues)
 {
     ZvDbTextWin* t = AddWin(u"W%%dW", 2.0);
