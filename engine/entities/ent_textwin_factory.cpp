@@ -1,0 +1,48 @@
+// The window text's part of the entity factory: its class entry (a new window text takes the
+// drawing's current text style) and the restorer of its undone height.
+#include "engine/entities/ent_textwin.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_register.h"
+
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeTextWin(ZvDbBlock& block)
+{
+    return ZvDbTextWin::Create(&block);
+}
+
+// A window text in a block always has a style: the current one, else the first of the table.
+void InitTextWin(ZvDbEntity& entity, bool)
+{
+    auto* text = dynamic_cast<ZvDbTextWin*>(&entity);
+    ZvDbDrawing* drw = entity.GetDrawing();
+    if (!text || !drw || text->Style())
+        return;
+    ZvDbTableRecord* current = drw->TextStyles().CurrentRecord();
+    if (!current)
+        current = drw->TextStyles().FirstRecord();
+    text->StoreStyle(static_cast<ZvDbTextStyle*>(current));
+}
+
+void TextWinUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
+{
+    const auto* text = dynamic_cast<const ZvDbTextWin*>(&entity);
+    if (text && text->Style())
+        out.push_back(text->Style());
+}
+
+} // namespace
+
+void entRegisterTextWin()
+{
+    dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin, .usedRecords = TextWinUsedRecords});
+    dbState().undoPropAppliers[kEntTypeTextWin] = entApplyTextWinProp;
+}
