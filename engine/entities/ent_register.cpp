@@ -18,4 +18,5 @@ void entRegisterClasses()
     entRegisterText();
     entRegisterMText();
     entRegisterTextWin();
+    entRegisterArcText();
 }

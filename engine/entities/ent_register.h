@@ -21,3 +21,4 @@ void entRegisterFace();
 void entRegisterText();
 void entRegisterMText();
 void entRegisterTextWin();
+void entRegisterArcText();

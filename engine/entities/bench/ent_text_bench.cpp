@@ -1,9 +1,11 @@
-// Laying out and regenerating texts: one wrapped multi-line text of 8,000 characters, and 1,000
-// single-line texts into the regen buffer, with a font of curved glyphs made in memory.
+// Laying out and regenerating texts: one wrapped multi-line text of 8,000 characters, 1,000
+// single-line texts and 1,000 arc texts into the regen buffer, with a font of curved glyphs made
+// in memory.
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_mtext.h"
 #include "engine/entities/ent_register.h"
 #include "engine/entities/ent_text.h"
@@ -108,5 +110,35 @@ void TextThousandLayoutAndRegen(benchmark::State& state)
     }
 }
 BENCHMARK(TextThousandLayoutAndRegen)->Unit(benchmark::kMillisecond);
+
+void ArcTextThousandExtentsAndRegen(benchmark::State& state)
+{
+    TextBenchDrawing bench;
+    std::vector<ZvDbArcText*> texts;
+    for (int i = 0; i < 1000; ++i) {
+        auto* t = dynamic_cast<ZvDbArcText*>(bench.model->NewEntity(kEntTypeArcText, true));
+        t->SetText(BenchWords(20 + i % 20));
+        t->SetAlign(i % 3);
+        t->SetClockwise(i % 2 == 0);
+        t->SetAngle(i * 0.01);
+        t->SetRadius(5.0 + i % 17);
+        t->SetResolution(2);
+        t->SetCenter({double(i % 40) * 50.0, double(i / 40) * 50.0});
+        texts.push_back(t);
+    }
+    CRegenBuffer buffer;
+    buffer.Alloc();
+    const CRegenTargetScope target(&buffer);
+    CYqList items;
+    for (auto _ : state) {
+        for (ZvDbArcText* t : texts) {
+            buffer.Reset();
+            t->Update();
+            t->Regen(items, nullptr);
+        }
+        benchmark::DoNotOptimize(buffer.pointCount);
+    }
+}
+BENCHMARK(ArcTextThousandExtentsAndRegen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,48 @@
+// The arc text's part of the entity factory: its class entry (a new arc text takes the drawing's
+// current text style) and the restorer of its undone properties.
+#include "engine/entities/ent_arctext.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_register.h"
+
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeArcText(ZvDbBlock& block)
+{
+    return ZvDbArcText::Create(&block);
+}
+
+// An arc text in a block always has a style: the current one, else the first of the table.
+void InitArcText(ZvDbEntity& entity, bool)
+{
+    auto* arcText = dynamic_cast<ZvDbArcText*>(&entity);
+    ZvDbDrawing* drw = entity.GetDrawing();
+    if (!arcText || !drw || arcText->Style())
+        return;
+    ZvDbTableRecord* current = drw->TextStyles().CurrentRecord();
+    if (!current)
+        current = drw->TextStyles().FirstRecord();
+    arcText->StoreStyle(static_cast<ZvDbTextStyle*>(current));
+}
+
+void ArcTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
+{
+    const auto* arcText = dynamic_cast<const ZvDbArcText*>(&entity);
+    if (arcText && arcText->Style())
+        out.push_back(arcText->Style());
+}
+
+} // namespace
+
+void entRegisterArcText()
+{
+    dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText, .usedRecords = ArcTextUsedRecords});
+    dbState().undoPropAppliers[kEntTypeArcText] = entApplyArcTextProp;
+}
