@@ -162,21 +162,51 @@ public:
         home.skipNextReport = skipWas;
     }
 
+    // The neighbours of every vertex that a corner is measured with: the nearest vertices before
+    // and after it (wrapping when closed) that do not lie on it, so that the repeated closing
+    // vertex of a closed spline and duplicate vertices move with their corner. -1 for none.
+    static void DistinctNeighbours(const ZvDbPolyline& source, std::vector<int32_t>& before,
+                                   std::vector<int32_t>& after)
+    {
+        const int32_t n = source.VertexCount();
+        const bool closed = source.IsPlineClosed();
+        // Indices run over the list once, or twice round for a closed polyline.
+        const int32_t span = closed ? 2 * n : n;
+        const auto at = [&](int32_t k) -> const CGePoint& { return source.Vertex(k % n)->point; };
+        const auto apart = [&](int32_t a, int32_t b) { return geDistance(at(a), at(b)) > kPlineCloseTol; };
+        std::vector<int32_t> following(static_cast<size_t>(span), -1);
+        for (int32_t k = span - 2; k >= 0; --k)
+            following[static_cast<size_t>(k)] = apart(k, k + 1) ? k + 1 : following[static_cast<size_t>(k + 1)];
+        std::vector<int32_t> preceding(static_cast<size_t>(span), -1);
+        for (int32_t k = 1; k < span; ++k)
+            preceding[static_cast<size_t>(k)] = apart(k, k - 1) ? k - 1 : preceding[static_cast<size_t>(k - 1)];
+        before.assign(static_cast<size_t>(n), -1);
+        after.assign(static_cast<size_t>(n), -1);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t f = following[static_cast<size_t>(i)];
+            if (f >= 0 && f < i + n)
+                after[static_cast<size_t>(i)] = f % n;
+            // A closed polyline looks back from the second round.
+            const int32_t b = preceding[static_cast<size_t>(closed ? i + n : i)];
+            if (b >= 0 && b > (closed ? i : i - n))
+                before[static_cast<size_t>(i)] = b % n;
+        }
+    }
+
     // Every vertex moved sideways along its corner's bisector, as a copy of the source vertex.
-    static ZvDbPolyline* MovedCopies(const ZvDbPolyline& source, double d)
+    static ZvDbPolyline* MovedCopies(const ZvDbPolyline& source, double d, const std::vector<int32_t>& before,
+                                     const std::vector<int32_t>& after)
     {
         ZvDbPolyline* made = Begin(source, source.IsPlineClosed());
         if (!made)
             return nullptr;
-        const int32_t n = source.VertexCount();
-        const bool closed = source.IsPlineClosed();
-        for (int32_t i = 0; i < n; ++i) {
+        for (int32_t i = 0; i < source.VertexCount(); ++i) {
             const ZvVertex* v = source.Vertex(i);
-            const ZvVertex* previous = i > 0 ? source.Vertex(i - 1) : (closed ? source.Vertex(n - 1) : nullptr);
-            const ZvVertex* following = i + 1 < n ? source.Vertex(i + 1) : (closed ? source.Vertex(0) : nullptr);
+            const int32_t b = before[static_cast<size_t>(i)];
+            const int32_t a = after[static_cast<size_t>(i)];
             CGePoint moved;
-            geOffsetCorner(previous ? &previous->point : nullptr, following ? &following->point : nullptr, v->point, d,
-                           moved);
+            geOffsetCorner(b >= 0 ? &source.Vertex(b)->point : nullptr, a >= 0 ? &source.Vertex(a)->point : nullptr,
+                           v->point, d, moved);
             ZvVertex* copy = made->AddVertexCopy(*v);
             if (copy)
                 copy->point = moved;
@@ -186,7 +216,10 @@ public:
 
     static ZvDbPolyline* ControlPoints(const ZvDbPolyline& source, double d)
     {
-        ZvDbPolyline* made = MovedCopies(source, d);
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+        DistinctNeighbours(source, before, after);
+        ZvDbPolyline* made = MovedCopies(source, d, before, after);
         if (made)
             Finish(*made, source, source.plineFlags);
         return made;
@@ -196,17 +229,20 @@ public:
     // radii of its own: it loses the default-radius bit, the source keeps it.
     static ZvDbPolyline* Rounded(const ZvDbPolyline& source, double d)
     {
-        ZvDbPolyline* made = MovedCopies(source, d);
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+        DistinctNeighbours(source, before, after);
+        ZvDbPolyline* made = MovedCopies(source, d, before, after);
         if (!made)
             return nullptr;
-        const int32_t n = source.VertexCount();
-        const bool closed = source.IsPlineClosed();
-        for (int32_t i = 0; i < n && i < made->VertexCount(); ++i) {
+        for (int32_t i = 0; i < source.VertexCount() && i < made->VertexCount(); ++i) {
             const ZvVertex* v = source.Vertex(i);
-            const ZvVertex* previous = i > 0 ? source.Vertex(i - 1) : (closed ? source.Vertex(n - 1) : nullptr);
-            const ZvVertex* following = i + 1 < n ? source.Vertex(i + 1) : (closed ? source.Vertex(0) : nullptr);
-            if (!previous || !following || v->value == 0.0)
+            const int32_t b = before[static_cast<size_t>(i)];
+            const int32_t a = after[static_cast<size_t>(i)];
+            if (b < 0 || a < 0 || v->value == 0.0)
                 continue;
+            const ZvVertex* previous = source.Vertex(b);
+            const ZvVertex* following = source.Vertex(a);
             double turn = std::fmod(geAngle(v->point, previous->point) - geAngle(v->point, following->point), kGeTwoPi);
             if (turn < 0.0)
                 turn += kGeTwoPi;

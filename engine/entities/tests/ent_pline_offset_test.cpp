@@ -291,6 +291,20 @@ TEST_F(PlineOffset, CurveKindsMoveTheirControlPoints)
     EXPECT_NEAR(geDistance(capped->Vertex(1)->point, {10, 0}), 10.0, 1e-9);
 }
 
+TEST_F(PlineOffset, RepeatedVerticesMoveWithTheirCorner)
+{
+    // A closed spline repeats its first vertex at its end; a duplicate sits inside the list.
+    ZvDbPolyline* p = Make(kPlineFitSpline, true, {{{0, 0}}, {{10, 0}}, {{10, 0}}, {{10, 10}}, {{0, 10}}, {{0, 0}}});
+    ZvDbPolyline* made = OffsetOnce(*p, 1.0);
+    ASSERT_NE(made, nullptr);
+    ExpectPoints(*made, {{-1, -1}, {11, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}});
+    ZvDbPolyline* round = Make(kPlineFitRound, true, {{{0, 0}, 1.0}, {{10, 0}, 1.0}, {{10, 10}, 1.0}, {{0, 10}, 1.0}, {{0, 0}, 1.0}});
+    ZvDbPolyline* grown = OffsetOnce(*round, 1.0);
+    ASSERT_NE(grown, nullptr);
+    for (int32_t i = 0; i < grown->VertexCount(); ++i)
+        EXPECT_EQ(grown->Vertex(i)->value, 2.0);
+}
+
 TEST_F(PlineOffset, IsRefusedOnALockedLayerInAReadOnlyDrawingAndForOneVertex)
 {
     for (const int32_t fit : {kPlineFitBulge, kPlineFitRound, kPlineFitSpline}) {
