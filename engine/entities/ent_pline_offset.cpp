@@ -413,7 +413,8 @@ public:
 
 bool ZvDbPolyline::Offset(double distance, int32_t* counter, ZvDbEntity** first)
 {
-    if (IsLocked() || VertexCount() < 2 || !Block() || !GetDrawing())
+    // A distance that is no number would give vertices that are none.
+    if (IsLocked() || VertexCount() < 2 || !Block() || !GetDrawing() || !std::isfinite(distance))
         return false;
     ZvDbPolyline* made = nullptr;
     {

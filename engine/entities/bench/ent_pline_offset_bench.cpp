@@ -14,12 +14,12 @@
 
 namespace {
 
-// A saw of narrow teeth, 40 high and 1 wide, every fourth flank a shallow arc: the flanks' offsets
+// A saw of narrow teeth, 40 high and 1 wide, every other tooth of shallow arcs: the flanks' offsets
 // meet far beyond each outer tip, and the path doubles back there.
 void BuildSawPolyline(ZvDbPolyline& p, int64_t n)
 {
     for (int64_t i = 0; i < n; ++i)
-        p.AddVertex({0.5 * double(i), (i % 2) ? 40.0 : 0.0}, (i % 4 == 1) ? 0.02 : 0.0, 0.0, 0.0);
+        p.AddVertex({0.5 * double(i), (i % 2) ? 40.0 : 0.0}, (i % 4 < 2) ? 0.02 : 0.0, 0.0, 0.0);
 }
 
 void PlineOffsetSaw(benchmark::State& state)
@@ -45,7 +45,13 @@ void PlineOffsetSaw(benchmark::State& state)
     state.counters["vertices"] = static_cast<double>(made);
 }
 
-BENCHMARK(PlineOffsetSaw)->RangeMultiplier(10)->Range(1'000, 100'000)->Unit(benchmark::kMillisecond)->Complexity();
+// The first offset of the largest polyline pays for fresh memory: it runs for a while.
+BENCHMARK(PlineOffsetSaw)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // Forward 1, back 0.5: every other vertex is a spike, and each deletion makes its neighbour the
 // next one.

@@ -305,7 +305,7 @@ TEST_F(PlineOffset, RepeatedVerticesMoveWithTheirCorner)
         EXPECT_EQ(grown->Vertex(i)->value, 2.0);
 }
 
-TEST_F(PlineOffset, IsRefusedOnALockedLayerInAReadOnlyDrawingAndForOneVertex)
+TEST_F(PlineOffset, IsRefusedOnALockedLayerInAReadOnlyDrawingForOneVertexAndNoDistance)
 {
     for (const int32_t fit : {kPlineFitBulge, kPlineFitRound, kPlineFitSpline}) {
         ZvDbPolyline* p = Make(fit, true, kPlOffSquare);
@@ -317,6 +317,8 @@ TEST_F(PlineOffset, IsRefusedOnALockedLayerInAReadOnlyDrawingAndForOneVertex)
         drw.readOnly = true;
         EXPECT_FALSE(p->Offset(1.0, nullptr, nullptr));
         drw.readOnly = false;
+        for (const double d : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+            EXPECT_FALSE(p->Offset(d, nullptr, nullptr));
         ZvDbPolyline* single = Make(fit, false, {{{1, 1}}});
         int32_t count = 5;
         EXPECT_FALSE(single->Offset(1.0, &count, nullptr));
