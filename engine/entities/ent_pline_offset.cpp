@@ -283,8 +283,10 @@ public:
                 if (!arc.SetSEB(v.point, w.point, v.value))
                     continue;
                 const double radius = v.value > 0.0 ? arc.radius + d : arc.radius - d;
-                if (!(radius > 0.0))
-                    continue; // the arc collapses
+                // The arc collapses; one that shrinks to within the point tolerance of its
+                // centre (an offset by its own radius, give or take a rounding) is a point.
+                if (!(radius > geState().gePointTol))
+                    continue;
                 piece.kind = COffObject::kOffArc;
                 arc.radius = radius;
                 piece.arc = arc;

@@ -171,6 +171,34 @@ TEST_F(PlineOffset, ALineAndAnArcThatDoNotMeetAreJoinedByAnArcAboutTheCorner)
     EXPECT_EQ(made->Vertex(0)->value, 0.0);
 }
 
+TEST_F(PlineOffset, ARoundedRectangleKeepsItsArcsUntilTheyCollapse)
+{
+    // 20 by 10, counter-clockwise, with corner arcs of radius 2 that touch their sides.
+    const double t = std::tan(std::numbers::pi / 8);
+    const std::vector<PlOffVertex> shape = {{{2, 0}},  {{18, 0}, t}, {{20, 2}}, {{20, 8}, t},
+                                            {{18, 10}}, {{2, 10}, t}, {{0, 8}},  {{0, 2}, t}};
+    struct Case {
+        double d;
+        int32_t vertices;
+        double area;
+        double length;
+    };
+    const double corners = 4.0 - std::numbers::pi;
+    const double pi = std::numbers::pi;
+    for (const Case& c : std::vector<Case>{{1.0, 8, 22 * 12 - corners * 9, 44 + 6 * pi},
+                                           {-1.0, 8, 18 * 8 - corners * 1, 44 + 2 * pi},
+                                           {-2.0, 4, 16 * 6, 44},
+                                           {-3.0, 4, 14 * 4, 36}}) {
+        SCOPED_TRACE(c.d);
+        ZvDbPolyline* p = Make(kPlineFitBulge, true, shape);
+        ZvDbPolyline* made = OffsetOnce(*p, c.d);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->VertexCount(), c.vertices);
+        EXPECT_NEAR(made->Area(), c.area, 1e-6);
+        EXPECT_NEAR(made->Length(), c.length, 1e-6);
+    }
+}
+
 TEST_F(PlineOffset, ElevationsFollowTheirSourceVertices)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, false, {{{0, 0}}, {{10, 0}}, {{10, 10}}});
