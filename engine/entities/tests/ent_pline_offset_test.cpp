@@ -157,6 +157,19 @@ TEST_F(PlineOffset, ACircleOfTwoHalvesStaysACircle)
     }
 }
 
+TEST_F(PlineOffset, TwoArcsOfAnSMeetWhereTheirCirclesTouch)
+{
+    // Clockwise over (2, 2), then counter-clockwise under (6, -2): to the right the first shrinks
+    // to radius 1, the second grows to 3, and their circles touch at (3, 0).
+    ZvDbPolyline* p = Make(kPlineFitBulge, false, {{{0, 0}, -1.0}, {{4, 0}, 1.0}, {{8, 0}}});
+    ZvDbPolyline* made = OffsetOnce(*p, 1.0);
+    ASSERT_NE(made, nullptr);
+    ExpectPoints(*made, {{1, 0}, {3, 0}, {9, 0}});
+    EXPECT_NEAR(made->Vertex(0)->value, -1.0, 1e-6);
+    EXPECT_NEAR(made->Vertex(1)->value, 1.0, 1e-6);
+    EXPECT_NEAR(made->Length(), 4 * std::numbers::pi, 1e-6);
+}
+
 TEST_F(PlineOffset, ALineAndAnArcThatDoNotMeetAreJoinedByAnArcAboutTheCorner)
 {
     // East to (10, 0), then a counter-clockwise half circle about (12, 0) to (14, 0). Offset to
@@ -246,6 +259,43 @@ TEST_F(PlineOffset, ConvexPolygonSidesRunAtTheDistance)
             ASSERT_TRUE(p->SignedDistance(mid, along));
             EXPECT_NEAR(along, d, 1e-9);
         }
+    }
+}
+
+// Random polylines of lines and arcs, repeated points among them: every offset succeeds, makes at
+// most one polyline of finite vertices, and leaves no spike in it.
+TEST_F(PlineOffset, RandomBulgePolylinesGiveSoundResults)
+{
+    std::mt19937 random(4321);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        const int n = 2 + static_cast<int>(unit(random) * 12);
+        std::vector<PlOffVertex> vertices;
+        for (int i = 0; i < n; ++i) {
+            const CGePoint p = (i > 0 && unit(random) < 0.1) ? vertices.back().p
+                                                              : CGePoint{unit(random) * 20, unit(random) * 20};
+            vertices.push_back({p, unit(random) < 0.4 ? (unit(random) - 0.5) * 3 : 0.0});
+        }
+        ZvDbPolyline* p = Make(kPlineFitBulge, unit(random) < 0.5, vertices);
+        int32_t count = -1;
+        ZvDbEntity* first = nullptr;
+        ASSERT_TRUE(p->Offset((unit(random) - 0.5) * 6, &count, &first));
+        ASSERT_EQ(count, first ? 1 : 0);
+        const auto* made = static_cast<const ZvDbPolyline*>(first);
+        if (!made)
+            continue;
+        EXPECT_FALSE(made->IsUnderConstruction());
+        std::vector<ZvOffsetVertex> check;
+        for (int32_t i = 0; i < made->VertexCount(); ++i) {
+            const ZvVertex* v = made->Vertex(i);
+            EXPECT_TRUE(std::isfinite(v->point.x) && std::isfinite(v->point.y) && std::isfinite(v->value));
+            check.push_back({v->point, v->value, v->z});
+        }
+        EXPECT_GE(check.size(), 2u);
+        const size_t before = check.size();
+        plineOffsetRemoveSpikes(check, made->IsPlineClosed());
+        EXPECT_EQ(check.size(), before);
     }
 }
 
