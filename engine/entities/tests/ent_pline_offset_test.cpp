@@ -109,6 +109,15 @@ TEST_F(PlineOffset, CollinearSegmentsMeetAtTheirSharedOffsetPoint)
     ExpectPoints(*made, {{0, -1}, {5, -1}, {11, -1}, {11, 4}});
 }
 
+TEST_F(PlineOffset, AlmostStraightSegmentsAndRepeatedPointsLoseNothing)
+{
+    // A bulge too small to form an arc is a straight segment; a segment of no length has no side.
+    ZvDbPolyline* p = Make(kPlineFitBulge, false, {{{0, 0}}, {{5, 0}, 0.0005}, {{10, 0}}, {{10, 0}}, {{10, 4}}});
+    ZvDbPolyline* made = OffsetOnce(*p, 1.0);
+    ASSERT_NE(made, nullptr);
+    ExpectPoints(*made, {{0, -1}, {5, -1}, {11, -1}, {11, 4}});
+}
+
 TEST_F(PlineOffset, ArcsGrowOrShrinkWithTheirTurnAndCollapseToNothing)
 {
     // A half circle from (0, 0) to (4, 0) through (2, -2), turning counter-clockwise.
@@ -209,6 +218,24 @@ TEST_F(PlineOffset, ARoundedRectangleKeepsItsArcsUntilTheyCollapse)
         EXPECT_EQ(made->VertexCount(), c.vertices);
         EXPECT_NEAR(made->Area(), c.area, 1e-6);
         EXPECT_NEAR(made->Length(), c.length, 1e-6);
+    }
+}
+
+TEST_F(PlineOffset, AConstantWidthGoesWithTheResult)
+{
+    for (const int32_t fit : {kPlineFitBulge, kPlineFitRound, kPlineFitCubic}) {
+        SCOPED_TRACE(fit);
+        ZvDbPolyline* p = Make(fit, true, kPlOffSquare);
+        p->SetConstWidth(0.5);
+        Forget();
+        ZvDbPolyline* made = OffsetOnce(*p, 1.0);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->ConstWidth(), 0.5);
+        EXPECT_EQ(made->PlineFlags() & (kPlineConstWidth | kPlineWidths), kPlineConstWidth | kPlineWidths);
+        for (int32_t i = 0; i < made->VertexCount(); ++i) {
+            EXPECT_EQ(made->Vertex(i)->startWidth, 0.5);
+            EXPECT_EQ(made->Vertex(i)->endWidth, 0.5);
+        }
     }
 }
 
