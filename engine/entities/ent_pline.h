@@ -285,6 +285,15 @@ public:
     double CalcLength() const;
     double CalcArea(bool& cw) const;
 
+    // Offset (ent_pline_offset.cpp): a new polyline beside this one, to the right of travel for a
+    // positive distance, in this polyline's block with its common properties, complete and
+    // reported once. Bulge polylines are offset piece by piece (lines and arcs joined at their
+    // meetings or rounded), rounded ones with their corner radii grown or shrunk, the other kinds
+    // by their moved control points. False, nothing made, on a locked layer, in a read-only
+    // drawing or with fewer than 2 vertices; true with count 0 when every piece collapses.
+    bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
+    friend class ZvPlineOffset;
+
     // The factory's construction mode: the host adds vertices, then EndConstruction reports.
     void BeginConstruction() { underConstruction = true; }
     void EndConstruction();
