@@ -10,6 +10,7 @@
 #include "engine/database/db_insert_pose.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_placement.h"
+#include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -129,6 +130,12 @@ bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)
     refBlock = target;
     blockId = target->id;
     ReportIds(kBlkRefPropBlock, oldId, blockId);
+    if (HoldsAttribDefs()) {
+        ClearAttribs();
+        for (const ZvDbEntity* e = target->FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() == kEntTypeAttrib && !e->IsDeleted())
+                AddAttribFrom(*e);
+    }
     return true;
 }
 
@@ -156,7 +163,14 @@ bool ZvDbBlockRef::ResolveBlock()
     if (!found || !dbBlockRefBindable(*Block(), *found))
         return false;
     refBlock = found;
-    return found->FirstEntity() != nullptr;
+    if (!found->FirstEntity())
+        return false;
+    // The override flags are not stored: the loaded values decide which ones the attributes keep.
+    if (HoldsAttribDefs())
+        SyncAttribs(true);
+    else
+        ClearAttribs();
+    return true;
 }
 
 bool ZvDbBlockRef::SetPosition(const CGePoint& point, bool force)
@@ -316,6 +330,15 @@ void ZvDbBlockRef::Update()
         geRectTransformExtents(e->Extents(), &link, mapped);
         Unite(single, mapped, first);
         first = false;
+    }
+    if (HoldsAttribDefs()) {
+        SyncAttribs(false);
+        for (const auto& a : attribs) {
+            CGeRect mapped;
+            geRectTransformExtents(a->Extents(), &link, mapped);
+            Unite(single, mapped, first);
+            first = false;
+        }
     }
     CGeRect all = single;
     for (int32_t i = 0; i < rows; ++i)
@@ -532,6 +555,15 @@ void ZvDbBlockRef::CopyFrom(const ZvDbBlockRef& source)
         if (!Block() || &source.refBlock->Drawing() != &Block()->Drawing())
             blockId = 0;
     }
+    // Each copy stays linked to the source's attribute until the next synchronisation.
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    ClearAttribs();
+    if (HoldsAttribDefs() && dbAttribHooksReady(hooks))
+        for (const auto& a : source.attribs)
+            if (std::unique_ptr<ZvDbEntity> made = hooks.make(*this)) {
+                hooks.copyFrom(*made, *a, this);
+                attribs.push_back(std::move(made));
+            }
 }
 
 ZvDbEntity* ZvDbBlockRef::Clone(ZvDbBlock& target) const

@@ -17,4 +17,5 @@ void entRegisterClasses()
     entRegisterFace();
     entRegisterText();
     entRegisterMText();
+    entRegisterAttrib();
 }

@@ -20,3 +20,4 @@ void entRegisterArrow();
 void entRegisterFace();
 void entRegisterText();
 void entRegisterMText();
+void entRegisterAttrib();
