@@ -10,6 +10,11 @@
 class ZvDbBlockRef;
 class ZvDbEntity;
 
+// Mode bits of an attribute that the reference reads: hidden ones are not painted, and hidden or
+// locked ones offer no grip.
+inline constexpr int32_t kDbAttribHidden = 1;
+inline constexpr int32_t kDbAttribLock = 16;
+
 struct DbAttribHooks {
     // A new attribute owned by the reference (in no block list), with the class's defaults.
     std::unique_ptr<ZvDbEntity> (*make)(ZvDbBlockRef& owner) = nullptr;

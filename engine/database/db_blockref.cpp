@@ -441,8 +441,31 @@ int32_t OwnGrips(const ZvDbBlockRef& ref)
 
 bool ZvDbBlockRef::GetGrip(int32_t n, ZvGrip& grip) const
 {
-    if (n < 0 || n >= OwnGrips(*this))
+    if (n < 0)
         return false;
+    const int32_t own = OwnGrips(*this);
+    if (n >= own) {
+        // Then one grip per attribute that is neither hidden nor locked: its position, mapped.
+        const DbAttribHooks& hooks = dbState().attribHooks;
+        if (!HoldsAttribDefs() || !hooks.mode)
+            return false;
+        int32_t k = n - own;
+        const CGeXform link = MakeLink(position, nullptr);
+        for (const auto& a : attribs) {
+            if ((hooks.mode(*a) & (kDbAttribHidden | kDbAttribLock)) != 0)
+                continue;
+            if (k-- > 0)
+                continue;
+            ZvGrip own0;
+            if (!a->GetGrip(0, own0))
+                return false;
+            CGePoint at = own0.position;
+            geXformPoint(at, &link);
+            grip.Init(const_cast<ZvDbBlockRef*>(this), n, at, kGripPoint);
+            return true;
+        }
+        return false;
+    }
     const double mx = (single.left + single.right) / 2.0;
     const double my = (single.bottom + single.top) / 2.0;
     const CGePoint points[10] = {position,

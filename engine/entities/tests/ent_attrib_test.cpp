@@ -7,6 +7,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
+#include "engine/database/db_grip.h"
 #include "engine/base/yqlang.h"
 #include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_shared.h"
@@ -272,6 +273,28 @@ TEST_F(Attrib, TheReferenceShowsItsAttributesAsRows)
     ref->Update();
     EXPECT_NEAR(ref->Extents().right, 100.0 + AttribOf(*ref, 0)->Extents().right, 1e-9);
     EXPECT_GT(ref->Extents().right, 101.0);
+}
+
+TEST_F(Attrib, VisibleAttributesAddGripsAndAreHitThroughTheReference)
+{
+    AddDef(bolt, u"SIZE", u"WW")->SetPos({0, 5});
+    AddDef(bolt, u"HIDDEN", u"WW")->StoreMode(kAttribHidden);
+    AddDef(bolt, u"LOCKED", u"WW")->StoreMode(kAttribLock);
+    ZvDbBlockRef* ref = AddRef();
+    ref->Update();
+    ASSERT_EQ(ref->AttribCount(), 3);
+    int32_t grips = 0;
+    ZvGrip grip;
+    while (ref->GetGrip(grips, grip))
+        ++grips;
+    ASSERT_TRUE(ref->GetGrip(grips - 1, grip));
+    EXPECT_EQ(grip.position, (CGePoint{100, 5})) << "only the visible, unlocked attribute";
+    ASSERT_TRUE(ref->GetGrip(grips - 2, grip));
+    EXPECT_NE(grip.position, (CGePoint{100, 5}));
+    // A crossing box over the top edge of the attribute's first glyph, away from the block's line.
+    const CGeRect box{100.5, 6.5, 101.0, 7.5};
+    EXPECT_TRUE(ref->HitRect(box, true, false));
+    EXPECT_FALSE(ref->HitRect(box, false, false));
 }
 
 TEST_F(Attrib, TypedAccessRefusesTheTagAndTheStartPoint)
