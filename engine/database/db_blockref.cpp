@@ -135,6 +135,8 @@ bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)
         for (const ZvDbEntity* e = target->FirstEntity(); e; e = e->NextEntity())
             if (e->TypeCode() == kEntTypeAttrib && !e->IsDeleted())
                 AddAttribFrom(*e);
+    } else {
+        ClearAttribs();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // definition wherever it does not override it. None of its setters reports to the drawing.
 #pragma once
 
+#include "engine/database/db_attrib_hooks.h"
 #include "engine/database/db_entity.h"
 #include "engine/geometry/ge_values.h"
 
@@ -61,11 +62,11 @@ inline constexpr int32_t kAttRowMText = 3752;
 inline constexpr int32_t kAttRowCount = 23;
 
 // Mode bits (CAD_ATTRIB_*); only the hidden bit changes what the engine does.
-inline constexpr int32_t kAttribHidden = 1;
+inline constexpr int32_t kAttribHidden = kDbAttribHidden;
 inline constexpr int32_t kAttribConst = 2;
 inline constexpr int32_t kAttribVerify = 4;
 inline constexpr int32_t kAttribPreset = 8;
-inline constexpr int32_t kAttribLock = 16;
+inline constexpr int32_t kAttribLock = kDbAttribLock;
 inline constexpr int32_t kAttribMText = 32;
 
 // Override flags: a set bit keeps the attribute's own value, a clear one takes the definition's.

@@ -480,6 +480,7 @@ TEST_F(Attrib, CopiesOfAReferenceCarryCopiesOfItsAttributes)
     plainBlock->AddLine({0, 0}, {1, 0});
     ASSERT_TRUE(copy->SetBlock(plainBlock));
     copy->Update();
+    EXPECT_EQ(copy->AttribCount(), 0);
     EXPECT_EQ(copy->GetPropRowCount(), 15);
 }
 
