@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -238,6 +240,45 @@ TEST_F(Attrib, SynchronisationFollowsTheDefinitions)
     ref->Update();
     ASSERT_NE(ref->FindAttrib(u"grade"), nullptr);
     EXPECT_EQ(entAsAttrib(ref->FindAttrib(u"grade"))->Value(), u"8.8");
+}
+
+// Random edits of the definitions; after each update the reference holds one attribute per live
+// tag, linked to the last live definition of that tag, and keeps the value typed for it.
+TEST_F(Attrib, AfterEveryUpdateEachLiveTagHasOneAttributeWithItsTypedValue)
+{
+    std::mt19937 random(20261214);
+    const std::u16string tags[] = {u"A", u"b", u"B", u"C", u"d_e"};
+    std::vector<ZvDbAttrib*> defs;
+    ZvDbBlockRef* ref = AddRef();
+    std::map<std::u16string, std::u16string> typed;
+    for (int step = 0; step < 300; ++step) {
+        const uint32_t action = random() % 4;
+        if (action == 0 || defs.empty()) {
+            defs.push_back(AddDef(bolt, tags[random() % std::size(tags)], u"default"));
+        } else if (action == 1) {
+            ZvDbAttrib* d = defs[random() % defs.size()];
+            d->SetDeleted(!d->IsDeleted());
+        } else if (action == 2 && ref->AttribCount() > 0) {
+            const int32_t k = static_cast<int32_t>(random() % static_cast<uint32_t>(ref->AttribCount()));
+            std::u16string value = u"v";
+            value.push_back(static_cast<char16_t>(u'0' + step % 10));
+            ASSERT_TRUE(ref->PutPropText(kBlkRefRowAttribFirst + k, value));
+            typed[AttribOf(*ref, k)->Tag()] = value;
+        }
+        ref->Update();
+        std::map<std::u16string, const ZvDbAttrib*> lastLive;
+        for (const ZvDbEntity* e = bolt->FirstEntity(); e; e = e->NextEntity())
+            if (const ZvDbAttrib* d = entAsAttrib(e); d && !d->IsDeleted())
+                lastLive[d->Tag()] = d;
+        ASSERT_EQ(ref->AttribCount(), static_cast<int32_t>(lastLive.size())) << step;
+        for (const auto& [tag, def] : lastLive) {
+            const ZvDbAttrib* a = entAsAttrib(ref->FindAttrib(tag));
+            ASSERT_NE(a, nullptr) << step;
+            EXPECT_EQ(a->Definition(), def) << step;
+            const auto seen = typed.find(tag);
+            EXPECT_EQ(a->Value(), seen == typed.end() ? u"default" : seen->second) << step;
+        }
+    }
 }
 
 TEST_F(Attrib, UndoingTheDeletionOfADefinitionBringsBackTheTypedValue)
