@@ -6,9 +6,12 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_insert_pose.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_linetype.h"
 #include "engine/database/db_placement.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
@@ -626,6 +629,18 @@ DbEntityClass dbBlockRefClass()
         const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
         if (ZvDbBlock* b = ref ? ref->RefBlock() : nullptr)
             out.push_back(b);
+        // The attributes live in no block list: what they use counts as the reference's, so
+        // that no purge frees a style or layer under them.
+        const DbEntityClass* attribClass = dbFindEntityClass(kEntTypeAttrib);
+        for (int32_t k = 0; ref && k < ref->AttribCount(); ++k) {
+            const ZvDbEntity* a = ref->Attrib(k);
+            for (ZvDbTableRecord* r : {static_cast<ZvDbTableRecord*>(a->Layer()), static_cast<ZvDbTableRecord*>(a->Linetype()),
+                                       static_cast<ZvDbTableRecord*>(a->Filling())})
+                if (r)
+                    out.push_back(r);
+            if (attribClass && attribClass->usedRecords)
+                attribClass->usedRecords(*a, out);
+        }
     };
     return cls;
 }

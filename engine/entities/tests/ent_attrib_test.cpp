@@ -516,6 +516,10 @@ TEST_F(Attrib, CopiesOfAReferenceCarryCopiesOfItsAttributes)
     copy->Update();
     EXPECT_EQ(copy->AttribCount(), 1);
     EXPECT_EQ(AttribOf(*copy, 0)->Value(), u"M10");
+    // A style only an attribute of a reference uses still counts as used.
+    AttribOf(*copy, 0)->SetStyle(outline);
+    drw.CountRecordUsage();
+    EXPECT_GE(outline->usageCount, 1);
     // A block without definitions leaves the reference without attributes.
     ZvDbBlock* plainBlock = drw.Blocks().AddBlock(u"Washer");
     plainBlock->AddLine({0, 0}, {1, 0});
