@@ -75,8 +75,8 @@ bool ZvDbBlockRef::Load(CYqStream& stream)
         attribCount = stream.ReadU16();
     if (stream.Error())
         return false;
-    // Values no setter would take make the record a lie; attribute records cannot be read
-    // without the attribute class, and skipping them would read out of step.
+    // Attribute records cannot be read without the attribute class, and skipping them would
+    // read out of step.
     ClearAttribs();
     if (attribCount != 0 && !dbAttribHooksReady(dbState().attribHooks)) {
         stream.SetError();
@@ -90,6 +90,7 @@ bool ZvDbBlockRef::Load(CYqStream& stream)
             return false;
         }
     }
+    // Values no setter would take make the record a lie.
     const auto scaleOk = [](double s) { return std::fabs(s) > kBlockRefScaleMin && std::fabs(s) < kBlockRefScaleMax; };
     if (!scaleOk(sx) || !scaleOk(sy) || readRows < 1 || readRows > kBlockRefArrayMax ||
         readColumns < 1 || readColumns > kBlockRefArrayMax || !(readRowDist != 0.0) || !(readColDist != 0.0) ||
