@@ -6,10 +6,14 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_insert_pose.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_linetype.h"
 #include "engine/database/db_placement.h"
+#include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -129,6 +133,14 @@ bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)
     refBlock = target;
     blockId = target->id;
     ReportIds(kBlkRefPropBlock, oldId, blockId);
+    if (HoldsAttribDefs()) {
+        ClearAttribs();
+        for (const ZvDbEntity* e = target->FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() == kEntTypeAttrib && !e->IsDeleted())
+                AddAttribFrom(*e);
+    } else {
+        ClearAttribs();
+    }
     return true;
 }
 
@@ -156,7 +168,14 @@ bool ZvDbBlockRef::ResolveBlock()
     if (!found || !dbBlockRefBindable(*Block(), *found))
         return false;
     refBlock = found;
-    return found->FirstEntity() != nullptr;
+    if (!found->FirstEntity())
+        return false;
+    // The override flags are not stored: the loaded values decide which ones the attributes keep.
+    if (HoldsAttribDefs())
+        SyncAttribs(true);
+    else
+        ClearAttribs();
+    return true;
 }
 
 bool ZvDbBlockRef::SetPosition(const CGePoint& point, bool force)
@@ -317,6 +336,15 @@ void ZvDbBlockRef::Update()
         Unite(single, mapped, first);
         first = false;
     }
+    if (HoldsAttribDefs()) {
+        SyncAttribs(false);
+        for (const auto& a : attribs) {
+            CGeRect mapped;
+            geRectTransformExtents(a->Extents(), &link, mapped);
+            Unite(single, mapped, first);
+            first = false;
+        }
+    }
     CGeRect all = single;
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < columns; ++j) {
@@ -418,8 +446,31 @@ int32_t OwnGrips(const ZvDbBlockRef& ref)
 
 bool ZvDbBlockRef::GetGrip(int32_t n, ZvGrip& grip) const
 {
-    if (n < 0 || n >= OwnGrips(*this))
+    if (n < 0)
         return false;
+    const int32_t own = OwnGrips(*this);
+    if (n >= own) {
+        // Then one grip per attribute that is neither hidden nor locked: its position, mapped.
+        const DbAttribHooks& hooks = dbState().attribHooks;
+        if (!HoldsAttribDefs() || !hooks.mode)
+            return false;
+        int32_t k = n - own;
+        const CGeXform link = MakeLink(position, nullptr);
+        for (const auto& a : attribs) {
+            if ((hooks.mode(*a) & (kDbAttribHidden | kDbAttribLock)) != 0)
+                continue;
+            if (k-- > 0)
+                continue;
+            ZvGrip own0;
+            if (!a->GetGrip(0, own0))
+                return false;
+            CGePoint at = own0.position;
+            geXformPoint(at, &link);
+            grip.Init(const_cast<ZvDbBlockRef*>(this), n, at, kGripPoint);
+            return true;
+        }
+        return false;
+    }
     const double mx = (single.left + single.right) / 2.0;
     const double my = (single.bottom + single.top) / 2.0;
     const CGePoint points[10] = {position,
@@ -532,6 +583,15 @@ void ZvDbBlockRef::CopyFrom(const ZvDbBlockRef& source)
         if (!Block() || &source.refBlock->Drawing() != &Block()->Drawing())
             blockId = 0;
     }
+    // Each copy stays linked to the source's attribute until the next synchronisation.
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    ClearAttribs();
+    if (HoldsAttribDefs() && dbAttribHooksReady(hooks))
+        for (const auto& a : source.attribs)
+            if (std::unique_ptr<ZvDbEntity> made = hooks.make(*this)) {
+                hooks.copyFrom(*made, *a, this);
+                attribs.push_back(std::move(made));
+            }
 }
 
 ZvDbEntity* ZvDbBlockRef::Clone(ZvDbBlock& target) const
@@ -569,6 +629,18 @@ DbEntityClass dbBlockRefClass()
         const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
         if (ZvDbBlock* b = ref ? ref->RefBlock() : nullptr)
             out.push_back(b);
+        // The attributes live in no block list: what they use counts as the reference's, so
+        // that no purge frees a style or layer under them.
+        const DbEntityClass* attribClass = dbFindEntityClass(kEntTypeAttrib);
+        for (int32_t k = 0; ref && k < ref->AttribCount(); ++k) {
+            const ZvDbEntity* a = ref->Attrib(k);
+            for (ZvDbTableRecord* r : {static_cast<ZvDbTableRecord*>(a->Layer()), static_cast<ZvDbTableRecord*>(a->Linetype()),
+                                       static_cast<ZvDbTableRecord*>(a->Filling())})
+                if (r)
+                    out.push_back(r);
+            if (attribClass && attribClass->usedRecords)
+                attribClass->usedRecords(*a, out);
+        }
     };
     return cls;
 }

@@ -8,7 +8,11 @@
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CItemPline;
 class ZvDbBlock;
@@ -45,6 +49,8 @@ inline constexpr int32_t kBlkRefPropAttribs = 5544;
 inline constexpr int32_t kBlkRefRowUnits = 2;
 inline constexpr int32_t kBlkRefRowUnitFactor = 3;
 inline constexpr int32_t kBlkRefRowAttribFirst = 30100;
+// An attribute row shows at most this many characters of the value.
+inline constexpr size_t kBlkRefAttribTextMax = 8191;
 // The block list of the property grid offers at most this many blocks.
 inline constexpr int32_t kBlkRefRowBlocksMax = 2000;
 
@@ -135,6 +141,22 @@ public:
     bool SetArrayAngle(double value);
 
     void CopyFrom(const ZvDbBlockRef& source);
+
+    // The reference's own attributes (db_blockref_attribs.cpp), in list order.
+    int32_t AttribCount() const { return static_cast<int32_t>(attribs.size()); }
+    ZvDbEntity* Attrib(int32_t k) const;
+    // Appends a new attribute with the tag and value; null without the attribute class.
+    ZvDbEntity* AddAttrib(std::u16string_view tag, std::u16string_view value);
+    // Appends a new attribute copied from the definition and linked to it.
+    ZvDbEntity* AddAttribFrom(const ZvDbEntity& definition);
+    // The first attribute whose tag equals the text without regard to case, or null.
+    ZvDbEntity* FindAttrib(std::u16string_view tag) const;
+    // Brings the list in line with the block's live definitions: each definition links the first
+    // attribute of its tag or gets a new one; attributes left without a definition leave the list.
+    void SyncAttribs(bool recompute);
+    void ClearAttribs();
+    // Whether the shown block holds attribute definitions.
+    bool HoldsAttribDefs() const;
     // Reports each of insertion x and y, the scales and the angle that differs from the snapshot.
     void NotifyChanged(std::span<const uint8_t> snapshot);
 
@@ -154,6 +176,10 @@ private:
     double colDist = 1.0;
     double arrayAngle = 0.0;
     CGeRect single;
+    std::vector<std::unique_ptr<ZvDbEntity>> attribs;
+    // Values of attributes that left the list because their definition was gone, by upper-case
+    // tag: a definition that comes back (undo of its deletion) gets the value typed before.
+    std::map<std::u16string, std::u16string> removedValues;
 };
 
 // The entity as a block reference of this class, or null (another class may stand under code 105).

@@ -2,9 +2,11 @@
 #include "engine/database/db_blockref.h"
 
 #include "engine/base/yqstream.h"
+#include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 inline constexpr int32_t kVersionNoOldDoubles = 41; // three dropped doubles before it
@@ -28,9 +30,13 @@ bool ZvDbBlockRef::Save(CYqStream& stream) const
     stream.WriteDouble(rowDist);
     stream.WriteDouble(colDist);
     stream.WriteDouble(arrayAngle);
-    // TODO: the attributes are written by their own class once it exists; until then a
-    // reference carries none.
-    stream.WriteU16(0);
+    // An unresolved reference, or one whose block holds no definitions, writes no attributes.
+    const bool withAttribs = HoldsAttribDefs() && attribs.size() <= UINT16_MAX;
+    stream.WriteU16(withAttribs ? static_cast<uint16_t>(attribs.size()) : 0);
+    if (withAttribs)
+        for (const auto& a : attribs)
+            if (!a->Save(stream))
+                return false;
     return !stream.Error();
 }
 
@@ -64,15 +70,29 @@ bool ZvDbBlockRef::Load(CYqStream& stream)
         readColDist = stream.ReadDouble();
         readArrayAngle = stream.ReadDouble();
     }
-    uint16_t attribs = 0;
+    uint16_t attribCount = 0;
     if (version >= kVersionAttribs)
-        attribs = stream.ReadU16();
+        attribCount = stream.ReadU16();
     if (stream.Error())
         return false;
-    // Values no setter would take make the record a lie; attribute records cannot be read
-    // without the attribute class, and skipping them would read out of step.
+    // Attribute records cannot be read without the attribute class, and skipping them would
+    // read out of step.
+    ClearAttribs();
+    if (attribCount != 0 && !dbAttribHooksReady(dbState().attribHooks)) {
+        stream.SetError();
+        return false;
+    }
+    for (uint16_t k = 0; k < attribCount; ++k) {
+        ZvDbEntity* a = AddAttrib(u"TAG", u"VALUE");
+        if (!a || !a->Load(stream)) {
+            ClearAttribs();
+            stream.SetError();
+            return false;
+        }
+    }
+    // Values no setter would take make the record a lie.
     const auto scaleOk = [](double s) { return std::fabs(s) > kBlockRefScaleMin && std::fabs(s) < kBlockRefScaleMax; };
-    if (attribs != 0 || !scaleOk(sx) || !scaleOk(sy) || readRows < 1 || readRows > kBlockRefArrayMax ||
+    if (!scaleOk(sx) || !scaleOk(sy) || readRows < 1 || readRows > kBlockRefArrayMax ||
         readColumns < 1 || readColumns > kBlockRefArrayMax || !(readRowDist != 0.0) || !(readColDist != 0.0) ||
         !std::isfinite(readRowDist) || !std::isfinite(readColDist) || !std::isfinite(position.x) ||
         !std::isfinite(position.y) || !std::isfinite(readAngle) || !std::isfinite(readArrayAngle)) {

@@ -60,11 +60,6 @@ std::u16string BlkRefDecimal(int64_t value)
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     return std::u16string(digits.data(), result.ptr);
 }
-
-bool HoldsAttribDefs(const ZvDbBlock* block)
-{
-    return block && (block->flags & kBlockFlagAttribs) != 0;
-}
 } // namespace
 
 bool ZvDbBlockRef::GetProp(int32_t propId)
@@ -89,7 +84,7 @@ bool ZvDbBlockRef::GetProp(int32_t propId)
     case kBlkRefPropRows: regs.integer = rows; return true;
     case kBlkRefPropRowDist: regs.real = rowDist; return true;
     case kBlkRefPropArrayAngle: regs.real = arrayAngle; return true;
-    case kBlkRefPropAttribs: regs.boolean = HoldsAttribDefs(refBlock); return true;
+    case kBlkRefPropAttribs: regs.boolean = HoldsAttribDefs(); return true;
     default: return false;
     }
 }
@@ -134,10 +129,9 @@ bool ZvDbBlockRef::PutProp(int32_t propId, int32_t valueType)
 
 int32_t ZvDbBlockRef::GetPropRowCount() const
 {
-    // The reference carries no attributes of its own yet: a block with attribute definitions
-    // adds only the group header of its attribute rows.
+    // A block with attribute definitions adds the group header and one row per attribute.
     const auto rowsWithout = static_cast<int32_t>(kBlkRefRows.size());
-    return HoldsAttribDefs(refBlock) ? rowsWithout + 1 : rowsWithout;
+    return HoldsAttribDefs() ? rowsWithout + 1 + AttribCount() : rowsWithout;
 }
 
 bool ZvDbBlockRef::GetPropRow(int32_t n, ZvPropDesc& desc) const
@@ -146,6 +140,13 @@ bool ZvDbBlockRef::GetPropRow(int32_t n, ZvPropDesc& desc) const
         return false;
     if (n == static_cast<int32_t>(kBlkRefRows.size())) {
         desc.Set(0, kPropEditCaption, yqLangText(u"PROP_BLKATT"), 0);
+        return true;
+    }
+    if (n > static_cast<int32_t>(kBlkRefRows.size())) {
+        // The attribute's tag, as it is: tags are names, not language keys.
+        const int32_t k = n - static_cast<int32_t>(kBlkRefRows.size()) - 1;
+        const DbAttribHooks& hooks = dbState().attribHooks;
+        desc.Set(kBlkRefRowAttribFirst + k, kPropEditField, hooks.tag ? hooks.tag(*Attrib(k)) : u"", 0);
         return true;
     }
     const BlkRefRow& row = kBlkRefRows[static_cast<size_t>(n)];
@@ -187,8 +188,14 @@ bool ZvDbBlockRef::GetPropText(int32_t propId, std::u16string& buffer) const
         return true;
     }
     case kBlkRefRowUnitFactor: return length(refBlock ? refBlock->GetUnitScale() : 1.0);
-    default: return false;
+    default: break;
     }
+    const ZvDbEntity* attrib = HoldsAttribDefs() ? Attrib(propId - kBlkRefRowAttribFirst) : nullptr;
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    if (!attrib || !hooks.value)
+        return false;
+    buffer = hooks.value(*attrib).substr(0, kBlkRefAttribTextMax);
+    return true;
 }
 
 bool ZvDbBlockRef::PutPropText(int32_t propId, std::u16string_view text)
@@ -220,6 +227,12 @@ bool ZvDbBlockRef::PutPropText(int32_t propId, std::u16string_view text)
     case kBlkRefPropRowDist: if (real()) SetArrayRowDist(number); return true;
     case kBlkRefRowUnits:
     case kBlkRefRowUnitFactor: return true; // read only
-    default: return false;
+    default: break;
     }
+    ZvDbEntity* attrib = Attrib(propId - kBlkRefRowAttribFirst);
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    if (!attrib || !hooks.setValue)
+        return false;
+    hooks.setValue(*attrib, text);
+    return true;
 }

@@ -86,6 +86,17 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
                     return true;
             }
         }
+    // The attributes, drawn at the insertion point only.
+    if (!HoldsAttribDefs())
+        return false;
+    const CGeXform link = MakeLink(position, nullptr);
+    for (const auto& a : attribs) {
+        CYqList items;
+        a->Regen(items, &link);
+        for (const CYqObject* o = items.First(); o; o = o->Next())
+            if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
+                return true;
+    }
     return false;
 }
 

@@ -240,6 +240,7 @@ public:
     void StoreLinetype(ZvDbLinetype* record) { linetype = record; }
     void StoreLtScale(double x) { ltScale = static_cast<float>(x); }
     void StoreLineweight(int32_t value) { lineweight = static_cast<int16_t>(value); }
+    void StoreColor(uint32_t value) { color = value; }
     void StoreKey(int32_t value) { key = value; }
     void StoreSortKey(uint64_t value) { sortKey = value; }
     void StoreElevation(double z) { elevation = z; }

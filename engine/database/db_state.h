@@ -13,6 +13,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_linetype.h"
+#include "engine/database/db_attrib_hooks.h"
 #include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_settings.h"
 
@@ -73,6 +74,8 @@ struct DbState {
     DbFilePlugins filePlugins;
     // The needle plan and needle data as the drawing and entity property rows ask for them.
     DbNeedleHooks needleHooks;
+    // The attribute class as block references use it, filled by the entity library.
+    DbAttribHooks attribHooks;
     // The marker types (ZvMarkType), in the order of the type file; empty when none was read.
     CYqList markTypes;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its

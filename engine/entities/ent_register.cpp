@@ -19,4 +19,5 @@ void entRegisterClasses()
     entRegisterMText();
     entRegisterTextWin();
     entRegisterArcText();
+    entRegisterAttrib();
 }

@@ -22,3 +22,4 @@ void entRegisterText();
 void entRegisterMText();
 void entRegisterTextWin();
 void entRegisterArcText();
+void entRegisterAttrib();

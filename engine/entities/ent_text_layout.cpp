@@ -1,6 +1,7 @@
 // ZvDbText: glyph placement along the display string, the layout of the eleven alignments, the
 // box and its corners, extents, the level of detail, regeneration, the contour and the hit test.
 #include "engine/entities/ent_text.h"
+#include "engine/entities/ent_text_walk.h"
 
 #include "engine/base/yqlist.h"
 #include "engine/database/db_block.h"
@@ -38,23 +39,6 @@ constexpr uint32_t kTextModeClosed = 1;
 constexpr uint32_t kTextModeFilled = 7;
 constexpr uint32_t kTextModeFilledOutline = 15;
 constexpr uint32_t kTextModeSolid = 17;
-
-// Walks the display string with the pen from the first placement: each character's glyph (the
-// placeholder for a code the font lacks) with its placement, blanks included; then the pen moves
-// by the character's advance.
-template <class Fn>
-void TextWalkGlyphs(CYqFont& font, std::u16string_view display, YqGlyphPlace place, Fn&& fn)
-{
-    for (const char16_t c : display) {
-        const CYqGlyph* glyph = font.GetGlyph(c, true);
-        if (!glyph)
-            continue;
-        fn(c, *glyph, place);
-        CGePoint pen;
-        glyph->NextPosition(place, nullptr, pen);
-        place.insertion = pen;
-    }
-}
 
 // The x of the end of the last character's box, from a pen at the origin with rotation 0, no
 // oblique and no mirrors.
@@ -207,7 +191,7 @@ void ZvDbText::CalcExtents(CGeRect& out) const
     out = {};
     bool any = false;
     if (style) {
-        TextWalkGlyphs(style->Font(), ExpandCodes(), FirstPlace(),
+        entWalkTextGlyphs(style->Font(), ExpandCodes(), FirstPlace(),
                        [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
                            if (c == u' ')
                                return;
@@ -247,7 +231,7 @@ void ZvDbText::Update()
 void ZvDbText::RegenItems(CYqList& items, const CGeXform* xform, const std::u16string& display, int32_t level) const
 {
     const int32_t tag = style->Solid() ? kTextSolidTag : 0;
-    TextWalkGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
+    entWalkTextGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
         if (c == u' ')
             return;
         CGePolyline outline;
@@ -276,7 +260,7 @@ void ZvDbText::Regen(CYqList& items, const CGeXform* xform)
     CRegenBuffer* target = geState().geRegenTarget;
     if (target && display.size() <= kTextRegenBufferMax) {
         const uint32_t mode = entTextRegenMode(*style, *this, *target);
-        TextWalkGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
+        entWalkTextGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
             if (c != u' ')
                 glyph.AddToPolyBuffer(place, mode, level);
         });
@@ -302,7 +286,7 @@ int32_t ZvDbText::GetPath(CYqList& items, CYqList* points, const CGeXform* xform
     CYqList* const saved = collector;
     collector = points;
     int32_t made = 0;
-    TextWalkGlyphs(style->Font(), ExpandCodes(), FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
+    entWalkTextGlyphs(style->Font(), ExpandCodes(), FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
         if (c == u' ')
             return;
         CGePolyline outline;
