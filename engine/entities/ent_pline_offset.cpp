@@ -12,6 +12,7 @@
 #include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
+#include "engine/geometry/ge_transform.h"
 
 #include <array>
 #include <cmath>
