@@ -93,10 +93,6 @@ inline constexpr int32_t kPlineRowSegment = 11;
 inline constexpr int32_t kPlineRowTangent = 20;
 inline constexpr int32_t kPlineRowBisector = 21;
 
-// The leading decimal real of a typed text (blanks, sign, digits, point, exponent), read the same
-// way in every build and locale; false, out unchanged, when the text does not start with one.
-bool entReadLeadingReal(std::u16string_view text, double& out);
-
 // Identifies a vertex handed to the host: the handle table's check on top of the handle kind.
 inline constexpr int32_t kVertexFamily = 13852;
 // A bulge of at most this magnitude is a straight segment.

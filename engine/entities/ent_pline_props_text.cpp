@@ -1,6 +1,5 @@
 // ZvDbPolyline's property texts: the value texts of the grid's rows, those of the current vertex
-// and its segment included, the edits typed into them, and the locale-free reader of the rows
-// that take a leading decimal real.
+// and its segment included, and the edits typed into them.
 #include "engine/entities/ent_pline.h"
 
 #include "engine/base/yqlang.h"
@@ -12,7 +11,6 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_corner.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -32,16 +30,6 @@ std::u16string PlineIntText(int32_t value)
     return yqFormatPrintf(u"%d", {value});
 }
 
-bool PlineRealChar(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E';
-}
-
-bool PlineBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
-}
-
 // The first character of the language text of the key, lower case; 0 for an empty text.
 char16_t PlineFirstLower(std::u16string_view key)
 {
@@ -49,34 +37,7 @@ char16_t PlineFirstLower(std::u16string_view key)
     return text.empty() ? u'\0' : yqLowerUnit(text.front());
 }
 
-// A typed number is never longer than this; the rest of a longer text is not read.
-constexpr size_t kPlineRealTextMax = 255;
-
 } // namespace
-
-bool entReadLeadingReal(std::u16string_view text, double& out)
-{
-    size_t at = 0;
-    while (at < text.size() && PlineBlank(text[at]))
-        ++at;
-    // Only the characters a decimal real is made of go to the reader, so that no infinity, no
-    // "nan" and no hexadecimal number is taken.
-    std::string narrow;
-    if (at < text.size() && text[at] == u'+') {
-        ++at;
-        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
-            return false;
-    }
-    while (at < text.size() && PlineRealChar(text[at]) && narrow.size() < kPlineRealTextMax)
-        narrow.push_back(static_cast<char>(text[at++]));
-    double value = 0.0;
-    const char* first = narrow.data();
-    const auto [end, error] = std::from_chars(first, first + narrow.size(), value, std::chars_format::general);
-    if (end == first || error != std::errc() || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
 
 bool ZvDbPolyline::GetPropText(int32_t propId, std::u16string& buffer) const
 {
@@ -243,7 +204,7 @@ bool ZvDbPolyline::PutPropText(int32_t propId, std::u16string_view text)
     // Each reader leaves the value alone and answers false for a text that holds none: such a
     // text changes nothing.
     const auto readNumber = [&] { return dbParseNumber(text, number); };
-    const auto readLeading = [&] { return entReadLeadingReal(text, number); };
+    const auto readLeading = [&] { return dbParseLeadingNumber(text, number); };
     const auto readInteger = [&] { return dbParseInteger(text, whole); };
     const auto readAngle = [&] { return dbParseAngle(text, settings, angle); };
     switch (propId) {

@@ -1,6 +1,6 @@
 // The polyline's properties: the grid rows of each fit kind, the typed get and put, the texts of
 // the polyline, of its current vertex and of its segment, the puts typed into them, the wipeout,
-// the undoable step of the puts that rewrite the vertices, and the leading-real reader.
+// and the undoable step of the puts that rewrite the vertices.
 #include "ent_test_support.h"
 
 #include "engine/base/yqenglish.h"
@@ -10,13 +10,9 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/runtime/api_state.h"
 
-#include <cerrno>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <numbers>
-#include <random>
 #include <string>
 
 namespace {
@@ -615,58 +611,6 @@ TEST_F(PlineProps, PutsThatChangeNothingOrAQuietPolylineRecordNothing)
     for (const CYqObject* r = drw.UndoManager().Records().First(); r; r = r->Next())
         records += r->kind == kUndoPlineReduce ? 1 : 0;
     EXPECT_EQ(records, 0u);
-}
-
-TEST_F(PlineProps, LeadingRealsAreReadAlike)
-{
-    struct Case {
-        std::u16string_view text;
-        bool read;
-        double value;
-    };
-    const std::vector<Case> cases{
-        {u"12.5", true, 12.5},     {u"  -3e2abc", true, -300.0}, {u"+.5", true, 0.5},   {u"1,5", true, 1.0},
-        {u"abc", false, 0.0},      {u"", false, 0.0},            {u"inf", false, 0.0}, {u"nan", false, 0.0},
-        {u"0x10", true, 0.0},      {u"1e999", false, 0.0},       {u"+-1", false, 0.0}, {u"--1", false, 0.0},
-        {u"\t7.\n", true, 7.0},    {u"5e", true, 5.0},           {u".", false, 0.0},   {u"-", false, 0.0},
-    };
-    for (const Case& c : cases) {
-        double out = -1.0;
-        EXPECT_EQ(entReadLeadingReal(c.text, out), c.read) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(out, c.read ? c.value : -1.0) << std::string(c.text.begin(), c.text.end());
-    }
-}
-
-// Random texts of the characters a decimal real is made of, against the C library's reader in
-// the C locale.
-TEST_F(PlineProps, LeadingRealsMatchTheCLibraryInTheCLocale)
-{
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "C");
-    std::mt19937 random(20261214);
-    const std::string alphabet = "0123456789+-.eE  m";
-    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<int> size(0, 12);
-    for (int round = 0; round < 20000; ++round) {
-        std::string text;
-        for (int n = size(random); n > 0; --n)
-            text.push_back(alphabet[pick(random)]);
-        char* end = nullptr;
-        errno = 0;
-        const double expected = std::strtod(text.c_str(), &end);
-        // Numbers beyond the range of a double are no numbers to the reader.
-        const bool cRead = end != text.c_str() && errno != ERANGE;
-        double got = 0.0;
-        const bool read = entReadLeadingReal(std::u16string(text.begin(), text.end()), got);
-        if (cRead) {
-            EXPECT_TRUE(read) << text;
-            EXPECT_EQ(got, expected) << text;
-        } else if (end == text.c_str()) {
-            EXPECT_FALSE(read) << text;
-        }
-    }
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 } // namespace
