@@ -8,11 +8,29 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A seed of the typed-text fuzz target: the text in UTF-16.
+void WriteLeadingNumberSeed(std::u16string_view text, int index)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    std::string bytes;
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "text";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / ("leading-" + std::to_string(index)), std::ios::binary | std::ios::trunc) << bytes;
+}
 
 TEST(DbLeadingNumber, IsReadUpToWhatFollowsIt)
 {
@@ -27,7 +45,9 @@ TEST(DbLeadingNumber, IsReadUpToWhatFollowsIt)
         {u"0x10", true, 0.0},      {u"1e999", false, 0.0},       {u"+-1", false, 0.0}, {u"--1", false, 0.0},
         {u"\t7.\n", true, 7.0},    {u"5e", true, 5.0},           {u".", false, 0.0},   {u"-", false, 0.0},
     };
+    int seed = 0;
     for (const Case& c : cases) {
+        WriteLeadingNumberSeed(c.text, seed++);
         double out = -1.0;
         EXPECT_EQ(dbParseLeadingNumber(c.text, out), c.read) << std::string(c.text.begin(), c.text.end());
         EXPECT_EQ(out, c.read ? c.value : -1.0) << std::string(c.text.begin(), c.text.end());
