@@ -51,6 +51,12 @@ bool IsBlank(char16_t c)
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
+// The units of a decimal number.
+bool IsNumberUnit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-' || c == u'e' || c == u'E';
+}
+
 // The text without the blanks around it, in 8-bit characters; false when it holds a character
 // that no number has.
 bool NarrowTrimmed(std::u16string_view text, std::string& out)
@@ -212,6 +218,29 @@ bool dbParseNumber(std::u16string_view text, double& out)
     double value = 0.0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool dbParseLeadingNumber(std::u16string_view text, double& out)
+{
+    size_t at = 0;
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    if (at < text.size() && text[at] == u'+') {
+        ++at;
+        if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+            return false;
+    }
+    // Only the characters a decimal number is made of go to the reader.
+    std::string narrow;
+    while (at < text.size() && IsNumberUnit(text[at]))
+        narrow.push_back(static_cast<char>(text[at++]));
+    double value = 0.0;
+    const char* first = narrow.data();
+    const auto result = std::from_chars(first, first + narrow.size(), value, std::chars_format::general);
+    if (result.ptr == first || result.ec != std::errc() || !std::isfinite(value))
         return false;
     out = value;
     return true;

@@ -43,6 +43,10 @@ std::u16string dbFormatLineweightOf(const ZvDrwSettings& settings, int32_t lwDef
 // A decimal number, alone between blanks; false, leaving out unchanged, for a text that holds
 // no number, holds more than one, or a number too large for a double.
 bool dbParseNumber(std::u16string_view text, double& out);
+// The decimal number a text starts with (after blanks: sign, digits, point, exponent), whatever
+// follows it; no infinity, "nan" or hexadecimal number. False, leaving out unchanged, for a text
+// that does not start with a number and for a number too large for a double.
+bool dbParseLeadingNumber(std::u16string_view text, double& out);
 // A decimal integer that fits 32 bits, alone between blanks; false otherwise, out unchanged.
 bool dbParseInteger(std::u16string_view text, int32_t& out);
 // A typed angle in the settings' angle unit, read as dbFormatAngle writes it: decimal degrees

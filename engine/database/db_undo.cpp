@@ -243,6 +243,22 @@ void CUndoManager::AddPlineReduce(ZvDbEntity& polyline, std::vector<ZvUndoVertex
     Append(std::make_unique<CUndoPlineReduce>(&polyline, std::move(oldVertices), std::move(now)));
 }
 
+void CUndoManager::AddPlineValues(ZvDbEntity& polyline, const ZvUndoPlineValues& oldValues,
+                                  std::vector<ZvUndoVertex> oldVertices)
+{
+    std::vector<ZvUndoVertex> now;
+    ZvUndoPlineValues nowValues;
+    if (const ZvUndoPolyline* pl = AsPolyline(polyline)) {
+        now = pl->GetUndoVertices();
+        nowValues = pl->GetUndoValues();
+    }
+    auto record = std::make_unique<CUndoPlineReduce>(&polyline, std::move(oldVertices), std::move(now));
+    record->hasValues = true;
+    record->oldValues = oldValues;
+    record->newValues = nowValues;
+    Append(std::move(record));
+}
+
 void CUndoManager::AddSelErase(const CYqList& list)
 {
     Append(std::make_unique<CUndoSelEdit>(kUndoSelErase, list));

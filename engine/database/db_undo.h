@@ -55,6 +55,9 @@ public:
     void AddPlineReversed(ZvDbEntity& polyline);
     // After the reduction: the vertices it started from; the new ones are read from the polyline.
     void AddPlineReduce(ZvDbEntity& polyline, std::vector<ZvUndoVertex> oldVertices);
+    // After a change of the polyline's own values that rewrote its vertices: the values and the
+    // vertices it started from; the new ones are read from the polyline.
+    void AddPlineValues(ZvDbEntity& polyline, const ZvUndoPlineValues& oldValues, std::vector<ZvUndoVertex> oldVertices);
     // Lists of items whose identifiers name the entities, in list order.
     void AddSelErase(const CYqList& list);
     void AddSelMove(const CGePoint& vector, const CYqList& list);

@@ -267,6 +267,8 @@ void CUndoManager::ApplyPlineReduce(CUndoPlineReduce& record, bool redo)
     ZvUndoPolyline* pl = UndoApplyAsPolyline(record.entity);
     if (!pl)
         return;
+    if (record.hasValues)
+        pl->SetUndoValues(redo ? record.newValues : record.oldValues);
     pl->SetUndoVertices(redo ? record.newVertices : record.oldVertices);
     record.entity->Update();
     UpdateExtents();

@@ -108,6 +108,10 @@ public:
     }
     std::vector<ZvUndoVertex> oldVertices;
     std::vector<ZvUndoVertex> newVertices;
+    // Set when the change rewrote the polyline's own values too; they go back before the vertices.
+    bool hasValues = false;
+    ZvUndoPlineValues oldValues;
+    ZvUndoPlineValues newValues;
 };
 
 class CUndoSelEdit : public CYqObject {

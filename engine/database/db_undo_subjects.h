@@ -16,6 +16,20 @@ struct ZvUndoVertex {
     double z = 0.0;
 };
 
+// A polyline's own values beside its vertices. The puts that rewrite every vertex (a new fit
+// kind, a constant width ...) change both, and undo gives both back as one.
+struct ZvUndoPlineValues {
+    uint32_t plineFlags = 0;
+    int32_t fit = 0;
+    int32_t resolution = -1;
+    double constWidth = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+    double defaultRadius = 0.0;
+    double elevation = 0.0;
+    bool operator==(const ZvUndoPlineValues&) const = default;
+};
+
 class ZvUndoPolyline {
 public:
     virtual ~ZvUndoPolyline() = default;
@@ -26,6 +40,9 @@ public:
     // The polyline's own reversal, bulges and widths included.
     virtual void ReverseVertices() = 0;
     virtual bool HasNoVertices() const { return GetUndoVertices().empty(); }
+    // Its own values; a subject without any gives the defaults and takes nothing back.
+    virtual ZvUndoPlineValues GetUndoValues() const { return {}; }
+    virtual void SetUndoValues(const ZvUndoPlineValues&) {}
 };
 
 // The size of an image reference as its resize takes it.

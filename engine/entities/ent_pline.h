@@ -10,6 +10,7 @@
 #include "engine/runtime/api_handles.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -66,6 +67,31 @@ inline constexpr int32_t kVerPropLastServed = 10025;
 // Polyline property identifiers reported by SetResolution.
 inline constexpr int32_t kPlinePropResolA = 5312;
 inline constexpr int32_t kPlinePropResolS = 5313;
+
+// The polyline's properties (ent_pline_props*.cpp): the identifiers 5301 to 5325 and the
+// pseudo-identifiers that only the grid's text get and put know.
+inline constexpr int32_t kPlinePropFit = 5301;
+inline constexpr int32_t kPlinePropClosed = 5302;
+inline constexpr int32_t kPlinePropNVers = 5303;
+inline constexpr int32_t kPlinePropWidth = 5305;
+inline constexpr int32_t kPlinePropLen = 5306;
+inline constexpr int32_t kPlinePropArea = 5307;
+inline constexpr int32_t kPlinePropCw = 5308;
+inline constexpr int32_t kPlinePropCcw = 5309;
+inline constexpr int32_t kPlinePropZ = 5310;
+inline constexpr int32_t kPlinePropConstZ = 5311;
+inline constexpr int32_t kPlinePropRadius = 5314;
+inline constexpr int32_t kPlinePropChamfer = 5315;
+inline constexpr int32_t kPlinePropHasAng0 = 5316;
+inline constexpr int32_t kPlinePropAng0 = 5317;
+inline constexpr int32_t kPlinePropHasAng2 = 5318;
+inline constexpr int32_t kPlinePropAng2 = 5319;
+inline constexpr int32_t kPlinePropWipeout = 5325;
+inline constexpr int32_t kPlineRowCurrentVertex = 1;
+inline constexpr int32_t kPlineRowHasDefaultRadius = 2;
+inline constexpr int32_t kPlineRowSegment = 11;
+inline constexpr int32_t kPlineRowTangent = 20;
+inline constexpr int32_t kPlineRowBisector = 21;
 
 // Identifies a vertex handed to the host: the handle table's check on top of the handle kind.
 inline constexpr int32_t kVertexFamily = 13852;
@@ -297,6 +323,28 @@ public:
     // The factory's construction mode: the host adds vertices, then EndConstruction reports.
     void BeginConstruction() { underConstruction = true; }
     void EndConstruction();
+
+    // Properties (ent_pline_props.cpp, ent_pline_props_text.cpp). The rows differ by fit kind
+    // and show the current vertex and its segment.
+    int32_t GetPropRowCount() const override;
+    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
+    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
+    bool PutPropText(int32_t propId, std::u16string_view text) override;
+    bool GetProp(int32_t propId) override;
+    bool PutProp(int32_t propId, int32_t valueType) override;
+    // On: closed, the solid filling (reported) and the background as fill colour; off: a
+    // background fill colour becomes colour 7. False when nothing changed.
+    bool SetWipeout(bool on);
+    bool IsWipeout() const;
+    // Vertex n becomes the current vertex; false, nothing changed, outside the list.
+    bool SetCurrentVertex(int32_t n);
+    // The puts of the polyline's own values that may rewrite its vertices run through here: the
+    // change is one undoable step that gives back both (a step of its own when no group is
+    // open), and the drawing is marked modified. Nothing is recorded for a quiet polyline or
+    // when nothing changed.
+    void ChangeValuesStep(const std::function<void()>& change);
+    ZvUndoPlineValues GetUndoValues() const override;
+    void SetUndoValues(const ZvUndoPlineValues& values) override;
 
 private:
     void SetPlineFlag(uint32_t bit, bool on) { plineFlags = on ? (plineFlags | bit) : (plineFlags & ~bit); }

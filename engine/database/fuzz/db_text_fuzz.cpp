@@ -1,5 +1,5 @@
 // libFuzzer target of the readers of typed texts: numbers, integers, angles, lineweights and
-// colours either read whole or fail, a number read back from its own text stays within half its
+// colours either read whole or fail, the leading number of a text is that of a whole number, a number read back from its own text stays within half its
 // last decimal, and an angle read is a number.
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_color.h"
@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::fabs(back - number) > 0.5 * std::pow(10.0, -settings.linearPrecision) * (1 + 1e-9) + 1e-9 * std::fabs(number))
             std::abort();
     }
+    // The number a text starts with is finite, and it is the number of a text read whole.
+    double leading = 0.0;
+    const bool led = dbParseLeadingNumber(text, leading);
+    if ((led && !std::isfinite(leading)) || (dbParseNumber(text, number) && (!led || leading != number)))
+        std::abort();
     int32_t integer = 0;
     dbParseInteger(text, integer);
     ZvDrwSettings angleSettings;

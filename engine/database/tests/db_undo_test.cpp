@@ -28,6 +28,8 @@ public:
     explicit TestPline(ZvDbBlock* ownerBlock) : TestEnt(ownerBlock, kTestPlineType) {}
     std::vector<ZvUndoVertex> GetUndoVertices() const override { return vertices; }
     void SetUndoVertices(const std::vector<ZvUndoVertex>& v) override { vertices = v; }
+    ZvUndoPlineValues GetUndoValues() const override { return values; }
+    void SetUndoValues(const ZvUndoPlineValues& v) override { values = v; }
     void ReverseVertices() override
     {
         std::reverse(vertices.begin(), vertices.end());
@@ -35,6 +37,7 @@ public:
             v.bulge = -v.bulge;
     }
     std::vector<ZvUndoVertex> vertices;
+    ZvUndoPlineValues values;
 };
 
 class TestImage : public TestEnt, public ZvUndoImageRef {
@@ -422,6 +425,28 @@ TEST_F(DbUndo, PolylineReductionKeepsTheVerticesItRemoved)
     EXPECT_TRUE(SameVertices(pl->vertices, start));
     ASSERT_TRUE(Um().Redo(*model));
     EXPECT_EQ(pl->vertices.size(), 2u);
+}
+
+TEST_F(DbUndo, PolylineValuesComeBackWithTheirVertices)
+{
+    const std::vector<ZvUndoVertex> start{{{0, 0}, 0.5}, {{1, 0}, -0.25}, {{2, 0}}};
+    TestPline* pl = AddPline(start);
+    pl->values = {.plineFlags = 0x1, .fit = 0, .resolution = 64};
+    const ZvUndoPlineValues before = pl->values;
+    Um().BeginGroup();
+    pl->values = {.plineFlags = 0x1, .fit = 99, .resolution = 15};
+    for (ZvUndoVertex& v : pl->vertices)
+        v.bulge = 0.0;
+    Um().AddPlineValues(*pl, before, start);
+    Um().EndGroup();
+    const auto after = pl->vertices;
+    ASSERT_TRUE(Um().Undo(*model));
+    EXPECT_TRUE(SameVertices(pl->vertices, start));
+    EXPECT_EQ(pl->values, before);
+    ASSERT_TRUE(Um().Redo(*model));
+    EXPECT_TRUE(SameVertices(pl->vertices, after));
+    EXPECT_EQ(pl->values.fit, 99);
+    EXPECT_EQ(pl->values.resolution, 15);
 }
 
 TEST_F(DbUndo, ImageResizeComesBackBothWays)
