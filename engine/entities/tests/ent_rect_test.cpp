@@ -7,6 +7,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_intersect.h"
 #include "engine/database/db_layer.h"
+#include "engine/database/db_prop_desc.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_itempline.h"
