@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -18,6 +21,64 @@ bool PlineOrderNear(const CGePoint& a, const CGePoint& b, double t)
 {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
 }
+
+// Directions of lines (modulo pi) through the thinning's anchor that pass every point seen so
+// far within the tolerance: a point at distance d in direction theta allows theta +- asin(t / d).
+// Deciding a candidate by its direction keeps long straight runs linear; a direction too near
+// an edge of the allowed set is left to the exact check.
+class PlineThinCone {
+public:
+    void Reset()
+    {
+        ranges.assign(1, {0.0, std::numbers::pi});
+    }
+    void Restrict(const CGePoint& anchor, const CGePoint& p, double tol)
+    {
+        const double d = geDistance(anchor, p);
+        if (d <= tol)
+            return;
+        const double half = std::asin(tol / d);
+        const double lo = Fold(std::atan2(p.y - anchor.y, p.x - anchor.x) - half);
+        const double hi = lo + 2.0 * half;
+        std::vector<std::pair<double, double>> allowed;
+        if (hi <= std::numbers::pi) {
+            allowed.push_back({lo, hi});
+        } else {
+            allowed.push_back({lo, std::numbers::pi});
+            allowed.push_back({0.0, hi - std::numbers::pi});
+        }
+        std::vector<std::pair<double, double>> kept;
+        for (const auto& r : ranges)
+            for (const auto& a : allowed)
+                if (std::max(r.first, a.first) <= std::min(r.second, a.second))
+                    kept.push_back({std::max(r.first, a.first), std::min(r.second, a.second)});
+        ranges = std::move(kept);
+    }
+    // 1 inside, 0 outside, -1 for the exact check.
+    int Decide(const CGePoint& anchor, const CGePoint& c) const
+    {
+        if (c == anchor)
+            return -1;
+        const double phi = Fold(std::atan2(c.y - anchor.y, c.x - anchor.x));
+        bool borderline = false;
+        for (const auto& r : ranges) {
+            if (phi > r.first + kMargin && phi < r.second - kMargin)
+                return 1;
+            if (phi > r.first - kMargin && phi < r.second + kMargin)
+                borderline = true;
+        }
+        return borderline || phi < kMargin || phi > std::numbers::pi - kMargin ? -1 : 0;
+    }
+
+private:
+    static constexpr double kMargin = 1e-9;
+    static double Fold(double a)
+    {
+        a = std::fmod(a, std::numbers::pi);
+        return a < 0.0 ? a + std::numbers::pi : a;
+    }
+    std::vector<std::pair<double, double>> ranges;
+};
 
 } // namespace
 
@@ -160,11 +221,17 @@ int32_t ZvDbPolyline::Reduce()
         size_t anchor = 0;
         AddVertex(curve[0], 0.0, 0.0, 0.0);
         size_t good = 1;
+        PlineThinCone cone;
+        cone.Reset();
         for (size_t candidate = 2; candidate < curve.size(); ++candidate) {
-            const CGeLine chord{curve[anchor], curve[candidate]};
-            bool fits = true;
-            for (size_t m = anchor + 1; m < candidate && fits; ++m)
-                fits = std::fabs(geSignedDistToLine(chord, curve[m])) <= tol;
+            cone.Restrict(curve[anchor], curve[candidate - 1], tol);
+            int fits = cone.Decide(curve[anchor], curve[candidate]);
+            if (fits < 0) {
+                const CGeLine chord{curve[anchor], curve[candidate]};
+                fits = 1;
+                for (size_t m = anchor + 1; m < candidate && fits; ++m)
+                    fits = std::fabs(geSignedDistToLine(chord, curve[m])) <= tol ? 1 : 0;
+            }
             if (fits) {
                 good = candidate;
                 continue;
@@ -172,6 +239,7 @@ int32_t ZvDbPolyline::Reduce()
             AddVertex(curve[good], 0.0, 0.0, 0.0);
             anchor = good;
             good = candidate;
+            cone.Reset();
         }
         AddVertex(curve.back(), 0.0, 0.0, 0.0);
     }

@@ -253,6 +253,64 @@ TEST_F(PlineEdit, ThinningStaysWithinItsToleranceAndIsUndone)
     ExpectVertices(*p, before);
 }
 
+// The thinning rule written plainly: from the anchor, the candidate advances while every point
+// between lies within the tolerance of the line through anchor and candidate.
+std::vector<CGePoint> PlEditThinReference(const std::vector<CGePoint>& curve, double tol)
+{
+    std::vector<CGePoint> out{curve[0]};
+    size_t anchor = 0;
+    size_t good = 1;
+    for (size_t c = 2; c < curve.size(); ++c) {
+        bool fits = true;
+        for (size_t m = anchor + 1; m < c && fits; ++m)
+            fits = std::fabs(geSignedDistToLine({curve[anchor], curve[c]}, curve[m])) <= tol;
+        if (fits) {
+            good = c;
+            continue;
+        }
+        out.push_back(curve[good]);
+        anchor = good;
+        good = c;
+    }
+    out.push_back(curve.back());
+    return out;
+}
+
+TEST_F(PlineEdit, ThinningKeepsTheVerticesThePlainRuleKeeps)
+{
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> turn(-0.3, 0.3);
+    std::uniform_real_distribution<double> spike(-3.0, 3.0);
+    std::uniform_int_distribution<int> kind(0, 9);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<PlEditV> points;
+        std::vector<CGePoint> curve;
+        double x = 0.0;
+        double y = 0.0;
+        double heading = 0.0;
+        for (int i = 0; i < 400; ++i) {
+            const int k = kind(rng);
+            if (k == 0)
+                heading += std::numbers::pi; // doubling back
+            else if (k < 3)
+                heading += turn(rng);
+            const double step = k == 9 ? 0.0 : 0.05;
+            x += step * std::cos(heading);
+            y += step * std::sin(heading) + (k == 8 ? spike(rng) * 0.01 : 0.0);
+            points.push_back({x, y});
+            curve.push_back({x, y});
+        }
+        ZvDbPolyline* p = Make(kPlineFitBulge, false, points);
+        apiState().wndReduceTol = 0.01 * (1 + round % 5);
+        const std::vector<CGePoint> want = PlEditThinReference(curve, apiState().wndReduceTol);
+        p->Reduce();
+        apiState().wndReduceTol = kWndReduceTolStart;
+        ASSERT_EQ(p->VertexCount(), static_cast<int32_t>(want.size()));
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(p->Vertex(static_cast<int32_t>(i))->point, want[i]);
+    }
+}
+
 TEST_F(PlineEdit, RegularPolygonsAndTheirRefusals)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, false, {{7, 7}, {8, 8}});
