@@ -3,9 +3,11 @@
 // two-line fillet construction.
 #include "ent_test_support.h"
 
+#include "engine/base/yqxmltran.h"
 #include "engine/entities/ent_fillet.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_distance.h"
+#include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/runtime/api_state.h"
 
@@ -554,6 +556,22 @@ TEST_F(PlineEdit, ReplacementsTakeTheirSourcesVertices)
     EXPECT_TRUE(p->SetPoints(kernel));
     ExpectVertices(*p, {{0, 0}, {5, 0}, {5, 5}});
     EXPECT_TRUE(p->IsPlineClosed());
+}
+
+TEST_F(PlineEdit, PointItemsAreAppendedAndTransformsMoveOnlyThePoints)
+{
+    ZvDbPolyline* p = Make(kPlineFitBulge, false, {{1, 1, 0.5, 1, 1}});
+    CYqList items;
+    (void)items.Append(std::make_unique<CItemPoint>(CGePoint{2, 2}, 0, 0.0));
+    (void)items.Append(std::make_unique<CXmlTran>(CXmlTran::kTranslate, 0, 0, 0, 0, 0, 0));
+    (void)items.Append(std::make_unique<CItemPoint>(CGePoint{3, 1}, 0, 0.0));
+    EXPECT_EQ(p->AddPoints(items), 2);
+    ExpectVertices(*p, {{1, 1, 0.5, 1, 1}, {2, 2}, {3, 1}});
+
+    CYqList transforms;
+    (void)transforms.Append(std::make_unique<CXmlTran>(CXmlTran::kMatrix, 2, 0, 0, 3, 1, -1));
+    p->TransformVertices(transforms);
+    ExpectVertices(*p, {{3, 2, 0.5, 1, 1}, {5, 5}, {7, 2}});
 }
 
 TEST_F(PlineEdit, TheFilletConstructionOfTwoLines)
