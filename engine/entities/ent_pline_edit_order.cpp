@@ -218,8 +218,10 @@ int32_t ZvDbPolyline::Reduce()
         if (drw)
             undoOff.emplace(*drw);
         ClearVertices();
+        // The curve points carry the rounded corners already: no default radius goes on them.
+        const auto keep = [this](const CGePoint& p) { AddVertex(p, 0.0, 0.0, 0.0)->value = 0.0; };
         size_t anchor = 0;
-        AddVertex(curve[0], 0.0, 0.0, 0.0);
+        keep(curve[0]);
         size_t good = 1;
         PlineThinCone cone;
         cone.Reset();
@@ -236,12 +238,12 @@ int32_t ZvDbPolyline::Reduce()
                 good = candidate;
                 continue;
             }
-            AddVertex(curve[good], 0.0, 0.0, 0.0);
+            keep(curve[good]);
             anchor = good;
             good = candidate;
             cone.Reset();
         }
-        AddVertex(curve.back(), 0.0, 0.0, 0.0);
+        keep(curve.back());
     }
     if (record)
         drw->UndoManager().AddPlineReduce(*this, before);

@@ -255,6 +255,23 @@ TEST_F(PlineEdit, ThinningStaysWithinItsToleranceAndIsUndone)
     ExpectVertices(*p, before);
 }
 
+TEST_F(PlineEdit, ThinnedRoundedCornersKeepTheirShapeWithoutADefaultRadius)
+{
+    ZvDbPolyline* p = Make(kPlineFitRound, true, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    p->SetHasDefaultRadius(true);
+    p->SetDefaultRadius(2.0);
+    p->Update();
+    const double length = p->Length();
+    apiState().wndReduceTol = 0.001;
+    p->Reduce();
+    apiState().wndReduceTol = kWndReduceTolStart;
+    p->Update();
+    EXPECT_GT(p->VertexCount(), 8);
+    for (int32_t i = 0; i < p->VertexCount(); ++i)
+        EXPECT_EQ(p->Vertex(i)->value, 0.0);
+    EXPECT_NEAR(p->Length(), length, 0.01);
+}
+
 // The thinning rule written plainly: from the anchor, the candidate advances while every point
 // between lies within the tolerance of the line through anchor and candidate.
 std::vector<CGePoint> PlEditThinReference(const std::vector<CGePoint>& curve, double tol)
