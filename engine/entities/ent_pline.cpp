@@ -396,21 +396,5 @@ void ZvDbPolyline::SetUndoVertices(const std::vector<ZvUndoVertex>& list)
 
 void ZvDbPolyline::ReverseVertices()
 {
-    std::vector<ZvUndoVertex> list = GetUndoVertices();
-    std::reverse(list.begin(), list.end());
-    const size_t n = list.size();
-    if (n > 0) {
-        // Each segment now runs the other way: its bulge and widths come from the vertex that
-        // started it before and change sign and ends.
-        std::vector<ZvUndoVertex> out = list;
-        const std::vector<ZvUndoVertex> before = GetUndoVertices();
-        for (size_t i = 0; i < n; ++i) {
-            const size_t from = (n - 2 - i + n) % n; // the vertex that started segment i before
-            out[i].bulge = fit == kPlineFitBulge ? -before[from].bulge : before[n - 1 - i].bulge;
-            out[i].startWidth = before[from].endWidth;
-            out[i].endWidth = before[from].startWidth;
-        }
-        list = std::move(out);
-    }
-    SetUndoVertices(list);
+    SetUndoVertices(ReversedVertices());
 }

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class CGePolyline;
 class CRegenBuffer;
 class CYqList;
 class ZvDbPolyline;
@@ -231,6 +232,50 @@ public:
     // Only straight segments and sharp corners (bulge, rounded and linear-quadratic kinds).
     bool IsStraight() const;
     bool IsWideStraight() const;
+
+    // Editing operations (ent_pline_edit.cpp, ent_pline_edit_order.cpp, ent_pline_join.cpp).
+    // Unless said otherwise they report nothing and leave Update to the caller; a vertex that is
+    // not this polyline's own is refused.
+    // The first vertex strictly inside the square of half size t about the point.
+    bool FindVertexAt(const CGePoint& point, ZvVertex** out, double t) const;
+    // The vertex that starts the first segment whose piece of curve touches that square.
+    bool GetSegmentAt(const CGePoint& point, ZvVertex** out, double t) const;
+    bool HasStraightSegmentsAt(const ZvVertex& vertex) const;
+    // Replacements of the vertex list; false, nothing changed, for too few points.
+    bool SetPoints(const CGePolyline& source);
+    bool SetPointArray(std::span<const CGePoint> points, bool closed);
+    // Appends a vertex per point item (CItemPoint) of the list; the number appended.
+    int32_t AddPoints(const CYqList& points);
+    bool CopyVerticesFrom(const ZvDbPolyline& source);
+    bool ReplaceVertices(const ZvDbPolyline& source);
+    bool MakeRegularPolygon(const CGePoint& centre, bool inscribed, double radius, double startAngle, int32_t sides);
+    bool MakeArrow(double shaftWidth, double headWidth);
+    void TransformVertices(const CYqList& transforms);
+    // A new vertex about 50 pixels from the vertex towards its neighbour; null for a foreign vertex.
+    ZvVertex* InsertVertexNear(bool towardsNext, double pixelSize, ZvVertex& vertex);
+    void MoveEndVertexTo(const CGePoint& point, bool last);
+    void FilletMoveEnd(bool last, const CGePoint& a, const CGePoint& b);
+    // The grip-menu vertex's corner rounded with the window's fillet radius.
+    bool FilletAtVertex();
+    bool MaxCornerRadius(double& radius) const;
+    bool GetRoundParams(const ZvVertex& vertex, CGePoint& p1, double& bulge, CGePoint& p2) const;
+    // The grip-menu vertex of this polyline, or null.
+    ZvVertex* GripMenuVertex() const;
+    void Reverse();
+    bool SetStartVertex(ZvVertex& vertex);
+    // Removes near-duplicate vertices as one undoable step; the number removed.
+    int32_t DeleteDuplicateVertices(double t);
+    bool CloseIfEndsMeet(double t);
+    // Thins the curve with the window's reduction tolerance; the new vertex count.
+    int32_t Reduce();
+    // Joins a line, arc or polyline on at the end; the net number of vertices gained. The
+    // source is never changed.
+    int32_t AppendEntity(const ZvDbEntity& entity, bool reversed);
+    bool SplitIntoParts(int32_t n, int32_t* count, ZvDbPolyline** first) const;
+    bool GetRectangle(CGePoint& centre, double& width, double& height, double& angle, double& radius,
+                      int32_t& flag) const;
+    // The vertices as the reversal makes them, this polyline unchanged.
+    std::vector<ZvUndoVertex> ReversedVertices() const;
 
     // ZvUndoPolyline.
     std::vector<ZvUndoVertex> GetUndoVertices() const override;

@@ -22,6 +22,15 @@ inline constexpr size_t kApiErrorTextUnits = 320; // at most 319 characters and 
 inline constexpr double kWndFilletRadiusStart = 1.0;
 inline constexpr double kWndReduceTolStart = 0.01;
 
+// The interface's two-line fillet construction: a valid flag and seven points (x, y): 0 the far
+// end of line 1, 1 the tangent point on it, 2 the arc's middle, 3 the tangent point on line 2,
+// 4 the far end of line 2, 5 and 6 the corner.
+inline constexpr size_t kApiFilletPoints = 7;
+struct ApiFilletConstruction {
+    bool valid = false;
+    std::array<std::array<double, 2>, kApiFilletPoints> points{};
+};
+
 // Value types that the property dispatch hands to the get and put operations.
 inline constexpr int32_t kApiTypeBool = 1;
 inline constexpr int32_t kApiTypeInt = 2;
@@ -72,6 +81,8 @@ struct ApiState {
     // The radius of the grip menu's fillet and the tolerance of its thinning.
     double wndFilletRadius = kWndFilletRadiusStart;
     double wndReduceTol = kWndReduceTolStart;
+    // Kept until the next lines are set.
+    ApiFilletConstruction fillet;
     // The window's keyboard table (wnd_shortcuts.h), at most kWndShortcutMax entries.
     std::vector<WndShortcut> wndShortcuts;
 };
