@@ -352,10 +352,8 @@ void entApplyArcTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool
     const UndoValue& value = redo ? record.newValue : record.oldValue;
     if (record.propId == kATextPropStyle) {
         const uint64_t* id = std::get_if<uint64_t>(&value);
-        ZvDbDrawing* drw = t->GetDrawing();
-        ZvDbTableRecord* found = id && drw ? drw->TextStyles().FindById(*id) : nullptr;
-        if (found)
-            t->SetStyle(static_cast<ZvDbTextStyle*>(found));
+        if (ZvDbTextStyle* found = id ? entTextStyleById(*t, *id) : nullptr)
+            t->SetStyle(found);
         return;
     }
     if (const std::u16string* s = std::get_if<std::u16string>(&value)) {

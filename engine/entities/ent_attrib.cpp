@@ -172,28 +172,16 @@ bool ZvDbAttrib::SetStyle(ZvDbTextStyle* record)
     return true;
 }
 
-ZvDbTextStyle* ZvDbAttrib::FindStyleTable(int32_t serial) const
-{
-    ZvDbDrawing* drw = GetDrawing();
-    if (!drw)
-        return nullptr;
-    for (ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
-        if (r->Serial() == serial)
-            return static_cast<ZvDbTextStyle*>(r);
-    return nullptr;
-}
-
 bool ZvDbAttrib::SetStyleBySerial(int32_t serial)
 {
-    ZvDbTextStyle* found = FindStyleTable(serial);
+    ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
     return found && SetStyle(found);
 }
 
 bool ZvDbAttrib::SetStyleByName()
 {
-    ZvDbDrawing* drw = GetDrawing();
-    ZvDbTableRecord* found = drw ? drw->TextStyles().FindByName(apiResultText()) : nullptr;
-    return found && SetStyle(static_cast<ZvDbTextStyle*>(found));
+    ZvDbTextStyle* found = entTextStyleByResultName(*this);
+    return found && SetStyle(found);
 }
 
 void ZvDbAttrib::SetAngle(double a)

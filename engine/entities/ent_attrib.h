@@ -198,7 +198,6 @@ public:
 
 private:
     struct Values;
-    ZvDbTextStyle* FindStyleTable(int32_t serial) const;
 
     int32_t mode = 0;
     ZvDbTextStyle* style = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_shared.h"
+#include "engine/entities/ent_text.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_polyline.h"
@@ -251,22 +252,16 @@ bool ZvDbBarcode::SetTextStyle(ZvDbTextStyle* record)
 
 bool ZvDbBarcode::SetStyleBySerial(int32_t serial)
 {
-    ZvDbDrawing* drw = GetDrawing();
-    if (!drw)
-        return false;
-    for (ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
-        if (r->Serial() == serial && !r->IsDeleted())
-            return SetTextStyle(static_cast<ZvDbTextStyle*>(r));
-    return false;
+    ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
+    return found && SetTextStyle(found);
 }
 
 bool ZvDbBarcode::SetStyleByName()
 {
-    ZvDbDrawing* drw = GetDrawing();
-    ZvDbTableRecord* found = drw ? drw->TextStyles().FindByName(apiResultText()) : nullptr;
+    ZvDbTextStyle* found = entTextStyleByResultName(*this);
     if (!found)
         return false;
-    SetTextStyle(static_cast<ZvDbTextStyle*>(found));
+    SetTextStyle(found);
     return true;
 }
 

@@ -367,10 +367,8 @@ void entApplyMTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool r
     const UndoValue& value = redo ? record.newValue : record.oldValue;
     if (record.propId == kMTextPropStyle) {
         const uint64_t* id = std::get_if<uint64_t>(&value);
-        ZvDbDrawing* drw = m->GetDrawing();
-        ZvDbTableRecord* found = id && drw ? drw->TextStyles().FindById(*id) : nullptr;
-        if (found)
-            m->SetStyle(static_cast<ZvDbTextStyle*>(found));
+        if (ZvDbTextStyle* found = id ? entTextStyleById(*m, *id) : nullptr)
+            m->SetStyle(found);
         return;
     }
     if (const std::u16string* s = std::get_if<std::u16string>(&value)) {

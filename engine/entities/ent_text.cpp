@@ -107,6 +107,29 @@ ZvDbTextStyle* entRebindTextStyle(const ZvDbTextStyle* source, ZvDbDrawing& targ
     return target.TextStyles().FindOrCopy(source);
 }
 
+ZvDbTextStyle* entTextStyleBySerial(const ZvDbEntity& entity, int32_t serial)
+{
+    ZvDbDrawing* drw = entity.GetDrawing();
+    if (!drw)
+        return nullptr;
+    for (ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
+        if (r->Serial() == serial && !r->IsDeleted())
+            return static_cast<ZvDbTextStyle*>(r);
+    return nullptr;
+}
+
+ZvDbTextStyle* entTextStyleByResultName(const ZvDbEntity& entity)
+{
+    ZvDbDrawing* drw = entity.GetDrawing();
+    return drw ? static_cast<ZvDbTextStyle*>(drw->TextStyles().FindByName(apiResultText())) : nullptr;
+}
+
+ZvDbTextStyle* entTextStyleById(const ZvDbEntity& entity, uint64_t id)
+{
+    ZvDbDrawing* drw = entity.GetDrawing();
+    return drw ? static_cast<ZvDbTextStyle*>(drw->TextStyles().FindById(id)) : nullptr;
+}
+
 bool ZvDbText::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
 {
     const auto* from = dynamic_cast<const ZvDbText*>(&source);
@@ -225,22 +248,16 @@ bool ZvDbText::SetStyle(ZvDbTextStyle* value)
 
 bool ZvDbText::SetStyleBySerial(int32_t serial)
 {
-    ZvDbDrawing* drw = GetDrawing();
-    if (!drw)
-        return false;
-    for (ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
-        if (r->Serial() == serial)
-            return SetStyle(static_cast<ZvDbTextStyle*>(r));
-    return false;
+    ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
+    return found && SetStyle(found);
 }
 
 bool ZvDbText::SetStyleByName()
 {
-    ZvDbDrawing* drw = GetDrawing();
-    ZvDbTableRecord* found = drw ? drw->TextStyles().FindByName(apiResultText()) : nullptr;
+    ZvDbTextStyle* found = entTextStyleByResultName(*this);
     if (!found)
         return false;
-    return SetStyle(static_cast<ZvDbTextStyle*>(found));
+    return SetStyle(found);
 }
 
 bool ZvDbText::SetReal(double& field, double value, int32_t propId)

@@ -234,3 +234,9 @@ void entApplyTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool re
 // The style of a text class copied into another drawing: the record of the same name there, added
 // as a copy when missing. Shared by the single-line, multi-line and window texts.
 ZvDbTextStyle* entRebindTextStyle(const ZvDbTextStyle* source, ZvDbDrawing& target);
+
+// The text style of the entity's drawing with this serial number (deleted styles left out), with
+// the name in the interface's result text, or with this id; null when there is none.
+ZvDbTextStyle* entTextStyleBySerial(const ZvDbEntity& entity, int32_t serial);
+ZvDbTextStyle* entTextStyleByResultName(const ZvDbEntity& entity);
+ZvDbTextStyle* entTextStyleById(const ZvDbEntity& entity, uint64_t id);

@@ -387,10 +387,8 @@ void entApplyTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool re
     const UndoValue& value = redo ? record.newValue : record.oldValue;
     if (record.propId == kTextPropStyle) {
         const uint64_t* id = std::get_if<uint64_t>(&value);
-        ZvDbDrawing* drw = t->GetDrawing();
-        ZvDbTableRecord* found = id && drw ? drw->TextStyles().FindById(*id) : nullptr;
-        if (found)
-            t->SetStyle(static_cast<ZvDbTextStyle*>(found));
+        if (ZvDbTextStyle* found = id ? entTextStyleById(*t, *id) : nullptr)
+            t->SetStyle(found);
         return;
     }
     if (const std::u16string* s = std::get_if<std::u16string>(&value)) {

@@ -140,20 +140,14 @@ bool ZvDbTextWin::SetStyle(ZvDbTextStyle* value)
 
 bool ZvDbTextWin::SetStyleBySerial(int32_t serial)
 {
-    ZvDbDrawing* drw = GetDrawing();
-    if (!drw)
-        return false;
-    for (ZvDbTableRecord* r = drw->TextStyles().FirstRecord(); r; r = r->NextRecord())
-        if (r->Serial() == serial)
-            return SetStyle(static_cast<ZvDbTextStyle*>(r));
-    return false;
+    ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
+    return found && SetStyle(found);
 }
 
 bool ZvDbTextWin::SetStyleByName()
 {
-    ZvDbDrawing* drw = GetDrawing();
-    ZvDbTableRecord* found = drw ? drw->TextStyles().FindByName(apiResultText()) : nullptr;
-    return found && SetStyle(static_cast<ZvDbTextStyle*>(found));
+    ZvDbTextStyle* found = entTextStyleByResultName(*this);
+    return found && SetStyle(found);
 }
 
 bool ZvDbTextWin::SetPixelOffsetX(int32_t value)
