@@ -5,6 +5,8 @@
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
@@ -22,8 +24,11 @@
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,44 @@ public:
 private:
     CYqList* savedList;
     ZvDbBlock* savedBlock;
+};
+
+// One edit of the whole shape: the members change without reports of their own, and the shape's
+// snapshots before and after become one undo step, so that undo puts back the base and direction
+// points with the members. Nested edits (a grip move) record only the outer one.
+class ShapeEditScope {
+public:
+    explicit ShapeEditScope(ZvDbShape& edited) : shape(edited), drawing(edited.IsQuiet() ? nullptr : edited.GetDrawing())
+    {
+        if (!drawing)
+            return;
+        if (drawing->UndoManager().IsRecording()) {
+            before.resize(static_cast<size_t>(std::max(shape.GetSnapshotSize(), 0)));
+            recording = shape.SaveSnapshot(before);
+        }
+        events.emplace();
+        undo.emplace(*drawing);
+    }
+    ~ShapeEditScope()
+    {
+        undo.reset();
+        events.reset();
+        if (!drawing)
+            return;
+        if (recording)
+            drawing->UndoManager().AddEntGeometry(shape, std::move(before));
+        drawing->modified = true;
+    }
+    ShapeEditScope(const ShapeEditScope&) = delete;
+    ShapeEditScope& operator=(const ShapeEditScope&) = delete;
+
+private:
+    ZvDbShape& shape;
+    ZvDbDrawing* drawing;
+    std::vector<uint8_t> before;
+    bool recording = false;
+    std::optional<DbEventsOff> events;
+    std::optional<DbUndoOff> undo;
 };
 
 void shapePutDoubles(std::span<uint8_t> out, size_t& at, std::initializer_list<double> values)
@@ -340,6 +383,7 @@ void ZvDbShape::Move(const CGePoint& vector)
 {
     if (vector.x == 0.0 && vector.y == 0.0)
         return;
+    const ShapeEditScope edit(*this);
     for (CYqObject* item = members.First(); item; item = item->Next())
         static_cast<ZvDbEntity*>(item)->Move(vector);
     for (CGePoint* p : {&basePoint, &directionPoint}) {
@@ -352,6 +396,7 @@ void ZvDbShape::Scale(const CGePoint& base, double sx, double sy)
 {
     if (sx == 1.0 && sy == 1.0)
         return;
+    const ShapeEditScope edit(*this);
     for (CYqObject* item = members.First(); item; item = item->Next())
         static_cast<ZvDbEntity*>(item)->Scale(base, sx, sy);
     // Both points scale about the base point of the shape, which therefore stays.
@@ -366,6 +411,7 @@ void ZvDbShape::Rotate(const CGePoint& centre, double angle)
 {
     if (angle == 0.0)
         return;
+    const ShapeEditScope edit(*this);
     for (CYqObject* item = members.First(); item; item = item->Next())
         static_cast<ZvDbEntity*>(item)->Rotate(centre, angle);
     geRotatePoint(directionPoint, centre, angle);
@@ -375,6 +421,7 @@ void ZvDbShape::Rotate(const CGePoint& centre, double angle)
 
 void ZvDbShape::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
+    const ShapeEditScope edit(*this);
     for (CYqObject* item = members.First(); item; item = item->Next())
         static_cast<ZvDbEntity*>(item)->Mirror(p1, p2);
     const CGeLine mirror{p1, p2};

@@ -409,3 +409,58 @@ TEST_F(ShapeTest, TheFactoryTakesWhatFollowsTheMarkOrTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShapeTest, EachShapeEditIsOneUndoStepThatRestoresTheWholeShape)
+{
+    ZvDbShape* shape = NewShape();
+    for (int k = 0; k < 4; ++k)
+        shape->AddEntity(*Side(k, false));
+    for (int k = 0; k < 30; ++k)
+        shape->AddEntity(*Circle({5, 5}, 1 + k * 0.1));
+    shape->Update();
+    shape->SetBaseFromExtents();
+    const EntBytes saved = EntSave(*shape);
+    const CGePoint base = shape->BasePoint();
+    const CGePoint direction = shape->DirectionPoint();
+
+    struct Edit {
+        const char* name;
+        void (*run)(ZvDbShape&);
+    };
+    const Edit edits[] = {
+        {"move", [](ZvDbShape& s) { s.Move({3, -4}); }},
+        {"scale", [](ZvDbShape& s) { s.Scale({1, 1}, 2, 0.5); }},
+        {"rotate", [](ZvDbShape& s) { s.Rotate({0, 0}, 0.5); }},
+        {"mirror", [](ZvDbShape& s) { s.Mirror({0, 0}, {1, 2}); }},
+        {"base grip", [](ZvDbShape& s) { s.PutGrip(kShapeGripBase, {40, 40}, 0, 1); }},
+        {"direction grip", [](ZvDbShape& s) { s.PutGrip(kShapeGripDirection, s.BasePoint(), 2.0, 1); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        Forget();
+        drw.UndoManager().Clear();
+        drw.UndoManager().BeginGroup();
+        e.run(*shape);
+        drw.UndoManager().EndGroup();
+        EXPECT_TRUE(drw.modified);
+        size_t geometry = 0;
+        for (const CYqObject* r = drw.UndoManager().Records().First(); r; r = r->Next())
+            geometry += r->kind == kUndoEntGeometry ? 1 : 0;
+        // One record of the whole shape, none of its members.
+        EXPECT_EQ(geometry, 1u);
+        EXPECT_EQ(UndoRecords(), 0u);
+        EXPECT_NE(EntSave(*shape), saved);
+        ASSERT_TRUE(drw.UndoManager().Undo(*model));
+        EXPECT_EQ(shape->BasePoint(), base);
+        EXPECT_EQ(shape->DirectionPoint(), direction);
+        EXPECT_EQ(EntSave(*shape), saved);
+        ASSERT_TRUE(drw.UndoManager().Redo(*model));
+        EXPECT_NE(EntSave(*shape), saved);
+        ASSERT_TRUE(drw.UndoManager().Undo(*model));
+        EXPECT_EQ(EntSave(*shape), saved);
+    }
+}
+
+} // namespace
