@@ -2,10 +2,11 @@
 // record, transforms about its base point, the snapshot's size and capacity, explode reports,
 // properties and the factory's shapes.
 #include "engine/entities/ent_shape.h"
-#include "engine/entities/tests/ent_test_support.h"
+#include "ent_test_support.h"
 
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_entity_consts.h"
+#include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/entities/ent_circle.h"
@@ -461,6 +462,67 @@ TEST_F(ShapeTest, EachShapeEditIsOneUndoStepThatRestoresTheWholeShape)
         ASSERT_TRUE(drw.UndoManager().Undo(*model));
         EXPECT_EQ(EntSave(*shape), saved);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShapeTest, CopiesTakeTheMembersAndFindTheirRecordsByNameInAnotherDrawing)
+{
+    ZvDbLayer* walls = drw.Layers().AddLayer(u"Walls");
+    ASSERT_NE(walls, nullptr);
+    ZvDbShape* shape = NewShape();
+    ZvDbLine* line = AddLine({0, 0}, {4, 0});
+    line->StoreLayer(walls);
+    shape->AddEntity(*line);
+    shape->AddEntity(*Circle({1, 1}, 1));
+    shape->Update();
+    shape->SetBaseFromExtents();
+
+    auto* same = dynamic_cast<ZvDbShape*>(shape->CloneTo(model));
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->MemberCount(), 2);
+    EXPECT_EQ(same->BasePoint(), shape->BasePoint());
+    EXPECT_EQ(static_cast<const ZvDbEntity*>(same->Members().First())->Layer(), walls);
+
+    ZvDbDrawing other;
+    other.InitNew();
+    ZvDbLayer* otherWalls = other.Layers().AddLayer(u"WALLS");
+    ASSERT_NE(otherWalls, nullptr);
+    auto* moved = dynamic_cast<ZvDbShape*>(shape->CloneToDrawing(*other.Blocks().FirstBlock()));
+    ASSERT_NE(moved, nullptr);
+    const auto* first = static_cast<const ZvDbEntity*>(moved->Members().First());
+    EXPECT_EQ(first->Layer(), otherWalls);
+    EXPECT_EQ(first->Block(), other.Blocks().FirstBlock());
+    EXPECT_EQ(first->NextEntity()->Layer(), static_cast<ZvDbLayer*>(other.Layers().FindByName(u"0")));
+}
+
+TEST_F(ShapeTest, HitsGripsAndContourComeFromTheMembers)
+{
+    ZvDbShape* shape = NewShape();
+    for (int k = 0; k < 4; ++k)
+        shape->AddEntity(*Side(k, false));
+    shape->Update();
+    shape->SetBaseFromExtents();
+    // Inside a window, or crossed by one.
+    EXPECT_TRUE(shape->HitRect({-1, -1, 11, 11}, false, false));
+    EXPECT_FALSE(shape->HitRect({-1, -1, 5, 5}, false, false));
+    EXPECT_TRUE(shape->HitRect({-1, -1, 5, 5}, true, false));
+    EXPECT_FALSE(shape->HitRect({3, 3, 7, 7}, true, false));
+
+    ZvGrip grip;
+    ASSERT_TRUE(shape->GetGrip(kShapeGripBase, grip));
+    EXPECT_EQ(grip.position, (CGePoint{5, 5}));
+    EXPECT_EQ(grip.gripKind, kGripPoint);
+    ASSERT_TRUE(shape->GetGrip(kShapeGripDirection, grip));
+    EXPECT_EQ(grip.gripKind, kGripCenRot);
+    EXPECT_EQ(grip.angle, 0.0);
+    EXPECT_FALSE(shape->GetGrip(2, grip));
+
+    CYqList path;
+    EXPECT_EQ(shape->GetPath(path, nullptr, nullptr), 4);
+    EXPECT_EQ(path.Count(), 4u);
 }
 
 } // namespace
