@@ -318,7 +318,7 @@ TEST_F(ShapeTest, EditsAboutTheBasePointKeepItInPlace)
     EXPECT_FALSE(shape->PutGrip(2, base, 0, 1));
 }
 
-TEST_F(ShapeTest, SnapshotsOfManyMembersRespectTheirCapacity)
+TEST_F(ShapeTest, SnapshotsOfManyMembersStayWithinTheirCapacity)
 {
     ZvDbShape* shape = NewShape();
     for (int k = 0; k < 40; ++k)
