@@ -26,6 +26,7 @@ class ZvDbLine;
 class ZvDbPoint;
 class ZvDbPolyline;
 class ZvDbRect;
+class ZvDbShape;
 class ZvDbXline;
 class ZvDbSpiral;
 class ZvDbArrow;
@@ -143,6 +144,14 @@ public:
     // An arrow and a 3-D face with their defaults, unreported.
     ZvDbArrow* NewArrow();
     ZvDbFace* NewFace();
+    // An empty shape, unreported. A shape of copies of the entities after the mark (from the
+    // first one without a mark) that a shape takes, whose originals are destroyed; null when
+    // nothing follows the mark. A shape of copies of the selected entities that a shape takes,
+    // the originals deleted (reported) and the selection emptied when asked; null, and no shape
+    // left, when none was taken. Neither reports the shape.
+    ZvDbShape* NewShape();
+    ZvDbShape* AddShape(const ZvDbEntity* mark);
+    ZvDbShape* AddShapeFromSelection(bool deleteOriginals);
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity

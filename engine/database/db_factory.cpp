@@ -65,6 +65,8 @@ ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
 {
     if (!entity || entity->Block() != this)
         return nullptr;
+    if (CYqList* clones = dbState().cloneList)
+        return clones->Append(std::move(entity));
     ZvDbEntity* added = entities.Append(std::move(entity));
     if (!added)
         return nullptr;

@@ -44,6 +44,9 @@ struct DbState {
     // While set, new entities belong to this block whatever block they are made for: a shape
     // builds its own contents so.
     ZvDbBlock* redirectBlock = nullptr;
+    // While set, ZvDbBlock::AddEntity appends to this list instead of the block's, without an
+    // identifier or the current settings: a shape collects its own copies so.
+    CYqList* cloneList = nullptr;
     // The arena that new entities are allocated from while a block is read, or none.
     DbEntityArena* openArena = nullptr;
     // Incremented by every record construction.

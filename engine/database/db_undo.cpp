@@ -4,6 +4,8 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 
+#include <algorithm>
+
 namespace {
 std::vector<uint64_t> IdsOf(const CYqList& list)
 {
@@ -326,6 +328,14 @@ void CUndoManager::AddResizeImage(ZvDbEntity& imageRef, const ZvUndoImageSize& o
     if (const auto* image = dynamic_cast<const ZvUndoImageRef*>(&imageRef))
         now = image->GetUndoSize();
     Append(std::make_unique<CUndoResizeImage>(&imageRef, oldSize, now));
+}
+
+void CUndoManager::AddEntGeometry(ZvDbEntity& entity, std::vector<uint8_t> oldBytes)
+{
+    std::vector<uint8_t> now(static_cast<size_t>(std::max(entity.GetSnapshotSize(), 0)));
+    if (now.size() != oldBytes.size() || !entity.SaveSnapshot(now))
+        return;
+    Append(std::make_unique<CUndoEntGeometry>(&entity, std::move(oldBytes), std::move(now)));
 }
 
 // Undo and redo.

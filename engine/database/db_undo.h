@@ -71,6 +71,8 @@ public:
     void AddJoin(const CYqList& list, int32_t mode);
     // The image reference is a ZvUndoImageRef, already resized: the new size is read from it.
     void AddResizeImage(ZvDbEntity& imageRef, const ZvUndoImageSize& oldSize);
+    // After an edit of the entity: its snapshot before it; the new one is taken from the entity.
+    void AddEntGeometry(ZvDbEntity& entity, std::vector<uint8_t> oldBytes);
 
     // Undo and redo of one group in the block (entities named by identifier are searched there).
     // False when there was nothing to do.
@@ -96,6 +98,7 @@ public:
     void ApplySelAlign(CUndoSelAlign& record, bool redo);
     void ApplyExplode(CUndoExplode& record, bool redo);
     void ApplyJoin(CUndoJoin& record, bool redo);
+    void ApplyEntGeometry(CUndoEntGeometry& record, bool redo);
 
 private:
     void AddPlineVerWhole(ZvDbEntity& polyline, int32_t kind, int32_t number);

@@ -119,6 +119,9 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
     case kUndoResizeImage:
         ApplyResizeImage(static_cast<CUndoResizeImage&>(record), redo);
         break;
+    case kUndoEntGeometry:
+        ApplyEntGeometry(static_cast<CUndoEntGeometry&>(record), redo);
+        break;
     default:
         break;
     }
@@ -377,4 +380,12 @@ void CUndoManager::ApplyResizeImage(CUndoResizeImage& record, bool redo)
 {
     if (auto* image = record.entity ? dynamic_cast<ZvUndoImageRef*>(record.entity) : nullptr)
         image->Resize(redo ? record.newSize : record.oldSize);
+}
+
+void CUndoManager::ApplyEntGeometry(CUndoEntGeometry& record, bool redo)
+{
+    if (!record.entity)
+        return;
+    if (record.entity->RestoreSnapshot(redo ? record.newBytes : record.oldBytes))
+        record.entity->Update();
 }

@@ -27,6 +27,7 @@ inline constexpr uint16_t kUndoSelAlign = 17;
 inline constexpr uint16_t kUndoExplode = 18;
 inline constexpr uint16_t kUndoJoin = 19;
 inline constexpr uint16_t kUndoResizeImage = 21;
+inline constexpr uint16_t kUndoEntGeometry = 22;
 
 // Sub-kinds of CUndoPlineVer.
 inline constexpr int32_t kUndoVerDeleted = 0;
@@ -170,4 +171,16 @@ public:
     }
     ZvUndoImageSize oldSize;
     ZvUndoImageSize newSize;
+};
+
+// The whole geometry of an entity as its snapshot holds it, before and after an edit, for
+// classes whose edits change more than their reported properties.
+class CUndoEntGeometry : public CUndoEntityRecord {
+public:
+    CUndoEntGeometry(ZvDbEntity* subject, std::vector<uint8_t> before, std::vector<uint8_t> after)
+        : CUndoEntityRecord(kUndoEntGeometry, subject), oldBytes(std::move(before)), newBytes(std::move(after))
+    {
+    }
+    std::vector<uint8_t> oldBytes;
+    std::vector<uint8_t> newBytes;
 };

@@ -20,4 +20,5 @@ void entRegisterClasses()
     entRegisterTextWin();
     entRegisterArcText();
     entRegisterAttrib();
+    entRegisterShape();
 }

@@ -23,3 +23,4 @@ void entRegisterMText();
 void entRegisterTextWin();
 void entRegisterArcText();
 void entRegisterAttrib();
+void entRegisterShape();

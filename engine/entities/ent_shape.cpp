@@ -1,0 +1,455 @@
+// ZvDbShape: the members and their copying, the base and direction points, the extents, the
+// geometry snapshot, grips and the edits of the shape as a whole.
+#include "engine/entities/ent_shape.h"
+
+#include "engine/base/yqxmltran.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_undo.h"
+#include "engine/database/db_filling.h"
+#include "engine/database/db_grip.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_layer_table.h"
+#include "engine/database/db_linetype.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_table.h"
+#include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Sets the engine's clone list and override block for the life of the scope.
+class ShapeCloneScope {
+public:
+    ShapeCloneScope(CYqList& list, ZvDbBlock* block)
+        : savedList(dbState().cloneList), savedBlock(dbState().redirectBlock)
+    {
+        dbState().cloneList = &list;
+        dbState().redirectBlock = block;
+    }
+    ~ShapeCloneScope()
+    {
+        dbState().cloneList = savedList;
+        dbState().redirectBlock = savedBlock;
+    }
+    ShapeCloneScope(const ShapeCloneScope&) = delete;
+    ShapeCloneScope& operator=(const ShapeCloneScope&) = delete;
+
+private:
+    CYqList* savedList;
+    ZvDbBlock* savedBlock;
+};
+
+// One edit of the whole shape: the members change without reports of their own, and the shape's
+// snapshots before and after become one undo step, so that undo puts back the base and direction
+// points with the members. Nested edits (a grip move) record only the outer one.
+class ShapeEditScope {
+public:
+    explicit ShapeEditScope(ZvDbShape& edited) : shape(edited), drawing(edited.IsQuiet() ? nullptr : edited.GetDrawing())
+    {
+        if (!drawing)
+            return;
+        if (drawing->UndoManager().IsRecording()) {
+            before.resize(static_cast<size_t>(std::max(shape.GetSnapshotSize(), 0)));
+            recording = shape.SaveSnapshot(before);
+        }
+        events.emplace();
+        undo.emplace(*drawing);
+    }
+    ~ShapeEditScope()
+    {
+        undo.reset();
+        events.reset();
+        if (!drawing)
+            return;
+        if (recording)
+            drawing->UndoManager().AddEntGeometry(shape, std::move(before));
+        drawing->modified = true;
+    }
+    ShapeEditScope(const ShapeEditScope&) = delete;
+    ShapeEditScope& operator=(const ShapeEditScope&) = delete;
+
+private:
+    ZvDbShape& shape;
+    ZvDbDrawing* drawing;
+    std::vector<uint8_t> before;
+    bool recording = false;
+    std::optional<DbEventsOff> events;
+    std::optional<DbUndoOff> undo;
+};
+
+void shapePutDoubles(std::span<uint8_t> out, size_t& at, std::initializer_list<double> values)
+{
+    for (const double v : values) {
+        std::memcpy(out.data() + at, &v, sizeof v);
+        at += sizeof v;
+    }
+}
+
+double shapeTakeDouble(std::span<const uint8_t> in, size_t& at)
+{
+    double v = 0.0;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
+// The length of the image of a vector under the linear part of the transform list.
+CGePoint shapeMapVector(const CYqList& transforms, const CGePoint& origin, const CGePoint& v)
+{
+    CGePoint a = origin;
+    CGePoint b{origin.x + v.x, origin.y + v.y};
+    yqApplyTransforms(transforms, a.x, a.y);
+    yqApplyTransforms(transforms, b.x, b.y);
+    return {b.x - a.x, b.y - a.y};
+}
+
+} // namespace
+
+ZvDbShape::ZvDbShape(ZvDbBlock* ownerBlock, uint64_t entityId) : ZvDbEntity(kEntTypeShape, ownerBlock, entityId) {}
+
+ZvDbShape::~ZvDbShape() = default;
+
+std::unique_ptr<ZvDbShape> ZvDbShape::Create(ZvDbBlock* ownerBlock)
+{
+    return std::make_unique<ZvDbShape>(ownerBlock);
+}
+
+bool ZvDbShape::IsMemberType(uint16_t typeCode)
+{
+    switch (typeCode) {
+    case kEntTypeLine:
+    case kEntTypePolyline:
+    case kEntTypeCircle:
+    case kEntTypeArc:
+    case kEntTypeEllipse:
+    case kEntTypeRect:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ZvDbEntity* ZvDbShape::AddEntity(const ZvDbEntity& entity)
+{
+    if (!IsMemberType(entity.TypeCode()) || !Block())
+        return nullptr;
+    const ShapeCloneScope scope(members, Block());
+    return entity.CloneTo(Block());
+}
+
+void ZvDbShape::SetFromBlock(const ZvDbBlock& source)
+{
+    members.Clear();
+    for (const CYqObject* item = source.Entities().First(); item; item = item->Next())
+        AddEntity(*static_cast<const ZvDbEntity*>(item));
+    Update();
+}
+
+void ZvDbShape::SetBaseFromExtents()
+{
+    const CGeRect& box = Extents();
+    basePoint = {(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0};
+    directionPoint = {basePoint.x + kShapeDirectionDistance, basePoint.y};
+}
+
+void ZvDbShape::Transform(const CYqList& transforms)
+{
+    for (CYqObject* item = members.First(); item; item = item->Next()) {
+        auto* member = static_cast<ZvDbEntity*>(item);
+        if (auto* line = dynamic_cast<ZvDbLine*>(member)) {
+            line->TransformPoints(transforms);
+        } else if (auto* pline = dynamic_cast<ZvDbPolyline*>(member)) {
+            pline->TransformVertices(transforms);
+        } else if (auto* arc = dynamic_cast<ZvDbArc*>(member)) {
+            arc->TransformPoints(transforms);
+        } else if (auto* circle = dynamic_cast<ZvDbCircle*>(member)) {
+            // A circle stays a circle: under a map that is no similarity it keeps the area
+            // the map gives it (radius times the root of the determinant).
+            const CGePoint ex = shapeMapVector(transforms, circle->centre, {1.0, 0.0});
+            const CGePoint ey = shapeMapVector(transforms, circle->centre, {0.0, 1.0});
+            const double det = std::abs(ex.x * ey.y - ex.y * ey.x);
+            yqApplyTransforms(transforms, circle->centre.x, circle->centre.y);
+            if (det > 0.0)
+                circle->radius *= std::sqrt(det);
+        } else if (auto* ellipse = dynamic_cast<ZvDbEllipse*>(member)) {
+            // The axes follow the images of the two axis vectors; exact for similarities, and
+            // under another map the ellipse keeps its major axis direction's image.
+            const double c = std::cos(ellipse->rotation);
+            const double s = std::sin(ellipse->rotation);
+            const CGePoint a = shapeMapVector(transforms, ellipse->centre, {ellipse->radius1 * c, ellipse->radius1 * s});
+            const CGePoint b = shapeMapVector(transforms, ellipse->centre, {-ellipse->radius2 * s, ellipse->radius2 * c});
+            const double r1 = std::hypot(a.x, a.y);
+            const double r2 = std::hypot(b.x, b.y);
+            if (r1 > 0.0 && r2 > 0.0) {
+                const bool flips = a.x * b.y - a.y * b.x < 0.0;
+                yqApplyTransforms(transforms, ellipse->centre.x, ellipse->centre.y);
+                ellipse->radius1 = r1;
+                ellipse->radius2 = r2;
+                ellipse->rotation = std::atan2(a.y, a.x);
+                if (flips) {
+                    ellipse->startAngle = -ellipse->startAngle;
+                    ellipse->sweep = -ellipse->sweep;
+                }
+            }
+        } else if (auto* rect = dynamic_cast<ZvDbRect*>(member)) {
+            // The sides follow the images of the two side directions, as the ellipse's axes.
+            const double c = std::cos(rect->Angle());
+            const double s = std::sin(rect->Angle());
+            const CGePoint w = shapeMapVector(transforms, rect->Centre(), {c, s});
+            const CGePoint h = shapeMapVector(transforms, rect->Centre(), {-s, c});
+            const double sw = std::hypot(w.x, w.y);
+            const double sh = std::hypot(h.x, h.y);
+            if (sw > 0.0 && sh > 0.0) {
+                CGePoint centre = rect->Centre();
+                yqApplyTransforms(transforms, centre.x, centre.y);
+                const double scale = std::sqrt(sw * sh);
+                rect->SetParams(centre, rect->Width() * sw, rect->Height() * sh, rect->Radius() * scale,
+                                std::atan2(w.y, w.x), rect->IsChamfered(), false);
+            }
+        }
+    }
+    yqApplyTransforms(transforms, basePoint.x, basePoint.y);
+    yqApplyTransforms(transforms, directionPoint.x, directionPoint.y);
+}
+
+double ZvDbShape::DirectionAngle() const
+{
+    return geAngle(basePoint, directionPoint);
+}
+
+ZvDbEntity* ZvDbShape::Clone(ZvDbBlock& target) const
+{
+    auto made = Create(&target);
+    ZvDbShape* shape = static_cast<ZvDbShape*>(target.AddEntity(std::move(made)));
+    if (!shape)
+        return nullptr;
+    for (const CYqObject* item = members.First(); item; item = item->Next())
+        shape->AddEntity(*static_cast<const ZvDbEntity*>(item));
+    shape->pathCount = pathCount;
+    shape->allClosed = allClosed;
+    shape->basePoint = basePoint;
+    shape->directionPoint = directionPoint;
+    return shape;
+}
+
+bool ZvDbShape::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+{
+    const auto* from = dynamic_cast<const ZvDbShape*>(&source);
+    if (!from)
+        return false;
+    const auto sameName = [](const ZvDbTableRecord* record, const ZvDbSymbolTable& table) {
+        return record ? table.FindByName(record->Name()) : nullptr;
+    };
+    // The copies stand in the order of the source's members.
+    const CYqObject* original = from->members.First();
+    for (CYqObject* item = members.First(); item && original; item = item->Next(), original = original->Next()) {
+        auto* member = static_cast<ZvDbEntity*>(item);
+        const auto* was = static_cast<const ZvDbEntity*>(original);
+        member->StoreLayer(static_cast<ZvDbLayer*>(sameName(was->Layer(), target.Layers())));
+        member->StoreLinetype(static_cast<ZvDbLinetype*>(sameName(was->Linetype(), target.Linetypes())));
+        // The filling goes through the reporting setter, which tells the host of a change.
+        member->SetFilling(static_cast<ZvDbFilling*>(sameName(was->Filling(), target.Fillings())));
+    }
+    return true;
+}
+
+void ZvDbShape::Update()
+{
+    CGeRect box;
+    bool any = false;
+    for (CYqObject* item = members.First(); item; item = item->Next()) {
+        auto* member = static_cast<ZvDbEntity*>(item);
+        member->Update();
+        const CGeRect& e = member->Extents();
+        if (!any) {
+            box = e;
+            any = true;
+        } else {
+            geRectExtend({e.left, e.bottom}, box);
+            geRectExtend({e.right, e.top}, box);
+        }
+    }
+    SetExtents(box);
+    if (allClosed)
+        flags |= kEntFlagClosed;
+    else
+        flags &= ~kEntFlagClosed;
+}
+
+bool ZvDbShape::HitRect(const CGeRect& rect, bool crossing, bool) const
+{
+    if (ZvDbEntity::HitRect(rect, false, false))
+        return true;
+    for (const CYqObject* item = members.First(); item; item = item->Next())
+        if (static_cast<const ZvDbEntity*>(item)->HitRect(rect, crossing, false))
+            return true;
+    return false;
+}
+
+int32_t ZvDbShape::GetSnapshotSize() const
+{
+    int64_t size = kShapeSnapshotTail;
+    for (const CYqObject* item = members.First(); item; item = item->Next())
+        size += static_cast<const ZvDbEntity*>(item)->GetSnapshotSize() + kShapeSnapshotMemberExtra;
+    return size > INT32_MAX ? 0 : static_cast<int32_t>(size);
+}
+
+bool ZvDbShape::SaveSnapshot(std::span<uint8_t> buffer) const
+{
+    // Nothing is written unless the whole snapshot fits.
+    const int32_t size = GetSnapshotSize();
+    if (size <= 0 || buffer.size() < static_cast<size_t>(size))
+        return false;
+    size_t at = 0;
+    for (const CYqObject* item = members.First(); item; item = item->Next()) {
+        const auto* member = static_cast<const ZvDbEntity*>(item);
+        const auto own = static_cast<size_t>(member->GetSnapshotSize());
+        if (own > 0 && !member->SaveSnapshot(buffer.subspan(at, own)))
+            return false;
+        at += own;
+        const CGeRect& e = member->Extents();
+        shapePutDoubles(buffer, at, {e.left, e.bottom, e.right, e.top});
+    }
+    shapePutDoubles(buffer, at, {basePoint.x, basePoint.y, directionPoint.x, directionPoint.y});
+    return true;
+}
+
+bool ZvDbShape::RestoreSnapshot(std::span<const uint8_t> buffer)
+{
+    const int32_t size = GetSnapshotSize();
+    if (size <= 0 || buffer.size() < static_cast<size_t>(size))
+        return false;
+    size_t at = 0;
+    for (CYqObject* item = members.First(); item; item = item->Next()) {
+        auto* member = static_cast<ZvDbEntity*>(item);
+        const auto own = static_cast<size_t>(member->GetSnapshotSize());
+        if (own > 0 && !member->RestoreSnapshot(buffer.subspan(at, own)))
+            return false;
+        at += own + kShapeSnapshotMemberExtra;
+        // The extents follow from the restored geometry.
+        member->Update();
+    }
+    basePoint.x = shapeTakeDouble(buffer, at);
+    basePoint.y = shapeTakeDouble(buffer, at);
+    directionPoint.x = shapeTakeDouble(buffer, at);
+    directionPoint.y = shapeTakeDouble(buffer, at);
+    return true;
+}
+
+bool ZvDbShape::GetGrip(int32_t n, ZvGrip& grip) const
+{
+    auto* self = const_cast<ZvDbShape*>(this);
+    if (n == kShapeGripBase) {
+        grip.Init(self, n, basePoint, kGripPoint);
+        return true;
+    }
+    if (n == kShapeGripDirection) {
+        grip.Init(self, n, basePoint, kGripCenRot);
+        grip.angle = DirectionAngle();
+        return true;
+    }
+    return false;
+}
+
+bool ZvDbShape::PutGrip(int32_t n, const CGePoint& point, double angle, int32_t)
+{
+    if (n == kShapeGripBase) {
+        Move({point.x - basePoint.x, point.y - basePoint.y});
+        return true;
+    }
+    if (n == kShapeGripDirection) {
+        Rotate(basePoint, angle - DirectionAngle());
+        return true;
+    }
+    return false;
+}
+
+void ZvDbShape::Move(const CGePoint& vector)
+{
+    if (vector.x == 0.0 && vector.y == 0.0)
+        return;
+    const ShapeEditScope edit(*this);
+    for (CYqObject* item = members.First(); item; item = item->Next())
+        static_cast<ZvDbEntity*>(item)->Move(vector);
+    for (CGePoint* p : {&basePoint, &directionPoint}) {
+        p->x += vector.x;
+        p->y += vector.y;
+    }
+}
+
+void ZvDbShape::Scale(const CGePoint& base, double sx, double sy)
+{
+    if (sx == 1.0 && sy == 1.0)
+        return;
+    const ShapeEditScope edit(*this);
+    for (CYqObject* item = members.First(); item; item = item->Next())
+        static_cast<ZvDbEntity*>(item)->Scale(base, sx, sy);
+    // Both points scale about the base point of the shape, which therefore stays.
+    const CGePoint origin = basePoint;
+    for (CGePoint* p : {&basePoint, &directionPoint}) {
+        p->x = origin.x + (p->x - origin.x) * sx;
+        p->y = origin.y + (p->y - origin.y) * sy;
+    }
+}
+
+void ZvDbShape::Rotate(const CGePoint& centre, double angle)
+{
+    if (angle == 0.0)
+        return;
+    const ShapeEditScope edit(*this);
+    for (CYqObject* item = members.First(); item; item = item->Next())
+        static_cast<ZvDbEntity*>(item)->Rotate(centre, angle);
+    geRotatePoint(directionPoint, centre, angle);
+    if (std::abs(basePoint.x - centre.x) > kShapeRotateKeep || std::abs(basePoint.y - centre.y) > kShapeRotateKeep)
+        geRotatePoint(basePoint, centre, angle);
+}
+
+void ZvDbShape::Mirror(const CGePoint& p1, const CGePoint& p2)
+{
+    const ShapeEditScope edit(*this);
+    for (CYqObject* item = members.First(); item; item = item->Next())
+        static_cast<ZvDbEntity*>(item)->Mirror(p1, p2);
+    const CGeLine mirror{p1, p2};
+    geMirrorPoint(basePoint, mirror);
+    geMirrorPoint(directionPoint, mirror);
+}
+
+bool ZvDbShape::Explode(int32_t* counter, ZvDbEntity** first)
+{
+    if (counter)
+        *counter = 0;
+    if (first)
+        *first = nullptr;
+    ZvDbBlock* home = Block();
+    if (!home || members.Empty())
+        return false;
+    int32_t made = 0;
+    for (const CYqObject* item = members.First(); item; item = item->Next()) {
+        ZvDbEntity* copy = static_cast<const ZvDbEntity*>(item)->CloneTo(home);
+        if (!copy)
+            continue;
+        copy->Update();
+        home->ReportNewEntity(*copy);
+        if (made == 0 && first)
+            *first = copy;
+        ++made;
+    }
+    if (counter)
+        *counter = made;
+    return made > 0;
+}

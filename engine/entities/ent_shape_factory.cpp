@@ -1,0 +1,88 @@
+// The shape's part of the entity factory: its class entry and the block's NewShape, AddShape and
+// AddShapeFromSelection.
+#include "engine/entities/ent_shape.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_add.h"
+#include "engine/database/db_state.h"
+#include "engine/entities/ent_register.h"
+
+#include <vector>
+
+namespace {
+
+// The mark AddShape gives the entities it has copied, just before it removes them.
+inline constexpr uint64_t kShapeTakenId = 1090274653;
+
+std::unique_ptr<ZvDbEntity> MakeShape(ZvDbBlock& block)
+{
+    return ZvDbShape::Create(&block);
+}
+
+void shapeFinish(ZvDbShape& shape)
+{
+    shape.Update();
+    shape.SetBaseFromExtents();
+}
+
+} // namespace
+
+ZvDbShape* ZvDbBlock::NewShape()
+{
+    return dbFactoryAdd<ZvDbShape>(*this, kEntTypeShape, [](ZvDbShape&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbShape* ZvDbBlock::AddShape(const ZvDbEntity* mark)
+{
+    if (entities.Empty() || (mark && entities.Last() == mark))
+        return nullptr;
+    if (mark && !entities.Contains(mark))
+        return nullptr;
+    ZvDbShape* shape = NewShape();
+    if (!shape)
+        return nullptr;
+    CYqObject* item = mark ? mark->Next() : entities.First();
+    for (; item && item != shape; item = item->Next())
+        if (shape->AddEntity(*static_cast<ZvDbEntity*>(item)))
+            item->id = kShapeTakenId;
+    entities.DeleteById(kShapeTakenId);
+    idIndexStale = true;
+    shapeFinish(*shape);
+    return shape;
+}
+
+ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
+{
+    if (selection.Count() == 0)
+        return nullptr;
+    // The selection is walked before the shape exists, so that its nodes stay as they are.
+    std::vector<ZvDbEntity*> chosen;
+    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
+        if (node->entity)
+            chosen.push_back(node->entity);
+    ZvDbShape* shape = NewShape();
+    if (!shape)
+        return nullptr;
+    int32_t taken = 0;
+    for (ZvDbEntity* entity : chosen) {
+        if (!shape->AddEntity(*entity))
+            continue;
+        ++taken;
+        if (deleteOriginals)
+            entity->SetDeleted(true);
+    }
+    if (taken == 0) {
+        RemoveLastEntity();
+        return nullptr;
+    }
+    shapeFinish(*shape);
+    if (deleteOriginals)
+        selection.Clear();
+    return shape;
+}
+
+void entRegisterShape()
+{
+    dbSetEntityClass(kEntTypeShape, {.make = MakeShape});
+}
