@@ -222,9 +222,10 @@ function(zv_test_paths name)
   target_include_directories(${name} PRIVATE "${dir}")
 endfunction()
 
-# zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>] [PATHS <variable> <path> ...]):
-# every *.cpp of the folder becomes one test program, which sees what the library of the calling
-# CMakeLists sees. Natively each test
+# zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>] [PATHS <variable> <path> ...]
+# [ALONE <gtest filter>]): every *.cpp of the folder becomes one test program, which sees what the
+# library of the calling CMakeLists sees. Under Wine the tests ALONE names (those that move the
+# real mouse on the shared display) run as one more entry while no other entry runs. Natively each test
 # suite is its own ctest entry (each test one with ZV_TEST_PER_SUITE off); under Wine, where every
 # entry starts Wine once, the program is one entry, or one per shard (GoogleTest's
 # GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD files or SHARDS says so.
@@ -232,7 +233,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
 option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
-  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LIBS;PATHS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "LIBS;PATHS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   if(NOT srcs)
     return()
@@ -264,13 +265,19 @@ function(zv_add_test_program name)
     elseif(files GREATER ZV_WINE_FILES_PER_SHARD)
       math(EXPR shards "(${files} + ${ZV_WINE_FILES_PER_SHARD} - 1) / ${ZV_WINE_FILES_PER_SHARD}")
     endif()
+    set(filter "")
+    if(ARG_ALONE)
+      set(filter "--gtest_filter=-${ARG_ALONE}")
+      add_test(NAME ${name}_alone COMMAND ${name} --gtest_brief=1 "--gtest_filter=${ARG_ALONE}")
+      set_tests_properties(${name}_alone PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+    endif()
     if(shards LESS_EQUAL 1)
-      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+      add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${filter})
       set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
     else()
       foreach(shard RANGE 1 ${shards})
         math(EXPR index "${shard} - 1")
-        add_test(NAME ${name}_${shard}of${shards} COMMAND ${name} --gtest_brief=1)
+        add_test(NAME ${name}_${shard}of${shards} COMMAND ${name} --gtest_brief=1 ${filter})
         set_tests_properties(${name}_${shard}of${shards} PROPERTIES TIMEOUT 1200
                              ENVIRONMENT "GTEST_SHARD_INDEX=${index};GTEST_TOTAL_SHARDS=${shards}")
       endforeach()
