@@ -257,6 +257,7 @@ public:
     // reported, when it equals the stored one.
     bool ChangeDouble(double& field, double value, int32_t propId);
     bool ChangeBool(bool& field, bool value, int32_t propId);
+    bool ChangeCurveResolution(int32_t value, int32_t propId);
 
     // The rows of the property grid (db_prop_rows.cpp): the general rows every entity has, then
     // the class's own.

@@ -80,6 +80,16 @@ bool ZvDbEntity::ChangeBool(bool& field, bool value, int32_t propId)
     return true;
 }
 
+bool ZvDbEntity::ChangeCurveResolution(int32_t value, int32_t propId)
+{
+    const int32_t old = curveResolution;
+    if (old == value)
+        return false;
+    curveResolution = value;
+    ReportInt(propId, old, value);
+    return true;
+}
+
 void ZvDbEntity::ReportStr(int32_t propId, std::u16string_view oldText, std::u16string_view newText)
 {
     if (!IsQuiet())

@@ -201,11 +201,7 @@ bool ZvDbArc::SetResolution(int32_t n)
 {
     if (std::find(kArcResolutions.begin(), kArcResolutions.end(), n) == kArcResolutions.end())
         return false;
-    const int32_t old = CurveResolution();
-    if (old != n) {
-        StoreCurveResolution(n);
-        ReportInt(kArcPropResol, old, n);
-    }
+    ChangeCurveResolution(n, kArcPropResol);
     return true;
 }
 

@@ -223,11 +223,7 @@ bool ZvDbArcText::SetResolution(int32_t value)
 {
     if (value < kTextResolutionMin || value > kTextResolutionMax)
         return false;
-    const int32_t old = CurveResolution();
-    if (old != value) {
-        StoreCurveResolution(value);
-        ReportInt(kATextPropResol, old, value);
-    }
+    ChangeCurveResolution(value, kATextPropResol);
     return true;
 }
 

@@ -187,11 +187,7 @@ bool ZvDbCircle::SetResolution(int32_t n)
 {
     if (std::find(kCircleResolutions.begin(), kCircleResolutions.end(), n) == kCircleResolutions.end())
         return false;
-    const int32_t old = CurveResolution();
-    if (old != n) {
-        StoreCurveResolution(n);
-        ReportInt(kCirclePropResol, old, n);
-    }
+    ChangeCurveResolution(n, kCirclePropResol);
     return true;
 }
 

@@ -230,11 +230,7 @@ bool ZvDbMText::SetResolution(int32_t value)
 {
     if (value < kTextResolutionMin || value > kTextResolutionMax)
         return false;
-    const int32_t old = CurveResolution();
-    if (old != value) {
-        StoreCurveResolution(value);
-        ReportInt(kMTextPropResol, old, value);
-    }
+    ChangeCurveResolution(value, kMTextPropResol);
     return true;
 }
 

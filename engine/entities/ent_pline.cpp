@@ -283,11 +283,7 @@ bool ZvDbPolyline::SetResolution(int32_t resolution)
                 (resolution >= kPlineCurveResolutionMin && resolution <= kPlineCurveResolutionMax));
     if (!accepted)
         return false;
-    const int32_t old = CurveResolution();
-    if (old != resolution) {
-        StoreCurveResolution(resolution);
-        ReportInt(arcs ? kPlinePropResolA : kPlinePropResolS, old, resolution);
-    }
+    ChangeCurveResolution(resolution, arcs ? kPlinePropResolA : kPlinePropResolS);
     return true;
 }
 

@@ -320,11 +320,7 @@ bool ZvDbRect::SetResolution(int32_t n)
 {
     if (std::find(kRectResolutions.begin(), kRectResolutions.end(), n) == kRectResolutions.end())
         return false;
-    const int32_t old = CurveResolution();
-    if (n != old) {
-        StoreCurveResolution(n);
-        ReportInt(kRectPropResol, old, n);
-    }
+    ChangeCurveResolution(n, kRectPropResol);
     return true;
 }
 

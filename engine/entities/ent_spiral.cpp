@@ -170,11 +170,7 @@ bool ZvDbSpiral::SetResolution(int32_t n)
 {
     if (std::find(kSpiralResolutions.begin(), kSpiralResolutions.end(), n) == kSpiralResolutions.end())
         return false;
-    const int32_t old = CurveResolution();
-    if (old != n) {
-        StoreCurveResolution(n);
-        ReportInt(kSpiralPropResolution, old, n);
-    }
+    ChangeCurveResolution(n, kSpiralPropResolution);
     return true;
 }
 

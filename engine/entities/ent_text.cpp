@@ -326,11 +326,7 @@ bool ZvDbText::SetResolution(int32_t value)
 {
     if (value < kTextResolutionMin || value > kTextResolutionMax)
         return false;
-    const int32_t old = CurveResolution();
-    if (old != value) {
-        StoreCurveResolution(value);
-        ReportInt(kTextPropResol, old, value);
-    }
+    ChangeCurveResolution(value, kTextPropResol);
     return true;
 }
 
