@@ -331,7 +331,8 @@ void CCoordSpace::Scroll(int32_t code, bool vertical, int32_t position)
 
 bool CCoordSpace::MagnifierOn(double factor, const CGePoint* point)
 {
-    if (!(factor >= kCoordMagnifierMin && factor <= kCoordMagnifierMax) || magnifierOn)
+    // A frozen view would take the flag and the saved view without showing the part.
+    if (!(factor >= kCoordMagnifierMin && factor <= kCoordMagnifierMax) || magnifierOn || viewFrozen)
         return false;
     if (point != nullptr && !coordFinite(point->x, point->y))
         return false;

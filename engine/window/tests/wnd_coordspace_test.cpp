@@ -492,6 +492,7 @@ TEST_F(CoordSpaceRefusal, AFrozenViewRefusesEveryZoomButKeepsItsWindowSize)
         [](CCoordSpace& s) { s.Scroll(3, true, 0); },
         [](CCoordSpace& s) { s.SetPixelSize(0.01); },
         [](CCoordSpace& s) { EXPECT_FALSE(s.ZoomPrevious()); },
+        [](CCoordSpace& s) { EXPECT_FALSE(s.MagnifierOn(2.0, nullptr)); },
     };
     view.PushZoomHistory(kWndZoomTagCommand);
     view.extents = {0.0, 0.0, 10.0, 10.0};
@@ -501,6 +502,7 @@ TEST_F(CoordSpaceRefusal, AFrozenViewRefusesEveryZoomButKeepsItsWindowSize)
         EXPECT_TRUE(sameCoordRect(view.visible, {0.0, 0.0, 100.0, 100.0}));
         EXPECT_EQ(view.historyCount, 1u);
         EXPECT_EQ(view.viewChanges, 0);
+        EXPECT_FALSE(view.magnifierOn);
     }
     EXPECT_TRUE(view.SetWindowRect(0, 0, 250, 250, true));
     EXPECT_NEAR(view.pixelSize, 0.4, 1e-12);
