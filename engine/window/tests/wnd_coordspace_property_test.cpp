@@ -25,7 +25,8 @@ CoordRandomView coordRandomView(std::mt19937& random)
     const double height = std::pow(10.0, exponent(random));
     const double cx = centre(random);
     const double cy = centre(random);
-    return {origin(random), origin(random), size(random), size(random), {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2}};
+    return {origin(random), origin(random), size(random), size(random),
+            {cx - width / 2, cy - height / 2, cx + width / 2, cy + height / 2}};
 }
 
 } // namespace
@@ -41,7 +42,8 @@ TEST(CoordSpaceProperty, TheViewContainsTheRequestedRectangleAndConversionsRound
         ASSERT_EQ(space.viewChanges, 1);
         const double ps = space.pixelSize;
         ASSERT_GT(ps, 0.0);
-        const double slack = 1e-9 * (std::abs(v.rect.left) + std::abs(v.rect.right) + std::abs(v.rect.bottom) + std::abs(v.rect.top));
+        const CGeRect& r = v.rect;
+        const double slack = 1e-9 * (std::abs(r.left) + std::abs(r.right) + std::abs(r.bottom) + std::abs(r.top));
         const bool clamped = ps == space.minPixelSize;
         if (!clamped) {
             EXPECT_LE(space.visible.left, v.rect.left + slack) << round;

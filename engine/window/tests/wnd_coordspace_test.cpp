@@ -319,8 +319,10 @@ TEST_F(CoordSpaceZoom, ExtentsPageAndLimitsZoomsShowTheirRectangleWhenSet)
         CGeRect visible;
     };
     const Case cases[] = {
-        {"extents with a margin", [](CCoordSpace& s) { s.ZoomExtents(); }, Shown::extents, {0, 0, 200, 200}, {-1, -1, 201, 201}},
-        {"page with a margin", [](CCoordSpace& s) { s.ZoomPage(); }, Shown::page, {0, 0, 400, 200}, {-2, -102, 402, 302}},
+        {"extents with a margin", [](CCoordSpace& s) { s.ZoomExtents(); }, Shown::extents, {0, 0, 200, 200},
+         {-1, -1, 201, 201}},
+        {"page with a margin", [](CCoordSpace& s) { s.ZoomPage(); }, Shown::page, {0, 0, 400, 200},
+         {-2, -102, 402, 302}},
         {"limits", [](CCoordSpace& s) { s.ZoomLimits(); }, Shown::limits, {0, 0, 300, 300}, {0, 0, 300, 300}},
     };
     for (const Case& c : cases) {
@@ -409,7 +411,9 @@ TEST_F(CoordSpaceScroll, ScrollCodesPanByLinesPagesAndThumbChanges)
         view.Scroll(c.code, c.vertical, c.position);
         const bool moves = c.code >= 0 && c.code <= 5;
         EXPECT_EQ(view.viewChanges, moves ? 1 : 0);
-        expectRectNear(view.visible, {c.dxPixels * 0.2, c.dyPixels * 0.2, 100.0 + c.dxPixels * 0.2, 100.0 + c.dyPixels * 0.2});
+        const double dx = c.dxPixels * 0.2;
+        const double dy = c.dyPixels * 0.2;
+        expectRectNear(view.visible, {dx, dy, 100.0 + dx, 100.0 + dy});
     }
 }
 
