@@ -5,6 +5,7 @@
 #include "engine/window/wnd_ltrange.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -28,9 +29,10 @@ void ltRangeWriteSeed(const std::u16string& text, int index)
         bytes.push_back(static_cast<char>(c & 0xFF));
         bytes.push_back(static_cast<char>(c >> 8));
     }
-    const std::string folder = std::string(corpus) + "/ltrange";
-    std::system(("mkdir -p '" + folder + "'").c_str());
-    std::ofstream(folder + "/seed" + std::to_string(index), std::ios::binary) << bytes;
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "ltrange";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::ofstream(folder / ("seed" + std::to_string(index)), std::ios::binary) << bytes;
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "engine/runtime/api_state.h"
 
+#include <cstring>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <string>
 
@@ -127,6 +129,26 @@ TEST_F(WindowFixture, AWindowIsValidLiveAndReachableByItsHandleUntilItIsDeleted)
     window.reset();
     EXPECT_FALSE(wndIsLive(address));
     EXPECT_EQ(apiHandleGet<ZvWindow>(handle), nullptr);
+}
+
+TEST_F(WindowFixture, DestructionClearsTheValidityWordInTheWindowsMemory)
+{
+    // The window is built in storage of the test's own, so its bytes can be read once it is gone.
+    const auto storage = std::make_unique<unsigned char[]>(sizeof(ZvWindow));
+    auto* window = new (storage.get()) ZvWindow(wndTestParent(), nullptr, 0, 0, 100, 100, 0);
+    ASSERT_TRUE(window->IsValid());
+    std::vector<size_t> offsets;
+    for (size_t at = 0; at + sizeof(uint32_t) <= sizeof(ZvWindow); at += alignof(uint32_t)) {
+        uint32_t word = 0;
+        std::memcpy(&word, storage.get() + at, sizeof word);
+        if (word == kWndValidity)
+            offsets.push_back(at);
+    }
+    ASSERT_EQ(offsets.size(), 1u);
+    window->~ZvWindow();
+    uint32_t after = kWndValidity;
+    std::memcpy(&after, storage.get() + offsets[0], sizeof after);
+    EXPECT_EQ(after, 0u);
 }
 
 TEST_F(WindowFixture, TheAddCommandEventCarriesTheNewWindowOnceAndOnlyWhenEventsAreOn)

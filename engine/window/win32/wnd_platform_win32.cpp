@@ -61,7 +61,7 @@ public:
         auto* instance = static_cast<HINSTANCE>(params.module);
         if (!params.parent || !RegisterBaseWndClass(instance))
             return nullptr;
-        HWND hwnd = CreateWindowExW(params.style.exStyle, yqW(kBaseWndClass), L"", params.style.style, params.x,
+        HWND hwnd = CreateWindowExW(params.style.exStyle, yqW(kBaseWndClass), yqW(u""), params.style.style, params.x,
                                     params.y, params.width, params.height, static_cast<HWND>(params.parent), nullptr,
                                     instance, params.owner);
         if (hwnd)
