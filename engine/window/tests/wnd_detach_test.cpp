@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_grip.h"
 
 namespace {
 
@@ -36,10 +37,23 @@ TEST_F(WindowFixture, DeletingTheDrawingOfTheShownBlockLeavesTheWindowsWithNoBlo
     ASSERT_TRUE(shows->SetBlock(model, false));
     ASSERT_TRUE(also->SetBlock(model, false));
     ASSERT_EQ(shows->activeGrid, &drawing->grid);
+    // A grip of an entity of the block, hot and being dragged.
+    auto* entity = model->AddEntity(std::make_unique<TestEnt>(model));
+    ASSERT_NE(entity, nullptr);
+    auto grip = std::make_unique<ZvGrip>();
+    grip->Init(entity, 0, {1, 2}, kGripPoint);
+    shows->hotGrip = shows->grips.Append(std::move(grip));
+    ASSERT_NE(shows->hotGrip, nullptr);
+    shows->gripCount = 1;
+    shows->gripDrag = true;
     const size_t seen = Seen().size();
 
     drawing.reset();
     detachExpectNoBlock(*shows);
+    EXPECT_EQ(shows->grips.First(), nullptr);
+    EXPECT_EQ(shows->gripCount, 0);
+    EXPECT_EQ(shows->hotGrip, nullptr);
+    EXPECT_FALSE(shows->gripDrag);
     detachExpectNoBlock(*also);
     detachExpectNoBlock(*other);
     // Letting go raises nothing while the drawing is taken apart.

@@ -76,11 +76,13 @@ public:
 
     void DestroyView(YqWindowHandle window) override
     {
-        if (IsWindow(window)) {
-            // No message reaches the drawing window while it is being taken apart.
-            SetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA, 0);
-            DestroyWindow(static_cast<HWND>(window));
-        }
+        if (!IsWindow(window))
+            return;
+        const auto hwnd = static_cast<HWND>(window);
+        // No message reaches a drawing window while it is being taken apart.
+        if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BaseWndProc))
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
     }
 
     void Focus(YqWindowHandle window) override
