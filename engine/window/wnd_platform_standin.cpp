@@ -15,7 +15,7 @@ WndNativeHandle WndStandInPlatform::EngineModule() const
 
 YqWindowHandle WndStandInPlatform::CreateView(const WndViewCreate& params)
 {
-    if (!params.parent || params.width < 0 || params.height < 0)
+    if (!params.parent)
         return nullptr;
     // Handles are never issued twice, so a stale one never names a newer window.
     next += 4;

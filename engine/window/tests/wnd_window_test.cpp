@@ -224,6 +224,35 @@ TEST_F(WindowFixture, TheViewWindowIsAVisibleChildInTheParentStyledByTheFlags)
     }
 }
 
+TEST(WndViewStyle, EachFlagSetsItsOwnStyleBitWhateverTheOthers)
+{
+    struct Bit {
+        uint32_t flag;
+        uint32_t style;
+        uint32_t exStyle;
+    };
+    const Bit bits[] = {
+        {kWndStyleHScroll, kWndWsHScroll, 0},
+        {kWndStyleVScroll, kWndWsVScroll, 0},
+        {kWndStyleBorder, kWndWsBorder, 0},
+        {kWndStyleClientEdge, 0, kWndWsExClientEdge},
+        {kWndStyleStaticEdge, 0, kWndWsExStaticEdge},
+    };
+    for (uint32_t flags = 0; flags < 0x400; ++flags) {
+        uint32_t style = kWndWsChild | kWndWsVisible;
+        uint32_t exStyle = 0;
+        for (const Bit& bit : bits) {
+            if (flags & bit.flag) {
+                style |= bit.style;
+                exStyle |= bit.exStyle;
+            }
+        }
+        const WndViewStyle made = wndViewStyle(flags);
+        EXPECT_EQ(made.style, style) << flags;
+        EXPECT_EQ(made.exStyle, exStyle) << flags;
+    }
+}
+
 TEST_F(WindowFixture, TheViewTakesTheWindowSizeOnlyFromTenPixelsWide)
 {
     const auto wide = MakeWindow(0, wndTestParent(), 640, 480);
