@@ -7,13 +7,17 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_drawing_passes.h"
 #include "engine/database/db_event.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_measure.h"
 #include "engine/window/wnd_state.h"
+
+#include <cmath>
 
 namespace {
 
@@ -77,6 +81,25 @@ void blockUpdateXrefTimer(ZvWindow& window)
         platform.StartTimer(window.view, kWndTimerXrefs, state.xrefCheckPeriodMs);
     else
         platform.StopTimer(window.view, kWndTimerXrefs);
+}
+
+// Moves every live reference of the block, in every block of the drawing, so that what it draws
+// stays in place after the block's base point moved by the shift: by the shift as the reference
+// scales and turns the block's content.
+void blockKeepRefsInPlace(ZvDbDrawing& drawing, const ZvDbBlock& edited, const CGePoint& shift)
+{
+    dbForEachLiveEntity(drawing, [&](ZvDbEntity& e) {
+        if (e.TypeCode() != kEntTypeBlockRef)
+            return;
+        auto& ref = static_cast<ZvDbBlockRef&>(e);
+        if (ref.RefBlock() != &edited)
+            return;
+        const double u = shift.x * ref.ScaleX();
+        const double v = shift.y * ref.ScaleY();
+        const double c = std::cos(ref.Angle());
+        const double s = std::sin(ref.Angle());
+        ref.Move({u * c - v * s, u * s + v * c});
+    });
 }
 
 // The next live model space or layout after (or before) the block.
@@ -307,7 +330,7 @@ bool ZvWindow::CloseBlockEditor()
             drawing.Blocks().DeleteRecord(edited);
         } else {
             if (moveRefs)
-                drawing.MoveBlockRefsOf(*edited, shift.x, shift.y);
+                blockKeepRefsInPlace(drawing, *edited, shift);
             drawing.UpdateBlockRefs(edited);
         }
         if (block) {
