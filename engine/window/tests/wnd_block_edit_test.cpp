@@ -65,6 +65,9 @@ TEST_F(WndBlockEdit, AMovedBasePointIsAskedAboutAndNoKeepsTheReferencesInPlace)
         ASSERT_EQ(answers.Questions().size(), 1u) << c.what;
         EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"BASEPOINT_CHANGED"));
         EXPECT_EQ(answers.Questions()[0].style, kMbYesNo | kMbIconQuestion);
+        EXPECT_EQ(answers.Questions()[0].owner, reinterpret_cast<YqWindowRef>(wnd->view));
+        EXPECT_EQ(platform->focused, wnd->view);
+        platform->focused = nullptr;
         EXPECT_EQ(wnd->block, model) << c.what;
         EXPECT_EQ(wnd->prevBlock, nullptr) << c.what;
 

@@ -285,11 +285,12 @@ TEST_F(WndBlock, TheGerberLayersJoinTheExtents)
 
 TEST_F(WndBlock, TheExternalReferenceWatchRunsWhileABlockIsShownAndTheCheckIsOn)
 {
-    ASSERT_NE(wndNativePlatform(), nullptr);
     ASSERT_NE(wnd->view, nullptr);
     EXPECT_FALSE(XrefTimerRunning());
+    wndState().block.xrefCheckPeriodMs = 1234;
     ASSERT_TRUE(wnd->SetBlock(model, false));
     EXPECT_TRUE(XrefTimerRunning());
+    EXPECT_EQ(platform->lastPeriod, 1234u);
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_FALSE(XrefTimerRunning());
     wndState().block.xrefCheck = false;

@@ -1,6 +1,6 @@
-// A window of 500 x 500 pixels in a parent (the native stand-in's), a new drawing with the entity
-// classes registered, the host events it raises logged, and the shared values of the block
-// switching put back after each test.
+// A window of 500 x 500 pixels on a platform of the tests (its view windows are numbers, its
+// timers a set), a new drawing with the entity classes registered, the host events it raises
+// logged, and the shared values of the block switching put back after each test.
 #pragma once
 
 #include "engine/database/tests/db_event_test_support.h"
@@ -12,7 +12,6 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
 #include "engine/geometry/ge_rect.h"
-#include "engine/window/native/wnd_platform_native.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -20,9 +19,44 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 inline constexpr int32_t kWndBlockTestSize = 500;
+
+// View windows that are numbers, with the timers that run and the window that has the focus.
+class WndBlockTestPlatform final : public WndPlatform {
+public:
+    WndNativeHandle EngineModule() const override { return nullptr; }
+    YqWindowHandle CreateView(const WndViewCreate&) override
+    {
+        next += 4;
+        alive.insert(next);
+        return reinterpret_cast<YqWindowHandle>(next);
+    }
+    bool IsWindow(YqWindowHandle window) const override
+    {
+        return alive.count(reinterpret_cast<uintptr_t>(window)) != 0;
+    }
+    void DestroyView(YqWindowHandle window) override { alive.erase(reinterpret_cast<uintptr_t>(window)); }
+    void Focus(YqWindowHandle window) override { focused = window; }
+    bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) override
+    {
+        timers.insert({window, id});
+        lastPeriod = periodMs;
+        return true;
+    }
+    void StopTimer(YqWindowHandle window, uintptr_t id) override { timers.erase({window, id}); }
+
+    std::set<std::pair<YqWindowHandle, uintptr_t>> timers;
+    uint32_t lastPeriod = 0;
+    YqWindowHandle focused = nullptr;
+
+private:
+    uintptr_t next = 0x1000;
+    std::set<uintptr_t> alive;
+};
 
 class WndBlockFixture : public ::testing::Test {
 protected:
@@ -32,6 +66,8 @@ protected:
         ResetEvents();
         keptBlockState = wndState().block;
         keptMeasure = dbState().measureTtfStyle;
+        keptPlatform = wndState().platform;
+        wndState().platform = platform;
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         wnd = std::make_unique<ZvWindow>(reinterpret_cast<YqWindowHandle>(uintptr_t{0x100}), nullptr, 0, 0,
@@ -43,6 +79,7 @@ protected:
         ResetEvents();
         wndState().block = keptBlockState;
         dbState().measureTtfStyle = keptMeasure;
+        wndState().platform = keptPlatform;
     }
 
     static void Listen(int32_t eventId)
@@ -76,12 +113,9 @@ protected:
         return layout;
     }
 
-    bool XrefTimerRunning() const
-    {
-        const WndNativePlatform* platform = wndNativePlatform();
-        return platform && platform->TimerRunning(wnd->view, kWndTimerXrefs);
-    }
+    bool XrefTimerRunning() const { return platform->timers.count({wnd->view, kWndTimerXrefs}) != 0; }
 
+    std::shared_ptr<WndBlockTestPlatform> platform = std::make_shared<WndBlockTestPlatform>();
     ZvDbDrawing drw;
     ZvDbBlock* model = nullptr;
     std::unique_ptr<ZvWindow> wnd;
@@ -89,6 +123,7 @@ protected:
 private:
     WndBlockState keptBlockState;
     void (*keptMeasure)(ZvDbTextStyle&) = nullptr;
+    std::shared_ptr<WndPlatform> keptPlatform;
 };
 
 inline void wndBlockExpectRect(const CGeRect& actual, const CGeRect& expected, double tolerance = 1e-9)
