@@ -11,6 +11,8 @@
 #include "engine/entities/ent_shape.h"
 
 #include <numbers>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,36 @@ TEST_F(WndBlockEdit, AMovedBasePointIsAskedAboutAndNoKeepsTheReferencesInPlace)
             }
         }
     }
+}
+
+// Random references and base-point moves: on No every reference of the block draws where it did.
+TEST_F(WndBlockEdit, OnNoEveryReferenceDrawsWhereItDidWhateverItsScaleAndTurn)
+{
+    std::mt19937 random(41109);
+    std::uniform_real_distribution<double> place(-1000.0, 1000.0);
+    std::uniform_real_distribution<double> scale(0.2, 5.0);
+    std::uniform_real_distribution<double> turn(0.0, 2.0 * std::numbers::pi);
+    std::uniform_real_distribution<double> move(-50.0, 50.0);
+    std::vector<ZvDbBlockRef*> all(refs.begin(), refs.end());
+    for (int round = 0; round < 40; ++round) {
+        ZvDbBlock* holder = round % 2 == 0 ? model : layout;
+        ZvDbBlockRef* ref = holder->AddBlockRef(part, {place(random), place(random)}, scale(random), scale(random),
+                                                turn(random));
+        ASSERT_NE(ref, nullptr);
+        all.push_back(ref);
+        std::vector<CGeRect> drawn;
+        for (const ZvDbBlockRef* r : all)
+            drawn.push_back(r->Extents());
+
+        ASSERT_TRUE(wnd->SetBlock(model, false));
+        ASSERT_TRUE(wnd->EditBlockInPlace(part));
+        part->SetBasePoint(part->BasePoint() + CGePoint{move(random), move(random)});
+        answers.ExpectMessageBox(kIdNo);
+        ASSERT_TRUE(wnd->CloseBlockEditor());
+        for (size_t i = 0; i < all.size(); ++i)
+            wndBlockExpectRect(all[i]->Extents(), drawn[i], 1e-7);
+    }
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
 }
 
 TEST_F(WndBlockEdit, AnUnmovedBasePointAsksNothingAndTheEditorGoesBackWhereItCameFrom)

@@ -1,6 +1,7 @@
 // The window's measure of text styles: through the database's seam, for every style of a
 // drawing, and installed only where a display measures.
 #include "engine/window/wnd_measure.h"
+#include "engine/window/wnd_window.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_state.h"
@@ -70,10 +71,10 @@ TEST_F(WndMeasure, AnEmptySeamLeavesTheRatiosAlone)
     EXPECT_EQ(style->ttHeightRatio, 0.625);
 }
 
-TEST_F(WndMeasure, OnlyWindowsInstallsTheDisplaysMeasure)
+TEST_F(WndMeasure, AWindowInstallsTheDisplaysMeasureOnlyOnWindows)
 {
     dbState().measureTtfStyle = nullptr;
-    wndInstallTtfMeasure();
+    const ZvWindow window(nullptr, nullptr, 0, 0, 100, 100, 0);
 #ifdef _WIN32
     EXPECT_NE(dbState().measureTtfStyle, nullptr);
 #else

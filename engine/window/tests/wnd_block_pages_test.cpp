@@ -4,6 +4,9 @@
 
 #include "engine/database/db_consts.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 class WndBlockPages : public WndBlockFixture {};
@@ -104,6 +107,35 @@ TEST_F(WndBlockPages, ZoomSelectionShowsTheSelectionHalfAsLargeAgainAboutItsCent
 
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_FALSE(wnd->ZoomSelection());
+}
+
+// Random selections: the view is centred on the selection and shows it half as large again on its
+// wider side.
+TEST_F(WndBlockPages, ZoomSelectionCentresAnySelectionWithRoomAroundIt)
+{
+    std::mt19937 random(4122);
+    std::uniform_real_distribution<double> place(-5000.0, 5000.0);
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    for (int round = 0; round < 50; ++round) {
+        model->Selection().Clear();
+        CGeRect expected{};
+        const int lines = 1 + static_cast<int>(random() % 4);
+        for (int k = 0; k < lines; ++k) {
+            ZvDbLine* line = Line(*model, {place(random), place(random)}, {place(random), place(random)});
+            ASSERT_TRUE(model->Selection().SetEntity(*line, true));
+            const CGeRect& e = line->Extents();
+            expected = k == 0 ? e
+                              : CGeRect{std::min(expected.left, e.left), std::min(expected.bottom, e.bottom),
+                                        std::max(expected.right, e.right), std::max(expected.top, e.top)};
+        }
+        ASSERT_TRUE(wnd->ZoomSelection()) << round;
+        const double width = expected.right - expected.left;
+        const double height = expected.top - expected.bottom;
+        const double tolerance = 1e-9 * (1.0 + std::max(width, height));
+        EXPECT_NEAR((wnd->visible.left + wnd->visible.right) / 2, (expected.left + expected.right) / 2, tolerance);
+        EXPECT_NEAR((wnd->visible.bottom + wnd->visible.top) / 2, (expected.bottom + expected.top) / 2, tolerance);
+        EXPECT_NEAR(wnd->pixelSize, 1.5 * std::max(width, height) / kWndBlockTestSize, tolerance) << round;
+    }
 }
 
 } // namespace
