@@ -10,6 +10,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_passes.h"
+#include "engine/database/db_drawing_props.h"
 #include "engine/database/db_event.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/geometry/ge_rect.h"
@@ -20,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// Drawings below this minimum pixel size keep the window's.
-inline constexpr double kWndBlockMinPixelFloor = 1e-6;
 
 CGeRect blockShownExtents(const ZvDbBlock& block)
 {
@@ -210,7 +208,7 @@ void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
         printParams.present = false;
     }
 
-    if (drawing.minPixelSize >= kWndBlockMinPixelFloor)
+    if (drawing.minPixelSize >= kDrwMinPixelSizeFloor)
         minPixelSize = drawing.minPixelSize;
     SetLimits(nullptr);
     if (source->IsModelSpace() && drawing.maxViewOn) {
