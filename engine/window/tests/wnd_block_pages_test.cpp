@@ -31,8 +31,26 @@ TEST_F(WndBlockPages, LayoutAndModelSpaceEachGetTheirViewBack)
     }
 }
 
+// A window whose view-changed operation stores every view in the block shown, as the window
+// utilities do.
+class WndBlockViewStoring final : public ZvWindow {
+public:
+    WndBlockViewStoring()
+        : ZvWindow(reinterpret_cast<YqWindowHandle>(uintptr_t{0x100}), nullptr, 0, 0, kWndBlockTestSize,
+                   kWndBlockTestSize, 0)
+    {
+    }
+    void OnViewChanged() override
+    {
+        if (block)
+            block->view = visible;
+    }
+};
+
 TEST_F(WndBlockPages, AModelSpaceWithLimitsStillGetsItsViewBack)
 {
+    // Taking the limits recomputes the view before the stored one is shown.
+    wnd = std::make_unique<WndBlockViewStoring>();
     drw.maxView = {0.0, 0.0, 1000.0, 1000.0};
     drw.maxViewOn = true;
     Line(*model, {0, 0}, {1000, 1000});
