@@ -152,6 +152,15 @@ public:
     ZvDbShape* NewShape();
     ZvDbShape* AddShape(const ZvDbEntity* mark);
     ZvDbShape* AddShapeFromSelection(bool deleteOriginals);
+    // Copies of every live member of a shape (type 160) appended to the block, for editing them as
+    // a block. When one was made the block records the shape as its source, is updated and takes
+    // the shape's base point (true); false for another entity or when no copy was made. Defined
+    // with the shape class.
+    bool FillFromShape(const ZvDbEntity& shape);
+    // The shape whose members the block was filled with, looked up by its identifier among the
+    // drawing's blocks, so that a freed shape is never reached; null when none.
+    ZvDbEntity* ShapeSource() const;
+    void ForgetShapeSource() { shapeSourceId = 0; }
     // Deleted entities included; null when none; the first in the list when several share it.
     // Looks the identifier up in an index that is built when first asked after entities were
     // added or freed, so that undoing k entities is O(k). An identifier is given when the entity
@@ -286,6 +295,8 @@ private:
     // Before the entities, so that it outlives them.
     CYqList markers;
     uint8_t units = kInsUnitUndefined;
+    // The identifier of the shape set by FillFromShape; 0 for none.
+    uint64_t shapeSourceId = 0;
     // Declared before the list, so that it outlives the entities freed with the block.
     mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;
     mutable bool idIndexStale = true;

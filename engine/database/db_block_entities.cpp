@@ -88,6 +88,16 @@ ZvDbEntity* ZvDbBlock::FindEntityById(uint64_t entityId) const
     return nullptr;
 }
 
+ZvDbEntity* ZvDbBlock::ShapeSource() const
+{
+    if (shapeSourceId == 0)
+        return nullptr;
+    for (const ZvDbBlock* b = Drawing().Blocks().FirstBlock(); b; b = b->NextBlock())
+        if (ZvDbEntity* e = b->FindEntityById(shapeSourceId); e && e->TypeCode() == kEntTypeShape)
+            return e;
+    return nullptr;
+}
+
 void ZvDbBlock::DropFromIdIndex(const ZvDbEntity&)
 {
     // Another entity of the same identifier may stand behind the one that goes.

@@ -1,5 +1,5 @@
-// The shape's part of the entity factory: its class entry and the block's NewShape, AddShape and
-// AddShapeFromSelection.
+// The shape's part of the entity factory: its class entry and the block's NewShape, AddShape,
+// AddShapeFromSelection and FillFromShape.
 #include "engine/entities/ent_shape.h"
 
 #include "engine/database/db_block.h"
@@ -80,6 +80,26 @@ ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
     if (deleteOriginals)
         selection.Clear();
     return shape;
+}
+
+bool ZvDbBlock::FillFromShape(const ZvDbEntity& entity)
+{
+    if (entity.TypeCode() != kEntTypeShape)
+        return false;
+    const auto& shape = static_cast<const ZvDbShape&>(entity);
+    int32_t copies = 0;
+    for (const CYqObject* item = shape.Members().First(); item; item = item->Next()) {
+        const auto* member = static_cast<const ZvDbEntity*>(item);
+        // A deleted member is no part of the figure.
+        if (!member->IsDeleted() && member->CloneTo(this))
+            ++copies;
+    }
+    if (copies == 0)
+        return false;
+    shapeSourceId = shape.id;
+    Update();
+    basePoint = shape.BasePoint();
+    return true;
 }
 
 void entRegisterShape()

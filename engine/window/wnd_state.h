@@ -1,6 +1,7 @@
 // Process-wide state of the drawing window library: values every window shares.
 #pragma once
 
+#include "engine/window/wnd_block.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform.h"
 
@@ -33,6 +34,8 @@ struct WndState {
     // The platform of the view windows; made on first use. Shared, so that a copy of the state
     // (tests keep one and put it back) still names the one platform.
     std::shared_ptr<WndPlatform> platform;
+    // The grip colours, the external-reference watch and the hooks of the block switching.
+    WndBlockState block;
 };
 
 WndState& wndState();

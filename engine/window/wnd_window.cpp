@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
+#include "engine/window/wnd_measure.h"
 #include "engine/window/wnd_state.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     WndState& state = wndState();
     state.liveWindows.push_back(this);
     dbState().blockDestroyed = wndOnBlockDestroyed;
+    wndInstallTtfMeasure();
 
     colorBg = kWndBgColourStart;
 

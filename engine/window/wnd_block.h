@@ -1,0 +1,50 @@
+// The block a window shows: the events its switching raises, and what every window's switching
+// shares: the grip colours that a shown drawing hands over, the watch for changed external
+// references, and the hooks through which the property window, the layout tab strip and the
+// navigator follow the block shown (filled by their own parts of the window; none until then).
+#pragma once
+
+#include "engine/database/db_xref_list.h"
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <string_view>
+
+class ZvWindow;
+
+// Raised with the window when it shows no block (CAD_EVENT_WNDVIEW), and with the window, the
+// block and its drawing when it shows another block (CAD_EVENT_VIEWBLOCK).
+inline constexpr int32_t kEventWndView = 103;
+inline constexpr int32_t kEventViewBlock = 112;
+
+// The block that holds a shape's members while the shape is edited in place.
+inline constexpr std::u16string_view kWndShapeEditBlock = u"_Shape_tmp_block_";
+// An empty block shows this.
+inline constexpr CGeRect kWndEmptyBlockExtents{0.0, 0.0, 100.0, 100.0};
+// The selection fills this share of the view after ZoomSelection (factor 1.5 about its centre).
+inline constexpr double kWndZoomSelectionFactor = 1.5;
+
+// The process-wide grip colours (CAD_PROP_G_GRIPCOLORF, CAD_PROP_G_GRIPCOLORB) before a drawing
+// is shown.
+inline constexpr uint32_t kWndGripColorFillDefault = 0xFF3F00;
+inline constexpr uint32_t kWndGripColorBorderDefault = 0x808080;
+
+struct WndBlockHooks {
+    // The property window linked to the window shows what the window shows now; blockShown tells
+    // whether the window shows a block.
+    void (*refreshPropWindow)(ZvWindow& window, bool blockShown) = nullptr;
+    // The layout tab strip is filled again from the drawing shown.
+    void (*rebuildLayoutTabs)(ZvWindow& window) = nullptr;
+    // The open navigator renders the block shown and repaints.
+    void (*refreshNavigator)(ZvWindow& window) = nullptr;
+};
+
+struct WndBlockState {
+    uint32_t gripColorFill = kWndGripColorFillDefault;
+    uint32_t gripColorBorder = kWndGripColorBorderDefault;
+    // While a block is shown and the check is on, a timer of this period looks for external
+    // drawings changed on disk.
+    bool xrefCheck = true;
+    uint32_t xrefCheckPeriodMs = static_cast<uint32_t>(kXrefReloadIntervalMs);
+    WndBlockHooks hooks;
+};
