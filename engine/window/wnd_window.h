@@ -22,7 +22,6 @@ class ZvActVport;
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbShape;
-class ZvDbTextStyle;
 class ZvGrip;
 class ZvMarker;
 class ZvPropWnd;
@@ -184,10 +183,6 @@ private:
     // The window's commands join the command list here once the command registry exists.
     void RegisterWindowCommands();
 };
-
-// Measures the TrueType height and width ratios of a text style, and of every style of a drawing.
-void wndMeasureTtfStyle(ZvDbTextStyle& style);
-void wndMeasureTtfStyles(ZvDbDrawing& drawing);
 
 // Whether the pointer is a window that lives now.
 bool wndIsLive(const ZvWindow* window);
