@@ -98,6 +98,9 @@ struct DbState {
     // The display's measuring of a TrueType style's height and width ratios, installed by the
     // window; none until then.
     void (*measureTtfStyle)(ZvDbTextStyle& style) = nullptr;
+    // Told first thing when a block is destroyed (also with its drawing), so that the drawing
+    // windows showing or remembering it let go of it; installed by the window. It raises nothing.
+    void (*blockDestroyed)(const ZvDbBlock& block) = nullptr;
 };
 
 DbState& dbState();

@@ -66,7 +66,8 @@ public:
 
     // Refused above 1,000,000,000 pixels wide, below 10 or above 1,000,000,000 high.
     bool SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height, bool recompute);
-    // All zero means the extents. Refused while the view is frozen or for an unset rectangle.
+    // All zero means the extents. Refused while the view is frozen, for an unset rectangle and for
+    // one with a non-finite value; the corners may come in either order.
     bool ZoomRect(const CGeRect& rect, bool recompute);
     // Null or a view without size clears the limits.
     void SetLimits(const CGeRect* rect);
@@ -96,15 +97,17 @@ public:
     bool ZoomPrevious();
     void ClearZoomHistory() { historyCount = 0; }
 
-    // Keeps a whole copy of the view part (printing and rasterising change the view) and puts it
-    // back.
+    // Keeps a whole copy of the view part (printing and rasterising change the view), replacing an
+    // earlier one, and puts it back.
     void SaveView();
     bool RestoreSaved();
 
+    // Each coordinate rounded by truncation toward zero of its offset + 0.5 and held within
+    // kWndPixelLimit; a NaN coordinate gives -kWndPixelLimit (off the view, never the origin).
     WndPixel DrwToPixel(const CGePoint& point) const;
     WndPixel DrwToPixel(double x, double y) const { return DrwToPixel(CGePoint{x, y}); }
     CGePoint PixelToDrw(int32_t px, int32_t py) const;
-    // A length in drawing units as pixels, held within kWndPixelLimit.
+    // A length in drawing units as pixels, held within kWndPixelLimit; NaN gives 0.
     int32_t DrwToPixelLength(double length) const;
 
 private:

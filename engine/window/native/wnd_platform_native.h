@@ -1,0 +1,36 @@
+// The stand-in for the view windows where there is no Win32: distinct fake handles, which of
+// them are alive, and their running timers; a view without a parent fails as on Windows.
+#pragma once
+
+#include "engine/window/wnd_platform.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+class WndNativePlatform : public WndPlatform {
+public:
+    WndNativeHandle EngineModule() const override;
+    YqWindowHandle CreateView(const WndViewCreate& params) override;
+    bool IsWindow(YqWindowHandle window) const override;
+    void DestroyView(YqWindowHandle window) override;
+    void Focus(YqWindowHandle window) override;
+    bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) override;
+    void StopTimer(YqWindowHandle window, uintptr_t id) override;
+
+    // What the tests read.
+    size_t AliveCount() const { return alive.size(); }
+    const WndViewCreate* Created(YqWindowHandle window) const;
+    bool TimerRunning(YqWindowHandle window, uintptr_t id) const { return timers.count({window, id}) != 0; }
+    YqWindowHandle focused = nullptr;
+    int32_t destroyed = 0;
+
+private:
+    uintptr_t next = 0x10000;
+    std::map<YqWindowHandle, WndViewCreate> alive;
+    std::set<std::pair<YqWindowHandle, uintptr_t>> timers;
+};
+
+// The build's platform as the stand-in; null in a build with another platform.
+WndNativePlatform* wndNativePlatform();

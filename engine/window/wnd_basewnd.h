@@ -1,0 +1,214 @@
+// CBaseWnd: the middle layer of every drawing window, on the view transform. It owns the child
+// view window of class "ClassBaseWnd", the mouse, cursor, selection and command state, the
+// colours and cursor settings, and declares the window operations that the drawing window
+// implements, in their fixed order.
+#pragma once
+
+#include "engine/base/yqlist.h"
+#include "engine/base/yqpixel.h"
+#include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_coordspace.h"
+#include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_records.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CBaseCmd;
+class CYqBaseTab;
+
+inline constexpr uint32_t kWndValidity = 0x23B7319;
+
+// Frozen states: while frozen only painting is handled.
+inline constexpr int32_t kWndNotFrozen = 0;
+inline constexpr int32_t kWndFrozen = 2;
+
+// Selection states.
+inline constexpr int32_t kWndSelectNone = 0;
+inline constexpr int32_t kWndSelectPick = 1;
+inline constexpr int32_t kWndSelectBox = 2;
+
+// The last pick when there is none.
+inline constexpr double kWndNoPick = -12345.678;
+inline constexpr int32_t kWndNoPickPixel = -12345678;
+
+inline constexpr size_t kWndRecentCmds = 21;
+
+inline constexpr YqColour kWndCursorColourStart = 0x9BE1CD;
+inline constexpr YqColour kWndForeColourStart = 0xFFFFFF;
+inline constexpr YqColour kWndInfoBgColourStart = 0xC8FFFF;
+inline constexpr int32_t kWndCursorSizeStart = 100;
+
+class CBaseWnd : public CCoordSpace {
+public:
+    // A null module means the engine's own. The view window is made in the parent; without one
+    // (or with a bad size) the object is still built, with no view window and window style 0.
+    CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t styleFlags,
+             YqWindowHandle parent);
+    ~CBaseWnd() override;
+
+    // The window operations (the view-changed operation comes from the view transform). Here
+    // they do nothing; the drawing window implements them.
+    virtual void PaintDrawing(WndNativeHandle /*dc*/, int32_t /*mode*/) {}
+    virtual bool SnapPoint(const CGePoint& /*point*/, CGePoint& /*snapped*/, bool /*click*/) { return false; }
+    virtual bool OnMenuCommand(int32_t /*id*/, int32_t /*code*/) { return false; }
+    virtual bool OnMouseMove(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
+    {
+        return false;
+    }
+    virtual bool OnLButtonDown(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
+    {
+        return false;
+    }
+    virtual bool OnLButtonUp(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
+    {
+        return false;
+    }
+    virtual bool OnLButtonDblClk(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
+    {
+        return false;
+    }
+    virtual void OnRButtonDown(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual bool OnRButtonUp(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
+    {
+        return false;
+    }
+    virtual bool OnKeyDown(uint32_t /*key*/, uint32_t /*keyFlags*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    virtual void OnTimer(uintptr_t /*id*/) {}
+    virtual void OnEscape() {}
+    virtual bool OnOpenBlock(const CYqBaseTab* /*tab*/) { return false; }
+    virtual void ExeLayoutCmd() {}
+    virtual bool DrawCursor(WndNativeHandle /*dc*/, YqColour /*colour*/, const CGePoint& /*point*/,
+                            const WndPixel& /*pixel*/, CBaseCmd* /*command*/, bool full)
+    {
+        return full;
+    }
+    virtual bool PickSelect(const CGeRect& /*box*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    virtual void BoxSelect(const CGeRect& /*box*/, bool /*crossing*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual bool GripHitTest(const CGeRect& /*box*/, bool /*shift*/, bool /*ctrl*/) { return false; }
+    virtual void GripApply(const CGePoint& /*point*/, bool /*shift*/, bool /*ctrl*/) {}
+    virtual void GripDrawDrag(WndNativeHandle /*dc*/, YqColour /*colour*/, const CGePoint& /*point*/, bool /*shift*/,
+                              bool /*ctrl*/)
+    {
+    }
+    virtual bool TrackAlign(bool initial, bool& horizontal, bool& vertical)
+    {
+        horizontal = initial;
+        vertical = initial;
+        return false;
+    }
+    virtual bool OsnapMenu(int32_t /*x*/, int32_t /*y*/) { return false; }
+    virtual bool CanExecute(int32_t /*id*/) { return true; }
+    virtual void OnCommandEnded(int32_t /*id*/) {}
+    virtual bool ExeBuiltinCmd(int32_t /*id*/, int32_t /*param*/) { return false; }
+    virtual void OnRulerCorner() {}
+
+    bool IsValid() const { return validity == kWndValidity; }
+    // The view window exists (it may have been destroyed by its parent since).
+    bool HasView() const { return view != nullptr && wndPlatform().IsWindow(view); }
+    // Leaves no command, no grip drag, no print preview and no cursor text.
+    void Cancel();
+
+    // Identity and window handles.
+    int32_t windowId = 0;
+
+private:
+    uint32_t validity = kWndValidity;
+
+public:
+    WndNativeHandle module = nullptr;
+    YqWindowHandle view = nullptr;
+    // Left, top and right rulers or margins.
+    std::array<YqWindowHandle, 3> frames{};
+    // The outer placement of the whole window area in the parent.
+    int32_t outerX = 0;
+    int32_t outerY = 0;
+    int32_t outerWidth = 0;
+    int32_t outerHeight = 0;
+    bool border = false;
+    bool rulers = false;
+    WndNativeHandle handCursor = nullptr;
+    // The style of the view window as created; 0 when it was not.
+    uint32_t windowStyle = 0;
+
+    // The back buffer and the overlay painted over its copy.
+    WndNativeHandle backBuffer = nullptr;
+    WndNativeHandle overlayBitmap = nullptr;
+    WndBitmapInfo bitmapInfo;
+    std::vector<uint8_t> bitsCopy;
+    // Milliseconds of the last paint of the drawing.
+    int32_t paintDuration = 0;
+    bool alphaBlend = false;
+    WndBlendSurface blend;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    bool created = false;
+
+    // Mouse and cursor.
+    CGePoint cursorPoint;
+    WndPixel mousePos;
+    WndPixel panAnchor;
+    WndText cursorText{};
+    bool hasFocus = false;
+    bool mouseOutside = true;
+    bool panning = false;
+    CGePoint lastPick{kWndNoPick, kWndNoPick};
+    WndPixel lastPickPixel{kWndNoPickPixel, kWndNoPickPixel};
+
+    // Selection.
+    bool selectEnabled = true;
+    int32_t selectState = kWndSelectPick;
+    CGePoint boxAnchor;
+    bool gripDrag = false;
+
+    // Commands: the window's command objects, the most recent identifiers (0 ends the list), the
+    // running command, the prompt, and the distance and area commands painted while idle.
+    CYqList commands;
+    std::array<int32_t, kWndRecentCmds> recentCmds{};
+    CBaseCmd* currentCmd = nullptr;
+    WndText prompt{};
+    CBaseCmd* distCmd = nullptr;
+    CBaseCmd* areaCmd = nullptr;
+
+    std::unique_ptr<CWndTabs> tabs;
+    bool printing = false;
+    bool printPreview = false;
+    WndPrintParams printParams;
+    WndNativeHandle cmdPaintDc = nullptr;
+    WndHostBrush hostBrush;
+    bool highlightSel = true;
+    int32_t frozen = kWndFrozen;
+    // 0 screen, 1 colour raster, 2 monochrome raster.
+    int32_t rasterMode = 0;
+    bool emulatorMode = false;
+    bool bgImageShown = false;
+    WndBackgroundImage bgImage;
+    WndMagnifierWindow magnifier;
+    WndLastPoint lastPoint;
+    WndLastPoint prevLastPoint;
+
+    // Colours and cursor settings.
+    WndNativeHandle arrowCursor = nullptr;
+    YqColour colorBg = 0;
+    YqColour colorCursor = kWndCursorColourStart;
+    YqColour colorFore = kWndForeColourStart;
+    bool bgIsPaper = false;
+    YqColour paperColor1 = 0xFFFFFF;
+    YqColour paperColor2 = 0xFFFFFF;
+    YqColour infoBg = kWndInfoBgColourStart;
+    YqColour infoBorder = 0;
+    YqColour infoText = 0;
+    bool showCoords = true;
+    bool cursorArrow = true;
+    bool cursorCross = true;
+    // 3..100, or -1000..-5.
+    int32_t cursorSize = kWndCursorSizeStart;
+    WndMeasureMarks measure;
+    bool breakPoints = false;
+    bool breakPointNums = false;
+    // Set when a popup menu opened over the view, so the click that picks its item is swallowed.
+    bool ignoreNextClick = false;
+    bool osnapMenu = true;
+};

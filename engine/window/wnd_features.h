@@ -1,0 +1,63 @@
+// What a drawing window sees of the special features that sit above it: the Gerber viewer record
+// each window owns, and the process-wide terrain model, which the features library provides
+// through WndTerrainModel.
+#pragma once
+
+#include "engine/base/yqpixel.h"
+#include "engine/geometry/ge_values.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class ZvWindow;
+
+inline constexpr int32_t kGerberLayersMax = 10;
+inline constexpr double kGerberPixelSizeStart = 0.05; // drawing units per pixel of the cached bitmap
+inline constexpr size_t kGerberFileUnits = 256;       // at most 255 characters
+inline constexpr std::u16string_view kGerberBmpFileDefault = u"image.bmp";
+
+// One loaded Gerber layer; the features library derives its layers from it.
+class WndGerberLayer {
+public:
+    virtual ~WndGerberLayer() = default;
+};
+
+// The Gerber viewer of a window, created with the window and deleted with it.
+struct WndGerberViewer {
+    explicit WndGerberViewer(ZvWindow* owner) : window(owner) {}
+
+    ZvWindow* window;
+    std::array<std::unique_ptr<WndGerberLayer>, kGerberLayersMax> layers{};
+    int32_t layerCount = 0;
+    double pixelSize = kGerberPixelSizeStart;
+    CGeRect extents{};
+    YqColour background = 0;
+    // The Gerber-to-bitmap output: file name (zero-terminated), pixels per drawing unit, area
+    // kind and rectangle.
+    std::array<char16_t, kGerberFileUnits> outputFile{};
+    double resolution = 0.0;
+    int32_t areaKind = 0;
+    CGeRect outputRect{};
+};
+
+// The terrain model as the window sees it: whether it is valid and its extents.
+inline constexpr uint32_t kTinModelValidity = 0x2DCAC578;
+
+class WndTerrainModel {
+public:
+    virtual ~WndTerrainModel() = default;
+    // kTinModelValidity while the model is valid.
+    virtual uint32_t Validity() const = 0;
+    virtual CGeRect Extents() const = 0;
+};
+
+inline bool wndTerrainValid(const WndTerrainModel* model)
+{
+    return model && model->Validity() == kTinModelValidity;
+}
+
+// The process-wide Gerber bitmap file as the window's Gerber viewer starts with it: the setting
+// when one is set, else "image.bmp" in the engine library's folder; cut to 255 characters.
+std::u16string wndGerberBmpFile();

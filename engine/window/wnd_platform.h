@@ -1,0 +1,78 @@
+// The platform side of a drawing window: its child view window, the keyboard focus and the
+// timers. The Windows build makes a real "ClassBaseWnd" child window; natively a stand-in issues
+// distinct fake handles, so that the window's logic runs in the portable tests.
+#pragma once
+
+#include "engine/base/yqpixel.h"
+
+#include <cstdint>
+#include <memory>
+
+class CBaseWnd;
+
+// A module instance, cursor, bitmap or device context as portable code sees it: passed along,
+// never looked into.
+using WndNativeHandle = void*;
+
+// Style flags of a drawing window, as hosts give them.
+inline constexpr uint32_t kWndStyleHScroll = 0x1;
+inline constexpr uint32_t kWndStyleVScroll = 0x2;
+inline constexpr uint32_t kWndStyleBorder = 0x4;
+inline constexpr uint32_t kWndStyleClientEdge = 0x8;
+inline constexpr uint32_t kWndStyleStaticEdge = 0x10;
+inline constexpr uint32_t kWndStyleTabs = 0x100;
+inline constexpr uint32_t kWndStyleRulers = 0x200;
+
+// The window styles of the view window (the values of the Win32 constants, which the Win32
+// implementation checks against its headers).
+inline constexpr uint32_t kWndWsChild = 0x40000000;
+inline constexpr uint32_t kWndWsVisible = 0x10000000;
+inline constexpr uint32_t kWndWsBorder = 0x00800000;
+inline constexpr uint32_t kWndWsVScroll = 0x00200000;
+inline constexpr uint32_t kWndWsHScroll = 0x00100000;
+inline constexpr uint32_t kWndWsExStaticEdge = 0x00020000;
+inline constexpr uint32_t kWndWsExClientEdge = 0x00000200;
+
+// Timers of the view window.
+inline constexpr uintptr_t kWndTimerCamera = 18223; // the camera's live picture
+inline constexpr uintptr_t kWndTimerXrefs = 18224;  // changed external references
+
+struct WndViewStyle {
+    uint32_t style = 0;
+    uint32_t exStyle = 0;
+};
+
+// The styles of the view window for a drawing window's style flags.
+WndViewStyle wndViewStyle(uint32_t flags);
+
+// What the view window is made from.
+struct WndViewCreate {
+    YqWindowHandle parent = nullptr;
+    WndNativeHandle module = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    WndViewStyle style;
+    // Kept with the view window, which hands its messages to it.
+    CBaseWnd* owner = nullptr;
+};
+
+class WndPlatform {
+public:
+    virtual ~WndPlatform() = default;
+    // The module whose window classes a window uses when it is given none: the engine's own.
+    virtual WndNativeHandle EngineModule() const = 0;
+    // The view window, or null when it cannot be made (no parent, a bad size).
+    virtual YqWindowHandle CreateView(const WndViewCreate& params) = 0;
+    virtual bool IsWindow(YqWindowHandle window) const = 0;
+    virtual void DestroyView(YqWindowHandle window) = 0;
+    virtual void Focus(YqWindowHandle window) = 0;
+    virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
+    virtual void StopTimer(YqWindowHandle window, uintptr_t id) = 0;
+};
+
+// The platform of this build (Win32, or the native stand-in), made on first use.
+WndPlatform& wndPlatform();
+// Made by the build's platform folder.
+std::unique_ptr<WndPlatform> wndMakePlatform();

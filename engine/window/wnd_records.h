@@ -1,0 +1,211 @@
+// The records a drawing window keeps for its painter, tools and special features. Each starts
+// with the fields the window itself sets and clears; the parts that use them grow them.
+#pragma once
+
+#include "engine/base/yqlist.h"
+#include "engine/base/yqpixel.h"
+#include "engine/database/db_print.h"
+#include "engine/geometry/ge_pointgrid.h"
+#include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_platform.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+inline constexpr size_t kWndTextUnits = 64;
+// A text of at most 63 UTF-16 units, zero-terminated.
+using WndText = std::array<char16_t, kWndTextUnits>;
+
+// A colour field that holds no colour yet.
+inline constexpr YqColour kWndColourUnset = 0xAABBCCDD;
+
+// The 40-byte bitmap header with 256 colour entries that describes the back buffer.
+struct WndBitmapInfo {
+    uint32_t headerSize = 40;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t imageSize = 0;
+    int32_t xPelsPerMetre = 0;
+    int32_t yPelsPerMetre = 0;
+    uint32_t coloursUsed = 0;
+    uint32_t coloursImportant = 0;
+    std::array<uint32_t, 256> colours{};
+};
+
+// The surface that alpha blending paints through.
+struct WndBlendSurface {
+    WndNativeHandle dc = nullptr;
+    WndNativeHandle bitmap = nullptr;
+    WndBitmapInfo header;
+};
+
+// The brush of the host paint interface.
+inline constexpr YqColour kWndHostBrushColourStart = 123456789;
+struct WndHostBrush {
+    YqColour colour = kWndHostBrushColourStart;
+    int32_t kind = -1;
+    int32_t transparency = 255;
+};
+
+// The window's print parameters: the paper and the page's print settings while a page is shown.
+inline constexpr int32_t kWndPaperCodeStart = 6; // A5 of the standard paper table
+inline constexpr double kWndPaperWidthStart = 148.0;
+inline constexpr double kWndPaperHeightStart = 210.0;
+struct WndPrintParams {
+    int32_t paperCode = 0;
+    double paperWidth = 0.0; // millimetres
+    double paperHeight = 0.0;
+    bool present = false;
+    ZvPrintParams params;
+};
+
+struct WndBackgroundImage {
+    WndNativeHandle bitmap = nullptr;
+    std::array<char16_t, 256> fileName{};
+};
+
+// Zoom index 0..5 means times 4, 6, 8, 10, 12, 14; flag bit 0 draws the centre marker.
+struct WndMagnifierWindow {
+    bool shown = false;
+    int32_t zoomIndex = 2;
+    int32_t flags = 1;
+    int32_t width = 200;
+    int32_t height = 200;
+    WndNativeHandle bitmap = nullptr;
+};
+
+struct WndLastPoint {
+    CGePoint point;
+    bool set = false;
+};
+
+// The marks of the distance and area measurements.
+struct WndMeasureMarks {
+    YqColour pointColour = 0x0000FF;
+    YqColour lineColour = 0xFF0000;
+    int32_t lineSize = 2;
+    int32_t fontSize = -12;
+    bool fillArea = true;
+};
+
+// The painter's current pen and fill.
+struct WndPenState {
+    YqColour colour = kWndColourUnset;
+    int32_t width = 0;
+    int32_t style = 0;
+    WndNativeHandle defaultPen = nullptr;
+    WndNativeHandle currentPen = nullptr;
+    WndNativeHandle solidBrush = nullptr;
+    WndNativeHandle highlightBrush = nullptr;
+    YqColour byBlockColour = kWndColourUnset;
+    bool highlight = false;
+    WndNativeHandle clipRegion = nullptr;
+};
+
+struct WndFillState {
+    YqColour colour = kWndColourUnset;
+    int32_t kind = 0;
+    int32_t transparency = 0;
+    WndNativeHandle defaultBrush = nullptr;
+    WndNativeHandle currentBrush = nullptr;
+    YqColour byBlockColour = kWndColourUnset;
+};
+
+// Moving, turning and scaling the selection with the keyboard.
+inline constexpr double kWndKbMoveDistStart = 0.1;
+inline constexpr double kWndKbMoveAngleStart = 0.017453292519943295; // one degree
+inline constexpr double kWndKbMoveScaleStart = 1.1;
+struct WndKbMove {
+    bool enabled = true;
+    double distance = kWndKbMoveDistStart;
+    double angle = kWndKbMoveAngleStart;
+    double scale = kWndKbMoveScaleStart;
+    CGePoint base;
+};
+
+// The text shown over the view at a pixel position; alignment flags as GDI's text alignment.
+struct WndHoverText {
+    WndText text{};
+    uint32_t align = 8;
+    YqPixelPoint pos;
+};
+
+// Needle mode and the dragging of needle outlines.
+struct WndNeedleDrag {
+    bool mode = false;
+    bool dragging = false;
+    CYqList outlines;
+    CGePoint reference;
+    double values[2] = {0.0, 0.0};
+    bool started = false;
+};
+
+// The cached patterns of the linetypes shown.
+class WndLtPatternCache {
+public:
+    virtual ~WndLtPatternCache() = default;
+};
+
+// The navigator window of a window, while it is open.
+class ZvNavigator {
+public:
+    virtual ~ZvNavigator() = default;
+};
+
+// The layout tab strip of a window made with the tab-strip flag.
+class CWndTabs {
+public:
+    virtual ~CWndTabs() = default;
+};
+
+// The progress window of a running terrain triangulation.
+struct WndTinProgress {
+    YqWindowHandle window = nullptr;
+    YqWindowHandle button = nullptr;
+    int32_t values[2] = {0, 0};
+    bool cancel = false;
+    WndText points{};
+    WndText triangles{};
+    WndText elapsed{};
+    uint32_t startTick = 0;
+    uint32_t pumpTick = 0;
+};
+
+// The path of the machine emulator and its tool-path model.
+struct WndEmuPathItem {
+    CGePoint point;
+    int32_t kind = 0;
+};
+struct WndEmulatorPath {
+    std::vector<WndEmuPathItem> items;
+    int32_t values[2] = {0, 0};
+};
+struct WndToolPathModel {
+    CYqList first;
+    CYqList second;
+    int32_t count = 0;
+    bool pause = false;
+};
+
+// The 3-D model of the STL commands with its section segments.
+struct WndStlModel {
+    CYqList segments;
+    CYqList sections;
+};
+inline constexpr std::u16string_view kWndSliceLayer = u">>SLICE3D<<";
+
+// The travel-path overlay.
+struct ZvTravelPaths {
+    bool jumpLines = false;
+    std::unique_ptr<CGePointGrid> grid;
+    CYqList paths;
+    CYqList jumps;
+    bool base = false;
+    CGePoint basePoint;
+};

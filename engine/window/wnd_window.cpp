@@ -1,0 +1,150 @@
+// The drawing window's construction and destruction, its place in the list of live windows, and
+// letting go of a block the database destroys.
+#include "engine/window/wnd_window.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_event.h"
+#include "engine/database/db_state.h"
+#include "engine/window/wnd_state.h"
+
+#include <algorithm>
+
+namespace {
+
+void wndOnBlockDestroyed(const ZvDbBlock& gone)
+{
+    // A copy: forgetting a block raises nothing, but the list is not walked while it may change.
+    const std::vector<ZvWindow*> windows = wndState().liveWindows;
+    for (ZvWindow* window : windows)
+        window->ForgetBlock(gone);
+}
+
+} // namespace
+
+ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width,
+                   int32_t height, uint32_t styleFlags)
+    : CBaseWnd(moduleInstance, x, y, width, height, styleFlags, parent)
+{
+    WndState& state = wndState();
+    state.liveWindows.push_back(this);
+    dbState().blockDestroyed = wndOnBlockDestroyed;
+
+    colorBg = kWndBgColourStart;
+
+    pen = WndPenState{};
+    fill = WndFillState{};
+
+    printParams.paperCode = kWndPaperCodeStart;
+    printParams.paperWidth = kWndPaperWidthStart;
+    printParams.paperHeight = kWndPaperHeightStart;
+
+    lwScale = kWndLwScaleStart;
+    lwMode = kWndLwModeStart;
+
+    drawPaper = true;
+    stdBlockFrame = true;
+    clipRectsVisible = true;
+    kbMove = WndKbMove{};
+    selectEnabled = true;
+    frozen = kWndNotFrozen;
+    Cancel();
+
+    ltRange = state.ltRangeDefault;
+    UseOwnAids();
+    sliceLayer = kWndSliceLayer;
+    terrain = state.terrain;
+    gerber = std::make_unique<WndGerberViewer>(this);
+    const std::u16string file = wndGerberBmpFile();
+    std::copy_n(file.begin(), std::min(file.size(), kGerberFileUnits - 1), gerber->outputFile.begin());
+
+    RegisterWindowCommands();
+
+    ZvEventFiring firing(kEventAddCmd);
+    if (firing.Active()) {
+        firing.Payload().window = Handle();
+        firing.Fire();
+    }
+}
+
+ZvWindow::~ZvWindow()
+{
+    auto& live = wndState().liveWindows;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+
+    WndPlatform& platform = wndPlatform();
+    if (HasView()) {
+        platform.StopTimer(view, kWndTimerCamera);
+        platform.StopTimer(view, kWndTimerXrefs);
+    }
+    gerber.reset();
+    ltCache.reset();
+    navigator.reset();
+    emuPath = WndEmulatorPath{};
+    travel.grid.reset();
+    travel.paths.Clear();
+    travel.jumps.Clear();
+    stl.segments.Clear();
+    stl.sections.Clear();
+    toolPath.first.Clear();
+    toolPath.second.Clear();
+    toolPath.count = 0;
+    toolPath.pause = false;
+    if (tinProgress.window) {
+        platform.DestroyView(tinProgress.button);
+        platform.DestroyView(tinProgress.window);
+        tinProgress.button = nullptr;
+        tinProgress.window = nullptr;
+    }
+    needle.outlines.Clear();
+    ownFont.Clear();
+    hotGrip = nullptr;
+    grips.Clear();
+    gripCount = 0;
+    regen = CRegenBuffer();
+    brushes.Clear();
+    pens.Clear();
+}
+
+void ZvWindow::UseOwnAids()
+{
+    activePtrack = &ownPtrack;
+    activeOsnap = &ownOsnap;
+    activeGrid = &ownGrid;
+    activeRectSnap = &ownRectSnap;
+}
+
+void ZvWindow::RegisterWindowCommands() {}
+
+void ZvWindow::ForgetBlock(const ZvDbBlock& gone)
+{
+    if (prevBlock == &gone)
+        prevBlock = nullptr;
+    if (block != &gone)
+        return;
+    // As showing no block, told to nobody: the drawing is being taken apart.
+    clipEditMode = false;
+    block = nullptr;
+    curMarker = nullptr;
+    hotGrip = nullptr;
+    grips.Clear();
+    gripCount = 0;
+    UseOwnAids();
+    if (HasView())
+        wndPlatform().StopTimer(view, kWndTimerXrefs);
+}
+
+bool ZvWindow::SetLtRangeText(std::u16string_view text)
+{
+    const std::optional<WndLtRange> range = wndLtRangeParse(text);
+    if (!range)
+        return false;
+    ltRange = *range;
+    wndState().ltRangeDefault = *range;
+    return true;
+}
+
+bool wndIsLive(const ZvWindow* window)
+{
+    const auto& live = wndState().liveWindows;
+    return window && std::find(live.begin(), live.end(), window) != live.end();
+}

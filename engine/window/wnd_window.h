@@ -1,0 +1,193 @@
+// ZvWindow: the engine's drawing window. It shows one block of a drawing at a time and keeps the
+// view, snapping, grid, tracking, grip and painting state of that window; hosts hold it as a
+// handle of kind DrawingWindow.
+#pragma once
+
+#include "engine/base/yqlist.h"
+#include "engine/database/db_aids.h"
+#include "engine/fonts/yqfont.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/runtime/api_handles.h"
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_features.h"
+#include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_records.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class CGeGrid;
+class ZvActVport;
+class ZvDbBlock;
+class ZvDbDrawing;
+class ZvDbShape;
+class ZvDbTextStyle;
+class ZvGrip;
+class ZvMarker;
+class ZvPropWnd;
+
+// The rectangular snap of a window is the limits record of the drawing aids.
+using ZvRectSnap = ZvLimits;
+
+// Raised when a window is made, so that the host adds its own commands (CAD_EVENT_ADDCMD).
+inline constexpr int32_t kEventAddCmd = 154;
+
+inline constexpr YqColour kWndBgColourStart = 0x646464;
+inline constexpr double kWndLwScaleStart = 0.2;
+inline constexpr int32_t kWndLwModeStart = 2;
+inline constexpr double kWndEmuSpeedStart = 100.0;
+inline constexpr uint32_t kWndHoverAlignStart = 8;
+inline constexpr YqColour kWndNodeGridColourStart = 0xFFFFFF;
+
+class ZvWindow : public CBaseWnd {
+public:
+    // A null module means the engine's own.
+    ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
+             uint32_t styleFlags);
+    ~ZvWindow() override;
+
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::DrawingWindow;
+    using HandleClass = ZvWindow;
+    ApiHandle Handle() const { return handleReg.Acquire(this); }
+
+    // The current block, layouts and extents.
+    // Null shows no block. Refused (false) in clip-rectangle edit mode and in emulator mode.
+    bool SetBlock(ZvDbBlock* newBlock, bool rebuildTabs);
+    // Takes colours, drawing aids, limits and print parameters from the block (the current one
+    // when null).
+    void UpdateFromBlock(ZvDbBlock* from);
+    void SetExtents(const CGeRect& rect, bool notify);
+    void RecalcExtents();
+    ZvDbDrawing* GetDrawing() const;
+    // True while an ordinary block is shown.
+    bool IsBlockShown() const;
+    bool EditBlockInPlace(ZvDbBlock* edited);
+    bool EditShapeInPlace(ZvDbShape* shape);
+    bool CloseBlockEditor();
+    bool NextLayout();
+    bool PrevLayout();
+    bool ShowModel();
+    bool ZoomSelection();
+
+    // The block is being destroyed: a window showing it then shows no block, one remembering it
+    // for in-place editing forgets it. Raises no event.
+    void ForgetBlock(const ZvDbBlock& gone);
+
+    // The linetype range as text; an accepted text also becomes the default of later windows.
+    std::u16string LtRangeText() const { return wndLtRangeText(ltRange); }
+    bool SetLtRangeText(std::u16string_view text);
+
+private:
+    mutable ApiHandleReg handleReg;
+
+public:
+    // 1: the pen and brush lists of the host paint interface.
+    CYqList pens;
+    CYqList brushes;
+    // 2: lineweight display; mode 0..2.
+    double lwScale = kWndLwScaleStart;
+    int32_t lwMode = kWndLwModeStart;
+    // 3: clip rectangles.
+    bool clipEditMode = false;
+    bool clipRectsVisible = true;
+    // 4: the painter's current pen and fill.
+    WndPenState pen;
+    WndFillState fill;
+    // 5: regeneration buffer and paint flags.
+    CRegenBuffer regen;
+    uint32_t paintFlags = 0;
+    // 6: grips.
+    CYqList grips;
+    int32_t gripCount = 0;
+    ZvGrip* hotGrip = nullptr;
+    CGePoint hotGripPoint;
+    // 7: the window's own drawing aids, used while no block is shown.
+    ZvGrid ownGrid;
+    ZvOsnap ownOsnap;
+    ZvPtrack ownPtrack;
+    ZvRectSnap ownRectSnap;
+    // 8: the last snap point.
+    CGePoint lastSnap;
+    // 9: keyboard move.
+    WndKbMove kbMove;
+    // 10: the font the host paint interface selected (only while painting) and the own font.
+    CYqFont* paintFont = nullptr;
+    CYqFont ownFont{0};
+    // 11: the current block, the block shown before in-place editing and the edited block's base
+    // point when editing began.
+    ZvDbBlock* block = nullptr;
+    ZvDbBlock* prevBlock = nullptr;
+    CGePoint editBase;
+    // 12: the property-window link.
+    ZvPropWnd* propWnd = nullptr;
+    // 13: linetype pattern cache and the current marker.
+    std::unique_ptr<WndLtPatternCache> ltCache;
+    ZvMarker* curMarker = nullptr;
+    // 14: hover text.
+    WndHoverText hover;
+    // 15: needle mode and needle drag.
+    WndNeedleDrag needle;
+    // 16: the navigator, while it is open.
+    std::unique_ptr<ZvNavigator> navigator;
+    // 17: tick count of the last paint.
+    uint32_t lastPaintTick = 0;
+    // 18: the active viewport whose handle is dragged, and the one under the context menu.
+    ZvActVport* takenVport = nullptr;
+    ZvActVport* menuVport = nullptr;
+    // 19: linetype visibility range.
+    WndLtRange ltRange;
+    // 20: the process-wide terrain model.
+    WndTerrainModel* terrain = nullptr;
+    // 21: terrain triangulation progress.
+    WndTinProgress tinProgress;
+    // 22: the Gerber viewer.
+    std::unique_ptr<WndGerberViewer> gerber;
+    // 23: the active drawing-aid records: the drawing's while a block is shown, else the own.
+    ZvPtrack* activePtrack = nullptr;
+    ZvOsnap* activeOsnap = nullptr;
+    ZvGrid* activeGrid = nullptr;
+    ZvRectSnap* activeRectSnap = nullptr;
+    // 24: switches, then the emulator run state (1 while an emulation runs).
+    bool ortho = false;
+    bool showHidden = false;
+    bool basePtMarker = true;
+    bool stdBlockFrame = true;
+    bool drawPaper = true;
+    bool cmdEnt1 = false;
+    bool tinInExtents = false;
+    int32_t emuRunState = 0;
+    // 25: emulator speed factor.
+    double emuSpeed = kWndEmuSpeedStart;
+    // 26: emulator path and tool-path model.
+    WndEmulatorPath emuPath;
+    WndToolPathModel toolPath;
+    // 27: the STL model and the slice layer's name.
+    WndStlModel stl;
+    std::u16string_view sliceLayer;
+    // 28: travel-path overlay.
+    ZvTravelPaths travel;
+    // 29: the ORDERSEQ sequence mode and the node grid attached by the host (display mode above 0
+    // when shown).
+    bool seqMode = false;
+    CGeGrid* nodeGrid = nullptr;
+    int32_t nodeGridMode = 0;
+    YqColour nodeGridLine = 0;
+    YqColour nodeGridNode = kWndNodeGridColourStart;
+    // 30: start of an arc continuation.
+    double arcStartAngle = 0.0;
+    CGePoint arcStartPoint;
+
+private:
+    // Points the active drawing-aid records at the window's own.
+    void UseOwnAids();
+    // The window's commands join the command list here once the command registry exists.
+    void RegisterWindowCommands();
+};
+
+// Measures the TrueType height and width ratios of a text style, and of every style of a drawing.
+void wndMeasureTtfStyle(ZvDbTextStyle& style);
+void wndMeasureTtfStyles(ZvDbDrawing& drawing);
+
+// Whether the pointer is a window that lives now.
+bool wndIsLive(const ZvWindow* window);
