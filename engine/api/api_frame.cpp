@@ -5,7 +5,6 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_record.h"
 #include "engine/runtime/api_state.h"
-#include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
@@ -52,7 +51,7 @@ ZvWindow* apiFindWindow(ApiHandle hZvWnd, ApiWndTest test)
     ZvWindow* window = Find<ZvWindow>(hZvWnd, kApiAnyKind);
     if (!window || !window->IsValid())
         return nullptr;
-    if (test == ApiWndTest::View && !wndPlatform().IsWindow(window->viewWindow))
+    if (test == ApiWndTest::View && !window->HasView())
         return nullptr;
     return window;
 }

@@ -81,8 +81,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style)
                                                  kApiWindowLeft, kApiWindowTop, kApiWindowWidth, kApiWindowHeight,
                                                  static_cast<uint32_t>(Style));
         window->ZoomExtents();
-        if (window->viewWindow)
-            wndPlatform().Focus(window->viewWindow);
+        if (window->view)
+            wndPlatform().Focus(window->view);
         const ZVHANDLE handle = window->Handle();
         if (handle == 0)
             return ZVHANDLE{0};
@@ -113,7 +113,7 @@ extern "C" ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock)
         ZvDbBlock* block = BlockToShow(hBlock);
         if (!block)
             apiState().errorCode = CAD_ERR_OBJTYPE;
-        window->SetBlock(block);
+        window->SetBlock(block, true);
         return 1;
     });
 }

@@ -22,7 +22,6 @@ constexpr int32_t kWndLwModeMax = 2;
 constexpr int32_t kWndMeasLineSizeMax = 10;
 constexpr int32_t kWndMeasFontSizeMin = 5;
 constexpr int32_t kWndMeasFontSizeMax = 50;
-constexpr int32_t kWndFrozen = 2;
 // The keyboard move's steps: a distance above 0, an angle up to 45 degrees, a factor up to 2.
 constexpr double kWndKbAngleMax = 0.7853981633974483;
 constexpr double kWndKbScaleMax = 2.0;
@@ -104,25 +103,25 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      nullptr},
     {325,
      [](ZvWindow& w, int32_t) {
-         apiWndOutHandle(HandleOfNative(w.viewWindow));
-         apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w.viewWindow));
+         apiWndOutHandle(HandleOfNative(w.view));
+         apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w.view));
      },
      nullptr},
     {326, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.hasFocus); }, nullptr},
     apiWndBool<&ZvWindow::clipEditMode>(327),
-    apiWndBool<&ZvWindow::clipVisible>(328),
+    apiWndBool<&ZvWindow::clipRectsVisible>(328),
     apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(329),
     // The magnifier's window and the navigator arrive with their own parts; the magnifier's
     // switch is kept until then, and the navigator stays closed.
     apiWndBool<&ZvWindow::magnifier, &WndMagnifierWindow::shown>(330),
     {331, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.navigator != nullptr); },
      [](ZvWindow&, int32_t type) { return apiIsIntType(type); }},
-    apiWndColour<&ZvWindow::colourBackground>(332),
-    apiWndColour<&ZvWindow::colourCursor>(333),
-    apiWndColour<&ZvWindow::colourForeground>(334),
-    apiWndColour<&ZvWindow::colourInfoBackground>(335),
-    apiWndColour<&ZvWindow::colourInfoBorder>(336),
-    apiWndColour<&ZvWindow::colourInfoText>(337),
+    apiWndColour<&ZvWindow::colorBg>(332),
+    apiWndColour<&ZvWindow::colorCursor>(333),
+    apiWndColour<&ZvWindow::colorFore>(334),
+    apiWndColour<&ZvWindow::infoBg>(335),
+    apiWndColour<&ZvWindow::infoBorder>(336),
+    apiWndColour<&ZvWindow::infoText>(337),
     // As a boolean the arrow switch; as a handle or an integer the arrow cursor itself: a
     // cursor handle, or the number of one of the engine's cursors.
     {338,
@@ -186,31 +185,22 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     apiWndBool<&ZvWindow::breakPoints>(347),
-    apiWndBool<&ZvWindow::breakPointNumbers>(348),
+    apiWndBool<&ZvWindow::breakPointNums>(348),
     apiWndBool<&ZvWindow::alphaBlend>(350),
     apiWndBool<&ZvWindow::stdBlockFrame>(351),
     apiWndBool<&ZvWindow::drawPaper>(355),
-    {356, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.frozenState != 0); },
+    {356, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.frozen != 0); },
      [](ZvWindow& w, int32_t type) {
          bool frozen = false;
          if (!apiWndTakeBool(type, frozen))
              return false;
-         w.frozenState = frozen ? kWndFrozen : 0;
+         w.frozen = frozen ? kWndFrozen : kWndNotFrozen;
          return true;
      }},
     apiWndBool<&ZvWindow::viewFrozen>(357),
     // As a boolean whether a command runs, as an integer its identifier, as a handle the command.
-    {358,
-     [](ZvWindow& w, int32_t type) {
-         const CBaseCmd* command = w.currentCommand;
-         if (type == kApiTypeBool)
-             apiSetBoolRegisters(command != nullptr);
-         else if (type == kApiTypeInt)
-             apiWndOutInt(command ? command->id : 0);
-         else
-             apiWndOutHandle(0);
-     },
-     nullptr},
+    // The command classes arrive with the commands; until then none runs and every form reads 0.
+    {358, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},
     apiWndBool<&ZvWindow::cmdEnt1>(359),
     {367, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.lastPoint.set); }, nullptr},
     {368, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.x); }, nullptr},
@@ -287,12 +277,12 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     // Writing it recomputes the extents.
-    {428, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.tinExtents); },
+    {428, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.tinInExtents); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
          if (!apiWndTakeBool(type, on))
              return false;
-         w.tinExtents = on;
+         w.tinInExtents = on;
          w.RecalcExtents();
          return true;
      }},

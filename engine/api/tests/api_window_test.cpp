@@ -1,6 +1,7 @@
 // Drawing windows through the interface: zvCreateWindow, zvDeleteWindow and zvWndSetBlock, and
 // the window properties 301 to 499 with their defaults, their checks and their refusals.
 #include "engine/api/api_engine.h"
+#include "engine/api/api_frame.h"
 #include "engine/api/api_props.h"
 #include "engine/api/api_window.h"
 #include "engine/base/yqanswer.h"
@@ -70,6 +71,40 @@ int32_t WriteWndProp(ZVHANDLE h, int32_t id, WndVal type, double value)
     return 0;
 }
 
+// The process-wide values of the window library that the properties write.
+struct WndSharedValues {
+    bool pickByRect;
+    int32_t panStep;
+    bool panLineWeights;
+    bool panImages;
+    bool panFills;
+    bool panPixelSize;
+    WndLtRange ltRangeDefault;
+
+    static WndSharedValues Take()
+    {
+        const WndState& s = wndState();
+        return {s.pickByRect, s.panStep, s.panLineWeights, s.panImages, s.panFills, s.panPixelSize, s.ltRangeDefault};
+    }
+    static WndSharedValues Defaults()
+    {
+        const WndState fresh;
+        return {fresh.pickByRect, fresh.panStep,  fresh.panLineWeights, fresh.panImages,
+                fresh.panFills,   fresh.panPixelSize, fresh.ltRangeDefault};
+    }
+    void Restore() const
+    {
+        WndState& s = wndState();
+        s.pickByRect = pickByRect;
+        s.panStep = panStep;
+        s.panLineWeights = panLineWeights;
+        s.panImages = panImages;
+        s.panFills = panFills;
+        s.panPixelSize = panPixelSize;
+        s.ltRangeDefault = ltRangeDefault;
+    }
+};
+
 // A window in a parent, a drawing, scripted answers; the process-wide values the properties
 // reach are put back afterwards.
 class ApiWindow : public ::testing::Test {
@@ -77,7 +112,9 @@ protected:
     void SetUp() override
     {
         ResetEvents();
-        savedState = wndState();
+        savedState = WndSharedValues::Take();
+        // Other suites of this program start the engine, which takes a range from its settings.
+        WndSharedValues::Defaults().Restore();
         savedSettings = apiEngine().settings;
         hDrw = zvCreateDrawing();
         ASSERT_NE(hDrw, 0u);
@@ -88,7 +125,7 @@ protected:
     {
         zvDeleteWindow(hWnd);
         zvDeleteDrawing(hDrw);
-        wndState() = savedState;
+        savedState.Restore();
         apiEngine().settings = savedSettings;
         ResetEvents();
     }
@@ -100,7 +137,7 @@ protected:
     ZVHANDLE hWnd = 0;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope{answers};
-    WndState savedState;
+    WndSharedValues savedState;
     ApiSettings savedSettings;
 };
 
@@ -463,7 +500,7 @@ TEST_F(ApiWindow, TheLinetypeRangeBecomesTheDefaultOfLaterWindowsAndTheSetting)
 
 TEST(ApiWindowSettings, AValidRangeFromTheFileBecomesTheDefaultAndAnInvalidOneIsReplaced)
 {
-    const WndState saved = wndState();
+    const WndSharedValues saved = WndSharedValues::Take();
     struct Case {
         const char* what;
         int32_t min;
@@ -489,7 +526,7 @@ TEST(ApiWindowSettings, AValidRangeFromTheFileBecomesTheDefaultAndAnInvalidOneIs
         EXPECT_EQ(settings.ltViewMin, c.expected.min) << c.what;
         EXPECT_EQ(settings.ltViewMax, c.expected.max) << c.what;
     }
-    wndState() = saved;
+    saved.Restore();
 }
 
 TEST_F(ApiWindow, GridWritesReportTheIdentifierOnlyWhenTheValueChanges)
