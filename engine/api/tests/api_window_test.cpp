@@ -12,14 +12,22 @@
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +37,46 @@ constexpr double kWndTestPi = 3.141592653589793;
 constexpr double kWndTestNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kWndTestInf = std::numeric_limits<double>::infinity();
 
-// Natively any non-null parent makes a view window (the platform's stand-in).
+// View windows the tests make in both builds: distinct fake handles, made only in a parent, and
+// the one that last took the focus.
+class ApiWndTestPlatform final : public WndPlatform {
+public:
+    WndNativeHandle EngineModule() const override { return nullptr; }
+    YqWindowHandle CreateView(const WndViewCreate& params) override
+    {
+        if (!params.parent)
+            return nullptr;
+        next += 8;
+        alive.insert(reinterpret_cast<YqWindowHandle>(next));
+        return reinterpret_cast<YqWindowHandle>(next);
+    }
+    bool IsWindow(YqWindowHandle window) const override { return alive.count(window) != 0; }
+    void DestroyView(YqWindowHandle window) override { alive.erase(window); }
+    void Focus(YqWindowHandle window) override { focused = window; }
+    bool StartTimer(YqWindowHandle, uintptr_t, uint32_t) override { return true; }
+    void StopTimer(YqWindowHandle, uintptr_t) override {}
+
+    std::set<YqWindowHandle> alive;
+    YqWindowHandle focused = nullptr;
+
+private:
+    uintptr_t next = 0x40000;
+};
+
+// Puts the tests' platform in place for the scope.
+class ApiWndTestPlatformScope {
+public:
+    ApiWndTestPlatformScope() : previous(wndState().platform) { wndState().platform = platform; }
+    ~ApiWndTestPlatformScope() { wndState().platform = previous; }
+    ApiWndTestPlatformScope(const ApiWndTestPlatformScope&) = delete;
+    ApiWndTestPlatformScope& operator=(const ApiWndTestPlatformScope&) = delete;
+
+    const std::shared_ptr<ApiWndTestPlatform> platform = std::make_shared<ApiWndTestPlatform>();
+
+private:
+    std::shared_ptr<WndPlatform> previous;
+};
+
 int wndTestParentTag = 0;
 void* WndTestParent()
 {
@@ -69,6 +116,34 @@ int32_t WriteWndProp(ZVHANDLE h, int32_t id, WndVal type, double value)
         return zvPropPutFloat(h, id, value);
     }
     return 0;
+}
+
+// The seed of the window properties' fuzz target, when a folder is named for them: one step of
+// 11 bytes per case (identifier - 300, the type with the write bit, 8 bytes of value, a length).
+void WriteWndFuzzSeed(const char* name, const std::vector<WndPropCase>& cases)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    std::vector<uint8_t> bytes;
+    for (const WndPropCase& c : cases) {
+        const uint8_t type = c.type == WndVal::Bool ? 0 : c.type == WndVal::Int ? 1 : 3;
+        uint8_t value[8]{};
+        if (c.type == WndVal::Real) {
+            std::memcpy(value, &c.value, sizeof(double));
+        } else {
+            const auto integer = static_cast<int32_t>(c.value);
+            std::memcpy(value, &integer, sizeof(integer));
+        }
+        bytes.push_back(static_cast<uint8_t>(c.id - 300));
+        bytes.push_back(static_cast<uint8_t>(0x80 | type));
+        bytes.insert(bytes.end(), value, value + 8);
+        bytes.push_back(0);
+    }
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "window";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The process-wide values of the window library that the properties write.
@@ -133,6 +208,7 @@ protected:
     ZvDbDrawing& Drawing() { return *apiFindDrawing(hDrw); }
     ZVHANDLE ModelHandle() { return zvPropGetHandle(hDrw, kDrwPropBlockModel); }
 
+    ApiWndTestPlatformScope platformScope;
     ZVHANDLE hDrw = 0;
     ZVHANDLE hWnd = 0;
     CYqScriptedAnswers answers;
@@ -265,7 +341,7 @@ TEST_F(ApiWindow, ANewWindowShowsItsExtentsWhole)
 
 TEST_F(ApiWindow, WritableSettingsReadBackWhatWasWritten)
 {
-    const WndPropCase cases[] = {
+    const std::vector<WndPropCase> cases = {
         {"host identifier", CAD_PROP_WND_ID, WndVal::Int, 77},
         {"pixel size", CAD_PROP_WND_PIXELSIZE, WndVal::Real, 0.5},
         {"rulers", CAD_PROP_WND_RULERS, WndVal::Bool, 1},
@@ -346,6 +422,7 @@ TEST_F(ApiWindow, WritableSettingsReadBackWhatWasWritten)
         {"frozen", CAD_PROP_WND_FROZEN, WndVal::Bool, 1},
         {"thawed", CAD_PROP_WND_FROZEN, WndVal::Bool, 0},
     };
+    WriteWndFuzzSeed("writable", cases);
     for (const WndPropCase& c : cases) {
         EXPECT_EQ(WriteWndProp(hWnd, c.id, c.type, c.value), 1) << c.what;
         EXPECT_DOUBLE_EQ(ReadWndProp(hWnd, c.id, c.type), c.value) << c.what;
@@ -354,7 +431,7 @@ TEST_F(ApiWindow, WritableSettingsReadBackWhatWasWritten)
 
 TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
 {
-    const WndPropCase cases[] = {
+    const std::vector<WndPropCase> cases = {
         {"cross size 2", CAD_PROP_WND_CURSORSIZE, WndVal::Int, 2},
         {"cross size 101", CAD_PROP_WND_CURSORSIZE, WndVal::Int, 101},
         {"cross size -4", CAD_PROP_WND_CURSORSIZE, WndVal::Int, -4},
@@ -403,6 +480,7 @@ TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
         {"a switch written as a real", CAD_PROP_WND_SELECT, WndVal::Real, 0.0},
         {"a real written as an integer", CAD_PROP_WND_LWSCALE, WndVal::Int, 1},
     };
+    WriteWndFuzzSeed("refused", cases);
     for (const WndPropCase& c : cases) {
         const WndVal readAs = c.id == CAD_PROP_WND_SELECT ? WndVal::Bool
                               : c.id == CAD_PROP_WND_LWSCALE ? WndVal::Real
@@ -473,16 +551,32 @@ TEST_F(ApiWindow, UnknownIdentifiersAndReadOnlyWritesAnswerZero)
 
 TEST_F(ApiWindow, TheCursorReadsDrawingUnitsAsARealAndPixelsAsAnInteger)
 {
+    ZvWindow* window = apiFindWindow(hWnd);
+    ASSERT_NE(window, nullptr);
+    window->cursorPoint = {12.5, -3.25};
+    window->mousePos = {40, 17};
+    window->lastPoint = {{7.5, 8.5}, true};
     apiClearValueRegisters();
     ASSERT_TRUE(apiDispatchProp(hWnd, CAD_PROP_WND_CURSORX, kApiTypeReal, false));
-    const ApiValueRegisters x = apiRegisters();
+    EXPECT_DOUBLE_EQ(apiRegisters().real, 12.5);
+    EXPECT_EQ(apiRegisters().integer, 40);
     ASSERT_TRUE(apiDispatchProp(hWnd, CAD_PROP_WND_CURSORY, kApiTypeInt, false));
-    const ApiValueRegisters y = apiRegisters();
-    // A window the mouse never entered: the cursor at the origin of both.
-    EXPECT_EQ(x.integer, 0);
-    EXPECT_DOUBLE_EQ(x.real, 0.0);
-    EXPECT_EQ(y.integer, 0);
-    EXPECT_DOUBLE_EQ(y.real, 0.0);
+    EXPECT_DOUBLE_EQ(apiRegisters().real, -3.25);
+    EXPECT_EQ(apiRegisters().integer, 17);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BASEPT), 1);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_BASEX), 7.5);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_BASEY), 8.5);
+}
+
+TEST_F(ApiWindow, TheArrowCursorIsAHandleOrAnEngineCursorAndItsSwitchABoolean)
+{
+    EXPECT_EQ(zvPropPutHandle(hWnd, CAD_PROP_WND_CURSORARROW, 0x1234), 1);
+    EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_CURSORARROW), 0x1234u);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_CURSORARROW), 1) << "the switch stays";
+    EXPECT_EQ(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORARROW, 100), 0) << "no engine cursor 100";
+    EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_CURSORARROW), 0x1234u);
+    EXPECT_EQ(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORARROW, 101), 1);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_CURSORARROW, 1.0), 0);
 }
 
 TEST_F(ApiWindow, TheLinetypeRangeBecomesTheDefaultOfLaterWindowsAndTheSetting)
@@ -665,8 +759,11 @@ TEST_F(ApiWindow, CreatingClearsTheErrorCodeAndTheCustomText)
     ASSERT_NE(h, 0u);
     EXPECT_EQ(zvGetErrorCode(), 0);
     EXPECT_TRUE(apiState().customErrorText.empty());
-    EXPECT_NE(zvPropGetHandle(h, CAD_PROP_WND_HWND), 0u);
+    const ZVHANDLE view = zvPropGetHandle(h, CAD_PROP_WND_HWND);
+    EXPECT_NE(view, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(platformScope.platform->focused), view) << "the new window has the focus";
     EXPECT_EQ(zvDeleteWindow(h), 1);
+    EXPECT_EQ(platformScope.platform->alive.count(reinterpret_cast<YqWindowHandle>(uintptr_t{view})), 0u);
 }
 
 TEST_F(ApiWindow, AWindowWithoutAParentIsBuiltWithoutAViewWindow)
@@ -679,6 +776,17 @@ TEST_F(ApiWindow, AWindowWithoutAParentIsBuiltWithoutAViewWindow)
     EXPECT_EQ(zvWndSetBlock(h, hDrw), 0);
     EXPECT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(zvDeleteWindow(h), 1);
+}
+
+TEST_F(ApiWindow, AWindowWhoseViewWindowIsGoneIsRefusedByTheExportsButAnswersItsProperties)
+{
+    platformScope.platform->alive.clear();
+    EXPECT_EQ(zvWndSetBlock(hWnd, hDrw), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_COLORBG), 0x646464);
+    EXPECT_EQ(zvDeleteWindow(hWnd), 1) << "only the validity word counts";
+    hWnd = 0;
 }
 
 TEST_F(ApiWindow, DeletingTheDrawingAWindowShowsLeavesTheWindowShowingNothing)
@@ -694,6 +802,7 @@ TEST_F(ApiWindow, DeletingTheDrawingAWindowShowsLeavesTheWindowShowingNothing)
 
 TEST(ApiWindowRegistry, DeletingAllWindowsFreesEveryHandle)
 {
+    const ApiWndTestPlatformScope platformScope;
     std::vector<ZVHANDLE> handles;
     for (int i = 0; i < 5; ++i)
         handles.push_back(zvCreateWindow(WndTestParent(), i));
