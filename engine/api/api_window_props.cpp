@@ -5,11 +5,14 @@
 #include "engine/api/api_frame.h"
 #include "engine/api/api_resources.h"
 #include "engine/api/api_window.h"
+#include "engine/base/yqdib.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/window/wnd_features.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -262,18 +265,27 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {423, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},
     // The construction-line command arrives with the commands: until then the angle is refused.
     {424, [](ZvWindow&, int32_t) { apiWndOutReal(0.0); }, [](ZvWindow&, int32_t) { return false; }},
-    // Read: whether an image is set, and its file name. A file is loaded as the background only
-    // once the background image is painted; until then a text is refused and a boolean removes it.
+    // Read: whether an image is set, and its file name. Written as a text, the file becomes the
+    // background when it can be loaded (the painting of the background loads it for itself);
+    // written as a boolean, the background image goes.
     {425,
      [](ZvWindow& w, int32_t) {
          apiSetBoolRegisters(w.bgImage.fileName[0] != u'\0');
          apiSetResultText(w.bgImage.fileName.data());
      },
      [](ZvWindow& w, int32_t type) {
-         if (!apiIsIntType(type))
+         if (apiIsIntType(type)) {
+             w.bgImage.fileName.fill(u'\0');
+             w.bgImageShown = false;
+             return true;
+         }
+         const std::u16string_view file = apiResultText();
+         CYqDib image;
+         if (type != kApiTypeText || file.empty() || file.size() >= w.bgImage.fileName.size() || !image.Load(file))
              return false;
          w.bgImage.fileName.fill(u'\0');
-         w.bgImageShown = false;
+         std::copy(file.begin(), file.end(), w.bgImage.fileName.begin());
+         w.bgImageShown = true;
          return true;
      }},
     // Writing it recomputes the extents.

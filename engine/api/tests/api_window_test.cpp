@@ -4,7 +4,9 @@
 #include "engine/api/api_frame.h"
 #include "engine/api/api_props.h"
 #include "engine/api/api_window.h"
+#include "engine/api/api_text.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqdib.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
@@ -504,6 +506,29 @@ TEST_F(ApiWindow, TheArrowAndTheCrossAreNeverBothOff)
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_CURSORARROW), 1);
 }
 
+TEST_F(ApiWindow, ABackgroundImageIsTakenOnlyFromAFileThatLoads)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "api_window_bgimage";
+    std::filesystem::create_directories(folder);
+    const std::u16string picture = (folder / "back.bmp").u16string();
+    const std::u16string broken = (folder / "broken.bmp").u16string();
+    CYqDib image;
+    ASSERT_TRUE(image.Create(4, 4, 24, {}, false));
+    ASSERT_TRUE(image.SaveBmp(picture));
+    std::ofstream(folder / "broken.bmp", std::ios::binary) << "BM not a picture";
+    const auto text = [](const std::u16string& s) { return reinterpret_cast<const ZVCHAR*>(s.c_str()); };
+    EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_BGIMAGE, text(broken)), 0);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BGIMAGE), 0);
+    EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_BGIMAGE, text(picture)), 1);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BGIMAGE), 1);
+    EXPECT_EQ(std::u16string(apiText(zvPropGetStr(hWnd, CAD_PROP_WND_BGIMAGE))), picture);
+    EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_BGIMAGE, text(u"")), 0);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_BGIMAGE, 0), 1);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BGIMAGE), 0);
+    EXPECT_EQ(zvPropGetStr2(hWnd, CAD_PROP_WND_BGIMAGE), 0);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(ApiWindow, SomeWritesAreKeptButAnswerZero)
 {
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_OSNAPMENU, 0), 0);
@@ -517,7 +542,6 @@ TEST_F(ApiWindow, SomeWritesAreKeptButAnswerZero)
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_PTRACK_DIST, 1), 0);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_PTRACK_DIST), 1);
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 1);
-    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_BGIMAGE, 0), 1);
 }
 
 TEST_F(ApiWindow, UnknownIdentifiersAndReadOnlyWritesAnswerZero)
