@@ -42,20 +42,11 @@ bool CursorSizeAllowed(int32_t size)
            (size >= kWndCursorShareMin && size <= kWndCursorShareMax);
 }
 
+// A font height of either sign, as GDI takes one (negative: the characters' height).
 bool MeasFontSizeAllowed(int32_t size)
 {
-    const int32_t magnitude = size < 0 ? -size : size;
-    return magnitude >= kWndMeasFontSizeMin && magnitude <= kWndMeasFontSizeMax;
-}
-
-const CGeRect& WndVisible(const ZvWindow& w)
-{
-    return w.visible;
-}
-
-const CGeRect& WndExtents(const ZvWindow& w)
-{
-    return w.extents;
+    return (size >= kWndMeasFontSizeMin && size <= kWndMeasFontSizeMax) ||
+           (size >= -kWndMeasFontSizeMax && size <= -kWndMeasFontSizeMin);
 }
 
 const auto kWndViewProps = std::to_array<ApiWndProp>({
@@ -82,18 +73,18 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          apiWndOutInt(w.mousePos.y);
      },
      nullptr},
-    {308, [](ZvWindow& w, int32_t) { apiWndOutReal(WndVisible(w).left); }, nullptr},
-    {309, [](ZvWindow& w, int32_t) { apiWndOutReal(WndVisible(w).bottom); }, nullptr},
-    {310, [](ZvWindow& w, int32_t) { apiWndOutReal(WndVisible(w).right); }, nullptr},
-    {311, [](ZvWindow& w, int32_t) { apiWndOutReal(WndVisible(w).top); }, nullptr},
-    {312, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).left); }, nullptr},
-    {313, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).bottom); }, nullptr},
-    {314, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).right); }, nullptr},
-    {315, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).top); }, nullptr},
-    {316, [](ZvWindow& w, int32_t) { apiWndOutReal((WndExtents(w).left + WndExtents(w).right) / 2.0); }, nullptr},
-    {317, [](ZvWindow& w, int32_t) { apiWndOutReal((WndExtents(w).bottom + WndExtents(w).top) / 2.0); }, nullptr},
-    {318, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).right - WndExtents(w).left); }, nullptr},
-    {319, [](ZvWindow& w, int32_t) { apiWndOutReal(WndExtents(w).top - WndExtents(w).bottom); }, nullptr},
+    {308, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.left); }, nullptr},
+    {309, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.bottom); }, nullptr},
+    {310, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.right); }, nullptr},
+    {311, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.top); }, nullptr},
+    {312, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.left); }, nullptr},
+    {313, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.bottom); }, nullptr},
+    {314, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right); }, nullptr},
+    {315, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top); }, nullptr},
+    {316, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.left + w.extents.right) / 2.0); }, nullptr},
+    {317, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.bottom + w.extents.top) / 2.0); }, nullptr},
+    {318, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right - w.extents.left); }, nullptr},
+    {319, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top - w.extents.bottom); }, nullptr},
     // Showing the rulers' frames arrives with the rulers; the switch is kept until then.
     apiWndBool<&ZvWindow::rulers>(320),
     apiWndBool<&ZvWindow::selectEnabled>(321),

@@ -8,9 +8,8 @@
 // Input: steps of 11 bytes: the identifier (300 plus the first byte, up to 500), the value type
 // and the write flag (second byte: bit 7 writes, the rest picks boolean, integer, handle, real,
 // text or a shown block), then 8 bytes of value and one byte of text length.
-#include "engine/api/api_frame.h"
+#include "engine/api/api_props.h"
 #include "engine/runtime/api_state.h"
-#include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
 #include <cmath>

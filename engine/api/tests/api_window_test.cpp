@@ -446,6 +446,7 @@ TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
         {"measured font size -4", CAD_PROP_WND_MEASFONTSIZE, WndVal::Int, -4},
         {"measured font size 51", CAD_PROP_WND_MEASFONTSIZE, WndVal::Int, 51},
         {"measured font size -51", CAD_PROP_WND_MEASFONTSIZE, WndVal::Int, -51},
+        {"measured font size the smallest integer", CAD_PROP_WND_MEASFONTSIZE, WndVal::Int, INT32_MIN},
         {"linetype minimum half the maximum", CAD_PROP_WND_LTVIEWMIN, WndVal::Int, kWndLtRangeMaxDefault / 2},
         {"linetype minimum 0", CAD_PROP_WND_LTVIEWMIN, WndVal::Int, 0},
         {"linetype maximum twice the minimum", CAD_PROP_WND_LTVIEWMAX, WndVal::Int, 2 * kWndLtRangeMinDefault},
