@@ -93,12 +93,15 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style)
     });
 }
 
-// Only the validity word is tested, and no error code is stored.
+// Only the validity word is tested, and no error code is stored. A window whose event is being
+// delivered is refused: the raiser still works on it.
 extern "C" ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd)
 {
     return apiGuard(0, [&] {
         const ZvWindow* window = apiFindWindow(hZvWnd, ApiWndTest::Word);
-        return window && apiDeleteWindow(window) ? 1 : 0;
+        if (!window || dbWindowInDelivery(hZvWnd))
+            return 0;
+        return apiDeleteWindow(window) ? 1 : 0;
     });
 }
 

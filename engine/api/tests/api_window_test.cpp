@@ -776,6 +776,23 @@ TEST_F(ApiWindow, ForgedHandlesAreRefusedWithoutTouchingMemory)
     EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_COLORBG), 0x646464);
 }
 
+TEST_F(ApiWindow, AWindowWhoseEventIsBeingDeliveredIsNotDeletedUnderItsRaiser)
+{
+    dbGetEventRecord(CAD_EVENT_WNDVIEW)->SetProc(LoggingProc, 0, 0);
+    int32_t deleted = -1;
+    eventLog().during = [&](ZvEventRec&) { deleted = zvDeleteWindow(hWnd); };
+    {
+        ZvEventFiring firing(CAD_EVENT_WNDVIEW);
+        ASSERT_TRUE(firing.Active());
+        firing.Payload().window = hWnd;
+        firing.Fire();
+    }
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_COLORBG), 0x646464);
+    EXPECT_EQ(zvDeleteWindow(hWnd), 1) << "once the event is delivered";
+    hWnd = 0;
+}
+
 TEST_F(ApiWindow, CreatingClearsTheErrorCodeAndTheCustomText)
 {
     apiState().errorCode = 5;
