@@ -4,6 +4,7 @@
 #include "engine/api/api_frame.h"
 #include "engine/api/api_props.h"
 #include "engine/api/api_window.h"
+#include "engine/api/tests/api_window_invariants.h"
 #include "engine/api/api_text.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -494,6 +496,39 @@ TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
     }
     EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_BGIMAGE, reinterpret_cast<const ZVCHAR*>(u"missing.bmp")), 0);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BGIMAGE), 0);
+}
+
+TEST_F(ApiWindow, AnyWriteKeepsEverySettingInItsRangeAndARefusedOneKeepsTheValue)
+{
+    std::mt19937 random(4112);
+    const double reals[] = {0.0,  -0.0, 1e-300, -1e-300, 1e300, -1e300, kWndTestNaN, kWndTestInf, -kWndTestInf,
+                            0.5,  1.0,  2.0,    100.0,   -5.0,  3.3,    1e-9};
+    const int32_t integers[] = {0, 1, -1, 2, 3, 4, 5, 10, 11, 20, 21, 50, 51, 100, 101, -5, -4, -1000, -1001,
+                                1499, 1500, 3000, INT32_MIN, INT32_MAX};
+    const int32_t types[] = {kApiTypeBool, kApiTypeInt, kApiTypeHandle, kApiTypeReal};
+    const ZVHANDLE shown[] = {0, hDrw, ModelHandle(), hWnd};
+    for (int step = 0; step < 4000; ++step) {
+        const auto id = static_cast<int32_t>(300 + random() % 201);
+        const int32_t type = types[random() % 4];
+        if (random() % 50 == 0)
+            zvWndSetBlock(hWnd, shown[random() % 4]);
+        const ApiValueRegisters before = apiWndReadRegisters(hWnd, id, type);
+        int32_t accepted = 0;
+        if (type == kApiTypeReal) {
+            accepted = zvPropPutFloat(hWnd, id, reals[random() % std::size(reals)]);
+        } else {
+            const int32_t value = integers[random() % std::size(integers)];
+            accepted = type == kApiTypeBool  ? zvPropPutBool(hWnd, id, value)
+                       : type == kApiTypeInt ? zvPropPutInt(hWnd, id, value)
+                                             : zvPropPutHandle(hWnd, id, static_cast<ZVHANDLE>(value));
+        }
+        if (!accepted && !apiWndWriteAnswersZeroButKeeps(id)) {
+            ASSERT_TRUE(apiWndSameRegisters(before, apiWndReadRegisters(hWnd, id, type)))
+                << "step " << step << ", identifier " << id;
+        }
+        const char* broken = apiWndSettingOutOfRange(hWnd);
+        ASSERT_EQ(broken, nullptr) << broken << " after step " << step << ", identifier " << id;
+    }
 }
 
 TEST_F(ApiWindow, TheArrowAndTheCrossAreNeverBothOff)
