@@ -27,8 +27,8 @@ bool coordFinite(double a, double b)
 // the rectangle then stays finite.
 bool coordRectFinite(const CGeRect& r)
 {
-    return coordFinite(r.left, r.right) && coordFinite(r.bottom, r.top) && coordFinite(r.right - r.left, r.top - r.bottom) &&
-           coordFinite(r.left + r.right, r.bottom + r.top);
+    return coordFinite(r.left, r.right) && coordFinite(r.bottom, r.top) &&
+           coordFinite(r.right - r.left, r.top - r.bottom) && coordFinite(r.left + r.right, r.bottom + r.top);
 }
 
 CGePoint coordRectCentre(const CGeRect& r)
@@ -84,6 +84,13 @@ void coordMoveRect(CGeRect& r, double dx, double dy)
     r.top += dy;
 }
 
+// A whole number of pixels (or an infinity) held within the pixel limit.
+int32_t coordHeld(double pixels)
+{
+    constexpr double limit = kWndPixelLimit;
+    return static_cast<int32_t>(std::clamp(pixels, -limit, limit));
+}
+
 // One coordinate of a pixel: rounded by truncation toward zero of offset + 0.5, then held within
 // the pixel limit. A NaN offset (a NaN point, or a degenerate view) maps to -kWndPixelLimit: far
 // to the left of or above every view, never onto the origin where it would draw in sight.
@@ -91,8 +98,7 @@ int32_t coordPixel(double offset, int32_t origin)
 {
     if (std::isnan(offset))
         return -kWndPixelLimit;
-    const double pixel = std::trunc(offset + 0.5) + origin;
-    return static_cast<int32_t>(std::clamp(pixel, -static_cast<double>(kWndPixelLimit), static_cast<double>(kWndPixelLimit)));
+    return coordHeld(std::trunc(offset + 0.5) + origin);
 }
 
 } // namespace
@@ -331,7 +337,8 @@ void CCoordSpace::Scroll(int32_t code, bool vertical, int32_t position)
 
 bool CCoordSpace::MagnifierOn(double factor, const CGePoint* point)
 {
-    if (!(factor >= kCoordMagnifierMin && factor <= kCoordMagnifierMax) || magnifierOn)
+    // A frozen view would take the flag and the saved view without showing the part.
+    if (!(factor >= kCoordMagnifierMin && factor <= kCoordMagnifierMax) || magnifierOn || viewFrozen)
         return false;
     if (point != nullptr && !coordFinite(point->x, point->y))
         return false;
@@ -414,7 +421,7 @@ int32_t CCoordSpace::DrwToPixelLength(double length) const
     // A length that is not a number draws nothing.
     if (std::isnan(pixels))
         return 0;
-    return static_cast<int32_t>(std::clamp(pixels, -static_cast<double>(kWndPixelLimit), static_cast<double>(kWndPixelLimit)));
+    return coordHeld(pixels);
 }
 
 void wndRectUnion(const CGeRect& a, CGeRect& b)

@@ -90,6 +90,7 @@ public:
     // known position).
     void Scroll(int32_t code, bool vertical, int32_t position);
 
+    // Refused unless 2 <= factor <= 100, while on and while the view is frozen.
     bool MagnifierOn(double factor, const CGePoint* point);
     bool MagnifierOff();
 

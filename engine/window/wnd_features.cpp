@@ -1,6 +1,7 @@
 // The process-wide Gerber bitmap file a window's Gerber viewer starts with.
 #include "engine/window/wnd_features.h"
 
+#include "engine/base/yqpath.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_state.h"
 
@@ -12,7 +13,7 @@ std::u16string wndGerberBmpFile()
     if (file.empty()) {
         const auto& folder = apiState().apiEngineFolder;
         file.assign(folder.data());
-        if (!file.empty() && file.back() != u'\\' && file.back() != u'/')
+        if (!file.empty() && !yqIsPathSeparator(file.back()))
             file += u'\\';
         file += kGerberBmpFileDefault;
     }

@@ -66,6 +66,8 @@ public:
     // The view window, or null when it cannot be made (no parent, a bad size).
     virtual YqWindowHandle CreateView(const WndViewCreate& params) = 0;
     virtual bool IsWindow(YqWindowHandle window) const = 0;
+    // Destroys a window the drawing window made (its view, or a progress window of its own);
+    // nothing for one that no longer exists.
     virtual void DestroyView(YqWindowHandle window) = 0;
     virtual void Focus(YqWindowHandle window) = 0;
     virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;

@@ -142,7 +142,7 @@ struct WndNeedleDrag {
     bool dragging = false;
     CYqList outlines;
     CGePoint reference;
-    double values[2] = {0.0, 0.0};
+    std::array<double, 2> values{};
     bool started = false;
 };
 
@@ -168,7 +168,7 @@ public:
 struct WndTinProgress {
     YqWindowHandle window = nullptr;
     YqWindowHandle button = nullptr;
-    int32_t values[2] = {0, 0};
+    std::array<int32_t, 2> values{};
     bool cancel = false;
     WndText points{};
     WndText triangles{};
@@ -184,7 +184,7 @@ struct WndEmuPathItem {
 };
 struct WndEmulatorPath {
     std::vector<WndEmuPathItem> items;
-    int32_t values[2] = {0, 0};
+    std::array<int32_t, 2> values{};
 };
 struct WndToolPathModel {
     CYqList first;

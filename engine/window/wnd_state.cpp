@@ -3,6 +3,8 @@
 
 WndState& wndState()
 {
-    static WndState state;
+    // Never destroyed: the database tells the windows of every destroyed block, and a block may
+    // still be destroyed while the process ends.
+    static WndState& state = *new WndState;
     return state;
 }

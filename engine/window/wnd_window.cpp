@@ -124,10 +124,14 @@ void ZvWindow::ForgetBlock(const ZvDbBlock& gone)
     // As showing no block, told to nobody: the drawing is being taken apart.
     clipEditMode = false;
     block = nullptr;
+    // Markers, grips and active viewports of the block go with it.
     curMarker = nullptr;
     hotGrip = nullptr;
+    gripDrag = false;
     grips.Clear();
     gripCount = 0;
+    takenVport = nullptr;
+    menuVport = nullptr;
     UseOwnAids();
     if (HasView())
         wndPlatform().StopTimer(view, kWndTimerXrefs);

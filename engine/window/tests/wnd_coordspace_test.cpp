@@ -319,8 +319,10 @@ TEST_F(CoordSpaceZoom, ExtentsPageAndLimitsZoomsShowTheirRectangleWhenSet)
         CGeRect visible;
     };
     const Case cases[] = {
-        {"extents with a margin", [](CCoordSpace& s) { s.ZoomExtents(); }, Shown::extents, {0, 0, 200, 200}, {-1, -1, 201, 201}},
-        {"page with a margin", [](CCoordSpace& s) { s.ZoomPage(); }, Shown::page, {0, 0, 400, 200}, {-2, -102, 402, 302}},
+        {"extents with a margin", [](CCoordSpace& s) { s.ZoomExtents(); }, Shown::extents, {0, 0, 200, 200},
+         {-1, -1, 201, 201}},
+        {"page with a margin", [](CCoordSpace& s) { s.ZoomPage(); }, Shown::page, {0, 0, 400, 200},
+         {-2, -102, 402, 302}},
         {"limits", [](CCoordSpace& s) { s.ZoomLimits(); }, Shown::limits, {0, 0, 300, 300}, {0, 0, 300, 300}},
     };
     for (const Case& c : cases) {
@@ -409,7 +411,9 @@ TEST_F(CoordSpaceScroll, ScrollCodesPanByLinesPagesAndThumbChanges)
         view.Scroll(c.code, c.vertical, c.position);
         const bool moves = c.code >= 0 && c.code <= 5;
         EXPECT_EQ(view.viewChanges, moves ? 1 : 0);
-        expectRectNear(view.visible, {c.dxPixels * 0.2, c.dyPixels * 0.2, 100.0 + c.dxPixels * 0.2, 100.0 + c.dyPixels * 0.2});
+        const double dx = c.dxPixels * 0.2;
+        const double dy = c.dyPixels * 0.2;
+        expectRectNear(view.visible, {dx, dy, 100.0 + dx, 100.0 + dy});
     }
 }
 
@@ -492,6 +496,7 @@ TEST_F(CoordSpaceRefusal, AFrozenViewRefusesEveryZoomButKeepsItsWindowSize)
         [](CCoordSpace& s) { s.Scroll(3, true, 0); },
         [](CCoordSpace& s) { s.SetPixelSize(0.01); },
         [](CCoordSpace& s) { EXPECT_FALSE(s.ZoomPrevious()); },
+        [](CCoordSpace& s) { EXPECT_FALSE(s.MagnifierOn(2.0, nullptr)); },
     };
     view.PushZoomHistory(kWndZoomTagCommand);
     view.extents = {0.0, 0.0, 10.0, 10.0};
@@ -501,6 +506,7 @@ TEST_F(CoordSpaceRefusal, AFrozenViewRefusesEveryZoomButKeepsItsWindowSize)
         EXPECT_TRUE(sameCoordRect(view.visible, {0.0, 0.0, 100.0, 100.0}));
         EXPECT_EQ(view.historyCount, 1u);
         EXPECT_EQ(view.viewChanges, 0);
+        EXPECT_FALSE(view.magnifierOn);
     }
     EXPECT_TRUE(view.SetWindowRect(0, 0, 250, 250, true));
     EXPECT_NEAR(view.pixelSize, 0.4, 1e-12);

@@ -61,7 +61,7 @@ public:
         auto* instance = static_cast<HINSTANCE>(params.module);
         if (!params.parent || !RegisterBaseWndClass(instance))
             return nullptr;
-        HWND hwnd = CreateWindowExW(params.style.exStyle, yqW(kBaseWndClass), L"", params.style.style, params.x,
+        HWND hwnd = CreateWindowExW(params.style.exStyle, yqW(kBaseWndClass), yqW(u""), params.style.style, params.x,
                                     params.y, params.width, params.height, static_cast<HWND>(params.parent), nullptr,
                                     instance, params.owner);
         if (hwnd)
@@ -76,11 +76,13 @@ public:
 
     void DestroyView(YqWindowHandle window) override
     {
-        if (IsWindow(window)) {
-            // No message reaches the drawing window while it is being taken apart.
-            SetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA, 0);
-            DestroyWindow(static_cast<HWND>(window));
-        }
+        if (!IsWindow(window))
+            return;
+        const auto hwnd = static_cast<HWND>(window);
+        // No message reaches a drawing window while it is being taken apart.
+        if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BaseWndProc))
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
     }
 
     void Focus(YqWindowHandle window) override

@@ -1,5 +1,6 @@
-// The stand-in for the view windows where there is no Win32: distinct fake handles, which of
-// them are alive, and their running timers; a view without a parent fails as on Windows.
+// The stand-in for the view windows: distinct fake handles, which of them are alive, and their
+// running timers; a view without a parent fails as on Windows. The platform of the native build,
+// and what the portable tests install in either build.
 #pragma once
 
 #include "engine/window/wnd_platform.h"
@@ -9,7 +10,7 @@
 #include <set>
 #include <utility>
 
-class WndNativePlatform : public WndPlatform {
+class WndStandInPlatform : public WndPlatform {
 public:
     WndNativeHandle EngineModule() const override;
     YqWindowHandle CreateView(const WndViewCreate& params) override;
@@ -32,5 +33,5 @@ private:
     std::set<std::pair<YqWindowHandle, uintptr_t>> timers;
 };
 
-// The build's platform as the stand-in; null in a build with another platform.
-WndNativePlatform* wndNativePlatform();
+// The platform in use as the stand-in; null when another platform is in use.
+WndStandInPlatform* wndStandInPlatform();

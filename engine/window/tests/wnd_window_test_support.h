@@ -1,0 +1,51 @@
+// A fixture for drawing windows: a fresh stand-in of the view windows (in either build), a parent
+// that counts as a window, and the process-wide window and event state put back after each test.
+#pragma once
+
+#include "engine/database/tests/db_event_test_support.h"
+#include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// Any non-null value is a parent to the stand-in.
+inline YqWindowHandle wndTestParent()
+{
+    static int parent = 0;
+    return &parent;
+}
+
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture() : kept(wndState())
+    {
+        ResetEvents();
+        auto standIn = std::make_shared<WndStandInPlatform>();
+        platform = standIn.get();
+        wndState().platform = standIn;
+    }
+    ~WindowFixture() override
+    {
+        ResetEvents();
+        wndState() = kept;
+    }
+    static std::unique_ptr<ZvWindow> MakeWindow(uint32_t flags = 0, YqWindowHandle parent = wndTestParent(),
+                                                int32_t width = 400, int32_t height = 300)
+    {
+        return std::make_unique<ZvWindow>(parent, nullptr, 10, 20, width, height, flags);
+    }
+
+    static void Listen(int32_t eventId, int32_t param1 = 0)
+    {
+        ASSERT_NE(dbGetEventRecord(eventId), nullptr);
+        dbGetEventRecord(eventId)->SetProc(LoggingProc, param1, 0);
+    }
+    static const std::vector<SeenEvent>& Seen() { return eventLog().seen; }
+
+    WndState kept;
+    WndStandInPlatform* platform = nullptr;
+};
