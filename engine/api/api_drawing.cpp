@@ -4,7 +4,6 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/runtime/api_state.h"
-#include "engine/window/wnd_state.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,10 +14,8 @@ namespace {
 std::vector<std::unique_ptr<ZvDbDrawing>>& Drawings()
 {
     // Drawings a host left undeleted are destroyed when the process ends; the event state they
-    // may still report to, and the windows' state that a drawing's end detaches windows through,
-    // are made first, so that they are destroyed after them.
+    // may still report to is made first, so that it is destroyed after them.
     dbEventState();
-    wndState();
     static std::vector<std::unique_ptr<ZvDbDrawing>> drawings;
     return drawings;
 }

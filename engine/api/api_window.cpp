@@ -11,7 +11,6 @@
 #include "engine/database/db_event.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_platform.h"
-#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
@@ -22,10 +21,9 @@ namespace {
 
 std::vector<std::unique_ptr<ZvWindow>>& Windows()
 {
-    // Windows a host left undeleted are destroyed when the process ends; the states they report
-    // to and register with are made first, so that they are destroyed after them.
+    // Windows a host left undeleted are destroyed when the process ends; the event state they
+    // may still report to is made first, so that it is destroyed after them.
     dbEventState();
-    wndState();
     static std::vector<std::unique_ptr<ZvWindow>> windows;
     return windows;
 }

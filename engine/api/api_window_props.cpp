@@ -9,6 +9,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/window/wnd_features.h"
+#include "engine/window/wnd_state.h"
 
 #include <algorithm>
 #include <array>
