@@ -5,6 +5,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_record.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
 namespace {
@@ -45,6 +46,16 @@ ZvDbEntity* apiFindEntity(ApiHandle hEnt, int32_t entityType)
     return Find<ZvDbEntity>(hEnt, entityType);
 }
 
+ZvWindow* apiFindWindow(ApiHandle hZvWnd, ApiWndTest test)
+{
+    ZvWindow* window = Find<ZvWindow>(hZvWnd, kApiAnyKind);
+    if (!window || !window->IsValid())
+        return nullptr;
+    if (test == ApiWndTest::View && !window->HasView())
+        return nullptr;
+    return window;
+}
+
 ZvDbDrawing* apiCheckDrawing(ApiHandle hDrw)
 {
     return apiReportCheck(apiFindDrawing(hDrw));
@@ -58,4 +69,9 @@ ZvDbTableRecord* apiCheckRecord(ApiHandle hObject, int32_t recordKind)
 ZvDbEntity* apiCheckEntity(ApiHandle hEnt, int32_t entityType)
 {
     return apiReportCheck(apiFindEntity(hEnt, entityType));
+}
+
+ZvWindow* apiCheckWindow(ApiHandle hZvWnd, ApiWndTest test)
+{
+    return apiReportCheck(apiFindWindow(hZvWnd, test));
 }

@@ -20,6 +20,7 @@ enum class ApiPropBand : int32_t {
     RoadPlanVertex = 50,
     EventRecord = 60,
     Small = 70,
+    Window = 80,
 };
 
 // Which handles a range answers: only non-zero ones (most), only 0 (engine-wide settings) or any.
@@ -32,7 +33,7 @@ void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiProp
 bool apiDispatchProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 
 // The ranges of this library: drawing, table records, entities, event records, the
-// extended-data cursor.
+// extended-data cursor, drawing windows.
 void apiRegisterCoreProps();
 bool apiEventProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

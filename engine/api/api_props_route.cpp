@@ -2,6 +2,7 @@
 #include "engine/api/api_props.h"
 
 #include "engine/api/api_frame.h"
+#include "engine/api/api_window.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_record.h"
@@ -76,6 +77,7 @@ void apiRegisterCoreProps()
     Register({5001, 9998, ApiPropBand::Entity, ApiPropHandles::NonZero, EntityProp});
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
+    Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
 }
 
 void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiPropHandles handles,

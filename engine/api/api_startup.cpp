@@ -6,6 +6,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_marktypes.h"
 #include "engine/api/api_resources.h"
+#include "engine/api/api_window.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/base/yqenglish.h"
@@ -124,6 +125,7 @@ void apiDetach()
     ApiEngineState& e = apiEngine();
     // Plug-in libraries are never freed here (the loader's lock is held while a library
     // detaches); they went at the stop that brought the count to 0.
+    apiDeleteAllWindows();
     e.openFilters.clear();
     e.saveFilters.clear();
     e.mru.Clear();
@@ -139,7 +141,9 @@ int32_t apiInitialize()
         return 0;
     const std::u16string engine = apiEngineFolder();
     e.settings.pointsDir = engine;
+    apiWindowSettingsTakeDefaults(e.settings);
     apiSettingsLoad(apiConfigPath(e.settingsFile), e.configFolder, e.settings);
+    apiWindowSettingsAfterLoad(e.settings);
     StartKeys();
     // The image library and the marker types are taken here, never while the library attaches.
     if (!yqImageLibraryLoaded())
@@ -168,6 +172,7 @@ int32_t apiUninitialize(bool saveConfig)
     if (--e.startCount != 0)
         return 0;
     if (saveConfig && e.configSave) {
+        apiWindowSettingsTakeDefaults(e.settings);
         apiSettingsSave(apiConfigPath(e.settingsFile), e.settings);
         apiPlugSaveEnableList(apiConfigPath(e.pluginListFile), e.plugins);
         e.mru.Save();

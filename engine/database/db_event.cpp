@@ -41,7 +41,9 @@ bool ZvEventRec::FireInternal()
     ++depth;
     ++state.firingDepth;
     state.deliveringDrawings.push_back(payload.drawing);
+    state.deliveringWindows.push_back(payload.window);
     proc(Handle());
+    state.deliveringWindows.pop_back();
     state.deliveringDrawings.pop_back();
     --state.firingDepth;
     --depth;
@@ -91,6 +93,12 @@ bool dbDrawingInDelivery(ApiHandle drawing)
 {
     const std::vector<ApiHandle>& delivering = dbEventState().deliveringDrawings;
     return drawing != 0 && std::find(delivering.begin(), delivering.end(), drawing) != delivering.end();
+}
+
+bool dbWindowInDelivery(ApiHandle window)
+{
+    const std::vector<ApiHandle>& delivering = dbEventState().deliveringWindows;
+    return window != 0 && std::find(delivering.begin(), delivering.end(), window) != delivering.end();
 }
 
 bool dbEventsEnable(bool on)

@@ -118,8 +118,9 @@ struct DbEventState {
     ApiHandle focusWindow = 0;
     // Firings of any kind under way; a nested one gives the outer one its return code back.
     int32_t firingDepth = 0;
-    // The drawings whose events are being delivered now, innermost last.
+    // The drawings and the windows whose events are being delivered now, innermost last.
     std::vector<ApiHandle> deliveringDrawings;
+    std::vector<ApiHandle> deliveringWindows;
 };
 
 DbEventState& dbEventState();
@@ -131,6 +132,8 @@ ZvEventRec* dbEventRecordFromHandle(ApiHandle handle);
 // Whether an event of the drawing is being delivered to a procedure now, so that the drawing must
 // not be destroyed under its raiser.
 bool dbDrawingInDelivery(ApiHandle drawing);
+// The same for a drawing window, which must not be destroyed under its raiser either.
+bool dbWindowInDelivery(ApiHandle window);
 // Sets the switch and returns the previous state.
 bool dbEventsEnable(bool on);
 // Stores the code the firing site reads after the procedure returned; returns it.

@@ -17,6 +17,14 @@ class ZvWindow;
 // 1 / kWndZoomFactorStart.
 inline constexpr double kWndZoomFactorStart = 1.3;
 
+// The pick box: half its side in pixels.
+inline constexpr int32_t kWndPickBoxStart = 4;
+inline constexpr int32_t kWndPickBoxMin = 2;
+inline constexpr int32_t kWndPickBoxMax = 15;
+// A button pan moves the view only once the mouse has left a square of this half side (pixels).
+inline constexpr int32_t kWndPanStepStart = 2;
+inline constexpr int32_t kWndPanStepMax = 20;
+
 struct WndState {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
     double zoomFactor = kWndZoomFactorStart;
@@ -36,6 +44,18 @@ struct WndState {
     std::shared_ptr<WndPlatform> platform;
     // The grip colours, the external-reference watch and the hooks of the block switching.
     WndBlockState block;
+
+    // Selection: the pick box and whether a pick on empty space starts a selection box.
+    int32_t pickBoxSize = kWndPickBoxStart;
+    bool pickByRect = true;
+    // Panning: the pan step, and how the painters lighten their work while the view is dragged:
+    // line weights kept, images drawn as frames, fillings left out, texts' pixel size counted
+    // three times.
+    int32_t panStep = kWndPanStepStart;
+    bool panLineWeights = false;
+    bool panImages = true;
+    bool panFills = true;
+    bool panPixelSize = true;
 };
 
 WndState& wndState();

@@ -6,6 +6,8 @@
 #include "engine/base/yqlang.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_state.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,7 @@ protected:
             ;
         apiDetach();
         apiEngine().plugSystem = nullptr;
+        wndState().ltRangeDefault = WndLtRange{};
         fs::remove_all(engine);
     }
     void Attach() { apiAttach(nullptr, Wide(engine), u"1.2.3.4"); }
@@ -116,6 +119,34 @@ TEST_F(ApiStartup, TheStartReadsTheSettingsOfTheConfigurationFolder)
     const std::string written = ReadAll(engine / "Config" / "Zorvik.cfg");
     EXPECT_NE(written.find("LASTDIR=/somewhere/\xC3\xA4\r\n"), std::string::npos);
     EXPECT_NE(written.find("DGTS_TEXT=Sample\r\n"), std::string::npos);
+}
+
+TEST_F(ApiStartup, TheLinetypeRangeOfNewWindowsComesFromTheSettingsAndGoesBackToThem)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        WndLtRange read;
+    };
+    const Case cases[] = {
+        {"a valid pair", "LTYPEVIEWMIN=20\r\nLTYPEVIEWMAX=500\r\n", {20, 500}},
+        {"a minimum at half the maximum", "LTYPEVIEWMIN=5\r\nLTYPEVIEWMAX=10\r\n", {}},
+        {"no keys", "LASTDIR=/x/\r\n", {}},
+        {"the maximum alone", "LTYPEVIEWMAX=25\r\n", {kWndLtRangeMinDefault, 25}},
+    };
+    fs::create_directories(engine / "Config");
+    Attach();
+    for (const Case& c : cases) {
+        wndState().ltRangeDefault = WndLtRange{};
+        std::ofstream(engine / "Config" / "Zorvik.cfg", std::ios::binary) << c.file;
+        ASSERT_EQ(apiInitialize(), 1) << c.what;
+        EXPECT_EQ(wndState().ltRangeDefault, c.read) << c.what;
+        // A window's text form of the range changes the defaults; the stop writes them.
+        wndState().ltRangeDefault = {7, 100};
+        ASSERT_EQ(apiUninitialize(true), 1) << c.what;
+        const std::string written = ReadAll(engine / "Config" / "Zorvik.cfg");
+        EXPECT_NE(written.find("LTYPEVIEWMIN=7\r\nLTYPEVIEWMAX=100\r\n"), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(ApiStartup, RecentFilesAreReadAndWrittenBack)

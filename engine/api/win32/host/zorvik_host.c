@@ -104,6 +104,38 @@ static void PluginsAndFiles(void)
     Check(Exists(L"Config\\Zorvik.cfg") && Exists(L"Config\\Zorvik.plc"), "configuration written with the flag");
 }
 
+/* A drawing window in a window of the host, showing the drawing. */
+static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
+{
+    WNDCLASSW wc;
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    wchar_t className[32] = {0};
+
+    memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(0);
+    wc.lpszClassName = L"ZorvikHostFrame";
+    RegisterClassW(&wc);
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    Check(parent != 0, "the host's window is made");
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT | CAD_WS_CLIENTEDGE);
+    Check(hWnd != 0 && zvGetErrorCode() == 0, "a drawing window is created");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(IsWindow(view) && GetParent(view) == parent, "its view window is a child of the host's");
+    GetClassNameW(view, className, 32);
+    Check(wcscmp(className, L"ClassBaseWnd") == 0, "of the engine's class");
+    Check(zvWndSetBlock(hWnd, hDrw) == 1 && zvGetErrorCode() == 0, "the drawing is shown");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) == hModel, "its model space");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_DRW) == hDrw, "of the drawing");
+    Check(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORSIZE, 2) == 0, "a cross of 2 pixels refused");
+    Check(zvDeleteWindow(hWnd) == 1 && !IsWindow(view), "the window is deleted with its view window");
+    Check(zvDeleteWindow(hWnd) == 0, "a deleted window refused");
+    DestroyWindow(parent);
+}
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -152,6 +184,8 @@ int main(int argc, char** argv)
     Check(zvEventsEnable(1) == 0, "events were off");
     zvEventSetProc(CAD_EVENT_LAYERS, 0, 0, 0);
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
+
+    DrawingWindow(hDrw, hModel);
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");

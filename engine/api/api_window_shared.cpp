@@ -1,0 +1,84 @@
+// The window properties that reach values every window shares (box selection, panning) or that
+// a window hands on to the windows made later (the linetype visibility range), and the link of
+// that range with the settings file.
+#include "engine/api/api_engine.h"
+#include "engine/api/api_settings.h"
+#include "engine/api/api_window.h"
+#include "engine/api/api_window_props.h"
+#include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_state.h"
+
+namespace {
+
+// A process-wide switch of the window library.
+template <bool WndState::*Field> constexpr ApiWndProp SharedSwitch(int32_t id)
+{
+    return {id, [](ZvWindow&, int32_t) { apiSetBoolRegisters(wndState().*Field); },
+            [](ZvWindow&, int32_t type) { return apiWndTakeBool(type, wndState().*Field); }};
+}
+
+// A range a window takes becomes the default of later windows and the settings' value.
+void StoreLtRange(ZvWindow& w, const WndLtRange& range)
+{
+    w.ltRange = range;
+    wndState().ltRangeDefault = range;
+    ApiSettings& settings = apiEngine().settings;
+    settings.ltViewMin = range.min;
+    settings.ltViewMax = range.max;
+}
+
+const auto kWndSharedProps = std::to_array<ApiWndProp>({
+    SharedSwitch<&WndState::pickByRect>(322),
+    {400, [](ZvWindow&, int32_t) { apiWndOutInt(wndState().panStep); },
+     [](ZvWindow&, int32_t type) {
+         int32_t step = 0;
+         if (!apiWndTakeInt(type, step) || step < 0 || step > kWndPanStepMax)
+             return false;
+         wndState().panStep = step;
+         return true;
+     }},
+    SharedSwitch<&WndState::panLineWeights>(401),
+    SharedSwitch<&WndState::panImages>(402),
+    SharedSwitch<&WndState::panFills>(403),
+    SharedSwitch<&WndState::panPixelSize>(404),
+    // The minimum lies from 1 up to half the maximum (exclusive); the maximum exceeds twice the
+    // minimum.
+    {426, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.min); },
+     [](ZvWindow& w, int32_t type) {
+         int32_t min = 0;
+         if (!apiWndTakeInt(type, min) || !wndLtRangeValid({min, w.ltRange.max}))
+             return false;
+         StoreLtRange(w, {min, w.ltRange.max});
+         return true;
+     }},
+    {427, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.max); },
+     [](ZvWindow& w, int32_t type) {
+         int32_t max = 0;
+         if (!apiWndTakeInt(type, max) || int64_t{max} <= 2 * int64_t{w.ltRange.min})
+             return false;
+         StoreLtRange(w, {w.ltRange.min, max});
+         return true;
+     }},
+});
+
+} // namespace
+
+std::span<const ApiWndProp> apiWndSharedProps()
+{
+    return kWndSharedProps;
+}
+
+void apiWindowSettingsTakeDefaults(ApiSettings& settings)
+{
+    settings.ltViewMin = wndState().ltRangeDefault.min;
+    settings.ltViewMax = wndState().ltRangeDefault.max;
+}
+
+// A pair a window would refuse leaves the defaults, and the file gets them back when written.
+void apiWindowSettingsAfterLoad(ApiSettings& settings)
+{
+    const WndLtRange range{settings.ltViewMin, settings.ltViewMax};
+    if (wndLtRangeValid(range))
+        wndState().ltRangeDefault = range;
+    apiWindowSettingsTakeDefaults(settings);
+}
