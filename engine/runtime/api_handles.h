@@ -23,7 +23,7 @@ enum class ApiHandleKind : uint16_t {
     RoadPlanVertex = 6,  // ZvRPlanRec
     TerrainPoint = 7,    // CTinPoint
     TerrainTriangle = 8, // CTinTrian
-    HostCommand = 9,     // CCmd_CUSTOM
+    Command = 9,         // CBaseCmd (host commands, CCmd_CUSTOM, among them)
     PaintImage = 10,     // CPaintImage
     EngineFont = 11,     // CYqFont
     AvailableFont = 12,  // ZvAvaFont

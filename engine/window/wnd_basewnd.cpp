@@ -64,11 +64,3 @@ CBaseWnd::~CBaseWnd()
     // Kept in memory the compiler may not drop: a stale pointer is judged by it.
     *static_cast<volatile uint32_t*>(&validity) = 0;
 }
-
-void CBaseWnd::Cancel()
-{
-    currentCmd = nullptr;
-    gripDrag = false;
-    printPreview = false;
-    cursorText.fill(0);
-}

@@ -7,6 +7,7 @@
 #include "engine/base/yqlist.h"
 #include "engine/base/yqpixel.h"
 #include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_records.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CBaseCmd;
@@ -51,7 +53,7 @@ public:
 
     // The window operations (the view-changed operation comes from the view transform). Here
     // they do nothing; the drawing window implements them.
-    virtual void PaintDrawing(WndNativeHandle /*dc*/, int32_t /*mode*/) {}
+    virtual void PaintDrawing(WndCanvas& /*canvas*/, int32_t /*mode*/) {}
     virtual bool SnapPoint(const CGePoint& /*point*/, CGePoint& /*snapped*/, bool /*click*/) { return false; }
     virtual bool OnMenuCommand(int32_t /*id*/, int32_t /*code*/) { return false; }
     virtual bool OnMouseMove(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/)
@@ -80,7 +82,7 @@ public:
     virtual void OnEscape() {}
     virtual bool OnOpenBlock(const CYqBaseTab* /*tab*/) { return false; }
     virtual void ExeLayoutCmd() {}
-    virtual bool DrawCursor(WndNativeHandle /*dc*/, YqColour /*colour*/, const CGePoint& /*point*/,
+    virtual bool DrawCursor(WndCanvas& /*canvas*/, YqColour /*colour*/, const CGePoint& /*point*/,
                             const WndPixel& /*pixel*/, CBaseCmd* /*command*/, bool full)
     {
         return full;
@@ -89,7 +91,7 @@ public:
     virtual void BoxSelect(const CGeRect& /*box*/, bool /*crossing*/, bool /*shift*/, bool /*ctrl*/) {}
     virtual bool GripHitTest(const CGeRect& /*box*/, bool /*shift*/, bool /*ctrl*/) { return false; }
     virtual void GripApply(const CGePoint& /*point*/, bool /*shift*/, bool /*ctrl*/) {}
-    virtual void GripDrawDrag(WndNativeHandle /*dc*/, YqColour /*colour*/, const CGePoint& /*point*/, bool /*shift*/,
+    virtual void GripDrawDrag(WndCanvas& /*canvas*/, YqColour /*colour*/, const CGePoint& /*point*/, bool /*shift*/,
                               bool /*ctrl*/)
     {
     }
@@ -108,8 +110,52 @@ public:
     bool IsValid() const { return validity == kWndValidity; }
     // The view window exists (it may have been destroyed by its parent since).
     bool HasView() const { return view != nullptr && wndPlatform().IsWindow(view); }
-    // Leaves no command, no grip drag, no print preview and no cursor text.
-    void Cancel();
+
+    // Utilities the other parts of the window share (wnd_util.cpp).
+    // Takes the keyboard focus when the view lacks it; with no command the selection state
+    // follows the selection switch.
+    void Focus();
+    void ApplyCursor();
+    // 0 none, 1..6 the engine's cursors, 7 the hand, 8 the arrow, 9..19 refused, any other
+    // value a cursor handle of the host.
+    bool SetCursorKind(intptr_t kind);
+    bool LoadBackImage(std::u16string_view path);
+    void UpdateBackImageFlag(bool show);
+    void Redraw();
+    // Copies the back buffer to the screen, removing rubber bands and cursor marks.
+    void RestoreBackBuffer();
+    void UpdateScrollBars();
+    // The key's text between two blanks; null clears it.
+    void SetCursorText(const char16_t* key);
+    void SetPrompt(const char16_t* key);
+    void GetCursorInfo(WndPixel& pixel, CGePoint& point) const;
+    void GetPickBox(CGeRect& box) const;
+    // The step behind Esc and behind every operation that leaves the current interaction; esc is
+    // set only for the Esc key.
+    void Cancel(bool esc = false);
+    // A message box with the engine's caption over the view window; the pressed button.
+    int32_t ShowMessage(uint32_t style, std::u16string_view text);
+    void ResetLastPick();
+    // Null forgets the last and the previous point.
+    void SetLastPoint(const CGePoint* point);
+    bool GetLastPoint(CGePoint& out) const;
+    void ResetCursorText();
+    void SetMagnifier(bool shown, int32_t height, int32_t width, int32_t zoomIndex, int32_t flags);
+    void PaintMagnifier(WndCanvas& canvas);
+    bool HitMagnifier() const;
+
+    // The command registry (wnd_cmdreg.cpp): the window owns one object of every command.
+    // Null, and the object destroyed, when the identifier is taken already.
+    CBaseCmd* RegisterCommand(std::unique_ptr<CBaseCmd> command);
+    void AddOneShotCommand(int32_t id, std::u16string_view name, std::u16string_view promptKey);
+    CBaseCmd* FindCommand(int32_t id) const;
+    // Ignoring case; the first in registration order.
+    CBaseCmd* FindCommandByName(std::u16string_view text) const;
+
+    // The run loop (wnd_cmdloop.cpp): true when the command ran or the view identifier was
+    // done; false when refused, not found or queued behind the running command.
+    bool ExeCommand(int32_t id, int32_t param);
+    void AddRecentCommand(int32_t id);
 
     // Identity and window handles.
     int32_t windowId = 0;

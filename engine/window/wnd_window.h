@@ -50,6 +50,17 @@ public:
     using HandleClass = ZvWindow;
     ApiHandle Handle() const { return handleReg.Acquire(this); }
 
+    // The window operations of its utilities (wnd_window_util.cpp).
+    void OnViewChanged() override;
+    void OnTimer(uintptr_t id) override;
+    void OnRulerCorner() override;
+    void ShowVersionBox();
+    void SetClipRectsEdit(bool on);
+
+    // Typed input of the commands (wnd_input.cpp): a point from a text, relative to the last
+    // point, polar, or a bare distance towards the cursor (an angle in angle mode).
+    bool ParseInputPoint(std::u16string_view text, CGePoint& out, bool numberNotAllowed, bool angleMode) const;
+
     // The current block, layouts and extents.
     // Null shows no block. Refused (false) in clip-rectangle edit mode and in emulator mode.
     bool SetBlock(ZvDbBlock* newBlock, bool rebuildTabs);

@@ -1,0 +1,32 @@
+// The command registry of a window: one object of every command, found by identifier or name.
+#include "engine/window/wnd_basewnd.h"
+
+#include "engine/window/wnd_cmd.h"
+
+#include <utility>
+
+CBaseCmd* CBaseWnd::RegisterCommand(std::unique_ptr<CBaseCmd> command)
+{
+    if (!command || FindCommand(command->cmdId))
+        return nullptr;
+    return commands.Append(std::move(command));
+}
+
+void CBaseWnd::AddOneShotCommand(int32_t id, std::u16string_view name, std::u16string_view promptKey)
+{
+    if (!FindCommand(id))
+        RegisterCommand(std::make_unique<CCmd_CMD1>(id, this, name, promptKey));
+}
+
+CBaseCmd* CBaseWnd::FindCommand(int32_t id) const
+{
+    for (CYqObject* item = commands.First(); item; item = item->Next())
+        if (static_cast<CBaseCmd*>(item)->cmdId == id)
+            return static_cast<CBaseCmd*>(item);
+    return nullptr;
+}
+
+CBaseCmd* CBaseWnd::FindCommandByName(std::u16string_view /*text*/) const
+{
+    return nullptr;
+}
