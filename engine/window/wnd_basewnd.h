@@ -152,6 +152,28 @@ public:
     // Ignoring case; the first in registration order.
     CBaseCmd* FindCommandByName(std::u16string_view text) const;
 
+    // The message handlers' portable part (wnd_msg_input.cpp): client pixels, key flags as
+    // Windows gives them (MK_SHIFT 4, MK_CONTROL 8). The window procedure (win32/) calls them.
+    void OnSetFocus();
+    void OnKillFocus();
+    void OnMouseLeave();
+    // repaint: the cursor is drawn again after a paint, not moved.
+    void WmMouseMove(uint32_t keyFlags, int32_t x, int32_t y, bool repaint);
+    void WmMouseWheel(int32_t delta, int32_t screenX, int32_t screenY);
+    void ZoomAtCentre(int32_t delta);
+    void WmLButtonDown(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmLButtonUp(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmLButtonDblClk(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmRButtonDown(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmRButtonUp(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmMButtonDown(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmMButtonUp(uint32_t keyFlags, int32_t x, int32_t y);
+    void WmKeyDown(uint32_t key, uint32_t keyFlags);
+    void WmHScroll(int32_t code, int32_t position);
+    void WmVScroll(int32_t code, int32_t position);
+    // False for a timer the window does not know.
+    bool WmTimer(uintptr_t id);
+
     // The run loop (wnd_cmdloop.cpp): true when the command ran or the view identifier was
     // done; false when refused, not found or queued behind the running command.
     bool ExeCommand(int32_t id, int32_t param);
