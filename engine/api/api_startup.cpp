@@ -18,6 +18,7 @@
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
+#include "engine/window/wnd_state.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     e.settings.lastDir = engine;
     e.settings.gerberBitmapFile = apiEnginePath(u"image.bmp");
     e.defaultExtension = u"zvd";
+    // The window utilities' version box and picture file.
+    wndState().util.versionText = e.versionText;
+    wndState().util.defaultFolder = engine;
 }
 
 void apiDetach()

@@ -258,7 +258,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     // The construction-line command arrives with the commands: until then the angle is refused.
     {424, [](ZvWindow&, int32_t) { apiWndOutReal(0.0); }, [](ZvWindow&, int32_t) { return false; }},
     // Read: whether an image is set, and its file name. Written as a text, the file becomes the
-    // background when it can be loaded (the painting of the background loads it for itself);
+    // background shown when it can be loaded, and a file that cannot leaves no background;
     // written as a boolean, the background image goes.
     {425,
      [](ZvWindow& w, int32_t) {
@@ -271,13 +271,9 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
              w.bgImageShown = false;
              return true;
          }
-         const std::u16string_view file = apiResultText();
-         CYqDib image;
-         if (type != kApiTypeText || file.empty() || file.size() >= w.bgImage.fileName.size() || !image.Load(file))
+         if (type != kApiTypeText || !w.LoadBackImage(apiResultText()))
              return false;
-         w.bgImage.fileName.fill(u'\0');
-         std::copy(file.begin(), file.end(), w.bgImage.fileName.begin());
-         w.bgImageShown = true;
+         w.UpdateBackImageFlag(true);
          return true;
      }},
     // Writing it recomputes the extents.

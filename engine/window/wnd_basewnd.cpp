@@ -57,6 +57,10 @@ CBaseWnd::~CBaseWnd()
     commands.Clear();
     bitsCopy.clear();
     tabs.reset();
+    if (magnifier.bitmap) {
+        wndPlatform().DeleteBitmap(magnifier.bitmap);
+        magnifier.bitmap = nullptr;
+    }
     if (view) {
         wndPlatform().DestroyView(view);
         view = nullptr;

@@ -4,6 +4,7 @@
 // implements, in their fixed order.
 #pragma once
 
+#include "engine/base/yqdib.h"
 #include "engine/base/yqlist.h"
 #include "engine/base/yqpixel.h"
 #include "engine/geometry/ge_values.h"
@@ -11,6 +12,8 @@
 #include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_records.h"
+#include "engine/window/wnd_scrollbars.h"
+#include "engine/window/wnd_util.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +82,8 @@ public:
     }
     virtual bool OnKeyDown(uint32_t /*key*/, uint32_t /*keyFlags*/, bool /*shift*/, bool /*ctrl*/) { return false; }
     virtual void OnTimer(uintptr_t /*id*/) {}
-    virtual void OnEscape() {}
+    // esc: set for the Esc key, clear for every other cancel.
+    virtual void OnEscape(bool /*esc*/) {}
     virtual bool OnOpenBlock(const CYqBaseTab* /*tab*/) { return false; }
     virtual void ExeLayoutCmd() {}
     virtual bool DrawCursor(WndCanvas& /*canvas*/, YqColour /*colour*/, const CGePoint& /*point*/,
@@ -279,4 +283,13 @@ public:
     // Set when a popup menu opened over the view, so the click that picks its item is swallowed.
     bool ignoreNextClick = false;
     bool osnapMenu = true;
+
+    // Window utilities: the cursor kind last set (the cursor itself is arrowCursor), the
+    // background image, the flag set while the magnifier paints, and the scroll values the scroll
+    // handlers read.
+    intptr_t cursorKind = kWndCursorArrow;
+    CYqDib bgDib;
+    bool magnifierPainting = false;
+    WndScrollValues hScrollValues;
+    WndScrollValues vScrollValues;
 };

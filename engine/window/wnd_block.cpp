@@ -111,6 +111,11 @@ ZvDbBlock* blockNextLayout(const ZvDbBlock& from, bool forward)
 
 } // namespace
 
+void wndFireWndView(ZvWindow& window)
+{
+    blockFireWndView(window);
+}
+
 bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
 {
     if (!newBlock)

@@ -48,3 +48,6 @@ struct WndBlockState {
     uint32_t xrefCheckPeriodMs = static_cast<uint32_t>(kXrefReloadIntervalMs);
     WndBlockHooks hooks;
 };
+
+// Raises CAD_EVENT_WNDVIEW with the window.
+void wndFireWndView(ZvWindow& window);

@@ -25,4 +25,11 @@ public:
     virtual void FrameRect(const WndPixelRect& rect, YqColour colour, bool invert) = 0;
     // The device context behind the canvas; null for a recording.
     virtual WndNativeHandle NativeDc() const = 0;
+
+    // Window utilities: copies a screen-compatible bitmap of that size with its top left corner
+    // at the pixel. A canvas that cannot copy bitmaps leaves it out.
+    virtual void DrawBitmap(WndNativeHandle /*bitmap*/, int32_t /*width*/, int32_t /*height*/,
+                            const WndPixel& /*at*/)
+    {
+    }
 };

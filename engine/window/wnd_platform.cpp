@@ -1,6 +1,7 @@
 // The styles of the view window and the platform of this build.
 #include "engine/window/wnd_platform.h"
 
+#include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_state.h"
 
 WndViewStyle wndViewStyle(uint32_t flags)
@@ -26,4 +27,54 @@ WndPlatform& wndPlatform()
     if (!platform)
         platform = wndMakePlatform();
     return *platform;
+}
+
+// Window utilities: what a platform without them answers.
+
+bool WndPlatform::HasFocus(YqWindowHandle /*window*/) const
+{
+    return false;
+}
+
+void WndPlatform::ShowCursor(WndNativeHandle /*cursor*/) {}
+
+WndNativeHandle WndPlatform::HandCursor()
+{
+    return nullptr;
+}
+
+WndNativeHandle WndPlatform::ArrowCursor()
+{
+    return nullptr;
+}
+
+void WndPlatform::Invalidate(YqWindowHandle /*window*/, bool /*erase*/) {}
+
+void WndPlatform::ShowScrollBars(YqWindowHandle /*window*/, bool /*horizontal*/, bool /*vertical*/) {}
+
+void WndPlatform::SetScrollBar(YqWindowHandle /*window*/, bool /*vertical*/, const WndScrollValues& /*values*/,
+                               bool /*keepArrows*/)
+{
+}
+
+void WndPlatform::CopyBackBuffer(YqWindowHandle /*window*/, WndNativeHandle /*backBuffer*/, int32_t /*width*/,
+                                 int32_t /*height*/)
+{
+}
+
+WndNativeHandle WndPlatform::CreateScreenBitmap(int32_t /*width*/, int32_t /*height*/)
+{
+    return nullptr;
+}
+
+void WndPlatform::DeleteBitmap(WndNativeHandle /*bitmap*/) {}
+
+std::unique_ptr<WndCanvas> WndPlatform::BitmapCanvas(WndNativeHandle /*bitmap*/, int32_t /*width*/, int32_t /*height*/)
+{
+    return nullptr;
+}
+
+std::u16string WndPlatform::ModuleFileName(WndNativeHandle /*module*/) const
+{
+    return {};
 }

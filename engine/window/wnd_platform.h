@@ -5,10 +5,14 @@
 
 #include "engine/base/yqpixel.h"
 
+#include "engine/window/wnd_scrollbars.h"
+
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CBaseWnd;
+class WndCanvas;
 
 // A module instance, cursor, bitmap or device context as portable code sees it: passed along,
 // never looked into.
@@ -72,6 +76,32 @@ public:
     virtual void Focus(YqWindowHandle window) = 0;
     virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
     virtual void StopTimer(YqWindowHandle window, uintptr_t id) = 0;
+
+    // Window utilities: focus, cursors, invalidating, scroll bars, the back buffer's copy to the
+    // screen, the magnifier's bitmap and the engine library's file. A platform without them (the
+    // tests' own) has nothing focused, shows no cursor and makes no bitmap.
+    virtual bool HasFocus(YqWindowHandle window) const;
+    // Shows the cursor over the windows of the thread; null shows none.
+    virtual void ShowCursor(WndNativeHandle cursor);
+    // The system's hand (panning) and arrow cursors.
+    virtual WndNativeHandle HandCursor();
+    virtual WndNativeHandle ArrowCursor();
+    virtual void Invalidate(YqWindowHandle window, bool erase);
+    virtual void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical);
+    // Minimum kWndScrollMin, the range as maximum; keepArrows leaves the arrows of a bar that has
+    // nothing to scroll.
+    virtual void SetScrollBar(YqWindowHandle window, bool vertical, const WndScrollValues& values,
+                              bool keepArrows);
+    // Copies the back buffer (a screen-compatible bitmap of that size) to the view.
+    virtual void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width,
+                                int32_t height);
+    // A bitmap compatible with the screen; null when it cannot be made.
+    virtual WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height);
+    virtual void DeleteBitmap(WndNativeHandle bitmap);
+    // A canvas that paints into the bitmap; null where the platform has none.
+    virtual std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height);
+    // The full path of the module's file; empty when unknown.
+    virtual std::u16string ModuleFileName(WndNativeHandle module) const;
 };
 
 // The platform of this build (Win32, or the native stand-in), made on first use.

@@ -4,6 +4,7 @@
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_util.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,10 @@ struct WndState {
     bool panImages = true;
     bool panFills = true;
     bool panPixelSize = true;
+
+    // Window utilities: the engine's texts and cursors, and the hooks of the view-changed
+    // operation and the timers.
+    WndUtilState util;
 };
 
 WndState& wndState();

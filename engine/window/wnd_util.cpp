@@ -3,33 +3,161 @@
 // the magnifier.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_state.h"
 
-void CBaseWnd::Focus() {}
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
-void CBaseWnd::ApplyCursor() {}
+namespace {
 
-bool CBaseWnd::SetCursorKind(intptr_t /*kind*/)
+// The key's text, cut to its first characters (never inside a surrogate pair), between two
+// blanks; none clears the text.
+void utilKeyText(const char16_t* key, WndText& out)
 {
-    return false;
+    out.fill(u'\0');
+    if (!key)
+        return;
+    std::u16string_view text = yqLangText(key);
+    if (text.size() > kWndTextKeyChars) {
+        text = text.substr(0, kWndTextKeyChars);
+        if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
+            text.remove_suffix(1);
+    }
+    out[0] = u' ';
+    std::copy(text.begin(), text.end(), out.begin() + 1);
+    out[text.size() + 1] = u' ';
 }
 
-bool CBaseWnd::LoadBackImage(std::u16string_view /*path*/)
+int32_t utilClientSide(uint32_t side)
 {
-    return false;
+    return static_cast<int32_t>(std::min<uint32_t>(side, std::numeric_limits<int32_t>::max()));
 }
 
-void CBaseWnd::UpdateBackImageFlag(bool /*show*/) {}
+bool utilMagnifierSideAllowed(int32_t side)
+{
+    return side >= kWndMagnifierSideMin && side <= kWndMagnifierSideMax;
+}
 
-void CBaseWnd::Redraw() {}
+} // namespace
 
-void CBaseWnd::RestoreBackBuffer() {}
+void CBaseWnd::Focus()
+{
+    WndPlatform& platform = wndPlatform();
+    if (HasView() && !platform.HasFocus(view)) {
+        platform.Focus(view);
+        ApplyCursor();
+        RestoreBackBuffer();
+    }
+    if (!currentCmd)
+        selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+}
 
-void CBaseWnd::UpdateScrollBars() {}
+void CBaseWnd::ApplyCursor()
+{
+    WndPlatform& platform = wndPlatform();
+    if (panning)
+        platform.ShowCursor(handCursor ? handCursor : platform.HandCursor());
+    else if (cursorArrow)
+        platform.ShowCursor(arrowCursor);
+    else
+        platform.ShowCursor(nullptr);
+}
 
-void CBaseWnd::SetCursorText(const char16_t* /*key*/) {}
+bool CBaseWnd::SetCursorKind(intptr_t kind)
+{
+    if (kind >= kWndCursorRefusedFirst && kind <= kWndCursorRefusedLast)
+        return false;
+    WndPlatform& platform = wndPlatform();
+    WndNativeHandle cursor = nullptr;
+    if (kind == kWndCursorNone) {
+        cursor = nullptr;
+    } else if (kind >= kWndCursorEngineFirst && kind <= kWndCursorEngineLast) {
+        if (const auto engineCursor = wndState().util.hooks.engineCursor)
+            cursor = engineCursor(kind);
+    } else if (kind == kWndCursorHand) {
+        cursor = handCursor ? handCursor : platform.HandCursor();
+    } else if (kind == kWndCursorArrow) {
+        cursor = platform.ArrowCursor();
+    } else {
+        cursor = reinterpret_cast<WndNativeHandle>(kind);
+    }
+    cursorKind = kind;
+    arrowCursor = cursor;
+    if (!panning && cursorArrow)
+        platform.ShowCursor(cursor);
+    return true;
+}
 
-void CBaseWnd::SetPrompt(const char16_t* /*key*/) {}
+bool CBaseWnd::LoadBackImage(std::u16string_view path)
+{
+    bgImage.fileName.fill(u'\0');
+    if (path.empty() || path.size() >= bgImage.fileName.size() || !bgDib.Load(path)) {
+        bgDib.Free();
+        bgImageShown = false;
+        return false;
+    }
+    std::copy(path.begin(), path.end(), bgImage.fileName.begin());
+    return true;
+}
+
+void CBaseWnd::UpdateBackImageFlag(bool show)
+{
+    bgImageShown = show && !bgDib.Empty() && bgDib.Width() > 0 && bgDib.Height() > 0;
+}
+
+void CBaseWnd::Redraw()
+{
+    WndPlatform& platform = wndPlatform();
+    platform.Invalidate(view, true);
+    for (const YqWindowHandle frame : frames)
+        if (frame)
+            platform.Invalidate(frame, true);
+    const bool horizontal = (windowStyle & kWndWsHScroll) != 0;
+    const bool vertical = (windowStyle & kWndWsVScroll) != 0;
+    if (horizontal || vertical)
+        platform.ShowScrollBars(view, horizontal, vertical);
+}
+
+void CBaseWnd::RestoreBackBuffer()
+{
+    wndPlatform().CopyBackBuffer(view, backBuffer, utilClientSide(viewWidth), utilClientSide(viewHeight));
+}
+
+void CBaseWnd::UpdateScrollBars()
+{
+    const bool horizontal = (windowStyle & kWndWsHScroll) != 0;
+    const bool vertical = (windowStyle & kWndWsVScroll) != 0;
+    if (!HasView() || (!horizontal && !vertical))
+        return;
+    const WndScrollBarsValues values = wndScrollBarsValues(extents, visible, pixelSize);
+    if (!values.valid)
+        return;
+    WndPlatform& platform = wndPlatform();
+    if (horizontal) {
+        hScrollValues = values.horizontal;
+        scrollX = values.horizontal.position;
+        platform.SetScrollBar(view, false, values.horizontal, false);
+    }
+    if (vertical) {
+        vScrollValues = values.vertical;
+        scrollY = values.vertical.position;
+        platform.SetScrollBar(view, true, values.vertical, false);
+    }
+}
+
+void CBaseWnd::SetCursorText(const char16_t* key)
+{
+    utilKeyText(key, cursorText);
+}
+
+void CBaseWnd::SetPrompt(const char16_t* key)
+{
+    utilKeyText(key, prompt);
+}
 
 void CBaseWnd::GetCursorInfo(WndPixel& pixel, CGePoint& point) const
 {
@@ -39,21 +167,33 @@ void CBaseWnd::GetCursorInfo(WndPixel& pixel, CGePoint& point) const
 
 void CBaseWnd::GetPickBox(CGeRect& box) const
 {
-    box = {cursorPoint.x, cursorPoint.y, cursorPoint.x, cursorPoint.y};
+    const double half = wndState().pickBoxSize * pixelSize;
+    box = {cursorPoint.x - half, cursorPoint.y - half, cursorPoint.x + half, cursorPoint.y + half};
 }
 
-void CBaseWnd::Cancel(bool /*esc*/)
+void CBaseWnd::Cancel(bool esc)
 {
-    if (currentCmd)
-        currentCmd->stop = true;
     gripDrag = false;
+    selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+    OnEscape(esc);
+    if (currentCmd) {
+        currentCmd->stop = true;
+        ignoreNextClick = false;
+        return;
+    }
     printPreview = false;
-    cursorText.fill(0);
+    if (HasView())
+        wndPlatform().StopTimer(view, kWndTimerCursorBlink);
+    cursorText.fill(u'\0');
 }
 
-int32_t CBaseWnd::ShowMessage(uint32_t /*style*/, std::u16string_view /*text*/)
+int32_t CBaseWnd::ShowMessage(uint32_t style, std::u16string_view text)
 {
-    return 0;
+    const int32_t answer =
+        yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().util.messageCaption, style);
+    if (HasView())
+        wndPlatform().Focus(view);
+    return answer;
 }
 
 void CBaseWnd::ResetLastPick()
@@ -62,7 +202,20 @@ void CBaseWnd::ResetLastPick()
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
 }
 
-void CBaseWnd::SetLastPoint(const CGePoint* /*point*/) {}
+void CBaseWnd::SetLastPoint(const CGePoint* point)
+{
+    if (!point) {
+        lastPoint = {};
+        prevLastPoint = {};
+        return;
+    }
+    // A point that is not finite would carry into every relative input after it.
+    if (!std::isfinite(point->x) || !std::isfinite(point->y))
+        return;
+    if (lastPoint.set)
+        prevLastPoint = lastPoint;
+    lastPoint = {*point, true};
+}
 
 bool CBaseWnd::GetLastPoint(CGePoint& out) const
 {
@@ -70,17 +223,86 @@ bool CBaseWnd::GetLastPoint(CGePoint& out) const
     return lastPoint.set;
 }
 
-void CBaseWnd::ResetCursorText() {}
-
-void CBaseWnd::SetMagnifier(bool shown, int32_t /*height*/, int32_t /*width*/, int32_t /*zoomIndex*/,
-                            int32_t /*flags*/)
+void CBaseWnd::ResetCursorText()
 {
-    magnifier.shown = shown;
+    selectState = kWndSelectPick;
+    gripDrag = false;
+    cursorText.fill(u'\0');
+    Redraw();
 }
 
-void CBaseWnd::PaintMagnifier(WndCanvas& /*canvas*/) {}
+void CBaseWnd::SetMagnifier(bool shown, int32_t height, int32_t width, int32_t zoomIndex, int32_t flags)
+{
+    magnifier.shown = shown;
+    if (utilMagnifierSideAllowed(width) && utilMagnifierSideAllowed(height) &&
+        (width != magnifier.width || height != magnifier.height)) {
+        WndPlatform& platform = wndPlatform();
+        WndNativeHandle bitmap = platform.CreateScreenBitmap(width, height);
+        if (magnifier.bitmap)
+            platform.DeleteBitmap(magnifier.bitmap);
+        magnifier.bitmap = bitmap;
+        magnifier.width = width;
+        magnifier.height = height;
+    }
+    if (zoomIndex >= 0 && zoomIndex < static_cast<int32_t>(kWndMagnifierZoom.size()))
+        magnifier.zoomIndex = zoomIndex;
+    if (flags >= 0)
+        magnifier.flags = flags;
+}
+
+void CBaseWnd::PaintMagnifier(WndCanvas& canvas)
+{
+    if (!magnifier.shown)
+        return;
+    WndPlatform& platform = wndPlatform();
+    const int32_t w = magnifier.width;
+    const int32_t h = magnifier.height;
+    if (!magnifier.bitmap)
+        magnifier.bitmap = platform.CreateScreenBitmap(w, h);
+    if (!magnifier.bitmap)
+        return;
+    const size_t index = static_cast<size_t>(std::clamp<int32_t>(magnifier.zoomIndex, 0, 5));
+    const double factor = kWndMagnifierZoom[index];
+
+    if (const std::unique_ptr<WndCanvas> inner = platform.BitmapCanvas(magnifier.bitmap, w, h)) {
+        inner->FillRect({0, 0, w, h}, colorBg);
+        // The whole view part is put back by value: the saved copy of printing stays untouched,
+        // and no view change reaches the host while the flag is set.
+        const WndViewState kept = *this;
+        magnifierPainting = true;
+        const double halfW = w * pixelSize / factor / 2.0;
+        const double halfH = h * pixelSize / factor / 2.0;
+        if (w > kWndMagnifierPixelRectMinWidth)
+            SetWindowRect(0, 0, w, h, false);
+        ZoomRect({cursorPoint.x - halfW, cursorPoint.y - halfH, cursorPoint.x + halfW, cursorPoint.y + halfH}, true);
+        PaintDrawing(*inner, kWndPaintModeMagnifier);
+        static_cast<WndViewState&>(*this) = kept;
+        magnifierPainting = false;
+    }
+
+    const int32_t right = utilClientSide(viewWidth);
+    const int32_t bottom = utilClientSide(viewHeight);
+    const WndPixel at{right - w, bottom - h};
+    canvas.DrawBitmap(magnifier.bitmap, w, h, at);
+    canvas.Line(at, {at.x, bottom - 1}, colorFore, 1);
+    canvas.Line(at, {right - 1, at.y}, colorFore, 1);
+    if (magnifier.flags & kWndMagnifierFlagCross) {
+        const WndPixel c{at.x + w / 2, at.y + h / 2};
+        constexpr int32_t n = kWndMagnifierCrossNear;
+        constexpr int32_t f = kWndMagnifierCrossFar;
+        canvas.Line({c.x - f, c.y}, {c.x - n, c.y}, colorFore, 1);
+        canvas.Line({c.x + n, c.y}, {c.x + f, c.y}, colorFore, 1);
+        canvas.Line({c.x, c.y - f}, {c.x, c.y - n}, colorFore, 1);
+        canvas.Line({c.x, c.y + n}, {c.x, c.y + f}, colorFore, 1);
+    }
+}
 
 bool CBaseWnd::HitMagnifier() const
 {
-    return false;
+    if (!magnifier.shown)
+        return false;
+    const int32_t right = utilClientSide(viewWidth);
+    const int32_t bottom = utilClientSide(viewHeight);
+    return mousePos.x > right - magnifier.width && mousePos.x < right && mousePos.y > bottom - magnifier.height &&
+           mousePos.y < bottom;
 }

@@ -38,7 +38,12 @@ TEST_F(WndBlock, ShowingABlockTellsTheHostItsExtentsTheBlockAndTheLayers)
     const std::vector<int32_t> kinds = SeenKinds();
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kEventViewBlock), 1);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kEventLayers), 1);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kEventWndView), 0);
+    // The window-view events that come are those of the view changing to the block's.
+    for (const SeenEvent& seen : Seen()) {
+        if (seen.kind == kEventWndView) {
+            EXPECT_EQ(seen.payload.window, wnd->Handle());
+        }
+    }
     const SeenEvent* viewBlock = wndBlockLastOf(Seen(), kEventViewBlock);
     ASSERT_NE(viewBlock, nullptr);
     EXPECT_EQ(viewBlock->payload.window, wnd->Handle());

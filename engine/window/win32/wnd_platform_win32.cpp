@@ -3,6 +3,7 @@
 #include "engine/window/wnd_platform.h"
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/window/wnd_canvas.h"
 
 #include <windows.h>
 
@@ -100,6 +101,109 @@ public:
     {
         if (IsWindow(window))
             KillTimer(static_cast<HWND>(window), id);
+    }
+
+    // Window utilities.
+    bool HasFocus(YqWindowHandle window) const override
+    {
+        return IsWindow(window) && GetFocus() == static_cast<HWND>(window);
+    }
+
+    void ShowCursor(WndNativeHandle cursor) override { SetCursor(static_cast<HCURSOR>(cursor)); }
+
+    WndNativeHandle HandCursor() override { return LoadCursorW(nullptr, IDC_HAND); }
+
+    WndNativeHandle ArrowCursor() override { return LoadCursorW(nullptr, IDC_ARROW); }
+
+    void Invalidate(YqWindowHandle window, bool erase) override
+    {
+        if (IsWindow(window))
+            InvalidateRect(static_cast<HWND>(window), nullptr, erase ? TRUE : FALSE);
+    }
+
+    void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical) override
+    {
+        if (!IsWindow(window))
+            return;
+        if (horizontal)
+            ShowScrollBar(static_cast<HWND>(window), SB_HORZ, TRUE);
+        if (vertical)
+            ShowScrollBar(static_cast<HWND>(window), SB_VERT, TRUE);
+    }
+
+    void SetScrollBar(YqWindowHandle window, bool vertical, const WndScrollValues& values, bool keepArrows) override
+    {
+        if (!IsWindow(window))
+            return;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keepArrows ? SIF_DISABLENOSCROLL : 0u);
+        info.nMin = kWndScrollMin;
+        info.nMax = values.range;
+        info.nPage = static_cast<UINT>(values.page);
+        info.nPos = values.position;
+        SetScrollInfo(static_cast<HWND>(window), vertical ? SB_VERT : SB_HORZ, &info, TRUE);
+    }
+
+    void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width, int32_t height) override
+    {
+        if (!IsWindow(window) || !backBuffer || width <= 0 || height <= 0)
+            return;
+        const auto hwnd = static_cast<HWND>(window);
+        HDC screen = GetDC(hwnd);
+        if (!screen)
+            return;
+        if (HDC memory = CreateCompatibleDC(screen)) {
+            const HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(backBuffer));
+            BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+            DeleteDC(memory);
+        }
+        ReleaseDC(hwnd, screen);
+    }
+
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override
+    {
+        if (width <= 0 || height <= 0)
+            return nullptr;
+        HDC screen = GetDC(nullptr);
+        if (!screen)
+            return nullptr;
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        return bitmap;
+    }
+
+    void DeleteBitmap(WndNativeHandle bitmap) override
+    {
+        if (bitmap)
+            DeleteObject(static_cast<HBITMAP>(bitmap));
+    }
+
+    // The device-context canvas comes with the window's painting; until then nothing paints into
+    // a bitmap.
+    std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle /*bitmap*/, int32_t /*width*/,
+                                            int32_t /*height*/) override
+    {
+        return nullptr;
+    }
+
+    std::u16string ModuleFileName(WndNativeHandle module) const override
+    {
+        std::u16string path(MAX_PATH, u'\0');
+        for (;;) {
+            const DWORD size = static_cast<DWORD>(path.size());
+            const DWORD got = GetModuleFileNameW(static_cast<HMODULE>(module), yqW(path.data()), size);
+            if (got == 0)
+                return {};
+            if (got < size) {
+                path.resize(got);
+                return path;
+            }
+            if (size >= 32768)
+                return {};
+            path.resize(size_t{size} * 2);
+        }
     }
 };
 

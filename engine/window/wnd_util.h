@@ -1,0 +1,86 @@
+// What the window utilities share across windows: their identifiers and limits, the engine's
+// texts the message boxes and the version box show, the engine's cursors, and the hooks through
+// which the property window, the navigator and the camera follow a window (filled by their own
+// parts; none until then).
+#pragma once
+
+#include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_platform.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class ZvWindow;
+
+// The cursor blink of print preview.
+inline constexpr uintptr_t kWndTimerCursorBlink = 349;
+
+// Raised when the ruler corner is clicked (CAD_EVENT_RULERCORNER).
+inline constexpr int32_t kEventRulerCorner = 167;
+
+// Cursor kinds of SetCursorKind: none, the engine's six, the hand, the arrow; 9..19 are refused
+// and any other value is a cursor handle of the host.
+inline constexpr intptr_t kWndCursorNone = 0;
+inline constexpr intptr_t kWndCursorEngineFirst = 1;
+inline constexpr intptr_t kWndCursorEngineLast = 6;
+inline constexpr intptr_t kWndCursorHand = 7;
+inline constexpr intptr_t kWndCursorArrow = 8;
+inline constexpr intptr_t kWndCursorRefusedFirst = 9;
+inline constexpr intptr_t kWndCursorRefusedLast = 19;
+
+// Prompt and cursor texts: at most this many characters of the key's text between two blanks.
+inline constexpr size_t kWndTextKeyChars = 60;
+
+// The magnifier: its side in pixels, its zoom factors by index, and its centre cross (flag bit 0)
+// drawn from 2 to 8 pixels away from the centre.
+inline constexpr int32_t kWndMagnifierSideMin = 50;
+inline constexpr int32_t kWndMagnifierSideMax = 500;
+inline constexpr std::array<int32_t, 6> kWndMagnifierZoom{4, 6, 8, 10, 12, 14};
+inline constexpr int32_t kWndMagnifierFlagCross = 0x1;
+inline constexpr int32_t kWndMagnifierCrossNear = 2;
+inline constexpr int32_t kWndMagnifierCrossFar = 8;
+// The view's pixel rectangle follows the magnifier only above this width.
+inline constexpr int32_t kWndMagnifierPixelRectMinWidth = 9;
+// The drawing's paint mode of the magnifier (slot 2).
+inline constexpr int32_t kWndPaintModeMagnifier = 0;
+
+// The version box's text: caption, version, build date and the library's path.
+inline constexpr std::u16string_view kWndVersionFormat = u"%s  ver. %s\nCompiled at %s\nPath: %s";
+// The picture file of the raster export, in the engine's default folder.
+inline constexpr std::u16string_view kWndPictureFileFormat = u"%s\\Image001.bmp";
+
+struct WndUtilHooks {
+    // The property window linked to the window shows its values again, keeping its rows.
+    void (*refreshPropValues)(ZvWindow& window) = nullptr;
+    // The open navigator takes the visible rectangle as its frame and repaints without erasing,
+    // unless it is rendering its overview.
+    void (*navigatorFollowView)(ZvWindow& window, const CGeRect& visible) = nullptr;
+    // The camera's live picture: true when a picture was taken (its interval had passed).
+    bool (*cameraTick)(ZvWindow& window) = nullptr;
+    // The engine's cursors of kinds 1 to 6; null where there is none.
+    WndNativeHandle (*engineCursor)(intptr_t kind) = nullptr;
+};
+
+struct WndUtilState {
+    // The caption of the engine's message boxes (SetMessageCaption), the version text, and the
+    // engine's default folder for new file names; the engine's start sets them.
+    std::u16string messageCaption = u"Zorvik";
+    std::u16string versionText;
+    std::u16string defaultFolder;
+    WndUtilHooks hooks;
+};
+
+// The raster export's settings: the output file (at most 255 characters), the resolution in dots
+// per millimetre (0 not set), the region (0 extents, 1 display, 2 a picked window) and the output
+// rectangle.
+struct ZvRasterParams {
+    std::array<char16_t, 256> fileName{};
+    double resolution = 0.0;
+    int32_t region = 0;
+    CGeRect area{};
+};
+
+// The file Image001.bmp in the engine's default folder, every other field zero.
+void wndInitPictureFileRecord(ZvRasterParams& record);
