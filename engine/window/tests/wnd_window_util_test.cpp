@@ -4,10 +4,13 @@
 
 #include "engine/base/base_state.h"
 #include "engine/base/yqanswer.h"
+#include "engine/database/db_xref.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -228,4 +231,60 @@ TEST_F(WndWindowUtil, ThePictureFileIsImage001InTheDefaultFolder)
     wndState().util.defaultFolder = std::u16string(400, u'f');
     wndInitPictureFileRecord(record);
     EXPECT_EQ(std::u16string(record.fileName.data()).size(), record.fileName.size() - 1);
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+void winUtilWriteDrawing(const fs::path& file, double length)
+{
+    ZvDbDrawing drawing;
+    drawing.InitNew();
+    ASSERT_NE(drawing.Blocks().FirstBlock()->AddLine({0, 0}, {length, length}), nullptr);
+    ASSERT_TRUE(drawing.Save(nullptr, file.u16string(), {}, 0));
+}
+
+} // namespace
+
+// The external drawings are shared by the process: when one window's timer reads a changed file
+// again, a second window showing another drawing that references it follows too.
+TEST_F(WndViewChanged, ChangedExternalDrawingsAreReadAgainForEveryWindow)
+{
+    const fs::path folder = fs::temp_directory_path() / "wnd_util_xref";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "ext.zvd";
+    winUtilWriteDrawing(file, 10);
+
+    ZvDbDrawing other;
+    other.InitNew();
+    ZvDbBlock* otherModel = other.Blocks().FirstBlock();
+    ZvDbXref* mine = model->AddXref(file.u16string(), {0, 0}, 1, 1, 0);
+    ZvDbXref* theirs = otherModel->AddXref(file.u16string(), {0, 0}, 1, 1, 0);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_EQ(dbXrefLoadAll(), 0);
+    drw.UpdateXrefs(nullptr);
+    other.UpdateXrefs(nullptr);
+    ASSERT_NE(mine->ExternalDrawing(), nullptr);
+    EXPECT_NEAR(theirs->Extents().right, 10.0, 1e-9);
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    auto second = std::make_unique<ZvWindow>(reinterpret_cast<YqWindowHandle>(uintptr_t{0x100}), nullptr, 0, 0,
+                                             kWndBlockTestSize, kWndBlockTestSize, 0);
+    ASSERT_TRUE(second->SetBlock(otherModel, false));
+
+    // Nothing changed on disk: nothing is read.
+    wnd->OnTimer(kWndTimerXrefs);
+    EXPECT_NEAR(mine->Extents().right, 10.0, 1e-9);
+
+    winUtilWriteDrawing(file, 100);
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+    wnd->OnTimer(kWndTimerXrefs);
+    EXPECT_NEAR(mine->Extents().right, 100.0, 1e-9);
+    EXPECT_NEAR(theirs->Extents().right, 100.0, 1e-9);
+
+    second.reset();
+    otherModel = nullptr;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
