@@ -252,7 +252,8 @@ void CBaseWnd::SetMagnifier(bool shown, int32_t height, int32_t width, int32_t z
 
 void CBaseWnd::PaintMagnifier(WndCanvas& canvas)
 {
-    if (!magnifier.shown)
+    // The drawing painted into the magnifier would paint the magnifier again.
+    if (!magnifier.shown || magnifierPainting)
         return;
     WndPlatform& platform = wndPlatform();
     const int32_t w = magnifier.width;

@@ -76,9 +76,11 @@ public:
     {
     }
     void OnEscape(bool esc) override { log.escapes.push_back(esc); }
+    // Paints the magnifier as the window's painter does, which must not reach this again.
     void PaintDrawing(WndCanvas& canvas, int32_t /*mode*/) override
     {
         log.paintings.push_back({&canvas, visible, pixelSize, viewWidth});
+        PaintMagnifier(canvas);
     }
     UtilSlotLog& log;
 };
