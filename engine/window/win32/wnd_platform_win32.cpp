@@ -116,11 +116,13 @@ public:
             return false;
         GdiFlush();
         // The bits are read from the bitmap while no context holds it.
-        const HGDIOBJ held = SelectObject(memory.Get(), GetStockObject(DEFAULT_BITMAP));
+        const GdiBitmap spare(CreateBitmap(1, 1, 1, 1, nullptr));
+        const HGDIOBJ held = spare ? SelectObject(memory.Get(), spare.Get()) : nullptr;
         const int rows = info.height < 0 ? -info.height : info.height;
         const int read = GetDIBits(memory.Get(), bitmap, 0, static_cast<UINT>(rows), bits.data(),
                                    Win32BitmapInfo(info), DIB_RGB_COLORS);
-        SelectObject(memory.Get(), held);
+        if (held)
+            SelectObject(memory.Get(), held);
         return read == rows;
     }
 
