@@ -35,7 +35,8 @@ WndLayout wndLayoutOf(int32_t x, int32_t y, int32_t width, int32_t height, bool 
     WndLayout layout;
     if (tabStrip) {
         layout.tabStrip = LayoutPlace(x0, y0 + h, w, t);
-        layout.view = rulers ? LayoutPlace(x0 + r, y0 + r, w - r - m, h - r) : LayoutPlace(x0 + m, y0 + m, w - 2 * m, h - m);
+        layout.view = rulers ? LayoutPlace(x0 + r, y0 + r, w - r - m, h - r)
+                             : LayoutPlace(x0 + m, y0 + m, w - 2 * m, h - m);
     } else {
         layout.view = LayoutPlace(x0 + r, y0 + r, w - r, h - r);
     }
@@ -43,7 +44,8 @@ WndLayout wndLayoutOf(int32_t x, int32_t y, int32_t width, int32_t height, bool 
 
     const int64_t ruler = kWndRulerSize;
     layout.frames[kWndFrameLeft] = LayoutPlace(x0, y0, rulers ? ruler : m, h);
-    layout.frames[kWndFrameTop] = rulers ? LayoutPlace(x0 + ruler, y0, w - ruler, ruler) : LayoutPlace(x0 + m, y0, w - m, m);
+    layout.frames[kWndFrameTop] =
+        rulers ? LayoutPlace(x0 + ruler, y0, w - ruler, ruler) : LayoutPlace(x0 + m, y0, w - m, m);
     layout.frames[kWndFrameRight] =
         rulers ? LayoutPlace(x0 + w - m, y0 + ruler, m, h - ruler) : LayoutPlace(x0 + w - m, y0 + m, m, h - m);
     return layout;

@@ -101,7 +101,10 @@ public:
     // when it cannot be made.
     virtual YqWindowHandle CreateFrame(const WndViewCreate& /*params*/, int32_t /*side*/) { return nullptr; }
     // Moves a window without repainting it.
-    virtual void MoveWindow(YqWindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {}
+    virtual void MoveWindow(YqWindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
+                            int32_t /*height*/)
+    {
+    }
     // The size of the window's client area; false for a window that does not exist.
     virtual bool ClientSize(YqWindowHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) const { return false; }
     // Asks for a paint of the whole window.

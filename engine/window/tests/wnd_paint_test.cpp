@@ -84,7 +84,8 @@ TEST_F(PaintFixture, ResizePlacesViewFramesTransformAndBackBufferPerStyle)
         EXPECT_EQ(window->viewWidth, static_cast<uint32_t>(expected.view.width - 2));
         EXPECT_EQ(window->viewHeight, static_cast<uint32_t>(expected.view.height - 2));
         ASSERT_EQ(platform->bitmaps.count(window->backBuffer), 1u);
-        EXPECT_EQ(platform->bitmaps[window->backBuffer], std::make_pair(expected.view.width - 2, expected.view.height - 2));
+        EXPECT_EQ(platform->bitmaps[window->backBuffer],
+                  std::make_pair(expected.view.width - 2, expected.view.height - 2));
         EXPECT_EQ(platform->bitmaps.count(window->overlayBitmap), 1u);
         EXPECT_EQ(window->bitsCopy.size(), size_t(expected.view.width - 2) * size_t(expected.view.height - 2) * 4);
         EXPECT_EQ((WndPlace{window->outerX, window->outerY, window->outerWidth, window->outerHeight}),

@@ -115,7 +115,8 @@ bool PaintWin32SaveShot(HWND parent, const std::filesystem::path& file)
     FILE* out = _wfopen(file.wstring().c_str(), L"wb");
     if (!out)
         return false;
-    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 && fwrite(&header, sizeof header, 1, out) == 1 &&
+    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
+                         fwrite(&header, sizeof header, 1, out) == 1 &&
                          fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
     return fclose(out) == 0 && written;
 }
