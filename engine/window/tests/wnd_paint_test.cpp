@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -256,4 +257,50 @@ TEST_F(PaintFixture, SwitchedRulersRaiseTheWindowPropertyEvent)
     EXPECT_EQ(seen.payload.ints[0], kWndPropRulers);
     EXPECT_EQ(seen.payload.ints[2], 1);
     EXPECT_EQ(seen.payload.ints[3], 0);
+}
+
+TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsItsColours)
+{
+    auto window = MakeShown();
+    PaintTestCmd command(9001, window.get(), {10, 10}, {20, 30});
+    PaintTestCmd dist(111, window.get(), {0, 0}, {1, 1});
+    PaintTestCmd area(112, window.get(), {2, 2}, {3, 3});
+    const uint32_t height = window->viewHeight;
+    std::mt19937 random(1214);
+    for (int i = 0; i < 500; ++i) {
+        const bool running = random() % 2;
+        const bool emulator = random() % 2;
+        const bool sized = random() % 8 != 0;
+        window->currentCmd = running ? &command : nullptr;
+        window->distCmd = random() % 2 ? &dist : nullptr;
+        window->areaCmd = random() % 2 ? &area : nullptr;
+        window->emulatorMode = emulator;
+        window->printPreview = random() % 2;
+        window->viewHeight = sized ? height : 0;
+        window->colorBg = random() & 0xFFFFFF;
+        window->colorFore = random() & 0xFFFFFF;
+        const YqColour bg = window->colorBg;
+        const YqColour fore = window->colorFore;
+        const int32_t shown = platform->screenCopies;
+
+        window->WmPaint();
+        EXPECT_EQ(window->colorBg, bg);
+        EXPECT_EQ(window->colorFore, fore);
+        if (!sized) {
+            EXPECT_TRUE(platform->lastPaint.empty());
+            EXPECT_EQ(platform->screenCopies, shown);
+            continue;
+        }
+        EXPECT_EQ(platform->screenCopies, shown + 1);
+        ASSERT_FALSE(platform->lastPaint.empty());
+        const WndCanvasOp& fill = platform->lastPaint.front();
+        EXPECT_EQ(fill.kind, WndCanvasOpKind::FillRect);
+        EXPECT_EQ(fill.colour, emulator ? kWndEmulatorBg : bg);
+        EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(height));
+        const size_t lines = running ? 1 : (window->distCmd ? 1 : 0) + (window->areaCmd ? 1 : 0);
+        EXPECT_EQ(platform->lastPaint.size(), 1 + lines);
+    }
+    window->currentCmd = nullptr;
+    window->distCmd = nullptr;
+    window->areaCmd = nullptr;
 }
