@@ -9,8 +9,13 @@ intptr_t CBaseWnd::WndProc(YqWindowHandle window, uint32_t message, uintptr_t wP
 {
     const auto hwnd = static_cast<HWND>(window);
     auto* self = reinterpret_cast<CBaseWnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self && self->IsValid() && self->Dispatch(window, message, wParam, lParam))
+    try {
+        if (self && self->IsValid() && self->Dispatch(window, message, wParam, lParam))
+            return 0;
+    } catch (...) {
+        // The host's message loop called us: nothing may unwind into it. The message is spent.
         return 0;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -262,4 +263,39 @@ TEST_F(PaintWin32, APaintThroughTheProcedureCopiesTheBitsEvenWhileFrozen)
     std::fill(window->bitsCopy.begin(), window->bitsCopy.end(), uint8_t{0});
     Paint();
     EXPECT_EQ(Bits({3, 3}), kPaintWin32Bg);
+}
+
+namespace {
+
+class PaintWin32ThrowingWindow : public ZvWindow {
+public:
+    using ZvWindow::ZvWindow;
+    void PaintDrawing(WndCanvas& /*canvas*/, int32_t /*mode*/) override
+    {
+        if (fail)
+            throw std::runtime_error("paint failed");
+    }
+    bool fail = true;
+};
+
+} // namespace
+
+TEST(PaintWin32Failure, APaintThatThrowsStopsInTheProcedureAndLeavesNothingToPaint)
+{
+    TestOwnerWindow parent(60, 60, 400, 300);
+    ASSERT_NE(parent.Get(), nullptr);
+    PaintWin32ThrowingWindow window(parent.Get(), nullptr, 5, 6, 320, 240, 0);
+    window.frozen = kWndNotFrozen;
+    window.colorBg = kPaintWin32Bg;
+    ASSERT_TRUE(window.Resize(0, 0, 300, 200));
+    const auto view = static_cast<HWND>(window.view);
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    EXPECT_FALSE(GetUpdateRect(view, nullptr, FALSE));
+    EXPECT_EQ(window.cmdPaintDc, nullptr);
+
+    window.fail = false;
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    EXPECT_EQ(wndBitsPixel(window.bitmapInfo, window.bitsCopy, 2, 2), kPaintWin32Bg);
 }
