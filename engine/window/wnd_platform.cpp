@@ -48,8 +48,6 @@ WndNativeHandle WndPlatform::ArrowCursor()
     return nullptr;
 }
 
-void WndPlatform::Invalidate(YqWindowHandle /*window*/, bool /*erase*/) {}
-
 void WndPlatform::ShowScrollBars(YqWindowHandle /*window*/, bool /*horizontal*/, bool /*vertical*/) {}
 
 void WndPlatform::SetScrollBar(YqWindowHandle /*window*/, bool /*vertical*/, const WndScrollValues& /*values*/,
@@ -61,13 +59,6 @@ void WndPlatform::CopyBackBuffer(YqWindowHandle /*window*/, WndNativeHandle /*ba
                                  int32_t /*height*/)
 {
 }
-
-WndNativeHandle WndPlatform::CreateScreenBitmap(int32_t /*width*/, int32_t /*height*/)
-{
-    return nullptr;
-}
-
-void WndPlatform::DeleteBitmap(WndNativeHandle /*bitmap*/) {}
 
 std::unique_ptr<WndCanvas> WndPlatform::BitmapCanvas(WndNativeHandle /*bitmap*/, int32_t /*width*/, int32_t /*height*/)
 {

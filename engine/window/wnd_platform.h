@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CBaseWnd;
 class WndCanvas;
+struct WndBitmapInfo;
 
 // A module instance, cursor, bitmap or device context as portable code sees it: passed along,
 // never looked into.
@@ -62,6 +64,25 @@ struct WndViewCreate {
     CBaseWnd* owner = nullptr;
 };
 
+// The frame windows beside the view: rulers, or margins around a tab strip.
+inline constexpr int32_t kWndFrameLeft = 0;
+inline constexpr int32_t kWndFrameTop = 1;
+inline constexpr int32_t kWndFrameRight = 2;
+
+// One paint of the view: the back buffer selected into a memory context for the canvas. The
+// paint ends (and the memory context goes) when the session is destroyed.
+class WndPaintSession {
+public:
+    virtual ~WndPaintSession() = default;
+    // Null when there is no back buffer to paint into.
+    virtual WndCanvas* Canvas() = 0;
+    // Copies the back buffer's bits as the header describes them; false when the buffer given
+    // is smaller than the header asks for.
+    virtual bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) = 0;
+    // Copies the memory context to the screen.
+    virtual void ToScreen(int32_t width, int32_t height) = 0;
+};
+
 class WndPlatform {
 public:
     virtual ~WndPlatform() = default;
@@ -77,16 +98,42 @@ public:
     virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
     virtual void StopTimer(YqWindowHandle window, uintptr_t id) = 0;
 
-    // Window utilities: focus, cursors, invalidating, scroll bars, the back buffer's copy to the
-    // screen, the magnifier's bitmap and the engine library's file. A platform without them (the
-    // tests' own) has nothing focused, shows no cursor and makes no bitmap.
+    // Painting, the back buffer and the placement of the view and its frames (msgpaint). A
+    // platform without them has no frames, no bitmaps and nothing to paint into.
+    // A frame window beside the view (kWndFrameLeft .. kWndFrameRight) in the view's parent; null
+    // when it cannot be made.
+    virtual YqWindowHandle CreateFrame(const WndViewCreate& /*params*/, int32_t /*side*/) { return nullptr; }
+    // Moves a window without repainting it.
+    virtual void MoveWindow(YqWindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
+                            int32_t /*height*/)
+    {
+    }
+    // The size of the window's client area; false for a window that does not exist.
+    virtual bool ClientSize(YqWindowHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) const { return false; }
+    // Asks for a paint of the whole window.
+    virtual void Invalidate(YqWindowHandle /*window*/) {}
+    // A bitmap compatible with the screen; null when it cannot be made.
+    virtual WndNativeHandle CreateScreenBitmap(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
+    virtual void DeleteBitmap(WndNativeHandle /*bitmap*/) {}
+    // Fills the header that describes the bitmap's bits as the screen keeps them.
+    virtual bool ReadBitmapHeader(WndNativeHandle /*bitmap*/, WndBitmapInfo& /*info*/) { return false; }
+    // One paint of the view into the back buffer; null when the view cannot be painted now.
+    virtual std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle /*view*/, WndNativeHandle /*backBuffer*/)
+    {
+        return nullptr;
+    }
+    // Milliseconds since the system started; it wraps.
+    virtual uint32_t TickCount() const { return 0; }
+
+    // Window utilities: focus, cursors, scroll bars, the back buffer's copy to the screen outside
+    // a paint, painting into the magnifier's bitmap and the engine library's file. A platform
+    // without them has nothing focused, shows no cursor and paints into no bitmap.
     virtual bool HasFocus(YqWindowHandle window) const;
     // Shows the cursor over the windows of the thread; null shows none.
     virtual void ShowCursor(WndNativeHandle cursor);
     // The system's hand (panning) and arrow cursors.
     virtual WndNativeHandle HandCursor();
     virtual WndNativeHandle ArrowCursor();
-    virtual void Invalidate(YqWindowHandle window, bool erase);
     virtual void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical);
     // Minimum kWndScrollMin, the range as maximum; keepArrows leaves the arrows of a bar that has
     // nothing to scroll.
@@ -95,9 +142,6 @@ public:
     // Copies the back buffer (a screen-compatible bitmap of that size) to the view.
     virtual void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width,
                                 int32_t height);
-    // A bitmap compatible with the screen; null when it cannot be made.
-    virtual WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height);
-    virtual void DeleteBitmap(WndNativeHandle bitmap);
     // A canvas that paints into the bitmap; null where the platform has none.
     virtual std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height);
     // The full path of the module's file; empty when unknown.

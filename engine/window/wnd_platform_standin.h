@@ -3,6 +3,7 @@
 // and what the portable tests install in either build.
 #pragma once
 
+#include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 class WndStandInPlatform : public WndPlatform {
 public:
@@ -21,6 +23,17 @@ public:
     bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) override;
     void StopTimer(YqWindowHandle window, uintptr_t id) override;
 
+    // Painting, the back buffer and the placement (msgpaint).
+    YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) override;
+    void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const override;
+    void Invalidate(YqWindowHandle window) override;
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override;
+    void DeleteBitmap(WndNativeHandle bitmap) override;
+    bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) override;
+    std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override;
+    uint32_t TickCount() const override;
+
     // What the tests read.
     size_t AliveCount() const { return alive.size(); }
     const WndViewCreate* Created(YqWindowHandle window) const;
@@ -28,17 +41,30 @@ public:
     YqWindowHandle focused = nullptr;
     int32_t destroyed = 0;
 
+    // What the tests read of painting and placement (msgpaint): the side of each frame, the
+    // paints asked for, the live bitmaps with their sizes, what the last paint drew and how often
+    // a paint reached the screen; the clock moves by tickStep at every reading.
+    std::map<YqWindowHandle, int32_t> frameSides;
+    std::map<YqWindowHandle, int32_t> invalidated;
+    std::map<WndNativeHandle, std::pair<int32_t, int32_t>> bitmaps;
+    std::vector<WndCanvasOp> lastPaint;
+    int32_t paints = 0;
+    int32_t screenCopies = 0;
+    // The size of a client area is the window's size less this much on each side.
+    int32_t clientInset = 0;
+    mutable uint32_t tick = 0;
+    uint32_t tickStep = 0;
+    // Bitmaps of more pixels than this are refused, as a display refuses them.
+    int64_t maxBitmapPixels = int64_t{1} << 26;
+
     // Window utilities.
     bool HasFocus(YqWindowHandle window) const override;
     void ShowCursor(WndNativeHandle cursor) override;
     WndNativeHandle HandCursor() override;
     WndNativeHandle ArrowCursor() override;
-    void Invalidate(YqWindowHandle window, bool erase) override;
     void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical) override;
     void SetScrollBar(YqWindowHandle window, bool vertical, const WndScrollValues& values, bool keepArrows) override;
     void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width, int32_t height) override;
-    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override;
-    void DeleteBitmap(WndNativeHandle bitmap) override;
     std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height) override;
     std::u16string ModuleFileName(WndNativeHandle module) const override;
 
@@ -48,18 +74,11 @@ public:
         bool keepArrows = false;
         int32_t sets = 0;
     };
-    struct Invalidations {
-        int32_t count = 0;
-        int32_t erasing = 0;
-    };
     WndNativeHandle shownCursor = nullptr;
     int32_t cursorShows = 0;
-    std::map<YqWindowHandle, Invalidations> invalidated;
     std::map<std::pair<YqWindowHandle, bool>, ScrollBarSeen> scrollBars;
     int32_t scrollBarShows = 0;
     int32_t backBufferCopies = 0;
-    // Live bitmaps with their sizes.
-    std::map<WndNativeHandle, std::pair<int32_t, int32_t>> bitmaps;
     // Made for BitmapCanvas when set; none otherwise.
     std::function<std::unique_ptr<WndCanvas>(WndNativeHandle bitmap, int32_t width, int32_t height)> makeCanvas;
     std::u16string moduleFileName;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class WndTerrainModel;
@@ -25,6 +26,10 @@ inline constexpr int32_t kWndPickBoxMax = 15;
 // A button pan moves the view only once the mouse has left a square of this half side (pixels).
 inline constexpr int32_t kWndPanStepStart = 2;
 inline constexpr int32_t kWndPanStepMax = 20;
+
+// The caption of the engine's message boxes, and how many characters of a new one are kept.
+inline constexpr std::u16string_view kWndMessageCaptionStart = u"Zorvik";
+inline constexpr size_t kWndMessageCaptionMax = 31;
 
 struct WndState {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
@@ -57,6 +62,9 @@ struct WndState {
     bool panImages = true;
     bool panFills = true;
     bool panPixelSize = true;
+
+    // Messages and painting (msgpaint): the caption of the engine's message boxes.
+    std::u16string messageCaption{kWndMessageCaptionStart};
 
     // Window utilities: the engine's texts and cursors, and the hooks of the view-changed
     // operation and the timers.

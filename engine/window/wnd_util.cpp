@@ -112,10 +112,10 @@ void CBaseWnd::UpdateBackImageFlag(bool show)
 void CBaseWnd::Redraw()
 {
     WndPlatform& platform = wndPlatform();
-    platform.Invalidate(view, true);
+    platform.Invalidate(view);
     for (const YqWindowHandle frame : frames)
         if (frame)
-            platform.Invalidate(frame, true);
+            platform.Invalidate(frame);
     const bool horizontal = (windowStyle & kWndWsHScroll) != 0;
     const bool vertical = (windowStyle & kWndWsVScroll) != 0;
     if (horizontal || vertical)
@@ -190,7 +190,7 @@ void CBaseWnd::Cancel(bool esc)
 int32_t CBaseWnd::ShowMessage(uint32_t style, std::u16string_view text)
 {
     const int32_t answer =
-        yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().util.messageCaption, style);
+        yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().messageCaption, style);
     if (HasView())
         wndPlatform().Focus(view);
     return answer;

@@ -1,7 +1,7 @@
 // What the window utilities share across windows: their identifiers and limits, the engine's
-// texts the message boxes and the version box show, the engine's cursors, and the hooks through
-// which the property window, the navigator and the camera follow a window (filled by their own
-// parts; none until then).
+// texts the version box shows, the engine's cursors, and the hooks through which the property
+// window, the navigator and the camera follow a window (filled by their own parts; none until
+// then).
 #pragma once
 
 #include "engine/geometry/ge_values.h"
@@ -64,9 +64,8 @@ struct WndUtilHooks {
 };
 
 struct WndUtilState {
-    // The caption of the engine's message boxes (SetMessageCaption), the version text, and the
-    // engine's default folder for new file names; the engine's start sets them.
-    std::u16string messageCaption = u"Zorvik";
+    // The version text and the engine's default folder for new file names; the engine's start
+    // sets them.
     std::u16string versionText;
     std::u16string defaultFolder;
     WndUtilHooks hooks;

@@ -87,9 +87,9 @@ void ZvWindow::ShowVersionBox()
     const WndUtilState& util = wndState().util;
     WndPlatform& platform = wndPlatform();
     const std::u16string text =
-        yqFormatPrintf(kWndVersionFormat, {util.messageCaption, util.versionText, windowUtilBuildDate(),
+        yqFormatPrintf(kWndVersionFormat, {wndState().messageCaption, util.versionText, windowUtilBuildDate(),
                                            platform.ModuleFileName(platform.EngineModule())});
-    yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, util.messageCaption, kMbOk | kMbIconInformation);
+    yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().messageCaption, kMbOk | kMbIconInformation);
     Redraw();
     Focus();
 }

@@ -249,10 +249,11 @@ TEST_F(WndUtil, RedrawInvalidatesViewAndRulersAndShowsTheBarsOfTheStyle)
     platform->scrollBarShows = 0;
     bars->Redraw();
     plain->Redraw();
-    EXPECT_EQ(platform->invalidated[bars->view].erasing, 1);
-    EXPECT_EQ(platform->invalidated[ruler->view].count, 1);
-    EXPECT_EQ(platform->invalidated[plain->view].count, 1);
+    EXPECT_EQ(platform->invalidated[bars->view], 1);
+    EXPECT_EQ(platform->invalidated[ruler->view], 1);
+    EXPECT_EQ(platform->invalidated[plain->view], 1);
     EXPECT_EQ(platform->scrollBarShows, 1);
+    bars->frames[1] = nullptr;
 }
 
 TEST_F(WndUtil, ScrollBarsOfAHugeAreaFitAndAreKeptForTheScrollHandlers)
@@ -313,7 +314,7 @@ TEST_F(WndUtil, ResetCursorTextPicksAgainEndsTheGripDragAndRedraws)
     EXPECT_EQ(wnd->selectState, kWndSelectPick);
     EXPECT_FALSE(wnd->gripDrag);
     EXPECT_EQ(wnd->cursorText[0], u'\0');
-    EXPECT_EQ(platform->invalidated[wnd->view].count, 1);
+    EXPECT_EQ(platform->invalidated[wnd->view], 1);
 }
 
 TEST_F(WndUtil, MessagesCarryTheEngineCaptionAndGiveTheFocusBack)
@@ -321,7 +322,7 @@ TEST_F(WndUtil, MessagesCarryTheEngineCaptionAndGiveTheFocusBack)
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);
     answers.ExpectMessageBox(kIdNo);
-    wndState().util.messageCaption = u"Caption of the engine";
+    wndState().messageCaption = u"Caption of the engine";
     auto wnd = MakeWindow();
     platform->focused = nullptr;
     EXPECT_EQ(wnd->ShowMessage(kMbYesNo, u"Delete?"), kIdNo);
@@ -398,8 +399,8 @@ TEST_F(WndUtil, TheMagnifierTakesOnlySizesWithinItsLimits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto wnd = MakeWindow();
         const size_t bitmaps = platform->bitmaps.size();
+        auto wnd = MakeWindow();
         wnd->SetMagnifier(true, c.height, c.width, c.zoomIndex, c.flags);
         EXPECT_TRUE(wnd->magnifier.shown);
         EXPECT_EQ(wnd->magnifier.width, c.keptWidth);
@@ -410,9 +411,11 @@ TEST_F(WndUtil, TheMagnifierTakesOnlySizesWithinItsLimits)
         if (c.newBitmap) {
             EXPECT_EQ(platform->bitmaps.at(wnd->magnifier.bitmap), std::make_pair(c.width, c.height));
             // A second size replaces the bitmap; the window's end frees the last one.
+            const WndNativeHandle first = wnd->magnifier.bitmap;
             wnd->SetMagnifier(false, 100, 100, 0, 0);
             EXPECT_FALSE(wnd->magnifier.shown);
-            EXPECT_EQ(platform->bitmaps.size(), bitmaps + 1);
+            EXPECT_EQ(platform->bitmaps.count(first), 0u);
+            EXPECT_EQ(platform->bitmaps.count(wnd->magnifier.bitmap), 1u);
             wnd.reset();
             EXPECT_EQ(platform->bitmaps.size(), bitmaps);
         }
@@ -443,7 +446,7 @@ TEST_F(WndUtil, TheMagnifierIsHitStrictlyInsideItsBoxAtTheBottomRight)
 
 TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorner)
 {
-    UtilRecordingCanvas inner;
+    WndRecordingCanvas inner;
     platform->makeCanvas = [&inner](WndNativeHandle, int32_t, int32_t) -> std::unique_ptr<WndCanvas> {
         return std::make_unique<UtilForwardCanvas>(inner);
     };
@@ -457,15 +460,15 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     wnd.SetMagnifier(true, 100, 120, 1, kWndMagnifierFlagCross); // six times
     eventLog().seen.clear();
 
-    UtilRecordingCanvas screen;
+    WndRecordingCanvas screen;
     wnd.PaintMagnifier(screen);
 
     // The magnifier's bitmap is filled with the background first.
-    ASSERT_EQ(inner.calls.size(), 1u);
-    EXPECT_EQ(inner.calls[0].kind, UtilCanvasCall::Fill);
-    EXPECT_EQ(inner.calls[0].colour, 0x123456u);
-    EXPECT_EQ(inner.calls[0].b.x, 120);
-    EXPECT_EQ(inner.calls[0].b.y, 100);
+    ASSERT_EQ(inner.ops.size(), 1u);
+    EXPECT_EQ(inner.ops[0].kind, WndCanvasOpKind::FillRect);
+    EXPECT_EQ(inner.ops[0].colour, 0x123456u);
+    EXPECT_EQ(inner.ops[0].rect.right, 120);
+    EXPECT_EQ(inner.ops[0].rect.bottom, 100);
     ASSERT_EQ(slots.paintings.size(), 1u);
     EXPECT_NE(slots.paintings[0].canvas, &screen);
     const UtilSlotLog::Painting& p = slots.paintings[0];
@@ -482,37 +485,37 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     EXPECT_TRUE(Seen().empty());
     EXPECT_FALSE(wnd.magnifierPainting);
 
-    ASSERT_FALSE(screen.calls.empty());
-    const UtilCanvasCall& copy = screen.calls[0];
-    EXPECT_EQ(copy.kind, UtilCanvasCall::Bitmap);
+    ASSERT_FALSE(screen.ops.empty());
+    const WndCanvasOp& copy = screen.ops[0];
+    EXPECT_EQ(copy.kind, WndCanvasOpKind::Bitmap);
     EXPECT_EQ(copy.bitmap, wnd.magnifier.bitmap);
-    EXPECT_EQ(copy.a.x, 400 - 120);
-    EXPECT_EQ(copy.a.y, 300 - 100);
-    EXPECT_EQ(copy.b.x, 400);
-    EXPECT_EQ(copy.b.y, 300);
+    EXPECT_EQ(copy.rect.left, 400 - 120);
+    EXPECT_EQ(copy.rect.top, 300 - 100);
+    EXPECT_EQ(copy.rect.right, 400);
+    EXPECT_EQ(copy.rect.bottom, 300);
     // Left and top edges, then four strokes of the cross about the centre (340, 250).
-    ASSERT_EQ(screen.calls.size(), 7u);
-    for (size_t i = 1; i < screen.calls.size(); ++i) {
-        EXPECT_EQ(screen.calls[i].kind, UtilCanvasCall::Line);
-        EXPECT_EQ(screen.calls[i].colour, 0xABCDEFu);
+    ASSERT_EQ(screen.ops.size(), 7u);
+    for (size_t i = 1; i < screen.ops.size(); ++i) {
+        EXPECT_EQ(screen.ops[i].kind, WndCanvasOpKind::Line);
+        EXPECT_EQ(screen.ops[i].colour, 0xABCDEFu);
     }
-    EXPECT_EQ(screen.calls[1].b.x, 280);
-    EXPECT_EQ(screen.calls[1].b.y, 299);
-    EXPECT_EQ(screen.calls[2].b.x, 399);
-    EXPECT_EQ(screen.calls[2].b.y, 200);
-    EXPECT_EQ(screen.calls[3].a.x, 340 - 8);
-    EXPECT_EQ(screen.calls[3].b.x, 340 - 2);
-    EXPECT_EQ(screen.calls[6].a.y, 250 + 2);
-    EXPECT_EQ(screen.calls[6].b.y, 250 + 8);
+    EXPECT_EQ(screen.ops[1].b.x, 280);
+    EXPECT_EQ(screen.ops[1].b.y, 299);
+    EXPECT_EQ(screen.ops[2].b.x, 399);
+    EXPECT_EQ(screen.ops[2].b.y, 200);
+    EXPECT_EQ(screen.ops[3].a.x, 340 - 8);
+    EXPECT_EQ(screen.ops[3].b.x, 340 - 2);
+    EXPECT_EQ(screen.ops[6].a.y, 250 + 2);
+    EXPECT_EQ(screen.ops[6].b.y, 250 + 8);
 
     // Without the cross flag only the two edges are drawn; hidden, nothing.
     wnd.SetMagnifier(true, 100, 120, 1, 0);
-    UtilRecordingCanvas plain;
+    WndRecordingCanvas plain;
     wnd.PaintMagnifier(plain);
-    EXPECT_EQ(plain.calls.size(), 3u);
+    EXPECT_EQ(plain.ops.size(), 3u);
     wnd.magnifier.shown = false;
-    UtilRecordingCanvas hidden;
+    WndRecordingCanvas hidden;
     wnd.PaintMagnifier(hidden);
-    EXPECT_TRUE(hidden.calls.empty());
+    EXPECT_TRUE(hidden.ops.empty());
     EXPECT_EQ(slots.paintings.size(), 2u);
 }

@@ -139,17 +139,17 @@ TEST_F(WndWindowUtil, TheCameraTimerStopsOnlyOnceAPictureWasTaken)
     wnd->OnTimer(kWndTimerCamera);
     EXPECT_EQ(winUtilHookLog().cameraTicks, 1);
     EXPECT_TRUE(platform->TimerRunning(wnd->view, kWndTimerCamera));
-    EXPECT_EQ(platform->invalidated[wnd->view].count, 0);
+    EXPECT_EQ(platform->invalidated[wnd->view], 0);
 
     winUtilHookLog().cameraTaken = true;
     wnd->OnTimer(kWndTimerCamera);
     EXPECT_FALSE(platform->TimerRunning(wnd->view, kWndTimerCamera));
-    EXPECT_EQ(platform->invalidated[wnd->view].count, 1);
+    EXPECT_EQ(platform->invalidated[wnd->view], 1);
 
     // Without a block the reference timer does nothing; another timer is not the window's.
     wnd->OnTimer(kWndTimerXrefs);
     wnd->OnTimer(12345);
-    EXPECT_EQ(platform->invalidated[wnd->view].count, 1);
+    EXPECT_EQ(platform->invalidated[wnd->view], 1);
     EXPECT_EQ(winUtilHookLog().cameraTicks, 2);
 }
 
@@ -157,7 +157,7 @@ TEST_F(WndWindowUtil, TheVersionBoxShowsCaptionVersionBuildAndPath)
 {
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);
-    wndState().util.messageCaption = u"Engine";
+    wndState().messageCaption = u"Engine";
     wndState().util.versionText = u"3.1.4.1";
     platform->moduleFileName = u"C:\\engine\\zorvik.dll";
     auto wnd = MakeWindow();

@@ -2,10 +2,19 @@
 // windows carrying their drawing window in the user data, focus and timers.
 #include "engine/window/wnd_platform.h"
 
+#include "engine/base/win32/gdi_raii.h"
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_records.h"
+#include "engine/window/win32/wnd_canvas_gdi.h"
+
 #include "engine/base/win32/wide_cast.h"
-#include "engine/window/wnd_canvas.h"
 
 #include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
 
 static_assert(kWndWsChild == WS_CHILD && kWndWsVisible == WS_VISIBLE && kWndWsBorder == WS_BORDER);
 static_assert(kWndWsVScroll == WS_VSCROLL && kWndWsHScroll == WS_HSCROLL);
@@ -15,19 +24,14 @@ namespace {
 
 constexpr const char16_t* kBaseWndClass = u"ClassBaseWnd";
 
-// Binds the drawing window given to CreateWindowExW; until the message handling arrives the view
-// only validates what it is asked to paint.
+// Binds the drawing window given to CreateWindowExW, which then handles the view's messages.
 LRESULT CALLBACK BaseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    if (message == WM_PAINT && GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0) {
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CBaseWnd::WndProc(hwnd, message, wParam, lParam);
 }
 
 bool RegisterBaseWndClass(HINSTANCE instance)
@@ -44,6 +48,125 @@ bool RegisterBaseWndClass(HINSTANCE instance)
     wc.lpszClassName = yqW(kBaseWndClass);
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
+
+// Painting, the back buffer and the frames (msgpaint).
+
+static_assert(sizeof(WndBitmapInfo) == sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+static_assert(offsetof(WndBitmapInfo, bitCount) == offsetof(BITMAPINFOHEADER, biBitCount));
+static_assert(offsetof(WndBitmapInfo, coloursImportant) == offsetof(BITMAPINFOHEADER, biClrImportant));
+
+BITMAPINFO* Win32BitmapInfo(WndBitmapInfo& info)
+{
+    return reinterpret_cast<BITMAPINFO*>(&info);
+}
+
+// The frames beside the view are the rulers' to paint; until they arrive they show the face
+// colour of the system's controls.
+LRESULT CALLBACK BaseWndFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        const PaintDc paint(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(paint.Get(), &client, GetSysColorBrush(COLOR_3DFACE));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+constexpr const char16_t* kBaseWndFrameClasses[] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
+                                                    u"BaseWndFrameB"};
+
+bool RegisterBaseWndFrameClasses(HINSTANCE instance)
+{
+    bool ok = true;
+    for (const char16_t* name : kBaseWndFrameClasses) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof existing;
+        if (GetClassInfoExW(instance, yqW(name), &existing))
+            continue;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = BaseWndFrameProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = yqW(name);
+        ok = (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) && ok;
+    }
+    return ok;
+}
+
+// One WM_PAINT of the view: the back buffer in a memory context compatible with the screen.
+class WndWin32Paint : public WndPaintSession {
+public:
+    WndWin32Paint(HWND view, HBITMAP backBuffer)
+        : paint(view), memory(paint.Get()), bitmap(backBuffer),
+          selected(memory.Get(), backBuffer), canvas(memory.Get())
+    {
+    }
+    WndWin32Paint(const WndWin32Paint&) = delete;
+    WndWin32Paint& operator=(const WndWin32Paint&) = delete;
+
+    WndCanvas* Canvas() override { return paint.Get() && memory.Get() && bitmap ? &canvas : nullptr; }
+
+    bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) override
+    {
+        const size_t size = wndBitsSize(info);
+        if (size == 0 || bits.size() < size || !memory.Get())
+            return false;
+        GdiFlush();
+        // The bits are read from the bitmap while no context holds it.
+        const GdiBitmap spare(CreateBitmap(1, 1, 1, 1, nullptr));
+        const HGDIOBJ held = spare ? SelectObject(memory.Get(), spare.Get()) : nullptr;
+        const int rows = info.height < 0 ? -info.height : info.height;
+        const int read = GetDIBits(memory.Get(), bitmap, 0, static_cast<UINT>(rows), bits.data(),
+                                   Win32BitmapInfo(info), DIB_RGB_COLORS);
+        if (held)
+            SelectObject(memory.Get(), held);
+        return read == rows;
+    }
+
+    void ToScreen(int32_t width, int32_t height) override
+    {
+        BitBlt(paint.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+    }
+
+private:
+    PaintDc paint;
+    MemoryDc memory;
+    HBITMAP bitmap;
+    SelectedObject selected;
+    WndGdiCanvas canvas;
+};
+
+// Window utilities: painting into a bitmap (the magnifier's) through a memory context that holds
+// it for the canvas's lifetime.
+class WndWin32BitmapCanvas : public WndGdiCanvas {
+public:
+    WndWin32BitmapCanvas(HDC memoryDc, HBITMAP bitmap)
+        : WndGdiCanvas(memoryDc), memory(memoryDc), selected(memoryDc, bitmap)
+    {
+    }
+    ~WndWin32BitmapCanvas() override = default;
+    WndWin32BitmapCanvas(const WndWin32BitmapCanvas&) = delete;
+    WndWin32BitmapCanvas& operator=(const WndWin32BitmapCanvas&) = delete;
+
+private:
+    // Declared first so that the bitmap is put back before the context goes.
+    struct OwnedDc {
+        explicit OwnedDc(HDC newDc) : dc(newDc) {}
+        ~OwnedDc()
+        {
+            if (dc)
+                DeleteDC(dc);
+        }
+        OwnedDc(const OwnedDc&) = delete;
+        OwnedDc& operator=(const OwnedDc&) = delete;
+        HDC dc;
+    } memory;
+    SelectedObject selected;
+};
 
 class WndWin32Platform : public WndPlatform {
 public:
@@ -103,6 +226,75 @@ public:
             KillTimer(static_cast<HWND>(window), id);
     }
 
+    // Painting, the back buffer and the frames (msgpaint).
+    YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) override
+    {
+        auto* instance = static_cast<HINSTANCE>(params.module);
+        if (!params.parent || side < kWndFrameLeft || side > kWndFrameRight || !RegisterBaseWndFrameClasses(instance))
+            return nullptr;
+        HWND hwnd = CreateWindowExW(0, yqW(kBaseWndFrameClasses[side]), yqW(u""), WS_CHILD | WS_VISIBLE, params.x,
+                                    params.y, params.width, params.height, static_cast<HWND>(params.parent), nullptr,
+                                    instance, nullptr);
+        if (hwnd)
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(params.owner));
+        return hwnd;
+    }
+
+    void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        if (IsWindow(window))
+            ::MoveWindow(static_cast<HWND>(window), x, y, width, height, FALSE);
+    }
+
+    bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const override
+    {
+        RECT client{};
+        if (!IsWindow(window) || !GetClientRect(static_cast<HWND>(window), &client))
+            return false;
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        return true;
+    }
+
+    void Invalidate(YqWindowHandle window) override
+    {
+        if (IsWindow(window))
+            InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+    }
+
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || width <= 0 || height <= 0)
+            return nullptr;
+        return CreateCompatibleBitmap(screen.Get(), width, height);
+    }
+
+    void DeleteBitmap(WndNativeHandle bitmap) override
+    {
+        if (bitmap)
+            DeleteObject(static_cast<HBITMAP>(bitmap));
+    }
+
+    bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || !bitmap)
+            return false;
+        info = WndBitmapInfo{};
+        return GetDIBits(screen.Get(), static_cast<HBITMAP>(bitmap), 0, 0, nullptr, Win32BitmapInfo(info),
+                         DIB_RGB_COLORS) != 0;
+    }
+
+    std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override
+    {
+        if (!IsWindow(view))
+            return nullptr;
+        return std::make_unique<WndWin32Paint>(static_cast<HWND>(view), static_cast<HBITMAP>(backBuffer));
+    }
+
+    uint32_t TickCount() const override { return GetTickCount(); }
+
     // Window utilities.
     bool HasFocus(YqWindowHandle window) const override
     {
@@ -114,12 +306,6 @@ public:
     WndNativeHandle HandCursor() override { return LoadCursorW(nullptr, IDC_HAND); }
 
     WndNativeHandle ArrowCursor() override { return LoadCursorW(nullptr, IDC_ARROW); }
-
-    void Invalidate(YqWindowHandle window, bool erase) override
-    {
-        if (IsWindow(window))
-            InvalidateRect(static_cast<HWND>(window), nullptr, erase ? TRUE : FALSE);
-    }
 
     void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical) override
     {
@@ -149,43 +335,25 @@ public:
     {
         if (!IsWindow(window) || !backBuffer || width <= 0 || height <= 0)
             return;
-        const auto hwnd = static_cast<HWND>(window);
-        HDC screen = GetDC(hwnd);
+        const WindowDc screen(static_cast<HWND>(window));
         if (!screen)
             return;
-        if (HDC memory = CreateCompatibleDC(screen)) {
-            const HGDIOBJ old = SelectObject(memory, static_cast<HBITMAP>(backBuffer));
-            BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteDC(memory);
-        }
-        ReleaseDC(hwnd, screen);
+        const MemoryDc memory(screen.Get());
+        if (!memory.Get())
+            return;
+        const SelectedObject selected(memory.Get(), static_cast<HBITMAP>(backBuffer));
+        BitBlt(screen.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
     }
 
-    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override
+    std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t /*width*/, int32_t /*height*/) override
     {
-        if (width <= 0 || height <= 0)
+        if (!bitmap)
             return nullptr;
-        HDC screen = GetDC(nullptr);
-        if (!screen)
+        const WindowDc screen(nullptr);
+        HDC memory = screen ? CreateCompatibleDC(screen.Get()) : nullptr;
+        if (!memory)
             return nullptr;
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        return bitmap;
-    }
-
-    void DeleteBitmap(WndNativeHandle bitmap) override
-    {
-        if (bitmap)
-            DeleteObject(static_cast<HBITMAP>(bitmap));
-    }
-
-    // The device-context canvas comes with the window's painting; until then nothing paints into
-    // a bitmap.
-    std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle /*bitmap*/, int32_t /*width*/,
-                                            int32_t /*height*/) override
-    {
-        return nullptr;
+        return std::make_unique<WndWin32BitmapCanvas>(memory, static_cast<HBITMAP>(bitmap));
     }
 
     std::u16string ModuleFileName(WndNativeHandle module) const override

@@ -1,0 +1,41 @@
+// The recording canvas.
+#include "engine/window/wnd_canvas_record.h"
+
+void WndRecordingCanvas::FillRect(const WndPixelRect& rect, YqColour colour)
+{
+    WndCanvasOp op;
+    op.kind = WndCanvasOpKind::FillRect;
+    op.rect = rect;
+    op.colour = colour;
+    ops.push_back(op);
+}
+
+void WndRecordingCanvas::Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width)
+{
+    WndCanvasOp op;
+    op.kind = WndCanvasOpKind::Line;
+    op.a = a;
+    op.b = b;
+    op.colour = colour;
+    op.width = width;
+    ops.push_back(op);
+}
+
+void WndRecordingCanvas::FrameRect(const WndPixelRect& rect, YqColour colour, bool invert)
+{
+    WndCanvasOp op;
+    op.kind = WndCanvasOpKind::FrameRect;
+    op.rect = rect;
+    op.colour = colour;
+    op.invert = invert;
+    ops.push_back(op);
+}
+
+void WndRecordingCanvas::DrawBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at)
+{
+    WndCanvasOp op;
+    op.kind = WndCanvasOpKind::Bitmap;
+    op.rect = {at.x, at.y, at.x + width, at.y + height};
+    op.bitmap = bitmap;
+    ops.push_back(op);
+}
