@@ -1,6 +1,8 @@
 // The window utilities on Win32: the scroll bars a huge drawing gets, the screen bitmaps of the
 // magnifier, the cursor and focus, and the engine's file path for the version box.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/base/win32/gdi_raii.h"
+#include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +77,53 @@ TEST(WndUtilWin32, FocusCursorBitmapsAndTheModulePath)
     // Redrawing and restoring the back buffer of a window without one are harmless.
     window->Redraw();
     window->RestoreBackBuffer();
+}
+
+namespace {
+
+// Paints a square of its own colour at the top left of whatever it paints into.
+class UtilWin32MagWindow final : public ZvWindow {
+public:
+    explicit UtilWin32MagWindow(HWND parent) : ZvWindow(parent, nullptr, 5, 6, 400, 300, 0) {}
+    void PaintDrawing(WndCanvas& canvas, int32_t /*mode*/) override
+    {
+        ++paints;
+        canvas.FillRect({0, 0, 40, 40}, kSquare);
+    }
+    static constexpr YqColour kSquare = 0x0000FF;
+    int32_t paints = 0;
+};
+
+} // namespace
+
+TEST(WndUtilWin32, TheMagnifierPaintsThroughItsBitmapIntoTheCorner)
+{
+    TestOwnerWindow parent(50, 50, 640, 480);
+    ASSERT_NE(parent.Get(), nullptr);
+    UtilWin32MagWindow window(parent.Get());
+    ASSERT_TRUE(window.ZoomRect({0, 0, 400, 300}, true));
+    window.colorBg = 0x204060;
+    window.colorFore = 0xFFFFFF;
+    window.SetMagnifier(true, 100, 120, 2, 0);
+
+    const WindowDc screen(nullptr);
+    ASSERT_TRUE(screen);
+    const MemoryDc memory(screen.Get());
+    const GdiBitmap target(CreateCompatibleBitmap(screen.Get(), 400, 300));
+    ASSERT_TRUE(memory.Get() && target);
+    const SelectedObject selected(memory.Get(), target.Get());
+    WndGdiCanvas canvas(memory.Get());
+    canvas.FillRect({0, 0, 400, 300}, 0x000000);
+    window.PaintMagnifier(canvas);
+
+    EXPECT_EQ(window.paints, 1);
+    // The magnifier's box is 120 x 100 at the bottom right: the drawing's square at its top left,
+    // the background beyond, its left and top edges in the foreground colour.
+    EXPECT_EQ(GetPixel(memory.Get(), 280 + 20, 200 + 20), COLORREF{UtilWin32MagWindow::kSquare});
+    EXPECT_EQ(GetPixel(memory.Get(), 280 + 100, 200 + 80), COLORREF{0x204060});
+    EXPECT_EQ(GetPixel(memory.Get(), 280, 250), COLORREF{0xFFFFFF});
+    EXPECT_EQ(GetPixel(memory.Get(), 340, 200), COLORREF{0xFFFFFF});
+    // Outside it nothing was touched.
+    EXPECT_EQ(GetPixel(memory.Get(), 279, 250), COLORREF{0});
+    EXPECT_EQ(GetPixel(memory.Get(), 100, 100), COLORREF{0});
 }
