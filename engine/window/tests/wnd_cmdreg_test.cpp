@@ -7,6 +7,7 @@
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdmaker.h"
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
@@ -377,4 +378,38 @@ TEST_F(CommandRegistryFixture, AMakerThatGivesNothingLeavesItsCommandOutAndTheOr
     ASSERT_NE(line, nullptr);
     ASSERT_NE(line->Next(), nullptr);
     EXPECT_EQ(static_cast<const CBaseCmd*>(line->Next())->cmdId, 204);
+}
+
+TEST_F(CommandRegistryFixture, RandomRegistrationsKeepTheFirstObjectOfEachIdentifierInOrder)
+{
+    std::mt19937 random(4242);
+    for (int round = 0; round < 20; ++round) {
+        int destroyed = 0;
+        const auto window = MakeWindow();
+        const std::vector<int32_t> before = cmdregIds(*window);
+        std::vector<int32_t> expectedIds = before;
+        std::vector<CBaseCmd*> expectedObjects = cmdregList(*window);
+        int duplicates = 0;
+        std::uniform_int_distribution<int32_t> pick(0, 40);
+        for (int i = 0; i < 60; ++i) {
+            // Half the draws hit a table identifier, the rest a small band of host identifiers.
+            const int32_t draw = pick(random);
+            const int32_t id = draw < 20 ? before[static_cast<size_t>(draw) * 7 % before.size()] : 30000 + draw;
+            auto command = std::make_unique<CmdregCountedCmd>(id, window.get(), u"CUSTOM", destroyed);
+            CBaseCmd* const raw = command.get();
+            const bool taken = std::find(expectedIds.begin(), expectedIds.end(), id) != expectedIds.end();
+            CBaseCmd* const registered = window->RegisterCommand(std::move(command));
+            if (taken) {
+                ++duplicates;
+                EXPECT_EQ(registered, nullptr);
+            } else {
+                EXPECT_EQ(registered, raw);
+                expectedIds.push_back(id);
+                expectedObjects.push_back(raw);
+            }
+            EXPECT_EQ(destroyed, duplicates);
+        }
+        EXPECT_EQ(cmdregIds(*window), expectedIds);
+        EXPECT_EQ(cmdregList(*window), expectedObjects);
+    }
 }
