@@ -2,7 +2,6 @@
 // and taking it apart again.
 #include "engine/window/wnd_basewnd.h"
 
-#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
