@@ -2,10 +2,12 @@
 #pragma once
 
 #include "engine/window/wnd_block.h"
+#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +66,10 @@ struct WndState {
 
     // Messages and painting (msgpaint): the caption of the engine's message boxes.
     std::u16string messageCaption{kWndMessageCaptionStart};
+    // Command registry: the makers of the interactive command classes by identifier (the
+    // command library fills it at engine start), and the one buffer of every command's caption.
+    std::map<int32_t, WndCmdMaker> cmdMakers;
+    std::u16string cmdCaption;
 };
 
 WndState& wndState();
