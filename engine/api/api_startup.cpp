@@ -17,6 +17,7 @@
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
+#include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 
 namespace {
@@ -106,6 +107,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // Memory only: the reader makes entities through their classes, so they are known before
     // anything can read a drawing.
     entRegisterClasses();
+    dlgInstallWindowHooks();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";
     if (!versionText.empty())

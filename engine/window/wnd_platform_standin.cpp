@@ -1,6 +1,8 @@
 // The stand-in of the view windows.
 #include "engine/window/wnd_platform_standin.h"
 
+#include "engine/window/wnd_canvas.h"
+
 #include <iterator>
 
 namespace {
@@ -68,4 +70,49 @@ const WndViewCreate* WndStandInPlatform::Created(YqWindowHandle window) const
 WndStandInPlatform* wndStandInPlatform()
 {
     return dynamic_cast<WndStandInPlatform*>(&wndPlatform());
+}
+
+// Message handling.
+
+void WndStandInPlatform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        captured = window;
+}
+
+void WndStandInPlatform::ReleaseMouse()
+{
+    captured = nullptr;
+}
+
+void WndStandInPlatform::ShowCursorShape(WndNativeHandle cursor)
+{
+    cursorShown = cursor;
+    ++cursorSets;
+}
+
+WndPixel WndStandInPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x - screenOffsetX, y - screenOffsetY};
+}
+
+void WndStandInPlatform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        ++leaveTracks;
+}
+
+void WndStandInPlatform::ShowOverlay(CBaseWnd& /*window*/, const std::function<void(WndCanvas&)>& draw)
+{
+    // Nothing is kept of what is drawn: the tests see the calls the overlay makes.
+    class StandInOverlayCanvas final : public WndCanvas {
+    public:
+        void FillRect(const WndPixelRect& /*rect*/, YqColour /*colour*/) override {}
+        void Line(const WndPixel& /*a*/, const WndPixel& /*b*/, YqColour /*colour*/, int32_t /*width*/) override {}
+        void FrameRect(const WndPixelRect& /*rect*/, YqColour /*colour*/, bool /*invert*/) override {}
+        WndNativeHandle NativeDc() const override { return nullptr; }
+    };
+    StandInOverlayCanvas canvas;
+    draw(canvas);
+    ++overlaysShown;
 }

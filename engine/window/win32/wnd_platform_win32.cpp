@@ -3,6 +3,11 @@
 #include "engine/window/wnd_platform.h"
 
 #include "engine/base/win32/wide_cast.h"
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_canvas.h"
+
+#include <cstddef>
+#include <cstring>
 
 #include <windows.h>
 
@@ -101,6 +106,16 @@ public:
         if (IsWindow(window))
             KillTimer(static_cast<HWND>(window), id);
     }
+
+    // Message handling.
+    void CaptureMouse(YqWindowHandle window) override;
+    void ReleaseMouse() override;
+    void ShowCursorShape(WndNativeHandle cursor) override;
+    WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel CursorScreenPos() const override;
+    bool IsKeyHeld(uint32_t key) const override;
+    void TrackMouseLeave(YqWindowHandle window) override;
+    void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) override;
 };
 
 } // namespace
@@ -109,3 +124,153 @@ std::unique_ptr<WndPlatform> wndMakePlatform()
 {
     return std::make_unique<WndWin32Platform>();
 }
+
+// Message handling: capture, cursor, keyboard state, the mouse-leave notice and the overlay over a
+// copy of the painted picture.
+namespace {
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && offsetof(WndBitmapInfo, colours) == sizeof(BITMAPINFOHEADER));
+
+// The overlay's device context as a canvas; every pen and brush is made and freed per call.
+class WndOverlayGdiCanvas final : public WndCanvas {
+public:
+    explicit WndOverlayGdiCanvas(HDC context) : dc(context) {}
+
+    void FillRect(const WndPixelRect& rect, YqColour colour) override
+    {
+        HBRUSH brush = CreateSolidBrush(colour);
+        if (!brush)
+            return;
+        const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        ::FillRect(dc, &r, brush);
+        DeleteObject(brush);
+    }
+
+    void Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width) override
+    {
+        HPEN pen = CreatePen(PS_SOLID, width, colour);
+        if (!pen)
+            return;
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, a.x, a.y, nullptr);
+        LineTo(dc, b.x, b.y);
+        // LineTo leaves the last pixel out.
+        if (width <= 1)
+            SetPixel(dc, b.x, b.y, colour);
+        else
+            LineTo(dc, b.x, b.y);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+
+    void FrameRect(const WndPixelRect& rect, YqColour colour, bool invert) override
+    {
+        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        if (!pen)
+            return;
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        const int oldRop = SetROP2(dc, invert ? R2_NOTXORPEN : R2_COPYPEN);
+        Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+        SetROP2(dc, oldRop);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+
+    WndNativeHandle NativeDc() const override { return dc; }
+
+private:
+    HDC dc;
+};
+
+// The bits copy holds every row the header describes.
+bool WndOverlayBitsFit(const WndBitmapInfo& info, size_t size)
+{
+    if (info.width <= 0 || info.height == 0 || info.bitCount == 0)
+        return false;
+    const uint64_t stride = ((uint64_t(info.width) * info.bitCount + 31) / 32) * 4;
+    const int64_t height = info.height;
+    return stride * uint64_t(height < 0 ? -height : height) <= size;
+}
+
+
+void WndWin32Platform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        SetCapture(static_cast<HWND>(window));
+}
+
+void WndWin32Platform::ReleaseMouse()
+{
+    ReleaseCapture();
+}
+
+void WndWin32Platform::ShowCursorShape(WndNativeHandle cursor)
+{
+    SetCursor(static_cast<HCURSOR>(cursor));
+}
+
+WndPixel WndWin32Platform::ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const
+{
+    POINT point{x, y};
+    if (IsWindow(window))
+        ::ScreenToClient(static_cast<HWND>(window), &point);
+    return {point.x, point.y};
+}
+
+WndPixel WndWin32Platform::CursorScreenPos() const
+{
+    POINT point{};
+    if (!GetCursorPos(&point))
+        return {-1, -1};
+    return {point.x, point.y};
+}
+
+bool WndWin32Platform::IsKeyHeld(uint32_t key) const
+{
+    return key <= 0xFF && GetKeyState(static_cast<int>(key)) < 0;
+}
+
+void WndWin32Platform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (!IsWindow(window))
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = static_cast<HWND>(window);
+    TrackMouseEvent(&track);
+}
+
+void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw)
+{
+    if (!IsWindow(window.view) || !window.overlayBitmap || !WndOverlayBitsFit(window.bitmapInfo, window.bitsCopy.size()))
+        return;
+    const auto hwnd = static_cast<HWND>(window.view);
+    HDC screen = GetDC(hwnd);
+    if (!screen)
+        return;
+    if (HDC memory = CreateCompatibleDC(screen)) {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info;
+        static_assert(sizeof info == sizeof(WndBitmapInfo));
+        std::memcpy(&info, &window.bitmapInfo, sizeof info);
+        auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
+        const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
+        SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(),
+                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+        HGDIOBJ old = SelectObject(memory, overlay);
+        WndOverlayGdiCanvas canvas(memory);
+        draw(canvas);
+        BitBlt(screen, window.originX, window.originY, static_cast<int>(window.viewWidth),
+               static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    ReleaseDC(hwnd, screen);
+}
+
+} // namespace
