@@ -2,6 +2,7 @@
 // windows carrying their drawing window in the user data, focus and timers.
 #include "engine/window/wnd_platform.h"
 
+#include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_canvas.h"
@@ -138,20 +139,19 @@ public:
 
     void FillRect(const WndPixelRect& rect, YqColour colour) override
     {
-        HBRUSH brush = CreateSolidBrush(colour);
+        const GdiBrush brush(CreateSolidBrush(colour));
         if (!brush)
             return;
         const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-        ::FillRect(dc, &r, brush);
-        DeleteObject(brush);
+        ::FillRect(dc, &r, brush.Get());
     }
 
     void Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width) override
     {
-        HPEN pen = CreatePen(PS_SOLID, width, colour);
+        const GdiPen pen(CreatePen(PS_SOLID, width, colour));
         if (!pen)
             return;
-        HGDIOBJ old = SelectObject(dc, pen);
+        const SelectedObject selected(dc, pen.Get());
         MoveToEx(dc, a.x, a.y, nullptr);
         LineTo(dc, b.x, b.y);
         // LineTo leaves the last pixel out.
@@ -159,23 +159,18 @@ public:
             SetPixel(dc, b.x, b.y, colour);
         else
             LineTo(dc, b.x, b.y);
-        SelectObject(dc, old);
-        DeleteObject(pen);
     }
 
     void FrameRect(const WndPixelRect& rect, YqColour colour, bool invert) override
     {
-        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        const GdiPen pen(CreatePen(PS_SOLID, 1, colour));
         if (!pen)
             return;
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        const SelectedObject selectedPen(dc, pen.Get());
+        const SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
         const int oldRop = SetROP2(dc, invert ? R2_NOTXORPEN : R2_COPYPEN);
         Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
         SetROP2(dc, oldRop);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
     }
 
     WndNativeHandle NativeDc() const override { return dc; }
@@ -247,30 +242,30 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
 {
     if (!IsWindow(window.view) || !window.overlayBitmap || !WndOverlayBitsFit(window.bitmapInfo, window.bitsCopy.size()))
         return;
-    const auto hwnd = static_cast<HWND>(window.view);
-    HDC screen = GetDC(hwnd);
+    const WindowDc screen(static_cast<HWND>(window.view));
     if (!screen)
         return;
-    if (HDC memory = CreateCompatibleDC(screen)) {
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info;
-        static_assert(sizeof info == sizeof(WndBitmapInfo));
-        std::memcpy(&info, &window.bitmapInfo, sizeof info);
-        auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
-        const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
-        SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(),
-                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
-        HGDIOBJ old = SelectObject(memory, overlay);
+    const MemoryDc memoryDc(screen.Get());
+    HDC memory = memoryDc.Get();
+    if (!memory)
+        return;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } info;
+    static_assert(sizeof info == sizeof(WndBitmapInfo));
+    std::memcpy(&info, &window.bitmapInfo, sizeof info);
+    auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
+    const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
+    SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(),
+              reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    {
+        const SelectedObject selected(memory, overlay);
         WndOverlayGdiCanvas canvas(memory);
         draw(canvas);
-        BitBlt(screen, window.originX, window.originY, static_cast<int>(window.viewWidth),
+        BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
                static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
     }
-    ReleaseDC(hwnd, screen);
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// The platform calls of the base window's input handlers on Win32: screen to client pixels, the
+// keyboard state, mouse capture and cursor, and the cursor overlay painted over a copy of the
+// picture and read back from the screen.
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kInputWin32Width = 160;
+constexpr int kInputWin32Height = 120;
+
+std::unique_ptr<ZvWindow> inputWin32Make(HWND parent)
+{
+    auto window = std::make_unique<ZvWindow>(parent, nullptr, 0, 0, kInputWin32Width, kInputWin32Height, 0);
+    window->UpdateTransform();
+    return window;
+}
+
+// A picture of one colour in the window's bits copy and an overlay bitmap to copy it into.
+class InputWin32Picture {
+public:
+    InputWin32Picture(CBaseWnd& newWindow, COLORREF colour) : window(newWindow)
+    {
+        HDC screen = GetDC(nullptr);
+        overlay = CreateCompatibleBitmap(screen, kInputWin32Width, kInputWin32Height);
+        ReleaseDC(nullptr, screen);
+        WndBitmapInfo& info = window.bitmapInfo;
+        info = {};
+        info.width = kInputWin32Width;
+        info.height = kInputWin32Height;
+        info.planes = 1;
+        info.bitCount = 32;
+        const uint32_t pixel = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        window.bitsCopy.resize(size_t{kInputWin32Width} * kInputWin32Height * 4);
+        for (size_t i = 0; i < window.bitsCopy.size(); i += 4)
+            std::memcpy(&window.bitsCopy[i], &pixel, 4);
+        window.overlayBitmap = overlay;
+    }
+    ~InputWin32Picture()
+    {
+        window.overlayBitmap = nullptr;
+        DeleteObject(overlay);
+    }
+    InputWin32Picture(const InputWin32Picture&) = delete;
+    InputWin32Picture& operator=(const InputWin32Picture&) = delete;
+
+private:
+    CBaseWnd& window;
+    HBITMAP overlay = nullptr;
+};
+
+COLORREF inputWin32ScreenPixel(HWND view, int x, int y)
+{
+    HDC dc = GetDC(view);
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(view, dc);
+    return pixel;
+}
+
+} // namespace
+
+TEST(WndInputWin32, ScreenPixelsBecomeClientPixelsOfTheView)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    ASSERT_TRUE(IsWindow(view));
+    POINT origin{0, 0};
+    ASSERT_TRUE(ClientToScreen(view, &origin));
+    const WndPixel pixel = wndPlatform().ScreenToClient(view, origin.x + 5, origin.y + 7);
+    EXPECT_EQ(pixel.x, 5);
+    EXPECT_EQ(pixel.y, 7);
+}
+
+TEST(WndInputWin32, TheKeyStateIsTheThreadsKeyboardState)
+{
+    BYTE saved[256] = {};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    BYTE state[256] = {};
+    std::memcpy(state, saved, sizeof state);
+    state[VK_SHIFT] = 0x80;
+    state[VK_CONTROL] = 0;
+    ASSERT_TRUE(SetKeyboardState(state));
+    EXPECT_TRUE(wndPlatform().IsKeyHeld(VK_SHIFT));
+    EXPECT_FALSE(wndPlatform().IsKeyHeld(VK_CONTROL));
+    EXPECT_FALSE(wndPlatform().IsKeyHeld(0x1FF)) << "no key beyond the table";
+    SetKeyboardState(saved);
+}
+
+TEST(WndInputWin32, CaptureAndCursorGoToTheView)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    WndPlatform& platform = wndPlatform();
+    platform.CaptureMouse(window->view);
+    EXPECT_EQ(GetCapture(), static_cast<HWND>(window->view));
+    platform.ReleaseMouse();
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    platform.ShowCursorShape(hand);
+    EXPECT_EQ(GetCursor(), hand);
+    platform.TrackMouseLeave(window->view);
+    platform.CaptureMouse(nullptr);
+    EXPECT_EQ(GetCapture(), nullptr) << "no window, no capture";
+}
+
+TEST(WndInputWin32, TheOverlayShowsThePictureWithWhatWasDrawnOverIt)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    UpdateWindow(parent.Get());
+    const COLORREF background = RGB(0x10, 0x20, 0x30);
+    const COLORREF red = RGB(0xFF, 0, 0);
+    const COLORREF green = RGB(0, 0xFF, 0);
+    InputWin32Picture picture(*window, background);
+
+    bool drawn = false;
+    wndPlatform().ShowOverlay(*window, [&](WndCanvas& canvas) {
+        drawn = true;
+        EXPECT_NE(canvas.NativeDc(), nullptr);
+        canvas.FillRect({10, 10, 20, 20}, red);
+        canvas.Line({30, 40}, {50, 40}, green, 1);
+        // Inverted twice, the frame leaves the picture as it was.
+        canvas.FrameRect({60, 60, 80, 80}, red, true);
+        canvas.FrameRect({60, 60, 80, 80}, red, true);
+    });
+    ASSERT_TRUE(drawn);
+    GdiFlush();
+    struct Probe {
+        int x;
+        int y;
+        COLORREF expected;
+    };
+    const Probe probes[] = {
+        {5, 5, background}, {10, 10, red},  {19, 19, red},         {20, 20, background}, {30, 40, green},
+        {50, 40, green},    {51, 40, background}, {60, 60, background}, {79, 70, background},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(inputWin32ScreenPixel(view, p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST(WndInputWin32, WithoutAWholePictureTheOverlayDrawsNothing)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    InputWin32Picture picture(*window, RGB(1, 2, 3));
+    window->bitsCopy.resize(window->bitsCopy.size() - 1);
+    bool drawn = false;
+    wndPlatform().ShowOverlay(*window, [&](WndCanvas&) { drawn = true; });
+    EXPECT_FALSE(drawn);
+    window->bitsCopy.clear();
+    window->bitmapInfo.height = 0;
+    wndPlatform().ShowOverlay(*window, [&](WndCanvas&) { drawn = true; });
+    EXPECT_FALSE(drawn);
+}
