@@ -4,11 +4,13 @@
 #include "engine/base/yqanswer.h"
 #include "engine/window/wnd_state.h"
 
+#include <optional>
+
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
     DlgTypedValueData data{x, y, std::u16string(title), text};
-    // Until the dialog's own window exists, a question nobody answers counts as cancelled.
-    const intptr_t result = yqDialogAnswer(kDlgTypedValueName, &data, 0).value_or(0);
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgTypedValueName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowTypedValue(window, data);
     if (result == 0 || !window.IsValid())
         return 0;
     if (data.text.size() > kWndTypedValueMax)

@@ -35,5 +35,9 @@ int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_vie
 // takes them (with its own limits).
 bool dlgMagnifier(CBaseWnd& window);
 
+// The Value dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
+// text in data), 0 when cancelled or when this system has no dialogs.
+intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data);
+
 // Puts the dialogs the window opens into its hooks; run at engine start.
 void dlgInstallWindowHooks();

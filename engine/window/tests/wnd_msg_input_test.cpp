@@ -953,3 +953,100 @@ TEST_F(InputFixture, AFrozenWindowTakesNoInput)
 }
 
 } // namespace
+
+namespace {
+
+// Property: whatever messages arrive, in whatever order and with whatever the window answers,
+// the selection state stays one of its three values, a pan holds the mouse exactly while it
+// runs, no selection happens while a command runs, every box is well-formed and the view stays
+// usable.
+TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
+{
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int32_t> xs(-20, 420);
+    std::uniform_int_distribution<int32_t> ys(-20, 320);
+    std::uniform_int_distribution<int32_t> kinds(0, 14);
+    std::bernoulli_distribution coin(0.5);
+    const uint32_t keys[] = {kWndVkLeft, kWndVkRight, kWndVkUp, kWndVkDown, kWndVkAdd, kWndVkSubtract,
+                             kWndVkEscape, kWndVkSpace, kWndVkReturn, 'A'};
+    for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(run);
+        window = std::make_unique<InputTestWindow>();
+        wndState().pickDrag = coin(random);
+        wndState().pickByRect = coin(random);
+        wndState().panStep = std::uniform_int_distribution<int32_t>(0, kWndPanStepMax)(random);
+        window->selectEnabled = coin(random);
+        InputTestCommand command(window.get());
+        const bool withCommand = coin(random);
+        if (withCommand)
+            RunCommand(command);
+        window->OnSetFocus();
+        for (int step = 0; step < 200; ++step) {
+            window->pickHits = coin(random);
+            window->gripHits = coin(random) && coin(random);
+            const uint32_t flags = (coin(random) ? kWndMkShift : 0) | (coin(random) ? kWndMkControl : 0);
+            const int32_t x = xs(random);
+            const int32_t y = ys(random);
+            switch (kinds(random)) {
+            case 0:
+            case 1:
+            case 2:
+                window->WmMouseMove(flags, x, y, coin(random));
+                break;
+            case 3:
+                window->WmLButtonDown(flags, x, y);
+                break;
+            case 4:
+                window->WmLButtonUp(flags, x, y);
+                break;
+            case 5:
+                window->WmMButtonDown(flags, x, y);
+                break;
+            case 6:
+                window->WmMButtonUp(flags, x, y);
+                break;
+            case 7:
+                window->WmRButtonDown(flags, x, y);
+                window->WmRButtonUp(flags, x, y);
+                break;
+            case 8:
+                window->WmMouseWheel(coin(random) ? 120 : -120, x, y);
+                break;
+            case 9:
+                window->WmKeyDown(keys[std::uniform_int_distribution<size_t>(0, std::size(keys) - 1)(random)], 0);
+                break;
+            case 10:
+                window->WmHScroll(std::uniform_int_distribution<int32_t>(0, 8)(random), x);
+                break;
+            case 11:
+                window->WmVScroll(std::uniform_int_distribution<int32_t>(0, 8)(random), y);
+                break;
+            case 12:
+                window->WmLButtonDblClk(flags, x, y);
+                break;
+            case 13:
+                window->OnKillFocus();
+                break;
+            default:
+                window->OnSetFocus();
+                break;
+            }
+            ASSERT_TRUE(window->selectState >= kWndSelectNone && window->selectState <= kWndSelectBox) << step;
+            ASSERT_EQ(window->panning, platform->captured == window->view) << step;
+            ASSERT_TRUE(std::isfinite(window->pixelSize) && window->pixelSize > 0.0) << step;
+            ASSERT_TRUE(std::isfinite(window->visible.left) && std::isfinite(window->visible.top)) << step;
+            ASSERT_LE(window->historyCount, kWndZoomHistoryMax);
+            if (withCommand) {
+                ASSERT_TRUE(window->pickBoxes.empty() && window->boxes.empty()) << step;
+                ASSERT_NE(window->selectState, kWndSelectBox) << step;
+            }
+        }
+        for (const InputTestWindow::Box& b : window->boxes) {
+            EXPECT_LE(b.box.left, b.box.right);
+            EXPECT_LE(b.box.bottom, b.box.top);
+        }
+        window->currentCmd = nullptr;
+    }
+}
+
+} // namespace
