@@ -2,7 +2,9 @@
 // keyboard state, mouse capture and cursor, and the cursor overlay painted over a copy of the
 // picture and read back from the screen.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/database/db_event.h"
 #include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +162,44 @@ TEST(WndInputWin32, WithoutAWholePictureTheOverlayDrawsNothing)
     window->bitmapInfo.height = 0;
     wndPlatform().ShowOverlay(*window, [&](WndCanvas&) { drawn = true; });
     EXPECT_FALSE(drawn);
+}
+
+namespace {
+
+int gInputWin32CursorEvents = 0;
+ApiHandle gInputWin32CursorWindow = 0;
+
+void InputWin32CursorProc(ApiHandle record)
+{
+    ++gInputWin32CursorEvents;
+    if (const ZvEventRec* rec = dbEventRecordFromHandle(record))
+        gInputWin32CursorWindow = rec->payload.window;
+}
+
+} // namespace
+
+// Moves the real mouse: runs alone.
+TEST(WndInputWin32RealCursor, TheCommandTimerRaisesItsEventOnceTheCursorIsInsideTheView)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    ZvEventRec* rec = dbGetEventRecord(kEventCmdInWnd);
+    ASSERT_NE(rec, nullptr);
+    rec->SetProc(InputWin32CursorProc, 0, 0);
+    gInputWin32CursorEvents = 0;
+    POINT origin{0, 0};
+    ClientToScreen(view, &origin);
+    ASSERT_TRUE(wndPlatform().StartTimer(window->view, kWndTimerCmdInWnd, kWndTimerCmdInWndMs));
+
+    ASSERT_TRUE(SetCursorPos(origin.x - 30, origin.y + 20));
+    EXPECT_TRUE(window->WmTimer(kWndTimerCmdInWnd));
+    EXPECT_EQ(gInputWin32CursorEvents, 0) << "outside the view";
+    ASSERT_TRUE(SetCursorPos(origin.x + 40, origin.y + 30));
+    EXPECT_TRUE(window->WmTimer(kWndTimerCmdInWnd));
+    EXPECT_EQ(gInputWin32CursorEvents, 1);
+    EXPECT_EQ(gInputWin32CursorWindow, window->Handle());
+    // The timer stopped itself: KillTimer finds nothing left to stop.
+    EXPECT_FALSE(KillTimer(view, kWndTimerCmdInWnd));
+    rec->SetProc(nullptr, 0, 0);
 }
