@@ -23,7 +23,9 @@ bool dlgMagnifier(CBaseWnd& window)
 {
     const WndMagnifierWindow& now = window.magnifier;
     DlgMagnifierData data{now.shown, now.width, now.height, now.zoomIndex, now.flags};
-    if (yqDialogAnswer(kDlgMagnifierName, &data, 0).value_or(0) == 0 || !window.IsValid())
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowMagnifier(window, data);
+    if (result == 0 || !window.IsValid())
         return false;
     window.SetMagnifier(data.shown, data.height, data.width, data.zoomIndex, data.flags);
     return true;

@@ -39,5 +39,9 @@ bool dlgMagnifier(CBaseWnd& window);
 // text in data), 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data);
 
+// The magnifier parameters dialog's own window, shown when the answer seam lets it show: 1 when
+// confirmed (the values in data), 0 when cancelled or when this system has no dialogs.
+intptr_t dlgShowMagnifier(CBaseWnd& window, DlgMagnifierData& data);
+
 // Puts the dialogs the window opens into its hooks; run at engine start.
 void dlgInstallWindowHooks();

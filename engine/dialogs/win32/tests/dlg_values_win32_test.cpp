@@ -1,5 +1,6 @@
-// The Value dialog's own window: placed at the client position, titled, showing the text, and
-// returning what was typed on OK and nothing on Cancel. A timer drives the open dialog.
+// The dialogs' own windows: the Value dialog placed at the client position, titled, showing the
+// text, returning what was typed on OK and nothing on Cancel; the magnifier parameters shown and
+// returned edited. A timer drives each open dialog.
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/wnd_state.h"
@@ -93,5 +94,78 @@ TEST(DlgValuesWin32, TheValueDialogOpensAtThePointAndReturnsWhatWasTypedOnOk)
         ClientToScreen(view, &at);
         EXPECT_EQ(drive.placement.left, at.x);
         EXPECT_EQ(drive.placement.top, at.y);
+    }
+}
+
+namespace {
+
+// What the timer saw of the magnifier dialog and what it changes before pressing the button.
+struct DlgMagDrive {
+    HWND dialog = nullptr;
+    bool shownChecked = false;
+    LRESULT zoom = -1;
+    UINT width = 0;
+    UINT height = 0;
+    bool centreChecked = false;
+    WORD button = IDOK;
+    int ticks = 0;
+};
+DlgMagDrive* gDlgMagDrive = nullptr;
+
+void CALLBACK DlgMagTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    DlgMagDrive& drive = *gDlgMagDrive;
+    if (++drive.ticks > 100) {
+        KillTimer(nullptr, timer);
+        PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    HWND dialog = GetActiveWindow();
+    if (!dialog || !GetDlgItem(dialog, 1102))
+        return;
+    KillTimer(nullptr, timer);
+    drive.dialog = dialog;
+    drive.shownChecked = IsDlgButtonChecked(dialog, 1101) == BST_CHECKED;
+    drive.zoom = SendDlgItemMessageW(dialog, 1102, CB_GETCURSEL, 0, 0);
+    drive.width = GetDlgItemInt(dialog, 1103, nullptr, FALSE);
+    drive.height = GetDlgItemInt(dialog, 1104, nullptr, FALSE);
+    drive.centreChecked = IsDlgButtonChecked(dialog, 1105) == BST_CHECKED;
+    CheckDlgButton(dialog, 1101, BST_CHECKED);
+    SendDlgItemMessageW(dialog, 1102, CB_SETCURSEL, 4, 0);
+    SetDlgItemInt(dialog, 1103, 320, FALSE);
+    SetDlgItemInt(dialog, 1104, 240, FALSE);
+    CheckDlgButton(dialog, 1105, BST_UNCHECKED);
+    PostMessageW(dialog, WM_COMMAND, drive.button, 0);
+}
+
+} // namespace
+
+TEST(DlgValuesWin32, TheMagnifierDialogShowsTheValuesAndReturnsTheEditedOnesOnOk)
+{
+    TestOwnerWindow parent(60, 80, 500, 400);
+    auto window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+    for (const WORD button : {WORD{IDOK}, WORD{IDCANCEL}}) {
+        SCOPED_TRACE(button);
+        DlgMagDrive drive;
+        drive.button = button;
+        gDlgMagDrive = &drive;
+        ASSERT_NE(SetTimer(nullptr, 0, 30, DlgMagTick), 0u);
+        DlgMagnifierData data{false, 200, 150, 2, 1};
+        const intptr_t result = dlgShowMagnifier(*window, data);
+        gDlgMagDrive = nullptr;
+        ASSERT_NE(drive.dialog, nullptr);
+        EXPECT_FALSE(drive.shownChecked);
+        EXPECT_EQ(drive.zoom, 2);
+        EXPECT_EQ(drive.width, 200u);
+        EXPECT_EQ(drive.height, 150u);
+        EXPECT_TRUE(drive.centreChecked);
+        EXPECT_EQ(result, button == IDOK ? 1 : 0);
+        if (result) {
+            EXPECT_TRUE(data.shown);
+            EXPECT_EQ(data.zoomIndex, 4);
+            EXPECT_EQ(data.width, 320);
+            EXPECT_EQ(data.height, 240);
+            EXPECT_EQ(data.flags, 0);
+        }
     }
 }
