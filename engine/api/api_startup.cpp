@@ -107,6 +107,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // Memory only: the reader makes entities through their classes, so they are known before
     // anything can read a drawing.
     entRegisterClasses();
+    // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";

@@ -193,3 +193,11 @@ TEST_F(ApiStartup, TheDefaultKeysAreInstalledInTheWindowsKeyboardTable)
     }
     wndShortcutClear();
 }
+
+TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
+{
+    wndState().dialogs = {};
+    Attach();
+    EXPECT_TRUE(wndState().dialogs.typedValue);
+    EXPECT_TRUE(wndState().dialogs.magnifier);
+}
