@@ -331,6 +331,7 @@ ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw);
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);
 ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd);
 ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);

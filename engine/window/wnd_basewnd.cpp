@@ -11,6 +11,8 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     const WndViewStyle style = wndViewStyle(styleFlags);
     border = (styleFlags & kWndStyleBorder) != 0;
     rulers = (styleFlags & kWndStyleRulers) != 0;
+    if (styleFlags & kWndStyleTabs)
+        tabs = std::make_unique<CWndTabs>();
 
     outerX = x;
     outerY = y;
@@ -33,6 +35,10 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
             SetWindowRect(0, 0, width, height, false);
         created = true;
         windowStyle = style.style;
+        // Rulers take the left and top frames; a tab strip takes all three as margins.
+        const int32_t frameCount = (styleFlags & kWndStyleTabs) ? 3 : rulers ? 2 : 0;
+        for (int32_t side = 0; side < frameCount; ++side)
+            frames[static_cast<size_t>(side)] = platform.CreateFrame(create, side);
     } else {
         windowStyle = 0;
     }
@@ -55,10 +61,19 @@ CBaseWnd::~CBaseWnd()
     distCmd = nullptr;
     areaCmd = nullptr;
     commands.Clear();
+    WndPlatform& platform = wndPlatform();
+    platform.DeleteBitmap(backBuffer);
+    platform.DeleteBitmap(overlayBitmap);
+    backBuffer = nullptr;
+    overlayBitmap = nullptr;
     bitsCopy.clear();
+    for (YqWindowHandle& frame : frames) {
+        platform.DestroyView(frame);
+        frame = nullptr;
+    }
     tabs.reset();
     if (view) {
-        wndPlatform().DestroyView(view);
+        platform.DestroyView(view);
         view = nullptr;
     }
     // Kept in memory the compiler may not drop: a stale pointer is judged by it.

@@ -28,6 +28,10 @@ inline constexpr int32_t kWndPickBoxMax = 15;
 inline constexpr int32_t kWndPanStepStart = 2;
 inline constexpr int32_t kWndPanStepMax = 20;
 
+// The caption of the engine's message boxes, and how many characters of a new one are kept.
+inline constexpr std::u16string_view kWndMessageCaptionStart = u"Zorvik";
+inline constexpr size_t kWndMessageCaptionMax = 31;
+
 // The arrow keys' pan step as a part of the visible width or height.
 inline constexpr double kWndPanFractionStart = 0.333;
 // The typed-value dialog keeps at most this many characters.
@@ -73,6 +77,9 @@ struct WndState {
     bool panImages = true;
     bool panFills = true;
     bool panPixelSize = true;
+
+    // Messages and painting (msgpaint): the caption of the engine's message boxes.
+    std::u16string messageCaption{kWndMessageCaptionStart};
 
     // Message handling (mouse, keys, dialogs).
     // The arrow keys pan by this part of the visible width or height.

@@ -5,12 +5,14 @@
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/window/wnd_basewnd.h"
-#include "engine/window/wnd_canvas.h"
-
-#include <cstddef>
-#include <cstring>
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_records.h"
+#include "engine/window/win32/wnd_canvas_gdi.h"
 
 #include <windows.h>
+
+#include <cstddef>
+#include <memory>
 
 static_assert(kWndWsChild == WS_CHILD && kWndWsVisible == WS_VISIBLE && kWndWsBorder == WS_BORDER);
 static_assert(kWndWsVScroll == WS_VSCROLL && kWndWsHScroll == WS_HSCROLL);
@@ -20,19 +22,14 @@ namespace {
 
 constexpr const char16_t* kBaseWndClass = u"ClassBaseWnd";
 
-// Binds the drawing window given to CreateWindowExW; until the message handling arrives the view
-// only validates what it is asked to paint.
+// Binds the drawing window given to CreateWindowExW, which then handles the view's messages.
 LRESULT CALLBACK BaseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    if (message == WM_PAINT && GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0) {
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CBaseWnd::WndProc(hwnd, message, wParam, lParam);
 }
 
 bool RegisterBaseWndClass(HINSTANCE instance)
@@ -49,6 +46,97 @@ bool RegisterBaseWndClass(HINSTANCE instance)
     wc.lpszClassName = yqW(kBaseWndClass);
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
+
+// Painting, the back buffer and the frames (msgpaint).
+
+static_assert(sizeof(WndBitmapInfo) == sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+static_assert(offsetof(WndBitmapInfo, bitCount) == offsetof(BITMAPINFOHEADER, biBitCount));
+static_assert(offsetof(WndBitmapInfo, coloursImportant) == offsetof(BITMAPINFOHEADER, biClrImportant));
+
+BITMAPINFO* Win32BitmapInfo(WndBitmapInfo& info)
+{
+    return reinterpret_cast<BITMAPINFO*>(&info);
+}
+
+// The frames beside the view are the rulers' to paint; until they arrive they show the face
+// colour of the system's controls.
+LRESULT CALLBACK BaseWndFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        const PaintDc paint(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(paint.Get(), &client, GetSysColorBrush(COLOR_3DFACE));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+constexpr const char16_t* kBaseWndFrameClasses[] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
+                                                    u"BaseWndFrameB"};
+
+bool RegisterBaseWndFrameClasses(HINSTANCE instance)
+{
+    bool ok = true;
+    for (const char16_t* name : kBaseWndFrameClasses) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof existing;
+        if (GetClassInfoExW(instance, yqW(name), &existing))
+            continue;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = BaseWndFrameProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = yqW(name);
+        ok = (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) && ok;
+    }
+    return ok;
+}
+
+// One WM_PAINT of the view: the back buffer in a memory context compatible with the screen.
+class WndWin32Paint : public WndPaintSession {
+public:
+    WndWin32Paint(HWND view, HBITMAP backBuffer)
+        : paint(view), memory(paint.Get()), bitmap(backBuffer),
+          selected(memory.Get(), backBuffer), canvas(memory.Get())
+    {
+    }
+    WndWin32Paint(const WndWin32Paint&) = delete;
+    WndWin32Paint& operator=(const WndWin32Paint&) = delete;
+
+    WndCanvas* Canvas() override { return paint.Get() && memory.Get() && bitmap ? &canvas : nullptr; }
+
+    bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) override
+    {
+        const size_t size = wndBitsSize(info);
+        if (size == 0 || bits.size() < size || !memory.Get())
+            return false;
+        GdiFlush();
+        // The bits are read from the bitmap while no context holds it.
+        const GdiBitmap spare(CreateBitmap(1, 1, 1, 1, nullptr));
+        const HGDIOBJ held = spare ? SelectObject(memory.Get(), spare.Get()) : nullptr;
+        const int rows = info.height < 0 ? -info.height : info.height;
+        const int read = GetDIBits(memory.Get(), bitmap, 0, static_cast<UINT>(rows), bits.data(),
+                                   Win32BitmapInfo(info), DIB_RGB_COLORS);
+        if (held)
+            SelectObject(memory.Get(), held);
+        return read == rows;
+    }
+
+    void ToScreen(int32_t width, int32_t height) override
+    {
+        BitBlt(paint.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+    }
+
+private:
+    PaintDc paint;
+    MemoryDc memory;
+    HBITMAP bitmap;
+    SelectedObject selected;
+    WndGdiCanvas canvas;
+};
 
 class WndWin32Platform : public WndPlatform {
 public:
@@ -108,7 +196,76 @@ public:
             KillTimer(static_cast<HWND>(window), id);
     }
 
-    // Message handling.
+    // Painting, the back buffer and the frames (msgpaint).
+    YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) override
+    {
+        auto* instance = static_cast<HINSTANCE>(params.module);
+        if (!params.parent || side < kWndFrameLeft || side > kWndFrameRight || !RegisterBaseWndFrameClasses(instance))
+            return nullptr;
+        HWND hwnd = CreateWindowExW(0, yqW(kBaseWndFrameClasses[side]), yqW(u""), WS_CHILD | WS_VISIBLE, params.x,
+                                    params.y, params.width, params.height, static_cast<HWND>(params.parent), nullptr,
+                                    instance, nullptr);
+        if (hwnd)
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(params.owner));
+        return hwnd;
+    }
+
+    void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        if (IsWindow(window))
+            ::MoveWindow(static_cast<HWND>(window), x, y, width, height, FALSE);
+    }
+
+    bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const override
+    {
+        RECT client{};
+        if (!IsWindow(window) || !GetClientRect(static_cast<HWND>(window), &client))
+            return false;
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        return true;
+    }
+
+    void Invalidate(YqWindowHandle window) override
+    {
+        if (IsWindow(window))
+            InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+    }
+
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || width <= 0 || height <= 0)
+            return nullptr;
+        return CreateCompatibleBitmap(screen.Get(), width, height);
+    }
+
+    void DeleteBitmap(WndNativeHandle bitmap) override
+    {
+        if (bitmap)
+            DeleteObject(static_cast<HBITMAP>(bitmap));
+    }
+
+    bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || !bitmap)
+            return false;
+        info = WndBitmapInfo{};
+        return GetDIBits(screen.Get(), static_cast<HBITMAP>(bitmap), 0, 0, nullptr, Win32BitmapInfo(info),
+                         DIB_RGB_COLORS) != 0;
+    }
+
+    std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override
+    {
+        if (!IsWindow(view))
+            return nullptr;
+        return std::make_unique<WndWin32Paint>(static_cast<HWND>(view), static_cast<HBITMAP>(backBuffer));
+    }
+
+    uint32_t TickCount() const override { return GetTickCount(); }
+
+    // Message handling (msginput).
     void CaptureMouse(YqWindowHandle window) override;
     void ReleaseMouse() override;
     void ShowCursorShape(WndNativeHandle cursor) override;
@@ -130,55 +287,6 @@ std::unique_ptr<WndPlatform> wndMakePlatform()
 // copy of the painted picture.
 namespace {
 
-static_assert(sizeof(BITMAPINFOHEADER) == 40 && offsetof(WndBitmapInfo, colours) == sizeof(BITMAPINFOHEADER));
-
-// The overlay's device context as a canvas; every pen and brush is made and freed per call.
-class WndOverlayGdiCanvas final : public WndCanvas {
-public:
-    explicit WndOverlayGdiCanvas(HDC context) : dc(context) {}
-
-    void FillRect(const WndPixelRect& rect, YqColour colour) override
-    {
-        const GdiBrush brush(CreateSolidBrush(colour));
-        if (!brush)
-            return;
-        const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-        ::FillRect(dc, &r, brush.Get());
-    }
-
-    void Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width) override
-    {
-        const GdiPen pen(CreatePen(PS_SOLID, width, colour));
-        if (!pen)
-            return;
-        const SelectedObject selected(dc, pen.Get());
-        MoveToEx(dc, a.x, a.y, nullptr);
-        LineTo(dc, b.x, b.y);
-        // LineTo leaves the last pixel out.
-        if (width <= 1)
-            SetPixel(dc, b.x, b.y, colour);
-        else
-            LineTo(dc, b.x, b.y);
-    }
-
-    void FrameRect(const WndPixelRect& rect, YqColour colour, bool invert) override
-    {
-        const GdiPen pen(CreatePen(PS_SOLID, 1, colour));
-        if (!pen)
-            return;
-        const SelectedObject selectedPen(dc, pen.Get());
-        const SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
-        const int oldRop = SetROP2(dc, invert ? R2_NOTXORPEN : R2_COPYPEN);
-        Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-        SetROP2(dc, oldRop);
-    }
-
-    WndNativeHandle NativeDc() const override { return dc; }
-
-private:
-    HDC dc;
-};
-
 // The bits copy holds every row the header describes.
 bool WndOverlayBitsFit(const WndBitmapInfo& info, size_t size)
 {
@@ -188,7 +296,6 @@ bool WndOverlayBitsFit(const WndBitmapInfo& info, size_t size)
     const int64_t height = info.height;
     return stride * uint64_t(height < 0 ? -height : height) <= size;
 }
-
 
 void WndWin32Platform::CaptureMouse(YqWindowHandle window)
 {
@@ -249,19 +356,13 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
     HDC memory = memoryDc.Get();
     if (!memory)
         return;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info;
-    static_assert(sizeof info == sizeof(WndBitmapInfo));
-    std::memcpy(&info, &window.bitmapInfo, sizeof info);
     auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
     const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
-    SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(),
-              reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(), Win32BitmapInfo(window.bitmapInfo),
+              DIB_RGB_COLORS);
     {
         const SelectedObject selected(memory, overlay);
-        WndOverlayGdiCanvas canvas(memory);
+        WndGdiCanvas canvas(memory);
         draw(canvas);
         BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
                static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);

@@ -5,6 +5,7 @@
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_msg_input.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +203,40 @@ TEST(WndInputWin32RealCursor, TheCommandTimerRaisesItsEventOnceTheCursorIsInside
     // The timer stopped itself: KillTimer finds nothing left to stop.
     EXPECT_FALSE(KillTimer(view, kWndTimerCmdInWnd));
     rec->SetProc(nullptr, 0, 0);
+}
+
+TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    ASSERT_EQ(window->frozen, kWndNotFrozen);
+    SendMessageW(view, WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(window->hasFocus);
+
+    const CGeRect before = window->visible;
+    const double width = before.right - before.left;
+    SendMessageW(view, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_NEAR(window->visible.left - before.left, kWndPanFractionStart * width, 1e-9);
+
+    POINT centre{kInputWin32Width / 2, kInputWin32Height / 2};
+    ClientToScreen(view, &centre);
+    const double pixelSize = window->pixelSize;
+    SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
+    EXPECT_NEAR(window->pixelSize, pixelSize / kWndZoomFactorStart, 1e-12);
+    SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(-5, -5));
+    EXPECT_NEAR(window->pixelSize, pixelSize / kWndZoomFactorStart, 1e-12) << "outside the view nothing zooms";
+
+    SendMessageW(view, WM_MBUTTONDOWN, 0, MAKELPARAM(50, 50));
+    EXPECT_TRUE(window->panning);
+    EXPECT_EQ(GetCapture(), view);
+    SendMessageW(view, WM_MBUTTONUP, 0, MAKELPARAM(50, 50));
+    EXPECT_FALSE(window->panning);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    window->frozen = kWndFrozen;
+    const CGeRect frozenView = window->visible;
+    SendMessageW(view, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(window->visible.left, frozenView.left);
+    window->frozen = kWndNotFrozen;
 }
