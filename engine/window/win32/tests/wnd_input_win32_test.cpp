@@ -4,6 +4,7 @@
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -239,4 +241,48 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     SendMessageW(view, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(window->visible.left, frozenView.left);
     window->frozen = kWndNotFrozen;
+}
+
+namespace {
+
+// A command whose rubber band is a short red line through the cursor.
+class InputWin32BandCommand : public CBaseCmd {
+public:
+    explicit InputWin32BandCommand(CBaseWnd* ownerWindow) : CBaseCmd(20002, ownerWindow, u"BAND", u"BAND_KEY") {}
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& /*point*/, const WndPixel& pixel, bool /*shift*/,
+                     bool /*ctrl*/, YqColour /*colour*/) override
+    {
+        canvas.Line({pixel.x - 10, pixel.y}, {pixel.x + 10, pixel.y}, RGB(0xFF, 0, 0), 1);
+    }
+};
+
+} // namespace
+
+TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPictureAlone)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    ASSERT_TRUE(window->Resize(0, 0, kInputWin32Width, kInputWin32Height));
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    ASSERT_FALSE(window->bitsCopy.empty()) << "the paint keeps a copy of its bits";
+    const std::vector<uint8_t> painted = window->bitsCopy;
+    const COLORREF background = inputWin32ScreenPixel(view, 60, 50);
+
+    InputWin32BandCommand command(window.get());
+    window->currentCmd = &command;
+    window->selectState = kWndSelectNone;
+    SendMessageW(view, WM_SETFOCUS, 0, 0);
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(60, 50));
+    GdiFlush();
+    EXPECT_EQ(inputWin32ScreenPixel(view, 55, 50), RGB(0xFF, 0, 0));
+    EXPECT_EQ(inputWin32ScreenPixel(view, 60, 60), background);
+    EXPECT_EQ(window->bitsCopy, painted) << "the overlay never enters the picture";
+
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(100, 80));
+    GdiFlush();
+    EXPECT_EQ(inputWin32ScreenPixel(view, 95, 80), RGB(0xFF, 0, 0));
+    EXPECT_EQ(inputWin32ScreenPixel(view, 55, 50), background) << "the last band is gone";
+    window->currentCmd = nullptr;
 }
