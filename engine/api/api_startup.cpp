@@ -18,6 +18,7 @@
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
 #include "engine/commands/cmd_register.h"
+#include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 
 namespace {
@@ -109,6 +110,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     entRegisterClasses();
     // Likewise the command classes, before any window is made.
     cmdRegisterCommands();
+    // The dialogs the drawing windows open themselves; hooks only, no windows yet.
+    dlgInstallWindowHooks();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";
     if (!versionText.empty())

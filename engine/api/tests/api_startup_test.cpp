@@ -207,3 +207,11 @@ TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirM
     EXPECT_EQ(wndFindCmdMaker(101), nullptr);
     wndState().cmdMakers = before;
 }
+
+TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
+{
+    wndState().dialogs = {};
+    Attach();
+    EXPECT_TRUE(wndState().dialogs.typedValue);
+    EXPECT_TRUE(wndState().dialogs.magnifier);
+}
