@@ -2,6 +2,7 @@
 // procedure (win32/) unpacks the messages; every decision is made here, on the platform calls.
 #include "engine/window/wnd_msg_input.h"
 
+#include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_basewnd.h"
