@@ -2,6 +2,8 @@
 // and taking it apart again.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/window/wnd_cmdmaker.h"
+
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
                    uint32_t styleFlags, YqWindowHandle parent)
 {
@@ -51,6 +53,12 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     cursorText.fill(0);
     currentCmd = nullptr;
     recentCmds.fill(0);
+
+    // The window paints the last distance and area measured while no command runs.
+    wndRegisterCommands(*this, kWndBaseCommands);
+    distCmd = FindCommand(kWndBaseCommands[0].id);
+    areaCmd = FindCommand(kWndBaseCommands[1].id);
+
     lastPick = {kWndNoPick, kWndNoPick};
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
 }

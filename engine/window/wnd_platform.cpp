@@ -2,6 +2,7 @@
 #include "engine/window/wnd_platform.h"
 
 #include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_state.h"
 
 WndViewStyle wndViewStyle(uint32_t flags)
@@ -29,14 +30,39 @@ WndPlatform& wndPlatform()
     return *platform;
 }
 
+// Message handling: what a platform without a display does.
+
+void WndPlatform::CaptureMouse(YqWindowHandle /*window*/) {}
+
+void WndPlatform::ReleaseMouse() {}
+
+void WndPlatform::ShowCursorShape(WndNativeHandle /*cursor*/) {}
+
+WndPixel WndPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x, y};
+}
+
+WndPixel WndPlatform::CursorScreenPos() const
+{
+    return {-1, -1};
+}
+
+bool WndPlatform::IsKeyHeld(uint32_t /*key*/) const
+{
+    return false;
+}
+
+void WndPlatform::TrackMouseLeave(YqWindowHandle /*window*/) {}
+
+void WndPlatform::ShowOverlay(CBaseWnd& /*window*/, const std::function<void(WndCanvas&)>& /*draw*/) {}
+
 // Window utilities: what a platform without them answers.
 
 bool WndPlatform::HasFocus(YqWindowHandle /*window*/) const
 {
     return false;
 }
-
-void WndPlatform::ShowCursor(WndNativeHandle /*cursor*/) {}
 
 WndNativeHandle WndPlatform::HandCursor()
 {

@@ -8,6 +8,7 @@
 #include "engine/window/wnd_scrollbars.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 class CBaseWnd;
 class WndCanvas;
 struct WndBitmapInfo;
+struct WndPixel;
 
 // A module instance, cursor, bitmap or device context as portable code sees it: passed along,
 // never looked into.
@@ -125,12 +127,28 @@ public:
     // Milliseconds since the system started; it wraps.
     virtual uint32_t TickCount() const { return 0; }
 
+    // Message handling (msginput): mouse capture, the cursor shape, screen to client pixels, the keyboard
+    // state, the mouse-leave notice and the cursor overlay. Here they do nothing (no key held,
+    // screen and client pixels alike, the cursor off every window).
+    virtual void CaptureMouse(YqWindowHandle window);
+    virtual void ReleaseMouse();
+    // Null hides the cursor.
+    virtual void ShowCursorShape(WndNativeHandle cursor);
+    virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const;
+    // Where the mouse cursor is on the screen.
+    virtual WndPixel CursorScreenPos() const;
+    // The key (a virtual key code) is held down now.
+    virtual bool IsKeyHeld(uint32_t key) const;
+    // Asks for one mouse-leave notice when the mouse leaves the window.
+    virtual void TrackMouseLeave(YqWindowHandle window);
+    // Copies the window's last painted picture into its overlay bitmap, lets draw paint over it
+    // and shows the result; nothing when there is no picture to copy.
+    virtual void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw);
+
     // Window utilities: focus, cursors, scroll bars, the back buffer's copy to the screen outside
     // a paint, painting into the magnifier's bitmap and the engine library's file. A platform
     // without them has nothing focused, shows no cursor and paints into no bitmap.
     virtual bool HasFocus(YqWindowHandle window) const;
-    // Shows the cursor over the windows of the thread; null shows none.
-    virtual void ShowCursor(WndNativeHandle cursor);
     // The system's hand (panning) and arrow cursors.
     virtual WndNativeHandle HandCursor();
     virtual WndNativeHandle ArrowCursor();

@@ -187,17 +187,49 @@ uint32_t WndStandInPlatform::TickCount() const
     return tick;
 }
 
+// Message handling.
+
+void WndStandInPlatform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        captured = window;
+}
+
+void WndStandInPlatform::ReleaseMouse()
+{
+    captured = nullptr;
+}
+
+void WndStandInPlatform::ShowCursorShape(WndNativeHandle cursor)
+{
+    cursorShown = cursor;
+    ++cursorSets;
+}
+
+WndPixel WndStandInPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x - screenOffsetX, y - screenOffsetY};
+}
+
+void WndStandInPlatform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        ++leaveTracks;
+}
+
+void WndStandInPlatform::ShowOverlay(CBaseWnd& /*window*/, const std::function<void(WndCanvas&)>& draw)
+{
+    WndRecordingCanvas canvas;
+    draw(canvas);
+    lastOverlay = std::move(canvas.ops);
+    ++overlaysShown;
+}
+
 // Window utilities.
 
 bool WndStandInPlatform::HasFocus(YqWindowHandle window) const
 {
     return window && focused == window;
-}
-
-void WndStandInPlatform::ShowCursor(WndNativeHandle cursor)
-{
-    shownCursor = cursor;
-    ++cursorShows;
 }
 
 WndNativeHandle WndStandInPlatform::HandCursor()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
@@ -34,12 +35,35 @@ public:
     std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override;
     uint32_t TickCount() const override;
 
+    // Message handling (msginput).
+    void CaptureMouse(YqWindowHandle window) override;
+    void ReleaseMouse() override;
+    void ShowCursorShape(WndNativeHandle cursor) override;
+    WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel CursorScreenPos() const override { return cursorScreen; }
+    bool IsKeyHeld(uint32_t key) const override { return heldKeys.count(key) != 0; }
+    void TrackMouseLeave(YqWindowHandle window) override;
+    void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) override;
+
     // What the tests read.
     size_t AliveCount() const { return alive.size(); }
     const WndViewCreate* Created(YqWindowHandle window) const;
     bool TimerRunning(YqWindowHandle window, uintptr_t id) const { return timers.count({window, id}) != 0; }
     YqWindowHandle focused = nullptr;
     int32_t destroyed = 0;
+    // Message handling: the window holding the mouse, the cursor shown and how often one was
+    // set, where every view lies on the screen, the keys held, the windows that asked for the
+    // mouse-leave notice, the overlays shown and what the last one drew.
+    YqWindowHandle captured = nullptr;
+    WndNativeHandle cursorShown = nullptr;
+    int32_t cursorSets = 0;
+    int32_t screenOffsetX = 0;
+    int32_t screenOffsetY = 0;
+    WndPixel cursorScreen{-1, -1};
+    std::set<uint32_t> heldKeys;
+    int32_t leaveTracks = 0;
+    int32_t overlaysShown = 0;
+    std::vector<WndCanvasOp> lastOverlay;
 
     // What the tests read of painting and placement (msgpaint): the side of each frame, the
     // paints asked for, the live bitmaps with their sizes, what the last paint drew and how often
@@ -59,7 +83,6 @@ public:
 
     // Window utilities.
     bool HasFocus(YqWindowHandle window) const override;
-    void ShowCursor(WndNativeHandle cursor) override;
     WndNativeHandle HandCursor() override;
     WndNativeHandle ArrowCursor() override;
     void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical) override;
@@ -74,8 +97,6 @@ public:
         bool keepArrows = false;
         int32_t sets = 0;
     };
-    WndNativeHandle shownCursor = nullptr;
-    int32_t cursorShows = 0;
     std::map<std::pair<YqWindowHandle, bool>, ScrollBarSeen> scrollBars;
     int32_t scrollBarShows = 0;
     int32_t backBufferCopies = 0;

@@ -60,11 +60,11 @@ void CBaseWnd::ApplyCursor()
 {
     WndPlatform& platform = wndPlatform();
     if (panning)
-        platform.ShowCursor(handCursor ? handCursor : platform.HandCursor());
+        platform.ShowCursorShape(handCursor ? handCursor : platform.HandCursor());
     else if (cursorArrow)
-        platform.ShowCursor(arrowCursor);
+        platform.ShowCursorShape(arrowCursor);
     else
-        platform.ShowCursor(nullptr);
+        platform.ShowCursorShape(nullptr);
 }
 
 bool CBaseWnd::SetCursorKind(intptr_t kind)
@@ -88,7 +88,7 @@ bool CBaseWnd::SetCursorKind(intptr_t kind)
     cursorKind = kind;
     arrowCursor = cursor;
     if (!panning && cursorArrow)
-        platform.ShowCursor(cursor);
+        platform.ShowCursorShape(cursor);
     return true;
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct ScrollCase {
+struct ScrollBarsCase {
     const char* name;
     CGeRect extents;
     CGeRect visible;
@@ -23,7 +23,7 @@ struct ScrollCase {
 
 TEST(WndScrollBars, ValuesFollowTheAreaTheViewAndThePixelSize)
 {
-    const ScrollCase cases[] = {
+    const ScrollBarsCase cases[] = {
         {"an area of 70,000 pixels halves range, page and position together",
          {0, 0, 70000, 70000}, {10000, 50000, 10400, 50300}, 1.0, {35000, 200, 5000}, {35000, 150, 9850}},
         {"the same area at a pixel size of a thousandth",
@@ -39,7 +39,7 @@ TEST(WndScrollBars, ValuesFollowTheAreaTheViewAndThePixelSize)
         {"the area of a million kilometres at a micrometre pixel stays within the 16-bit rule",
          {0, 0, 1e12, 1e12}, {5e11, 5e11, 5e11 + 400, 5e11 + 300}, 1e-3, {58207, 0, 29103}, {58207, 0, 29103}},
     };
-    for (const ScrollCase& c : cases) {
+    for (const ScrollBarsCase& c : cases) {
         SCOPED_TRACE(c.name);
         const WndScrollBarsValues v = wndScrollBarsValues(c.extents, c.visible, c.pixelSize);
         ASSERT_TRUE(v.valid);

@@ -159,7 +159,7 @@ TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
     wnd->Focus();
     EXPECT_EQ(platform->focused, wnd->view);
     EXPECT_EQ(platform->backBufferCopies, 1);
-    EXPECT_EQ(platform->cursorShows, 1);
+    EXPECT_EQ(platform->cursorSets, 1);
     EXPECT_EQ(wnd->selectState, kWndSelectPick);
 
     // With the focus already there nothing is shown again.
@@ -202,12 +202,12 @@ TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)
         auto wnd = MakeWindow();
         wnd->SetCursorKind(kWndCursorArrow);
         const WndNativeHandle before = wnd->arrowCursor;
-        const int32_t shows = platform->cursorShows;
+        const int32_t shows = platform->cursorSets;
         EXPECT_EQ(wnd->SetCursorKind(c.kind), c.accepted);
         EXPECT_EQ(wnd->arrowCursor, c.accepted ? c.cursor : before);
-        EXPECT_EQ(platform->cursorShows, shows + (c.accepted ? 1 : 0));
+        EXPECT_EQ(platform->cursorSets, shows + (c.accepted ? 1 : 0));
         if (c.accepted) {
-            EXPECT_EQ(platform->shownCursor, c.cursor);
+            EXPECT_EQ(platform->cursorShown, c.cursor);
         }
     }
 }
@@ -232,10 +232,10 @@ TEST_F(WndUtil, TheCursorIsShownUnlessPanningOrTheSystemCursorIsOff)
         wnd->panning = c.panning;
         wnd->cursorArrow = c.systemCursor;
         wnd->ApplyCursor();
-        EXPECT_EQ(platform->shownCursor, c.applied);
-        const int32_t shows = platform->cursorShows;
+        EXPECT_EQ(platform->cursorShown, c.applied);
+        const int32_t shows = platform->cursorSets;
         EXPECT_TRUE(wnd->SetCursorKind(kWndCursorArrow));
-        EXPECT_EQ(platform->cursorShows, shows + (c.shownBySet ? 1 : 0));
+        EXPECT_EQ(platform->cursorSets, shows + (c.shownBySet ? 1 : 0));
     }
 }
 

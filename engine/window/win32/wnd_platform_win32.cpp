@@ -3,12 +3,11 @@
 #include "engine/window/wnd_platform.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/wide_cast.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
-
-#include "engine/base/win32/wide_cast.h"
 
 #include <windows.h>
 
@@ -295,13 +294,21 @@ public:
 
     uint32_t TickCount() const override { return GetTickCount(); }
 
+    // Message handling (msginput).
+    void CaptureMouse(YqWindowHandle window) override;
+    void ReleaseMouse() override;
+    void ShowCursorShape(WndNativeHandle cursor) override;
+    WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel CursorScreenPos() const override;
+    bool IsKeyHeld(uint32_t key) const override;
+    void TrackMouseLeave(YqWindowHandle window) override;
+    void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) override;
+
     // Window utilities.
     bool HasFocus(YqWindowHandle window) const override
     {
         return IsWindow(window) && GetFocus() == static_cast<HWND>(window);
     }
-
-    void ShowCursor(WndNativeHandle cursor) override { SetCursor(static_cast<HCURSOR>(cursor)); }
 
     WndNativeHandle HandCursor() override { return LoadCursorW(nullptr, IDC_HAND); }
 
@@ -381,3 +388,91 @@ std::unique_ptr<WndPlatform> wndMakePlatform()
 {
     return std::make_unique<WndWin32Platform>();
 }
+
+// Message handling: capture, cursor, keyboard state, the mouse-leave notice and the overlay over a
+// copy of the painted picture.
+namespace {
+
+// The bits copy holds every row the header describes.
+bool WndOverlayBitsFit(const WndBitmapInfo& info, size_t size)
+{
+    if (info.width <= 0 || info.height == 0 || info.bitCount == 0)
+        return false;
+    const uint64_t stride = ((uint64_t(info.width) * info.bitCount + 31) / 32) * 4;
+    const int64_t height = info.height;
+    return stride * uint64_t(height < 0 ? -height : height) <= size;
+}
+
+void WndWin32Platform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        SetCapture(static_cast<HWND>(window));
+}
+
+void WndWin32Platform::ReleaseMouse()
+{
+    ReleaseCapture();
+}
+
+void WndWin32Platform::ShowCursorShape(WndNativeHandle cursor)
+{
+    SetCursor(static_cast<HCURSOR>(cursor));
+}
+
+WndPixel WndWin32Platform::ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const
+{
+    POINT point{x, y};
+    if (IsWindow(window))
+        ::ScreenToClient(static_cast<HWND>(window), &point);
+    return {point.x, point.y};
+}
+
+WndPixel WndWin32Platform::CursorScreenPos() const
+{
+    POINT point{};
+    if (!GetCursorPos(&point))
+        return {-1, -1};
+    return {point.x, point.y};
+}
+
+bool WndWin32Platform::IsKeyHeld(uint32_t key) const
+{
+    return key <= 0xFF && GetKeyState(static_cast<int>(key)) < 0;
+}
+
+void WndWin32Platform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (!IsWindow(window))
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = static_cast<HWND>(window);
+    TrackMouseEvent(&track);
+}
+
+void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw)
+{
+    if (!IsWindow(window.view) || !window.overlayBitmap || !WndOverlayBitsFit(window.bitmapInfo, window.bitsCopy.size()))
+        return;
+    const WindowDc screen(static_cast<HWND>(window.view));
+    if (!screen)
+        return;
+    const MemoryDc memoryDc(screen.Get());
+    HDC memory = memoryDc.Get();
+    if (!memory)
+        return;
+    auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
+    const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
+    SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(), Win32BitmapInfo(window.bitmapInfo),
+              DIB_RGB_COLORS);
+    {
+        const SelectedObject selected(memory, overlay);
+        WndGdiCanvas canvas(memory);
+        draw(canvas);
+        BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
+               static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);
+    }
+}
+
+} // namespace
