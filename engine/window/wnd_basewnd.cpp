@@ -21,6 +21,9 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     outerWidth = width;
     outerHeight = height;
     mouseOutside = true;
+    // The system's hand shows while panning, and the arrow is the window's cursor (kind 8).
+    handCursor = platform.HandCursor();
+    arrowCursor = platform.ArrowCursor();
 
     WndViewCreate create;
     create.parent = parent;

@@ -519,3 +519,15 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     EXPECT_TRUE(hidden.ops.empty());
     EXPECT_EQ(slots.paintings.size(), 2u);
 }
+
+TEST_F(WndUtil, ANewWindowHasTheSystemArrowAndPansWithTheSystemHand)
+{
+    auto wnd = MakeWindow();
+    EXPECT_NE(wnd->handCursor, nullptr);
+    EXPECT_EQ(wnd->handCursor, platform->HandCursor());
+    EXPECT_EQ(wnd->arrowCursor, platform->ArrowCursor());
+    EXPECT_EQ(wnd->cursorKind, kWndCursorArrow);
+    wnd->panning = true;
+    wnd->ApplyCursor();
+    EXPECT_EQ(platform->cursorShown, platform->HandCursor());
+}
