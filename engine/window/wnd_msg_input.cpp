@@ -261,9 +261,12 @@ void MsgScroll(CBaseWnd& window, int32_t code, bool vertical, int32_t position)
     if (MsgFrozen(window))
         return;
     if (code == kWndScrollThumbPosition || code == kWndScrollThumbTrack) {
-        const int64_t change = int64_t{position} - (vertical ? window.scrollY : window.scrollX);
-        position = static_cast<int32_t>(std::clamp<int64_t>(change, std::numeric_limits<int32_t>::min(),
-                                                            std::numeric_limits<int32_t>::max()));
+        // The bars count in units halved to fit their 16-bit positions; the view moves in pixels.
+        const int32_t halvings = (vertical ? window.vScrollValues : window.hScrollValues).halvings;
+        const double change =
+            std::ldexp(static_cast<double>(int64_t{position} - (vertical ? window.scrollY : window.scrollX)), halvings);
+        position = static_cast<int32_t>(std::clamp<double>(change, std::numeric_limits<int32_t>::min(),
+                                                           std::numeric_limits<int32_t>::max()));
     }
     window.PushZoomHistory(vertical ? kWndZoomTagVScroll : kWndZoomTagHScroll);
     window.Scroll(code, vertical, position);

@@ -34,16 +34,19 @@ WndScrollValues wndScrollFit(double range, double page, double position)
         position = range;
     if (page >= range)
         position = std::floor(range / 2.0);
+    int32_t halvings = 0;
     while (range >= kWndScrollRangeLimit) {
         range = std::floor(range / 2.0);
         page = std::floor(page / 2.0);
         position = std::floor(position / 2.0);
+        ++halvings;
     }
     // The page and the position may still exceed the halved range; the bar holds them within it.
     WndScrollValues v;
     v.range = static_cast<int32_t>(range);
     v.page = static_cast<int32_t>(std::fmin(page, range));
     v.position = static_cast<int32_t>(std::fmin(position, range));
+    v.halvings = halvings;
     return v;
 }
 

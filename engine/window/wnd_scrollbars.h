@@ -16,7 +16,13 @@ struct WndScrollValues {
     int32_t range = 0;
     int32_t page = 0;
     int32_t position = 0;
-    bool operator==(const WndScrollValues&) const = default;
+    // How many times the three were halved: a thumb moved by n units moved by n << halvings
+    // pixels.
+    int32_t halvings = 0;
+    bool operator==(const WndScrollValues& other) const
+    {
+        return range == other.range && page == other.page && position == other.position;
+    }
 };
 
 struct WndScrollBarsValues {

@@ -772,6 +772,32 @@ TEST_F(InputFixture, AnExtremeThumbPositionNeitherOverflowsNorLeavesTheViewUnusa
     EXPECT_TRUE(std::isfinite(window->pixelSize));
 }
 
+TEST_F(InputFixture, AThumbOfHalvedBarsMovesTheViewByWholePixels)
+{
+    // Bars halved three times: a thumb moved by 10 of their units moved by 80 pixels.
+    const struct {
+        bool vertical;
+        int32_t halvings;
+        int32_t units;
+    } cases[] = {{false, 3, 10}, {true, 3, 10}, {false, 0, 10}, {true, 16, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.halvings);
+        window = std::make_unique<InputTestWindow>();
+        WndScrollValues& bar = c.vertical ? window->vScrollValues : window->hScrollValues;
+        bar.halvings = c.halvings;
+        (c.vertical ? window->scrollY : window->scrollX) = 1000;
+        const CGeRect before = window->visible;
+        const double pixels = std::ldexp(static_cast<double>(c.units), c.halvings);
+        if (c.vertical)
+            window->WmVScroll(kWndScrollThumbPosition, 1000 + c.units);
+        else
+            window->WmHScroll(kWndScrollThumbPosition, 1000 + c.units);
+        const double ps = window->pixelSize;
+        EXPECT_NEAR(window->visible.left - before.left, c.vertical ? 0.0 : pixels * ps, 1e-6);
+        EXPECT_NEAR(before.top - window->visible.top, c.vertical ? pixels * ps : 0.0, 1e-6);
+    }
+}
+
 struct CursorWaitCase {
     const char* name;
     int32_t x;

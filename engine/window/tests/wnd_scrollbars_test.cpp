@@ -110,6 +110,7 @@ TEST(WndScrollBars, ValuesAreTheExactCountsHalvedAlikeUntilTheyFit)
         ASSERT_LE(h.position, h.range);
         EXPECT_EQ(h.range, std::floor(range / halving)) << i;
         EXPECT_EQ(h.page, std::fmin(std::floor(page / halving), h.range)) << i;
+        EXPECT_EQ(std::ldexp(1.0, h.halvings), halving) << i;
         ASSERT_LT(v.vertical.range, kWndScrollRangeLimit);
         ASSERT_LE(v.vertical.position, v.vertical.range);
     }
