@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CBaseWnd;
+class WndPump;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -24,6 +26,13 @@ inline constexpr int32_t kWndPickBoxMax = 15;
 // A button pan moves the view only once the mouse has left a square of this half side (pixels).
 inline constexpr int32_t kWndPanStepStart = 2;
 inline constexpr int32_t kWndPanStepMax = 20;
+
+// A start request that waits for the running command of its window to end (identifier 0: none).
+struct WndCmdRequest {
+    int32_t id = 0;
+    int32_t param = 0;
+    CBaseWnd* window = nullptr;
+};
 
 struct WndState {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
@@ -56,6 +65,14 @@ struct WndState {
     bool panImages = true;
     bool panFills = true;
     bool panPixelSize = true;
+
+    // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
+    // run nested in the process, and the one start request waiting for a command to end.
+    std::shared_ptr<WndPump> pump;
+    int32_t cmdNesting = 0;
+    WndCmdRequest pendingCmd;
+    // The magnifier parameters dialog (command 433), filled by the dialogs; null shows nothing.
+    void (*magnifierDialog)(CBaseWnd& window) = nullptr;
 };
 
 WndState& wndState();
