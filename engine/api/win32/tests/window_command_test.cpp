@@ -100,8 +100,11 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     cmdExportWindow = window;
     cmdExportViewProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CmdExportRoutingProc)));
+    // What is waiting (a paint stays until it is dispatched), within a bound.
     MSG stale;
-    while (PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    for (int i = 0; i < 1000 && PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&stale);
+        DispatchMessageW(&stale);
     }
 
     const CGePoint target{100.25, 60.75};

@@ -78,11 +78,14 @@ LRESULT CALLBACK LoopWin32CountingProc(HWND hwnd, UINT message, WPARAM wParam, L
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// Takes what earlier tests left on the thread's queue.
+// Handles what is waiting on the thread's queue (a paint stays until it is dispatched), within a
+// bound.
 void LoopWin32Drain()
 {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
     }
 }
 
