@@ -1,5 +1,5 @@
 // The command loop over the scripted pump: a window that logs what the loop asks of it, test
-// commands that log their starts and ends, and a fixture that installs a fresh script per test.
+// commands that log their starts and ends.
 #pragma once
 
 #include "engine/window/tests/wnd_window_test_support.h"
@@ -69,13 +69,6 @@ public:
 
 class LoopFixture : public WindowFixture {
 protected:
-    LoopFixture()
-    {
-        auto script = std::make_shared<WndScriptPump>();
-        pump = script.get();
-        wndState().pump = script;
-    }
-
     std::unique_ptr<LoopWindow> MakeLoopWindow() { return std::make_unique<LoopWindow>(log); }
     LoopCmd& AddCmd(LoopWindow& window, int32_t id, bool loop, std::u16string_view key = u"CMD_KEY")
     {
@@ -87,5 +80,4 @@ protected:
     static void Esc(CBaseWnd& window) { window.Cancel(true); }
 
     LoopLog log;
-    WndScriptPump* pump = nullptr;
 };
