@@ -17,6 +17,8 @@
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
+#include "engine/commands/cmd_register.h"
+#include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 
 namespace {
@@ -106,6 +108,10 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // Memory only: the reader makes entities through their classes, so they are known before
     // anything can read a drawing.
     entRegisterClasses();
+    // Likewise the command classes, before any window is made.
+    cmdRegisterCommands();
+    // The dialogs the drawing windows open themselves; hooks only, no windows yet.
+    dlgInstallWindowHooks();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";
     if (!versionText.empty())

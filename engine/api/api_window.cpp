@@ -118,3 +118,16 @@ extern "C" ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock)
         return 1;
     });
 }
+
+// Refreshes what the window takes from its block, then places it (rulers and tab strip inside).
+extern "C" ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        window->UpdateFromBlock(nullptr);
+        window->Resize(Left, Top, Width, Height);
+        return 1;
+    });
+}

@@ -2,6 +2,7 @@
 // and taking it apart again.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_state.h"
 
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -13,6 +14,8 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     const WndViewStyle style = wndViewStyle(styleFlags);
     border = (styleFlags & kWndStyleBorder) != 0;
     rulers = (styleFlags & kWndStyleRulers) != 0;
+    if (styleFlags & kWndStyleTabs)
+        tabs = std::make_unique<CWndTabs>();
 
     outerX = x;
     outerY = y;
@@ -35,6 +38,10 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
             SetWindowRect(0, 0, width, height, false);
         created = true;
         windowStyle = style.style;
+        // Rulers take the left and top frames; a tab strip takes all three as margins.
+        const int32_t frameCount = (styleFlags & kWndStyleTabs) ? 3 : rulers ? 2 : 0;
+        for (int32_t side = 0; side < frameCount; ++side)
+            frames[static_cast<size_t>(side)] = platform.CreateFrame(create, side);
     } else {
         windowStyle = 0;
     }
@@ -47,6 +54,12 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     cursorText.fill(0);
     currentCmd = nullptr;
     recentCmds.fill(0);
+
+    // The window paints the last distance and area measured while no command runs.
+    wndRegisterCommands(*this, kWndBaseCommands);
+    distCmd = FindCommand(kWndBaseCommands[0].id);
+    areaCmd = FindCommand(kWndBaseCommands[1].id);
+
     lastPick = {kWndNoPick, kWndNoPick};
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
 }
@@ -60,10 +73,19 @@ CBaseWnd::~CBaseWnd()
     distCmd = nullptr;
     areaCmd = nullptr;
     commands.Clear();
+    WndPlatform& platform = wndPlatform();
+    platform.DeleteBitmap(backBuffer);
+    platform.DeleteBitmap(overlayBitmap);
+    backBuffer = nullptr;
+    overlayBitmap = nullptr;
     bitsCopy.clear();
+    for (YqWindowHandle& frame : frames) {
+        platform.DestroyView(frame);
+        frame = nullptr;
+    }
     tabs.reset();
     if (view) {
-        wndPlatform().DestroyView(view);
+        platform.DestroyView(view);
         view = nullptr;
     }
     // Kept in memory the compiler may not drop: a stale pointer is judged by it.

@@ -43,6 +43,13 @@ inline constexpr YqColour kWndForeColourStart = 0xFFFFFF;
 inline constexpr YqColour kWndInfoBgColourStart = 0xC8FFFF;
 inline constexpr int32_t kWndCursorSizeStart = 100;
 
+// The window-property event, raised when the rulers are switched with the property's identifier.
+inline constexpr int32_t kEventWndProp = 133;
+inline constexpr int32_t kWndPropRulers = 320;
+// The background and foreground colours while the machine emulator shows.
+inline constexpr YqColour kWndEmulatorBg = 0xFFFFFF;
+inline constexpr YqColour kWndEmulatorFore = 0xC8C8C8;
+
 class CBaseWnd : public CCoordSpace {
 public:
     // A null module means the engine's own. The view window is made in the parent; without one
@@ -179,6 +186,25 @@ public:
     bool ExeCommand(int32_t id, int32_t param);
     void AddRecentCommand(int32_t id);
 
+    // Messages, painting and placement. The procedure of "ClassBaseWnd" hands each message to
+    // the window in the view's user data, and the default procedure gets what it did not handle
+    // (both in win32/).
+    static intptr_t WndProc(YqWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Whether the message was handled; one for another window is not, and while frozen only
+    // painting is.
+    bool Dispatch(YqWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // Paints the frame into the back buffer, keeps a copy of its bits and shows it.
+    void WmPaint();
+    void CreateBackBuffer();
+    // Places the view, its frames and the tab strip in the area; false without a view window.
+    bool Resize(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The caption of every message box of the engine (at most 31 characters are kept).
+    static void SetMessageCaption(std::u16string_view text);
+    // Tells the host that the rulers were switched (CAD_EVENT_WNDPROP with CAD_PROP_WND_RULERS).
+    void FireRulersChanged(uint8_t first, uint8_t second);
+    // The print preview's frame, with its text or (blinking) without.
+    void PaintPreviewFrame(WndCanvas& canvas, bool withText);
+
 private:
     // The view and magnifier identifiers; false for any other.
     bool DoViewCommand(int32_t id);
@@ -188,7 +214,6 @@ private:
     void RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect);
 
 public:
-
     // Identity and window handles.
     int32_t windowId = 0;
 

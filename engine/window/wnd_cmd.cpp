@@ -1,7 +1,10 @@
 // The command base: its fields, caption, cross cursor, message box and the one-shot command.
 #include "engine/window/wnd_cmd.h"
 
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_state.h"
 
 CBaseCmd::CBaseCmd(int32_t identifier, CBaseWnd* ownerWindow, std::u16string_view commandName, std::u16string_view key)
     : CYqObject(0, 0, kWndCmdFamily), cmdId(identifier), name(commandName), promptKey(key), window(ownerWindow)
@@ -12,16 +15,39 @@ CBaseCmd::~CBaseCmd() = default;
 
 const char16_t* CBaseCmd::GetCaption() const
 {
-    return promptKey.c_str();
+    std::u16string& caption = wndState().cmdCaption;
+    caption = yqLangText(promptKey);
+    return caption.c_str();
 }
 
-void CBaseCmd::HideCrossCursor() {}
-
-void CBaseCmd::RestoreCrossCursor() {}
-
-int32_t CBaseCmd::ShowMessage(std::u16string_view /*key*/, uint32_t /*style*/)
+void CBaseCmd::HideCrossCursor()
 {
-    return 0;
+    if (crossHidden)
+        return;
+    savedCross = window->cursorCross;
+    window->cursorCross = false;
+    crossHidden = true;
+    window->RestoreBackBuffer();
+}
+
+void CBaseCmd::RestoreCrossCursor()
+{
+    if (!crossHidden)
+        return;
+    window->cursorCross = savedCross;
+    crossHidden = false;
+    window->RestoreBackBuffer();
+}
+
+int32_t CBaseCmd::ShowMessage(std::u16string_view key, uint32_t style)
+{
+    // The text is copied first: the caption lives in the shared buffer.
+    const std::u16string text(yqLangText(key));
+    const std::u16string caption(GetCaption());
+    const int32_t answer = yqMessageBox(reinterpret_cast<YqWindowRef>(window->view), text, caption, style);
+    window->Redraw();
+    window->Focus();
+    return answer;
 }
 
 void CBaseCmd::ClickAt(const CGePoint& point)

@@ -68,7 +68,7 @@ bool CBaseWnd::DoViewCommand(int32_t id)
         if (id == kWndLoopMagnifierOn || id == kWndLoopMagnifierOff) {
             SetMagnifier(id == kWndLoopMagnifierOn, now.height, now.width, now.zoomIndex, now.flags);
         } else if (id == kWndLoopMagnifierDialog) {
-            if (auto* dialog = wndState().magnifierDialog)
+            if (const auto& dialog = wndState().dialogs.magnifier)
                 dialog(*this);
         } else {
             SetMagnifier(now.shown, now.height, now.width, id - kWndLoopMagnifierZoomFirst, now.flags);

@@ -1,12 +1,15 @@
 // The command registry of a window: one object of every command, found by identifier or name.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/database/db_names.h"
 #include "engine/window/wnd_cmd.h"
 
 #include <utility>
 
 CBaseCmd* CBaseWnd::RegisterCommand(std::unique_ptr<CBaseCmd> command)
 {
+    // A second object of a taken identifier dies here; a host command tells its host from its
+    // destructor.
     if (!command || FindCommand(command->cmdId))
         return nullptr;
     return commands.Append(std::move(command));
@@ -26,7 +29,10 @@ CBaseCmd* CBaseWnd::FindCommand(int32_t id) const
     return nullptr;
 }
 
-CBaseCmd* CBaseWnd::FindCommandByName(std::u16string_view /*text*/) const
+CBaseCmd* CBaseWnd::FindCommandByName(std::u16string_view text) const
 {
+    for (CYqObject* item = commands.First(); item; item = item->Next())
+        if (dbNameEqual(static_cast<CBaseCmd*>(item)->name, text))
+            return static_cast<CBaseCmd*>(item);
     return nullptr;
 }

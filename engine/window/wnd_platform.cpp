@@ -1,6 +1,7 @@
 // The styles of the view window and the platform of this build.
 #include "engine/window/wnd_platform.h"
 
+#include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_state.h"
 
 WndViewStyle wndViewStyle(uint32_t flags)
@@ -27,3 +28,30 @@ WndPlatform& wndPlatform()
         platform = wndMakePlatform();
     return *platform;
 }
+
+// Message handling: what a platform without a display does.
+
+void WndPlatform::CaptureMouse(YqWindowHandle /*window*/) {}
+
+void WndPlatform::ReleaseMouse() {}
+
+void WndPlatform::ShowCursorShape(WndNativeHandle /*cursor*/) {}
+
+WndPixel WndPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x, y};
+}
+
+WndPixel WndPlatform::CursorScreenPos() const
+{
+    return {-1, -1};
+}
+
+bool WndPlatform::IsKeyHeld(uint32_t /*key*/) const
+{
+    return false;
+}
+
+void WndPlatform::TrackMouseLeave(YqWindowHandle /*window*/) {}
+
+void WndPlatform::ShowOverlay(CBaseWnd& /*window*/, const std::function<void(WndCanvas&)>& /*draw*/) {}

@@ -6,9 +6,14 @@
 #include "engine/base/yqpixel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CBaseWnd;
+class WndCanvas;
+struct WndBitmapInfo;
+struct WndPixel;
 
 // A module instance, cursor, bitmap or device context as portable code sees it: passed along,
 // never looked into.
@@ -58,6 +63,25 @@ struct WndViewCreate {
     CBaseWnd* owner = nullptr;
 };
 
+// The frame windows beside the view: rulers, or margins around a tab strip.
+inline constexpr int32_t kWndFrameLeft = 0;
+inline constexpr int32_t kWndFrameTop = 1;
+inline constexpr int32_t kWndFrameRight = 2;
+
+// One paint of the view: the back buffer selected into a memory context for the canvas. The
+// paint ends (and the memory context goes) when the session is destroyed.
+class WndPaintSession {
+public:
+    virtual ~WndPaintSession() = default;
+    // Null when there is no back buffer to paint into.
+    virtual WndCanvas* Canvas() = 0;
+    // Copies the back buffer's bits as the header describes them; false when the buffer given
+    // is smaller than the header asks for.
+    virtual bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) = 0;
+    // Copies the memory context to the screen.
+    virtual void ToScreen(int32_t width, int32_t height) = 0;
+};
+
 class WndPlatform {
 public:
     virtual ~WndPlatform() = default;
@@ -72,6 +96,51 @@ public:
     virtual void Focus(YqWindowHandle window) = 0;
     virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
     virtual void StopTimer(YqWindowHandle window, uintptr_t id) = 0;
+
+    // Painting, the back buffer and the placement of the view and its frames (msgpaint). A
+    // platform without them has no frames, no bitmaps and nothing to paint into.
+    // A frame window beside the view (kWndFrameLeft .. kWndFrameRight) in the view's parent; null
+    // when it cannot be made.
+    virtual YqWindowHandle CreateFrame(const WndViewCreate& /*params*/, int32_t /*side*/) { return nullptr; }
+    // Moves a window without repainting it.
+    virtual void MoveWindow(YqWindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
+                            int32_t /*height*/)
+    {
+    }
+    // The size of the window's client area; false for a window that does not exist.
+    virtual bool ClientSize(YqWindowHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) const { return false; }
+    // Asks for a paint of the whole window.
+    virtual void Invalidate(YqWindowHandle /*window*/) {}
+    // A bitmap compatible with the screen; null when it cannot be made.
+    virtual WndNativeHandle CreateScreenBitmap(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
+    virtual void DeleteBitmap(WndNativeHandle /*bitmap*/) {}
+    // Fills the header that describes the bitmap's bits as the screen keeps them.
+    virtual bool ReadBitmapHeader(WndNativeHandle /*bitmap*/, WndBitmapInfo& /*info*/) { return false; }
+    // One paint of the view into the back buffer; null when the view cannot be painted now.
+    virtual std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle /*view*/, WndNativeHandle /*backBuffer*/)
+    {
+        return nullptr;
+    }
+    // Milliseconds since the system started; it wraps.
+    virtual uint32_t TickCount() const { return 0; }
+
+    // Message handling (msginput): mouse capture, the cursor shape, screen to client pixels, the keyboard
+    // state, the mouse-leave notice and the cursor overlay. Here they do nothing (no key held,
+    // screen and client pixels alike, the cursor off every window).
+    virtual void CaptureMouse(YqWindowHandle window);
+    virtual void ReleaseMouse();
+    // Null hides the cursor.
+    virtual void ShowCursorShape(WndNativeHandle cursor);
+    virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const;
+    // Where the mouse cursor is on the screen.
+    virtual WndPixel CursorScreenPos() const;
+    // The key (a virtual key code) is held down now.
+    virtual bool IsKeyHeld(uint32_t key) const;
+    // Asks for one mouse-leave notice when the mouse leaves the window.
+    virtual void TrackMouseLeave(YqWindowHandle window);
+    // Copies the window's last painted picture into its overlay bitmap, lets draw paint over it
+    // and shows the result; nothing when there is no picture to copy.
+    virtual void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw);
 };
 
 // The platform of this build (Win32, or the native stand-in), made on first use.

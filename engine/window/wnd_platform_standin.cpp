@@ -1,6 +1,10 @@
 // The stand-in of the view windows.
 #include "engine/window/wnd_platform_standin.h"
 
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_records.h"
+
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -68,4 +72,152 @@ const WndViewCreate* WndStandInPlatform::Created(YqWindowHandle window) const
 WndStandInPlatform* wndStandInPlatform()
 {
     return dynamic_cast<WndStandInPlatform*>(&wndPlatform());
+}
+
+// Painting, the back buffer and the placement (msgpaint).
+
+namespace {
+
+// A paint of the stand-in: a recording handed to the platform when the paint ends.
+class WndStandInPaint : public WndPaintSession {
+public:
+    WndStandInPaint(WndStandInPlatform& owner, bool withBuffer) : platform(owner), hasBuffer(withBuffer) {}
+    ~WndStandInPaint() override { platform.lastPaint = std::move(canvas.ops); }
+    WndStandInPaint(const WndStandInPaint&) = delete;
+    WndStandInPaint& operator=(const WndStandInPaint&) = delete;
+
+    WndCanvas* Canvas() override { return hasBuffer ? &canvas : nullptr; }
+    bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) override
+    {
+        const size_t size = wndBitsSize(info);
+        if (size == 0 || bits.size() < size)
+            return false;
+        std::fill_n(bits.begin(), size, uint8_t{0});
+        return true;
+    }
+    void ToScreen(int32_t /*width*/, int32_t /*height*/) override { ++platform.screenCopies; }
+
+private:
+    WndStandInPlatform& platform;
+    bool hasBuffer;
+    WndRecordingCanvas canvas;
+};
+
+} // namespace
+
+YqWindowHandle WndStandInPlatform::CreateFrame(const WndViewCreate& params, int32_t side)
+{
+    YqWindowHandle frame = CreateView(params);
+    if (frame)
+        frameSides[frame] = side;
+    return frame;
+}
+
+void WndStandInPlatform::MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const auto found = alive.find(window);
+    if (found == alive.end())
+        return;
+    found->second.x = x;
+    found->second.y = y;
+    found->second.width = width;
+    found->second.height = height;
+}
+
+bool WndStandInPlatform::ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const
+{
+    const auto found = alive.find(window);
+    if (found == alive.end())
+        return false;
+    width = std::max(found->second.width - 2 * clientInset, 0);
+    height = std::max(found->second.height - 2 * clientInset, 0);
+    return true;
+}
+
+void WndStandInPlatform::Invalidate(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        ++invalidated[window];
+}
+
+WndNativeHandle WndStandInPlatform::CreateScreenBitmap(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0 || int64_t{width} * height > maxBitmapPixels)
+        return nullptr;
+    next += 4;
+    auto* bitmap = reinterpret_cast<WndNativeHandle>(next);
+    bitmaps[bitmap] = {width, height};
+    return bitmap;
+}
+
+void WndStandInPlatform::DeleteBitmap(WndNativeHandle bitmap)
+{
+    bitmaps.erase(bitmap);
+}
+
+bool WndStandInPlatform::ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info)
+{
+    const auto found = bitmaps.find(bitmap);
+    if (found == bitmaps.end())
+        return false;
+    info.width = found->second.first;
+    info.height = found->second.second;
+    info.planes = 1;
+    info.bitCount = 32;
+    info.compression = 0;
+    info.imageSize = static_cast<uint32_t>(wndBitsSize(info));
+    return true;
+}
+
+std::unique_ptr<WndPaintSession> WndStandInPlatform::BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer)
+{
+    if (!IsWindow(view))
+        return nullptr;
+    ++paints;
+    lastPaint.clear();
+    return std::make_unique<WndStandInPaint>(*this, bitmaps.count(backBuffer) != 0);
+}
+
+uint32_t WndStandInPlatform::TickCount() const
+{
+    tick += tickStep;
+    return tick;
+}
+
+// Message handling.
+
+void WndStandInPlatform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        captured = window;
+}
+
+void WndStandInPlatform::ReleaseMouse()
+{
+    captured = nullptr;
+}
+
+void WndStandInPlatform::ShowCursorShape(WndNativeHandle cursor)
+{
+    cursorShown = cursor;
+    ++cursorSets;
+}
+
+WndPixel WndStandInPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x - screenOffsetX, y - screenOffsetY};
+}
+
+void WndStandInPlatform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        ++leaveTracks;
+}
+
+void WndStandInPlatform::ShowOverlay(CBaseWnd& /*window*/, const std::function<void(WndCanvas&)>& draw)
+{
+    WndRecordingCanvas canvas;
+    draw(canvas);
+    lastOverlay = std::move(canvas.ops);
+    ++overlaysShown;
 }

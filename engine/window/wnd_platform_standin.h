@@ -3,12 +3,15 @@
 // and what the portable tests install in either build.
 #pragma once
 
+#include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 class WndStandInPlatform : public WndPlatform {
 public:
@@ -20,12 +23,62 @@ public:
     bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) override;
     void StopTimer(YqWindowHandle window, uintptr_t id) override;
 
+    // Painting, the back buffer and the placement (msgpaint).
+    YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) override;
+    void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const override;
+    void Invalidate(YqWindowHandle window) override;
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override;
+    void DeleteBitmap(WndNativeHandle bitmap) override;
+    bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) override;
+    std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override;
+    uint32_t TickCount() const override;
+
+    // Message handling (msginput).
+    void CaptureMouse(YqWindowHandle window) override;
+    void ReleaseMouse() override;
+    void ShowCursorShape(WndNativeHandle cursor) override;
+    WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel CursorScreenPos() const override { return cursorScreen; }
+    bool IsKeyHeld(uint32_t key) const override { return heldKeys.count(key) != 0; }
+    void TrackMouseLeave(YqWindowHandle window) override;
+    void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) override;
+
     // What the tests read.
     size_t AliveCount() const { return alive.size(); }
     const WndViewCreate* Created(YqWindowHandle window) const;
     bool TimerRunning(YqWindowHandle window, uintptr_t id) const { return timers.count({window, id}) != 0; }
     YqWindowHandle focused = nullptr;
     int32_t destroyed = 0;
+    // Message handling: the window holding the mouse, the cursor shown and how often one was
+    // set, where every view lies on the screen, the keys held, the windows that asked for the
+    // mouse-leave notice, the overlays shown and what the last one drew.
+    YqWindowHandle captured = nullptr;
+    WndNativeHandle cursorShown = nullptr;
+    int32_t cursorSets = 0;
+    int32_t screenOffsetX = 0;
+    int32_t screenOffsetY = 0;
+    WndPixel cursorScreen{-1, -1};
+    std::set<uint32_t> heldKeys;
+    int32_t leaveTracks = 0;
+    int32_t overlaysShown = 0;
+    std::vector<WndCanvasOp> lastOverlay;
+
+    // What the tests read of painting and placement (msgpaint): the side of each frame, the
+    // paints asked for, the live bitmaps with their sizes, what the last paint drew and how often
+    // a paint reached the screen; the clock moves by tickStep at every reading.
+    std::map<YqWindowHandle, int32_t> frameSides;
+    std::map<YqWindowHandle, int32_t> invalidated;
+    std::map<WndNativeHandle, std::pair<int32_t, int32_t>> bitmaps;
+    std::vector<WndCanvasOp> lastPaint;
+    int32_t paints = 0;
+    int32_t screenCopies = 0;
+    // The size of a client area is the window's size less this much on each side.
+    int32_t clientInset = 0;
+    mutable uint32_t tick = 0;
+    uint32_t tickStep = 0;
+    // Bitmaps of more pixels than this are refused, as a display refuses them.
+    int64_t maxBitmapPixels = int64_t{1} << 26;
 
 private:
     uintptr_t next = 0x10000;

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "engine/window/wnd_block.h"
+#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBaseWnd;
@@ -26,6 +30,24 @@ inline constexpr int32_t kWndPickBoxMax = 15;
 // A button pan moves the view only once the mouse has left a square of this half side (pixels).
 inline constexpr int32_t kWndPanStepStart = 2;
 inline constexpr int32_t kWndPanStepMax = 20;
+
+// The caption of the engine's message boxes, and how many characters of a new one are kept.
+inline constexpr std::u16string_view kWndMessageCaptionStart = u"Zorvik";
+inline constexpr size_t kWndMessageCaptionMax = 31;
+
+// The arrow keys' pan step as a part of the visible width or height.
+inline constexpr double kWndPanFractionStart = 0.333;
+// The typed-value dialog keeps at most this many characters.
+inline constexpr size_t kWndTypedValueMax = 255;
+
+struct WndDialogHooks {
+    // The Value dialog at a client position of the window, titled, showing text; true when
+    // confirmed, with the typed text (at most kWndTypedValueMax characters) in text.
+    std::function<bool(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)>
+        typedValue;
+    // The magnifier parameters dialog; true when confirmed (the window then has the new values).
+    std::function<bool(CBaseWnd& window)> magnifier;
+};
 
 // A start request that waits for the running command of its window to end (identifier 0: none).
 struct WndCmdRequest {
@@ -66,13 +88,28 @@ struct WndState {
     bool panFills = true;
     bool panPixelSize = true;
 
+    // Messages and painting (msgpaint): the caption of the engine's message boxes.
+    std::u16string messageCaption{kWndMessageCaptionStart};
+    // Command registry: the makers of the interactive command classes by identifier (the
+    // command library fills it at engine start), and the one buffer of every command's caption.
+    std::map<int32_t, WndCmdMaker> cmdMakers;
+    std::u16string cmdCaption;
+
+    // Message handling (mouse, keys, dialogs).
+    // The arrow keys pan by this part of the visible width or height.
+    double panFraction = kWndPanFractionStart;
+    // On: a selection box is dragged with the button held and closes on release; off: the second
+    // click closes it.
+    bool pickDrag = true;
+    // The dialogs the window opens itself; the dialogs library fills them at engine start. Unset,
+    // a dialog counts as cancelled.
+    WndDialogHooks dialogs;
+
     // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
     // run nested in the process, and the one start request waiting for a command to end.
     std::shared_ptr<WndPump> pump;
     int32_t cmdNesting = 0;
     WndCmdRequest pendingCmd;
-    // The magnifier parameters dialog (command 433), filled by the dialogs; null shows nothing.
-    void (*magnifierDialog)(CBaseWnd& window) = nullptr;
 };
 
 WndState& wndState();

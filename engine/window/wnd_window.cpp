@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
+#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_measure.h"
 #include "engine/window/wnd_state.h"
 
@@ -115,7 +116,10 @@ void ZvWindow::UseOwnAids()
     activeRectSnap = &ownRectSnap;
 }
 
-void ZvWindow::RegisterWindowCommands() {}
+void ZvWindow::RegisterWindowCommands()
+{
+    wndRegisterCommands(*this, kWndDrawingCommands);
+}
 
 void ZvWindow::ForgetBlock(const ZvDbBlock& gone)
 {

@@ -6,6 +6,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -192,4 +194,24 @@ TEST_F(ApiStartup, TheDefaultKeysAreInstalledInTheWindowsKeyboardTable)
         EXPECT_EQ(s->command, k.command) << k.virtualKey;
     }
     wndShortcutClear();
+}
+
+TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirMakers)
+{
+    const std::map<int32_t, WndCmdMaker> before = wndState().cmdMakers;
+    wndState().cmdMakers.clear();
+    Attach();
+    // An interactive command of each list has a maker; a one-shot command has none.
+    EXPECT_NE(wndFindCmdMaker(111), nullptr);
+    EXPECT_NE(wndFindCmdMaker(307), nullptr);
+    EXPECT_EQ(wndFindCmdMaker(101), nullptr);
+    wndState().cmdMakers = before;
+}
+
+TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
+{
+    wndState().dialogs = {};
+    Attach();
+    EXPECT_TRUE(wndState().dialogs.typedValue);
+    EXPECT_TRUE(wndState().dialogs.magnifier);
 }

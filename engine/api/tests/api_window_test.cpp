@@ -1,4 +1,4 @@
-// Drawing windows through the interface: zvCreateWindow, zvDeleteWindow and zvWndSetBlock, and
+// Drawing windows through the interface: zvCreateWindow, zvDeleteWindow, zvWndSetBlock and zvWndResize, and
 // the window properties 301 to 499 with their defaults, their checks and their refusals.
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
@@ -891,3 +891,32 @@ TEST(ApiWindowRegistry, DeletingAllWindowsFreesEveryHandle)
 }
 
 } // namespace
+
+TEST_F(ApiWindow, ResizeTakesTheBlocksColoursFirstAndPlacesTheWindow)
+{
+    ASSERT_EQ(zvWndSetBlock(hWnd, hDrw), 1);
+    Drawing().settings.backColorModel = 0x0A0B0C;
+    apiState().errorCode = 99;
+    EXPECT_EQ(zvWndResize(hWnd, 12, 34, 400, 300), 1);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+    EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_COLORBG), 0x0A0B0C);
+    const ZvWindow* window = apiFindWindow(hWnd);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->outerX, 12);
+    EXPECT_EQ(window->outerY, 34);
+    EXPECT_EQ(window->outerWidth, 400);
+    EXPECT_EQ(window->outerHeight, 300);
+}
+
+TEST_F(ApiWindow, ResizeRefusesWindowsThatAreGoneOrForged)
+{
+    const ZVHANDLE invalid[] = {0, hDrw, hWnd + 1};
+    for (const ZVHANDLE h : invalid) {
+        apiState().errorCode = 0;
+        EXPECT_EQ(zvWndResize(h, 0, 0, 400, 300), 0) << h;
+        EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE) << h;
+    }
+    platformScope.platform->alive.clear();
+    EXPECT_EQ(zvWndResize(hWnd, 0, 0, 400, 300), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+}

@@ -390,21 +390,16 @@ TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
     }
 }
 
-namespace {
-CBaseWnd* loopDialogWindow = nullptr;
-void LoopMagnifierDialog(CBaseWnd& window)
-{
-    loopDialogWindow = &window;
-}
-} // namespace
-
 TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindow)
 {
     auto window = MakeLoopWindow();
-    loopDialogWindow = nullptr;
-    wndState().magnifierDialog = LoopMagnifierDialog;
+    CBaseWnd* asked = nullptr;
+    wndState().dialogs.magnifier = [&](CBaseWnd& shown) {
+        asked = &shown;
+        return true;
+    };
     EXPECT_TRUE(window->ExeCommand(kWndLoopMagnifierDialog, 0));
-    EXPECT_EQ(loopDialogWindow, window.get());
+    EXPECT_EQ(asked, window.get());
 }
 
 TEST_F(WndCmdLoop, ARequestForAnotherWindowWaitsForThatWindowsLoop)

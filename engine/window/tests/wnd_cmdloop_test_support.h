@@ -70,8 +70,11 @@ public:
 class LoopFixture : public WindowFixture {
 protected:
     std::unique_ptr<LoopWindow> MakeLoopWindow() { return std::make_unique<LoopWindow>(log); }
+    // Takes the place of the window's own command of that identifier.
     LoopCmd& AddCmd(LoopWindow& window, int32_t id, bool loop, std::u16string_view key = u"CMD_KEY")
     {
+        if (CBaseCmd* own = window.FindCommand(id))
+            window.commands.DeleteLinked(own);
         CBaseCmd* added = window.RegisterCommand(std::make_unique<LoopCmd>(id, &window, log, loop, key));
         EXPECT_NE(added, nullptr);
         return *static_cast<LoopCmd*>(added);

@@ -2,9 +2,17 @@
 // windows carrying their drawing window in the user data, focus and timers.
 #include "engine/window/wnd_platform.h"
 
+#include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_records.h"
+#include "engine/window/win32/wnd_canvas_gdi.h"
 
 #include <windows.h>
+
+#include <cstddef>
+#include <memory>
 
 static_assert(kWndWsChild == WS_CHILD && kWndWsVisible == WS_VISIBLE && kWndWsBorder == WS_BORDER);
 static_assert(kWndWsVScroll == WS_VSCROLL && kWndWsHScroll == WS_HSCROLL);
@@ -14,19 +22,14 @@ namespace {
 
 constexpr const char16_t* kBaseWndClass = u"ClassBaseWnd";
 
-// Binds the drawing window given to CreateWindowExW; until the message handling arrives the view
-// only validates what it is asked to paint.
+// Binds the drawing window given to CreateWindowExW, which then handles the view's messages.
 LRESULT CALLBACK BaseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    if (message == WM_PAINT && GetWindowLongPtrW(hwnd, GWLP_USERDATA) != 0) {
-        ValidateRect(hwnd, nullptr);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return CBaseWnd::WndProc(hwnd, message, wParam, lParam);
 }
 
 bool RegisterBaseWndClass(HINSTANCE instance)
@@ -43,6 +46,97 @@ bool RegisterBaseWndClass(HINSTANCE instance)
     wc.lpszClassName = yqW(kBaseWndClass);
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
+
+// Painting, the back buffer and the frames (msgpaint).
+
+static_assert(sizeof(WndBitmapInfo) == sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+static_assert(offsetof(WndBitmapInfo, bitCount) == offsetof(BITMAPINFOHEADER, biBitCount));
+static_assert(offsetof(WndBitmapInfo, coloursImportant) == offsetof(BITMAPINFOHEADER, biClrImportant));
+
+BITMAPINFO* Win32BitmapInfo(WndBitmapInfo& info)
+{
+    return reinterpret_cast<BITMAPINFO*>(&info);
+}
+
+// The frames beside the view are the rulers' to paint; until they arrive they show the face
+// colour of the system's controls.
+LRESULT CALLBACK BaseWndFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        const PaintDc paint(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(paint.Get(), &client, GetSysColorBrush(COLOR_3DFACE));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+constexpr const char16_t* kBaseWndFrameClasses[] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
+                                                    u"BaseWndFrameB"};
+
+bool RegisterBaseWndFrameClasses(HINSTANCE instance)
+{
+    bool ok = true;
+    for (const char16_t* name : kBaseWndFrameClasses) {
+        WNDCLASSEXW existing{};
+        existing.cbSize = sizeof existing;
+        if (GetClassInfoExW(instance, yqW(name), &existing))
+            continue;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = BaseWndFrameProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = yqW(name);
+        ok = (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) && ok;
+    }
+    return ok;
+}
+
+// One WM_PAINT of the view: the back buffer in a memory context compatible with the screen.
+class WndWin32Paint : public WndPaintSession {
+public:
+    WndWin32Paint(HWND view, HBITMAP backBuffer)
+        : paint(view), memory(paint.Get()), bitmap(backBuffer),
+          selected(memory.Get(), backBuffer), canvas(memory.Get())
+    {
+    }
+    WndWin32Paint(const WndWin32Paint&) = delete;
+    WndWin32Paint& operator=(const WndWin32Paint&) = delete;
+
+    WndCanvas* Canvas() override { return paint.Get() && memory.Get() && bitmap ? &canvas : nullptr; }
+
+    bool CopyBits(WndBitmapInfo& info, std::vector<uint8_t>& bits) override
+    {
+        const size_t size = wndBitsSize(info);
+        if (size == 0 || bits.size() < size || !memory.Get())
+            return false;
+        GdiFlush();
+        // The bits are read from the bitmap while no context holds it.
+        const GdiBitmap spare(CreateBitmap(1, 1, 1, 1, nullptr));
+        const HGDIOBJ held = spare ? SelectObject(memory.Get(), spare.Get()) : nullptr;
+        const int rows = info.height < 0 ? -info.height : info.height;
+        const int read = GetDIBits(memory.Get(), bitmap, 0, static_cast<UINT>(rows), bits.data(),
+                                   Win32BitmapInfo(info), DIB_RGB_COLORS);
+        if (held)
+            SelectObject(memory.Get(), held);
+        return read == rows;
+    }
+
+    void ToScreen(int32_t width, int32_t height) override
+    {
+        BitBlt(paint.Get(), 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
+    }
+
+private:
+    PaintDc paint;
+    MemoryDc memory;
+    HBITMAP bitmap;
+    SelectedObject selected;
+    WndGdiCanvas canvas;
+};
 
 class WndWin32Platform : public WndPlatform {
 public:
@@ -101,6 +195,85 @@ public:
         if (IsWindow(window))
             KillTimer(static_cast<HWND>(window), id);
     }
+
+    // Painting, the back buffer and the frames (msgpaint).
+    YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) override
+    {
+        auto* instance = static_cast<HINSTANCE>(params.module);
+        if (!params.parent || side < kWndFrameLeft || side > kWndFrameRight || !RegisterBaseWndFrameClasses(instance))
+            return nullptr;
+        HWND hwnd = CreateWindowExW(0, yqW(kBaseWndFrameClasses[side]), yqW(u""), WS_CHILD | WS_VISIBLE, params.x,
+                                    params.y, params.width, params.height, static_cast<HWND>(params.parent), nullptr,
+                                    instance, nullptr);
+        if (hwnd)
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(params.owner));
+        return hwnd;
+    }
+
+    void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override
+    {
+        if (IsWindow(window))
+            ::MoveWindow(static_cast<HWND>(window), x, y, width, height, FALSE);
+    }
+
+    bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const override
+    {
+        RECT client{};
+        if (!IsWindow(window) || !GetClientRect(static_cast<HWND>(window), &client))
+            return false;
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+        return true;
+    }
+
+    void Invalidate(YqWindowHandle window) override
+    {
+        if (IsWindow(window))
+            InvalidateRect(static_cast<HWND>(window), nullptr, FALSE);
+    }
+
+    WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || width <= 0 || height <= 0)
+            return nullptr;
+        return CreateCompatibleBitmap(screen.Get(), width, height);
+    }
+
+    void DeleteBitmap(WndNativeHandle bitmap) override
+    {
+        if (bitmap)
+            DeleteObject(static_cast<HBITMAP>(bitmap));
+    }
+
+    bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) override
+    {
+        const WindowDc screen(nullptr);
+        if (!screen || !bitmap)
+            return false;
+        info = WndBitmapInfo{};
+        return GetDIBits(screen.Get(), static_cast<HBITMAP>(bitmap), 0, 0, nullptr, Win32BitmapInfo(info),
+                         DIB_RGB_COLORS) != 0;
+    }
+
+    std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) override
+    {
+        if (!IsWindow(view))
+            return nullptr;
+        return std::make_unique<WndWin32Paint>(static_cast<HWND>(view), static_cast<HBITMAP>(backBuffer));
+    }
+
+    uint32_t TickCount() const override { return GetTickCount(); }
+
+    // Message handling (msginput).
+    void CaptureMouse(YqWindowHandle window) override;
+    void ReleaseMouse() override;
+    void ShowCursorShape(WndNativeHandle cursor) override;
+    WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel CursorScreenPos() const override;
+    bool IsKeyHeld(uint32_t key) const override;
+    void TrackMouseLeave(YqWindowHandle window) override;
+    void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) override;
 };
 
 } // namespace
@@ -109,3 +282,91 @@ std::unique_ptr<WndPlatform> wndMakePlatform()
 {
     return std::make_unique<WndWin32Platform>();
 }
+
+// Message handling: capture, cursor, keyboard state, the mouse-leave notice and the overlay over a
+// copy of the painted picture.
+namespace {
+
+// The bits copy holds every row the header describes.
+bool WndOverlayBitsFit(const WndBitmapInfo& info, size_t size)
+{
+    if (info.width <= 0 || info.height == 0 || info.bitCount == 0)
+        return false;
+    const uint64_t stride = ((uint64_t(info.width) * info.bitCount + 31) / 32) * 4;
+    const int64_t height = info.height;
+    return stride * uint64_t(height < 0 ? -height : height) <= size;
+}
+
+void WndWin32Platform::CaptureMouse(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        SetCapture(static_cast<HWND>(window));
+}
+
+void WndWin32Platform::ReleaseMouse()
+{
+    ReleaseCapture();
+}
+
+void WndWin32Platform::ShowCursorShape(WndNativeHandle cursor)
+{
+    SetCursor(static_cast<HCURSOR>(cursor));
+}
+
+WndPixel WndWin32Platform::ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const
+{
+    POINT point{x, y};
+    if (IsWindow(window))
+        ::ScreenToClient(static_cast<HWND>(window), &point);
+    return {point.x, point.y};
+}
+
+WndPixel WndWin32Platform::CursorScreenPos() const
+{
+    POINT point{};
+    if (!GetCursorPos(&point))
+        return {-1, -1};
+    return {point.x, point.y};
+}
+
+bool WndWin32Platform::IsKeyHeld(uint32_t key) const
+{
+    return key <= 0xFF && GetKeyState(static_cast<int>(key)) < 0;
+}
+
+void WndWin32Platform::TrackMouseLeave(YqWindowHandle window)
+{
+    if (!IsWindow(window))
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = static_cast<HWND>(window);
+    TrackMouseEvent(&track);
+}
+
+void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw)
+{
+    if (!IsWindow(window.view) || !window.overlayBitmap || !WndOverlayBitsFit(window.bitmapInfo, window.bitsCopy.size()))
+        return;
+    const WindowDc screen(static_cast<HWND>(window.view));
+    if (!screen)
+        return;
+    const MemoryDc memoryDc(screen.Get());
+    HDC memory = memoryDc.Get();
+    if (!memory)
+        return;
+    auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
+    const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
+    SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(), Win32BitmapInfo(window.bitmapInfo),
+              DIB_RGB_COLORS);
+    {
+        const SelectedObject selected(memory, overlay);
+        WndGdiCanvas canvas(memory);
+        draw(canvas);
+        BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
+               static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);
+    }
+}
+
+} // namespace

@@ -130,6 +130,13 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     Check(zvWndSetBlock(hWnd, hDrw) == 1 && zvGetErrorCode() == 0, "the drawing is shown");
     Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) == hModel, "its model space");
     Check(zvPropGetHandle(hWnd, CAD_PROP_WND_DRW) == hDrw, "of the drawing");
+    {
+        RECT placed;
+        Check(zvWndResize(hWnd, 10, 20, 300, 200) == 1 && zvGetErrorCode() == 0, "the window is placed");
+        GetWindowRect(view, &placed);
+        MapWindowPoints(HWND_DESKTOP, parent, (POINT*)&placed, 2);
+        Check(placed.left == 10 && placed.top == 20 && placed.right - placed.left == 300, "where the host asked");
+    }
     Check(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORSIZE, 2) == 0, "a cross of 2 pixels refused");
     Check(zvDeleteWindow(hWnd) == 1 && !IsWindow(view), "the window is deleted with its view window");
     Check(zvDeleteWindow(hWnd) == 0, "a deleted window refused");

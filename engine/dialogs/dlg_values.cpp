@@ -1,0 +1,41 @@
+// The typed-value and magnifier dialogs, and their place in the window's hooks.
+#include "engine/dialogs/dlg_values.h"
+
+#include "engine/base/yqanswer.h"
+#include "engine/window/wnd_state.h"
+
+#include <optional>
+
+int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
+{
+    DlgTypedValueData data{x, y, std::u16string(title), text};
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgTypedValueName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowTypedValue(window, data);
+    if (result == 0 || !window.IsValid())
+        return 0;
+    if (data.text.size() > kWndTypedValueMax)
+        data.text.resize(kWndTypedValueMax);
+    text = std::move(data.text);
+    return 1;
+}
+
+bool dlgMagnifier(CBaseWnd& window)
+{
+    const WndMagnifierWindow& now = window.magnifier;
+    DlgMagnifierData data{now.shown, now.width, now.height, now.zoomIndex, now.flags};
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowMagnifier(window, data);
+    if (result == 0 || !window.IsValid())
+        return false;
+    window.SetMagnifier(data.shown, data.height, data.width, data.zoomIndex, data.flags);
+    return true;
+}
+
+void dlgInstallWindowHooks()
+{
+    WndDialogHooks& hooks = wndState().dialogs;
+    hooks.typedValue = [](CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text) {
+        return dlgTypedValue(window, x, y, title, text) != 0;
+    };
+    hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
+}

@@ -1,0 +1,171 @@
+// The dialogs' own windows: the Value dialog placed at the client position, titled, showing the
+// text, returning what was typed on OK and nothing on Cancel; the magnifier parameters shown and
+// returned edited. A timer drives each open dialog.
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/dialogs/dlg_values.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// What the timer saw of the dialog and what it does to it.
+struct DlgValueDrive {
+    HWND dialog = nullptr;
+    std::wstring title;
+    std::wstring shownText;
+    RECT placement{};
+    const wchar_t* typed = nullptr;
+    WORD button = IDOK;
+    int ticks = 0;
+};
+DlgValueDrive* gDlgValueDrive = nullptr;
+
+void CALLBACK DlgValueTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    DlgValueDrive& drive = *gDlgValueDrive;
+    // Should the dialog never be found, Esc to whatever is active ends the modal loop.
+    if (++drive.ticks > 100) {
+        KillTimer(nullptr, timer);
+        PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    HWND dialog = GetActiveWindow();
+    if (!dialog || !GetDlgItem(dialog, 1001))
+        return;
+    KillTimer(nullptr, timer);
+    drive.dialog = dialog;
+    wchar_t text[300] = {};
+    GetWindowTextW(dialog, text, 300);
+    drive.title = text;
+    GetDlgItemTextW(dialog, 1001, text, 300);
+    drive.shownText = text;
+    GetWindowRect(dialog, &drive.placement);
+    if (drive.typed)
+        SetDlgItemTextW(dialog, 1001, drive.typed);
+    PostMessageW(dialog, WM_COMMAND, drive.button, 0);
+}
+
+struct DlgValueCase {
+    const char* name;
+    const wchar_t* typed;
+    WORD button;
+    intptr_t result;
+    std::u16string text;
+};
+
+} // namespace
+
+TEST(DlgValuesWin32, TheValueDialogOpensAtThePointAndReturnsWhatWasTypedOnOk)
+{
+    TestOwnerWindow parent(60, 80, 500, 400);
+    auto window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+    const auto view = static_cast<HWND>(window->view);
+    ASSERT_TRUE(IsWindow(view));
+    const std::u16string longText(300, u'9');
+    const DlgValueCase cases[] = {
+        {"typed and confirmed", L"@10<90", IDOK, 1, u"@10<90"},
+        {"confirmed as shown", nullptr, IDOK, 1, u"25,40"},
+        {"cancelled", L"77", IDCANCEL, 0, u"25,40"},
+        {"longer than the box holds", reinterpret_cast<const wchar_t*>(longText.c_str()), IDOK, 1,
+         std::u16string(kWndTypedValueMax, u'9')},
+    };
+    for (const DlgValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DlgValueDrive drive;
+        drive.typed = c.typed;
+        drive.button = c.button;
+        gDlgValueDrive = &drive;
+        ASSERT_NE(SetTimer(nullptr, 0, 30, DlgValueTick), 0u);
+        DlgTypedValueData data{30, 40, u"Length", u"25,40"};
+        const intptr_t result = dlgShowTypedValue(*window, data);
+        gDlgValueDrive = nullptr;
+        ASSERT_NE(drive.dialog, nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(drive.title, L"Length");
+        EXPECT_EQ(drive.shownText, L"25,40");
+        const std::u16string text = result ? data.text : u"25,40";
+        EXPECT_EQ(text, c.text);
+        POINT at{30, 40};
+        ClientToScreen(view, &at);
+        EXPECT_EQ(drive.placement.left, at.x);
+        EXPECT_EQ(drive.placement.top, at.y);
+    }
+}
+
+namespace {
+
+// What the timer saw of the magnifier dialog and what it changes before pressing the button.
+struct DlgMagDrive {
+    HWND dialog = nullptr;
+    bool shownChecked = false;
+    LRESULT zoom = -1;
+    UINT width = 0;
+    UINT height = 0;
+    bool centreChecked = false;
+    WORD button = IDOK;
+    int ticks = 0;
+};
+DlgMagDrive* gDlgMagDrive = nullptr;
+
+void CALLBACK DlgMagTick(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    DlgMagDrive& drive = *gDlgMagDrive;
+    if (++drive.ticks > 100) {
+        KillTimer(nullptr, timer);
+        PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        return;
+    }
+    HWND dialog = GetActiveWindow();
+    if (!dialog || !GetDlgItem(dialog, 1102))
+        return;
+    KillTimer(nullptr, timer);
+    drive.dialog = dialog;
+    drive.shownChecked = IsDlgButtonChecked(dialog, 1101) == BST_CHECKED;
+    drive.zoom = SendDlgItemMessageW(dialog, 1102, CB_GETCURSEL, 0, 0);
+    drive.width = GetDlgItemInt(dialog, 1103, nullptr, FALSE);
+    drive.height = GetDlgItemInt(dialog, 1104, nullptr, FALSE);
+    drive.centreChecked = IsDlgButtonChecked(dialog, 1105) == BST_CHECKED;
+    CheckDlgButton(dialog, 1101, BST_CHECKED);
+    SendDlgItemMessageW(dialog, 1102, CB_SETCURSEL, 4, 0);
+    SetDlgItemInt(dialog, 1103, 320, FALSE);
+    SetDlgItemInt(dialog, 1104, 240, FALSE);
+    CheckDlgButton(dialog, 1105, BST_UNCHECKED);
+    PostMessageW(dialog, WM_COMMAND, drive.button, 0);
+}
+
+} // namespace
+
+TEST(DlgValuesWin32, TheMagnifierDialogShowsTheValuesAndReturnsTheEditedOnesOnOk)
+{
+    TestOwnerWindow parent(60, 80, 500, 400);
+    auto window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+    for (const WORD button : {WORD{IDOK}, WORD{IDCANCEL}}) {
+        SCOPED_TRACE(button);
+        DlgMagDrive drive;
+        drive.button = button;
+        gDlgMagDrive = &drive;
+        ASSERT_NE(SetTimer(nullptr, 0, 30, DlgMagTick), 0u);
+        DlgMagnifierData data{false, 200, 150, 2, 1};
+        const intptr_t result = dlgShowMagnifier(*window, data);
+        gDlgMagDrive = nullptr;
+        ASSERT_NE(drive.dialog, nullptr);
+        EXPECT_FALSE(drive.shownChecked);
+        EXPECT_EQ(drive.zoom, 2);
+        EXPECT_EQ(drive.width, 200u);
+        EXPECT_EQ(drive.height, 150u);
+        EXPECT_TRUE(drive.centreChecked);
+        EXPECT_EQ(result, button == IDOK ? 1 : 0);
+        if (result) {
+            EXPECT_TRUE(data.shown);
+            EXPECT_EQ(data.zoomIndex, 4);
+            EXPECT_EQ(data.width, 320);
+            EXPECT_EQ(data.height, 240);
+            EXPECT_EQ(data.flags, 0);
+        }
+    }
+}

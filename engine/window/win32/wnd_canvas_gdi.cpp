@@ -1,0 +1,40 @@
+// The GDI canvas.
+#include "engine/window/win32/wnd_canvas_gdi.h"
+
+#include "engine/base/win32/gdi_raii.h"
+
+#include <algorithm>
+
+void WndGdiCanvas::FillRect(const WndPixelRect& rect, YqColour colour)
+{
+    const GdiBrush brush(CreateSolidBrush(colour));
+    if (!brush)
+        return;
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    ::FillRect(dc, &r, brush.Get());
+}
+
+void WndGdiCanvas::Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width)
+{
+    const GdiPen pen(CreatePen(PS_SOLID, std::max(width, 1), colour));
+    if (!pen)
+        return;
+    const SelectedObject selected(dc, pen.Get());
+    MoveToEx(dc, a.x, a.y, nullptr);
+    LineTo(dc, b.x, b.y);
+    // LineTo leaves out the last pixel of a thin line.
+    if (width <= 1)
+        SetPixelV(dc, b.x, b.y, colour);
+}
+
+void WndGdiCanvas::FrameRect(const WndPixelRect& rect, YqColour colour, bool invert)
+{
+    const GdiPen pen(CreatePen(PS_SOLID, 1, colour));
+    if (!pen)
+        return;
+    const SelectedObject selectedPen(dc, pen.Get());
+    const SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    const int previous = SetROP2(dc, invert ? R2_NOTXORPEN : R2_COPYPEN);
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+    SetROP2(dc, previous);
+}

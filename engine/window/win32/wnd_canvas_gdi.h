@@ -1,0 +1,18 @@
+// The canvas over a GDI device context: what the window and its commands paint with on Windows.
+#pragma once
+
+#include "engine/window/wnd_canvas.h"
+
+#include <windows.h>
+
+class WndGdiCanvas : public WndCanvas {
+public:
+    explicit WndGdiCanvas(HDC target) : dc(target) {}
+    void FillRect(const WndPixelRect& rect, YqColour colour) override;
+    void Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width) override;
+    void FrameRect(const WndPixelRect& rect, YqColour colour, bool invert) override;
+    WndNativeHandle NativeDc() const override { return dc; }
+
+private:
+    HDC dc;
+};

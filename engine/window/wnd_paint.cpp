@@ -1,0 +1,125 @@
+// The base window's paint: every frame goes into the back buffer, a copy of its bits is kept for
+// the overlays of the mouse moves, and the buffer is shown.
+#include "engine/window/wnd_basewnd.h"
+
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_layout.h"
+
+namespace {
+
+// The colours the machine emulator paints with, put back when the paint ends however it ends.
+class PaintEmulatorColours {
+public:
+    PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.colorBg), keptFore(owner.colorFore)
+    {
+        if (!window.emulatorMode)
+            return;
+        window.colorBg = kWndEmulatorBg;
+        window.colorFore = kWndEmulatorFore;
+        // These stay so after the paint.
+        window.cursorArrow = true;
+        window.cursorCross = false;
+    }
+    ~PaintEmulatorColours()
+    {
+        if (!window.emulatorMode)
+            return;
+        window.colorBg = keptBg;
+        window.colorFore = keptFore;
+    }
+    PaintEmulatorColours(const PaintEmulatorColours&) = delete;
+    PaintEmulatorColours& operator=(const PaintEmulatorColours&) = delete;
+
+private:
+    CBaseWnd& window;
+    YqColour keptBg;
+    YqColour keptFore;
+};
+
+// The command's paint context is set only while the command paints.
+class PaintCommandContext {
+public:
+    PaintCommandContext(CBaseWnd& owner, const WndCanvas& canvas) : window(owner)
+    {
+        window.cmdPaintDc = canvas.NativeDc();
+    }
+    ~PaintCommandContext() { window.cmdPaintDc = nullptr; }
+    PaintCommandContext(const PaintCommandContext&) = delete;
+    PaintCommandContext& operator=(const PaintCommandContext&) = delete;
+
+private:
+    CBaseWnd& window;
+};
+
+} // namespace
+
+void CBaseWnd::WmPaint()
+{
+    WndPlatform& platform = wndPlatform();
+    {
+        const std::unique_ptr<WndPaintSession> paint = platform.BeginPaint(view, backBuffer);
+        WndCanvas* canvas = paint ? paint->Canvas() : nullptr;
+        if (!canvas || viewWidth == 0 || viewHeight == 0)
+            return;
+        const auto width = static_cast<int32_t>(viewWidth);
+        const auto height = static_cast<int32_t>(viewHeight);
+        {
+            const PaintEmulatorColours emulator(*this);
+            // The background image is drawn with the base library's bitmaps once the painting
+            // of images arrives; until then it shows as the background colour.
+            canvas->FillRect({0, 0, width, height}, colorBg);
+
+            const uint32_t start = platform.TickCount();
+            PaintDrawing(*canvas, 0);
+            paintDuration = static_cast<int32_t>(platform.TickCount() - start);
+
+            if (currentCmd) {
+                const PaintCommandContext context(*this, *canvas);
+                currentCmd->OnPaint(*canvas, colorCursor);
+            } else {
+                // The last measurements stay on the view while no command runs.
+                if (distCmd)
+                    distCmd->OnPaint(*canvas, colorCursor);
+                if (areaCmd)
+                    areaCmd->OnPaint(*canvas, colorCursor);
+            }
+
+            if (printPreview)
+                PaintPreviewFrame(*canvas, true);
+        }
+        paint->CopyBits(bitmapInfo, bitsCopy);
+        paint->ToScreen(width, height);
+    }
+    if (!mouseOutside)
+        WmMouseMove(0, mousePos.x, mousePos.y, true);
+}
+
+void CBaseWnd::PaintPreviewFrame(WndCanvas& /*canvas*/, bool /*withText*/)
+{
+    // The frame of the paper belongs to printing, which draws it here once it arrives.
+}
+
+void CBaseWnd::CreateBackBuffer()
+{
+    WndPlatform& platform = wndPlatform();
+    const int32_t width = viewWidth == 0 ? kWndBackBufferWidthStart : static_cast<int32_t>(viewWidth);
+    const int32_t height = viewHeight == 0 ? kWndBackBufferHeightStart : static_cast<int32_t>(viewHeight);
+
+    platform.DeleteBitmap(backBuffer);
+    platform.DeleteBitmap(overlayBitmap);
+    backBuffer = nullptr;
+    overlayBitmap = nullptr;
+    bitsCopy.clear();
+    bitsCopy.shrink_to_fit();
+    bitmapInfo = WndBitmapInfo{};
+
+    backBuffer = platform.CreateScreenBitmap(width, height);
+    overlayBitmap = platform.CreateScreenBitmap(width, height);
+    if (!backBuffer || !platform.ReadBitmapHeader(backBuffer, bitmapInfo))
+        return;
+    // The header may leave the image size out; the rows it describes decide, and a size that
+    // does not fit is no copy at all.
+    const size_t size = wndBitsSize(bitmapInfo);
+    if (size != 0)
+        bitsCopy.assign(size, 0);
+}
