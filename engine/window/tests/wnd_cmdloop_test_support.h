@@ -73,8 +73,11 @@ protected:
     // Takes the place of the window's own command of that identifier.
     LoopCmd& AddCmd(LoopWindow& window, int32_t id, bool loop, std::u16string_view key = u"CMD_KEY")
     {
-        if (CBaseCmd* own = window.FindCommand(id))
-            window.commands.DeleteLinked(own);
+        if (const CBaseCmd* own = window.FindCommand(id)) {
+            for (std::unique_ptr<CYqObject>& item : window.commands.DetachAll())
+                if (item.get() != own)
+                    static_cast<void>(window.commands.Append(std::move(item)));
+        }
         CBaseCmd* added = window.RegisterCommand(std::make_unique<LoopCmd>(id, &window, log, loop, key));
         EXPECT_NE(added, nullptr);
         return *static_cast<LoopCmd*>(added);
