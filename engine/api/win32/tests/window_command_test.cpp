@@ -1,5 +1,6 @@
 // zvWndExeCommand on the display: a command registered in a window runs in the loop of the call,
-// takes a click posted at the pixel of a drawing point and ends on a posted Esc. The messages are
+// takes a click posted to the view at the pixel of a drawing point (through the view's window
+// procedure and the window's button handler) and ends on a posted Esc. The messages are
 // posted before the command starts; a timer ends it should the test go wrong.
 #include "engine/api/api_frame.h"
 #include "engine/window/wnd_cmd.h"
@@ -21,7 +22,6 @@ constexpr int32_t kCmdExportTestId = 30001;
 constexpr UINT kCmdExportGuardMs = 5000;
 
 ZvWindow* cmdExportWindow = nullptr;
-WNDPROC cmdExportViewProc = nullptr;
 bool cmdExportGuardFired = false;
 
 class CmdExportClickCmd final : public CBaseCmd {
@@ -47,23 +47,6 @@ public:
 
 // TODO: the view's own procedure routes clicks and keys to the command once the window's message
 // handling is in; until then this one does what it would, and only when it did not.
-LRESULT CALLBACK CmdExportRoutingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CBaseCmd* command = cmdExportWindow ? cmdExportWindow->currentCmd : nullptr;
-    const size_t clicksBefore = command ? static_cast<CmdExportClickCmd*>(command)->clicks.size() : 0;
-    const LRESULT result = CallWindowProcW(cmdExportViewProc, hwnd, message, wParam, lParam);
-    if (!command || cmdExportWindow->currentCmd != command)
-        return result;
-    if (message == WM_LBUTTONDOWN && static_cast<CmdExportClickCmd*>(command)->clicks.size() == clicksBefore) {
-        const int32_t x = static_cast<int16_t>(LOWORD(lParam));
-        const int32_t y = static_cast<int16_t>(HIWORD(lParam));
-        command->OnLButtonDown(cmdExportWindow->PixelToDrw(x, y), WndPixel{x, y}, false, false);
-    }
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && !command->stop)
-        cmdExportWindow->Cancel(true);
-    return result;
-}
-
 void CALLBACK CmdExportGuard(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
@@ -98,8 +81,6 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
 
     const auto view = static_cast<HWND>(window->view);
     cmdExportWindow = window;
-    cmdExportViewProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CmdExportRoutingProc)));
     // What is waiting (a paint stays until it is dispatched), within a bound.
     MSG stale;
     for (int i = 0; i < 1000 && PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE); ++i) {
@@ -131,7 +112,6 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     EXPECT_EQ(zvWndExeCommand(handle, 4711, 0), 0);
     EXPECT_EQ(zvWndExeCommand(0, kCmdExportTestId, 0), 0);
 
-    SetWindowLongPtrW(view, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(cmdExportViewProc));
     cmdExportWindow = nullptr;
     EXPECT_EQ(zvDeleteWindow(handle), 1);
     DestroyWindow(parent);
