@@ -332,6 +332,9 @@ ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);
 ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd);
 ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+/* Runs a command in a drawing window with its start parameter: 1 when the command was carried
+   out or started (it returns once the command has ended), 0 when refused or queued. */
+ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam);
 
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);

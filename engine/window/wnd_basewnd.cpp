@@ -3,6 +3,7 @@
 #include "engine/window/wnd_basewnd.h"
 
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_state.h"
 
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
                    uint32_t styleFlags, YqWindowHandle parent)
@@ -68,6 +69,9 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
 
 CBaseWnd::~CBaseWnd()
 {
+    // A start request still waiting for this window's command dies with the window.
+    if (wndState().pendingCmd.window == this)
+        wndState().pendingCmd = {};
     currentCmd = nullptr;
     distCmd = nullptr;
     areaCmd = nullptr;

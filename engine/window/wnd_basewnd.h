@@ -209,6 +209,15 @@ public:
     // The print preview's frame, with its text or (blinking) without.
     void PaintPreviewFrame(WndCanvas& canvas, bool withText);
 
+private:
+    // The view and magnifier identifiers; false for any other.
+    bool DoViewCommand(int32_t id);
+    // Ends the running command and keeps the request for after it.
+    void QueueCommand(int32_t id, int32_t param);
+    // Start, the nested loop while the command needs it, Finish and the clean-up.
+    void RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect);
+
+public:
     // Identity and window handles.
     int32_t windowId = 0;
 

@@ -1,11 +1,194 @@
-// The run loop: one command at a time in a window, inside a nested message loop.
+// The run loop: one command at a time in a window, inside a nested message loop; the view and
+// magnifier identifiers it does itself, start requests queued behind a running command, and the
+// list of recent commands.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdloop.h"
+#include "engine/window/wnd_pump.h"
+#include "engine/window/wnd_state.h"
 
-bool CBaseWnd::ExeCommand(int32_t /*id*/, int32_t /*param*/)
+namespace {
+
+// Timer 350 reports when the cursor first enters the view after a start.
+constexpr uintptr_t kCmdLoopEnterTimer = 350;
+constexpr uint32_t kCmdLoopEnterPeriodMs = 50;
+// A view pan moves by this share of the visible width or height.
+constexpr double kCmdLoopPanShare = 0.333;
+
+} // namespace
+
+bool CBaseWnd::DoViewCommand(int32_t id)
 {
+    if (id >= kWndLoopZoomIn && id <= kWndLoopPanDown) {
+        if (id != kWndLoopZoomPrev)
+            PushZoomHistory(kWndZoomTagCommand);
+        const double width = visible.right - visible.left;
+        const double height = visible.top - visible.bottom;
+        switch (id) {
+        case kWndLoopZoomIn:
+            ZoomIn(false, 0.0, 0.0);
+            break;
+        case kWndLoopZoomOut:
+            ZoomOut(false, 0.0, 0.0);
+            break;
+        case kWndLoopZoomExt:
+            ZoomExtents();
+            break;
+        case kWndLoopZoomPage:
+            ZoomPage();
+            break;
+        case kWndLoopZoomPrev:
+            ZoomPrevious();
+            break;
+        case kWndLoopZoomLimits:
+            ZoomLimits();
+            break;
+        case kWndLoopPanLeft:
+            Pan(-kCmdLoopPanShare * width, 0.0);
+            break;
+        case kWndLoopPanRight:
+            Pan(kCmdLoopPanShare * width, 0.0);
+            break;
+        case kWndLoopPanUp:
+            Pan(0.0, kCmdLoopPanShare * height);
+            break;
+        default:
+            Pan(0.0, -kCmdLoopPanShare * height);
+            break;
+        }
+        UpdateScrollBars();
+        Redraw();
+        return true;
+    }
+    if (id >= kWndLoopMagnifierOn && id <= kWndLoopMagnifierZoomLast) {
+        const WndMagnifierWindow now = magnifier;
+        if (id == kWndLoopMagnifierOn || id == kWndLoopMagnifierOff) {
+            SetMagnifier(id == kWndLoopMagnifierOn, now.height, now.width, now.zoomIndex, now.flags);
+        } else if (id == kWndLoopMagnifierDialog) {
+            if (const auto& dialog = wndState().dialogs.magnifier)
+                dialog(*this);
+        } else {
+            SetMagnifier(now.shown, now.height, now.width, id - kWndLoopMagnifierZoomFirst, now.flags);
+        }
+        OnCommandEnded(id);
+        Redraw();
+        return true;
+    }
     return false;
 }
 
-void CBaseWnd::AddRecentCommand(int32_t /*id*/) {}
+void CBaseWnd::QueueCommand(int32_t id, int32_t param)
+{
+    currentCmd->stop = true;
+    ignoreNextClick = false;
+    wndState().pendingCmd = {id, param, this};
+}
+
+void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
+{
+    currentCmd = &command;
+    selectState = kWndSelectNone;
+    RestoreBackBuffer();
+    ResetLastPick();
+    ignoreNextClick = false;
+    if (HasView())
+        wndPlatform().StartTimer(view, kCmdLoopEnterTimer, kCmdLoopEnterPeriodMs);
+
+    bool quit = false;
+    int32_t quitCode = 0;
+    if (command.Start(param)) {
+        Redraw();
+        WndState& state = wndState();
+        ++state.cmdNesting;
+        command.stop = false;
+        WndPump& pump = wndPump();
+        for (;;) {
+            const WndPumpOutcome outcome = pump.PumpOne();
+            if (outcome.kind == WndPumpKind::Quit) {
+                quit = true;
+                quitCode = outcome.exitCode;
+                break;
+            }
+            if (outcome.kind != WndPumpKind::Dispatched || command.stop)
+                break;
+        }
+        --state.cmdNesting;
+    }
+
+    command.Finish();
+    SetPrompt(nullptr);
+    SetCursorText(nullptr);
+    SetLastPoint(nullptr);
+    if (command.cmdId != kWndLoopSelOpts || !command.result)
+        selectState = entrySelect;
+    if (!command.promptKey.empty() && command.recentList && !command.selectionBased)
+        AddRecentCommand(command.cmdId);
+    currentCmd = nullptr;
+    OnCommandEnded(command.cmdId);
+    Redraw();
+    // The quit message belongs to the loop outside this one (the host's, or an outer command's).
+    if (quit)
+        wndPump().PostQuit(quitCode);
+}
+
+bool CBaseWnd::ExeCommand(int32_t id, int32_t param)
+{
+    const int32_t entrySelect = selectState;
+    if (frozen == kWndFrozen)
+        return false;
+    if (printPreview) {
+        if (id != kWndLoopReset && id != kWndLoopPrint) {
+            ShowMessage(kMbIconError, yqLangText(u"NOCMD_PRNPREVIEW"));
+            return false;
+        }
+    } else {
+        if (!CanExecute(id))
+            return false;
+        if (DoViewCommand(id))
+            return true;
+    }
+    if (currentCmd) {
+        QueueCommand(id, param);
+        return false;
+    }
+
+    WndCmdRequest run{id, param, this};
+    for (;;) {
+        if (run.id == kWndLoopReset) {
+            Cancel(false);
+            return true;
+        }
+        CBaseCmd* command = FindCommand(run.id);
+        if (!command)
+            return false;
+        RunCommand(*command, run.param, entrySelect);
+
+        // A request of another window waits for that window's loop.
+        WndCmdRequest& pending = wndState().pendingCmd;
+        if (pending.id == 0 || pending.window != this)
+            break;
+        const WndCmdRequest next = pending;
+        pending = {};
+        if (currentCmd) {
+            QueueCommand(next.id, next.param);
+            return false;
+        }
+        run = next;
+    }
+    selectState = entrySelect;
+    return true;
+}
+
+void CBaseWnd::AddRecentCommand(int32_t id)
+{
+    std::array<int32_t, kWndRecentCmds> next{};
+    next[0] = id;
+    size_t count = 1;
+    for (size_t i = 0; i + 1 < kWndRecentCmds && recentCmds[i] != 0; ++i)
+        if (recentCmds[i] != id)
+            next[count++] = recentCmds[i];
+    recentCmds = next;
+}

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CBaseWnd;
+class WndPump;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -47,6 +48,13 @@ struct WndDialogHooks {
         typedValue;
     // The magnifier parameters dialog; true when confirmed (the window then has the new values).
     std::function<bool(CBaseWnd& window)> magnifier;
+};
+
+// A start request that waits for the running command of its window to end (identifier 0: none).
+struct WndCmdRequest {
+    int32_t id = 0;
+    int32_t param = 0;
+    CBaseWnd* window = nullptr;
 };
 
 struct WndState {
@@ -101,6 +109,12 @@ struct WndState {
     // Window utilities: the engine's texts and cursors, and the hooks of the view-changed
     // operation and the timers.
     WndUtilState util;
+
+    // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
+    // run nested in the process, and the one start request waiting for a command to end.
+    std::shared_ptr<WndPump> pump;
+    int32_t cmdNesting = 0;
+    WndCmdRequest pendingCmd;
 };
 
 WndState& wndState();

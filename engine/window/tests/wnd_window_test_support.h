@@ -1,9 +1,11 @@
-// A fixture for drawing windows: a fresh stand-in of the view windows (in either build), a parent
-// that counts as a window, and the process-wide window and event state put back after each test.
+// A fixture for drawing windows: a fresh stand-in of the view windows and a fresh script of the
+// command loop's pump (in either build), a parent that counts as a window, and the process-wide
+// window and event state put back after each test.
 #pragma once
 
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -27,6 +29,10 @@ protected:
         auto standIn = std::make_shared<WndStandInPlatform>();
         platform = standIn.get();
         wndState().platform = standIn;
+        // Command loops play a script, so no test waits on the thread's message queue.
+        auto script = std::make_shared<WndScriptPump>();
+        pump = script.get();
+        wndState().pump = script;
     }
     ~WindowFixture() override
     {
@@ -48,4 +54,5 @@ protected:
 
     WndState kept;
     WndStandInPlatform* platform = nullptr;
+    WndScriptPump* pump = nullptr;
 };

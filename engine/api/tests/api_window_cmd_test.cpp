@@ -1,0 +1,109 @@
+// zvWndExeCommand: runs the window's command in the loop of the call, refuses what the window
+// refuses, and zooms to the extents of the block as it is now.
+#include "engine/api/api_frame.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/entities/ent_register.h"
+#include "engine/runtime/api_state.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdloop.h"
+#include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_pump.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ApiCmdLoopCmd final : public CBaseCmd {
+public:
+    ApiCmdLoopCmd(CBaseWnd* ownerWindow, bool loop) : CBaseCmd(30001, ownerWindow, u"CUSTOM", u"CMD_TEST"), needsLoop(loop) {}
+    bool Start(int32_t param) override
+    {
+        startParam = param;
+        return needsLoop;
+    }
+    void Finish() override { ++finished; }
+
+    bool needsLoop;
+    int32_t startParam = -1;
+    int finished = 0;
+};
+
+class ApiWindowCmd : public ::testing::Test {
+protected:
+    ApiWindowCmd() : kept(wndState())
+    {
+        entRegisterClasses();
+        wndState().platform = std::make_shared<WndStandInPlatform>();
+        auto script = std::make_shared<WndScriptPump>();
+        pump = script.get();
+        wndState().pump = script;
+        static int parent = 0;
+        window = zvCreateWindow(&parent, 0);
+        drawing = zvCreateDrawing();
+    }
+    ~ApiWindowCmd() override
+    {
+        zvDeleteWindow(window);
+        zvDeleteDrawing(drawing);
+        wndState() = kept;
+    }
+    ZvWindow& Window() const { return *apiFindWindow(window); }
+
+    WndState kept;
+    WndScriptPump* pump = nullptr;
+    ZVHANDLE window = 0;
+    ZVHANDLE drawing = 0;
+};
+
+} // namespace
+
+TEST_F(ApiWindowCmd, ACommandRunsInTheCallAndAQueuedOneAnswersZero)
+{
+    ASSERT_NE(window, 0u);
+    auto* command = static_cast<ApiCmdLoopCmd*>(Window().RegisterCommand(std::make_unique<ApiCmdLoopCmd>(&Window(), true)));
+    ASSERT_NE(command, nullptr);
+    int32_t queued = -1;
+    pump->Then([&] { queued = zvWndExeCommand(window, kWndLoopReset, 0); });
+    EXPECT_EQ(zvWndExeCommand(window, 30001, 8), 1);
+    EXPECT_EQ(queued, 0);
+    EXPECT_EQ(command->startParam, 8);
+    EXPECT_EQ(command->finished, 1);
+}
+
+TEST_F(ApiWindowCmd, RefusalsAnswerZero)
+{
+    EXPECT_EQ(zvWndExeCommand(0, 30001, 0), 0);
+    EXPECT_EQ(apiState().errorCode, 1);
+    EXPECT_EQ(zvWndExeCommand(drawing, 30001, 0), 0);
+    EXPECT_EQ(zvWndExeCommand(window, 4711, 0), 0);
+    Window().frozen = kWndFrozen;
+    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomIn, 0), 0);
+}
+
+TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
+{
+    ASSERT_EQ(zvWndSetBlock(window, drawing), 1);
+    ZvDbBlock* model = apiFindDrawing(drawing)->Blocks().FirstBlock();
+    ASSERT_NE(model, nullptr);
+    // Added without telling the window.
+    ASSERT_NE(model->AddLine({5000.0, 5000.0}, {6000.0, 7000.0}), nullptr);
+    model->UpdateExtents();
+    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomPage, 0), 1);
+    EXPECT_GE(Window().extents.right, 6000.0);
+
+    ASSERT_NE(model->AddLine({-3000.0, -4000.0}, {0.0, 0.0}), nullptr);
+    model->UpdateExtents();
+    Window().ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
+    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomExt, 0), 1);
+    EXPECT_LE(Window().visible.left, -3000.0);
+    EXPECT_LE(Window().visible.bottom, -4000.0);
+    EXPECT_GE(Window().visible.right, 6000.0);
+    EXPECT_GE(Window().visible.top, 7000.0);
+}

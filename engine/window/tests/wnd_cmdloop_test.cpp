@@ -1,0 +1,429 @@
+// The command loop over the scripted pump: starts, ends, queued requests, the quit and destroy
+// messages, refusals, the selection state, nesting and the recent list.
+#include "engine/window/tests/wnd_cmdloop_test_support.h"
+#include "engine/window/wnd_cmdloop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr int32_t kLoopLine = 202;
+constexpr int32_t kLoopCircle = 209;
+constexpr int32_t kLoopArc = 210;
+
+} // namespace
+
+class WndCmdLoop : public LoopFixture {};
+
+TEST_F(WndCmdLoop, ACommandRunsInTheLoopUntilEscAndTheCallReturnsAfterIt)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    int32_t nestingSeen = -1;
+    CBaseCmd* runningSeen = nullptr;
+    pump->Then([&] {
+            nestingSeen = wndState().cmdNesting;
+            runningSeen = window->currentCmd;
+        })
+        .Then([&] { Esc(*window); })
+        .Then([&] { ADD_FAILURE() << "the loop went on after Esc"; });
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 5));
+    EXPECT_EQ(log, (LoopLog{"start 202 5", "finish 202", "ended 202 sel 1"}));
+    EXPECT_EQ(nestingSeen, 1);
+    EXPECT_EQ(runningSeen, window->FindCommand(kLoopLine));
+    EXPECT_EQ(wndState().cmdNesting, 0);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(pump->Remaining(), 1u);
+    EXPECT_TRUE(platform->TimerRunning(window->view, 350));
+}
+
+TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, false);
+    window->lastPick = {1.0, 2.0};
+    window->ignoreNextClick = true;
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
+    EXPECT_EQ(pump->pumped, 0);
+    EXPECT_EQ(window->lastPick.x, kWndNoPick);
+    EXPECT_EQ(window->lastPickPixel.x, kWndNoPickPixel);
+    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_EQ(window->recentCmds[0], kLoopLine);
+}
+
+TEST_F(WndCmdLoop, ARegisteredOneShotRunsTheBuiltinCommand)
+{
+    auto window = MakeLoopWindow();
+    window->AddOneShotCommand(1011, u"", u"");
+    EXPECT_TRUE(window->ExeCommand(1011, 4));
+    EXPECT_EQ(log, (LoopLog{"builtin 1011 4", "ended 1011 sel 1"}));
+    // No prompt key: not a recent command.
+    EXPECT_EQ(window->recentCmds[0], 0);
+}
+
+TEST_F(WndCmdLoop, AStartRequestDuringACommandRunsAfterItInTheFirstCall)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopCircle, true);
+    AddCmd(*window, kLoopLine, true);
+    bool queued = true;
+    pump->Then([&] { queued = window->ExeCommand(kLoopLine, 7); })
+        .Then([&] {
+            log.push_back("line running");
+            EXPECT_EQ(window->currentCmd, window->FindCommand(kLoopLine));
+            Esc(*window);
+        });
+    EXPECT_TRUE(window->ExeCommand(kLoopCircle, 0));
+    EXPECT_FALSE(queued);
+    EXPECT_EQ(log, (LoopLog{"start 209 0", "finish 209", "ended 209 sel 1", "start 202 7", "line running",
+                            "finish 202", "ended 202 sel 1"}));
+    EXPECT_EQ(wndState().pendingCmd.id, 0);
+}
+
+TEST_F(WndCmdLoop, OfTwoRequestsDuringACommandOnlyTheLastRuns)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopCircle, true);
+    AddCmd(*window, kLoopLine, false);
+    AddCmd(*window, kLoopArc, false);
+    // The first request ends the command after its message; the second comes in the same one.
+    pump->Then([&] {
+        EXPECT_FALSE(window->ExeCommand(kLoopLine, 1));
+        EXPECT_FALSE(window->ExeCommand(kLoopArc, 2));
+    });
+    EXPECT_TRUE(window->ExeCommand(kLoopCircle, 0));
+    EXPECT_EQ(log, (LoopLog{"start 209 0", "finish 209", "ended 209 sel 1", "start 210 2", "finish 210",
+                            "ended 210 sel 1"}));
+}
+
+TEST_F(WndCmdLoop, ResetDuringACommandEndsItAndCancels)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    pump->Then([&] { EXPECT_FALSE(window->ExeCommand(kWndLoopReset, 0)); });
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
+    EXPECT_EQ(window->currentCmd, nullptr);
+}
+
+TEST_F(WndCmdLoop, AQuitMessageEndsTheCommandAndIsQueuedAgainWithItsCode)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    pump->ThenQuit(42).Then([] { ADD_FAILURE() << "the loop went on after the quit message"; });
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
+    // Behind the step the script still holds: the host's loop sees it.
+    EXPECT_EQ(pump->QueuedQuits(), (std::vector<int32_t>{42}));
+}
+
+TEST_F(WndCmdLoop, AQuitMessageInANestedLoopEndsBothLoopsAndStaysQueuedOnce)
+{
+    auto outer = MakeLoopWindow();
+    auto inner = MakeLoopWindow();
+    AddCmd(*outer, kLoopLine, true);
+    AddCmd(*inner, kLoopCircle, true);
+    int32_t deepest = 0;
+    pump->Then([&] { EXPECT_TRUE(inner->ExeCommand(kLoopCircle, 0)); })
+        .Then([&] { deepest = wndState().cmdNesting; })
+        .ThenQuit(3);
+    EXPECT_TRUE(outer->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(deepest, 2);
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "start 209 0", "finish 209", "ended 209 sel 1", "finish 202",
+                            "ended 202 sel 1"}));
+    EXPECT_EQ(pump->QueuedQuits(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(wndState().cmdNesting, 0);
+}
+
+TEST_F(WndCmdLoop, APostedDestroyIsDispatchedAndThenEndsTheCommand)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    bool dispatched = false;
+    pump->ThenDestroy([&] { dispatched = true; }).Then([] { ADD_FAILURE() << "the loop went on after destroy"; });
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_TRUE(dispatched);
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
+    EXPECT_TRUE(pump->QueuedQuits().empty());
+}
+
+TEST_F(WndCmdLoop, AScriptThatRunsDryEndsTheCommandWithoutAQuit)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(pump->dryRuns, 1);
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
+    EXPECT_TRUE(pump->QueuedQuits().empty());
+}
+
+TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        int32_t id;
+        std::function<void(LoopWindow&)> arrange;
+    };
+    const Case cases[] = {
+        {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }},
+        {"print preview", kLoopLine, [](LoopWindow& w) { w.printPreview = true; }},
+        {"print preview, a view command", kWndLoopZoomIn, [](LoopWindow& w) { w.printPreview = true; }},
+        {"refused by the window", kLoopLine, [](LoopWindow& w) { w.refused.insert(kLoopLine); }},
+        {"a view command refused by the window", kWndLoopZoomIn,
+         [](LoopWindow& w) { w.refused.insert(kWndLoopZoomIn); }},
+        {"not in the list", 4711, [](LoopWindow&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        auto window = MakeLoopWindow();
+        AddCmd(*window, kLoopLine, true);
+        window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
+        c.arrange(*window);
+        const CGeRect visible = window->visible;
+        const uint32_t history = window->historyCount;
+        EXPECT_FALSE(window->ExeCommand(c.id, 0));
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->recentCmds[0], 0);
+        EXPECT_EQ(window->visible.left, visible.left);
+        EXPECT_EQ(window->visible.right, visible.right);
+        EXPECT_EQ(window->historyCount, history);
+        EXPECT_EQ(pump->pumped, 0);
+    }
+}
+
+TEST_F(WndCmdLoop, PrintPreviewLetsOnlyPrintAndResetThrough)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kWndLoopPrint, false);
+    // The window refuses printing otherwise: preview passes before that question.
+    window->refused.insert(kWndLoopPrint);
+    window->printPreview = true;
+    EXPECT_TRUE(window->ExeCommand(kWndLoopPrint, 0));
+    EXPECT_EQ(log, (LoopLog{"start 3 0", "finish 3", "ended 3 sel 1"}));
+    EXPECT_TRUE(window->ExeCommand(kWndLoopReset, 0));
+}
+
+TEST_F(WndCmdLoop, TheSelectionOptionsKeepTheirStateUntilTheEndReport)
+{
+    struct Case {
+        bool result;
+        const char* seenAtEnd;
+    };
+    for (const Case& c : {Case{true, "ended 104 sel 2"}, Case{false, "ended 104 sel 1"}}) {
+        SCOPED_TRACE(c.result);
+        log.clear();
+        auto window = MakeLoopWindow();
+        LoopCmd& selopts = AddCmd(*window, kWndLoopSelOpts, false);
+        selopts.onStart = [&](LoopCmd& self) {
+            self.result = c.result;
+            window->selectState = kWndSelectBox;
+        };
+        window->selectState = kWndSelectPick;
+        EXPECT_TRUE(window->ExeCommand(kWndLoopSelOpts, 0));
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[2], c.seenAtEnd);
+        EXPECT_EQ(window->selectState, kWndSelectPick);
+    }
+}
+
+TEST_F(WndCmdLoop, TheSelectionStateIsZeroWhileACommandRunsAndComesBackAfterIt)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, true);
+    window->selectState = kWndSelectPick;
+    int32_t during = -1;
+    pump->Then([&] {
+        during = window->selectState;
+        Esc(*window);
+    });
+    EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(during, kWndSelectNone);
+    EXPECT_EQ(window->selectState, kWndSelectPick);
+}
+
+TEST_F(WndCmdLoop, TheRecentListTakesCommandsWithAKeyThatAreNotSelectionBased)
+{
+    struct Case {
+        const char* what;
+        std::u16string key;
+        bool selectionBased;
+        bool recentFlag;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"an ordinary command", u"CMD_LINE", false, true, true},
+        {"no prompt key", u"", false, true, false},
+        {"selection-based", u"CMD_MOVE", true, true, false},
+        {"recent-list flag off", u"CMD_BASEPOINT", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = MakeLoopWindow();
+        LoopCmd& command = AddCmd(*window, kLoopLine, false, c.key);
+        command.selectionBased = c.selectionBased;
+        command.recentList = c.recentFlag;
+        EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+        EXPECT_EQ(window->recentCmds[0], c.listed ? kLoopLine : 0);
+    }
+}
+
+TEST_F(WndCmdLoop, TheRecentListAfterLineCircleLineIsLineCircle)
+{
+    auto window = MakeLoopWindow();
+    AddCmd(*window, kLoopLine, false);
+    AddCmd(*window, kLoopCircle, false);
+    for (const int32_t id : {kLoopLine, kLoopCircle, kLoopLine})
+        EXPECT_TRUE(window->ExeCommand(id, 0));
+    EXPECT_EQ(window->recentCmds[0], kLoopLine);
+    EXPECT_EQ(window->recentCmds[1], kLoopCircle);
+    EXPECT_EQ(window->recentCmds[2], 0);
+}
+
+TEST_F(WndCmdLoop, TheRecentListKeepsDistinctCommandsMostRecentFirst)
+{
+    std::mt19937 random(1234);
+    auto window = MakeLoopWindow();
+    std::vector<int32_t> added;
+    for (int round = 0; round < 2000; ++round) {
+        const int32_t id = 1 + static_cast<int32_t>(random() % 40);
+        const auto before = window->recentCmds;
+        window->AddRecentCommand(id);
+        added.push_back(id);
+        const auto& now = window->recentCmds;
+        ASSERT_EQ(now[0], id);
+        const auto end = std::find(now.begin(), now.end(), 0);
+        std::vector<int32_t> listed(now.begin(), end);
+        ASSERT_TRUE(std::all_of(end, now.end(), [](int32_t v) { return v == 0; }));
+        // Distinct.
+        std::vector<int32_t> sorted = listed;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        // The others in their old order, none lost from the first 20 old entries.
+        std::vector<int32_t> expected{id};
+        for (size_t i = 0; i < 20 && before[i] != 0; ++i)
+            if (before[i] != id)
+                expected.push_back(before[i]);
+        ASSERT_EQ(listed, expected);
+    }
+}
+
+TEST_F(WndCmdLoop, ViewCommandsMoveTheViewAndPushTheHistoryExceptPrevious)
+{
+    struct Case {
+        int32_t id;
+        double widthFactor;          // the visible width after / before
+        double shiftX, shiftY;       // the visible centre's move in visible widths and heights
+        int32_t historyChange;
+    };
+    const double zoom = wndState().zoomFactor;
+    const Case cases[] = {
+        {kWndLoopZoomIn, 1.0 / zoom, 0.0, 0.0, 1},  {kWndLoopZoomOut, kWndZoomFactorStart, 0.0, 0.0, 1},
+        {kWndLoopPanLeft, 1.0, -0.333, 0.0, 1},     {kWndLoopPanRight, 1.0, 0.333, 0.0, 1},
+        {kWndLoopPanUp, 1.0, 0.0, 0.333, 1},        {kWndLoopPanDown, 1.0, 0.0, -0.333, 1},
+        {kWndLoopZoomPrev, 0.0, 0.0, 0.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        log.clear();
+        auto window = MakeLoopWindow();
+        window->ZoomRect({0.0, 0.0, 400.0, 300.0}, true);
+        window->PushZoomHistory(kWndZoomTagCommand);
+        window->ZoomRect({100.0, 100.0, 140.0, 130.0}, true);
+        const CGeRect before = window->visible;
+        const uint32_t history = window->historyCount;
+        EXPECT_TRUE(window->ExeCommand(c.id, 0));
+        const CGeRect after = window->visible;
+        EXPECT_EQ(static_cast<int64_t>(window->historyCount) - history, c.historyChange);
+        EXPECT_TRUE(log.empty());
+        const double w0 = before.right - before.left;
+        const double h0 = before.top - before.bottom;
+        if (c.widthFactor == 0.0) {
+            EXPECT_GT(after.right - after.left, 2.0 * w0);
+            continue;
+        }
+        EXPECT_NEAR((after.right - after.left) / w0, c.widthFactor, 1e-9);
+        EXPECT_NEAR((after.left + after.right - before.left - before.right) / 2.0, c.shiftX * w0, 1e-9 * w0);
+        EXPECT_NEAR((after.top + after.bottom - before.top - before.bottom) / 2.0, c.shiftY * h0, 1e-9 * h0);
+    }
+}
+
+TEST_F(WndCmdLoop, ZoomExtentsShowsTheExtentsWithoutACommandObject)
+{
+    auto window = MakeLoopWindow();
+    window->extents = {-500.0, -200.0, 500.0, 200.0};
+    window->ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
+    EXPECT_TRUE(window->ExeCommand(kWndLoopZoomExt, 0));
+    EXPECT_LE(window->visible.left, -500.0);
+    EXPECT_GE(window->visible.right, 500.0);
+    EXPECT_EQ(window->historyCount, 1u);
+    EXPECT_EQ(window->currentCmd, nullptr);
+}
+
+TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
+{
+    struct Case {
+        int32_t id;
+        bool shown;
+    };
+    const Case cases[] = {{kWndLoopMagnifierOn, true}, {kWndLoopMagnifierOff, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        log.clear();
+        auto window = MakeLoopWindow();
+        window->magnifier.shown = !c.shown;
+        EXPECT_TRUE(window->ExeCommand(c.id, 0));
+        EXPECT_EQ(window->magnifier.shown, c.shown);
+        EXPECT_EQ(log, (LoopLog{"ended " + std::to_string(c.id) + " sel 1"}));
+    }
+    for (int32_t id = kWndLoopMagnifierDialog; id <= kWndLoopMagnifierZoomLast; ++id) {
+        SCOPED_TRACE(id);
+        log.clear();
+        auto window = MakeLoopWindow();
+        EXPECT_TRUE(window->ExeCommand(id, 0));
+        EXPECT_EQ(log, (LoopLog{"ended " + std::to_string(id) + " sel 1"}));
+    }
+}
+
+TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindow)
+{
+    auto window = MakeLoopWindow();
+    CBaseWnd* asked = nullptr;
+    wndState().dialogs.magnifier = [&](CBaseWnd& shown) {
+        asked = &shown;
+        return true;
+    };
+    EXPECT_TRUE(window->ExeCommand(kWndLoopMagnifierDialog, 0));
+    EXPECT_EQ(asked, window.get());
+}
+
+TEST_F(WndCmdLoop, ARequestForAnotherWindowWaitsForThatWindowsLoop)
+{
+    auto first = MakeLoopWindow();
+    auto second = MakeLoopWindow();
+    AddCmd(*first, kLoopLine, true);
+    AddCmd(*first, kLoopArc, false);
+    AddCmd(*second, kLoopCircle, true);
+    // The first window's command runs; the second's nests in it; a request for the first window
+    // comes while the second's loop runs.
+    pump->Then([&] { EXPECT_TRUE(second->ExeCommand(kLoopCircle, 0)); })
+        .Then([&] { EXPECT_FALSE(first->ExeCommand(kLoopArc, 9)); })
+        .Then([&] { Esc(*second); });
+    EXPECT_TRUE(first->ExeCommand(kLoopLine, 0));
+    EXPECT_EQ(log, (LoopLog{"start 202 0", "start 209 0", "finish 209", "ended 209 sel 1", "finish 202",
+                            "ended 202 sel 1", "start 210 9", "finish 210", "ended 210 sel 1"}));
+}
+
+TEST_F(WndCmdLoop, ARequestDiesWithItsWindow)
+{
+    auto window = MakeLoopWindow();
+    wndState().pendingCmd = {kLoopLine, 0, window.get()};
+    window.reset();
+    EXPECT_EQ(wndState().pendingCmd.id, 0);
+    EXPECT_EQ(wndState().pendingCmd.window, nullptr);
+}

@@ -1,0 +1,152 @@
+// The command loop on the thread's message queue: a quit message taken during a command is
+// queued again with its code once the command has ended, and a posted destroy message reaches its
+// window before the command ends. The messages are posted before the loop runs; a timer ends the
+// command should a test go wrong.
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_pump.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr UINT kLoopWin32GuardMs = 5000;
+
+// The window whose command the guard timer ends.
+CBaseWnd* loopWin32Guarded = nullptr;
+bool loopWin32GuardFired = false;
+
+void CALLBACK LoopWin32Guard(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    loopWin32GuardFired = true;
+    if (loopWin32Guarded && loopWin32Guarded->currentCmd)
+        loopWin32Guarded->currentCmd->stop = true;
+}
+
+// Ends the command after a bound, should the messages of the test not do it.
+class LoopWin32GuardTimer {
+public:
+    explicit LoopWin32GuardTimer(CBaseWnd& window)
+    {
+        loopWin32Guarded = &window;
+        loopWin32GuardFired = false;
+        id = SetTimer(nullptr, 0, kLoopWin32GuardMs, LoopWin32Guard);
+    }
+    ~LoopWin32GuardTimer()
+    {
+        KillTimer(nullptr, id);
+        loopWin32Guarded = nullptr;
+    }
+    LoopWin32GuardTimer(const LoopWin32GuardTimer&) = delete;
+    LoopWin32GuardTimer& operator=(const LoopWin32GuardTimer&) = delete;
+
+private:
+    UINT_PTR id = 0;
+};
+
+class LoopWin32Cmd final : public CBaseCmd {
+public:
+    LoopWin32Cmd(CBaseWnd* ownerWindow, std::function<void()> atStart)
+        : CBaseCmd(30001, ownerWindow, u"CUSTOM", u"CMD_TEST"), onStart(std::move(atStart))
+    {
+    }
+    bool Start(int32_t) override
+    {
+        onStart();
+        return true;
+    }
+    void Finish() override { ++finished; }
+
+    std::function<void()> onStart;
+    int finished = 0;
+};
+
+int loopWin32Destroys = 0;
+
+LRESULT CALLBACK LoopWin32CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        ++loopWin32Destroys;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Handles what is waiting on the thread's queue (a paint stays until it is dispatched), within a
+// bound.
+void LoopWin32Drain()
+{
+    MSG msg;
+    for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+class WndCmdLoopWin32 : public ::testing::Test {
+protected:
+    WndCmdLoopWin32() : kept(wndState().pump) { wndState().pump = wndMakePump(); }
+    ~WndCmdLoopWin32() override { wndState().pump = kept; }
+
+    std::shared_ptr<WndPump> kept;
+};
+
+} // namespace
+
+TEST_F(WndCmdLoopWin32, AQuitPostedDuringACommandIsStillQueuedAfterIt)
+{
+    TestOwnerWindow parent(40, 40, 400, 300);
+    ASSERT_NE(parent.Get(), nullptr);
+    ZvWindow window(parent.Get(), nullptr, 0, 0, 320, 240, 0);
+    ASSERT_TRUE(window.HasView());
+    LoopWin32Drain();
+    auto* command = window.RegisterCommand(std::make_unique<LoopWin32Cmd>(&window, [] { PostQuitMessage(5); }));
+    ASSERT_NE(command, nullptr);
+
+    {
+        LoopWin32GuardTimer guard(window);
+        EXPECT_TRUE(window.ExeCommand(30001, 0));
+    }
+    EXPECT_FALSE(loopWin32GuardFired);
+    EXPECT_EQ(static_cast<LoopWin32Cmd*>(command)->finished, 1);
+    EXPECT_EQ(window.currentCmd, nullptr);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 5u);
+}
+
+TEST_F(WndCmdLoopWin32, APostedDestroyReachesItsWindowAndEndsTheCommand)
+{
+    TestOwnerWindow parent(40, 40, 400, 300);
+    ZvWindow window(parent.Get(), nullptr, 0, 0, 320, 240, 0);
+    ASSERT_TRUE(window.HasView());
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = LoopWin32CountingProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZvLoopDestroyCounter";
+    RegisterClassExW(&wc);
+    HWND counted = CreateWindowExW(0, L"ZvLoopDestroyCounter", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(counted, nullptr);
+    LoopWin32Drain();
+    loopWin32Destroys = 0;
+    auto* command = window.RegisterCommand(
+        std::make_unique<LoopWin32Cmd>(&window, [counted] { PostMessageW(counted, WM_DESTROY, 0, 0); }));
+    ASSERT_NE(command, nullptr);
+
+    {
+        LoopWin32GuardTimer guard(window);
+        EXPECT_TRUE(window.ExeCommand(30001, 0));
+    }
+    EXPECT_FALSE(loopWin32GuardFired);
+    EXPECT_EQ(loopWin32Destroys, 1);
+    EXPECT_EQ(static_cast<LoopWin32Cmd*>(command)->finished, 1);
+    DestroyWindow(counted);
+}
