@@ -45,8 +45,7 @@ public:
     std::vector<WndPixel> pixels;
 };
 
-// TODO: the view's own procedure routes clicks and keys to the command once the window's message
-// handling is in; until then this one does what it would, and only when it did not.
+// Should the posted Esc never reach the command, this guard ends it, so the test cannot hang.
 void CALLBACK CmdExportGuard(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
