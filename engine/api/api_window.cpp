@@ -10,6 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_window.h"
 
@@ -96,9 +97,15 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style)
 extern "C" ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd)
 {
     return apiGuard(0, [&] {
-        const ZvWindow* window = apiFindWindow(hZvWnd, ApiWndTest::Word);
+        ZvWindow* window = apiFindWindow(hZvWnd, ApiWndTest::Word);
         if (!window || dbWindowInDelivery(hZvWnd))
             return 0;
+        // A command of the window runs: its loop is further up this call's stack and returns
+        // into the window. The command is told to end; the host deletes the window afterwards.
+        if (window->currentCmd) {
+            window->currentCmd->stop = true;
+            return 0;
+        }
         return apiDeleteWindow(window) ? 1 : 0;
     });
 }

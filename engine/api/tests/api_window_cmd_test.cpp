@@ -107,3 +107,21 @@ TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
     EXPECT_GE(Window().visible.right, 6000.0);
     EXPECT_GE(Window().visible.top, 7000.0);
 }
+
+TEST_F(ApiWindowCmd, AWindowWhoseCommandRunsIsNotDeletedUnderItsLoop)
+{
+    auto* command = static_cast<ApiCmdLoopCmd*>(Window().RegisterCommand(std::make_unique<ApiCmdLoopCmd>(&Window(), true)));
+    ASSERT_NE(command, nullptr);
+    int32_t deleted = -1;
+    // The host deletes the window from a message handled inside the command's loop.
+    pump->Then([&] { deleted = zvDeleteWindow(window); });
+    pump->Then([] {});
+    EXPECT_EQ(zvWndExeCommand(window, 30001, 0), 1);
+    EXPECT_EQ(deleted, 0);
+    // The refusal ended the command at once: the second message was never taken.
+    EXPECT_EQ(pump->Remaining(), 1u);
+    EXPECT_EQ(command->finished, 1);
+    ASSERT_NE(apiFindWindow(window), nullptr);
+    EXPECT_EQ(zvDeleteWindow(window), 1);
+    EXPECT_EQ(apiFindWindow(window), nullptr);
+}
