@@ -1,6 +1,8 @@
 // The command loop over the scripted pump: starts, ends, queued requests, the quit and destroy
 // messages, refusals, the selection state, nesting and the recent list.
 #include "engine/window/tests/wnd_cmdloop_test_support.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmdloop.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +45,31 @@ TEST_F(WndCmdLoop, ACommandRunsInTheLoopUntilEscAndTheCallReturnsAfterIt)
 TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
 {
     auto window = MakeLoopWindow();
-    AddCmd(*window, kLoopLine, false);
+    LoopCmd& command = AddCmd(*window, kLoopLine, false);
     window->lastPick = {1.0, 2.0};
     window->ignoreNextClick = true;
+    window->SetPrompt(u"CMD_LINE");
+    window->SetCursorText(u"CMD_LINE");
+    const CGePoint before{3.0, 4.0};
+    window->SetLastPoint(&before);
+    // What the command leaves while it starts goes too.
+    WndText promptSeen{};
+    command.onStart = [&](LoopCmd&) {
+        promptSeen = window->prompt;
+        const CGePoint picked{5.0, 6.0};
+        window->SetLastPoint(&picked);
+        window->SetPrompt(u"CMD_CIRCLE");
+    };
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
+    EXPECT_NE(promptSeen[0], u'\0');
+    EXPECT_EQ(window->prompt, WndText{});
+    EXPECT_EQ(window->cursorText, WndText{});
+    CGePoint last{-1.0, -1.0};
+    EXPECT_FALSE(window->GetLastPoint(last));
+    EXPECT_FALSE(window->lastPoint.set);
+    EXPECT_FALSE(window->prevLastPoint.set);
+    EXPECT_EQ(window->prevLastPoint.point.x, 0.0);
+    EXPECT_EQ(window->prevLastPoint.point.y, 0.0);
     EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
     EXPECT_EQ(pump->pumped, 0);
     EXPECT_EQ(window->lastPick.x, kWndNoPick);
@@ -167,19 +190,27 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
         const char* what;
         int32_t id;
         std::function<void(LoopWindow&)> arrange;
+        bool toldPreview; // the user hears why
     };
     const Case cases[] = {
-        {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }},
-        {"print preview", kLoopLine, [](LoopWindow& w) { w.printPreview = true; }},
-        {"print preview, a view command", kWndLoopZoomIn, [](LoopWindow& w) { w.printPreview = true; }},
-        {"refused by the window", kLoopLine, [](LoopWindow& w) { w.refused.insert(kLoopLine); }},
+        {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }, false},
+        {"print preview", kLoopLine, [](LoopWindow& w) { w.printPreview = true; }, true},
+        {"print preview, a view command", kWndLoopZoomIn, [](LoopWindow& w) { w.printPreview = true; }, true},
+        {"print preview, a magnifier command", kWndLoopMagnifierZoomFirst,
+         [](LoopWindow& w) { w.printPreview = true; }, true},
+        {"refused by the window", kLoopLine, [](LoopWindow& w) { w.refused.insert(kLoopLine); }, false},
         {"a view command refused by the window", kWndLoopZoomIn,
-         [](LoopWindow& w) { w.refused.insert(kWndLoopZoomIn); }},
-        {"not in the list", 4711, [](LoopWindow&) {}},
+         [](LoopWindow& w) { w.refused.insert(kWndLoopZoomIn); }, false},
+        {"not in the list", 4711, [](LoopWindow&) {}, false},
     };
+    wndState().messageCaption = u"Caption of the loop";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
+        CYqScriptedAnswers answers;
+        YqAnswersScope answering(answers);
+        if (c.toldPreview)
+            answers.ExpectMessageBox(kIdOk);
         auto window = MakeLoopWindow();
         AddCmd(*window, kLoopLine, true);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
@@ -194,6 +225,18 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
         EXPECT_EQ(window->visible.right, visible.right);
         EXPECT_EQ(window->historyCount, history);
         EXPECT_EQ(pump->pumped, 0);
+        EXPECT_EQ(window->magnifier.zoomIndex, WndMagnifierWindow{}.zoomIndex);
+        EXPECT_EQ(answers.PendingAnswers(), 0u);
+        ASSERT_EQ(answers.Questions().size(), c.toldPreview ? 1u : 0u);
+        if (c.toldPreview) {
+            const YqQuestion& told = answers.Questions()[0];
+            EXPECT_EQ(told.kind, YqAskKind::Message);
+            EXPECT_EQ(told.text, yqLangText(u"NOCMD_PRNPREVIEW"));
+            EXPECT_EQ(told.caption, u"Caption of the loop");
+            EXPECT_EQ(told.style & kMbIconError, kMbIconError);
+            EXPECT_EQ(told.style & kMbTypeMask, kMbOk);
+            EXPECT_EQ(told.owner, reinterpret_cast<YqWindowRef>(window->view));
+        }
     }
 }
 
@@ -388,6 +431,32 @@ TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
         EXPECT_TRUE(window->ExeCommand(id, 0));
         EXPECT_EQ(log, (LoopLog{"ended " + std::to_string(id) + " sel 1"}));
     }
+}
+
+TEST_F(WndCmdLoop, TheMagnifierZoomCommandsChooseTheZoomIndexAndLeaveTheRest)
+{
+    struct Case {
+        int32_t id;
+        int32_t zoomIndex;
+    };
+    const Case cases[] = {{434, 0}, {435, 1}, {436, 2}, {437, 3}, {438, 4}, {439, 5}};
+    for (const bool shown : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            auto window = MakeLoopWindow();
+            // Start from another index, so that the command's own shows.
+            window->magnifier.zoomIndex = (c.zoomIndex + 3) % 6;
+            window->magnifier.shown = shown;
+            window->magnifier.flags = 0;
+            const WndMagnifierWindow before = window->magnifier;
+            EXPECT_TRUE(window->ExeCommand(c.id, 0));
+            EXPECT_EQ(window->magnifier.zoomIndex, c.zoomIndex);
+            EXPECT_EQ(window->magnifier.shown, shown);
+            EXPECT_EQ(window->magnifier.flags, before.flags);
+            EXPECT_EQ(window->magnifier.width, before.width);
+            EXPECT_EQ(window->magnifier.height, before.height);
+            EXPECT_EQ(window->currentCmd, nullptr);
+        }
 }
 
 TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindow)

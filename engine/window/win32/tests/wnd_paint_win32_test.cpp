@@ -5,12 +5,14 @@
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -159,6 +161,68 @@ TEST_F(PaintWin32, ACommandsLineLandsWhereTheTransformPutsItsPoints)
         EXPECT_EQ(Bits(middle), kPaintWin32Line);
         // Beside the line the background stays.
         EXPECT_EQ(Bits({middle.x - 5, middle.y - 5}), kPaintWin32Bg);
+        window->currentCmd = nullptr;
+    }
+}
+
+TEST_F(PaintWin32, AWheelMessageOverAPointMovesTheLineAsTheZoomAboutThatPointPredicts)
+{
+    struct Case {
+        const char* what;
+        CGePoint over; // the drawing point under the cursor
+        int16_t delta;
+        double factor;
+    };
+    const double in = wndState().zoomFactor;
+    const Case cases[] = {
+        {"in, left of the middle", {40.0, 45.0}, WHEEL_DELTA, in},
+        {"in, beside the line's end", {70.0, 60.0}, WHEEL_DELTA, in},
+        {"in, however far the wheel turned", {55.0, 35.0}, 3 * WHEEL_DELTA, in},
+        {"out, right of the middle", {60.0, 55.0}, -WHEEL_DELTA, 1.0 / kWndZoomFactorStart},
+        {"out, near a corner", {15.0, 80.0}, -2 * WHEEL_DELTA, 1.0 / kWndZoomFactorStart},
+    };
+    const CGePoint a{30.0, 40.0};
+    const CGePoint b{70.0, 70.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
+        PaintWin32LineCmd command(window.get(), a, b);
+        window->currentCmd = &command;
+        Paint();
+        const WndPixel oldA = window->DrwToPixel(a);
+        ASSERT_EQ(Bits(oldA), kPaintWin32Line);
+
+        const WndPixel cursor = window->DrwToPixel(c.over);
+        const CGePoint over = window->PixelToDrw(cursor.x, cursor.y);
+        CCoordSpace expected;
+        static_cast<WndViewState&>(expected) = *window;
+        expected.ZoomScale(c.factor, true, over.x, over.y);
+
+        POINT screen{cursor.x, cursor.y};
+        ASSERT_TRUE(ClientToScreen(View(), &screen));
+        SendMessageW(View(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)),
+                     MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+        Paint();
+
+        EXPECT_NEAR(window->pixelSize, expected.pixelSize, 1e-12 * expected.pixelSize);
+        const WndPixel newA = expected.DrwToPixel(a);
+        const WndPixel newB = expected.DrwToPixel(b);
+        const WndPixel newMiddle = expected.DrwToPixel((a.x + b.x) / 2, (a.y + b.y) / 2);
+        EXPECT_EQ(Bits(newA), kPaintWin32Line) << newA.x << ", " << newA.y;
+        EXPECT_EQ(Bits(newB), kPaintWin32Line) << newB.x << ", " << newB.y;
+        // Between its ends the rasterised line may round a pixel aside of the exact point.
+        bool nearMiddle = false;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                nearMiddle = nearMiddle || Bits({newMiddle.x + dx, newMiddle.y + dy}) == kPaintWin32Line;
+        EXPECT_TRUE(nearMiddle) << newMiddle.x << ", " << newMiddle.y;
+        // The cursor's drawing point stays under the cursor.
+        const WndPixel still = window->DrwToPixel(over);
+        EXPECT_NEAR(still.x, cursor.x, 1);
+        EXPECT_NEAR(still.y, cursor.y, 1);
+        // The line has left its old place: where its end was, the background shows again.
+        EXPECT_GT(std::abs(newA.x - oldA.x) + std::abs(newA.y - oldA.y), 3);
+        EXPECT_EQ(Bits(oldA), kPaintWin32Bg) << oldA.x << ", " << oldA.y;
         window->currentCmd = nullptr;
     }
 }
