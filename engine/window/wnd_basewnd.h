@@ -208,10 +208,11 @@ public:
     void FireRulersChanged(uint8_t first, uint8_t second);
     // The print preview's frame, with its text or (blinking) without.
     void PaintPreviewFrame(WndCanvas& canvas, bool withText);
+    // The view and magnifier identifiers the loop does without a command object (the arrow and
+    // +/- keys too); false for any other.
+    bool DoViewCommand(int32_t id);
 
 private:
-    // The view and magnifier identifiers; false for any other.
-    bool DoViewCommand(int32_t id);
     // Ends the running command and keeps the request for after it.
     void QueueCommand(int32_t id, int32_t param);
     // Start, the nested loop while the command needs it, Finish and the clean-up.

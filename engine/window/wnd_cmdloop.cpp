@@ -15,8 +15,6 @@ namespace {
 // Timer 350 reports when the cursor first enters the view after a start.
 constexpr uintptr_t kCmdLoopEnterTimer = 350;
 constexpr uint32_t kCmdLoopEnterPeriodMs = 50;
-// A view pan moves by this share of the visible width or height.
-constexpr double kCmdLoopPanShare = 0.333;
 
 } // namespace
 
@@ -25,8 +23,9 @@ bool CBaseWnd::DoViewCommand(int32_t id)
     if (id >= kWndLoopZoomIn && id <= kWndLoopPanDown) {
         if (id != kWndLoopZoomPrev)
             PushZoomHistory(kWndZoomTagCommand);
-        const double width = visible.right - visible.left;
-        const double height = visible.top - visible.bottom;
+        const double share = wndState().panFraction;
+        const double width = share * (visible.right - visible.left);
+        const double height = share * (visible.top - visible.bottom);
         switch (id) {
         case kWndLoopZoomIn:
             ZoomIn(false, 0.0, 0.0);
@@ -47,16 +46,16 @@ bool CBaseWnd::DoViewCommand(int32_t id)
             ZoomLimits();
             break;
         case kWndLoopPanLeft:
-            Pan(-kCmdLoopPanShare * width, 0.0);
+            Pan(-width, 0.0);
             break;
         case kWndLoopPanRight:
-            Pan(kCmdLoopPanShare * width, 0.0);
+            Pan(width, 0.0);
             break;
         case kWndLoopPanUp:
-            Pan(0.0, kCmdLoopPanShare * height);
+            Pan(0.0, height);
             break;
         default:
-            Pan(0.0, -kCmdLoopPanShare * height);
+            Pan(0.0, -height);
             break;
         }
         UpdateScrollBars();

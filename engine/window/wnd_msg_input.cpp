@@ -8,6 +8,7 @@
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -178,50 +179,20 @@ int32_t MsgViewKeyCommand(uint32_t key)
 {
     switch (key) {
     case kWndVkLeft:
-        return kWndCmdPanLeft;
+        return kWndLoopPanLeft;
     case kWndVkRight:
-        return kWndCmdPanRight;
+        return kWndLoopPanRight;
     case kWndVkUp:
-        return kWndCmdPanUp;
+        return kWndLoopPanUp;
     case kWndVkDown:
-        return kWndCmdPanDown;
+        return kWndLoopPanDown;
     case kWndVkAdd:
-        return kWndCmdZoomIn;
+        return kWndLoopZoomIn;
     case kWndVkSubtract:
-        return kWndCmdZoomOut;
+        return kWndLoopZoomOut;
     default:
         return 0;
     }
-}
-
-void MsgRunViewKey(CBaseWnd& window, int32_t id)
-{
-    const double part = wndState().panFraction;
-    const double width = window.visible.right - window.visible.left;
-    const double height = window.visible.top - window.visible.bottom;
-    window.PushZoomHistory(kWndZoomTagCommand);
-    switch (id) {
-    case kWndCmdPanLeft:
-        window.Pan(-part * width, 0.0);
-        break;
-    case kWndCmdPanRight:
-        window.Pan(part * width, 0.0);
-        break;
-    case kWndCmdPanUp:
-        window.Pan(0.0, part * height);
-        break;
-    case kWndCmdPanDown:
-        window.Pan(0.0, -part * height);
-        break;
-    case kWndCmdZoomIn:
-        window.ZoomIn(false, 0.0, 0.0);
-        break;
-    default:
-        window.ZoomOut(false, 0.0, 0.0);
-        break;
-    }
-    window.UpdateScrollBars();
-    window.Redraw();
 }
 
 void MsgShowVersionBox(CBaseWnd& window)
@@ -456,7 +427,7 @@ void CBaseWnd::WmLButtonDblClk(uint32_t keyFlags, int32_t x, int32_t y)
     if (MsgFrozen(*this))
         return;
     if (printPreview) {
-        ExeCommand(kWndCmdPrint, 0);
+        ExeCommand(kWndLoopPrint, 0);
         return;
     }
     if (emulatorMode)
@@ -479,7 +450,7 @@ void CBaseWnd::WmRButtonDown(uint32_t keyFlags, int32_t x, int32_t y)
     if (MsgFrozen(*this))
         return;
     if (printPreview) {
-        ExeCommand(kWndCmdPrint, 0);
+        ExeCommand(kWndLoopPrint, 0);
         return;
     }
     const bool shift = MsgShift(keyFlags);
@@ -544,7 +515,7 @@ void CBaseWnd::WmKeyDown(uint32_t key, uint32_t keyFlags)
         if (printPreview)
             ShowMessage(kMbIconError, yqLangText(u"NOCMD_PRNPREVIEW"));
         else if (CanExecute(id))
-            MsgRunViewKey(*this, id);
+            DoViewCommand(id);
         return;
     }
     if (ctrl && shift && key == kWndVkV)
@@ -552,7 +523,7 @@ void CBaseWnd::WmKeyDown(uint32_t key, uint32_t keyFlags)
     else if (key == kWndVkEscape)
         Cancel(true);
     else if (key == kWndVkReturn && printPreview)
-        ExeCommand(kWndCmdPrint, 0);
+        ExeCommand(kWndLoopPrint, 0);
 }
 
 void CBaseWnd::WmHScroll(int32_t code, int32_t position)

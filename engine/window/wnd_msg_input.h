@@ -33,15 +33,6 @@ inline constexpr uint32_t kWndTimerCmdInWndMs = 50;
 // Raised once the cursor is inside the view of a window whose command started (CAD_EVENT_CMDINWND).
 inline constexpr int32_t kEventCmdInWnd = 117;
 
-// The commands the keys and buttons run.
-inline constexpr int32_t kWndCmdPrint = 3;
-inline constexpr int32_t kWndCmdZoomIn = 401;
-inline constexpr int32_t kWndCmdZoomOut = 402;
-inline constexpr int32_t kWndCmdPanLeft = 407;
-inline constexpr int32_t kWndCmdPanRight = 408;
-inline constexpr int32_t kWndCmdPanUp = 409;
-inline constexpr int32_t kWndCmdPanDown = 410;
-
 // Scroll-bar codes of the thumb, whose position is absolute.
 inline constexpr int32_t kWndScrollThumbPosition = 4;
 inline constexpr int32_t kWndScrollThumbTrack = 5;

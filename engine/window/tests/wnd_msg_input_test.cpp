@@ -6,6 +6,7 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_msg_input.h"
 
 #include <cmath>
@@ -559,14 +560,14 @@ TEST_F(InputFixture, ArrowAndKeypadKeysChangeTheViewWhenTheWindowAllowsIt)
 {
     const double part = kWndPanFractionStart;
     const KeyCase cases[] = {
-        {"left", kWndVkLeft, kWndCmdPanLeft, true, -part, 0, 1},
-        {"right", kWndVkRight, kWndCmdPanRight, true, part, 0, 1},
-        {"up", kWndVkUp, kWndCmdPanUp, true, 0, part, 1},
-        {"down", kWndVkDown, kWndCmdPanDown, true, 0, -part, 1},
-        {"plus", kWndVkAdd, kWndCmdZoomIn, true, 0, 0, 1.0 / kWndZoomFactorStart},
-        {"minus", kWndVkSubtract, kWndCmdZoomOut, true, 0, 0, kWndZoomFactorStart},
-        {"left refused", kWndVkLeft, kWndCmdPanLeft, false, 0, 0, 1},
-        {"plus refused", kWndVkAdd, kWndCmdZoomIn, false, 0, 0, 1},
+        {"left", kWndVkLeft, kWndLoopPanLeft, true, -part, 0, 1},
+        {"right", kWndVkRight, kWndLoopPanRight, true, part, 0, 1},
+        {"up", kWndVkUp, kWndLoopPanUp, true, 0, part, 1},
+        {"down", kWndVkDown, kWndLoopPanDown, true, 0, -part, 1},
+        {"plus", kWndVkAdd, kWndLoopZoomIn, true, 0, 0, 1.0 / kWndZoomFactorStart},
+        {"minus", kWndVkSubtract, kWndLoopZoomOut, true, 0, 0, kWndZoomFactorStart},
+        {"left refused", kWndVkLeft, kWndLoopPanLeft, false, 0, 0, 1},
+        {"plus refused", kWndVkAdd, kWndLoopZoomIn, false, 0, 0, 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
