@@ -115,8 +115,9 @@ public:
     double PatternLength() const { return patternLength; }
     double DashTotal() const { return dashTotal; }
 
-    // Kept by the painter for its own use; not stored.
-    const void* painterWindow = nullptr;
+    // Written by the painter: the prepared pattern of the painting in progress (null outside
+    // it) and the linetype scale of the entity being painted; not stored.
+    void* painterPattern = nullptr;
     double painterScale = 1.0;
 
 private:

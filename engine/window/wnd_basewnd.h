@@ -208,6 +208,9 @@ public:
     void FireRulersChanged(uint8_t first, uint8_t second);
     // The print preview's frame, with its text or (blinking) without.
     void PaintPreviewFrame(WndCanvas& canvas, bool withText);
+    // The surface of the client size that translucent fills blend through (wnd_draw_blend.cpp).
+    void CreateBlendSurface(WndCanvas& canvas);
+    void FreeBlendSurface();
     // The view and magnifier identifiers the loop does without a command object (the arrow and
     // +/- keys too); false for any other.
     bool DoViewCommand(int32_t id);
@@ -249,7 +252,8 @@ public:
     // Milliseconds of the last paint of the drawing.
     int32_t paintDuration = 0;
     bool alphaBlend = false;
-    WndBlendSurface blend;
+    // The blend surface of translucent fills: made around a paint while blending is on.
+    std::unique_ptr<WndSurface> blendSurface;
     int32_t scrollX = 0;
     int32_t scrollY = 0;
     bool created = false;

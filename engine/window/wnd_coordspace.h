@@ -15,6 +15,7 @@
 struct WndPixel {
     int32_t x = 0;
     int32_t y = 0;
+    bool operator==(const WndPixel&) const = default;
 };
 
 inline constexpr int32_t kWndPixelLimit = 0x3FFFFFF; // 2^26 - 1

@@ -7,6 +7,7 @@
 #include "engine/database/db_print.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_platform.h"
 
 #include <array>
@@ -36,13 +37,6 @@ struct WndBitmapInfo {
     uint32_t coloursUsed = 0;
     uint32_t coloursImportant = 0;
     std::array<uint32_t, 256> colours{};
-};
-
-// The surface that alpha blending paints through.
-struct WndBlendSurface {
-    WndNativeHandle dc = nullptr;
-    WndNativeHandle bitmap = nullptr;
-    WndBitmapInfo header;
 };
 
 // The brush of the host paint interface.
@@ -94,27 +88,54 @@ struct WndMeasureMarks {
     bool fillArea = true;
 };
 
-// The painter's current pen and fill.
+// The painter's entity pen cache: the pen of the last entity, made again only when colour, width
+// or style differ, with a solid brush of its colour; the default pen and brush of the paint, the
+// highlight brush of the highlight pass, and the colour ByBlock resolves to inside a reference.
+inline constexpr int32_t kWndPenWidthUnset = 1000000;
+inline constexpr int32_t kWndPenStyleUnset = 11;
 struct WndPenState {
     YqColour colour = kWndColourUnset;
     int32_t width = 0;
     int32_t style = 0;
-    WndNativeHandle defaultPen = nullptr;
-    WndNativeHandle currentPen = nullptr;
-    WndNativeHandle solidBrush = nullptr;
-    WndNativeHandle highlightBrush = nullptr;
+    std::shared_ptr<WndPen> current;
+    std::shared_ptr<WndBrush> solidBrush;
+    std::shared_ptr<WndPen> defaultPen;
+    std::shared_ptr<WndBrush> defaultBrush;
+    std::shared_ptr<WndBrush> highlightBrush;
     YqColour byBlockColour = kWndColourUnset;
+    // The highlight pass paints in the entities' own colours (selection pen mode by entity).
     bool highlight = false;
-    WndNativeHandle clipRegion = nullptr;
 };
 
+// The painter's entity fill cache: the fill brush of the last entity (kind -1: none).
+inline constexpr int32_t kWndFillKindNone = -1;
 struct WndFillState {
     YqColour colour = kWndColourUnset;
     int32_t kind = 0;
-    int32_t transparency = 0;
-    WndNativeHandle defaultBrush = nullptr;
-    WndNativeHandle currentBrush = nullptr;
+    int32_t transparency = 0; // the alpha, 0..255
+    std::shared_ptr<WndBrush> current;
     YqColour byBlockColour = kWndColourUnset;
+};
+
+// What the painter keeps while it paints one entity, read by the pens, strokes, fills and the
+// regen-buffer drawing.
+struct WndPaintState {
+    // The canvas of the paint in progress; null outside a paint.
+    WndCanvas* canvas = nullptr;
+    // The entity is painted as selected (its own flag, or that of the reference it lies in).
+    bool selected = false;
+    // A preview (grip drag, transformed selection) is drawn: solid pens, no fills of its own.
+    bool preview = false;
+    // The paper was drawn: the gaps of the dotted selection pen take the paper colour.
+    bool paperDrawn = false;
+    // Printing in black.
+    bool printBlack = false;
+    // The rotation of the entity, for line fillings relative to it.
+    double entityAngle = 0.0;
+    // The viewport clip region, selected back after translucent fills; none outside viewports.
+    const WndRegion* vportClip = nullptr;
+    // Points drawn since the paint began.
+    int64_t pointsDrawn = 0;
 };
 
 // Moving, turning and scaling the selection with the keyboard.
@@ -144,12 +165,6 @@ struct WndNeedleDrag {
     CGePoint reference;
     std::array<double, 2> values{};
     bool started = false;
-};
-
-// The cached patterns of the linetypes shown.
-class WndLtPatternCache {
-public:
-    virtual ~WndLtPatternCache() = default;
 };
 
 // The navigator window of a window, while it is open.

@@ -1,8 +1,11 @@
 // Process-wide state of the drawing window library: values every window shares.
 #pragma once
 
+#include "engine/base/yqlist.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_draw.h"
+#include "engine/window/wnd_records.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_util.h"
@@ -51,6 +54,13 @@ struct WndDialogHooks {
 };
 
 // A start request that waits for the running command of its window to end (identifier 0: none).
+// The machine emulator's path, which a linetype walk without a canvas feeds; the special
+// features fill the hooks at engine start. Unset, nothing is added.
+struct WndEmulatorHooks {
+    std::function<void(WndEmulatorPath& path, const CGePoint& point)> addPoint;
+    std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> addSegment;
+};
+
 struct WndCmdRequest {
     int32_t id = 0;
     int32_t param = 0;
@@ -115,6 +125,13 @@ struct WndState {
     std::shared_ptr<WndPump> pump;
     int32_t cmdNesting = 0;
     WndCmdRequest pendingCmd;
+
+    // Drawing: the point buffer, circle tables, point settings and cached angle of the drawing
+    // routines; the images of the host paint interface (CPaintImage), kept until the engine lets
+    // go of them. Shared, as the platform is, so that a copy of the state names the one list.
+    WndDrawShared draw;
+    WndEmulatorHooks emulator;
+    std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
 };
 
 WndState& wndState();

@@ -80,7 +80,7 @@ ZvWindow::~ZvWindow()
         platform.StopTimer(view, kWndTimerXrefs);
     }
     gerber.reset();
-    ltCache.reset();
+    ltPatterns.clear();
     navigator.reset();
     emuPath = WndEmulatorPath{};
     travel.grid.reset();

@@ -10,14 +10,23 @@
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_features.h"
+#include "engine/window/wnd_ltpattern.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_records.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 #include <string_view>
 
 class CGeGrid;
+class CItemPline;
+class CPaintBrush;
+class CPaintPen;
+class ZvDbEntity;
+class ZvDbFilling;
+class ZvDbLinetype;
 class ZvActVport;
 class ZvDbBlock;
 class ZvDbDrawing;
@@ -38,6 +47,13 @@ inline constexpr int32_t kWndLwModeStart = 2;
 inline constexpr double kWndEmuSpeedStart = 100.0;
 inline constexpr uint32_t kWndHoverAlignStart = 8;
 inline constexpr YqColour kWndNodeGridColourStart = 0xFFFFFF;
+
+// One item of an entity's own segment list: a segment, or a point only.
+struct WndEntitySegment {
+    CGePoint a;
+    CGePoint b;
+    bool pointOnly = false;
+};
 
 class ZvWindow : public CBaseWnd {
 public:
@@ -88,6 +104,47 @@ public:
     std::u16string LtRangeText() const { return wndLtRangeText(ltRange); }
     bool SetLtRangeText(std::u16string_view text);
 
+    // The host paint interface (wnd_hostpaint.cpp): pens and brushes live for one paint, in the
+    // window's lists; outside a paint nothing is made (null).
+    CPaintPen* PenCreate(YqColour colour, int32_t style, double width, int64_t id);
+    bool PenSelect(const CPaintPen* pen);
+    bool PenSelectId(int64_t id);
+    CPaintBrush* BrushCreate(YqColour colour, int32_t kind, int32_t alpha, int64_t id);
+    bool BrushSelect(const CPaintBrush* brush);
+    bool BrushSelectId(int64_t id);
+    // 0..2; false, keeping the old value, for any other.
+    bool SetLwMode(int32_t mode);
+    // Above 0; false, keeping the old value, for any other.
+    bool SetLwScale(double scale);
+
+    // Linetypes (wnd_ltpattern_prepare.cpp): flag 1 prepares a pattern for every linetype of the
+    // drawing and points each linetype at its own, flag 0 lets them go.
+    void PrepareLinetypes(ZvDbDrawing* drawing, int32_t flag);
+
+    // Entity pens, brushes, strokes and fills (wnd_entpen.cpp, wnd_strokes.cpp).
+    void SelectEntityPen(WndCanvas& canvas, const ZvDbEntity& entity);
+    void SelectTinyEntityPen(const ZvDbEntity& entity, WndCanvas& canvas);
+    void SelectEntityBrush(const ZvDbEntity& entity, WndCanvas& canvas);
+    void ResetPenCache();
+    void ResetFillCache();
+    // mode 0: normal painting; any other: outlines only (highlight pass, previews).
+    void StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype* linetype, int32_t mode, bool selected);
+    void FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode);
+    // The item and every item after it as one path filled with a solid brush of the pen's colour.
+    void FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool vertexMarks);
+    void DrawLinePatternFill(WndCanvas& canvas, const CYqList& items, const ZvDbFilling& filling);
+
+    // The regen buffer (wnd_regendraw.cpp). The linetype, when given, is the entity's, with its
+    // prepared pattern and the entity's linetype scale.
+    void DrawRegenBuffer(WndCanvas& canvas, ZvDbLinetype* linetype);
+    void DrawRegenOutlines(WndCanvas& canvas, ZvDbLinetype* linetype);
+    void DrawRegenFills(WndCanvas& canvas);
+    void DrawRegenPattern(std::span<const CGePoint> points, WndCanvas& canvas, ZvDbLinetype& linetype, bool closed,
+                          double scale);
+    void DrawRegenVertices(WndCanvas& canvas);
+    void DrawRegenHatchLines(WndCanvas& canvas, const ZvDbFilling& filling);
+    void DrawEntitySegments(std::span<const WndEntitySegment> segments, WndCanvas& canvas, const CGeXform* xform);
+
 private:
     mutable ApiHandleReg handleReg;
 
@@ -101,9 +158,10 @@ public:
     // 3: clip rectangles.
     bool clipEditMode = false;
     bool clipRectsVisible = true;
-    // 4: the painter's current pen and fill.
+    // 4: the painter's current pen and fill, and what it keeps while it paints.
     WndPenState pen;
     WndFillState fill;
+    WndPaintState paint;
     // 5: regeneration buffer and paint flags.
     CRegenBuffer regen;
     uint32_t paintFlags = 0;
@@ -131,8 +189,8 @@ public:
     CGePoint editBase;
     // 12: the property-window link.
     ZvPropWnd* propWnd = nullptr;
-    // 13: linetype pattern cache and the current marker.
-    std::unique_ptr<WndLtPatternCache> ltCache;
+    // 13: the prepared linetype patterns of the painting in progress and the current marker.
+    std::vector<ZvLtPattern> ltPatterns;
     ZvMarker* curMarker = nullptr;
     // 14: hover text.
     WndHoverText hover;

@@ -16,7 +16,7 @@ void WndGdiCanvas::FillRect(const WndPixelRect& rect, YqColour colour)
 
 void WndGdiCanvas::Line(const WndPixel& a, const WndPixel& b, YqColour colour, int32_t width)
 {
-    const GdiPen pen(CreatePen(PS_SOLID, std::max(width, 1), colour));
+    const GdiPen pen(::CreatePen(PS_SOLID, std::max(width, 1), colour));
     if (!pen)
         return;
     const SelectedObject selected(dc, pen.Get());
@@ -29,11 +29,11 @@ void WndGdiCanvas::Line(const WndPixel& a, const WndPixel& b, YqColour colour, i
 
 void WndGdiCanvas::FrameRect(const WndPixelRect& rect, YqColour colour, bool invert)
 {
-    const GdiPen pen(CreatePen(PS_SOLID, 1, colour));
+    const GdiPen pen(::CreatePen(PS_SOLID, 1, colour));
     if (!pen)
         return;
-    const SelectedObject selectedPen(dc, pen.Get());
-    const SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    const SelectedObject penSelected(dc, pen.Get());
+    const SelectedObject brushSelected(dc, GetStockObject(NULL_BRUSH));
     const int previous = SetROP2(dc, invert ? R2_NOTXORPEN : R2_COPYPEN);
     Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
     SetROP2(dc, previous);

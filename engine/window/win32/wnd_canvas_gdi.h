@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+// The pens, brushes, paths, regions, text and blending of the canvas are still the base's,
+// which paints nothing.
 class WndGdiCanvas : public WndCanvas {
 public:
     explicit WndGdiCanvas(HDC target) : dc(target) {}

@@ -1,0 +1,63 @@
+// ZvLtPattern: a linetype prepared for one painting of a block, its elements scaled by the
+// linetype's own scale and its embedded texts and shapes laid out as small polylines, and the
+// walk that lays the pattern along a polyline segment by segment, keeping its phase across
+// vertices.
+#pragma once
+
+#include "engine/geometry/ge_values.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class WndCanvas;
+class ZvWindow;
+
+inline constexpr size_t kLtPatternElemMax = 15;
+
+inline constexpr int32_t kLtPatDot = 0;
+inline constexpr int32_t kLtPatGap = 1;
+inline constexpr int32_t kLtPatDash = 2;
+inline constexpr int32_t kLtPatShape = 3;
+
+// Segments shorter than this are left out of the walk.
+inline constexpr double kLtPatMinSegment = 1e-6;
+
+struct ZvLtPatElem {
+    int32_t kind = kLtPatDot;
+    double length = 0.0; // drawing units; 0 for dots and shapes
+    // The stroke of a shape element, owned by the element.
+    std::vector<CGePoint> points;
+};
+
+class ZvLtPattern {
+public:
+    // Empties every element; count and total 0.
+    void Clear();
+    // Element upkeep: room for the points of a shape stroke, and letting go of them.
+    bool SetShapePoints(ZvLtPatElem& element, size_t count);
+    static void FreeShapePoints(ZvLtPatElem& element);
+
+    // Begins a walk at the point with the entity's linetype scale.
+    void Start(const CGePoint& point, double walkScale);
+    // Walks from the last point to the end point drawing the elements on the way; without a
+    // canvas the dots and dashes go to the window's emulator path. final: the closing segment
+    // of a closed figure.
+    void LaySegment(WndCanvas* canvas, ZvWindow& window, const CGePoint& end, bool final);
+
+    void DrawDot(WndCanvas* canvas, ZvWindow& window, const CGePoint& at);
+    void DrawDash(WndCanvas* canvas, ZvWindow& window, const CGePoint& from, const CGePoint& to);
+    void DrawShape(WndCanvas* canvas, ZvWindow& window, const ZvLtPatElem& element, const CGePoint& origin,
+                   double sine, double cosine);
+
+    // True when the walk has a length to advance by: otherwise it is laid as continuous.
+    bool CanAdvance() const;
+
+    std::array<ZvLtPatElem, kLtPatternElemMax> elements{};
+    int32_t count = 0;
+    double total = 0.0;
+    CGePoint last;
+    double scale = 1.0;
+    int32_t current = 0;
+    double remaining = 0.0;
+};
