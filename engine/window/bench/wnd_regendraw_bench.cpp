@@ -64,12 +64,14 @@ void RegenDrawBuffers(benchmark::State& state)
     auto window = RegenBenchWindow();
     const int64_t perBuffer = RegenBenchFill(*window);
     RegenCountingCanvas canvas;
+    int64_t drawn = 0;
     for (auto _ : state) {
-        for (int64_t drawn = 0; drawn < kRegenBenchPolygons; drawn += perBuffer)
+        drawn = 0;
+        for (; drawn < kRegenBenchPolygons; drawn += perBuffer)
             window->DrawRegenBuffer(canvas, nullptr);
         benchmark::DoNotOptimize(canvas.polylines);
     }
-    state.SetItemsProcessed(state.iterations() * kRegenBenchPolygons);
+    state.SetItemsProcessed(state.iterations() * drawn);
     state.counters["polylines"] = static_cast<double>(canvas.polylines) / static_cast<double>(state.iterations());
 }
 BENCHMARK(RegenDrawBuffers)->Unit(benchmark::kMillisecond);
@@ -79,12 +81,14 @@ void RegenDrawOutlines(benchmark::State& state)
     auto window = RegenBenchWindow();
     const int64_t perBuffer = RegenBenchFill(*window);
     RegenCountingCanvas canvas;
+    int64_t drawn = 0;
     for (auto _ : state) {
-        for (int64_t drawn = 0; drawn < kRegenBenchPolygons; drawn += perBuffer)
+        drawn = 0;
+        for (; drawn < kRegenBenchPolygons; drawn += perBuffer)
             window->DrawRegenOutlines(canvas, nullptr);
         benchmark::DoNotOptimize(canvas.polylines);
     }
-    state.SetItemsProcessed(state.iterations() * kRegenBenchPolygons);
+    state.SetItemsProcessed(state.iterations() * drawn);
 }
 BENCHMARK(RegenDrawOutlines)->Unit(benchmark::kMillisecond);
 

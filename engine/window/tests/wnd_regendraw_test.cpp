@@ -208,7 +208,7 @@ TEST_F(RegenDrawTest, TheSolidFlagFillsWithTheSolidBrushAndPutsTheSelectedOneBac
 }
 
 // The fill of a group without the solid flag: opaque with the selected brush, unless it is
-// translucent with blending on.
+// translucent with blending on (the blend then paints it, never the opaque fill).
 TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
 {
     ZvDbDrawing drw;
@@ -218,14 +218,16 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         int32_t kind;
         bool hatchBrushes;
         bool blending;
+        size_t opaqueFills;
     };
-    const std::vector<Case> opaque{
-        {255, kFillSolid, false, true},           {100, kFillSolid, false, false},
-        {100, kFillNone, false, true},            {100, kFillLines, false, true},
-        {100, kFillHatch, false, true},           {100, kFillCross, true, true},
-        {100, kFillBDiagonal, false, false},
+    const std::vector<Case> cases{
+        {255, kFillSolid, false, true, 1},    {100, kFillSolid, false, false, 1},
+        {100, kFillNone, false, true, 1},     {100, kFillLines, false, true, 1},
+        {100, kFillHatch, false, true, 1},    {100, kFillCross, true, true, 1},
+        {100, kFillBDiagonal, false, false, 1}, {100, kFillSolid, false, true, 0},
+        {100, kFillCross, false, true, 0},    {0, kFillSolid, true, true, 0},
     };
-    for (const Case& c : opaque) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.alpha << " " << c.kind << " " << c.hatchBrushes << c.blending);
         canvas.ops.clear();
         window->regen.Reset();
@@ -236,7 +238,8 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         window->alphaBlend = c.blending;
         Add({At(10, 10), At(50, 10), At(50, 50)}, kRegenTestGroup);
         window->DrawRegenBuffer(canvas, nullptr);
-        EXPECT_EQ(canvas.Count(Op::FillPath), 1u);
+        EXPECT_EQ(canvas.Count(Op::FillPath), c.opaqueFills);
+        EXPECT_EQ(canvas.Count(Op::EndPath), 1u);
     }
     window->block = nullptr;
 }
