@@ -134,14 +134,14 @@ bool regenInsideVisible(const CGeRect& visible, const CGePoint& p)
 // Fills the closed path of a group as its flags and the current fill ask.
 void regenFillGroup(ZvWindow& window, WndCanvas& canvas, uint8_t flags)
 {
-    if ((flags & kRegenFilled) && window.pen.solidBrush) {
-        const std::shared_ptr<WndBrush> kept = canvas.SelectBrush(window.pen.solidBrush);
-        canvas.FillPath();
-        canvas.SelectBrush(kept);
-        return;
-    }
     if (flags & kRegenFilled) {
+        // Before the painter has made its solid brush the selected one stands in.
+        std::shared_ptr<WndBrush> kept;
+        if (window.pen.solidBrush)
+            kept = canvas.SelectBrush(window.pen.solidBrush);
         canvas.FillPath();
+        if (window.pen.solidBrush)
+            canvas.SelectBrush(kept);
         return;
     }
     const ZvDbDrawing* drawing = window.GetDrawing();
