@@ -23,27 +23,27 @@ constexpr int32_t kRegenTestHeight = 300;
 constexpr uint8_t kRegenTestOutlined = 0x08;
 constexpr uint8_t kRegenTestGroup = kRegenClosed | kRegenFirst | kRegenLast;
 
-using Pixels = std::vector<WndPixel>;
+using RegenPixels = std::vector<WndPixel>;
 
 // A point of the drawing at the pixel: the view shows 0..400 x 0..300 at one unit a pixel.
-CGePoint At(int32_t x, int32_t y)
+CGePoint RegenAt(int32_t x, int32_t y)
 {
     return {static_cast<double>(x), static_cast<double>(kRegenTestHeight - y)};
 }
 
 // n points one pixel-step of 2 apart along a row, then down the next rows: every one its own
 // pixel, far enough from the one before to be kept.
-std::vector<CGePoint> DistinctPoints(int32_t n, int32_t row = 10)
+std::vector<CGePoint> RegenDistinct(int32_t n, int32_t row = 10)
 {
     std::vector<CGePoint> points;
     for (int32_t i = 0; i < n; ++i)
-        points.push_back(At(2 * i, row));
+        points.push_back(RegenAt(2 * i, row));
     return points;
 }
 
-Pixels PixelsOf(const std::vector<CGePoint>& points, size_t limit = SIZE_MAX)
+RegenPixels RegenPixelsOf(const std::vector<CGePoint>& points, size_t limit = SIZE_MAX)
 {
-    Pixels out;
+    RegenPixels out;
     for (const CGePoint& p : points) {
         if (out.size() == limit)
             break;
@@ -52,7 +52,7 @@ Pixels PixelsOf(const std::vector<CGePoint>& points, size_t limit = SIZE_MAX)
     return out;
 }
 
-Pixels Closed(Pixels pixels)
+RegenPixels RegenClosed(RegenPixels pixels)
 {
     pixels.push_back(pixels.front());
     return pixels;
@@ -88,17 +88,17 @@ protected:
         return kinds;
     }
 
-    std::vector<Pixels> PaintedPolylines() const
+    std::vector<RegenPixels> PaintedPolylines() const
     {
-        std::vector<Pixels> out;
+        std::vector<RegenPixels> out;
         for (const WndCanvasOp* op : canvas.Painted(WndCanvasOpKind::Polyline))
             out.push_back(op->points);
         return out;
     }
 
-    std::vector<Pixels> PathFigures() const
+    std::vector<RegenPixels> PathFigures() const
     {
-        std::vector<Pixels> out;
+        std::vector<RegenPixels> out;
         for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline))
             if (op->inPath)
                 out.push_back(op->points);
@@ -109,7 +109,7 @@ protected:
     WndRecordingCanvas canvas{kRegenTestWidth, kRegenTestHeight};
 };
 
-using Op = WndCanvasOpKind;
+using RegenOp = WndCanvasOpKind;
 
 TEST_F(RegenDrawTest, EveryRoutineDrawsNothingFromAnUnallocatedEmptyOrDamagedBuffer)
 {
@@ -140,7 +140,8 @@ TEST_F(RegenDrawTest, EveryRoutineDrawsNothingFromAnUnallocatedEmptyOrDamagedBuf
         window->DrawRegenFills(canvas);
         window->DrawRegenVertices(canvas);
         window->DrawRegenHatchLines(canvas, filling);
-        for (const Op kind : {Op::Polyline, Op::Polygon, Op::Text, Op::BeginPath, Op::FillPath})
+        for (const RegenOp kind :
+             {RegenOp::Polyline, RegenOp::Polygon, RegenOp::Text, RegenOp::BeginPath, RegenOp::FillPath})
             EXPECT_EQ(canvas.Count(kind), 0u);
         EXPECT_EQ(window->paint.pointsDrawn, 0);
     }
@@ -154,32 +155,34 @@ TEST_F(RegenDrawTest, EmptyPolygonsDrawNothingAndAnEmptyGroupIsNotFilled)
     window->DrawRegenBuffer(canvas, nullptr);
     window->DrawRegenOutlines(canvas, nullptr);
     window->DrawRegenFills(canvas);
-    EXPECT_EQ(canvas.Count(Op::Polyline), 0u);
-    EXPECT_EQ(canvas.Count(Op::FillPath), 0u);
+    EXPECT_EQ(canvas.Count(RegenOp::Polyline), 0u);
+    EXPECT_EQ(canvas.Count(RegenOp::FillPath), 0u);
     EXPECT_FALSE(canvas.PathOpen());
 }
 
 // One polygon of each flag set through the full drawing: what is drawn and in which order.
 TEST_F(RegenDrawTest, EachFlagSetIsDrawnAsItsFlagsAsk)
 {
-    const std::vector<CGePoint> square{At(10, 10), At(50, 10), At(50, 50), At(10, 50)};
-    const Pixels pixels = PixelsOf(square);
+    const std::vector<CGePoint> square{RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50), RegenAt(10, 50)};
+    const RegenPixels pixels = RegenPixelsOf(square);
     struct Case {
         const char* name;
         uint8_t flags;
-        std::vector<Op> sequence;
-        std::vector<Pixels> painted;
-        std::vector<Pixels> figures;
+        std::vector<RegenOp> sequence;
+        std::vector<RegenPixels> painted;
+        std::vector<RegenPixels> figures;
     };
     const std::vector<Case> cases{
-        {"open", 0, {Op::Polyline}, {pixels}, {}},
-        {"closed", kRegenClosed, {Op::Polyline}, {Closed(pixels)}, {}},
+        {"open", 0, {RegenOp::Polyline}, {pixels}, {}},
+        {"closed", kRegenClosed, {RegenOp::Polyline}, {RegenClosed(pixels)}, {}},
         {"a group", kRegenTestGroup,
-         {Op::BeginPath, Op::Polyline, Op::EndPath, Op::FillPath}, {}, {pixels}},
+         {RegenOp::BeginPath, RegenOp::Polyline, RegenOp::EndPath, RegenOp::FillPath}, {}, {pixels}},
         {"a group outlined", kRegenTestGroup | kRegenTestOutlined,
-         {Op::BeginPath, Op::Polyline, Op::EndPath, Op::FillPath, Op::Polyline}, {Closed(pixels)}, {pixels}},
+         {RegenOp::BeginPath, RegenOp::Polyline, RegenOp::EndPath, RegenOp::FillPath, RegenOp::Polyline},
+         {RegenClosed(pixels)},
+         {pixels}},
         {"a group with the solid brush", kRegenFilledAlone,
-         {Op::BeginPath, Op::Polyline, Op::EndPath, Op::FillPath}, {}, {pixels}},
+         {RegenOp::BeginPath, RegenOp::Polyline, RegenOp::EndPath, RegenOp::FillPath}, {}, {pixels}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +202,9 @@ TEST_F(RegenDrawTest, TheSolidFlagFillsWithTheSolidBrushAndPutsTheSelectedOneBac
     window->pen.solidBrush = canvas.MakeBrush({kWndBrushSolid, 0x123456});
     const auto selected = canvas.MakeBrush({kWndBrushSolid, 0x00FF00});
     canvas.SelectBrush(selected);
-    Add({At(10, 10), At(50, 10), At(50, 50)}, kRegenFilledAlone);
+    Add({RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)}, kRegenFilledAlone);
     window->DrawRegenBuffer(canvas, nullptr);
-    const auto fills = canvas.Of(Op::FillPath);
+    const auto fills = canvas.Of(RegenOp::FillPath);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0]->brush.colour, 0x123456u);
     EXPECT_EQ(canvas.CurrentBrush().spec.colour, 0x00FF00u);
@@ -236,34 +239,34 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         window->fill.transparency = c.alpha;
         window->fill.kind = c.kind;
         window->alphaBlend = c.blending;
-        Add({At(10, 10), At(50, 10), At(50, 50)}, kRegenTestGroup);
+        Add({RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)}, kRegenTestGroup);
         window->DrawRegenBuffer(canvas, nullptr);
-        EXPECT_EQ(canvas.Count(Op::FillPath), c.opaqueFills);
-        EXPECT_EQ(canvas.Count(Op::EndPath), 1u);
+        EXPECT_EQ(canvas.Count(RegenOp::FillPath), c.opaqueFills);
+        EXPECT_EQ(canvas.Count(RegenOp::EndPath), 1u);
     }
     window->block = nullptr;
 }
 
 TEST_F(RegenDrawTest, APolygonInOnePixelIsADiagonalDotOutsideAGroupAndACornerInsideOne)
 {
-    const std::vector<CGePoint> onePixel{At(20, 30), {20.2, 270.1}, {20.3, 269.8}};
+    const std::vector<CGePoint> onePixel{RegenAt(20, 30), {20.2, 270.1}, {20.3, 269.8}};
     Add(onePixel, kRegenClosed);
     Add(onePixel, kRegenTestGroup | kRegenTestOutlined);
     window->DrawRegenBuffer(canvas, nullptr);
     const WndPixel p{20, 30};
-    const Pixels dot{p, {21, 31}, p};
-    const Pixels corner{p, {21, 30}, {20, 31}};
-    EXPECT_EQ(PathFigures(), std::vector<Pixels>{corner});
-    EXPECT_EQ(PaintedPolylines(), (std::vector<Pixels>{dot, Closed(corner)}));
+    const RegenPixels dot{p, {21, 31}, p};
+    const RegenPixels corner{p, {21, 30}, {20, 31}};
+    EXPECT_EQ(PathFigures(), std::vector<RegenPixels>{corner});
+    EXPECT_EQ(PaintedPolylines(), (std::vector<RegenPixels>{dot, RegenClosed(corner)}));
 }
 
 TEST_F(RegenDrawTest, AOnePointPolygonIsADotAndNeverJoinsAPath)
 {
-    const Pixels dot{{5, 6}, {6, 7}};
-    const std::vector<CGePoint> triangle{At(10, 10), At(50, 10), At(50, 50)};
-    Add({At(5, 6)}, kRegenClosed | kRegenFirst);
+    const RegenPixels dot{{5, 6}, {6, 7}};
+    const std::vector<CGePoint> triangle{RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)};
+    Add({RegenAt(5, 6)}, kRegenClosed | kRegenFirst);
     Add(triangle, kRegenClosed | kRegenLast);
-    Add({At(5, 6)}, kRegenClosed);
+    Add({RegenAt(5, 6)}, kRegenClosed);
     for (const bool outlines : {false, true}) {
         SCOPED_TRACE(outlines);
         canvas.ops.clear();
@@ -271,14 +274,14 @@ TEST_F(RegenDrawTest, AOnePointPolygonIsADotAndNeverJoinsAPath)
             window->DrawRegenOutlines(canvas, nullptr);
         else
             window->DrawRegenBuffer(canvas, nullptr);
-        const std::vector<Pixels> painted = PaintedPolylines();
+        const std::vector<RegenPixels> painted = PaintedPolylines();
         EXPECT_EQ(std::count(painted.begin(), painted.end(), dot), 2);
-        for (const Pixels& figure : PathFigures())
+        for (const RegenPixels& figure : PathFigures())
             EXPECT_NE(figure, dot);
     }
     canvas.ops.clear();
     window->DrawRegenFills(canvas);
-    EXPECT_EQ(PathFigures(), std::vector<Pixels>{PixelsOf(triangle)});
+    EXPECT_EQ(PathFigures(), std::vector<RegenPixels>{RegenPixelsOf(triangle)});
     EXPECT_TRUE(PaintedPolylines().empty());
 }
 
@@ -286,9 +289,9 @@ TEST_F(RegenDrawTest, AOnePointPolygonIsADotAndNeverJoinsAPath)
 // polygon is drawn from its own first point, in and out of fill groups.
 TEST_F(RegenDrawTest, APolygonLongerThanThePointBufferIsCutAndTheNextOneIsIntact)
 {
-    const std::vector<CGePoint> longOne = DistinctPoints(20000);
-    const std::vector<CGePoint> next{At(100, 100), At(150, 100), At(150, 150)};
-    const Pixels first = PixelsOf(longOne, kWndPointBufferMax);
+    const std::vector<CGePoint> longOne = RegenDistinct(20000);
+    const std::vector<CGePoint> next{RegenAt(100, 100), RegenAt(150, 100), RegenAt(150, 150)};
+    const RegenPixels first = RegenPixelsOf(longOne, kWndPointBufferMax);
     for (const uint8_t flags : {uint8_t{0}, kRegenClosed, uint8_t(kRegenTestGroup | kRegenTestOutlined)}) {
         SCOPED_TRACE(int{flags});
         canvas.ops.clear();
@@ -297,12 +300,12 @@ TEST_F(RegenDrawTest, APolygonLongerThanThePointBufferIsCutAndTheNextOneIsIntact
         Add(next, flags);
         window->DrawRegenBuffer(canvas, nullptr);
         const bool closed = flags & kRegenClosed;
-        const std::vector<Pixels> painted = PaintedPolylines();
+        const std::vector<RegenPixels> painted = PaintedPolylines();
         ASSERT_EQ(painted.size(), 2u);
-        EXPECT_EQ(painted[0], closed ? Closed(first) : first);
-        EXPECT_EQ(painted[1], closed ? Closed(PixelsOf(next)) : PixelsOf(next));
+        EXPECT_EQ(painted[0], closed ? RegenClosed(first) : first);
+        EXPECT_EQ(painted[1], closed ? RegenClosed(RegenPixelsOf(next)) : RegenPixelsOf(next));
         if (flags & kRegenFirst) {
-            EXPECT_EQ(PathFigures(), (std::vector<Pixels>{first, PixelsOf(next)}));
+            EXPECT_EQ(PathFigures(), (std::vector<RegenPixels>{first, RegenPixelsOf(next)}));
         }
     }
 }
@@ -313,8 +316,8 @@ TEST_F(RegenDrawTest, AFillGroupLargerThanTheDevicePointAreaIsFilledAndOutlinedW
 {
     std::vector<std::vector<CGePoint>> figures;
     for (int32_t row = 0; row < 3; ++row)
-        figures.push_back(DistinctPoints(8000, 10 + 3 * row));
-    const std::vector<CGePoint> later{At(100, 100), At(150, 100), At(150, 150)};
+        figures.push_back(RegenDistinct(8000, 10 + 3 * row));
+    const std::vector<CGePoint> later{RegenAt(100, 100), RegenAt(150, 100), RegenAt(150, 150)};
     const uint8_t outlined = kRegenClosed | kRegenTestOutlined;
     Add(figures[0], outlined | kRegenFirst);
     Add(figures[1], outlined);
@@ -322,33 +325,33 @@ TEST_F(RegenDrawTest, AFillGroupLargerThanTheDevicePointAreaIsFilledAndOutlinedW
     Add(later, outlined | kRegenFirst | kRegenLast);
     window->DrawRegenBuffer(canvas, nullptr);
 
-    std::vector<Pixels> expectedFigures;
+    std::vector<RegenPixels> expectedFigures;
     for (const auto& f : figures)
-        expectedFigures.push_back(PixelsOf(f));
-    expectedFigures.push_back(PixelsOf(later));
+        expectedFigures.push_back(RegenPixelsOf(f));
+    expectedFigures.push_back(RegenPixelsOf(later));
     EXPECT_EQ(PathFigures(), expectedFigures);
-    EXPECT_EQ(canvas.Count(Op::FillPath), 2u);
+    EXPECT_EQ(canvas.Count(RegenOp::FillPath), 2u);
 
     // The painted outlines come after the fill of their own group.
-    std::vector<Pixels> afterFirstFill;
-    std::vector<Pixels> afterSecondFill;
+    std::vector<RegenPixels> afterFirstFill;
+    std::vector<RegenPixels> afterSecondFill;
     int fills = 0;
     for (const WndCanvasOp& op : canvas.ops) {
-        if (op.kind == Op::FillPath)
+        if (op.kind == RegenOp::FillPath)
             ++fills;
-        else if (op.kind == Op::Polyline && !op.inPath)
+        else if (op.kind == RegenOp::Polyline && !op.inPath)
             (fills == 1 ? afterFirstFill : afterSecondFill).push_back(op.points);
     }
-    std::vector<Pixels> firstOutlines;
+    std::vector<RegenPixels> firstOutlines;
     for (int i = 0; i < 3; ++i)
-        firstOutlines.push_back(Closed(expectedFigures[static_cast<size_t>(i)]));
+        firstOutlines.push_back(RegenClosed(expectedFigures[static_cast<size_t>(i)]));
     EXPECT_EQ(afterFirstFill, firstOutlines);
-    EXPECT_EQ(afterSecondFill, std::vector<Pixels>{Closed(PixelsOf(later))});
+    EXPECT_EQ(afterSecondFill, std::vector<RegenPixels>{RegenClosed(RegenPixelsOf(later))});
 }
 
 TEST_F(RegenDrawTest, AGroupThatNeverEndsIsFilledAndLeavesNoPathOpen)
 {
-    const std::vector<CGePoint> triangle{At(10, 10), At(50, 10), At(50, 50)};
+    const std::vector<CGePoint> triangle{RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)};
     Add(triangle, kRegenClosed | kRegenFirst);
     Add(triangle, kRegenClosed | kRegenFirst);
     for (const bool fillsOnly : {false, true}) {
@@ -358,23 +361,23 @@ TEST_F(RegenDrawTest, AGroupThatNeverEndsIsFilledAndLeavesNoPathOpen)
         else
             window->DrawRegenBuffer(canvas, nullptr);
         EXPECT_FALSE(canvas.PathOpen());
-        EXPECT_EQ(canvas.Count(Op::FillPath), 2u);
-        EXPECT_EQ(canvas.Count(Op::BeginPath), 2u);
+        EXPECT_EQ(canvas.Count(RegenOp::FillPath), 2u);
+        EXPECT_EQ(canvas.Count(RegenOp::BeginPath), 2u);
     }
 }
 
 TEST_F(RegenDrawTest, OutlinesAreClosedByTheClosedFlagAndNeverFilled)
 {
-    const std::vector<CGePoint> triangle{At(10, 10), At(50, 10), At(50, 50)};
-    const Pixels pixels = PixelsOf(triangle);
+    const std::vector<CGePoint> triangle{RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)};
+    const RegenPixels pixels = RegenPixelsOf(triangle);
     Add(triangle, 0);
     Add(triangle, kRegenClosed);
     Add(triangle, kRegenFilled | kRegenFirst | kRegenLast);
     Add(triangle, kRegenFilledAlone);
     window->DrawRegenOutlines(canvas, nullptr);
-    EXPECT_EQ(PaintedPolylines(), (std::vector<Pixels>{pixels, Closed(pixels), pixels, Closed(pixels)}));
-    EXPECT_EQ(canvas.Count(Op::BeginPath), 0u);
-    EXPECT_EQ(canvas.Count(Op::FillPath), 0u);
+    EXPECT_EQ(PaintedPolylines(), (std::vector<RegenPixels>{pixels, RegenClosed(pixels), pixels, RegenClosed(pixels)}));
+    EXPECT_EQ(canvas.Count(RegenOp::BeginPath), 0u);
+    EXPECT_EQ(canvas.Count(RegenOp::FillPath), 0u);
 }
 
 TEST_F(RegenDrawTest, FillsOnlyFillTheGroupsWithTheCurrentFillOnATransparentBackground)
@@ -382,16 +385,17 @@ TEST_F(RegenDrawTest, FillsOnlyFillTheGroupsWithTheCurrentFillOnATransparentBack
     window->fill.current = canvas.MakeBrush({kWndHsCross, 0x0000FF});
     const auto selected = canvas.MakeBrush({kWndBrushSolid, 0x00FF00});
     canvas.SelectBrush(selected);
-    const std::vector<CGePoint> triangle{At(10, 10), At(50, 10), At(50, 50)};
-    const std::vector<CGePoint> square{At(60, 60), At(90, 60), At(90, 90), At(60, 90)};
+    const std::vector<CGePoint> triangle{RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)};
+    const std::vector<CGePoint> square{RegenAt(60, 60), RegenAt(90, 60), RegenAt(90, 90), RegenAt(60, 90)};
     Add(triangle, kRegenClosed);
     Add(square, kRegenClosed | kRegenFirst);
     Add(triangle, kRegenClosed | kRegenLast);
     Add(square, kRegenClosed);
     window->DrawRegenFills(canvas);
-    EXPECT_EQ(Sequence(), (std::vector<Op>{Op::BeginPath, Op::Polyline, Op::Polyline, Op::EndPath, Op::FillPath}));
-    EXPECT_EQ(PathFigures(), (std::vector<Pixels>{PixelsOf(square), PixelsOf(triangle)}));
-    const auto fills = canvas.Of(Op::FillPath);
+    EXPECT_EQ(Sequence(), (std::vector<RegenOp>{RegenOp::BeginPath, RegenOp::Polyline, RegenOp::Polyline,
+                                                RegenOp::EndPath, RegenOp::FillPath}));
+    EXPECT_EQ(PathFigures(), (std::vector<RegenPixels>{RegenPixelsOf(square), RegenPixelsOf(triangle)}));
+    const auto fills = canvas.Of(RegenOp::FillPath);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0]->brush, (WndBrushSpec{kWndHsCross, 0x0000FF}));
     EXPECT_TRUE(fills[0]->bkTransparent);
@@ -404,18 +408,18 @@ TEST_F(RegenDrawTest, FillsOnlyFillTheGroupsWithTheCurrentFillOnATransparentBack
 TEST_F(RegenDrawTest, VertexNumbersContinueAcrossPolygonsAndSkipOnePointPolygons)
 {
     window->breakPointNums = true;
-    Add({At(10, 10), At(20, 10)}, 0);
-    Add({At(30, 30)}, 0);
-    Add({At(0, 40), At(40, 40), {400.0, 100.0}, At(50, 50)}, kRegenClosed);
+    Add({RegenAt(10, 10), RegenAt(20, 10)}, 0);
+    Add({RegenAt(30, 30)}, 0);
+    Add({RegenAt(0, 40), RegenAt(40, 40), {400.0, 100.0}, RegenAt(50, 50)}, kRegenClosed);
     const auto selectedPen = canvas.MakePen({kWndPsDash, 1, 0x010203});
     canvas.SelectPen(selectedPen);
     canvas.SetBkTransparent(true);
     window->DrawRegenVertices(canvas);
 
-    const auto squares = canvas.Of(Op::Polygon);
-    const auto texts = canvas.Of(Op::Text);
+    const auto squares = canvas.Of(RegenOp::Polygon);
+    const auto texts = canvas.Of(RegenOp::Text);
     const std::vector<std::u16string> numbers{u"0", u"1", u"3", u"5"};
-    const Pixels marked{{10, 10}, {20, 10}, {40, 40}, {50, 50}};
+    const RegenPixels marked{{10, 10}, {20, 10}, {40, 40}, {50, 50}};
     ASSERT_EQ(squares.size(), marked.size());
     ASSERT_EQ(texts.size(), marked.size());
     for (size_t i = 0; i < marked.size(); ++i) {
@@ -438,10 +442,10 @@ TEST_F(RegenDrawTest, VertexNumbersContinueAcrossPolygonsAndSkipOnePointPolygons
 
 TEST_F(RegenDrawTest, VertexMarksWithoutNumbersWriteNoText)
 {
-    Add({At(10, 10), At(20, 10)}, 0);
+    Add({RegenAt(10, 10), RegenAt(20, 10)}, 0);
     window->DrawRegenVertices(canvas);
-    EXPECT_EQ(canvas.Count(Op::Polygon), 2u);
-    EXPECT_EQ(canvas.Count(Op::Text), 0u);
+    EXPECT_EQ(canvas.Count(RegenOp::Polygon), 2u);
+    EXPECT_EQ(canvas.Count(RegenOp::Text), 0u);
 }
 
 // A pattern of dashes of 10 and gaps of 10 drawing units.
@@ -465,7 +469,7 @@ protected:
 
 TEST_F(RegenPatternTest, APolygonOutsideAGroupIsLaidThroughThePatternUnlessTheBufferIsPlain)
 {
-    const std::vector<CGePoint> line{At(0, 100), At(95, 100)};
+    const std::vector<CGePoint> line{RegenAt(0, 100), RegenAt(95, 100)};
     struct Case {
         const char* name;
         bool plain;
@@ -480,13 +484,13 @@ TEST_F(RegenPatternTest, APolygonOutsideAGroupIsLaidThroughThePatternUnlessTheBu
         window->regen.plainOutline = c.plain;
         linetype.painterPattern = c.prepared ? &pattern : nullptr;
         window->DrawRegenBuffer(canvas, &linetype);
-        const std::vector<Pixels> painted = PaintedPolylines();
+        const std::vector<RegenPixels> painted = PaintedPolylines();
         if (c.plain || !c.prepared) {
-            EXPECT_EQ(painted, std::vector<Pixels>{PixelsOf(line)});
+            EXPECT_EQ(painted, std::vector<RegenPixels>{RegenPixelsOf(line)});
             continue;
         }
         EXPECT_GT(painted.size(), 1u);
-        for (const Pixels& dash : painted) {
+        for (const RegenPixels& dash : painted) {
             ASSERT_EQ(dash.size(), 2u);
             EXPECT_EQ(dash[0].y, 100);
             EXPECT_EQ(dash[1].y, 100);
@@ -499,23 +503,23 @@ TEST_F(RegenPatternTest, APolygonOutsideAGroupIsLaidThroughThePatternUnlessTheBu
 // come after everything else in the buffer.
 TEST_F(RegenPatternTest, AGroupIsFilledAndItsPatternedOutlinesFollowTheWholeBuffer)
 {
-    const std::vector<CGePoint> square{At(0, 100), At(100, 100), At(100, 200), At(0, 200)};
+    const std::vector<CGePoint> square{RegenAt(0, 100), RegenAt(100, 100), RegenAt(100, 200), RegenAt(0, 200)};
     Add(square, kRegenTestGroup);
-    Add({At(200, 10), At(205, 10)}, 0);
+    Add({RegenAt(200, 10), RegenAt(205, 10)}, 0);
     window->DrawRegenBuffer(canvas, &linetype);
-    EXPECT_EQ(PathFigures(), std::vector<Pixels>{PixelsOf(square)});
-    std::vector<Pixels> beforeFill;
-    std::vector<Pixels> afterFill;
+    EXPECT_EQ(PathFigures(), std::vector<RegenPixels>{RegenPixelsOf(square)});
+    std::vector<RegenPixels> beforeFill;
+    std::vector<RegenPixels> afterFill;
     bool filled = false;
     for (const WndCanvasOp& op : canvas.ops) {
-        if (op.kind == Op::FillPath)
+        if (op.kind == RegenOp::FillPath)
             filled = true;
-        else if (op.kind == Op::Polyline && !op.inPath)
+        else if (op.kind == RegenOp::Polyline && !op.inPath)
             (filled ? afterFill : beforeFill).push_back(op.points);
     }
     EXPECT_TRUE(beforeFill.empty());
     ASSERT_GT(afterFill.size(), 2u);
-    EXPECT_EQ(afterFill[0], (Pixels{{200, 10}, {205, 10}}));
+    EXPECT_EQ(afterFill[0], (RegenPixels{{200, 10}, {205, 10}}));
     for (size_t i = 1; i < afterFill.size(); ++i)
         for (const WndPixel& p : afterFill[i])
             EXPECT_TRUE(p.x == 0 || p.x == 100 || p.y == 100 || p.y == 200);
@@ -523,7 +527,7 @@ TEST_F(RegenPatternTest, AGroupIsFilledAndItsPatternedOutlinesFollowTheWholeBuff
 
 TEST_F(RegenPatternTest, OutlinesThroughThePatternAreClosedByTheClosedOrTheSolidFlag)
 {
-    const std::vector<CGePoint> corner{At(0, 100), At(95, 100), At(95, 195)};
+    const std::vector<CGePoint> corner{RegenAt(0, 100), RegenAt(95, 100), RegenAt(95, 195)};
     size_t open = 0;
     for (const uint8_t flags : {uint8_t{0}, kRegenClosed, kRegenFilled}) {
         SCOPED_TRACE(int{flags});
@@ -532,25 +536,25 @@ TEST_F(RegenPatternTest, OutlinesThroughThePatternAreClosedByTheClosedOrTheSolid
         Add(corner, flags);
         window->DrawRegenOutlines(canvas, &linetype);
         if (flags == 0)
-            open = canvas.Count(Op::Polyline);
+            open = canvas.Count(RegenOp::Polyline);
         else
-            EXPECT_GT(canvas.Count(Op::Polyline), open + 3);
-        EXPECT_EQ(canvas.Count(Op::BeginPath), 0u);
+            EXPECT_GT(canvas.Count(RegenOp::Polyline), open + 3);
+        EXPECT_EQ(canvas.Count(RegenOp::BeginPath), 0u);
     }
 }
 
 TEST_F(RegenPatternTest, DrawingThroughThePatternTakesTheScaleAndDrawsOnePointAsADot)
 {
-    const std::vector<CGePoint> line{At(0, 100), At(95, 100)};
+    const std::vector<CGePoint> line{RegenAt(0, 100), RegenAt(95, 100)};
     window->DrawRegenPattern(line, canvas, linetype, false, 1.0);
-    const size_t atScaleOne = canvas.Count(Op::Polyline);
+    const size_t atScaleOne = canvas.Count(RegenOp::Polyline);
     canvas.ops.clear();
     window->DrawRegenPattern(line, canvas, linetype, false, 2.0);
-    EXPECT_LT(canvas.Count(Op::Polyline), atScaleOne);
-    EXPECT_GT(canvas.Count(Op::Polyline), 0u);
+    EXPECT_LT(canvas.Count(RegenOp::Polyline), atScaleOne);
+    EXPECT_GT(canvas.Count(RegenOp::Polyline), 0u);
     canvas.ops.clear();
     window->DrawRegenPattern(std::span(line).first(1), canvas, linetype, true, 1.0);
-    EXPECT_EQ(PaintedPolylines(), (std::vector<Pixels>{{{0, 100}, {1, 101}}}));
+    EXPECT_EQ(PaintedPolylines(), (std::vector<RegenPixels>{{{0, 100}, {1, 101}}}));
     canvas.ops.clear();
     window->DrawRegenPattern({}, canvas, linetype, true, 1.0);
     EXPECT_TRUE(canvas.ops.empty());
@@ -563,8 +567,8 @@ TEST_F(RegenDrawTest, HatchLinesFollowTheFamilyAngleTurnedByTheEntityWhenRelativ
     ZvDbDrawing drw;
     ZvDbFilling filling(drw);
     ASSERT_TRUE(filling.SetLine(0, 10.0, 0.0, 0.0));
-    Add({At(100, 100), At(200, 100), At(200, 200), At(100, 200)}, kRegenClosed);
-    Add({At(300, 10), At(310, 10)}, 0);
+    Add({RegenAt(100, 100), RegenAt(200, 100), RegenAt(200, 200), RegenAt(100, 200)}, kRegenClosed);
+    Add({RegenAt(300, 10), RegenAt(310, 10)}, 0);
     window->paint.entityAngle = std::numbers::pi / 2.0;
     struct Case {
         int32_t kind;
@@ -579,9 +583,9 @@ TEST_F(RegenDrawTest, HatchLinesFollowTheFamilyAngleTurnedByTheEntityWhenRelativ
         filling.fillKind = c.kind;
         filling.relativeAngle = c.relative;
         window->DrawRegenHatchLines(canvas, filling);
-        const std::vector<Pixels> lines = PaintedPolylines();
+        const std::vector<RegenPixels> lines = PaintedPolylines();
         EXPECT_EQ(lines.empty(), !c.drawn);
-        for (const Pixels& line : lines) {
+        for (const RegenPixels& line : lines) {
             ASSERT_EQ(line.size(), 2u);
             if (c.vertical)
                 EXPECT_EQ(line[0].x, line[1].x);
@@ -600,25 +604,25 @@ TEST_F(RegenDrawTest, HatchLinesFollowTheFamilyAngleTurnedByTheEntityWhenRelativ
 TEST_F(RegenDrawTest, EntitySegmentsAreDrawnWhereTheyMeetTheViewWithAndWithoutATransform)
 {
     const std::vector<WndEntitySegment> segments{
-        {At(10, 10), At(20, 20), false},
+        {RegenAt(10, 10), RegenAt(20, 20), false},
         {{-50.0, 150.0}, {0.0, 150.0}, false},   // touches the left edge (x -49.5 rounds to -49)
         {{-50.0, 150.0}, {-1.0, 150.0}, false},  // left of the view
-        {At(30, 40), At(30, 40), true},
+        {RegenAt(30, 40), RegenAt(30, 40), true},
         {{0.0, 100.0}, {0.0, 100.0}, true},      // a point on the edge
-        {{std::nan(""), 1.0}, At(5, 5), false},
+        {{std::nan(""), 1.0}, RegenAt(5, 5), false},
     };
     window->DrawEntitySegments(segments, canvas, nullptr);
-    EXPECT_EQ(PaintedPolylines(), (std::vector<Pixels>{{{10, 10}, {20, 20}}, {{-49, 150}, {0, 150}},
+    EXPECT_EQ(PaintedPolylines(), (std::vector<RegenPixels>{{{10, 10}, {20, 20}}, {{-49, 150}, {0, 150}},
                                                         {{30, 40}, {31, 41}}}));
 
     // Moved 1000 units right everything lies outside; moved back it lies inside again.
     canvas.ops.clear();
     const CGeXform shift = CGeXform::Make({0.0, 0.0}, {1000.0, 0.0}, 1.0, 1.0, 0.0);
     window->DrawEntitySegments(segments, canvas, &shift);
-    EXPECT_EQ(canvas.Count(Op::Polyline), 0u);
+    EXPECT_EQ(canvas.Count(RegenOp::Polyline), 0u);
     const std::vector<WndEntitySegment> far{{{-990.0, 290.0}, {-980.0, 280.0}, false}, {{-970.0, 260.0}, {}, true}};
     window->DrawEntitySegments(far, canvas, &shift);
-    EXPECT_EQ(PaintedPolylines(), (std::vector<Pixels>{{{10, 10}, {20, 20}}, {{30, 40}, {31, 41}}}));
+    EXPECT_EQ(PaintedPolylines(), (std::vector<RegenPixels>{{{10, 10}, {20, 20}}, {{30, 40}, {31, 41}}}));
 }
 
 // Random buffers of any flags and sizes: no routine reads or writes past a buffer (the sanitizers
@@ -652,9 +656,9 @@ TEST_F(RegenDrawTest, RandomBuffersAreDrawnWithinTheirBoundsAndLeaveNoPathOpen)
             default: window->DrawRegenVertices(canvas); break;
             }
             EXPECT_FALSE(canvas.PathOpen());
-            EXPECT_EQ(canvas.Count(Op::BeginPath), canvas.Count(Op::EndPath));
+            EXPECT_EQ(canvas.Count(RegenOp::BeginPath), canvas.Count(RegenOp::EndPath));
             int64_t handed = 0;
-            for (const WndCanvasOp* op : canvas.Of(Op::Polyline)) {
+            for (const WndCanvasOp* op : canvas.Of(RegenOp::Polyline)) {
                 EXPECT_LE(op->points.size(), static_cast<size_t>(kWndPointBufferMax) + 1);
                 handed += static_cast<int64_t>(op->points.size());
             }
