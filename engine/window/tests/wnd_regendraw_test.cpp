@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
@@ -31,8 +32,7 @@ CGePoint RegenAt(int32_t x, int32_t y)
     return {static_cast<double>(x), static_cast<double>(kRegenTestHeight - y)};
 }
 
-// n points one pixel-step of 2 apart along a row, then down the next rows: every one its own
-// pixel, far enough from the one before to be kept.
+// n points two pixels apart along a row (most of them right of the view): every one is kept.
 std::vector<CGePoint> RegenDistinct(int32_t n, int32_t row = 10)
 {
     std::vector<CGePoint> points;
