@@ -218,9 +218,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvPaint_ImageAdd(int32_t Id)
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y,
-                                                  double PixelSize, int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf)
+                                                  double PixelSize, int32_t Transp, uint32_t TVal,
+                                                  ZVHANDLE /*hPtbuf*/)
 {
-    static_cast<void>(hPtbuf);
     return apiGuard(0, [&] {
         ZvWindow* window = PaintWindow(hZvWnd);
         CPaintImage* image = window ? PaintImage(hImage) : nullptr;
@@ -229,9 +229,8 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hIma
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double W,
-                                                   double H, int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf)
+                                                   double H, int32_t Transp, uint32_t TVal, ZVHANDLE /*hPtbuf*/)
 {
-    static_cast<void>(hPtbuf);
     return apiGuard(0, [&] {
         ZvWindow* window = PaintWindow(hZvWnd);
         CPaintImage* image = window ? PaintImage(hImage) : nullptr;

@@ -47,6 +47,40 @@ protected:
     WndRecordingCanvas canvas{400, 400};
 };
 
+// The seeds of the paint exports' fuzz target, when a folder is named for them: steps of 18 bytes
+// (the call, a small value, two reals).
+void WritePaintFuzzSeed()
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    struct Step {
+        uint8_t call;
+        int8_t small;
+        double a;
+        double b;
+    };
+    const Step steps[] = {
+        {0, 2, 0, 0},   {1, 0, 1e-300, 0}, {4, 1, 0.0, 0},  {4, 0, 5.0, 0},   {5, 3, 0, 0},   {6, 1, 0, 0},
+        {7, 0, 10, 20}, {8, 0, 50, 0},     {9, 0, 1, 90},   {10, 2, 50, 50},  {11, 1, 5, 5},  {12, 0, 40, 40},
+        {13, 1, 10, 0.1}, {14, 2, 10, 10}, {2, 0, 1e-3, 0}, {3, 9, 2.0, 0},   {4, 0, 1e9, 0}, {15, 0, 0, 0},
+        {4, 0, 1.0, 0}, {7, 0, 1, 2},      {15, 0, 0, 0},   {6, 0, 0, 0},
+    };
+    std::vector<uint8_t> bytes;
+    for (const Step& step : steps) {
+        uint8_t raw[18]{};
+        raw[0] = step.call;
+        raw[1] = static_cast<uint8_t>(step.small);
+        std::memcpy(raw + 2, &step.a, sizeof(double));
+        std::memcpy(raw + 10, &step.b, sizeof(double));
+        bytes.insert(bytes.end(), raw, raw + sizeof(raw));
+    }
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "paint";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "every_call", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // Every paint member with a window, called with the window handle given.
 struct PaintCall {
     const char* name;
@@ -96,6 +130,7 @@ TEST_F(ApiPaint, PaintMembersWorkOnlyDuringThePaintOfALiveWindow)
         }
         EXPECT_EQ(apiState().errorCode, kPaintTestErrorMark) << c.name;
     }
+    WritePaintFuzzSeed();
 }
 
 TEST_F(ApiPaint, PenAndBrushHandlesAreGoodForTheirOwnWindowAndPaint)
@@ -274,41 +309,6 @@ TEST_F(ApiPaint, LineWeightPropertiesGoThroughTheWindowsSettings)
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_LWSCALE, 0.0), 0);
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_LWSCALE, 0.3), 1);
     EXPECT_EQ(window->lwScale, 0.3);
-}
-
-// The seeds of the paint exports' fuzz target, when a folder is named for them: steps of 18 bytes
-// (the call, a small value, two reals).
-TEST(ApiPaintSeeds, TheFuzzTargetStartsFromAPaintOfEveryCall)
-{
-    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
-    if (!corpus)
-        GTEST_SKIP() << "no seed folder named";
-    struct Step {
-        uint8_t call;
-        int8_t small;
-        double a;
-        double b;
-    };
-    const Step steps[] = {
-        {0, 2, 0, 0},   {1, 0, 1e-300, 0}, {4, 1, 0.0, 0},  {4, 0, 5.0, 0},   {5, 3, 0, 0},   {6, 1, 0, 0},
-        {7, 0, 10, 20}, {8, 0, 50, 0},     {9, 0, 1, 90},   {10, 2, 50, 50},  {11, 1, 5, 5},  {12, 0, 40, 40},
-        {13, 1, 10, 0.1}, {14, 2, 10, 10}, {2, 0, 1e-3, 0}, {3, 9, 2.0, 0},   {4, 0, 1e9, 0}, {15, 0, 0, 0},
-        {4, 0, 1.0, 0}, {7, 0, 1, 2},      {15, 0, 0, 0},   {6, 0, 0, 0},
-    };
-    std::vector<uint8_t> bytes;
-    for (const Step& step : steps) {
-        uint8_t raw[18]{};
-        raw[0] = step.call;
-        raw[1] = static_cast<uint8_t>(step.small);
-        std::memcpy(raw + 2, &step.a, sizeof(double));
-        std::memcpy(raw + 10, &step.b, sizeof(double));
-        bytes.insert(bytes.end(), raw, raw + sizeof(raw));
-    }
-    const std::filesystem::path folder = std::filesystem::path(corpus) / "paint";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "every_call", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    EXPECT_TRUE(std::filesystem::exists(folder / "every_call"));
 }
 
 TEST(ApiPaintImages, TheEngineLetsGoOfItsImagesWhenItDetaches)
