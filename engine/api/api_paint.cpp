@@ -13,6 +13,14 @@
 #include <array>
 #include <cmath>
 
+// The host's pen styles are the canvas's; its brush patterns are the paint brushes' kinds.
+static_assert(CAD_PS_SOLID == kWndPsSolid && CAD_PS_DASH == kWndPsDash && CAD_PS_DOT == kWndPsDot &&
+              CAD_PS_DASHDOT == kWndPsDashDot && CAD_PS_DASHDOTDOT == kWndPsDashDotDot);
+static_assert(CAD_FILL_SOLID == kPaintFillSolid && CAD_FILL_BDIAGONAL == kPaintFillBDiagonal &&
+              CAD_FILL_CROSS == kPaintFillCross && CAD_FILL_DIAGCROSS == kPaintFillDiagCross &&
+              CAD_FILL_FDIAGONAL == kPaintFillFDiagonal && CAD_FILL_HORIZONTAL == kPaintFillHorizontal &&
+              CAD_FILL_VERTICAL == kPaintFillVertical);
+
 namespace {
 
 // The paint gate: a live drawing window (checked without touching the error code) that paints now.
