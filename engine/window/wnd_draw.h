@@ -78,6 +78,9 @@ struct WndDrawShared {
     double cachedAngle = std::nan("");
     double cachedCos = 1.0;
     double cachedSin = 0.0;
+    // Drawing primitives: the path table a bordered translucent fill reads its path into.
+    std::array<WndPixel, kWndPathPointsMax> pathPoints{};
+    std::array<uint8_t, kWndPathPointsMax> pathKinds{};
 };
 
 // Conversions and records.
@@ -145,3 +148,16 @@ void wndDrawImage(CBaseWnd& window, WndCanvas& canvas, const CYqDib* bitmap, con
 void wndDrawDibRect(const CGeRect& rect, const CYqDib& bitmap, CBaseWnd& window, WndCanvas& canvas);
 void wndDrawGridInRect(WndCanvas& canvas, double width, double height, double angle, const CGePoint& centre,
                        CBaseWnd& window);
+
+// Drawing primitives: limits and shared helpers.
+// The largest half size of a mark, so that a mark about any pixel of the view stays within the
+// coordinates a device context draws.
+inline constexpr int32_t kWndMarkHalfMax = kWndPixelLimit / 2;
+// A pixel count from a size a host or a file set: rounded (trunc(v + 0.5)) and held within
+// 0..kWndPixelLimit; not a number gives 0.
+int32_t wndHeldPixels(double pixels);
+// Host brush kinds 1..6 are hatch brushes, which fill opaque whatever their alpha.
+inline constexpr int32_t kWndHostHatchFirst = 1;
+inline constexpr int32_t kWndHostHatchLast = 6;
+// The cosine and sine of the angle, from the cache when the angle is the last one asked for.
+void wndCachedCosSin(double angle, double& cosine, double& sine);
