@@ -4,6 +4,8 @@
 #include "engine/window/wnd_state.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <memory>
 
@@ -110,12 +112,29 @@ void wndDrawGridInRect(WndCanvas& canvas, double width, double height, double an
     const CGePoint u{std::cos(angle), std::sin(angle)};
     const CGePoint v{-u.y, u.x};
     const CGePoint origin{centre.x - (width * u.x + height * v.x) / 2.0, centre.y - (width * u.y + height * v.y) / 2.0};
-    // At most one line per grid step of the held pixel size: a size beyond what is drawn ends.
+    // Only the lines whose distance along b falls within the view's extent along b can cross the
+    // view; the others are left out, so a rectangle far larger than the view costs no more.
+    const CGeRect& view = window.visible;
+    const std::array<CGePoint, 4> corners{CGePoint{view.left, view.bottom}, CGePoint{view.right, view.bottom},
+                                          CGePoint{view.right, view.top}, CGePoint{view.left, view.top}};
     const auto lines = [&](double across, double along, const CGePoint& a, const CGePoint& b) {
-        const int32_t most = wndHeldPixels(across / window.pixelSize) / kWndImageGridStep + 1;
-        for (int32_t k = 1; k <= most; ++k) {
-            const double d = k * step;
-            if (!(d < across))
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (const CGePoint& c : corners) {
+            const double d = (c.x - origin.x) * b.x + (c.y - origin.y) * b.y;
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+        high = std::min(high, across);
+        if (!(step > 0.0) || !(low <= high))
+            return;
+        // Far from the rectangle's corner the steps may vanish in the doubles' precision: never
+        // more lines than fit across the view.
+        const double most = std::hypot(view.right - view.left, view.top - view.bottom) / step + 2.0;
+        const double first = std::max(1.0, std::ceil(low / step));
+        for (double i = 0.0; i <= most; ++i) {
+            const double d = (first + i) * step;
+            if (!(d <= high) || !(d < across))
                 break;
             const CGePoint from{origin.x + d * b.x, origin.y + d * b.y};
             wndDrawLine(window, canvas, from, CGePoint{from.x + along * a.x, from.y + along * a.y});

@@ -31,10 +31,12 @@ void wndDotNarrow(double origin, double step, double lo, double hi, double& low,
     high = std::min(high, d2);
 }
 
+// Rounded to the nearest pixel: on the client area this is trunc(v + 0.5), and a dot just off its
+// left or top edge stays off rather than landing on the edge a pixel and more beside the line.
 void wndDotSet(CBaseWnd& window, WndCanvas& canvas, double x, double y, YqColour colour)
 {
-    const double px = std::trunc(x + 0.5);
-    const double py = std::trunc(y + 0.5);
+    const double px = std::floor(x + 0.5);
+    const double py = std::floor(y + 0.5);
     if (px < 0.0 || py < 0.0 || px > static_cast<double>(window.viewWidth) ||
         py > static_cast<double>(window.viewHeight))
         return;
