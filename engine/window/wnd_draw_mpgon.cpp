@@ -65,27 +65,34 @@ struct WndMpgonRun {
 };
 
 // Draws the n pixels in the point buffer as one figure of the multipolygon.
-void wndMpgonFigure(WndMpgonRun& run, int32_t n, bool closed, int32_t tag)
+void wndMpgonStroke(WndMpgonRun& run, size_t n, bool closed)
 {
-    if (n <= 0)
-        return;
     auto& buffer = wndState().draw.pointBuffer;
-    const auto count = static_cast<size_t>(n);
-    if (!run.figures) {
-    } else if (n == 1) {
+    if (n == 1) {
         // A one-point figure is the two-pixel line to its right.
         const std::array<WndPixel, 2> dot{buffer[0], WndPixel{buffer[0].x + 1, buffer[0].y}};
         run.canvas.Polyline(dot);
     } else if (run.path) {
-        run.canvas.Polygon(std::span<const WndPixel>(buffer.data(), count));
+        run.canvas.Polygon(std::span<const WndPixel>(buffer.data(), n));
     } else if (closed || run.closeAll) {
-        buffer[count] = buffer[0];
-        run.canvas.Polyline(std::span<const WndPixel>(buffer.data(), count + 1));
+        buffer[n] = buffer[0];
+        run.canvas.Polyline(std::span<const WndPixel>(buffer.data(), n + 1));
     } else {
-        run.canvas.Polyline(std::span<const WndPixel>(buffer.data(), count));
+        run.canvas.Polyline(std::span<const WndPixel>(buffer.data(), n));
     }
+}
+
+// One converted figure of n pixels: drawn, marked, or both, as the pass asks.
+void wndMpgonFigure(WndMpgonRun& run, int32_t n, bool closed, int32_t tag)
+{
+    if (n <= 0)
+        return;
+    const auto count = static_cast<size_t>(n);
+    if (run.figures)
+        wndMpgonStroke(run, count, closed);
     if (run.marks && tag < kWndVertexMarkTagLimit)
-        run.index = wndMpgonMarks(run.window, run.canvas, std::span<const WndPixel>(buffer.data(), count), closed,
+        run.index = wndMpgonMarks(run.window, run.canvas,
+                                  std::span<const WndPixel>(wndState().draw.pointBuffer.data(), count), closed,
                                   run.index);
 }
 
