@@ -107,6 +107,8 @@ void wndDotPixelLine(CBaseWnd& window, WndCanvas& canvas, const WndPixel& a, con
 void wndDrawPolyline(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points, bool closed);
 void wndDrawArc(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc);
 void wndDrawPie(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc, int32_t segmentsPerCircle);
+// The closed outline of count points on the circle, at most kWndCircleSegmentsMax; a count below 3
+// or a radius that is not finite draws nothing.
 void wndDrawCircle(CBaseWnd& window, WndCanvas& canvas, const CGeCircle& circle, int32_t count);
 void wndDrawCircleRec(CBaseWnd& window, WndCanvas& canvas, const CGeCircle& circle, double radius, int32_t count);
 void wndDrawArrowHead(CBaseWnd& window, WndCanvas& canvas, double angle, double length, const CGePoint& point);
@@ -124,6 +126,8 @@ int32_t wndPointHalfSize(const CBaseWnd& window, double size);
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points, bool closed);
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, const CGePolyline& polyline, bool closed);
 void wndDrawMpgonLines(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines);
+// Filled with the host brush: opaque for a hatch, for full alpha and while the window has no blend
+// surface; otherwise translucent through it.
 void wndDrawMpgon(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines, bool fill, bool border);
 void wndDrawPtbufFilled(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points);
 // Converts the points to pixels into out, dropping a point whose x and y both lie within one

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,18 @@ TEST_F(DrawFixture, ThinningKeepsNoTwoNeighboursAndStopsWhenFull)
         const WndPixel& b = out[size_t(i)];
         EXPECT_TRUE(std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1) << "neighbours kept at " << i;
     }
-    // Every point dropped lies within a pixel of one kept before it.
+    // Every point dropped lies within a pixel of one kept.
+    std::set<std::pair<int32_t, int32_t>> keptPixels;
+    for (int32_t i = 0; i < thinned; ++i)
+        keptPixels.insert({out[size_t(i)].x, out[size_t(i)].y});
+    for (const CGePoint& p : points) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        bool near = false;
+        for (int32_t dx = -1; dx <= 1 && !near; ++dx)
+            for (int32_t dy = -1; dy <= 1 && !near; ++dy)
+                near = keptPixels.count({pixel.x + dx, pixel.y + dy}) != 0;
+        ASSERT_TRUE(near) << pixel.x << "," << pixel.y;
+    }
     CGePolyline polyline;
     polyline.SetPoints(points, false);
     std::vector<WndPixel> fromPolyline(4000);
