@@ -124,6 +124,19 @@ TEST_F(DrawFixture, ArcsTakeSixtyFourSegmentsAFullCircle)
         EXPECT_EQ(lines.front()->points.front(), window->DrwToPixel(arc.GetStartPoint()));
         EXPECT_EQ(lines.front()->points.back(), window->DrwToPixel(arc.GetEndPoint()));
     }
+    // An arc with a value that is not finite draws nothing, as does a pie of it.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SetView(400, 300, 0.5, 0.0, 150.0);
+        CGeArc arc;
+        arc.radius = bad;
+        arc.sweep = 1.0;
+        wndDrawArc(*window, Canvas(), arc);
+        arc.radius = 1.0;
+        arc.sweep = bad;
+        wndDrawArc(*window, Canvas(), arc);
+        wndDrawPie(*window, Canvas(), arc, 64);
+        EXPECT_TRUE(Canvas().ops.empty());
+    }
 }
 
 TEST_F(DrawFixture, PieIsItsArcAndCentreStrokedAndFilledAsAPath)
