@@ -84,10 +84,10 @@ void ltPrepAddText(ZvLtPattern& pattern, ZvDbDrawing& drawing, const ZvLtElem& e
 }
 
 // The shape through the window's scratch font, emptied again afterwards; a dot when its file
-// cannot be opened.
+// cannot be opened (the font manager's fallback font is not that file).
 void ltPrepAddShape(ZvLtPattern& pattern, CYqFont& scratch, const ZvLtElem& element, double s)
 {
-    if (!dbFontOpen(element.styleName, scratch, false)) {
+    if (!dbFontOpen(element.styleName, scratch, false) || !yqFontNameMatches(element.styleName, scratch)) {
         scratch.Clear();
         ltPrepAddElement(pattern, kLtPatDot, 0.0);
         return;

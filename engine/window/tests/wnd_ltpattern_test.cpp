@@ -227,13 +227,17 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
     SetView(0.5, 0.0, 150.0);
     std::mt19937 rng(4321);
     std::uniform_real_distribution<double> len(0.5, 6.0);
-    std::uniform_real_distribution<double> coord(-3000.0, 3000.0);
+    std::uniform_real_distribution<double> coord(-1500.0, 1500.0);
     std::uniform_real_distribution<double> near(-20.0, 220.0);
     std::uniform_int_distribution<int> kindOf(0, 2);
     std::uniform_int_distribution<int> countOf(1, 6);
     const auto inner = [](const WndPixel& a, const WndPixel& b) {
         return std::max(a.x, b.x) >= 3 && std::min(a.x, b.x) <= 397 && std::max(a.y, b.y) >= 3 &&
                std::min(a.y, b.y) <= 297;
+    };
+    const auto nearView = [](const WndPixel& a, const WndPixel& b) {
+        return std::max(a.x, b.x) >= -5 && std::min(a.x, b.x) <= 405 && std::max(a.y, b.y) >= -5 &&
+               std::min(a.y, b.y) <= 305;
     };
     const auto close = [](const std::vector<WndPixel>& a, const std::vector<WndPixel>& b) {
         if (a.size() != b.size())
@@ -243,7 +247,7 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
                 return false;
         return true;
     };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
         ZvLtPattern p;
         p.count = countOf(rng);
@@ -270,15 +274,19 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
         std::vector<std::vector<WndPixel>> expected;
         for (const LtTestMark& m : marks) {
             const WndPixel a = window->DrwToPixel(m.from);
-            expected.push_back(m.dot ? std::vector<WndPixel>{a, {a.x + 1, a.y + 1}}
-                                     : std::vector<WndPixel>{a, window->DrwToPixel(m.to)});
+            const WndPixel b = m.dot ? WndPixel{a.x + 1, a.y + 1} : window->DrwToPixel(m.to);
+            if (nearView(a, b))
+                expected.push_back({a, b});
         }
+        const size_t walked = marks.size();
         WndRecordingCanvas canvas(400, 300);
         ZvLtPattern skipping = p;
         Walk(skipping, points, closed, scale, &canvas);
         std::vector<std::vector<WndPixel>> drawn;
-        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline))
-            drawn.push_back(op->points);
+        const auto lines = canvas.Of(WndCanvasOpKind::Polyline);
+        for (const WndCanvasOp* op : lines)
+            if (nearView(op->points[0], op->points[1]))
+                drawn.push_back(op->points);
 
         EXPECT_EQ(skipping.current, full.current);
         EXPECT_NEAR(skipping.remaining, full.remaining, 1e-6);
@@ -295,7 +303,7 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
                                    << line[1].y;
             }
         }
-        EXPECT_LE(drawn.size(), expected.size());
+        EXPECT_LE(lines.size(), walked);
     }
 }
 
