@@ -132,7 +132,7 @@ void ZvLtPattern::LaySegment(WndCanvas* canvas, ZvWindow& window, const CGePoint
     if (!(length >= kLtPatMinSegment))
         return;
     const double period = Period();
-    if (!(period > 0.0) || !std::isfinite(length)) {
+    if (!(period > 0.0) || !std::isfinite(length) || !(length / period <= kLtPatPeriodsPrecise)) {
         DrawDash(canvas, window, last, end);
         last = end;
         return;

@@ -27,6 +27,10 @@ inline constexpr double kLtPatMinSegment = 1e-6;
 // more is laid as one continuous dash and the pattern's phase carried on past it, so neither the
 // walk's time nor the emulator path it feeds grows without bound with the segment's length.
 inline constexpr double kLtPatWalkPeriodsMax = 65536.0;
+// Past this many periods in one segment the distances along it no longer place the elements (nor
+// move the walk on): the segment is laid as one continuous dash and the walk stays where it was
+// in its pattern.
+inline constexpr double kLtPatPeriodsPrecise = 1099511627776.0; // 2^40
 // Glyph contours of embedded texts and shapes flatten with this many segments per curve piece.
 inline constexpr int kLtPatGlyphSegments = 4;
 

@@ -155,6 +155,23 @@ TEST_F(LtWalkFixture, ASegmentNeedingMorePeriodsThanTheBoundIsOneDashAndKeepsThe
     ExpectMarks(marks, {LtDash({200001, 1}, {200001, 2})});
 }
 
+TEST_F(LtWalkFixture, ASegmentTooLongForItsPeriodToBePlacedIsOneDashAndEnds)
+{
+    // A period of 1 along 2 x 10^14: distances that long no longer resolve the pattern, on a
+    // canvas whose view shows a short stretch of it as without one.
+    SetView(1.0, 0.0, 300.0);
+    const CGePoint from{-1e14, 150};
+    const CGePoint to{1e14, 150};
+    ZvLtPattern p = LtTestPattern({{kLtPatDash, 0.5}, {kLtPatGap, 0.5}});
+    Walk(p, {from, to}, false);
+    ExpectMarks(marks, {LtDash(from, to)});
+    EXPECT_EQ(p.current, 0) << "the walk stays where it was in its pattern";
+    EXPECT_EQ(p.remaining, 0.5);
+    WndRecordingCanvas canvas(400, 300);
+    Walk(p, {from, to}, false, 1.0, &canvas);
+    EXPECT_EQ(canvas.Count(WndCanvasOpKind::Polyline), 1u);
+}
+
 TEST_F(LtWalkFixture, ShapeStrokesAreTurnedAlongTheSegmentAndScaledByTheWalk)
 {
     // One pixel a drawing unit, the drawing's origin at pixel (100, 200).
