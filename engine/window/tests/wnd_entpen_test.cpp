@@ -27,7 +27,39 @@ struct LwCase {
     int32_t width;
 };
 
+// A clip rectangle standing alone, for its pen: no class of the engine makes one yet.
+class EntPenClipRect final : public ZvDbEntity {
+public:
+    EntPenClipRect() : ZvDbEntity(kEntTypeClipRect, nullptr) {}
+    std::u16string_view GetTypeName() const override { return u"CLIPRECT"; }
+    ZvDbEntity* Clone(ZvDbBlock& /*block*/) const override { return nullptr; }
+};
+
 } // namespace
+
+TEST_F(EntPenFixture, AClipRectangleIsDottedOutsideItsEditMode)
+{
+    const auto clip = std::make_unique<EntPenClipRect>();
+    clip->StoreColor(0x203040);
+    const struct {
+        const char* name;
+        bool editMode;
+        bool selected;
+        int32_t style;
+    } cases[] = {
+        {"dotted", false, false, kWndPsDot},
+        {"solid while its rectangles are edited", true, false, kWndPsSolid},
+        {"selected in edit mode is the dotted selection pen", true, true, kWndPsDot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wnd->clipEditMode = c.editMode;
+        wnd->paint.selected = c.selected;
+        wnd->ResetPenCache();
+        wnd->SelectEntityPen(canvas, *clip);
+        EXPECT_EQ(Pen(), (WndPenSpec{c.style, 1, 0x203040}));
+    }
+}
 
 TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
 {
