@@ -69,6 +69,32 @@ void StrokeMarks(CBaseWnd& window, WndCanvas& canvas, int32_t offset, int32_t co
                   0);
 }
 
+// Marks the figures a fill laid into the buffer, each numbered from 0 and its closing point not
+// twice: the items are converted again into the same places, which gives the same pixels.
+template <class Takes>
+void StrokeMarkFigures(CBaseWnd& window, WndCanvas& canvas, const CItemPline* first, Takes takes)
+{
+    int32_t used = 0;
+    for (const CItemPline* item = first; item && used < kWndPointBufferMax; item = item->NextPline()) {
+        if (!takes(*item))
+            continue;
+        const int32_t kept = StrokeConvert(window, *item, used);
+        if (kept >= 2)
+            StrokeMarks(window, canvas, used, kept, item->IsClosed());
+        used += kept;
+    }
+}
+
+bool StrokeTakesTagged(const CItemPline& item)
+{
+    return item.Count() > 2;
+}
+
+bool StrokeTakesClosed(const CItemPline& item)
+{
+    return item.IsClosed() && item.Count() > 0;
+}
+
 } // namespace
 
 void wndDrawVertexMarks(int32_t count, WndCanvas& canvas, CBaseWnd& window)
@@ -125,7 +151,7 @@ void ZvWindow::FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool 
     int32_t used = 0;
     canvas.BeginPath();
     for (const CItemPline* item = first; item; item = item->NextPline()) {
-        if (item->Count() <= 2)
+        if (!StrokeTakesTagged(*item))
             continue;
         const int32_t kept = StrokeConvert(*this, *item, used);
         if (kept >= 2)
@@ -142,7 +168,7 @@ void ZvWindow::FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool 
     canvas.FillPath();
     canvas.SelectBrush(kept);
     if (vertexMarks)
-        wndDrawVertexMarks(used, canvas, *this);
+        StrokeMarkFigures(*this, canvas, first, StrokeTakesTagged);
 }
 
 void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
@@ -153,7 +179,7 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
     bool figures = false;
     canvas.BeginPath();
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
-        if (!item->IsClosed() || item->Count() <= 0)
+        if (!StrokeTakesClosed(*item))
             continue;
         const int32_t kept = StrokeConvert(*this, *item, used);
         if (kept >= 2) {
@@ -176,8 +202,8 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
         }
     }
     const bool marks = breakPoints;
-    if (marks && used > 0)
-        wndDrawVertexMarks(used, canvas, *this);
+    if (marks && figures)
+        StrokeMarkFigures(*this, canvas, static_cast<const CItemPline*>(items.First()), StrokeTakesClosed);
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
         if (item->IsClosed() || item->Count() <= 0)
             continue;
@@ -186,7 +212,7 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
             continue;
         canvas.Polyline(StrokeBuffer().first(static_cast<size_t>(kept)));
         if (marks)
-            wndDrawVertexMarks(kept, canvas, *this);
+            StrokeMarks(*this, canvas, 0, kept, false);
     }
 }
 

@@ -337,15 +337,32 @@ TEST_F(StrokesFixture, NothingIsFilledWhilePanningOrInAnotherMode)
     EXPECT_TRUE(canvas.ops.empty());
 }
 
-TEST_F(StrokesFixture, FilledAndOpenPointsAreMarkedWhenVerticesAreShown)
+TEST_F(StrokesFixture, FilledAndOpenPointsAreMarkedOncePerFigureWhenVerticesAreShown)
 {
     wnd->breakPoints = true;
+    wnd->breakPointNums = true;
     StrokesAdd(items, {{1.0, 1.0}, {5.0, 1.0}, {5.0, 5.0}}, true);
+    StrokesAdd(items, {{1.0, 7.0}, {5.0, 7.0}, {5.0, 9.0}, {1.0, 9.0}}, true);
     StrokesAdd(items, {{6.0, 1.0}, {9.0, 1.0}}, false);
     wnd->fill.transparency = 255;
     wnd->FillItems(canvas, items, 0);
-    // Three corners (the first again where the figure closes) and the two open points.
-    EXPECT_GE(canvas.Count(WndCanvasOpKind::Polygon), 5U);
+    EXPECT_EQ(canvas.Count(WndCanvasOpKind::Polygon), 9U);
+    EXPECT_EQ(StrokesTexts(canvas),
+              (std::vector<std::u16string>{u"0", u"1", u"2", u"0", u"1", u"2", u"3", u"0", u"1"}));
+    // The marks come after the fill, never into its path.
+    for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polygon))
+        EXPECT_FALSE(op->inPath);
+}
+
+TEST_F(StrokesFixture, APathFilledItemMarksItsFiguresWhenAsked)
+{
+    wnd->breakPoints = true;
+    wnd->breakPointNums = true;
+    StrokesAdd(items, {{1.0, 2.0}, {5.0, 2.0}, {5.0, 6.0}}, true, 278);
+    StrokesAdd(items, {{6.0, 2.0}, {9.0, 2.0}, {9.0, 6.0}, {6.0, 6.0}}, true);
+    wnd->StrokeItems(items, canvas, nullptr, 0, false);
+    EXPECT_EQ(canvas.Count(WndCanvasOpKind::FillPath), 1U);
+    EXPECT_EQ(StrokesTexts(canvas), (std::vector<std::u16string>{u"0", u"1", u"2", u"0", u"1", u"2", u"3"}));
 }
 
 TEST_F(StrokesFixture, LineFillingsLayParallelSegmentsTurnedWithTheEntityWhenRelative)
