@@ -27,8 +27,8 @@ std::span<WndPixel> StrokeBuffer()
 }
 
 // Converts and thins the item into the buffer from offset used, within kWndPointBufferMax points
-// in all; a closed item then repeats its first point (the buffer keeps room for it). The number
-// of points written.
+// in all; a closed item then repeats its first point (the buffer keeps room for it), unless it
+// shrank to one pixel, which stays a point. The number of points written.
 int32_t StrokeConvert(const CBaseWnd& window, const CItemPline& item, int32_t used)
 {
     const std::span<WndPixel> buffer = StrokeBuffer();
@@ -37,7 +37,7 @@ int32_t StrokeConvert(const CBaseWnd& window, const CItemPline& item, int32_t us
     const auto start = static_cast<size_t>(used);
     int32_t kept =
         wndConvertThin(window, item, buffer.subspan(start, static_cast<size_t>(kWndPointBufferMax - used)));
-    if (item.IsClosed() && kept > 0) {
+    if (item.IsClosed() && kept > 1) {
         buffer[start + static_cast<size_t>(kept)] = buffer[start];
         ++kept;
     }
@@ -53,8 +53,10 @@ bool StrokeOnScreen(const CBaseWnd& window, const WndPixel& p)
 void StrokePlus(WndCanvas& canvas, const WndPixel& p)
 {
     // The end pixel of a polyline is left out, so each arm ends one past.
-    const std::array<WndPixel, 2> across{WndPixel{p.x - kStrokeCrossHalf, p.y}, WndPixel{p.x + kStrokeCrossHalf + 1, p.y}};
-    const std::array<WndPixel, 2> down{WndPixel{p.x, p.y - kStrokeCrossHalf}, WndPixel{p.x, p.y + kStrokeCrossHalf + 1}};
+    const std::array<WndPixel, 2> across{WndPixel{p.x - kStrokeCrossHalf, p.y},
+                                         WndPixel{p.x + kStrokeCrossHalf + 1, p.y}};
+    const std::array<WndPixel, 2> down{WndPixel{p.x, p.y - kStrokeCrossHalf},
+                                       WndPixel{p.x, p.y + kStrokeCrossHalf + 1}};
     canvas.Polyline(across);
     canvas.Polyline(down);
 }

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,22 +128,25 @@ TEST_F(StrokesFixture, ASelectedEntityShrunkToOnePixelShowsAPlusOnTheScreenOnly)
         {"unselected", {1.0, 1.0}, false, 0},
         {"selected off the screen", {-10.0, 1.0}, true, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        CYqList list;
-        StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}}, false);
-        canvas.ops.clear();
-        wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
-        ASSERT_EQ(Painted().size(), c.lines);
-        if (c.lines == 2) {
-            // One arm across and one down, both through the point, two pixels each way.
-            const WndPixel p = StrokesPixel(c.at.x, c.at.y);
-            const std::vector<WndPixel> across = Painted()[0]->points;
-            const std::vector<WndPixel> down = Painted()[1]->points;
-            EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
-            EXPECT_EQ(across.back().y, p.y);
-            EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
-            EXPECT_EQ(down.back().x, p.x);
+    // A closed item shrunk to one pixel is such a point too.
+    for (const bool closed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open"));
+            CYqList list;
+            StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}, {c.at.x + 0.05, c.at.y}}, closed);
+            canvas.ops.clear();
+            wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
+            ASSERT_EQ(Painted().size(), c.lines);
+            if (c.lines == 2) {
+                // One arm across and one down, both through the point, two pixels each way.
+                const WndPixel p = StrokesPixel(c.at.x, c.at.y);
+                const std::vector<WndPixel> across = Painted()[0]->points;
+                const std::vector<WndPixel> down = Painted()[1]->points;
+                EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
+                EXPECT_EQ(across.back().y, p.y);
+                EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
+                EXPECT_EQ(down.back().x, p.x);
+            }
         }
     }
 }
@@ -411,4 +416,42 @@ TEST_F(StrokesFixture, LineFillingsLayParallelSegmentsTurnedWithTheEntityWhenRel
     canvas.ops.clear();
     wnd->DrawLinePatternFill(canvas, items, *lines);
     EXPECT_TRUE(canvas.ops.empty());
+}
+
+TEST_F(StrokesFixture, RandomItemsStrokeIntoThinnedRunsThatCloseWhereTheItemCloses)
+{
+    std::mt19937 random(43);
+    std::uniform_real_distribution<double> coordinate(-5.0, 45.0);
+    std::uniform_real_distribution<double> step(-0.3, 0.3);
+    std::uniform_int_distribution<int> sizes(2, 60);
+    for (int round = 0; round < 300; ++round) {
+        CYqList list;
+        std::vector<bool> closedItems;
+        const int itemCount = 1 + round % 4;
+        for (int n = 0; n < itemCount; ++n) {
+            std::vector<CGePoint> points;
+            CGePoint p{coordinate(random), coordinate(random)};
+            const int size = sizes(random);
+            for (int i = 0; i < size; ++i) {
+                points.push_back(p);
+                p = {p.x + step(random), p.y + step(random)};
+            }
+            const bool closed = size > 2 && random() % 2 == 0;
+            StrokesAdd(list, points, closed);
+            closedItems.push_back(closed);
+        }
+        canvas.ops.clear();
+        wnd->StrokeItems(list, canvas, nullptr, 0, true);
+        for (const WndCanvasOp* op : Painted()) {
+            const std::vector<WndPixel>& run = op->points;
+            ASSERT_GE(run.size(), 2U);
+            ASSERT_LE(run.size(), static_cast<size_t>(kWndPointBufferMax) + 1);
+            // A closed run ends on its first pixel; every other step moves more than a pixel.
+            const bool closes = run.size() > 2 && run.front() == run.back();
+            const size_t steps = closes ? run.size() - 2 : run.size() - 1;
+            for (size_t i = 0; i < steps; ++i)
+                ASSERT_TRUE(std::abs(run[i + 1].x - run[i].x) > 1 || std::abs(run[i + 1].y - run[i].y) > 1)
+                    << "round " << round << " at " << i;
+        }
+    }
 }
