@@ -15,7 +15,7 @@
 
 namespace {
 
-struct LwCase {
+struct EntPenLwCase {
     const char* name;
     int32_t mode;
     bool printing;
@@ -64,7 +64,7 @@ TEST_F(EntPenFixture, AClipRectangleIsDottedOutsideItsEditMode)
 TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
 {
     // Pixel size 0.1 mm, line-weight scale 0.2.
-    const LwCase cases[] = {
+    const EntPenLwCase cases[] = {
         {"real mode at 0.1 mm a pixel", kWndLwReal, false, false, false, 500, 0, 250, 5},
         {"pixel mode at scale 0.2 truncates 2.5 + 0.49", kWndLwPixel, false, false, false, 500, 0, 250, 2},
         {"thin mode is one pixel", kWndLwThin, false, false, false, 500, 0, 250, 1},
@@ -79,7 +79,7 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         {"zero is one pixel", kWndLwReal, false, false, false, 0, 900, 250, 1},
         {"by layer at zero is one pixel", kWndLwReal, false, false, false, kWndLwByLayer, 0, 250, 1},
     };
-    for (const LwCase& c : cases) {
+    for (const EntPenLwCase& c : cases) {
         SCOPED_TRACE(c.name);
         ZvDbLine& line = Line();
         line.StoreLineweight(c.entityLw);
