@@ -78,6 +78,13 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         {"by block is one pixel", kWndLwReal, false, false, false, kWndLwByBlock, 0, 250, 1},
         {"zero is one pixel", kWndLwReal, false, false, false, 0, 900, 250, 1},
         {"by layer at zero is one pixel", kWndLwReal, false, false, false, kWndLwByLayer, 0, 250, 1},
+        {"by layer in real mode", kWndLwReal, false, false, false, kWndLwByLayer, 700, 250, 7},
+        {"by layer in thin mode", kWndLwThin, false, false, false, kWndLwByLayer, 700, 250, 1},
+        {"default in pixel mode", kWndLwPixel, false, false, false, kWndLwDefault, 0, 1000, 5},
+        {"default in thin mode", kWndLwThin, false, false, false, kWndLwDefault, 0, 1000, 1},
+        {"by block in pixel mode", kWndLwPixel, false, false, false, kWndLwByBlock, 900, 1000, 1},
+        {"by layer at default in pixel mode", kWndLwPixel, false, false, false, kWndLwByLayer, kWndLwDefault, 250, 1},
+        {"a weight below half a pixel rounds up to the thinnest pen", kWndLwReal, false, false, false, 40, 0, 250, 1},
     };
     for (const EntPenLwCase& c : cases) {
         SCOPED_TRACE(c.name);
