@@ -62,11 +62,13 @@ public:
         const int width = std::clamp(spec.width, 0, kGdiCanvasFontSizeMax);
         const int escapement = spec.escapement % kGdiCanvasTurn;
         const int weight = std::clamp(spec.weight, 0, kGdiCanvasWeightMax);
-        // A face name is at most LF_FACESIZE - 1 characters.
+        // A face name is at most LF_FACESIZE - 1 characters; without one a sans-serif face is
+        // asked for.
         const std::u16string face(spec.face.substr(0, LF_FACESIZE - 1));
         font = GdiFont(CreateFontW(height, width, escapement, escapement, weight, spec.italic ? TRUE : FALSE,
                                    spec.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | (face.empty() ? FF_SWISS : FF_DONTCARE),
                                    yqW(face.c_str())));
     }
     HGDIOBJ Object() const { return stock ? stock : font.Get(); }

@@ -450,8 +450,8 @@ TEST(WndCanvasGdiDraw, FontsOutsideGdisRangeAreHeldAndStillDraw)
         WndGdiCanvas canvas(target.Dc(), kDrawGdiW, kDrawGdiH);
         canvas.SelectFont(canvas.MakeFont(font));
         EXPECT_NE(GetCurrentObject(target.Dc(), OBJ_FONT), nullptr);
-        canvas.PutText(5, 5, u"Held");
-        const WndPixel extent = canvas.TextExtent(u"Held");
+        canvas.PutText(5, 5, u"H");
+        const WndPixel extent = canvas.TextExtent(u"H");
         EXPECT_GE(extent.x, 0);
         EXPECT_GE(extent.y, 0);
     }
