@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -197,21 +198,36 @@ TEST(WndCanvasGdiObjects, ObjectsLetGoAreDeletedAndStockOnesSurvive)
     EXPECT_EQ(GetObjectType(GetStockObject(DEFAULT_GUI_FONT)), static_cast<DWORD>(OBJ_FONT));
 }
 
-TEST(WndCanvasGdiObjects, MakingAndDroppingManyObjectsKeepsTheProcesssGdiObjectCountFlat)
+TEST(WndCanvasGdiObjects, MakingAndDroppingManyObjectsLeavesNoneAliveAndTheProcesssCountFlat)
 {
     TestCanvas target(kObjectsGdiSize, kObjectsGdiSize);
     ASSERT_TRUE(target.Ok());
+    const HDC dc = target.Dc();
     const HANDLE process = GetCurrentProcess();
     {
-        WndGdiCanvas canvas(target.Dc(), kObjectsGdiSize, kObjectsGdiSize);
-        ObjectsGdiRound(canvas, target.Dc(), 0); // whatever GDI makes once, made here
+        WndGdiCanvas canvas(dc, kObjectsGdiSize, kObjectsGdiSize);
+        ObjectsGdiRound(canvas, dc, 0); // whatever GDI makes once, made here
     }
     const DWORD before = GetGuiResources(process, GR_GDIOBJECTS);
+    std::vector<HGDIOBJ> made;
     {
-        WndGdiCanvas canvas(target.Dc(), kObjectsGdiSize, kObjectsGdiSize);
-        for (int32_t n = 0; n < 2000; ++n)
-            ObjectsGdiRound(canvas, target.Dc(), n);
+        WndGdiCanvas canvas(dc, kObjectsGdiSize, kObjectsGdiSize);
+        // Each object selected while the one before it is still held by the canvas.
+        std::shared_ptr<WndPen> held;
+        for (int32_t n = 0; n < 2000; ++n) {
+            const ObjectsGdiHandles seen = ObjectsGdiRound(canvas, dc, n);
+            made.insert(made.end(), {seen.pen, seen.brush, seen.hatch, seen.font});
+            held = canvas.MakePen({kWndPsSolid, 2, static_cast<YqColour>(n)});
+            canvas.SelectPen(held);
+            made.push_back(GetCurrentObject(dc, OBJ_PEN));
+        }
     }
+    // A deleted object's handle stays invalid even where its slot is used again.
+    int alive = 0;
+    for (const HGDIOBJ object : made)
+        alive += GetObjectType(object) != 0 ? 1 : 0;
+    EXPECT_EQ(alive, 0) << made.size() << " made";
+    // Where the system counts them (Wine answers 0), the count is back where it was.
     const DWORD after = GetGuiResources(process, GR_GDIOBJECTS);
     EXPECT_LE(after, before + 8) << before << " before";
 }
