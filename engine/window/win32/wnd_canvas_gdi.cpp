@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -145,12 +146,15 @@ std::optional<int> GdiCanvasCount(size_t size)
     return static_cast<int>(size);
 }
 
-std::vector<POINT> GdiCanvasPoints(std::span<const WndPixel> points)
+// A pixel is laid out as GDI's point, so spans of pixels go to GDI as they are: drawing
+// allocates nothing.
+static_assert(sizeof(WndPixel) == sizeof(POINT) && alignof(WndPixel) == alignof(POINT));
+static_assert(offsetof(WndPixel, x) == offsetof(POINT, x) && offsetof(WndPixel, y) == offsetof(POINT, y));
+static_assert(sizeof(uint8_t) == sizeof(BYTE));
+
+const POINT* GdiCanvasPoints(std::span<const WndPixel> points)
 {
-    std::vector<POINT> out(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        out[i] = POINT{points[i].x, points[i].y};
-    return out;
+    return reinterpret_cast<const POINT*>(points.data());
 }
 
 // The region of another canvas kind's figures, even-odd filled.
@@ -321,8 +325,7 @@ void WndGdiCanvas::Polyline(std::span<const WndPixel> points)
     const auto n = GdiCanvasCount(points.size());
     if (!n || *n == 0)
         return;
-    const std::vector<POINT> gdi = GdiCanvasPoints(points);
-    ::Polyline(dc, gdi.data(), *n);
+    ::Polyline(dc, GdiCanvasPoints(points), *n);
 }
 
 void WndGdiCanvas::Polygon(std::span<const WndPixel> points)
@@ -330,8 +333,7 @@ void WndGdiCanvas::Polygon(std::span<const WndPixel> points)
     const auto n = GdiCanvasCount(points.size());
     if (!n || *n == 0)
         return;
-    const std::vector<POINT> gdi = GdiCanvasPoints(points);
-    ::Polygon(dc, gdi.data(), *n);
+    ::Polygon(dc, GdiCanvasPoints(points), *n);
 }
 
 void WndGdiCanvas::Ellipse(const WndPixelRect& box)
@@ -394,16 +396,14 @@ void WndGdiCanvas::StrokePath()
 
 int32_t WndGdiCanvas::GetPath(std::span<WndPixel> points, std::span<uint8_t> kinds)
 {
-    std::vector<POINT> gdiPoints;
-    std::vector<BYTE> gdiKinds;
-    if (!GdiCanvasReadPath(dc, gdiPoints, gdiKinds) || gdiPoints.size() > points.size() ||
-        gdiKinds.size() > kinds.size())
+    if (!FlattenPath(dc))
         return -1;
-    for (size_t i = 0; i < gdiPoints.size(); ++i) {
-        points[i] = WndPixel{gdiPoints[i].x, gdiPoints[i].y};
-        kinds[i] = gdiKinds[i];
-    }
-    return static_cast<int32_t>(gdiPoints.size());
+    const int n = ::GetPath(dc, nullptr, nullptr, 0);
+    if (n < 0 || static_cast<size_t>(n) > points.size() || static_cast<size_t>(n) > kinds.size())
+        return -1;
+    if (n == 0)
+        return 0;
+    return ::GetPath(dc, reinterpret_cast<POINT*>(points.data()), kinds.data(), n) == n ? n : -1;
 }
 
 std::unique_ptr<WndRegion> WndGdiCanvas::PathToRegion()
@@ -429,8 +429,7 @@ std::unique_ptr<WndRegion> WndGdiCanvas::MakePolygonRegion(std::span<const WndPi
     const auto n = GdiCanvasCount(points.size());
     HRGN handle = nullptr;
     if (n && *n >= 3) {
-        const std::vector<POINT> gdi = GdiCanvasPoints(points);
-        handle = CreatePolygonRgn(gdi.data(), *n, ALTERNATE);
+        handle = CreatePolygonRgn(GdiCanvasPoints(points), *n, ALTERNATE);
     }
     // Fewer than three points enclose nothing.
     if (!handle)
