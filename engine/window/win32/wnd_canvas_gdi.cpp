@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,11 +22,19 @@ namespace {
 constexpr int32_t kGdiCanvasFontSizeMax = 16384;
 constexpr int32_t kGdiCanvasWeightMax = 1000;
 constexpr int32_t kGdiCanvasTurn = 3600; // tenths of a degree
+// GDI rasterises an ellipse, and the round ends and joins of a wide pen, pixel row by pixel row
+// whatever lies outside the context: wider ones take minutes. Ellipses and arcs beyond this size
+// are drawn as polygons and polylines, and pens are made at most this wide (which still covers
+// every pixel of a canvas their line runs through).
+constexpr int32_t kGdiCanvasCurveMax = 1 << 15;
+// Segments of a whole ellipse drawn as a polygon: enough for half a pixel of chord error.
+constexpr double kGdiCanvasChordError = 0.5;
+constexpr int32_t kGdiCanvasSegmentsMax = 1 << 16;
 
 class WndGdiPen : public WndPen {
 public:
     explicit WndGdiPen(const WndPenSpec& s)
-        : WndPen(wndHeldPen(s)), pen(::CreatePen(spec.style, spec.width, spec.colour))
+        : WndPen(wndHeldPen(s)), pen(::CreatePen(spec.style, std::min(spec.width, kGdiCanvasCurveMax), spec.colour))
     {
     }
     HGDIOBJ Object() const { return pen.Get(); }
@@ -176,6 +186,42 @@ GdiRegion GdiCanvasRegionOfFigures(const std::vector<std::vector<WndPixel>>& fig
         return GdiRegion(CreateRectRgn(0, 0, 0, 0));
     return GdiRegion(
         CreatePolyPolygonRgn(points.data(), counts.data(), static_cast<int>(counts.size()), ALTERNATE));
+}
+
+bool GdiCanvasHugeBox(const WndPixelRect& box)
+{
+    return int64_t{box.right} - box.left > kGdiCanvasCurveMax || int64_t{box.bottom} - box.top > kGdiCanvasCurveMax;
+}
+
+// Points of the ellipse in the box from the parametric angle start over the sweep (radians,
+// counter-clockwise as the canvas shows it), both ends included.
+std::vector<WndPixel> GdiCanvasEllipsePoints(const WndPixelRect& box, double start, double sweep)
+{
+    const double cx = (static_cast<double>(box.left) + box.right) / 2.0;
+    const double cy = (static_cast<double>(box.top) + box.bottom) / 2.0;
+    const double rx = (static_cast<double>(box.right) - box.left) / 2.0;
+    const double ry = (static_cast<double>(box.bottom) - box.top) / 2.0;
+    const double radius = std::max({std::abs(rx), std::abs(ry), 1.0});
+    const double whole = std::min(std::ceil(std::numbers::pi / std::acos(1.0 - kGdiCanvasChordError / radius)),
+                                  double{kGdiCanvasSegmentsMax});
+    const auto segments = static_cast<int32_t>(std::max(2.0, std::ceil(whole * sweep / (2.0 * std::numbers::pi))));
+    std::vector<WndPixel> points(static_cast<size_t>(segments) + 1);
+    for (int32_t i = 0; i <= segments; ++i) {
+        const double t = start + sweep * i / segments;
+        points[static_cast<size_t>(i)] = WndPixel{static_cast<int32_t>(std::lround(cx + rx * std::cos(t))),
+                                                  static_cast<int32_t>(std::lround(cy - ry * std::sin(t)))};
+    }
+    return points;
+}
+
+// The parametric angle of the ellipse's point on the ray from its centre towards the pixel.
+double GdiCanvasRayAngle(const WndPixelRect& box, const WndPixel& towards)
+{
+    const double dx = towards.x - (static_cast<double>(box.left) + box.right) / 2.0;
+    const double dy = towards.y - (static_cast<double>(box.top) + box.bottom) / 2.0;
+    const double rx = std::max((static_cast<double>(box.right) - box.left) / 2.0, 1.0);
+    const double ry = std::max((static_cast<double>(box.bottom) - box.top) / 2.0, 1.0);
+    return std::atan2(-dy * rx, dx * ry);
 }
 
 // The closed path of the context, flattened to lines; false without one.
@@ -338,11 +384,25 @@ void WndGdiCanvas::Polygon(std::span<const WndPixel> points)
 
 void WndGdiCanvas::Ellipse(const WndPixelRect& box)
 {
+    if (GdiCanvasHugeBox(box)) {
+        std::vector<WndPixel> points = GdiCanvasEllipsePoints(box, 0.0, 2.0 * std::numbers::pi);
+        points.pop_back(); // the polygon closes itself
+        Polygon(points);
+        return;
+    }
     ::Ellipse(dc, box.left, box.top, box.right, box.bottom);
 }
 
 void WndGdiCanvas::Arc(const WndPixelRect& box, const WndPixel& start, const WndPixel& end)
 {
+    if (GdiCanvasHugeBox(box)) {
+        const double from = GdiCanvasRayAngle(box, start);
+        double sweep = GdiCanvasRayAngle(box, end) - from;
+        if (sweep <= 0.0)
+            sweep += 2.0 * std::numbers::pi;
+        Polyline(GdiCanvasEllipsePoints(box, from, sweep));
+        return;
+    }
     SetArcDirection(dc, AD_COUNTERCLOCKWISE);
     ::Arc(dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
 }

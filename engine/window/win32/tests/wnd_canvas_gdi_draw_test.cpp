@@ -18,6 +18,8 @@ constexpr COLORREF kDrawGdiInk = 0x000000FF;  // red
 constexpr COLORREF kDrawGdiPaper = 0x00FFFFFF;
 constexpr int32_t kDrawGdiW = 120;
 constexpr int32_t kDrawGdiH = 80;
+constexpr int32_t kDrawGdiFar = kWndPixelLimit;
+constexpr int32_t kDrawGdiHuge = kWndPixelLimit / 2 - 100; // a radius
 
 // The selected pen and brush of a canvas, for the shapes that use both.
 void DrawGdiSelect(WndCanvas& canvas, const WndPenSpec& pen, const WndBrushSpec& brush)
@@ -481,4 +483,76 @@ TEST(WndCanvasGdiDraw, ABitmapIsPutDownAsTheImageItselfPutsItOnTheCanvassContext
     for (int y = 0; y < kDrawGdiH; ++y)
         for (int x = 0; x < kDrawGdiW; ++x)
             ASSERT_EQ(target.At(x, y), expected.At(x, y)) << x << ", " << y;
+}
+
+TEST(WndCanvasGdiDraw, ShapesReachingTheFarthestPixelsDrawWhatLiesOnTheCanvas)
+{
+    struct Case {
+        const char* what;
+        void (*draw)(WndCanvas& canvas);
+        WndPixel inked; // a pixel the shape covers
+        WndPixel clear; // one it leaves
+    };
+    const Case cases[] = {
+        {"a diagonal from corner to corner",
+         [](WndCanvas& canvas) {
+             const std::array<WndPixel, 2> line{WndPixel{-kDrawGdiFar, -kDrawGdiFar}, WndPixel{kDrawGdiFar, kDrawGdiFar}};
+             canvas.Polyline(line);
+         },
+         {40, 40}, {60, 20}},
+        {"a level line across",
+         [](WndCanvas& canvas) {
+             const std::array<WndPixel, 2> line{WndPixel{-kDrawGdiFar, 30}, WndPixel{kDrawGdiFar, 30}};
+             canvas.Polyline(line);
+         },
+         {100, 30}, {100, 31}},
+        {"a triangle over the canvas's top half",
+         [](WndCanvas& canvas) {
+             const std::array<WndPixel, 3> triangle{WndPixel{-kDrawGdiFar, 40}, WndPixel{kDrawGdiFar, 40}, WndPixel{0, -kDrawGdiFar}};
+             canvas.Polygon(triangle);
+         },
+         {60, 10}, {60, 60}},
+        {"an ellipse larger than the canvas",
+         [](WndCanvas& canvas) { canvas.Ellipse({-kDrawGdiFar, -kDrawGdiFar, kDrawGdiFar, kDrawGdiFar}); },
+         {60, 40}, {-1, -1}},
+        {"a huge circle whose top crosses the canvas",
+         [](WndCanvas& canvas) {
+             canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, 0x00FF00}));
+             canvas.Ellipse({60 - kDrawGdiHuge, 40, 60 + kDrawGdiHuge, 40 + 2 * kDrawGdiHuge});
+         },
+         {60, 40}, {60, 37}},
+        {"a huge ellipse in a path, filled",
+         [](WndCanvas& canvas) {
+             canvas.BeginPath();
+             canvas.Ellipse({60 - kDrawGdiHuge, 40, 60 + kDrawGdiHuge, 40 + 2 * kDrawGdiHuge});
+             canvas.EndPath();
+             canvas.FillPath();
+         },
+         {60, 43}, {60, 37}},
+        {"the upper right quarter of a huge circle",
+         [](WndCanvas& canvas) {
+             canvas.Arc({60 - kDrawGdiHuge, 40, 60 + kDrawGdiHuge, 40 + 2 * kDrawGdiHuge},
+                        {60 + 1000, 40 + kDrawGdiHuge}, {60, 40});
+         },
+         {80, 40}, {40, 40}},
+        {"the widest pen",
+         [](WndCanvas& canvas) {
+             canvas.SelectPen(canvas.MakePen({kWndPsSolid, kWndPenWidthMax, kDrawGdiInk}));
+             const std::array<WndPixel, 2> line{WndPixel{10, 10}, WndPixel{11, 10}};
+             canvas.Polyline(line);
+         },
+         {119, 79}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestCanvas target(kDrawGdiW, kDrawGdiH);
+        ASSERT_TRUE(target.Ok());
+        WndGdiCanvas canvas(target.Dc(), kDrawGdiW, kDrawGdiH);
+        DrawGdiSelect(canvas, {kWndPsSolid, 1, kDrawGdiInk}, {kWndBrushSolid, kDrawGdiInk});
+        c.draw(canvas);
+        EXPECT_EQ(target.At(c.inked.x, c.inked.y), kDrawGdiInk);
+        if (c.clear.x >= 0) {
+            EXPECT_EQ(target.At(c.clear.x, c.clear.y), kDrawGdiBack);
+        }
+    }
 }
