@@ -224,6 +224,49 @@ double GdiCanvasRayAngle(const WndPixelRect& box, const WndPixel& towards)
     return std::atan2(-dy * rx, dx * ry);
 }
 
+// The polygon cut to the rectangle (edges included), one side after the other. Where the
+// polygon ran outside, the cut runs along the rectangle's sides; for every pixel inside the
+// rectangle the even-odd fill is the polygon's.
+std::vector<WndPixel> GdiCanvasCutPolygon(std::span<const WndPixel> polygon, const WndPixelRect& r)
+{
+    std::vector<WndPixel> from(polygon.begin(), polygon.end());
+    std::vector<WndPixel> to;
+    for (int32_t side = 0; side < 4 && !from.empty(); ++side) {
+        const auto inside = [&](const WndPixel& p) {
+            switch (side) {
+            case 0: return p.x >= r.left;
+            case 1: return p.x <= r.right;
+            case 2: return p.y >= r.top;
+            default: return p.y <= r.bottom;
+            }
+        };
+        const auto cut = [&](const WndPixel& p, const WndPixel& q) {
+            if (side < 2) {
+                const int32_t x = side == 0 ? r.left : r.right;
+                const double t = (double(x) - p.x) / (double(q.x) - p.x);
+                return WndPixel{x, static_cast<int32_t>(std::lround(p.y + t * (double(q.y) - p.y)))};
+            }
+            const int32_t y = side == 2 ? r.top : r.bottom;
+            const double t = (double(y) - p.y) / (double(q.y) - p.y);
+            return WndPixel{static_cast<int32_t>(std::lround(p.x + t * (double(q.x) - p.x))), y};
+        };
+        to.clear();
+        for (size_t i = 0; i < from.size(); ++i) {
+            const WndPixel& previous = from[(i + from.size() - 1) % from.size()];
+            const WndPixel& current = from[i];
+            if (inside(current)) {
+                if (!inside(previous))
+                    to.push_back(cut(previous, current));
+                to.push_back(current);
+            } else if (inside(previous)) {
+                to.push_back(cut(previous, current));
+            }
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
 // The closed path of the context, flattened to lines; false without one.
 bool GdiCanvasReadPath(HDC dc, std::vector<POINT>& points, std::vector<BYTE>& kinds)
 {
@@ -379,6 +422,22 @@ void WndGdiCanvas::Polygon(std::span<const WndPixel> points)
     const auto n = GdiCanvasCount(points.size());
     if (!n || *n == 0)
         return;
+    // GDI fills a polygon row by row over all its height, on the canvas or not: one reaching far
+    // beyond it is cut to the canvas widened by more than half the widest pen, so that neither
+    // the fill nor the outline changes on the canvas.
+    if (clientWidth > 0 && clientHeight > 0) {
+        const WndPixelRect reach{-kGdiCanvasCurveMax, -kGdiCanvasCurveMax, clientWidth + kGdiCanvasCurveMax,
+                                clientHeight + kGdiCanvasCurveMax};
+        const bool beyond = std::any_of(points.begin(), points.end(), [&](const WndPixel& p) {
+            return p.x < reach.left || p.x > reach.right || p.y < reach.top || p.y > reach.bottom;
+        });
+        if (beyond) {
+            const std::vector<WndPixel> cut = GdiCanvasCutPolygon(points, reach);
+            if (!cut.empty())
+                ::Polygon(dc, GdiCanvasPoints(cut), static_cast<int>(cut.size()));
+            return;
+        }
+    }
     ::Polygon(dc, GdiCanvasPoints(points), *n);
 }
 

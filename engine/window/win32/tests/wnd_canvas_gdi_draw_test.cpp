@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -554,5 +555,38 @@ TEST(WndCanvasGdiDraw, ShapesReachingTheFarthestPixelsDrawWhatLiesOnTheCanvas)
         if (c.clear.x >= 0) {
             EXPECT_EQ(target.At(c.clear.x, c.clear.y), kDrawGdiBack);
         }
+    }
+}
+
+TEST(WndCanvasGdiDraw, PolygonsReachingFarBeyondTheCanvasFillAsGdiFillsThemWhole)
+{
+    // A canvas told no size cuts nothing: GDI fills such polygons whole. Random polygons with
+    // vertices on the canvas and far beyond it, even-odd filled and outlined, must look the same
+    // but for pixels where an edge between two far vertices rounds the other way.
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int32_t> nearby(-60, 180);
+    std::uniform_int_distribution<int32_t> beyond(-200000, 200000);
+    std::uniform_int_distribution<int32_t> count(3, 9);
+    std::bernoulli_distribution distant(0.5);
+    for (int32_t round = 0; round < 40; ++round) {
+        std::vector<WndPixel> polygon(static_cast<size_t>(count(random)));
+        for (WndPixel& p : polygon)
+            p = distant(random) ? WndPixel{beyond(random), beyond(random)} : WndPixel{nearby(random), nearby(random)};
+        TestCanvas cutTarget(kDrawGdiW, kDrawGdiH);
+        TestCanvas wholeTarget(kDrawGdiW, kDrawGdiH);
+        ASSERT_TRUE(cutTarget.Ok() && wholeTarget.Ok());
+        {
+            WndGdiCanvas cut(cutTarget.Dc(), kDrawGdiW, kDrawGdiH);
+            WndGdiCanvas whole(wholeTarget.Dc(), 0, 0);
+            for (WndCanvas* canvas : {static_cast<WndCanvas*>(&cut), static_cast<WndCanvas*>(&whole)}) {
+                DrawGdiSelect(*canvas, {kWndPsSolid, 3, kDrawGdiInk}, {kWndBrushSolid, 0x00FF00});
+                canvas->Polygon(polygon);
+            }
+        }
+        int differ = 0;
+        for (int y = 0; y < kDrawGdiH; ++y)
+            for (int x = 0; x < kDrawGdiW; ++x)
+                differ += cutTarget.At(x, y) != wholeTarget.At(x, y) ? 1 : 0;
+        EXPECT_LE(differ, 3 * static_cast<int>(polygon.size())) << "round " << round;
     }
 }
