@@ -9,7 +9,6 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -24,8 +23,8 @@ constexpr int32_t kGdiCanvasWeightMax = 1000;
 constexpr int32_t kGdiCanvasTurn = 3600; // tenths of a degree
 // GDI rasterises an ellipse, and the round ends and joins of a wide pen, pixel row by pixel row
 // whatever lies outside the context: wider ones take minutes. Ellipses and arcs beyond this size
-// are drawn as polygons and polylines, and pens are made at most this wide (which still covers
-// every pixel of a canvas their line runs through).
+// are drawn as polygons and polylines, and pens are made at most this wide (half of that still
+// reaches across any canvas a line runs through).
 constexpr int32_t kGdiCanvasCurveMax = 1 << 15;
 // Segments of a whole ellipse drawn as a polygon: enough for half a pixel of chord error.
 constexpr double kGdiCanvasChordError = 0.5;
