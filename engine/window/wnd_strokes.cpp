@@ -195,7 +195,8 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
         const ZvDbDrawing* drawing = GetDrawing();
         const bool brushHatches = drawing && drawing->brushFillsAllowed;
         const bool opaque = fill.transparency >= 255 ||
-                            (fill.kind != kFillSolid && (brushHatches || fill.kind >= kFillNone)) || !alphaBlend;
+                            (fill.kind != kFillSolid && (brushHatches || fill.kind >= kFillNone)) || !alphaBlend ||
+                            !blendSurface;
         if (opaque) {
             canvas.FillPath();
         } else {
