@@ -273,6 +273,18 @@ TEST_F(DrawFixture, TranslucentFillBlendsTheClippedSurfaceAndSelectsTheRegionBac
     const auto borders = Canvas().Painted(WndCanvasOpKind::Polyline);
     ASSERT_EQ(borders.size(), 1u);
     EXPECT_EQ(borders.front()->points, (std::vector<WndPixel>{{10, 10}, {10, 50}, {50, 50}, {50, 10}, {10, 10}}));
+
+    // A view placed away from the canvas's corner is blended where it lies.
+    window->originX = 30;
+    window->originY = 40;
+    Canvas().ops.clear();
+    Canvas().BeginPath();
+    Canvas().Polygon(square);
+    Canvas().EndPath();
+    wndFillPathTranslucent(0x336699, *window, Canvas(), &restore, 77, false);
+    const auto placed = Canvas().Of(WndCanvasOpKind::AlphaBlend);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed.front()->rect, (WndPixelRect{30, 40, 430, 340}));
 }
 
 TEST_F(DrawFixture, TranslucentFillOfAPathTooLongToReadHasNoBorder)
