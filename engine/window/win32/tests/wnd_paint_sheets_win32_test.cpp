@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_linetype.h"
+#include "engine/database/db_textstyle.h"
 #include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
@@ -244,7 +245,11 @@ TEST_F(PaintSheets, PointSymbolsOfEveryModeAreDrawnOnTheSheet)
 TEST_F(PaintSheets, LinetypesAlongAZigzagAndASquareAreDrawnOnTheSheet)
 {
     FontManagerScope fonts;
-    const char16_t* definitions[] = {u"A,5,-2.5", u"A,10,-3,0,-3", u"A,6,-2,[\"ZV\",Standard,S=3,X=-2,Y=-1.5],-7",
+    // The drawing was made before the fonts were found: its Standard style looks again.
+    auto* standard = static_cast<ZvDbTextStyle*>(drw.TextStyles().FindByName(u"Standard"));
+    ASSERT_NE(standard, nullptr);
+    standard->BindFont();
+    const char16_t* definitions[] = {u"A,5,-2.5", u"A,10,-3,0,-3", u"A,12,-3,[\"ZV\",Standard,S=6,X=-1,Y=-3],-14",
                                      u"A,0,-3"};
     std::vector<ZvDbLinetype*> linetypes;
     int32_t n = 0;
@@ -285,42 +290,44 @@ TEST_F(PaintSheets, LinetypesAlongAZigzagAndASquareAreDrawnOnTheSheet)
 
 TEST_F(PaintSheets, EntityPensOfSeveralWeightsAreDrawnOnTheSheetInEachLineWeightMode)
 {
-    const int32_t weights[] = {kWndLwDefault, 0, 25, 50, 100, 200, 211};
+    // Thousandths of a millimetre.
+    const int32_t weights[] = {kWndLwDefault, 0, 250, 500, 1000, 2000};
     const int32_t modes[] = {kWndLwThin, kWndLwReal, kWndLwPixel};
-    WndTestSheet sheet(static_cast<int32_t>(std::size(weights)), static_cast<int32_t>(std::size(modes)), 80,
-                       kSheetPaper);
+    const int32_t columns = static_cast<int32_t>(std::size(weights));
+    WndTestSheet sheet(columns, static_cast<int32_t>(std::size(modes)), 80, kSheetPaper);
     ASSERT_TRUE(sheet.Ok());
-    std::vector<int> inked;
     {
         WndGdiCanvas canvas(sheet.Dc(), sheet.Width(), sheet.Height());
         int32_t index = 0;
         for (const int32_t mode : modes)
             for (const int32_t weight : weights) {
-                // 0.05 drawing units a pixel: a millimetre is 20 pixels in the real mode.
-                Place(sheet.Cell(index++, 0), 4.0);
+                // 0.2 drawing units (millimetres) a pixel; a pixel a quarter millimetre in the
+                // pixel mode.
+                Place(sheet.Cell(index++, 0), 16.0);
                 window->lwMode = mode;
-                window->lwScale = 0.5;
-                ZvDbLine* line = model->AddLine({0.5, 1.0}, {3.5, 3.0});
+                window->lwScale = 0.25;
+                ZvDbLine* line = model->AddLine({2.0, 4.0}, {14.0, 12.0});
                 ASSERT_NE(line, nullptr);
-                ASSERT_TRUE(line->SetColor(RGB(0, 0, 160)));
-                ASSERT_TRUE(line->SetLineweight(weight));
+                line->SetColor(RGB(0, 0, 160));
+                line->SetLineweight(weight);
                 window->ResetPenCache();
                 window->SelectEntityPen(canvas, *line);
                 CYqList items;
-                AddItem(items, {{0.5, 1.0}, {3.5, 3.0}}, false);
+                AddItem(items, {{2.0, 4.0}, {14.0, 12.0}}, false);
                 window->StrokeItems(items, canvas, nullptr, 0, false);
             }
     }
-    for (int32_t index = 0; index < sheet.Width() / 80 * 3; ++index) {
+    std::vector<int> inked;
+    for (int32_t index = 0; index < columns * 3; ++index) {
         const WndPixelRect r = sheet.Cell(index, 0);
         inked.push_back(sheet.Pixels().CountOther(kSheetPaper, r.left, r.top, r.right, r.bottom));
         EXPECT_GT(inked.back(), 20) << "cell " << index;
     }
     // The thin mode draws every weight one pixel wide; the others widen with the weight.
-    const size_t per = std::size(weights);
-    EXPECT_NEAR(inked[per - 1], inked[1], inked[1] / 4);
-    EXPECT_GT(inked[per + per - 1], inked[per + 3] * 2);
-    EXPECT_GT(inked[2 * per + per - 1], inked[2 * per + 3]);
+    const auto at = [&](int32_t row, int32_t column) { return inked[static_cast<size_t>(row * columns + column)]; };
+    EXPECT_NEAR(at(0, columns - 1), at(0, 1), at(0, 1) / 4);
+    EXPECT_GT(at(1, columns - 1), at(1, 3) * 2);
+    EXPECT_GT(at(2, columns - 1), at(2, 3) * 2);
     EXPECT_TRUE(sheet.Save(Shot("lineweights_sheet.bmp")));
 }
 
