@@ -125,30 +125,41 @@ TEST_F(StrokesFixture, ASelectedEntityShrunkToOnePixelShowsAPlusOnTheScreenOnly)
         size_t lines;
     } cases[] = {
         {"selected on the screen", {1.0, 1.0}, true, 2},
+        {"selected on the screen's far side", {38.0, 1.0}, true, 2},
         {"unselected", {1.0, 1.0}, false, 0},
         {"selected off the screen", {-10.0, 1.0}, true, 0},
+        {"selected past the screen's far side", {41.0, 1.0}, true, 0},
     };
-    // A closed item shrunk to one pixel is such a point too.
-    for (const bool closed : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open"));
-            CYqList list;
-            StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}, {c.at.x + 0.05, c.at.y}}, closed);
-            canvas.ops.clear();
-            wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
-            ASSERT_EQ(Painted().size(), c.lines);
-            if (c.lines == 2) {
-                // One arm across and one down, both through the point, two pixels each way.
-                const WndPixel p = StrokesPixel(c.at.x, c.at.y);
-                const std::vector<WndPixel> across = Painted()[0]->points;
-                const std::vector<WndPixel> down = Painted()[1]->points;
-                EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
-                EXPECT_EQ(across.back().y, p.y);
-                EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
-                EXPECT_EQ(down.back().x, p.x);
+    // A closed item shrunk to one pixel is such a point too; the screen is the view wherever it
+    // lies on the canvas.
+    for (const WndPixel origin : {WndPixel{0, 0}, WndPixel{50, 40}}) {
+        wnd->originX = origin.x;
+        wnd->originY = origin.y;
+        for (const bool closed : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open") << ", origin "
+                                                << origin.x);
+                CYqList list;
+                StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}, {c.at.x + 0.05, c.at.y}}, closed);
+                canvas.ops.clear();
+                wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
+                ASSERT_EQ(Painted().size(), c.lines);
+                if (c.lines == 2) {
+                    // One arm across and one down, both through the point, two pixels each way.
+                    const WndPixel at = StrokesPixel(c.at.x, c.at.y);
+                    const WndPixel p{at.x + origin.x, at.y + origin.y};
+                    const std::vector<WndPixel> across = Painted()[0]->points;
+                    const std::vector<WndPixel> down = Painted()[1]->points;
+                    EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
+                    EXPECT_EQ(across.back().y, p.y);
+                    EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
+                    EXPECT_EQ(down.back().x, p.x);
+                }
             }
         }
     }
+    wnd->originX = 0;
+    wnd->originY = 0;
 }
 
 TEST_F(StrokesFixture, ItemsTaggedSkippedShowOnlyWhilePanningHighlightingOrSelected)
