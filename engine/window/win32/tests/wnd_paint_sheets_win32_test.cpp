@@ -16,6 +16,7 @@
 #include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_entpen.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
@@ -220,18 +221,29 @@ TEST_F(PaintSheets, PointSymbolsOfEveryModeAreDrawnOnTheSheet)
                 Place(sheet.Cell(index++, 0), 60.0);
                 wndDrawPoint(*window, canvas, {30.0, 30.0}, base | figure, 20.0);
             }
+        // Sizes: the default, drawing units, percent of the view's height; with pixel sizes on,
+        // the default and pixels.
         struct Last {
             int32_t mode;
             double size;
+            bool pixelSizes;
         };
-        const Last last[] = {{kWndPointBeam0, 20.0}, {kWndPointBeam1, 20.0},
-                             {kWndPointX | kWndPointCircle, 0.0}, {kWndPointX | kWndPointCircle, 10.0},
-                             {kWndPointX | kWndPointCircle, 40.0}, {kWndPointX | kWndPointCircle, -10.0},
-                             {kWndPointX | kWndPointCircle, -40.0}};
+        const Last last[] = {{kWndPointBeam0, 20.0, false},
+                             {kWndPointBeam1, 20.0, false},
+                             {kWndPointX | kWndPointCircle, 0.0, false},
+                             {kWndPointX | kWndPointCircle, 10.0, false},
+                             {kWndPointX | kWndPointCircle, 40.0, false},
+                             {kWndPointX | kWndPointCircle, -10.0, false},
+                             {kWndPointX | kWndPointCircle, -40.0, false},
+                             {kWndPointX | kWndPointCircle, 0.0, true},
+                             {kWndPointX | kWndPointCircle, -30.0, true}};
+        const bool keptPixelSizes = wndState().draw.pointPixelSizes;
         for (const Last& p : last) {
             Place(sheet.Cell(index++, 0), 60.0);
+            wndState().draw.pointPixelSizes = p.pixelSizes;
             wndDrawPoint(*window, canvas, {30.0, 30.0}, p.mode, p.size);
         }
+        wndState().draw.pointPixelSizes = keptPixelSizes;
     }
     for (int32_t index = 0; index < columns * 5; ++index) {
         if (index / columns == kWndPointNone && figures[static_cast<size_t>(index % columns)] == 0)
