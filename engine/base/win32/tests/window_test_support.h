@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 // A visible top-level window with the default window procedure; destroyed with the object.
@@ -86,6 +89,43 @@ public:
             for (int x = left; x < right; ++x)
                 n += At(x, y) == colour ? 1 : 0;
         return n;
+    }
+    // Written as a 24-bit BMP file, bottom-up as viewers expect; its folder is made when missing.
+    bool SaveBmp(const std::filesystem::path& file) const
+    {
+        if (!Ok())
+            return false;
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        header.biSizeImage = static_cast<DWORD>(stride * height);
+        std::vector<uint8_t> bytes(header.biSizeImage, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = At(x, y);
+                uint8_t* at = &bytes[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
+                at[0] = GetBValue(c);
+                at[1] = GetGValue(c);
+                at[2] = GetRValue(c);
+            }
+        BITMAPFILEHEADER fileHeader{};
+        fileHeader.bfType = 0x4D42;
+        fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+        fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
+
+        std::error_code ignored;
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        FILE* out = _wfopen(file.wstring().c_str(), L"wb");
+        if (!out)
+            return false;
+        const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
+                             fwrite(&header, sizeof header, 1, out) == 1 &&
+                             fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        return fclose(out) == 0 && written;
     }
     // Pixels of any other colour, such as smoothed text on that background.
     int CountOther(COLORREF colour, int left, int top, int right, int bottom) const

@@ -90,39 +90,7 @@ public:
     {
         if (!canvas.Ok())
             return false;
-        const int width = Width();
-        const int height = Height();
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof header;
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        const int stride = (width * 3 + 3) / 4 * 4;
-        header.biSizeImage = static_cast<DWORD>(stride * height);
-        std::vector<uint8_t> bytes(header.biSizeImage, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const COLORREF c = canvas.At(x, y);
-                uint8_t* at = &bytes[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
-                at[0] = GetBValue(c);
-                at[1] = GetGValue(c);
-                at[2] = GetRValue(c);
-            }
-        BITMAPFILEHEADER fileHeader{};
-        fileHeader.bfType = 0x4D42;
-        fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-        fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
-
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        FILE* out = _wfopen(file.wstring().c_str(), L"wb");
-        if (!out)
-            return false;
-        const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
-                             fwrite(&header, sizeof header, 1, out) == 1 &&
-                             fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        return fclose(out) == 0 && written;
+        return canvas.SaveBmp(file);
     }
 
 private:

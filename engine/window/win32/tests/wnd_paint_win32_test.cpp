@@ -89,39 +89,7 @@ bool PaintWin32SaveShot(HWND parent, const std::filesystem::path& file)
     TestCanvas shot(width, height);
     if (!source || !shot.Ok() || !BitBlt(shot.Dc(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY))
         return false;
-    GdiFlush();
-
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height; // bottom-up, as viewers expect
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    const int stride = (width * 3 + 3) / 4 * 4;
-    header.biSizeImage = static_cast<DWORD>(stride * height);
-    std::vector<uint8_t> pixels(header.biSizeImage, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = shot.At(x, y);
-            uint8_t* at = &pixels[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
-            at[0] = GetBValue(c);
-            at[1] = GetGValue(c);
-            at[2] = GetRValue(c);
-        }
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42;
-    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-    fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
-
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    FILE* out = _wfopen(file.wstring().c_str(), L"wb");
-    if (!out)
-        return false;
-    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
-                         fwrite(&header, sizeof header, 1, out) == 1 &&
-                         fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    return fclose(out) == 0 && written;
+    return shot.SaveBmp(file);
 }
 
 } // namespace
