@@ -275,3 +275,59 @@ TEST_F(PaintDrawingFixture, ALongPassGivesUpWhenTheWheelOrAViewKeyWaits)
         EXPECT_EQ(script->Remaining(), 0u);
     }
 }
+
+TEST_F(PaintDrawingFixture, ClipRectanglesViewportsAndNeedleEntitiesPassTheirOwnTests)
+{
+    for (const uint16_t type : {kEntTypeClipRect, kEntTypeViewport, kEntTypeCustom})
+        InstallProbe(type);
+    const auto add = [&](uint16_t type, const CGePoint& a, const CGePoint& b) {
+        auto owned = std::make_unique<TestEnt>(model, type);
+        owned->start = a;
+        owned->end = b;
+        owned->Update();
+        TestEnt* entity = static_cast<TestEnt*>(model->AddEntity(std::move(owned)));
+        EXPECT_NE(entity, nullptr);
+        return entity;
+    };
+    ZvDbLayer* off = drw.Layers().AddLayer(u"Off");
+    ASSERT_NE(off, nullptr);
+    off->SetVisible(false);
+    TestEnt* clip = add(kEntTypeClipRect, {10, 10}, {50, 50});
+    TestEnt* viewport = add(kEntTypeViewport, {10, 10}, {50, 50});
+    viewport->StoreLayer(off);
+    // Needle entities are painted wherever they lie and however small they are.
+    TestEnt* needleFar = add(kEntTypeCustom, {5000, 5000}, {5100, 5100});
+    TestEnt* needleTiny = add(kEntTypeCustom, {10, 10}, {10.5, 10});
+    for (TestEnt* needle : {needleFar, needleTiny})
+        ASSERT_TRUE(needle->AllocXData(kNeedleTableBytes, kXDataKindNeedle, 0));
+    TestEnt* plainFar = add(kEntTypeCustom, {5000, 5000}, {5100, 5100});
+
+    struct Case {
+        const char* what;
+        int32_t raster;
+        bool clipSelected;
+        std::vector<ZvDbEntity*> pass0;
+        std::vector<ZvDbEntity*> pass1;
+    };
+    const Case cases[] = {
+        {"screen", 0, false, {viewport, needleFar, needleTiny}, {}},
+        {"screen, clip rectangle selected", 0, true, {viewport, needleFar, needleTiny}, {clip}},
+        {"colour raster", 1, true, {viewport, needleFar, needleTiny}, {}},
+        {"monochrome raster", 2, true, {viewport, needleFar, needleTiny}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->rasterMode = c.raster;
+        clip->flags = c.clipSelected ? (clip->flags | kEntFlagSelected) : (clip->flags & ~kEntFlagSelected);
+        for (int32_t pass : {0, 1}) {
+            Probes().clear();
+            window->PaintEntities(canvas, pass, nullptr);
+            std::vector<ZvDbEntity*> painted;
+            for (const PaintProbe& probe : Probes())
+                painted.push_back(probe.entity);
+            EXPECT_EQ(painted, pass == 0 ? c.pass0 : c.pass1) << "pass " << pass;
+        }
+    }
+    EXPECT_NE(plainFar, nullptr);
+    window->rasterMode = 0;
+}
