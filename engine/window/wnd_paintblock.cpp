@@ -123,7 +123,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
             BlockLayer(layers.grips, *this, canvas);
             ZvDbEntity* sole = BlockSoleSelected(*block);
             if (sole && layers.vertexNumbers &&
-                std::find(kBlockNumberedTypes.begin(), kBlockNumberedTypes.end(), sole->kind) !=
+                std::find(kBlockNumberedTypes.begin(), kBlockNumberedTypes.end(), sole->TypeCode()) !=
                     kBlockNumberedTypes.end())
                 layers.vertexNumbers(*this, canvas, *sole);
         }

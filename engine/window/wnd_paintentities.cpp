@@ -68,12 +68,12 @@ bool ZvWindow::PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedC
         if (entity.IsDeleted())
             continue;
         const ZvDbLayer* layer = entity.Layer();
-        const bool layerOff = layer && !layer->IsVisible() && entity.kind != kEntTypeViewport;
+        const bool layerOff = layer && !layer->IsVisible() && entity.TypeCode() != kEntTypeViewport;
         if ((entity.IsHidden() || layerOff) && !showHidden)
             continue;
         if (seqMode && layer && !layer->IsPrintable())
             continue;
-        if (entity.kind == kEntTypeClipRect && (rasterMode == 1 || rasterMode == 2 || pass == 0))
+        if (entity.TypeCode() == kEntTypeClipRect && (rasterMode == 1 || rasterMode == 2 || pass == 0))
             continue;
         if (filter) {
             if (pass == 0 && entity.IsSelected()) {

@@ -117,14 +117,23 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
         }
     }
 
-    if (entity.kind == kEntTypeBlockRef && !xform) {
+    // A reference's colours are what ByBlock means inside it, and only there: an entity of the
+    // block painted after it with ByBlock colours must not take them.
+    const bool outerRef = entity.TypeCode() == kEntTypeBlockRef && !xform;
+    const YqColour keptPenByBlock = pen.byBlockColour;
+    const YqColour keptFillByBlock = fill.byBlockColour;
+    if (outerRef) {
         pen.byBlockColour = pen.colour;
         fill.byBlockColour = fill.colour;
     }
-    const WndTypePainter* painter = wndFindTypePainter(entity.kind);
+    const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
     const bool painted = painter && painter->paint && painter->paint(*this, canvas, entity, mode, xform);
     if (!painted)
         PaintGeneric(canvas, entity, mode, xform, linetype);
+    if (outerRef) {
+        pen.byBlockColour = keptPenByBlock;
+        fill.byBlockColour = keptFillByBlock;
+    }
 
     if (!xform)
         shared.refSelected = false;
@@ -154,7 +163,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
 
     if (regen.painterValue == kWndPaintOwnSegments || paintFlags == kWndPaintOwnSegments) {
         std::vector<WndEntitySegment> segments;
-        const WndTypePainter* painter = wndFindTypePainter(entity.kind);
+        const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
         if (painter && painter->segments)
             painter->segments(entity, segments);
         DrawEntitySegments(segments, canvas, xform);

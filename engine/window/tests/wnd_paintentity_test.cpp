@@ -250,3 +250,35 @@ TEST_F(PaintDrawingFixture, AHiddenEntityIsPaintedOnlyInAPreview)
         EXPECT_EQ(Probes().size(), mode == 0 ? 0u : 1u);
     }
 }
+
+TEST_F(PaintDrawingFixture, AReferenceLendsItsColoursToByBlockOnlyWhileItsInsideIsPainted)
+{
+    YqColour penInside = 0;
+    YqColour fillInside = 0;
+    wndRegisterTypePainter(kEntTypeBlockRef, {[&](ZvWindow& w, WndCanvas&, ZvDbEntity&, int32_t, const CGeXform*) {
+                                                  penInside = w.pen.byBlockColour;
+                                                  fillInside = w.fill.byBlockColour;
+                                                  return true;
+                                              },
+                                              {}});
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeBlockRef);
+    owned->end = {50, 50};
+    owned->Update();
+    ZvDbEntity* reference = model->AddEntity(std::move(owned));
+    ASSERT_NE(reference, nullptr);
+    window->pen.colour = 0x0000FF;
+    window->fill.colour = 0x00FF00;
+    window->pen.byBlockColour = 0xFFFFFF;
+    window->fill.byBlockColour = 0xEEEEEE;
+    // In a preview no pen of its own is selected, so the colours stay as the painter left them.
+    window->PaintEntity(canvas, *reference, 1, nullptr);
+    EXPECT_EQ(penInside, 0x0000FFu);
+    EXPECT_EQ(fillInside, 0x00FF00u);
+    EXPECT_EQ(window->pen.byBlockColour, 0xFFFFFFu);
+    EXPECT_EQ(window->fill.byBlockColour, 0xEEEEEEu);
+
+    // Inside another reference ByBlock keeps the outer one's colours.
+    const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0);
+    window->PaintEntity(canvas, *reference, 1, &link);
+    EXPECT_EQ(penInside, 0xFFFFFFu);
+}
