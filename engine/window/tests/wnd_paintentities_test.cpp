@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 constexpr uint32_t kPassWmKeyDown = 0x0100;
@@ -330,4 +333,38 @@ TEST_F(PaintDrawingFixture, ClipRectanglesViewportsAndNeedleEntitiesPassTheirOwn
     }
     EXPECT_NE(plainFar, nullptr);
     window->rasterMode = 0;
+}
+
+TEST_F(PaintDrawingFixture, EveryEntityMeetingTheViewIsPaintedOrDottedAndNoOtherIs)
+{
+    InstallProbe();
+    std::mt19937 random(6119);
+    std::uniform_real_distribution<double> place(-200.0, 600.0);
+    std::uniform_real_distribution<double> size(0.0, 80.0);
+    for (int round = 0; round < 20; ++round) {
+        model->ClearEntities();
+        Probes().clear();
+        // A view somewhere over the lines, at a zoom where some are tiny.
+        const double pixel = std::uniform_real_distribution<double>(0.05, 4.0)(random);
+        window->ZoomPos(place(random), place(random), pixel);
+        const CGeRect v = window->visible;
+        size_t meeting = 0;
+        for (int i = 0; i < 300; ++i) {
+            const CGePoint a{place(random), place(random)};
+            const CGePoint b{a.x + size(random) - 40.0, a.y + size(random) - 40.0};
+            AddLine(a, b);
+            const double left = std::min(a.x, b.x);
+            const double right = std::max(a.x, b.x);
+            const double bottom = std::min(a.y, b.y);
+            const double top = std::max(a.y, b.y);
+            const bool zero = left == right && bottom == top;
+            meeting += zero || (std::max(left, v.left) <= std::min(right, v.right) &&
+                                std::max(bottom, v.bottom) <= std::min(top, v.top))
+                           ? 1
+                           : 0;
+        }
+        WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
+        EXPECT_TRUE(window->PaintEntities(target, 0, nullptr));
+        EXPECT_EQ(Probes().size() + target.Painted(WndCanvasOpKind::Polyline).size(), meeting);
+    }
 }
