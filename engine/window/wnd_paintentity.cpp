@@ -99,7 +99,6 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
         shared.refSelected = selected;
     }
     paint.selected = selected;
-    paint.preview = mode != 0;
 
     paintFlags = 0;
     if (panning)

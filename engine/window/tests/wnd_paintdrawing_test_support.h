@@ -30,7 +30,6 @@ struct PaintProbe {
     int32_t mode = 0;
     const CGeXform* xform = nullptr;
     bool selected = false;
-    bool preview = false;
     bool highlight = false;
     bool highlightBrush = false;
     WndPenSpec pen;
@@ -74,7 +73,7 @@ protected:
         wndRegisterTypePainter(typeCode, {[](ZvWindow& w, WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
                                              const CGeXform* xform) {
                                               Probes().push_back({&entity, mode, xform, w.paint.selected,
-                                                                  w.paint.preview, w.pen.highlight,
+                                                                  w.pen.highlight,
                                                                   w.pen.highlightBrush != nullptr,
                                                                   canvas.CurrentPen().spec, canvas.BkColor(),
                                                                   canvas.BkTransparent(), geState().geRegenStep,

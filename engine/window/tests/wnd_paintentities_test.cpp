@@ -202,7 +202,7 @@ TEST_F(PaintDrawingFixture, HiddenEntitiesAndOffLayersFollowTheShowHiddenSwitch)
     Probes().clear();
     window->PaintEntity(canvas, *hidden, 1, nullptr);
     ASSERT_EQ(Probes().size(), 1u);
-    EXPECT_TRUE(Probes()[0].preview);
+    EXPECT_EQ(Probes()[0].mode, 1);
     window->showHidden = false;
 }
 

@@ -180,7 +180,6 @@ TEST_F(PaintDrawingFixture, TheRegenerationStepIsThePixelSizeTripledWhilePanning
         ASSERT_EQ(Probes().size(), 1u);
         EXPECT_DOUBLE_EQ(Probes()[0].regenStep, c.step);
         EXPECT_EQ(Probes()[0].paintFlags, c.flags);
-        EXPECT_EQ(Probes()[0].preview, c.mode != 0);
         EXPECT_EQ(geState().geRegenStep, 0.0);
     }
     window->panning = false;
