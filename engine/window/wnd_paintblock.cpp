@@ -152,9 +152,10 @@ void ZvWindow::DrawEditFrame(WndCanvas& canvas)
         return;
     const auto width = static_cast<int32_t>(viewWidth);
     const auto height = static_cast<int32_t>(viewHeight);
-    const std::array<WndPixel, 5> frame{
-        WndPixel{1, 1}, WndPixel{width - 2, 1}, WndPixel{width - 2, height - 2}, WndPixel{1, height - 2}, WndPixel{1, 1}};
-    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(canvas.MakePen({kWndPsSolid, kBlockFrameWidth, kBlockFrameRed}));
+    const std::array<WndPixel, 5> frame{WndPixel{1, 1}, WndPixel{width - 2, 1}, WndPixel{width - 2, height - 2},
+                                        WndPixel{1, height - 2}, WndPixel{1, 1}};
+    const std::shared_ptr<WndPen> framePen = canvas.MakePen({kWndPsSolid, kBlockFrameWidth, kBlockFrameRed});
+    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(framePen);
     canvas.Polyline(frame);
     canvas.SelectPen(keptPen);
 
