@@ -104,19 +104,15 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
             const YqColour keptBk = canvas.SetBkColor(settings.selectionColor2);
             const bool keptTransparent = canvas.SetBkTransparent(false);
             pen.colour = settings.selectionColor;
-            pen.highlightBrush = canvas.MakeBrush({kWndHsDiagCross, settings.selectionColor});
-            PaintEntities(canvas, 1, nullptr);
+            PaintHighlightPass(canvas, settings.selectionColor);
             pen.colour = kWndColourUnset;
             canvas.SelectPen(keptPen);
             canvas.SelectBrush(keptBrush);
             canvas.SetBkColor(keptBk);
             canvas.SetBkTransparent(keptTransparent);
-            pen.highlightBrush.reset();
         } else if (settings.selectionPenMode == kBlockSelPenByEntity) {
             pen.highlight = true;
-            pen.highlightBrush = canvas.MakeBrush({kWndHsDiagCross, settings.selectionColor});
-            PaintEntities(canvas, 1, nullptr);
-            pen.highlightBrush.reset();
+            PaintHighlightPass(canvas, settings.selectionColor);
             pen.highlight = false;
         }
         if (settings.gripsEnabled) {
@@ -144,6 +140,18 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
         DrawClipRectsCaption(canvas);
     }
     PrepareLinetypes(&drawing, 0);
+}
+
+void ZvWindow::PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour)
+{
+    // The filled areas of selected entities are hatched in the selection colour: the highlight
+    // brush stands in for the fill brush while the pass runs.
+    pen.highlightBrush = canvas.MakeBrush({kWndHsDiagCross, selectionColour});
+    const std::shared_ptr<WndBrush> keptFill = fill.current;
+    fill.current = pen.highlightBrush;
+    PaintEntities(canvas, 1, nullptr);
+    fill.current = keptFill;
+    pen.highlightBrush.reset();
 }
 
 void ZvWindow::DrawEditFrame(WndCanvas& canvas)

@@ -272,6 +272,8 @@ public:
     ZvDbLinetype* PaintLinetype(const ZvDbEntity& entity) const;
 
 private:
+    // The second pass over the selected entities with the highlight brush.
+    void PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour);
     // The generic painting: the entity's regeneration into the regen buffer or an item list.
     void PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform,
                       ZvDbLinetype* linetype);

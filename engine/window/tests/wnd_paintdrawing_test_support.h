@@ -32,6 +32,8 @@ struct PaintProbe {
     bool selected = false;
     bool highlight = false;
     bool highlightBrush = false;
+    // The fill brush is the highlight brush.
+    bool highlightFill = false;
     WndPenSpec pen;
     YqColour bkColour = 0;
     bool bkTransparent = false;
@@ -75,6 +77,8 @@ protected:
                                               Probes().push_back({&entity, mode, xform, w.paint.selected,
                                                                   w.pen.highlight,
                                                                   w.pen.highlightBrush != nullptr,
+                                                                  w.pen.highlightBrush &&
+                                                                      w.fill.current == w.pen.highlightBrush,
                                                                   canvas.CurrentPen().spec, canvas.BkColor(),
                                                                   canvas.BkTransparent(), geState().geRegenStep,
                                                                   w.paintFlags});

@@ -72,6 +72,7 @@ TEST_F(PaintDrawingFixture, SelectedEntitiesArePaintedOnlyInTheHighlightPassWith
         EXPECT_EQ(selected.entity, chosen);
         EXPECT_TRUE(selected.selected);
         EXPECT_TRUE(selected.highlightBrush);
+        EXPECT_TRUE(selected.highlightFill);
         EXPECT_EQ(selected.highlight, c.highlight);
         EXPECT_FALSE(selected.bkTransparent);
         if (c.penMode == 0) {
@@ -84,6 +85,7 @@ TEST_F(PaintDrawingFixture, SelectedEntitiesArePaintedOnlyInTheHighlightPassWith
             hatch |= op->brush == WndBrushSpec{kWndHsDiagCross, 0x0000FF};
         EXPECT_TRUE(hatch);
         EXPECT_EQ(window->pen.highlightBrush, nullptr);
+        EXPECT_EQ(window->fill.current, nullptr);
         EXPECT_FALSE(window->pen.highlight);
         EXPECT_EQ(window->pen.colour, kWndColourUnset);
         EXPECT_TRUE(Logged("grips"));
