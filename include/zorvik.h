@@ -307,6 +307,26 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_XDATA_FLOAT 10903
 #define CAD_PROP_XDATA_STR 10907
 
+/* Line-weight display of a window (CAD_PROP_WND_LWMODE). */
+#define CAD_LW_THIN 0
+#define CAD_LW_REAL 1
+#define CAD_LW_PIXEL 2
+
+/* Paint pens' styles (zvPaint_PenCreate; styled only at width 0) and paint brushes' patterns
+   (zvPaint_BrushCreate; any other value is solid). */
+#define CAD_PS_SOLID 0
+#define CAD_PS_DASH 1
+#define CAD_PS_DOT 2
+#define CAD_PS_DASHDOT 3
+#define CAD_PS_DASHDOTDOT 4
+#define CAD_FILL_SOLID 0
+#define CAD_FILL_BDIAGONAL 1
+#define CAD_FILL_CROSS 2
+#define CAD_FILL_DIAGCROSS 3
+#define CAD_FILL_FDIAGONAL 4
+#define CAD_FILL_HORIZONTAL 5
+#define CAD_FILL_VERTICAL 6
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -364,6 +384,30 @@ ZVAPI ZVHANDLE ZVCALL zvCreateProps(void* hWndParent);
 ZVAPI int32_t ZVCALL zvDeleteProps(ZVHANDLE hPropWnd);
 ZVAPI int32_t ZVCALL zvPropsResize(ZVHANDLE hPropWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
 ZVAPI int32_t ZVCALL zvPropsUpdate(ZVHANDLE hPropWnd, int32_t bSelChanged);
+
+/* Painting from the paint event's handler (CAD_EVENT_PAINT). The members that take hZvWnd return 0
+   and do nothing outside the paint of that window; none of them stores an error code. Pens and
+   brushes live until the paint ends; paint images until the engine lets go of them. Colours are
+   RGB values (red in the low byte). */
+ZVAPI ZVHANDLE ZVCALL zvPaint_PenCreate(ZVHANDLE hZvWnd, int32_t Id, uint32_t Color, double Width, int32_t PenStyle);
+ZVAPI int32_t ZVCALL zvPaint_PenSelect(ZVHANDLE hZvWnd, ZVHANDLE hPen);
+ZVAPI int32_t ZVCALL zvPaint_PenSelectID(ZVHANDLE hZvWnd, int32_t IdPen);
+ZVAPI ZVHANDLE ZVCALL zvPaint_BrushCreate(ZVHANDLE hZvWnd, int32_t Id, uint32_t Color, int32_t Pattern, int32_t Alpha);
+ZVAPI int32_t ZVCALL zvPaint_BrushSelect(ZVHANDLE hZvWnd, ZVHANDLE hBrush);
+ZVAPI int32_t ZVCALL zvPaint_BrushSelectID(ZVHANDLE hZvWnd, int32_t IdBrush);
+ZVAPI int32_t ZVCALL zvPaint_DrawLine(ZVHANDLE hZvWnd, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvPaint_DrawRect(ZVHANDLE hZvWnd, double Xc, double Yc, double Width, double Height);
+ZVAPI int32_t ZVCALL zvPaint_DrawRect2(ZVHANDLE hZvWnd, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvPaint_DrawXline(ZVHANDLE hZvWnd, double X, double Y, double Angle, int32_t bRay);
+ZVAPI int32_t ZVCALL zvPaint_DrawPoint(ZVHANDLE hZvWnd, double X, double Y, int32_t PtMode, double PtSize);
+ZVAPI int32_t ZVCALL zvPaint_DrawPickBox(ZVHANDLE hZvWnd);
+/* Sets one pixel of any device context (hDC is a Win32 HDC); GDI's result. */
+ZVAPI int32_t ZVCALL zvPaint_SetPixel(void* hDC, int32_t X, int32_t Y, uint32_t Color);
+ZVAPI ZVHANDLE ZVCALL zvPaint_ImageAdd(int32_t Id);
+ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double PixelSize,
+                                       int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
+ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double W, double H,
+                                        int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
 
 /* Start and stop, counted: 1 for the first zvInitialize and for the zvUninitialize that brings
    the count back to 0, else 0. bSaveConfig non-zero writes the configuration files back. */

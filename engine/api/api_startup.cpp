@@ -20,6 +20,7 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
+#include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 
 namespace {
@@ -140,6 +141,7 @@ void apiDetach()
     e.saveFilters.clear();
     e.mru.Clear();
     dbMarkTypes().Clear();
+    wndPaintImagesFree();
     apiFreeResources();
     e.attached = false;
 }

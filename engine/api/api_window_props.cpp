@@ -22,7 +22,6 @@ constexpr int32_t kWndCursorSizeMax = 100;
 // A negative cursor size is a share of the window.
 constexpr int32_t kWndCursorShareMin = -1000;
 constexpr int32_t kWndCursorShareMax = -5;
-constexpr int32_t kWndLwModeMax = 2;
 constexpr int32_t kWndMeasLineSizeMax = 10;
 constexpr int32_t kWndMeasFontSizeMin = 5;
 constexpr int32_t kWndMeasFontSizeMax = 50;
@@ -166,18 +165,12 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {345, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },
      [](ZvWindow& w, int32_t type) {
          int32_t mode = 0;
-         if (!apiWndTakeInt(type, mode) || mode < 0 || mode > kWndLwModeMax)
-             return false;
-         w.lwMode = mode;
-         return true;
+         return apiWndTakeInt(type, mode) && w.SetLwMode(mode);
      }},
     {346, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lwScale); },
      [](ZvWindow& w, int32_t type) {
          double scale = 0.0;
-         if (!apiWndTakeReal(type, scale) || !(scale > 0.0))
-             return false;
-         w.lwScale = scale;
-         return true;
+         return apiWndTakeReal(type, scale) && w.SetLwScale(scale);
      }},
     apiWndBool<&ZvWindow::breakPoints>(347),
     apiWndBool<&ZvWindow::breakPointNums>(348),

@@ -203,9 +203,12 @@ int geHatchRegenBuffer(const CGeHatchFamily& family, const CRegenBuffer& buffer,
 {
     CYqList boundary;
     uint32_t first = 0;
-    for (uint32_t i = 0; buffer.IsAllocated() && i < buffer.polygonCount; ++i) {
+    // Counts past the buffer's room are never read through.
+    const uint32_t polygons = std::min(buffer.polygonCount, kGeRegenMaxPolygons);
+    const uint32_t held = std::min(buffer.pointCount, kGeRegenMaxPoints);
+    for (uint32_t i = 0; buffer.IsAllocated() && i < polygons; ++i) {
         const uint32_t n = buffer.polygonCounts[i];
-        if (n > buffer.pointCount - first)
+        if (n > held - first)
             break;
         const CGePoint* p = buffer.points.get() + first;
         first += n;

@@ -36,6 +36,9 @@ enum class ApiHandleKind : uint16_t {
     StatusBar = 19,      // CYqStatusBar
     FrameWindow = 20,    // CCadFrame
     TerrainModel = 21,   // CTinModel
+    // Host paint interface: the pens and brushes a host makes during a paint.
+    PaintPen = 22,   // CPaintPen
+    PaintBrush = 23, // CPaintBrush
 };
 
 // A handle is the slot index in its low bits and the slot's generation above them.

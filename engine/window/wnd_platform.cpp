@@ -95,3 +95,8 @@ std::u16string WndPlatform::ModuleFileName(WndNativeHandle /*module*/) const
 {
     return {};
 }
+
+uint32_t WndPlatform::SetDcPixel(WndNativeHandle /*dc*/, int32_t /*x*/, int32_t /*y*/, YqColour /*colour*/)
+{
+    return 0;
+}

@@ -164,6 +164,10 @@ public:
     virtual std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height);
     // The full path of the module's file; empty when unknown.
     virtual std::u16string ModuleFileName(WndNativeHandle module) const;
+
+    // Host paint interface: sets one pixel of a device context the host hands in and answers what
+    // GDI answers (the colour set, or its failure value); 0 where the platform has none.
+    virtual uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour);
 };
 
 // The platform of this build (Win32, or the native stand-in), made on first use.

@@ -36,6 +36,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
 
     pen = WndPenState{};
     fill = WndFillState{};
+    regen.Alloc();
 
     printParams.paperCode = kWndPaperCodeStart;
     printParams.paperWidth = kWndPaperWidthStart;

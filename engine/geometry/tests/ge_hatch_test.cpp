@@ -238,6 +238,22 @@ TEST_F(HatchTest, RegenBufferHatchesOnlyItsClosedPolygons)
     EXPECT_EQ(geHatchPlines(family, plines, out, true), 8);
 }
 
+// Counts that claim more polygons or points than the buffer has room for are read only as far as
+// the room goes.
+TEST_F(HatchTest, RegenBufferWithCountsPastItsRoomIsReadOnlyWithinIt)
+{
+    CRegenBuffer buffer;
+    buffer.Alloc();
+    ASSERT_TRUE(buffer.AppendPolygon(std::vector<CGePoint>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kRegenClosed));
+    CGeHatchFamily family;
+    family.spacing = 0.25;
+    buffer.polygonCount = kGeRegenMaxPolygons + 100;
+    EXPECT_EQ(geHatchRegenBuffer(family, buffer, out), 4);
+    buffer.pointCount = kGeRegenMaxPoints + 100;
+    buffer.polygonCounts[1] = kGeRegenMaxPoints;
+    EXPECT_EQ(geHatchRegenBuffer(family, buffer, out), 4);
+}
+
 TEST(HatchTrim, TrimCutsTheLeftAndRightEndsWhenEnoughRemains)
 {
     struct Case {

@@ -380,6 +380,12 @@ public:
             path.resize(size_t{size} * 2);
         }
     }
+
+    // Host paint interface.
+    uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) override
+    {
+        return static_cast<uint32_t>(SetPixel(static_cast<HDC>(dc), x, y, colour));
+    }
 };
 
 } // namespace

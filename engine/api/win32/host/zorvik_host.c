@@ -105,6 +105,32 @@ static void PluginsAndFiles(void)
 }
 
 /* A drawing window in a window of the host, showing the drawing. */
+/* Outside its paint a window refuses the paint members and keeps the error code; a pixel goes to
+   any device context the host has. */
+static void HostPaint(ZVHANDLE hWnd)
+{
+    const int32_t code = zvGetErrorCode();
+    HDC screen;
+    HDC memory;
+    HBITMAP bitmap;
+    HGDIOBJ kept;
+
+    Check(zvPaint_DrawLine(hWnd, 0, 0, 10, 10) == 0, "no line outside a paint");
+    Check(zvPaint_PenCreate(hWnd, 1, 0, 1.0, CAD_PS_SOLID) == 0, "no pen outside a paint");
+    Check(zvGetErrorCode() == code, "the paint members keep the error code");
+    Check(zvPaint_ImageAdd(1) != 0, "a paint image is added");
+    screen = GetDC(0);
+    memory = CreateCompatibleDC(screen);
+    bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    kept = SelectObject(memory, bitmap);
+    Check(zvPaint_SetPixel(memory, 3, 4, RGB(255, 0, 0)) == (int32_t)RGB(255, 0, 0), "the pixel set is answered");
+    Check(GetPixel(memory, 3, 4) == RGB(255, 0, 0), "a pixel of the host's device context is set");
+    SelectObject(memory, kept);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(0, screen);
+}
+
 static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
 {
     WNDCLASSW wc;
@@ -138,6 +164,7 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
         Check(placed.left == 10 && placed.top == 20 && placed.right - placed.left == 300, "where the host asked");
     }
     Check(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORSIZE, 2) == 0, "a cross of 2 pixels refused");
+    HostPaint(hWnd);
     Check(zvDeleteWindow(hWnd) == 1 && !IsWindow(view), "the window is deleted with its view window");
     Check(zvDeleteWindow(hWnd) == 0, "a deleted window refused");
     DestroyWindow(parent);
