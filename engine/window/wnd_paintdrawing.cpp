@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_paintcaption.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_util.h"
@@ -22,7 +23,7 @@ constexpr int32_t kPaintEventBefore = 0;
 constexpr int32_t kPaintEventAfter = 1;
 
 // What one paint sets up and lets go of however it ends: the default pen and brush selected, the
-// foreground colour of the paint, the caches and the paint context, the host's pens and brushes.
+// foreground colour of the paint and the caches.
 class PaintDrawingScope {
 public:
     PaintDrawingScope(ZvWindow& owner, WndCanvas& target) : window(owner), canvas(target), keptFore(owner.colorFore)
@@ -44,9 +45,6 @@ public:
         canvas.SelectBrush(keptBrush);
         window.pen.defaultPen.reset();
         window.pen.defaultBrush.reset();
-        window.pens.Clear();
-        window.brushes.Clear();
-        window.paint.canvas = nullptr;
         window.colorFore = keptFore;
         window.ResetPenCache();
         window.ResetFillCache();
@@ -150,7 +148,8 @@ void ZvWindow::PaintDrawing(WndCanvas& canvas, int32_t mode)
             PaintLayer(layers.snapArea, *this, canvas);
     }
 
-    paint.canvas = &canvas;
+    // From here to the end the host may paint, with pens and brushes that live for this paint.
+    const WndHostPaintScope hostPaint(*this, canvas);
     if (PaintFireEvent(*this, canvas, kPaintEventBefore) == 0) {
         if (nodeGrid && nodeGridMode > 0)
             PaintLayer(layers.nodeGrid, *this, canvas);
