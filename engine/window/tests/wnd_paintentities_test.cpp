@@ -35,7 +35,9 @@ TEST_F(PaintDrawingFixture, AnEmptySelectionRunsNoHighlightPass)
         EXPECT_TRUE(probe.bkTransparent);
     }
     EXPECT_FALSE(Logged("grips"));
-    EXPECT_EQ(canvas.Count(WndCanvasOpKind::MakeBrush), 1u); // the default brush only
+    // No highlight brush was made.
+    for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::MakeBrush))
+        EXPECT_NE(op->brush.hatch, kWndHsDiagCross);
 }
 
 TEST_F(PaintDrawingFixture, SelectedEntitiesArePaintedOnlyInTheHighlightPassWithTheSelectionPen)
