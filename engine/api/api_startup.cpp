@@ -20,6 +20,7 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
+#include "engine/features/emu_path.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 
@@ -114,6 +115,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     cmdRegisterCommands();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
+    // The emulator path that linetype walks without a canvas feed.
+    emuInstallWindowHooks();
     e.productName = u"Zorvik";
     e.messageTitle = u"Zorvik";
     if (!versionText.empty())

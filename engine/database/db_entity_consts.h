@@ -25,6 +25,8 @@ inline constexpr uint32_t kEntFlagText = 0x10000;
 inline constexpr uint32_t kEntFlagOldBit17 = 0x20000;
 inline constexpr uint32_t kEntFlagHatchBoundary = 0x40000;
 inline constexpr uint32_t kEntFlagXData = 0x80000;
+// Set by the order-sequence command on the entities it has put in order.
+inline constexpr uint32_t kEntFlagSequenced = 0x200000;
 
 // Layer flags the state tests read.
 inline constexpr uint32_t kLayerFlagLocked = 0x2;

@@ -78,6 +78,9 @@ struct WndDrawShared {
     double cachedAngle = std::nan("");
     double cachedCos = 1.0;
     double cachedSin = 0.0;
+    // Drawing primitives: the path table a bordered translucent fill reads its path into.
+    std::array<WndPixel, kWndPathPointsMax> pathPoints{};
+    std::array<uint8_t, kWndPathPointsMax> pathKinds{};
 };
 
 // Conversions and records.
@@ -104,6 +107,8 @@ void wndDotPixelLine(CBaseWnd& window, WndCanvas& canvas, const WndPixel& a, con
 void wndDrawPolyline(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points, bool closed);
 void wndDrawArc(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc);
 void wndDrawPie(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc, int32_t segmentsPerCircle);
+// The closed outline of count points on the circle, at most kWndCircleSegmentsMax; a count below 3
+// or a radius that is not finite draws nothing.
 void wndDrawCircle(CBaseWnd& window, WndCanvas& canvas, const CGeCircle& circle, int32_t count);
 void wndDrawCircleRec(CBaseWnd& window, WndCanvas& canvas, const CGeCircle& circle, double radius, int32_t count);
 void wndDrawArrowHead(CBaseWnd& window, WndCanvas& canvas, double angle, double length, const CGePoint& point);
@@ -121,6 +126,8 @@ int32_t wndPointHalfSize(const CBaseWnd& window, double size);
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points, bool closed);
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, const CGePolyline& polyline, bool closed);
 void wndDrawMpgonLines(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines);
+// Filled with the host brush: opaque for a hatch, for full alpha and while the window has no blend
+// surface; otherwise translucent through it.
 void wndDrawMpgon(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines, bool fill, bool border);
 void wndDrawPtbufFilled(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points);
 // Converts the points to pixels into out, dropping a point whose x and y both lie within one
@@ -145,3 +152,16 @@ void wndDrawImage(CBaseWnd& window, WndCanvas& canvas, const CYqDib* bitmap, con
 void wndDrawDibRect(const CGeRect& rect, const CYqDib& bitmap, CBaseWnd& window, WndCanvas& canvas);
 void wndDrawGridInRect(WndCanvas& canvas, double width, double height, double angle, const CGePoint& centre,
                        CBaseWnd& window);
+
+// Drawing primitives: limits and shared helpers.
+// The largest half size of a mark, so that a mark about any pixel of the view stays within the
+// coordinates a device context draws.
+inline constexpr int32_t kWndMarkHalfMax = kWndPixelLimit / 2;
+// A pixel count from a size a host or a file set: rounded (trunc(v + 0.5)) and held within
+// 0..kWndPixelLimit; not a number gives 0.
+int32_t wndHeldPixels(double pixels);
+// Host brush kinds 1..6 are hatch brushes, which fill opaque whatever their alpha.
+inline constexpr int32_t kWndHostHatchFirst = 1;
+inline constexpr int32_t kWndHostHatchLast = 6;
+// The cosine and sine of the angle, from the cache when the angle is the last one asked for.
+void wndCachedCosSin(double angle, double& cosine, double& sine);

@@ -51,6 +51,22 @@ private:
     CBaseWnd& window;
 };
 
+// The blend surface of translucent fills lives while the drawing paints with blending on.
+class PaintBlendSurface {
+public:
+    PaintBlendSurface(CBaseWnd& owner, WndCanvas& canvas) : window(owner)
+    {
+        if (window.alphaBlend)
+            window.CreateBlendSurface(canvas);
+    }
+    ~PaintBlendSurface() { window.FreeBlendSurface(); }
+    PaintBlendSurface(const PaintBlendSurface&) = delete;
+    PaintBlendSurface& operator=(const PaintBlendSurface&) = delete;
+
+private:
+    CBaseWnd& window;
+};
+
 } // namespace
 
 void CBaseWnd::WmPaint()
@@ -70,7 +86,10 @@ void CBaseWnd::WmPaint()
             canvas->FillRect({0, 0, width, height}, colorBg);
 
             const uint32_t start = platform.TickCount();
-            PaintDrawing(*canvas, 0);
+            {
+                const PaintBlendSurface blend(*this, *canvas);
+                PaintDrawing(*canvas, 0);
+            }
             paintDuration = static_cast<int32_t>(platform.TickCount() - start);
 
             if (currentCmd) {

@@ -5,6 +5,7 @@
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqdynlib.h"
+#include "engine/base/yqmarks.h"
 
 #include <array>
 #include <cstddef>
@@ -42,14 +43,18 @@ COLORREF PenColor(HDC dc)
     return RGB(0, 0, 0);
 }
 
-// A line with both end points drawn: LineTo leaves the last pixel out, so the line runs one
-// pixel on in its own direction.
-void SegmentWithEnds(HDC dc, int x0, int y0, int x1, int y1)
+void MarkStrokes(HDC dc, const std::array<YqMarkStroke, 2>& strokes)
 {
-    const int stepX = x1 > x0 ? 1 : (x1 < x0 ? -1 : 0);
-    const int stepY = y1 > y0 ? 1 : (y1 < y0 ? -1 : 0);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1 + stepX, y1 + stepY);
+    for (const YqMarkStroke& stroke : strokes) {
+        MoveToEx(dc, stroke.from.x, stroke.from.y, nullptr);
+        LineTo(dc, stroke.to.x, stroke.to.y);
+    }
+}
+
+std::array<POINT, 4> MarkCorners(const std::array<YqPixelPoint, 4>& corners)
+{
+    return {POINT{corners[0].x, corners[0].y}, POINT{corners[1].x, corners[1].y}, POINT{corners[2].x, corners[2].y},
+            POINT{corners[3].x, corners[3].y}};
 }
 
 void ClosedOutline(HDC dc, const std::array<POINT, 4>& corners)
@@ -127,14 +132,12 @@ bool yqDrawCornerBitmap(HDC dest)
 
 void yqDrawCross(int s, HDC dest, int x, int y)
 {
-    SegmentWithEnds(dest, x - s, y, x + s, y);
-    SegmentWithEnds(dest, x, y - s, x, y + s);
+    MarkStrokes(dest, yqCrossStrokes(s, x, y));
 }
 
 void yqDrawXCross(int s, HDC dest, int x, int y)
 {
-    SegmentWithEnds(dest, x - s, y - s, x + s, y + s);
-    SegmentWithEnds(dest, x - s, y + s, x + s, y - s);
+    MarkStrokes(dest, yqXCrossStrokes(s, x, y));
 }
 
 void yqDrawSquare(int s, HDC dest, bool filled, int x, int y)
@@ -143,8 +146,7 @@ void yqDrawSquare(int s, HDC dest, bool filled, int x, int y)
         SetPixel(dest, x, y, PenColor(dest));
         return;
     }
-    const std::array<POINT, 4> corners{POINT{x - s, y - s}, POINT{x - s, y + s}, POINT{x + s, y + s},
-                                       POINT{x + s, y - s}};
+    const std::array<POINT, 4> corners = MarkCorners(yqSquareCorners(s, x, y));
     if (filled)
         Polygon(dest, corners.data(), static_cast<int>(corners.size()));
     else
@@ -153,7 +155,7 @@ void yqDrawSquare(int s, HDC dest, bool filled, int x, int y)
 
 void yqDrawDiamond(int s, HDC dest, bool filled, int x, int y)
 {
-    const std::array<POINT, 4> corners{POINT{x - s, y}, POINT{x, y - s}, POINT{x + s, y}, POINT{x, y + s}};
+    const std::array<POINT, 4> corners = MarkCorners(yqDiamondCorners(s, x, y));
     if (filled)
         Polygon(dest, corners.data(), static_cast<int>(corners.size()));
     else
@@ -162,12 +164,13 @@ void yqDrawDiamond(int s, HDC dest, bool filled, int x, int y)
 
 void yqDrawCircle(int s, HDC dest, int x, int y, bool filled)
 {
+    const YqPixelRect box = yqCircleBox(s, x, y);
     if (filled) {
-        Ellipse(dest, x - s, y - s, x + s + 1, y + s + 1);
+        Ellipse(dest, box.left, box.top, box.right, box.bottom);
         return;
     }
     const SelectedObject hollow(dest, GetStockObject(NULL_BRUSH));
-    Ellipse(dest, x - s, y - s, x + s + 1, y + s + 1);
+    Ellipse(dest, box.left, box.top, box.right, box.bottom);
 }
 
 void yqDrawRectFrame(const RECT& rect, HDC dest)
