@@ -97,11 +97,27 @@ bool RegisterBaseWndFrameClasses(HINSTANCE instance)
 }
 
 // One WM_PAINT of the view: the back buffer in a memory context compatible with the screen.
+// The client size of a view, or the size of a bitmap: what a canvas painting them covers.
+RECT WndWin32ClientRect(HWND view)
+{
+    RECT client{};
+    GetClientRect(view, &client);
+    return client;
+}
+
+BITMAP WndWin32BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || GetObjectW(bitmap, sizeof info, &info) != sizeof info)
+        return BITMAP{};
+    return info;
+}
+
 class WndWin32Paint : public WndPaintSession {
 public:
     WndWin32Paint(HWND view, HBITMAP backBuffer)
-        : paint(view), memory(paint.Get()), bitmap(backBuffer),
-          selected(memory.Get(), backBuffer), canvas(memory.Get())
+        : paint(view), memory(paint.Get()), bitmap(backBuffer), selected(memory.Get(), backBuffer),
+          canvas(memory.Get(), WndWin32ClientRect(view).right, WndWin32ClientRect(view).bottom)
     {
     }
     WndWin32Paint(const WndWin32Paint&) = delete;
@@ -144,7 +160,8 @@ private:
 class WndWin32BitmapCanvas : public WndGdiCanvas {
 public:
     WndWin32BitmapCanvas(HDC memoryDc, HBITMAP bitmap)
-        : WndGdiCanvas(memoryDc), memory(memoryDc), selected(memoryDc, bitmap)
+        : WndGdiCanvas(memoryDc, WndWin32BitmapSize(bitmap).bmWidth, WndWin32BitmapSize(bitmap).bmHeight),
+          memory(memoryDc), selected(memoryDc, bitmap)
     {
     }
     ~WndWin32BitmapCanvas() override = default;
@@ -474,7 +491,7 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
               DIB_RGB_COLORS);
     {
         const SelectedObject selected(memory, overlay);
-        WndGdiCanvas canvas(memory);
+        WndGdiCanvas canvas(memory, static_cast<int32_t>(window.viewWidth), static_cast<int32_t>(window.viewHeight));
         draw(canvas);
         BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
                static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);

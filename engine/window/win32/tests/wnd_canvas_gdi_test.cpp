@@ -26,7 +26,7 @@ TEST(WndCanvasGdi, FillsCoverTheRectangleWithoutItsRightAndBottomEdges)
 {
     TestCanvas target(40, 30);
     ASSERT_TRUE(target.Ok());
-    WndGdiCanvas canvas(target.Dc());
+    WndGdiCanvas canvas(target.Dc(), 40, 30);
     EXPECT_EQ(canvas.NativeDc(), target.Dc());
     canvas.FillRect({5, 6, 15, 16}, kCanvasGdiInk);
     EXPECT_EQ(target.Count(kCanvasGdiInk, 0, 0, 40, 30), 100);
@@ -49,7 +49,7 @@ TEST(WndCanvasGdi, ThinAndWideLinesReachBothEnds)
         SCOPED_TRACE(c.what);
         TestCanvas target(40, 30);
         ASSERT_TRUE(target.Ok());
-        WndGdiCanvas canvas(target.Dc());
+        WndGdiCanvas canvas(target.Dc(), 40, 30);
         canvas.Line(c.a, c.b, kCanvasGdiInk, c.width);
         EXPECT_EQ(target.At(c.a.x, c.a.y), kCanvasGdiInk);
         EXPECT_EQ(target.At(c.b.x, c.b.y), kCanvasGdiInk);
@@ -61,7 +61,7 @@ TEST(WndCanvasGdi, AnInvertedFrameDrawnTwiceLeavesThePixelsAsTheyWere)
 {
     TestCanvas target(40, 30);
     ASSERT_TRUE(target.Ok());
-    WndGdiCanvas canvas(target.Dc());
+    WndGdiCanvas canvas(target.Dc(), 40, 30);
     canvas.FillRect({0, 0, 20, 30}, kCanvasGdiInk);
     const std::vector<COLORREF> before = CanvasGdiPixels(target, 40, 30);
 

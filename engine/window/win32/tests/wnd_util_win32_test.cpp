@@ -112,7 +112,7 @@ TEST(WndUtilWin32, TheMagnifierPaintsThroughItsBitmapIntoTheCorner)
     const GdiBitmap target(CreateCompatibleBitmap(screen.Get(), 400, 300));
     ASSERT_TRUE(memory.Get() && target);
     const SelectedObject selected(memory.Get(), target.Get());
-    WndGdiCanvas canvas(memory.Get());
+    WndGdiCanvas canvas(memory.Get(), 400, 300);
     canvas.FillRect({0, 0, 400, 300}, 0x000000);
     window.PaintMagnifier(canvas);
 
