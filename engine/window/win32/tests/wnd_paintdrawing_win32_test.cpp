@@ -11,7 +11,9 @@
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_selection.h"
 #include "engine/database/db_tables.h"
+#include "engine/barcodes/bc_barcode.h"
 #include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_barcode.h"
 #include "engine/entities/ent_ellipse.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
@@ -215,6 +217,20 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
         chosen->AddVertex(p, 0.0, 0.0, 0.0);
     chosen->Update();
     model->Selection().SetEntity(*chosen, true);
+    // A closed polyline filled with parallel lines, and a translucent one over it.
+    ZvDbFilling* lines = drawing.Fillings().Add(u"ShotLines", kFillLines);
+    ASSERT_NE(lines, nullptr);
+    lines->SetLine(0, 3.0, 0.5, 0.0);
+    ZvDbPolyline* hatched = model->NewPolyline();
+    for (const CGePoint& p : {CGePoint{140, 8}, CGePoint{170, 8}, CGePoint{170, 28}, CGePoint{140, 28}})
+        hatched->AddVertex(p, 0.0, 0.0, 0.0);
+    hatched->SetClosed(true);
+    hatched->SetFilling(lines);
+    hatched->StoreColor(0x80FF80);
+    hatched->Update();
+    // A barcode.
+    ZvDbBarcode* code = model->AddBarcode(kBcCode39, {160, 120}, 40, 14, 0, u"ZV42", 0);
+    ASSERT_NE(code, nullptr);
     // Curves, a rectangle, a spiral, points and a construction line.
     model->AddArc({70, 60}, 12, 0.3, 4.0);
     model->AddEllipse({110, 60}, 18, 8, 0.4, 0.0, 6.283185307179586);
