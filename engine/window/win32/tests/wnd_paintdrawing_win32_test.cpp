@@ -131,19 +131,20 @@ bool PaintDrwSaveBits(const ZvWindow& window, const std::filesystem::path& file)
 
 TEST_F(PaintDrawingWin32, ALineLiesWhereTheTransformPutsItAndAZoomMovesIt)
 {
-    Line({10, 50}, {90, 50}, kPaintDrwRed);
+    Line({10, 70}, {90, 70}, kPaintDrwRed);
     Paint();
-    const WndPixel before = window->DrwToPixel(30, 50);
+    const WndPixel before = window->DrwToPixel(30, 70);
     EXPECT_EQ(Bits(before), kPaintDrwRed);
-    EXPECT_EQ(Bits(window->DrwToPixel(50, 50)), kPaintDrwRed);
+    EXPECT_EQ(Bits(window->DrwToPixel(50, 70)), kPaintDrwRed);
     EXPECT_EQ(Bits({before.x, before.y - 4}), kPaintDrwBg);
 
-    window->ZoomRect({0.0, 20.0, 100.0, 120.0}, true);
+    // A pixel-size write zooms about the middle of the view.
+    ASSERT_TRUE(window->SetPixelSize(window->pixelSize / 2));
     Paint();
-    const WndPixel after = window->DrwToPixel(30, 50);
+    const WndPixel after = window->DrwToPixel(45, 70);
     ASSERT_NE(after.y, before.y);
     EXPECT_EQ(Bits(after), kPaintDrwRed);
-    EXPECT_EQ(Bits(before), kPaintDrwBg);
+    EXPECT_EQ(Bits({after.x, before.y}), kPaintDrwBg);
 }
 
 TEST_F(PaintDrawingWin32, ASelectedLineIsDottedInTheSelectionColours)
