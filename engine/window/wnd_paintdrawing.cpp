@@ -23,10 +23,12 @@ constexpr int32_t kPaintEventBefore = 0;
 constexpr int32_t kPaintEventAfter = 1;
 
 // What one paint sets up and lets go of however it ends: the default pen and brush selected, the
-// foreground colour of the paint and the caches.
+// foreground colour of the paint and the caches; what an outer paint had comes back.
 class PaintDrawingScope {
 public:
-    PaintDrawingScope(ZvWindow& owner, WndCanvas& target) : window(owner), canvas(target), keptFore(owner.colorFore)
+    PaintDrawingScope(ZvWindow& owner, WndCanvas& target)
+        : window(owner), canvas(target), keptFore(owner.colorFore), outerCanvas(owner.paint.canvas),
+          outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn)
     {
         window.ResetPenCache();
         window.ResetFillCache();
@@ -43,11 +45,15 @@ public:
     {
         canvas.SelectPen(keptPen);
         canvas.SelectBrush(keptBrush);
-        window.pen.defaultPen.reset();
-        window.pen.defaultBrush.reset();
         window.colorFore = keptFore;
         window.ResetPenCache();
         window.ResetFillCache();
+        // A paint inside a paint (the magnifier's copy among the overlays) gives the outer one
+        // its context back.
+        window.pen.defaultPen = outerPen;
+        window.pen.defaultBrush = outerBrush;
+        window.paint.canvas = outerCanvas;
+        window.paint.paperDrawn = outerPaperDrawn;
         window.lastPaintTick = wndPlatform().TickCount();
     }
     PaintDrawingScope(const PaintDrawingScope&) = delete;
@@ -57,6 +63,10 @@ private:
     ZvWindow& window;
     WndCanvas& canvas;
     YqColour keptFore;
+    WndCanvas* outerCanvas;
+    std::shared_ptr<WndPen> outerPen;
+    std::shared_ptr<WndBrush> outerBrush;
+    bool outerPaperDrawn;
     std::shared_ptr<WndPen> keptPen;
     std::shared_ptr<WndBrush> keptBrush;
 };

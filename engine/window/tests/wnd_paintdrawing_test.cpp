@@ -404,3 +404,26 @@ TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)
     EXPECT_FALSE(Logged("gridLines"));
     EXPECT_EQ(Probes().size(), 2u);
 }
+
+TEST_F(PaintDrawingFixture, APaintInsideAPaintGivesTheOuterOneItsContextBack)
+{
+    InstallProbe();
+    AddLine({10, 10}, {100, 100});
+    bool restored = false;
+    bool inside = false;
+    wndState().painting.layers.hoverText = [&](ZvWindow& w, WndCanvas& outer) {
+        // The inner paint lays this layer too; it paints no further copy.
+        if (inside)
+            return;
+        inside = true;
+        const std::shared_ptr<WndPen> outerPen = w.pen.defaultPen;
+        WndRecordingCanvas inner(100, 100);
+        w.PaintDrawing(inner, kWndPaintModeMagnifier);
+        restored = w.paint.canvas == &outer && w.pen.defaultPen == outerPen && outerPen != nullptr;
+    };
+    window->PaintDrawing(canvas, kWndPaintModeWindow);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Probes().size(), 2u);
+    EXPECT_EQ(window->paint.canvas, nullptr);
+    EXPECT_EQ(window->pen.defaultPen, nullptr);
+}
