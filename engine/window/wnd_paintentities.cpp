@@ -40,11 +40,11 @@ bool EntitiesViewInputWaits(const ZvWindow& window)
            kEntitiesViewKeys.end();
 }
 
-// Extents that touch the rectangle count as inside.
+// Extents that touch the rectangle count as inside; extents that are not numbers never do.
 bool EntitiesTouch(const CGeRect& extents, const CGeRect& view)
 {
-    return !(extents.right < view.left || extents.left > view.right || extents.bottom > view.top ||
-             extents.top < view.bottom);
+    return extents.right >= view.left && extents.left <= view.right && extents.bottom <= view.top &&
+           extents.top >= view.bottom;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -142,6 +143,19 @@ TEST_F(PaintDrawingFixture, EntitiesWhoseExtentsTouchTheViewArePaintedAndOthersN
             EXPECT_EQ(Probes()[0].entity, line);
         }
     }
+}
+
+TEST_F(PaintDrawingFixture, AnEntityWhoseExtentsAreNotNumbersIsNeitherPaintedNorDotted)
+{
+    InstallProbe();
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeLine);
+    owned->start = {std::nan(""), std::nan("")};
+    owned->end = {50, 50};
+    owned->Update();
+    ASSERT_NE(model->AddEntity(std::move(owned)), nullptr);
+    window->PaintEntities(canvas, 0, nullptr);
+    EXPECT_TRUE(Probes().empty());
+    EXPECT_EQ(canvas.Count(WndCanvasOpKind::Polyline), 0u);
 }
 
 TEST_F(PaintDrawingFixture, EntitiesOfThreePixelsOrLessAreOnePixelDots)
