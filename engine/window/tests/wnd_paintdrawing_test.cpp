@@ -427,3 +427,24 @@ TEST_F(PaintDrawingFixture, APaintInsideAPaintGivesTheOuterOneItsContextBack)
     EXPECT_EQ(window->paint.canvas, nullptr);
     EXPECT_EQ(window->pen.defaultPen, nullptr);
 }
+
+TEST_F(PaintDrawingFixture, TheNeedlePlanCaptionHangsLeftOfTheMiddleOnlyWithAPlan)
+{
+    for (const bool plan : {false, true}) {
+        SCOPED_TRACE(plan);
+        std::vector<std::pair<std::u16string, WndPixel>> captions;
+        WndPaintLayers& layers = wndState().painting.layers;
+        layers.hasNeedlePlan = [plan](const ZvDbDrawing&) { return plan; };
+        layers.captionBox = [&](ZvWindow&, WndCanvas&, std::u16string_view text, const WndPixel& at) {
+            captions.emplace_back(std::u16string(text), at);
+        };
+        window->PaintDrawing(canvas, kWndPaintModeWindow);
+        if (!plan) {
+            EXPECT_TRUE(captions.empty());
+            continue;
+        }
+        ASSERT_EQ(captions.size(), 1u);
+        EXPECT_EQ(captions[0].first, u" Needle Plan ");
+        EXPECT_EQ(captions[0].second, (WndPixel{static_cast<int32_t>(window->viewWidth) / 2 - 30, 3}));
+    }
+}
