@@ -15,10 +15,12 @@ class CGePolyline;
 class CYqList;
 
 // Polygon flags: the closing segment belongs to the outline; the polygon is filled; the first and
-// the last polygon of a group that the painter fills as one region.
+// the last polygon of a group that the painter fills as one region; the group outlined after it.
 inline constexpr uint8_t kRegenClosed = 0x01;
 inline constexpr uint8_t kRegenFirst = 0x02;
 inline constexpr uint8_t kRegenLast = 0x04;
+// The group's polygons are outlined after it is filled.
+inline constexpr uint8_t kRegenOutlined = 0x08;
 inline constexpr uint8_t kRegenFilled = 0x10;
 // A filled polygon that is a group of its own.
 inline constexpr uint8_t kRegenFilledAlone = kRegenClosed | kRegenFirst | kRegenLast | kRegenFilled;

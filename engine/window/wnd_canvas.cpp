@@ -3,6 +3,7 @@
 #include "engine/window/wnd_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -34,6 +35,13 @@ WndBrushSpec wndHeldBrush(WndBrushSpec spec)
     if (spec.hatch < kWndBrushHollow || spec.hatch > kWndHsDiagCross)
         spec.hatch = kWndBrushSolid;
     return spec;
+}
+
+int32_t wndHatchOfFillKind(int32_t kind)
+{
+    static constexpr std::array<int32_t, 6> hatches{kWndHsBDiagonal, kWndHsCross,      kWndHsDiagCross,
+                                                    kWndHsFDiagonal, kWndHsHorizontal, kWndHsVertical};
+    return kind >= 1 && kind <= 6 ? hatches[static_cast<size_t>(kind - 1)] : kWndBrushSolid;
 }
 
 std::shared_ptr<WndPen> WndCanvas::MakePen(const WndPenSpec& spec)

@@ -135,6 +135,10 @@ public:
 WndPenSpec wndHeldPen(WndPenSpec spec);
 WndBrushSpec wndHeldBrush(WndBrushSpec spec);
 
+// The hatch of the fill kinds 1..6 that fillings and host brushes share (backward diagonal, cross,
+// diagonal cross, forward diagonal, horizontal, vertical); kWndBrushSolid for any other kind.
+int32_t wndHatchOfFillKind(int32_t kind);
+
 // The kinds of the points GetPath gives back, as GDI marks them.
 inline constexpr uint8_t kWndPtCloseFigure = 0x01;
 inline constexpr uint8_t kWndPtLineTo = 0x02;

@@ -84,13 +84,6 @@ void coordMoveRect(CGeRect& r, double dx, double dy)
     r.top += dy;
 }
 
-// A whole number of pixels (or an infinity) held within the pixel limit.
-int32_t coordHeld(double pixels)
-{
-    constexpr double limit = kWndPixelLimit;
-    return static_cast<int32_t>(std::clamp(pixels, -limit, limit));
-}
-
 // One coordinate of a pixel: rounded by truncation toward zero of offset + 0.5, then held within
 // the pixel limit. A NaN offset (a NaN point, or a degenerate view) maps to -kWndPixelLimit: far
 // to the left of or above every view, never onto the origin where it would draw in sight.
@@ -98,10 +91,18 @@ int32_t coordPixel(double offset, int32_t origin)
 {
     if (std::isnan(offset))
         return -kWndPixelLimit;
-    return coordHeld(std::trunc(offset + 0.5) + origin);
+    return wndHeldTrunc(std::trunc(offset + 0.5) + origin);
 }
 
 } // namespace
+
+int32_t wndHeldTrunc(double pixels)
+{
+    if (std::isnan(pixels))
+        return 0;
+    constexpr double limit = kWndPixelLimit;
+    return static_cast<int32_t>(std::clamp(pixels, -limit, limit));
+}
 
 CCoordSpace::~CCoordSpace() = default;
 
@@ -421,7 +422,7 @@ int32_t CCoordSpace::DrwToPixelLength(double length) const
     // A length that is not a number draws nothing.
     if (std::isnan(pixels))
         return 0;
-    return coordHeld(pixels);
+    return wndHeldTrunc(pixels);
 }
 
 void wndRectUnion(const CGeRect& a, CGeRect& b)

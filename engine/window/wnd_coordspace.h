@@ -19,6 +19,10 @@ struct WndPixel {
 };
 
 inline constexpr int32_t kWndPixelLimit = 0x3FFFFFF; // 2^26 - 1
+// A number of pixels (a size, a width, a coordinate) truncated toward zero and held within
+// +-kWndPixelLimit, infinities included; NaN gives 0. Every conversion of a computed pixel count
+// to an integer goes through it.
+int32_t wndHeldTrunc(double pixels);
 inline constexpr size_t kWndZoomHistoryMax = 50;
 // Scroll-bar steps in pixels.
 inline constexpr int32_t kWndScrollLine = 16;

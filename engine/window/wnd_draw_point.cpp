@@ -63,10 +63,7 @@ void wndDrawBeam(CBaseWnd& window, WndCanvas& canvas, const CGePoint& point, int
 
 int32_t wndHeldPixels(double pixels)
 {
-    if (!(pixels > 0.0))
-        return 0;
-    const double rounded = std::trunc(std::min(pixels, static_cast<double>(kWndPixelLimit)) + 0.5);
-    return static_cast<int32_t>(std::min(rounded, static_cast<double>(kWndPixelLimit)));
+    return pixels > 0.0 ? wndHeldTrunc(pixels + 0.5) : 0;
 }
 
 int32_t wndPointHalfSize(const CBaseWnd& window, double size)

@@ -7,10 +7,12 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
+#include "engine/geometry/ge_hatch.h"
 #include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,10 +21,6 @@ namespace {
 constexpr uint32_t kEntPenColorIndex7 = 0x80000007u;
 constexpr YqColour kEntPenWhite = 0xFFFFFF;
 constexpr int32_t kEntPenSequencedWidth = 2;
-
-// The GDI hatch of the brush fillings 1..6, in the order of the filling kinds.
-constexpr std::array<int32_t, 6> kEntPenHatches{kWndHsBDiagonal, kWndHsCross,      kWndHsDiagCross,
-                                                kWndHsFDiagonal, kWndHsHorizontal, kWndHsVertical};
 
 const DbDrawingColors* EntPenColors(const ZvDbEntity& entity)
 {
@@ -72,11 +70,19 @@ int32_t wndLineweightPixels(int32_t lineweight, int32_t mode, double pixelSize, 
     const double millimetres = lineweight / 1000.0;
     const double raw = mode == kWndLwReal ? millimetres / pixelSize + 0.5 : millimetres / lwScale + 0.49;
     // Held before the conversion: a size near 0 gives widths past any integer.
-    if (!(raw < static_cast<double>(kWndPenWidthMax)))
-        return kWndPenWidthMax;
-    if (!(raw > 0.0))
-        return 0;
-    return static_cast<int32_t>(raw);
+    return std::max(0, wndHeldTrunc(raw));
+}
+
+bool wndFillFamily(const ZvDbFilling& filling, size_t index, double entityAngle, CGeHatchFamily& out)
+{
+    const ZvFillLine& line = filling.Line(index);
+    if (!line.enabled)
+        return false;
+    out = CGeHatchFamily{};
+    out.spacing = line.distance;
+    out.angle = line.angle + (filling.relativeAngle ? entityAngle : 0.0);
+    out.gap = line.borderGap;
+    return true;
 }
 
 const WndLayerOverride* wndLayerOverride(const ZvWindow& /*window*/, const ZvDbLayer* /*layer*/)
@@ -182,7 +188,7 @@ void ZvWindow::SelectEntityBrush(const ZvDbEntity& entity, WndCanvas& canvas)
     const ZvDbDrawing* drawing = entity.GetDrawing();
     int32_t hatch = kWndBrushSolid;
     if (drawing && drawing->brushFillsAllowed && kind >= kFillBDiagonal && kind <= kFillVertical)
-        hatch = kEntPenHatches[static_cast<size_t>(kind - kFillBDiagonal)];
+        hatch = wndHatchOfFillKind(kind);
     fill.current = canvas.MakeBrush({hatch, colour});
     canvas.SelectBrush(fill.current);
     canvas.SetBkTransparent(true);

@@ -3,11 +3,14 @@
 // the vertex marks of the point buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CBaseWnd;
 class WndCanvas;
+class ZvDbFilling;
 class ZvDbLayer;
+struct CGeHatchFamily;
 class ZvWindow;
 
 // Line-weight modes (CAD_LW_*).
@@ -35,6 +38,10 @@ struct WndLayerOverride {
 // The override of the layer in the viewport being painted; null when there is none (outside
 // viewports, and always while viewports keep no overrides).
 const WndLayerOverride* wndLayerOverride(const ZvWindow& window, const ZvDbLayer* layer);
+
+// The hatch lines of family 0 or 1 of a line filling: its spacing, angle (plus the entity's angle
+// when the filling turns with the entity) and border gap. False for a family that is off.
+bool wndFillFamily(const ZvDbFilling& filling, size_t index, double entityAngle, CGeHatchFamily& out);
 
 // The vertex marks of the first count points of the point buffer.
 void wndDrawVertexMarks(int32_t count, WndCanvas& canvas, CBaseWnd& window);

@@ -1,17 +1,16 @@
 // The host paint interface: the pens and brushes a host makes during a paint, and the
 // line-weight display settings.
+#include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kHostLwThin = 0;
-constexpr int32_t kHostLwReal = 1;
-constexpr int32_t kHostLwPixel = 2;
 // A negative width is that many pixels when it lies within this range.
 constexpr double kHostFixedWidthMin = 1.0;
 constexpr double kHostFixedWidthMax = 10.0;
@@ -22,19 +21,11 @@ constexpr uint32_t kHostNearWhite = 249;
 constexpr YqColour kHostWhite = 0xFFFFFF;
 constexpr YqColour kHostBlack = 0;
 
-// The canvas's hatch of each host brush kind 1..6.
-constexpr std::array<int32_t, 6> kHostHatches{kWndHsBDiagonal, kWndHsCross,      kWndHsDiagCross,
-                                              kWndHsFDiagonal, kWndHsHorizontal, kWndHsVertical};
-
 // Truncated and held within the widths a canvas draws, so that a huge quotient (a line-weight scale
 // just above 0, a tiny pixel size) never overflows 32 bits.
 int32_t HostHeldWidth(double pixels)
 {
-    if (!(pixels >= 1.0))
-        return 1;
-    if (pixels >= static_cast<double>(kWndPenWidthMax))
-        return kWndPenWidthMax;
-    return static_cast<int32_t>(pixels);
+    return std::max(1, wndHeldTrunc(pixels));
 }
 
 // The print's factor between a host width and the drawing: the print scale, 1 when it is unusable.
@@ -53,7 +44,7 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
         const double fixed = std::trunc(-width);
         return fixed >= kHostFixedWidthMin && fixed <= kHostFixedWidthMax ? static_cast<int32_t>(fixed) : 1;
     }
-    if (width == 0.0 || window.lwMode == kHostLwThin)
+    if (width == 0.0 || window.lwMode == kWndLwThin)
         return 1;
     const double perPixel = window.pixelSize;
     if (window.printing) {
@@ -62,9 +53,9 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
         const double units = params.scaleLineweights ? width : width / HostPrintFactor(params);
         return HostHeldWidth(units / perPixel + 0.5);
     }
-    if (window.lwMode == kHostLwReal)
+    if (window.lwMode == kWndLwReal)
         return HostHeldWidth(width / perPixel + 0.5);
-    if (window.lwMode == kHostLwPixel)
+    if (window.lwMode == kWndLwPixel)
         return HostHeldWidth(width / window.lwScale + kHostLwScaleRounding);
     return 1;
 }
@@ -145,7 +136,7 @@ CPaintBrush* ZvWindow::BrushCreate(YqColour colour, int32_t kind, int32_t alpha,
     int32_t keptKind = kPaintFillSolid;
     int32_t keptAlpha = alpha >= 1 && alpha < kPaintAlphaOpaque ? alpha : kPaintAlphaOpaque;
     if (kind >= kPaintFillBDiagonal && kind <= kPaintFillVertical) {
-        hatch = kHostHatches[static_cast<size_t>(kind - kPaintFillBDiagonal)];
+        hatch = wndHatchOfFillKind(kind);
         keptKind = kind;
         keptAlpha = kPaintAlphaOpaque;
     }
@@ -172,7 +163,7 @@ bool ZvWindow::BrushSelectId(int64_t id)
 
 bool ZvWindow::SetLwMode(int32_t mode)
 {
-    if (mode < kHostLwThin || mode > kHostLwPixel)
+    if (mode < kWndLwThin || mode > kWndLwPixel)
         return false;
     lwMode = mode;
     return true;

@@ -9,6 +9,7 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_draw.h"
+#include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -18,8 +19,6 @@
 
 namespace {
 
-// After its fill, a group's polygons are outlined.
-constexpr uint8_t kWndRegenOutlined = 0x08;
 constexpr int32_t kWndRegenOpaque = 255;
 
 struct RegenPolygon {
@@ -190,7 +189,7 @@ public:
         open = false;
         if (figures > 0)
             regenFillGroup(window, canvas, flags);
-        const bool outline = !patterned && (flags & kWndRegenOutlined);
+        const bool outline = !patterned && (flags & kRegenOutlined);
         RegenCursor walk = start;
         RegenPolygon polygon;
         while (walk.Next(polygon) && polygon.index <= lastIndex) {
@@ -414,13 +413,9 @@ void ZvWindow::DrawRegenHatchLines(WndCanvas& canvas, const ZvDbFilling& filling
     if (filling.fillKind != kFillLines || !regen.IsAllocated())
         return;
     for (size_t f = 0; f < static_cast<size_t>(kFillFamilies); ++f) {
-        const ZvFillLine& line = filling.Line(f);
-        if (!line.enabled)
-            continue;
         CGeHatchFamily family;
-        family.spacing = line.distance;
-        family.angle = line.angle + (filling.relativeAngle ? paint.entityAngle : 0.0);
-        family.gap = line.borderGap;
+        if (!wndFillFamily(filling, f, paint.entityAngle, family))
+            continue;
         CYqList segments;
         geHatchRegenBuffer(family, regen, segments);
         for (const CYqObject* item = segments.First(); item; item = item->Next()) {

@@ -223,13 +223,9 @@ void ZvWindow::DrawLinePatternFill(WndCanvas& canvas, const CYqList& items, cons
     if (panning)
         return;
     for (size_t i = 0; i < static_cast<size_t>(kFillFamilies); ++i) {
-        const ZvFillLine& line = filling.Line(i);
-        if (!line.enabled)
-            continue;
         CGeHatchFamily family;
-        family.spacing = line.distance;
-        family.angle = line.angle + (filling.relativeAngle ? paint.entityAngle : 0.0);
-        family.gap = line.borderGap;
+        if (!wndFillFamily(filling, i, paint.entityAngle, family))
+            continue;
         CYqList segments;
         geHatchPlines(family, items, segments, false);
         for (auto* seg = static_cast<const CItemLine*>(segments.First()); seg; seg = seg->NextLine()) {

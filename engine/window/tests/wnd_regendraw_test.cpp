@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kRegenTestWidth = 400;
 constexpr int32_t kRegenTestHeight = 300;
-constexpr uint8_t kRegenTestOutlined = 0x08;
+
 constexpr uint8_t kRegenTestGroup = kRegenClosed | kRegenFirst | kRegenLast;
 
 using RegenPixels = std::vector<WndPixel>;
@@ -151,7 +151,7 @@ TEST_F(RegenDrawTest, EmptyPolygonsDrawNothingAndAnEmptyGroupIsNotFilled)
 {
     Add({}, 0);
     Add({}, kRegenClosed);
-    Add({}, kRegenFilledAlone | kRegenTestOutlined);
+    Add({}, kRegenFilledAlone | kRegenOutlined);
     window->DrawRegenBuffer(canvas, nullptr);
     window->DrawRegenOutlines(canvas, nullptr);
     window->DrawRegenFills(canvas);
@@ -177,7 +177,7 @@ TEST_F(RegenDrawTest, EachFlagSetIsDrawnAsItsFlagsAsk)
         {"closed", kRegenClosed, {RegenOp::Polyline}, {RegenClosed(pixels)}, {}},
         {"a group", kRegenTestGroup,
          {RegenOp::BeginPath, RegenOp::Polyline, RegenOp::EndPath, RegenOp::FillPath}, {}, {pixels}},
-        {"a group outlined", kRegenTestGroup | kRegenTestOutlined,
+        {"a group outlined", kRegenTestGroup | kRegenOutlined,
          {RegenOp::BeginPath, RegenOp::Polyline, RegenOp::EndPath, RegenOp::FillPath, RegenOp::Polyline},
          {RegenClosed(pixels)},
          {pixels}},
@@ -251,7 +251,7 @@ TEST_F(RegenDrawTest, APolygonInOnePixelIsADiagonalDotOutsideAGroupAndACornerIns
 {
     const std::vector<CGePoint> onePixel{RegenAt(20, 30), {20.2, 270.1}, {20.3, 269.8}};
     Add(onePixel, kRegenClosed);
-    Add(onePixel, kRegenTestGroup | kRegenTestOutlined);
+    Add(onePixel, kRegenTestGroup | kRegenOutlined);
     window->DrawRegenBuffer(canvas, nullptr);
     const WndPixel p{20, 30};
     const RegenPixels dot{p, {21, 31}, p};
@@ -292,7 +292,7 @@ TEST_F(RegenDrawTest, APolygonLongerThanThePointBufferIsCutAndTheNextOneIsIntact
     const std::vector<CGePoint> longOne = RegenDistinct(20000);
     const std::vector<CGePoint> next{RegenAt(100, 100), RegenAt(150, 100), RegenAt(150, 150)};
     const RegenPixels first = RegenPixelsOf(longOne, kWndPointBufferMax);
-    for (const uint8_t flags : {uint8_t{0}, kRegenClosed, uint8_t(kRegenTestGroup | kRegenTestOutlined)}) {
+    for (const uint8_t flags : {uint8_t{0}, kRegenClosed, uint8_t(kRegenTestGroup | kRegenOutlined)}) {
         SCOPED_TRACE(int{flags});
         canvas.ops.clear();
         window->regen.Reset();
@@ -318,7 +318,7 @@ TEST_F(RegenDrawTest, AFillGroupLargerThanTheDevicePointAreaIsFilledAndOutlinedW
     for (int32_t row = 0; row < 3; ++row)
         figures.push_back(RegenDistinct(8000, 10 + 3 * row));
     const std::vector<CGePoint> later{RegenAt(100, 100), RegenAt(150, 100), RegenAt(150, 150)};
-    const uint8_t outlined = kRegenClosed | kRegenTestOutlined;
+    const uint8_t outlined = kRegenClosed | kRegenOutlined;
     Add(figures[0], outlined | kRegenFirst);
     Add(figures[1], outlined);
     Add(figures[2], outlined | kRegenLast);
