@@ -34,7 +34,7 @@ bool wndTakesOneReal(std::u16string_view format)
             while (i < n && captionIsDigit(format[i]))
                 ++i;
         }
-        if (i < n && (format[i] == u'l' || format[i] == u'L'))
+        if (i < n && format[i] == u'l')
             ++i;
         if (i >= n || reals.find(format[i]) == std::u16string_view::npos)
             return false;

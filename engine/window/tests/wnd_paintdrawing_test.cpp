@@ -241,6 +241,7 @@ TEST(WndPaintCaption, TheEmulatorCaptionTakesALanguageTextOnlyWithItsOneReal)
         {u"%.*f", builtIn},
         {u"%d", builtIn},
         {u"%p", builtIn},
+        {u"%Lf", builtIn},
         {u"No speed", builtIn},
         {u"", builtIn},
         {u"Ends with %", builtIn},
