@@ -214,7 +214,8 @@ void wndFillPathTranslucent(YqColour colour, CBaseWnd& window, WndCanvas& canvas
         const uint32_t pixel = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
         const std::span<uint32_t> pixels = window.blendSurface->Pixels();
         std::fill(pixels.begin(), pixels.end(), pixel);
-        canvas.AlphaBlend(*window.blendSurface, 0, 0, alpha);
+        // The surface covers the view, which need not start at the canvas's corner.
+        canvas.AlphaBlend(*window.blendSurface, window.originX, window.originY, alpha);
         canvas.SelectClip(restore);
     }
     // The border: the saved path's figures, each closed with its first point.

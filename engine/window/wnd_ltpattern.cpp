@@ -92,10 +92,11 @@ void ZvLtPattern::VisibleSpan(const WndCanvas* canvas, const ZvWindow& window, d
         return;
     const double px = window.pixelSize;
     const double margin = kLtWalkMarginPixels * px + shapeReach * std::fabs(scale);
-    const double x0 = window.left - window.originX * px - margin;
-    const double x1 = window.left + (static_cast<double>(window.viewWidth) - window.originX) * px + margin;
-    const double y0 = window.top - (static_cast<double>(window.viewHeight) - window.originY) * px - margin;
-    const double y1 = window.top + window.originY * px + margin;
+    // The view: its pixels start at the origin, where the drawing shows its left and top.
+    const double x0 = window.left - margin;
+    const double x1 = window.left + static_cast<double>(window.viewWidth) * px + margin;
+    const double y0 = window.top - static_cast<double>(window.viewHeight) * px - margin;
+    const double y1 = window.top + margin;
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(margin))
         return;
     double lo = -kLtWalkInf;

@@ -148,7 +148,7 @@ void regenFillGroup(ZvWindow& window, WndCanvas& canvas, uint8_t flags)
     const int32_t alpha = std::clamp(window.fill.transparency, 0, kWndRegenOpaque);
     const int32_t kind = window.fill.kind;
     if (alpha == kWndRegenOpaque || (kind != kFillSolid && (hatchBrushes || kind >= kFillNone)) ||
-        !window.alphaBlend) {
+        !window.alphaBlend || !window.blendSurface) {
         canvas.FillPath();
         return;
     }

@@ -46,8 +46,9 @@ int32_t StrokeConvert(const CBaseWnd& window, const CItemPline& item, int32_t us
 
 bool StrokeOnScreen(const CBaseWnd& window, const WndPixel& p)
 {
-    return p.x >= 0 && p.y >= 0 && p.x < static_cast<int64_t>(window.viewWidth) &&
-           p.y < static_cast<int64_t>(window.viewHeight);
+    const int64_t x = int64_t{p.x} - window.originX;
+    const int64_t y = int64_t{p.y} - window.originY;
+    return x >= 0 && y >= 0 && x < static_cast<int64_t>(window.viewWidth) && y < static_cast<int64_t>(window.viewHeight);
 }
 
 void StrokePlus(WndCanvas& canvas, const WndPixel& p)
@@ -195,7 +196,8 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
         const ZvDbDrawing* drawing = GetDrawing();
         const bool brushHatches = drawing && drawing->brushFillsAllowed;
         const bool opaque = fill.transparency >= 255 ||
-                            (fill.kind != kFillSolid && (brushHatches || fill.kind >= kFillNone)) || !alphaBlend;
+                            (fill.kind != kFillSolid && (brushHatches || fill.kind >= kFillNone)) || !alphaBlend ||
+                            !blendSurface;
         if (opaque) {
             canvas.FillPath();
         } else {

@@ -4,6 +4,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "include/zorvik.h"
 
@@ -324,3 +325,135 @@ TEST(ApiPaintImages, TheEngineLetsGoOfItsImagesWhenItDetaches)
 }
 
 } // namespace
+
+// A recording canvas that also notes how each image was to be drawn while it was drawn.
+class ApiPaintDibCanvas : public WndRecordingCanvas {
+public:
+    using WndRecordingCanvas::WndRecordingCanvas;
+    bool DrawDib(const CYqDib& dib, const YqDibPlace& place) override
+    {
+        seen.push_back({dib.drawMode, dib.transparentColor, dib.alpha});
+        return WndRecordingCanvas::DrawDib(dib, place);
+    }
+    struct Seen {
+        int32_t mode;
+        uint32_t colour;
+        int32_t alpha;
+    };
+    std::vector<Seen> seen;
+};
+
+TEST_F(ApiPaint, APointInTheViewIsTheSymbolOfThePointRoutine)
+{
+    struct Case {
+        int32_t mode;
+        double size;
+    };
+    const Case cases[] = {{0, 0}, {2, 0}, {3, 2.0}, {34, -5}, {66, 4.0}, {99, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.size);
+        canvas.ops.clear();
+        {
+            const WndHostPaintScope scope(*window, canvas);
+            EXPECT_EQ(zvPaint_DrawPoint(hWnd, 30, 60, c.mode, c.size), 1);
+        }
+        WndRecordingCanvas direct{400, 400};
+        wndDrawPoint(*window, direct, CGePoint{30, 60}, c.mode, c.size);
+        ASSERT_EQ(canvas.ops.size(), direct.ops.size());
+        for (size_t i = 0; i < direct.ops.size(); ++i) {
+            EXPECT_EQ(canvas.ops[i].kind, direct.ops[i].kind) << i;
+            EXPECT_EQ(canvas.ops[i].points, direct.ops[i].points) << i;
+            EXPECT_EQ(canvas.ops[i].a, direct.ops[i].a) << i;
+            EXPECT_EQ(canvas.ops[i].rect, direct.ops[i].rect) << i;
+        }
+    }
+    canvas.ops.clear();
+    const WndHostPaintScope scope(*window, canvas);
+    EXPECT_EQ(zvPaint_DrawPoint(hWnd, 0, 60, 3, 2.0), 0);
+    EXPECT_TRUE(canvas.ops.empty()) << "nothing is drawn for a point on the view's edge";
+}
+
+TEST_F(ApiPaint, AConstructionLineIsDrawnWhenItCrossesTheView)
+{
+    const WndHostPaintScope scope(*window, canvas);
+    struct Case {
+        const char* what;
+        double x;
+        double y;
+        double angle;
+        int32_t ray;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"line through the middle", 50, 50, 30, 0, 1},
+        {"line from outside across the view", -50, 50, 0, 0, 1},
+        {"ray into the view", -50, 50, 0, 1, 1},
+        {"ray pointing away", -50, 50, 180, 1, 0},
+        {"line passing the view", -50, 150, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.ops.clear();
+        EXPECT_EQ(zvPaint_DrawXline(hWnd, c.x, c.y, c.angle, c.ray), c.expected);
+        const auto lines = canvas.Painted(WndCanvasOpKind::Polyline);
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.expected));
+        for (const WndCanvasOp* line : lines)
+            EXPECT_GE(line->points.size(), 2u);
+    }
+}
+
+TEST_F(ApiPaint, AnImageCoversItsRectangleWithTheTransparencyOfTheCall)
+{
+    const ZVHANDLE image = zvPaint_ImageAdd(1);
+    CPaintImage* made = apiHandleGet<CPaintImage>(image);
+    ASSERT_NE(made, nullptr);
+    made->dib.drawMode = kDibDrawOpaque;
+    made->dib.transparentColor = 0x123456;
+    made->dib.alpha = 77;
+    const double w = made->dib.Width();
+    const double h = made->dib.Height();
+    ASSERT_GT(w, 0.0);
+    ASSERT_GT(h, 0.0);
+    ApiPaintDibCanvas dibs{400, 400};
+    const WndHostPaintScope scope(*window, dibs);
+    struct Case {
+        const char* what;
+        std::function<int32_t()> call;
+        double pixelSize;
+        int32_t mode;
+        uint32_t colour;
+        int32_t alpha;
+    };
+    const Case cases[] = {
+        {"by pixel size, transparent colour", [&] { return zvPaint_DrawImage(hWnd, image, 10, 20, 0.2, 1, 0xABCDEF, 0); },
+         0.2, kDibDrawTransparent, 0xABCDEF, 77},
+        {"by pixel size, alpha", [&] { return zvPaint_DrawImage(hWnd, image, 10, 20, 0.1, 2, 128, 0); }, 0.1,
+         kDibDrawBlend, 0x123456, 128},
+        {"by width, opaque", [&] { return zvPaint_DrawImage2(hWnd, image, 10, 20, w * 0.3, 0, 0, 0, 0); }, 0.3,
+         kDibDrawOpaque, 0x123456, 77},
+        {"by height, alpha", [&] { return zvPaint_DrawImage2(hWnd, image, 10, 20, 0, h * 0.2, 2, 200, 0); }, 0.2,
+         kDibDrawBlend, 0x123456, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dibs.ops.clear();
+        dibs.seen.clear();
+        EXPECT_EQ(c.call(), 1);
+        const auto drawn = dibs.Of(WndCanvasOpKind::Dib);
+        ASSERT_EQ(drawn.size(), 1u);
+        ASSERT_EQ(dibs.seen.size(), 1u);
+        const WndPixel lowerLeft = window->DrwToPixel(10, 20);
+        const WndPixel upperRight = window->DrwToPixel(10 + w * c.pixelSize, 20 + h * c.pixelSize);
+        const WndPixelRect& r = drawn[0]->rect;
+        EXPECT_NEAR(r.left, lowerLeft.x, 1);
+        EXPECT_NEAR(r.bottom, lowerLeft.y, 1);
+        EXPECT_NEAR(r.right, upperRight.x, 1);
+        EXPECT_NEAR(r.top, upperRight.y, 1);
+        EXPECT_EQ(dibs.seen[0].mode, c.mode);
+        EXPECT_EQ(dibs.seen[0].colour, c.colour);
+        EXPECT_EQ(dibs.seen[0].alpha, c.alpha);
+        EXPECT_EQ(made->dib.drawMode, kDibDrawOpaque) << "the image's own mode is back";
+        EXPECT_EQ(made->dib.transparentColor, 0x123456u);
+        EXPECT_EQ(made->dib.alpha, 77);
+    }
+}

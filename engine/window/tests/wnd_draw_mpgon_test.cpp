@@ -79,6 +79,9 @@ TEST_F(DrawFixture, PolylinesLongerThanThePointBufferAreCut)
         {"filled point run", [](CBaseWnd& w, WndCanvas& c, const std::vector<CGePoint>& p, const CGePolyline&,
                                 const CYqList&) { wndDrawPtbufFilled(w, c, p); }, false, true},
     };
+    WndRegion viewport;
+    viewport.figures.push_back({{0, 0}, {400, 0}, {400, 300}});
+    window->paint.vportClip = &viewport;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetView(400, 300, 0.5, 0.0, 150.0);
@@ -179,6 +182,9 @@ TEST_F(DrawFixture, MultipolygonFillFollowsTheHostBrushAndTheBlendSurface)
         {"panning leaves the fill out", true, false, true, 0, 255, true, outline},
         {"no fill, border only", false, true, false, 0, 255, true, outline},
     };
+    WndRegion viewport;
+    viewport.figures.push_back({{0, 0}, {400, 0}, {400, 300}});
+    window->paint.vportClip = &viewport;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetView(400, 300, 0.5, 0.0, 150.0);
@@ -188,7 +194,10 @@ TEST_F(DrawFixture, MultipolygonFillFollowsTheHostBrushAndTheBlendSurface)
         window->panning = c.panning;
         wndState().panFills = true;
         window->hostBrush = {0x0000FF, c.kind, c.alpha};
-        window->blendSurface = c.surface ? Canvas().MakeSurface(400, 300) : nullptr;
+        Canvas().refuseSurfaces = !c.surface;
+        window->CreateBlendSurface(Canvas());
+        ASSERT_EQ(window->blendSurface != nullptr, c.surface);
+        Canvas().ops.clear();
         wndDrawMpgon(*window, Canvas(), list, c.fill, c.border);
         EXPECT_EQ(MpgonKinds(Canvas()), c.kinds);
         for (const auto* op : Canvas().Painted(K::Polyline))
@@ -196,8 +205,19 @@ TEST_F(DrawFixture, MultipolygonFillFollowsTheHostBrushAndTheBlendSurface)
         if (const auto blends = Canvas().Of(K::AlphaBlend); !blends.empty()) {
             EXPECT_EQ(blends.front()->alpha, c.alpha);
             EXPECT_EQ(blends.front()->colour, 0xFF0000u) << "red in the surface's byte order";
+            // Clipped by the first figure of the path, then the viewport's clip selected back.
+            const auto clips = Canvas().Of(K::IntersectClip);
+            ASSERT_EQ(clips.size(), 1u);
+            EXPECT_EQ(clips.front()->figureCount, 2);
+            const auto figures = Canvas().Of(K::Polygon);
+            ASSERT_FALSE(figures.empty());
+            EXPECT_EQ(clips.front()->points, figures.front()->points);
+            const auto restores = Canvas().Of(K::SelectClip);
+            ASSERT_EQ(restores.size(), 1u);
+            EXPECT_EQ(restores.front()->points, viewport.figures[0]);
         }
     }
+    window->paint.vportClip = nullptr;
 }
 
 TEST_F(DrawFixture, FilledMultipolygonMarksFollowTheFillOutsideThePath)
@@ -253,6 +273,18 @@ TEST_F(DrawFixture, TranslucentFillBlendsTheClippedSurfaceAndSelectsTheRegionBac
     const auto borders = Canvas().Painted(WndCanvasOpKind::Polyline);
     ASSERT_EQ(borders.size(), 1u);
     EXPECT_EQ(borders.front()->points, (std::vector<WndPixel>{{10, 10}, {10, 50}, {50, 50}, {50, 10}, {10, 10}}));
+
+    // A view placed away from the canvas's corner is blended where it lies.
+    window->originX = 30;
+    window->originY = 40;
+    Canvas().ops.clear();
+    Canvas().BeginPath();
+    Canvas().Polygon(square);
+    Canvas().EndPath();
+    wndFillPathTranslucent(0x336699, *window, Canvas(), &restore, 77, false);
+    const auto placed = Canvas().Of(WndCanvasOpKind::AlphaBlend);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed.front()->rect, (WndPixelRect{30, 40, 430, 340}));
 }
 
 TEST_F(DrawFixture, TranslucentFillOfAPathTooLongToReadHasNoBorder)

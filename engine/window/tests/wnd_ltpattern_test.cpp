@@ -5,6 +5,7 @@
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -322,6 +323,30 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
         }
         EXPECT_LE(lines.size(), walked);
     }
+}
+
+// A view placed away from the canvas's corner (a cell of a sheet, a printed page) gets the
+// dashes across all of it and none far outside it.
+TEST_F(LtWalkFixture, AViewAwayFromTheCanvasCornerIsDashedAcrossItsWholeWidth)
+{
+    SetView(1.0, 0.0, 300.0);
+    window->originX = 500;
+    window->originY = 200;
+    ZvLtPattern p = LtTestPattern({{kLtPatDash, 2}, {kLtPatGap, 2}});
+    WndRecordingCanvas canvas(1000, 600);
+    Walk(p, {{-1000, 150}, {1400, 150}}, false, 1.0, &canvas);
+    int32_t lowest = 1 << 30;
+    int32_t highest = -(1 << 30);
+    for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline))
+        for (const WndPixel& q : op->points) {
+            lowest = std::min(lowest, q.x);
+            highest = std::max(highest, q.x);
+            EXPECT_EQ(q.y, 350);
+        }
+    EXPECT_LE(lowest, 502);
+    EXPECT_GE(lowest, 480);
+    EXPECT_GE(highest, 898);
+    EXPECT_LE(highest, 920);
 }
 
 TEST_F(LtWalkFixture, AWalkFarLongerThanTheViewDrawsOnlyNearTheView)

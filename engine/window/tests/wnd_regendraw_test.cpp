@@ -211,7 +211,8 @@ TEST_F(RegenDrawTest, TheSolidFlagFillsWithTheSolidBrushAndPutsTheSelectedOneBac
 }
 
 // The fill of a group without the solid flag: opaque with the selected brush, unless it is
-// translucent with blending on (the blend then paints it, never the opaque fill).
+// translucent with blending on and a blend surface (the blend then paints it, clipped by the
+// group's figures, and the viewport's clip comes back).
 TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
 {
     ZvDbDrawing drw;
@@ -221,29 +222,57 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         int32_t kind;
         bool hatchBrushes;
         bool blending;
+        bool surface;
         size_t opaqueFills;
     };
     const std::vector<Case> cases{
-        {255, kFillSolid, false, true, 1},    {100, kFillSolid, false, false, 1},
-        {100, kFillNone, false, true, 1},     {100, kFillLines, false, true, 1},
-        {100, kFillHatch, false, true, 1},    {100, kFillCross, true, true, 1},
-        {100, kFillBDiagonal, false, false, 1}, {100, kFillSolid, false, true, 0},
-        {100, kFillCross, false, true, 0},    {0, kFillSolid, true, true, 0},
+        {255, kFillSolid, false, true, true, 1},      {100, kFillSolid, false, false, true, 1},
+        {100, kFillNone, false, true, true, 1},       {100, kFillLines, false, true, true, 1},
+        {100, kFillHatch, false, true, true, 1},      {100, kFillCross, true, true, true, 1},
+        {100, kFillBDiagonal, false, false, true, 1}, {100, kFillSolid, false, true, true, 0},
+        {100, kFillCross, false, true, true, 0},      {0, kFillSolid, true, true, true, 0},
+        {100, kFillSolid, false, true, false, 1},
     };
+    WndRegion viewport;
+    viewport.figures.push_back({{0, 0}, {kRegenTestWidth, 0}, {kRegenTestWidth, kRegenTestHeight}});
+    window->paint.vportClip = &viewport;
+    const RegenPixels figure{{10, 10}, {50, 10}, {50, 50}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.alpha << " " << c.kind << " " << c.hatchBrushes << c.blending);
+        SCOPED_TRACE(testing::Message() << c.alpha << " " << c.kind << " " << c.hatchBrushes << c.blending
+                                        << c.surface);
         canvas.ops.clear();
         window->regen.Reset();
         drw.brushFillsAllowed = c.hatchBrushes;
         window->block = drw.Blocks().FirstBlock();
         window->fill.transparency = c.alpha;
         window->fill.kind = c.kind;
+        window->fill.colour = 0x123456;
         window->alphaBlend = c.blending;
+        canvas.refuseSurfaces = !c.surface;
+        window->CreateBlendSurface(canvas);
+        ASSERT_EQ(window->blendSurface != nullptr, c.surface);
         Add({RegenAt(10, 10), RegenAt(50, 10), RegenAt(50, 50)}, kRegenTestGroup);
         window->DrawRegenBuffer(canvas, nullptr);
         EXPECT_EQ(canvas.Count(RegenOp::FillPath), c.opaqueFills);
         EXPECT_EQ(canvas.Count(RegenOp::EndPath), 1u);
+        const auto blends = canvas.Of(RegenOp::AlphaBlend);
+        ASSERT_EQ(blends.size(), c.opaqueFills == 0 ? 1u : 0u);
+        if (blends.empty())
+            continue;
+        EXPECT_EQ(blends[0]->alpha, c.alpha);
+        EXPECT_EQ(blends[0]->colour, 0x563412u) << "the fill colour in the surface's byte order";
+        const auto clips = canvas.Of(RegenOp::IntersectClip);
+        ASSERT_EQ(clips.size(), 1u);
+        EXPECT_LT(clips[0], blends[0]);
+        ASSERT_FALSE(clips[0]->points.empty());
+        for (const WndPixel& p : figure)
+            EXPECT_NE(std::find(clips[0]->points.begin(), clips[0]->points.end(), p), clips[0]->points.end());
+        const auto restores = canvas.Of(RegenOp::SelectClip);
+        ASSERT_FALSE(restores.empty());
+        EXPECT_GT(restores.back(), blends[0]);
+        EXPECT_EQ(restores.back()->points, viewport.figures[0]);
     }
+    window->paint.vportClip = nullptr;
     window->block = nullptr;
 }
 

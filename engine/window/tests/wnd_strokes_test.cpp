@@ -125,30 +125,41 @@ TEST_F(StrokesFixture, ASelectedEntityShrunkToOnePixelShowsAPlusOnTheScreenOnly)
         size_t lines;
     } cases[] = {
         {"selected on the screen", {1.0, 1.0}, true, 2},
+        {"selected on the screen's far side", {38.0, 1.0}, true, 2},
         {"unselected", {1.0, 1.0}, false, 0},
         {"selected off the screen", {-10.0, 1.0}, true, 0},
+        {"selected past the screen's far side", {41.0, 1.0}, true, 0},
     };
-    // A closed item shrunk to one pixel is such a point too.
-    for (const bool closed : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open"));
-            CYqList list;
-            StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}, {c.at.x + 0.05, c.at.y}}, closed);
-            canvas.ops.clear();
-            wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
-            ASSERT_EQ(Painted().size(), c.lines);
-            if (c.lines == 2) {
-                // One arm across and one down, both through the point, two pixels each way.
-                const WndPixel p = StrokesPixel(c.at.x, c.at.y);
-                const std::vector<WndPixel> across = Painted()[0]->points;
-                const std::vector<WndPixel> down = Painted()[1]->points;
-                EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
-                EXPECT_EQ(across.back().y, p.y);
-                EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
-                EXPECT_EQ(down.back().x, p.x);
+    // A closed item shrunk to one pixel is such a point too; the screen is the view wherever it
+    // lies on the canvas.
+    for (const WndPixel origin : {WndPixel{0, 0}, WndPixel{50, 40}}) {
+        wnd->originX = origin.x;
+        wnd->originY = origin.y;
+        for (const bool closed : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open") << ", origin "
+                                                << origin.x);
+                CYqList list;
+                StrokesAdd(list, {c.at, {c.at.x + 0.05, c.at.y + 0.05}, {c.at.x + 0.05, c.at.y}}, closed);
+                canvas.ops.clear();
+                wnd->StrokeItems(list, canvas, nullptr, 0, c.selected);
+                ASSERT_EQ(Painted().size(), c.lines);
+                if (c.lines == 2) {
+                    // One arm across and one down, both through the point, two pixels each way.
+                    const WndPixel at = StrokesPixel(c.at.x, c.at.y);
+                    const WndPixel p{at.x + origin.x, at.y + origin.y};
+                    const std::vector<WndPixel> across = Painted()[0]->points;
+                    const std::vector<WndPixel> down = Painted()[1]->points;
+                    EXPECT_EQ(across.front(), (WndPixel{p.x - 2, p.y}));
+                    EXPECT_EQ(across.back().y, p.y);
+                    EXPECT_EQ(down.front(), (WndPixel{p.x, p.y - 2}));
+                    EXPECT_EQ(down.back().x, p.x);
+                }
             }
         }
     }
+    wnd->originX = 0;
+    wnd->originY = 0;
 }
 
 TEST_F(StrokesFixture, ItemsTaggedSkippedShowOnlyWhilePanningHighlightingOrSelected)
@@ -302,34 +313,59 @@ TEST_F(StrokesFixture, FillsAreOpaqueUnlessASolidTranslucentFillIsBlended)
         int32_t kind;
         bool brushHatches;
         bool blending;
+        bool surface;
         bool opaque;
     } cases[] = {
-        {"full alpha", 255, kFillSolid, false, true, true},
-        {"translucent solid, blending on", 128, kFillSolid, false, true, false},
-        {"translucent solid, blending off", 128, kFillSolid, false, false, true},
-        {"translucent brush hatch", 128, kFillCross, true, true, true},
-        {"translucent hatch kind without brush hatches", 128, kFillCross, false, true, false},
-        {"translucent point brush", 128, kWndFillKindNone, false, true, false},
+        {"full alpha", 255, kFillSolid, false, true, true, true},
+        {"translucent solid, blending on", 128, kFillSolid, false, true, true, false},
+        {"translucent solid, blending off", 128, kFillSolid, false, false, true, true},
+        {"translucent solid, no blend surface", 128, kFillSolid, false, true, false, true},
+        {"translucent brush hatch", 128, kFillCross, true, true, true, true},
+        {"translucent hatch kind without brush hatches", 128, kFillCross, false, true, true, false},
+        {"translucent point brush", 128, kWndFillKindNone, false, true, true, false},
     };
     StrokesAdd(items, {{1.0, 1.0}, {5.0, 1.0}, {5.0, 5.0}}, true);
     StrokesAdd(items, {{6.0, 1.0}, {9.0, 1.0}}, false);
-    // A translucent fill blends through the window's surface, never by filling the path here.
-    wnd->blendSurface = canvas.MakeSurface(kEntPenTestWidth, kEntPenTestHeight);
+    // A translucent fill blends through the window's surface, never by filling the path here;
+    // without a surface it is filled opaque rather than lost.
+    WndRegion viewport;
+    viewport.figures.push_back({{0, 0}, {kEntPenTestWidth, 0}, {kEntPenTestWidth, kEntPenTestHeight}});
+    wnd->paint.vportClip = &viewport;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         drw.brushFillsAllowed = c.brushHatches;
         wnd->alphaBlend = c.blending;
         wnd->fill.transparency = c.alpha;
         wnd->fill.kind = c.kind;
-        wnd->fill.colour = 0x00FF00;
+        wnd->fill.colour = 0x123456;
+        canvas.refuseSurfaces = !c.surface;
+        wnd->CreateBlendSurface(canvas);
+        ASSERT_EQ(wnd->blendSurface != nullptr, c.surface);
         canvas.ops.clear();
         wnd->FillItems(canvas, items, 0);
         EXPECT_EQ(Figures().size(), 1U);
         EXPECT_EQ(canvas.Count(WndCanvasOpKind::FillPath), c.opaque ? 1U : 0U);
+        // The blend covers the figure only, in the surface's byte order, and the viewport's clip
+        // comes back afterwards.
+        const auto blends = canvas.Of(WndCanvasOpKind::AlphaBlend);
+        ASSERT_EQ(blends.size(), c.opaque ? 0U : 1U);
+        if (!c.opaque) {
+            EXPECT_EQ(blends[0]->alpha, c.alpha);
+            EXPECT_EQ(blends[0]->colour, 0x563412U);
+            const auto clips = canvas.Of(WndCanvasOpKind::IntersectClip);
+            ASSERT_EQ(clips.size(), 1U);
+            EXPECT_EQ(clips[0]->points, Figures()[0]->points);
+            EXPECT_LT(clips[0], blends[0]);
+            const auto restores = canvas.Of(WndCanvasOpKind::SelectClip);
+            ASSERT_EQ(restores.size(), 1U);
+            EXPECT_GT(restores[0], blends[0]);
+            EXPECT_EQ(restores[0]->points, viewport.figures[0]);
+        }
         // The open item is stroked after the fill.
         ASSERT_EQ(Painted().size(), 1U);
         EXPECT_EQ(Painted()[0]->points.front(), StrokesPixel(6.0, 1.0));
     }
+    wnd->paint.vportClip = nullptr;
 }
 
 TEST_F(StrokesFixture, NothingIsFilledWhilePanningOrInAnotherMode)
