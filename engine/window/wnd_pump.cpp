@@ -52,6 +52,23 @@ std::vector<int32_t> WndScriptPump::QueuedQuits() const
     return codes;
 }
 
+WndScriptPump& WndScriptPump::Waiting(uint32_t message, uintptr_t wParam)
+{
+    waiting.emplace_back(message, wParam);
+    return *this;
+}
+
+bool WndScriptPump::PeekWaiting(YqWindowHandle /*window*/, uint32_t message, uintptr_t& wParam)
+{
+    ++peeks;
+    for (const auto& [waitingMessage, waitingParam] : waiting)
+        if (waitingMessage == message) {
+            wParam = waitingParam;
+            return true;
+        }
+    return false;
+}
+
 WndPump& wndPump()
 {
     std::shared_ptr<WndPump>& pump = wndState().pump;

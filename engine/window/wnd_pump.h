@@ -3,10 +3,13 @@
 // stand-in plays a queue of actions in the portable tests.
 #pragma once
 
+#include "engine/base/yqpixel.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 enum class WndPumpKind {
@@ -32,6 +35,10 @@ public:
     virtual WndPumpOutcome PumpOne() = 0;
     // Puts a quit message with that code back on the thread's queue, for the loop outside.
     virtual void PostQuit(int32_t exitCode) = 0;
+
+    // Painting: whether a message of that number waits in the window's queue, without taking it
+    // off; wParam then holds the first such message's. A pump without a queue has none waiting.
+    virtual bool PeekWaiting(YqWindowHandle /*window*/, uint32_t /*message*/, uintptr_t& /*wParam*/) { return false; }
 };
 
 // The stand-in: each step runs one action of the script; PostQuit queues a quit step, as the
@@ -53,6 +60,11 @@ public:
     int32_t pumped = 0;
     int32_t dryRuns = 0;
 
+    // Painting: a message that waits in the queue for PeekWaiting to see; it is never dispatched.
+    WndScriptPump& Waiting(uint32_t message, uintptr_t wParam);
+    bool PeekWaiting(YqWindowHandle window, uint32_t message, uintptr_t& wParam) override;
+    int32_t peeks = 0;
+
 private:
     struct Step {
         WndPumpKind kind;
@@ -60,6 +72,7 @@ private:
         int32_t exitCode;
     };
     std::deque<Step> script;
+    std::vector<std::pair<uint32_t, uintptr_t>> waiting;
 };
 
 // The pump in use (wndState().pump), made by the build's platform folder on first use.

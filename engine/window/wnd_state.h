@@ -7,6 +7,7 @@
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_util.h"
 
@@ -132,6 +133,10 @@ struct WndState {
     WndDrawShared draw;
     WndEmulatorHooks emulator;
     std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
+
+    // Painting a drawing: the type painters, the layers other parts lay down, and the selected
+    // state that a block reference hands to the entities inside it.
+    WndPaintShared painting;
 };
 
 WndState& wndState();

@@ -43,8 +43,9 @@ inline constexpr int32_t kWndMagnifierCrossNear = 2;
 inline constexpr int32_t kWndMagnifierCrossFar = 8;
 // The view's pixel rectangle follows the magnifier only above this width.
 inline constexpr int32_t kWndMagnifierPixelRectMinWidth = 9;
-// The drawing's paint mode of the magnifier (slot 2).
-inline constexpr int32_t kWndPaintModeMagnifier = 0;
+// The drawing's paint modes (slot 2): the window, and the magnifier's enlarged copy.
+inline constexpr int32_t kWndPaintModeWindow = 0;
+inline constexpr int32_t kWndPaintModeMagnifier = 1;
 
 // The version box's text: caption, version, build date and the library's path.
 inline constexpr std::u16string_view kWndVersionFormat = u"%s  ver. %s\nCompiled at %s\nPath: %s";

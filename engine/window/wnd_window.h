@@ -251,7 +251,39 @@ private:
     void UseOwnAids();
     // The window's commands join the command list here once the command registry exists.
     void RegisterWindowCommands();
+
+public:
+    // Painting a drawing (wnd_paintdrawing.cpp, wnd_paintblock.cpp, wnd_paintentities.cpp,
+    // wnd_paintentity.cpp). Mode kWndPaintModeWindow paints the window, kWndPaintModeMagnifier
+    // the magnifier's copy.
+    void PaintDrawing(WndCanvas& canvas, int32_t mode) override;
+    void PaintBlock(WndCanvas& canvas);
+    void DrawEditFrame(WndCanvas& canvas);
+    void DrawBaseMarker(WndCanvas& canvas);
+    void DrawClipRectsCaption(WndCanvas& canvas);
+    // Pass 0 paints the unselected entities, counting the selected ones when a count is asked
+    // for; pass 1 paints the selected ones. False when it gave up for waiting input.
+    bool PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedCount);
+    // Mode 0 paints; any other paints a preview in the pen and brush selected by the caller. The
+    // transform is that of the block reference the entity lies in.
+    void PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform);
+    // The linetype the entity is painted with: none for solid lines (dimensions, Continuous,
+    // ByBlock, a pattern too short or too long on the screen for the visibility range).
+    ZvDbLinetype* PaintLinetype(const ZvDbEntity& entity) const;
+
+private:
+    // The second pass over the selected entities with the highlight brush.
+    void PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour);
+    // The generic painting: the entity's regeneration into the regen buffer or an item list.
+    void PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform,
+                      ZvDbLinetype* linetype);
 };
+
+// Paint flags of the entity being painted; an entity's regeneration may set the value that asks
+// for its own segments.
+inline constexpr uint32_t kWndPaintFlagPanning = 0x1;
+inline constexpr uint32_t kWndPaintFlagPreview = 0x2;
+inline constexpr uint32_t kWndPaintOwnSegments = 123123;
 
 // Whether the pointer is a window that lives now.
 bool wndIsLive(const ZvWindow* window);

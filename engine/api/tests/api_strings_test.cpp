@@ -9,12 +9,12 @@
 
 namespace {
 
-const ZVCHAR* Z(const char16_t* s)
+const ZVCHAR* StringsZ(const char16_t* s)
 {
     return reinterpret_cast<const ZVCHAR*>(s);
 }
 
-std::u16string Str(const ZVCHAR* s)
+std::u16string StringsStr(const ZVCHAR* s)
 {
     return std::u16string(apiText(s));
 }
@@ -33,27 +33,27 @@ protected:
 
 TEST_F(ApiStrings, GetReturnsTheTextOrTheKeyItself)
 {
-    EXPECT_EQ(zvStrAdd(Z(u"APP_NONAME"), Z(u"Noname")), 1);
-    EXPECT_EQ(Str(zvStrGet(Z(u"APP_NONAME"))), u"Noname");
-    EXPECT_EQ(Str(zvStrGet(Z(u"app_noname"))), u"app_noname");
-    EXPECT_EQ(Str(zvStrGet(nullptr)), u"");
+    EXPECT_EQ(zvStrAdd(StringsZ(u"APP_NONAME"), StringsZ(u"Noname")), 1);
+    EXPECT_EQ(StringsStr(zvStrGet(StringsZ(u"APP_NONAME"))), u"Noname");
+    EXPECT_EQ(StringsStr(zvStrGet(StringsZ(u"app_noname"))), u"app_noname");
+    EXPECT_EQ(StringsStr(zvStrGet(nullptr)), u"");
 }
 
 TEST_F(ApiStrings, GetCutsLongTextsToTheResultBuffer)
 {
     const std::u16string longText(9000, u'x');
-    zvStrAdd(Z(u"K"), Z(longText.c_str()));
-    EXPECT_EQ(Str(zvStrGet(Z(u"K"))).size(), 8191u);
+    zvStrAdd(StringsZ(u"K"), StringsZ(longText.c_str()));
+    EXPECT_EQ(StringsStr(zvStrGet(StringsZ(u"K"))).size(), 8191u);
 }
 
 TEST_F(ApiStrings, SetOfAnUnknownKeyStoresErrorTwo)
 {
-    zvStrAdd(Z(u"A"), Z(u"one"));
-    EXPECT_EQ(zvStrSet(Z(u"A"), Z(u"two")), 1);
-    EXPECT_EQ(Str(zvStrGet(Z(u"A"))), u"two");
-    EXPECT_EQ(zvStrSet(Z(u"B"), Z(u"x")), 0);
+    zvStrAdd(StringsZ(u"A"), StringsZ(u"one"));
+    EXPECT_EQ(zvStrSet(StringsZ(u"A"), StringsZ(u"two")), 1);
+    EXPECT_EQ(StringsStr(zvStrGet(StringsZ(u"A"))), u"two");
+    EXPECT_EQ(zvStrSet(StringsZ(u"B"), StringsZ(u"x")), 0);
     EXPECT_EQ(zvGetErrorCode(), CAD_ERR_NOTAG);
-    EXPECT_EQ(Str(zvGetErrorStr()), u"String tag is not found");
+    EXPECT_EQ(StringsStr(zvGetErrorStr()), u"String tag is not found");
 }
 
 TEST_F(ApiStrings, ErrorStringPrefersTheCustomTextAndIsEmptyOutsideTheCodes)
@@ -74,13 +74,13 @@ TEST_F(ApiStrings, ErrorStringPrefersTheCustomTextAndIsEmptyOutsideTheCodes)
     for (const auto& c : cases) {
         apiState().errorCode = c.code;
         apiState().customErrorText = c.custom;
-        EXPECT_EQ(Str(zvGetErrorStr()), c.expected) << c.code;
+        EXPECT_EQ(StringsStr(zvGetErrorStr()), c.expected) << c.code;
         EXPECT_EQ(std::u16string(apiState().apiResultBuffer.data()), c.expected);
     }
 }
 
 TEST_F(ApiStrings, FileLoadOfAnEmptyNameFails)
 {
-    EXPECT_EQ(zvStrFileLoad(Z(u"")), 0);
+    EXPECT_EQ(zvStrFileLoad(StringsZ(u"")), 0);
     EXPECT_EQ(zvStrFileLoad(nullptr), 0);
 }

@@ -44,6 +44,17 @@ protected:
     }
 };
 
+// What the paint put down, without the pens, brushes and fonts it made.
+std::vector<WndCanvasOp> PaintTestShapes(const std::vector<WndCanvasOp>& ops)
+{
+    std::vector<WndCanvasOp> shapes;
+    for (const WndCanvasOp& op : ops)
+        if (op.kind != WndCanvasOpKind::MakePen && op.kind != WndCanvasOpKind::MakeBrush &&
+            op.kind != WndCanvasOpKind::MakeFont)
+            shapes.push_back(op);
+    return shapes;
+}
+
 bool PaintTestIsLine(const WndCanvasOp& op, YqColour colour)
 {
     return op.kind == WndCanvasOpKind::Line && op.colour == colour;
@@ -159,7 +170,8 @@ TEST_F(PaintFixture, APaintFillsTheBackgroundTimesTheDrawingAndShowsTheBuffer)
     EXPECT_EQ(fill.colour, 0x123456u);
     EXPECT_EQ(fill.rect.right, static_cast<int32_t>(window->viewWidth));
     EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(window->viewHeight));
-    EXPECT_EQ(window->paintDuration, 7);
+    // The drawing's paint reads the clock once more itself, as it ends.
+    EXPECT_EQ(window->paintDuration, 14);
     EXPECT_EQ(platform->screenCopies, 1);
 }
 
@@ -178,8 +190,9 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     EXPECT_EQ(command.painted, 1);
     EXPECT_EQ(command.given, 0x00FF00u);
     EXPECT_EQ(dist.painted + area.painted, 0);
-    ASSERT_EQ(platform->lastPaint.size(), 2u);
-    const WndCanvasOp& line = platform->lastPaint[1];
+    std::vector<WndCanvasOp> shapes = PaintTestShapes(platform->lastPaint);
+    ASSERT_EQ(shapes.size(), 2u);
+    const WndCanvasOp& line = shapes[1];
     EXPECT_TRUE(PaintTestIsLine(line, 0x00FF00));
     EXPECT_EQ(line.a.x, window->DrwToPixel(10, 10).x);
     EXPECT_EQ(line.b.y, window->DrwToPixel(20, 30).y);
@@ -190,9 +203,10 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     EXPECT_EQ(command.painted, 1);
     EXPECT_EQ(dist.painted, 1);
     EXPECT_EQ(area.painted, 1);
-    ASSERT_EQ(platform->lastPaint.size(), 3u);
-    EXPECT_EQ(platform->lastPaint[1].a.x, window->DrwToPixel(0, 0).x);
-    EXPECT_EQ(platform->lastPaint[2].a.x, window->DrwToPixel(2, 2).x);
+    shapes = PaintTestShapes(platform->lastPaint);
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[1].a.x, window->DrwToPixel(0, 0).x);
+    EXPECT_EQ(shapes[2].a.x, window->DrwToPixel(2, 2).x);
     window->distCmd = nullptr;
     window->areaCmd = nullptr;
 }
@@ -298,7 +312,9 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         EXPECT_EQ(fill.colour, emulator ? kWndEmulatorBg : bg);
         EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(height));
         const size_t lines = running ? 1 : (window->distCmd ? 1 : 0) + (window->areaCmd ? 1 : 0);
-        EXPECT_EQ(platform->lastPaint.size(), 1 + lines);
+        // The emulator writes its caption over the drawing.
+        const size_t caption = emulator ? 1 : 0;
+        EXPECT_EQ(PaintTestShapes(platform->lastPaint).size(), 1 + caption + lines);
     }
     window->currentCmd = nullptr;
     window->distCmd = nullptr;

@@ -22,6 +22,15 @@ public:
     }
 
     void PostQuit(int32_t exitCode) override { PostQuitMessage(exitCode); }
+
+    bool PeekWaiting(YqWindowHandle window, uint32_t message, uintptr_t& wParam) override
+    {
+        MSG msg{};
+        if (!PeekMessageW(&msg, static_cast<HWND>(window), message, message, PM_NOREMOVE))
+            return false;
+        wParam = msg.wParam;
+        return true;
+    }
 };
 
 } // namespace

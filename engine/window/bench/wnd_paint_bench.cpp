@@ -1,0 +1,116 @@
+// Painting a whole drawing through a canvas that only counts what it is asked to draw: one of
+// 100,000 lines, and one of 10,000 dashed polylines, every entity in view.
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_linetype.h"
+#include "engine/database/db_tables.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_register.h"
+#include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_util.h"
+#include "engine/window/wnd_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+int gPaintBenchParent = 0;
+constexpr int32_t kPaintBenchWidth = 1920;
+constexpr int32_t kPaintBenchHeight = 1080;
+
+class PaintBenchCanvas final : public WndCanvas {
+public:
+    void FillRect(const WndPixelRect&, YqColour) override { ++shapes; }
+    void Line(const WndPixel&, const WndPixel&, YqColour, int32_t) override { ++shapes; }
+    void FrameRect(const WndPixelRect&, YqColour, bool) override { ++shapes; }
+    WndNativeHandle NativeDc() const override { return nullptr; }
+    int32_t Width() const override { return kPaintBenchWidth; }
+    int32_t Height() const override { return kPaintBenchHeight; }
+    void Polyline(std::span<const WndPixel> run) override
+    {
+        ++shapes;
+        points += static_cast<int64_t>(run.size());
+    }
+    void Polygon(std::span<const WndPixel> run) override
+    {
+        ++shapes;
+        points += static_cast<int64_t>(run.size());
+    }
+    void SetPixel(int32_t, int32_t, YqColour) override { ++shapes; }
+    int64_t shapes = 0;
+    int64_t points = 0;
+};
+
+struct PaintBenchScene {
+    PaintBenchScene()
+    {
+        entRegisterClasses();
+        wndState().platform = std::make_shared<WndStandInPlatform>();
+        drawing.InitNew();
+        model = drawing.Blocks().FirstBlock();
+        window = std::make_unique<ZvWindow>(&gPaintBenchParent, nullptr, 0, 0, kPaintBenchWidth, kPaintBenchHeight, 0);
+        window->SetBlock(model, false);
+        window->ZoomRect({0.0, 0.0, kPaintBenchWidth, kPaintBenchHeight}, true);
+    }
+    ~PaintBenchScene() { window.reset(); }
+    PaintBenchScene(const PaintBenchScene&) = delete;
+    PaintBenchScene& operator=(const PaintBenchScene&) = delete;
+
+    ZvDbDrawing drawing;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+};
+
+void PaintBenchRun(benchmark::State& state, PaintBenchScene& scene, int64_t entities)
+{
+    PaintBenchCanvas canvas;
+    for (auto _ : state)
+        scene.window->PaintDrawing(canvas, kWndPaintModeWindow);
+    state.SetItemsProcessed(state.iterations() * entities);
+    state.counters["shapes per paint"] = static_cast<double>(canvas.shapes) / static_cast<double>(state.iterations());
+}
+
+void PaintDrawingOfLines(benchmark::State& state)
+{
+    PaintBenchScene scene;
+    std::mt19937 random(119);
+    std::uniform_real_distribution<double> x(0.0, kPaintBenchWidth);
+    std::uniform_real_distribution<double> y(0.0, kPaintBenchHeight);
+    std::uniform_real_distribution<double> step(-40.0, 40.0);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const CGePoint a{x(random), y(random)};
+        scene.model->AddLine(a, {a.x + step(random), a.y + step(random)});
+    }
+    PaintBenchRun(state, scene, state.range(0));
+}
+
+void PaintDrawingOfDashedPolylines(benchmark::State& state)
+{
+    PaintBenchScene scene;
+    ZvDbLinetype* dashed = scene.drawing.Linetypes().AddLinetype(u"BenchDashed", u"A,12,-6");
+    std::mt19937 random(121);
+    std::uniform_real_distribution<double> x(0.0, kPaintBenchWidth);
+    std::uniform_real_distribution<double> y(0.0, kPaintBenchHeight);
+    std::uniform_real_distribution<double> step(-30.0, 30.0);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        ZvDbPolyline* pline = scene.model->NewPolyline();
+        CGePoint p{x(random), y(random)};
+        for (int32_t v = 0; v < 20; ++v) {
+            pline->AddVertex(p, 0.0, 0.0, 0.0);
+            p = {p.x + step(random), p.y + step(random)};
+        }
+        pline->StoreLinetype(dashed);
+        pline->Update();
+    }
+    PaintBenchRun(state, scene, state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(PaintDrawingOfLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintDrawingOfDashedPolylines)->Arg(10000)->Unit(benchmark::kMillisecond);

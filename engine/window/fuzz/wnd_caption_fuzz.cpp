@@ -1,0 +1,20 @@
+// libFuzzer target of the emulator caption's language text: any text is formatted or refused
+// without reading or writing past anything, and a refused text shows the built-in caption.
+#include "engine/base/yqprintf.h"
+#include "engine/window/wnd_paintcaption.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::u16string text;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+    const std::u16string caption = wndEmulatorCaption(text, 123.456);
+    if (!wndTakesOneReal(text) && caption != yqFormatPrintf(kWndEmulatorCaption, {123.456}))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,258 @@
+// Painting a drawing on Win32: WM_PAINT puts the drawing's entities into the back buffer where the
+// view's transform puts them, in their colours, dotted when selected, as one dot when tiny; a
+// picture of a drawing with many kinds of entity is kept in the build folder.
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_filling.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_linetype.h"
+#include "engine/database/db_selection.h"
+#include "engine/database/db_tables.h"
+#include "engine/barcodes/bc_barcode.h"
+#include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_barcode.h"
+#include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_point.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_register.h"
+#include "engine/entities/ent_spiral.h"
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr YqColour kPaintDrwBg = 0x202020;
+constexpr YqColour kPaintDrwRed = 0x0000FF;
+
+class PaintDrawingWin32 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        entRegisterClasses();
+        ASSERT_NE(parent.Get(), nullptr);
+        drawing.InitNew();
+        model = drawing.Blocks().FirstBlock();
+        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+        ASSERT_TRUE(window->HasView());
+        window->frozen = kWndNotFrozen;
+        ASSERT_TRUE(window->Resize(0, 0, 400, 300));
+        ASSERT_TRUE(window->SetBlock(model, false));
+        // After the block, which brings the drawing's colours.
+        window->colorBg = kPaintDrwBg;
+        window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
+    }
+    void TearDown() override { window.reset(); }
+    void Paint()
+    {
+        const HWND view = static_cast<HWND>(window->view);
+        InvalidateRect(view, nullptr, FALSE);
+        UpdateWindow(view);
+    }
+    YqColour Bits(const WndPixel& p) const
+    {
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y).value_or(0xFFFFFFFF);
+    }
+    // The pixels of the colour in the box around the pixel.
+    int32_t CountAround(const WndPixel& c, int32_t half, YqColour colour) const
+    {
+        int32_t n = 0;
+        for (int32_t y = c.y - half; y <= c.y + half; ++y)
+            for (int32_t x = c.x - half; x <= c.x + half; ++x)
+                n += Bits({x, y}) == colour ? 1 : 0;
+        return n;
+    }
+    ZvDbLine* Line(const CGePoint& a, const CGePoint& b, YqColour colour)
+    {
+        ZvDbLine* line = model->AddLine(a, b);
+        EXPECT_NE(line, nullptr);
+        line->StoreColor(colour);
+        line->StoreLineweight(0);
+        return line;
+    }
+
+    TestOwnerWindow parent{40, 40, 460, 380};
+    ZvDbDrawing drawing;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+};
+
+// The back buffer's bits as a 24-bit BMP file.
+bool PaintDrwSaveBits(const ZvWindow& window, const std::filesystem::path& file)
+{
+    const auto width = static_cast<int32_t>(window.viewWidth);
+    const auto height = static_cast<int32_t>(window.viewHeight);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    const int32_t stride = (width * 3 + 3) / 4 * 4;
+    header.biSizeImage = static_cast<DWORD>(stride * height);
+    std::vector<uint8_t> pixels(header.biSizeImage, 0);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const YqColour c = wndBitsPixel(window.bitmapInfo, window.bitsCopy, x, y).value_or(0);
+            uint8_t* at = &pixels[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
+            at[0] = GetBValue(c);
+            at[1] = GetGValue(c);
+            at[2] = GetRValue(c);
+        }
+    BITMAPFILEHEADER fileHeader{};
+    fileHeader.bfType = 0x4D42;
+    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+    fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    FILE* out = _wfopen(file.wstring().c_str(), L"wb");
+    if (!out)
+        return false;
+    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
+                         fwrite(&header, sizeof header, 1, out) == 1 &&
+                         fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+    return fclose(out) == 0 && written;
+}
+
+} // namespace
+
+TEST_F(PaintDrawingWin32, ALineLiesWhereTheTransformPutsItAndAZoomMovesIt)
+{
+    Line({10, 70}, {90, 70}, kPaintDrwRed);
+    Paint();
+    const WndPixel before = window->DrwToPixel(30, 70);
+    EXPECT_EQ(Bits(before), kPaintDrwRed);
+    EXPECT_EQ(Bits(window->DrwToPixel(50, 70)), kPaintDrwRed);
+    EXPECT_EQ(Bits({before.x, before.y - 4}), kPaintDrwBg);
+
+    // A pixel-size write zooms about the middle of the view.
+    ASSERT_TRUE(window->SetPixelSize(window->pixelSize / 2));
+    Paint();
+    const WndPixel after = window->DrwToPixel(45, 70);
+    ASSERT_NE(after.y, before.y);
+    EXPECT_EQ(Bits(after), kPaintDrwRed);
+    EXPECT_EQ(Bits({after.x, before.y}), kPaintDrwBg);
+}
+
+TEST_F(PaintDrawingWin32, ASelectedLineIsDottedInTheSelectionColours)
+{
+    ZvDbLine* line = Line({10, 50}, {90, 50}, kPaintDrwRed);
+    drawing.settings.selectionPenMode = 0;
+    drawing.settings.selectionColor = 0xFF00FF;
+    drawing.settings.selectionColor2 = 0x00FF00;
+    ASSERT_TRUE(model->Selection().SetEntity(*line, true));
+    Paint();
+    int32_t first = 0;
+    int32_t second = 0;
+    int32_t other = 0;
+    const WndPixel a = window->DrwToPixel(20, 50);
+    const WndPixel b = window->DrwToPixel(80, 50);
+    for (int32_t x = a.x; x <= b.x; ++x) {
+        const YqColour c = Bits({x, a.y});
+        first += c == 0xFF00FF ? 1 : 0;
+        second += c == 0x00FF00 ? 1 : 0;
+        other += c != 0xFF00FF && c != 0x00FF00 ? 1 : 0;
+    }
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(PaintDrawingWin32, ALineWithinTheTinySizeIsOneDotAndALongerOneALine)
+{
+    const double px = window->pixelSize;
+    struct Case {
+        double pixels;
+        int32_t lit;
+    };
+    const Case cases[] = {{2.0, 1}, {8.0, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixels);
+        model->ClearEntities();
+        Line({50, 50}, {50 + c.pixels * px, 50}, kPaintDrwRed);
+        Paint();
+        EXPECT_GE(CountAround(window->DrwToPixel(50 + c.pixels * px / 2, 50), 10, kPaintDrwRed), c.lit);
+        if (c.lit == 1) {
+            EXPECT_EQ(CountAround(window->DrwToPixel(50 + c.pixels * px / 2, 50), 10, kPaintDrwRed), 1);
+        }
+    }
+}
+
+TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
+{
+    window->ZoomRect({0.0, 0.0, 200.0, 150.0}, true);
+    // Line weights.
+    for (int32_t i = 0; i < 4; ++i) {
+        ZvDbLine* line = Line({5, 10.0 + i * 6}, {45, 10.0 + i * 6}, 0x00FFFF);
+        line->StoreLineweight(i * 300);
+    }
+    // Linetypes.
+    ZvDbLinetype* dashed = drawing.Linetypes().AddLinetype(u"ShotDashed", u"A,4,-2");
+    ZvDbLinetype* dotted = drawing.Linetypes().AddLinetype(u"ShotDotted", u"A,0,-2");
+    Line({5, 40}, {45, 40}, 0xFFFF00)->StoreLinetype(dashed);
+    Line({5, 45}, {45, 45}, 0xFFFF00)->StoreLinetype(dotted);
+    // A filled closed polyline and a selected one.
+    ZvDbPolyline* filled = model->NewPolyline();
+    for (const CGePoint& p : {CGePoint{55, 10}, CGePoint{85, 10}, CGePoint{85, 30}, CGePoint{55, 30}})
+        filled->AddVertex(p, 0.0, 0.0, 0.0);
+    filled->SetClosed(true);
+    filled->SetSolidFill();
+    filled->StoreColor(0xFF8000);
+    filled->SetFillColor(0xFF8000);
+    filled->Update();
+    ZvDbPolyline* chosen = model->NewPolyline();
+    for (const CGePoint& p : {CGePoint{95, 10}, CGePoint{125, 30}, CGePoint{135, 10}})
+        chosen->AddVertex(p, 0.0, 0.0, 0.0);
+    chosen->Update();
+    model->Selection().SetEntity(*chosen, true);
+    // A closed polyline filled with parallel lines, and a translucent one over it.
+    ZvDbFilling* lines = drawing.Fillings().Add(u"ShotLines", kFillLines);
+    ASSERT_NE(lines, nullptr);
+    lines->SetLine(0, 3.0, 0.5, 0.0);
+    ZvDbPolyline* hatched = model->NewPolyline();
+    for (const CGePoint& p : {CGePoint{140, 8}, CGePoint{170, 8}, CGePoint{170, 28}, CGePoint{140, 28}})
+        hatched->AddVertex(p, 0.0, 0.0, 0.0);
+    hatched->SetClosed(true);
+    hatched->SetFilling(lines);
+    hatched->StoreColor(0x80FF80);
+    hatched->Update();
+    // A barcode.
+    ZvDbBarcode* code = model->AddBarcode(kBcCode39, {160, 120}, 40, 14, 0, u"ZV42", 0);
+    ASSERT_NE(code, nullptr);
+    // Curves, a rectangle, a spiral, points and a construction line.
+    model->AddArc({70, 60}, 12, 0.3, 4.0);
+    model->AddEllipse({110, 60}, 18, 8, 0.4, 0.0, 6.283185307179586);
+    model->AddRect({150, 60}, 30, 18, 3, 0.2, false);
+    model->AddSpiral({180, 30}, false, 12, 3, 0, 0);
+    model->AddPoint2({20, 80}, 2 + 32, 4);
+    model->AddXline({100, 100}, true, 0.6);
+    // A block of a square and a circle-like arc, referenced as an array of 2 rows and 3 columns.
+    ZvDbBlock* part = drawing.Blocks().AddBlock(u"ShotPart");
+    part->AddLine({0, 0}, {8, 0});
+    part->AddLine({8, 0}, {8, 8});
+    part->AddArc({4, 4}, 3, 0, 6.283185307179586);
+    ZvDbBlockRef* reference = model->AddBlockRef(part, {20, 110}, 1, 1, 0.1);
+    ASSERT_NE(reference, nullptr);
+    reference->SetArrayRows(2);
+    reference->SetArrayColumns(3);
+    reference->SetArrayRowDist(14);
+    reference->SetArrayColDist(14);
+    model->UpdateExtents();
+    Paint();
+    EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_drawing.bmp"));
+    // The fill shows inside the polyline.
+    EXPECT_EQ(Bits(window->DrwToPixel(70, 20)), 0xFF8000u);
+}

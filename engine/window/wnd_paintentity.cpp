@@ -1,0 +1,206 @@
+// ZvWindow::PaintEntity: one entity with its linetype, selected state, pen, brush and filling,
+// through the painter of its type or the generic painting of its regeneration.
+#include "engine/window/wnd_window.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_filling.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_linetype.h"
+#include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_state.h"
+#include "engine/window/wnd_state.h"
+
+#include <vector>
+
+namespace {
+
+// Linetype kinds in the low bits of its flags.
+constexpr uint32_t kEntityLtContinuous = 1;
+constexpr uint32_t kEntityLtByBlock = 2;
+constexpr uint32_t kEntityLtByLayer = 3;
+// Dimensions are drawn with continuous lines whatever their linetype.
+constexpr uint32_t kEntityFlagNoLinetype = 0x100000;
+// Curves are regenerated this much coarser while the view is dragged.
+constexpr double kEntityPanStep = 3.0;
+
+// Counts one level of painters nesting entities for the life of the scope.
+class EntityNesting {
+public:
+    EntityNesting() : depth(++wndState().painting.nesting) {}
+    ~EntityNesting() { --wndState().painting.nesting; }
+    EntityNesting(const EntityNesting&) = delete;
+    EntityNesting& operator=(const EntityNesting&) = delete;
+    // A chain of nested entities deeper than any reference may nest (a point style whose block
+    // holds a point of the style) paints nothing more.
+    bool TooDeep() const { return depth > kBlockRefNestingMax + 1; }
+
+private:
+    int32_t depth;
+};
+
+const ZvDbFilling* EntityFilling(const ZvDbEntity& entity)
+{
+    if (entity.IsClosed())
+        return entity.Filling();
+    ZvDbDrawing* drawing = entity.GetDrawing();
+    return drawing ? drawing->Fillings().FirstFilling() : nullptr;
+}
+
+// The entity whose extended data tells whether it is a needle entity: inside a block reference
+// the outermost reference.
+const ZvDbEntity& EntityNeedleCarrier(const ZvDbEntity& entity, const CGeXform* xform)
+{
+    if (xform && xform->blockRef)
+        return *static_cast<const ZvDbEntity*>(xform->blockRef);
+    return entity;
+}
+
+bool EntityHasNeedleMark(const ZvDbEntity& entity)
+{
+    const ZvXData* xdata = entity.XData();
+    return xdata && xdata->Kind() == kXDataKindNeedle;
+}
+
+} // namespace
+
+ZvDbLinetype* ZvWindow::PaintLinetype(const ZvDbEntity& entity) const
+{
+    if (entity.flags & kEntityFlagNoLinetype)
+        return nullptr;
+    ZvDbLinetype* linetype = entity.Linetype();
+    if (linetype && linetype->LinetypeKind() == kEntityLtByLayer)
+        linetype = entity.Layer() ? entity.Layer()->Linetype() : nullptr;
+    if (!linetype || linetype->LinetypeKind() != 0)
+        return nullptr;
+    const double pixels = entity.LtScale() * linetype->Scale() * linetype->PatternLength() / pixelSize;
+    if (!(pixels >= ltRange.min && pixels <= ltRange.max))
+        return nullptr;
+    return linetype;
+}
+
+void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform)
+{
+    const EntityNesting nesting;
+    if (nesting.TooDeep())
+        return;
+    ZvDbLinetype* linetype = PaintLinetype(entity);
+    if (linetype)
+        linetype->painterScale = entity.LtScale();
+    if (entity.IsHidden() && mode == 0)
+        return;
+
+    WndPaintShared& shared = wndState().painting;
+    bool selected = shared.refSelected;
+    if (!xform) {
+        selected = entity.IsSelected();
+        shared.refSelected = selected;
+    }
+    paint.selected = selected;
+
+    paintFlags = 0;
+    if (panning)
+        paintFlags |= kWndPaintFlagPanning;
+    if (mode != 0)
+        paintFlags |= kWndPaintFlagPreview;
+    geState().geRegenStep = panning ? pixelSize * kEntityPanStep : pixelSize;
+
+    if (mode == 0) {
+        if (!selected) {
+            SelectEntityPen(canvas, entity);
+            SelectEntityBrush(entity, canvas);
+        } else if (pen.highlight) {
+            SelectEntityPen(canvas, entity);
+        }
+    }
+
+    // A reference's colours are what ByBlock means inside it, and only there: an entity of the
+    // block painted after it with ByBlock colours must not take them.
+    const bool outerRef = entity.TypeCode() == kEntTypeBlockRef && !xform;
+    const YqColour keptPenByBlock = pen.byBlockColour;
+    const YqColour keptFillByBlock = fill.byBlockColour;
+    if (outerRef) {
+        pen.byBlockColour = pen.colour;
+        fill.byBlockColour = fill.colour;
+    }
+    const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
+    const bool painted = painter && painter->paint && painter->paint(*this, canvas, entity, mode, xform);
+    if (!painted)
+        PaintGeneric(canvas, entity, mode, xform, linetype);
+    if (outerRef) {
+        pen.byBlockColour = keptPenByBlock;
+        fill.byBlockColour = keptFillByBlock;
+    }
+
+    if (!xform)
+        shared.refSelected = false;
+    geState().geRegenStep = 0.0;
+}
+
+void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform,
+                            ZvDbLinetype* linetype)
+{
+    if (!regen.IsAllocated())
+        regen.Alloc();
+    regen.Reset();
+    regen.mode = 0;
+    regen.painterValue = 0;
+    CYqList items;
+    {
+        const CRegenTargetScope target(&regen);
+        entity.Regen(items, xform);
+    }
+
+    const WndPaintLayers& layers = wndState().painting.layers;
+    if (EntityHasNeedleMark(EntityNeedleCarrier(entity, xform))) {
+        if (layers.needleEntity)
+            layers.needleEntity(*this, canvas, entity, xform);
+        return;
+    }
+
+    if (regen.painterValue == kWndPaintOwnSegments || paintFlags == kWndPaintOwnSegments) {
+        std::vector<WndEntitySegment> segments;
+        const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
+        if (painter && painter->segments)
+            painter->segments(entity, segments);
+        DrawEntitySegments(segments, canvas, xform);
+        return;
+    }
+
+    const bool selected = paint.selected;
+    const ZvDbFilling* filling = EntityFilling(entity);
+    const int32_t fillKind = filling ? filling->fillKind : kFillNone;
+    double angle = 0.0;
+    if (filling && filling->relativeAngle && entity.GetAngle(angle))
+        paint.entityAngle = angle;
+    else
+        paint.entityAngle = 0.0;
+
+    if (regen.polygonCount > 0) {
+        if (panning || selected || mode != 0) {
+            DrawRegenOutlines(canvas, linetype);
+            if (selected && mode == 0 && !panning)
+                DrawRegenFills(canvas);
+        } else {
+            if (fillKind == kFillLines)
+                DrawRegenHatchLines(canvas, *filling);
+            DrawRegenBuffer(canvas, linetype);
+        }
+        if (breakPoints && mode == 0 && !panning)
+            DrawRegenVertices(canvas);
+        return;
+    }
+
+    if (selected || fillKind >= kFillNone) {
+        StrokeItems(items, canvas, linetype, mode, selected);
+    } else {
+        FillItems(canvas, items, mode);
+        const bool outlineLeftOut = fillKind == kFillSolid && entity.Lineweight() == 0 && !panning;
+        if (!outlineLeftOut)
+            StrokeItems(items, canvas, linetype, mode, selected);
+    }
+    if (fillKind == kFillLines && mode == 0)
+        DrawLinePatternFill(canvas, items, *filling);
+}

@@ -1,0 +1,84 @@
+// The painters that entity types bring in place of the generic painting by regeneration, found by
+// type code, and the layers of a paint that other parts of the window and the special features
+// lay down (paper, grid, grips, overlays, needles); a layer that nobody provides paints nothing.
+#pragma once
+
+#include "engine/base/yqpixel.h"
+#include "engine/window/wnd_canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ZvDbDrawing;
+class ZvDbEntity;
+class ZvWindow;
+struct CGeXform;
+struct WndEntitySegment;
+
+// The painter of one entity type. The entity's pen and brush are selected when it is called.
+struct WndTypePainter {
+    // Paints the entity; false hands it on to the generic painting afterwards (a rectangle paints
+    // its grid points, then its outline as any entity does).
+    std::function<bool(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform)>
+        paint;
+    // The entity's own segments, for a regeneration that asks to be drawn from them.
+    std::function<void(const ZvDbEntity& entity, std::vector<WndEntitySegment>& out)> segments;
+};
+
+using WndPaintLayer = std::function<void(ZvWindow& window, WndCanvas& canvas)>;
+
+struct WndPaintLayers {
+    // Background: the paper (whether it was drawn), the grid lines, the rectangular-snap area and
+    // the emulator scene.
+    std::function<bool(ZvWindow& window, WndCanvas& canvas)> paper;
+    WndPaintLayer gridLines;
+    WndPaintLayer snapArea;
+    WndPaintLayer emulatorScene;
+    // Under and beside the block: the node grid, the Gerber layers and the terrain model.
+    WndPaintLayer nodeGrid;
+    WndPaintLayer gerber;
+    WndPaintLayer terrain;
+    // The unselected visible clip rectangles in the drawing's colour; the number of selected ones.
+    std::function<int32_t(ZvWindow& window, WndCanvas& canvas)> clipRects;
+    // The travel paths: emptied before every paint, built when jump lines are on, then painted.
+    std::function<void(ZvWindow& window)> clearTravelPaths;
+    std::function<void(ZvWindow& window)> buildTravelPaths;
+    WndPaintLayer travelPaths;
+    // Over the selection: grips, the vertex numbers of the one selected entity, needle numbers.
+    WndPaintLayer grips;
+    std::function<void(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity)> vertexNumbers;
+    WndPaintLayer needleNumbers;
+    // The needle-plan overlay (it tests the drawing's switch itself), whether a drawing has a
+    // needle plan, and the painter of an entity that carries needle data.
+    WndPaintLayer needleOverlay;
+    std::function<bool(const ZvDbDrawing& drawing)> hasNeedlePlan;
+    std::function<void(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity, const CGeXform* xform)> needleEntity;
+    // A caption in the overlays' caption box, hanging below the pixel.
+    std::function<void(ZvWindow& window, WndCanvas& canvas, std::u16string_view text, const WndPixel& at)> captionBox;
+    // The slicing caption of the window: empty when it shows none.
+    std::function<std::u16string(ZvWindow& window)> sliceCaption;
+    // After the block: the host's grips, the active viewports' frames, grid dots, hover text.
+    WndPaintLayer hostGrips;
+    WndPaintLayer vportFrames;
+    WndPaintLayer gridDots;
+    WndPaintLayer hoverText;
+};
+
+// What the painters share process-wide (wndState().painting).
+struct WndPaintShared {
+    std::map<uint16_t, WndTypePainter> painters;
+    WndPaintLayers layers;
+    // The selected state of the block reference being painted, which the entities inside take.
+    bool refSelected = false;
+    // How deep painters nest entities in entities (references, point styles) right now.
+    int32_t nesting = 0;
+};
+
+// A type joins the dispatch by its code; a later registration of the code replaces the earlier.
+void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
+// Null while the type has no painter of its own.
+const WndTypePainter* wndFindTypePainter(uint16_t typeCode);
