@@ -2,7 +2,6 @@
 // the outline follows by the generic painting.
 #include "engine/window/wnd_window.h"
 
-#include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointlist.h"
@@ -36,7 +35,7 @@ void ZvWindow::PaintRectGrid(const ZvDbRect& rect, WndCanvas& canvas, const CGeX
         CGePoint node = static_cast<const CItemPoint&>(*item);
         geXformPoint(node, xform);
         if (StrictlyInside(node, visible))
-            wndDrawPoint(*this, canvas, node, kPointModeCircle, kRectGridMarkSize);
+            wndDrawPoint(*this, canvas, node, kWndPointCircle, kRectGridMarkSize);
     }
     draw.pointPixelSizes = keptPixelSizes;
 }
