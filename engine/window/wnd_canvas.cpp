@@ -99,6 +99,11 @@ bool WndCanvas::SetBkTransparent(bool transparent)
     return std::exchange(bkTransparent, transparent);
 }
 
+int32_t WndCanvas::SetTextAlign(int32_t align)
+{
+    return std::exchange(textAlign, align);
+}
+
 std::unique_ptr<WndRegion> WndCanvas::MakePolygonRegion(std::span<const WndPixel> points)
 {
     auto region = std::make_unique<WndRegion>();

@@ -139,6 +139,15 @@ WndBrushSpec wndHeldBrush(WndBrushSpec spec);
 // diagonal cross, forward diagonal, horizontal, vertical); kWndBrushSolid for any other kind.
 int32_t wndHatchOfFillKind(int32_t kind);
 
+// Where a text lies around the pixel it is put at, as GDI's text alignment takes it: one
+// horizontal and one vertical choice added together.
+inline constexpr int32_t kWndTaLeft = 0;
+inline constexpr int32_t kWndTaRight = 2;
+inline constexpr int32_t kWndTaCenter = 6;
+inline constexpr int32_t kWndTaTop = 0;
+inline constexpr int32_t kWndTaBottom = 8;
+inline constexpr int32_t kWndTaBaseline = 24;
+
 // The kinds of the points GetPath gives back, as GDI marks them.
 inline constexpr uint8_t kWndPtCloseFigure = 0x01;
 inline constexpr uint8_t kWndPtLineTo = 0x02;
@@ -192,6 +201,9 @@ public:
     // Transparent: text and the gaps of styled pens and hatches leave the background.
     virtual bool SetBkTransparent(bool transparent);
     bool BkTransparent() const { return bkTransparent; }
+    // The kWndTa* alignment of PutText; a canvas starts with top left.
+    virtual int32_t SetTextAlign(int32_t align);
+    int32_t TextAlign() const { return textAlign; }
 
     // What a canvas paints: here nothing; the recording and the device context override them.
     // Shapes in the selected pen (and brush where they fill).
@@ -204,7 +216,7 @@ public:
     // towards end; equal rays give the whole ellipse.
     virtual void Arc(const WndPixelRect& /*box*/, const WndPixel& /*start*/, const WndPixel& /*end*/) {}
     virtual void SetPixel(int32_t /*x*/, int32_t /*y*/, YqColour /*colour*/) {}
-    // Top left corner of the text at the pixel, in the selected font and the text colour.
+    // The text placed at the pixel by the text alignment, in the selected font and the text colour.
     virtual void PutText(int32_t /*x*/, int32_t /*y*/, std::u16string_view /*text*/) {}
     virtual WndPixel TextExtent(std::u16string_view /*text*/) { return {}; }
 
@@ -242,4 +254,5 @@ private:
     YqColour textColour = 0;
     YqColour bkColour = 0xFFFFFF;
     bool bkTransparent = false;
+    int32_t textAlign = kWndTaLeft | kWndTaTop;
 };

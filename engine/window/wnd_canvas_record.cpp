@@ -34,6 +34,7 @@ WndCanvasOp& WndRecordingCanvas::Record(WndCanvasOpKind kind)
     op.textColour = TextColor();
     op.bkColour = BkColor();
     op.bkTransparent = BkTransparent();
+    op.textAlign = TextAlign();
     op.inPath = pathState == PathState::Open;
     op.clipped = clipped;
     return op;

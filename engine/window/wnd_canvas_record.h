@@ -58,6 +58,7 @@ struct WndCanvasOp {
     YqColour textColour = 0;
     YqColour bkColour = 0;
     bool bkTransparent = false;
+    int32_t textAlign = kWndTaLeft | kWndTaTop;
     // Drawn between BeginPath and EndPath: a figure of the path, not painted.
     bool inPath = false;
     // A clip region was selected.

@@ -15,6 +15,7 @@
 
 class ZvDbDrawing;
 class ZvDbEntity;
+class ZvDbPntStyle;
 class ZvWindow;
 struct CGeXform;
 struct WndEntitySegment;
@@ -76,9 +77,30 @@ struct WndPaintShared {
     bool refSelected = false;
     // How deep painters nest entities in entities (references, point styles) right now.
     int32_t nesting = 0;
+    // The point styles whose blocks are being painted: a point of such a style inside that block
+    // draws its symbol only, so a style whose block holds its own points ends at once.
+    std::vector<const ZvDbPntStyle*> styleBlocks;
 };
+
+// Whether an entity inside a reference or a point style's block is painted: not deleted, and
+// neither hidden nor on a layer that is off (viewports excepted) unless hidden ones are shown.
+bool wndNestedEntityShown(const ZvDbEntity& entity, bool showHidden);
+// Font values in pixels and tenths of a degree: truncated, and held where a device takes them
+// (nothing that is not a number gives 0; escapements within one turn either way).
+int32_t wndFontPixels(double value);
+int32_t wndFontEscapement(double angle);
 
 // A type joins the dispatch by its code; a later registration of the code replaces the earlier.
 void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
+// The painters of block references, points, rectangles, construction lines, pixel texts and
+// window texts join the table (each from its own file); a window does it when it is made.
+void wndJoinEntityPainters();
+void wndJoinBlockRefPainter();
+void wndJoinPointPainter();
+void wndJoinRectGridPainter();
+void wndJoinXlinePainter();
+void wndJoinPixelTextPainter();
+void wndJoinTextWinPainter();
+
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);

@@ -2,6 +2,8 @@
 // letting go of a block the database destroys.
 #include "engine/window/wnd_window.h"
 
+#include "engine/window/wnd_painters.h"
+
 #include "engine/database/db_block.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
@@ -31,6 +33,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     state.liveWindows.push_back(this);
     dbState().blockDestroyed = wndOnBlockDestroyed;
     wndInstallTtfMeasure();
+    wndJoinEntityPainters();
 
     colorBg = kWndBgColourStart;
 

@@ -24,6 +24,12 @@ class CGeGrid;
 class CItemPline;
 class CPaintBrush;
 class CPaintPen;
+class ZvDbBlockRef;
+class ZvDbPoint;
+class ZvDbRect;
+class ZvDbText;
+class ZvDbTextWin;
+class ZvDbXline;
 class ZvDbEntity;
 class ZvDbFilling;
 class ZvDbLinetype;
@@ -270,6 +276,16 @@ public:
     // The linetype the entity is painted with: none for solid lines (dimensions, Continuous,
     // ByBlock, a pattern too short or too long on the screen for the visibility range).
     ZvDbLinetype* PaintLinetype(const ZvDbEntity& entity) const;
+
+    // The painters of the entity types that nest entities, draw device text or many marks
+    // (wnd_paint_blockref.cpp, wnd_paint_point.cpp, wnd_paint_rectgrid.cpp, wnd_paint_xline.cpp,
+    // wnd_paint_pixeltext.cpp, wnd_paint_textwin.cpp), called with the entity's pen selected.
+    void PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, WndCanvas& canvas, int32_t mode);
+    void PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mode, const CGeXform* xform);
+    void PaintRectGrid(const ZvDbRect& rect, WndCanvas& canvas, const CGeXform* xform);
+    void PaintXline(const ZvDbXline& line, WndCanvas& canvas, const CGeXform* xform);
+    void PaintPixelText(const ZvDbText& text, WndCanvas& canvas, const CGeXform* xform);
+    void PaintTextWin(WndCanvas& canvas, const ZvDbTextWin& text, int32_t mode, const CGeXform* xform);
 
 private:
     // The second pass over the selected entities with the highlight brush.

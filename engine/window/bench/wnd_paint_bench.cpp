@@ -1,7 +1,9 @@
 // Painting a whole drawing through a canvas that only counts what it is asked to draw: one of
-// 100,000 lines, and one of 10,000 dashed polylines, every entity in view.
+// 100,000 lines, one of 10,000 dashed polylines, and a reference array of 100 by 100 cells of a
+// block of ten lines, every entity in view.
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
@@ -110,7 +112,23 @@ void PaintDrawingOfDashedPolylines(benchmark::State& state)
     PaintBenchRun(state, scene, state.range(0));
 }
 
+void PaintDrawingOfAReferenceArray(benchmark::State& state)
+{
+    PaintBenchScene scene;
+    ZvDbBlock* part = scene.drawing.Blocks().AddBlock(u"BenchPart");
+    for (int32_t i = 0; i < 10; ++i)
+        part->AddLine({0.0, i * 1.5}, {12.0, 14.0 - i * 1.5});
+    ZvDbBlockRef* ref = scene.model->AddBlockRef(part, {10.0, 10.0}, 1.0, 1.0, 0.1);
+    const auto side = static_cast<int32_t>(state.range(0));
+    ref->SetArrayRows(side);
+    ref->SetArrayColumns(side);
+    ref->SetArrayRowDist(10.0);
+    ref->SetArrayColDist(18.0);
+    PaintBenchRun(state, scene, static_cast<int64_t>(side) * side * 10);
+}
+
 } // namespace
 
 BENCHMARK(PaintDrawingOfLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintDrawingOfDashedPolylines)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintDrawingOfAReferenceArray)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -292,6 +292,8 @@ WndGdiCanvas::WndGdiCanvas(HDC target, int32_t width, int32_t height)
     WndCanvas::SetTextColor(GetTextColor(dc));
     WndCanvas::SetBkColor(GetBkColor(dc));
     WndCanvas::SetBkTransparent(GetBkMode(dc) == TRANSPARENT);
+    const UINT align = GetTextAlign(dc);
+    WndCanvas::SetTextAlign(align == GDI_ERROR ? kWndTaLeft | kWndTaTop : static_cast<int32_t>(align & (TA_CENTER | TA_BASELINE)));
     SetPolyFillMode(dc, ALTERNATE);
 }
 
@@ -406,6 +408,12 @@ bool WndGdiCanvas::SetBkTransparent(bool transparent)
 {
     SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
     return WndCanvas::SetBkTransparent(transparent);
+}
+
+int32_t WndGdiCanvas::SetTextAlign(int32_t align)
+{
+    ::SetTextAlign(dc, static_cast<UINT>(align));
+    return WndCanvas::SetTextAlign(align);
 }
 
 void WndGdiCanvas::Polyline(std::span<const WndPixel> points)

@@ -36,6 +36,7 @@ public:
     YqColour SetTextColor(YqColour colour) override;
     YqColour SetBkColor(YqColour colour) override;
     bool SetBkTransparent(bool transparent) override;
+    int32_t SetTextAlign(int32_t align) override;
 
     void Polyline(std::span<const WndPixel> points) override;
     void Polygon(std::span<const WndPixel> points) override;

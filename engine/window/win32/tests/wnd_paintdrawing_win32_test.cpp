@@ -21,6 +21,8 @@
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_register.h"
 #include "engine/entities/ent_spiral.h"
+#include "engine/database/db_pntstyle.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -37,6 +39,7 @@ namespace {
 
 constexpr YqColour kPaintDrwBg = 0x202020;
 constexpr YqColour kPaintDrwRed = 0x0000FF;
+constexpr YqColour kPaintDrwMarkGreen = 0x00C000;
 
 class PaintDrawingWin32 : public ::testing::Test {
 protected:
@@ -250,9 +253,37 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     reference->SetArrayColumns(3);
     reference->SetArrayRowDist(14);
     reference->SetArrayColDist(14);
+    // Points of a style that shows a block (a green triangle) and a circle, the second turned,
+    // and a rectangle with its grid points.
+    if (drawing.PntStyles().Empty())
+        drawing.PntStyles().AddStandard();
+    ZvDbBlock* mark = drawing.Blocks().AddBlock(u"ShotMark");
+    ASSERT_NE(mark, nullptr);
+    const CGePoint corners[] = {{-5, -3}, {5, -3}, {0, 5}};
+    for (size_t k = 0; k < 3; ++k) {
+        ZvDbLine* side = mark->AddLine(corners[k], corners[(k + 1) % 3]);
+        ASSERT_NE(side, nullptr);
+        side->StoreColor(kPaintDrwMarkGreen);
+        side->StoreLineweight(0);
+    }
+    ZvDbPntStyle* marked = drawing.PntStyles().AddPntStyle(u"ShotMarked", mark);
+    ASSERT_NE(marked, nullptr);
+    marked->pointMode = kWndPointCircle;
+    for (const CGePoint& at : {CGePoint{60, 135}, CGePoint{80, 135}}) {
+        ZvDbPoint* styled = model->AddPoint(at);
+        ASSERT_NE(styled, nullptr);
+        ASSERT_TRUE(styled->SetStyle(marked));
+        if (at.x > 70)
+            styled->SetBlockAngle(0.5);
+    }
+    ZvDbRect* gridded = model->AddRect({120, 135}, 30, 14, 0, 0, false);
+    ASSERT_NE(gridded, nullptr);
+    gridded->StoreGrid(true);
     model->UpdateExtents();
     Paint();
     EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_drawing.bmp"));
+    // The base of the style's triangle lies under the first point.
+    EXPECT_GT(CountAround(window->DrwToPixel(62, 132), 1, kPaintDrwMarkGreen), 0);
     // The fill shows inside the polyline.
     EXPECT_EQ(Bits(window->DrwToPixel(70, 20)), 0xFF8000u);
 }

@@ -1,0 +1,198 @@
+// The block-reference painter: the cells of an array (turned with the array angle), attributes
+// by tag, the entities a reference leaves out, and transforms of references in references.
+#include "engine/window/tests/wnd_paintdrawing_test_support.h"
+
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_layer.h"
+#include "engine/entities/ent_attrib.h"
+#include "engine/geometry/ge_transform.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kRightAngle = 1.5707963267948966;
+
+class PaintBlockRefFixture : public PaintDrawingFixture {
+protected:
+    // Where a line inside was painted: its transform lives only while it is painted.
+    struct Seen {
+        ZvDbEntity* entity = nullptr;
+        CGePoint origin;
+        CGePoint unitX;
+        const void* owner = nullptr;
+        bool chained = false;
+    };
+
+    PaintBlockRefFixture()
+    {
+        InstallProbe();
+        wndRegisterTypePainter(kEntTypeLine, {[this](ZvWindow&, WndCanvas&, ZvDbEntity& entity, int32_t,
+                                                     const CGeXform* xform) {
+                                                  Seen s{&entity, {0.0, 0.0}, {1.0, 0.0}, nullptr, false};
+                                                  geXformPoint(s.origin, xform);
+                                                  geXformPoint(s.unitX, xform);
+                                                  if (xform) {
+                                                      s.owner = xform->blockRef;
+                                                      s.chained = xform->next != nullptr;
+                                                  }
+                                                  seen.push_back(s);
+                                                  PaintProbe probe;
+                                                  probe.entity = &entity;
+                                                  Probes().push_back(probe);
+                                                  return true;
+                                              },
+                                              {}});
+        inner = drw.Blocks().AddBlock(u"INNER");
+        EXPECT_NE(inner, nullptr);
+        innerLine = inner->AddLine({0.0, 0.0}, {1.0, 0.0});
+    }
+
+    std::vector<CGePoint> PaintedOrigins() const
+    {
+        std::vector<CGePoint> out;
+        for (const Seen& s : seen)
+            out.push_back(s.origin);
+        return out;
+    }
+
+    std::vector<Seen> seen;
+
+    ZvDbBlock* inner = nullptr;
+    ZvDbLine* innerLine = nullptr;
+};
+
+void ExpectNear(const CGePoint& got, const CGePoint& want)
+{
+    EXPECT_NEAR(got.x, want.x, 1e-9);
+    EXPECT_NEAR(got.y, want.y, 1e-9);
+}
+
+} // namespace
+
+TEST_F(PaintBlockRefFixture, EveryCellOfTheArrayPaintsTheBlockRowByRowAlongTheArrayAngle)
+{
+    struct Case {
+        const char* what;
+        double arrayAngle;
+        // Offset of row r, column c from the insertion point.
+        CGePoint (*offset)(int32_t r, int32_t c);
+    };
+    const Case cases[] = {
+        {"straight", 0.0, [](int32_t r, int32_t c) { return CGePoint{c * 20.0, r * 10.0}; }},
+        {"a quarter turn: rows go towards -x", kRightAngle,
+         [](int32_t r, int32_t c) { return CGePoint{-r * 10.0, c * 20.0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbBlockRef* ref = model->AddBlockRef(inner, {100.0, 50.0}, 1.0, 1.0, 0.0);
+        ASSERT_NE(ref, nullptr);
+        ASSERT_TRUE(ref->SetArrayRows(3));
+        ASSERT_TRUE(ref->SetArrayColumns(2));
+        ASSERT_TRUE(ref->SetArrayRowDist(10.0));
+        ASSERT_TRUE(ref->SetArrayColDist(20.0));
+        if (c.arrayAngle != 0.0) {
+            ASSERT_TRUE(ref->SetArrayAngle(c.arrayAngle));
+        }
+        seen.clear();
+        window->PaintEntity(canvas, *ref, 0, nullptr);
+        const std::vector<CGePoint> origins = PaintedOrigins();
+        ASSERT_EQ(origins.size(), 6u);
+        size_t k = 0;
+        for (int32_t r = 0; r < 3; ++r)
+            for (int32_t col = 0; col < 2; ++col)
+                ExpectNear(origins[k++], CGePoint{100.0, 50.0} + c.offset(r, col));
+        for (const Seen& s : seen)
+            EXPECT_EQ(s.owner, static_cast<const void*>(static_cast<const ZvDbEntity*>(ref)));
+        ref->flags |= kEntFlagDeleted;
+    }
+}
+
+TEST_F(PaintBlockRefFixture, NestedReferencesChainTheirTransformsAndNameTheOutermostReference)
+{
+    ZvDbBlock* outer = drw.Blocks().AddBlock(u"OUTER");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(outer->AddBlockRef(inner, {5.0, 0.0}, 1.0, 1.0, kRightAngle), nullptr);
+    ZvDbBlockRef* top = model->AddBlockRef(outer, {100.0, 50.0}, 2.0, 3.0, 0.0);
+    ASSERT_NE(top, nullptr);
+    window->PaintEntity(canvas, *top, 0, nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].entity, innerLine);
+    EXPECT_EQ(seen[0].owner, static_cast<const void*>(static_cast<const ZvDbEntity*>(top)));
+    EXPECT_TRUE(seen[0].chained);
+    // (1, 0) turns to (0, 1), moves to (5, 1), scales to (10, 3) and lands at (110, 53).
+    ExpectNear(seen[0].unitX, {110.0, 53.0});
+}
+
+TEST_F(PaintBlockRefFixture, DeletedHiddenAndLayerOffEntitiesInsideAreLeftOutUnlessHiddenOnesShow)
+{
+    ZvDbLine* deleted = inner->AddLine({0.0, 0.0}, {2.0, 0.0});
+    ZvDbLine* hidden = inner->AddLine({0.0, 0.0}, {3.0, 0.0});
+    ZvDbLine* onOffLayer = inner->AddLine({0.0, 0.0}, {4.0, 0.0});
+    deleted->flags |= kEntFlagDeleted;
+    hidden->flags |= kEntFlagHidden;
+    ZvDbLayer* off = drw.Layers().AddLayer(u"OFF");
+    ASSERT_NE(off, nullptr);
+    off->flags |= kLayerBitOff;
+    onOffLayer->SetLayer(off);
+    ZvDbBlockRef* ref = model->AddBlockRef(inner, {10.0, 10.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(ref, nullptr);
+    for (const bool showHidden : {false, true}) {
+        SCOPED_TRACE(showHidden);
+        window->showHidden = showHidden;
+        Probes().clear();
+        window->PaintEntity(canvas, *ref, 1, nullptr);
+        std::vector<ZvDbEntity*> painted;
+        for (const PaintProbe& probe : Probes())
+            painted.push_back(probe.entity);
+        if (showHidden)
+            EXPECT_EQ(painted, (std::vector<ZvDbEntity*>{innerLine, hidden, onOffLayer}));
+        else
+            EXPECT_EQ(painted, (std::vector<ZvDbEntity*>{innerLine}));
+    }
+}
+
+TEST_F(PaintBlockRefFixture, AnAttributeDefinitionShowsTheReferencesVisibleAttributeOfItsTag)
+{
+    InstallProbe(kEntTypeAttrib);
+    auto definition = std::make_unique<ZvDbAttrib>(inner, nullptr);
+    definition->SetTag(u"Part No");
+    ASSERT_NE(inner->AddEntity(std::move(definition)), nullptr);
+
+    enum class Attrib { Visible, Invisible, Missing, OtherTag };
+    struct Case {
+        const char* what;
+        Attrib attrib;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"a visible attribute of the tag in other letter case", Attrib::Visible, true},
+        {"an invisible attribute", Attrib::Invisible, false},
+        {"no attribute", Attrib::Missing, false},
+        {"an attribute of another tag only", Attrib::OtherTag, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbBlockRef* ref = model->AddBlockRef(inner, {10.0, 10.0}, 1.0, 1.0, 0.0);
+        ASSERT_NE(ref, nullptr);
+        ref->ClearAttribs();
+        ZvDbEntity* attrib = nullptr;
+        if (c.attrib == Attrib::OtherTag)
+            ref->AddAttrib(u"OTHER", u"x");
+        else if (c.attrib != Attrib::Missing)
+            attrib = ref->AddAttrib(u"part_no", u"A-100");
+        if (c.attrib == Attrib::Invisible)
+            static_cast<ZvDbAttrib*>(attrib)->StoreMode(kAttribHidden);
+        Probes().clear();
+        window->PaintEntity(canvas, *ref, 0, nullptr);
+        std::vector<ZvDbEntity*> attribs;
+        for (const PaintProbe& probe : Probes())
+            if (probe.entity != innerLine)
+                attribs.push_back(probe.entity);
+        if (c.painted)
+            EXPECT_EQ(attribs, std::vector<ZvDbEntity*>{attrib});
+        else
+            EXPECT_TRUE(attribs.empty());
+        ref->flags |= kEntFlagDeleted;
+    }
+}
