@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <vector>
 
@@ -43,6 +44,46 @@ public:
 private:
     HWND window = nullptr;
 };
+
+// A picture of that size as a 24-bit BMP file, bottom-up as viewers expect, each pixel asked of
+// at (a colour reference); its folder is made when missing.
+inline bool testSaveBmp(const std::filesystem::path& file, int width, int height,
+                        const std::function<COLORREF(int x, int y)>& at)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    const int stride = (width * 3 + 3) / 4 * 4;
+    header.biSizeImage = static_cast<DWORD>(stride * height);
+    std::vector<uint8_t> bytes(header.biSizeImage, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = at(x, y);
+            uint8_t* pixel = &bytes[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
+            pixel[0] = GetBValue(c);
+            pixel[1] = GetGValue(c);
+            pixel[2] = GetRValue(c);
+        }
+    BITMAPFILEHEADER fileHeader{};
+    fileHeader.bfType = 0x4D42;
+    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
+    fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
+
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    FILE* out = _wfopen(file.wstring().c_str(), L"wb");
+    if (!out)
+        return false;
+    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
+                         fwrite(&header, sizeof header, 1, out) == 1 &&
+                         fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return fclose(out) == 0 && written;
+}
 
 // A top-down 32-bit DIB selected into a memory DC.
 class TestCanvas {
@@ -90,43 +131,8 @@ public:
                 n += At(x, y) == colour ? 1 : 0;
         return n;
     }
-    // Written as a 24-bit BMP file, bottom-up as viewers expect; its folder is made when missing.
-    bool SaveBmp(const std::filesystem::path& file) const
-    {
-        if (!Ok())
-            return false;
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof header;
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        const int stride = (width * 3 + 3) / 4 * 4;
-        header.biSizeImage = static_cast<DWORD>(stride * height);
-        std::vector<uint8_t> bytes(header.biSizeImage, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const COLORREF c = At(x, y);
-                uint8_t* at = &bytes[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
-                at[0] = GetBValue(c);
-                at[1] = GetGValue(c);
-                at[2] = GetRValue(c);
-            }
-        BITMAPFILEHEADER fileHeader{};
-        fileHeader.bfType = 0x4D42;
-        fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-        fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
-
-        std::error_code ignored;
-        std::filesystem::create_directories(file.parent_path(), ignored);
-        FILE* out = _wfopen(file.wstring().c_str(), L"wb");
-        if (!out)
-            return false;
-        const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
-                             fwrite(&header, sizeof header, 1, out) == 1 &&
-                             fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-        return fclose(out) == 0 && written;
-    }
+    // Written as a 24-bit BMP file (testSaveBmp).
+    bool SaveBmp(const std::filesystem::path& file) const;
     // Pixels of any other colour, such as smoothed text on that background.
     int CountOther(COLORREF colour, int left, int top, int right, int bottom) const
     {
@@ -150,4 +156,9 @@ inline void PumpMessages()
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+inline bool TestCanvas::SaveBmp(const std::filesystem::path& file) const
+{
+    return Ok() && testSaveBmp(file, width, height, [this](int x, int y) { return At(x, y); });
 }

@@ -96,38 +96,11 @@ protected:
 // The back buffer's bits as a 24-bit BMP file.
 bool PaintDrwSaveBits(const ZvWindow& window, const std::filesystem::path& file)
 {
-    const auto width = static_cast<int32_t>(window.viewWidth);
-    const auto height = static_cast<int32_t>(window.viewHeight);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    const int32_t stride = (width * 3 + 3) / 4 * 4;
-    header.biSizeImage = static_cast<DWORD>(stride * height);
-    std::vector<uint8_t> pixels(header.biSizeImage, 0);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            const YqColour c = wndBitsPixel(window.bitmapInfo, window.bitsCopy, x, y).value_or(0);
-            uint8_t* at = &pixels[static_cast<size_t>((height - 1 - y) * stride + x * 3)];
-            at[0] = GetBValue(c);
-            at[1] = GetGValue(c);
-            at[2] = GetRValue(c);
-        }
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42;
-    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-    fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
-    FILE* out = _wfopen(file.wstring().c_str(), L"wb");
-    if (!out)
-        return false;
-    const bool written = fwrite(&fileHeader, sizeof fileHeader, 1, out) == 1 &&
-                         fwrite(&header, sizeof header, 1, out) == 1 &&
-                         fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
-    return fclose(out) == 0 && written;
+    return testSaveBmp(file, static_cast<int>(window.viewWidth), static_cast<int>(window.viewHeight),
+                       [&window](int x, int y) {
+                           return static_cast<COLORREF>(
+                               wndBitsPixel(window.bitmapInfo, window.bitsCopy, x, y).value_or(0));
+                       });
 }
 
 } // namespace
