@@ -21,7 +21,10 @@
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_register.h"
 #include "engine/entities/ent_spiral.h"
+#include "engine/entities/ent_text.h"
+#include "engine/entities/ent_textwin.h"
 #include "engine/database/db_pntstyle.h"
+#include "engine/database/db_textstyle.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
@@ -252,6 +255,21 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     ZvDbRect* gridded = model->AddRect({120, 135}, 30, 14, 0, 0, false);
     ASSERT_NE(gridded, nullptr);
     gridded->StoreGrid(true);
+    // A pixel text and a window text in a face of the system's.
+    auto pixelText = ZvDbText::Create(model);
+    ASSERT_TRUE(pixelText->SetText(u"Pixel text"));
+    ASSERT_TRUE(pixelText->SetHeight(-14.0));
+    pixelText->SetPos({10.0, 55.0});
+    ASSERT_NE(model->AddEntity(std::move(pixelText)), nullptr);
+    ZvDbTextStyle* face = drawing.TextStyles().AddTextStyle(u"ShotFace", u"Arial", kTStyleKindTrueType);
+    ASSERT_NE(face, nullptr);
+    auto windowText = ZvDbTextWin::Create(model);
+    ASSERT_TRUE(windowText->SetStyle(face));
+    ASSERT_TRUE(windowText->SetText(u"Window text"));
+    ASSERT_TRUE(windowText->SetHeight(8.0));
+    windowText->SetPos({100.0, 85.0});
+    windowText->CalcBox();
+    ASSERT_NE(model->AddEntity(std::move(windowText)), nullptr);
     model->UpdateExtents();
     Paint();
     EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_drawing.bmp"));
