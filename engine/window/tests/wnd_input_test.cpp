@@ -5,6 +5,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
 #include "engine/entities/ent_register.h"
+#include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 
@@ -36,23 +37,6 @@ std::u16string InputNumber(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return InputWide(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
-}
-
-// The texts become seeds of the typed-input fuzz target when the tests write them.
-void InputWriteSeed(const std::u16string& text, int index)
-{
-    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
-    if (!corpus)
-        return;
-    std::string bytes(1, '\0');
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    const std::filesystem::path folder = std::filesystem::path(corpus) / "input";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::ofstream(folder / ("seed" + std::to_string(index)), std::ios::binary) << bytes;
 }
 
 } // namespace
@@ -138,7 +122,7 @@ TEST_F(WndInput, PointTextsInEachFormRelativeToTheLastPoint)
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        InputWriteSeed(InputWide(c.text), seed++);
+        wndWriteFuzzSeed("input", std::string(1, '\0') + wndSeedBytes(InputWide(c.text)), seed++);
         window->lastPoint = {};
         if (c.hasLast)
             SetLast({10.0, 20.0});

@@ -2,6 +2,7 @@
 // not fit refused, and an accepted text becoming the default of later windows.
 #include "wnd_window_test_support.h"
 
+#include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/wnd_ltrange.h"
 
 #include <cstdlib>
@@ -17,23 +18,6 @@ struct LtRangeCase {
     std::u16string text;
     std::optional<WndLtRange> expected;
 };
-
-// The texts become seeds of the reader's fuzz target when the tests write them.
-void ltRangeWriteSeed(const std::u16string& text, int index)
-{
-    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
-    if (!corpus)
-        return;
-    std::string bytes;
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    const std::filesystem::path folder = std::filesystem::path(corpus) / "ltrange";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::ofstream(folder / ("seed" + std::to_string(index)), std::ios::binary) << bytes;
-}
 
 } // namespace
 
@@ -73,7 +57,7 @@ TEST(WndLtRange, TextsAreReadByTheirFirstTwoDigitRuns)
     };
     int seed = 0;
     for (const LtRangeCase& c : cases) {
-        ltRangeWriteSeed(c.text, seed++);
+        wndWriteFuzzSeed("ltrange", wndSeedBytes(c.text), seed++);
         const std::optional<WndLtRange> read = wndLtRangeParse(c.text);
         EXPECT_EQ(read, c.expected) << std::string(c.text.begin(), c.text.end());
     }

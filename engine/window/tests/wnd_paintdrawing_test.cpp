@@ -1,5 +1,6 @@
 // The order of a paint's layers around the host's paint event, what lives only inside a paint,
 // the emulator's caption and the frame, marker and captions over the block.
+#include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/base/yqlang.h"
@@ -16,23 +17,6 @@
 #include <random>
 
 namespace {
-
-// The caption texts become seeds of the caption's fuzz target when the tests write them.
-void paintCaptionWriteSeed(const std::u16string& text, int index)
-{
-    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
-    if (!corpus)
-        return;
-    std::string bytes;
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    const std::filesystem::path folder = std::filesystem::path(corpus) / "caption";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::ofstream(folder / ("seed" + std::to_string(index)), std::ios::binary) << bytes;
-}
 
 // Puts the language text of a key back when the test ends.
 class PaintLangText {
@@ -250,7 +234,7 @@ TEST(WndPaintCaption, TheEmulatorCaptionTakesALanguageTextOnlyWithItsOneReal)
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
-        paintCaptionWriteSeed(c.text, seed++);
+        wndWriteFuzzSeed("caption", wndSeedBytes(c.text), seed++);
         EXPECT_EQ(wndEmulatorCaption(c.text, 2.5), c.caption);
     }
 }
