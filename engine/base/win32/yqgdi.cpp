@@ -8,6 +8,7 @@
 #include "engine/base/yqmarks.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -191,4 +192,43 @@ bool yqTextOut(std::u16string_view text, HDC dest, int x, int y)
     if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
     return TextOutW(dest, x, y, yqW(text.data()), static_cast<int>(text.size())) != 0;
+}
+
+namespace {
+
+// The code point that ends the text: a surrogate pair whole, a lone surrogate as it is.
+UINT LastCodePoint(std::u16string_view text)
+{
+    const char16_t last = text.back();
+    if (last >= 0xDC00 && last <= 0xDFFF && text.size() > 1) {
+        const char16_t lead = text[text.size() - 2];
+        if (lead >= 0xD800 && lead <= 0xDBFF)
+            return 0x10000u + ((static_cast<UINT>(lead) - 0xD800u) << 10) + (static_cast<UINT>(last) - 0xDC00u);
+    }
+    return last;
+}
+
+} // namespace
+
+bool yqTextInkExtent(HDC dc, std::u16string_view text, SIZE& extent)
+{
+    if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    if (!GetTextExtentPoint32W(dc, yqW(text.data()), static_cast<int>(text.size()), &extent))
+        return false;
+    if (text.empty())
+        return true;
+    // A synthesised italic reports its slant as the metric's overhang; a real face's glyph that
+    // reaches past its advance has a negative right-side bearing.
+    double overhang = 0.0;
+    TEXTMETRICW metric{};
+    if (GetTextMetricsW(dc, &metric) && metric.tmOverhang > 0)
+        overhang = metric.tmOverhang;
+    const UINT last = LastCodePoint(text);
+    ABCFLOAT abc{};
+    if (GetCharABCWidthsFloatW(dc, last, last, &abc) && -abc.abcfC > overhang)
+        overhang = -abc.abcfC;
+    const double widened = static_cast<double>(extent.cx) + std::ceil(overhang);
+    extent.cx = widened < std::numeric_limits<LONG>::max() ? static_cast<LONG>(widened) : std::numeric_limits<LONG>::max();
+    return true;
 }

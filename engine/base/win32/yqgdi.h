@@ -42,3 +42,7 @@ void yqDrawCircle(int s, HDC dest, int x, int y, bool filled);
 void yqDrawRectFrame(const RECT& rect, HDC dest);
 void yqDrawRectFrame3(const RECT& rect, HDC dest);
 bool yqTextOut(std::u16string_view text, HDC dest, int x, int y);
+// The extent of the text in the context's font, widened by the ink its last glyph lays past its
+// advance (the overhang of italics and of glyphs that lean out), so a box of this size from the
+// text's start holds all its ink. False when the text is too long or the context cannot measure.
+bool yqTextInkExtent(HDC dc, std::u16string_view text, SIZE& extent);

@@ -490,7 +490,7 @@ WndPixel WndGdiCanvas::TextExtent(std::u16string_view text)
 {
     const auto n = GdiCanvasCount(text.size());
     SIZE size{};
-    if (!n || *n == 0 || !GetTextExtentPoint32W(dc, yqW(text.data()), *n, &size))
+    if (!n || *n == 0 || !yqTextInkExtent(dc, text, size))
         return {};
     return {size.cx, size.cy};
 }

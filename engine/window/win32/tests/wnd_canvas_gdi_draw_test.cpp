@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -389,11 +390,15 @@ TEST(WndCanvasGdiDraw, TextAppearsInTheTextColourWithinItsExtent)
     struct Case {
         const char* what;
         WndFontSpec font;
+        std::u16string_view text;
+        bool overhangs; // the last glyph's ink reaches past its advance
     };
     const Case cases[] = {
-        {"default GUI font", WndFontSpec{}},
-        {"a face at a height", WndFontSpec{24, 0, 0, 700, false, false, u"Arial"}},
-        {"italic underlined", WndFontSpec{20, 0, 0, 400, true, true, u"Tahoma"}},
+        {"default GUI font", WndFontSpec{}, u"Wide text", false},
+        {"a face at a height", WndFontSpec{24, 0, 0, 700, false, false, u"Arial"}, u"Wide text", false},
+        {"italic underlined", WndFontSpec{20, 0, 0, 400, true, true, u"Tahoma"}, u"Wide text", false},
+        {"an italic serif ending in f", WndFontSpec{40, 0, 0, 400, true, false, u"Times New Roman"}, u"Wide leaf",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -403,13 +408,19 @@ TEST(WndCanvasGdiDraw, TextAppearsInTheTextColourWithinItsExtent)
         canvas.SelectFont(canvas.MakeFont(c.font));
         canvas.SetTextColor(kDrawGdiInk);
         canvas.SetBkTransparent(true);
-        const WndPixel extent = canvas.TextExtent(u"Wide text");
+        const WndPixel extent = canvas.TextExtent(c.text);
         EXPECT_GT(extent.x, 20);
         EXPECT_GT(extent.y, 6);
         if (c.font.height > 0) {
             EXPECT_GE(extent.y, c.font.height - 1);
         }
-        canvas.PutText(10, 10, u"Wide text");
+        if (c.overhangs) {
+            SIZE advance{};
+            ASSERT_TRUE(GetTextExtentPoint32W(target.Dc(), reinterpret_cast<const wchar_t*>(c.text.data()),
+                                              static_cast<int>(c.text.size()), &advance));
+            EXPECT_GT(extent.x, advance.cx) << "the extent holds the overhang past the advances";
+        }
+        canvas.PutText(10, 10, c.text);
         EXPECT_GT(target.Count(kDrawGdiInk, 10, 10, 10 + extent.x, 10 + extent.y), 10);
         // Nothing outside the text's box.
         const int all = target.CountOther(kDrawGdiBack, 0, 0, kDrawGdiW * 2, kDrawGdiH);
