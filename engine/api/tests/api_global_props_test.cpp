@@ -22,7 +22,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
@@ -113,6 +116,41 @@ std::set<int32_t> WaitingIds()
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);
     return ids;
+}
+
+// The seed of the global properties' fuzz target, when a folder is named for them: one step of
+// 12 bytes per write (the identifier in two bytes, the type with the write bit, 8 bytes of value,
+// the text's pick).
+struct GpSeedStep {
+    int32_t id;
+    int32_t type; // 0 boolean, 1 integer, 2 handle, 3 real, 4 text
+    double value;
+};
+
+void WriteGlobalFuzzSeed(const char* name, const std::vector<GpSeedStep>& steps)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    std::vector<uint8_t> bytes;
+    for (const GpSeedStep& step : steps) {
+        uint8_t value[8]{};
+        if (step.type == 3) {
+            std::memcpy(value, &step.value, sizeof(double));
+        } else {
+            const auto integer = static_cast<int32_t>(step.value);
+            std::memcpy(value, &integer, sizeof(integer));
+        }
+        bytes.push_back(static_cast<uint8_t>(step.id & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(step.id >> 8));
+        bytes.push_back(static_cast<uint8_t>(0x80 | step.type));
+        bytes.insert(bytes.end(), value, value + 8);
+        bytes.push_back(static_cast<uint8_t>(step.type == 4 ? step.value : 0));
+    }
+    const fs::path folder = fs::path(corpus) / "global";
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -228,6 +266,17 @@ TEST_F(ApiGlobal, NumbersAreTakenWithinTheirRangesAndRefusedBeyond)
         {CAD_PROP_BLKREF_SCY, {3.0}, {-3.0}},
     };
     const std::set<int32_t> integers{CAD_PROP_G_PICKBOXSIZE, CAD_PROP_G_TEXT_ALIGN, CAD_PROP_G_BARC_ECL};
+    std::vector<GpSeedStep> seed;
+    for (const GpRangeCase& c : cases)
+        for (const auto* values : {&c.taken, &c.refused})
+            for (const double v : *values)
+                seed.push_back({c.id, integers.contains(c.id) ? 1 : 3, v});
+    for (const int32_t id : {CAD_PROP_G_MSGTITLE, CAD_PROP_G_DIRCFG, CAD_PROP_G_FILEDEFEXT, CAD_PROP_G_ICON16})
+        for (const double pick : {0.0, 1.0, 5.0, 200.0})
+            seed.push_back({id, 4, pick});
+    seed.push_back({CAD_PROP_G_PRNBMPFILE, 0, 1});
+    seed.push_back({CAD_PROP_G_RULERBMP, 2, 1});
+    WriteGlobalFuzzSeed("ranges", seed);
     for (const GpRangeCase& c : cases) {
         const bool integer = integers.contains(c.id);
         const auto put = [&](double v) {

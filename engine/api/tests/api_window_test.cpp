@@ -522,7 +522,7 @@ TEST_F(ApiWindow, AnyWriteKeepsEverySettingInItsRangeAndARefusedOneKeepsTheValue
                        : type == kApiTypeInt ? zvPropPutInt(hWnd, id, value)
                                              : zvPropPutHandle(hWnd, id, static_cast<ZVHANDLE>(value));
         }
-        if (!accepted && !apiWndWriteAnswersZeroButKeeps(id)) {
+        if (!accepted) {
             ASSERT_TRUE(apiWndSameRegisters(before, apiWndReadRegisters(hWnd, id, type)))
                 << "step " << step << ", identifier " << id;
         }
