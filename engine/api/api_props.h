@@ -21,6 +21,7 @@ enum class ApiPropBand : int32_t {
     EventRecord = 60,
     Small = 70,
     Window = 80,
+    Global = 90,
 };
 
 // Which handles a range answers: only non-zero ones (most), only 0 (engine-wide settings) or any.
@@ -33,7 +34,8 @@ void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiProp
 bool apiDispatchProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 
 // The ranges of this library: drawing, table records, entities, event records, the
-// extended-data cursor, drawing windows.
+// extended-data cursor, drawing windows, and the engine-wide settings of handle 0 (every
+// identifier but the terrain model's 1801 to 1860).
 void apiRegisterCoreProps();
 bool apiEventProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

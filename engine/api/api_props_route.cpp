@@ -2,12 +2,14 @@
 #include "engine/api/api_props.h"
 
 #include "engine/api/api_frame.h"
+#include "engine/api/api_global_props.h"
 #include "engine/api/api_window.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_record.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -59,6 +61,10 @@ bool EntityProp(ApiHandle handle, int32_t id, int32_t valueType, bool put)
     return put ? entity->PutProp(id, valueType) : entity->GetProp(id);
 }
 
+// The terrain model answers its identifiers with any handle, 0 among them.
+constexpr int32_t kGlobalTerrainFirst = 1801;
+constexpr int32_t kGlobalTerrainLast = 1860;
+
 bool& CoreRegistered()
 {
     static bool registered = false;
@@ -78,6 +84,9 @@ void apiRegisterCoreProps()
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
+    Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});
+    Register({kGlobalTerrainLast + 1, std::numeric_limits<int32_t>::max(), ApiPropBand::Global,
+              ApiPropHandles::ZeroOnly, apiGlobalProp});
 }
 
 void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiPropHandles handles,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class CYqDib;
 
@@ -26,3 +27,23 @@ void* apiGreyBrush(int32_t level);
 const CYqDib& apiNeedlePicture(int32_t state);
 // Frees every object made so far; the next use makes it again.
 void apiFreeResources();
+
+// The pictures a host may choose in place of the engine's own: the small and large icon of the
+// engine's dialogs and frames, and the picture in the corner between the rulers.
+enum class ApiHostPicture : int32_t { SmallIcon = 0, LargeIcon = 1, RulerCorner = 2 };
+// The host's choice (which may be none), or the engine's own while it has chosen nothing.
+void* apiHostPicture(ApiHostPicture which);
+// A picture the host keeps owning; none is allowed and means no picture.
+void apiSetHostPicture(ApiHostPicture which, void* picture);
+// The engine's own picture again.
+void apiRestoreHostPicture(ApiHostPicture which);
+// A picture loaded from a file (an icon of the size, or a bitmap), owned by the engine until it is
+// replaced; false, changing nothing, when the file holds no such picture.
+bool apiLoadHostPicture(ApiHostPicture which, std::u16string_view file);
+// Frees the loaded pictures and forgets every choice.
+void apiFreeHostPictures();
+
+// The system's side of those: a picture file loaded as an icon (16 or 32 pixels) or a bitmap, none
+// when it cannot be; and its destruction.
+void* apiLoadPictureFile(ApiHostPicture which, std::u16string_view file);
+void apiDestroyPicture(ApiHostPicture which, void* picture);

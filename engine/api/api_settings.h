@@ -28,10 +28,12 @@ struct ApiSettings {
     bool printRaster = false;
     bool printRasterSave = false;
     std::u16string printRasterFile;
+    // The file's image of values the window library owns (apiWindowSettingsTakeDefaults).
     std::u16string gerberBitmapFile;
     std::u16string clipDibFile;
     int32_t clipDibNumber = 0;
     std::u16string clipDibExt;
+    // The file's image of the window library's linetype range, as the Gerber file above.
     int32_t ltViewMin = 0;
     int32_t ltViewMax = 0;
     bool orderSeqAuto = false;

@@ -21,6 +21,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 #include "engine/features/emu_path.h"
+#include "engine/window/wnd_features.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 
@@ -50,13 +51,12 @@ void StartFolders(std::u16string_view engineFolder)
 {
     ApiEngineState& e = apiEngine();
     const std::u16string engine(engineFolder);
-    e.fontsFolder = apiCheckFolder(u".\\Fonts", engine, false).value_or(engine);
+    dbState().fonts.fontsFolder = apiCheckFolder(u".\\Fonts", engine, false).value_or(engine);
     e.templatesFolder = apiCheckFolder(u".\\Templates", engine, false).value_or(engine);
     e.configFolder = apiCheckFolder(u".\\Config", engine, false).value_or(engine);
     const ApiFolderFacts config = apiFolderFacts(e.configFolder);
     e.configSave = !config.hidden && !config.readOnly;
     apiState().languageFolder = e.configFolder;
-    dbState().fonts.fontsFolder = e.fontsFolder;
 }
 
 void StartKeys()
@@ -118,19 +118,18 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // The emulator path that linetype walks without a canvas feed.
     emuInstallWindowHooks();
     e.productName = u"Zorvik";
-    e.messageTitle = u"Zorvik";
-    if (!versionText.empty())
-        e.versionText = versionText;
+    wndState().messageCaption = kWndMessageCaptionStart;
+    // The window utilities' version box shows it too.
+    wndState().util.versionText = versionText.empty() ? kEngineVersionUnknown : versionText;
     apiSetEngineFolder(engineFolder);
     const std::u16string engine = apiEngineFolder();
     StartFolders(engine);
     e.linetypeFile = yqIsExistingFile(apiEnginePath(u"acadiso.lin")) ? apiEnginePath(u"acadiso.lin") : std::u16string();
     e.hatchFile = yqIsExistingFile(apiEnginePath(u"hatches.pat")) ? apiEnginePath(u"hatches.pat") : std::u16string();
     e.settings.lastDir = engine;
-    e.settings.gerberBitmapFile = apiEnginePath(u"image.bmp");
+    wndState().gerberBmpFile = apiEnginePath(kGerberBmpFileDefault);
     e.defaultExtension = u"zvd";
-    // The window utilities' version box and picture file.
-    wndState().util.versionText = e.versionText;
+    // The window utilities' picture file.
     wndState().util.defaultFolder = engine;
 }
 
@@ -145,6 +144,7 @@ void apiDetach()
     e.mru.Clear();
     dbMarkTypes().Clear();
     wndPaintImagesFree();
+    apiFreeHostPictures();
     apiFreeResources();
     e.attached = false;
 }

@@ -24,8 +24,9 @@ void apiDeleteAllWindows();
 // The window property handler of the dispatch.
 bool apiWindowProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 
-// The settings file and the window library's defaults of the linetype visibility range: the
-// settings take the defaults before the file is read (a missing key keeps them) and before they
-// are written; a valid pair read from the file becomes the defaults.
+// The settings file and the window library's values (the defaults of the linetype visibility
+// range, the Gerber bitmap file): the settings take them before the file is read (a missing key
+// keeps them) and before they are written; a valid pair or a file name read from the file
+// becomes the window library's.
 void apiWindowSettingsTakeDefaults(ApiSettings& settings);
 void apiWindowSettingsAfterLoad(ApiSettings& settings);

@@ -171,14 +171,7 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          osnap.FireChanged();
          return true;
      }},
-    // The menu switch is kept, and the write answers 0.
-    {361, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.osnapMenu); },
-     [](ZvWindow& w, int32_t type) {
-         bool on = false;
-         if (apiWndTakeBool(type, on))
-             w.osnapMenu = on;
-         return false;
-     }},
+    apiWndBool<&ZvWindow::osnapMenu>(361),
     apiWndBool<&ZvWindow::ortho>(362),
     {363, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(AidPtrack(w).on); },
      [](ZvWindow& w, int32_t type) {
@@ -189,16 +182,15 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          return true;
      }},
     // The step is taken within its range and the angles are built again in any case; the write
-    // answers 0.
+    // answers whether the step was taken.
     {364, [](ZvWindow& w, int32_t) { apiWndOutReal(AidPtrack(w).step); },
      [](ZvWindow& w, int32_t type) {
          double step = 0.0;
-         if (apiWndTakeReal(type, step))
-             AidPtrack(w).SetStep(step);
+         const bool taken = apiWndTakeReal(type, step) && AidPtrack(w).SetStep(step);
          AidPtrack(w).BuildAngleList();
-         return false;
+         return taken;
      }},
-    // As a boolean the distance-step switch, as a real the step; the write answers 0.
+    // As a boolean the distance-step switch, as a real the step (a negative one is refused).
     {365,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeReal)
@@ -208,11 +200,14 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
      },
      [](ZvWindow& w, int32_t type) {
          double step = 0.0;
-         if (apiIsIntType(type))
+         if (apiIsIntType(type)) {
              AidPtrack(w).distOn = apiRegisters().integer != 0;
-         else if (apiWndTakeReal(type, step))
-             AidPtrack(w).SetDistStep(step);
-         return false;
+             return true;
+         }
+         if (!apiWndTakeReal(type, step) || step < 0.0)
+             return false;
+         AidPtrack(w).SetDistStep(step);
+         return true;
      }},
     GridSwitch<&ZvGrid::snap, &ZvGrid::SetSnap>(370),
     GridSwitch<&ZvGrid::shown, &ZvGrid::SetShown>(371),

@@ -1,10 +1,11 @@
 // The window properties that reach values every window shares (box selection, panning) or that
 // a window hands on to the windows made later (the linetype visibility range), and the link of
-// that range with the settings file.
+// the window library's values with the settings file.
 #include "engine/api/api_engine.h"
 #include "engine/api/api_settings.h"
 #include "engine/api/api_window.h"
 #include "engine/api/api_window_props.h"
+#include "engine/window/wnd_features.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
 
@@ -72,6 +73,7 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
 {
     settings.ltViewMin = wndState().ltRangeDefault.min;
     settings.ltViewMax = wndState().ltRangeDefault.max;
+    settings.gerberBitmapFile = wndGerberBmpFile();
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -80,5 +82,6 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     const WndLtRange range{settings.ltViewMin, settings.ltViewMax};
     if (wndLtRangeValid(range))
         wndState().ltRangeDefault = range;
+    wndState().gerberBmpFile = settings.gerberBitmapFile;
     apiWindowSettingsTakeDefaults(settings);
 }

@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         }
-        if (!accepted && !apiWndWriteAnswersZeroButKeeps(id) &&
-            !apiWndSameRegisters(before, apiWndReadRegisters(hWnd, id, type)))
+        if (!accepted && !apiWndSameRegisters(before, apiWndReadRegisters(hWnd, id, type)))
             std::abort();
         if (apiWndSettingOutOfRange(hWnd))
             std::abort();

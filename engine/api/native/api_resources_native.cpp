@@ -30,3 +30,10 @@ const CYqDib& apiNeedlePicture(int32_t)
 }
 
 void apiFreeResources() {}
+
+void* apiLoadPictureFile(ApiHostPicture, std::u16string_view)
+{
+    return nullptr;
+}
+
+void apiDestroyPicture(ApiHostPicture, void*) {}

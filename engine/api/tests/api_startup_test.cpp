@@ -4,6 +4,7 @@
 #include "engine/api/api_folders.h"
 #include "engine/api/api_startup.h"
 #include "engine/base/yqlang.h"
+#include "engine/database/db_state.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -91,16 +92,16 @@ TEST_F(ApiStartup, FoldersFallBackToTheEngineFolder)
 {
     Attach();
     EXPECT_EQ(apiEngine().configFolder, Wide(engine));
-    EXPECT_EQ(apiEngine().fontsFolder, Wide(engine));
+    EXPECT_EQ(dbState().fonts.fontsFolder, Wide(engine));
     EXPECT_EQ(apiEngine().settings.lastDir, Wide(engine));
-    EXPECT_EQ(apiEngine().versionText, u"1.2.3.4");
+    EXPECT_EQ(wndState().util.versionText, u"1.2.3.4");
     EXPECT_TRUE(apiEngine().linetypeFile.empty());
 
     fs::create_directories(engine / "Fonts");
     fs::create_directories(engine / "Config");
     std::ofstream(engine / "acadiso.lin") << "*X\n";
     Attach();
-    EXPECT_EQ(apiEngine().fontsFolder, Wide(engine) + kApiPathSep + u"Fonts");
+    EXPECT_EQ(dbState().fonts.fontsFolder, Wide(engine) + kApiPathSep + u"Fonts");
     EXPECT_EQ(apiEngine().configFolder, Wide(engine) + kApiPathSep + u"Config");
     EXPECT_EQ(apiEngine().templatesFolder, Wide(engine));
     EXPECT_EQ(apiEngine().linetypeFile, Wide(engine) + kApiPathSep + u"acadiso.lin");

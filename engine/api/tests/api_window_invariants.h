@@ -66,8 +66,3 @@ inline bool apiWndSameRegisters(const ApiValueRegisters& a, const ApiValueRegist
            std::memcmp(&a.real, &b.real, sizeof(double)) == 0;
 }
 
-// Writes that answer 0 yet keep what they were given.
-inline bool apiWndWriteAnswersZeroButKeeps(int32_t id)
-{
-    return id == CAD_PROP_WND_OSNAPMENU || id == CAD_PROP_WND_PTRACK_ANGLE || id == CAD_PROP_WND_PTRACK_DIST;
-}

@@ -522,7 +522,7 @@ TEST_F(ApiWindow, AnyWriteKeepsEverySettingInItsRangeAndARefusedOneKeepsTheValue
                        : type == kApiTypeInt ? zvPropPutInt(hWnd, id, value)
                                              : zvPropPutHandle(hWnd, id, static_cast<ZVHANDLE>(value));
         }
-        if (!accepted && !apiWndWriteAnswersZeroButKeeps(id)) {
+        if (!accepted) {
             ASSERT_TRUE(apiWndSameRegisters(before, apiWndReadRegisters(hWnd, id, type)))
                 << "step " << step << ", identifier " << id;
         }
@@ -565,19 +565,47 @@ TEST_F(ApiWindow, ABackgroundImageIsTakenOnlyFromAFileThatLoads)
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(ApiWindow, SomeWritesAreKeptButAnswerZero)
+// The snap menu, the tracking angle and the tracking distance answer 1 when they store a value,
+// and 0, keeping the old one, when they refuse it.
+TEST_F(ApiWindow, TrackingAndSnapMenuWritesAnswerWhetherTheyStored)
 {
-    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_OSNAPMENU, 0), 0);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_OSNAPMENU, 0), 1);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_OSNAPMENU), 0);
-    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_ANGLE, kWndTestPi / 6), 0);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_OSNAPMENU, 1.0), 0) << "a real is no switch";
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_OSNAPMENU), 0);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_ANGLE, kWndTestPi / 6), 1);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PTRACK_ANGLE), kWndTestPi / 6);
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_ANGLE, kWndTestPi), 0);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PTRACK_ANGLE), kWndTestPi / 6) << "out of range";
-    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_DIST, 2.5), 0);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_DIST, 2.5), 1);
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PTRACK_DIST), 2.5);
-    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_PTRACK_DIST, 1), 0);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_PTRACK_DIST, -1.0), 0);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PTRACK_DIST), 2.5) << "a negative step is refused";
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_PTRACK_DIST, 1), 1);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_PTRACK_DIST), 1);
+    EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_PTRACK_DIST, reinterpret_cast<const ZVCHAR*>(u"2")), 0);
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 1);
+}
+
+// Box selection and the pick box are one value each, whether a window or handle 0 reaches them.
+TEST_F(ApiWindow, GlobalAndWindowPropertiesShareTheirValues)
+{
+    for (const int32_t on : {0, 1, 0}) {
+        EXPECT_EQ(zvPropPutBool(0, CAD_PROP_G_PICKBYRECT, on), 1);
+        EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_SELBYRECT), on);
+        EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_SELBYRECT, 1 - on), 1);
+        EXPECT_EQ(zvPropGetBool(0, CAD_PROP_G_PICKBYRECT), 1 - on);
+        EXPECT_EQ(wndState().pickByRect, on == 0);
+    }
+    const int32_t kept = wndState().pickBoxSize;
+    EXPECT_EQ(zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 7), 1);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PICKBOXSIZE), 7 * zvPropGetFloat(hWnd, CAD_PROP_WND_PIXELSIZE));
+    EXPECT_EQ(zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 16), 0);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_PICKBOXSIZE), 7 * zvPropGetFloat(hWnd, CAD_PROP_WND_PIXELSIZE));
+    wndState().pickBoxSize = kept;
+    // The window properties answer only a window's handle, the global ones only handle 0.
+    EXPECT_EQ(zvPropPutBool(0, CAD_PROP_WND_SELBYRECT, 1), 0);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_G_PICKBYRECT, 1), 0);
 }
 
 TEST_F(ApiWindow, UnknownIdentifiersAndReadOnlyWritesAnswerZero)

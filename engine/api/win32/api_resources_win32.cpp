@@ -9,6 +9,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <utility>
 
 namespace {
@@ -108,4 +109,25 @@ void apiFreeResources()
         set.needles[i].Free();
         set.needlesTried[i] = false;
     }
+}
+
+void* apiLoadPictureFile(ApiHostPicture which, std::u16string_view file)
+{
+    if (file.empty())
+        return nullptr;
+    const std::wstring path(file.begin(), file.end());
+    if (which == ApiHostPicture::RulerCorner)
+        return LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    const int size = which == ApiHostPicture::LargeIcon ? 32 : 16;
+    return LoadImageW(nullptr, path.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE);
+}
+
+void apiDestroyPicture(ApiHostPicture which, void* picture)
+{
+    if (!picture)
+        return;
+    if (which == ApiHostPicture::RulerCorner)
+        DeleteObject(static_cast<HBITMAP>(picture));
+    else
+        DestroyIcon(static_cast<HICON>(picture));
 }

@@ -61,6 +61,64 @@ static void ZVCALL OnAddStr(ZVHANDLE hEvent)
     zvStrSet(hostKey, hostText);
 }
 
+/* Global properties, read and written with handle 0 before the engine starts, as a host sets them. */
+static void GlobalProperties(void)
+{
+    static const ZVCHAR caption[] = L"Host caption";
+    static const ZVCHAR dxf[] = L"dxf";
+    static const ZVCHAR empty[] = L"";
+    static const ZVCHAR missing[] = L"C:\\no\\such\\folder";
+    static const ZVCHAR noIcon[] = L"zorvik_host.c";
+    ZVCHAR fonts[260];
+    const ZVCHAR* text;
+    ZVHANDLE icon;
+    int n;
+
+    text = zvPropGetStr(0, CAD_PROP_G_VERSION);
+    Check(text != 0 && text[0] >= '0' && text[0] <= '9', "the version text is there before the start");
+    Check(zvPropGetStr2(0, CAD_PROP_G_DIRDLL) > 0, "the engine folder is known");
+    Check(zvPropPutStr(0, CAD_PROP_G_VERSION, caption) == 0, "the version is read only");
+    Check(zvPropPutStr(0, CAD_PROP_G_MSGTITLE, caption) == 1 && SameText(zvPropGetStr(0, CAD_PROP_G_MSGTITLE), caption),
+          "the caption is set and read");
+    Check(zvPropGetInt(0, CAD_PROP_G_PICKBOXSIZE) == 4, "pick box 4 at load");
+    Check(zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 16) == 0 && zvPropGetInt(0, CAD_PROP_G_PICKBOXSIZE) == 4,
+          "pick box 16 refused and kept");
+    Check(zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 15) == 1 && zvPropGetInt(0, CAD_PROP_G_PICKBOXSIZE) == 15,
+          "pick box 15 taken");
+    zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 4);
+    Check(zvPropGetInt(0, CAD_PROP_G_SBARHEIGHT) == 23, "status bars 23 pixels high");
+    Check(zvPropPutFloat(0, CAD_PROP_G_TEXT_OBL, 1.3) == 0, "an oblique angle of 1.3 refused");
+    Check(zvPropPutFloat(0, CAD_PROP_G_TEXT_ANG, -1.5707963267948966) == 1 &&
+              zvPropGetFloat(0, CAD_PROP_G_TEXT_ANG) > 4.71 && zvPropGetFloat(0, CAD_PROP_G_TEXT_ANG) < 4.72,
+          "a text angle stored within one turn");
+    Check(zvPropPutStr(0, CAD_PROP_G_FILEDEFEXT, dxf) == 1 && SameText(zvPropGetStr(0, CAD_PROP_G_FILEDEFEXT), dxf),
+          "extension set");
+    Check(zvPropPutStr(0, CAD_PROP_G_FILEDEFEXT, empty) == 1 && zvPropGetStr2(0, CAD_PROP_G_FILEDEFEXT) == 3 &&
+              zvPropGetChar(0) == 'z',
+          "an empty extension restores zvd");
+
+    n = zvPropGetStr2(0, CAD_PROP_G_DIRFONTS);
+    Check(n > 0 && n < 260, "the fonts folder is known");
+    memcpy(fonts, zvPropGetStr(0, CAD_PROP_G_DIRFONTS), (size_t)(n + 1) * sizeof(ZVCHAR));
+    Check(zvPropPutStr(0, CAD_PROP_G_DIRFONTS, missing) == 0 && SameText(zvPropGetStr(0, CAD_PROP_G_DIRFONTS), fonts),
+          "a missing fonts folder refused and the old one kept");
+
+    icon = zvPropGetHandle(0, CAD_PROP_G_ICON16);
+    Check(icon != 0, "the engine's small icon");
+    Check(zvPropPutStr(0, CAD_PROP_G_ICON16, noIcon) == 0 && zvPropGetHandle(0, CAD_PROP_G_ICON16) == icon,
+          "a file that is no icon refused and the icon kept");
+    Check(zvPropPutStr(0, CAD_PROP_G_ICON16, empty) == 1 && zvPropGetHandle(0, CAD_PROP_G_ICON16) == 0,
+          "an empty name means no icon");
+    Check(zvPropPutHandle(0, CAD_PROP_G_ICON16, icon) == 1 && zvPropGetHandle(0, CAD_PROP_G_ICON16) == icon,
+          "an icon handle taken");
+    Check(zvPropPutInt(0, CAD_PROP_G_RULERBMP, 1) == 1, "the ruler corner's own picture restored");
+    Check(zvPropGetInt(0, 12) == 0 && zvPropPutInt(0, 12, 1) == 0, "an identifier without a row refused");
+    Check(zvPropPutBool(0, CAD_PROP_WND_SELBYRECT, 0) == 0, "a window property needs a window");
+    Check(zvPropPutBool(0, CAD_PROP_G_PICKBYRECT, 0) == 1 && zvPropGetBool(0, CAD_PROP_G_PICKBYRECT) == 0,
+          "box selection switched off");
+    zvPropPutBool(0, CAD_PROP_G_PICKBYRECT, 1);
+}
+
 /* The counted start and stop, as a host uses them. */
 static void StartAndStop(void)
 {
@@ -182,6 +240,7 @@ int main(int argc, char** argv)
     int n;
     int i;
 
+    GlobalProperties();
     StartAndStop();
     if (argc > 1 && strcmp(argv[1], "--plugins") == 0)
         PluginsAndFiles();

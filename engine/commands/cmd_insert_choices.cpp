@@ -1,0 +1,8 @@
+// The one instance of the insert command's choices.
+#include "engine/commands/cmd_insert_choices.h"
+
+CmdInsertChoices& cmdInsertChoices()
+{
+    static CmdInsertChoices choices;
+    return choices;
+}
