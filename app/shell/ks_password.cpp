@@ -240,3 +240,29 @@ void TfrmPasword::StorePassword(std::u16string_view newPassword)
     if (AppIni)
         AppIni->WriteString(u"Admin", u"Pwd", AdminPwd);
 }
+
+bool AskKelvaroModePassword()
+{
+    if (AdminPwd.empty())
+        return false;
+    TfrmPasword form = TfrmPasword::CreateRequestPassword();
+    return form.Run() == kKsMrOk;
+}
+
+bool ksToggleKelvaroMode()
+{
+    if (AskKelvaroModePassword()) {
+        KelvaroMode = !KelvaroMode;
+        if (AppIni)
+            AppIni->WriteBool(u"Admin", u"KelvaroMode", KelvaroMode);
+    }
+    return KelvaroMode;
+}
+
+void ksChangePassword()
+{
+    if (AdminPwd.empty())
+        return;
+    TfrmPasword form = TfrmPasword::CreateChangePassword();
+    form.Run();
+}

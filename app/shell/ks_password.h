@@ -61,6 +61,13 @@ private:
     void Fail(std::u16string_view message);
 };
 
+// The main window's actions. True when a password is stored and the request dialog ended with OK.
+bool AskKelvaroModePassword();
+// After the password, flips KelvaroMode and writes [Admin] KelvaroMode at once; returns the mode.
+bool ksToggleKelvaroMode();
+// With a stored password, the change dialog, which stores the new password itself.
+void ksChangePassword();
+
 // The platform's modal window for the dialog: sets and returns its ModalResult. Natively there is
 // none and the result is Cancel.
 int32_t ksShowPasswordWindow(TfrmPasword& form);

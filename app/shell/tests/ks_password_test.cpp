@@ -227,4 +227,24 @@ TEST_F(KsPasswordDialog, RequestAcceptsOnlyTheStoredPassword)
     }
 }
 
+TEST_F(KsPasswordDialog, KelvaroModeSwitchesOnlyAfterTheRightPassword)
+{
+    EXPECT_FALSE(ksToggleKelvaroMode()); // no password stored: nothing asked
+    EXPECT_TRUE(answers.Questions().empty());
+    ksChangePassword();
+    EXPECT_TRUE(answers.Questions().empty());
+
+    TfrmPasword::StorePassword(u"rightone");
+    Type(u"wrong", u"", u"", kKsIdOk);
+    Type(u"", u"", u"", kKsIdCancel);
+    EXPECT_FALSE(ksToggleKelvaroMode());
+    EXPECT_FALSE(TKsIniFile(SettingsFileName()).ValueExists(u"Admin", u"KelvaroMode"));
+    Type(u"rightone", u"", u"", kKsIdOk);
+    EXPECT_TRUE(ksToggleKelvaroMode());
+    EXPECT_TRUE(TKsIniFile(SettingsFileName()).ReadBool(u"Admin", u"KelvaroMode", false));
+    Type(u"rightone", u"", u"", kKsIdOk);
+    EXPECT_FALSE(ksToggleKelvaroMode());
+    EXPECT_FALSE(TKsIniFile(SettingsFileName()).ReadBool(u"Admin", u"KelvaroMode", true));
+}
+
 } // namespace
