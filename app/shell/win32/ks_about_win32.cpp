@@ -77,7 +77,7 @@ private:
         ksAddControl(hwnd, L"STATIC", ksW(version), SS_CENTER, 16, 146, 291, 24, kKsIdAboutVersion, bold.Font());
         ksAddControl(hwnd, L"STATIC", L"CAD/CAM for CNC cutting machines", SS_CENTER, 16, 180, 291, 20, 407, f);
         ksAddControl(hwnd, L"STATIC", L"Based on", 0, 40, 226, 70, 20, 402, f);
-        ksAddControl(hwnd, L"STATIC", L"Zorvik", 0, 110, 226, 60, 20, 403, bold.Font());
+        ksAddControl(hwnd, L"STATIC", L"Zorvik", 0, 110, 224, 120, 24, 403, bold.Font());
         ksAddControl(hwnd, L"STATIC", L"Version", 0, 40, 252, 70, 20, 404, f);
         ksAddControl(hwnd, L"STATIC", ksW(engineVersion), 0, 110, 252, 180, 20, kKsIdAboutEngineVersion, f);
         ksAddControl(hwnd, L"BUTTON", L"Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 119, 336, 85, 28, kKsIdAboutClose, f);

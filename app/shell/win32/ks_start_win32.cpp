@@ -13,6 +13,11 @@ constexpr int kSplashLeftW = 601;
 
 LRESULT CALLBACK KsSplashProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CTLCOLORSTATIC) {
+        // The right panel's texts stand on the window's own white.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
         const HDC dc = BeginPaint(hwnd, &ps);

@@ -1,8 +1,8 @@
 // Drives Kelvaro.exe under Wine by messages, as a user would: the first run cancels the initial
 // password; the second sets one, watches the splash and the main window, reads both versions
 // from the about box, keeps a picture of the main window and closes it. Exit code 0 on success.
-//   kelvaro_driver first <program folder>
-//   kelvaro_driver second <program folder> <picture.bmp>
+// Pictures of every window go to the artefacts folder as kelvaro_*.bmp.
+//   kelvaro_driver first|second <program folder> <artefacts folder>
 #include "app/shell/win32/ks_win32.h"
 
 #include <shellapi.h>
@@ -96,7 +96,9 @@ bool EndsWithZero(const Program& program)
     return true;
 }
 
-bool FirstRun(const std::wstring& folder)
+bool SavePicture(HWND window, const std::wstring& file);
+
+bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     Program program;
     if (!Start(folder, program))
@@ -108,6 +110,9 @@ bool FirstRun(const std::wstring& folder)
         return Fail("the initial-password dialog shows the current-password row");
     if (FindWindowW(kKsClassSplash, nullptr) || FindWindowW(kKsClassMain, nullptr))
         return Fail("a window came before the password");
+    Sleep(300);
+    if (!SavePicture(dialog, artefacts + L"\\kelvaro_password.bmp"))
+        return false;
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     return EndsWithZero(program);
 }
@@ -158,7 +163,7 @@ bool SavePicture(HWND window, const std::wstring& file)
     return out.good() || Fail("the picture cannot be written");
 }
 
-bool SecondRun(const std::wstring& folder, const std::wstring& picture)
+bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     Program program;
     if (!Start(folder, program))
@@ -177,6 +182,9 @@ bool SecondRun(const std::wstring& folder, const std::wstring& picture)
     std::printf("splash: %s\n", Narrow(splashVersion).c_str());
     if (splashVersion != L"Version    1.0.0.1")
         return Fail("the splash shows another version");
+    Sleep(300);
+    if (!SavePicture(splash, artefacts + L"\\kelvaro_splash.bmp"))
+        return false;
 
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
@@ -197,6 +205,9 @@ bool SecondRun(const std::wstring& folder, const std::wstring& picture)
         return Fail("the about box shows another version");
     if (!GetDlgItem(about, kKsIdAboutEngineVersion))
         return Fail("the about box has no engine version");
+    Sleep(300);
+    if (!SavePicture(about, artefacts + L"\\kelvaro_about.bmp"))
+        return false;
     PostMessageW(GetDlgItem(about, kKsIdAboutClose), BM_CLICK, 0, 0);
     if (!WaitGone(kKsClassAbout))
         return Fail("the about box stays open");
@@ -204,7 +215,7 @@ bool SecondRun(const std::wstring& folder, const std::wstring& picture)
     Sleep(300);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Sleep(300);
-    if (!SavePicture(main, picture))
+    if (!SavePicture(main, artefacts + L"\\kelvaro_main.bmp"))
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
@@ -220,10 +231,11 @@ int main()
         return 2;
     const std::wstring phase = argv[1];
     bool ok = false;
-    if (phase == L"first")
-        ok = FirstRun(argv[2]);
+    if (phase == L"first" && argc >= 4)
+        ok = FirstRun(argv[2], argv[3]);
     else if (phase == L"second" && argc >= 4)
         ok = SecondRun(argv[2], argv[3]);
+    std::fflush(stdout);
     LocalFree(argv);
     return ok ? 0 : 1;
 }

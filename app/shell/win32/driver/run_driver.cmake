@@ -19,9 +19,9 @@ endfunction()
 
 # Wine takes a Unix path for the folder as Z:\...
 string(REPLACE "/" "\\" folder "Z:${SCRATCH}")
-string(REPLACE "/" "\\" picture "Z:${ARTEFACTS}/kelvaro_main.bmp")
-step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" first "${folder}")
+string(REPLACE "/" "\\" artefacts "Z:${ARTEFACTS}")
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" first "${folder}" "${artefacts}")
 step("${PYTHON}" "${CHECKER}" "${SCRATCH}/Kelvaro.ini" first)
-step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" second "${folder}" "${picture}")
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" second "${folder}" "${artefacts}")
 step("${PYTHON}" "${CHECKER}" "${SCRATCH}/Kelvaro.ini" second)
 file(REMOVE_RECURSE "${SCRATCH}")
