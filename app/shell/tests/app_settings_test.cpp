@@ -44,6 +44,7 @@ TEST(KsIniFile, ValuesRoundTripThroughTheFileWhateverTheyHold)
         for (size_t i = 0; i < std::size(values); ++i)
             ini.WriteString(u"Section", u"Key" + cuIntToStr(static_cast<int64_t>(i)), values[i]);
     }
+    ksWriteFuzzSeed("values.ini", folder.ReadIni());
     const TKsIniFile again(name);
     for (size_t i = 0; i < std::size(values); ++i)
         EXPECT_EQ(again.ReadString(u"section", u"KEY" + cuIntToStr(static_cast<int64_t>(i)), u"?"), values[i]) << i;

@@ -5,11 +5,13 @@
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 
 class KsTestFolder {
 public:
@@ -63,3 +65,15 @@ public:
 private:
     uint32_t previous;
 };
+
+// When the test command names a seeds folder (ZV_FUZZ_CORPUS), the bytes become a seed of the
+// settings fuzz target.
+inline void ksWriteFuzzSeed(const std::string& name, std::string_view bytes)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    const std::filesystem::path folder = std::filesystem::path(corpus) / "settings";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}

@@ -3,6 +3,7 @@
 #include "app/shell/ks_verinfo.h"
 
 #include "app/shell/ks_startup.h"
+#include "ks_test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,9 @@ std::vector<uint8_t> GoodBlock(size_t fixedSize = kKsFixedFileInfoSize)
 
 TEST(KsVerInfo, ABlockWithTwoTranslationsAndTexts)
 {
-    const TVerInfo info(GoodBlock());
+    const std::vector<uint8_t> block = GoodBlock();
+    ksWriteFuzzSeed("version.bin", {reinterpret_cast<const char*>(block.data()), block.size()});
+    const TVerInfo info(block);
     ASSERT_TRUE(info.HasVerInfo());
     EXPECT_EQ(info.FixedFileInfo().dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(ksVersionText(info), u"2.1.0.57");
