@@ -225,6 +225,19 @@ TEST(CommonUtilsEngine, StrToWCharCopiesAndEnds)
     EXPECT_EQ(cuStrToWChar(u"")[0], 0);
 }
 
+TEST(CommonUtilsEngine, ATextReachesTheEngineThroughItsCopy)
+{
+    // A text of the engine's language table, set and read back through the interface.
+    const std::u16string text = u"Kelvaro \u00e9\u4e2d";
+    ASSERT_EQ(zvStrAdd(cuStrToWChar(u"KS_SHELL_TEST").get(), cuStrToWChar(text).get()), 1);
+    const ZVCHAR* back = zvStrGet(cuStrToWChar(u"KS_SHELL_TEST").get());
+    ASSERT_NE(back, nullptr);
+    std::u16string read;
+    for (const ZVCHAR* c = back; *c; ++c)
+        read += static_cast<char16_t>(*c);
+    EXPECT_EQ(read, text);
+}
+
 TEST(CommonUtilsDialogs, OpenAndSaveAskTheSeamAndCancelGivesNothing)
 {
     CKsScriptedAnswers answers;
