@@ -13,11 +13,11 @@
 namespace {
 
 // Builds the nodes of a version block as the resource compiler lays them out.
-struct VerNodeSpec {
+struct VerNodeShape {
     std::u16string key;
     std::vector<uint8_t> value;
     bool text = false;
-    std::vector<VerNodeSpec> children;
+    std::vector<VerNodeShape> children;
 };
 
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v)
@@ -32,7 +32,7 @@ void Pad(std::vector<uint8_t>& out)
         out.push_back(0);
 }
 
-void Emit(std::vector<uint8_t>& out, const VerNodeSpec& node)
+void Emit(std::vector<uint8_t>& out, const VerNodeShape& node)
 {
     Pad(out);
     const size_t start = out.size();
@@ -43,7 +43,7 @@ void Emit(std::vector<uint8_t>& out, const VerNodeSpec& node)
     }
     Pad(out);
     out.insert(out.end(), node.value.begin(), node.value.end());
-    for (const VerNodeSpec& child : node.children)
+    for (const VerNodeShape& child : node.children)
         Emit(out, child);
     Put16(out, start, static_cast<uint16_t>(out.size() - start));
     Put16(out, start + 2, static_cast<uint16_t>(node.text ? node.value.size() / 2 : node.value.size()));
@@ -72,7 +72,7 @@ std::vector<uint8_t> Fixed(uint32_t ms, uint32_t ls, size_t size = kKsFixedFileI
 
 std::vector<uint8_t> GoodBlock(size_t fixedSize = kKsFixedFileInfoSize)
 {
-    const VerNodeSpec root{
+    const VerNodeShape root{
         u"VS_VERSION_INFO",
         Fixed((2u << 16) | 1u, 57u, fixedSize),
         false,
