@@ -1,0 +1,59 @@
+// The start-up order and the reverse finalisation.
+#include "app/shell/ks_startup.h"
+
+#include "app/shell/app_settings.h"
+#include "app/shell/ks_password.h"
+#include "app/shell/ks_platform.h"
+#include "app/shell/ks_verinfo.h"
+
+#include <array>
+
+namespace {
+
+// The units' initialisation and, in reverse order, their finalisation. The settings come first;
+// the CNC output list, the current-document registration and the script libraries join here as
+// they are built.
+class KsUnits {
+public:
+    KsUnits() { KsSettingsInitialize(); }
+    ~KsUnits() { KsSettingsFinalize(); }
+    KsUnits(const KsUnits&) = delete;
+    KsUnits& operator=(const KsUnits&) = delete;
+};
+
+constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", u"frmMacroMan", u"frmDrawingBrowser",
+                                                            u"frmMachines", u"frmZip"};
+
+} // namespace
+
+std::u16string ksProgramVersionText()
+{
+    return ksVersionText(TVerInfo(ksProgramFileName()));
+}
+
+int32_t KelvaroMain(IKsStartView& view)
+{
+    const KsUnits units;
+    view.InitApplication();
+    if (AdminPwd.empty()) {
+        TfrmPasword form = TfrmPasword::CreateInitialPassword();
+        if (form.Run() == kKsMrCancel)
+            return 0;
+    }
+    view.ShowSplash(kKsSplashMax, std::u16string(kKsVersionLabel) + ksProgramVersionText());
+    view.CreateDataModule();
+    view.StepSplash();
+    view.Pause(kKsStartPauseMs);
+    // The global postprocessor comes here, between the data module and the main window.
+    view.CreateMainWindow();
+    view.StepSplash();
+    view.Pause(kKsStartPauseMs);
+    for (const std::u16string_view name : kKsToolWindows) {
+        view.CreateToolWindow(name);
+        view.StepSplash();
+        view.Pause(kKsStartPauseMs);
+    }
+    view.HideSplash();
+    view.RunMessageLoop();
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The program's start-up and shutdown in their order, over a view that the Win32 program fills
+// with its windows and the tests with a recorder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The splash bar's range and the pause after each creation.
+inline constexpr int32_t kKsSplashMax = 6;
+inline constexpr int32_t kKsStartPauseMs = 500;
+// The text before the version on the splash and in the about box.
+inline constexpr std::u16string_view kKsVersionLabel = u"Version    ";
+
+class IKsStartView {
+public:
+    virtual ~IKsStartView() = default;
+    virtual void InitApplication() = 0;
+    // Shown at the centre of the screen and painted at once; the bar runs from 0 to max.
+    virtual void ShowSplash(int32_t barMax, std::u16string_view versionLabel) = 0;
+    virtual void StepSplash() = 0;
+    virtual void Pause(int32_t milliseconds) = 0;
+    virtual void CreateDataModule() = 0;
+    virtual void CreateMainWindow() = 0;
+    // One of the tool windows, created hidden: "frmScripterMain", "frmMacroMan",
+    // "frmDrawingBrowser", "frmMachines", "frmZip".
+    virtual void CreateToolWindow(std::u16string_view name) = 0;
+    virtual void HideSplash() = 0;
+    // Until the main window has closed.
+    virtual void RunMessageLoop() = 0;
+};
+
+// The program file's version, or "" without a version block (what the splash and the about box show).
+std::u16string ksProgramVersionText();
+
+// The whole run: the units' start, the password gate, the splash and the creations, the message
+// loop and the units' end in reverse order (the settings written back). Returns the exit code.
+int32_t KelvaroMain(IKsStartView& view);

@@ -1,0 +1,8 @@
+// Natively the program has no windows: a dialog that nobody answers is cancelled.
+#include "app/shell/ks_password.h"
+
+int32_t ksShowPasswordWindow(TfrmPasword& form)
+{
+    form.ModalResult = kKsMrCancel;
+    return form.ModalResult;
+}

@@ -1,0 +1,94 @@
+// The start-up order over a recording view: the password gate before the splash, the seven
+// steps of the splash bar with their pauses, and the settings written back however the run ends.
+#include "app/shell/ks_startup.h"
+
+#include "app/shell/app_settings.h"
+#include "app/shell/ks_password.h"
+#include "ks_test_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingView final : public IKsStartView {
+public:
+    std::vector<std::u16string> calls;
+    void InitApplication() override { calls.push_back(u"init"); }
+    void ShowSplash(int32_t barMax, std::u16string_view label) override
+    {
+        calls.push_back(u"splash " + std::u16string(1, static_cast<char16_t>(u'0' + barMax)) + u" " + std::u16string(label));
+    }
+    void StepSplash() override { calls.push_back(u"step"); }
+    void Pause(int32_t ms) override { calls.push_back(ms == 500 ? u"pause" : u"pause?"); }
+    void CreateDataModule() override { calls.push_back(u"frmdmMain"); }
+    void CreateMainWindow() override { calls.push_back(u"frmMain"); }
+    void CreateToolWindow(std::u16string_view name) override { calls.push_back(std::u16string(name)); }
+    void HideSplash() override { calls.push_back(u"hide"); }
+    void RunMessageLoop() override
+    {
+        calls.push_back(u"loop");
+        // Settings are open while the program runs.
+        EXPECT_NE(AppIni, nullptr);
+    }
+};
+
+TEST(KsStartup, CancelInTheFirstPasswordEndsBeforeAnyWindowAndWritesTheSettings)
+{
+    const KsTestFolder folder;
+    const KsQuickPasswords quick;
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    answers.ExpectDialog(kKsIdCancel);
+    RecordingView view;
+    EXPECT_EQ(KelvaroMain(view), 0);
+    EXPECT_EQ(view.calls, (std::vector<std::u16string>{u"init"}));
+    EXPECT_EQ(AppIni, nullptr);
+    const TKsIniFile ini(folder.Ini().u16string());
+    EXPECT_EQ(ini.ReadString(u"Admin", u"LoginPromt", u""), u"1");
+    EXPECT_EQ(ini.ReadString(u"Admin", u"TraceON", u""), u"1");
+    EXPECT_EQ(ini.ReadString(u"UserInterface", u"Language", u""), u"default");
+    EXPECT_TRUE(ini.ValueExists(u"DB", u"ConnectionStringFile"));
+    EXPECT_TRUE(ini.ValueExists(u"Admin", u"TraceFileName"));
+    EXPECT_TRUE(ini.ValueExists(u"GlobalOptions", u"DefaultTemplate"));
+    EXPECT_FALSE(ini.ValueExists(u"Admin", u"Pwd"));
+}
+
+TEST(KsStartup, AStoredPasswordShowsNoDialogAndTheStepsRunInOrder)
+{
+    const KsTestFolder folder;
+    const KsQuickPasswords quick;
+    {
+        TKsIniFile ini(folder.Ini().u16string());
+        ini.WriteString(u"Admin", u"Pwd", ksMakePasswordRecord(u"secret1"));
+    }
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    RecordingView view;
+    EXPECT_EQ(KelvaroMain(view), 0);
+    EXPECT_TRUE(answers.Questions().empty());
+    const std::vector<std::u16string> expected{
+        u"init", u"splash 6 Version    ", u"frmdmMain", u"step", u"pause", u"frmMain", u"step", u"pause",
+        u"frmScripterMain", u"step", u"pause", u"frmMacroMan", u"step", u"pause", u"frmDrawingBrowser", u"step",
+        u"pause", u"frmMachines", u"step", u"pause", u"frmZip", u"step", u"pause", u"hide", u"loop"};
+    EXPECT_EQ(view.calls, expected);
+}
+
+TEST(KsStartup, AFirstPasswordLetsTheStartGoOn)
+{
+    const KsTestFolder folder;
+    const KsQuickPasswords quick;
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    answers.ExpectDialog(kKsIdOk, [](void* data) {
+        auto& form = *static_cast<TfrmPasword*>(data);
+            form.edtNewPwd = u"secret1";
+        form.edtConfirmPwd = u"secret1";
+    });
+    RecordingView view;
+    EXPECT_EQ(KelvaroMain(view), 0);
+    EXPECT_EQ(view.calls.back(), u"loop");
+    const std::u16string stored = TKsIniFile(folder.Ini().u16string()).ReadString(u"Admin", u"Pwd", u"");
+    EXPECT_TRUE(ksPasswordMatches(u"secret1", stored));
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// The main window of the program.
+#pragma once
+
+#include "app/shell/win32/ks_win32.h"
+
+inline constexpr wchar_t kKsMainCaption[] = L"Kelvaro";
+
+// Created hidden; the message loop shows it.
+HWND ksCreateMainWindow();
+
+// The whole program on Windows: the start-up order over the real windows; the exit code.
+int ksRunKelvaro();

@@ -1,0 +1,79 @@
+// Helpers the program's windows share: text casts, a font and GDI objects owned by RAII, the
+// modal loop, and the window classes of the program's forms.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+inline const wchar_t* ksW(const std::u16string& text)
+{
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+inline std::u16string ksU(const wchar_t* text)
+{
+    return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+// The text of a window or control.
+std::u16string ksWindowText(HWND window);
+
+// A GDI object deleted with its owner; copying deleted.
+class KsGdiObject {
+public:
+    explicit KsGdiObject(HGDIOBJ object = nullptr) : handle(object) {}
+    ~KsGdiObject()
+    {
+        if (handle)
+            DeleteObject(handle);
+    }
+    KsGdiObject(const KsGdiObject&) = delete;
+    KsGdiObject& operator=(const KsGdiObject&) = delete;
+    HGDIOBJ Get() const { return handle; }
+    HFONT Font() const { return static_cast<HFONT>(handle); }
+
+private:
+    HGDIOBJ handle;
+};
+
+// A font of the given face, height in pixels and weight.
+HFONT ksMakeFont(const wchar_t* face, int pixels, bool bold);
+
+// Registers a window class of the program once (its name is the form's class name).
+bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
+
+// Disables the owner, runs messages until *result is non-zero or the loop ends, and enables the
+// owner again. A WM_QUIT met on the way is posted again for the outer loop.
+void ksRunModal(HWND window, HWND owner, const int* result);
+
+// A child control with the dialog font.
+HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,
+                  int id, HFONT font);
+
+// Places a window of the given client size at the centre of the screen.
+void ksCentreWindow(HWND window);
+
+// The program's forms: their window classes are these names.
+inline constexpr wchar_t kKsClassPassword[] = L"TfrmPasword";
+inline constexpr wchar_t kKsClassSplash[] = L"TfrmSplash";
+inline constexpr wchar_t kKsClassMain[] = L"TfrmMain";
+inline constexpr wchar_t kKsClassAbout[] = L"TfrmAbout";
+
+// Control and command identifiers that the test driver uses too.
+inline constexpr int kKsIdCurrentPwd = 101;
+inline constexpr int kKsIdNewPwd = 102;
+inline constexpr int kKsIdConfirmPwd = 103;
+inline constexpr int kKsIdSplashVersion = 301;
+inline constexpr int kKsIdSplashBar = 302;
+inline constexpr int kKsIdAboutVersion = 401;
+inline constexpr int kKsIdAboutEngineVersion = 405;
+inline constexpr int kKsIdAboutClose = 406;
+inline constexpr int kKsCmdExit = 1001;
+inline constexpr int kKsCmdKelvaroMode = 1101;
+inline constexpr int kKsCmdChangePassword = 1102;
+inline constexpr int kKsCmdAbout = 1201;
+
+// The about box, modal over its owner; every opening is a new instance.
+void ksShowAbout(HWND owner);
