@@ -99,9 +99,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwGetEntByKey(ZVHANDLE hDrw, int32_t Key)
     });
 }
 
-extern "C" ZVAPI int32_t ZVCALL zvDrwClearXData(ZVHANDLE hDrw, int32_t ObjType, int32_t Mode)
+// The mode is not used.
+extern "C" ZVAPI int32_t ZVCALL zvDrwClearXData(ZVHANDLE hDrw, int32_t ObjType, int32_t /*Mode*/)
 {
-    static_cast<void>(Mode);
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
         if (!drawing)
