@@ -9,7 +9,9 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_linetype_library.h"
+#include "engine/database/db_state.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_measure.h"
 
@@ -30,6 +32,19 @@ Record* Quiet(ApiHandle handle, uint16_t kind)
 YqWindowRef QuestionOwner(uintptr_t parent)
 {
     return apiIsSystemWindow(parent) ? parent : apiActiveWindow();
+}
+
+// The drawing an import may refill a block of: not while an event of it is delivered. Each
+// import is a run of its own: blocks copied by an earlier one may be overwritten again, and a
+// to-all answer of an earlier one is not taken over.
+ZvDbDrawing* ImportTarget(ApiHandle hDrw, bool report)
+{
+    ZvDbDrawing* drawing = report ? apiCheckDrawing(hDrw) : apiFindDrawing(hDrw);
+    if (!drawing || dbDrawingInDelivery(hDrw))
+        return nullptr;
+    drawing->ClearBlockChangeFlags();
+    dbState().blockReloadAnswer = 0;
+    return drawing;
 }
 
 } // namespace
@@ -197,7 +212,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromFile(ZVHANDLE hDrw, const ZVCH
                                                         int32_t Overwrite, uintptr_t hwParent)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
+        ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
         return apiRecordHandle(drawing->Blocks().AddBlocksFromFile(QuestionOwner(hwParent), apiText(szName),
@@ -209,9 +224,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromDrw(ZVHANDLE hDrw, const ZVCHA
                                                        int32_t Overwrite, uintptr_t hwParent)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        ZvDbDrawing* drawing = apiFindDrawing(hDrw);
         const ZvDbDrawing* source = apiCheckDrawing(hDrw2);
-        if (!drawing || !source)
+        ZvDbDrawing* drawing = source ? ImportTarget(hDrw, false) : nullptr;
+        if (!drawing)
             return ZVHANDLE{0};
         return apiRecordHandle(
             drawing->Blocks().AddBlocksFromDrawing(*source, apiText(szName), Overwrite, QuestionOwner(hwParent)));
@@ -222,7 +237,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFile(ZVHANDLE hDrw, const ZVCHAR* 
                                                     int32_t Overwrite, uintptr_t hwParent)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
+        ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
         return apiRecordHandle(drawing->Blocks().AddBlockFromFile(QuestionOwner(hwParent), apiText(szName),

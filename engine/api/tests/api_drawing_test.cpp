@@ -10,7 +10,9 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_block_ask.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_file.h"
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/entities/ent_line.h"
@@ -505,6 +507,14 @@ TEST_F(ApiDrawing, HostUndoGroupsWorkWithoutAVisibleBlockAlsoAfterASave)
     EXPECT_EQ(Model().CountLiveEntities(), 1);
     EXPECT_EQ(zvDrwUndo(hDrw, 1), 1);
     EXPECT_EQ(Model().CountLiveEntities(), 2);
+
+    // A change the host makes through a property is undone as a group of its own.
+    const int32_t mode = zvPropGetInt(hDrw, kDrwPropLwMode);
+    ASSERT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_BEGIN), 1);
+    ASSERT_EQ(zvPropPutInt(hDrw, kDrwPropLwMode, mode == 1 ? 0 : 1), 1);
+    ASSERT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_END), 1);
+    EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
+    EXPECT_EQ(zvPropGetInt(hDrw, kDrwPropLwMode), mode);
 }
 
 TEST_F(ApiDrawing, EntityLookupsExtendedDataLimitsAndFillingLines)
@@ -532,6 +542,105 @@ TEST_F(ApiDrawing, EntityLookupsExtendedDataLimitsAndFillingLines)
     EXPECT_EQ(zvFillSetLine(fill, 1, 0.0, 0.0, 0.0), 1);
     EXPECT_EQ(zvFillSetLine(hDrw, 0, 1.0, 0.0, 0.0), 0);
     apiDrawingState().fillLineIndex = 0;
+}
+
+TEST_F(ApiDrawing, BlockImportsFollowTheirOverwriteRuleInEveryRun)
+{
+    const ZVHANDLE source = zvCreateDrawing();
+    auto* from = static_cast<ZvDbBlock*>(apiFindRecord(zvDrwAddBlock(source, Z(u"Part"), 0.0, 0.0)));
+    from->AddLine({0.0, 0.0}, {1.0, 0.0});
+    auto* mine = static_cast<ZvDbBlock*>(apiFindRecord(zvDrwAddBlock(hDrw, Z(u"Part"), 0.0, 0.0)));
+    struct Case {
+        const char* what;
+        int32_t rule;
+        intptr_t answer; // the question's answer, 0 when none is asked
+        int32_t entities;
+    };
+    const Case cases[] = {
+        {"no keeps the block", CAD_BLOCK_OVERWRITENO, 0, 2},
+        {"yes reloads it", CAD_BLOCK_OVERWRITEYES, 0, 1},
+        {"the question answered no", CAD_BLOCK_OVERWRITEDLG, kAskNo, 2},
+        {"the question answered yes", CAD_BLOCK_OVERWRITEDLG, kAskYes, 1},
+        {"no to all", CAD_BLOCK_OVERWRITEDLG, kAskNoToAll, 2},
+        {"a to-all answer of an earlier run is not taken over", CAD_BLOCK_OVERWRITEDLG, kAskYes, 1},
+        {"yes in a later run reloads again", CAD_BLOCK_OVERWRITEYES, 0, 1},
+        {"any other rule keeps it", 7, 0, 2},
+    };
+    for (const Case& c : cases) {
+        mine->ClearEntities();
+        mine->AddLine({0.0, 0.0}, {0.0, 1.0});
+        mine->AddLine({0.0, 1.0}, {1.0, 1.0});
+        answers.Clear();
+        if (c.answer)
+            answers.ExpectDialog(c.answer);
+        EXPECT_EQ(zvDrwAddBlockFromDrw(hDrw, Z(u""), source, c.rule, 0), mine->Handle()) << c.what;
+        EXPECT_EQ(mine->CountLiveEntities(), c.entities) << c.what;
+        EXPECT_EQ(answers.Questions().size(), c.answer ? 1u : 0u) << c.what;
+    }
+    EXPECT_EQ(zvDrwAddBlockFromDrw(hDrw, Z(u"Missing"), source, CAD_BLOCK_OVERWRITEYES, 0), 0u);
+    EXPECT_EQ(zvDrwAddBlockFromDrw(hDrw, Z(u""), 0, CAD_BLOCK_OVERWRITEYES, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+
+    // From a file: one block of its model space, named after the file.
+    const std::u16string file = Path("Sheet.zvd");
+    ASSERT_EQ(zvDrwSave(source, Z(file), 0, 0), 1);
+    const ZVHANDLE sheet = zvDrwAddBlockFile(hDrw, Z(u""), Z(file), CAD_BLOCK_OVERWRITENO, 0);
+    ASSERT_NE(sheet, 0u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(zvPropGetStr(sheet, 4002))), u"Sheet");
+    EXPECT_EQ(zvDrwAddBlockFromFile(hDrw, Z(u"Part"), Z(file), CAD_BLOCK_OVERWRITEYES, 0), mine->Handle());
+    EXPECT_EQ(zvDrwAddBlockFromFile(hDrw, Z(u""), Z(Path("none.zvd")), CAD_BLOCK_OVERWRITEYES, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+    zvDeleteDrawing(source);
+}
+
+TEST_F(ApiDrawing, InsertAddsTheFilesModelSpaceAndAFailureKeepsTheDrawing)
+{
+    const std::u16string file = Path("insert.zvd");
+    ASSERT_EQ(zvDrwSave(hDrw, Z(file), 0, 0), 1);
+    ASSERT_NE(MakeWindow(), 0u);
+    ASSERT_EQ(zvWndSetBlock(hWnd, hDrw), 1);
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(file), CAD_BLOCK_OVERWRITENO, hWnd), 1);
+    EXPECT_EQ(Model().CountLiveEntities(), 2);
+    apiState().customErrorText = u"kept";
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(Path("none.zvd")), CAD_BLOCK_OVERWRITENO, hWnd), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_FILELOAD);
+    EXPECT_EQ(Model().CountLiveEntities(), 2);
+    EXPECT_TRUE(answers.Questions().empty()) << "an insert shows no box";
+    answers.ExpectDialog(kIdOk, [](void* data) { static_cast<DlgRecentFilesData*>(data)->fileName = u"x.zvd"; });
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(u"<Recent>"), CAD_BLOCK_OVERWRITENO, hWnd), 0);
+    EXPECT_EQ(zvGetErrorCode(), 0) << "a file from the list is not inserted";
+    EXPECT_EQ(zvDrwInsert(hDrw, Z(u"<Dialog>"), CAD_BLOCK_OVERWRITENO, hWnd), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_USERCANCEL);
+}
+
+// A plug-in of the tests: reads any ".pix" file as a drawing with one layer "Pix", and fails a
+// file named "bad.pix" with a text of its own.
+bool PixImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_view extension,
+               std::u16string& message, bool& handled)
+{
+    handled = extension == u"pix";
+    if (!handled)
+        return false;
+    if (file.ends_with(u"bad.pix")) {
+        message = u"broken picture";
+        return false;
+    }
+    drawing.InitNew();
+    drawing.Layers().AddLayer(u"Pix");
+    return true;
+}
+
+TEST_F(ApiDrawing, APluginExtensionLoadsThroughThePluginAndItsFailureTextIsShown)
+{
+    const DbFilePlugins previous = dbSetFilePlugins({nullptr, PixImport});
+    EXPECT_EQ(zvDrwLoad(hDrw, Z(Path("one.pix")), 0), 1);
+    EXPECT_NE(zvDrwGetObjectByName(hDrw, CAD_OBJ_LAYER, Z(u"Pix")), 0u);
+    EXPECT_EQ(zvDrwLoad(hDrw, Z(Path("bad.pix")), 0), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_FILELOAD);
+    EXPECT_EQ(ErrorText(), u"broken picture");
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_TRUE(answers.Questions()[0].text.ends_with(u"bad.pix\nbroken picture"));
+    dbSetFilePlugins(previous);
 }
 
 } // namespace
