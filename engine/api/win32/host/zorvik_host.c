@@ -292,10 +292,12 @@ static void DrawingUndo(ZVHANDLE hDrw)
 static void DrawingFailures(ZVHANDLE hDrw)
 {
     static const unsigned char shortBlock[4] = {'Z', 'V', 'D', 0};
-    Check(zvDrwSave(hDrw, L"", 0, 0) == 0 && zvGetErrorCode() == CAD_ERR_FILENAME, "an empty name: code 4");
-    Check(SameWide(zvGetErrorStr(), L"Wrong filename"), "and its text");
     Check(zvDrwLoadMem(hDrw, shortBlock, sizeof shortBlock, 0) == 0 && zvGetErrorCode() == CAD_ERR_FILELOAD,
           "a short block: code 5");
+    Check(SameWide(zvGetErrorStr(), L"Can't load from memory"), "with the memory text");
+    /* A save clears the custom text again. */
+    Check(zvDrwSave(hDrw, L"", 0, 0) == 0 && zvGetErrorCode() == CAD_ERR_FILENAME, "an empty name: code 4");
+    Check(SameWide(zvGetErrorStr(), L"Wrong filename"), "and its text");
     Check(zvDrwAddLayer(hDrw + 1, L"x", 0, 0, 0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "a wrong handle: code 1");
     Check(SameWide(zvGetErrorStr(), L"Wrong type of object"), "and its text");
     Check(zvDrwDeleteObject(hDrw, zvDrwGetObjectByName(hDrw, CAD_OBJ_LAYER, L"0")) == 0, "layer 0 is kept");
