@@ -47,6 +47,15 @@ ZvDbDrawing* ImportTarget(ApiHandle hDrw, bool report)
     return drawing;
 }
 
+// The result of an import; a block it made or refilled marks the drawing modified.
+ApiHandle Imported(ZvDbDrawing& drawing, const ZvDbBlock* block)
+{
+    for (const ZvDbBlock* b = drawing.Blocks().FirstBlock(); b; b = b->NextBlock())
+        if (b->flags & (kBlockFlagCopied | kBlockFlagChanged))
+            drawing.modified = true;
+    return apiRecordHandle(block);
+}
+
 } // namespace
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddLayer(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szColor,
@@ -215,8 +224,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromFile(ZVHANDLE hDrw, const ZVCH
         ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
-        return apiRecordHandle(drawing->Blocks().AddBlocksFromFile(QuestionOwner(hwParent), apiText(szName),
-                                                            apiText(szFileName), Overwrite));
+        return Imported(*drawing, drawing->Blocks().AddBlocksFromFile(QuestionOwner(hwParent), apiText(szName),
+                                                                      apiText(szFileName), Overwrite));
     });
 }
 
@@ -228,8 +237,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromDrw(ZVHANDLE hDrw, const ZVCHA
         ZvDbDrawing* drawing = source ? ImportTarget(hDrw, false) : nullptr;
         if (!drawing)
             return ZVHANDLE{0};
-        return apiRecordHandle(
-            drawing->Blocks().AddBlocksFromDrawing(*source, apiText(szName), Overwrite, QuestionOwner(hwParent)));
+        return Imported(*drawing, drawing->Blocks().AddBlocksFromDrawing(*source, apiText(szName), Overwrite,
+                                                                         QuestionOwner(hwParent)));
     });
 }
 
@@ -240,8 +249,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFile(ZVHANDLE hDrw, const ZVCHAR* 
         ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
-        return apiRecordHandle(drawing->Blocks().AddBlockFromFile(QuestionOwner(hwParent), apiText(szName),
-                                                           apiText(szFileName), Overwrite));
+        return Imported(*drawing, drawing->Blocks().AddBlockFromFile(QuestionOwner(hwParent), apiText(szName),
+                                                                     apiText(szFileName), Overwrite));
     });
 }
 

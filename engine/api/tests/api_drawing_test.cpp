@@ -573,8 +573,10 @@ TEST_F(ApiDrawing, BlockImportsFollowTheirOverwriteRuleInEveryRun)
         answers.Clear();
         if (c.answer)
             answers.ExpectDialog(c.answer);
+        Drawing().modified = false;
         EXPECT_EQ(zvDrwAddBlockFromDrw(hDrw, Z(u""), source, c.rule, 0), mine->Handle()) << c.what;
         EXPECT_EQ(mine->CountLiveEntities(), c.entities) << c.what;
+        EXPECT_EQ(Drawing().modified, c.entities == 1) << c.what << ": a reload marks the drawing modified";
         EXPECT_EQ(answers.Questions().size(), c.answer ? 1u : 0u) << c.what;
     }
     EXPECT_EQ(zvDrwAddBlockFromDrw(hDrw, Z(u"Missing"), source, CAD_BLOCK_OVERWRITEYES, 0), 0u);
