@@ -133,14 +133,14 @@ bool Replaceable(ApiHandle hDrw)
 }
 
 // After a load with a window, the external drawings are read again; those that failed are told.
-void ReloadXrefs(ZvDbDrawing& drawing)
+void ReloadXrefs(ZvDbDrawing& drawing, YqWindowRef owner)
 {
     const int32_t failed = dbXrefLoadAll();
     drawing.UpdateXrefs(nullptr);
     if (failed == 0)
         return;
     const std::u16string text = yqFormatPrintf(yqLangText(u"XREF_NOTLOAD"), {failed, dbXrefCount()});
-    yqMessageBox(apiActiveWindow(), text, apiEngine().messageTitle, kMbOk | kMbIconInformation);
+    yqMessageBox(owner, text, apiEngine().messageTitle, kMbOk | kMbIconInformation);
 }
 
 // The stream of a drawing in memory of its own; empty when it cannot be written.
@@ -161,8 +161,10 @@ bool LoadBlock(ZvDbDrawing& drawing, const void* memory, intptr_t size, ZvWindow
 {
     const bool fits = memory && size > 0 && static_cast<uintmax_t>(size) <= std::numeric_limits<uint32_t>::max();
     if (fits && drawing.LoadFromMemory(memory, static_cast<uint32_t>(size))) {
-        ShowDrawing(window, drawing, true);
-        drawing.OnLoaded();
+        if (window) {
+            ShowDrawing(window, drawing, true);
+            drawing.OnLoaded();
+        }
         return true;
     }
     if (!fits)
@@ -239,7 +241,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         const bool loaded = drawing->Load(name, message, progress.Box());
         progress.Close();
         if (window)
-            ReloadXrefs(*drawing);
+            ReloadXrefs(*drawing, owner);
 
         if (loaded) {
             engine.mru.AddFile(name, drawing->recentFile);

@@ -8,7 +8,10 @@
 #include "engine/api/api_window.h"
 #include "engine/base/yqid.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_drawing_passes.h"
+#include "engine/database/db_entity.h"
 #include "engine/database/db_event.h"
 
 #include <cstdint>
@@ -57,6 +60,21 @@ ZvDbTableRecord* FindById(ZvDbDrawing& drawing, int32_t kind, uint64_t id)
     return table && id != 0 ? table->FindById(id) : nullptr;
 }
 
+// Whether an entity uses the record, a deleted one included: an undo may bring it back.
+bool EntityUses(const ZvDbDrawing& drawing, const ZvDbTableRecord& record)
+{
+    for (const ZvDbBlock* b = drawing.Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+            if (e->Layer() == &record || e->Linetype() == &record || e->Filling() == &record)
+                return true;
+            for (const ZvDbTableRecord* used : dbEntityUsedRecords(*e))
+                if (used == &record)
+                    return true;
+        }
+    }
+    return false;
+}
+
 // Whether anything of the drawing still uses the record: an entity, another record, a drawing
 // window or the drawing's visible block. Such a record is kept, so that nothing points at a
 // freed one.
@@ -65,11 +83,11 @@ bool RecordInUse(ZvDbDrawing& drawing, ZvDbTableRecord& record)
     if (record.IsReserved())
         return true;
     drawing.CountRecordUsage();
-    if (record.usageCount > 0)
+    if (record.usageCount > 0 || EntityUses(drawing, record))
         return true;
     if (record.kind == kDbKindBlock) {
         const auto& block = static_cast<const ZvDbBlock&>(record);
-        return drawing.VisibleBlock() == &block || apiWindowShowsBlock(block);
+        return dbBlockIsReferenced(block) || drawing.VisibleBlock() == &block || apiWindowShowsBlock(block);
     }
     return false;
 }

@@ -152,7 +152,9 @@ TEST_F(ApiDrawing, AMemoryRoundTripGivesBackTheDrawingWithoutAFileName)
     const std::vector<uint8_t> bytes = SaveToMemory(hDrw);
     WriteDrawingSeed("round_trip", bytes);
     const ZVHANDLE other = zvCreateDrawing();
+    zvEventSetProc(CAD_EVENT_FILE, LoggingProc, 0, 0);
     EXPECT_EQ(zvDrwLoadMem(other, bytes.data(), static_cast<intptr_t>(bytes.size()), 0), 1);
+    EXPECT_TRUE(eventLog().seen.empty()) << "no file event without a window";
     EXPECT_EQ(zvGetErrorCode(), 0);
     EXPECT_NE(zvDrwGetObjectByName(other, CAD_OBJ_LAYER, Z(u"cut")), 0u);
     EXPECT_EQ(apiFindDrawing(other)->Blocks().FirstBlock()->CountLiveEntities(), 1);
@@ -280,6 +282,7 @@ TEST_F(ApiDrawing, ALoadWithAWindowShowsTheSavedLayoutFocusesAndFiresTheFileEven
 
     const std::vector<uint8_t> bytes = SaveToMemory(hDrw);
     EXPECT_EQ(zvDrwLoadMem(hDrw, bytes.data(), static_cast<intptr_t>(bytes.size()), hWnd), 1);
+    EXPECT_EQ(eventLog().seen.size(), 2u) << "a load from memory with a window raises the file event";
     EXPECT_EQ(zvDrwNew(hDrw, Z(u"fresh"), hWnd), 1);
     EXPECT_EQ(Drawing().FileName(), u"fresh.zvd");
     const ZVHANDLE other = zvCreateDrawing();
@@ -459,6 +462,8 @@ TEST_F(ApiDrawing, DeletingRefusesUsedRecordsAndFreesUnusedOnes)
     Drawing().modified = false;
 
     EXPECT_EQ(zvDrwDeleteObject(hDrw, cut), 0) << "an entity uses it";
+    static_cast<ZvDbEntity*>(Model().FirstEntity())->flags |= 0x1;
+    EXPECT_EQ(zvDrwDeleteObject(hDrw, cut), 0) << "a deleted entity uses it: an undo may bring it back";
     EXPECT_EQ(zvDrwDeleteObject(hDrw, zero), 0) << "the reserved layer";
     EXPECT_EQ(zvDrwDeleteObject(hDrw, part), 0) << "a window shows it";
     EXPECT_EQ(zvDrwDeleteObject(hDrw, zvPropGetHandle(hDrw, kDrwPropBlockModel)), 0);
