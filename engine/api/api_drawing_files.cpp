@@ -246,9 +246,11 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         if (loaded) {
             engine.mru.AddFile(name, drawing->recentFile);
             ShowDrawing(window, *drawing, true);
-            if (window && hasRecentView && !drawing->recentFile)
-                window->ZoomRect(recentView, true);
-            drawing->OnLoaded();
+            if (window) {
+                if (hasRecentView && !drawing->recentFile)
+                    window->ZoomRect(recentView, true);
+                drawing->OnLoaded();
+            }
             return 1;
         }
         apiState().customErrorText = message;

@@ -154,11 +154,15 @@ TEST_F(ApiDrawing, AMemoryRoundTripGivesBackTheDrawingWithoutAFileName)
     const ZVHANDLE other = zvCreateDrawing();
     zvEventSetProc(CAD_EVENT_FILE, LoggingProc, 0, 0);
     EXPECT_EQ(zvDrwLoadMem(other, bytes.data(), static_cast<intptr_t>(bytes.size()), 0), 1);
-    EXPECT_TRUE(eventLog().seen.empty()) << "no file event without a window";
+
     EXPECT_EQ(zvGetErrorCode(), 0);
     EXPECT_NE(zvDrwGetObjectByName(other, CAD_OBJ_LAYER, Z(u"cut")), 0u);
     EXPECT_EQ(apiFindDrawing(other)->Blocks().FirstBlock()->CountLiveEntities(), 1);
     EXPECT_TRUE(apiFindDrawing(other)->FileName().empty());
+    const std::u16string file = Path("plain.zvd");
+    ASSERT_EQ(zvDrwSave(hDrw, Z(file), 0, 0), 1);
+    EXPECT_EQ(zvDrwLoad(other, Z(file), 0), 1);
+    EXPECT_TRUE(eventLog().seen.empty()) << "no file event without a window";
     zvDeleteDrawing(other);
 }
 
