@@ -18,6 +18,8 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,21 @@ std::u16string ErrorText()
 {
     return reinterpret_cast<const char16_t*>(zvGetErrorStr());
 }
+
+// The stand-in views in both builds, so that windows are made in a parent of the tests.
+class StandInPlatformScope {
+public:
+    StandInPlatformScope() : previous(wndState().platform)
+    {
+        wndState().platform = std::make_shared<WndStandInPlatform>();
+    }
+    ~StandInPlatformScope() { wndState().platform = previous; }
+    StandInPlatformScope(const StandInPlatformScope&) = delete;
+    StandInPlatformScope& operator=(const StandInPlatformScope&) = delete;
+
+private:
+    std::shared_ptr<WndPlatform> previous;
+};
 
 // A drawing with a layer and a line, a scratch folder, scripted answers and a window in a parent.
 class ApiDrawing : public ::testing::Test {
@@ -98,6 +116,7 @@ protected:
     std::vector<uint8_t> savedMru;
     ZVHANDLE hDrw = 0;
     ZVHANDLE hWnd = 0;
+    StandInPlatformScope platformScope;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope{answers};
 };
