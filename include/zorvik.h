@@ -431,6 +431,38 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_FILL_HORIZONTAL 5
 #define CAD_FILL_VERTICAL 6
 
+/* ---- Drawings: files, memory, table records, lookups and undo ---- */
+
+/* Table kinds (zvDrwGetFirstObject and the other table exports). */
+#define CAD_OBJ_LAYER 1
+#define CAD_OBJ_LINETYPE 2
+#define CAD_OBJ_TEXTSTYLE 3
+#define CAD_OBJ_DIMSTYLE 4
+#define CAD_OBJ_PNTSTYLE 5
+#define CAD_OBJ_IMAGE 6
+#define CAD_OBJ_MLSTYLE 8
+#define CAD_OBJ_FILLING 9
+#define CAD_OBJ_BLOCK 10
+#define CAD_OBJ_LAYOUT 11
+/* zvDrwGetObjectByID with this identifier renumbers the records a host did not mark with it. */
+#define CAD_TABLE_IDSET 349000349
+/* What an import does with a block of the same name. */
+#define CAD_BLOCK_OVERWRITENO 0
+#define CAD_BLOCK_OVERWRITEYES 1
+#define CAD_BLOCK_OVERWRITEDLG 2
+/* zvDrwExplode modes. */
+#define CAD_DRWEXP_PLINES 0
+#define CAD_DRWEXP_LINES 1
+#define CAD_DRWEXP_LARCS 2
+#define CAD_DRWEXP_LCA 3
+/* zvDrwUndoRecord modes. */
+#define CAD_UNDO_BEGIN 0
+#define CAD_UNDO_END 1
+/* Filling kind of zvDrwAddFilling. */
+#define CAD_FILL_LINES 101
+
+/* ---- end of drawings ---- */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -449,6 +481,79 @@ ZVAPI int32_t ZVCALL zvStrFileSave(const ZVCHAR* szFileName, const ZVCHAR* szLan
 /* Drawings. */
 ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void);
 ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw);
+
+/* ---- Drawings: files, memory, table records, lookups and undo ---- */
+
+/* Files and memory. A file name may be a word: "<Dialog>" (also a null or empty name for loads),
+   "<Recent>", and for saves "<Origin>". A window argument couples a drawing window (focus, the
+   block shown, the file event); zvDrwSave also takes a system window as the owner of its boxes.
+   Memory is given by its address and its length in bytes. */
+ZVAPI int32_t ZVCALL zvDrwNew(ZVHANDLE hDrw, const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvDrwLoadMem(ZVHANDLE hDrw, const void* pMem, intptr_t MemSize, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileName, int32_t Overwrite, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvDrwCopy(ZVHANDLE hDrw, ZVHANDLE hDrwSrc);
+ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileName, int32_t bBak, uintptr_t hZvWnd);
+/* The bytes the drawing needs in memory; with pMem 0 only measured. Memory shorter than that
+   gives 0 and is not written. */
+ZVAPI intptr_t ZVCALL zvDrwSaveMem(ZVHANDLE hDrw, void* pMem, intptr_t MemSize);
+
+/* Table records: the new record, or 0 when the table refuses it. */
+ZVAPI ZVHANDLE ZVCALL zvDrwAddLayer(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szColor, ZVHANDLE hLtype,
+                                    int32_t Lwidth);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddLinetype(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szDefinition);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddLinetypeF(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szFileName,
+                                        const ZVCHAR* szLtypeName);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddTextStyle(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szFontName, int32_t bWinFont);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddDimStyle(ZVHANDLE hDrw, const ZVCHAR* szName);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddPntStyle(ZVHANDLE hDrw, const ZVCHAR* szName, ZVHANDLE hBlock, double BlockScale,
+                                       ZVHANDLE hTStyle, double TextHeight, double TextWidth);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddFilling(ZVHANDLE hDrw, const ZVCHAR* szName);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddImage(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szFileName);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddImage2(ZVHANDLE hDrw, const ZVCHAR* szName, int32_t Width, int32_t Height, int32_t nBits);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddImage3(ZVHANDLE hDrw, const ZVCHAR* szName, const void* pMem, intptr_t MemSize);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlock(ZVHANDLE hDrw, const ZVCHAR* szName, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromFile(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szFileName,
+                                            int32_t Overwrite, uintptr_t hwParent);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromDrw(ZVHANDLE hDrw, const ZVCHAR* szName, ZVHANDLE hDrw2, int32_t Overwrite,
+                                           uintptr_t hwParent);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFile(ZVHANDLE hDrw, const ZVCHAR* szName, const ZVCHAR* szFileName,
+                                        int32_t Overwrite, uintptr_t hwParent);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockPaper(ZVHANDLE hDrw, const ZVCHAR* szName, int32_t PaperSize, int32_t Orient,
+                                         double Width, double Height);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockCopy(ZVHANDLE hDrw, const ZVCHAR* szName, ZVHANDLE hSrcBlock);
+ZVAPI ZVHANDLE ZVCALL zvDrwAddMlineStyle(ZVHANDLE hDrw, const ZVCHAR* szName);
+
+/* Walking, counting, sorting, finding and deleting records (CAD_OBJ_* kinds). */
+ZVAPI ZVHANDLE ZVCALL zvDrwGetFirstObject(ZVHANDLE hDrw, int32_t ObjType);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetNextObject(ZVHANDLE hDrw, ZVHANDLE hObject);
+ZVAPI int32_t ZVCALL zvDrwCountObjects(ZVHANDLE hDrw, int32_t ObjType);
+ZVAPI int32_t ZVCALL zvDrwSortObjects(ZVHANDLE hDrw, int32_t ObjType);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetObjectByID(ZVHANDLE hDrw, int32_t ObjType, int32_t Id);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetObjectByIDH(ZVHANDLE hDrw, int32_t ObjType, const ZVCHAR* szId);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetObjectByName(ZVHANDLE hDrw, int32_t ObjType, const ZVCHAR* szName);
+/* A record that an entity, a record or a window still uses is kept (0). */
+ZVAPI int32_t ZVCALL zvDrwDeleteObject(ZVHANDLE hDrw, ZVHANDLE hObject);
+ZVAPI int32_t ZVCALL zvDrwDeleteUnused(ZVHANDLE hDrw, int32_t ObjType);
+
+/* Entities anywhere in the drawing, extended data, fonts, purge, explode, limits. */
+ZVAPI ZVHANDLE ZVCALL zvDrwGetEntByID(ZVHANDLE hDrw, int32_t Id);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetEntByIDH(ZVHANDLE hDrw, const ZVCHAR* szId);
+ZVAPI ZVHANDLE ZVCALL zvDrwGetEntByKey(ZVHANDLE hDrw, int32_t Key);
+ZVAPI int32_t ZVCALL zvDrwClearXData(ZVHANDLE hDrw, int32_t ObjType, int32_t Mode);
+ZVAPI int32_t ZVCALL zvDrwUpdateWinFonts(ZVHANDLE hDrw, ZVHANDLE hTStyle);
+/* The number of unused blocks and deleted entities removed. */
+ZVAPI int32_t ZVCALL zvDrwPurge(ZVHANDLE hDrw);
+ZVAPI int32_t ZVCALL zvDrwExplode(ZVHANDLE hDrw, int32_t Mode);
+ZVAPI int32_t ZVCALL zvDrwSetLimits(ZVHANDLE hDrw, double Xmin, double Ymin, double Xmax, double Ymax);
+
+/* The host's undo groups; these and the two after them never change the error code. */
+ZVAPI int32_t ZVCALL zvDrwUndoRecord(ZVHANDLE hDrw, int32_t Mode);
+ZVAPI int32_t ZVCALL zvDrwUndo(ZVHANDLE hDrw, int32_t bRedo);
+ZVAPI int32_t ZVCALL zvLayerClear(ZVHANDLE hLayer, ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvFillSetLine(ZVHANDLE hFill, int32_t iLine, double Dist, double Angle, double W);
+
+/* ---- end of drawings ---- */
 
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */

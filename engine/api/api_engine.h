@@ -78,7 +78,6 @@ struct ApiEngineState {
     std::u16string configFolder;
     std::u16string linetypeFile; // empty when the engine folder has none
     std::u16string hatchFile;
-    std::u16string defaultExtension = u"zvd";
     ApiGlobalValues globals;
 
     // zvInitialize calls not yet matched by zvUninitialize.

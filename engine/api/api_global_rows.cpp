@@ -13,6 +13,7 @@
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/dialogs/dlg_files.h"
 #include "engine/features/emu_settings.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_features.h"
@@ -325,8 +326,8 @@ const ApiGlobalProp kGlobalRows[] = {
     {30, T::Special, A::Read, {}, D{int64_t{kStatusBarHeight}}, Own(GetStatusBarHeight, nullptr)},
     {31, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return Globals().fileProgress; })},
     {32, T::Special, A::ReadWrite, Chars(kGpFileText), {}, Own(GetGerberFile, PutGerberFile)},
-    {33, T::Text, A::ReadWrite, Chars(kGpExtensionText, true), D{std::u16string_view(u"zvd")},
-     TextAt([]() -> auto& { return apiEngine().defaultExtension; })},
+    {33, T::Text, A::ReadWrite, Chars(kGpExtensionText, true), D{kDlgDrawingExtensionDefault},
+     TextAt([]() -> auto& { return dlgDrawingExtension(); })},
     {51, T::Bool, A::ReadWrite, {}, D{false}, {}},
     {52, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndState().pickByRect; })},
     {53, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndState().pickDrag; })},

@@ -18,6 +18,7 @@
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
 #include "engine/commands/cmd_register.h"
+#include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 #include "engine/features/emu_path.h"
@@ -128,7 +129,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     e.hatchFile = yqIsExistingFile(apiEnginePath(u"hatches.pat")) ? apiEnginePath(u"hatches.pat") : std::u16string();
     e.settings.lastDir = engine;
     wndState().gerberBmpFile = apiEnginePath(kGerberBmpFileDefault);
-    e.defaultExtension = u"zvd";
+    dlgDrawingExtension() = kDlgDrawingExtensionDefault;
     // The window utilities' picture file.
     wndState().util.defaultFolder = engine;
 }

@@ -138,3 +138,11 @@ extern "C" ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32
         return 1;
     });
 }
+
+bool apiWindowShowsBlock(const ZvDbBlock& block)
+{
+    for (const auto& window : Windows())
+        if (window->block == &block || window->prevBlock == &block)
+            return true;
+    return false;
+}

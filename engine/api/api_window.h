@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class ZvDbBlock;
 class ZvWindow;
 struct ApiSettings;
 
@@ -20,6 +21,9 @@ inline constexpr int32_t kApiWindowHeight = 240;
 bool apiDeleteWindow(const ZvWindow* window);
 // Destroys every window the interface owns (the engine detaches).
 void apiDeleteAllWindows();
+
+// Whether a window the interface owns shows the block, or goes back to it.
+bool apiWindowShowsBlock(const ZvDbBlock& block);
 
 // The window property handler of the dispatch.
 bool apiWindowProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

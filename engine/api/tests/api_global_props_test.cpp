@@ -7,6 +7,7 @@
 #include "engine/api/api_startup.h"
 #include "engine/base/statusbar.h"
 #include "engine/commands/cmd_insert_choices.h"
+#include "engine/dialogs/dlg_files.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_blockref.h"
@@ -58,7 +59,7 @@ struct GlobalSnapshot {
     ApiGlobalValues globals = apiEngine().globals;
     ApiSettings settings = apiEngine().settings;
     std::u16string helpFile = apiEngine().helpFile;
-    std::u16string extension = apiEngine().defaultExtension;
+    std::u16string extension = dlgDrawingExtension();
     std::u16string templates = apiEngine().templatesFolder;
     std::u16string config = apiEngine().configFolder;
     bool configSave = apiEngine().configSave;
@@ -74,7 +75,7 @@ struct GlobalSnapshot {
         apiEngine().globals = globals;
         apiEngine().settings = settings;
         apiEngine().helpFile = helpFile;
-        apiEngine().defaultExtension = extension;
+        dlgDrawingExtension() = extension;
         apiEngine().templatesFolder = templates;
         apiEngine().configFolder = config;
         apiEngine().configSave = configSave;
@@ -198,7 +199,7 @@ TEST_F(ApiGlobal, FreshStatesReadTheDefaultsOfTheRows)
     apiEngine().globals = fresh.globals;
     apiEngine().settings = fresh.settings;
     apiEngine().helpFile = fresh.helpFile;
-    apiEngine().defaultExtension = fresh.defaultExtension;
+    dlgDrawingExtension() = std::u16string(kDlgDrawingExtensionDefault);
     emuSettings() = EmuSettings{};
     cmdInsertChoices() = CmdInsertChoices{};
     size_t checked = 0;

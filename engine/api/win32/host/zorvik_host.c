@@ -228,6 +228,155 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     DestroyWindow(parent);
 }
 
+/* ---- Drawings: files, memory, table records, lookups and undo ---- */
+
+static int fileEvents = 0;
+static ZVHANDLE fileEventDrawing = 0;
+
+static void ZVCALL OnFileEvent(ZVHANDLE hEvent)
+{
+    ++fileEvents;
+    fileEventDrawing = zvPropGetHandle(hEvent, CAD_PROP_EVENT_DRW);
+}
+
+static int SameWide(const ZVCHAR* a, const wchar_t* b)
+{
+    return SameText(a, (const ZVCHAR*)b);
+}
+
+/* Memory above 4 GiB: asked top down, else at fixed high addresses. */
+static void* HighMemory(size_t size)
+{
+    static const uintptr_t tries[] = {(uintptr_t)0x7FF000000000ull, (uintptr_t)0x100000000000ull,
+                                      (uintptr_t)0x200000000ull};
+    void* p = VirtualAlloc(0, size, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE);
+    size_t i;
+    for (i = 0; (!p || (uintptr_t)p <= 0xFFFFFFFFu) && i < sizeof(tries) / sizeof(tries[0]); ++i) {
+        if (p)
+            VirtualFree(p, 0, MEM_RELEASE);
+        p = VirtualAlloc((void*)tries[i], size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    }
+    return p;
+}
+
+static void DrawingRecords(ZVHANDLE hDrw)
+{
+    ZVHANDLE h;
+    int walked = 0;
+
+    Check(zvDrwAddLayer(hDrw, L"", L"red", 0, 25) != 0, "a layer with a generated name");
+    Check(SameWide(zvPropGetStr(zvDrwGetObjectByName(hDrw, CAD_OBJ_LAYER, L"Layer1"), REC_NAME), L"Layer1"),
+          "named Layer1");
+    Check(zvDrwAddLayer(hDrw, L"layer1", 0, 0, 0) == 0, "a taken name is refused");
+    Check(zvDrwAddLinetype(hDrw, L"Dash", L"A,1,-1") != 0, "a linetype");
+    Check(zvDrwAddBlock(hDrw, L"Part", 1.0, 2.0) != 0, "a block");
+    for (h = zvDrwGetFirstObject(hDrw, CAD_OBJ_LAYER); h && walked < 100; h = zvDrwGetNextObject(hDrw, h))
+        ++walked;
+    Check(walked == 2 && zvDrwCountObjects(hDrw, CAD_OBJ_LAYER) == 2, "the layers walked and counted");
+    Check(zvDrwGetFirstObject(hDrw, CAD_OBJ_LAYOUT) == 0 && zvDrwCountObjects(hDrw, CAD_OBJ_LAYOUT) == 1,
+          "no paper layout, model space counted");
+    Check(zvDrwCountObjects(hDrw, CAD_OBJ_BLOCK) == 2, "model space and the block");
+}
+
+static void DrawingFiles(ZVHANDLE hDrw, ZVHANDLE hModel)
+{
+    WNDCLASSW wc;
+    HWND parent;
+    ZVHANDLE hWnd;
+    wchar_t folder[MAX_PATH];
+    wchar_t file[MAX_PATH + 32];
+
+    GetTempPathW(MAX_PATH, folder);
+    wsprintfW(file, L"%szv_host_%u.zvd", folder, (unsigned)GetCurrentProcessId());
+    memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(0);
+    wc.lpszClassName = L"ZorvikHostFiles";
+    RegisterClassW(&wc);
+    parent = CreateWindowW(L"ZorvikHostFiles", L"files", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0, "a window for the files");
+    Check(zvDrwSave(hDrw, file, 0, hWnd) == 1 && zvGetErrorCode() == 0, "saved with the window");
+    Check(zvEventSetProc(CAD_EVENT_FILE, OnFileEvent, 0, 0) != 0, "file procedure set");
+    Check(zvDrwLoad(hDrw, file, hWnd) == 1 && zvGetErrorCode() == 0, "loaded with the window");
+    Check(fileEvents == 1 && fileEventDrawing == hDrw, "the file event raised once, for the drawing");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) == zvPropGetHandle(hDrw, DRW_BLOCK_MODEL),
+          "the window shows the loaded drawing's saved layout");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) != hModel, "the old model space is gone");
+    Check(zvDrwGetObjectByName(hDrw, CAD_OBJ_LINETYPE, L"Dash") != 0, "the records came back");
+    zvEventSetProc(CAD_EVENT_FILE, 0, 0, 0);
+    Check(zvDeleteWindow(hWnd) == 1, "the window is deleted");
+    DestroyWindow(parent);
+    DeleteFileW(file);
+}
+
+static void DrawingMemory(ZVHANDLE hDrw)
+{
+    const ZVHANDLE copy = zvCreateDrawing();
+    const intptr_t size = zvDrwSaveMem(hDrw, 0, 0);
+    unsigned char* high;
+
+    Check(size > 8, "the size asked");
+    high = (unsigned char*)HighMemory((size_t)size);
+    Check(high != 0 && (uintptr_t)high > 0xFFFFFFFFu, "memory above 4 GiB");
+    if (high) {
+        Check(zvDrwSaveMem(hDrw, high, size - 1) == 0, "a short block is not written");
+        Check(zvDrwSaveMem(hDrw, high, size) == size, "written above 4 GiB");
+        Check(zvDrwLoadMem(copy, high, size, 0) == 1 && zvGetErrorCode() == 0, "read back from above 4 GiB");
+        Check(zvDrwGetObjectByName(copy, CAD_OBJ_LINETYPE, L"Dash") != 0, "the copy holds the records");
+        Check(zvDrwLoadMem(copy, high, size / 2, 0) == 0, "half the block is refused");
+        Check(zvGetErrorCode() == CAD_ERR_FILELOAD && SameWide(zvGetErrorStr(), L"Can't load from memory"),
+              "code 5 and its text");
+        Check(zvDrwCountObjects(copy, CAD_OBJ_LAYER) == 1, "a failed read leaves a new drawing");
+        VirtualFree(high, 0, MEM_RELEASE);
+    }
+    Check(zvDrwCopy(copy, hDrw) == 1 && zvGetErrorCode() == 0, "a copy");
+    zvDeleteDrawing(copy);
+}
+
+static void DrawingUndo(ZVHANDLE hDrw)
+{
+    const int32_t before = zvPropGetInt(hDrw, DRW_LWMODE);
+
+    Check(zvDrwUndoRecord(hDrw, CAD_UNDO_END) == 0, "no group to close");
+    Check(zvDrwUndoRecord(hDrw, CAD_UNDO_BEGIN) == 1, "a group opened");
+    Check(zvPropPutInt(hDrw, DRW_LWMODE, before == 1 ? 0 : 1) == 1, "a change in the group");
+    Check(zvDrwUndoRecord(hDrw, CAD_UNDO_END) == 1, "the group closed");
+    Check(zvDrwUndo(hDrw, 0) == 1 && zvPropGetInt(hDrw, DRW_LWMODE) == before, "the group undone");
+    Check(zvDrwUndo(hDrw, 1) == 1 && zvPropGetInt(hDrw, DRW_LWMODE) != before, "and redone");
+}
+
+static void DrawingFailures(ZVHANDLE hDrw)
+{
+    static const unsigned char shortBlock[4] = {'Z', 'V', 'D', 0};
+    Check(zvDrwLoadMem(hDrw, shortBlock, sizeof shortBlock, 0) == 0 && zvGetErrorCode() == CAD_ERR_FILELOAD,
+          "a short block: code 5");
+    Check(SameWide(zvGetErrorStr(), L"Can't load from memory"), "with the memory text");
+    /* A save clears the custom text again. */
+    Check(zvDrwSave(hDrw, L"", 0, 0) == 0 && zvGetErrorCode() == CAD_ERR_FILENAME, "an empty name: code 4");
+    Check(SameWide(zvGetErrorStr(), L"Wrong filename"), "and its text");
+    Check(zvDrwAddLayer(hDrw + 1, L"x", 0, 0, 0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "a wrong handle: code 1");
+    Check(SameWide(zvGetErrorStr(), L"Wrong type of object"), "and its text");
+    Check(zvDrwDeleteObject(hDrw, zvDrwGetObjectByName(hDrw, CAD_OBJ_LAYER, L"0")) == 0, "layer 0 is kept");
+    Check(zvDrwUndo(0, 0) == 0, "no undo without a drawing");
+}
+
+static void Drawings(void)
+{
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+
+    DrawingRecords(hDrw);
+    DrawingFiles(hDrw, hModel);
+    DrawingMemory(hDrw);
+    DrawingUndo(hDrw);
+    DrawingFailures(hDrw);
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of drawings ---- */
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -279,6 +428,7 @@ int main(int argc, char** argv)
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
 
     DrawingWindow(hDrw, hModel);
+    Drawings();
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");

@@ -1,0 +1,44 @@
+// The drawing interface's process-wide state and the few system services its file exports use:
+// the owner of their dialogs and boxes, and the window of their progress box.
+#pragma once
+
+#include "engine/base/progressbox.h"
+#include "engine/base/yqanswer.h"
+#include "engine/database/db_record.h"
+
+#include <cstdint>
+#include <memory>
+
+// The table kinds of the interface are the record kinds of the database; the layouts are the
+// block table's model space and paper layouts.
+inline constexpr int32_t kApiObjLayout = 11;
+// zvDrwUndoRecord modes.
+inline constexpr int32_t kApiUndoBegin = 0;
+inline constexpr int32_t kApiUndoEnd = 1;
+
+// The progress box of a load, insert or save with a window.
+inline constexpr int32_t kApiFileProgressWidth = 390;
+inline constexpr int32_t kApiFileProgressHeight = 90;
+// The recent-files dialog's caption icon.
+inline constexpr int32_t kApiRecentIcon = 101;
+
+// The handle of a record, 0 for none.
+inline ApiHandle apiRecordHandle(const ZvDbTableRecord* record)
+{
+    return record ? record->Handle() : ApiHandle{0};
+}
+
+struct ApiDrawingState {
+    // Set by zvDrwGetFirstObject: 0 after the block table, 1 after the layouts.
+    int32_t objectWalkMode = 0;
+    // The filling line zvDrwAddFilling sets up (0 or 1; zvFillSetLine).
+    int32_t fillLineIndex = 0;
+};
+ApiDrawingState& apiDrawingState();
+
+// The system's active window, else none.
+YqWindowRef apiActiveWindow();
+// True when the value names a live window of the system.
+bool apiIsSystemWindow(uintptr_t value);
+// The window of a file progress box; none without windows (the box is then headless).
+std::unique_ptr<ProgressView> apiMakeProgressView();

@@ -1,0 +1,17 @@
+// Systems other than Windows have no windows for the drawing exports: no owner, no progress window.
+#include "engine/api/api_drawing.h"
+
+YqWindowRef apiActiveWindow()
+{
+    return 0;
+}
+
+bool apiIsSystemWindow(uintptr_t)
+{
+    return false;
+}
+
+std::unique_ptr<ProgressView> apiMakeProgressView()
+{
+    return nullptr;
+}

@@ -1,0 +1,81 @@
+// The reader of linetype files.
+#include "engine/database/db_linetype_library.h"
+
+#include "engine/base/yqcfile.h"
+#include "engine/base/yqcodepage.h"
+#include "engine/base/yqfileutil.h"
+#include "engine/database/db_names.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace {
+
+// Files larger than this are no linetype files.
+constexpr int64_t kLtFileMaxBytes = 16 * 1024 * 1024;
+
+// One line: at most kLtFileLineBytes bytes of it, without its line end, in UTF-16.
+std::u16string ConvertLine(std::string_view line)
+{
+    if (line.size() > kLtFileLineBytes)
+        line = line.substr(0, kLtFileLineBytes);
+    // The text ends at its first zero byte, and the conversion wants none inside.
+    line = line.substr(0, line.find('\0'));
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::array<char16_t, kLtFileLineChars + 1> units{};
+    const size_t n = line.empty() ? 0 : yqAnsiToWide(line, std::span<char16_t>(units));
+    return std::u16string(units.data(), n);
+}
+
+} // namespace
+
+bool dbLtFindInText(std::string_view bytes, std::u16string_view linetypeName, DbLtFileEntry& out)
+{
+    bool found = false;
+    std::u16string description;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find('\n', start);
+        const std::string_view raw = bytes.substr(start, end == std::string_view::npos ? bytes.npos : end - start);
+        start = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::u16string line = ConvertLine(raw);
+        if (!line.empty() && line.front() == u'*') {
+            const size_t comma = line.find(u',');
+            if (comma == std::u16string::npos)
+                continue;
+            description = line.substr(comma + 1);
+            if (dbNameEqual(std::u16string_view(line).substr(1, comma - 1), linetypeName))
+                found = true;
+            continue;
+        }
+        if (!found)
+            continue;
+        if (line.size() <= kLtFileDefinitionMin)
+            return false;
+        out.definition = line;
+        out.description = description;
+        return true;
+    }
+    return false;
+}
+
+bool dbLtFindInFile(std::u16string_view path, std::u16string_view linetypeName, DbLtFileEntry& out)
+{
+    if (path.empty())
+        return false;
+    std::u16string found;
+    if (yqSearchFile(path, &found) == kSearchNotFound)
+        return false;
+    YqCFile file = yqOpenCFile(found, false);
+    if (!file)
+        return false;
+    const int64_t size = yqCFileSize(file.get());
+    if (size < 0 || size > kLtFileMaxBytes)
+        return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return false;
+    return dbLtFindInText(bytes, linetypeName, out);
+}

@@ -1,0 +1,85 @@
+// Linetype files read as zvDrwAddLinetypeF reads them: headers, definitions, line limits, line
+// ends and the system code page. Every case is also a seed of the linetype fuzz target.
+#include "engine/database/db_linetype.h"
+#include "engine/database/db_linetype_library.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct LtFileCase {
+    const char* what;
+    std::string file;
+    const char16_t* name;
+    const char16_t* definition; // null: not found
+    const char16_t* description;
+};
+
+void WriteLinetypeSeed(const std::string& name, const std::string& bytes)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    const std::filesystem::path dir = std::filesystem::path(corpus) / "linetype";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+TEST(DbLinetypeLibrary, FindsTheDefinitionAfterItsHeaderOrNothing)
+{
+    const std::string longLine(600, 'x');
+    const LtFileCase cases[] = {
+        {"a plain entry", "*DASHED,Dashed __ __\nA,.5,-.25\n", u"dashed", u"A,.5,-.25", u"Dashed __ __"},
+        {"carriage returns are line ends", "*DOT,Dots\r\nA,0,-.25\r\n", u"DOT", u"A,0,-.25", u"Dots"},
+        {"the header on the last line", "*A,first\nA,1,-1\n*LAST,last one", u"LAST", nullptr, nullptr},
+        {"a header without a comma is skipped", "*NOCOMMA\nA,1,-1\n", u"NOCOMMA", nullptr, nullptr},
+        {"the last header's description is used", "*X,one\n*Y,two\nA,2,-2\n", u"X", u"A,2,-2", u"two"},
+        {"a short definition", "*S,short\nA,\n*T,t\nA,1,-1\n", u"S", nullptr, nullptr},
+        {"a later entry", "*A,a\nA,1,-1\n*B,b\nA,3,-3\n", u"b", u"A,3,-3", u"b"},
+        {"no line end at the end", "*E,end\nA,4,-4", u"E", u"A,4,-4", u"end"},
+        {"code page text", "*CP,Caf\xe9\nA,1,-1\n", u"CP", u"A,1,-1", u"Caf\u00e9"},
+        {"a zero byte ends a line", std::string("*Z,z\nA,5,-5\0junk\n", 17), u"Z", u"A,5,-5", u"z"},
+        // A long line counts with its first 509 bytes; its rest is no line of its own.
+        {"a long header", "*L,long" + longLine + "\nA,6,-6\n", u"L", u"A,6,-6", nullptr},
+        {"an empty file", "", u"A", nullptr, nullptr},
+    };
+    int index = 0;
+    for (const LtFileCase& c : cases) {
+        WriteLinetypeSeed("case" + std::to_string(index++), c.file);
+        DbLtFileEntry entry;
+        const bool found = dbLtFindInText(c.file, c.name, entry);
+        ASSERT_EQ(found, c.definition != nullptr) << c.what;
+        if (!found)
+            continue;
+        EXPECT_EQ(entry.definition, c.definition) << c.what;
+        if (c.description) {
+            EXPECT_EQ(entry.description, c.description) << c.what;
+        } else {
+            EXPECT_LE(entry.description.size(), kLtFileLineChars) << c.what;
+            EXPECT_EQ(entry.description.substr(0, 4), u"long") << c.what;
+        }
+        std::array<ZvLtElem, kLtElemMax> elements;
+        size_t count = 0;
+        EXPECT_TRUE(dbLtParseDefinition(entry.definition, elements, count)) << c.what;
+    }
+}
+
+TEST(DbLinetypeLibrary, AFileIsLookedForAndAMissingOneGivesNothing)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_lt_library_test.lin";
+    std::ofstream(file, std::ios::binary) << "*DASHED,Dashed\nA,.5,-.25\n";
+    DbLtFileEntry entry;
+    EXPECT_TRUE(dbLtFindInFile(file.u16string(), u"DASHED", entry));
+    EXPECT_EQ(entry.definition, u"A,.5,-.25");
+    EXPECT_FALSE(dbLtFindInFile((file.parent_path() / "zv_no_such_file.lin").u16string(), u"DASHED", entry));
+    EXPECT_FALSE(dbLtFindInFile(u"", u"DASHED", entry));
+    std::filesystem::remove(file);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The drawing-file dialogs the interface opens: open a drawing, save a drawing, and the recent
+// files. Each asks the answer seam first under its own name with its data; the windows that show
+// them when nobody answers are the common file dialogs until the dialogs get their own.
+#pragma once
+
+#include "engine/base/yqanswer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What the open and save dialogs show, and the file the user chose.
+struct DlgDrawingFileData {
+    YqWindowRef owner = 0;
+    std::u16string filter;   // '|'-separated description and pattern pairs
+    std::u16string fileName; // in: the name offered (save); out: the chosen file
+};
+// The extension the drawing-file dialogs give a name typed without one; the host may change it.
+inline constexpr std::u16string_view kDlgDrawingExtensionDefault = u"zvd";
+std::u16string& dlgDrawingExtension();
+
+inline constexpr std::u16string_view kDlgOpenDrawingName = u"dlgOpenDrawing";
+inline constexpr std::u16string_view kDlgSaveDrawingName = u"dlgSaveDrawing";
+
+// What the recent-files dialog shows and the file chosen there.
+struct DlgRecentFilesData {
+    YqWindowRef owner = 0;
+    int32_t flag = 0;
+    int32_t smallIcon = 0; // icon resource of the dialog's caption
+    std::u16string fileName;
+};
+inline constexpr std::u16string_view kDlgRecentFilesName = u"dlgRecentFiles";
+
+// The open-drawing dialog: true with the chosen file, false when cancelled.
+bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16string& fileName);
+// The save-drawing dialog offering the current name: true with the chosen file, false when
+// cancelled.
+bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16string_view filter,
+                    std::u16string& fileName);
+// The recent-files dialog: kIdOk with the chosen file, another result when closed without one.
+intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIcon, YqWindowRef owner);
