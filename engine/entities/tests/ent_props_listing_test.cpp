@@ -7,6 +7,8 @@
 #include "engine/base/yqutf8.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_prop_desc.h"
+#include "engine/database/db_state.h"
+#include "engine/database/db_table.h"
 #include "engine/entities/ent_barcode.h"
 #include "engine/runtime/api_state.h"
 #include "zv_test_paths.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -22,6 +25,8 @@ namespace {
 // The class property ids lie in this band.
 inline constexpr int32_t kListFirstId = 5100;
 inline constexpr int32_t kListLastId = 10100;
+inline constexpr uint16_t kListRecordKinds = 64;
+inline constexpr int32_t kListFirstSerial = 1000000;
 
 std::string Utf8(std::u16string_view text)
 {
@@ -35,8 +40,21 @@ std::string Real(double x)
     return buffer;
 }
 
+// The serial numbers of records run on through the whole program: the listing's drawing numbers
+// its records from kListFirstSerial on, and a list of records shows their names.
+std::map<int32_t, std::string> RecordNames(ZvDbDrawing& drw)
+{
+    std::map<int32_t, std::string> names;
+    for (uint16_t kind = 1; kind < kListRecordKinds; ++kind)
+        if (const ZvDbSymbolTable* table = drw.TableOf(kind))
+            for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
+                names[r->Serial()] = "record:" + Utf8(r->Name());
+    return names;
+}
+
 void ListRows(const ZvDbEntity& entity, std::ostream& out)
 {
+    const std::map<int32_t, std::string> names = RecordNames(*entity.GetDrawing());
     const int32_t count = entity.GetPropRowCount();
     out << "rows " << count << '\n';
     for (int32_t n = 0; n < count; ++n) {
@@ -48,7 +66,10 @@ void ListRows(const ZvDbEntity& entity, std::ostream& out)
             out << " short=" << Utf8(s);
         out << " items=";
         for (const int32_t item : desc.items)
-            out << item << ',';
+            if (item > kListFirstSerial && names.contains(item))
+                out << names.at(item) << ',';
+            else
+                out << item << ',';
         out << '\n';
     }
 }
@@ -81,18 +102,22 @@ protected:
 
     std::string ListAll()
     {
+        dbState().recordSerial = kListFirstSerial;
+        ZvDbDrawing listed;
+        listed.InitNew();
+        ZvDbBlock* space = listed.Blocks().FirstBlock();
         std::ostringstream out;
         for (uint16_t code = 1; code < kEntTypeCustom; ++code) {
             if (!dbFindEntityClass(code))
                 continue;
-            ZvDbEntity* entity = model->NewEntity(code);
+            ZvDbEntity* entity = space->NewEntity(code);
             if (!entity)
                 continue;
             out << "class " << code << ' ' << Utf8(entity->GetTypeName()) << '\n';
             List(*entity, out);
         }
         for (const auto& type : bcTypeList) {
-            ZvDbBarcode* barcode = dynamic_cast<ZvDbBarcode*>(model->NewEntity(kEntTypeBarcode));
+            ZvDbBarcode* barcode = dynamic_cast<ZvDbBarcode*>(space->NewEntity(kEntTypeBarcode));
             if (!barcode)
                 break;
             barcode->SetType(type.code);
