@@ -10,6 +10,7 @@
 #include "engine/database/db_table.h"
 #include "engine/runtime/api_state.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -76,8 +77,9 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
         out = regs.integer;
         return true;
     case kDbPropReal:
+        // No coordinate, size or angle is infinite or not a number.
         out = regs.real;
-        return true;
+        return std::isfinite(regs.real);
     case kDbPropText:
         out = std::u16string(apiResultText());
         return true;

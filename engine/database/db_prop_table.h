@@ -98,7 +98,7 @@ public:
 // The shared steps of every table, in db_prop_table.cpp.
 void dbPropToRegisters(const DbPropValue& value);
 // The value of the property's type from the value registers; false for a value kind or record
-// the property does not take.
+// the property does not take, and for a real that is not finite.
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out);
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
