@@ -106,8 +106,9 @@ std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, 
     case kDbPropInt:
         return Decimal(std::get<int32_t>(value));
     case kDbPropReal:
-        if (form == DbPropForm::Angle)
-            return dbFormatAngle(entity.DrawingSettings(), kAngleUnitDrawing, std::get<double>(value), true);
+        if (form != DbPropForm::Own)
+            return dbFormatAngle(entity.DrawingSettings(), kAngleUnitDrawing, std::get<double>(value),
+                                 form == DbPropForm::Angle);
         return dbFormatLength(entity.DrawingSettings(), std::get<double>(value));
     case kDbPropText:
         return std::get<std::u16string>(value);
@@ -127,7 +128,7 @@ bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint
     }
     if (type == kDbPropReal) {
         double x = 0.0;
-        const bool read = form == DbPropForm::Angle ? dbParseAngle(text, entity.DrawingSettings(), x)
+        const bool read = form != DbPropForm::Own ? dbParseAngle(text, entity.DrawingSettings(), x)
                                                     : dbParseNumber(text, x);
         out = x;
         return read;

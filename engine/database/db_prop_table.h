@@ -32,8 +32,23 @@ inline constexpr size_t kDbPropRecord = 4;
 // is, a record by its serial number ("0" for none).
 enum class DbPropForm : uint8_t {
     Own,
-    Angle, // the drawing's angle format, normalised
+    Angle,       // the drawing's angle format, normalised
+    SignedAngle, // the drawing's angle format, not normalised (a clockwise sweep is negative)
 };
+
+// The value of a put, by type.
+inline double dbReal(const DbPropValue& v)
+{
+    return std::get<double>(v);
+}
+inline int32_t dbInt(const DbPropValue& v)
+{
+    return std::get<int32_t>(v);
+}
+inline bool dbBool(const DbPropValue& v)
+{
+    return std::get<bool>(v);
+}
 
 // The short texts of a choice row.
 enum class DbPropShorts : uint8_t { None, NoYes, LeftCentreRight };
@@ -166,10 +181,11 @@ public:
         return p->put(e, value) || p->refusedAnswersTrue;
     }
 
+    // A property the grid never shows has no text.
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
         const DbProp<E>* p = Find(id);
-        if (!p)
+        if (!p || (p->key.empty() && !p->text))
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
@@ -180,7 +196,7 @@ public:
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
         const DbProp<E>* p = Find(id);
-        if (!p || !p->put)
+        if (!p || !p->put || (p->key.empty() && !p->putText))
             return false;
         E& e = Of(entity);
         if (p->putText)

@@ -1,5 +1,5 @@
 // The circle's part of the entity factory: its class entry, the block's NewCircle, the circle
-// piece of an explode and its place for the restorer of the property table.
+// piece of an explode and its property restorer.
 #include "engine/entities/ent_circle.h"
 
 #include "engine/database/db_block.h"

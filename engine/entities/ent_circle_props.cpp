@@ -13,37 +13,32 @@ using Prop = DbProp<ZvDbCircle>;
 
 constexpr std::array<int32_t, 8> kCircleResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-double Real(const DbPropValue& v)
-{
-    return std::get<double>(v);
-}
-
 constexpr std::array<Prop, 10> kCircleProps{{
     {.key = u"PROP_CIRCLE", .edit = kPropEditCaption},
     {.id = kCirclePropX, .key = u"PROP_XCEN", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.centre.x; },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetCenterX(Real(v)); return true; }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetCenterX(dbReal(v)); return true; }},
     {.id = kCirclePropY, .key = u"PROP_YCEN", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.centre.y; },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetCenterY(Real(v)); return true; }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetCenterY(dbReal(v)); return true; }},
     {.id = kCirclePropR, .key = u"PROP_RADIUS", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.radius; },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetRadius(Real(v)); }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetRadius(dbReal(v)); }},
     {.id = kCirclePropDiam, .key = u"PROP_DIAM",
      .get = [](const ZvDbCircle& c) -> DbPropValue { return 2.0 * c.radius; },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetDiameter(Real(v)); }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetDiameter(dbReal(v)); }},
     {.id = kCirclePropLen, .key = u"PROP_LENGTH", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.Length(); },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetLength(Real(v)); }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetLength(dbReal(v)); }},
     {.id = kCirclePropArea, .key = u"PROP_AREA", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.Area(); },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetArea(Real(v)); }},
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetArea(dbReal(v)); }},
     {.id = kCirclePropDirCw, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
      .get = [](const ZvDbCircle& c) -> DbPropValue { return c.IsClockwise(); },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetClockwise(std::get<bool>(v)); return true; },
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetClockwise(dbBool(v)); return true; },
      .shorts = DbPropShorts::NoYes},
     {.id = kCirclePropAng0, .key = u"PROP_ANGSTA",
      .get = [](const ZvDbCircle& c) -> DbPropValue { return c.StartAngle(); },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetStartAngle(Real(v)); return true; },
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetStartAngle(dbReal(v)); return true; },
      .form = DbPropForm::Angle},
     {.id = kCirclePropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const ZvDbCircle& c) -> DbPropValue { return c.CurveResolution(); },
-     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetResolution(std::get<int32_t>(v)); },
+     .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetResolution(dbInt(v)); },
      .items = kCircleResolItems},
 }};
 

@@ -149,8 +149,9 @@ protected:
         const EntBytes saved = EntSave(entity);
         bool answer = true;
         Put(entity, info.id, odd, answer);
-        if (now.index() == kDbPropReal)
+        if (now.index() == kDbPropReal) {
             EXPECT_FALSE(answer) << "a real that is not a number is refused";
+        }
         if (!answer) {
             EXPECT_EQ(EntSave(entity), saved);
             EXPECT_EQ(UndoRecords(), records);
