@@ -6,6 +6,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_prop_desc.h"
 #include "engine/database/db_undo_records.h"
+#include "engine/runtime/api_state.h"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,8 @@ struct DbProp {
     bool (*putText)(E&, std::u16string_view) = nullptr;
     // A typed put of a value kind or record that is not taken answers true all the same.
     bool refusedAnswersTrue = false;
+    // A boolean's get fills the integer register too (0 or 1).
+    bool boolAlsoInteger = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -165,7 +168,10 @@ public:
         const DbProp<E>* p = Find(id);
         if (!p)
             return false;
-        dbPropToRegisters(p->get(Of(entity)));
+        const DbPropValue value = p->get(Of(entity));
+        dbPropToRegisters(value);
+        if (p->boolAlsoInteger && value.index() == kDbPropBool)
+            apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
         return true;
     }
 
