@@ -190,8 +190,8 @@ public:
     // A property the grid never shows has no text.
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
-        const DbProp<E>* p = Find(id);
-        if (!p || (p->key.empty() && !p->text))
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
+        if (!p)
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
@@ -201,8 +201,8 @@ public:
     // changes nothing.
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
-        const DbProp<E>* p = Find(id);
-        if (!p || !p->put || (p->key.empty() && !p->putText))
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.put && (q.putText || !q.key.empty()); });
+        if (!p)
             return false;
         E& e = Of(entity);
         if (p->putText)
@@ -241,13 +241,18 @@ private:
     static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
 
     // The first descriptor of the id that has a value (a row shown twice under two captions
-    // has its value in the first).
+    // has its value in the first), or that serves the call.
     const DbProp<E>* Find(int32_t id) const
+    {
+        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr; });
+    }
+    template <class Serves>
+    const DbProp<E>* Find(int32_t id, Serves serves) const
     {
         if (id == 0)
             return nullptr;
         for (const DbProp<E>& p : props)
-            if (p.id == id && p.get)
+            if (p.id == id && serves(p))
                 return &p;
         return nullptr;
     }
