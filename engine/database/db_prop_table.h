@@ -62,7 +62,8 @@ struct DbProp {
     std::u16string_view key{};
     int32_t edit = kPropEditField;
     DbPropValue (*get)(const E&) = nullptr;
-    // Through the class's reporting setter; its answer is the put's. Null: the property is read-only.
+    // Through the class's reporting setter; its answer is the put's (a value the property holds
+    // already is taken). Null: the property is read-only.
     bool (*put)(E&, const DbPropValue&) = nullptr;
     DbPropForm form = DbPropForm::Own;
     // The row's kPropFlag* (a caption row is read-only of itself).
@@ -152,6 +153,8 @@ public:
     bool Row(const ZvDbEntity& entity, int32_t n, ZvPropDesc& desc) const override
     {
         const E& e = Of(entity);
+        if (n < 0)
+            return false;
         for (const DbProp<E>& p : props) {
             if (!Shows(p, e) || n-- > 0)
                 continue;
@@ -184,7 +187,8 @@ public:
         DbPropValue value;
         if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value))
             return p->refusedAnswersTrue;
-        return p->put(e, value) || p->refusedAnswersTrue;
+        // A setter answers false also for the value held already, which is no refusal.
+        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
     }
 
     // A property the grid never shows has no text.

@@ -33,9 +33,8 @@ constexpr std::array<Prop, 19> kArcProps{{
      .put = [](Arc& a, const V& v) { return a.SetRadius(dbReal(v)); }},
     {.id = kArcPropAng0, .key = u"PROP_ANGSTA", .get = [](const Arc& a) -> V { return a.startAngle; },
      .put = [](Arc& a, const V& v) { a.SetStartAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
-    // A sweep the arc refuses (none) answers false; the sweep it has already, true.
     {.id = kArcPropAngArc, .key = u"PROP_ANGARC", .get = [](const Arc& a) -> V { return a.sweep; },
-     .put = [](Arc& a, const V& v) { return a.SetArcAngle(dbReal(v)) || a.sweep == dbReal(v); },
+     .put = [](Arc& a, const V& v) { return a.SetArcAngle(dbReal(v)); },
      .form = DbPropForm::SignedAngle},
     {.id = kArcPropAngEnd, .key = u"PROP_ANGEND", .get = [](const Arc& a) -> V { return a.GetEndAngle(); },
      .form = DbPropForm::Angle, .flags = kRo},
