@@ -71,7 +71,8 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
     const ApiValueRegisters& regs = apiRegisters();
     switch (type) {
     case kDbPropBool:
-        out = regs.boolean;
+        // A flag put as an integer is the integer's.
+        out = valueType == kApiTypeInt ? regs.integer != 0 : regs.boolean;
         return true;
     case kDbPropInt:
         out = regs.integer;
