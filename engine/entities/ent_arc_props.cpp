@@ -8,50 +8,48 @@
 
 namespace {
 
-using Prop = DbProp<ZvDbArc>;
-using Arc = ZvDbArc;
+using ArcEnt = ZvDbArc;
 using V = DbPropValue;
 
 constexpr std::array<int32_t, 8> kArcResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
-constexpr int32_t kRo = kPropFlagReadOnly;
 
-constexpr std::array<Prop, 19> kArcProps{{
+constexpr std::array<DbProp<ArcEnt>, 19> kArcProps{{
     {.key = u"PROP_ARC", .edit = kPropEditCaption},
-    {.id = kArcPropX, .key = u"PROP_XCEN", .get = [](const Arc& a) -> V { return a.centre.x; },
-     .put = [](Arc& a, const V& v) { a.SetCenterX(dbReal(v)); return true; }},
-    {.id = kArcPropY, .key = u"PROP_YCEN", .get = [](const Arc& a) -> V { return a.centre.y; },
-     .put = [](Arc& a, const V& v) { a.SetCenterY(dbReal(v)); return true; }},
-    {.id = kArcPropX0, .key = u"PROP_XSTA", .get = [](const Arc& a) -> V { return a.GetStartPoint().x; },
-     .flags = kRo},
-    {.id = kArcPropY0, .key = u"PROP_YSTA", .get = [](const Arc& a) -> V { return a.GetStartPoint().y; },
-     .flags = kRo},
-    {.id = kArcPropXEnd, .key = u"PROP_XEND", .get = [](const Arc& a) -> V { return a.GetEndPoint().x; },
-     .flags = kRo},
-    {.id = kArcPropYEnd, .key = u"PROP_YEND", .get = [](const Arc& a) -> V { return a.GetEndPoint().y; },
-     .flags = kRo},
-    {.id = kArcPropR, .key = u"PROP_RADIUS", .get = [](const Arc& a) -> V { return a.radius; },
-     .put = [](Arc& a, const V& v) { return a.SetRadius(dbReal(v)); }},
-    {.id = kArcPropAng0, .key = u"PROP_ANGSTA", .get = [](const Arc& a) -> V { return a.startAngle; },
-     .put = [](Arc& a, const V& v) { a.SetStartAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
-    {.id = kArcPropAngArc, .key = u"PROP_ANGARC", .get = [](const Arc& a) -> V { return a.sweep; },
-     .put = [](Arc& a, const V& v) { return a.SetArcAngle(dbReal(v)); },
+    {.id = kArcPropX, .key = u"PROP_XCEN", .get = [](const ArcEnt& a) -> V { return a.centre.x; },
+     .put = [](ArcEnt& a, const V& v) { a.SetCenterX(dbReal(v)); return true; }},
+    {.id = kArcPropY, .key = u"PROP_YCEN", .get = [](const ArcEnt& a) -> V { return a.centre.y; },
+     .put = [](ArcEnt& a, const V& v) { a.SetCenterY(dbReal(v)); return true; }},
+    {.id = kArcPropX0, .key = u"PROP_XSTA", .get = [](const ArcEnt& a) -> V { return a.GetStartPoint().x; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropY0, .key = u"PROP_YSTA", .get = [](const ArcEnt& a) -> V { return a.GetStartPoint().y; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropXEnd, .key = u"PROP_XEND", .get = [](const ArcEnt& a) -> V { return a.GetEndPoint().x; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropYEnd, .key = u"PROP_YEND", .get = [](const ArcEnt& a) -> V { return a.GetEndPoint().y; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropR, .key = u"PROP_RADIUS", .get = [](const ArcEnt& a) -> V { return a.radius; },
+     .put = [](ArcEnt& a, const V& v) { return a.SetRadius(dbReal(v)); }},
+    {.id = kArcPropAng0, .key = u"PROP_ANGSTA", .get = [](const ArcEnt& a) -> V { return a.startAngle; },
+     .put = [](ArcEnt& a, const V& v) { a.SetStartAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
+    {.id = kArcPropAngArc, .key = u"PROP_ANGARC", .get = [](const ArcEnt& a) -> V { return a.sweep; },
+     .put = [](ArcEnt& a, const V& v) { return a.SetArcAngle(dbReal(v)); },
      .form = DbPropForm::SignedAngle},
-    {.id = kArcPropAngEnd, .key = u"PROP_ANGEND", .get = [](const Arc& a) -> V { return a.GetEndAngle(); },
-     .form = DbPropForm::Angle, .flags = kRo},
-    {.id = kArcPropLen, .key = u"PROP_ARC_LEN", .get = [](const Arc& a) -> V { return a.Length(); }, .flags = kRo},
-    {.id = kArcPropChLen, .key = u"PROP_ARC_CHLEN", .get = [](const Arc& a) -> V { return a.GetChord(); },
-     .flags = kRo},
-    {.id = kArcPropArea, .key = u"PROP_AREA", .get = [](const Arc& a) -> V { return a.GetSegmentArea(); },
-     .flags = kRo},
+    {.id = kArcPropAngEnd, .key = u"PROP_ANGEND", .get = [](const ArcEnt& a) -> V { return a.GetEndAngle(); },
+     .form = DbPropForm::Angle, .flags = kPropFlagReadOnly},
+    {.id = kArcPropLen, .key = u"PROP_ARC_LEN", .get = [](const ArcEnt& a) -> V { return a.Length(); }, .flags = kPropFlagReadOnly},
+    {.id = kArcPropChLen, .key = u"PROP_ARC_CHLEN", .get = [](const ArcEnt& a) -> V { return a.GetChord(); },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropArea, .key = u"PROP_AREA", .get = [](const ArcEnt& a) -> V { return a.GetSegmentArea(); },
+     .flags = kPropFlagReadOnly},
     {.id = kArcPropSector, .key = u"PROP_SECTOR", .edit = kPropEditChoice,
-     .get = [](const Arc& a) -> V { return a.IsSector(); },
-     .put = [](Arc& a, const V& v) { a.SetSector(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes},
+     .get = [](const ArcEnt& a) -> V { return a.IsSector(); },
+     .put = [](ArcEnt& a, const V& v) { a.SetSector(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes},
     {.id = kArcPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
-     .get = [](const Arc& a) -> V { return a.CurveResolution(); },
-     .put = [](Arc& a, const V& v) { return a.SetResolution(dbInt(v)); }, .items = kArcResolItems},
-    {.id = kArcPropXMid, .get = [](const Arc& a) -> V { return a.MiddlePoint().x; }},
-    {.id = kArcPropYMid, .get = [](const Arc& a) -> V { return a.MiddlePoint().y; }},
-    {.id = kArcPropCcw, .get = [](const Arc& a) -> V { return a.sweep >= 0.0; }},
+     .get = [](const ArcEnt& a) -> V { return a.CurveResolution(); },
+     .put = [](ArcEnt& a, const V& v) { return a.SetResolution(dbInt(v)); }, .items = kArcResolItems},
+    {.id = kArcPropXMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().x; }},
+    {.id = kArcPropYMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().y; }},
+    {.id = kArcPropCcw, .get = [](const ArcEnt& a) -> V { return a.sweep >= 0.0; }},
 }};
 
 const DbPropTable kArcTable{kArcProps};

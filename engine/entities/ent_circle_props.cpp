@@ -9,11 +9,11 @@
 
 namespace {
 
-using Prop = DbProp<ZvDbCircle>;
+using CircleProp = DbProp<ZvDbCircle>;
 
 constexpr std::array<int32_t, 8> kCircleResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-constexpr std::array<Prop, 10> kCircleProps{{
+constexpr std::array<CircleProp, 10> kCircleProps{{
     {.key = u"PROP_CIRCLE", .edit = kPropEditCaption},
     {.id = kCirclePropX, .key = u"PROP_XCEN", .get = [](const ZvDbCircle& c) -> DbPropValue { return c.centre.x; },
      .put = [](ZvDbCircle& c, const DbPropValue& v) { c.SetCenterX(dbReal(v)); return true; }},

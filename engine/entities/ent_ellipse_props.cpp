@@ -9,62 +9,61 @@
 
 namespace {
 
-using E = ZvDbEllipse;
+using Ell = ZvDbEllipse;
 using V = DbPropValue;
-constexpr int32_t kRo = kPropFlagReadOnly;
 
 constexpr std::array<int32_t, 8> kEllipseResolutionItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
-CGePoint Start(const E& e)
+CGePoint EllStart(const Ell& e)
 {
     CGePoint p;
     e.StartPoint(p);
     return p;
 }
 
-CGePoint End(const E& e)
+CGePoint EllEnd(const Ell& e)
 {
     CGePoint p;
     e.EndPoint(p);
     return p;
 }
 
-constexpr std::array<DbProp<E>, 21> kEllipseProps{{
+constexpr std::array<DbProp<Ell>, 21> kEllipseProps{{
     {.key = u"PROP_ELLIPSE", .edit = kPropEditCaption},
-    {.id = kEllPropX, .key = u"PROP_XCEN", .get = [](const E& e) -> V { return e.centre.x; },
-     .put = [](E& e, const V& v) { return e.SetCenterX(dbReal(v)); }},
-    {.id = kEllPropY, .key = u"PROP_YCEN", .get = [](const E& e) -> V { return e.centre.y; },
-     .put = [](E& e, const V& v) { return e.SetCenterY(dbReal(v)); }},
-    {.id = kEllPropX0, .key = u"PROP_XSTA", .get = [](const E& e) -> V { return Start(e).x; }, .flags = kRo},
-    {.id = kEllPropY0, .key = u"PROP_YSTA", .get = [](const E& e) -> V { return Start(e).y; }, .flags = kRo},
-    {.id = kEllPropXEnd, .key = u"PROP_XEND", .get = [](const E& e) -> V { return End(e).x; }, .flags = kRo},
-    {.id = kEllPropYEnd, .key = u"PROP_YEND", .get = [](const E& e) -> V { return End(e).y; }, .flags = kRo},
-    {.id = kEllPropR1, .key = u"PROP_ELL_R1", .get = [](const E& e) -> V { return e.radius1; },
-     .put = [](E& e, const V& v) { return e.SetRadius1(dbReal(v)); }},
-    {.id = kEllPropR2, .key = u"PROP_ELL_R2", .get = [](const E& e) -> V { return e.radius2; },
-     .put = [](E& e, const V& v) { return e.SetRadius2(dbReal(v)); }},
-    {.id = kEllPropRatio, .key = u"PROP_ELL_RATIO", .get = [](const E& e) -> V { return e.Ratio(); },
-     .put = [](E& e, const V& v) { return e.SetRatio(dbReal(v)); }},
-    {.id = kEllPropAngle, .key = u"PROP_ROTATION", .get = [](const E& e) -> V { return e.rotation; },
-     .put = [](E& e, const V& v) { return e.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle},
-    {.id = kEllPropAng0, .key = u"PROP_ANGSTA", .get = [](const E& e) -> V { return e.startAngle; },
-     .put = [](E& e, const V& v) { return e.SetStartAngle(dbReal(v)); }, .form = DbPropForm::Angle},
-    {.id = kEllPropAngArc, .key = u"PROP_ANGARC", .get = [](const E& e) -> V { return e.sweep; },
-     .put = [](E& e, const V& v) { return e.SetArcAngle(dbReal(v)); }, .form = DbPropForm::SignedAngle},
-    {.id = kEllPropAngEnd, .key = u"PROP_ANGEND", .get = [](const E& e) -> V { return e.GetEndAngle(); },
-     .form = DbPropForm::Angle, .flags = kRo},
-    {.id = kEllPropLength, .key = u"PROP_LENGTH", .get = [](const E& e) -> V { return e.GetLength(); }, .flags = kRo},
-    {.id = kEllPropArea, .key = u"PROP_AREA", .get = [](const E& e) -> V { return e.GetArea(); }, .flags = kRo},
+    {.id = kEllPropX, .key = u"PROP_XCEN", .get = [](const Ell& e) -> V { return e.centre.x; },
+     .put = [](Ell& e, const V& v) { return e.SetCenterX(dbReal(v)); }},
+    {.id = kEllPropY, .key = u"PROP_YCEN", .get = [](const Ell& e) -> V { return e.centre.y; },
+     .put = [](Ell& e, const V& v) { return e.SetCenterY(dbReal(v)); }},
+    {.id = kEllPropX0, .key = u"PROP_XSTA", .get = [](const Ell& e) -> V { return EllStart(e).x; }, .flags = kPropFlagReadOnly},
+    {.id = kEllPropY0, .key = u"PROP_YSTA", .get = [](const Ell& e) -> V { return EllStart(e).y; }, .flags = kPropFlagReadOnly},
+    {.id = kEllPropXEnd, .key = u"PROP_XEND", .get = [](const Ell& e) -> V { return EllEnd(e).x; }, .flags = kPropFlagReadOnly},
+    {.id = kEllPropYEnd, .key = u"PROP_YEND", .get = [](const Ell& e) -> V { return EllEnd(e).y; }, .flags = kPropFlagReadOnly},
+    {.id = kEllPropR1, .key = u"PROP_ELL_R1", .get = [](const Ell& e) -> V { return e.radius1; },
+     .put = [](Ell& e, const V& v) { return e.SetRadius1(dbReal(v)); }},
+    {.id = kEllPropR2, .key = u"PROP_ELL_R2", .get = [](const Ell& e) -> V { return e.radius2; },
+     .put = [](Ell& e, const V& v) { return e.SetRadius2(dbReal(v)); }},
+    {.id = kEllPropRatio, .key = u"PROP_ELL_RATIO", .get = [](const Ell& e) -> V { return e.Ratio(); },
+     .put = [](Ell& e, const V& v) { return e.SetRatio(dbReal(v)); }},
+    {.id = kEllPropAngle, .key = u"PROP_ROTATION", .get = [](const Ell& e) -> V { return e.rotation; },
+     .put = [](Ell& e, const V& v) { return e.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle},
+    {.id = kEllPropAng0, .key = u"PROP_ANGSTA", .get = [](const Ell& e) -> V { return e.startAngle; },
+     .put = [](Ell& e, const V& v) { return e.SetStartAngle(dbReal(v)); }, .form = DbPropForm::Angle},
+    {.id = kEllPropAngArc, .key = u"PROP_ANGARC", .get = [](const Ell& e) -> V { return e.sweep; },
+     .put = [](Ell& e, const V& v) { return e.SetArcAngle(dbReal(v)); }, .form = DbPropForm::SignedAngle},
+    {.id = kEllPropAngEnd, .key = u"PROP_ANGEND", .get = [](const Ell& e) -> V { return e.GetEndAngle(); },
+     .form = DbPropForm::Angle, .flags = kPropFlagReadOnly},
+    {.id = kEllPropLength, .key = u"PROP_LENGTH", .get = [](const Ell& e) -> V { return e.GetLength(); }, .flags = kPropFlagReadOnly},
+    {.id = kEllPropArea, .key = u"PROP_AREA", .get = [](const Ell& e) -> V { return e.GetArea(); }, .flags = kPropFlagReadOnly},
     // The sector flag means nothing to a full ellipse.
     {.id = kEllPropSector, .key = u"PROP_SECTOR", .edit = kPropEditChoice,
-     .get = [](const E& e) -> V { return e.IsSector(); },
-     .put = [](E& e, const V& v) { return e.SetSector(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .row = [](const E& e, ZvPropDesc& d) { d.readOnly = d.readOnly || e.IsFull(); }, .boolAlsoInteger = true},
+     .get = [](const Ell& e) -> V { return e.IsSector(); },
+     .put = [](Ell& e, const V& v) { return e.SetSector(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .row = [](const Ell& e, ZvPropDesc& d) { d.readOnly = d.readOnly || e.IsFull(); }, .boolAlsoInteger = true},
     {.id = kEllPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
-     .get = [](const E& e) -> V { return e.CurveResolution(); },
-     .put = [](E& e, const V& v) { return e.SetResolution(dbInt(v)); }, .items = kEllipseResolutionItems},
-    {.id = kEllPropFull, .get = [](const E& e) -> V { return e.IsFull(); }, .boolAlsoInteger = true},
-    {.id = kEllPropCcw, .get = [](const E& e) -> V { return editEllipseIsCcw(e); }, .boolAlsoInteger = true},
+     .get = [](const Ell& e) -> V { return e.CurveResolution(); },
+     .put = [](Ell& e, const V& v) { return e.SetResolution(dbInt(v)); }, .items = kEllipseResolutionItems},
+    {.id = kEllPropFull, .get = [](const Ell& e) -> V { return e.IsFull(); }, .boolAlsoInteger = true},
+    {.id = kEllPropCcw, .get = [](const Ell& e) -> V { return editEllipseIsCcw(e); }, .boolAlsoInteger = true},
 }};
 
 const DbPropTable kEllipseTable{kEllipseProps};

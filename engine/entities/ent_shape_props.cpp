@@ -8,19 +8,18 @@
 
 namespace {
 
-using S = ZvDbShape;
+using Shp = ZvDbShape;
 using V = DbPropValue;
-constexpr int32_t kRo = kPropFlagReadOnly;
 
-constexpr std::array<DbProp<S>, 4> kShapeProps{{
+constexpr std::array<DbProp<Shp>, 4> kShapeProps{{
     {.key = u"PROP_SHAPE", .edit = kPropEditCaption},
-    {.id = kShapePropNEnts, .key = u"PROP_SHAPE_NENTS", .get = [](const S& s) -> V { return s.MemberCount(); },
-     .flags = kRo},
+    {.id = kShapePropNEnts, .key = u"PROP_SHAPE_NENTS", .get = [](const Shp& s) -> V { return s.MemberCount(); },
+     .flags = kPropFlagReadOnly},
     // The path count has a text but no typed get.
-    {.id = kShapePropNPaths, .key = u"PROP_SHAPE_NPATHS", .flags = kRo,
-     .text = [](const S& s) { return dbPropToText(s, s.PathCount(), DbPropForm::Own); }},
+    {.id = kShapePropNPaths, .key = u"PROP_SHAPE_NPATHS", .flags = kPropFlagReadOnly,
+     .text = [](const Shp& s) { return dbPropToText(s, s.PathCount(), DbPropForm::Own); }},
     // The common extended-data text, shown in full.
-    {.id = kEntPropXStr, .key = u"PROP_ENT_XSTR", .flags = kRo, .text = [](const S& s) {
+    {.id = kEntPropXStr, .key = u"PROP_ENT_XSTR", .flags = kPropFlagReadOnly, .text = [](const Shp& s) {
          std::u16string text;
          if (s.HasXDataString())
              s.GetXDataString(kEntXStrMaxUnits + 1, text);

@@ -28,12 +28,12 @@ inline constexpr int32_t kListLastId = 10100;
 inline constexpr uint16_t kListRecordKinds = 64;
 inline constexpr int32_t kListFirstSerial = 1000000;
 
-std::string Utf8(std::u16string_view text)
+std::string ListUtf8(std::u16string_view text)
 {
     return yqWideToUtf8(text);
 }
 
-std::string Real(double x)
+std::string ListReal(double x)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.12g", x);
@@ -42,28 +42,28 @@ std::string Real(double x)
 
 // The serial numbers of records run on through the whole program: the listing's drawing numbers
 // its records from kListFirstSerial on, and a list of records shows their names.
-std::map<int32_t, std::string> RecordNames(ZvDbDrawing& drw)
+std::map<int32_t, std::string> ListRecordNames(ZvDbDrawing& drw)
 {
     std::map<int32_t, std::string> names;
     for (uint16_t kind = 1; kind < kListRecordKinds; ++kind)
         if (const ZvDbSymbolTable* table = drw.TableOf(kind))
             for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
-                names[r->Serial()] = "record:" + Utf8(r->Name());
+                names[r->Serial()] = "record:" + ListUtf8(r->Name());
     return names;
 }
 
 void ListRows(const ZvDbEntity& entity, std::ostream& out)
 {
-    const std::map<int32_t, std::string> names = RecordNames(*entity.GetDrawing());
+    const std::map<int32_t, std::string> names = ListRecordNames(*entity.GetDrawing());
     const int32_t count = entity.GetPropRowCount();
     out << "rows " << count << '\n';
     for (int32_t n = 0; n < count; ++n) {
         ZvPropDesc desc;
         out << "row " << n << ' ' << entity.GetPropRow(n, desc) << " id=" << desc.id << " edit=" << desc.editKind
             << " ro=" << desc.readOnly << " na=" << desc.unavailable << " second=" << desc.secondOption << " caption="
-            << Utf8(desc.caption) << " value=" << Utf8(desc.valueText);
+            << ListUtf8(desc.caption) << " value=" << ListUtf8(desc.valueText);
         for (const std::u16string& s : desc.shortTexts)
-            out << " short=" << Utf8(s);
+            out << " short=" << ListUtf8(s);
         out << " items=";
         for (const int32_t item : desc.items)
             if (item > kListFirstSerial && names.contains(item))
@@ -87,8 +87,8 @@ void ListValues(ZvDbEntity& entity, std::ostream& out)
         if (!got && !hasText)
             continue;
         out << "prop " << id << " get=" << got << " b=" << regs.boolean << " i=" << regs.integer
-            << " h=" << (regs.handle != 0) << " r=" << Real(regs.real) << " t=" << Utf8(apiResultText())
-            << " text=" << hasText << ' ' << Utf8(text) << '\n';
+            << " h=" << (regs.handle != 0) << " r=" << ListReal(regs.real) << " t=" << ListUtf8(apiResultText())
+            << " text=" << hasText << ' ' << ListUtf8(text) << '\n';
     }
 }
 
@@ -113,7 +113,7 @@ protected:
             ZvDbEntity* entity = space->NewEntity(code);
             if (!entity)
                 continue;
-            out << "class " << code << ' ' << Utf8(entity->GetTypeName()) << '\n';
+            out << "class " << code << ' ' << ListUtf8(entity->GetTypeName()) << '\n';
             List(*entity, out);
         }
         for (const auto& type : bcTypeList) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Same(const DbPropValue& a, const DbPropValue& b)
+bool PropSame(const DbPropValue& a, const DbPropValue& b)
 {
     if (a.index() != b.index())
         return false;
@@ -25,7 +25,7 @@ bool Same(const DbPropValue& a, const DbPropValue& b)
     return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
 }
 
-std::string Show(const DbPropValue& v)
+std::string PropShow(const DbPropValue& v)
 {
     switch (v.index()) {
     case kDbPropBool:
@@ -41,14 +41,14 @@ std::string Show(const DbPropValue& v)
     }
 }
 
-int32_t ValueKind(const DbPropValue& v)
+int32_t PropValueKind(const DbPropValue& v)
 {
     constexpr std::array<int32_t, 5> kinds{kApiTypeBool, kApiTypeInt, kApiTypeReal, kApiTypeText, kApiTypeHandle};
     return kinds[v.index()];
 }
 
 // Values other than the current one to try, the likeliest to be taken first.
-std::vector<DbPropValue> Candidates(const ZvDbEntity& entity, int32_t id, const DbPropValue& now)
+std::vector<DbPropValue> PropCandidates(const ZvDbEntity& entity, int32_t id, const DbPropValue& now)
 {
     std::vector<DbPropValue> out;
     switch (now.index()) {
@@ -90,7 +90,7 @@ protected:
     void Put(ZvDbEntity& entity, int32_t id, const DbPropValue& value, bool& answer)
     {
         dbPropToRegisters(value);
-        answer = entity.PutProp(id, ValueKind(value));
+        answer = entity.PutProp(id, PropValueKind(value));
     }
 
     // The first candidate the setter takes: it reads back, and undo and redo move between the
@@ -99,7 +99,7 @@ protected:
     {
         DbPropValue before;
         ASSERT_TRUE(table.Value(entity, info.id, before));
-        for (const DbPropValue& candidate : Candidates(entity, info.id, before)) {
+        for (const DbPropValue& candidate : PropCandidates(entity, info.id, before)) {
             const size_t records = UndoRecords();
             const EntBytes saved = EntSave(entity);
             Forget();
@@ -115,17 +115,21 @@ protected:
             }
             DbPropValue after;
             table.Value(entity, info.id, after);
-            if (!Same(after, candidate))
-                continue; // the setter brought the value into its range: no round trip to check
-            EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << Show(candidate) << " seen " << ::testing::PrintToString(SeenProps());
+            if (!PropSame(after, candidate)) {
+                // The value reads back otherwise (brought into range, or a default shown for it):
+                // try the next from here.
+                before = after;
+                continue;
+            }
+            EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
             ASSERT_TRUE(drw.UndoManager().Undo(*model));
             DbPropValue undone;
             table.Value(entity, info.id, undone);
-            EXPECT_TRUE(Same(undone, before)) << "undo gave " << Show(undone) << " for " << Show(before);
+            EXPECT_TRUE(PropSame(undone, before)) << "undo gave " << PropShow(undone) << " for " << PropShow(before);
             ASSERT_TRUE(drw.UndoManager().Redo(*model));
             DbPropValue redone;
             table.Value(entity, info.id, redone);
-            EXPECT_TRUE(Same(redone, candidate)) << "redo gave " << Show(redone) << " for " << Show(candidate);
+            EXPECT_TRUE(PropSame(redone, candidate)) << "redo gave " << PropShow(redone) << " for " << PropShow(candidate);
             ++roundTrips;
             return;
         }
