@@ -150,36 +150,6 @@ void ZvDbEntity::Displace(const CGePoint& vector)
     Move(vector);
 }
 
-int32_t ZvDbEntity::GetPropRowCount() const
-{
-    return 0;
-}
-
-bool ZvDbEntity::GetPropRow(int32_t, ZvPropDesc&) const
-{
-    return false;
-}
-
-bool ZvDbEntity::GetPropText(int32_t, std::u16string&) const
-{
-    return false;
-}
-
-bool ZvDbEntity::PutPropText(int32_t, std::u16string_view)
-{
-    return false;
-}
-
-bool ZvDbEntity::GetProp(int32_t propId)
-{
-    return propId < kEntPropCommonEnd && GetCommonProp(propId);
-}
-
-bool ZvDbEntity::PutProp(int32_t propId, int32_t valueType)
-{
-    return propId < kEntPropCommonEnd && PutCommonProp(propId, valueType);
-}
-
 bool ZvDbEntity::SignedDistance(const CGePoint&, double& out) const
 {
     out = 0.0;

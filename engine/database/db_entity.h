@@ -27,6 +27,7 @@ class ZvDbLinetype;
 class ZvGrip;
 struct ZvDrwSettings;
 struct ZvPropDesc;
+class DbPropClass;
 
 // The record a window fills and hands to ZvDbEntity::Osnap of each candidate entity.
 struct ZvSnapQuery {
@@ -96,6 +97,8 @@ public:
     virtual bool PutPropText(int32_t propId, std::u16string_view text);                  // 27
     virtual bool GetProp(int32_t propId);                                                // 28
     virtual bool PutProp(int32_t propId, int32_t valueType);                             // 29
+    // The table of the class's properties, which drives the six above; null for a class without.
+    virtual const DbPropClass* PropClass() const;
     // The signed distance of a point from the entity, positive on the right of travel, for the
     // offset command's side and distance; false for a class that offsets no contour.
     virtual bool SignedDistance(const CGePoint& point, double& out) const;

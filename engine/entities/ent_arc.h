@@ -85,12 +85,7 @@ public:
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     // An arc is not moved apart from its neighbours.
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
     // |P - centre| - radius, whatever the sweep; false when exactly 0.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 

@@ -1,245 +1,62 @@
-// ZvDbArc's properties: the rows of the property grid, their texts and edits, and the typed get
-// and put through the value registers.
+// ZvDbArc's property table: the rows of the property grid, the typed get and put, the texts and
+// the undo restorer, one descriptor per property.
 #include "engine/entities/ent_arc.h"
 
-#include "engine/runtime/api_state.h"
-#include "engine/base/yqlang.h"
-#include "engine/base/yqprintf.h"
-#include "engine/database/db_drawing.h"
-#include "engine/database/db_format.h"
-#include "engine/database/db_prop_desc.h"
-#include "engine/database/db_state.h"
+#include "engine/database/db_prop_table.h"
 
 #include <array>
 
 namespace {
 
-struct ArcRow {
-    int32_t id;
-    std::u16string_view key;
-    int32_t editKind;
-    bool readOnly;
-};
-
-// Row 0 is the caption; the others in grid order.
-constexpr std::array<ArcRow, 16> kArcRows{{
-    {0, u"PROP_ARC", kPropEditCaption, true},
-    {kArcPropX, u"PROP_XCEN", kPropEditField, false},
-    {kArcPropY, u"PROP_YCEN", kPropEditField, false},
-    {kArcPropX0, u"PROP_XSTA", kPropEditField, true},
-    {kArcPropY0, u"PROP_YSTA", kPropEditField, true},
-    {kArcPropXEnd, u"PROP_XEND", kPropEditField, true},
-    {kArcPropYEnd, u"PROP_YEND", kPropEditField, true},
-    {kArcPropR, u"PROP_RADIUS", kPropEditField, false},
-    {kArcPropAng0, u"PROP_ANGSTA", kPropEditField, false},
-    {kArcPropAngArc, u"PROP_ANGARC", kPropEditField, false},
-    {kArcPropAngEnd, u"PROP_ANGEND", kPropEditField, true},
-    {kArcPropLen, u"PROP_ARC_LEN", kPropEditField, true},
-    {kArcPropChLen, u"PROP_ARC_CHLEN", kPropEditField, true},
-    {kArcPropArea, u"PROP_AREA", kPropEditField, true},
-    {kArcPropSector, u"PROP_SECTOR", kPropEditChoice, false},
-    {kArcPropResol, u"PROP_ENT_RESOL", kPropEditList, false},
-}};
+using ArcEnt = ZvDbArc;
+using V = DbPropValue;
 
 constexpr std::array<int32_t, 8> kArcResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
+constexpr std::array<DbProp<ArcEnt>, 19> kArcProps{{
+    {.key = u"PROP_ARC", .edit = kPropEditCaption},
+    {.id = kArcPropX, .key = u"PROP_XCEN", .get = [](const ArcEnt& a) -> V { return a.centre.x; },
+     .put = [](ArcEnt& a, const V& v) { a.SetCenterX(dbReal(v)); return true; }},
+    {.id = kArcPropY, .key = u"PROP_YCEN", .get = [](const ArcEnt& a) -> V { return a.centre.y; },
+     .put = [](ArcEnt& a, const V& v) { a.SetCenterY(dbReal(v)); return true; }},
+    {.id = kArcPropX0, .key = u"PROP_XSTA", .get = [](const ArcEnt& a) -> V { return a.GetStartPoint().x; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropY0, .key = u"PROP_YSTA", .get = [](const ArcEnt& a) -> V { return a.GetStartPoint().y; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropXEnd, .key = u"PROP_XEND", .get = [](const ArcEnt& a) -> V { return a.GetEndPoint().x; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropYEnd, .key = u"PROP_YEND", .get = [](const ArcEnt& a) -> V { return a.GetEndPoint().y; },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropR, .key = u"PROP_RADIUS", .get = [](const ArcEnt& a) -> V { return a.radius; },
+     .put = [](ArcEnt& a, const V& v) { return a.SetRadius(dbReal(v)); }},
+    {.id = kArcPropAng0, .key = u"PROP_ANGSTA", .get = [](const ArcEnt& a) -> V { return a.startAngle; },
+     .put = [](ArcEnt& a, const V& v) { a.SetStartAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle},
+    {.id = kArcPropAngArc, .key = u"PROP_ANGARC", .get = [](const ArcEnt& a) -> V { return a.sweep; },
+     .put = [](ArcEnt& a, const V& v) { return a.SetArcAngle(dbReal(v)); },
+     .form = DbPropForm::SignedAngle},
+    {.id = kArcPropAngEnd, .key = u"PROP_ANGEND", .get = [](const ArcEnt& a) -> V { return a.GetEndAngle(); },
+     .form = DbPropForm::Angle, .flags = kPropFlagReadOnly},
+    {.id = kArcPropLen, .key = u"PROP_ARC_LEN", .get = [](const ArcEnt& a) -> V { return a.Length(); }, .flags = kPropFlagReadOnly},
+    {.id = kArcPropChLen, .key = u"PROP_ARC_CHLEN", .get = [](const ArcEnt& a) -> V { return a.GetChord(); },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropArea, .key = u"PROP_AREA", .get = [](const ArcEnt& a) -> V { return a.GetSegmentArea(); },
+     .flags = kPropFlagReadOnly},
+    {.id = kArcPropSector, .key = u"PROP_SECTOR", .edit = kPropEditChoice,
+     .get = [](const ArcEnt& a) -> V { return a.IsSector(); },
+     .put = [](ArcEnt& a, const V& v) { a.SetSector(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes},
+    {.id = kArcPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
+     .get = [](const ArcEnt& a) -> V { return a.CurveResolution(); },
+     .put = [](ArcEnt& a, const V& v) { return a.SetResolution(dbInt(v)); }, .items = kArcResolItems},
+    {.id = kArcPropXMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().x; }},
+    {.id = kArcPropYMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().y; }},
+    {.id = kArcPropCcw, .get = [](const ArcEnt& a) -> V { return a.sweep >= 0.0; }},
+}};
+
+const DbPropTable kArcTable{kArcProps};
+
 } // namespace
 
-int32_t ZvDbArc::GetPropRowCount() const
+const DbPropClass* ZvDbArc::PropClass() const
 {
-    return static_cast<int32_t>(kArcRows.size());
-}
-
-bool ZvDbArc::GetPropRow(int32_t n, ZvPropDesc& desc) const
-{
-    if (n < 0 || static_cast<size_t>(n) >= kArcRows.size())
-        return false;
-    const ArcRow& row = kArcRows[static_cast<size_t>(n)];
-    desc.Set(row.id, row.editKind, yqLangText(row.key), row.readOnly ? kPropFlagReadOnly : 0);
-    if (row.editKind == kPropEditCaption)
-        desc.SetValueText(u"");
-    if (row.id == kArcPropSector)
-        desc.SetShortTexts(yqLangText(u"PROP_NO"), yqLangText(u"PROP_YES"), u"");
-    if (row.id == kArcPropResol)
-        for (const int32_t item : kArcResolItems)
-            desc.AddItem(item);
-    return true;
-}
-
-bool ZvDbArc::GetPropText(int32_t propId, std::u16string& buffer) const
-{
-    const ZvDrwSettings& settings = DrawingSettings();
-    const auto length = [&](double x) {
-        buffer = dbFormatLength(settings, x);
-        return true;
-    };
-    switch (propId) {
-    case kArcPropX:
-        return length(centre.x);
-    case kArcPropY:
-        return length(centre.y);
-    case kArcPropR:
-        return length(radius);
-    case kArcPropX0:
-        return length(GetStartPoint().x);
-    case kArcPropY0:
-        return length(GetStartPoint().y);
-    case kArcPropXEnd:
-        return length(GetEndPoint().x);
-    case kArcPropYEnd:
-        return length(GetEndPoint().y);
-    case kArcPropLen:
-        return length(Length());
-    case kArcPropChLen:
-        return length(GetChord());
-    case kArcPropArea:
-        return length(GetSegmentArea());
-    case kArcPropAng0:
-        buffer = dbFormatAngle(settings, kAngleUnitDrawing, startAngle, true);
-        return true;
-    case kArcPropAngEnd:
-        buffer = dbFormatAngle(settings, kAngleUnitDrawing, GetEndAngle(), true);
-        return true;
-    case kArcPropAngArc:
-        // Not normalised, so that a clockwise sweep shows as a negative angle.
-        buffer = dbFormatAngle(settings, kAngleUnitDrawing, sweep, false);
-        return true;
-    case kArcPropSector:
-        buffer = IsSector() ? u"1" : u"0";
-        return true;
-    case kArcPropResol:
-        buffer = yqFormatPrintf(u"%d", {CurveResolution()});
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ZvDbArc::PutPropText(int32_t propId, std::u16string_view text)
-{
-    switch (propId) {
-    case kArcPropX:
-    case kArcPropY:
-    case kArcPropR: {
-        // A text that holds no number changes nothing.
-        double value = 0.0;
-        if (!dbParseNumber(text, value))
-            return true;
-        if (propId == kArcPropX)
-            SetCenterX(value);
-        else if (propId == kArcPropY)
-            SetCenterY(value);
-        else
-            SetRadius(value);
-        return true;
-    }
-    case kArcPropAng0:
-    case kArcPropAngArc: {
-        double value = 0.0;
-        if (!dbParseAngle(text, DrawingSettings(), value))
-            return true;
-        if (propId == kArcPropAng0)
-            SetStartAngle(value);
-        else
-            SetArcAngle(value);
-        return true;
-    }
-    case kArcPropSector:
-    case kArcPropResol: {
-        int32_t value = 0;
-        if (!dbParseInteger(text, value))
-            return true;
-        if (propId == kArcPropSector)
-            SetSector(value != 0);
-        else
-            SetResolution(value);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool ZvDbArc::GetProp(int32_t propId)
-{
-    if (propId < kEntPropCommonEnd)
-        return GetCommonProp(propId);
-    ApiValueRegisters& regs = apiRegisters();
-    const auto real = [&regs](double x) {
-        regs.real = x;
-        return true;
-    };
-    switch (propId) {
-    case kArcPropX:
-        return real(centre.x);
-    case kArcPropY:
-        return real(centre.y);
-    case kArcPropX0:
-        return real(GetStartPoint().x);
-    case kArcPropY0:
-        return real(GetStartPoint().y);
-    case kArcPropXEnd:
-        return real(GetEndPoint().x);
-    case kArcPropYEnd:
-        return real(GetEndPoint().y);
-    case kArcPropXMid:
-        return real(MiddlePoint().x);
-    case kArcPropYMid:
-        return real(MiddlePoint().y);
-    case kArcPropR:
-        return real(radius);
-    case kArcPropAng0:
-        return real(startAngle);
-    case kArcPropAngArc:
-        return real(sweep);
-    case kArcPropAngEnd:
-        return real(GetEndAngle());
-    case kArcPropLen:
-        return real(Length());
-    case kArcPropChLen:
-        return real(GetChord());
-    case kArcPropArea:
-        return real(GetSegmentArea());
-    case kArcPropCcw:
-        regs.boolean = sweep >= 0.0;
-        return true;
-    case kArcPropSector:
-        regs.boolean = IsSector();
-        return true;
-    case kArcPropResol:
-        regs.integer = CurveResolution();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ZvDbArc::PutProp(int32_t propId, int32_t valueType)
-{
-    if (propId < kEntPropCommonEnd)
-        return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = apiRegisters();
-    switch (propId) {
-    case kArcPropX:
-        SetCenterX(regs.real);
-        return true;
-    case kArcPropY:
-        SetCenterY(regs.real);
-        return true;
-    case kArcPropR:
-        return SetRadius(regs.real);
-    case kArcPropAng0:
-        SetStartAngle(regs.real);
-        return true;
-    case kArcPropAngArc:
-        SetArcAngle(regs.real);
-        return true;
-    case kArcPropSector:
-        SetSector(regs.boolean);
-        return true;
-    case kArcPropResol:
-        return SetResolution(regs.integer);
-    default:
-        return false;
-    }
+    return &kArcTable;
 }

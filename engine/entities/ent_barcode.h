@@ -116,12 +116,8 @@ public:
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
+    const DbPropClass* PropClass() const override;
     bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
 
     // Values.
     const CGePoint& Centre() const { return centre; }

@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -13,8 +14,6 @@
 
 #include <memory>
 #include <vector>
-
-void entApplyBarcodeProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 namespace {
 
@@ -65,5 +64,5 @@ ZvDbBarcode* ZvDbBlock::AddBarcode(int32_t symbology, const CGePoint& centre, do
 void entRegisterBarcode()
 {
     dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode, .usedRecords = BarcodeUsedRecords});
-    dbState().undoPropAppliers[kEntTypeBarcode] = entApplyBarcodeProp;
+    dbState().undoPropAppliers[kEntTypeBarcode] = dbRestoreTableProp;
 }

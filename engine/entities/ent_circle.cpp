@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intershape.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
@@ -189,6 +190,16 @@ bool ZvDbCircle::SetResolution(int32_t n)
         return false;
     ChangeCurveResolution(n, kCirclePropResol);
     return true;
+}
+
+bool ZvDbCircle::SetStartAngle(double a)
+{
+    return ChangeDouble(startAngle, geNormAngle(a), kCirclePropAng0);
+}
+
+bool ZvDbCircle::SetClockwise(bool on)
+{
+    return ChangeBool(clockwise, on, kCirclePropDirCw);
 }
 
 // Transforms.

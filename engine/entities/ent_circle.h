@@ -68,12 +68,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
     // |P - centre| - radius: positive outside, negative inside; false when exactly 0.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
@@ -98,7 +93,11 @@ public:
     bool SetArea(double area);
     // -1, 0, 16, 32, 64, 128, 256 or 512.
     bool SetResolution(int32_t n);
-    // Silent stores of the values that have no setter.
+    // The start angle normalised to [0, 2 pi); the direction. Both report and are undone; false
+    // when the value is already held.
+    bool SetStartAngle(double a);
+    bool SetClockwise(bool on);
+    // Silent stores of the start angle and the direction.
     void StoreStartAngle(double a) { startAngle = a; }
     void StoreClockwise(bool on) { clockwise = on; }
 

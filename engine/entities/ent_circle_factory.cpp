@@ -1,16 +1,15 @@
 // The circle's part of the entity factory: its class entry, the block's NewCircle, the circle
-// piece of an explode and the restorer of undone circle properties.
+// piece of an explode and its property restorer.
 #include "engine/entities/ent_circle.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_state.h"
-#include "engine/database/db_undo_records.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/entities/ent_register.h"
 
 #include <memory>
-#include <variant>
 
 namespace {
 
@@ -31,36 +30,6 @@ ZvDbEntity* CirclePiece(ZvDbBlock& block, const CGePoint& centre, double radius)
     return made;
 }
 
-void ApplyCircleProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
-{
-    auto* circle = dynamic_cast<ZvDbCircle*>(&entity);
-    if (!circle)
-        return;
-    const UndoValue& value = redo ? record.newValue : record.oldValue;
-    if (record.propId == kCirclePropResol) {
-        if (const int32_t* n = std::get_if<int32_t>(&value))
-            circle->SetResolution(*n);
-        return;
-    }
-    const double* real = std::get_if<double>(&value);
-    if (!real)
-        return;
-    switch (record.propId) {
-    case kCirclePropX:
-        circle->SetCenterX(*real);
-        break;
-    case kCirclePropY:
-        circle->SetCenterY(*real);
-        break;
-    case kCirclePropR:
-        circle->SetRadius(*real);
-        break;
-    default:
-        return;
-    }
-    circle->Update();
-}
-
 } // namespace
 
 ZvDbCircle* ZvDbBlock::NewCircle()
@@ -71,7 +40,7 @@ ZvDbCircle* ZvDbBlock::NewCircle()
 void entRegisterCircle()
 {
     dbSetEntityClass(kEntTypeCircle, {.make = MakeCircle});
-    dbState().undoPropAppliers[kEntTypeCircle] = ApplyCircleProp;
+    dbState().undoPropAppliers[kEntTypeCircle] = dbRestoreTableProp;
     DbExplodePieces pieces = dbState().explodePieces;
     pieces.circle = CirclePiece;
     dbSetExplodePieces(pieces);

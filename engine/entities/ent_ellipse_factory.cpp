@@ -5,13 +5,12 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
-#include "engine/database/db_undo_records.h"
 #include "engine/entities/ent_register.h"
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace {
 
@@ -30,53 +29,6 @@ bool EllipseAngle(const ZvDbEntity& entity, double& out)
 }
 
 // Each recorded value goes back through its setter.
-void ApplyEllipseProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
-{
-    auto* ellipse = dynamic_cast<ZvDbEllipse*>(&entity);
-    if (!ellipse)
-        return;
-    const UndoValue& value = redo ? record.newValue : record.oldValue;
-    if (record.propId == kEllPropSector) {
-        if (const bool* on = std::get_if<bool>(&value))
-            ellipse->SetSector(*on);
-        return;
-    }
-    if (record.propId == kEllPropResol) {
-        if (const int32_t* n = std::get_if<int32_t>(&value))
-            ellipse->SetResolution(*n);
-        return;
-    }
-    const double* real = std::get_if<double>(&value);
-    if (!real)
-        return;
-    switch (record.propId) {
-    case kEllPropX:
-        ellipse->SetCenterX(*real);
-        break;
-    case kEllPropY:
-        ellipse->SetCenterY(*real);
-        break;
-    case kEllPropR1:
-        ellipse->SetRadius1(*real);
-        break;
-    case kEllPropR2:
-        ellipse->SetRadius2(*real);
-        break;
-    case kEllPropAngle:
-        ellipse->SetAngle(*real);
-        break;
-    case kEllPropAng0:
-        ellipse->SetStartAngle(*real);
-        break;
-    case kEllPropAngArc:
-        ellipse->SetArcAngle(*real);
-        break;
-    default:
-        return;
-    }
-    ellipse->Update();
-}
-
 } // namespace
 
 ZvDbEllipse* ZvDbBlock::NewEllipse()
@@ -106,5 +58,5 @@ ZvDbEllipse* ZvDbBlock::AddEllipse(const CGePoint& centre, double radius1, doubl
 void entRegisterEllipse()
 {
     dbSetEntityClass(kEntTypeEllipse, {.make = MakeEllipse, .angle = EllipseAngle});
-    dbState().undoPropAppliers[kEntTypeEllipse] = ApplyEllipseProp;
+    dbState().undoPropAppliers[kEntTypeEllipse] = dbRestoreTableProp;
 }

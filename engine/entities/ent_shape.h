@@ -62,12 +62,7 @@ public:
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double, int32_t*, ZvDbEntity**) override { return false; }
     void Displace(const CGePoint&) override {}
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t, std::u16string_view) override { return false; }
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // A copy of a line, polyline, circle, arc, ellipse or rectangle among the members, owned by
     // the shape's block but in no entity list of it and without an identifier; null for another

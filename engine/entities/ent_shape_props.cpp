@@ -1,86 +1,37 @@
-// ZvDbShape's properties: the member and path counts and the string extended data, all
-// read-only, and the typed get through the value registers.
+// ZvDbShape's property table: read-only rows of its member and path counts and its extended-data
+// text.
 #include "engine/entities/ent_shape.h"
 
-#include "engine/base/yqlang.h"
-#include "engine/base/yqprintf.h"
-#include "engine/database/db_entity_consts.h"
-#include "engine/database/db_prop_desc.h"
-#include "engine/runtime/api_state.h"
+#include "engine/database/db_prop_table.h"
 
 #include <array>
 
 namespace {
 
-struct ShapeRow {
-    int32_t id;
-    std::u16string_view key;
-    int32_t editKind;
-};
+using Shp = ZvDbShape;
+using V = DbPropValue;
 
-constexpr std::array<ShapeRow, 4> kShapeRows{{
-    {0, u"PROP_SHAPE", kPropEditCaption},
-    {kShapePropNEnts, u"PROP_SHAPE_NENTS", kPropEditField},
-    {kShapePropNPaths, u"PROP_SHAPE_NPATHS", kPropEditField},
-    {kEntPropXStr, u"PROP_ENT_XSTR", kPropEditField},
+constexpr std::array<DbProp<Shp>, 4> kShapeProps{{
+    {.key = u"PROP_SHAPE", .edit = kPropEditCaption},
+    {.id = kShapePropNEnts, .key = u"PROP_SHAPE_NENTS", .get = [](const Shp& s) -> V { return s.MemberCount(); },
+     .flags = kPropFlagReadOnly},
+    // The path count has a text but no typed get.
+    {.id = kShapePropNPaths, .key = u"PROP_SHAPE_NPATHS", .flags = kPropFlagReadOnly,
+     .text = [](const Shp& s) { return dbPropToText(s, s.PathCount(), DbPropForm::Own); }},
+    // The common extended-data text, shown in full.
+    {.id = kEntPropXStr, .key = u"PROP_ENT_XSTR", .flags = kPropFlagReadOnly, .text = [](const Shp& s) {
+         std::u16string text;
+         if (s.HasXDataString())
+             s.GetXDataString(kEntXStrMaxUnits + 1, text);
+         return text;
+     }},
 }};
 
-std::u16string shapeDecimal(int32_t n)
-{
-    return yqFormatPrintf(u"%d", {n});
-}
+const DbPropTable kShapeTable{kShapeProps};
 
 } // namespace
 
-int32_t ZvDbShape::GetPropRowCount() const
+const DbPropClass* ZvDbShape::PropClass() const
 {
-    return static_cast<int32_t>(kShapeRows.size());
-}
-
-bool ZvDbShape::GetPropRow(int32_t n, ZvPropDesc& desc) const
-{
-    if (n < 0 || static_cast<size_t>(n) >= kShapeRows.size())
-        return false;
-    const ShapeRow& row = kShapeRows[static_cast<size_t>(n)];
-    desc.Set(row.id, row.editKind, yqLangText(row.key), kPropFlagReadOnly);
-    if (row.editKind == kPropEditCaption)
-        desc.SetValueText(u"");
-    return true;
-}
-
-bool ZvDbShape::GetPropText(int32_t propId, std::u16string& buffer) const
-{
-    switch (propId) {
-    case kShapePropNEnts:
-        buffer = shapeDecimal(MemberCount());
-        return true;
-    case kShapePropNPaths:
-        buffer = shapeDecimal(pathCount);
-        return true;
-    case kEntPropXStr:
-        buffer.clear();
-        if (HasXDataString())
-            GetXDataString(kEntXStrMaxUnits + 1, buffer);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool ZvDbShape::GetProp(int32_t propId)
-{
-    if (propId < kEntPropCommonEnd)
-        return GetCommonProp(propId);
-    if (propId == kShapePropNEnts) {
-        apiRegisters().integer = MemberCount();
-        return true;
-    }
-    return false;
-}
-
-bool ZvDbShape::PutProp(int32_t propId, int32_t valueType)
-{
-    if (propId < kEntPropCommonEnd)
-        return PutCommonProp(propId, valueType);
-    return false;
+    return &kShapeTable;
 }

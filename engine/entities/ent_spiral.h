@@ -79,12 +79,7 @@ public:
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     const CGePoint& Center() const { return centre; }
@@ -97,6 +92,8 @@ public:
     double Turns() const { return turns; }
     bool IsClockwise() const { return clockwise; }
     bool IsSpiralClosed() const { return closed; }
+    // The resolution a spiral of resolution 0 takes from the drawing.
+    int32_t DefaultResolution() const;
     // Where the windings end: at the radius on the last turn's angle, through ratio and angle.
     CGePoint WindingEnd() const;
 
@@ -141,7 +138,6 @@ private:
     template <class Sink> void Tabulate(int32_t steps, Sink&& sink) const;
     // A frame point placed by ratio and angle.
     CGePoint Place(const CGePoint& framePoint) const;
-    int32_t DefaultResolution() const;
 
     CGePoint centre;
     CGePoint endPoint;
@@ -152,6 +148,3 @@ private:
     bool clockwise = false;
     bool closed = true;
 };
-
-// Puts the recorded value back through the spiral's setter; anything but a spiral is left alone.
-void entApplySpiralProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

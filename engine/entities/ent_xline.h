@@ -56,12 +56,7 @@ public:
     // Refused (nothing made) on a locked layer or a read-only drawing.
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
     // Positive on the right of the direction; false when the point lies on the line.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
@@ -86,7 +81,3 @@ private:
     // The foot of the point on the line; a ray's foot never lies behind its base with clampRay.
     CGePoint Foot(const CGePoint& p, bool clampRay) const;
 };
-
-class CUndoEntPropVar;
-// Puts a recorded construction-line value back through its setter.
-void entApplyXlineProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

@@ -298,8 +298,9 @@ TEST_F(ArcBasics, PropertiesThroughTheRegistersTheGridAndItsTexts)
     EXPECT_FALSE(arc->PutProp(kArcPropR, kApiTypeReal));
     EXPECT_TRUE(arc->PutPropText(kArcPropR, u"0"));
     EXPECT_EQ(arc->radius, 2.0);
+    // A sweep the arc refuses answers false through the registers.
     regs.real = 0.00001;
-    EXPECT_TRUE(arc->PutProp(kArcPropAngArc, kApiTypeReal));
+    EXPECT_FALSE(arc->PutProp(kArcPropAngArc, kApiTypeReal));
     EXPECT_EQ(arc->sweep, kArcTestPi / 2);
     regs.integer = 7;
     EXPECT_FALSE(arc->PutProp(kArcPropResol, kApiTypeInt));

@@ -199,12 +199,16 @@ TEST_F(BarcodeProps, TypedGetAndPutWithTheirRefusals)
     EXPECT_TRUE(b->PutProp(kBarcPropW, kApiTypeReal));
     EXPECT_EQ(b->Width(), 20.0);
     EXPECT_EQ(b->Height(), 20.0);
+    // A value the setter refuses answers false and changes nothing.
     regs.real = -1.0;
-    EXPECT_TRUE(b->PutProp(kBarcPropW, kApiTypeReal));
+    EXPECT_FALSE(b->PutProp(kBarcPropW, kApiTypeReal));
     EXPECT_EQ(b->Width(), 20.0);
     regs.integer = 5;
-    EXPECT_TRUE(b->PutProp(kBarcPropType, kApiTypeInt));
+    EXPECT_FALSE(b->PutProp(kBarcPropType, kApiTypeInt));
     EXPECT_EQ(b->Symbology(), kBcQr);
+    // The value held already is no refusal.
+    regs.real = 20.0;
+    EXPECT_TRUE(b->PutProp(kBarcPropW, kApiTypeReal));
     regs.boolean = true;
     EXPECT_TRUE(b->PutProp(kBarcPropChecksum, kApiTypeBool));
     EXPECT_TRUE(b->checksum);

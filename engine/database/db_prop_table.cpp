@@ -1,0 +1,263 @@
+// The steps every property table shares: a value to and from the value registers, to and from
+// its text, from an undo record, the grid row of a descriptor, and the entity's property calls
+// that hand the class properties to the class's table.
+#include "engine/database/db_prop_table.h"
+
+#include "engine/base/yqlang.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_format.h"
+#include "engine/database/db_record.h"
+#include "engine/database/db_table.h"
+#include "engine/runtime/api_state.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::u16string Decimal(int32_t n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+ZvDbSymbolTable* TableOf(const ZvDbEntity& entity, uint16_t recordKind)
+{
+    ZvDbDrawing* drw = entity.GetDrawing();
+    return drw && recordKind != 0 ? drw->TableOf(recordKind) : nullptr;
+}
+
+// A live record of the table by its serial number.
+ZvDbTableRecord* RecordBySerial(const ZvDbEntity& entity, uint16_t recordKind, int32_t serial)
+{
+    if (const ZvDbSymbolTable* table = TableOf(entity, recordKind))
+        for (ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
+            if (r->Serial() == serial && !r->IsDeleted())
+                return r;
+    return nullptr;
+}
+
+} // namespace
+
+void dbPropToRegisters(const DbPropValue& value)
+{
+    ApiValueRegisters& regs = apiRegisters();
+    switch (value.index()) {
+    case kDbPropBool:
+        regs.boolean = std::get<bool>(value);
+        break;
+    case kDbPropInt:
+        regs.integer = std::get<int32_t>(value);
+        break;
+    case kDbPropReal:
+        regs.real = std::get<double>(value);
+        break;
+    case kDbPropText:
+        apiSetResultText(std::get<std::u16string>(value));
+        break;
+    default: {
+        const ZvDbTableRecord* record = std::get<ZvDbTableRecord*>(value);
+        regs.handle = record ? record->Handle() : 0;
+        if (record)
+            apiSetResultText(record->Name());
+        break;
+    }
+    }
+}
+
+bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
+                         DbPropValue& out)
+{
+    const ApiValueRegisters& regs = apiRegisters();
+    switch (type) {
+    case kDbPropBool:
+        // A flag put as an integer is the integer's.
+        out = valueType == kApiTypeInt ? regs.integer != 0 : regs.boolean;
+        return true;
+    case kDbPropInt:
+        out = regs.integer;
+        return true;
+    case kDbPropReal:
+        // No coordinate, size or angle is infinite or not a number.
+        out = regs.real;
+        return std::isfinite(regs.real);
+    case kDbPropText:
+        out = std::u16string(apiResultText());
+        return true;
+    default: {
+        ZvDbTableRecord* record = nullptr;
+        if (valueType == kApiTypeHandle) {
+            const ZvDbDrawing* drw = entity.GetDrawing();
+            record = drw ? drw->RecordFromHandle(regs.handle, recordKind) : nullptr;
+        } else if (valueType == kApiTypeText) {
+            const ZvDbSymbolTable* table = TableOf(entity, recordKind);
+            record = table ? table->FindByName(apiResultText()) : nullptr;
+        }
+        out = record;
+        return record != nullptr;
+    }
+    }
+}
+
+std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form)
+{
+    switch (value.index()) {
+    case kDbPropBool:
+        return std::get<bool>(value) ? u"1" : u"0";
+    case kDbPropInt:
+        return Decimal(std::get<int32_t>(value));
+    case kDbPropReal:
+        if (form != DbPropForm::Own)
+            return dbFormatAngle(entity.DrawingSettings(), kAngleUnitDrawing, std::get<double>(value),
+                                 form == DbPropForm::Angle);
+        return dbFormatLength(entity.DrawingSettings(), std::get<double>(value));
+    case kDbPropText:
+        return std::get<std::u16string>(value);
+    default: {
+        const ZvDbTableRecord* record = std::get<ZvDbTableRecord*>(value);
+        return record ? record->GetSerialText() : u"0";
+    }
+    }
+}
+
+bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind,
+                    std::u16string_view text, DbPropValue& out)
+{
+    if (type == kDbPropText) {
+        out = std::u16string(text);
+        return true;
+    }
+    if (type == kDbPropReal) {
+        double x = 0.0;
+        const bool read = form != DbPropForm::Own ? dbParseAngle(text, entity.DrawingSettings(), x)
+                                                    : dbParseNumber(text, x);
+        out = x;
+        return read;
+    }
+    int32_t n = 0;
+    if (!dbParseInteger(text, n))
+        return false;
+    if (type == kDbPropBool) {
+        out = n != 0;
+    } else if (type == kDbPropInt) {
+        out = n;
+    } else {
+        ZvDbTableRecord* record = RecordBySerial(entity, recordKind, n);
+        out = record;
+        return record != nullptr;
+    }
+    return true;
+}
+
+bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, const UndoValue& value,
+                    DbPropValue& out)
+{
+    switch (type) {
+    case kDbPropBool:
+        if (const bool* b = std::get_if<bool>(&value))
+            out = *b;
+        else
+            return false;
+        return true;
+    case kDbPropInt:
+        if (const int32_t* n = std::get_if<int32_t>(&value))
+            out = *n;
+        else
+            return false;
+        return true;
+    case kDbPropReal:
+        if (const double* x = std::get_if<double>(&value))
+            out = *x;
+        else
+            return false;
+        return true;
+    case kDbPropText:
+        if (const std::u16string* t = std::get_if<std::u16string>(&value))
+            out = *t;
+        else
+            return false;
+        return true;
+    default: {
+        // A record that is gone since changes nothing.
+        const uint64_t* id = std::get_if<uint64_t>(&value);
+        const ZvDbSymbolTable* table = id ? TableOf(entity, recordKind) : nullptr;
+        ZvDbTableRecord* record = table ? table->FindById(*id) : nullptr;
+        out = record;
+        return record != nullptr;
+    }
+    }
+}
+
+void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc)
+{
+    const bool caption = edit == kPropEditCaption;
+    desc.Set(id, edit, yqLangText(key), caption ? kPropFlagReadOnly : flags);
+    if (caption)
+        desc.SetValueText(u"");
+    if (shorts == DbPropShorts::NoYes)
+        desc.SetShortTexts(yqLangText(u"PROP_NO"), yqLangText(u"PROP_YES"), u"");
+    else if (shorts == DbPropShorts::LeftCentreRight)
+        desc.SetShortTexts(yqLangText(u"PROP_LEFT"), yqLangText(u"PROP_CENTER"), yqLangText(u"PROP_RIGHT"));
+    for (const int32_t item : items)
+        desc.AddItem(item);
+    if (edit == kPropEditList && recordKind != 0) {
+        if (const ZvDbSymbolTable* table = TableOf(entity, recordKind)) {
+            for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
+                if (!r->IsDeleted())
+                    desc.AddItem(r->Serial());
+            desc.SortItems(*entity.GetDrawing());
+        }
+    }
+}
+
+void dbRestoreTableProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
+{
+    if (const DbPropClass* table = entity.PropClass())
+        table->Restore(entity, record.propId, redo ? record.newValue : record.oldValue);
+}
+
+const DbPropClass* ZvDbEntity::PropClass() const
+{
+    return nullptr;
+}
+
+int32_t ZvDbEntity::GetPropRowCount() const
+{
+    const DbPropClass* table = PropClass();
+    return table ? table->RowCount(*this) : 0;
+}
+
+bool ZvDbEntity::GetPropRow(int32_t n, ZvPropDesc& desc) const
+{
+    const DbPropClass* table = PropClass();
+    return table && table->Row(*this, n, desc);
+}
+
+bool ZvDbEntity::GetPropText(int32_t propId, std::u16string& buffer) const
+{
+    const DbPropClass* table = PropClass();
+    return table && table->GetText(*this, propId, buffer);
+}
+
+bool ZvDbEntity::PutPropText(int32_t propId, std::u16string_view text)
+{
+    const DbPropClass* table = PropClass();
+    return table && table->PutText(*this, propId, text);
+}
+
+bool ZvDbEntity::GetProp(int32_t propId)
+{
+    if (propId < kEntPropCommonEnd)
+        return GetCommonProp(propId);
+    const DbPropClass* table = PropClass();
+    return table && table->Get(*this, propId);
+}
+
+bool ZvDbEntity::PutProp(int32_t propId, int32_t valueType)
+{
+    if (propId < kEntPropCommonEnd)
+        return PutCommonProp(propId, valueType);
+    const DbPropClass* table = PropClass();
+    return table && table->Put(*this, propId, valueType);
+}

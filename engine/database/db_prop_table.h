@@ -1,0 +1,276 @@
+// The property table of an entity class: one descriptor per class property holds what the grid
+// row, the typed get and put, the get and put by text and the undo restorer read, and one
+// implementation drives all of them from the table.
+#pragma once
+
+#include "engine/database/db_entity.h"
+#include "engine/database/db_prop_desc.h"
+#include "engine/database/db_undo_records.h"
+#include "engine/runtime/api_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+class ZvDbTableRecord;
+
+// A property's value; the alternative is the property's type and chooses its value register
+// (boolean, integer, real, the text register, or the handle register with the name as text).
+using DbPropValue = std::variant<bool, int32_t, double, std::u16string, ZvDbTableRecord*>;
+inline constexpr size_t kDbPropBool = 0;
+inline constexpr size_t kDbPropInt = 1;
+inline constexpr size_t kDbPropReal = 2;
+inline constexpr size_t kDbPropText = 3;
+inline constexpr size_t kDbPropRecord = 4;
+
+// How a value reads as text where the type's own form does not fit. The type's own forms: a
+// boolean "0" or "1", an integer in decimal, a real in the drawing's length format, a text as it
+// is, a record by its serial number ("0" for none).
+enum class DbPropForm : uint8_t {
+    Own,
+    Angle,       // the drawing's angle format, normalised
+    SignedAngle, // the drawing's angle format, not normalised (a clockwise sweep is negative)
+};
+
+// The value of a put, by type.
+inline double dbReal(const DbPropValue& v)
+{
+    return std::get<double>(v);
+}
+inline int32_t dbInt(const DbPropValue& v)
+{
+    return std::get<int32_t>(v);
+}
+inline bool dbBool(const DbPropValue& v)
+{
+    return std::get<bool>(v);
+}
+
+// The short texts of a choice row.
+enum class DbPropShorts : uint8_t { None, NoYes, LeftCentreRight };
+
+// One property of class E, or a group caption of its rows (id 0).
+template <class E>
+struct DbProp {
+    int32_t id = 0;
+    // The caption key of the grid row; empty for a property the grid does not show.
+    std::u16string_view key{};
+    int32_t edit = kPropEditField;
+    DbPropValue (*get)(const E&) = nullptr;
+    // Through the class's reporting setter; its answer is the put's (a value the property holds
+    // already is taken). Null: the property is read-only.
+    bool (*put)(E&, const DbPropValue&) = nullptr;
+    DbPropForm form = DbPropForm::Own;
+    // The row's kPropFlag* (a caption row is read-only of itself).
+    int32_t flags = 0;
+    DbPropShorts shorts = DbPropShorts::None;
+    // The fixed items of a list row; a record property's list row lists the live records.
+    std::span<const int32_t> items{};
+    // The table a record property's values come from (a kDbKind*).
+    uint16_t recordKind = 0;
+    // Whether the entity shows the row; null: always.
+    bool (*shows)(const E&) = nullptr;
+    // Flags, items or texts of the row that depend on the entity.
+    void (*row)(const E&, ZvPropDesc&) = nullptr;
+    // The text and the put by text where the type's forms do not fit.
+    std::u16string (*text)(const E&) = nullptr;
+    bool (*putText)(E&, std::u16string_view) = nullptr;
+    // A typed put of a value kind or record that is not taken answers true all the same.
+    bool refusedAnswersTrue = false;
+    // A boolean's get fills the integer register too (0 or 1).
+    bool boolAlsoInteger = false;
+};
+
+// What a test or the registry may know of a descriptor without the class.
+struct DbPropInfo {
+    int32_t id = 0;
+    bool hasRow = false;
+    bool hasValue = false;
+    bool settable = false;
+    uint16_t recordKind = 0;
+};
+
+// The table of a class, seen through its entity.
+class DbPropClass {
+public:
+    virtual ~DbPropClass() = default;
+    virtual int32_t RowCount(const ZvDbEntity& entity) const = 0;
+    virtual bool Row(const ZvDbEntity& entity, int32_t n, ZvPropDesc& desc) const = 0;
+    // Into the value registers.
+    virtual bool Get(const ZvDbEntity& entity, int32_t id) const = 0;
+    // From the value registers.
+    virtual bool Put(ZvDbEntity& entity, int32_t id, int32_t valueType) const = 0;
+    virtual bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const = 0;
+    virtual bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const = 0;
+    // The value an undo record holds, put back through the property's setter.
+    virtual void Restore(ZvDbEntity& entity, int32_t id, const UndoValue& value) const = 0;
+    // The value as it is now (false for an id of no property).
+    virtual bool Value(const ZvDbEntity& entity, int32_t id, DbPropValue& out) const = 0;
+    virtual std::span<const DbPropInfo> Infos() const = 0;
+};
+
+// The shared steps of every table, in db_prop_table.cpp.
+void dbPropToRegisters(const DbPropValue& value);
+// The value of the property's type from the value registers; false for a value kind or record
+// the property does not take, and for a real that is not finite.
+bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
+                         DbPropValue& out);
+std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
+// False when the text holds no value of the type.
+bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind,
+                    std::u16string_view text, DbPropValue& out);
+// False for a value of another type or a record that is gone.
+bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, const UndoValue& value,
+                    DbPropValue& out);
+void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc);
+// The undo restorer of every class with a table (registered as the class's property applier).
+void dbRestoreTableProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
+
+template <class E, size_t N>
+class DbPropTable final : public DbPropClass {
+public:
+    constexpr explicit DbPropTable(const std::array<DbProp<E>, N>& entries) : props(entries)
+    {
+        for (size_t i = 0; i < N; ++i)
+            infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
+                        props[i].recordKind};
+    }
+
+    int32_t RowCount(const ZvDbEntity& entity) const override
+    {
+        int32_t n = 0;
+        for (const DbProp<E>& p : props)
+            n += Shows(p, Of(entity)) ? 1 : 0;
+        return n;
+    }
+
+    bool Row(const ZvDbEntity& entity, int32_t n, ZvPropDesc& desc) const override
+    {
+        const E& e = Of(entity);
+        if (n < 0)
+            return false;
+        for (const DbProp<E>& p : props) {
+            if (!Shows(p, e) || n-- > 0)
+                continue;
+            dbPropFillRow(entity, p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, desc);
+            if (p.row)
+                p.row(e, desc);
+            return true;
+        }
+        return false;
+    }
+
+    bool Get(const ZvDbEntity& entity, int32_t id) const override
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p)
+            return false;
+        const DbPropValue value = p->get(Of(entity));
+        dbPropToRegisters(value);
+        if (p->boolAlsoInteger && value.index() == kDbPropBool)
+            apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
+        return true;
+    }
+
+    bool Put(ZvDbEntity& entity, int32_t id, int32_t valueType) const override
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || !p->put)
+            return false;
+        E& e = Of(entity);
+        DbPropValue value;
+        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value))
+            return p->refusedAnswersTrue;
+        // A setter answers false also for the value held already, which is no refusal.
+        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+    }
+
+    // A property the grid never shows has no text.
+    bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
+    {
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
+        if (!p)
+            return false;
+        text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
+        return true;
+    }
+
+    // True for every settable property, whatever the setter answers; a text that holds no value
+    // changes nothing.
+    bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
+    {
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.put && (q.putText || !q.key.empty()); });
+        if (!p)
+            return false;
+        E& e = Of(entity);
+        if (p->putText)
+            return p->putText(e, text);
+        DbPropValue value;
+        if (dbPropFromText(entity, p->get(e).index(), p->form, p->recordKind, text, value))
+            p->put(e, value);
+        return true;
+    }
+
+    void Restore(ZvDbEntity& entity, int32_t id, const UndoValue& undone) const override
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || !p->put)
+            return;
+        E& e = Of(entity);
+        DbPropValue value;
+        if (dbPropFromUndo(entity, p->get(e).index(), p->recordKind, undone, value))
+            p->put(e, value);
+    }
+
+    bool Value(const ZvDbEntity& entity, int32_t id, DbPropValue& out) const override
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p)
+            return false;
+        out = p->get(Of(entity));
+        return true;
+    }
+
+    std::span<const DbPropInfo> Infos() const override { return infos; }
+
+private:
+    static const E& Of(const ZvDbEntity& entity) { return static_cast<const E&>(entity); }
+    static E& Of(ZvDbEntity& entity) { return static_cast<E&>(entity); }
+    static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
+
+    // The first descriptor of the id that has a value (a row shown twice under two captions
+    // has its value in the first), or that serves the call.
+    const DbProp<E>* Find(int32_t id) const
+    {
+        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr; });
+    }
+    template <class Serves>
+    const DbProp<E>* Find(int32_t id, Serves serves) const
+    {
+        if (id == 0)
+            return nullptr;
+        for (const DbProp<E>& p : props)
+            if (p.id == id && serves(p))
+                return &p;
+        return nullptr;
+    }
+
+    std::array<DbProp<E>, N> props;
+    std::array<DbPropInfo, N> infos{};
+};
+
+// Tables joined in order: a shared group of rows spliced into a class's table.
+template <class E, size_t... Ns>
+constexpr std::array<DbProp<E>, (Ns + ...)> dbJoinProps(const std::array<DbProp<E>, Ns>&... parts)
+{
+    std::array<DbProp<E>, (Ns + ...)> all{};
+    size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += Ns), ...);
+    return all;
+}
