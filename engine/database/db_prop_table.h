@@ -84,6 +84,9 @@ struct DbProp {
     bool refusedAnswersTrue = false;
     // A boolean's get fills the integer register too (0 or 1).
     bool boolAlsoInteger = false;
+    // The put stores the value without a change report or an undo record, as hosts of this
+    // property have always seen it.
+    bool silent = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -93,6 +96,7 @@ struct DbPropInfo {
     bool hasValue = false;
     bool settable = false;
     uint16_t recordKind = 0;
+    bool silent = false;
 };
 
 // The table of a class, seen through its entity.
@@ -139,7 +143,7 @@ public:
     {
         for (size_t i = 0; i < N; ++i)
             infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
-                        props[i].recordKind};
+                        props[i].recordKind, props[i].silent};
     }
 
     int32_t RowCount(const ZvDbEntity& entity) const override

@@ -192,16 +192,6 @@ bool ZvDbCircle::SetResolution(int32_t n)
     return true;
 }
 
-bool ZvDbCircle::SetStartAngle(double a)
-{
-    return ChangeDouble(startAngle, geNormAngle(a), kCirclePropAng0);
-}
-
-bool ZvDbCircle::SetClockwise(bool on)
-{
-    return ChangeBool(clockwise, on, kCirclePropDirCw);
-}
-
 // Transforms.
 
 void ZvDbCircle::Move(const CGePoint& vector)

@@ -95,8 +95,6 @@ public:
     bool SetResolution(int32_t n);
     // The start angle normalised to [0, 2 pi); the direction. Both report and are undone; false
     // when the value is already held.
-    bool SetStartAngle(double a);
-    bool SetClockwise(bool on);
     // Silent stores of the start angle and the direction.
     void StoreStartAngle(double a) { startAngle = a; }
     void StoreClockwise(bool on) { clockwise = on; }

@@ -146,29 +146,6 @@ TEST_F(CircleTest, EqualAndRefusedValuesReportNothing)
     EXPECT_EQ(circle->radius, 5.0);
 }
 
-TEST_F(CircleTest, TheStartAngleAndDirectionPutByTheGridAreUndoneAndRedone)
-{
-    ZvDbCircle* circle = Circle({1, 1}, 1.0);
-    drw.UndoManager().BeginGroup();
-    EXPECT_TRUE(circle->PutPropText(kCirclePropDirCw, u"1"));
-    drw.UndoManager().EndGroup();
-    drw.UndoManager().BeginGroup();
-    apiRegisters().real = 1.0;
-    EXPECT_TRUE(circle->PutProp(kCirclePropAng0, kApiTypeReal));
-    drw.UndoManager().EndGroup();
-    EXPECT_TRUE(drw.modified);
-    EXPECT_EQ(UndoRecords(), 2u);
-    ASSERT_TRUE(drw.UndoManager().Undo(*model));
-    EXPECT_EQ(circle->StartAngle(), 0.0);
-    EXPECT_TRUE(circle->IsClockwise());
-    ASSERT_TRUE(drw.UndoManager().Undo(*model));
-    EXPECT_FALSE(circle->IsClockwise());
-    ASSERT_TRUE(drw.UndoManager().Redo(*model));
-    ASSERT_TRUE(drw.UndoManager().Redo(*model));
-    EXPECT_TRUE(circle->IsClockwise());
-    EXPECT_EQ(circle->StartAngle(), 1.0);
-}
-
 TEST_F(CircleTest, PropertiesThroughTheRegistersAndTexts)
 {
     ZvDbCircle* circle = Circle({1, 2}, 2.0);
@@ -185,15 +162,14 @@ TEST_F(CircleTest, PropertiesThroughTheRegistersAndTexts)
         EXPECT_FALSE(circle->GetPropText(id, text));
         EXPECT_FALSE(circle->PutPropText(id, u"1"));
     }
-    // The start angle and the direction go through their setters: each reports once.
+    // The start angle and the direction are stored without a report.
     regs.real = 7.0;
     EXPECT_TRUE(circle->PutProp(kCirclePropAng0, kApiTypeReal));
     EXPECT_NEAR(circle->StartAngle(), 7.0 - 2 * kCircleTestPi, 1e-12);
     regs.boolean = true;
     EXPECT_TRUE(circle->PutProp(kCirclePropDirCw, kApiTypeBool));
     EXPECT_TRUE(circle->IsClockwise());
-    EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kCirclePropAng0, kCirclePropDirCw}));
-    Forget();
+    EXPECT_TRUE(Seen().empty());
     // A refused radius is false through the registers, true through the grid's text.
     regs.real = -1.0;
     EXPECT_FALSE(circle->PutProp(kCirclePropR, kApiTypeReal));

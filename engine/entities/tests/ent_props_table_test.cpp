@@ -121,6 +121,12 @@ protected:
                 before = after;
                 continue;
             }
+            if (info.silent) {
+                EXPECT_EQ(UndoRecords(), records) << "a silent store leaves no undo record";
+                EXPECT_TRUE(Seen().empty()) << "a silent store reports nothing";
+                ++roundTrips;
+                return;
+            }
             EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
             ASSERT_TRUE(drw.UndoManager().Undo(*model));
             DbPropValue undone;
