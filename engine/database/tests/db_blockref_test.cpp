@@ -1,6 +1,7 @@
 // Block references: array cells and extents, setters and their limits, grip drags, transforms
 // with their reports, explode, the record and its lies, bindings that would close a cycle, and
-// blocks that stay while a reference shows them.
+// blocks that stay while a reference shows them; deep chains kept by a load, a load's work and
+// the extents of arrays.
 #include "engine/base/yqstream.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
@@ -390,4 +391,182 @@ TEST(DbBlockRef, CopyIntoAnotherDrawingBringsTheShownBlock)
     const auto* copiedRef = static_cast<const ZvDbBlockRef*>(target.Blocks().FindBlock(u"Outer")->FirstEntity());
     ASSERT_NE(copiedRef, nullptr);
     EXPECT_EQ(copiedRef->RefBlock(), brought);
+}
+
+namespace {
+using LoadBytes = std::vector<uint8_t>;
+
+LoadBytes SavedBytes(ZvDbDrawing& drw)
+{
+    const uint32_t measured = drw.MeasureStream(nullptr, 0);
+    LoadBytes bytes(measured);
+    EXPECT_EQ(drw.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
+int32_t LiveRefCount(const ZvDbDrawing& drw)
+{
+    int32_t n = 0;
+    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            n += e->TypeCode() == kEntTypeBlockRef && !e->IsDeleted();
+    return n;
+}
+
+ZvDbBlockRef* NewLoadRef(ZvDbBlock& holder)
+{
+    return static_cast<ZvDbBlockRef*>(holder.NewEntity(kEntTypeBlockRef));
+}
+
+std::u16string LevelName(const char* stem, int i)
+{
+    const std::string text = stem + std::to_string(i);
+    return {text.begin(), text.end()};
+}
+
+// A model space holding `count` arrays of 1000 x 1000 cells of one small block.
+LoadBytes ArraysDrawing(int count)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddTestEnt(*part, 1.0, 1.0);
+    for (int k = 0; k < count; ++k) {
+        ZvDbBlockRef* ref = NewLoadRef(*model);
+        EXPECT_TRUE(ref->SetBlock(part));
+        ref->SetArrayRows(kBlockRefArrayMax);
+        ref->SetArrayColumns(kBlockRefArrayMax);
+        ref->SetArrayRowDist(3.0);
+        ref->SetArrayColDist(3.0);
+    }
+    return SavedBytes(drw);
+}
+
+int64_t VisitsToLoad(const LoadBytes& bytes)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    const int64_t before = dbBlockRefVisits();
+    EXPECT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    return dbBlockRefVisits() - before;
+}
+
+} // namespace
+
+TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
+{
+    constexpr int kLevels = 60;
+    static_assert(kLevels > kBlockRefNestingMax);
+    LoadBytes first;
+    {
+        TestEntClassScope testClass;
+        ZvDbDrawing drw;
+        drw.InitNew();
+        std::vector<ZvDbBlock*> chain;
+        for (int i = 0; i < kLevels; ++i) {
+            chain.push_back(drw.Blocks().AddBlock(LevelName("L", i)));
+            AddTestEnt(*chain.back(), i, 0.0);
+        }
+        // Only a file can hold such a chain: each level shows the next by its identifier.
+        for (int i = 0; i + 1 < kLevels; ++i)
+            NewLoadRef(*chain[i])->StoreBlockId(chain[i + 1]->id);
+        NewLoadRef(*drw.Blocks().FirstBlock())->StoreBlockId(chain[0]->id);
+        first = SavedBytes(drw);
+    }
+    TestEntClassScope testClass;
+    ZvDbDrawing loaded;
+    ASSERT_TRUE(loaded.LoadFromMemory(first.data(), static_cast<uint32_t>(first.size())));
+    EXPECT_EQ(LiveRefCount(loaded), kLevels);
+    const ZvDbBlock* model = loaded.Blocks().FirstBlock();
+    const ZvDbBlockRef* top = dbAsBlockRef(model->FirstEntity());
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top->RefBlock(), nullptr);
+    EXPECT_FALSE(top->IsDeleted());
+    // A walk through the chain passes one cell per level down to the bound and ends there.
+    CYqList items;
+    const int64_t before = dbBlockRefVisits();
+    loaded.Blocks().FirstBlock()->FirstEntity()->Regen(items, nullptr);
+    EXPECT_EQ(dbBlockRefVisits() - before, kBlockRefNestingMax);
+
+    const LoadBytes second = SavedBytes(loaded);
+    ZvDbDrawing again;
+    ASSERT_TRUE(again.LoadFromMemory(second.data(), static_cast<uint32_t>(second.size())));
+    EXPECT_EQ(LiveRefCount(again), kLevels);
+    EXPECT_EQ(SavedBytes(again), second);
+}
+
+TEST(DbBlockRefLoad, TheWorkOfALoadGrowsWithTheFileNotWithTheCellsOfItsArrays)
+{
+    const LoadBytes small = ArraysDrawing(50);
+    const LoadBytes large = ArraysDrawing(200);
+    const int64_t smallWork = VisitsToLoad(small);
+    const int64_t largeWork = VisitsToLoad(large);
+    // Each array has a million cells; a load visits a handful of things per reference.
+    EXPECT_LT(smallWork, 50 * 20);
+    EXPECT_GT(largeWork, smallWork);
+    const double fileRatio = static_cast<double>(large.size()) / static_cast<double>(small.size());
+    EXPECT_LT(static_cast<double>(largeWork) / static_cast<double>(smallWork), fileRatio * 1.5);
+}
+
+TEST(DbBlockRefLoad, BindingsAreCheckedOncePerDrawingNotOncePerReferenceAndEntity)
+{
+    // Many references in a block of many entities, each shown by many references from the model
+    // space: a check per reference would walk the block once per reference.
+    TestEntClassScope testClass;
+    LoadBytes bytes;
+    {
+        ZvDbDrawing drw;
+        drw.InitNew();
+        ZvDbBlock* model = drw.Blocks().FirstBlock();
+        ZvDbBlock* leaf = drw.Blocks().AddBlock(u"Leaf");
+        AddTestEnt(*leaf, 0.0, 0.0);
+        ZvDbBlock* wide = drw.Blocks().AddBlock(u"Wide");
+        for (int k = 0; k < 400; ++k)
+            EXPECT_TRUE(NewLoadRef(*wide)->SetBlock(leaf));
+        for (int k = 0; k < 400; ++k)
+            EXPECT_TRUE(NewLoadRef(*model)->SetBlock(wide));
+        bytes = SavedBytes(drw);
+    }
+    const int64_t work = VisitsToLoad(bytes);
+    // 801 entities: the resolve pass and the updates visit each a few times, and each of the 400
+    // references of the model space walks the 400 entities of its block once to update.
+    EXPECT_LT(work, 400 * 400 + 20 * 801);
+}
+
+TEST(DbBlockRefLoad, ArrayExtentsAreThoseOfTheCornerCellsAtAnyAngle)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddTestEnt(*part, 1.0, 1.0);
+    ZvDbBlockRef* ref = NewLoadRef(*drw.Blocks().FirstBlock());
+    ASSERT_TRUE(ref->SetBlock(part));
+    for (const double degrees : {0.0, 30.0, 90.0, 135.0, 200.0, 315.0}) {
+        ref->SetArrayRows(4);
+        ref->SetArrayColumns(7);
+        ref->SetArrayRowDist(-2.5);
+        ref->SetArrayColDist(3.0);
+        ref->SetArrayAngle(degrees * kGePi / 180.0);
+        ref->Update();
+        // Every cell's box, united one by one.
+        const CGeRect& s = ref->SingleExtents();
+        CGeRect expected = s;
+        for (int i = 0; i < ref->Rows(); ++i)
+            for (int j = 0; j < ref->Columns(); ++j) {
+                const CGePoint o = ref->CellPoint(i, j) - ref->Position();
+                expected.left = std::min(expected.left, s.left + o.x);
+                expected.bottom = std::min(expected.bottom, s.bottom + o.y);
+                expected.right = std::max(expected.right, s.right + o.x);
+                expected.top = std::max(expected.top, s.top + o.y);
+            }
+        const CGeRect& got = ref->Extents();
+        EXPECT_NEAR(got.left, expected.left, 1e-9) << degrees;
+        EXPECT_NEAR(got.bottom, expected.bottom, 1e-9) << degrees;
+        EXPECT_NEAR(got.right, expected.right, 1e-9) << degrees;
+        EXPECT_NEAR(got.top, expected.top, 1e-9) << degrees;
+    }
 }
