@@ -48,7 +48,8 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
     double size = point.PointSize();
     if (const ZvDbPntStyle* style = point.Style()) {
         const ZvDbBlock* styleBlock = style->Block();
-        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock) {
+        // Past the paint's budget a chain of styles drawing one another's blocks ends here.
+        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock && !wndPaintBudgetSpent()) {
             const StyleBlockScope scope(*style);
             if (scope.Entered()) {
                 CGeXform link = CGeXform::Make(styleBlock->BasePoint(), point.Position(), style->blockScale,

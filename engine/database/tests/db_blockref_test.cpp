@@ -7,6 +7,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_ref_test_support.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <gtest/gtest.h>
@@ -568,5 +569,48 @@ TEST(DbBlockRefLoad, ArrayExtentsAreThoseOfTheCornerCellsAtAnyAngle)
         EXPECT_NEAR(got.bottom, expected.bottom, 1e-9) << degrees;
         EXPECT_NEAR(got.right, expected.right, 1e-9) << degrees;
         EXPECT_NEAR(got.top, expected.top, 1e-9) << degrees;
+    }
+}
+
+TEST(DbBlockRefLoad, RegenerationAndContourPastTheLimitsGiveUpAndTakeBackWhatTheyWrote)
+{
+    BoxEntClassScope boxClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddBox(*part, 1.0, 1.0);
+    ZvDbBlock* grid = drw.Blocks().AddBlock(u"Grid");
+    ZvDbBlockRef* inner = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(inner, nullptr);
+    ZvDbBlockRef* outer = model->AddBlockRef(grid, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(outer, nullptr);
+
+    struct Case {
+        int32_t innerSide;
+        int32_t outerSide;
+        bool whole;
+    };
+    // 100 boxes, 10,000 boxes (within the buffer's polygons), 40,000 boxes (past them), and
+    // 1000 x 1000 arrays of arrays (past the cells a walk passes).
+    const Case cases[] = {{10, 1, true}, {100, 1, true}, {100, 2, false}, {kBlockRefArrayMax, kBlockRefArrayMax, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.innerSide * c.outerSide);
+        inner->SetArrayRows(c.innerSide);
+        inner->SetArrayColumns(c.innerSide);
+        outer->SetArrayRows(c.outerSide);
+        outer->SetArrayColumns(c.outerSide);
+        CYqList items;
+        gePlineListAddPoints(items, std::array<CGePoint, 2>{{{0.0, 0.0}, {1.0, 1.0}}}, false, 0);
+        outer->Regen(items, nullptr);
+        const size_t expected = c.whole ? 1u + static_cast<size_t>(c.innerSide) * c.innerSide : 1u;
+        EXPECT_EQ(items.Count(), expected);
+        EXPECT_EQ(dbBlockRefWalkFailed(), !c.whole);
+
+        CYqList pathItems;
+        CYqList points;
+        const int32_t counted = outer->GetPath(pathItems, &points, nullptr);
+        EXPECT_EQ(counted, c.whole ? c.innerSide * c.innerSide : 0);
+        EXPECT_EQ(pathItems.Count(), c.whole ? static_cast<size_t>(c.innerSide) * c.innerSide : 0u);
     }
 }

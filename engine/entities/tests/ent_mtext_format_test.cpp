@@ -167,6 +167,27 @@ TEST_F(MTextFormat, FontCodesOpenPlainNamesOnlyAndKeepThem)
     }
 }
 
+TEST_F(MTextFormat, UnknownFontNamesShareOneFallbackAndATextKeepsOneEntryPerFont)
+{
+    std::u16string text = u"\\Ffixoutline;A";
+    for (int k = 0; k < 200; ++k) {
+        const std::string name = "nosuchfont" + std::to_string(k);
+        text += u"\\F" + std::u16string(name.begin(), name.end()) + u";W";
+    }
+    text += u"\\F../up;W\\Ffixoutline;B";
+    const ZvMText& m = Lay(text);
+    ASSERT_EQ(m.Chars().size(), 203u);
+    EXPECT_EQ(block->FontCount(), 2u) << "the named font and the one fallback";
+    const CYqFont* fallback = m.Chars()[1].font;
+    ASSERT_NE(fallback, nullptr);
+    for (size_t k = 1; k < 202; ++k)
+        EXPECT_EQ(m.Chars()[k].font, fallback) << k;
+    EXPECT_EQ(m.Chars()[0].font, m.Chars()[202].font);
+    EXPECT_NE(m.Chars()[0].font, fallback);
+    block->Layout();
+    EXPECT_EQ(block->FontCount(), 2u);
+}
+
 TEST_F(MTextFormat, WrappingBreaksBeforeTheOverflowingWordAndDropsTheBlank)
 {
     const ZvMText& m = Lay(u"WWWWWWW WWWWWWW", 10.0);
