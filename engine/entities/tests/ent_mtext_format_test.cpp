@@ -171,7 +171,7 @@ TEST_F(MTextFormat, UnknownFontNamesShareOneFallbackAndATextKeepsOneEntryPerFont
 {
     std::u16string text = u"\\Ffixoutline;A";
     for (int k = 0; k < 200; ++k) {
-        const std::string name = "nosuchfont" + std::to_string(k);
+        const std::string name = "nf" + std::to_string(k);
         text += u"\\F" + std::u16string(name.begin(), name.end()) + u";W";
     }
     text += u"\\F../up;W\\Ffixoutline;B";
