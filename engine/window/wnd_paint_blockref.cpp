@@ -75,13 +75,13 @@ void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, Wnd
     }
     for (int32_t row = 0; row < reference.Rows(); ++row)
         for (int32_t column = 0; column < reference.Columns(); ++column) {
-            if (wndPaintBudgetSpent()) {
-                PaintRefFrame(xform, reference, canvas, mode);
-                return;
-            }
             CGeXform link = reference.MakeLink(reference.CellPoint(row, column), xform);
             link.blockRef = owner;
             for (CYqObject* item = shown->Entities().First(); item; item = item->Next()) {
+                if (wndPaintBudgetSpent()) {
+                    PaintRefFrame(xform, reference, canvas, mode);
+                    return;
+                }
                 auto& entity = static_cast<ZvDbEntity&>(*item);
                 if (!wndNestedEntityShown(entity, showHidden))
                     continue;

@@ -55,7 +55,8 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
                 CGeXform link = CGeXform::Make(styleBlock->BasePoint(), point.Position(), style->blockScale,
                                                style->blockScale, point.BlockAngle(), xform);
                 link.blockRef = xform ? xform->blockRef : nullptr;
-                for (CYqObject* item = styleBlock->Entities().First(); item; item = item->Next()) {
+                for (CYqObject* item = styleBlock->Entities().First(); item && !wndPaintBudgetSpent();
+                     item = item->Next()) {
                     auto& entity = static_cast<ZvDbEntity&>(*item);
                     if (wndNestedEntityShown(entity, showHidden))
                         PaintEntity(canvas, entity, mode, &link);
