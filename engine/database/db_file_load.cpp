@@ -250,8 +250,9 @@ bool ZvDbDrawing::AfterLoad()
         Layers().SetCurrent(Layers().FirstRecord());
     Layers().BuildSortedIndex();
     RebindFonts();
+    DbShapeFonts shapeFonts;
     for (ZvDbTableRecord* r = Linetypes().FirstRecord(); r; r = r->NextRecord())
-        static_cast<ZvDbLinetype*>(r)->BindComplex();
+        static_cast<ZvDbLinetype*>(r)->BindComplex(&shapeFonts);
     for (ZvDbTableRecord* r = PntStyles().FirstRecord(); r; r = r->NextRecord())
         static_cast<ZvDbPntStyle*>(r)->RebindAfterLoad();
     // TODO: images load their pictures when the image records have them.
