@@ -3,6 +3,7 @@
 // wrapping, paragraph codes, line spacing, alignment and mirroring.
 #include "ent_text_test_support.h"
 
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/entities/ent_mtext_format.h"
 #include "engine/fonts/yqfont.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kMTextTol = 1e-6;
 
+constexpr int kMTextFuzzSeeds = 200;
+
 class MTextFormat : public TextDrawingTest {
 protected:
     // A block in the plain style at height 1, laid out.
@@ -26,6 +29,10 @@ protected:
         block->SetAlign(alignment);
         block->SetText(s);
         block->Layout();
+        // The first strings laid out seed the text codes' fuzz target (its first byte: no wrap).
+        static int seeds = 0;
+        if (seeds < kMTextFuzzSeeds)
+            yqWriteFuzzSeed("textcodes", std::string(1, '\0') + yqSeedBytes(s), seeds++);
         return *block;
     }
     static std::u16string Codes(const ZvMText& m)
