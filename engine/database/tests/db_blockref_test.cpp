@@ -395,25 +395,6 @@ TEST(DbBlockRef, CopyIntoAnotherDrawingBringsTheShownBlock)
 }
 
 namespace {
-using LoadBytes = std::vector<uint8_t>;
-
-LoadBytes SavedBytes(ZvDbDrawing& drw)
-{
-    const uint32_t measured = drw.MeasureStream(nullptr, 0);
-    LoadBytes bytes(measured);
-    EXPECT_EQ(drw.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
-
-int32_t LiveRefCount(const ZvDbDrawing& drw)
-{
-    int32_t n = 0;
-    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            n += e->TypeCode() == kEntTypeBlockRef && !e->IsDeleted();
-    return n;
-}
 
 ZvDbBlockRef* NewLoadRef(ZvDbBlock& holder)
 {
@@ -427,7 +408,7 @@ std::u16string LevelName(const char* stem, int i)
 }
 
 // A model space holding `count` arrays of 1000 x 1000 cells of one small block.
-LoadBytes ArraysDrawing(int count)
+Bytes ArraysDrawing(int count)
 {
     TestEntClassScope testClass;
     ZvDbDrawing drw;
@@ -443,10 +424,10 @@ LoadBytes ArraysDrawing(int count)
         ref->SetArrayRowDist(3.0);
         ref->SetArrayColDist(3.0);
     }
-    return SavedBytes(drw);
+    return DrawingBytes(drw);
 }
 
-int64_t VisitsToLoad(const LoadBytes& bytes)
+int64_t VisitsToLoad(const Bytes& bytes)
 {
     TestEntClassScope testClass;
     ZvDbDrawing drw;
@@ -461,7 +442,7 @@ TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
 {
     constexpr int kLevels = 60;
     static_assert(kLevels > kBlockRefNestingMax);
-    LoadBytes first;
+    Bytes first;
     {
         TestEntClassScope testClass;
         ZvDbDrawing drw;
@@ -475,12 +456,12 @@ TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
         for (int i = 0; i + 1 < kLevels; ++i)
             NewLoadRef(*chain[i])->StoreBlockId(chain[i + 1]->id);
         NewLoadRef(*drw.Blocks().FirstBlock())->StoreBlockId(chain[0]->id);
-        first = SavedBytes(drw);
+        first = DrawingBytes(drw);
     }
     TestEntClassScope testClass;
     ZvDbDrawing loaded;
     ASSERT_TRUE(loaded.LoadFromMemory(first.data(), static_cast<uint32_t>(first.size())));
-    EXPECT_EQ(LiveRefCount(loaded), kLevels);
+    EXPECT_EQ(CountLiveRefs(loaded), kLevels);
     const ZvDbBlock* model = loaded.Blocks().FirstBlock();
     const ZvDbBlockRef* top = dbAsBlockRef(model->FirstEntity());
     ASSERT_NE(top, nullptr);
@@ -492,17 +473,17 @@ TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
     loaded.Blocks().FirstBlock()->FirstEntity()->Regen(items, nullptr);
     EXPECT_EQ(dbBlockRefVisits() - before, kBlockRefNestingMax);
 
-    const LoadBytes second = SavedBytes(loaded);
+    const Bytes second = DrawingBytes(loaded);
     ZvDbDrawing again;
     ASSERT_TRUE(again.LoadFromMemory(second.data(), static_cast<uint32_t>(second.size())));
-    EXPECT_EQ(LiveRefCount(again), kLevels);
-    EXPECT_EQ(SavedBytes(again), second);
+    EXPECT_EQ(CountLiveRefs(again), kLevels);
+    EXPECT_EQ(DrawingBytes(again), second);
 }
 
 TEST(DbBlockRefLoad, TheWorkOfALoadGrowsWithTheFileNotWithTheCellsOfItsArrays)
 {
-    const LoadBytes small = ArraysDrawing(50);
-    const LoadBytes large = ArraysDrawing(200);
+    const Bytes small = ArraysDrawing(50);
+    const Bytes large = ArraysDrawing(200);
     const int64_t smallWork = VisitsToLoad(small);
     const int64_t largeWork = VisitsToLoad(large);
     // Each array has a million cells; a load visits a handful of things per reference.
@@ -517,7 +498,7 @@ TEST(DbBlockRefLoad, BindingsAreCheckedOncePerDrawingNotOncePerReferenceAndEntit
     // Many references in a block of many entities, each shown by many references from the model
     // space: a check per reference would walk the block once per reference.
     TestEntClassScope testClass;
-    LoadBytes bytes;
+    Bytes bytes;
     {
         ZvDbDrawing drw;
         drw.InitNew();
@@ -529,7 +510,7 @@ TEST(DbBlockRefLoad, BindingsAreCheckedOncePerDrawingNotOncePerReferenceAndEntit
             EXPECT_TRUE(NewLoadRef(*wide)->SetBlock(leaf));
         for (int k = 0; k < 400; ++k)
             EXPECT_TRUE(NewLoadRef(*model)->SetBlock(wide));
-        bytes = SavedBytes(drw);
+        bytes = DrawingBytes(drw);
     }
     const int64_t work = VisitsToLoad(bytes);
     // 801 entities: the resolve pass and the updates visit each a few times, and each of the 400
