@@ -50,6 +50,8 @@ public:
 struct CellWalk {
     int64_t cells = 0;
     int64_t items = 0;
+    // The list being counted and its last item counted.
+    const CYqList* list = nullptr;
     const CYqObject* counted = nullptr;
     bool failed = false;
 };
@@ -65,7 +67,22 @@ public:
           bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
     {
         if (walkDepth == 0)
-            cellWalk = {0, 0, itemsEnd, false};
+            cellWalk = {0, 0, &items, itemsEnd, false};
+        // A reference inside an entity that regenerates into a list of its own: that list is
+        // counted while this lasts, then the count goes on in the outer one where it stood.
+        if (cellWalk.list != &items) {
+            outerList = cellWalk.list;
+            outerCounted = cellWalk.counted;
+            cellWalk.list = &items;
+            cellWalk.counted = itemsEnd;
+        }
+    }
+    ~WalkOutput()
+    {
+        if (outerList) {
+            cellWalk.list = outerList;
+            cellWalk.counted = outerCounted;
+        }
     }
     WalkOutput(const WalkOutput&) = delete;
     WalkOutput& operator=(const WalkOutput&) = delete;
@@ -106,6 +123,8 @@ private:
     uint32_t bufferPoints;
     uint32_t bufferPolygons;
     bool bufferCut;
+    const CYqList* outerList = nullptr;
+    const CYqObject* outerCounted = nullptr;
 };
 
 // The block a reference inside a block leads to: the resolved one, else the one its identifier names.
