@@ -821,6 +821,29 @@ std::vector<int32_t> GraphComponents(const std::vector<std::vector<int32_t>>& ed
 }
 } // namespace
 
+std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw)
+{
+    std::vector<ZvDbBlock*> blocks;
+    std::unordered_map<const ZvDbBlock*, int32_t> indexOf;
+    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        indexOf.emplace(b, static_cast<int32_t>(blocks.size()));
+        blocks.push_back(b);
+    }
+    std::vector<std::vector<int32_t>> edges(blocks.size());
+    for (size_t k = 0; k < blocks.size(); ++k)
+        for (const ZvDbEntity* e = blocks[k]->FirstEntity(); e; e = e->NextEntity())
+            if (const ZvDbBlockRef* ref = dbAsBlockRef(e); ref && ref->RefBlock() && indexOf.count(ref->RefBlock()))
+                edges[k].push_back(indexOf.at(ref->RefBlock()));
+    // A component is numbered once every component it leads to has been: by number, the blocks
+    // that others show come first.
+    const std::vector<int32_t> component = GraphComponents(edges);
+    std::vector<ZvDbBlock*> ordered = blocks;
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const ZvDbBlock* a, const ZvDbBlock* b) {
+        return component[indexOf.at(a)] < component[indexOf.at(b)];
+    });
+    return ordered;
+}
+
 int64_t dbBlockRefVisits()
 {
     return refVisits;

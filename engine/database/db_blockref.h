@@ -204,6 +204,9 @@ DbEntityClass dbBlockRefClass();
 // block) and lets go of the block. Nesting deeper than kBlockRefNestingMax is kept: the walks
 // stop there, the drawing keeps what the file held. Linear in the drawing's entities.
 void dbResolveBlockRefs(ZvDbDrawing& drw);
+// The blocks of the drawing, each after every block its references show: updating references in
+// this order gives each the extents of the references inside its block as they now are.
+std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw);
 // How many entities and cells the passes over references (update, binding checks, the resolve
 // pass and the cell walks) have visited in this process: the tests read it to see a load's work
 // follow the file's size.

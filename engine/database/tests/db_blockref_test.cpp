@@ -595,3 +595,33 @@ TEST(DbBlockRefLoad, RegenerationAndContourPastTheLimitsGiveUpAndTakeBackWhatThe
         EXPECT_EQ(pathItems.Count(), c.whole ? static_cast<size_t>(c.innerSide) * c.innerSide : 0u);
     }
 }
+TEST(DbBlockRefLoad, AReferenceTakesTheExtentsOfTheReferencesInsideItsBlockWhateverTheTableOrder)
+{
+    // The block that holds the inner array comes after the model space that shows it.
+    BoxEntClassScope boxClass;
+    ZvDbDrawing drawing;
+    drawing.InitNew();
+    ZvDbBlock* part = drawing.Blocks().AddBlock(u"Part");
+    AddBox(*part, 1.0, 1.0);
+    ZvDbBlock* grid = drawing.Blocks().AddBlock(u"Grid");
+    ZvDbBlockRef* cells = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(cells, nullptr);
+    cells->SetArrayRows(100);
+    cells->SetArrayColumns(100);
+    cells->SetArrayRowDist(3.0);
+    cells->SetArrayColDist(3.0);
+    ZvDbBlockRef* top = drawing.Blocks().FirstBlock()->AddBlockRef(grid, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(top, nullptr);
+    top->SetArrayRows(6);
+    top->SetArrayColumns(6);
+    top->SetArrayRowDist(300.0);
+    top->SetArrayColDist(300.0);
+    const Bytes bytes = DrawingBytes(drawing);
+    ZvDbDrawing loaded;
+    ASSERT_TRUE(loaded.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const ZvDbBlockRef* shown = dbAsBlockRef(loaded.Blocks().FirstBlock()->FirstEntity());
+    ASSERT_NE(shown, nullptr);
+    const CGeRect& single = shown->SingleExtents();
+    EXPECT_NEAR(single.right - single.left, 3.0 * 99 + 2.0, 1e-9);
+    EXPECT_NEAR(shown->Extents().right, 5 * 300.0 + 3.0 * 99 + 2.0, 1e-9);
+}
