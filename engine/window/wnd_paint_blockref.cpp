@@ -68,8 +68,11 @@ void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, Wnd
         return;
     const void* owner = xform && xform->blockRef ? xform->blockRef : static_cast<const ZvDbEntity*>(&reference);
     // An array whose cells are smaller than a pixel shows as its outline, a dot when that is too.
+    // Extents of no size were never worked out (or the block is a point): the cells paint.
+    const CGeRect& single = reference.SingleExtents();
+    const bool sized = single.right > single.left || single.top > single.bottom;
     const bool array = reference.Rows() > 1 || reference.Columns() > 1;
-    if (array && MappedSize(reference.SingleExtents(), xform) < pixelSize) {
+    if (array && sized && MappedSize(single, xform) < pixelSize) {
         PaintRefFrame(xform, reference, canvas, mode);
         return;
     }
