@@ -42,7 +42,6 @@ public:
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
     bool TooDeep() const { return walkDepth > kBlockRefNestingMax; }
-    bool Outermost() const { return walkDepth == 1; }
 };
 
 // One regeneration or contour of a reference with the references inside it: the cells it has
