@@ -153,6 +153,11 @@ void apiDetach()
 int32_t apiInitialize()
 {
     ApiEngineState& e = apiEngine();
+    // Installed too deep for the folder to be held: nothing is taken from a shortened path.
+    if (apiState().engineFolderRefused) {
+        apiState().errorCode = CAD_ERR_FILENAME;
+        return 0;
+    }
     if (e.startCount++ >= 1)
         return 0;
     const std::u16string engine = apiEngineFolder();

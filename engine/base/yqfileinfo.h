@@ -7,6 +7,9 @@
 
 // True when the name names an existing file that is no folder.
 bool yqIsExistingFile(std::u16string_view name);
+// True when the name names an existing regular file: no folder, pipe, socket or device, whose
+// reading could block or never end.
+bool yqIsRegularFile(std::u16string_view name);
 // The file's last-write time as a number that grows with later writes (on Windows the
 // FILETIME); false when it cannot be read.
 bool yqGetFileWriteTime(std::u16string_view name, uint64_t& time);

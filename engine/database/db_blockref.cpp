@@ -16,16 +16,22 @@
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
+int64_t refVisits = 0;
+
 // How deep the reference being regenerated, contoured or exploded now sits.
 thread_local int32_t walkDepth = 0;
 
@@ -36,6 +42,88 @@ public:
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
     bool TooDeep() const { return walkDepth > kBlockRefNestingMax; }
+};
+
+// One regeneration or contour of a reference with the references inside it: the cells it has
+// passed, the items it has counted, and whether it gave up.
+struct CellWalk {
+    int64_t cells = 0;
+    int64_t items = 0;
+    // The list being counted and its last item counted.
+    const CYqList* list = nullptr;
+    const CYqObject* counted = nullptr;
+    bool failed = false;
+};
+thread_local CellWalk cellWalk;
+
+// What a regeneration or a contour of a reference wrote, so that a walk that gives up takes it
+// back: the items of the lists and the polygons of the target buffer past their ends at the start.
+class WalkOutput {
+public:
+    WalkOutput(CYqList& items, CYqList* points)
+        : itemList(items), pointList(points), itemsEnd(items.Last()), pointsEnd(points ? points->Last() : nullptr),
+          buffer(geState().geRegenTarget), bufferPoints(buffer ? buffer->pointCount : 0),
+          bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
+    {
+        if (walkDepth == 0)
+            cellWalk = {0, 0, &items, itemsEnd, false};
+        // A reference inside an entity that regenerates into a list of its own: that list is
+        // counted while this lasts, then the count goes on in the outer one where it stood.
+        if (cellWalk.list != &items) {
+            outerList = cellWalk.list;
+            outerCounted = cellWalk.counted;
+            cellWalk.list = &items;
+            cellWalk.counted = itemsEnd;
+        }
+    }
+    ~WalkOutput()
+    {
+        if (outerList) {
+            cellWalk.list = outerList;
+            cellWalk.counted = outerCounted;
+        }
+    }
+    WalkOutput(const WalkOutput&) = delete;
+    WalkOutput& operator=(const WalkOutput&) = delete;
+
+    // Counts what was written since the last look; false once the walk passes the limits of the
+    // regeneration buffer.
+    bool WithinLimits()
+    {
+        const CYqObject* item = cellWalk.counted ? cellWalk.counted->Next() : itemList.First();
+        for (; item; item = item->Next())
+            ++cellWalk.items;
+        cellWalk.counted = itemList.Last();
+        if (cellWalk.items > kGeRegenMaxPolygons || (buffer && buffer->cut && !bufferCut))
+            cellWalk.failed = true;
+        return !cellWalk.failed;
+    }
+    // Takes back everything written since the start.
+    void TakeBack()
+    {
+        while (itemList.Last() != itemsEnd && itemList.DeleteLast()) {
+        }
+        while (pointList && pointList->Last() != pointsEnd && pointList->DeleteLast()) {
+        }
+        cellWalk.counted = itemsEnd;
+        if (buffer && buffer == geState().geRegenTarget) {
+            buffer->pointCount = bufferPoints;
+            buffer->polygonCount = bufferPolygons;
+            buffer->cut = bufferCut;
+        }
+    }
+
+private:
+    CYqList& itemList;
+    CYqList* pointList;
+    const CYqObject* itemsEnd;
+    const CYqObject* pointsEnd;
+    CRegenBuffer* buffer;
+    uint32_t bufferPoints;
+    uint32_t bufferPolygons;
+    bool bufferCut;
+    const CYqList* outerList = nullptr;
+    const CYqObject* outerCounted = nullptr;
 };
 
 // The block a reference inside a block leads to: the resolved one, else the one its identifier names.
@@ -80,6 +168,7 @@ bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target)
         std::vector<const ZvDbBlock*> nextLevel;
         for (const ZvDbBlock* b : level)
             for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+                ++refVisits;
                 const ZvDbBlockRef* ref = dbAsBlockRef(e);
                 if (!ref)
                     continue;
@@ -113,16 +202,23 @@ CGeXform ZvDbBlockRef::MakeLink(const CGePoint& cell, const CGeXform* outer) con
     return CGeXform::Make(base, cell, scaleX, scaleY, angle, outer);
 }
 
-template <typename Fn> void ZvDbBlockRef::ForEachCell(const CGeXform* outer, Fn&& fn) const
+template <typename Fn> bool ZvDbBlockRef::ForEachCell(const CGeXform* outer, Fn&& fn) const
 {
     const DepthGuard guard;
     if (!refBlock || guard.TooDeep())
-        return;
+        return !cellWalk.failed;
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < columns; ++j) {
+            ++refVisits;
+            if (cellWalk.failed || ++cellWalk.cells > kBlockRefWalkCellsMax) {
+                cellWalk.failed = true;
+                return false;
+            }
             const CGeXform link = MakeLink(CellPoint(i, j), outer);
-            fn(link);
+            if (!fn(link))
+                return false;
         }
+    return !cellWalk.failed;
 }
 
 bool ZvDbBlockRef::SetBlock(ZvDbBlock* target)
@@ -167,7 +263,14 @@ bool ZvDbBlockRef::ResolveBlock()
     auto* found = static_cast<ZvDbBlock*>(Block()->Drawing().Blocks().FindById(blockId));
     if (!found || !dbBlockRefBindable(*Block(), *found))
         return false;
+    return BindResolved(found);
+}
+
+bool ZvDbBlockRef::BindResolved(ZvDbBlock* found)
+{
     refBlock = found;
+    if (!found)
+        return false;
     if (!found->FirstEntity())
         return false;
     // The override flags are not stored: the loaded values decide which ones the attributes keep.
@@ -304,21 +407,41 @@ bool ZvDbBlockRef::SetArrayAngle(double value)
 
 void ZvDbBlockRef::Regen(CYqList& items, const CGeXform* xform)
 {
-    ForEachCell(xform, [&](const CGeXform& link) {
+    WalkOutput output(items, nullptr);
+    const bool whole = ForEachCell(xform, [&](const CGeXform& link) {
         for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
-            if (!e->IsDeleted() && e->IsVisible())
+            if (!e->IsDeleted() && e->IsVisible()) {
                 e->Regen(items, &link);
+                if (!output.WithinLimits())
+                    return false;
+            }
+        return true;
     });
+    if (!whole)
+        output.TakeBack();
 }
 
 int32_t ZvDbBlockRef::GetPath(CYqList& items, CYqList* points, const CGeXform* xform)
 {
+    WalkOutput output(items, points);
     int32_t total = 0;
-    ForEachCell(xform, [&](const CGeXform& link) {
-        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
+    const bool whole = ForEachCell(xform, [&](const CGeXform& link) {
+        for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
             total += e->GetPath(items, points, &link);
+            if (!output.WithinLimits())
+                return false;
+        }
+        return true;
     });
-    return total;
+    if (whole)
+        return total;
+    output.TakeBack();
+    return 0;
+}
+
+bool dbBlockRefWalkFailed()
+{
+    return cellWalk.failed;
 }
 
 void ZvDbBlockRef::Update()
@@ -329,6 +452,7 @@ void ZvDbBlockRef::Update()
     const CGeXform link = MakeLink(position, nullptr);
     bool first = true;
     for (const ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
+        ++refVisits;
         if (e->TypeCode() == kEntTypeAttrib)
             continue;
         CGeRect mapped;
@@ -345,11 +469,10 @@ void ZvDbBlockRef::Update()
             first = false;
         }
     }
+    // The cell offsets are linear in the row and column, so the corner cells bound the array.
     CGeRect all = single;
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < columns; ++j) {
-            if (i == 0 && j == 0)
-                continue;
+    for (const int32_t i : {0, rows - 1})
+        for (const int32_t j : {0, columns - 1}) {
             const CGePoint offset = CellPoint(i, j) - position;
             Unite(all, {single.left + offset.x, single.bottom + offset.y, single.right + offset.x, single.top + offset.y},
                   false);
@@ -645,14 +768,127 @@ DbEntityClass dbBlockRefClass()
     return cls;
 }
 
+namespace {
+// The strongly connected components of a graph given by its edge lists, in one depth-first walk
+// with marks (Tarjan's): the component number of each node.
+std::vector<int32_t> GraphComponents(const std::vector<std::vector<int32_t>>& edges)
+{
+    const size_t n = edges.size();
+    std::vector<int32_t> order(n, -1), low(n, 0), component(n, -1);
+    std::vector<int32_t> open;
+    std::vector<bool> isOpen(n, false);
+    // The walk's own stack: a node and the next of its edges to follow.
+    std::vector<std::pair<int32_t, size_t>> walk;
+    int32_t counter = 0, components = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (order[root] >= 0)
+            continue;
+        walk.emplace_back(static_cast<int32_t>(root), 0);
+        while (!walk.empty()) {
+            const int32_t v = walk.back().first;
+            const size_t next = walk.back().second;
+            if (next == 0 && order[v] < 0) {
+                order[v] = low[v] = counter++;
+                open.push_back(v);
+                isOpen[v] = true;
+            }
+            if (next < edges[v].size()) {
+                ++walk.back().second;
+                const int32_t w = edges[v][next];
+                if (order[w] < 0)
+                    walk.emplace_back(w, 0);
+                else if (isOpen[w])
+                    low[v] = std::min(low[v], order[w]);
+                continue;
+            }
+            if (low[v] == order[v]) {
+                int32_t w = -1;
+                do {
+                    w = open.back();
+                    open.pop_back();
+                    isOpen[w] = false;
+                    component[w] = components;
+                } while (w != v);
+                ++components;
+            }
+            walk.pop_back();
+            if (!walk.empty())
+                low[walk.back().first] = std::min(low[walk.back().first], low[v]);
+        }
+    }
+    return component;
+}
+} // namespace
+
+std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw)
+{
+    std::vector<ZvDbBlock*> blocks;
+    std::unordered_map<const ZvDbBlock*, int32_t> indexOf;
+    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        indexOf.emplace(b, static_cast<int32_t>(blocks.size()));
+        blocks.push_back(b);
+    }
+    std::vector<std::vector<int32_t>> edges(blocks.size());
+    for (size_t k = 0; k < blocks.size(); ++k)
+        for (const ZvDbEntity* e = blocks[k]->FirstEntity(); e; e = e->NextEntity())
+            if (const ZvDbBlockRef* ref = dbAsBlockRef(e); ref && ref->RefBlock() && indexOf.count(ref->RefBlock()))
+                edges[k].push_back(indexOf.at(ref->RefBlock()));
+    // A component is numbered once every component it leads to has been: by number, the blocks
+    // that others show come first.
+    const std::vector<int32_t> component = GraphComponents(edges);
+    std::vector<ZvDbBlock*> ordered = blocks;
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const ZvDbBlock* a, const ZvDbBlock* b) {
+        return component[indexOf.at(a)] < component[indexOf.at(b)];
+    });
+    return ordered;
+}
+
+int64_t dbBlockRefVisits()
+{
+    return refVisits;
+}
+
 void dbResolveBlockRefs(ZvDbDrawing& drw)
 {
-    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+    // One pass over the drawing decides for every block which blocks its references may show:
+    // any but itself and those that lead back to it, which share its component of the graph whose
+    // edges are the references (deleted ones too, since undo can bring them back). No depth
+    // bound: a deep chain stays in the drawing, and every walk over it stops at the bound.
+    std::vector<ZvDbBlock*> blocks;
+    std::unordered_map<const ZvDbBlock*, int32_t> indexOf;
+    std::unordered_map<uint64_t, ZvDbBlock*> byId;
+    for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        indexOf.emplace(b, static_cast<int32_t>(blocks.size()));
+        byId.emplace(b->id, b);
+        blocks.push_back(b);
+    }
+    const auto shownBy = [&byId](const ZvDbBlockRef& ref) -> ZvDbBlock* {
+        if (ref.RefBlock())
+            return ref.RefBlock();
+        const auto found = byId.find(ref.BlockId());
+        return ref.BlockId() && found != byId.end() ? found->second : nullptr;
+    };
+    std::vector<std::vector<int32_t>> edges(blocks.size());
+    for (size_t k = 0; k < blocks.size(); ++k)
+        for (const ZvDbEntity* e = blocks[k]->FirstEntity(); e; e = e->NextEntity()) {
+            ++refVisits;
+            if (const ZvDbBlockRef* ref = dbAsBlockRef(e))
+                if (const ZvDbBlock* shown = shownBy(*ref); shown && indexOf.count(shown))
+                    edges[k].push_back(indexOf.at(shown));
+        }
+    const std::vector<int32_t> component = GraphComponents(edges);
+
+    for (size_t k = 0; k < blocks.size(); ++k)
+        for (ZvDbEntity* e = blocks[k]->FirstEntity(); e; e = e->NextEntity()) {
             ZvDbBlockRef* ref = dbAsBlockRef(e);
             if (!ref || ref->IsDeleted())
                 continue;
-            if (ref->ResolveBlock() || (ref->IsImmortal() && ref->RefBlock()))
+            ++refVisits;
+            const auto found = byId.find(ref->BlockId());
+            ZvDbBlock* shown = ref->BlockId() && found != byId.end() ? found->second : nullptr;
+            if (shown && (!shown->IsOrdinary() || component[indexOf.at(shown)] == component[k]))
+                shown = nullptr;
+            if (ref->BindResolved(shown) || (ref->IsImmortal() && ref->RefBlock()))
                 continue;
             // Dropped without a report, and holding no block the removal of empty blocks may free.
             ref->DropBlock();

@@ -24,6 +24,10 @@ inline constexpr int32_t kBlockRefArrayMax = 1000;
 // References nested deeper than this are neither bound nor walked: a reader or a regeneration
 // never follows a chain of blocks without end.
 inline constexpr int32_t kBlockRefNestingMax = 32;
+// One regeneration or contour of a reference, the references inside included, passes at most
+// this many cells (a whole array of the largest size) and writes at most as many items as the
+// regeneration buffer holds polygons; past either it takes back what it wrote and gives up.
+inline constexpr int64_t kBlockRefWalkCellsMax = int64_t{kBlockRefArrayMax} * kBlockRefArrayMax;
 inline constexpr int32_t kBlockRefSnapshotSize = 80;
 // The tag of an item of a regenerated list whose first polygon is a filled outline: a hit test
 // that looks inside polygons also takes a point inside it.
@@ -56,7 +60,8 @@ inline constexpr int32_t kBlkRefRowBlocksMax = 2000;
 
 // Whether a reference held by the block `holder` may show `target`: an ordinary block of the
 // same drawing, not the holder, and none of whose references lead back to the holder within the
-// nesting bound (deleted references count too, since undo can bring them back).
+// nesting bound (deleted references count too, since undo can bring them back). For one
+// reference a user sets; a loaded drawing is checked in one pass (dbResolveBlockRefs).
 bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target);
 
 class ZvDbBlockRef : public ZvDbEntity {
@@ -119,6 +124,9 @@ public:
     // Finds the block of the stored identifier; false when there is none, when it may not be
     // shown from here, or when it is empty (it stays stored in the last case).
     bool ResolveBlock();
+    // Shows the block found for the stored identifier, whose binding the caller has checked;
+    // false when there is none or when it is empty (it stays stored then).
+    bool BindResolved(ZvDbBlock* found);
     // Forgets the block and its identifier, unreported.
     void DropBlock()
     {
@@ -161,8 +169,10 @@ public:
     void NotifyChanged(std::span<const uint8_t> snapshot);
 
 private:
-    // Calls fn(link) for every cell, rows outer, columns inner; nothing when the nesting is too deep.
-    template <typename Fn> void ForEachCell(const CGeXform* outer, Fn&& fn) const;
+    // Calls fn(link) for every cell, rows outer, columns inner, while fn answers true; nothing when
+    // the nesting is too deep. False when the walk, with the references inside, gave up: past
+    // kBlockRefWalkCellsMax cells or the limits of the regeneration buffer.
+    template <typename Fn> bool ForEachCell(const CGeXform* outer, Fn&& fn) const;
 
     uint64_t blockId = 0;
     ZvDbBlock* refBlock = nullptr;
@@ -191,8 +201,19 @@ struct DbEntityClass;
 DbEntityClass dbBlockRefClass();
 // The pass after a file is read: every live reference finds its block; one whose block is
 // missing, empty or would close a cycle is marked deleted (an immortal one stays with its empty
-// block) and lets go of the block.
+// block) and lets go of the block. Nesting deeper than kBlockRefNestingMax is kept: the walks
+// stop there, the drawing keeps what the file held. Linear in the drawing's entities.
 void dbResolveBlockRefs(ZvDbDrawing& drw);
+// The blocks of the drawing, each after every block its references show: updating references in
+// this order gives each the extents of the references inside its block as they now are.
+std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw);
+// How many entities and cells the passes over references (update, binding checks, the resolve
+// pass and the cell walks) have visited in this process: the tests read it to see a load's work
+// follow the file's size.
+int64_t dbBlockRefVisits();
+// Whether the last regeneration or contour of a reference gave up (kBlockRefWalkCellsMax): it then
+// wrote nothing, its contour counts 0.
+bool dbBlockRefWalkFailed();
 // Whether any reference of the drawing, deleted ones included, shows the block: such a block is
 // never destroyed under it.
 bool dbBlockIsReferenced(const ZvDbBlock& block);

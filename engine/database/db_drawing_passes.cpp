@@ -120,13 +120,18 @@ void ZvDbDrawing::UpdateTexts()
 
 void ZvDbDrawing::UpdateAll()
 {
-    // Block references last: they show what the other entities became.
-    for (const bool refs : {false, true})
-        dbForEachBlock(*this, [refs](ZvDbBlock& b) {
-            for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
-                if ((e->TypeCode() == kEntTypeBlockRef) == refs)
-                    e->Update();
-        });
+    // Block references last: they show what the other entities became; and the blocks shown
+    // before the blocks that show them, so that a reference takes the extents of the references
+    // inside its block as they now are, however the table orders the blocks.
+    dbForEachBlock(*this, [](ZvDbBlock& b) {
+        for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() != kEntTypeBlockRef)
+                e->Update();
+    });
+    for (ZvDbBlock* b : dbBlocksShownFirst(*this))
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (e->TypeCode() == kEntTypeBlockRef)
+                e->Update();
     dbForEachBlock(*this, [](ZvDbBlock& b) { b.UpdateExtents(); });
 }
 

@@ -19,6 +19,20 @@ template <typename Fn> void ForEachXref(ZvDbDrawing& drw, Fn&& fn)
 }
 } // namespace
 
+void dbXrefResolveRelative(ZvDbDrawing& drw)
+{
+    ForEachXref(drw, [&drw](ZvDbBlock&, ZvDbXref& x) {
+        const std::u16string full = dbXrefResolvePath(x.FileName(), drw.FileName());
+        if (full == x.FileName())
+            return;
+        ZvXrefDrw* relative = x.Record();
+        x.Bind(full);
+        // The record of the relative name goes when nothing else uses it.
+        if (relative && relative != x.Record())
+            dbXrefRemove(relative);
+    });
+}
+
 void ZvDbDrawing::UpdateXrefs(const ZvDbDrawing* xrefDrawing)
 {
     ForEachXref(*this, [xrefDrawing](ZvDbBlock&, ZvDbXref& x) {

@@ -17,6 +17,7 @@
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_undo_subjects.h"
+#include "engine/database/db_xref_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,8 +154,10 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
     dbProgressCallback(0, *this, 0, kUpdatingText);
     if (ok) {
         ok = AfterLoad();
-        if (ok)
+        if (ok) {
             SetFileName(file);
+            dbXrefResolveRelative(*this);
+        }
     }
     dbProgressCallback(0, *this, 0, file);
     // A drawing that was not replaced keeps its changes marked, so they are not lost unsaved.
@@ -247,8 +250,9 @@ bool ZvDbDrawing::AfterLoad()
         Layers().SetCurrent(Layers().FirstRecord());
     Layers().BuildSortedIndex();
     RebindFonts();
+    DbShapeFonts shapeFonts;
     for (ZvDbTableRecord* r = Linetypes().FirstRecord(); r; r = r->NextRecord())
-        static_cast<ZvDbLinetype*>(r)->BindComplex();
+        static_cast<ZvDbLinetype*>(r)->BindComplex(&shapeFonts);
     for (ZvDbTableRecord* r = PntStyles().FirstRecord(); r; r = r->NextRecord())
         static_cast<ZvDbPntStyle*>(r)->RebindAfterLoad();
     // TODO: images load their pictures when the image records have them.

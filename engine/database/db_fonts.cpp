@@ -265,6 +265,15 @@ std::u16string dbFontFolderFile(std::u16string_view fileName)
     return fm.fontsFolder + u'/' + std::u16string(fileName);
 }
 
+bool dbFontKnown(std::u16string_view fontName)
+{
+    const DbFontManager& fm = Fonts();
+    for (size_t i = 0; i < fm.slotCount; ++i)
+        if (dbNameEqual(fm.slots[i]->Name(), fontName))
+            return true;
+    return dbFontFindAvailable(kFontFilterVector, fontName) || dbFontFindAvailable(kFontFilterTrueType, fontName);
+}
+
 bool dbFontOpen(std::u16string_view fontName, CYqFont& font, bool trueTypeWanted)
 {
     DbFontManager& fm = Fonts();

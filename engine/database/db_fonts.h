@@ -105,6 +105,9 @@ const ZvAvaFont* dbFontFindAvailable(int32_t filter, std::u16string_view fontNam
 // Opens the font of that name into the object, falling back to the default TrueType font (when a
 // TrueType font is wanted) or to slot 0. False only when not even slot 0 is there.
 bool dbFontOpen(std::u16string_view fontName, CYqFont& font, bool trueTypeWanted);
+// Whether dbFontOpen would find a font of that name itself (a loaded slot or an available font),
+// rather than fall back to another.
+bool dbFontKnown(std::u16string_view fontName);
 
 // The fonts folder's file of that name, for reading: only a plain file name (no folder, no "..",
 // no drive and no device name) is accepted; empty otherwise.

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
+#include <utility>
 
 namespace {
 // Quadratic pieces of glyph outlines flatten into this many segments each.
@@ -177,12 +179,37 @@ bool ZvDbLinetype::BindText(ZvLtElem& e)
     return true;
 }
 
-bool ZvDbLinetype::BindShape(ZvLtElem& e)
+namespace {
+int64_t shapeFontReads = 0;
+} // namespace
+
+DbShapeFonts::DbShapeFonts() = default;
+DbShapeFonts::~DbShapeFonts() = default;
+
+CYqFont* DbShapeFonts::Get(const std::u16string& path)
+{
+    const auto found = fonts.find(path);
+    if (found != fonts.end())
+        return found->second.get();
+    ++shapeFontReads;
+    auto font = std::make_unique<CYqFont>(0);
+    if (!font->LoadFile(path, true))
+        font.reset();
+    return fonts.emplace(path, std::move(font)).first->second.get();
+}
+
+int64_t dbShapeFontReads()
+{
+    return shapeFontReads;
+}
+
+bool ZvDbLinetype::BindShape(ZvLtElem& e, DbShapeFonts& shapeFonts)
 {
     const std::u16string path = dbFontFolderFile(ShapeFontFile(e.styleName));
-    CYqFont font(0);
-    if (path.empty() || !font.LoadFile(path, true))
+    CYqFont* loaded = path.empty() ? nullptr : shapeFonts.Get(path);
+    if (!loaded)
         return false;
+    CYqFont& font = *loaded;
     char16_t code = 0;
     if (e.ShapeResolved()) {
         code = e.text[0];
@@ -202,8 +229,10 @@ bool ZvDbLinetype::BindShape(ZvLtElem& e)
     return true;
 }
 
-void ZvDbLinetype::BindComplex()
+void ZvDbLinetype::BindComplex(DbShapeFonts* shapeFonts)
 {
+    DbShapeFonts own;
+    DbShapeFonts& fonts = shapeFonts ? *shapeFonts : own;
     for (size_t i = 0; i < elementCount; ++i) {
         ZvLtElem& e = elements[i];
         e.ClearOutline();
@@ -212,7 +241,7 @@ void ZvDbLinetype::BindComplex()
         if (e.isText)
             BindText(e);
         else
-            BindShape(e);
+            BindShape(e, fonts);
         size_t points = 0;
         for (int32_t p = 0; p < e.outlineCount; ++p)
             points += static_cast<size_t>(e.outlineCounts[static_cast<size_t>(p)]);

@@ -8,8 +8,29 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class CYqFont;
+
+// The font files that the shape elements of linetypes read, each read once while the set lives:
+// a load binds all its linetypes through one set.
+class DbShapeFonts {
+public:
+    DbShapeFonts();
+    ~DbShapeFonts();
+    DbShapeFonts(const DbShapeFonts&) = delete;
+    DbShapeFonts& operator=(const DbShapeFonts&) = delete;
+    // The font of that file, read the first time it is asked for; null when it cannot be read.
+    CYqFont* Get(const std::u16string& path);
+
+private:
+    std::map<std::u16string, std::unique_ptr<CYqFont>> fonts;
+};
+// How many shape font files the sets have read in this process: the tests read it.
+int64_t dbShapeFontReads();
 
 inline constexpr size_t kLtElemMax = 15;
 // The file keeps definitions of at most this many units, element texts of 15 and style names of
@@ -102,8 +123,9 @@ public:
     void SetDefinitionText(std::u16string_view text);
     // 0 gives 1.0; above 0 up to 1,000,000 is kept; anything else is refused.
     bool SetScale(double value);
-    // Builds the outlines of the text and shape elements.
-    void BindComplex();
+    // Builds the outlines of the text and shape elements; shape fonts come from the set when one
+    // is given (each file read once for many linetypes), else from one of its own.
+    void BindComplex(DbShapeFonts* shapeFonts = nullptr);
     // The common part, the elements, the pattern and the definition; the target's outlines are
     // emptied, to be bound in its own drawing.
     void CopyDefinition(ZvDbLinetype& target) const;
@@ -123,7 +145,7 @@ public:
 private:
     void SetPatternFromElements();
     bool BindText(ZvLtElem& e);
-    bool BindShape(ZvLtElem& e);
+    bool BindShape(ZvLtElem& e, DbShapeFonts& shapeFonts);
 
     std::array<ZvLtElem, kLtElemMax> elements{};
     size_t elementCount = 0;

@@ -137,10 +137,39 @@ ZvXrefDrw::ZvXrefDrw(std::u16string_view name) : fileName(name.substr(0, std::mi
 
 ZvXrefDrw::~ZvXrefDrw() = default;
 
-bool ZvXrefDrw::Load(std::u16string_view file)
+bool dbXrefPathAbsolute(std::u16string_view path)
+{
+    if (!path.empty() && yqIsPathSeparator(path[0]))
+        return true;
+    return path.size() >= 3 && path[1] == u':' && yqIsPathSeparator(path[2]) &&
+           ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+}
+
+bool dbXrefPathNetwork(std::u16string_view path)
+{
+    return path.size() >= 2 && yqIsPathSeparator(path[0]) && yqIsPathSeparator(path[1]);
+}
+
+std::u16string dbXrefResolvePath(std::u16string_view name, std::u16string_view drawingFile)
+{
+    if (name.empty() || dbXrefPathAbsolute(name) || !dbXrefPathAbsolute(drawingFile))
+        return std::u16string(name);
+    std::u16string path(drawingFile.substr(0, drawingFile.find_last_of(u"/\\") + 1));
+    // "./name" and ".\name" name the same file as "name".
+    if (name.size() >= 2 && name[0] == u'.' && yqIsPathSeparator(name[1]))
+        name.remove_prefix(2);
+    path.append(name);
+    return path;
+}
+
+bool ZvXrefDrw::Load(std::u16string_view file, XrefReader reader)
 {
     const std::u16string path(file.empty() ? std::u16string_view(fileName) : file);
-    if (loading || !dbXrefPathAllowed(path) || !yqIsExistingFile(path))
+    // Never a name relative to whatever folder the process stands in, never a pipe or a device
+    // (reading it could block for ever), and a network location only at the user's word.
+    if (loading || !dbXrefPathAllowed(path) || !dbXrefPathAbsolute(path) || !yqIsRegularFile(path))
+        return false;
+    if (reader == XrefReader::engine && dbXrefPathNetwork(path))
         return false;
     const XrefLoading busy(loading);
     // Read into a drawing of its own: the held one stays until the new one is complete.
@@ -192,7 +221,7 @@ int32_t dbXrefLoadAll()
     int32_t failed = 0;
     const auto& records = List().records;
     for (size_t i = 0; i < records.size(); ++i)
-        if (!records[i]->Load())
+        if (!records[i]->Load({}, XrefReader::engine))
             ++failed;
     return failed;
 }
@@ -204,7 +233,9 @@ int32_t dbXrefReloadChanged()
     for (size_t i = 0; i < records.size(); ++i) {
         ZvXrefDrw* r = records[i].get();
         uint64_t now = 0;
-        if (r->Drawing() && yqGetFileWriteTime(r->FileName(), now) && now > r->FileTime() && r->Load())
+        if (!r->Drawing() || dbXrefPathNetwork(r->FileName()))
+            continue;
+        if (yqGetFileWriteTime(r->FileName(), now) && now > r->FileTime() && r->Load({}, XrefReader::engine))
             ++read;
     }
     return read;

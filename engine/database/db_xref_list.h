@@ -16,6 +16,23 @@ inline constexpr int32_t kXrefReloadIntervalMs = 5000;
 // than 259 characters, without a zero unit, and naming no device (the \\.\ and \\?\ forms and
 // the reserved device names such as CON or COM1 are refused). Network paths are taken.
 bool dbXrefPathAllowed(std::u16string_view path);
+// Whether a path names its folder from the root (a drive and a separator, or a separator): any
+// other is relative to the folder of the drawing that names it.
+bool dbXrefPathAbsolute(std::u16string_view path);
+// Whether a path names a network location (\\server\share or //server/share): such a file is read
+// only when the user asks for it, never by a load or the reload check.
+bool dbXrefPathNetwork(std::u16string_view path);
+// A drawing's external-reference name as a full path: a relative one is taken from the folder of
+// the drawing's own file; without that folder the name stays as it is.
+std::u16string dbXrefResolvePath(std::u16string_view name, std::u16string_view drawingFile);
+
+// Binds every external reference of the drawing whose name is relative to the file of that name
+// in the drawing's own folder (after the drawing was read from its file).
+void dbXrefResolveRelative(ZvDbDrawing& drw);
+
+// Who asks a record to read its file: the user (the external references dialog), or the engine
+// by itself (after a drawing is loaded, and the reload check).
+enum class XrefReader : int32_t { user = 0, engine = 1 };
 
 class ZvXrefDrw {
 public:
@@ -26,8 +43,9 @@ public:
 
     // Reads the file (the given one, or the record's own) into a new drawing that replaces the
     // held one only when it was read; a failed read keeps the drawing, name and time as they
-    // were. Only an allowed path of an existing file is read, and only as a drawing.
-    bool Load(std::u16string_view file = {});
+    // were. Only an allowed, full path of an existing regular file is read, and only as a
+    // drawing; a network path only when the user asks.
+    bool Load(std::u16string_view file = {}, XrefReader reader = XrefReader::user);
 
     const std::u16string& FileName() const { return fileName; }
     int32_t UseCount() const { return useCount; }
@@ -57,9 +75,10 @@ ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName);
 bool dbXrefContains(const ZvXrefDrw* record);
 int32_t dbXrefCount();
 ZvXrefDrw* dbXrefCurrent();
-// Reads every record again; the number that failed.
+// Reads every record again; the number that failed (network paths are left unread and count).
 int32_t dbXrefLoadAll();
 // Reads again every loaded record whose file is newer than when it was read; the number read.
+// Network paths are not looked at.
 int32_t dbXrefReloadChanged();
 // Reads every record whose folder equals the old one (without regard to case) from the new
 // folder; the number read.

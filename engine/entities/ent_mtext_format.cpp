@@ -158,10 +158,17 @@ CYqFont* ZvMText::GetFont(std::u16string_view fontName)
     for (const NamedFont& f : fonts)
         if (dbNameEqual(f.key, fontName) || dbNameEqual(f.font->Name(), fontName))
             return f.font.get();
+    // Every name the fonts do not hold (paths among them) shares the one fallback font, kept under
+    // the empty name: a text naming many unknown fonts holds one copy of it, not one per name.
+    const bool known = !MTextNameIsPath(fontName) && dbFontKnown(fontName);
+    if (!known)
+        for (const NamedFont& f : fonts)
+            if (f.key.empty())
+                return f.font.get();
     auto font = std::make_unique<CYqFont>(0);
-    // Only plain names are looked up; anything like a path gets the fallback font.
-    dbFontOpen(MTextNameIsPath(fontName) ? std::u16string_view{} : fontName, *font, false);
-    fonts.push_back({std::u16string(fontName), std::move(font)});
+    const std::u16string_view key = known ? fontName : std::u16string_view{};
+    dbFontOpen(key, *font, false);
+    fonts.push_back({std::u16string(key), std::move(font)});
     return fonts.back().font.get();
 }
 

@@ -75,7 +75,8 @@ public:
     // end of the string. Returns the characters stored in both parts.
     size_t ReadStackArg(size_t& i, std::u16string& upper, std::u16string& lower, int32_t& kind) const;
     // The font of that name, opened once and kept; a name that is a path (or climbs out of the
-    // fonts folder) is never opened as one: it gives the fallback font.
+    // fonts folder) is never opened as one: it gives the fallback font, which every name the
+    // fonts do not hold shares (one entry per distinct font).
     CYqFont* GetFont(std::u16string_view fontName);
     void BreakLines();
     void AlignLines();

@@ -38,7 +38,10 @@ std::u16string_view apiResultText()
     return {buffer.data(), static_cast<size_t>(end - buffer.begin())};
 }
 
-void apiSetEngineFolder(std::u16string_view folder)
+bool apiSetEngineFolder(std::u16string_view folder)
 {
-    CopyCut(apiState().apiEngineFolder, folder);
+    ApiState& s = apiState();
+    s.engineFolderRefused = folder.size() >= s.apiEngineFolder.size();
+    CopyCut(s.apiEngineFolder, s.engineFolderRefused ? std::u16string_view{} : folder);
+    return !s.engineFolderRefused;
 }

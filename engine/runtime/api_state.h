@@ -66,6 +66,9 @@ struct ApiState {
     size_t xdataCursor = 0;
     // The folder of the engine library, without a trailing separator.
     std::array<char16_t, kApiEngineFolderUnits> apiEngineFolder{};
+    // Set when the engine's folder was too long to hold: the engine then refuses to start rather
+    // than take its libraries, plug-ins and settings from a shortened path.
+    bool engineFolderRefused = false;
 
     // Values of the drawing window that the entities below it read. While grips are dragged and
     // previews drawn, markers do not follow their entities.
@@ -114,5 +117,6 @@ const char16_t* apiSetResultText(std::u16string_view text);
 std::u16string_view apiResultText();
 // Clears the value registers and empties the text register, as every property read does first.
 void apiClearValueRegisters();
-// Sets the engine's folder, cut to 255 characters.
-void apiSetEngineFolder(std::u16string_view folder);
+// Sets the engine's folder; one of more than 255 characters is refused, never cut: the folder is
+// left empty, engineFolderRefused is set and the result is false.
+bool apiSetEngineFolder(std::u16string_view folder);

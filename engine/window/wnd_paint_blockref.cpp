@@ -1,12 +1,20 @@
 // ZvWindow::PaintBlockRef: the block of a reference in every cell of its array, through the
 // insertion transform chained to the reference it lies in; attribute definitions show the
-// reference's attribute of their tag.
+// reference's attribute of their tag. An array of cells below a pixel, and the cells left when the
+// paint's budget is spent, show as the reference's frame.
 #include "engine/window/wnd_window.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_blockref.h"
 #include "engine/entities/ent_attrib.h"
+#include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_painters.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace {
 
@@ -24,7 +32,34 @@ ZvDbEntity* ShownAttrib(const ZvDbBlockRef& reference, const ZvDbEntity& definit
     return found;
 }
 
+// The corners of a rectangle through a transform, as a closed outline.
+void AddOutline(CYqList& items, const CGeRect& rect, const CGeXform* xform)
+{
+    std::array<CGePoint, 4> corners{{{rect.left, rect.bottom}, {rect.right, rect.bottom}, {rect.right, rect.top},
+                                     {rect.left, rect.top}}};
+    for (CGePoint& p : corners)
+        geXformPoint(p, xform);
+    auto outline = std::make_unique<CItemPline>();
+    outline->InitPoints(corners, true, 0);
+    (void)items.Append(std::move(outline));
+}
+
+// The larger side of a rectangle's box through a transform.
+double MappedSize(const CGeRect& rect, const CGeXform* xform)
+{
+    CGeRect mapped;
+    geRectTransformExtents(rect, xform, mapped);
+    return std::max(mapped.right - mapped.left, mapped.top - mapped.bottom);
+}
+
 } // namespace
+
+void ZvWindow::PaintRefFrame(const CGeXform* xform, const ZvDbBlockRef& reference, WndCanvas& canvas, int32_t mode)
+{
+    CYqList items;
+    AddOutline(items, reference.Extents(), xform);
+    StrokeItems(items, canvas, nullptr, mode, paint.selected);
+}
 
 void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, WndCanvas& canvas, int32_t mode)
 {
@@ -32,11 +67,24 @@ void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, Wnd
     if (!shown)
         return;
     const void* owner = xform && xform->blockRef ? xform->blockRef : static_cast<const ZvDbEntity*>(&reference);
+    // An array whose cells are smaller than a pixel shows as its outline, a dot when that is too.
+    // Extents of no size were never worked out (or the block is a point): the cells paint.
+    const CGeRect& single = reference.SingleExtents();
+    const bool sized = single.right > single.left || single.top > single.bottom;
+    const bool array = reference.Rows() > 1 || reference.Columns() > 1;
+    if (array && sized && MappedSize(single, xform) < pixelSize) {
+        PaintRefFrame(xform, reference, canvas, mode);
+        return;
+    }
     for (int32_t row = 0; row < reference.Rows(); ++row)
         for (int32_t column = 0; column < reference.Columns(); ++column) {
             CGeXform link = reference.MakeLink(reference.CellPoint(row, column), xform);
             link.blockRef = owner;
             for (CYqObject* item = shown->Entities().First(); item; item = item->Next()) {
+                if (wndPaintBudgetSpent()) {
+                    PaintRefFrame(xform, reference, canvas, mode);
+                    return;
+                }
                 auto& entity = static_cast<ZvDbEntity&>(*item);
                 if (!wndNestedEntityShown(entity, showHidden))
                     continue;

@@ -48,13 +48,15 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
     double size = point.PointSize();
     if (const ZvDbPntStyle* style = point.Style()) {
         const ZvDbBlock* styleBlock = style->Block();
-        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock) {
+        // Past the paint's budget a chain of styles drawing one another's blocks ends here.
+        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock && !wndPaintBudgetSpent()) {
             const StyleBlockScope scope(*style);
             if (scope.Entered()) {
                 CGeXform link = CGeXform::Make(styleBlock->BasePoint(), point.Position(), style->blockScale,
                                                style->blockScale, point.BlockAngle(), xform);
                 link.blockRef = xform ? xform->blockRef : nullptr;
-                for (CYqObject* item = styleBlock->Entities().First(); item; item = item->Next()) {
+                for (CYqObject* item = styleBlock->Entities().First(); item && !wndPaintBudgetSpent();
+                     item = item->Next()) {
                     auto& entity = static_cast<ZvDbEntity&>(*item);
                     if (wndNestedEntityShown(entity, showHidden))
                         PaintEntity(canvas, entity, mode, &link);

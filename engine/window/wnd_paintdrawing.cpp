@@ -28,8 +28,11 @@ class PaintDrawingScope {
 public:
     PaintDrawingScope(ZvWindow& owner, WndCanvas& target)
         : window(owner), canvas(target), keptFore(owner.colorFore), outerCanvas(owner.paint.canvas),
-          outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn)
+          outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn),
+          outerPainted(wndState().painting.painted)
     {
+        ++wndState().painting.paints;
+        wndState().painting.painted = 0;
         window.ResetPenCache();
         window.ResetFillCache();
         if (window.printing)
@@ -55,6 +58,8 @@ public:
         window.paint.canvas = outerCanvas;
         window.paint.paperDrawn = outerPaperDrawn;
         window.lastPaintTick = wndPlatform().TickCount();
+        --wndState().painting.paints;
+        wndState().painting.painted = outerPainted;
     }
     PaintDrawingScope(const PaintDrawingScope&) = delete;
     PaintDrawingScope& operator=(const PaintDrawingScope&) = delete;
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<WndPen> outerPen;
     std::shared_ptr<WndBrush> outerBrush;
     bool outerPaperDrawn;
+    int64_t outerPainted;
     std::shared_ptr<WndPen> keptPen;
     std::shared_ptr<WndBrush> keptBrush;
 };

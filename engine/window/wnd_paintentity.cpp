@@ -36,6 +36,7 @@ public:
     // A chain of nested entities deeper than any reference may nest (a point style whose block
     // holds a point of the style) paints nothing more.
     bool TooDeep() const { return depth > kBlockRefNestingMax + 1; }
+    bool Outermost() const { return depth == 1; }
 
 private:
     int32_t depth;
@@ -86,13 +87,16 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
     const EntityNesting nesting;
     if (nesting.TooDeep())
         return;
+    WndPaintShared& shared = wndState().painting;
+    if (nesting.Outermost() && shared.paints == 0)
+        shared.painted = 0;
+    ++shared.painted;
     ZvDbLinetype* linetype = PaintLinetype(entity);
     if (linetype)
         linetype->painterScale = entity.LtScale();
     if (entity.IsHidden() && mode == 0)
         return;
 
-    WndPaintShared& shared = wndState().painting;
     bool selected = shared.refSelected;
     if (!xform) {
         selected = entity.IsSelected();

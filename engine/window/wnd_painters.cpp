@@ -41,6 +41,11 @@ void wndJoinEntityPainters()
     wndJoinTextWinPainter();
 }
 
+bool wndPaintBudgetSpent()
+{
+    return wndState().painting.painted >= kWndPaintBudget;
+}
+
 bool wndNestedEntityShown(const ZvDbEntity& entity, bool showHidden)
 {
     if (entity.IsDeleted())

@@ -69,6 +69,11 @@ struct WndPaintLayers {
     WndPaintLayer hoverText;
 };
 
+// One paint lays down at most this many entities inside references and point styles' blocks:
+// past it the cells a reference has left are shown by its frame and a point style's block is
+// left out (its symbol stays). A drawing of fewer paints in full.
+inline constexpr int64_t kWndPaintBudget = 250000;
+
 // What the painters share process-wide (wndState().painting).
 struct WndPaintShared {
     std::map<uint16_t, WndTypePainter> painters;
@@ -77,10 +82,17 @@ struct WndPaintShared {
     bool refSelected = false;
     // How deep painters nest entities in entities (references, point styles) right now.
     int32_t nesting = 0;
+    // The entities painted so far by the paint in progress (kWndPaintBudget), and how many paints
+    // are in progress; outside any paint each entity painted alone has a budget of its own.
+    int64_t painted = 0;
+    int32_t paints = 0;
     // The point styles whose blocks are being painted: a point of such a style inside that block
     // draws its symbol only, so a style whose block holds its own points ends at once.
     std::vector<const ZvDbPntStyle*> styleBlocks;
 };
+
+// Whether the paint in progress has used up kWndPaintBudget.
+bool wndPaintBudgetSpent();
 
 // Whether an entity inside a reference or a point style's block is painted: not deleted, and
 // neither hidden nor on a layer that is off (viewports excepted) unless hidden ones are shown.

@@ -282,6 +282,8 @@ public:
     // wnd_paint_pixeltext.cpp, wnd_paint_textwin.cpp), called with the entity's pen selected.
     void PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, WndCanvas& canvas, int32_t mode);
     void PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mode, const CGeXform* xform);
+    // The outline of a reference's extents, stroked without linetype.
+    void PaintRefFrame(const CGeXform* xform, const ZvDbBlockRef& reference, WndCanvas& canvas, int32_t mode);
     void PaintRectGrid(const ZvDbRect& rect, WndCanvas& canvas, const CGeXform* xform);
     void PaintXline(const ZvDbXline& line, WndCanvas& canvas, const CGeXform* xform);
     void PaintPixelText(const ZvDbText& text, WndCanvas& canvas, const CGeXform* xform);

@@ -10,6 +10,7 @@
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
+#include "include/zorvik.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +216,28 @@ TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
     Attach();
     EXPECT_TRUE(wndState().dialogs.typedValue);
     EXPECT_TRUE(wndState().dialogs.magnifier);
+}
+
+TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)
+{
+    // Cut to 255 characters, the folder would name another place, whose libraries and settings
+    // would then be taken.
+    const std::u16string deep = u"C:\\" + std::u16string(300, u'd');
+    apiAttach(nullptr, deep, u"1.2.3.4");
+    EXPECT_TRUE(apiState().engineFolderRefused);
+    EXPECT_TRUE(apiEngineFolder().empty());
+    apiState().errorCode = 0;
+    EXPECT_EQ(apiInitialize(), 0);
+    EXPECT_EQ(apiState().errorCode, CAD_ERR_FILENAME);
+    EXPECT_EQ(apiEngine().startCount, 0);
+    apiDetach();
+
+    // 255 characters are held whole.
+    const std::u16string longest = u"C:\\" + std::u16string(252, u'e');
+    EXPECT_TRUE(apiSetEngineFolder(longest));
+    EXPECT_EQ(apiEngineFolder(), longest);
+    EXPECT_FALSE(apiSetEngineFolder(longest + u"e"));
+    Attach();
+    EXPECT_FALSE(apiState().engineFolderRefused);
+    EXPECT_EQ(apiInitialize(), 1);
 }

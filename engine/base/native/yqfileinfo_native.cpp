@@ -20,6 +20,12 @@ bool yqIsExistingFile(std::u16string_view name)
     return Stat(name, info) && !S_ISDIR(info.st_mode);
 }
 
+bool yqIsRegularFile(std::u16string_view name)
+{
+    struct stat info {};
+    return Stat(name, info) && S_ISREG(info.st_mode);
+}
+
 bool yqGetFileWriteTime(std::u16string_view name, uint64_t& time)
 {
     time = 0;

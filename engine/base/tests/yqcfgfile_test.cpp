@@ -1,4 +1,5 @@
 // Reading KEY=value settings files and looking values up.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqcfgfile.h"
 
 #include "testfiles.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace std::string_literals;
@@ -22,7 +25,13 @@ std::u16string Lookup(const CYqCfgFile& cfg, std::u16string_view key)
 
 class CfgFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(cfg.Load(testfiles::DataFile("settings.cfg"))); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(cfg.Load(testfiles::DataFile("settings.cfg")));
+        // The files target reads a settings file after a first byte of 1.
+        std::ifstream in(std::filesystem::path(testfiles::DataFile("settings.cfg")), std::ios::binary);
+        yqWriteFuzzSeed("files", '\1' + std::string(std::istreambuf_iterator<char>(in), {}), 1000);
+    }
     CYqCfgFile cfg;
 };
 

@@ -1,5 +1,6 @@
 // Behaviour of the language table: lookups, its key index, and the language file.
 #include "zv_test_paths.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqlang.h"
 
@@ -91,6 +92,9 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // The files target reads a language file after a first byte of 0.
+    static int seeds = 0;
+    yqWriteFuzzSeed("files", std::string(1, '\0') + std::string(bytes.begin(), bytes.end()), seeds++);
 }
 
 fs::path FixturePath(const char* name)

@@ -1,5 +1,6 @@
 // The XML reader: files with declarations, comments, nesting, attributes and UTF-8 text, the
 // limits of its buffers and the files it refuses.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqxml.h"
 
 #include "testfiles.h"
@@ -36,6 +37,9 @@ size_t AttrCount(const CXmlElement& e)
 // Loads the text from a file of the temporary folder.
 bool LoadText(CXmlReader& reader, const char* fileName, const std::string& text)
 {
+    // The files target reads an XML file after a first byte of 2.
+    static int seeds = 0;
+    yqWriteFuzzSeed("files", '\2' + text, 2000 + seeds++);
     return reader.Load(testfiles::Write(fileName, text));
 }
 

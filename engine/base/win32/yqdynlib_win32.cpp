@@ -1,5 +1,5 @@
-// CYqDynLib on Windows: LoadLibraryExW by absolute path only; system libraries from the system
-// folder.
+// CYqDynLib on Windows: LoadLibraryExW by absolute path only, its dependencies from its own folder
+// and the system folder; system libraries from the system folder.
 #include "engine/base/yqdynlib.h"
 
 #include "engine/base/win32/wide_cast.h"
@@ -23,8 +23,9 @@ bool CYqDynLib::Open(std::u16string_view fullPath)
     if (!yqIsAbsolutePath(fullPath))
         return false;
     const std::u16string path(fullPath);
-    // The library's own dependencies are looked for beside it, not in the current folder.
-    module = LoadLibraryExW(yqW(path.c_str()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // The library's own dependencies come from its folder and the system folder only: never the
+    // current folder or the folders of PATH, where anybody may have left a library of that name.
+    module = LoadLibraryExW(yqW(path.c_str()), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     return module != nullptr;
 }
 

@@ -21,6 +21,12 @@ bool yqIsExistingFile(std::u16string_view name)
     return Attributes(name, data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool yqIsRegularFile(std::u16string_view name)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    return Attributes(name, data) && !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
 bool yqGetFileWriteTime(std::u16string_view name, uint64_t& time)
 {
     time = 0;

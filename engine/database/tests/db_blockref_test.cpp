@@ -1,11 +1,13 @@
 // Block references: array cells and extents, setters and their limits, grip drags, transforms
 // with their reports, explode, the record and its lies, bindings that would close a cycle, and
-// blocks that stay while a reference shows them.
+// blocks that stay while a reference shows them; deep chains kept by a load, a load's work and
+// the extents of arrays.
 #include "engine/base/yqstream.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_ref_test_support.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <gtest/gtest.h>
@@ -390,4 +392,236 @@ TEST(DbBlockRef, CopyIntoAnotherDrawingBringsTheShownBlock)
     const auto* copiedRef = static_cast<const ZvDbBlockRef*>(target.Blocks().FindBlock(u"Outer")->FirstEntity());
     ASSERT_NE(copiedRef, nullptr);
     EXPECT_EQ(copiedRef->RefBlock(), brought);
+}
+
+namespace {
+
+ZvDbBlockRef* NewLoadRef(ZvDbBlock& holder)
+{
+    return static_cast<ZvDbBlockRef*>(holder.NewEntity(kEntTypeBlockRef));
+}
+
+std::u16string LevelName(const char* stem, int i)
+{
+    const std::string text = stem + std::to_string(i);
+    return {text.begin(), text.end()};
+}
+
+// A model space holding `count` arrays of 1000 x 1000 cells of one small block.
+Bytes ArraysDrawing(int count)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddTestEnt(*part, 1.0, 1.0);
+    for (int k = 0; k < count; ++k) {
+        ZvDbBlockRef* ref = NewLoadRef(*model);
+        EXPECT_TRUE(ref->SetBlock(part));
+        ref->SetArrayRows(kBlockRefArrayMax);
+        ref->SetArrayColumns(kBlockRefArrayMax);
+        ref->SetArrayRowDist(3.0);
+        ref->SetArrayColDist(3.0);
+    }
+    return DrawingBytes(drw);
+}
+
+int64_t VisitsToLoad(const Bytes& bytes)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    const int64_t before = dbBlockRefVisits();
+    EXPECT_TRUE(drw.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    return dbBlockRefVisits() - before;
+}
+
+} // namespace
+
+TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
+{
+    constexpr int kLevels = 60;
+    static_assert(kLevels > kBlockRefNestingMax);
+    Bytes first;
+    {
+        TestEntClassScope testClass;
+        ZvDbDrawing drw;
+        drw.InitNew();
+        std::vector<ZvDbBlock*> chain;
+        for (int i = 0; i < kLevels; ++i) {
+            chain.push_back(drw.Blocks().AddBlock(LevelName("L", i)));
+            AddTestEnt(*chain.back(), i, 0.0);
+        }
+        // Only a file can hold such a chain: each level shows the next by its identifier.
+        for (int i = 0; i + 1 < kLevels; ++i)
+            NewLoadRef(*chain[i])->StoreBlockId(chain[i + 1]->id);
+        NewLoadRef(*drw.Blocks().FirstBlock())->StoreBlockId(chain[0]->id);
+        first = DrawingBytes(drw);
+    }
+    TestEntClassScope testClass;
+    ZvDbDrawing loaded;
+    ASSERT_TRUE(loaded.LoadFromMemory(first.data(), static_cast<uint32_t>(first.size())));
+    EXPECT_EQ(CountLiveRefs(loaded), kLevels);
+    const ZvDbBlock* model = loaded.Blocks().FirstBlock();
+    const ZvDbBlockRef* top = dbAsBlockRef(model->FirstEntity());
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top->RefBlock(), nullptr);
+    EXPECT_FALSE(top->IsDeleted());
+    // A walk through the chain passes one cell per level down to the bound and ends there.
+    CYqList items;
+    const int64_t before = dbBlockRefVisits();
+    loaded.Blocks().FirstBlock()->FirstEntity()->Regen(items, nullptr);
+    EXPECT_EQ(dbBlockRefVisits() - before, kBlockRefNestingMax);
+
+    const Bytes second = DrawingBytes(loaded);
+    ZvDbDrawing again;
+    ASSERT_TRUE(again.LoadFromMemory(second.data(), static_cast<uint32_t>(second.size())));
+    EXPECT_EQ(CountLiveRefs(again), kLevels);
+    EXPECT_EQ(DrawingBytes(again), second);
+}
+
+TEST(DbBlockRefLoad, TheWorkOfALoadGrowsWithTheFileNotWithTheCellsOfItsArrays)
+{
+    const Bytes small = ArraysDrawing(50);
+    const Bytes large = ArraysDrawing(200);
+    const int64_t smallWork = VisitsToLoad(small);
+    const int64_t largeWork = VisitsToLoad(large);
+    // Each array has a million cells; a load visits a handful of things per reference.
+    EXPECT_LT(smallWork, 50 * 20);
+    EXPECT_GT(largeWork, smallWork);
+    const double fileRatio = static_cast<double>(large.size()) / static_cast<double>(small.size());
+    EXPECT_LT(static_cast<double>(largeWork) / static_cast<double>(smallWork), fileRatio * 1.5);
+}
+
+TEST(DbBlockRefLoad, BindingsAreCheckedOncePerDrawingNotOncePerReferenceAndEntity)
+{
+    // Many references in a block of many entities, each shown by many references from the model
+    // space: a check per reference would walk the block once per reference.
+    TestEntClassScope testClass;
+    Bytes bytes;
+    {
+        ZvDbDrawing drw;
+        drw.InitNew();
+        ZvDbBlock* model = drw.Blocks().FirstBlock();
+        ZvDbBlock* leaf = drw.Blocks().AddBlock(u"Leaf");
+        AddTestEnt(*leaf, 0.0, 0.0);
+        ZvDbBlock* wide = drw.Blocks().AddBlock(u"Wide");
+        for (int k = 0; k < 400; ++k)
+            EXPECT_TRUE(NewLoadRef(*wide)->SetBlock(leaf));
+        for (int k = 0; k < 400; ++k)
+            EXPECT_TRUE(NewLoadRef(*model)->SetBlock(wide));
+        bytes = DrawingBytes(drw);
+    }
+    const int64_t work = VisitsToLoad(bytes);
+    // 801 entities: the resolve pass and the updates visit each a few times, and each of the 400
+    // references of the model space walks the 400 entities of its block once to update.
+    EXPECT_LT(work, 400 * 400 + 20 * 801);
+}
+
+TEST(DbBlockRefLoad, ArrayExtentsAreThoseOfTheCornerCellsAtAnyAngle)
+{
+    TestEntClassScope testClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddTestEnt(*part, 1.0, 1.0);
+    ZvDbBlockRef* ref = NewLoadRef(*drw.Blocks().FirstBlock());
+    ASSERT_TRUE(ref->SetBlock(part));
+    for (const double degrees : {0.0, 30.0, 90.0, 135.0, 200.0, 315.0}) {
+        ref->SetArrayRows(4);
+        ref->SetArrayColumns(7);
+        ref->SetArrayRowDist(-2.5);
+        ref->SetArrayColDist(3.0);
+        ref->SetArrayAngle(degrees * kGePi / 180.0);
+        ref->Update();
+        // Every cell's box, united one by one.
+        const CGeRect& s = ref->SingleExtents();
+        CGeRect expected = s;
+        for (int i = 0; i < ref->Rows(); ++i)
+            for (int j = 0; j < ref->Columns(); ++j) {
+                const CGePoint o = ref->CellPoint(i, j) - ref->Position();
+                expected.left = std::min(expected.left, s.left + o.x);
+                expected.bottom = std::min(expected.bottom, s.bottom + o.y);
+                expected.right = std::max(expected.right, s.right + o.x);
+                expected.top = std::max(expected.top, s.top + o.y);
+            }
+        const CGeRect& got = ref->Extents();
+        EXPECT_NEAR(got.left, expected.left, 1e-9) << degrees;
+        EXPECT_NEAR(got.bottom, expected.bottom, 1e-9) << degrees;
+        EXPECT_NEAR(got.right, expected.right, 1e-9) << degrees;
+        EXPECT_NEAR(got.top, expected.top, 1e-9) << degrees;
+    }
+}
+
+TEST(DbBlockRefLoad, RegenerationAndContourPastTheLimitsGiveUpAndTakeBackWhatTheyWrote)
+{
+    BoxEntClassScope boxClass;
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
+    AddBox(*part, 1.0, 1.0);
+    ZvDbBlock* grid = drw.Blocks().AddBlock(u"Grid");
+    ZvDbBlockRef* inner = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(inner, nullptr);
+    ZvDbBlockRef* outer = model->AddBlockRef(grid, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(outer, nullptr);
+
+    struct Case {
+        int32_t innerSide;
+        int32_t outerSide;
+        bool whole;
+    };
+    // 100 boxes, 10,000 boxes (within the buffer's polygons), 40,000 boxes (past them), and
+    // 1000 x 1000 arrays of arrays (past the cells a walk passes).
+    const Case cases[] = {{10, 1, true}, {100, 1, true}, {100, 2, false}, {kBlockRefArrayMax, kBlockRefArrayMax, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.innerSide * c.outerSide);
+        inner->SetArrayRows(c.innerSide);
+        inner->SetArrayColumns(c.innerSide);
+        outer->SetArrayRows(c.outerSide);
+        outer->SetArrayColumns(c.outerSide);
+        CYqList items;
+        gePlineListAddPoints(items, std::array<CGePoint, 2>{{{0.0, 0.0}, {1.0, 1.0}}}, false, 0);
+        outer->Regen(items, nullptr);
+        const size_t expected = c.whole ? 1u + static_cast<size_t>(c.innerSide) * c.innerSide : 1u;
+        EXPECT_EQ(items.Count(), expected);
+        EXPECT_EQ(dbBlockRefWalkFailed(), !c.whole);
+
+        CYqList pathItems;
+        CYqList points;
+        const int32_t counted = outer->GetPath(pathItems, &points, nullptr);
+        EXPECT_EQ(counted, c.whole ? c.innerSide * c.innerSide : 0);
+        EXPECT_EQ(pathItems.Count(), c.whole ? static_cast<size_t>(c.innerSide) * c.innerSide : 0u);
+    }
+}
+TEST(DbBlockRefLoad, AReferenceTakesTheExtentsOfTheReferencesInsideItsBlockWhateverTheTableOrder)
+{
+    // The block that holds the inner array comes after the model space that shows it.
+    BoxEntClassScope boxClass;
+    ZvDbDrawing drawing;
+    drawing.InitNew();
+    ZvDbBlock* part = drawing.Blocks().AddBlock(u"Part");
+    AddBox(*part, 1.0, 1.0);
+    ZvDbBlock* grid = drawing.Blocks().AddBlock(u"Grid");
+    ZvDbBlockRef* cells = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(cells, nullptr);
+    cells->SetArrayRows(100);
+    cells->SetArrayColumns(100);
+    cells->SetArrayRowDist(3.0);
+    cells->SetArrayColDist(3.0);
+    ZvDbBlockRef* top = drawing.Blocks().FirstBlock()->AddBlockRef(grid, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(top, nullptr);
+    top->SetArrayRows(6);
+    top->SetArrayColumns(6);
+    top->SetArrayRowDist(300.0);
+    top->SetArrayColDist(300.0);
+    const Bytes bytes = DrawingBytes(drawing);
+    ZvDbDrawing loaded;
+    ASSERT_TRUE(loaded.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const ZvDbBlockRef* shown = dbAsBlockRef(loaded.Blocks().FirstBlock()->FirstEntity());
+    ASSERT_NE(shown, nullptr);
+    const CGeRect& single = shown->SingleExtents();
+    EXPECT_NEAR(single.right - single.left, 3.0 * 99 + 2.0, 1e-9);
+    EXPECT_NEAR(shown->Extents().right, 5 * 300.0 + 3.0 * 99 + 2.0, 1e-9);
 }

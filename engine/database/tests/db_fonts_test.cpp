@@ -1,4 +1,5 @@
 // The font manager: its slots, the font map, the available fonts and opening a font by name.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_state.h"
 #include "engine/database/tests/db_fonts_test_support.h"
@@ -112,6 +113,7 @@ TEST(DbFonts, TheFontMapIsReadUpToAnEmptyLineSkippingLinesWithoutPairs)
                    "Caf\xe9;\xc4rial\n"
                    "\n"
                    "after;end\n");
+    yqWriteFuzzSeed("fontmap", ReadText(map), 0);
     ASSERT_TRUE(dbFontMapLoad(map.u16string()));
     using P = std::pair<std::u16string, std::u16string>;
     EXPECT_EQ(Pairs(), (std::vector<P>{{u"txt", u"simplex"},

@@ -2,6 +2,7 @@
 // properties, renames, copies and the linetypes that layers and entities still use.
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/tests/db_block_test_support.h"
 #include "engine/database/tests/db_fonts_test_support.h"
@@ -380,4 +381,25 @@ TEST_F(LinetypeTest, EveryDefinitionALinetypeTakesReadsBackFromTheFile)
         ASSERT_EQ(third.MeasureStream(last.data(), static_cast<uint32_t>(last.size())), last.size());
         EXPECT_EQ(last, again);
     }
+}
+
+TEST_F(LinetypeTest, ALoadReadsTheFontFileOfManyLinetypesShapesOnce)
+{
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Track" + std::to_string(i);
+        ASSERT_NE(Add(std::u16string(name.begin(), name.end()), u"A,.5,-.2,[TRACK1,shapes.shx,S=2],-.2,[66,shapes],-.2"),
+                  nullptr);
+    }
+    const uint32_t measured = drw.MeasureStream(nullptr, 0);
+    std::vector<uint8_t> bytes(measured);
+    ASSERT_EQ(drw.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    ZvDbDrawing back;
+    const int64_t before = dbShapeFontReads();
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(dbShapeFontReads() - before, 1);
+    const auto* lt = static_cast<const ZvDbLinetype*>(back.Linetypes().FindByName(u"Track39"));
+    ASSERT_NE(lt, nullptr);
+    EXPECT_GT(lt->Element(1).outlineCount, 0);
+    EXPECT_GT(lt->Element(2).outlineCount, 0);
 }

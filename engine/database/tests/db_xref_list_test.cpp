@@ -1,6 +1,8 @@
 // The external-drawing list: paths that are refused, one record per file whatever the letter
-// case, use counts and removal, reading again when the file changes, and a failed read that
-// keeps the drawing held before.
+// case, use counts and removal, reading again when the file changes, a failed read that keeps
+// the drawing held before, relative names taken from the drawing's folder, and the pipes and
+// network names the engine does not read by itself.
+#include "engine/base/yqpath.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
@@ -13,6 +15,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 namespace fs = std::filesystem;
@@ -181,4 +187,81 @@ TEST_F(DbXrefList, EntitiesShareOneRecordAndADrawingWithThemLoadsWithoutReadingT
     ASSERT_TRUE(record->Load());
     x1->Update();
     EXPECT_GT(x1->Extents().right, x1->Extents().left);
+}
+
+TEST(DbXrefPath, RelativeNamesResolveAgainstTheDrawingsFolderAndNetworkNamesAreKnown)
+{
+    struct Case {
+        std::u16string name;
+        std::u16string drawing;
+        std::u16string full;
+        bool network;
+    };
+    const Case cases[] = {
+        {u"part.zvd", u"C:\\work\\job\\main.zvd", u"C:\\work\\job\\part.zvd", false},
+        {u".\\sub\\part.zvd", u"C:\\work\\job\\main.zvd", u"C:\\work\\job\\sub\\part.zvd", false},
+        {u"../lib/part.zvd", u"/home/cad/job/main.zvd", u"/home/cad/job/../lib/part.zvd", false},
+        {u"D:\\lib\\part.zvd", u"C:\\work\\main.zvd", u"D:\\lib\\part.zvd", false},
+        {u"/lib/part.zvd", u"/home/main.zvd", u"/lib/part.zvd", false},
+        {u"\\\\server\\share\\part.zvd", u"C:\\work\\main.zvd", u"\\\\server\\share\\part.zvd", true},
+        {u"//server/share/part.zvd", u"/home/main.zvd", u"//server/share/part.zvd", true},
+        // A drawing read from memory has no folder: the name stays relative and is never read.
+        {u"part.zvd", u"", u"part.zvd", false},
+        {u"C:part.zvd", u"C:\\work\\main.zvd", u"C:\\work\\C:part.zvd", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        EXPECT_EQ(dbXrefResolvePath(c.name, c.drawing), c.full);
+        EXPECT_EQ(dbXrefPathNetwork(c.full), c.network);
+    }
+    EXPECT_FALSE(dbXrefPathAbsolute(u"part.zvd"));
+    EXPECT_FALSE(dbXrefPathAbsolute(u"C:part.zvd"));
+    EXPECT_TRUE(dbXrefPathAbsolute(u"c:/part.zvd"));
+}
+
+TEST_F(DbXrefList, ARelativeNameIsReadFromTheDrawingsFolderNeverFromTheCurrentOne)
+{
+    WriteDrawing("inner.zvd", 3);
+    {
+        ZvDbDrawing outer;
+        outer.InitNew();
+        ASSERT_NE(outer.Blocks().FirstBlock()->AddXref(u"inner.zvd", {0.0, 0.0}, 1.0, 1.0, 0.0), nullptr);
+        ASSERT_TRUE(outer.Save(nullptr, Path("outer.zvd"), {}, 0));
+    }
+    ZvXrefDrw* bare = dbXrefFindOrAdd(u"inner.zvd");
+    EXPECT_FALSE(bare->Load()) << "a relative name alone is not read";
+    ZvDbDrawing outer;
+    std::u16string message;
+    ASSERT_TRUE(outer.Load(Path("outer.zvd"), message, nullptr));
+    const auto* x = dynamic_cast<const ZvDbXref*>(outer.Blocks().FirstBlock()->FirstEntity());
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(yqPathEqual(x->FileName(), Path("inner.zvd")));
+    ASSERT_NE(x->Record(), nullptr);
+    EXPECT_FALSE(dbXrefContains(bare)) << "the record of the bare name went with its last use";
+    EXPECT_EQ(dbXrefLoadAll(), 0);
+    EXPECT_EQ(ModelEntities(*x->Record()), 3);
+}
+
+TEST_F(DbXrefList, APipeANetworkNameAndAFolderAreNotReadByTheEngine)
+{
+#ifndef _WIN32
+    const fs::path pipe = folder / "pipe.zvd";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Were the pipe opened, the read would wait for a writer for ever.
+    ZvXrefDrw* piped = dbXrefFindOrAdd(Path("pipe.zvd"));
+    EXPECT_FALSE(piped->Load());
+    EXPECT_EQ(piped->Drawing(), nullptr);
+    EXPECT_EQ(dbXrefLoadAll(), 1);
+    dbXrefRemove(piped);
+#endif
+    // A network name: neither the load of all records nor the reload check reaches for it; the
+    // record keeps its name for the user's own reload.
+    ZvXrefDrw* remote = dbXrefFindOrAdd(u"//zorvik-test-host/share/part.zvd");
+    EXPECT_FALSE(remote->Load({}, XrefReader::engine));
+    EXPECT_EQ(dbXrefLoadAll(), 1);
+    EXPECT_EQ(dbXrefReloadChanged(), 0);
+    EXPECT_EQ(remote->FileName(), u"//zorvik-test-host/share/part.zvd");
+    EXPECT_TRUE(dbXrefRemove(remote));
+    fs::create_directories(folder / "dir.zvd");
+    EXPECT_FALSE(dbXrefFindOrAdd(Path("dir.zvd"))->Load());
 }

@@ -3,6 +3,7 @@
 // wrapping, paragraph codes, line spacing, alignment and mirroring.
 #include "ent_text_test_support.h"
 
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/entities/ent_mtext_format.h"
 #include "engine/fonts/yqfont.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kMTextTol = 1e-6;
 
+constexpr int kMTextFuzzSeeds = 200;
+
 class MTextFormat : public TextDrawingTest {
 protected:
     // A block in the plain style at height 1, laid out.
@@ -26,6 +29,10 @@ protected:
         block->SetAlign(alignment);
         block->SetText(s);
         block->Layout();
+        // The first strings laid out seed the text codes' fuzz target (its first byte: no wrap).
+        static int seeds = 0;
+        if (seeds < kMTextFuzzSeeds)
+            yqWriteFuzzSeed("textcodes", std::string(1, '\0') + yqSeedBytes(s), seeds++);
         return *block;
     }
     static std::u16string Codes(const ZvMText& m)
@@ -165,6 +172,27 @@ TEST_F(MTextFormat, FontCodesOpenPlainNamesOnlyAndKeepThem)
         block->Layout();
         EXPECT_EQ(block->FontCount(), 1u) << "a fallback is not opened again";
     }
+}
+
+TEST_F(MTextFormat, UnknownFontNamesShareOneFallbackAndATextKeepsOneEntryPerFont)
+{
+    std::u16string text = u"\\Ffixoutline;A";
+    for (int k = 0; k < 200; ++k) {
+        const std::string name = "nf" + std::to_string(k);
+        text += u"\\F" + std::u16string(name.begin(), name.end()) + u";W";
+    }
+    text += u"\\F../up;W\\Ffixoutline;B";
+    const ZvMText& m = Lay(text);
+    ASSERT_EQ(m.Chars().size(), 203u);
+    EXPECT_EQ(block->FontCount(), 2u) << "the named font and the one fallback";
+    const CYqFont* fallback = m.Chars()[1].font;
+    ASSERT_NE(fallback, nullptr);
+    for (size_t k = 1; k < 202; ++k)
+        EXPECT_EQ(m.Chars()[k].font, fallback) << k;
+    EXPECT_EQ(m.Chars()[0].font, m.Chars()[202].font);
+    EXPECT_NE(m.Chars()[0].font, fallback);
+    block->Layout();
+    EXPECT_EQ(block->FontCount(), 2u);
 }
 
 TEST_F(MTextFormat, WrappingBreaksBeforeTheOverflowingWordAndDropsTheBlank)

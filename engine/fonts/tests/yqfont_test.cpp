@@ -1,6 +1,7 @@
 // Vector fonts: each file version read back from files and memory blocks, the glyph search,
 // names, copies, and broken files that must fail cleanly.
 #include "engine/fonts/tests/fontbuilder.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/tests/testfiles.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/fonts/yqfont.h"
@@ -59,6 +60,12 @@ TEST_P(FontVersions, FileAndMemoryGiveTheStoredOutlines)
     const auto [version, pointFlags] = GetParam();
     const Bytes bytes = fontbuilder::Build(SampleFont(version, pointFlags));
     const std::u16string path = WriteFont("versions.xqf", bytes);
+    // The fuzz target's first byte chooses the memory reader (0) or the file (1).
+    for (const char way : {'\0', '\1'}) {
+        std::string seed(1, way);
+        seed.append(bytes.begin(), bytes.end());
+        yqWriteFuzzSeed("font", seed, version * 4 + (pointFlags ? 2 : 0) + way);
+    }
 
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);

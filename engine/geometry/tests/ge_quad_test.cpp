@@ -2,6 +2,7 @@
 // points, grid layout, cells, destinations and the destination file.
 #include "engine/geometry/ge_grid.h"
 #include "engine/geometry/ge_quad.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/tests/testfiles.h"
 #include "engine/geometry/tests/ge_test_support.h"
 
@@ -283,6 +284,8 @@ TEST(GeGrid, DestinationFileChangesTheNodesOnlyWhenItHoldsThemAll)
         EXPECT_TRUE(PointNear(dest(0, 0), {0, 0})) << c.what;
     }
     EXPECT_FALSE(grid.LoadDestFile(testfiles::Scratch().File("no such file.txt")));
+    // The grid target's first byte 0 gives this grid of one cell.
+    yqWriteFuzzSeed("grid", '\0' + whole, 0);
     ASSERT_TRUE(grid.LoadDestFile(testfiles::Write("dest.txt", whole)));
     EXPECT_TRUE(PointNear(dest(1, 1), {11, 13}));
     EXPECT_TRUE(PointNear(dest(1, 0), {12, -3}));

@@ -1,10 +1,12 @@
 // Painting a whole drawing through a canvas that only counts what it is asked to draw: one of
 // 100,000 lines, one of 10,000 dashed polylines, and a reference array of 100 by 100 cells of a
-// block of ten lines, every entity in view.
+// block of ten lines, every entity in view; and loading then painting drawings of references a
+// received file may hold: 10,000 array references, and arrays of arrays.
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_pline.h"
@@ -16,8 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -127,8 +131,98 @@ void PaintDrawingOfAReferenceArray(benchmark::State& state)
     PaintBenchRun(state, scene, static_cast<int64_t>(side) * side * 10);
 }
 
+// The drawing as the file holds it.
+std::vector<uint8_t> RefBenchBytes(ZvDbDrawing& drawing)
+{
+    const uint32_t measured = drawing.MeasureStream(nullptr, 0);
+    std::vector<uint8_t> bytes(measured);
+    drawing.MeasureStream(bytes.data(), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
+// Each iteration reads the bytes into a drawing of its own and paints its model space whole.
+void RefBenchLoadAndPaint(benchmark::State& state, const std::vector<uint8_t>& bytes, const CGeRect& view)
+{
+    PaintBenchScene scene;
+    PaintBenchCanvas canvas;
+    for (auto _ : state) {
+        ZvDbDrawing loaded;
+        loaded.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        scene.window->SetBlock(loaded.Blocks().FirstBlock(), false);
+        scene.window->ZoomRect(view, true);
+        scene.window->PaintDrawing(canvas, kWndPaintModeWindow);
+        scene.window->SetBlock(scene.model, false);
+    }
+    state.counters["file bytes"] = static_cast<double>(bytes.size());
+    state.counters["shapes per paint"] = static_cast<double>(canvas.shapes) / static_cast<double>(state.iterations());
+}
+
+// 10,000 references side by side, each an array of side x side cells of a block of one line.
+void LoadAndPaintArrayReferences(benchmark::State& state)
+{
+    const auto side = static_cast<int32_t>(state.range(0));
+    constexpr int32_t kAcross = 100;
+    constexpr double kStep = 50.0;
+    std::vector<uint8_t> bytes;
+    {
+        entRegisterClasses();
+        ZvDbDrawing drawing;
+        drawing.InitNew();
+        ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchCell");
+        part->AddLine({0.0, 0.0}, {1.0, 1.0});
+        for (int32_t i = 0; i < kAcross * kAcross; ++i) {
+            ZvDbBlockRef* ref = drawing.Blocks().FirstBlock()->AddBlockRef(
+                part, {(i % kAcross) * kStep, (i / kAcross) * kStep}, 1.0, 1.0, 0.0);
+            ref->SetArrayRows(side);
+            ref->SetArrayColumns(side);
+            ref->SetArrayRowDist(kStep / side);
+            ref->SetArrayColDist(kStep / side);
+            ref->Update();
+        }
+        bytes = RefBenchBytes(drawing);
+    }
+    RefBenchLoadAndPaint(state, bytes, {0.0, 0.0, kAcross * kStep, kAcross * kStep});
+}
+
+// One reference of outer x outer cells of a block that holds an array of inner x inner cells of a
+// block of ten lines, every cell larger than a pixel.
+void LoadAndPaintNestedArrays(benchmark::State& state)
+{
+    const auto outer = static_cast<int32_t>(state.range(0));
+    const auto inner = static_cast<int32_t>(state.range(1));
+    std::vector<uint8_t> bytes;
+    {
+        entRegisterClasses();
+        ZvDbDrawing drawing;
+        drawing.InitNew();
+        ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchPart");
+        for (int32_t i = 0; i < 10; ++i)
+            part->AddLine({0.0, i * 0.2}, {2.0, 2.0 - i * 0.2});
+        ZvDbBlock* grid = drawing.Blocks().AddBlock(u"BenchGrid");
+        ZvDbBlockRef* cells = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
+        cells->SetArrayRows(inner);
+        cells->SetArrayColumns(inner);
+        cells->SetArrayRowDist(3.0);
+        cells->SetArrayColDist(3.0);
+        cells->Update();
+        grid->UpdateExtents();
+        ZvDbBlockRef* top = drawing.Blocks().FirstBlock()->AddBlockRef(grid, {0.0, 0.0}, 1.0, 1.0, 0.0);
+        top->SetArrayRows(outer);
+        top->SetArrayColumns(outer);
+        top->SetArrayRowDist(3.0 * inner);
+        top->SetArrayColDist(3.0 * inner);
+        top->Update();
+        bytes = RefBenchBytes(drawing);
+    }
+    const double size = 3.0 * inner * outer;
+    RefBenchLoadAndPaint(state, bytes, {0.0, 0.0, size * kPaintBenchWidth / kPaintBenchHeight, size});
+}
+
 } // namespace
 
+BENCHMARK(LoadAndPaintArrayReferences)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintNestedArrays)->Args({6, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintDrawingOfLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintDrawingOfDashedPolylines)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintDrawingOfAReferenceArray)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // The block-reference painter: the cells of an array (turned with the array angle), attributes
-// by tag, the entities a reference leaves out, and transforms of references in references.
+// by tag, the entities a reference leaves out, transforms of references in references, the
+// paint's budget and arrays of cells below a pixel.
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_blockref.h"
@@ -7,6 +8,7 @@
 #include "engine/entities/ent_attrib.h"
 #include "engine/geometry/ge_transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -195,4 +197,54 @@ TEST_F(PaintBlockRefFixture, AnAttributeDefinitionShowsTheReferencesVisibleAttri
             EXPECT_TRUE(attribs.empty());
         ref->flags |= kEntFlagDeleted;
     }
+}
+
+TEST_F(PaintBlockRefFixture, OnePaintKeepsToItsBudgetAndShowsTheCellsLeftByTheReferencesFrame)
+{
+    ZvDbBlockRef* ref = model->AddBlockRef(inner, {0.0, 0.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_TRUE(ref->SetArrayRows(kBlockRefArrayMax));
+    ASSERT_TRUE(ref->SetArrayColumns(kBlockRefArrayMax));
+    ASSERT_TRUE(ref->SetArrayRowDist(2.0));
+    ASSERT_TRUE(ref->SetArrayColDist(2.0));
+    ref->Update();
+    // Twice: each paint has a budget of its own.
+    for (int paint = 0; paint < 2; ++paint) {
+        seen.clear();
+        canvas.ops.clear();
+        window->PaintEntity(canvas, *ref, 0, nullptr);
+        // The reference itself counts as one.
+        EXPECT_EQ(seen.size(), static_cast<size_t>(kWndPaintBudget - 1));
+        // The lines paint nothing here: what is painted is the frame of the whole array.
+        const std::vector<const WndCanvasOp*> frames = canvas.Painted(WndCanvasOpKind::Polyline);
+        ASSERT_EQ(frames.size(), 1u);
+        int32_t left = frames[0]->points[0].x, right = left;
+        for (const WndPixel& p : frames[0]->points) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        EXPECT_NEAR(right - left, 2.0 * (kBlockRefArrayMax - 1) + 1.0, 2.0);
+    }
+}
+
+TEST_F(PaintBlockRefFixture, AnArrayOfCellsBelowAPixelPaintsAsItsOutlineAndAWholeCellStillPaints)
+{
+    // Ten drawing units a pixel: the block's line of one unit is a tenth of a pixel.
+    window->ZoomRect({0.0, 0.0, kPaintTestWidth * 10.0, kPaintTestHeight * 10.0}, true);
+    ZvDbBlockRef* array = model->AddBlockRef(inner, {100.0, 100.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(array, nullptr);
+    ASSERT_TRUE(array->SetArrayRows(kBlockRefArrayMax));
+    ASSERT_TRUE(array->SetArrayColumns(kBlockRefArrayMax));
+    ASSERT_TRUE(array->SetArrayRowDist(2.0));
+    ASSERT_TRUE(array->SetArrayColDist(2.0));
+    array->Update();
+    window->PaintEntity(canvas, *array, 0, nullptr);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(canvas.Painted(WndCanvasOpKind::Polyline).size(), 1u);
+
+    ZvDbBlockRef* single = model->AddBlockRef(inner, {100.0, 100.0}, 1.0, 1.0, 0.0);
+    ASSERT_NE(single, nullptr);
+    single->Update();
+    window->PaintEntity(canvas, *single, 0, nullptr);
+    EXPECT_EQ(seen.size(), 1u) << "a reference of one cell paints its block however small";
 }

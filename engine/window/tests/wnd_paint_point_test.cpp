@@ -206,3 +206,31 @@ TEST_F(PaintPointFixture, ARectangleWithAGridMarksTheNodesStrictlyInsideTheViewT
         rect->flags |= kEntFlagDeleted;
     }
 }
+
+// Styles whose blocks each hold points of the next style multiply at every level; the paint's
+// budget ends the expansion wherever the chain goes.
+TEST_F(PaintPointFixture, AChainOfStylesDrawingOneAnothersBlocksStaysWithinThePaintsBudget)
+{
+    constexpr int kLevels = 24;
+    constexpr int kPointsPerBlock = 4;
+    std::vector<ZvDbPntStyle*> styles;
+    for (int i = 0; i < kLevels; ++i) {
+        ZvDbBlock* block = drw.Blocks().AddBlock({});
+        ASSERT_NE(block, nullptr);
+        styles.push_back(drw.PntStyles().AddPntStyle({}, block, nullptr, 0.5));
+        ASSERT_NE(styles.back(), nullptr);
+        styles.back()->pointMode = kWndPointNone;
+    }
+    for (int i = 0; i + 1 < kLevels; ++i)
+        for (int k = 0; k < kPointsPerBlock; ++k)
+            AddStyledPoint(*styles[i]->Block(), styles[i + 1], {k * 0.25, 0.0});
+    ZvDbPoint* top = AddStyledPoint(*model, styles[0], {200.0, 150.0});
+    canvas.ops.clear();
+    window->PaintEntity(canvas, *top, 0, nullptr);
+    const int64_t painted = wndState().painting.painted;
+    EXPECT_GE(painted, kWndPaintBudget);
+    // The points of the block whose expansion found the budget spent, and no more.
+    EXPECT_LE(painted, kWndPaintBudget + kPointsPerBlock);
+    EXPECT_EQ(wndState().painting.nesting, 0);
+    EXPECT_TRUE(wndState().painting.styleBlocks.empty());
+}
