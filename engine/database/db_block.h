@@ -95,6 +95,9 @@ public:
     // Destroys the last entity; its identifier is given back when it was the last one handed
     // out. False when the block is empty.
     bool RemoveLastEntity();
+    // Destroys the entity of this block, giving its identifier back only when it was the last one
+    // handed out; false when the entity is not in the block.
+    bool RemoveEntity(ZvDbEntity& entity);
     // The one report of a new entity: consumes the skip-next-report flag when it is set,
     // otherwise tells the drawing that the entity was added.
     void ReportNewEntity(ZvDbEntity& entity);
