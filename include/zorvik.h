@@ -565,6 +565,34 @@ ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int
    out or started (it returns once the command has ended), 0 when refused or queued. */
 ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam);
 
+/* Drawing windows: view, conversions and entities under the cursor. Pixels count from the
+   window's top-left corner; drawing units from the drawing's origin. An all-zero rectangle zooms
+   to the extents. Pixel coordinates both negative stand for the cursor. The collection of
+   zvWndGetEntsByPoint and zvWndGetEntsByRect is shared by every window; zvWndGetEntity reads it
+   (0 past its end and for an entity freed since) and -1 frees it. */
+ZVAPI int32_t ZVCALL zvWndZoomRect(ZVHANDLE hZvWnd, double Left, double Bottom, double Right, double Top);
+ZVAPI int32_t ZVCALL zvWndZoomScale(ZVHANDLE hZvWnd, double Scal);
+ZVAPI int32_t ZVCALL zvWndZoomMove(ZVHANDLE hZvWnd, double DX, double DY);
+ZVAPI int32_t ZVCALL zvWndZoomPos(ZVHANDLE hZvWnd, double Xc, double Yc, double PixSize);
+ZVAPI int32_t ZVCALL zvWndRedraw(ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvWndSetFocus(ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvWndSetExtents(ZVHANDLE hZvWnd, double Xmin, double Ymin, double Xmax, double Ymax);
+ZVAPI int32_t ZVCALL zvWndGetCursorCoord(ZVHANDLE hZvWnd, int32_t* Xwin, int32_t* Ywin, double* X, double* Y);
+ZVAPI int32_t ZVCALL zvWndCoordFromDrw(ZVHANDLE hZvWnd, double X, double Y, int32_t* Xwin, int32_t* Ywin);
+ZVAPI int32_t ZVCALL zvWndCoordToDrw(ZVHANDLE hZvWnd, int32_t Xwin, int32_t Ywin, double* X, double* Y);
+ZVAPI int32_t ZVCALL zvCoordDrwToWnd(ZVHANDLE hZvWnd, double X, double Y, int32_t* Xwin, int32_t* Ywin);
+ZVAPI int32_t ZVCALL zvCoordWndToDrw(ZVHANDLE hZvWnd, int32_t Xwin, int32_t Ywin, double* X, double* Y);
+ZVAPI int32_t ZVCALL zvWndMessage(ZVHANDLE hZvWnd, const ZVCHAR* szText, int32_t Type);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntByPoint(ZVHANDLE hZvWnd, int32_t Xwin, int32_t Ywin);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntByPoint2(ZVHANDLE hZvWnd, double X, double Y, double Delta);
+ZVAPI int32_t ZVCALL zvWndGetEntsByPoint(ZVHANDLE hZvWnd, int32_t Xwin, int32_t Ywin, int32_t nMaxEnts);
+ZVAPI int32_t ZVCALL zvWndGetEntsByRect(ZVHANDLE hZvWnd, double Lef, double Bot, double Rig, double Top, int32_t bCross,
+                                        int32_t nMaxEnts);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntity(int32_t iEnt);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntByID(ZVHANDLE hZvWnd, int32_t Id);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntByIDH(ZVHANDLE hZvWnd, const ZVCHAR* szId);
+ZVAPI ZVHANDLE ZVCALL zvWndGetEntByKey(ZVHANDLE hZvWnd, int32_t Key);
+
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);
 ZVAPI int32_t ZVCALL zvEventsEnable(int32_t b);

@@ -4,7 +4,6 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
-#include "engine/base/yqanswer.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
@@ -100,12 +99,13 @@ extern "C" ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd)
         ZvWindow* window = apiFindWindow(hZvWnd, ApiWndTest::Word);
         if (!window || dbWindowInDelivery(hZvWnd))
             return 0;
-        // A command of the window runs: its loop is further up this call's stack and returns
-        // into the window. The command is told to end; the host deletes the window afterwards.
-        if (window->currentCmd) {
+        // A command of the window runs, or one of its message boxes, menus or dialogs is open:
+        // their loops are further up this call's stack and return into the window. A command is
+        // told to end; the host deletes the window afterwards.
+        if (window->currentCmd)
             window->currentCmd->stop = true;
+        if (window->busy > 0 || window->currentCmd)
             return 0;
-        }
         return apiDeleteWindow(window) ? 1 : 0;
     });
 }
@@ -113,14 +113,16 @@ extern "C" ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd)
 extern "C" ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
+        // A bad window handle is a failed test like any other: code 1, no box.
         ZvWindow* window = apiCheckWindow(hZvWnd);
-        if (!window) {
-            yqMessageBox(0, u"hZvWnd invalid", u"ERROR", kMbOk);
+        if (!window)
+            return 0;
+        // No handle shows no block; any other handle must name a block or a drawing.
+        ZvDbBlock* block = BlockToShow(hBlock);
+        if (!block && hBlock != 0) {
+            apiState().errorCode = CAD_ERR_OBJTYPE;
             return 0;
         }
-        ZvDbBlock* block = BlockToShow(hBlock);
-        if (!block)
-            apiState().errorCode = CAD_ERR_OBJTYPE;
         window->SetBlock(block, true);
         return 1;
     });

@@ -2,6 +2,7 @@
 // page, or an ordinary (insertable) block with its base point and units.
 #pragma once
 
+#include "engine/base/yqanswer.h"
 #include "engine/base/yqlist.h"
 #include "engine/database/db_page.h"
 #include "engine/database/db_record.h"
@@ -32,11 +33,13 @@ class ZvDbSpiral;
 class ZvDbArrow;
 class ZvDbFace;
 class ZvDbXref;
+class ZvDbLayer;
 class ZvMarker;
 
 // Block flags in the record's flag word.
 inline constexpr uint32_t kBlockFlagCopied = 0x2;      // filled by the current import
 inline constexpr uint32_t kBlockFlagChanged = 0x4;     // its entities were replaced
+inline constexpr uint32_t kBlockFlagCopyPending = 0x8; // cleared once a copy has filled it
 inline constexpr uint32_t kBlockFlagUniform = 0x20;    // CAD_PROP_BLOCK_UFSCALING
 inline constexpr uint32_t kBlockFlagHasRefs = 0x40;    // holds block references
 inline constexpr uint32_t kBlockFlagAttribs = 0x80;    // holds attribute definitions
@@ -92,6 +95,9 @@ public:
     // Destroys the last entity; its identifier is given back when it was the last one handed
     // out. False when the block is empty.
     bool RemoveLastEntity();
+    // Destroys the entity of this block, giving its identifier back only when it was the last one
+    // handed out; false when the entity is not in the block.
+    bool RemoveEntity(ZvDbEntity& entity);
     // The one report of a new entity: consumes the skip-next-report flag when it is set,
     // otherwise tells the drawing that the entity was added.
     void ReportNewEntity(ZvDbEntity& entity);
@@ -176,23 +182,54 @@ public:
     uint64_t GetMaxEntityId() const;
     // Empties the selection and destroys every entity.
     void ClearEntities();
-    // Destroys every deleted entity.
-    void Purge();
-    // Destroys every entity marked to be cleared (kEntFlagMarked).
-    void DeleteMarked();
+    // Empties the selection; without a layer destroys every entity (0), with one the entities on
+    // it (how many). No undo is written: the freeing hook makes undo records and host handles
+    // forget each entity that goes.
+    int32_t Clear(const ZvDbLayer* layer);
+    // Destroys every deleted entity; how many.
+    int32_t Purge();
+    // Destroys every entity with the box mark (kEntFlagMarked); how many.
+    int32_t DeleteMarked();
+    // The live entities, only those on the layer when one is given.
+    int32_t CountEntities(const ZvDbLayer* layer) const;
+
+    // Picking and box marking (db_block_pick.cpp). The top-most eligible entity under the pick
+    // box that the host does not veto; in clip-rectangle mode only clip rectangles count.
+    ZvDbEntity* PickEntity(const CGeRect& box, bool clipRectMode);
+    // Gives the eligible entities inside the box (or crossing it) the box mark; how many.
+    int32_t MarkEntitiesInBox(const CGeRect& box, bool crossing, bool clipRectMode);
+    void ClearMarks();
+    // The first live entities (list order) with object snap on whose hit test the rectangle
+    // passes, at most out.size(); how many.
+    int32_t GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out) const;
+    // The selection operations of the window and the exports, each with its selection event.
+    void Unselect();
+    bool SelectEnt(ZvDbEntity& entity, bool select);
+    int32_t SelectAll();
+    // Applies the box marks to the selection by the pick-add mode and the Shift flag, then
+    // clears them.
+    void SelectMarked(bool shift, bool noFrameGrips);
+    // Every hidden entity shown again and updated; how many.
+    int32_t ShowAllHidden();
+    // Updates the live entities a load leaves without geometry (as UpdateEntities).
+    void RegenAfterLoad() { UpdateEntities(); }
 
     // Geometry of every live entity; a zero vector, a factor not above 0 or a zero angle does
     // nothing.
     void MoveAll(double dx, double dy);
     void ScaleAll(const CGePoint& base, double sx, double sy);
     void RotateAll(const CGePoint& base, double angle);
-    // Updates every entity and recomputes the extents from the visible ones.
+    // Updates every live entity and makes the extents their union (hidden ones included).
     void Update();
     // Updates the live entities, except block and image references, clipping rectangles and
     // entities on a layer that is off; the extents stay as they are.
     void UpdateEntities();
-    // Recomputes the extents from the visible live entities as they are, and reports them.
-    void UpdateExtents();
+    // With an entity, grows the extents by it; without, recomputes them from the visible live
+    // entities as they are. Construction lines and clip rectangles never count. The extents event
+    // fires only when they changed.
+    void UpdateExtents(const ZvDbEntity* entity = nullptr);
+    // The extents; 0, 0, 100, 100 while they are all zero.
+    CGeRect GetExtents() const;
     // The joined extents of the selected live entities; false when they are all zero.
     bool GetSelExtents(CGeRect& out) const;
     bool CalcSelExtents(CGeRect& out) const { return GetSelExtents(out); }
@@ -203,6 +240,13 @@ public:
     // Empties the block and appends a copy of every live entity of the source; takes its base
     // point and units. Returns the number of copies.
     int32_t CopyContentFrom(const ZvDbBlock& source);
+    int32_t CopyAllFrom(const ZvDbBlock& source) { return CopyContentFrom(source); }
+    // Paste, block insertion and drawing import (db_block_copyfrom.cpp): copies the live
+    // entities of the source (only those with the clipboard mark when asked, their copies then
+    // selected). Across drawings a block reference brings its block along, found by name or
+    // made; an existing one is refilled by the reload mode (kBlockOverwrite*). The number copied.
+    int32_t CopyEntitiesFrom(const ZvDbBlock& source, bool emptyFirst, bool onlyClipboard, int32_t reloadMode,
+                             YqWindowRef window);
 
     const CGePoint& BasePoint() const { return basePoint; }
     void SetBasePoint(const CGePoint& point) { basePoint = point; }
@@ -288,6 +332,14 @@ public:
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
+    // The extents event when they changed and, after a recomputation of model space, the
+    // default viewport view when it has none. An unset view takes the extents when the block is
+    // read, not here: a drawing saved before its first update must read back as it was.
+    void FinishExtents(const CGeRect& before, bool recomputed);
+    // The block of this drawing that a copied reference to the shown block of another drawing
+    // is to show: found by name or made, and filled from it when it was made or the reload mode
+    // says so. Null when no block can be made.
+    ZvDbBlock* BlockForCopiedRef(const ZvDbBlock& shown, int32_t reloadMode, YqWindowRef window);
     void ReadPage(CYqStream& stream);
 
     uint8_t blockKind;
@@ -297,6 +349,8 @@ private:
     uint8_t units = kInsUnitUndefined;
     // The identifier of the shape set by FillFromShape; 0 for none.
     uint64_t shapeSourceId = 0;
+    // Set while CopyEntitiesFrom fills the block.
+    bool filling = false;
     // Declared before the list, so that it outlives the entities freed with the block.
     mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;
     mutable bool idIndexStale = true;

@@ -11,37 +11,6 @@
 #include "engine/database/db_names.h"
 
 namespace {
-// Copies the live entities of the source into the target; across drawings the copies find or
-// make their layers, linetypes and fillings by name. The target is marked as filled by this
-// import and changed.
-void CopyEntitiesInto(ZvDbBlock& target, const ZvDbBlock& source, int32_t depth = 0)
-{
-    const bool sameDrawing = &target.Drawing() == &source.Drawing();
-    for (const ZvDbEntity* e = source.FirstEntity(); e; e = e->NextEntity()) {
-        if (e->IsDeleted())
-            continue;
-        // A block reference brings its own block along into another drawing: found there by
-        // name, or made and filled the same way, never deeper than references may nest.
-        const ZvDbBlockRef* ref = sameDrawing || depth >= kBlockRefNestingMax ? nullptr : dbAsBlockRef(e);
-        if (ref)
-            if (const ZvDbBlock* shown = ref->RefBlock()) {
-                bool existed = false;
-                ZvDbBlockTable& blocks = target.Drawing().Blocks();
-                ZvDbBlock* made = blocks.FindBlock(shown->Name()) ? nullptr : blocks.AddBlock(shown->Name(), &existed);
-                if (made && !existed) {
-                    made->SetBasePoint(shown->BasePoint());
-                    made->SetUnits(shown->GetUnits());
-                    CopyEntitiesInto(*made, *shown, depth + 1);
-                }
-            }
-        if (sameDrawing)
-            e->CloneTo(&target);
-        else
-            e->CloneToDrawing(target);
-    }
-    target.flags |= kBlockFlagCopied | kBlockFlagChanged;
-}
-
 // Reads a drawing file into a drawing; false with the reader's error text when it cannot.
 bool ReadDrawingFile(std::u16string_view file, ZvDbDrawing& drawing, std::u16string& error)
 {
@@ -95,7 +64,7 @@ ZvDbBlock* ZvDbBlockTable::CopyBlock(const ZvDbBlock& source, int32_t mode, YqWi
     if (!block)
         return nullptr;
     if (fill)
-        CopyEntitiesInto(*block, source);
+        block->CopyEntitiesFrom(source, false, false, kBlockOverwriteNo, window);
     UpdateAll();
     return block;
 }
@@ -143,7 +112,7 @@ ZvDbBlock* ZvDbBlockTable::AddBlockFromDrawing(std::u16string_view text, const Z
         return nullptr;
     if (fill) {
         if (model && model != block)
-            CopyEntitiesInto(*block, *model);
+            block->CopyEntitiesFrom(*model, false, false, kBlockOverwriteNo, window);
         block->SetDescription(std::u16string_view(source.FileName()).substr(0, kBlockFromFileDescriptionMax));
     }
     UpdateAll();

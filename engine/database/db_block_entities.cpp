@@ -1,5 +1,5 @@
-// ZvDbBlock: its entity list: lookup, counts, purge, whole-block move, scale and rotate,
-// update and extents, and copying the content of another block.
+// ZvDbBlock: its entity list: lookup, counts, clear and purge, whole-block move, scale and
+// rotate, and copying the content of another block.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
@@ -15,35 +15,23 @@ ZvDbEntity* AsEntity(CYqObject* object)
     return static_cast<ZvDbEntity*>(object);
 }
 
-// Destroys the entities of the list that the test picks, keeping the order of the others.
-template <class Pick> void DeleteEntitiesIf(CYqList& list, Pick pick)
+// Destroys the entities of the list that the test picks, keeping the order of the others; how
+// many went.
+template <class Pick> int32_t DeleteEntitiesIf(CYqList& list, Pick pick)
 {
+    int32_t deleted = 0;
     CYqObject* item = list.First();
     while (item) {
         CYqObject* following = item->Next();
-        if (pick(*AsEntity(item)))
+        if (pick(*AsEntity(item))) {
             list.Delete(item);
+            ++deleted;
+        }
         item = following;
     }
+    return deleted;
 }
 
-bool RectIsZero(const CGeRect& r)
-{
-    return r.left == 0.0 && r.bottom == 0.0 && r.right == 0.0 && r.top == 0.0;
-}
-
-void Join(CGeRect& into, const CGeRect& r, bool& any)
-{
-    if (!any) {
-        into = r;
-        any = true;
-        return;
-    }
-    into.left = std::min(into.left, r.left);
-    into.bottom = std::min(into.bottom, r.bottom);
-    into.right = std::max(into.right, r.right);
-    into.top = std::max(into.top, r.top);
-}
 } // namespace
 
 int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b)
@@ -114,11 +102,7 @@ ZvDbEntity* ZvDbBlock::FindEntityByKey(int32_t key) const
 
 int32_t ZvDbBlock::CountLiveEntities() const
 {
-    int32_t count = 0;
-    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (!e->IsDeleted())
-            ++count;
-    return count;
+    return CountEntities(nullptr);
 }
 
 uint64_t ZvDbBlock::GetMaxEntityId() const
@@ -134,9 +118,28 @@ void ZvDbBlock::ClearEntities()
     entities.Clear();
 }
 
-void ZvDbBlock::Purge()
+int32_t ZvDbBlock::Clear(const ZvDbLayer* layer)
 {
-    DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return e.IsDeleted(); });
+    if (!layer) {
+        ClearEntities();
+        return 0;
+    }
+    selection.Clear();
+    return DeleteEntitiesIf(entities, [layer](const ZvDbEntity& e) { return e.Layer() == layer; });
+}
+
+int32_t ZvDbBlock::Purge()
+{
+    return DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return e.IsDeleted(); });
+}
+
+int32_t ZvDbBlock::CountEntities(const ZvDbLayer* layer) const
+{
+    int32_t count = 0;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && (!layer || e->Layer() == layer))
+            ++count;
+    return count;
 }
 
 void ZvDbBlock::MoveAll(double dx, double dy)
@@ -166,16 +169,9 @@ void ZvDbBlock::RotateAll(const CGePoint& base, double angle)
             e->Rotate(base, angle);
 }
 
-void ZvDbBlock::Update()
+int32_t ZvDbBlock::DeleteMarked()
 {
-    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        e->Update();
-    UpdateExtents();
-}
-
-void ZvDbBlock::DeleteMarked()
-{
-    DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return (e.flags & kEntFlagMarked) != 0; });
+    return DeleteEntitiesIf(entities, [](const ZvDbEntity& e) { return (e.flags & kEntFlagMarked) != 0; });
 }
 
 void ZvDbBlock::UpdateEntities()
@@ -194,29 +190,6 @@ void ZvDbBlock::UpdateEntities()
 bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity*)
 {
     return false;
-}
-
-void ZvDbBlock::UpdateExtents()
-{
-    CGeRect joined;
-    bool any = false;
-    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (!e->IsDeleted() && e->IsVisible())
-            Join(joined, e->Extents(), any);
-    extents = joined;
-    if (!quiet)
-        Drawing().OnBlockExtents(*this);
-}
-
-bool ZvDbBlock::GetSelExtents(CGeRect& out) const
-{
-    CGeRect joined;
-    bool any = false;
-    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
-        if (!node->entity->IsDeleted())
-            Join(joined, node->entity->Extents(), any);
-    out = joined;
-    return !RectIsZero(out);
 }
 
 int32_t ZvDbBlock::CopyContentFrom(const ZvDbBlock& source)

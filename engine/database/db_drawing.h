@@ -332,9 +332,13 @@ public:
     bool ReadStream(std::u16string& message, CYqStream& stream);
     // Never reads past size bytes.
     bool LoadFromMemory(const void* block, uint32_t size);
-    bool InsertFile(std::u16string_view file, std::u16string& message, bool option1, bool option2, ProgressBox* box);
+    // Reads a file into a drawing of its own and merges its model space; blocks of the same
+    // name as those its references show are kept, refilled or asked for by the overwrite rule
+    // (kBlockOverwrite*), the question shown over the window.
+    bool InsertFile(std::u16string_view file, std::u16string& message, int32_t overwrite, YqWindowRef window,
+                    ProgressBox* box);
     // Copies the live entities of the source's model space into this drawing's model space.
-    bool MergeModelSpace(const ZvDbDrawing& source, bool option1, bool option2);
+    bool MergeModelSpace(const ZvDbDrawing& source, int32_t overwrite, YqWindowRef window);
     void InitNew();
     bool AfterLoad();
     bool UpdateAllBlocks();

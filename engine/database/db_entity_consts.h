@@ -18,6 +18,7 @@ inline constexpr uint32_t kEntFlagClosed = 0x10;
 inline constexpr uint32_t kEntFlagOldDropped = 0x20; // files before version 100: an int32 follows
 inline constexpr uint32_t kEntFlagHidden = 0x80;
 inline constexpr uint32_t kEntFlagMarked = 0x200;
+inline constexpr uint32_t kEntFlagClipboard = 0x400; // copied to the clipboard; its paste is selected
 inline constexpr uint32_t kEntFlagImmortal = 0x800;
 inline constexpr uint32_t kEntFlagOld16Bytes = 0x1000; // files of version 51: 16 bytes follow
 inline constexpr uint32_t kEntFlagWork2 = 0x4000;

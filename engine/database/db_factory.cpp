@@ -113,14 +113,18 @@ ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode, bool applyStyle)
 
 bool ZvDbBlock::RemoveLastEntity()
 {
-    const auto* last = static_cast<const ZvDbEntity*>(entities.Last());
-    if (!last)
+    auto* last = static_cast<ZvDbEntity*>(entities.Last());
+    return last && RemoveEntity(*last);
+}
+
+bool ZvDbBlock::RemoveEntity(ZvDbEntity& entity)
+{
+    const uint64_t entityId = entity.id;
+    if (!entities.Delete(&entity))
         return false;
-    const uint64_t lastId = last->id;
-    entities.DeleteLast();
     // Only the identifier handed out last can be given back; any other stays taken, or the next
     // entity would share it with one that lives.
-    Drawing().GiveBackId(lastId);
+    Drawing().GiveBackId(entityId);
     return true;
 }
 

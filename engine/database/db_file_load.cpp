@@ -183,26 +183,20 @@ bool ZvDbDrawing::LoadFromMemory(const void* block, uint32_t size)
     return AfterLoad();
 }
 
-bool ZvDbDrawing::InsertFile(std::u16string_view file, std::u16string& message, bool option1, bool option2,
-                             ProgressBox* box)
+bool ZvDbDrawing::InsertFile(std::u16string_view file, std::u16string& message, int32_t overwrite,
+                             YqWindowRef window, ProgressBox* box)
 {
     ZvDbDrawing temporary;
-    return temporary.Load(file, message, box) && MergeModelSpace(temporary, option1, option2);
+    return temporary.Load(file, message, box) && MergeModelSpace(temporary, overwrite, window);
 }
 
-bool ZvDbDrawing::MergeModelSpace(const ZvDbDrawing& source, bool option1, bool option2)
+bool ZvDbDrawing::MergeModelSpace(const ZvDbDrawing& source, int32_t overwrite, YqWindowRef window)
 {
     ZvDbBlock* target = Blocks().FirstBlock();
     const ZvDbBlock* from = source.Blocks().FirstBlock();
     if (!target || !from)
         return false;
-    // TODO: the two options go to ZvDbBlock::CopyEntitiesFrom, which comes with the editing
-    // operations; until then the live entities are copied across as they are.
-    static_cast<void>(option1);
-    static_cast<void>(option2);
-    for (const ZvDbEntity* e = from->FirstEntity(); e; e = e->NextEntity())
-        if (!e->IsDeleted())
-            e->CloneToDrawing(*target);
+    target->CopyEntitiesFrom(*from, false, false, overwrite, window);
     return UpdateAllBlocks();
 }
 

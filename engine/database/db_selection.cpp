@@ -68,10 +68,15 @@ bool ZvDbSelection::SetEntity(ZvDbEntity& entity, bool on)
     return true;
 }
 
-void ZvDbSelection::UpdateGrips(bool whole)
+void ZvDbSelection::DropGrips()
 {
     grips.Clear();
     gripCount = 0;
+}
+
+void ZvDbSelection::UpdateGrips(bool whole)
+{
+    DropGrips();
     if (!block.Drawing().settings.gripsEnabled)
         return;
     if (whole)

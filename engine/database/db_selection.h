@@ -41,6 +41,8 @@ public:
     // Selects (on) or deselects the entity; false when it already is (or is not) selected, or
     // when it belongs to another block. Builds no grips.
     bool SetEntity(ZvDbEntity& entity, bool on);
+    // Drops the grips and leaves the nodes.
+    void DropGrips();
     // Rebuilds the grips; with wholeMode the set enters whole-selection mode for good (until
     // Clear).
     void UpdateGrips(bool wholeMode);

@@ -58,6 +58,9 @@ struct DbState {
     int32_t fillLineFamily = 0;
     // The result of ZvDbTableRecord::GetDisplayName.
     std::u16string recordDisplayName;
+    // Pick-add mode (CAD_PROP_G_PICKADD): a box adds to the selection without Shift, and Shift
+    // removes.
+    bool pickAdd = false;
     // The last button of the block-redefinition question; a to-all answer stands for the run.
     int32_t blockReloadAnswer = 0;
     // The entity classes by type code, as the entity libraries register them; the factory and

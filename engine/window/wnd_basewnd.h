@@ -144,6 +144,8 @@ public:
     // The step behind Esc and behind every operation that leaves the current interaction; esc is
     // set only for the Esc key.
     void Cancel(bool esc = false);
+    // A message box over the window through the answer seam, the window held busy while it is up.
+    int32_t AskMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t style);
     // A message box with the engine's caption over the view window; the pressed button.
     int32_t ShowMessage(uint32_t style, std::u16string_view text);
     void ResetLastPick();
@@ -280,6 +282,9 @@ public:
     CYqList commands;
     std::array<int32_t, kWndRecentCmds> recentCmds{};
     CBaseCmd* currentCmd = nullptr;
+    // Above 0 while a command runs in the window or one of its message boxes, menus or dialogs is
+    // open: their message loops deliver the host's messages, and the window must outlive them.
+    int32_t busy = 0;
     WndText prompt{};
     CBaseCmd* distCmd = nullptr;
     CBaseCmd* areaCmd = nullptr;
@@ -332,4 +337,16 @@ public:
     bool magnifierPainting = false;
     WndScrollValues hScrollValues;
     WndScrollValues vScrollValues;
+};
+
+// Holds the window busy for the life of the scope.
+class WndBusyScope {
+public:
+    explicit WndBusyScope(CBaseWnd& held) : window(held) { ++window.busy; }
+    ~WndBusyScope() { --window.busy; }
+    WndBusyScope(const WndBusyScope&) = delete;
+    WndBusyScope& operator=(const WndBusyScope&) = delete;
+
+private:
+    CBaseWnd& window;
 };

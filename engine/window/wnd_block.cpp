@@ -317,8 +317,7 @@ bool ZvWindow::CloseBlockEditor()
         const CGePoint shift = edited->BasePoint() - editBase;
         bool moveRefs = false;
         if (shift.x != 0.0 || shift.y != 0.0) {
-            const int32_t answer = yqMessageBox(reinterpret_cast<YqWindowRef>(view), yqLangText(u"BASEPOINT_CHANGED"),
-                                                u"", kMbYesNo | kMbIconQuestion);
+            const int32_t answer = AskMessageBox(yqLangText(u"BASEPOINT_CHANGED"), u"", kMbYesNo | kMbIconQuestion);
             if (HasView())
                 wndPlatform().Focus(view);
             moveRefs = answer == kIdNo;

@@ -44,7 +44,7 @@ int32_t CBaseCmd::ShowMessage(std::u16string_view key, uint32_t style)
     // The text is copied first: the caption lives in the shared buffer.
     const std::u16string text(yqLangText(key));
     const std::u16string caption(GetCaption());
-    const int32_t answer = yqMessageBox(reinterpret_cast<YqWindowRef>(window->view), text, caption, style);
+    const int32_t answer = window->AskMessageBox(text, caption, style);
     window->Redraw();
     window->Focus();
     return answer;

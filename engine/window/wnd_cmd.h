@@ -13,6 +13,8 @@
 #include <string_view>
 
 class CBaseWnd;
+class ZvDbBlock;
+class ZvDbEntity;
 class WndCanvas;
 
 // The family code of command objects.
@@ -30,7 +32,8 @@ public:
     // The operations, in their fixed order after the destructor. Start answers whether the
     // command needs the run loop.
     virtual bool Start(int32_t /*param*/) { return false; }
-    virtual void Finish() {}
+    // The shared clean-up: removes the preview and gives the block the run held quiet back.
+    virtual void Finish() { FinishRun(); }
     virtual void OnText(std::u16string_view /*text*/) {}
     virtual void OnLButtonDown(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
     virtual void OnLButtonUp(const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/, bool /*ctrl*/) {}
@@ -54,6 +57,16 @@ public:
     // As if the point were clicked: OnLButtonDown without Shift and Ctrl.
     void ClickAt(const CGePoint& point);
 
+    // The preview of a drawing command (wnd_cmd_preview.cpp). Start holds the block it draws in
+    // quiet, so that the preview's edits report nothing; the preview is an entity of that block,
+    // made hidden. FinishRun removes the preview itself (an entity a host added meanwhile stays)
+    // and lets go of the same block, even when the window shows another one by then.
+    void HoldQuiet(ZvDbBlock& block);
+    void SetPreview(ZvDbEntity* entity);
+    ZvDbEntity* Preview() const;
+    ZvDbBlock* HeldBlock() const;
+    void FinishRun();
+
     int32_t cmdId;
     std::u16string name;
     std::u16string promptKey;
@@ -71,6 +84,10 @@ public:
 
 private:
     mutable ApiHandleReg handleReg;
+    // By handle: the block or the preview may be freed while the command runs.
+    ApiHandle heldBlock = 0;
+    bool heldWasQuiet = false;
+    ApiHandle preview = 0;
 };
 
 // A one-shot command: its start runs the window's built-in command and answers its result.

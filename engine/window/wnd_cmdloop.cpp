@@ -67,8 +67,10 @@ bool CBaseWnd::DoViewCommand(int32_t id)
         if (id == kWndLoopMagnifierOn || id == kWndLoopMagnifierOff) {
             SetMagnifier(id == kWndLoopMagnifierOn, now.height, now.width, now.zoomIndex, now.flags);
         } else if (id == kWndLoopMagnifierDialog) {
-            if (const auto& dialog = wndState().dialogs.magnifier)
+            if (const auto& dialog = wndState().dialogs.magnifier) {
+                const WndBusyScope busyScope(*this);
                 dialog(*this);
+            }
         } else {
             SetMagnifier(now.shown, now.height, now.width, id - kWndLoopMagnifierZoomFirst, now.flags);
         }
@@ -88,6 +90,16 @@ void CBaseWnd::QueueCommand(int32_t id, int32_t param)
 
 void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
 {
+    // The current command and the busy hold are given back however the run ends, a Start or an
+    // operation that throws included: a window left with a current command queues every later
+    // command and can never be deleted.
+    const WndBusyScope busyScope(*this);
+    CBaseCmd* const outerCmd = currentCmd;
+    struct CurrentCmdScope {
+        CBaseCmd*& slot;
+        CBaseCmd* outer;
+        ~CurrentCmdScope() { slot = outer; }
+    } const currentScope{currentCmd, outerCmd};
     currentCmd = &command;
     selectState = kWndSelectNone;
     RestoreBackBuffer();
@@ -101,7 +113,11 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
     if (command.Start(param)) {
         Redraw();
         WndState& state = wndState();
-        ++state.cmdNesting;
+        struct NestingScope {
+            int32_t& depth;
+            explicit NestingScope(int32_t& counter) : depth(counter) { ++depth; }
+            ~NestingScope() { --depth; }
+        } const nesting(state.cmdNesting);
         command.stop = false;
         WndPump& pump = wndPump();
         for (;;) {
@@ -114,7 +130,6 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
             if (outcome.kind != WndPumpKind::Dispatched || command.stop)
                 break;
         }
-        --state.cmdNesting;
     }
 
     command.Finish();
@@ -125,7 +140,7 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
         selectState = entrySelect;
     if (!command.promptKey.empty() && command.recentList && !command.selectionBased)
         AddRecentCommand(command.cmdId);
-    currentCmd = nullptr;
+    currentCmd = outerCmd;
     OnCommandEnded(command.cmdId);
     Redraw();
     // The quit message belongs to the loop outside this one (the host's, or an outer command's).

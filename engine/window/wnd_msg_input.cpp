@@ -167,7 +167,10 @@ std::u16string_view MsgText(const WndText& text)
 bool MsgAskTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
     const auto& ask = wndState().dialogs.typedValue;
-    if (!ask || !ask(window, x, y, title, text))
+    if (!ask)
+        return false;
+    const WndBusyScope busyScope(window);
+    if (!ask(window, x, y, title, text))
         return false;
     if (text.size() > kWndTypedValueMax)
         text.resize(kWndTypedValueMax);

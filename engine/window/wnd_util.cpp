@@ -187,10 +187,15 @@ void CBaseWnd::Cancel(bool esc)
     cursorText.fill(u'\0');
 }
 
+int32_t CBaseWnd::AskMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t style)
+{
+    const WndBusyScope busyScope(*this);
+    return yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, caption, style);
+}
+
 int32_t CBaseWnd::ShowMessage(uint32_t style, std::u16string_view text)
 {
-    const int32_t answer =
-        yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().messageCaption, style);
+    const int32_t answer = AskMessageBox(text, wndState().messageCaption, style);
     if (HasView())
         wndPlatform().Focus(view);
     return answer;

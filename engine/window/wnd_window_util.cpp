@@ -89,7 +89,7 @@ void ZvWindow::ShowVersionBox()
     const std::u16string text =
         yqFormatPrintf(kWndVersionFormat, {wndState().messageCaption, util.versionText, windowUtilBuildDate(),
                                            platform.ModuleFileName(platform.EngineModule())});
-    yqMessageBox(reinterpret_cast<YqWindowRef>(view), text, wndState().messageCaption, kMbOk | kMbIconInformation);
+    AskMessageBox(text, wndState().messageCaption, kMbOk | kMbIconInformation);
     Redraw();
     Focus();
 }

@@ -757,29 +757,31 @@ TEST_F(ApiWindow, TheAidsOfAShownDrawingAreTheDrawingsAndTheWindowKeepsItsOwn)
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hWnd, CAD_PROP_WND_GRIDDX), 2.0);
 }
 
-TEST_F(ApiWindow, SetBlockShowsABlockOrADrawingsModelSpaceAndNothingForAnythingElse)
+TEST_F(ApiWindow, SetBlockShowsABlockOrADrawingsModelSpaceNothingForNoHandleAndRefusesAnythingElse)
 {
     ZvDbBlock* block = Drawing().Blocks().AddBlock(u"Part");
     ASSERT_NE(block, nullptr);
     const ZVHANDLE hLayer = zvPropGetHandle(hDrw, kDrwPropLayer);
+    // A refused handle leaves the window showing what it showed.
     struct Case {
         const char* what;
         ZVHANDLE shown;
+        int32_t result;
         int32_t errorCode;
         ZVHANDLE block;
         ZVHANDLE drawing;
     };
     const Case cases[] = {
-        {"a drawing shows its model space", hDrw, 0, ModelHandle(), hDrw},
-        {"a block", block->Handle(), 0, block->Handle(), hDrw},
-        {"model space", ModelHandle(), 0, ModelHandle(), hDrw},
-        {"a layer is no block", hLayer, CAD_ERR_OBJTYPE, 0, 0},
-        {"no handle", 0, CAD_ERR_OBJTYPE, 0, 0},
-        {"the window itself", hWnd, CAD_ERR_OBJTYPE, 0, 0},
+        {"a drawing shows its model space", hDrw, 1, 0, ModelHandle(), hDrw},
+        {"a block", block->Handle(), 1, 0, block->Handle(), hDrw},
+        {"model space", ModelHandle(), 1, 0, ModelHandle(), hDrw},
+        {"a layer is no block", hLayer, 0, CAD_ERR_OBJTYPE, ModelHandle(), hDrw},
+        {"the window itself", hWnd, 0, CAD_ERR_OBJTYPE, ModelHandle(), hDrw},
+        {"no handle shows nothing", 0, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         apiState().errorCode = 99;
-        EXPECT_EQ(zvWndSetBlock(hWnd, c.shown), 1) << c.what;
+        EXPECT_EQ(zvWndSetBlock(hWnd, c.shown), c.result) << c.what;
         EXPECT_EQ(zvGetErrorCode(), c.errorCode) << c.what;
         EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK), c.block) << c.what;
         EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_DRW), c.drawing) << c.what;
@@ -787,7 +789,7 @@ TEST_F(ApiWindow, SetBlockShowsABlockOrADrawingsModelSpaceAndNothingForAnythingE
     EXPECT_TRUE(answers.Questions().empty());
 }
 
-TEST_F(ApiWindow, SetBlockWithAnInvalidWindowShowsTheErrorBoxAndAnswersZero)
+TEST_F(ApiWindow, SetBlockWithAnInvalidWindowAnswersZeroWithCodeOneAndNoBox)
 {
     const ZVHANDLE invalid[] = {0, hDrw, hWnd + 1};
     for (const ZVHANDLE h : invalid) {
@@ -795,12 +797,7 @@ TEST_F(ApiWindow, SetBlockWithAnInvalidWindowShowsTheErrorBoxAndAnswersZero)
         apiState().errorCode = 0;
         EXPECT_EQ(zvWndSetBlock(h, hDrw), 0) << h;
         EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE) << h;
-        ASSERT_EQ(answers.Questions().size(), 1u) << h;
-        const YqQuestion& q = answers.Questions()[0];
-        EXPECT_EQ(q.kind, YqAskKind::Message);
-        EXPECT_EQ(q.owner, YqWindowRef{0});
-        EXPECT_EQ(q.caption, u"ERROR");
-        EXPECT_EQ(q.text, u"hZvWnd invalid");
+        EXPECT_TRUE(answers.Questions().empty()) << h;
     }
     EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK), 0u);
 }
@@ -879,7 +876,7 @@ TEST_F(ApiWindow, AWindowWithoutAParentIsBuiltWithoutAViewWindow)
     // The properties test only the validity word; the exports that need the view refuse it.
     EXPECT_EQ(zvPropGetInt(h, CAD_PROP_WND_COLORBG), 0x646464);
     EXPECT_EQ(zvWndSetBlock(h, hDrw), 0);
-    EXPECT_EQ(answers.Questions().size(), 1u);
+    EXPECT_TRUE(answers.Questions().empty());
     EXPECT_EQ(zvDeleteWindow(h), 1);
 }
 
@@ -888,7 +885,7 @@ TEST_F(ApiWindow, AWindowWhoseViewWindowIsGoneIsRefusedByTheExportsButAnswersIts
     platformScope.platform->alive.clear();
     EXPECT_EQ(zvWndSetBlock(hWnd, hDrw), 0);
     EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
-    EXPECT_EQ(answers.Questions().size(), 1u);
+    EXPECT_TRUE(answers.Questions().empty());
     EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_COLORBG), 0x646464);
     EXPECT_EQ(zvDeleteWindow(hWnd), 1) << "only the validity word counts";
     hWnd = 0;

@@ -356,12 +356,11 @@ TEST_F(DbEvents, BlockExtentsReportTheBlocksRectangle)
     TestEnt* ent = Add();
     ent->end = {4.0, 3.0};
     model->Update();
-    ASSERT_EQ(Seen().size(), 2u);
-    EXPECT_EQ(Seen()[0].payload.reals[2], 100.0);
-    EXPECT_EQ(Seen()[0].payload.reals[3], 100.0);
-    EXPECT_EQ(Seen()[1].payload.block, model->Handle());
-    EXPECT_EQ(Seen()[1].payload.reals[2], 4.0);
-    EXPECT_EQ(Seen()[1].payload.reals[3], 3.0);
+    // The empty block's extents did not change, so only the update reports.
+    ASSERT_EQ(Seen().size(), 1u);
+    EXPECT_EQ(Seen()[0].payload.block, model->Handle());
+    EXPECT_EQ(Seen()[0].payload.reals[2], 4.0);
+    EXPECT_EQ(Seen()[0].payload.reals[3], 3.0);
     EXPECT_FALSE(drw.modified);
 }
 

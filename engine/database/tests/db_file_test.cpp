@@ -592,9 +592,9 @@ TEST_F(DbFile, InsertFileBringsTheModelSpaceEntities)
     drw.InitNew();
     AddTestEnt(*drw.Blocks().FirstBlock(), 0.0, 0.0);
     std::u16string message;
-    ASSERT_TRUE(drw.InsertFile(Path("i.zvd"), message, false, false, nullptr));
+    ASSERT_TRUE(drw.InsertFile(Path("i.zvd"), message, kBlockOverwriteNo, 0, nullptr));
     EXPECT_EQ(drw.Blocks().FirstBlock()->CountLiveEntities(), 3);
-    EXPECT_FALSE(drw.InsertFile(Path("none.zvd"), message, false, false, nullptr));
+    EXPECT_FALSE(drw.InsertFile(Path("none.zvd"), message, kBlockOverwriteNo, 0, nullptr));
 }
 
 } // namespace

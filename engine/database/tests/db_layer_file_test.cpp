@@ -13,7 +13,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int32_t kCurrentVersion = 147;
+constexpr int32_t kLayerFileVersion = 147;
 
 Bytes Write(const std::function<void(CYqStream&)>& writer)
 {
@@ -72,7 +72,7 @@ TEST_F(DbLayerFile, RecordRoundTripsByVersion)
         const Bytes* bytes;
         uint32_t fillColor;
     };
-    for (const Case& c : {Case{kCurrentVersion, &current, 0x80000003u}, Case{109, &current, 0x80000003u},
+    for (const Case& c : {Case{kLayerFileVersion, &current, 0x80000003u}, Case{109, &current, 0x80000003u},
                           Case{108, &old, 0x00123456u}}) {
         drw.readCounter = 0;
         ZvDbLayer loaded(drw);
@@ -97,7 +97,7 @@ TEST_F(DbLayerFile, ReaderRecordTakesNegativeLineweightAndTheReservedMark)
     const Bytes bytes = WriteLayer();
     ZvDbLayer* loaded = drw.Layers().ReadRecord();
     ASSERT_NE(loaded, nullptr);
-    ASSERT_TRUE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return loaded->Load(s); }));
+    ASSERT_TRUE(Read(bytes, kLayerFileVersion, [&](CYqStream& s) { return loaded->Load(s); }));
     EXPECT_EQ(loaded->Lineweight(), -3);
     EXPECT_TRUE(loaded->IsReserved());
     EXPECT_EQ(drw.Layers().FindById(layer->id), layer);
@@ -111,7 +111,7 @@ TEST_F(DbLayerFile, ByLayerOrByBlockColourFromAFileBecomesIndex7)
         for (size_t i = 0; i < 8; ++i)
             bytes[commonSize + i] = static_cast<uint8_t>(stored >> (8 * (i % 4)));
         ZvDbLayer loaded(drw);
-        ASSERT_TRUE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return loaded.Load(s); }));
+        ASSERT_TRUE(Read(bytes, kLayerFileVersion, [&](CYqStream& s) { return loaded.Load(s); }));
         EXPECT_EQ(loaded.Color(), kLayerDefaultColor);
         EXPECT_NE(loaded.FillColor(), kDbColorByLayer);
     }
@@ -122,12 +122,12 @@ TEST_F(DbLayerFile, UnknownLinetypeAndCutRecordsFail)
     const Bytes bytes = WriteLayer();
     ZvDbDrawing other;
     ZvDbLayer stranger(other);
-    EXPECT_FALSE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return stranger.Load(s); }));
+    EXPECT_FALSE(Read(bytes, kLayerFileVersion, [&](CYqStream& s) { return stranger.Load(s); }));
 
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         ZvDbLayer loaded(drw);
         const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_FALSE(Read(part, kCurrentVersion, [&](CYqStream& s) { return loaded.Load(s); })) << cut;
+        EXPECT_FALSE(Read(part, kLayerFileVersion, [&](CYqStream& s) { return loaded.Load(s); })) << cut;
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(DbLayerFile, LayerStatesRoundTrip)
     ZvDbLayerTable& target = drw.Layers();
     while (target.FirstState())
         target.LayerStates().DeleteLast();
-    ASSERT_TRUE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return target.LoadLayerStates(s); }));
+    ASSERT_TRUE(Read(bytes, kLayerFileVersion, [&](CYqStream& s) { return target.LoadLayerStates(s); }));
 
     ASSERT_EQ(target.LayerStates().Count(), 2u);
     const ZvLayStates* read = target.FirstState();
@@ -195,14 +195,14 @@ TEST_F(DbLayerFile, DamagedLayerStatesFailAndAddNothing)
 
     for (size_t cut = 0; cut < good.size(); ++cut) {
         const Bytes part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-        EXPECT_FALSE(Read(part, kCurrentVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }))
+        EXPECT_FALSE(Read(part, kLayerFileVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }))
             << cut;
         EXPECT_EQ(drw.Layers().LayerStates().Count(), before);
     }
 
     // Negative counts, and an entry count far beyond the bytes, fail without allocating for it.
     const Bytes negativeStates = Write([](CYqStream& s) { s.WriteI32(-1); });
-    EXPECT_FALSE(Read(negativeStates, kCurrentVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }));
+    EXPECT_FALSE(Read(negativeStates, kLayerFileVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }));
     for (const int32_t entries : {-5, 0x7FFFFFFF}) {
         const Bytes bytes = Write([entries](CYqStream& s) {
             s.WriteI32(1);
@@ -210,7 +210,7 @@ TEST_F(DbLayerFile, DamagedLayerStatesFailAndAddNothing)
             s.WriteString(u"x");
             s.WriteI32(entries);
         });
-        EXPECT_FALSE(Read(bytes, kCurrentVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }));
+        EXPECT_FALSE(Read(bytes, kLayerFileVersion, [&](CYqStream& s) { return drw.Layers().LoadLayerStates(s); }));
         EXPECT_EQ(drw.Layers().LayerStates().Count(), before);
     }
 }

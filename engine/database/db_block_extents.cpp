@@ -1,0 +1,116 @@
+// ZvDbBlock: its extents, grown by one entity or recomputed, the extents of the selection, and
+// the extents event.
+#include "engine/database/db_block.h"
+
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_factory_codes.h"
+#include "engine/database/db_layer.h"
+#include "engine/geometry/ge_rect.h"
+
+#include <algorithm>
+
+namespace {
+
+// The extents default to this square while nothing has set them.
+constexpr CGeRect kDefaultExtents{0.0, 0.0, 100.0, 100.0};
+
+void Join(CGeRect& into, const CGeRect& r, bool& any)
+{
+    if (!any) {
+        into = r;
+        any = true;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.bottom = std::min(into.bottom, r.bottom);
+    into.right = std::max(into.right, r.right);
+    into.top = std::max(into.top, r.top);
+}
+
+// Construction lines reach to infinity and clip rectangles only cut: neither sizes a block.
+bool SizesBlock(const ZvDbEntity& e)
+{
+    const uint16_t code = e.TypeCode();
+    return code != kEntTypeXline && code != kEntTypeClipRect;
+}
+
+bool SameRect(const CGeRect& a, const CGeRect& b)
+{
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
+} // namespace
+
+void ZvDbBlock::Update()
+{
+    const CGeRect before = extents;
+    CGeRect joined;
+    bool any = false;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        if (e->IsDeleted() || !SizesBlock(*e))
+            continue;
+        e->Update();
+        Join(joined, e->Extents(), any);
+    }
+    extents = joined;
+    FinishExtents(before, false);
+}
+
+void ZvDbBlock::UpdateExtents(const ZvDbEntity* entity)
+{
+    const CGeRect before = extents;
+    if (entity) {
+        if (!SizesBlock(*entity))
+            return;
+        bool any = !(yqRectIsZero(extents) || !entities.First() || entity == FirstEntity());
+        Join(extents, entity->Extents(), any);
+    } else {
+        const bool offLayers = Drawing().extentsIncludeOffLayers;
+        CGeRect joined;
+        bool any = false;
+        for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+            if (e->IsDeleted() || e->IsHidden() || !SizesBlock(*e))
+                continue;
+            if (e->Layer() && !e->Layer()->IsVisible() && !offLayers)
+                continue;
+            Join(joined, e->Extents(), any);
+        }
+        if (!any && IsPaperLayout() && page)
+            joined = page->GetPaperRect();
+        extents = joined;
+    }
+    FinishExtents(before, !entity);
+}
+
+void ZvDbBlock::FinishExtents(const CGeRect& before, bool recomputed)
+{
+    // TODO: entities with needle data grow the extents by their copies at every needle once the
+    // drawing holds its needle plan.
+    if (!SameRect(before, extents) && !quiet)
+        Drawing().OnBlockExtents(*this);
+    if (recomputed && IsModelSpace()) {
+        ZvDbDrawing& drw = Drawing();
+        if (!(drw.viewportScale > 0.0)) {
+            drw.viewportX = (extents.left + extents.right) / 2.0;
+            drw.viewportY = (extents.bottom + extents.top) / 2.0;
+            drw.viewportScale = 1.0;
+        }
+    }
+}
+
+CGeRect ZvDbBlock::GetExtents() const
+{
+    return yqRectIsZero(extents) ? kDefaultExtents : extents;
+}
+
+bool ZvDbBlock::GetSelExtents(CGeRect& out) const
+{
+    CGeRect joined;
+    bool any = false;
+    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
+        if (!node->entity->IsDeleted())
+            Join(joined, node->entity->Extents(), any);
+    out = joined;
+    return !yqRectIsZero(out);
+}
