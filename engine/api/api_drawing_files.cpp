@@ -302,8 +302,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
         }
         FileProgress progress(window, owner, kLoadingText);
         std::u16string message;
-        const bool inserted = drawing->InsertFile(name, message, Overwrite == kBlockOverwriteYes,
-                                                  Overwrite == kBlockOverwriteAsk, progress.Box());
+        const bool inserted = drawing->InsertFile(name, message, Overwrite, owner, progress.Box());
         progress.Close();
         if (!inserted) {
             apiState().customErrorText = message;
