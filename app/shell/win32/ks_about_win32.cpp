@@ -8,8 +8,6 @@ namespace {
 
 constexpr int kAboutClientW = 323;
 constexpr int kAboutClientH = 388;
-// The engine's global text property: its version.
-constexpr int32_t kKsPropGVersion = 2;
 
 class AboutWindow {
 public:
@@ -70,7 +68,7 @@ private:
             MessageBoxW(hwnd, ksW(std::u16string(error.what(), error.what() + std::char_traits<char>::length(error.what()))),
                         L"Kelvaro", MB_OK | MB_ICONERROR);
         }
-        const ZVCHAR* engine = zvPropGetStr(0, kKsPropGVersion);
+        const ZVCHAR* engine = zvPropGetStr(0, CAD_PROP_G_VERSION);
         const std::u16string engineVersion = engine ? ksU(reinterpret_cast<const wchar_t*>(engine)) : std::u16string();
         const HFONT f = normal.Font();
         ksAddControl(hwnd, L"STATIC", L"Kelvaro", SS_CENTER, 16, 110, 291, 30, 400, title.Font());

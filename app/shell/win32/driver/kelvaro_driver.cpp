@@ -203,8 +203,8 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
     std::printf("about: %s; engine: %s\n", Narrow(version).c_str(), Narrow(engine).c_str());
     if (version != L"Version    1.0.0.1")
         return Fail("the about box shows another version");
-    if (!GetDlgItem(about, kKsIdAboutEngineVersion))
-        return Fail("the about box has no engine version");
+    if (engine.empty())
+        return Fail("the about box shows no engine version");
     Sleep(300);
     if (!SavePicture(about, artefacts + L"\\kelvaro_about.bmp"))
         return false;
