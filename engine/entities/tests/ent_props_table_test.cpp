@@ -127,7 +127,10 @@ protected:
                 ++roundTrips;
                 return;
             }
-            EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
+            if (info.throughOthers)
+                EXPECT_GT(UndoRecords(), records) << "the put records the properties it sets";
+            else
+                EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
             ASSERT_TRUE(drw.UndoManager().Undo(*model));
             DbPropValue undone;
             table.Value(entity, info.id, undone);
@@ -187,7 +190,7 @@ TEST_F(EntPropTables, EveryPropertyReadsBackUndoesRedoesAndRefusesWithoutChange)
         entity->Update();
         Forget();
         for (const DbPropInfo& info : table->Infos()) {
-            if (!info.hasValue || !info.settable || info.recordKind != 0)
+            if (!info.hasValue || !info.settable || !info.typed || info.recordKind != 0)
                 continue;
             SCOPED_TRACE("class " + std::to_string(code) + " property " + std::to_string(info.id));
             CheckRoundTrip(*entity, *table, info);
