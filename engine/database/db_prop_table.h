@@ -93,6 +93,8 @@ struct DbProp {
     bool noneTaken = false;
     // The put sets other properties through their setters, each leaving its own undo record.
     bool throughOthers = false;
+    // The undo restorer where it is not the put.
+    void (*restore)(E&, const DbPropValue&) = nullptr;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -237,7 +239,11 @@ public:
             return;
         E& e = Of(entity);
         DbPropValue value;
-        if (dbPropFromUndo(entity, p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
+        if (!dbPropFromUndo(entity, p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
+            return;
+        if (p->restore)
+            p->restore(e, value);
+        else
             p->put(e, value);
     }
 
