@@ -142,7 +142,10 @@ protected:
             ++roundTrips;
             return;
         }
-        ADD_FAILURE() << "no value taken";
+        // A value reached through other properties may have nothing to act on (the direction of
+        // an arrow of no length).
+        if (!info.throughOthers)
+            ADD_FAILURE() << "no value taken";
     }
 
     // A real that is not a number is refused; an integer far out of any range may be taken (a
