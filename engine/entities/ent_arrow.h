@@ -11,7 +11,6 @@
 #include <span>
 #include <string_view>
 
-class CUndoEntPropVar;
 class CYqList;
 
 // Property identifiers (CAD_PROP_ARR_*).
