@@ -120,7 +120,7 @@ std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, 
     }
 }
 
-bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind,
+bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
                     std::u16string_view text, DbPropValue& out)
 {
     if (type == kDbPropText) {
@@ -144,13 +144,13 @@ bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint
     } else {
         ZvDbTableRecord* record = RecordBySerial(entity, recordKind, n);
         out = record;
-        return record != nullptr;
+        return record != nullptr || (noneTaken && n == 0);
     }
     return true;
 }
 
-bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, const UndoValue& value,
-                    DbPropValue& out)
+bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, bool noneTaken,
+                    const UndoValue& value, DbPropValue& out)
 {
     switch (type) {
     case kDbPropBool:
@@ -181,9 +181,9 @@ bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, 
         // A record that is gone since changes nothing.
         const uint64_t* id = std::get_if<uint64_t>(&value);
         const ZvDbSymbolTable* table = id ? TableOf(entity, recordKind) : nullptr;
-        ZvDbTableRecord* record = table ? table->FindById(*id) : nullptr;
+        ZvDbTableRecord* record = table && *id ? table->FindById(*id) : nullptr;
         out = record;
-        return record != nullptr;
+        return record != nullptr || (noneTaken && id && *id == 0);
     }
     }
 }

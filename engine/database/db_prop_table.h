@@ -87,6 +87,14 @@ struct DbProp {
     // The put stores the value without a change report or an undo record, as hosts of this
     // property have always seen it.
     bool silent = false;
+    // The typed get and put do not serve the property: it is read and written as text, and undone.
+    bool textOnly = false;
+    // A record property may hold no record: serial 0 in its text, id 0 in its undo record.
+    bool noneTaken = false;
+    // The put sets other properties through their setters, each leaving its own undo record.
+    bool throughOthers = false;
+    // The undo restorer where it is not the put.
+    void (*restore)(E&, const DbPropValue&) = nullptr;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -97,6 +105,8 @@ struct DbPropInfo {
     bool settable = false;
     uint16_t recordKind = 0;
     bool silent = false;
+    bool typed = true;
+    bool throughOthers = false;
 };
 
 // The table of a class, seen through its entity.
@@ -126,11 +136,11 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
                          DbPropValue& out);
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
 // False when the text holds no value of the type.
-bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind,
+bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
                     std::u16string_view text, DbPropValue& out);
 // False for a value of another type or a record that is gone.
-bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, const UndoValue& value,
-                    DbPropValue& out);
+bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, bool noneTaken,
+                    const UndoValue& value, DbPropValue& out);
 void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
                    DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc);
 // The undo restorer of every class with a table (registered as the class's property applier).
@@ -143,7 +153,8 @@ public:
     {
         for (size_t i = 0; i < N; ++i)
             infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
-                        props[i].recordKind, props[i].silent};
+                        props[i].recordKind, props[i].silent, !props[i].textOnly,
+                        props[i].throughOthers};
     }
 
     int32_t RowCount(const ZvDbEntity& entity) const override
@@ -173,7 +184,7 @@ public:
     bool Get(const ZvDbEntity& entity, int32_t id) const override
     {
         const DbProp<E>* p = Find(id);
-        if (!p)
+        if (!p || p->textOnly)
             return false;
         const DbPropValue value = p->get(Of(entity));
         dbPropToRegisters(value);
@@ -185,7 +196,7 @@ public:
     bool Put(ZvDbEntity& entity, int32_t id, int32_t valueType) const override
     {
         const DbProp<E>* p = Find(id);
-        if (!p || !p->put)
+        if (!p || !p->put || p->textOnly)
             return false;
         E& e = Of(entity);
         DbPropValue value;
@@ -209,14 +220,14 @@ public:
     // changes nothing.
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
-        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.put && (q.putText || !q.key.empty()); });
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
         if (!p)
             return false;
         E& e = Of(entity);
         if (p->putText)
             return p->putText(e, text);
         DbPropValue value;
-        if (dbPropFromText(entity, p->get(e).index(), p->form, p->recordKind, text, value))
+        if (dbPropFromText(entity, p->get(e).index(), p->form, p->recordKind, p->noneTaken, text, value))
             p->put(e, value);
         return true;
     }
@@ -228,7 +239,11 @@ public:
             return;
         E& e = Of(entity);
         DbPropValue value;
-        if (dbPropFromUndo(entity, p->get(e).index(), p->recordKind, undone, value))
+        if (!dbPropFromUndo(entity, p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
+            return;
+        if (p->restore)
+            p->restore(e, value);
+        else
             p->put(e, value);
     }
 

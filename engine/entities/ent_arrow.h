@@ -11,7 +11,6 @@
 #include <span>
 #include <string_view>
 
-class CUndoEntPropVar;
 class CYqList;
 
 // Property identifiers (CAD_PROP_ARR_*).
@@ -75,12 +74,7 @@ public:
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     const CGePoint& StartPoint() const { return start; }
@@ -132,6 +126,3 @@ private:
     bool sharp = false;
 
 };
-
-// Puts the recorded value back through the arrow's setter; anything but an arrow is left alone.
-void entApplyArrowProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

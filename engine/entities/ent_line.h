@@ -83,12 +83,7 @@ public:
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     // A line is not moved apart from its neighbours.
     void Displace(const CGePoint& vector) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
     bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;

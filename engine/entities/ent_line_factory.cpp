@@ -6,8 +6,8 @@
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
-#include "engine/entities/ent_line_undo.h"
 #include "engine/entities/ent_register.h"
 
 #include <memory>
@@ -55,7 +55,7 @@ ZvDbLine* ZvDbBlock::AddLine(const CGePoint& start, const CGePoint& end)
 void entRegisterLine()
 {
     dbSetEntityClass(kEntTypeLine, {.make = MakeLine, .usedRecords = LineUsedRecords});
-    dbState().undoPropAppliers[kEntTypeLine] = entApplyLineProp;
+    dbState().undoPropAppliers[kEntTypeLine] = dbRestoreTableProp;
     DbExplodePieces pieces = dbState().explodePieces;
     pieces.line = LinePiece;
     dbSetExplodePieces(pieces);

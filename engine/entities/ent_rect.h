@@ -92,12 +92,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
     // Positive outside a clockwise outline; false on the outline.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 

@@ -5,11 +5,10 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
-#include "engine/database/db_undo_records.h"
 #include "engine/entities/ent_register.h"
 
-#include <variant>
 
 namespace {
 
@@ -34,48 +33,6 @@ ZvDbRect* RectAdd(ZvDbBlock& block, const CGePoint& centre, double width, double
     return dbFactoryAdd<ZvDbRect>(block, kEntTypeRect, place, {.update = true, .report = report});
 }
 
-// Each recorded value goes back through its setter; sides and radius as recorded.
-void ApplyRectProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
-{
-    auto* rect = dynamic_cast<ZvDbRect*>(&entity);
-    if (!rect)
-        return;
-    const UndoValue& value = redo ? record.newValue : record.oldValue;
-    if (record.propId == kRectPropChamfer) {
-        if (const bool* on = std::get_if<bool>(&value))
-            rect->SetChamfer(*on);
-        return;
-    }
-    if (record.propId == kRectPropResol) {
-        if (const int32_t* res = std::get_if<int32_t>(&value))
-            rect->SetResolution(*res);
-        return;
-    }
-    const double* real = std::get_if<double>(&value);
-    if (!real)
-        return;
-    switch (record.propId) {
-    case kRectPropX:
-        rect->SetCenterX(*real);
-        break;
-    case kRectPropY:
-        rect->SetCenterY(*real);
-        break;
-    case kRectPropW:
-    case kRectPropH:
-    case kRectPropR:
-        // Sides and radius limit each other; the group restores all three, in either order.
-        rect->RestoreShape(record.propId, *real);
-        break;
-    case kRectPropAngle:
-        rect->SetAngle(*real);
-        break;
-    default:
-        return;
-    }
-    rect->Update();
-}
-
 } // namespace
 
 ZvDbRect* entAddRectUnreported(ZvDbBlock& block, const CGePoint& centre, double width, double height, double radius,
@@ -98,5 +55,5 @@ ZvDbRect* ZvDbBlock::AddRect(const CGePoint& centre, double width, double height
 void entRegisterRect()
 {
     dbSetEntityClass(kEntTypeRect, {.make = MakeRect, .angle = RectAngleOf});
-    dbState().undoPropAppliers[kEntTypeRect] = ApplyRectProp;
+    dbState().undoPropAppliers[kEntTypeRect] = dbRestoreTableProp;
 }

@@ -134,6 +134,24 @@ TEST_F(ArrowTest, SettersKeepTheirRanges)
     EXPECT_EQ(a->GetPropRowCount(), 11);
 }
 
+// A typed put answers what its setter answers; a text that holds no value changes nothing.
+TEST_F(ArrowTest, PutsAnswerTheirSettersAndEmptyTextsChangeNothing)
+{
+    ZvDbArrow* a = Add({0, 0}, {10, 0});
+    apiRegisters().real = 0.0;
+    EXPECT_FALSE(a->PutProp(kArrowPropLength, kApiTypeReal));
+    apiRegisters().integer = -1;
+    EXPECT_FALSE(a->PutProp(kArrowPropTime, kApiTypeInt));
+    apiRegisters().integer = 4;
+    EXPECT_TRUE(a->PutProp(kArrowPropTime, kApiTypeInt));
+    EXPECT_TRUE(a->PutProp(kArrowPropTime, kApiTypeInt)) << "the time it has is taken";
+    EXPECT_EQ(a->Time(), 4);
+    EXPECT_TRUE(a->PutPropText(kArrowPropX1, u"abc"));
+    EXPECT_EQ(a->EndPoint().x, 10.0);
+    EXPECT_TRUE(a->PutPropText(kArrowPropWidth, u""));
+    EXPECT_EQ(a->Width(), kArrowDefaultWidth);
+}
+
 TEST_F(ArrowTest, RegenerationFlagsFollowTheFillingAndLineweight)
 {
     ZvDbArrow* a = Add({0, 0}, {10, 0});

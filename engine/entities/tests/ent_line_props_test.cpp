@@ -157,6 +157,29 @@ TEST_F(LineProps, TypedTextsGoThroughTheSetters)
     EXPECT_FALSE(line->PutPropText(5147, u"1"));
 }
 
+// Undo of an arrow put by text puts the arrow back as it was, none included.
+TEST_F(LineProps, ArrowPutsByTextAreUndoneAndRedoneToAndFromNone)
+{
+    ZvDbLine* line = AddLine({0, 0}, {10, 0});
+    const auto put = [&](std::u16string_view text) {
+        drw.UndoManager().BeginGroup();
+        EXPECT_TRUE(line->PutPropText(kLinePropArrow1, text));
+        drw.UndoManager().EndGroup();
+    };
+    put(standard->GetSerialText());
+    ASSERT_EQ(line->ArrowStyle(kLineArrowEnd), standard);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(line->ArrowStyle(kLineArrowEnd), nullptr);
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(line->ArrowStyle(kLineArrowEnd), standard);
+    put(u"0");
+    ASSERT_EQ(line->ArrowStyle(kLineArrowEnd), nullptr);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(line->ArrowStyle(kLineArrowEnd), standard);
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(line->ArrowStyle(kLineArrowEnd), nullptr);
+}
+
 TEST_F(LineProps, TypedValuesTravelThroughTheRegisters)
 {
     ZvDbLine* line = AddLine({1, 2}, {4, 6});

@@ -127,7 +127,10 @@ protected:
                 ++roundTrips;
                 return;
             }
-            EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
+            if (info.throughOthers)
+                EXPECT_GT(UndoRecords(), records) << "the put records the properties it sets";
+            else
+                EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
             ASSERT_TRUE(drw.UndoManager().Undo(*model));
             DbPropValue undone;
             table.Value(entity, info.id, undone);
@@ -139,7 +142,10 @@ protected:
             ++roundTrips;
             return;
         }
-        ADD_FAILURE() << "no value taken";
+        // A value reached through other properties may have nothing to act on (the direction of
+        // an arrow of no length).
+        if (!info.throughOthers)
+            ADD_FAILURE() << "no value taken";
     }
 
     // A real that is not a number is refused; an integer far out of any range may be taken (a
@@ -187,7 +193,7 @@ TEST_F(EntPropTables, EveryPropertyReadsBackUndoesRedoesAndRefusesWithoutChange)
         entity->Update();
         Forget();
         for (const DbPropInfo& info : table->Infos()) {
-            if (!info.hasValue || !info.settable || info.recordKind != 0)
+            if (!info.hasValue || !info.settable || !info.typed || info.recordKind != 0)
                 continue;
             SCOPED_TRACE("class " + std::to_string(code) + " property " + std::to_string(info.id));
             CheckRoundTrip(*entity, *table, info);
