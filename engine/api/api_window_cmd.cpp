@@ -1,18 +1,116 @@
-// Commands in drawing windows through the interface: zvWndExeCommand.
+// Commands in drawing windows through the interface: zvWndExeCommand, with the file commands that
+// work on the window's drawing through the drawing exports.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
+#include "engine/database/db_drawing.h"
+#include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmdloop.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
-// TODO: the file commands 1 to 8 and the layer-order window (502) arrive with the drawing file
-// exports; until then they go to the window like any identifier, which has no object for them.
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int32_t kWndFileSave = 1;
+constexpr int32_t kWndFileSaveAs = 2;
+constexpr int32_t kWndFileNew = 5;
+constexpr int32_t kWndFileOpen = 6;
+constexpr int32_t kWndFileRecent = 7;
+constexpr int32_t kWndFileInsert = 8;
+constexpr int32_t kWndLayerOrder = 502;
+
+constexpr std::u16string_view kLoadFailedText = u"Could not load the file.";
+
+const ZVCHAR* Word(std::u16string_view word)
+{
+    return reinterpret_cast<const ZVCHAR*>(word.data());
+}
+
+// Asks to save a modified drawing first: false when the user cancels or the save fails.
+bool SaveChangesAllows(ZvWindow& window, ZvDbDrawing& drawing, ZVHANDLE hZvWnd)
+{
+    if (!drawing.modified)
+        return true;
+    const std::u16string name =
+        drawing.FileName().empty() ? std::u16string(yqLangText(u"APP_NONAME")) : drawing.FileName();
+    const int32_t answer = window.AskMessageBox(yqFormatPrintf(yqLangText(u"APP_SAVECHANGES"), {name}),
+                                                wndState().messageCaption, kMbYesNoCancel | kMbIconQuestion);
+    window.Focus();
+    if (answer == kIdCancel)
+        return false;
+    return answer != kIdYes || zvDrwSave(drawing.Handle(), Word(u"<Origin>"), 1, hZvWnd) != 0;
+}
+
+// A load or insert that failed other than by the user's cancel shows why.
+void ShowLoadFailure(ZvWindow& window)
+{
+    if (apiState().errorCode == CAD_ERR_USERCANCEL)
+        return;
+    const ZVCHAR* error = zvGetErrorStr();
+    std::u16string text = error ? std::u16string(reinterpret_cast<const char16_t*>(error)) : std::u16string();
+    if (!text.empty())
+        text += u'\n';
+    text += kLoadFailedText;
+    window.AskMessageBox(text, wndState().messageCaption, kMbOk | kMbIconError);
+    window.Focus();
+}
+
+// The file commands on the window's drawing; nothing when the command is none of them.
+std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t command)
+{
+    if (command != kWndFileSave && command != kWndFileSaveAs && (command < kWndFileNew || command > kWndFileInsert))
+        return std::nullopt;
+    apiRegisters() = ApiValueRegisters{};
+    ZvDbDrawing* drawing = window.GetDrawing();
+    if (!drawing)
+        return 0;
+    const ZVHANDLE hDrw = drawing->Handle();
+    if (command == kWndFileSave)
+        return zvDrwSave(hDrw, Word(u"<Origin>"), 1, hZvWnd);
+    if (command == kWndFileSaveAs)
+        return zvDrwSave(hDrw, Word(u"<Dialog>"), 1, hZvWnd);
+    if (command != kWndFileInsert && !SaveChangesAllows(window, *drawing, hZvWnd))
+        return 0;
+    int32_t done = 0;
+    switch (command) {
+    case kWndFileNew:
+        return zvDrwNew(hDrw, Word(u""), hZvWnd);
+    case kWndFileOpen:
+        done = zvDrwLoad(hDrw, Word(u"<Dialog>"), hZvWnd);
+        break;
+    case kWndFileRecent:
+        done = zvDrwLoad(hDrw, Word(u"<Recent>"), hZvWnd);
+        break;
+    default:
+        done = zvDrwInsert(hDrw, Word(u"<Dialog>"), CAD_BLOCK_OVERWRITEDLG, hZvWnd);
+        break;
+    }
+    if (!done)
+        ShowLoadFailure(window);
+    return done;
+}
+
+} // namespace
+
 extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam)
 {
     return apiGuard(0, [&] {
         ZvWindow* window = apiCheckWindow(hZvWnd);
         if (!window)
             return 0;
+        if (const std::optional<int32_t> result = FileCommand(*window, hZvWnd, Command))
+            return *result;
+        // The layer-order window is not part of this engine yet: the window only takes the focus.
+        if (Command == kWndLayerOrder) {
+            window->Focus();
+            return 0;
+        }
         // The extents and the page are those of the block as it is now.
         if (Command == kWndLoopZoomExt || Command == kWndLoopZoomPage)
             window->UpdateFromBlock(nullptr);

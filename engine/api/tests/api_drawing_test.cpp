@@ -674,3 +674,62 @@ TEST_F(ApiDrawing, APluginExtensionLoadsThroughThePluginAndItsFailureTextIsShown
 }
 
 } // namespace
+
+using ApiWindowFileCommands = ApiDrawing;
+
+TEST_F(ApiWindowFileCommands, NewAsksToSaveChangesAndOpenShowsWhyALoadFailed)
+{
+    ASSERT_NE(MakeWindow(), 0u);
+    ASSERT_EQ(zvWndSetBlock(hWnd, hDrw), 1);
+    const std::u16string file = Path("kept.zvd");
+    ASSERT_EQ(zvDrwSave(hDrw, Z(file), 0, 0), 1);
+
+    // Unchanged: a new drawing without a question.
+    Drawing().modified = false;
+    answers.Clear();
+    EXPECT_EQ(zvWndExeCommand(hWnd, 5, 0), 1);
+    EXPECT_TRUE(answers.Questions().empty());
+    EXPECT_EQ(Model().CountLiveEntities(), 0);
+    EXPECT_TRUE(Drawing().FileName().empty());
+
+    // Changed: Cancel leaves the drawing; No goes on; Yes saves first under the drawing's name.
+    ASSERT_EQ(zvDrwLoad(hDrw, Z(file), hWnd), 1);
+    Model().AddLine({1.0, 1.0}, {2.0, 2.0});
+    Drawing().modified = true;
+    answers.Clear();
+    answers.ExpectMessageBox(kIdCancel);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 5, 0), 0);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, u"Save changes to the file?\n" + file);
+    EXPECT_EQ(answers.Questions()[0].style, kMbYesNoCancel | kMbIconQuestion);
+    EXPECT_EQ(Model().CountLiveEntities(), 2) << "Cancel keeps the drawing as it was";
+
+    answers.Clear();
+    answers.ExpectMessageBox(kIdYes);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 5, 0), 1);
+    EXPECT_EQ(Model().CountLiveEntities(), 0);
+    ASSERT_EQ(zvDrwLoad(hDrw, Z(file), hWnd), 1);
+    EXPECT_EQ(Model().CountLiveEntities(), 2) << "Yes saved the change before the new drawing";
+
+    // Open: a cancelled dialog shows nothing more; a file that does not load shows why.
+    Drawing().modified = false;
+    answers.Clear();
+    answers.ExpectDialog(0);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 6, 0), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_USERCANCEL);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+
+    answers.Clear();
+    const std::u16string missing = Path("missing.zvd");
+    answers.ExpectDialog(1, [&](void* data) { static_cast<DlgDrawingFileData*>(data)->fileName = missing; });
+    EXPECT_EQ(zvWndExeCommand(hWnd, 6, 0), 0);
+    ASSERT_FALSE(answers.Questions().empty());
+    const YqQuestion& last = answers.Questions().back();
+    EXPECT_EQ(last.style, kMbOk | kMbIconError);
+    EXPECT_EQ(last.text.substr(last.text.size() - 25), u"\nCould not load the file.");
+
+    // The layer-order window is not there: 0, nothing asked.
+    answers.Clear();
+    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 0);
+    EXPECT_TRUE(answers.Questions().empty());
+}
