@@ -8,8 +8,6 @@
 #include "engine/database/db_layer.h"
 #include "engine/geometry/ge_rect.h"
 
-#include <algorithm>
-
 namespace {
 
 // The extents default to this square while nothing has set them.
@@ -22,10 +20,7 @@ void Join(CGeRect& into, const CGeRect& r, bool& any)
         any = true;
         return;
     }
-    into.left = std::min(into.left, r.left);
-    into.bottom = std::min(into.bottom, r.bottom);
-    into.right = std::max(into.right, r.right);
-    into.top = std::max(into.top, r.top);
+    geRectUnion(r, into);
 }
 
 // Construction lines reach to infinity and clip rectangles only cut: neither sizes a block.

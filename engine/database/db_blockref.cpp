@@ -148,10 +148,7 @@ void Unite(CGeRect& into, const CGeRect& r, bool first)
         into = r;
         return;
     }
-    into.left = std::min(into.left, r.left);
-    into.bottom = std::min(into.bottom, r.bottom);
-    into.right = std::max(into.right, r.right);
-    into.top = std::max(into.top, r.top);
+    geRectUnion(r, into);
 }
 } // namespace
 

@@ -2,9 +2,9 @@
 #include "engine/geometry/ge_plinelist.h"
 
 #include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_state.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -133,15 +133,11 @@ void gePlineListExtents(const CYqList& list, CGeRect& out)
             continue;
         CGeRect r;
         gePointListExtents(pline.Vertices(), r);
-        if (!any) {
+        if (any)
+            geRectUnion(r, out);
+        else
             out = r;
-            any = true;
-            continue;
-        }
-        out.left = std::min(out.left, r.left);
-        out.bottom = std::min(out.bottom, r.bottom);
-        out.right = std::max(out.right, r.right);
-        out.top = std::max(out.top, r.top);
+        any = true;
     }
 }
 

@@ -53,6 +53,14 @@ CGeRect geRectFromCentre(const CGePoint& centre, double width, double height)
     return {centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0, centre.y + height / 2.0};
 }
 
+void geRectUnion(const CGeRect& a, CGeRect& b)
+{
+    b.left = std::min(a.left, b.left);
+    b.bottom = std::min(a.bottom, b.bottom);
+    b.right = std::max(a.right, b.right);
+    b.top = std::max(a.top, b.top);
+}
+
 void geRectExtend(const CGePoint& point, CGeRect& rect)
 {
     if (point.x < rect.left)

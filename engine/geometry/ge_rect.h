@@ -16,6 +16,8 @@ bool yqPointInRect(const CGePoint& point, const CGeRect& rect);
 CGeRect geRectFromCentre(const CGePoint& centre, double width, double height);
 CGeRect geRectAroundPoint(const CGePoint& point, double halfSize);
 double geRectDiagonal(const CGeRect& rect);
+// Enlarges b so that it also covers a.
+void geRectUnion(const CGeRect& a, CGeRect& b);
 // Widens the rectangle to take in the point, each side on its own.
 void geRectExtend(const CGePoint& point, CGeRect& rect);
 // Left-bottom, left-middle, left-top, middle-top, right-top, right-middle, right-bottom,

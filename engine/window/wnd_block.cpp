@@ -172,7 +172,7 @@ void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
 
     CGeRect shown = blockShownExtents(*source);
     if (gerberExtents)
-        wndRectUnion(*gerberExtents, shown);
+        geRectUnion(*gerberExtents, shown);
     SetExtents(shown, true);
 
     if (source->IsPaperLayout() && source->Page()) {
@@ -230,7 +230,7 @@ void ZvWindow::SetExtents(const CGeRect& rect, bool notify)
 {
     CGeRect joined = rect;
     if (blockTerrainInExtents(*this))
-        wndRectUnion(terrain->Extents(), joined);
+        geRectUnion(terrain->Extents(), joined);
     extents = joined;
     if (!notify)
         return;

@@ -425,10 +425,3 @@ int32_t CCoordSpace::DrwToPixelLength(double length) const
     return wndHeldTrunc(pixels);
 }
 
-void wndRectUnion(const CGeRect& a, CGeRect& b)
-{
-    b.left = std::min(a.left, b.left);
-    b.bottom = std::min(a.bottom, b.bottom);
-    b.right = std::max(a.right, b.right);
-    b.top = std::max(a.top, b.top);
-}

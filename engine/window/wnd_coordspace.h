@@ -120,5 +120,3 @@ private:
     std::unique_ptr<WndViewState> saved; // while printing or rasterising
 };
 
-// Enlarges b so that it also covers a.
-void wndRectUnion(const CGeRect& a, CGeRect& b);

@@ -3,6 +3,7 @@
 // 16-bit rule instead of overflowing a 32-bit pixel count first.
 #include "engine/window/wnd_scrollbars.h"
 
+#include "engine/geometry/ge_rect.h"
 #include "engine/window/wnd_coordspace.h"
 
 #include <cmath>
@@ -58,7 +59,7 @@ WndScrollBarsValues wndScrollBarsValues(const CGeRect& extents, const CGeRect& v
     CGeRect area = visible;
     const bool noExtents = extents.left == 0.0 && extents.bottom == 0.0 && extents.right == 0.0 && extents.top == 0.0;
     if (!noExtents)
-        wndRectUnion(extents, area);
+        geRectUnion(extents, area);
 
     const double width = scrollWhole((area.right - area.left) / pixelSize);
     const double height = scrollWhole((area.top - area.bottom) / pixelSize);

@@ -1,8 +1,8 @@
-#include "engine/window/wnd_coordspace.h"
+#include "engine/geometry/ge_rect.h"
 
 #include <gtest/gtest.h>
 
-TEST(WndRectUnion, GrowsTheSecondRectangleToCoverTheFirst)
+TEST(GeRectUnion, GrowsTheSecondRectangleToCoverTheFirst)
 {
     struct Case {
         CGeRect a;
@@ -16,7 +16,7 @@ TEST(WndRectUnion, GrowsTheSecondRectangleToCoverTheFirst)
     };
     for (const Case& c : cases) {
         CGeRect b = c.b;
-        wndRectUnion(c.a, b);
+        geRectUnion(c.a, b);
         EXPECT_EQ(b.left, c.expected.left);
         EXPECT_EQ(b.bottom, c.expected.bottom);
         EXPECT_EQ(b.right, c.expected.right);
