@@ -56,7 +56,7 @@ template <class E, size_t N>
 constexpr std::array<DbProp<E>, N> entTextSilent(std::array<DbProp<E>, N> props)
 {
     for (DbProp<E>& p : props)
-        p.silent = p.put != nullptr;
+        p.silent = true;
     return props;
 }
 
