@@ -40,6 +40,7 @@ constexpr DbProp<E> entTextAlias(DbProp<E> p, int32_t id)
     p.putText = nullptr;
     p.shows = nullptr;
     p.row = nullptr;
+    p.textOnly = false;
     return p;
 }
 
