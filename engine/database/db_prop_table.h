@@ -95,6 +95,8 @@ struct DbProp {
     bool throughOthers = false;
     // The undo restorer where it is not the put.
     void (*restore)(E&, const DbPropValue&) = nullptr;
+    // The entity's Update derives the value in some states, so a put lasts until the next Update.
+    bool derived = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -107,6 +109,7 @@ struct DbPropInfo {
     bool silent = false;
     bool typed = true;
     bool throughOthers = false;
+    bool derived = false;
 };
 
 // The table of a class, seen through its entity.
@@ -154,7 +157,7 @@ public:
         for (size_t i = 0; i < N; ++i)
             infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
                         props[i].recordKind, props[i].silent, !props[i].textOnly,
-                        props[i].throughOthers};
+                        props[i].throughOthers, props[i].derived};
     }
 
     int32_t RowCount(const ZvDbEntity& entity) const override

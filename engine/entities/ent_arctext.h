@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-class CUndoEntPropVar;
 class CYqGlyph;
 class ZvDbTextStyle;
 struct YqGlyphPlace;
@@ -76,12 +75,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override { return kATextRowCount; }
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     ZvDbTextStyle* Style() const { return style; }
@@ -160,6 +154,3 @@ private:
     double charSpace = 0.0;
     int32_t align = 0;
 };
-
-// Puts a recorded arc-text value back through its setter.
-void entApplyArcTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -44,5 +45,5 @@ void ArcTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>&
 void entRegisterArcText()
 {
     dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText, .usedRecords = ArcTextUsedRecords});
-    dbState().undoPropAppliers[kEntTypeArcText] = entApplyArcTextProp;
+    dbState().undoPropAppliers[kEntTypeArcText] = dbRestoreTableProp;
 }

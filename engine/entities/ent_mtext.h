@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-class CUndoEntPropVar;
 struct YqGlyphPlace;
 
 // Property identifiers (CAD_PROP_MTEXT_*).
@@ -70,14 +69,18 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
+    const DbPropClass* PropClass() const override;
     bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
 
     CGePoint Position() const { return position; }
+    ZvDbTextStyle* Style() const { return style; }
+    const std::u16string& Text() const { return text; }
+    double Height() const { return height; }
+    double Angle() const { return angle; }
+    double WidthScale() const { return widthScale; }
+    double Oblique() const { return oblique; }
+    double CharSpace() const { return charSpace; }
+    int32_t Align() const { return align; }
     double Cosine() const { return cosA; }
     double Sine() const { return sinA; }
 
@@ -125,6 +128,3 @@ private:
     double cosA = 1.0;
     double sinA = 0.0;
 };
-
-// Puts a recorded multi-line text value back through its setter.
-void entApplyMTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

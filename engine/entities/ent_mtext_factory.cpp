@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -43,5 +44,5 @@ void MTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& o
 void entRegisterMText()
 {
     dbSetEntityClass(kEntTypeMText, {.make = MakeMText, .init = InitMText, .usedRecords = MTextUsedRecords});
-    dbState().undoPropAppliers[kEntTypeMText] = entApplyMTextProp;
+    dbState().undoPropAppliers[kEntTypeMText] = dbRestoreTableProp;
 }

@@ -15,7 +15,6 @@
 #include <string_view>
 
 class CRegenBuffer;
-class CUndoEntPropVar;
 class CYqFont;
 class ZvDbTextStyle;
 struct YqGlyphPlace;
@@ -121,12 +120,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     ZvDbTextStyle* Style() const { return style; }
@@ -227,9 +221,6 @@ private:
     int32_t pixelDx = 0;
     int32_t pixelDy = 0;
 };
-
-// Puts a recorded text value back through its setter.
-void entApplyTextProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 // The style of a text class copied into another drawing: the record of the same name there, added
 // as a copy when missing. Shared by the single-line, multi-line and window texts.

@@ -14,7 +14,6 @@
 #include <string_view>
 
 class CGePolyline;
-class CUndoEntPropVar;
 class ZvDbTextStyle;
 
 // Property identifiers (CAD_PROP_TEXTW_*).
@@ -74,12 +73,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     ZvDbTextStyle* Style() const { return style; }
@@ -146,6 +140,3 @@ private:
     double measuredWidth = 0.0;
     std::array<CGePoint, 4> box{};
 };
-
-// Puts a recorded window-text value back through its setter.
-void entApplyTextWinProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

@@ -143,8 +143,9 @@ protected:
             return;
         }
         // A value reached through other properties may have nothing to act on (the direction of
-        // an arrow of no length).
-        if (!info.throughOthers)
+        // an arrow of no length), and one the layout derives does not last in the entity's state
+        // (the second point of a text that is not fitted).
+        if (!info.throughOthers && !info.derived)
             ADD_FAILURE() << "no value taken";
     }
 
@@ -206,3 +207,34 @@ TEST_F(EntPropTables, EveryPropertyReadsBackUndoesRedoesAndRefusesWithoutChange)
 }
 
 } // namespace
+
+// A real typed into the grid that holds no number changes nothing. The text classes stored 0
+// for it (a height or width factor then followed the style, a position jumped to the origin).
+TEST_F(EntPropTables, ATextThatHoldsNoNumberChangesNothing)
+{
+    int tried = 0;
+    for (uint16_t code = 1; code < kEntTypeCustom; ++code) {
+        if (!dbFindEntityClass(code))
+            continue;
+        ZvDbEntity* entity = model->NewEntity(code);
+        const DbPropClass* table = entity ? entity->PropClass() : nullptr;
+        if (!table)
+            continue;
+        entity->Update();
+        for (const DbPropInfo& info : table->Infos()) {
+            DbPropValue now;
+            if (!info.hasRow || !info.settable || !table->Value(*entity, info.id, now) || now.index() != kDbPropReal)
+                continue;
+            SCOPED_TRACE("class " + std::to_string(code) + " property " + std::to_string(info.id));
+            const size_t records = UndoRecords();
+            const EntBytes saved = EntSave(*entity);
+            Forget();
+            EXPECT_TRUE(entity->PutPropText(info.id, u"no number"));
+            EXPECT_EQ(EntSave(*entity), saved);
+            EXPECT_EQ(UndoRecords(), records);
+            EXPECT_TRUE(Seen().empty());
+            ++tried;
+        }
+    }
+    EXPECT_GT(tried, 0);
+}
