@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_tolerances.h"
 
 #include <algorithm>
 #include <span>
@@ -17,8 +18,8 @@ namespace {
 
 // Vertices handed to the clipper at once. The clip buffer holds a bounded number of entries and a
 // longer polyline would lose its tail, so longer ones are clipped piece by piece, each piece
-// starting at the last vertex of the one before.
-constexpr size_t kPlineClipPiece = 4096;
+// starting at the last vertex of the one before. A segment writes at most three entries.
+constexpr size_t kPlineClipPiece = kGeClipBound / 4;
 
 // The polyline's extents lie within the rectangle, its boundary included.
 bool PlineWithinRect(const CGePolyline& pline, const CGeRect& rect)

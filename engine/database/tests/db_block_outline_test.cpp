@@ -154,13 +154,11 @@ TEST_F(DbBlockOutline, TheFirstGripWhoseHandleLiesStrictlyInsideIsFound)
         g->angle = angle;
         return g;
     };
-    ZvGrip* outside = add({20, 20}, kGripPoint, 0);
+    add({20, 20}, kGripPoint, 0);
     // Its handle is drawn grip size + 12 pixels along the angle: (0 + (4 + 12) * 0.5, 0).
     ZvGrip* angle = add({0, 0}, kGripAngle, 0);
     ZvGrip* plain = add({8, 0}, kGripPoint, 0);
-    ZvGrip* onEdge = add({10, 0}, kGripPoint, 0);
-    (void)outside;
-    (void)onEdge;
+    add({10, 0}, kGripPoint, 0);
     CGePoint at;
     EXPECT_EQ(ZvDbBlock::FindGripInRect(grips, 4, 0.5, {7, -1, 9, 1}, at), angle);
     EXPECT_TRUE(OutlineNear(at, {8, 0}));
