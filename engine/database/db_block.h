@@ -34,6 +34,7 @@ class ZvDbArrow;
 class ZvDbFace;
 class ZvDbXref;
 class ZvDbLayer;
+class ZvGrip;
 class ZvMarker;
 
 // Block flags in the record's flag word.
@@ -192,6 +193,9 @@ public:
     int32_t DeleteMarked();
     // The live entities, only those on the layer when one is given.
     int32_t CountEntities(const ZvDbLayer* layer) const;
+    // The last live polyline that is open and has at least two vertices, which the polyline
+    // commands continue; null when none (or when no polyline class is registered).
+    ZvDbEntity* FindLastOpenPolyline() const;
 
     // Picking and box marking (db_block_pick.cpp). The top-most eligible entity under the pick
     // box that the host does not veto; in clip-rectangle mode only clip rectangles count.
@@ -202,6 +206,14 @@ public:
     // The first live entities (list order) with object snap on whose hit test the rectangle
     // passes, at most out.size(); how many.
     int32_t GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out) const;
+    // Of the points where the segment meets a shown line, polyline, circle, arc or construction
+    // line that crosses the box, each entity's first one strictly inside the box; out takes the
+    // one nearest the box centre. False when there is none.
+    bool SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out) const;
+    // The first grip of the list whose handle point (for the grip size in pixels and the drawing
+    // size of a pixel) lies strictly inside the rectangle, and that point; null when none.
+    static ZvGrip* FindGripInRect(const CYqList& grips, double gripSize, double pixelSize, const CGeRect& rect,
+                                  CGePoint& out);
     // The selection operations of the window and the exports, each with its selection event.
     void Unselect();
     bool SelectEnt(ZvDbEntity& entity, bool select);
@@ -233,6 +245,16 @@ public:
     // The joined extents of the selected live entities; false when they are all zero.
     bool GetSelExtents(CGeRect& out) const;
     bool CalcSelExtents(CGeRect& out) const { return GetSelExtents(out); }
+    // Whether a live polyline, circle, arc, ellipse or rectangle (what can bound a hatch) is
+    // selected; when out is given it takes their joined extents (zero when none).
+    bool GetSelBoundaryExtents(CGeRect* out) const;
+    // The display polylines (db_block_plines.cpp), into out (emptied first); closed ones are
+    // opened with their first vertex repeated at the end. Without a clip rectangle, those of every
+    // live entity but clip rectangles. With one, the parts inside the rectangle turned by the
+    // angle about its centre, given in the rectangle's own axes: a polyline wholly inside is
+    // taken whole, any other is cut into its runs inside, each keeping the polyline's tag. The
+    // number of polylines.
+    int32_t GetPlines(CYqList& out, const CGeRect* clip, double angle) const;
 
     // The selected entities and their grips.
     ZvDbSelection& Selection() { return selection; }
@@ -336,6 +358,9 @@ private:
     // default viewport view when it has none. An unset view takes the extents when the block is
     // read, not here: a drawing saved before its first update must read back as it was.
     void FinishExtents(const CGeRect& before, bool recomputed);
+    // With a needle plan of at least one bar, the extents take in the entity's rectangle at every
+    // needle; without an entity, that of every live entity with needle data.
+    void GrowByNeedles(const ZvDbEntity* entity);
     // The block of this drawing that a copied reference to the shown block of another drawing
     // is to show: found by name or made, and filled from it when it was made or the reload mode
     // says so. Null when no block can be made.

@@ -1,9 +1,10 @@
-// ZvDbBlock: its entity list: lookup, counts, clear and purge, whole-block move, scale and
-// rotate, and copying the content of another block.
+// ZvDbBlock: its entity list: lookup (the last open polyline too), counts, clear and purge,
+// whole-block move, scale and rotate, and copying the content of another block.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
 
@@ -103,6 +104,24 @@ ZvDbEntity* ZvDbBlock::FindEntityByKey(int32_t key) const
 int32_t ZvDbBlock::CountLiveEntities() const
 {
     return CountEntities(nullptr);
+}
+
+ZvDbEntity* ZvDbBlock::FindLastOpenPolyline() const
+{
+    const DbEntityClass* polyline = dbFindEntityClass(kEntTypePolyline);
+    if (!polyline || !polyline->vertexList)
+        return nullptr;
+    for (CYqObject* item = entities.Last(); item; item = item->Previous()) {
+        ZvDbEntity* e = AsEntity(item);
+        if (e->IsDeleted() || e->TypeCode() != kEntTypePolyline)
+            continue;
+        int32_t count = 0;
+        bool closed = false;
+        polyline->vertexList(*e, count, closed);
+        if (!closed && count >= 2)
+            return e;
+    }
+    return nullptr;
 }
 
 uint64_t ZvDbBlock::GetMaxEntityId() const

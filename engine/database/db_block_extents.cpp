@@ -1,11 +1,12 @@
-// ZvDbBlock: its extents, grown by one entity or recomputed, the extents of the selection, and
-// the extents event.
+// ZvDbBlock: its extents, grown by one entity or recomputed and widened by the needle plan, the
+// extents of the selection, and the extents event.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
+#include "engine/database/db_needle_hooks.h"
 #include "engine/geometry/ge_rect.h"
 
 namespace {
@@ -30,6 +31,19 @@ bool SizesBlock(const ZvDbEntity& e)
     return code != kEntTypeXline && code != kEntTypeClipRect;
 }
 
+// What can bound a hatch.
+bool BoundsHatch(const ZvDbEntity& e)
+{
+    switch (e.TypeCode()) {
+    case kEntTypePolyline:
+    case kEntTypeCircle:
+    case kEntTypeArc:
+    case kEntTypeEllipse:
+    case kEntTypeRect: return true;
+    default: return false;
+    }
+}
+
 bool SameRect(const CGeRect& a, const CGeRect& b)
 {
     return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
@@ -49,6 +63,7 @@ void ZvDbBlock::Update()
         Join(joined, e->Extents(), any);
     }
     extents = joined;
+    GrowByNeedles(nullptr);
     FinishExtents(before, false);
 }
 
@@ -75,13 +90,34 @@ void ZvDbBlock::UpdateExtents(const ZvDbEntity* entity)
             joined = page->GetPaperRect();
         extents = joined;
     }
+    GrowByNeedles(entity);
     FinishExtents(before, !entity);
+}
+
+void ZvDbBlock::GrowByNeedles(const ZvDbEntity* entity)
+{
+    DbNeedlePlan plan;
+    if (!dbReadNeedlePlan(Drawing(), plan) || plan.bars.empty())
+        return;
+    bool any = !yqRectIsZero(extents);
+    const auto grow = [&](const ZvDbEntity& e) {
+        if (e.IsDeleted() || !dbEntityHasNeedleData(e))
+            return;
+        CGeRect copies = e.Extents();
+        dbRectGrowByNeedles(copies, plan);
+        Join(extents, copies, any);
+    };
+    // One entity grows the extents by its own copies only: the others' are in them already.
+    if (entity) {
+        grow(*entity);
+        return;
+    }
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        grow(*e);
 }
 
 void ZvDbBlock::FinishExtents(const CGeRect& before, bool recomputed)
 {
-    // TODO: entities with needle data grow the extents by their copies at every needle once the
-    // drawing holds its needle plan.
     if (!SameRect(before, extents) && !quiet)
         Drawing().OnBlockExtents(*this);
     if (recomputed && IsModelSpace()) {
@@ -108,4 +144,16 @@ bool ZvDbBlock::GetSelExtents(CGeRect& out) const
             Join(joined, node->entity->Extents(), any);
     out = joined;
     return !yqRectIsZero(out);
+}
+
+bool ZvDbBlock::GetSelBoundaryExtents(CGeRect* out) const
+{
+    CGeRect joined;
+    bool any = false;
+    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
+        if (!node->entity->IsDeleted() && BoundsHatch(*node->entity))
+            Join(joined, node->entity->Extents(), any);
+    if (out)
+        *out = joined;
+    return any;
 }

@@ -7,25 +7,15 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_marker.h"
 #include "engine/geometry/ge_itempline.h"
-#include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <algorithm>
 
 namespace {
-inline constexpr double kRegenUnlimited = -1.0;
-
-// The entity regenerated at full resolution into the list; its first item as a polyline, or none.
-// A regeneration under way (a painting, a pick) may have its buffer and step set: the entity
-// writes into the list instead, and the regeneration finds both as it left them.
+// The entity's first display polyline at full resolution, regenerated into the list; none when it
+// yields no polyline.
 CItemPline* FirstPolyline(ZvDbEntity& entity, CYqList& items)
 {
-    const CRegenTargetScope noTarget(nullptr);
-    double& step = geState().geRegenStep;
-    const double savedStep = step;
-    step = kRegenUnlimited;
-    entity.Regen(items, nullptr);
-    step = savedStep;
+    entity.RegenPlines(items);
     return dynamic_cast<CItemPline*>(items.First());
 }
 

@@ -1,15 +1,24 @@
-// ZvDbBlock: which entities lie under the pick box or in a box, and the selection operations
-// of the window and the exports with their selection event.
+// ZvDbBlock: which entities lie under the pick box or in a box, the snap to the nearest
+// crossing in a box, the grip under a box, and the selection operations of the window and the
+// exports with their selection event.
 #include "engine/database/db_block.h"
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/db_grip.h"
+#include "engine/database/db_intersect.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_rect.h"
+
+#include <cmath>
 
 namespace {
+
+// A crossing this far from the box centre or farther is never taken.
+constexpr double kSnapFarthest = 1e9;
 
 bool IsClipRect(const ZvDbEntity& e)
 {
@@ -111,6 +120,41 @@ int32_t ZvDbBlock::GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out
             out[taken++] = e;
     }
     return static_cast<int32_t>(taken);
+}
+
+bool ZvDbBlock::SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out) const
+{
+    const CGePoint centre{(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0};
+    double best = kSnapFarthest;
+    bool found = false;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        if (e->IsDeleted() || !IsShown(*e) || !e->HitRect(box, true, false))
+            continue;
+        CGePoint p;
+        if (!geSegmentEntIntersectInRect(segment, e, box, p))
+            continue;
+        const double distance = std::hypot(p.x - centre.x, p.y - centre.y);
+        if (distance < best) {
+            best = distance;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+ZvGrip* ZvDbBlock::FindGripInRect(const CYqList& grips, double gripSize, double pixelSize, const CGeRect& rect,
+                                  CGePoint& out)
+{
+    for (CYqObject* item = grips.First(); item; item = item->Next()) {
+        auto* grip = static_cast<ZvGrip*>(item);
+        const CGePoint at = grip->GetHandlePoint(gripSize, pixelSize);
+        if (yqPointInRect(at, rect)) {
+            out = at;
+            return grip;
+        }
+    }
+    return nullptr;
 }
 
 void ZvDbBlock::Unselect()

@@ -11,6 +11,7 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 
 #include <cmath>
 
@@ -187,6 +188,18 @@ bool ZvDbEntity::HitRectByItems(const CGeRect& rect, bool crossing) const
     CYqList items;
     const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
     return gePlineListCrossesRect(items, rect);
+}
+
+void ZvDbEntity::RegenPlines(CYqList& items) const
+{
+    // A step below 0 asks for every point of a curve, not the pixels of a view.
+    constexpr double kRegenUnlimited = -1.0;
+    const CRegenTargetScope noTarget(nullptr);
+    double& step = geState().geRegenStep;
+    const double savedStep = step;
+    step = kRegenUnlimited;
+    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
+    step = savedStep;
 }
 
 void ZvDbEntity::SetExtents(const CGeRect& rect)

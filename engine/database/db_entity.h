@@ -110,6 +110,10 @@ public:
     // the rectangle, or with the crossing flag, where the extents meet it, any of the entity's
     // items (regenerated without a transform) touching it.
     bool HitRectByItems(const CGeRect& rect, bool crossing) const;
+    // Appends the entity's display polylines at full resolution to the list, whatever
+    // regeneration is under way (a painting, a pick): that one finds its buffer and step as it
+    // left them.
+    void RegenPlines(CYqList& items) const;
 
     // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Entity;

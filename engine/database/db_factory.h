@@ -49,6 +49,9 @@ struct DbEntityClass {
     void (*usedRecords)(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) = nullptr;
     // The entity's angle (ZvDbEntity::GetAngle) for the classes that have one; null for none.
     bool (*angle)(const ZvDbEntity& entity, double& out) = nullptr;
+    // For a class with a list of vertices (the polyline): how many it has and whether the
+    // outline closes back to the first; null for the others.
+    void (*vertexList)(const ZvDbEntity& entity, int32_t& count, bool& closed) = nullptr;
 };
 
 // Registers the class of a type code (a class without maker removes it); returns the one

@@ -3,6 +3,7 @@
 
 #include "engine/database/db_entity.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_rect.h"
 
 #include <algorithm>
 
@@ -56,4 +57,16 @@ bool dbReadNeedlePlan(const ZvDbDrawing& drawing, DbNeedlePlan& plan)
             bar.needles.resize(static_cast<size_t>(kNeedlesPerBarMax));
     }
     return true;
+}
+
+void dbRectGrowByNeedles(CGeRect& rect, const DbNeedlePlan& plan)
+{
+    const CGePoint centre{(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0};
+    const double width = rect.right - rect.left;
+    const double height = rect.top - rect.bottom;
+    CGeRect grown = rect;
+    for (const DbPlanBar& bar : plan.bars)
+        for (const DbPlanNeedle& needle : bar.needles)
+            geRectUnion(geRectFromCentre({centre.x + needle.position, centre.y + bar.position}, width, height), grown);
+    rect = grown;
 }

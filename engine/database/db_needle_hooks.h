@@ -1,6 +1,9 @@
 // What the property code asks of a drawing's needle-machine plan and of the needle data of
-// entities. The needle subsystem fills the hooks at start; without them no drawing has a plan.
+// entities, and the plan's widening of a rectangle. The needle subsystem fills the hooks at
+// start; without them no drawing has a plan.
 #pragma once
+
+#include "engine/geometry/ge_values.h"
 
 #include <array>
 #include <cstdint>
@@ -51,3 +54,6 @@ bool dbSetEntityNeedleData(ZvDbEntity& entity, bool on);
 // The drawing's plan, with bars and needles cut to what the needle data holds; false (and no bars)
 // without a plan.
 bool dbReadNeedlePlan(const ZvDbDrawing& drawing, DbNeedlePlan& plan);
+// Joins to the rectangle its copy of the same size centred at every needle of the plan: the
+// rectangle's centre moved by the needle's position in x and its bar's position in y.
+void dbRectGrowByNeedles(CGeRect& rect, const DbNeedlePlan& plan);

@@ -65,6 +65,14 @@ void ApplyPolylineProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool r
     pline->Update();
 }
 
+void PolylineVertexList(const ZvDbEntity& entity, int32_t& count, bool& closed)
+{
+    // Another class may carry the code (a host's or a test's entity): it lists no vertices.
+    const auto* pline = dynamic_cast<const ZvDbPolyline*>(&entity);
+    count = pline ? pline->VertexCount() : 0;
+    closed = pline && pline->IsPlineClosed();
+}
+
 } // namespace
 
 ZvDbPolyline* ZvDbBlock::NewPolyline()
@@ -91,7 +99,7 @@ ZvDbPolyline* ZvDbBlock::AddPolyline(int32_t fit, bool closed, const ZvDbPolylin
 
 void entRegisterPolyline()
 {
-    dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline});
+    dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline, .vertexList = PolylineVertexList});
     dbState().undoPropAppliers[kEntTypePolyline] = ApplyPolylineProp;
     DbExplodePieces pieces = dbState().explodePieces;
     pieces.polyline = PolylinePiece;

@@ -3,6 +3,7 @@
 // typed access under both identifier sets, and its record with the older layouts.
 #include "ent_text_test_support.h"
 
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqlist.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
