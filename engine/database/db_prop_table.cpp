@@ -66,7 +66,7 @@ void dbPropToRegisters(const DbPropValue& value)
 }
 
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
-                         DbPropValue& out)
+                         DbPropValue& out, bool noneByHandle)
 {
     const ApiValueRegisters& regs = apiRegisters();
     switch (type) {
@@ -86,6 +86,10 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
         return true;
     default: {
         ZvDbTableRecord* record = nullptr;
+        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle && entity.GetDrawing()) {
+            out = record;
+            return true;
+        }
         if (valueType == kApiTypeHandle) {
             const ZvDbDrawing* drw = entity.GetDrawing();
             record = drw ? drw->RecordFromHandle(regs.handle, recordKind) : nullptr;

@@ -95,6 +95,10 @@ struct DbProp {
     bool throughOthers = false;
     // The undo restorer where it is not the put.
     void (*restore)(E&, const DbPropValue&) = nullptr;
+    // The text and the put by text are served only while the entity shows the row.
+    bool textWithRow = false;
+    // A typed put of handle 0 removes the record.
+    bool noneByHandle = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -133,7 +137,7 @@ void dbPropToRegisters(const DbPropValue& value);
 // The value of the property's type from the value registers; false for a value kind or record
 // the property does not take, and for a real that is not finite.
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
-                         DbPropValue& out);
+                         DbPropValue& out, bool noneByHandle = false);
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
 // False when the text holds no value of the type.
 bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
@@ -200,7 +204,7 @@ public:
             return false;
         E& e = Of(entity);
         DbPropValue value;
-        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value))
+        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
             return p->refusedAnswersTrue;
         // A setter answers false also for the value held already, which is no refusal.
         return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
@@ -210,7 +214,7 @@ public:
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p)
+        if (!p || (p->textWithRow && !Shows(*p, Of(entity))))
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
@@ -221,9 +225,9 @@ public:
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
-        if (!p)
-            return false;
         E& e = Of(entity);
+        if (!p || (p->textWithRow && !Shows(*p, e)))
+            return false;
         if (p->putText)
             return p->putText(e, text);
         DbPropValue value;
