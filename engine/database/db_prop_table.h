@@ -99,6 +99,9 @@ struct DbProp {
     bool textWithRow = false;
     // A typed put of handle 0 removes the record.
     bool noneByHandle = false;
+    // Whether the entity takes a put of the property now, typed or by text (the answer is then
+    // false whatever the value); null: always.
+    bool (*takes)(const E&) = nullptr;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -203,6 +206,8 @@ public:
         if (!p || !p->put || p->textOnly)
             return false;
         E& e = Of(entity);
+        if (p->takes && !p->takes(e))
+            return false;
         DbPropValue value;
         if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
             return p->refusedAnswersTrue;
@@ -226,7 +231,7 @@ public:
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
         E& e = Of(entity);
-        if (!p || (p->textWithRow && !Shows(*p, e)))
+        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->takes && !p->takes(e)))
             return false;
         if (p->putText)
             return p->putText(e, text);
