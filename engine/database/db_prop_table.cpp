@@ -103,6 +103,22 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
     }
 }
 
+bool dbPropKindIsType(size_t type, int32_t valueType)
+{
+    switch (type) {
+    case kDbPropBool:
+        return valueType == kApiTypeBool;
+    case kDbPropInt:
+        return valueType == kApiTypeInt;
+    case kDbPropReal:
+        return valueType == kApiTypeReal;
+    case kDbPropText:
+        return valueType == kApiTypeText;
+    default:
+        return valueType == kApiTypeHandle || valueType == kApiTypeText;
+    }
+}
+
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form)
 {
     switch (value.index()) {

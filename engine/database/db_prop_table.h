@@ -102,6 +102,8 @@ struct DbProp {
     // Whether the entity takes a put of the property now, typed or by text (the answer is then
     // false whatever the value); null: always.
     bool (*takes)(const E&) = nullptr;
+    // A typed put takes only the value kind of the property's type; any other answers false.
+    bool kindStrict = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -141,6 +143,8 @@ void dbPropToRegisters(const DbPropValue& value);
 // the property does not take, and for a real that is not finite.
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out, bool noneByHandle = false);
+// Whether the value kind of a put is the one of the type (boolean 1, integer 2, real 5, text 6).
+bool dbPropKindIsType(size_t type, int32_t valueType);
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
 // False when the text holds no value of the type.
 bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
@@ -206,7 +210,7 @@ public:
         if (!p || !p->put || p->textOnly)
             return false;
         E& e = Of(entity);
-        if (p->takes && !p->takes(e))
+        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
             return false;
         DbPropValue value;
         if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
