@@ -12,6 +12,7 @@ DbState& dbState()
     // The classes the database itself holds are in the registry from the start.
     static const bool builtIn = state.entityClasses.emplace(kEntTypeBlockRef, dbBlockRefClass()).second &&
                                 state.entityClasses.emplace(kEntTypeXref, dbXrefClass()).second &&
+                                state.undoPropAppliers.emplace(kEntTypeBlockRef, dbRestoreTableProp).second &&
                                 state.undoPropAppliers.emplace(kEntTypeXref, dbRestoreTableProp).second;
     (void)builtIn;
     return state;
