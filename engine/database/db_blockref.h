@@ -89,12 +89,12 @@ public:
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
+    const DbPropClass* PropClass() const override;
     int32_t GetPropRowCount() const override;
     bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
     bool GetPropText(int32_t propId, std::u16string& buffer) const override;
     bool PutPropText(int32_t propId, std::u16string_view text) override;
     bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
 
     uint64_t BlockId() const { return blockId; }
     ZvDbBlock* RefBlock() const { return refBlock; }

@@ -1,45 +1,24 @@
-// ZvDbBlockRef: the properties 5531 to 5544 through the value registers, and its rows of the
-// property grid with their texts and edits.
+// ZvDbBlockRef's property table: the grid rows, the typed get and put of 5531 to 5544, the texts
+// and the undo restorer, one descriptor per property; then the rows of the reference's own
+// attributes, whose number follows the shown block.
 #include "engine/database/db_blockref.h"
 
-#include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
-#include "engine/database/db_prop_desc.h"
+#include "engine/database/db_kinds.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
+#include "engine/runtime/api_state.h"
 
 #include <array>
-#include <charconv>
 
 namespace {
-struct BlkRefRow {
-    int32_t id;
-    std::u16string_view key;
-    int32_t editKind;
-    bool readOnly;
-};
 
-constexpr std::array<BlkRefRow, 15> kBlkRefRows{{
-    {0, u"PROP_BLKREF", kPropEditCaption, false},
-    {kBlkRefPropBlock, u"PROP_BLOCK_NAME", kPropEditList, false},
-    {kBlkRefPropX, u"PROP_POSX", kPropEditField, false},
-    {kBlkRefPropY, u"PROP_POSY", kPropEditField, false},
-    {kBlkRefPropScaleX, u"PROP_BLKREF_SCX", kPropEditField, false},
-    {kBlkRefPropScaleY, u"PROP_BLKREF_SCY", kPropEditField, false},
-    {kBlkRefPropAngle, u"PROP_ROTATION", kPropEditField, false},
-    {kBlkRefRowUnits, u"PROP_BLKREF_UNIT", kPropEditField, true},
-    {kBlkRefRowUnitFactor, u"PROP_BLKREF_UNITFAC", kPropEditField, true},
-    {0, u"PROP_BLKREF_ARRAY", kPropEditCaption, false},
-    {kBlkRefPropColumns, u"PROP_BLKREF_ARNX", kPropEditField, false},
-    {kBlkRefPropColDist, u"PROP_BLKREF_ARDX", kPropEditField, false},
-    {kBlkRefPropRows, u"PROP_BLKREF_ARNY", kPropEditField, false},
-    {kBlkRefPropRowDist, u"PROP_BLKREF_ARDY", kPropEditField, false},
-    {kBlkRefPropArrayAngle, u"PROP_ROTATION", kPropEditField, false},
-}};
+using V = DbPropValue;
 
 // Language keys of the insertion units 0 to 20.
 constexpr std::array<std::u16string_view, 21> kInsUnitKeys{{
@@ -48,148 +27,172 @@ constexpr std::array<std::u16string_view, 21> kInsUnitKeys{{
     u"IU_DECIM", u"IU_DEKAM", u"IU_HECTOM", u"IU_GIGAM", u"IU_ASTRO", u"IU_LIGHT", u"IU_PARS",
 }};
 
-const ZvDrwSettings& BlkRefSettings(const ZvDbEntity& e)
+bool BlkRefUniformBlock(const ZvDbBlockRef& r)
 {
-    const ZvDbDrawing* drw = e.GetDrawing();
-    return drw ? drw->settings : dbState().settings;
+    return r.RefBlock() && (r.RefBlock()->flags & kBlockFlagUniform) != 0;
 }
 
-std::u16string BlkRefDecimal(int64_t value)
+// The caption rows are not marked read-only, as hosts have always seen them.
+void BlkRefCaptionRow(const ZvDbBlockRef&, ZvPropDesc& d)
 {
-    std::array<char, 24> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return std::u16string(digits.data(), result.ptr);
+    d.readOnly = false;
 }
+
+// A real or an integer is taken by a typed put only in its own value kind.
+template <bool (ZvDbBlockRef::*set)(double)>
+bool BlkRefPutReal(ZvDbBlockRef& r, const V& v)
+{
+    return (r.*set)(dbReal(v));
+}
+template <bool (ZvDbBlockRef::*set)(int32_t)>
+bool BlkRefPutInt(ZvDbBlockRef& r, const V& v)
+{
+    return (r.*set)(dbInt(v));
+}
+
+// A read-only row whose typed text changes nothing.
+constexpr DbProp<ZvDbBlockRef> BlkRefInfoRow(int32_t id, std::u16string_view key, std::u16string (*text)(const ZvDbBlockRef&))
+{
+    return {.id = id, .key = key, .flags = kPropFlagReadOnly, .text = text,
+            .putText = [](ZvDbBlockRef&, std::u16string_view) { return true; }};
+}
+
+constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
+    {.key = u"PROP_BLKREF", .edit = kPropEditCaption, .row = BlkRefCaptionRow},
+    // The list offers the ordinary blocks the reference's own block does not hold, in table
+    // order; the text is the serial number, -1 for none.
+    {.id = kBlkRefPropBlock, .key = u"PROP_BLOCK_NAME", .edit = kPropEditList,
+     .get = [](const ZvDbBlockRef& r) -> V { return static_cast<ZvDbTableRecord*>(r.RefBlock()); },
+     .put = [](ZvDbBlockRef& r, const V& v) {
+         return r.SetBlock(static_cast<ZvDbBlock*>(std::get<ZvDbTableRecord*>(v)));
+     },
+     .recordKind = kDbKindBlock,
+     .row = [](const ZvDbBlockRef& r, ZvPropDesc& d) {
+         d.items.clear();
+         if (!r.Block())
+             return;
+         for (const ZvDbBlock* b = r.Block()->Drawing().Blocks().FirstBlock();
+              b && d.ItemCount() < kBlkRefRowBlocksMax; b = b->NextBlock())
+             if (b->IsOrdinary() && b != r.Block())
+                 d.AddItem(b->Serial());
+     },
+     .text = [](const ZvDbBlockRef& r) {
+         return dbPropToText(r, r.RefBlock() ? r.RefBlock()->Serial() : -1, DbPropForm::Own);
+     },
+     .putText = [](ZvDbBlockRef& r, std::u16string_view text) {
+         int32_t serial = 0;
+         if (dbParseInteger(text, serial))
+             r.SetBlockBySerial(serial);
+         return true;
+     }},
+    {.id = kBlkRefPropX, .key = u"PROP_POSX", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().x; },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetX>, .kindStrict = true},
+    {.id = kBlkRefPropY, .key = u"PROP_POSY", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().y; },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetY>, .kindStrict = true},
+    // One scale for both directions: it has no row and sets the two scales.
+    {.id = kBlkRefPropScale, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetScale>, .throughOthers = true, .kindStrict = true},
+    // A block scaled uniformly takes a typed x scale for both and shows y read-only.
+    {.id = kBlkRefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleX>,
+     .putText = [](ZvDbBlockRef& r, std::u16string_view text) {
+         double s = 0.0;
+         if (dbParseNumber(text, s))
+             BlkRefUniformBlock(r) ? r.SetScale(s) : r.SetScaleX(s);
+         return true;
+     },
+     .kindStrict = true},
+    {.id = kBlkRefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleY(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleY>,
+     .row = [](const ZvDbBlockRef& r, ZvPropDesc& d) {
+         if (BlkRefUniformBlock(r))
+             d.readOnly = true;
+     },
+     .kindStrict = true},
+    {.id = kBlkRefPropUniform, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX() == r.ScaleY(); }},
+    {.id = kBlkRefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbBlockRef& r) -> V { return r.Angle(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetAngle>, .form = DbPropForm::Angle, .kindStrict = true},
+    BlkRefInfoRow(kBlkRefRowUnits, u"PROP_BLKREF_UNIT",
+                  [](const ZvDbBlockRef& r) {
+                      const int32_t units = r.RefBlock() ? r.RefBlock()->GetUnits() : kInsUnitUndefined;
+                      return units >= 0 && units < static_cast<int32_t>(kInsUnitKeys.size())
+                                 ? std::u16string(yqLangText(kInsUnitKeys[static_cast<size_t>(units)]))
+                                 : std::u16string(u"?");
+                  }),
+    BlkRefInfoRow(kBlkRefRowUnitFactor, u"PROP_BLKREF_UNITFAC",
+                  [](const ZvDbBlockRef& r) {
+                      return dbFormatLength(r.DrawingSettings(), r.RefBlock() ? r.RefBlock()->GetUnitScale() : 1.0);
+                  }),
+    {.key = u"PROP_BLKREF_ARRAY", .edit = kPropEditCaption, .row = BlkRefCaptionRow},
+    {.id = kBlkRefPropColumns, .key = u"PROP_BLKREF_ARNX", .get = [](const ZvDbBlockRef& r) -> V { return r.Columns(); },
+     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayColumns>, .kindStrict = true},
+    {.id = kBlkRefPropColDist, .key = u"PROP_BLKREF_ARDX", .get = [](const ZvDbBlockRef& r) -> V { return r.ColDist(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayColDist>, .kindStrict = true},
+    {.id = kBlkRefPropRows, .key = u"PROP_BLKREF_ARNY", .get = [](const ZvDbBlockRef& r) -> V { return r.Rows(); },
+     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayRows>, .kindStrict = true},
+    {.id = kBlkRefPropRowDist, .key = u"PROP_BLKREF_ARDY", .get = [](const ZvDbBlockRef& r) -> V { return r.RowDist(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayRowDist>, .kindStrict = true},
+    {.id = kBlkRefPropArrayAngle, .key = u"PROP_ROTATION",
+     .get = [](const ZvDbBlockRef& r) -> V { return r.ArrayAngle(); },
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayAngle>, .form = DbPropForm::Angle, .kindStrict = true},
+    {.id = kBlkRefPropAttribs, .get = [](const ZvDbBlockRef& r) -> V { return r.HoldsAttribDefs(); }},
+}};
+
+const DbPropTable kBlkRefTable{kBlkRefProps};
+
+// The table's own rows; the attribute rows follow.
+int32_t BlkRefTableRows(const ZvDbBlockRef& r)
+{
+    return kBlkRefTable.RowCount(r);
+}
+
 } // namespace
 
+const DbPropClass* ZvDbBlockRef::PropClass() const
+{
+    return &kBlkRefTable;
+}
+
+// The typed get of the block fills the text register even without a block (with nothing).
 bool ZvDbBlockRef::GetProp(int32_t propId)
 {
-    if (propId < kEntPropCommonEnd)
-        return GetCommonProp(propId);
-    ApiValueRegisters& regs = apiRegisters();
-    switch (propId) {
-    case kBlkRefPropBlock:
-        regs.handle = refBlock ? refBlock->Handle() : 0;
-        apiSetResultText(refBlock ? std::u16string_view(refBlock->Name()) : std::u16string_view());
-        return true;
-    case kBlkRefPropX: regs.real = position.x; return true;
-    case kBlkRefPropY: regs.real = position.y; return true;
-    case kBlkRefPropScale:
-    case kBlkRefPropScaleX: regs.real = scaleX; return true;
-    case kBlkRefPropScaleY: regs.real = scaleY; return true;
-    case kBlkRefPropUniform: regs.boolean = scaleX == scaleY; return true;
-    case kBlkRefPropAngle: regs.real = angle; return true;
-    case kBlkRefPropColumns: regs.integer = columns; return true;
-    case kBlkRefPropColDist: regs.real = colDist; return true;
-    case kBlkRefPropRows: regs.integer = rows; return true;
-    case kBlkRefPropRowDist: regs.real = rowDist; return true;
-    case kBlkRefPropArrayAngle: regs.real = arrayAngle; return true;
-    case kBlkRefPropAttribs: regs.boolean = HoldsAttribDefs(); return true;
-    default: return false;
-    }
+    if (propId != kBlkRefPropBlock)
+        return ZvDbEntity::GetProp(propId);
+    apiRegisters().handle = refBlock ? refBlock->Handle() : 0;
+    apiSetResultText(refBlock ? std::u16string_view(refBlock->Name()) : std::u16string_view());
+    return true;
 }
 
-bool ZvDbBlockRef::PutProp(int32_t propId, int32_t valueType)
-{
-    if (propId < kEntPropCommonEnd)
-        return PutCommonProp(propId, valueType);
-    const ApiValueRegisters& regs = apiRegisters();
-    if (propId == kBlkRefPropBlock) {
-        if (valueType == kApiTypeText)
-            return SetBlockByName(apiResultText());
-        if (valueType != kApiTypeHandle)
-            return false;
-        // Only a block record of this very drawing; SetBlock refuses any block but an
-        // ordinary one that keeps the nesting free of cycles.
-        const ZvDbDrawing* drw = GetDrawing();
-        ZvDbTableRecord* record = drw ? drw->RecordFromHandle(regs.handle, kDbKindBlock) : nullptr;
-        return record && SetBlock(static_cast<ZvDbBlock*>(record));
-    }
-    if (propId == kBlkRefPropColumns || propId == kBlkRefPropRows) {
-        if (valueType != kApiTypeInt)
-            return false;
-        return propId == kBlkRefPropRows ? SetArrayRows(regs.integer) : SetArrayColumns(regs.integer);
-    }
-    if (valueType != kApiTypeReal)
-        return false;
-    const double v = regs.real;
-    switch (propId) {
-    case kBlkRefPropX: return SetX(v);
-    case kBlkRefPropY: return SetY(v);
-    case kBlkRefPropScale: return SetScale(v);
-    case kBlkRefPropScaleX: return SetScaleX(v);
-    case kBlkRefPropScaleY: return SetScaleY(v);
-    case kBlkRefPropAngle: return SetAngle(v);
-    case kBlkRefPropColDist: return SetArrayColDist(v);
-    case kBlkRefPropRowDist: return SetArrayRowDist(v);
-    case kBlkRefPropArrayAngle: return SetArrayAngle(v);
-    default: return false;
-    }
-}
-
+// The rows of the attributes cannot be table entries: there is one per attribute, captioned
+// by its tag.
 int32_t ZvDbBlockRef::GetPropRowCount() const
 {
-    // A block with attribute definitions adds the group header and one row per attribute.
-    const auto rowsWithout = static_cast<int32_t>(kBlkRefRows.size());
-    return HoldsAttribDefs() ? rowsWithout + 1 + AttribCount() : rowsWithout;
+    const int32_t own = BlkRefTableRows(*this);
+    return HoldsAttribDefs() ? own + 1 + AttribCount() : own;
 }
 
 bool ZvDbBlockRef::GetPropRow(int32_t n, ZvPropDesc& desc) const
 {
-    if (n < 0 || n >= GetPropRowCount())
+    const int32_t own = BlkRefTableRows(*this);
+    if (n < own)
+        return ZvDbEntity::GetPropRow(n, desc);
+    if (n >= GetPropRowCount())
         return false;
-    if (n == static_cast<int32_t>(kBlkRefRows.size())) {
+    if (n == own) {
         desc.Set(0, kPropEditCaption, yqLangText(u"PROP_BLKATT"), 0);
         return true;
     }
-    if (n > static_cast<int32_t>(kBlkRefRows.size())) {
-        // The attribute's tag, as it is: tags are names, not language keys.
-        const int32_t k = n - static_cast<int32_t>(kBlkRefRows.size()) - 1;
-        const DbAttribHooks& hooks = dbState().attribHooks;
-        desc.Set(kBlkRefRowAttribFirst + k, kPropEditField, hooks.tag ? hooks.tag(*Attrib(k)) : u"", 0);
-        return true;
-    }
-    const BlkRefRow& row = kBlkRefRows[static_cast<size_t>(n)];
-    const bool readOnly =
-        row.readOnly || (row.id == kBlkRefPropScaleY && refBlock && (refBlock->flags & kBlockFlagUniform) != 0);
-    desc.Set(row.id, row.editKind, yqLangText(row.key), readOnly ? kPropFlagReadOnly : 0);
-    if (row.id == kBlkRefPropBlock && Block())
-        for (const ZvDbBlock* b = Block()->Drawing().Blocks().FirstBlock();
-             b && desc.ItemCount() < kBlkRefRowBlocksMax; b = b->NextBlock())
-            if (b->IsOrdinary() && b != Block())
-                desc.AddItem(b->Serial());
+    // The attribute's tag, as it is: tags are names, not language keys.
+    const ZvDbEntity* attrib = Attrib(n - own - 1);
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    desc.Set(kBlkRefRowAttribFirst + n - own - 1, kPropEditField, attrib && hooks.tag ? hooks.tag(*attrib) : u"", 0);
     return true;
 }
 
 bool ZvDbBlockRef::GetPropText(int32_t propId, std::u16string& buffer) const
 {
-    const ZvDrwSettings& settings = BlkRefSettings(*this);
-    const auto length = [&](double x) {
-        buffer = dbFormatLength(settings, x);
+    if (ZvDbEntity::GetPropText(propId, buffer))
         return true;
-    };
-    switch (propId) {
-    case kBlkRefPropBlock: buffer = BlkRefDecimal(refBlock ? refBlock->Serial() : -1); return true;
-    case kBlkRefPropX: return length(position.x);
-    case kBlkRefPropY: return length(position.y);
-    case kBlkRefPropScaleX: return length(scaleX);
-    case kBlkRefPropScaleY: return length(scaleY);
-    case kBlkRefPropColDist: return length(colDist);
-    case kBlkRefPropRowDist: return length(rowDist);
-    case kBlkRefPropAngle: buffer = dbFormatAngle(settings, kAngleUnitDrawing, angle, true); return true;
-    case kBlkRefPropArrayAngle: buffer = dbFormatAngle(settings, kAngleUnitDrawing, arrayAngle, true); return true;
-    case kBlkRefPropColumns: buffer = BlkRefDecimal(columns); return true;
-    case kBlkRefPropRows: buffer = BlkRefDecimal(rows); return true;
-    case kBlkRefRowUnits: {
-        const int32_t units = refBlock ? refBlock->GetUnits() : kInsUnitUndefined;
-        buffer = units >= 0 && units < static_cast<int32_t>(kInsUnitKeys.size())
-                     ? std::u16string(yqLangText(kInsUnitKeys[static_cast<size_t>(units)]))
-                     : u"?";
-        return true;
-    }
-    case kBlkRefRowUnitFactor: return length(refBlock ? refBlock->GetUnitScale() : 1.0);
-    default: break;
-    }
     const ZvDbEntity* attrib = HoldsAttribDefs() ? Attrib(propId - kBlkRefRowAttribFirst) : nullptr;
     const DbAttribHooks& hooks = dbState().attribHooks;
     if (!attrib || !hooks.value)
@@ -200,35 +203,8 @@ bool ZvDbBlockRef::GetPropText(int32_t propId, std::u16string& buffer) const
 
 bool ZvDbBlockRef::PutPropText(int32_t propId, std::u16string_view text)
 {
-    // A text that holds no number, or no angle in the drawing's unit, changes nothing.
-    double number = 0.0;
-    int32_t integer = 0;
-    const auto real = [&] { return dbParseNumber(text, number); };
-    const auto whole = [&] { return dbParseInteger(text, integer); };
-    const auto turn = [&] { return dbParseAngle(text, BlkRefSettings(*this), number); };
-    switch (propId) {
-    case kBlkRefPropBlock: if (whole()) SetBlockBySerial(integer); return true;
-    case kBlkRefPropX: if (real()) SetX(number); return true;
-    case kBlkRefPropY: if (real()) SetY(number); return true;
-    case kBlkRefPropScaleX:
-        if (!real())
-            return true;
-        if (refBlock && (refBlock->flags & kBlockFlagUniform) != 0)
-            SetScale(number);
-        else
-            SetScaleX(number);
+    if (ZvDbEntity::PutPropText(propId, text))
         return true;
-    case kBlkRefPropScaleY: if (real()) SetScaleY(number); return true;
-    case kBlkRefPropAngle: if (turn()) SetAngle(number); return true;
-    case kBlkRefPropArrayAngle: if (turn()) SetArrayAngle(number); return true;
-    case kBlkRefPropColumns: if (whole()) SetArrayColumns(integer); return true;
-    case kBlkRefPropRows: if (whole()) SetArrayRows(integer); return true;
-    case kBlkRefPropColDist: if (real()) SetArrayColDist(number); return true;
-    case kBlkRefPropRowDist: if (real()) SetArrayRowDist(number); return true;
-    case kBlkRefRowUnits:
-    case kBlkRefRowUnitFactor: return true; // read only
-    default: break;
-    }
     ZvDbEntity* attrib = Attrib(propId - kBlkRefRowAttribFirst);
     const DbAttribHooks& hooks = dbState().attribHooks;
     if (!attrib || !hooks.setValue)

@@ -66,7 +66,7 @@ void dbPropToRegisters(const DbPropValue& value)
 }
 
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
-                         DbPropValue& out)
+                         DbPropValue& out, bool noneByHandle)
 {
     const ApiValueRegisters& regs = apiRegisters();
     switch (type) {
@@ -86,6 +86,10 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
         return true;
     default: {
         ZvDbTableRecord* record = nullptr;
+        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle && entity.GetDrawing()) {
+            out = record;
+            return true;
+        }
         if (valueType == kApiTypeHandle) {
             const ZvDbDrawing* drw = entity.GetDrawing();
             record = drw ? drw->RecordFromHandle(regs.handle, recordKind) : nullptr;
@@ -96,6 +100,22 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
         out = record;
         return record != nullptr;
     }
+    }
+}
+
+bool dbPropKindIsType(size_t type, int32_t valueType)
+{
+    switch (type) {
+    case kDbPropBool:
+        return valueType == kApiTypeBool;
+    case kDbPropInt:
+        return valueType == kApiTypeInt;
+    case kDbPropReal:
+        return valueType == kApiTypeReal;
+    case kDbPropText:
+        return valueType == kApiTypeText;
+    default:
+        return valueType == kApiTypeHandle || valueType == kApiTypeText;
     }
 }
 

@@ -97,6 +97,15 @@ struct DbProp {
     void (*restore)(E&, const DbPropValue&) = nullptr;
     // The entity's Update derives the value in some states, so a put lasts until the next Update.
     bool derived = false;
+    // The text and the put by text are served only while the entity shows the row.
+    bool textWithRow = false;
+    // A typed put of handle 0 removes the record.
+    bool noneByHandle = false;
+    // Whether the entity takes a put of the property now, typed or by text (the answer is then
+    // false whatever the value); null: always.
+    bool (*takes)(const E&) = nullptr;
+    // A typed put takes only the value kind of the property's type; any other answers false.
+    bool kindStrict = false;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -136,7 +145,9 @@ void dbPropToRegisters(const DbPropValue& value);
 // The value of the property's type from the value registers; false for a value kind or record
 // the property does not take, and for a real that is not finite.
 bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
-                         DbPropValue& out);
+                         DbPropValue& out, bool noneByHandle = false);
+// Whether the value kind of a put is the one of the type (boolean 1, integer 2, real 5, text 6).
+bool dbPropKindIsType(size_t type, int32_t valueType);
 std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
 // False when the text holds no value of the type.
 bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
@@ -202,8 +213,10 @@ public:
         if (!p || !p->put || p->textOnly)
             return false;
         E& e = Of(entity);
+        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
+            return false;
         DbPropValue value;
-        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value))
+        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
             return p->refusedAnswersTrue;
         // A setter answers false also for the value held already, which is no refusal.
         return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
@@ -213,7 +226,7 @@ public:
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p)
+        if (!p || (p->textWithRow && !Shows(*p, Of(entity))))
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
@@ -224,9 +237,9 @@ public:
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
-        if (!p)
-            return false;
         E& e = Of(entity);
+        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->takes && !p->takes(e)))
+            return false;
         if (p->putText)
             return p->putText(e, text);
         DbPropValue value;

@@ -3,6 +3,7 @@
 
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_xref.h"
 
 DbState& dbState()
@@ -10,7 +11,9 @@ DbState& dbState()
     static DbState state;
     // The classes the database itself holds are in the registry from the start.
     static const bool builtIn = state.entityClasses.emplace(kEntTypeBlockRef, dbBlockRefClass()).second &&
-                                state.entityClasses.emplace(kEntTypeXref, dbXrefClass()).second;
+                                state.entityClasses.emplace(kEntTypeXref, dbXrefClass()).second &&
+                                state.undoPropAppliers.emplace(kEntTypeBlockRef, dbRestoreTableProp).second &&
+                                state.undoPropAppliers.emplace(kEntTypeXref, dbRestoreTableProp).second;
     (void)builtIn;
     return state;
 }

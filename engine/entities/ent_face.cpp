@@ -1,5 +1,6 @@
-// ZvDbFace: construction, copies, the corner and edge setters, regeneration into its visible
-// edges and one filled polygon, extents, hit tests, snaps, grips and transforms, all silent.
+// ZvDbFace: construction, copies, the corner and edge setters (silent, but for the reporting
+// setters of its properties), regeneration into its visible edges and one filled polygon,
+// extents, hit tests, snaps, grips and transforms.
 #include "engine/entities/ent_face.h"
 
 #include "engine/database/db_block.h"
@@ -58,6 +59,66 @@ void ZvDbFace::SetEdgeHidden(int32_t edge, bool hidden)
         return;
     const auto bit = static_cast<uint8_t>(1u << edge);
     edgeFlags = hidden ? static_cast<uint8_t>(edgeFlags | bit) : static_cast<uint8_t>(edgeFlags & ~bit);
+}
+
+double ZvDbFace::CoordOf(int32_t propId) const
+{
+    const int32_t at = propId - kFacePropX0;
+    const ZvFaceCorner& c = corners[static_cast<size_t>(at / 3)];
+    return at % 3 == 0 ? c.x : (at % 3 == 1 ? c.y : c.z);
+}
+
+bool ZvDbFace::HasCoord(int32_t propId) const
+{
+    if (propId < kFacePropX0 || propId > kFacePropZ3)
+        return false;
+    const int32_t corner = (propId - kFacePropX0) / 3;
+    return cornerCount >= corner + 1 && (corner != 3 || cornerCount == 4);
+}
+
+bool ZvDbFace::StoreCoord(int32_t propId, double value)
+{
+    if (!HasCoord(propId))
+        return false;
+    const int32_t at = propId - kFacePropX0;
+    const auto corner = static_cast<size_t>(at / 3);
+    ZvFaceCorner& c = corners[corner];
+    (at % 3 == 0 ? c.x : (at % 3 == 1 ? c.y : c.z)) = value;
+    if (corner == 2 && cornerCount == 3)
+        corners[3] = corners[2];
+    return true;
+}
+
+bool ZvDbFace::SetCoord(int32_t propId, double value)
+{
+    if (!HasCoord(propId) || CoordOf(propId) == value)
+        return false;
+    const double old = CoordOf(propId);
+    StoreCoord(propId, value);
+    ReportDouble(propId, 0, old, value);
+    if ((flags & kEntFlagHatchBoundary) != 0 && Block())
+        Block()->UpdateHatchesOf(this);
+    return true;
+}
+
+bool ZvDbFace::SetEdgeVisible(int32_t edge, bool visible)
+{
+    if (edge < 0 || edge > 3 || IsEdgeVisible(edge) == visible)
+        return false;
+    SetEdgeHidden(edge, !visible);
+    ReportBool(kFacePropEdge1 + edge, !visible, visible);
+    return true;
+}
+
+bool ZvDbFace::SetEdgeFlags(int32_t value)
+{
+    const auto now = static_cast<uint8_t>(value & kFaceEdgeMask);
+    if (now == edgeFlags)
+        return false;
+    const uint8_t old = edgeFlags;
+    edgeFlags = now;
+    ReportInt(kFacePropEdges, old, now);
+    return true;
 }
 
 bool ZvDbFace::IsEdgeHidden(int32_t edge) const

@@ -1,5 +1,5 @@
 // ZvDbFace: a flat face of three or four corners in 3-D, each of whose edges can be hidden, drawn
-// in plan as its visible edges and one filled polygon. Its changes are stored without reports.
+// in plan as its visible edges and one filled polygon. Only its property puts report their changes.
 #pragma once
 
 #include "engine/database/db_entity.h"
@@ -59,12 +59,7 @@ public:
     void Scale(const CGePoint& base, double sx, double sy) override;
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     uint8_t EdgeFlags() const { return edgeFlags; }
@@ -80,13 +75,24 @@ public:
     bool IsEdgeHidden(int32_t edge) const;
     bool IsEdgeVisible(int32_t edge) const { return !IsEdgeHidden(edge); }
 
+    // Reporting setters of the properties, undone through the property table; false for an
+    // unchanged value and for a corner the face lacks. A three-corner face keeps corner 3 on
+    // corner 2.
+    bool SetCoord(int32_t propId, double value);
+    bool SetEdgeVisible(int32_t edge, bool visible);
+    // The low four bits of the value become the edge flags.
+    bool SetEdgeFlags(int32_t value);
+    // Whether the face has the corner of a coordinate's identifier: corner k from k + 1 corners
+    // on, corner 3 only on a four-corner face.
+    bool HasCoord(int32_t propId) const;
+    double CoordOf(int32_t propId) const;
+
 private:
     // The face's corners in plan, as many as it has (three for a face not yet set).
     int32_t PlanCorners(std::array<CGePoint, 4>& out) const;
     // Stores one coordinate of a corner when the face has that corner; a three-corner face keeps
     // corner 3 on corner 2. False for a corner the face lacks.
     bool StoreCoord(int32_t propId, double value);
-    double CoordOf(int32_t propId) const;
 
     uint8_t edgeFlags = 0;
     std::array<ZvFaceCorner, 4> corners{};

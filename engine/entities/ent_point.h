@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class CUndoEntPropVar;
 class ZvDbPntStyle;
 
 // Property identifiers (CAD_PROP_POINT_*).
@@ -106,12 +105,7 @@ public:
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
-    bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
-    bool GetProp(int32_t propId) override;
-    bool PutProp(int32_t propId, int32_t valueType) override;
+    const DbPropClass* PropClass() const override;
 
     // Values.
     CGePoint Position() const { return {x, y}; }
@@ -175,6 +169,3 @@ private:
     int32_t pointMode = kPointModeCross;
     double pointSize = 0.0;
 };
-
-// Puts a recorded point value back through its setter.
-void entApplyPointProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);

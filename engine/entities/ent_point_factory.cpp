@@ -1,6 +1,6 @@
 // The point's part of the entity factory: its class entry (a new point may take the current
-// point style), the block's NewPoint, AddPoint and AddPoint2, and the restorer of its undone
-// properties.
+// point style), the block's NewPoint, AddPoint and AddPoint2, and its property table's undo
+// restorer.
 #include "engine/entities/ent_point.h"
 
 #include "engine/database/db_block.h"
@@ -8,6 +8,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_pntstyle.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_register.h"
@@ -70,5 +71,5 @@ void entRegisterPoint()
                                      .init = InitPoint,
                                      .initMute = DbNewMute::Undo,
                                      .usedRecords = PointUsedRecords});
-    dbState().undoPropAppliers[kEntTypePoint] = entApplyPointProp;
+    dbState().undoPropAppliers[kEntTypePoint] = dbRestoreTableProp;
 }

@@ -376,3 +376,47 @@ TEST(DbBlockRefHit, HitByExtentsOrInCrossingModeByTheOutlinesOfEveryCell)
     EXPECT_FALSE(bare->HitRect({4, -1, 6, 1}, true, true));
     EXPECT_TRUE(bare->HitRect({-1, -1, 1, 1}, false, false));
 }
+
+// Undo of a property put used to find no restorer for the class and left the value as it was put.
+TEST(DbBlockRefProps, PutsAreUndoneAndRedoneThroughTheirSetters)
+{
+    PropDrawing d;
+    ZvDbBlock* second = d.drw.Blocks().AddBlock(u"Second");
+    AddBox(*second, 0.0, 0.0);
+    ApiValueRegisters& regs = apiRegisters();
+    const auto put = [&](int32_t id, int32_t type) {
+        d.drw.UndoManager().BeginGroup();
+        const bool taken = d.ref->PutProp(id, type);
+        d.drw.UndoManager().EndGroup();
+        return taken;
+    };
+    regs.real = 7.5;
+    ASSERT_TRUE(put(kBlkRefPropX, kApiTypeReal));
+    regs.integer = 4;
+    ASSERT_TRUE(put(kBlkRefPropRows, kApiTypeInt));
+    regs.real = 3.0;
+    ASSERT_TRUE(put(kBlkRefPropScale, kApiTypeReal));
+    regs.handle = second->Handle();
+    ASSERT_TRUE(put(kBlkRefPropBlock, kApiTypeHandle));
+
+    ASSERT_TRUE(d.drw.UndoManager().Undo(*d.model));
+    EXPECT_EQ(d.ref->RefBlock(), d.part);
+    ASSERT_TRUE(d.drw.UndoManager().Undo(*d.model));
+    EXPECT_EQ(d.ref->ScaleX(), 2.0);
+    EXPECT_EQ(d.ref->ScaleY(), 2.0);
+    ASSERT_TRUE(d.drw.UndoManager().Undo(*d.model));
+    EXPECT_EQ(d.ref->Rows(), 1);
+    ASSERT_TRUE(d.drw.UndoManager().Undo(*d.model));
+    EXPECT_EQ(d.ref->Position().x, 10.0);
+    for (int n = 0; n < 4; ++n)
+        ASSERT_TRUE(d.drw.UndoManager().Redo(*d.model));
+    EXPECT_EQ(d.ref->Position().x, 7.5);
+    EXPECT_EQ(d.ref->Rows(), 4);
+    EXPECT_EQ(d.ref->ScaleY(), 3.0);
+    EXPECT_EQ(d.ref->RefBlock(), second);
+
+    // A position that is not a number was stored before; it is refused now.
+    regs.real = std::nan("");
+    EXPECT_FALSE(d.ref->PutProp(kBlkRefPropY, kApiTypeReal));
+    EXPECT_EQ(d.ref->Position().y, 20.0);
+}

@@ -288,6 +288,37 @@ TEST_F(DbXref, PropertiesAndRowsReadAndWriteThroughTheRegisters)
     EXPECT_FALSE(x->PutPropText(kXrefPropFileName, u"other.zvd"));
 }
 
+// Undo of a property put used to find no restorer for the class and left the value as it was put.
+TEST_F(DbXref, PutsAreUndoneAndRedoneThroughTheirSetters)
+{
+    ZvDbXref* x = model->AddXref(u"C:\\parts\\Bracket.zvd", {1.5, -2.0}, 2.0, 3.0, 0.5);
+    ApiValueRegisters& regs = apiRegisters();
+    const auto put = [&](int32_t id, double value) {
+        regs.real = value;
+        drw.UndoManager().BeginGroup();
+        const bool taken = x->PutProp(id, kApiTypeReal);
+        drw.UndoManager().EndGroup();
+        return taken;
+    };
+    ASSERT_TRUE(put(kXrefPropY, 4.0));
+    ASSERT_TRUE(put(kXrefPropScaleX, 5.0));
+    ASSERT_TRUE(put(kXrefPropAngle, 1.25));
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(x->Angle(), 0.5);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(x->ScaleX(), 2.0);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(x->Position().y, -2.0);
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(x->Position().y, 4.0);
+    EXPECT_EQ(x->ScaleX(), 5.0);
+    EXPECT_EQ(x->Angle(), 1.25);
+    // A position that is not a number was stored before; it is refused now.
+    EXPECT_FALSE(put(kXrefPropX, std::nan("")));
+    EXPECT_EQ(x->Position().x, 1.5);
+}
+
 TEST_F(DbXref, RemoveAndDetachTakeReferencesOffTheirRecords)
 {
     const std::u16string file = WriteExternal("r.zvd");

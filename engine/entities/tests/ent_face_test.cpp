@@ -147,34 +147,40 @@ TEST_F(FaceTest, EditsOfAThreeCornerFaceSurviveSavingAndReading)
         const char* what;
         std::function<bool(ZvDbFace&)> edit;
         bool accepted;
+        // The property puts report what they change; grips and transforms are silent.
+        std::vector<int32_t> reported;
     };
     const std::vector<Case> cases{
-        {"grip of corner 2", [](ZvDbFace& f) { return f.PutGrip(2, {12, 14}, 0, 0); }, true},
-        {"text x of corner 2", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 6, u"12"); }, true},
-        {"text z of corner 2", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 8, u"7.5"); }, true},
+        {"grip of corner 2", [](ZvDbFace& f) { return f.PutGrip(2, {12, 14}, 0, 0); }, true, {}},
+        {"text x of corner 2", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 6, u"12"); }, true,
+         {kFacePropX0 + 6}},
+        {"text z of corner 2", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 8, u"7.5"); }, true,
+         {kFacePropX0 + 8}},
         {"typed y of corner 2", [](ZvDbFace& f) {
              apiRegisters().real = 14;
              return f.PutProp(kFacePropX0 + 7, kApiTypeReal);
-         }, true},
-        {"text of corner 3", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 9, u"99"); }, false},
+         }, true, {kFacePropX0 + 7}},
+        {"text of corner 3", [](ZvDbFace& f) { return f.PutPropText(kFacePropX0 + 9, u"99"); }, false, {}},
         {"typed corner 3", [](ZvDbFace& f) {
              apiRegisters().real = 99;
              return f.PutProp(kFacePropX0 + 10, kApiTypeReal);
-         }, false},
-        {"edges", [](ZvDbFace& f) { return f.PutPropText(kFacePropEdge1 + 1, u"1"); }, true},
+         }, false, {}},
+        {"edges", [](ZvDbFace& f) { return f.PutPropText(kFacePropEdge1 + 1, u"1"); }, true, {kFacePropEdge1 + 1}},
         {"rotate", [](ZvDbFace& f) {
              f.Rotate({3, 3}, 0.7);
              return true;
-         }, true},
+         }, true, {}},
         {"mirror", [](ZvDbFace& f) {
              f.Mirror({3, 3}, {4, 7});
              return true;
-         }, true},
+         }, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZvDbFace* f = Add3();
         EXPECT_EQ(c.edit(*f), c.accepted);
+        EXPECT_EQ(SeenProps(), c.reported);
+        Forget();
         EXPECT_EQ(f->Corner(3), f->Corner(2));
         EXPECT_EQ(f->Corner(3).x == 99.0 || f->Corner(3).y == 99.0, false);
         const EntBytes bytes = EntSave(*f);
@@ -249,6 +255,60 @@ TEST_F(FaceTest, TheRecordTellsTheCornerCountAndRefusesWhatIsNoNumber)
     for (int i = 0; i < 12; ++i)
         w.F64(i == 11 ? nan : 1.0);
     EXPECT_FALSE(EntLoad(*Target(), w.bytes, kZvdVersion));
+}
+
+// The property puts used to store without a report: they could not be undone and left the drawing
+// unmodified, so a host's edit was lost on closing without a question.
+TEST_F(FaceTest, PropertyPutsReportOnceAndAreUndoneAndRedone)
+{
+    struct Case {
+        const char* what;
+        int32_t propId;
+        std::function<bool(ZvDbFace&)> put;
+    };
+    const std::vector<Case> cases{
+        {"typed z of corner 2", kFacePropX0 + 8, [](ZvDbFace& f) {
+             apiRegisters().real = -2.5;
+             return f.PutProp(kFacePropX0 + 8, kApiTypeReal);
+         }},
+        {"text x of corner 0", kFacePropX0, [](ZvDbFace& f) { return f.PutPropText(kFacePropX0, u"4"); }},
+        {"typed edge 2", kFacePropEdge1 + 1, [](ZvDbFace& f) {
+             apiRegisters().boolean = false;
+             return f.PutProp(kFacePropEdge1 + 1, kApiTypeBool);
+         }},
+        {"text of edge 3", kFacePropEdge1 + 2, [](ZvDbFace& f) { return f.PutPropText(kFacePropEdge1 + 2, u"1"); }},
+        {"edge byte", kFacePropEdges, [](ZvDbFace& f) {
+             apiRegisters().integer = 0x1A;
+             return f.PutProp(kFacePropEdges, kApiTypeInt);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbFace* f = Add3(1);
+        const EntBytes before = EntSave(*f);
+        drw.UndoManager().BeginGroup();
+        EXPECT_TRUE(c.put(*f));
+        drw.UndoManager().EndGroup();
+        EXPECT_EQ(SeenProps(), std::vector<int32_t>{c.propId});
+        EXPECT_TRUE(drw.modified);
+        EXPECT_EQ(f->Corner(3), f->Corner(2));
+        const EntBytes after = EntSave(*f);
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(drw.UndoManager().Undo(*model));
+        EXPECT_EQ(EntSave(*f), before);
+        ASSERT_TRUE(drw.UndoManager().Redo(*model));
+        EXPECT_EQ(EntSave(*f), after);
+        EXPECT_EQ(f->Corner(3), f->Corner(2));
+    }
+    // The same value again, or a corner the face lacks, reports nothing.
+    ZvDbFace* f = Add3();
+    EXPECT_TRUE(f->PutPropText(kFacePropX0, u"0"));
+    apiRegisters().real = 5;
+    EXPECT_FALSE(f->PutProp(kFacePropX0 + 9, kApiTypeReal));
+    apiRegisters().real = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(f->PutProp(kFacePropX0 + 1, kApiTypeReal));
+    EXPECT_TRUE(Seen().empty());
+    EXPECT_FALSE(drw.modified);
 }
 
 // A drawing of spirals, arrows and faces: saved, read and saved again to the same bytes; the

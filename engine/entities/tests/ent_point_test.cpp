@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -782,6 +783,46 @@ TEST_F(PointTest, TypedValuesGoThroughTheRegistersWithOrWithoutAReport)
     EXPECT_FALSE(point->GetProp(kPointPropTextLen));
     EXPECT_FALSE(point->GetPropText(kPointPropTextLen, text));
     EXPECT_FALSE(point->PutPropText(kPointPropTextLen, u"3"));
+}
+
+TEST_F(PointTest, TheStyleIsUndoneToAndFromNoneAndATypedSerialZeroKeepsIt)
+{
+    ZvDbPoint* point = AddPoint({0, 0});
+    ZvDbPntStyle* named = Style(u"Named", false, false);
+    drw.UndoManager().BeginGroup();
+    apiRegisters().handle = named->Handle();
+    EXPECT_TRUE(point->PutProp(kPointPropStyle, kApiTypeHandle));
+    drw.UndoManager().EndGroup();
+    drw.UndoManager().BeginGroup();
+    apiRegisters().handle = 0;
+    EXPECT_TRUE(point->PutProp(kPointPropStyle, kApiTypeHandle));
+    drw.UndoManager().EndGroup();
+    EXPECT_EQ(point->Style(), nullptr);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(point->Style(), named);
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(point->Style(), nullptr);
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_EQ(point->Style(), named);
+    // The style row offers no none item: a typed 0 takes no style and keeps the one held.
+    EXPECT_TRUE(point->PutPropText(kPointPropStyle, u"0"));
+    EXPECT_EQ(point->Style(), named);
+    EXPECT_TRUE(point->PutPropText(kPointPropStyle, named->GetSerialText()));
+    EXPECT_EQ(point->Style(), named);
+}
+
+TEST_F(PointTest, ARealThatIsNotANumberIsRefusedAndChangesNothing)
+{
+    for (const int32_t id : {kPointPropX, kPointPropY, kPointPropSize, kPointPropBlockAngle, kPointPropTextDx,
+                             kPointPropTextDy, kPointPropTextAngle}) {
+        SCOPED_TRACE(id);
+        ZvDbPoint* point = AddPoint({1, 2});
+        const EntBytes saved = EntSave(*point);
+        apiRegisters().real = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(point->PutProp(id, kApiTypeReal));
+        EXPECT_EQ(EntSave(*point), saved);
+        EXPECT_TRUE(Seen().empty());
+    }
 }
 
 } // namespace

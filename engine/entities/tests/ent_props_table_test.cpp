@@ -5,6 +5,7 @@
 
 #include "engine/database/db_factory.h"
 #include "engine/database/db_prop_table.h"
+#include "engine/entities/ent_face.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -83,6 +84,13 @@ std::vector<DbPropValue> PropCandidates(const ZvDbEntity& entity, int32_t id, co
         break;
     }
     return out;
+}
+
+// A new entity of some classes takes no put until it has its shape.
+void PropPrepare(ZvDbEntity& entity)
+{
+    if (auto* face = dynamic_cast<ZvDbFace*>(&entity))
+        face->Set4(0, {0, 0, 1}, {4, 0, 2}, {4, 4, 3}, {0, 4, 4});
 }
 
 class EntPropTables : public EntDrawingTest {
@@ -191,6 +199,7 @@ TEST_F(EntPropTables, EveryPropertyReadsBackUndoesRedoesAndRefusesWithoutChange)
         if (!table)
             continue;
         ++classes;
+        PropPrepare(*entity);
         entity->Update();
         Forget();
         for (const DbPropInfo& info : table->Infos()) {
