@@ -235,6 +235,10 @@ TEST_F(EntPropTables, ATextThatHoldsNoNumberChangesNothing)
             if (!info.hasRow || !info.settable || !table->Value(*entity, info.id, now) || now.index() != kDbPropReal)
                 continue;
             SCOPED_TRACE("class " + std::to_string(code) + " property " + std::to_string(info.id));
+            // Only a property the entity takes a text of now (a face's missing corner takes none).
+            std::u16string current;
+            if (!entity->GetPropText(info.id, current) || !entity->PutPropText(info.id, current))
+                continue;
             const size_t records = UndoRecords();
             const EntBytes saved = EntSave(*entity);
             Forget();
