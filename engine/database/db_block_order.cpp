@@ -69,9 +69,13 @@ void Regroup(ZvDbBlock& block, const ZvDbLayer* sorted, const std::vector<ZvDbEn
         found->second.push_back(e);
     }
     std::vector<ZvDbEntity*> order;
+    order.reserve(block.Entities().Count());
+    bool solvedTaken = false;
     auto take = [&](const ZvDbLayer* layer) {
-        if (layer == sorted && sorted)
+        if (layer == sorted && !solvedTaken) {
             order.insert(order.end(), solved.begin(), solved.end());
+            solvedTaken = true;
+        }
         if (const auto found = buckets.find(layer); found != buckets.end()) {
             order.insert(order.end(), found->second.begin(), found->second.end());
             buckets.erase(found);
@@ -80,10 +84,10 @@ void Regroup(ZvDbBlock& block, const ZvDbLayer* sorted, const std::vector<ZvDbEn
     for (const ZvDbLayer* layer = block.Drawing().Layers().FirstLayer(); layer;
          layer = static_cast<const ZvDbLayer*>(layer->NextRecord()))
         take(layer);
-    if (!sorted && !solved.empty())
-        order.insert(order.end(), solved.begin(), solved.end());
     for (const ZvDbLayer* layer : seen)
         take(layer);
+    if (!solvedTaken)
+        order.insert(order.end(), solved.begin(), solved.end());
     for (ZvDbEntity* e : order) {
         block.Entities().MoveToEnd(e);
         if (progress)

@@ -12,6 +12,7 @@
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_shape.h"
 
