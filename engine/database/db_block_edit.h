@@ -86,6 +86,8 @@ class ZvDbEntity;
 
 // The entities of the block's selection in selection order, taken before an edit changes it.
 std::vector<ZvDbEntity*> dbSelectedEntities(const ZvDbBlock& block);
+// The start of the entity's first contour item and the end of its last; false without contour.
+bool dbPathEnds(ZvDbEntity& entity, CGePoint& start, CGePoint& end);
 // The identifiers of the block's entities in list order.
 std::vector<uint64_t> dbListOrder(const ZvDbBlock& block);
 // After a change of the block's order from before: one undo record when recording and the

@@ -113,8 +113,14 @@ CGePoint ItemEnd(const CYqObject* item)
     return {};
 }
 
-// The start of the entity's first contour item and the end of its last; false without contour.
-bool PathEnds(ZvDbEntity& e, CGePoint& start, CGePoint& end)
+bool Near(const CGePoint& a, const CGePoint& b, double tolerance)
+{
+    return yqPointNear(a.x, a.y, b.x, b.y, tolerance);
+}
+
+} // namespace
+
+bool dbPathEnds(ZvDbEntity& e, CGePoint& start, CGePoint& end)
 {
     CYqList items;
     if (e.GetPath(items, nullptr, nullptr) <= 0 || items.Empty())
@@ -123,13 +129,6 @@ bool PathEnds(ZvDbEntity& e, CGePoint& start, CGePoint& end)
     end = ItemEnd(items.Last());
     return true;
 }
-
-bool Near(const CGePoint& a, const CGePoint& b, double tolerance)
-{
-    return yqPointNear(a.x, a.y, b.x, b.y, tolerance);
-}
-
-} // namespace
 
 void ZvDbBlock::SortEntities(ProgressBox* progress, bool byLayers)
 {
@@ -235,7 +234,7 @@ ZvDbEntity* ZvDbBlock::ChainFrom(double tolerance, ZvDbEntity& from)
 {
     CGePoint start;
     CGePoint current;
-    if (!PathEnds(from, start, current))
+    if (!dbPathEnds(from, start, current))
         return &from;
     ZvDbEntity* chainEnd = &from;
     ZvDbEntity* e = from.NextEntity();
@@ -247,11 +246,11 @@ ZvDbEntity* ZvDbBlock::ChainFrom(double tolerance, ZvDbEntity& from)
         CGePoint s;
         CGePoint t;
         bool continues = false;
-        if (!skip && PathEnds(*e, s, t)) {
+        if (!skip && dbPathEnds(*e, s, t)) {
             if (Near(s, current, tolerance))
                 continues = true;
             else if (Near(t, current, tolerance) && dbState().reverseEntity && dbState().reverseEntity(*e))
-                continues = PathEnds(*e, s, t);
+                continues = dbPathEnds(*e, s, t);
         }
         if (!continues) {
             e = following;

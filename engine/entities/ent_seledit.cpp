@@ -11,7 +11,6 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
-#include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointlist.h"
 
 #include <array>
@@ -79,34 +78,6 @@ bool SplitInPlace(ZvDbBlock& block, ZvDbEntity& e, int32_t parts, int32_t& count
     if (parts < kSplitPartsMin || parts > kSplitPartsMax || !SplitOne(e, parts, count, first))
         return false;
     block.Entities().MoveTailAfter(first, &e);
-    return true;
-}
-
-CGePoint ItemStart(const CYqObject* item)
-{
-    if (const auto* line = dynamic_cast<const CItemLine*>(item))
-        return line->start;
-    if (const auto* pl = dynamic_cast<const CItemPline*>(item); pl && pl->FirstVertex())
-        return pl->FirstVertex()->point;
-    return {};
-}
-
-CGePoint ItemEnd(const CYqObject* item)
-{
-    if (const auto* line = dynamic_cast<const CItemLine*>(item))
-        return line->end;
-    if (const auto* pl = dynamic_cast<const CItemPline*>(item); pl && pl->FirstVertex())
-        return pl->IsClosed() ? pl->FirstVertex()->point : pl->LastVertex()->point;
-    return {};
-}
-
-bool Ends(ZvDbEntity& e, CGePoint& start, CGePoint& end)
-{
-    CYqList items;
-    if (e.GetPath(items, nullptr, nullptr) <= 0 || items.Empty())
-        return false;
-    start = ItemStart(items.First());
-    end = ItemEnd(items.Last());
     return true;
 }
 
@@ -277,7 +248,7 @@ bool editOrientPair(ZvDbEntity& a, const CGePoint* reference, bool firstFixed, d
     CGePoint a1;
     CGePoint b0;
     CGePoint b1;
-    if (!Ends(a, a0, a1) || !Ends(b, b0, b1))
+    if (!dbPathEnds(a, a0, a1) || !dbPathEnds(b, b0, b1))
         return false;
     if (Near(b0, a1, tolerance))
         return true;
