@@ -1,10 +1,9 @@
 // The action table.
 #include "app/shell/ks_actions.h"
 
-int32_t TKsActionList::Add(KsAction action)
+void TKsActionList::Add(KsAction action)
 {
     items.push_back(std::move(action));
-    return kKsFirstActionId + static_cast<int32_t>(items.size()) - 1;
 }
 
 KsAction* TKsActionList::Find(std::u16string_view name)
@@ -25,10 +24,10 @@ const KsAction* TKsActionList::Find(std::u16string_view name) const
 
 KsAction* TKsActionList::ById(int32_t id)
 {
-    const int64_t index = int64_t{id} - kKsFirstActionId;
-    if (index < 0 || index >= static_cast<int64_t>(items.size()))
-        return nullptr;
-    return &items[static_cast<size_t>(index)];
+    for (KsAction& action : items)
+        if (action.id == id)
+            return &action;
+    return nullptr;
 }
 
 bool TKsActionList::Run(KsAction& action)

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct KsAction {
+    int32_t id = 0;               // its command identifier (ks_action_ids.h)
     std::u16string_view name;     // the action's name, e.g. "acFileNew"
     std::u16string_view caption;  // with "&" before the access key
     std::u16string_view shortcut; // as menus show it, e.g. "Ctrl+N"; empty for none
@@ -22,8 +23,7 @@ struct KsAction {
 
 class TKsActionList {
 public:
-    // Appends an action; its command identifier is its position plus kKsFirstActionId.
-    int32_t Add(KsAction action);
+    void Add(KsAction action);
     KsAction* Find(std::u16string_view name);
     const KsAction* Find(std::u16string_view name) const;
     KsAction* ById(int32_t id);
@@ -41,8 +41,6 @@ public:
     void EnableAll();
     // Every action disabled but those that work without a document.
     void DisableDocumentActions();
-
-    static constexpr int32_t kKsFirstActionId = 2000;
 
 private:
     bool Run(KsAction& action);

@@ -94,9 +94,10 @@ TKsMainForm::~TKsMainForm()
 
 void TKsMainForm::BuildActions()
 {
-    const auto add = [this](std::u16string_view name, std::u16string_view caption, std::u16string_view shortcut,
+    const auto add = [this](int32_t id, std::u16string_view name, std::u16string_view caption, std::u16string_view shortcut,
                             bool withoutDocument, std::function<void()> handler) {
         KsAction action;
+        action.id = id;
         action.name = name;
         action.caption = caption;
         action.shortcut = shortcut;
@@ -105,13 +106,13 @@ void TKsMainForm::BuildActions()
         action.onExecute = std::move(handler);
         actions.Add(std::move(action));
     };
-    add(u"acFileNew", u"&New", u"Ctrl+N", true, [this] { FileNew(); });
-    add(u"acFileOpen", u"&Open", u"Ctrl+O", true, [this] { FileOpen(); });
-    add(u"acFileRecent", u"Recent...", u"", true, [this] { FileRecent(); });
-    add(u"acFileSave", u"&Save", u"Ctrl+S", false, [this] { FileSave(); });
-    add(u"acFileSaveAs", u"Save &As...", u"", false, [this] { FileSaveAs(); });
-    add(u"acFileClose", u"&Close", u"", false, [this] { FileClose(); });
-    add(u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
+    add(kKsActFileNew, u"acFileNew", u"&New", u"Ctrl+N", true, [this] { FileNew(); });
+    add(kKsActFileOpen, u"acFileOpen", u"&Open", u"Ctrl+O", true, [this] { FileOpen(); });
+    add(kKsActFileRecent, u"acFileRecent", u"Recent...", u"", true, [this] { FileRecent(); });
+    add(kKsActFileSave, u"acFileSave", u"&Save", u"Ctrl+S", false, [this] { FileSave(); });
+    add(kKsActFileSaveAs, u"acFileSaveAs", u"Save &As...", u"", false, [this] { FileSaveAs(); });
+    add(kKsActFileClose, u"acFileClose", u"&Close", u"", false, [this] { FileClose(); });
+    add(kKsActFileExit, u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
     AddToggleActions();
 }
 
@@ -119,6 +120,7 @@ void TKsMainForm::AddToggleActions()
 {
     for (const KsToggle& toggle : kKsToggles) {
         KsAction action;
+        action.id = toggle.id;
         action.name = toggle.name;
         action.caption = toggle.caption;
         action.autoCheck = true;
@@ -127,6 +129,7 @@ void TKsMainForm::AddToggleActions()
     }
     for (const KsSnapMode& mode : kKsSnapModes) {
         KsAction action;
+        action.id = mode.id;
         action.name = mode.name;
         action.caption = mode.caption;
         action.autoCheck = true;
@@ -134,6 +137,7 @@ void TKsMainForm::AddToggleActions()
         actions.Add(std::move(action));
     }
     KsAction viewMode;
+    viewMode.id = kKsActViewmode;
     viewMode.name = u"acCMDViewmode";
     viewMode.caption = u"VMODE";
     viewMode.autoCheck = true;
@@ -193,6 +197,9 @@ KsWindowRef TKsMainForm::NewDocumentTab(std::u16string_view fileName)
     DocumentList.push_back(
         std::make_unique<TCADObject>(sheet, name, view.SheetClientRect(sheet), NonameCounter + 1));
     CurrentCADObject = DocumentList.back().get();
+    // The engine's events while the document was made may have run another action that made a
+    // tab of its own: this document's tab is the one shown, as it is the one the actions work on.
+    view.SetActiveSheet(sheet);
     ActivateDocument(*CurrentCADObject);
     ResizeDocumentWindow(sheet);
     if (view.Sheets().size() == 1)

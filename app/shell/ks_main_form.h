@@ -4,8 +4,10 @@
 // themselves are a view (Win32 in win32/, a recorder in the tests).
 #pragma once
 
+#include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_actions.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
 
 #include <memory>
 #include <set>
@@ -41,31 +43,39 @@ public:
 
 // The toggle actions and the window switch each mirrors.
 struct KsToggle {
+    int32_t id;
     std::u16string_view name;
     std::u16string_view caption;
     int32_t property;
     bool redraw;
 };
 inline constexpr KsToggle kKsToggles[] = {
-    {u"acCMDUseSnap", u"SNAP", CAD_PROP_WND_GRIDSNAP, false},
-    {u"acCMDShowGrid", u"GRID", CAD_PROP_WND_GRIDSHOW, true},
-    {u"acCMDShowHideMagnifier", u"MAG", CAD_PROP_WND_MAGNIFIER, false},
-    {u"acCMDShowHideArealView", u"NAVI", CAD_PROP_WND_NAVIGATOR, true},
-    {u"acCMDUseOrtho", u"ORTHO", CAD_PROP_WND_ORTHO, false},
-    {u"acCMDPolarTracking", u"PTRACK", CAD_PROP_WND_PTRACK, false},
-    {u"acOSnap", u"OSNAP", CAD_PROP_WND_OSNAP, false},
+    {kKsActUseSnap, u"acCMDUseSnap", u"SNAP", CAD_PROP_WND_GRIDSNAP, false},
+    {kKsActShowGrid, u"acCMDShowGrid", u"GRID", CAD_PROP_WND_GRIDSHOW, true},
+    {kKsActShowHideMagnifier, u"acCMDShowHideMagnifier", u"MAG", CAD_PROP_WND_MAGNIFIER, false},
+    {kKsActShowHideArealView, u"acCMDShowHideArealView", u"NAVI", CAD_PROP_WND_NAVIGATOR, true},
+    {kKsActUseOrtho, u"acCMDUseOrtho", u"ORTHO", CAD_PROP_WND_ORTHO, false},
+    {kKsActPolarTracking, u"acCMDPolarTracking", u"PTRACK", CAD_PROP_WND_PTRACK, false},
+    {kKsActOSnap, u"acOSnap", u"OSNAP", CAD_PROP_WND_OSNAP, false},
 };
 
 struct KsSnapMode {
+    int32_t id;
     std::u16string_view name;
     std::u16string_view caption;
     int32_t bit;
 };
 inline constexpr KsSnapMode kKsSnapModes[] = {
-    {u"acOSnapNode", u"Nod", 1},           {u"acOSnapEndPoint", u"End", 2},     {u"acOSnapMidPoint", u"Mid", 4},
-    {u"acOSnapCenter", u"Cen", 8},         {u"acOSnapNearest", u"Near", 16},    {u"acOSnapIntersection", u"Inters", 32},
-    {u"acOSnapPerpendicular", u"Per", 64}, {u"acOSnapTangent", u"Tan", 128},    {u"acOSnapQuadrant", u"Quad", 256},
-    {u"acOSnapInsertion", u"Ins", 512},
+    {kKsActOSnapNode, u"acOSnapNode", u"Nod", CAD_OSNAP_NODE},
+    {kKsActOSnapEndPoint, u"acOSnapEndPoint", u"End", CAD_OSNAP_ENDPOINT},
+    {kKsActOSnapMidPoint, u"acOSnapMidPoint", u"Mid", CAD_OSNAP_MIDPOINT},
+    {kKsActOSnapCenter, u"acOSnapCenter", u"Cen", CAD_OSNAP_CENTER},
+    {kKsActOSnapNearest, u"acOSnapNearest", u"Near", CAD_OSNAP_NEAREST},
+    {kKsActOSnapIntersection, u"acOSnapIntersection", u"Inters", CAD_OSNAP_INTER},
+    {kKsActOSnapPerpendicular, u"acOSnapPerpendicular", u"Per", CAD_OSNAP_PERPEND},
+    {kKsActOSnapTangent, u"acOSnapTangent", u"Tan", CAD_OSNAP_TANGENT},
+    {kKsActOSnapQuadrant, u"acOSnapQuadrant", u"Quad", CAD_OSNAP_QUADRANT},
+    {kKsActOSnapInsertion, u"acOSnapInsertion", u"Ins", CAD_OSNAP_INSERT},
 };
 
 // What a file chosen in the file tree is by its extension.

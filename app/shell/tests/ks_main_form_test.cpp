@@ -337,14 +337,15 @@ TEST(KsActionList, DisabledActionsDoNotRunAndCheckingActionsFlipFirst)
     int runs = 0;
     bool seen = false;
     KsAction a;
+    a.id = 7;
     a.name = u"a";
     a.autoCheck = true;
     a.onExecute = [&] {
         ++runs;
         seen = true;
     };
-    const int32_t id = list.Add(a);
-    EXPECT_EQ(id, TKsActionList::kKsFirstActionId);
+    list.Add(a);
+    const int32_t id = 7;
     EXPECT_TRUE(list.ExecuteId(id));
     EXPECT_TRUE(list.Checked(u"a"));
     list.DisableDocumentActions();
