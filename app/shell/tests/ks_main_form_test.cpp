@@ -288,6 +288,22 @@ TEST_F(KsMainFormTest, ACloseAskedForWhileAnEventIsDeliveredWaitsUntilTheEngineC
     EXPECT_EQ(view.sheets.size(), 1u);
 }
 
+TEST_F(KsMainFormTest, ANewRunWhileAnotherIsMadeLeavesEachTabNamedAndTheCurrentOneShown)
+{
+    Create();
+    bool nested = false;
+    view.onMessages = [&] {
+        nested = true;
+        form->Actions().Execute(u"acFileNew");
+    };
+    form->Actions().Execute(u"acFileNew");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(view.Captions(), (std::vector<std::u16string>{u"Noname1", u"Noname2", u"Noname3"}));
+    EXPECT_EQ(view.active, form->CurrentCADObject->ParentHandle);
+    EXPECT_EQ(view.captions[view.active], u"Noname2");
+    EXPECT_EQ(CADDocument::hZvDrw, form->CurrentCADObject->hZvDrw);
+}
+
 TEST_F(KsMainFormTest, TheTogglesFollowTheWindowAndWriteIt)
 {
     Create();
