@@ -108,9 +108,17 @@ void TCADObject::LoadDrawingFile(std::u16string_view name)
     hFirstBlock = zvDrwGetFirstObject(hZvDrw, CAD_OBJ_BLOCK);
 }
 
+// The settings name the template relative to the program's folder by default; the process's
+// current folder moves with the file dialogs, so a relative name is taken from the program's folder.
+std::u16string ksTemplateFileName()
+{
+    const std::filesystem::path name(DefaultTemplate);
+    return name.is_relative() ? AppPath() + DefaultTemplate : DefaultTemplate;
+}
+
 void TCADObject::LoadDefaultTemplate(int32_t nonameNumber)
 {
-    zvDrwLoad(hZvDrw, cuStrToWChar(DefaultTemplate).get(), hZvWnd);
+    zvDrwLoad(hZvDrw, cuStrToWChar(ksTemplateFileName()).get(), hZvWnd);
     NamePlaceholder(nonameNumber);
     hFirstBlock = zvDrwGetFirstObject(hZvDrw, CAD_OBJ_BLOCK);
 }

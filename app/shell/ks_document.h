@@ -54,6 +54,8 @@ private:
     void NamePlaceholder(int32_t nonameNumber) const;
 };
 
+// The default template's file: a relative name is taken from the program's folder.
+std::u16string ksTemplateFileName();
 // The engine's text of a language key (the key itself when the table lacks it).
 std::u16string ksEngineText(std::u16string_view key);
 // A drawing's file name; empty for a bad handle.

@@ -151,10 +151,15 @@ TEST_F(KsMainFormTest, TheTemplateFillsANewDrawingWhenItExists)
     EXPECT_NE(Layer(drawing, u"FromTemplate"), 0u);
     EXPECT_EQ(StripFileExt(form->CurrentCADObject->FileName()), u"Noname1");
 
+    // A name relative to the program's folder holds wherever the current folder is.
+    DefaultTemplate = u"origin.zvd";
+    form->Actions().Execute(u"acFileNew");
+    EXPECT_NE(Layer(form->CurrentCADObject->hZvDrw, u"FromTemplate"), 0u);
+
     DefaultTemplate = (folder.Path() / "missing.zvd").u16string();
     form->Actions().Execute(u"acFileNew");
     EXPECT_EQ(Layer(form->CurrentCADObject->hZvDrw, u"FromTemplate"), 0u);
-    EXPECT_EQ(StripFileExt(form->CurrentCADObject->FileName()), u"Noname2");
+    EXPECT_EQ(StripFileExt(form->CurrentCADObject->FileName()), u"Noname3");
     DefaultTemplate.clear();
 }
 

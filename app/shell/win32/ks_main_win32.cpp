@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,8 +265,36 @@ private:
 struct KsMainWindowState {
     std::unique_ptr<Win32MainView> view;
     std::unique_ptr<TKsMainForm> form;
+    HWND window = nullptr;
+    HACCEL accelerators = nullptr;
 };
 KsMainWindowState gKsMain;
+
+// The keys of the actions' shortcuts ("Ctrl+N", "Shift+F5", ...); actions without one are left out.
+HACCEL KsAccelerators(const TKsActionList& actions)
+{
+    std::vector<ACCEL> keys;
+    for (const KsAction& action : actions.Items()) {
+        std::u16string_view rest = action.shortcut;
+        BYTE flags = FVIRTKEY;
+        for (const auto& [prefix, flag] : {std::pair{u"Ctrl+", FCONTROL}, std::pair{u"Shift+", FSHIFT},
+                                           std::pair{u"Alt+", FALT}}) {
+            if (rest.starts_with(prefix)) {
+                flags = static_cast<BYTE>(flags | flag);
+                rest.remove_prefix(std::u16string_view(prefix).size());
+            }
+        }
+        WORD key = 0;
+        if (rest.size() == 1 && ((rest[0] >= u'A' && rest[0] <= u'Z') || (rest[0] >= u'0' && rest[0] <= u'9')))
+            key = rest[0];
+        else if (rest.size() >= 2 && rest[0] == u'F' && cuConvStrToInt(rest.substr(1)) >= 1 &&
+                 cuConvStrToInt(rest.substr(1)) <= 12)
+            key = static_cast<WORD>(VK_F1 + cuConvStrToInt(rest.substr(1)) - 1);
+        if (key)
+            keys.push_back({flags, key, static_cast<WORD>(action.id)});
+    }
+    return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
 
 HMENU KsMainMenu(const TKsActionList& actions)
 {
@@ -327,6 +356,11 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (gKsMain.view)
             gKsMain.view->Layout();
         return 0;
+    case WM_SHOWWINDOW:
+        // The keyboard goes to the current document's drawing.
+        if (wParam && form && form->CurrentCADObject)
+            zvWndSetFocus(form->CurrentCADObject->hZvWnd);
+        break;
     case kKsRunDeferredCloses:
         if (form)
             form->RunDeferredCloses();
@@ -339,6 +373,10 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         gKsMain.form.reset();
         gKsMain.view.reset();
+        if (gKsMain.accelerators)
+            DestroyAcceleratorTable(gKsMain.accelerators);
+        gKsMain.accelerators = nullptr;
+        gKsMain.window = nullptr;
         PostQuitMessage(0);
         return 0;
     default:
@@ -363,7 +401,15 @@ HWND ksCreateMainWindow()
     gKsMain.form = std::make_unique<TKsMainForm>(*gKsMain.view);
     gKsMain.view->form = gKsMain.form.get();
     SetMenu(main, KsMainMenu(gKsMain.form->Actions()));
+    gKsMain.accelerators = KsAccelerators(gKsMain.form->Actions());
+    gKsMain.window = main;
     gKsMain.view->Layout();
     gKsMain.form->FormCreate(0);
     return main;
+}
+
+bool ksTranslateMainAccelerator(MSG& msg)
+{
+    return gKsMain.window && gKsMain.accelerators &&
+           TranslateAcceleratorW(gKsMain.window, gKsMain.accelerators, &msg) != 0;
 }
