@@ -7,6 +7,9 @@ namespace {
 
 TEST(CamDocument, ANewDocumentHasTheTemplateLayerAndTheFiveCamLayers)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a drawing window needs a real parent window there";
+#endif
     ksAttachEngine();
     zvInitialize();
     ksSetDocumentLayersHook(CAM_AddCamLayers);

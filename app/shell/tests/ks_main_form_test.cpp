@@ -78,13 +78,21 @@ class KsMainFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        // Drawing windows need real parents there, and a file the engine cannot load brings its own
+        // box; the Win32 main window is driven under Wine by the program's test driver.
+        GTEST_SKIP() << "native only";
+#endif
         KsSettingsInitialize();
+        // No template unless a test names one: a missing one is a load error the engine reports.
+        DefaultTemplate.clear();
         ksSetDocumentLayersHook(nullptr);
     }
     void TearDown() override
     {
         form.reset();
-        KsSettingsFinalize();
+        if (AppIni)
+            KsSettingsFinalize();
     }
     void Create(int32_t startState = 1)
     {
