@@ -69,6 +69,14 @@ void ZVCALL OnEngineEvent(ZVHANDLE hEvent)
 
 void TKsMainForm::OnEngineEvent(ZVHANDLE hEvent)
 {
+    DeliverEngineEvent(hEvent);
+    // Closes asked for meanwhile run once the engine call that raised the event has returned.
+    if (eventDepth == 0 && !deferredCloses.empty())
+        view.PostDeferredCloses();
+}
+
+void TKsMainForm::DeliverEngineEvent(ZVHANDLE hEvent)
+{
     const KsEventDelivery delivery(eventDepth);
     view.ProcessMessages();
     const int32_t kind = zvPropGetInt(hEvent, CAD_PROP_EVENT_TYPE);

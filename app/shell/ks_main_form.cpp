@@ -216,9 +216,8 @@ bool TKsMainForm::CloseDocumentTab(KsWindowRef sheet)
     TCADObject* document = FindDocument(sheet);
     if (document && eventDepth > 0) {
         // The engine is still inside the call that raised the event: the drawing and its window
-        // go once that call has returned.
-        if (deferredCloses.insert(sheet).second)
-            view.PostDeferredCloses();
+        // go once that call has returned (the event's end asks for it).
+        deferredCloses.insert(sheet);
         return false;
     }
     if (document) {
@@ -251,6 +250,7 @@ bool TKsMainForm::CloseDocumentTab(KsWindowRef sheet)
 
 void TKsMainForm::RunDeferredCloses()
 {
+    // Inside an event the closes wait on; the end of the outermost event asks again.
     if (eventDepth > 0)
         return;
     const std::set<KsWindowRef> sheets = std::exchange(deferredCloses, {});

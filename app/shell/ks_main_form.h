@@ -149,6 +149,7 @@ private:
     void BuildActions();
     void AddToggleActions();
     void RemoveDocument(KsWindowRef sheet);
+    void DeliverEngineEvent(ZVHANDLE hEvent);
     void ExecuteToggle(const KsToggle& toggle);
     void ViewMode();
     void FileNew();

@@ -286,6 +286,10 @@ TEST_F(KsMainFormTest, ACloseAskedForWhileAnEventIsDeliveredWaitsUntilTheEngineC
     view.onMessages = [&] {
         EXPECT_TRUE(form->InsideEngineEvent());
         closedInside = form->CloseDocumentTab(sheet);
+        // The pump may hand the form its run of the deferred closes while still inside the event.
+        form->RunDeferredCloses();
+        EXPECT_EQ(form->FindDocument(sheet), document);
+        EXPECT_EQ(view.deferredPosts, 0);
     };
     const int32_t before = zvPropGetBool(window, CAD_PROP_WND_GRIDSHOW);
     ASSERT_EQ(zvPropPutBool(window, CAD_PROP_WND_GRIDSHOW, before > 0 ? 0 : 1), 1);
