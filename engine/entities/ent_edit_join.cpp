@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <span>
+#include <cstdint>
 
 namespace {
 
@@ -85,21 +86,19 @@ bool EndsOf(const ZvDbEntity& e, CGePoint& start, CGePoint& end)
 // the first of its four end pairs that is at most the best so far wins; a distance of exactly 0
 // ends the search.
 struct JoinChoice {
-    ZvDbEntity* other = nullptr;
-    int which = 0; // 1 end-start, 2 end-end, 3 start-start, 4 start-end
+    size_t other = 0;
+    int which = 0; // 1 end-start, 2 end-end, 3 start-start, 4 start-end; 0 none
     double best = 0.0;
     bool done = false;
 
-    void Consider(ZvDbEntity& f, const CGePoint& eStart, const CGePoint& eEnd)
+    void Consider(size_t candidate, const CGePoint& s, const CGePoint& t, const CGePoint& eStart, const CGePoint& eEnd)
     {
-        CGePoint s;
-        CGePoint t;
-        if (done || !EndsOf(f, s, t))
+        if (done)
             return;
         const double d[4] = {geDistance(eEnd, s), geDistance(eEnd, t), geDistance(eStart, s), geDistance(eStart, t)};
         for (int i = 0; i < 4; ++i) {
             if (d[i] <= best) {
-                other = &f;
+                other = candidate;
                 which = i + 1;
                 best = d[i];
                 done = d[i] == 0.0;
@@ -162,14 +161,14 @@ public:
         : drawing(drw), record(drw.UndoManager().IsRecording()), off(drw)
     {
     }
-    void Join(const ZvDbEntity& made, const ZvDbEntity& e, const ZvDbEntity& f)
+    void Join(const ZvDbEntity& made, const std::vector<const ZvDbEntity*>& joined)
     {
         if (!record)
             return;
         CYqList ids;
         AddId(ids, made.id);
-        AddId(ids, e.id);
-        AddId(ids, f.id);
+        for (const ZvDbEntity* e : joined)
+            AddId(ids, e->id);
         // The switch is off for the run; the record is appended past it.
         drawing.UndoManager().SetRecordingSwitch(true);
         drawing.UndoManager().AddJoin(ids, kUndoJoinOne);
@@ -182,39 +181,120 @@ private:
     DbUndoOff off;
 };
 
-// End points hashed by grid cell, so that JoinAll finds the candidates near an end without a
-// walk over the block.
-class EndIndex {
+// A polyline that JoinAll has assembled but not yet made: the joined entities in travel order,
+// each with its own direction. The items are held as two stacks growing away from each other
+// and read backwards while flipped, so that turning a run round costs nothing and a join moves
+// only the shorter of the two runs.
+struct JoinRun {
+    using Item = std::pair<ZvDbEntity*, bool>;
+    std::vector<Item> front; // from the middle towards the start
+    std::vector<Item> back;  // from the middle towards the end
+    bool flipped = false;
+    CGePoint start;
+    CGePoint end;
+    // The end points as numbers of the joined entities' own ends: 2 k start, 2 k + 1 end of the
+    // k-th; the ends of a run are always ends of the entities it joins.
+    size_t startId = 0;
+    size_t endId = 0;
+    ZvDbEntity* look = nullptr;
+    ZvDbEntity* xdata = nullptr;
+    bool live = true; // neither joined into another nor closed
+    bool closed = false;
+    bool consumed = false;
+
+    size_t Size() const { return front.size() + back.size(); }
+    void Flip()
+    {
+        flipped = !flipped;
+        std::swap(start, end);
+        std::swap(startId, endId);
+    }
+    // Item i in travel order, its direction as travelled.
+    Item At(size_t i) const
+    {
+        const size_t j = flipped ? Size() - 1 - i : i;
+        const Item& item = j < front.size() ? front[front.size() - 1 - j] : back[j - front.size()];
+        return {item.first, item.second != flipped};
+    }
+    void PushBack(Item item)
+    {
+        item.second = item.second != flipped;
+        (flipped ? front : back).push_back(item);
+    }
+    void PushFront(Item item)
+    {
+        item.second = item.second != flipped;
+        (flipped ? back : front).push_back(item);
+    }
+    void Release()
+    {
+        std::vector<Item>().swap(front);
+        std::vector<Item>().swap(back);
+    }
+};
+
+// a followed by b, into whichever of the two is longer; the other is left empty.
+JoinRun Concat(JoinRun& a, JoinRun& b)
+{
+    if (a.Size() >= b.Size()) {
+        for (size_t i = 0; i < b.Size(); ++i)
+            a.PushBack(b.At(i));
+        a.end = b.end;
+        a.endId = b.endId;
+        b.Release();
+        return std::move(a);
+    }
+    for (size_t i = a.Size(); i-- > 0;)
+        b.PushFront(a.At(i));
+    b.start = a.start;
+    b.startId = a.startId;
+    a.Release();
+    return std::move(b);
+}
+
+// For every end point of the joinable entities, the end points in the grid cells that the square
+// of the tolerance around it meets, found once by sorting the points by cell and searching from
+// each in sorted order, so that the searches stay close together in memory. Cells are at least
+// twice the tolerance wide: the square meets at most two of them each way, mostly one.
+class EndNeighbours {
 public:
-    explicit EndIndex(double tolerance) : cell(std::max(tolerance, kMinCell)) {}
-
-    void Add(ZvDbEntity& e, size_t order)
+    EndNeighbours(double tolerance, const std::vector<CGePoint>& points)
+        : reach(tolerance), cell(std::max(2.0 * tolerance, kMinCell))
     {
-        CGePoint s;
-        CGePoint t;
-        if (!EndsOf(e, s, t))
-            return;
-        orderOf[&e] = order;
-        cells[Key(s)].push_back(&e);
-        cells[Key(t)].push_back(&e);
+        std::vector<Entry> sorted;
+        sorted.reserve(points.size());
+        for (size_t id = 0; id < points.size(); ++id)
+            sorted.push_back({Coord(points[id].x), Coord(points[id].y), id});
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::vector<size_t>> lists(points.size());
+        for (const Entry& e : sorted) {
+            const CGePoint& p = points[e.id];
+            const int64_t x1 = Coord(p.x + reach);
+            const int64_t y1 = Coord(p.y + reach);
+            for (int64_t cx = Coord(p.x - reach); cx <= x1; ++cx)
+                for (int64_t cy = Coord(p.y - reach); cy <= y1; ++cy)
+                    for (auto it = std::lower_bound(sorted.begin(), sorted.end(), Entry{cx, cy, 0});
+                         it != sorted.end() && it->x == cx && it->y == cy; ++it)
+                        if (it->id != e.id)
+                            lists[e.id].push_back(it->id);
+        }
+        first.reserve(points.size() + 1);
+        for (const std::vector<size_t>& list : lists) {
+            first.push_back(all.size());
+            all.insert(all.end(), list.begin(), list.end());
+        }
+        first.push_back(all.size());
     }
 
-    // The live candidates with an end in the cells around p.
-    void Near(const CGePoint& p, std::vector<ZvDbEntity*>& out) const
-    {
-        const int64_t cx = Coord(p.x);
-        const int64_t cy = Coord(p.y);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                if (auto it = cells.find(Pack(cx + dx, cy + dy)); it != cells.end())
-                    for (ZvDbEntity* e : it->second)
-                        if ((e->flags & kEntFlagWork2) != 0 && !e->IsDeleted())
-                            out.push_back(e);
-    }
-
-    size_t OrderOf(const ZvDbEntity* e) const { return orderOf.at(e); }
+    std::span<const size_t> Of(size_t id) const { return {all.data() + first[id], first[id + 1] - first[id]}; }
 
 private:
+    struct Entry {
+        int64_t x;
+        int64_t y;
+        size_t id;
+        bool operator<(const Entry& o) const { return x != o.x ? x < o.x : y < o.y; }
+    };
     static constexpr double kMinCell = 1e-9;
     static constexpr double kCoordLimit = 1e15;
 
@@ -223,15 +303,11 @@ private:
         const double c = std::floor(v / cell);
         return static_cast<int64_t>(std::clamp(std::isfinite(c) ? c : 0.0, -kCoordLimit, kCoordLimit));
     }
-    static uint64_t Pack(int64_t x, int64_t y)
-    {
-        return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y);
-    }
-    uint64_t Key(const CGePoint& p) const { return Pack(Coord(p.x), Coord(p.y)); }
 
+    double reach;
     double cell;
-    std::unordered_map<uint64_t, std::vector<ZvDbEntity*>> cells;
-    std::unordered_map<const ZvDbEntity*, size_t> orderOf;
+    std::vector<size_t> first;
+    std::vector<size_t> all;
 };
 
 } // namespace
@@ -321,17 +397,23 @@ bool ZvDbBlock::JoinNearest(ZvDbEntity& entity, double tolerance)
     if (!EndsOf(entity, s, e))
         return false;
     JoinChoice choice{.best = t};
-    for (ZvDbEntity* f = FirstEntity(); f && !choice.done; f = f->NextEntity())
-        if (f != &entity && (f->flags & kEntFlagWork2) != 0 && !f->IsDeleted())
-            choice.Consider(*f, s, e);
-    if (!choice.other)
+    std::vector<ZvDbEntity*> seen;
+    for (ZvDbEntity* f = FirstEntity(); f && !choice.done; f = f->NextEntity()) {
+        CGePoint fs;
+        CGePoint ft;
+        if (f != &entity && (f->flags & kEntFlagWork2) != 0 && !f->IsDeleted() && EndsOf(*f, fs, ft)) {
+            seen.push_back(f);
+            choice.Consider(seen.size() - 1, fs, ft, s, e);
+        }
+    }
+    if (choice.which == 0)
         return false;
     JoinRecording recording(Drawing());
-    ZvDbEntity& other = *choice.other;
+    ZvDbEntity& other = *seen[choice.other];
     const ZvDbPolyline* pline = MakeJoin(*this, entity, other, choice.which, t);
     if (!pline)
         return false;
-    recording.Join(*pline, entity, other);
+    recording.Join(*pline, {&entity, &other});
     return true;
 }
 
@@ -344,49 +426,127 @@ bool ZvDbBlock::JoinAll(double tolerance)
     {
         JoinRecording recording(drw);
         Unselect();
-        std::vector<ZvDbEntity*> order;
+        // Every joinable entity starts a run of its own, in list order; a join makes a new run at
+        // the end, as the join of two entities appends its polyline to the block. The runs
+        // walked before it found no neighbour then and find none among its ends now, so one
+        // walk over the growing list joins what a walk restarted after every join would.
+        std::vector<JoinRun> runs;
+        // Every join adds one run; room for all of them keeps the runs in place.
+        size_t count = 0;
+        for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+            ++count;
+        runs.reserve(2 * count);
         for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
             e->flags &= ~(kEntFlagMarked | kEntFlagWork2);
-            if (!e->IsDeleted() && editIsJoinable(*e)) {
-                e->flags |= kEntFlagWork2;
-                order.push_back(e);
-            }
-        }
-        EndIndex index(t);
-        for (size_t i = 0; i < order.size(); ++i)
-            index.Add(*order[i], i);
-        // A new polyline goes to the end of the list and is walked in its turn; the entities
-        // walked before it found no neighbour then and find none among its ends now.
-        std::vector<ZvDbEntity*> near;
-        for (size_t i = 0; i < order.size(); ++i) {
-            ZvDbEntity& e = *order[i];
-            if ((e.flags & kEntFlagWork2) == 0 || e.IsDeleted())
-                continue;
             CGePoint s;
             CGePoint end;
-            if (!EndsOf(e, s, end))
+            if (!e->IsDeleted() && editIsJoinable(*e) && EndsOf(*e, s, end)) {
+                JoinRun run;
+                run.back.push_back({e, false});
+                run.start = s;
+                run.end = end;
+                run.startId = 2 * runs.size();
+                run.endId = 2 * runs.size() + 1;
+                run.look = e;
+                run.xdata = e->XData() ? e : nullptr;
+                runs.push_back(std::move(run));
+            }
+        }
+        // Which live run has each end point as one of its ends.
+        constexpr size_t kNone = SIZE_MAX;
+        std::vector<CGePoint> points;
+        std::vector<size_t> endOwner;
+        points.reserve(2 * runs.size());
+        endOwner.reserve(2 * runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            points.push_back(runs[i].start);
+            points.push_back(runs[i].end);
+            endOwner.push_back(i);
+            endOwner.push_back(i);
+        }
+        const EndNeighbours index(t, points);
+        std::vector<size_t> near;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (!runs[i].live)
                 continue;
+            const CGePoint s = runs[i].start;
+            const CGePoint end = runs[i].end;
             near.clear();
-            index.Near(s, near);
-            index.Near(end, near);
-            std::erase(near, &e);
-            std::sort(near.begin(), near.end(),
-                      [&index](const ZvDbEntity* a, const ZvDbEntity* b) { return index.OrderOf(a) < index.OrderOf(b); });
+            for (const size_t endPoint : {runs[i].startId, runs[i].endId})
+                for (const size_t other : index.Of(endPoint))
+                    if (const size_t r = endOwner[other]; r != kNone && r != i && runs[r].live)
+                        near.push_back(r);
+            std::sort(near.begin(), near.end());
             near.erase(std::unique(near.begin(), near.end()), near.end());
             JoinChoice choice{.best = t};
-            for (ZvDbEntity* f : near)
-                choice.Consider(*f, s, end);
-            if (!choice.other)
+            for (const size_t f : near)
+                if (f != i && runs[f].live)
+                    choice.Consider(f, runs[f].start, runs[f].end, s, end);
+            if (choice.which == 0)
                 continue;
-            ZvDbEntity& other = *choice.other;
-            ZvDbPolyline* pline = MakeJoin(*this, e, other, choice.which, t);
-            if (!pline)
-                continue;
-            recording.Join(*pline, e, other);
-            if ((pline->flags & kEntFlagWork2) != 0) {
-                index.Add(*pline, order.size());
-                order.push_back(pline);
+            JoinRun& e = runs[i];
+            JoinRun& f = runs[choice.other];
+            ZvDbEntity* look = e.look;
+            ZvDbEntity* xdataFrom = e.xdata ? e.xdata : f.xdata;
+            e.live = f.live = false;
+            e.consumed = f.consumed = true;
+            for (const size_t endPoint : {e.startId, e.endId, f.startId, f.endId})
+                endOwner[endPoint] = kNone;
+            JoinRun made;
+            switch (choice.which) {
+            case 1:
+                made = Concat(e, f);
+                break;
+            case 2:
+                f.Flip();
+                made = Concat(e, f);
+                break;
+            case 3:
+                e.Flip();
+                made = Concat(e, f);
+                break;
+            default:
+                made = Concat(f, e);
+                break;
             }
+            made.look = look;
+            made.xdata = xdataFrom;
+            made.consumed = false;
+            made.closed = std::fabs(made.end.x - made.start.x) <= t && std::fabs(made.end.y - made.start.y) <= t;
+            made.live = !made.closed;
+            if (made.live)
+                endOwner[made.startId] = endOwner[made.endId] = runs.size();
+            runs.push_back(std::move(made));
+        }
+        // Only the runs that joined and were not joined further become polylines.
+        for (JoinRun& run : runs) {
+            if (run.consumed || run.Size() < 2)
+                continue;
+            ZvDbPolyline* pline = AddPolyline(kPlineFitBulge, false, nullptr);
+            if (!pline)
+                break;
+            for (size_t k = 0; k < run.Size(); ++k) {
+                const auto [e, reversed] = run.At(k);
+                pline->AppendEntity(*e, reversed);
+            }
+            if (run.closed && pline->CloseIfEndsMeet(t))
+                pline->Reverse();
+            else
+                pline->flags |= kEntFlagWork2;
+            TakeLook(*pline, *run.look);
+            pline->DeleteDuplicateVertices(t);
+            if (run.xdata)
+                CopyXData(*pline, *run.xdata);
+            pline->EndConstruction();
+            pline->Update();
+            std::vector<const ZvDbEntity*> joined;
+            for (size_t k = 0; k < run.Size(); ++k) {
+                ZvDbEntity* e = run.At(k).first;
+                e->flags &= ~kEntFlagWork2;
+                e->SetDeleted(true);
+                joined.push_back(e);
+            }
+            recording.Join(*pline, joined);
         }
         UpdateExtents();
     }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -468,6 +469,68 @@ TEST_F(EditTest, BreakSplitsEachClassAtThePointsOnIt)
     run(Pline({{.point = {0, 80}}, {.point = {10, 80}}, {.point = {10, 90}}}, true), {{5, 80}, {10, 85}}, 2);
     run(model->AddRect({0, 100}, 10, 4, 0, 0, false), {{0, 102}, {5, 100}}, 2);
     run(model->AddEllipse({0, 120}, 6, 3, 0, 0, 0), {{6, 120}, {-6, 120}}, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The polylines of the block as vertex lists with their closed flag, sorted.
+std::vector<std::vector<double>> PolylineShapes(const ZvDbBlock& block)
+{
+    std::vector<std::vector<double>> out;
+    for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity()) {
+        const auto* p = dynamic_cast<const ZvDbPolyline*>(e);
+        if (!p || p->IsDeleted())
+            continue;
+        std::vector<double> shape{p->IsPlineClosed() ? 1.0 : 0.0};
+        for (int32_t i = 0; i < p->VertexCount(); ++i)
+            shape.insert(shape.end(), {p->Vertex(i)->point.x, p->Vertex(i)->point.y, p->Vertex(i)->value});
+        out.push_back(shape);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(EditTest, JoinAllJoinsAsAWalkRestartedAfterEveryJoinWould)
+{
+    std::mt19937 random(314);
+    std::uniform_int_distribution<int> grid(0, 5);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        // Segments and half circles between points of a small grid: chains, branches and loops.
+        std::vector<std::pair<CGePoint, CGePoint>> pieces;
+        for (int i = 0; i < 14; ++i) {
+            const CGePoint a{double(grid(random)), double(grid(random))};
+            const CGePoint b{double(grid(random)), double(grid(random))};
+            if (!(a == b))
+                pieces.push_back({a, b});
+        }
+        ZvDbDrawing other;
+        other.InitNew();
+        ZvDbBlock* naive = other.Blocks().FirstBlock();
+        model->ClearEntities();
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            for (ZvDbBlock* b : {model, naive}) {
+                if (i % 4 == 3)
+                    b->AddArc3P(pieces[i].first, geMidpoint(pieces[i].first, pieces[i].second) + CGePoint{0.25, 0.25},
+                                pieces[i].second);
+                else
+                    b->AddLine(pieces[i].first, pieces[i].second);
+            }
+        }
+        ASSERT_TRUE(model->JoinAll(0.0));
+        for (ZvDbEntity* e = naive->FirstEntity(); e; e = e->NextEntity())
+            if (editIsJoinable(*e))
+                e->flags |= kEntFlagWork2;
+        for (bool again = true; again;) {
+            again = false;
+            for (ZvDbEntity* e = naive->FirstEntity(); e && !again; e = e->NextEntity())
+                if ((e->flags & kEntFlagWork2) != 0 && !e->IsDeleted())
+                    again = naive->JoinNearest(*e, 0.0);
+        }
+        EXPECT_EQ(PolylineShapes(*model), PolylineShapes(*naive));
+    }
 }
 
 } // namespace
