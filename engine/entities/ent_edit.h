@@ -5,6 +5,7 @@
 // the ent_edit_*.cpp files beside these.
 #pragma once
 
+#include "engine/database/db_block.h"
 #include "engine/database/db_undo_subjects.h"
 #include "engine/geometry/ge_values.h"
 
@@ -12,10 +13,23 @@
 #include <vector>
 
 class CYqList;
-class ZvDbBlock;
 class ZvDbEntity;
 class ZvDbArc;
 class ZvDbLine;
+
+// The block's setters store silently while it lives: an entity being made is reported once,
+// whole, when it is done.
+class ZvQuietBlock {
+public:
+    explicit ZvQuietBlock(ZvDbBlock& home) : block(home), was(home.quiet) { block.quiet = true; }
+    ~ZvQuietBlock() { block.quiet = was; }
+    ZvQuietBlock(const ZvQuietBlock&) = delete;
+    ZvQuietBlock& operator=(const ZvQuietBlock&) = delete;
+
+private:
+    ZvDbBlock& block;
+    bool was;
+};
 
 // Join.
 // An arc joins only while |bulge| stays at most this (arcs of nearly a full turn do not).

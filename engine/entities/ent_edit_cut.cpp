@@ -249,28 +249,12 @@ ZvDbEntity* ZvCutJob::Complete(ZvDbEntity* piece)
     return piece;
 }
 
-namespace {
-
-// The block's setters store silently while the piece is built; it is reported once, whole.
-class QuietBlock {
-public:
-    explicit QuietBlock(ZvDbBlock& home) : block(home), was(home.quiet) { block.quiet = true; }
-    ~QuietBlock() { block.quiet = was; }
-    QuietBlock(const QuietBlock&) = delete;
-    QuietBlock& operator=(const QuietBlock&) = delete;
-
-private:
-    ZvDbBlock& block;
-    bool was;
-};
-
-} // namespace
 
 ZvDbEntity* ZvCutJob::AddLine(const CGePoint& p0, const CGePoint& p1, double z0, double z1, double w0, double w1)
 {
     ZvDbLine* line = nullptr;
     {
-        QuietBlock quiet(block);
+        ZvQuietBlock quiet(block);
         line = block.AddLine(p0, p1);
         if (!line)
             return nullptr;
@@ -315,7 +299,7 @@ ZvDbEntity* ZvCutJob::AddPolyline(const std::vector<ZvUndoVertex>& vertices, int
         return nullptr;
     ZvDbPolyline* pline = nullptr;
     {
-        QuietBlock quiet(block);
+        ZvQuietBlock quiet(block);
         DbUndoOff undoOff(block.Drawing());
         pline = block.AddPolyline(fit, false, nullptr);
         if (!pline)

@@ -28,9 +28,11 @@ void AddId(CYqList& ids, uint64_t id)
     static_cast<void>(ids.Append(std::make_unique<CYqObject>(id, 0, 0)));
 }
 
-// Colour, fill colour, layer, linetype and a sensible line weight of the source.
+// Colour, fill colour, layer, linetype and a sensible line weight of the source, given silently
+// to an entity not yet reported.
 void TakeLook(ZvDbEntity& target, const ZvDbEntity& source)
 {
+    ZvQuietBlock quiet(*target.Block());
     target.SetColor(source.Color());
     target.SetFillColor(source.FillColor());
     target.SetLayer(source.Layer());
@@ -366,12 +368,19 @@ bool ZvDbBlock::SelJoin(ZvDbPolyline** made, double tolerance)
                 if (!pline || pline->IsDeleted() ||
                     !pline->GetRectangle(centre, width, height, angle, radius, flag))
                     continue;
+                // Reported once, below, with the polyline's look.
+                skipNextReport = true;
                 ZvDbRect* rect = AddRect(centre, width, height, 0.0, angle, false);
+                skipNextReport = false;
                 if (!rect)
                     continue;
                 TakeLook(*rect, *pline);
-                rect->SetFilling(pline->Filling());
+                {
+                    ZvQuietBlock silent(*this);
+                    rect->SetFilling(pline->Filling());
+                }
                 rect->Update();
+                drw.OnEntityAdded(*rect, false);
                 pline->SetDeleted(true);
                 AddId(ids, rect->id);
                 AddId(ids, pline->id);
