@@ -411,6 +411,41 @@ public:
     // TODO: the active viewports join the block with their own subsystem and let go of a freed
     // entity in ZvDbDrawing::OnEntityFreed.
 
+    // Cutting and joining (defined with the entity classes, engine/entities/ent_edit_*.cpp).
+    // The selected lines, arcs and open polylines joined along one chain into a new polyline, or,
+    // when there is no chain, the selected rectangular polylines turned into rectangles; one
+    // join record for undo. False when nothing was made.
+    bool SelJoin(ZvDbPolyline** made, double tolerance);
+    // Joins every joinable entity with its nearest neighbours until nothing more joins; one undo
+    // step; nothing is freed.
+    bool JoinAll(double tolerance);
+    // One join of JoinAll: the entity and its nearest candidate (flag kEntFlagWork2) into a
+    // polyline. False when no candidate lies within the tolerance.
+    bool JoinNearest(ZvDbEntity& entity, double tolerance);
+    // Extend and trim against the selected entities as edges; each replaces the entity by new
+    // pieces inside an undo group of its own. False when nothing changed.
+    bool ExtendEntity(ZvDbEntity& entity, const CGePoint& pick, double tolerance);
+    bool ExtendLine(ZvDbLine& line, const CGePoint& pick);
+    bool ExtendPolyline(ZvDbPolyline& pline, const CGePoint& pick, double tolerance);
+    bool ExtendArc(ZvDbArc& arc, const CGePoint& pick);
+    bool ExtendEllipse(ZvDbEllipse& ellipse, const CGePoint& pick);
+    bool TrimEntity(ZvDbEntity& entity, const CGePoint& pick);
+    bool TrimLine(ZvDbLine& line, const CGePoint& pick);
+    bool TrimPolyline(ZvDbPolyline& pline, const CGePoint& pick);
+    bool TrimCircle(ZvDbCircle& circle, const CGePoint& pick);
+    bool TrimArc(ZvDbArc& arc, const CGePoint& pick);
+    bool TrimEllipse(ZvDbEllipse& ellipse, const CGePoint& pick);
+    bool TrimRect(ZvDbRect& rect, const CGePoint& pick);
+    // Breaks the entity at those of the points that touch it within the tolerance (at most 100);
+    // the pieces replace it inside an undo group of its own. False when nothing changed.
+    bool BreakEntity(ZvDbEntity& entity, std::span<const CGePoint> points, double tolerance);
+    bool BreakLine(ZvDbLine& line, std::span<const CGePoint> points);
+    bool BreakArc(ZvDbArc& arc, std::span<const CGePoint> points);
+    bool BreakCircle(ZvDbCircle& circle, std::span<const CGePoint> points);
+    bool BreakEllipse(ZvDbEllipse& ellipse, std::span<const CGePoint> points);
+    bool BreakPolyline(ZvDbPolyline& pline, std::span<const CGePoint> points);
+    bool BreakRect(ZvDbRect& rect, std::span<const CGePoint> points);
+
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
     // The extents event when they changed and, after a recomputation of model space, the
