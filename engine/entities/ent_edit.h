@@ -1,9 +1,9 @@
 // The editing operations of a block's entities: explode, split, reverse, tangent lines and the
-// orientation of a pair (behind the block's selection edits and exports); and those that cut and join: chains of lines, arcs and open
-// polylines for join and hatch boundaries, fillets of entity pairs, and the small entity helpers
-// that offset, fillet, extend, trim and break share. The block-level operations themselves are
-// members of ZvDbBlock (SelJoin, JoinAll, ExtendEntity, TrimEntity, BreakEntity ...), defined in
-// the ent_edit_*.cpp files beside these.
+// orientation of a pair (behind the block's selection edits and exports); chains of lines, arcs
+// and open polylines for join and hatch boundaries, fillets of entity pairs, and the small entity
+// helpers that offset, fillet, extend, trim and break share. The block-level operations themselves
+// are members of ZvDbBlock (SelJoin, JoinAll, ExtendEntity, TrimEntity, BreakEntity ...), defined
+// in the ent_edit_*.cpp files beside these.
 #pragma once
 
 #include "engine/database/db_block.h"
