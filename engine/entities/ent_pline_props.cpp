@@ -47,7 +47,7 @@ void PlineUnavailable(ZvPropDesc& d)
     d.readOnly = d.unavailable = true;
 }
 
-// The current vertex C, its segment target T and the vertex before it Pl, as the grid's vertex
+// The current vertex C, its segment target T and the vertex before it P, as the grid's vertex
 // and segment rows read them; null where there is none.
 ZvVertex* PlineC(const Pl& p)
 {
