@@ -106,6 +106,9 @@ struct DbProp {
     bool (*takes)(const E&) = nullptr;
     // A typed put takes only the value kind of the property's type; any other answers false.
     bool kindStrict = false;
+    // Whether the entity has the text now (a part the property reads may be missing); null:
+    // always.
+    bool (*hasText)(const E&) = nullptr;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -226,7 +229,7 @@ public:
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p || (p->textWithRow && !Shows(*p, Of(entity))))
+        if (!p || (p->textWithRow && !Shows(*p, Of(entity))) || (p->hasText && !p->hasText(Of(entity))))
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
