@@ -7,23 +7,14 @@
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_drawing.h"
 #include "engine/runtime/api_state.h"
-#include "engine/window/wnd_cmdloop.h"
+#include "include/zorvik.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
-#include "include/zorvik.h"
 
 #include <optional>
 #include <string>
 
 namespace {
-
-constexpr int32_t kWndFileSave = 1;
-constexpr int32_t kWndFileSaveAs = 2;
-constexpr int32_t kWndFileNew = 5;
-constexpr int32_t kWndFileOpen = 6;
-constexpr int32_t kWndFileRecent = 7;
-constexpr int32_t kWndFileInsert = 8;
-constexpr int32_t kWndLayerOrder = 502;
 
 constexpr std::u16string_view kLoadFailedText = u"Could not load the file.";
 
@@ -64,27 +55,27 @@ void ShowLoadFailure(ZvWindow& window)
 // The file commands on the window's drawing; nothing when the command is none of them.
 std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t command)
 {
-    if (command != kWndFileSave && command != kWndFileSaveAs && (command < kWndFileNew || command > kWndFileInsert))
+    if (command != CAD_CMD_FILESAVE && command != CAD_CMD_FILESAVEAS && (command < CAD_CMD_FILENEW || command > CAD_CMD_FILEINSERT))
         return std::nullopt;
     apiRegisters() = ApiValueRegisters{};
     ZvDbDrawing* drawing = window.GetDrawing();
     if (!drawing)
         return 0;
     const ZVHANDLE hDrw = drawing->Handle();
-    if (command == kWndFileSave)
+    if (command == CAD_CMD_FILESAVE)
         return zvDrwSave(hDrw, Word(u"<Origin>"), 1, hZvWnd);
-    if (command == kWndFileSaveAs)
+    if (command == CAD_CMD_FILESAVEAS)
         return zvDrwSave(hDrw, Word(u"<Dialog>"), 1, hZvWnd);
-    if (command != kWndFileInsert && !SaveChangesAllows(window, *drawing, hZvWnd))
+    if (command != CAD_CMD_FILEINSERT && !SaveChangesAllows(window, *drawing, hZvWnd))
         return 0;
     int32_t done = 0;
     switch (command) {
-    case kWndFileNew:
+    case CAD_CMD_FILENEW:
         return zvDrwNew(hDrw, Word(u""), hZvWnd);
-    case kWndFileOpen:
+    case CAD_CMD_FILEOPEN:
         done = zvDrwLoad(hDrw, Word(u"<Dialog>"), hZvWnd);
         break;
-    case kWndFileRecent:
+    case CAD_CMD_FILERECENT:
         done = zvDrwLoad(hDrw, Word(u"<Recent>"), hZvWnd);
         break;
     default:
@@ -107,12 +98,12 @@ extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command
         if (const std::optional<int32_t> result = FileCommand(*window, hZvWnd, Command))
             return *result;
         // The layer-order window is not part of this engine yet: the window only takes the focus.
-        if (Command == kWndLayerOrder) {
+        if (Command == CAD_CMD_LAYERORD) {
             window->Focus();
             return 0;
         }
         // The extents and the page are those of the block as it is now.
-        if (Command == kWndLoopZoomExt || Command == kWndLoopZoomPage)
+        if (Command == CAD_CMD_ZOOM_EXT || Command == CAD_CMD_ZOOM_PAGE)
             window->UpdateFromBlock(nullptr);
         return window->ExeCommand(Command, CmdParam) ? 1 : 0;
     });

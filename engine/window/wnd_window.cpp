@@ -125,6 +125,21 @@ void ZvWindow::RegisterWindowCommands()
     wndRegisterCommands(*this, kWndDrawingCommands);
 }
 
+bool ZvWindow::ExeBuiltinCmd(int32_t id, int32_t param)
+{
+    const WndCmdHandler handler = wndFindCmdHandler(id);
+    const bool done = handler && handler(*this, param);
+    ZvEventFiring firing(CAD_EVENT_CMD1);
+    if (firing.Active()) {
+        ZvEventPayload& payload = firing.Payload();
+        payload.window = Handle();
+        payload.ints[0] = id;
+        payload.ints[1] = param;
+        firing.Fire();
+    }
+    return done;
+}
+
 void ZvWindow::ForgetBlock(const ZvDbBlock& gone)
 {
     if (prevBlock == &gone)
