@@ -764,6 +764,9 @@ ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int
 /* Runs a command in a drawing window with its start parameter: 1 when the command was carried
    out or started (it returns once the command has ended), 0 when refused or queued. */
 ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam);
+/* Asked before the host closes a window: 1 when it may close now; 0 when it first ended the
+   running command or left the block it showed, and the host asks again. */
+ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd);
 
 /* Drawing windows: view, conversions and entities under the cursor. Pixels count from the
    window's top-left corner; drawing units from the drawing's origin. An all-zero rectangle zooms
@@ -792,6 +795,19 @@ ZVAPI ZVHANDLE ZVCALL zvWndGetEntity(int32_t iEnt);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByID(ZVHANDLE hZvWnd, int32_t Id);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByIDH(ZVHANDLE hZvWnd, const ZVCHAR* szId);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByKey(ZVHANDLE hZvWnd, int32_t Key);
+/* The base point of typed relative input: set (bState non-zero) or forgotten. */
+ZVAPI int32_t ZVCALL zvWndSetBasePoint(ZVHANDLE hZvWnd, int32_t bState, double X, double Y);
+/* The paper sheet of a window: shown or hidden, by CAD_PAPER_* code (0 for a code the table does
+   not hold; Orient non-zero is landscape), by its sides in millimetres (0 when they make no
+   paper), and its lower-left corner in drawing units. */
+ZVAPI int32_t ZVCALL zvWndPaperEnable(ZVHANDLE hZvWnd, int32_t bEnable);
+ZVAPI int32_t ZVCALL zvWndPaperSetSize(ZVHANDLE hZvWnd, int32_t Size, int32_t Orient);
+ZVAPI int32_t ZVCALL zvWndPaperSetSize2(ZVHANDLE hZvWnd, double Width, double Height);
+ZVAPI int32_t ZVCALL zvWndPaperSetPos(ZVHANDLE hZvWnd, double Left, double Bottom);
+/* The magnifier: shown or not, its width and height (50 to 500 pixels; others keep the size), its
+   zoom index (0 to 5: 4, 6, 8, 10, 12 and 14 times) and flags (bit 0: a centre marker). */
+ZVAPI int32_t ZVCALL zvWndMagnifier(ZVHANDLE hZvWnd, int32_t bOn, int32_t Width, int32_t Height, int32_t Zoom,
+                                    int32_t Flags);
 
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);

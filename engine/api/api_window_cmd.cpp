@@ -1,11 +1,15 @@
 // Commands in drawing windows through the interface: zvWndExeCommand, with the file commands that
-// work on the window's drawing through the drawing exports.
+// work on the window's drawing through the drawing exports, and zvWndOnClose, which ends what runs
+// in a window before the host closes it.
+#include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/runtime/api_state.h"
 #include "include/zorvik.h"
 #include "engine/window/wnd_state.h"
@@ -87,7 +91,46 @@ std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t co
     return done;
 }
 
+// The recent-files entry of the window's drawing keeps the view the window closes with.
+void RememberView(const ZvWindow& window)
+{
+    const ZvDbDrawing* drawing = window.GetDrawing();
+    if (!drawing || drawing->FileName().empty())
+        return;
+    // TODO: the entry's preview picture waits for an off-screen painter of a view; the view
+    // rectangle is kept already.
+    const CGeRect& view = window.extents;
+    apiEngine().mru.SetView(drawing->FileName(), view.left, view.bottom, view.right, view.top);
+}
+
 } // namespace
+
+extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        RememberView(*window);
+        if (CBaseCmd* running = window->currentCmd) {
+            // The command ends when its loop next looks, as by CAD_CMD_RESET; the host closes the
+            // window on its next attempt, after the command's clean-up.
+            if (window->frozen != kWndFrozen) {
+                if (window->printPreview)
+                    running->stop = true;
+                else
+                    window->Cancel(false);
+            }
+            return 0;
+        }
+        // An ordinary block is left first, asking about its moved base point.
+        if (window->IsBlockShown()) {
+            window->CloseBlockEditor();
+            return 0;
+        }
+        return 1;
+    });
+}
 
 extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam)
 {

@@ -41,9 +41,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     fill = WndFillState{};
     regen.Alloc();
 
-    printParams.paperCode = kWndPaperCodeStart;
-    printParams.paperWidth = kWndPaperWidthStart;
-    printParams.paperHeight = kWndPaperHeightStart;
+    dbPaperSetByCode(printParams.paper, kWndPaperCodeStart);
 
     lwScale = kWndLwScaleStart;
     lwMode = kWndLwModeStart;
