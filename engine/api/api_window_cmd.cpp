@@ -9,11 +9,11 @@
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
-#include "engine/window/wnd_cmd.h"
 #include "engine/runtime/api_state.h"
-#include "include/zorvik.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
 
 #include <optional>
 #include <string>
@@ -59,7 +59,8 @@ void ShowLoadFailure(ZvWindow& window)
 // The file commands on the window's drawing; nothing when the command is none of them.
 std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t command)
 {
-    if (command != CAD_CMD_FILESAVE && command != CAD_CMD_FILESAVEAS && (command < CAD_CMD_FILENEW || command > CAD_CMD_FILEINSERT))
+    if (command != CAD_CMD_FILESAVE && command != CAD_CMD_FILESAVEAS &&
+        (command < CAD_CMD_FILENEW || command > CAD_CMD_FILEINSERT))
         return std::nullopt;
     apiRegisters() = ApiValueRegisters{};
     ZvDbDrawing* drawing = window.GetDrawing();

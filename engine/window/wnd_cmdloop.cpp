@@ -6,9 +6,9 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
-#include "include/zorvik.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
+#include "include/zorvik.h"
 
 namespace {
 

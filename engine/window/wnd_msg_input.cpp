@@ -8,9 +8,9 @@
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
-#include "include/zorvik.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
 
 #include <algorithm>
 #include <cmath>

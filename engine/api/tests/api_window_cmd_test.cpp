@@ -7,7 +7,6 @@
 #include "engine/entities/ent_register.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
-#include "include/zorvik.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"

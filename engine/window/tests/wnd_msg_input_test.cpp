@@ -6,8 +6,8 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
-#include "include/zorvik.h"
 #include "engine/window/wnd_msg_input.h"
+#include "include/zorvik.h"
 
 #include <cmath>
 #include <limits>
