@@ -15,6 +15,7 @@
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
+#include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
