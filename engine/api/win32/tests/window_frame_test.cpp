@@ -9,6 +9,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/entities/ent_register.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_pump.h"
@@ -60,6 +61,8 @@ class WindowFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The engine is not started here: the entity classes join the factory by hand.
+        entRegisterClasses();
         keptPump = wndState().pump;
         wndState().pump = wndMakePump();
         WNDCLASSEXW wc{};
