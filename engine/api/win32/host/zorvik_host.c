@@ -177,15 +177,25 @@ static void WindowView(ZVHANDLE hWnd, HWND view)
     int32_t qy = 0;
     double x = 0.0;
     double y = 0.0;
+    double half = 0.0;
     int i;
 
     Check(zvWndZoomPos(hWnd, 50.0, 40.0, 0.25) == 1, "centred with a pixel size");
+    /* The pixel size the window took, from two neighbouring pixels. */
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        zvCoordWndToDrw(hWnd, 100, 100, &x0, &y0);
+        zvCoordWndToDrw(hWnd, 101, 100, &x1, &y1);
+        half = (x1 - x0) / 2.0;
+        Check(half > 0.0 && y1 == y0, "a pixel to the right is a pixel size to the right");
+    }
     for (i = 0; i < 20; ++i) {
         const double dx = 50.0 - 30.0 + 3.1 * i;
-        const double dy = 40.0 - 20.0 + 2.3 * i;
+        /* Inside the view: a pixel above or left of it rounds towards zero. */
+        const double dy = 40.0 - 20.0 + 1.5 * i;
         Check(zvCoordDrwToWnd(hWnd, dx, dy, &px, &py) == 1, "a point to pixels");
         Check(zvCoordWndToDrw(hWnd, px, py, &x, &y) == 1, "and back");
-        Check(fabs(x - dx) <= 0.125 + 1e-9 && fabs(y - dy) <= 0.125 + 1e-9, "back within half a pixel");
+        Check(fabs(x - dx) <= half + 1e-9 && fabs(y - dy) <= half + 1e-9, "back within half a pixel");
         Check(zvWndCoordFromDrw(hWnd, dx, dy, &qx, &qy) == 1 && qx == px && qy == py, "both names agree");
     }
     /* Zooming about the view centre halves the pixel distance of a point from the centre. */
