@@ -135,6 +135,7 @@ public:
     // Null hides the cursor.
     virtual void ShowCursorShape(WndNativeHandle cursor);
     virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const;
+    virtual WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const;
     // Where the mouse cursor is on the screen.
     virtual WndPixel CursorScreenPos() const;
     // The key (a virtual key code) is held down now.

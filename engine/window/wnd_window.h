@@ -76,6 +76,9 @@ public:
     void OnViewChanged() override;
     void OnTimer(uintptr_t id) override;
     void OnRulerCorner() override;
+    // A one-shot command: its registered action (none: nothing is done), then the host hears of
+    // it (CAD_EVENT_CMD1 with the identifier and the parameter) whatever the action answered.
+    bool ExeBuiltinCmd(int32_t id, int32_t param) override;
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
 

@@ -2,7 +2,9 @@
    through the property exports and the events, as a host program does. Exits non-zero on a fault. */
 #include "include/zorvik.h"
 
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -162,6 +164,104 @@ static void PluginsAndFiles(void)
     Check(Exists(L"Config\\Zorvik.cfg") && Exists(L"Config\\Zorvik.plc"), "configuration written with the flag");
 }
 
+/* The view of a window: conversions both ways, zooms that move a point as predicted, the cursor
+   that a mouse message sets, collections and lookups in a drawing with nothing in it, the paper,
+   the magnifier, the base point and a bad window handle. */
+static void WindowView(ZVHANDLE hWnd, HWND view)
+{
+    static const ZVCHAR noId[] = {0};
+    static const ZVCHAR hexId[] = {'1', 'F', 0};
+    int32_t px = 0;
+    int32_t py = 0;
+    int32_t qx = 0;
+    int32_t qy = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double half = 0.0;
+    int i;
+
+    Check(zvWndZoomPos(hWnd, 50.0, 40.0, 0.25) == 1, "centred with a pixel size");
+    /* The pixel size the window took, from two neighbouring pixels. */
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        zvCoordWndToDrw(hWnd, 100, 100, &x0, &y0);
+        zvCoordWndToDrw(hWnd, 101, 100, &x1, &y1);
+        half = (x1 - x0) / 2.0;
+        Check(half > 0.0 && y1 == y0, "a pixel to the right is a pixel size to the right");
+    }
+    for (i = 0; i < 20; ++i) {
+        const double dx = 50.0 - 30.0 + 3.1 * i;
+        /* Inside the view: a pixel above or left of it rounds towards zero. */
+        const double dy = 40.0 - 20.0 + 1.5 * i;
+        Check(zvCoordDrwToWnd(hWnd, dx, dy, &px, &py) == 1, "a point to pixels");
+        Check(zvCoordWndToDrw(hWnd, px, py, &x, &y) == 1, "and back");
+        Check(fabs(x - dx) <= half + 1e-9 && fabs(y - dy) <= half + 1e-9, "back within half a pixel");
+        Check(zvWndCoordFromDrw(hWnd, dx, dy, &qx, &qy) == 1 && qx == px && qy == py, "both names agree");
+    }
+    /* Zooming about the view centre halves the pixel distance of a point from the centre. */
+    Check(zvCoordDrwToWnd(hWnd, 50.0, 40.0, &px, &py) == 1, "the centre's pixel");
+    Check(zvCoordDrwToWnd(hWnd, 60.0, 40.0, &qx, &qy) == 1, "a point's pixel");
+    Check(zvWndZoomScale(hWnd, 0.5) == 1, "zoomed out by 2");
+    {
+        int32_t cx = 0, cy = 0, rx = 0, ry = 0;
+        zvCoordDrwToWnd(hWnd, 50.0, 40.0, &cx, &cy);
+        zvCoordDrwToWnd(hWnd, 60.0, 40.0, &rx, &ry);
+        Check(abs(cx - px) <= 1 && abs(cy - py) <= 1, "the centre stays");
+        Check(abs((rx - cx) * 2 - (qx - px)) <= 2, "the distance halves");
+    }
+    Check(zvWndZoomMove(hWnd, 10.0, 0.0) == 1, "panned by 10 units");
+    Check(zvCoordDrwToWnd(hWnd, 60.0, 40.0, &qx, &qy) == 1 && abs(qx - px) <= 1 && abs(qy - py) <= 1,
+          "the point 10 units right is now where the centre was");
+    Check(zvWndZoomRect(hWnd, 0, 0, 100, 80) == 1 && zvWndRedraw(hWnd) == 1, "a rectangle shown and repainted");
+
+    /* The cursor is where a mouse message puts it. */
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(40, 30));
+    Check(zvWndGetCursorCoord(hWnd, &px, &py, &x, &y) == 1 && px == 40 && py == 30, "the cursor's pixel");
+    {
+        double cx = 0.0, cy = 0.0;
+        Check(zvCoordWndToDrw(hWnd, 40, 30, &cx, &cy) == 1 && cx == x && cy == y, "the cursor's point is its pixel's");
+    }
+    Check(zvWndGetEntByPoint(hWnd, -1, -1) == 0 && zvGetErrorCode() == 0, "nothing under the cursor");
+
+    Check(zvWndGetEntsByRect(hWnd, -1000, -1000, 1000, 1000, 1, 3) == 0, "nothing to collect");
+    Check(zvWndGetEntsByPoint(hWnd, 40, 30, 0) == 0, "a limit of 0 collects nothing");
+    Check(zvWndGetEntity(0) == 0 && zvWndGetEntity(-1) == 0, "nothing past the end; -1 frees");
+    Check(zvWndGetEntByID(hWnd, 1) == 0 && zvWndGetEntByIDH(hWnd, hexId) == 0 && zvWndGetEntByIDH(hWnd, noId) == 0 &&
+              zvWndGetEntByKey(hWnd, 7) == 0,
+          "no entity by identifier, text or key");
+
+    Check(zvWndPaperEnable(hWnd, 1) == 1, "the paper shown");
+    Check(zvWndPaperSetSize(hWnd, CAD_PAPER_A4, 1) == 1, "A4 landscape taken");
+    Check(zvWndPaperSetSize(hWnd, 0, 0) == 0 && zvWndPaperSetSize(hWnd, 8, 0) == 0, "codes 0 and 8 refused");
+    Check(zvWndPaperSetSize2(hWnd, 100.0, 150.0) == 1 && zvWndPaperSetSize2(hWnd, 0.5, 150.0) == 0,
+          "a custom size taken, a tiny one refused");
+    Check(zvWndPaperSetPos(hWnd, -10.0, -5.0) == 1, "the paper placed");
+    Check(zvWndMagnifier(hWnd, 1, 120, 90, 2, 1) == 1 && zvWndMagnifier(hWnd, 0, 120, 90, 2, 1) == 1,
+          "the magnifier on and off");
+    Check(zvWndSetBasePoint(hWnd, 1, 5.0, 5.0) == 1 && zvWndSetBasePoint(hWnd, 0, 0.0, 0.0) == 1,
+          "the base point set and forgotten");
+    Check(zvGetErrorCode() == 0, "all with code 0");
+
+    Check(zvWndZoomScale(hWnd + 7, 2.0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "a bad window: code 1");
+    Check(zvWndPaperSetSize(hWnd + 7, CAD_PAPER_A4, 0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE,
+          "the paper of a bad window: code 1");
+    Check(zvWndOnClose(hWnd + 7) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "closing a bad window: code 1");
+}
+
+/* zvWndOnClose: a window on model space may close; one showing an ordinary block leaves it first. */
+static void WindowClose(ZVHANDLE hWnd, ZVHANDLE hDrw, ZVHANDLE hModel)
+{
+    static const ZVCHAR name[] = {'P', 'a', 'r', 't', 0};
+    const ZVHANDLE hBlock = zvDrwAddBlock(hDrw, name, 0.0, 0.0);
+
+    Check(zvWndOnClose(hWnd) == 1, "model space shown: may close");
+    Check(hBlock != 0 && zvWndSetBlock(hWnd, hBlock) == 1, "an ordinary block shown");
+    Check(zvWndOnClose(hWnd) == 0, "the block is left first");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) == hModel, "the window shows model space again");
+    Check(zvWndOnClose(hWnd) == 1, "then it may close");
+    Check(zvWndSetBlock(hWnd, hDrw) == 1, "the drawing shown again");
+}
+
 /* A drawing window in a window of the host, showing the drawing. */
 /* Outside its paint a window refuses the paint members and keeps the error code; a pixel goes to
    any device context the host has. */
@@ -223,6 +323,8 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     }
     Check(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORSIZE, 2) == 0, "a cross of 2 pixels refused");
     HostPaint(hWnd);
+    WindowView(hWnd, view);
+    WindowClose(hWnd, hDrw, hModel);
     Check(zvDeleteWindow(hWnd) == 1 && !IsWindow(view), "the window is deleted with its view window");
     Check(zvDeleteWindow(hWnd) == 0, "a deleted window refused");
     DestroyWindow(parent);
