@@ -131,6 +131,25 @@ TEST_F(CmdDrawBasic, LinesSerialAndSeparateAndEscLeavesNothing)
     EXPECT_FALSE(model->quiet);
 }
 
+TEST_F(CmdDrawBasic, SerialChosenFromTheMenuContinuesAPendingFirstPointAsAChain)
+{
+    // Separate mode, a first point, then Serial from the menu: the next picks chain from it.
+    answers.ExpectPopupMenu(kCmdMenuFirstMode);
+    ClickThen({10, 10});
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel(CGePoint{50, 50});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    ClickThen({30, 10});
+    ClickThen({30, 30});
+    ASSERT_TRUE(Run(CAD_CMD_LINE, kLineSeparate));
+    const std::vector<ZvDbEntity*> lines = Entities();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(geDistance(static_cast<ZvDbLine*>(lines[0])->start, {10, 10}), kClickTol);
+    EXPECT_EQ(static_cast<ZvDbLine*>(lines[1])->start, static_cast<ZvDbLine*>(lines[0])->end);
+    EXPECT_EQ(static_cast<CCmd_LINE*>(window->FindCommand(CAD_CMD_LINE))->mode, kLineSerial);
+}
+
 TEST_F(CmdDrawBasic, ATypedLengthRunsTowardsTheCursorAndOthersAreIgnored)
 {
     ClickThen({10, 10});
