@@ -1,6 +1,7 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/window/wnd_cmdmaker.h"
 
@@ -10,10 +11,17 @@ namespace {
 
 void cmdRegisterEntries(std::span<const WndCmdEntry> entries)
 {
-    // TODO: every class is a placeholder until it is built; each then registers its own maker.
+    // TODO: the classes not built yet are placeholders; each built one registers its own maker.
     for (const WndCmdEntry& entry : entries)
         if (entry.interactive)
             wndSetCmdMaker(entry.id, cmdMakePlaceholder);
+}
+
+void cmdRegisterBuiltCommands()
+{
+    wndSetCmdMaker(CAD_CMD_POINT, cmdMakePoint);
+    wndSetCmdMaker(CAD_CMD_LINE, cmdMakeLine);
+    wndSetCmdMaker(CAD_CMD_CIRCLE, cmdMakeCircle);
 }
 
 } // namespace
@@ -22,4 +30,5 @@ void cmdRegisterCommands()
 {
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
+    cmdRegisterBuiltCommands();
 }

@@ -48,6 +48,7 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
 {
     const auto window = MakeWindow();
     const std::set<int32_t> selectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318};
+    const std::set<int32_t> builtClasses = {CAD_CMD_POINT, CAD_CMD_LINE, CAD_CMD_CIRCLE};
     for (const WndCmdEntry* entry : cmdTestEntries()) {
         SCOPED_TRACE(entry->id);
         CBaseCmd* const command = window->FindCommand(entry->id);
@@ -59,13 +60,16 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
             EXPECT_NE(dynamic_cast<CCmd_CMD1*>(command), nullptr);
             continue;
         }
-        EXPECT_NE(dynamic_cast<CCmdPlaceholder*>(command), nullptr);
+        const bool built = builtClasses.count(entry->id) == 1;
+        EXPECT_EQ(dynamic_cast<CCmdPlaceholder*>(command) != nullptr, !built);
         EXPECT_EQ(command->selectionBased, selectionBased.count(entry->id) == 1);
         EXPECT_EQ(command->recentList, entry->id != 320);
         EXPECT_TRUE(command->osnapAllowed);
         EXPECT_EQ(command->step, 0);
         // A placeholder needs no run loop.
-        EXPECT_FALSE(command->Start(0));
+        if (!built) {
+            EXPECT_FALSE(command->Start(0));
+        }
     }
 }
 

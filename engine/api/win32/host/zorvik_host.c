@@ -330,6 +330,71 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     DestroyWindow(parent);
 }
 
+/* LINE and CIRC through zvWndExeCommand, driven by posted clicks and Esc: each entity is reported
+   once as added, and Esc leaves no preview behind. */
+static int addedCount = 0;
+static ZVHANDLE added[8];
+
+static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
+{
+    if (addedCount < 8)
+        added[addedCount] = zvPropGetHandle(hEvent, CAD_PROP_EVENT_ENT);
+    ++addedCount;
+}
+
+static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    int32_t px = 0;
+    int32_t py = 0;
+    zvCoordDrwToWnd(hWnd, x, y, &px, &py);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+}
+
+static void PostEsc(HWND view)
+{
+    PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(view, WM_KEYUP, VK_ESCAPE, 0);
+}
+
+static void DrawingCommands(ZVHANDLE hDrw)
+{
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    int i;
+
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
+          "a drawing window for the commands");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(zvWndZoomRect(hWnd, 0, 0, 150, 100) == 1, "a view of 150 by 100 units");
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
+
+    PostClick(hWnd, view, 10.0, 10.0);
+    PostClick(hWnd, view, 60.0, 10.0);
+    PostClick(hWnd, view, 60.0, 50.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_LINE, 1) == 1, "LINE ran");
+    Check(addedCount == 2, "two lines of a chain, each reported once");
+
+    PostClick(hWnd, view, 100.0, 50.0);
+    PostClick(hWnd, view, 100.0, 70.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_CIRCLE, 1) == 1, "CIRC ran");
+    Check(addedCount == 3, "one circle, reported once");
+    for (i = 0; i < addedCount && i < 8; ++i)
+        Check(added[i] != 0 && (i == 0 || added[i] != added[i - 1]), "each report names its own entity");
+    Check(zvWndGetEntsByRect(hWnd, -1000, -1000, 1000, 1000, 1, 10) == 3, "three entities and no preview left");
+    zvWndGetEntity(-1);
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+    Check(zvDeleteWindow(hWnd) == 1, "the commands' window is deleted");
+    DestroyWindow(parent);
+}
+
 /* ---- Drawings: files, memory, table records, lookups and undo ---- */
 
 static int fileEvents = 0;
@@ -530,6 +595,7 @@ int main(int argc, char** argv)
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
 
     DrawingWindow(hDrw, hModel);
+    DrawingCommands(hDrw);
     Drawings();
 
     /* Failing calls. */

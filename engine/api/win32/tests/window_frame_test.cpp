@@ -6,9 +6,13 @@
 #include "engine/api/api_frame.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
+#include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_register.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/wnd_layout.h"
@@ -38,6 +42,14 @@ ZVHANDLE frameHandle = 0;
 bool frameGuardFired = false;
 int32_t frameCloseAnswer = -1;
 
+// The entities the add-entity events named, through the event record's export.
+std::vector<ZVHANDLE> frameAdded;
+
+void ZVCALL FrameOnAddEntity(ZVHANDLE hEvent)
+{
+    frameAdded.push_back(zvPropGetHandle(hEvent, CAD_PROP_EVENT_ENT));
+}
+
 // Should the posted messages never end the command, this guard does, so no test can hang.
 void CALLBACK FrameGuard(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -61,8 +73,10 @@ class WindowFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The engine is not started here: the entity classes join the factory by hand.
+        // The engine is not started here: the entity classes and the command classes join their
+        // tables by hand.
         entRegisterClasses();
+        cmdRegisterCommands();
         keptPump = wndState().pump;
         wndState().pump = wndMakePump();
         WNDCLASSEXW wc{};
@@ -130,6 +144,28 @@ protected:
         return result;
     }
 
+    std::vector<ZvDbEntity*> Entities() const
+    {
+        std::vector<ZvDbEntity*> all;
+        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+            all.push_back(e);
+        return all;
+    }
+    // The window's picture, kept under the name.
+    void KeepPicture(const char* name)
+    {
+        ASSERT_EQ(zvWndRedraw(handle), 1);
+        UpdateWindow(View());
+        Drain();
+        ASSERT_FALSE(window->bitsCopy.empty());
+        const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / name;
+        EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
+                                [this](int x, int y) {
+                                    return static_cast<COLORREF>(
+                                        wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
+                                }));
+    }
+
     std::shared_ptr<WndPump> keptPump;
     HWND parent = nullptr;
     ZVHANDLE handle = 0;
@@ -170,22 +206,71 @@ TEST_F(WindowFrame, TheLineCommandTakesPostedClicksItsMenuAndEscAndItsLinesAreDr
     EXPECT_FALSE(model->quiet);
     EXPECT_EQ(window->currentCmd, nullptr);
 
-    ASSERT_EQ(zvWndRedraw(handle), 1);
-    UpdateWindow(View());
-    Drain();
-    ASSERT_FALSE(window->bitsCopy.empty());
-    const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / "window_frame_lines.bmp";
-    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
-                            [this](int x, int y) {
-                                return static_cast<COLORREF>(
-                                    wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
-                            }));
+    KeepPicture("window_frame_lines.bmp");
     // The middle of the first line is painted in another colour than the background beside it.
     const WndPixel onLine = window->DrwToPixel({80, 20});
     const auto lineColour = wndBitsPixel(window->bitmapInfo, window->bitsCopy, onLine.x, onLine.y);
     const auto beside = wndBitsPixel(window->bitmapInfo, window->bitsCopy, onLine.x, onLine.y - 10);
     ASSERT_TRUE(lineColour && beside);
     EXPECT_NE(*lineColour, *beside);
+}
+
+TEST_F(WindowFrame, LineAndCircleCommandsTakePostedClicksAndEscAndReportEachEntity)
+{
+    frameAdded.clear();
+    ASSERT_NE(zvEventSetProc(CAD_EVENT_ADDENTITY, FrameOnAddEntity, 0, 0), 0u);
+    const uint64_t counter = window->GetDrawing()->IdCounter();
+    // A serial chain of two lines, then a separate one; Esc leaves no preview behind.
+    PostClick({20, 20});
+    PostClick({60, 20});
+    PostClick({60, 50});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_LINE, kLineSerial), 1);
+    PostClick({20, 100});
+    PostClick({60, 100});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_LINE, kLineSeparate), 1);
+    // A circle by centre and radius, one by two points and one through three points; a third
+    // point on the line of the first two adds nothing.
+    PostClick({110, 60});
+    PostClick({110, 80});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircleCentreRadius), 1);
+    PostClick({20, 60});
+    PostClick({40, 60});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircle2Points), 1);
+    PostClick({90, 20});
+    PostClick({110, 20});
+    PostClick({130, 20});
+    PostClick({100, 30});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircle3Points), 1);
+    zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
+
+    const std::vector<ZvDbEntity*> made = Entities();
+    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(frameAdded.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i]->id, counter + 1 + i);
+        EXPECT_EQ(frameAdded[i], made[i]->Handle());
+        EXPECT_FALSE(made[i]->IsHidden());
+    }
+    EXPECT_EQ(window->GetDrawing()->IdCounter(), counter + made.size());
+    const auto* chained = static_cast<ZvDbLine*>(made[1]);
+    EXPECT_EQ(chained->start, static_cast<ZvDbLine*>(made[0])->end);
+    const double tolerance = 2.0 * window->pixelSize;
+    const auto* byRadius = static_cast<ZvDbCircle*>(made[3]);
+    EXPECT_NEAR(byRadius->radius, 20.0, tolerance);
+    const auto* byDiameter = static_cast<ZvDbCircle*>(made[4]);
+    EXPECT_NEAR(byDiameter->centre.x, 30.0, tolerance);
+    EXPECT_NEAR(byDiameter->radius, 10.0, tolerance);
+    const auto* byThree = static_cast<ZvDbCircle*>(made[5]);
+    EXPECT_NEAR(geDistance(byThree->centre, {100, 30}), byThree->radius, tolerance);
+    EXPECT_FALSE(model->quiet);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    KeepPicture("window_draw_lines_circles.bmp");
 }
 
 TEST_F(WindowFrame, ClosingWhileACommandRunsEndsTheCommandAndTheNextAskMayClose)
