@@ -2,6 +2,7 @@
 #include "engine/commands/cmd_register.h"
 
 #include "engine/commands/cmd_placeholder.h"
+#include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 #include <span>
@@ -22,4 +23,5 @@ void cmdRegisterCommands()
 {
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
+    cmdRegisterTransforms();
 }
