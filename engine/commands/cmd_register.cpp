@@ -1,6 +1,7 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -24,4 +25,5 @@ void cmdRegisterCommands()
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
     cmdRegisterTransforms();
+    cmdRegisterAlign();
 }

@@ -3,6 +3,7 @@
 // empty selection.
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
+#include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/database/db_block_table.h"
@@ -128,7 +129,7 @@ TEST(TransformArithmetic, ScaleFactorsAndTwoPointAngles)
 TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
 {
     model->Unselect();
-    for (const int32_t id : {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR}) {
+    for (const int32_t id : {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN}) {
         SCOPED_TRACE(id);
         answers.Clear();
         answers.ExpectMessageBox(kIdOk);
@@ -354,6 +355,43 @@ TEST_F(TransformCommands, MirrorWithAndWithoutKeepingTheOriginals)
     ExpectAt(*lines[0], {10, 0}, {20, 0}, 0.0);
     ExpectAt(*lines[1], {10, 2 * first.y}, {20, 2 * first.y});
     ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, AlignByEachKindThenTheSelectionIsEmptiedAndTheKindKept)
+{
+    // The line runs from (10, 0) to (20, 0); aligned against the point (100, 50).
+    struct Case {
+        int32_t kind;
+        CGePoint start;
+    };
+    const Case cases[] = {{1, {100, 0}}, {2, {90, 0}}, {3, {10, 50}}, {4, {10, 50}},
+                          {5, {95, 50}}, {6, {95, 0}}, {7, {10, 50}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        model->SelectEnt(*line, true);
+        TypeThen(CAD_CMD_ALIGN, u"100,50");
+        window->ExeCommand(CAD_CMD_ALIGN, c.kind);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(model->CountSelectedEntities(), 0);
+        ExpectAt(*Lines()[0], c.start, {c.start.x + 10, c.start.y});
+        ExpectOneUndoStepBack();
+    }
+    // The kind survives; the menu changes it and restarts.
+    auto* align = static_cast<CCmd_ALIGN*>(window->FindCommand(CAD_CMD_ALIGN));
+    EXPECT_EQ(align->kind, 7);
+    model->SelectEnt(*line, true);
+    answers.ExpectPopupMenu(kCmdMenuFirstMode);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    TypeThen(CAD_CMD_ALIGN, u"100,50");
+    window->ExeCommand(CAD_CMD_ALIGN, 0);
+    EXPECT_EQ(align->kind, 1);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].items.size(), 9u);
+    EXPECT_EQ(answers.Questions()[0].items[6].flags, kMfChecked);
+    ExpectAt(*Lines()[0], {100, 0}, {110, 0});
 }
 
 } // namespace
