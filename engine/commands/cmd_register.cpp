@@ -2,6 +2,7 @@
 #include "engine/commands/cmd_register.h"
 
 #include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -26,4 +27,5 @@ void cmdRegisterCommands()
     cmdRegisterEntries(kWndDrawingCommands);
     cmdRegisterTransforms();
     cmdRegisterAlign();
+    cmdRegisterCopy();
 }

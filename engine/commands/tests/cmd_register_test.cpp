@@ -50,7 +50,8 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
 {
     const auto window = MakeWindow();
     const std::set<int32_t> selectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318};
-    const std::set<int32_t> built = {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN};
+    const std::set<int32_t> built = {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN,
+                                     CAD_CMD_COPY};
     CYqScriptedAnswers answers;
     const YqAnswersScope answersScope{answers};
     for (const WndCmdEntry* entry : cmdTestEntries()) {

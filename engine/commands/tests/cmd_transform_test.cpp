@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/database/db_block_table.h"
@@ -129,7 +130,7 @@ TEST(TransformArithmetic, ScaleFactorsAndTwoPointAngles)
 TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
 {
     model->Unselect();
-    for (const int32_t id : {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN}) {
+    for (const int32_t id : {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN, CAD_CMD_COPY}) {
         SCOPED_TRACE(id);
         answers.Clear();
         answers.ExpectMessageBox(kIdOk);
@@ -392,6 +393,62 @@ TEST_F(TransformCommands, AlignByEachKindThenTheSelectionIsEmptiedAndTheKindKept
     EXPECT_EQ(answers.Questions()[0].items.size(), 9u);
     EXPECT_EQ(answers.Questions()[0].items[6].flags, kMfChecked);
     ExpectAt(*Lines()[0], {100, 0}, {110, 0});
+}
+
+TEST_F(TransformCommands, CopyMakesOneCopyPerClickInEachModeAndKeepsTheOriginals)
+{
+    struct Case {
+        int32_t mode;
+        std::vector<std::u16string> typed;
+        CGePoint start;
+        CGePoint end;
+    };
+    const Case cases[] = {
+        {1, {u"0,0", u"0,10"}, {10, 10}, {20, 10}},
+        {1, {u"@0,-3"}, {10, -3}, {20, -3}},
+        {2, {u"0,0", u"1,0", u"0,1"}, {0, 10}, {0, 20}},
+        {2, {u"0,0", u"90"}, {0, 10}, {0, 20}},
+        {3, {u"0,0", u"0,0", u"0,10", u"0", u"0,20"}, {20, 0}, {40, 0}},
+        {3, {u"0,0", u"0,10", u"3"}, {30, 0}, {60, 0}},
+        {4, {u"0,0", u"0,0", u"0,1"}, {-10, 0}, {-20, 0}},
+        {4, {u"0,0", u"90"}, {-10, 0}, {-20, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.typed.size() << " texts");
+        model->SelectEnt(*line, true);
+        window->SetLastPoint(nullptr);
+        for (const std::u16string& text : c.typed)
+            TypeThen(CAD_CMD_COPY, text);
+        pump->Then([this] { EXPECT_NE(window->currentCmd, nullptr); });
+        EscThen();
+        window->ExeCommand(CAD_CMD_COPY, c.mode);
+        const std::vector<ZvDbLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        ExpectAt(*lines[0], {10, 0}, {20, 0}, 0.0);
+        ExpectAt(*lines[1], c.start, c.end);
+        ExpectOneUndoStepBack();
+    }
+}
+
+TEST_F(TransformCommands, CopysMenuChangesTheModeAndEveryClickCopiesAgain)
+{
+    auto* copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
+    answers.ExpectPopupMenu(kCmdMenuFirstMode + 1);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    pump->Then([copy] { EXPECT_EQ(copy->step, 11); });
+    TypeThen(CAD_CMD_COPY, u"0,0");
+    TypeThen(CAD_CMD_COPY, u"90");
+    TypeThen(CAD_CMD_COPY, u"180");
+    EscThen();
+    window->ExeCommand(CAD_CMD_COPY, 1);
+    EXPECT_EQ(copy->mode, 2);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].items.size(), 6u);
+    EXPECT_EQ(answers.Questions()[0].items[0].flags, kMfChecked);
+    EXPECT_EQ(Lines().size(), 3u);
 }
 
 } // namespace
