@@ -1,8 +1,8 @@
 // Drawing windows on the display, driven by messages: a line command built from the shared pieces
 // takes posted clicks, a right click opens its option menu through the answer seam and Esc ends
 // it, and a picture of the window is kept; zvWndOnClose called from the host's own message while
-// a command runs ends the command; the file commands' save prompt each way and the load-failure
-// box.
+// a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
+// commands' save prompt each way and the load-failure box.
 #include "engine/api/api_frame.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
