@@ -1,8 +1,11 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_placeholder.h"
+#include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 #include <span>
@@ -31,4 +34,7 @@ void cmdRegisterCommands()
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
     cmdRegisterBuiltCommands();
+    cmdRegisterTransforms();
+    cmdRegisterAlign();
+    cmdRegisterCopy();
 }

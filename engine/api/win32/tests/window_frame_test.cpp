@@ -1,8 +1,8 @@
 // Drawing windows on the display, driven by messages: a line command built from the shared pieces
 // takes posted clicks, a right click opens its option menu through the answer seam and Esc ends
 // it, and a picture of the window is kept; zvWndOnClose called from the host's own message while
-// a command runs ends the command; the file commands' save prompt each way and the load-failure
-// box.
+// a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
+// commands' save prompt each way and the load-failure box.
 #include "engine/api/api_frame.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
@@ -334,6 +334,73 @@ TEST_F(WindowFrame, AFailedLoadShowsWhyInABox)
     EXPECT_EQ(box.style, kMbOk | kMbIconError);
     EXPECT_TRUE(box.text.ends_with(u"\nCould not load the file."));
     EXPECT_EQ(box.owner, reinterpret_cast<YqWindowRef>(window->view));
+}
+
+TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTheyPutIt)
+{
+    // A square of four selected lines, moved by two clicks, then turned a quarter about its
+    // lower-left corner by a click straight above it; each run is one undo step.
+    const CGePoint corners[] = {{20, 20}, {50, 20}, {50, 50}, {20, 50}};
+    std::vector<ZvDbLine*> lines;
+    for (size_t i = 0; i < 4; ++i) {
+        lines.push_back(model->AddLine(corners[i], corners[(i + 1) % 4]));
+        model->SelectEnt(*lines.back(), true);
+    }
+    const auto onPixel = [this](const CGePoint& p) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        return window->PixelToDrw(pixel.x, pixel.y);
+    };
+    const CGePoint base = onPixel({20, 20});
+    const CGePoint to = onPixel({80, 30});
+    PostClick(base);
+    PostClick(to);
+    EXPECT_EQ(Run(CAD_CMD_MOVE, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    const CGePoint corner{20 + to.x - base.x, 20 + to.y - base.y};
+    EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-9);
+    EXPECT_NEAR(lines[0]->start.y, corner.y, 1e-9);
+
+    PostClick(corner);
+    PostClick({corner.x, onPixel({0, 110}).y});
+    EXPECT_EQ(Run(CAD_CMD_ROTATE, 1), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    // The bottom side now runs up from the corner; the right side runs to the left at the top.
+    EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-6);
+    EXPECT_NEAR(lines[0]->end.x, corner.x, 1e-6);
+    EXPECT_NEAR(lines[0]->end.y, corner.y + 30, 1e-6);
+    EXPECT_NEAR(lines[1]->end.x, corner.x - 30, 1e-6);
+
+    ASSERT_EQ(zvWndRedraw(handle), 1);
+    UpdateWindow(View());
+    Drain();
+    ASSERT_FALSE(window->bitsCopy.empty());
+    const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / "window_move_rotate.bmp";
+    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
+                            [this](int x, int y) {
+                                return static_cast<COLORREF>(
+                                    wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
+                            }));
+    const auto colourAt = [this](const CGePoint& p) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, pixel.x, pixel.y);
+    };
+    const CGePoint onSide{corner.x, corner.y + 15};
+    const auto side = colourAt(onSide);
+    const auto background = colourAt({onSide.x + 8, onSide.y});
+    const auto wasThere = colourAt({35, 20});
+    ASSERT_TRUE(side && background && wasThere);
+    EXPECT_NE(*side, *background);
+    EXPECT_EQ(*wasThere, *background);
+
+    // Two undo steps: the turn, then the move.
+    ZvDbDrawing& drw = *window->GetDrawing();
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_NEAR(lines[0]->end.y, corner.y, 1e-9);
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(lines[0]->start.x, 20.0);
+    EXPECT_EQ(lines[0]->start.y, 20.0);
+    EXPECT_EQ(lines[2]->start.x, 50.0);
+    EXPECT_EQ(lines[2]->start.y, 50.0);
 }
 
 } // namespace
