@@ -1,6 +1,8 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/window/wnd_cmdmaker.h"
 
@@ -22,4 +24,6 @@ void cmdRegisterCommands()
 {
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
+    cmdRegisterEdgeEditCommands();
+    cmdRegisterJoinCommand();
 }

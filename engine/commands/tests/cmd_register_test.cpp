@@ -59,13 +59,14 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
             EXPECT_NE(dynamic_cast<CCmd_CMD1*>(command), nullptr);
             continue;
         }
-        EXPECT_NE(dynamic_cast<CCmdPlaceholder*>(command), nullptr);
         EXPECT_EQ(command->selectionBased, selectionBased.count(entry->id) == 1);
         EXPECT_EQ(command->recentList, entry->id != 320);
         EXPECT_TRUE(command->osnapAllowed);
         EXPECT_EQ(command->step, 0);
-        // A placeholder needs no run loop.
-        EXPECT_FALSE(command->Start(0));
+        // A placeholder needs no run loop (the built classes have tests of their own).
+        if (dynamic_cast<CCmdPlaceholder*>(command)) {
+            EXPECT_FALSE(command->Start(0));
+        }
     }
 }
 
