@@ -30,10 +30,8 @@
 namespace {
 
 constexpr CGePoint kEdgePick{50, 80};
-// Near but not on the edge: the pick square of a click is a few pixels wide.
+// On the long line, right of the cutting edge.
 constexpr CGePoint kLongPick{70, 50};
-constexpr CGePoint kShortPick{38, 50};
-constexpr double kTolerance = 1e-9;
 
 class CmdCutJoin : public WindowFixture {
 protected:
