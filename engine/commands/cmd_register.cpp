@@ -4,6 +4,8 @@
 #include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -37,4 +39,6 @@ void cmdRegisterCommands()
     cmdRegisterTransforms();
     cmdRegisterAlign();
     cmdRegisterCopy();
+    cmdRegisterEdgeEditCommands();
+    cmdRegisterJoinCommand();
 }

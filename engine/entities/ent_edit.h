@@ -63,6 +63,9 @@ bool editPointsEqual(const CGePoint& a, const CGePoint& b);
 // mode as points at kChainArcResolution); false, chain empty, for fewer than two joinable ones.
 bool editChainEntities(const CYqList& entities, ZvChain& chain, int32_t& count, bool& closed, bool pointMode,
                        double tolerance);
+// The chain of a boundary loop: editChainEntities in point mode, so that every vertex of the
+// chain can be walked in order without bulges; released with editChainFree.
+bool editChainSegments(const CYqList& entities, ZvChain& chain, int32_t& count, bool& closed, double tolerance);
 // The same over the block's selection, in bulge mode.
 bool editChainSelection(const ZvDbBlock& block, ZvChain& chain, int32_t& count, bool& closed, double tolerance);
 

@@ -143,6 +143,11 @@ bool editPointsEqual(const CGePoint& a, const CGePoint& b)
     return a.x == b.x && a.y == b.y;
 }
 
+bool editChainSegments(const CYqList& entities, ZvChain& chain, int32_t& count, bool& closed, double tolerance)
+{
+    return editChainEntities(entities, chain, count, closed, true, tolerance);
+}
+
 bool editChainEntities(const CYqList& entities, ZvChain& chain, int32_t& count, bool& closed, bool pointMode,
                        double tolerance)
 {

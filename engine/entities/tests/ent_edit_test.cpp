@@ -139,6 +139,47 @@ TEST_F(EditTest, JoinMakesOnePolylineOfEveryChainWhateverTheSelectionOrder)
     }
 }
 
+TEST_F(EditTest, ChainSegmentsWalkALoopOfLinesAndAnArcAsPointsWithoutBulges)
+{
+    // A D shape: a line up the y axis and a half circle back, the arc drawn the other way round.
+    ZvDbEntity* const line = AddLine({0, -5}, {0, 5});
+    ZvDbEntity* const arc = Arc({0, 0}, 5, -kPi / 2, kPi);
+    CYqList list;
+    ASSERT_NE(list.Append(std::make_unique<ZvEntPtr>(*arc)), nullptr);
+    ASSERT_NE(list.Append(std::make_unique<ZvEntPtr>(*line)), nullptr);
+    ZvChain chain;
+    int32_t count = 0;
+    bool closed = false;
+    ASSERT_TRUE(editChainSegments(list, chain, count, closed, 1e-6));
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(count, 2);
+    double length = 0.0;
+    const CGePoint* previous = nullptr;
+    for (const ZvChainPiece& piece : chain) {
+        ASSERT_GE(piece.vertices.size(), 2u);
+        // Each piece starts where the one before it ended.
+        if (previous)
+            ExpectNear(piece.vertices.front().point, *previous);
+        for (size_t i = 0; i < piece.vertices.size(); ++i) {
+            EXPECT_EQ(piece.vertices[i].bulge, 0.0);
+            if (i > 0)
+                length += geDistance(piece.vertices[i - 1].point, piece.vertices[i].point);
+        }
+        previous = &piece.vertices.back().point;
+    }
+    ExpectNear(*previous, chain.front().vertices.front().point);
+    // The tabulated half circle is a little shorter than the true one.
+    EXPECT_NEAR(length, 10 + 5 * kPi, 5 * kPi * 1e-3);
+    EXPECT_LT(length, 10 + 5 * kPi);
+    editChainFree(chain);
+    EXPECT_TRUE(chain.empty());
+
+    // One piece alone is no chain.
+    CYqList single;
+    ASSERT_NE(single.Append(std::make_unique<ZvEntPtr>(*line)), nullptr);
+    EXPECT_FALSE(editChainSegments(single, chain, count, closed, 1e-6));
+}
+
 TEST_F(EditTest, JoinTakesArcsUpToTheBulgeLimitAndEndsWithinTheTolerance)
 {
     struct Case {
