@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kFigureTol = 1e-9;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -39,17 +39,17 @@ TEST(CmdFigures, ATypedLengthRunsFromTheFirstPointTowardsTheCursor)
             EXPECT_EQ(end.x, -99);
             continue;
         }
-        EXPECT_NEAR(end.x, c.end.x, kTol);
-        EXPECT_NEAR(end.y, c.end.y, kTol);
+        EXPECT_NEAR(end.x, c.end.x, kFigureTol);
+        EXPECT_NEAR(end.y, c.end.y, kFigureTol);
     }
 }
 
 TEST(CmdFigures, CirclesByTwoAndByThreePoints)
 {
     const CmdCircle two = cmdCircleBy2Points({2, 2}, {8, 10});
-    EXPECT_NEAR(two.centre.x, 5, kTol);
-    EXPECT_NEAR(two.centre.y, 6, kTol);
-    EXPECT_NEAR(two.radius, 5, kTol);
+    EXPECT_NEAR(two.centre.x, 5, kFigureTol);
+    EXPECT_NEAR(two.centre.y, 6, kFigureTol);
+    EXPECT_NEAR(two.radius, 5, kFigureTol);
 
     struct Case {
         CGePoint a, b, c;
