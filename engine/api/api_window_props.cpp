@@ -36,6 +36,12 @@ ApiHandle HandleOfNative(const void* native)
     return static_cast<ApiHandle>(reinterpret_cast<uintptr_t>(native));
 }
 
+// The way back: the low 32 bits sign-extended, as Windows widens a user handle.
+WndNativeHandle NativeOfHandle(ApiHandle handle)
+{
+    return reinterpret_cast<WndNativeHandle>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
+}
+
 bool CursorSizeAllowed(int32_t size)
 {
     return (size >= kWndCursorSizeMin && size <= kWndCursorSizeMax) ||
@@ -106,10 +112,10 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     apiWndBool<&ZvWindow::clipRectsVisible>(328),
     apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(329),
     // The magnifier's window and the navigator arrive with their own parts; the magnifier's
-    // switch is kept until then, and the navigator stays closed.
+    // switch is kept until then, and the navigator stays closed: a write to it is refused.
     apiWndBool<&ZvWindow::magnifier, &WndMagnifierWindow::shown>(330),
     {331, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.navigator != nullptr); },
-     [](ZvWindow&, int32_t type) { return apiIsIntType(type); }},
+     [](ZvWindow&, int32_t) { return false; }},
     apiWndColour<&ZvWindow::colorBg>(332),
     apiWndColour<&ZvWindow::colorCursor>(333),
     apiWndColour<&ZvWindow::colorFore>(334),
@@ -136,7 +142,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
              return true;
          }
          if (type == kApiTypeHandle) {
-             w.arrowCursor = reinterpret_cast<WndNativeHandle>(static_cast<uintptr_t>(apiRegisters().handle));
+             w.arrowCursor = NativeOfHandle(apiRegisters().handle);
              return true;
          }
          const int32_t id = apiRegisters().integer;
@@ -238,13 +244,15 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     {421, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->layerCount : 0); }, nullptr},
-    // How the current Gerber layer is chosen is not settled: it reads 0, and a write within the
-    // loaded layers is taken without changing anything.
-    {422, [](ZvWindow&, int32_t) { apiWndOutInt(0); },
+    // The current Gerber layer: one of the loaded layers, 0 without layers.
+    {422, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->currentLayer : 0); },
      [](ZvWindow& w, int32_t type) {
          int32_t layer = 0;
          const int32_t count = w.gerber ? w.gerber->layerCount : 0;
-         return apiWndTakeInt(type, layer) && layer >= 0 && layer < count;
+         if (!apiWndTakeInt(type, layer) || layer < 0 || layer >= count)
+             return false;
+         w.gerber->currentLayer = layer;
+         return true;
      }},
     // The loaded layers' file names arrive with the Gerber reader; without layers it is empty.
     {423, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},

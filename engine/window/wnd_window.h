@@ -115,7 +115,7 @@ public:
 
     // The host paint interface (wnd_hostpaint.cpp): pens and brushes live for one paint, in the
     // window's lists; outside a paint nothing is made (null).
-    CPaintPen* PenCreate(YqColour colour, int32_t style, double width, int64_t id);
+    CPaintPen* PenCreate(int64_t id, YqColour colour, double width, int32_t style);
     bool PenSelect(const CPaintPen* pen);
     bool PenSelectId(int64_t id);
     CPaintBrush* BrushCreate(YqColour colour, int32_t kind, int32_t alpha, int64_t id);
