@@ -8,15 +8,8 @@
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_timers.h"
 #include "include/zorvik.h"
-
-namespace {
-
-// Timer 350 reports when the cursor first enters the view after a start.
-constexpr uintptr_t kCmdLoopEnterTimer = 350;
-constexpr uint32_t kCmdLoopEnterPeriodMs = 50;
-
-} // namespace
 
 bool CBaseWnd::DoViewCommand(int32_t id)
 {
@@ -106,7 +99,7 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
     ResetLastPick();
     ignoreNextClick = false;
     if (HasView())
-        wndPlatform().StartTimer(view, kCmdLoopEnterTimer, kCmdLoopEnterPeriodMs);
+        wndPlatform().StartTimer(view, kWndTimerCmdInWnd, kWndTimerCmdInWndMs);
 
     bool quit = false;
     int32_t quitCode = 0;

@@ -307,7 +307,8 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     Check(parent != 0, "the host's window is made");
     hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT | CAD_WS_CLIENTEDGE);
     Check(hWnd != 0 && zvGetErrorCode() == 0, "a drawing window is created");
-    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    /* A user handle travels in 32 bits; Windows widens it with its sign. */
+    view = (HWND)(intptr_t)(int32_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
     Check(IsWindow(view) && GetParent(view) == parent, "its view window is a child of the host's");
     GetClassNameW(view, className, 32);
     Check(wcscmp(className, L"ClassBaseWnd") == 0, "of the engine's class");
