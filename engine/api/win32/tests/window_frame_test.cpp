@@ -2,7 +2,8 @@
 // takes posted clicks, a right click opens its option menu through the answer seam and Esc ends
 // it, and a picture of the window is kept; zvWndOnClose called from the host's own message while
 // a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
-// commands' save prompt each way and the load-failure box.
+// commands' save prompt each way and the load-failure box; TRIM by posted clicks, its piece painted,
+// with a picture, and one undo giving the line back.
 #include "engine/api/api_frame.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
@@ -401,6 +402,45 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     EXPECT_EQ(lines[0]->start.y, 20.0);
     EXPECT_EQ(lines[2]->start.x, 50.0);
     EXPECT_EQ(lines[2]->start.y, 50.0);
+}
+
+TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
+{
+    model->AddLine({80, 10}, {80, 110});
+    ZvDbLine* const line = model->AddLine({20, 60}, {140, 60});
+    PostClick({80, 100});
+    PostClick({80, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PostClick({120, 60});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_TRIM, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+
+    EXPECT_TRUE(line->IsDeleted());
+    const ZvDbLine* piece = nullptr;
+    for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && e != model->FirstEntity())
+            piece = static_cast<const ZvDbLine*>(e);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NEAR(piece->start.x, 20, 1e-9);
+    EXPECT_NEAR(piece->end.x, 80, 1e-9);
+    EXPECT_EQ(model->CountSelectedEntities(), 0);
+
+    KeepPicture("window_trim.bmp");
+    const auto pixelAt = [this](const CGePoint& point) {
+        const WndPixel p = window->DrwToPixel(point);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y);
+    };
+    // The kept piece is painted, the trimmed part is background.
+    const auto kept = pixelAt({50, 60});
+    const auto cut = pixelAt({120, 60});
+    const auto background = pixelAt({120, 70});
+    ASSERT_TRUE(kept && cut && background);
+    EXPECT_NE(*kept, *background);
+    EXPECT_EQ(*cut, *background);
+
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_FALSE(line->IsDeleted());
+    EXPECT_TRUE(piece->IsDeleted() || model->CountLiveEntities() == 2);
 }
 
 } // namespace
