@@ -3,6 +3,7 @@
 // procedure and the window's button handler) and ends on a posted Esc. The messages are
 // posted before the command starts; a timer ends it should the test go wrong.
 #include "engine/api/api_frame.h"
+#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -91,8 +92,7 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     const WndPixel pixel = window->DrwToPixel(target);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pixel.x, pixel.y));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(pixel.x, pixel.y));
-    PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageW(view, WM_KEYUP, VK_ESCAPE, 0);
+    testPostKey(view, VK_ESCAPE);
     cmdExportGuardFired = false;
     const UINT_PTR guard = SetTimer(nullptr, 0, kCmdExportGuardMs, CmdExportGuard);
     EXPECT_EQ(zvWndExeCommand(handle, kCmdExportTestId, 12), 1);

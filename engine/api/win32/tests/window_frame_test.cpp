@@ -129,11 +129,7 @@ protected:
         PostMessageW(View(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(pixel.x, pixel.y));
         PostMessageW(View(), up, 0, MAKELPARAM(pixel.x, pixel.y));
     }
-    void PostEsc() const
-    {
-        PostMessageW(View(), WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageW(View(), WM_KEYUP, VK_ESCAPE, 0);
-    }
+    void PostEsc() const { testPostKey(View(), VK_ESCAPE); }
     // Runs the command with a guard against a hang.
     int32_t Run(int32_t id, int32_t param)
     {

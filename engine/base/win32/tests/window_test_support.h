@@ -68,6 +68,16 @@ inline HWND testThreadDialog(int controlId)
     return search.found;
 }
 
+// A key pressed in a view, by posted messages. A real key press reaches only the window holding
+// the keyboard focus, and windows refuse keys without it; with other programs' windows on the same
+// display the focus may move away at any moment, so the focus notice goes before the key.
+inline void testPostKey(HWND view, WPARAM key)
+{
+    PostMessageW(view, WM_SETFOCUS, 0, 0);
+    PostMessageW(view, WM_KEYDOWN, key, 0);
+    PostMessageW(view, WM_KEYUP, key, 0);
+}
+
 // A picture of that size as a 24-bit BMP file, bottom-up as viewers expect, each pixel asked of
 // at (a colour reference); its folder is made when missing.
 inline bool testSaveBmp(const std::filesystem::path& file, int width, int height,
