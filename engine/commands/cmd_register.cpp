@@ -4,6 +4,8 @@
 #include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_draw_arcs.h"
+#include "engine/commands/cmd_draw_rect.h"
 #include "engine/commands/cmd_edge_edit.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
@@ -27,6 +29,9 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_POINT, cmdMakePoint);
     wndSetCmdMaker(CAD_CMD_LINE, cmdMakeLine);
     wndSetCmdMaker(CAD_CMD_CIRCLE, cmdMakeCircle);
+    wndSetCmdMaker(CAD_CMD_ARC, cmdMakeArc);
+    wndSetCmdMaker(CAD_CMD_ELLIPSE, cmdMakeEllipse);
+    wndSetCmdMaker(CAD_CMD_RECT, cmdMakeRect);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_format.h"
+#include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_window.h"
 
@@ -69,6 +70,19 @@ std::u16string CBaseCmd::FormatAngle(double angle) const
     return dbFormatAngle(SettingsOf(DrawingWindow()), kAngleUnitDrawing, angle, true);
 }
 
+std::u16string CBaseCmd::FormatTurn(double turn) const
+{
+    ZvDrwSettings asTurn = SettingsOf(DrawingWindow());
+    asTurn.baseAngle = 0.0;
+    asTurn.clockwise = 0;
+    return dbFormatAngle(asTurn, kAngleUnitDrawing, turn, false);
+}
+
+ZvDrwSettings CBaseCmd::DrawingSettings() const
+{
+    return SettingsOf(DrawingWindow());
+}
+
 void CBaseCmd::ShowCursorCoords(const CGePoint& point, std::u16string_view prefix)
 {
     const std::u16string text = std::u16string(prefix) + FormatLength(point.x) + u", " + FormatLength(point.y);
@@ -82,18 +96,29 @@ void CBaseCmd::ShowCursorMeasures(const CGePoint& point, double length, double a
     window->SetCursorText(text.c_str());
 }
 
+void CBaseCmd::ShowModePrompt(std::u16string_view modeKey)
+{
+    const std::u16string text = std::u16string(GetCaption()) + u" (" + std::u16string(yqLangText(modeKey)) + u")";
+    window->SetPrompt(text.c_str());
+}
+
 void CBaseCmd::OnMouseMoveCoords(const CGePoint& point)
 {
     if (step == 1)
         ShowCursorCoords(point);
 }
 
-namespace {
-
-YqMenuItem MenuItem(int32_t command, std::u16string_view key, uint32_t flags = 0)
+YqMenuItem wndMenuItem(int32_t command, std::u16string_view key, uint32_t flags)
 {
     return {command, std::u16string(yqLangText(key)), flags};
 }
+
+YqMenuItem wndMenuSeparator()
+{
+    return {0, u"", kMfSeparator};
+}
+
+namespace {
 
 // Opens the menu at the view's pixel in screen pixels, with the window held busy while it is up;
 // the window is redrawn after it.
@@ -117,28 +142,33 @@ int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const 
 } // namespace
 
 int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
-                                  CmdMenuSwallow swallow)
+                                  CmdMenuSwallow swallow, int32_t firstItem)
 {
     std::vector<YqMenuItem> items;
     items.reserve(modeKeys.size() + 2);
     for (size_t i = 0; i < modeKeys.size(); ++i) {
         const int32_t itemMode = static_cast<int32_t>(i) + 1;
-        items.push_back(MenuItem(kCmdMenuFirstMode + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
+        items.push_back(wndMenuItem(firstItem + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
     }
-    items.push_back({0, u"", kMfSeparator});
-    items.push_back(MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    items.push_back(wndMenuSeparator());
+    items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    return TrackMenu(*window, items, pixel, swallow);
+}
+
+int32_t CBaseCmd::TrackMenuItems(const WndPixel& pixel, const std::vector<YqMenuItem>& items, CmdMenuSwallow swallow)
+{
     return TrackMenu(*window, items, pixel, swallow);
 }
 
 int32_t CBaseCmd::TrackResumeExitMenu(const WndPixel& pixel)
 {
-    const std::vector<YqMenuItem> items{MenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
+    const std::vector<YqMenuItem> items{wndMenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
                                         {0, u"", kMfSeparator},
-                                        MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
+                                        wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
     return TrackMenu(*window, items, pixel, CmdMenuSwallow::Set);
 }
 
-void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount)
+void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem)
 {
     if (answer == kCmdMenuExit) {
         EndOnRButtonDown();
@@ -148,7 +178,7 @@ void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount)
         window->ignoreNextClick = false;
         return;
     }
-    const int32_t chosen = answer - kCmdMenuFirstMode + 1;
+    const int32_t chosen = answer - firstItem + 1;
     if (chosen < 1 || chosen > modeCount || chosen == mode)
         return;
     mode = chosen;
@@ -200,4 +230,12 @@ bool CBaseCmd::CommitPreview()
         return false;
     }
     return true;
+}
+
+void CBaseCmd::SetLastDrawn(const CGePoint& end, double direction)
+{
+    if (ZvWindow* drawingWindow = DrawingWindow()) {
+        drawingWindow->arcStartPoint = end;
+        drawingWindow->arcStartAngle = geNormAngle(direction);
+    }
 }
