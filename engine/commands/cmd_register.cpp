@@ -5,7 +5,9 @@
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_draw_arcs.h"
+#include "engine/commands/cmd_draw_polylines.h"
 #include "engine/commands/cmd_draw_rect.h"
+#include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
@@ -32,6 +34,9 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_ARC, cmdMakeArc);
     wndSetCmdMaker(CAD_CMD_ELLIPSE, cmdMakeEllipse);
     wndSetCmdMaker(CAD_CMD_RECT, cmdMakeRect);
+    wndSetCmdMaker(CAD_CMD_XLINE, cmdMakeXline);
+    wndSetCmdMaker(CAD_CMD_PLINE, cmdMakePolyline);
+    wndSetCmdMaker(CAD_CMD_SPLINE, cmdMakeSpline);
 }
 
 } // namespace
