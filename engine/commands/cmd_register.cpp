@@ -5,6 +5,7 @@
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
@@ -41,4 +42,5 @@ void cmdRegisterCommands()
     cmdRegisterCopy();
     cmdRegisterEdgeEditCommands();
     cmdRegisterJoinCommand();
+    cmdRegisterFilletCommand();
 }
