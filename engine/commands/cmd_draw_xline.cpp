@@ -1,5 +1,6 @@
 // XLINE: construction lines and rays from picks, typed points, angles and distances.
 #include "engine/commands/cmd_draw_xline.h"
+#include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_figures.h"
 #include "engine/database/db_block.h"
@@ -258,5 +259,25 @@ std::unique_ptr<CBaseCmd> cmdMakeXline(CBaseWnd& window, const WndCmdEntry& entr
 
 bool CCmd_XLINE::AskAngle()
 {
-    return false;
+    constexpr std::array<std::u16string_view, 5> unitKeys{u"AUNIT_DEGREE", u"AUNIT_DMS", u"AUNIT_GRAD", u"AUNIT_RADIAN",
+                                                          u"AUNIT_SURVEY"};
+    const ZvDrwSettings settings = DrawingSettings();
+    const std::u16string_view unitKey =
+        settings.angleUnit >= 0 && static_cast<size_t>(settings.angleUnit) < unitKeys.size()
+            ? unitKeys[static_cast<size_t>(settings.angleUnit)]
+            : unitKeys[0];
+    const std::u16string title(GetCaption());
+    const std::u16string prompt =
+        std::u16string(yqLangText(u"XLINE_ANG_PROMPT")) + u" (" + std::u16string(yqLangText(unitKey)) + u")";
+    for (;;) {
+        std::u16string text = FormatAngle(angle).substr(0, kXlineAngleTextMax);
+        if (!AskValue(title, prompt, text, true))
+            return false;
+        double value = 0.0;
+        if (cmdReadDirection(text, settings, value) && std::abs(value) < kGeTwoPi) {
+            angle = value;
+            return true;
+        }
+        ShowMessage(u"INVALID_VALUE", kMbOk | kMbIconWarning);
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/commands/cmd_draw_rect.h"
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
@@ -51,4 +52,5 @@ void cmdRegisterCommands()
     cmdRegisterCopy();
     cmdRegisterEdgeEditCommands();
     cmdRegisterJoinCommand();
+    cmdRegisterFilletCommand();
 }

@@ -101,6 +101,15 @@ public:
     std::u16string FormatTurn(double turn) const;
     // The drawing's settings (the defaults outside a drawing window).
     ZvDrwSettings DrawingSettings() const;
+    // The one-value Input dialog of the window's hooks at the window's cursor pixel, or centred over
+    // the window when atCursor is false; titled, with the prompt, showing text (at most
+    // kWndInputValueMax characters kept). The window is redrawn and gets the focus back. False
+    // when cancelled or when no dialog is installed (text unchanged).
+    bool AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor);
+    // A value as the Input dialog shows it: 5 decimals, trailing zeros removed down to one decimal,
+    // a '.' as separator; and a typed value read back, 0 for a text that is no number.
+    static std::u16string FormatValue(double value);
+    static double ReadValue(std::u16string_view text);
     // The cursor texts of the pattern: "x, y" after the prefix ("C: " for a centre), and
     // "x, y [ L=length  A=angle ]" while a figure is dragged.
     void ShowCursorCoords(const CGePoint& point, std::u16string_view prefix = {});

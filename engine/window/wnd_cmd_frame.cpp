@@ -3,6 +3,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqformat.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
@@ -10,6 +11,7 @@
 #include "engine/database/db_format.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <vector>
@@ -81,6 +83,35 @@ std::u16string CBaseCmd::FormatTurn(double turn) const
 ZvDrwSettings CBaseCmd::DrawingSettings() const
 {
     return SettingsOf(DrawingWindow());
+}
+
+bool CBaseCmd::AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor)
+{
+    bool confirmed = false;
+    if (const auto& ask = wndState().dialogs.inputValue) {
+        const WndBusyScope busyScope(*window);
+        const WndPixel at = atCursor ? window->mousePos : WndPixel{-1, -1};
+        std::u16string typed = text.substr(0, kWndInputValueMax);
+        confirmed = ask(*window, at.x, at.y, title, prompt, typed, kWndInputValueMax);
+        if (confirmed)
+            text = typed.substr(0, kWndInputValueMax);
+    }
+    window->Redraw();
+    window->Focus();
+    return confirmed;
+}
+
+std::u16string CBaseCmd::FormatValue(double value)
+{
+    return yqFormatRealTrim(value, 5);
+}
+
+double CBaseCmd::ReadValue(std::u16string_view text)
+{
+    double value = 0.0;
+    if (yqScanValue(text, u"%lf", YqScanTarget(&value)) != YqScanResult::Read)
+        return 0.0;
+    return value;
 }
 
 void CBaseCmd::ShowCursorCoords(const CGePoint& point, std::u16string_view prefix)

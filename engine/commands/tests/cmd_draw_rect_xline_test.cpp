@@ -8,6 +8,7 @@
 #include "engine/commands/tests/cmd_draw_test_support.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_xline.h"
+#include "engine/database/db_format.h"
 #include "include/zorvik.h"
 
 #include <cmath>
@@ -211,6 +212,49 @@ TEST_F(CmdDrawRectXline, TheStartParametersChooseModeAndRay)
         EXPECT_EQ(command->ray, c.ray);
     }
     ExpectNothingBehind();
+}
+
+TEST_F(CmdDrawRectXline, TheAngleDialogAsksAgainAfterABadAngleAndCancelKeepsTheMode)
+{
+    // Degrees, minutes and seconds from a base angle of 90 degrees: 30_15_30 is 30.2583 degrees
+    // from north; 400 degrees and a text that is no angle are refused with a warning.
+    drw.settings.angleUnit = kAngleUnitDms;
+    drw.settings.baseAngle = kGePi / 2.0;
+    std::vector<std::u16string> prompts;
+    std::vector<std::u16string> replies{u"400", u"east", u"30_15_30"};
+    size_t next = 0;
+    bool cancel = false;
+    wndState().dialogs.inputValue = [&](CBaseWnd&, int32_t, int32_t, std::u16string_view, std::u16string_view prompt,
+                                        std::u16string& text, size_t) {
+        prompts.emplace_back(prompt);
+        if (cancel || next >= replies.size())
+            return false;
+        text = replies[next++];
+        return true;
+    };
+    answers.ExpectPopupMenu(kXlineMenuAngle);
+    answers.ExpectMessageBox(kIdOk);
+    answers.ExpectMessageBox(kIdOk);
+    // The restart clears the swallow flag: the next click is the first parallel's base point.
+    RightClickThen({50, 50});
+    ClickThen({20, 20});
+    ASSERT_TRUE(Run(CAD_CMD_XLINE, kXlineBase));
+    auto* command = dynamic_cast<CCmd_XLINE*>(window->FindCommand(CAD_CMD_XLINE));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->mode, kXlineAngle);
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0], u"Input angle (Deg/Min/Sec)");
+    EXPECT_NEAR(command->angle, (90.0 + 30.0 + 15.0 / 60.0 + 30.0 / 3600.0) * kGePi / 180.0, 1e-9);
+    ASSERT_EQ(Entities().size(), 1u);
+    EXPECT_NEAR(At<ZvDbXline>(0)->angle, command->angle, 1e-12);
+    // Cancelled: the mode stays.
+    cancel = true;
+    command->mode = kXlineBase;
+    answers.ExpectPopupMenu(kXlineMenuAngle);
+    RightClickThen({50, 50});
+    ASSERT_TRUE(Run(CAD_CMD_XLINE, 0));
+    EXPECT_EQ(command->mode, kXlineBase);
+    wndState().dialogs.inputValue = nullptr;
 }
 
 } // namespace

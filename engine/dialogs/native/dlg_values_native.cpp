@@ -1,6 +1,11 @@
 // Without a display the dialogs cannot show: they count as cancelled.
 #include "engine/dialogs/dlg_values.h"
 
+intptr_t dlgShowInputValue(CBaseWnd& /*window*/, DlgInputValueData& /*data*/)
+{
+    return 0;
+}
+
 intptr_t dlgShowTypedValue(CBaseWnd& /*window*/, DlgTypedValueData& /*data*/)
 {
     return 0;
