@@ -1,6 +1,7 @@
 // The rectangle and regular-polygon commands.
 #pragma once
 
+#include "engine/commands/cmd_dialog_hooks.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdtable.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+class ZvDbPolyline;
 class ZvDbRect;
 struct CmdRect;
 
@@ -43,4 +45,37 @@ private:
     void Commit(const CmdRect& made);
 };
 
+// Regular polygons from the Draw Polygon dialog, with the centre, radius and rotation picked on
+// screen where the dialog asks for it.
+class CCmd_RPOLYGON final : public CBaseCmd {
+public:
+    CCmd_RPOLYGON(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+    bool Start(int32_t param) override;
+    void Finish() override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    CmdPolygonParams params;
+    // The picks still outstanding: centre, radius, rotation.
+    std::array<bool, 3> pending{};
+
+private:
+    ZvDbPolyline* Polygon() const;
+    void NextPreview();
+    // The polygon of the record into the preview; false when the record makes none.
+    bool Build();
+    // Adds the polygon; false when the command ends after it.
+    bool Commit();
+    // Asks the dialog: false when the command is to end (cancelled, or one polygon in one-entity
+    // mode). Confirmed without an on-screen choice, the typed polygon is added and it asks again.
+    bool DialogStep();
+    // The polygon is complete: added, then the dialog again.
+    void AddAndAsk();
+    // The radius and rotation a pending pick takes from a point.
+    void TakePicked(const CGePoint& point);
+};
+
+std::unique_ptr<CBaseCmd> cmdMakeRegularPolygon(CBaseWnd& window, const WndCmdEntry& entry);
 std::unique_ptr<CBaseCmd> cmdMakeRect(CBaseWnd& window, const WndCmdEntry& entry);

@@ -35,6 +35,7 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_ARC, cmdMakeArc);
     wndSetCmdMaker(CAD_CMD_ELLIPSE, cmdMakeEllipse);
     wndSetCmdMaker(CAD_CMD_RECT, cmdMakeRect);
+    wndSetCmdMaker(CAD_CMD_RPOLYGON, cmdMakeRegularPolygon);
     wndSetCmdMaker(CAD_CMD_XLINE, cmdMakeXline);
     wndSetCmdMaker(CAD_CMD_PLINE, cmdMakePolyline);
     wndSetCmdMaker(CAD_CMD_SPLINE, cmdMakeSpline);

@@ -2,6 +2,8 @@
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/dialogs/dlg_polygon.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -55,4 +57,5 @@ void dlgInstallWindowHooks()
     };
     hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
     hooks.inputValue = dlgInputValue;
+    cmdDialogHooks().polygon = dlgPolygon;
 }

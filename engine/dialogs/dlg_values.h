@@ -65,5 +65,5 @@ intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data);
 // confirmed (the values in data), 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowMagnifier(CBaseWnd& window, DlgMagnifierData& data);
 
-// Puts the dialogs the window opens into its hooks; run at engine start.
+// Puts the dialogs the window and the commands open into their hooks; run at engine start.
 void dlgInstallWindowHooks();

@@ -6,6 +6,7 @@
 #include "engine/commands/cmd_draw_rect.h"
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/tests/cmd_draw_test_support.h"
+#include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_xline.h"
 #include "engine/database/db_format.h"
@@ -255,6 +256,102 @@ TEST_F(CmdDrawRectXline, TheAngleDialogAsksAgainAfterABadAngleAndCancelKeepsTheM
     ASSERT_TRUE(Run(CAD_CMD_XLINE, 0));
     EXPECT_EQ(command->mode, kXlineBase);
     wndState().dialogs.inputValue = nullptr;
+}
+
+// The Draw Polygon dialog's answers, in turn; none left is Cancel.
+class CmdDrawPolygon : public CmdDrawRectXline {
+protected:
+    CmdDrawPolygon()
+    {
+        cmdDialogHooks().polygon = [this](CBaseWnd&, CmdPolygonParams& params) {
+            ++asked;
+            if (replies.empty())
+                return false;
+            params = replies.front();
+            replies.erase(replies.begin());
+            return true;
+        };
+    }
+    ~CmdDrawPolygon() override { cmdDialogHooks().polygon = nullptr; }
+    static CmdPolygonParams Typed(int32_t sides, CGePoint centre, double radius, bool inscribed,
+                                  std::array<bool, 3> onScreen)
+    {
+        CmdPolygonParams p;
+        p.sides = sides;
+        p.centre = centre;
+        p.radius = radius;
+        p.inscribed = inscribed;
+        p.onScreen = onScreen;
+        return p;
+    }
+    std::vector<CmdPolygonParams> replies;
+    int asked = 0;
+};
+
+TEST_F(CmdDrawPolygon, CancelAtStartRunsNothing)
+{
+    Run(CAD_CMD_RPOLYGON, 0);
+    EXPECT_EQ(asked, 1);
+    // The command did not run: its Esc is still waiting.
+    EXPECT_EQ(pump->Remaining(), 1u);
+    FreshScript();
+    ExpectNothingBehind();
+}
+
+TEST_F(CmdDrawPolygon, EachOnScreenChoiceTakesItsPicksAndTheDialogComesAgain)
+{
+    Listen(kEventAddEntity);
+    // The centre on screen: one click places the typed polygon there.
+    replies.push_back(Typed(6, {0, 0}, 10, true, {true, false, false}));
+    // Radius and rotation on screen about a typed centre, circumscribed.
+    replies.push_back(Typed(4, {50, 50}, 1, false, {false, true, true}));
+    // All three on screen: the centre, then radius and rotation from one more pick.
+    replies.push_back(Typed(3, {0, 0}, 1, true, {true, true, true}));
+    // Typed only: added at once, the dialog again, then Cancel ends.
+    replies.push_back(Typed(5, {80, 20}, 5, true, {false, false, false}));
+    ClickThen({20, 20});
+    ClickThen({60, 50});
+    ClickThen({20, 70});
+    ClickThen({20, 80});
+    ASSERT_TRUE(Run(CAD_CMD_RPOLYGON, 0));
+    EXPECT_EQ(asked, 5);
+    ASSERT_EQ(Entities().size(), 4u);
+    EXPECT_EQ(Seen().size(), 4u);
+    const auto vertexDistance = [](const ZvDbPolyline& p, const CGePoint& centre) {
+        return geDistance(p.Vertex(0)->point, centre);
+    };
+    const auto* six = At<ZvDbPolyline>(0);
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->VertexCount(), 6);
+    EXPECT_TRUE(six->IsPlineClosed());
+    EXPECT_NEAR(vertexDistance(*six, {20, 20}), 10.0, kDrawTol);
+    // Circumscribed about a circle of radius 10: the corners lie at 10 / cos(pi / 4).
+    const auto* square = At<ZvDbPolyline>(1);
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->VertexCount(), 4);
+    EXPECT_NEAR(vertexDistance(*square, {50, 50}), 10.0 / std::cos(kGePi / 4.0), kDrawTol);
+    const auto* triangle = At<ZvDbPolyline>(2);
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_NEAR(vertexDistance(*triangle, {20, 70}), 10.0, kDrawTol);
+    EXPECT_NEAR(triangle->Vertex(0)->point.y, 80.0, kDrawTol);
+    const auto* typed = At<ZvDbPolyline>(3);
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->VertexCount(), 5);
+    EXPECT_NEAR(vertexDistance(*typed, {80, 20}), 5.0, kDrawTol);
+    EXPECT_FALSE(model->quiet);
+}
+
+TEST_F(CmdDrawPolygon, OneEntityModeEndsAfterThePolygonWithoutAskingAgain)
+{
+    window->cmdEnt1 = true;
+    replies.push_back(Typed(5, {80, 20}, 5, true, {false, false, false}));
+    replies.push_back(Typed(5, {20, 20}, 5, true, {false, false, false}));
+    Run(CAD_CMD_RPOLYGON, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(pump->Remaining(), 1u);
+    FreshScript();
+    EXPECT_FALSE(model->quiet);
 }
 
 } // namespace
