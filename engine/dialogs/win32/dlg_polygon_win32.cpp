@@ -69,7 +69,7 @@ INT_PTR CALLBACK DlgPolygonProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         const auto& params = *reinterpret_cast<const CmdPolygonParams*>(lParam);
-        SetNumber(dialog, kDlgPolySides, params.sides);
+        SetDlgItemInt(dialog, kDlgPolySides, static_cast<UINT>(params.sides), FALSE);
         SetNumber(dialog, kDlgPolyCentreX, params.centre.x);
         SetNumber(dialog, kDlgPolyCentreY, params.centre.y);
         SetNumber(dialog, kDlgPolyRadius, params.radius);

@@ -3,6 +3,7 @@
 // on Cancel; a picture of it is kept. A timer drives the open dialog.
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
@@ -29,22 +30,6 @@ struct DlgInputDrive {
     int ticks = 0;
 };
 DlgInputDrive* gDlgInputDrive = nullptr;
-
-// The dialog's pixels as the screen shows them, its controls painted first.
-bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file)
-{
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
-    RECT rect{};
-    GetWindowRect(dialog, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    TestCanvas canvas(width, height);
-    const HDC screen = GetDC(nullptr);
-    const bool copied = canvas.Ok() && BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return copied && canvas.SaveBmp(file);
-}
 
 void CALLBACK DlgInputTick(HWND, UINT, UINT_PTR timer, DWORD)
 {
