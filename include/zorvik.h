@@ -289,6 +289,10 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_CMD_SPLINE 206
 #define CAD_CMD_RPOLYGON 207
 #define CAD_CMD_RECT 208
+/* The rectangle command's start parameters: its input modes. */
+#define CAD_RECT_2P 1
+#define CAD_RECT_3P 2
+#define CAD_RECT_CSA 3
 #define CAD_CMD_CIRCLE 209
 #define CAD_CMD_ARC 210
 #define CAD_CMD_ELLIPSE 211

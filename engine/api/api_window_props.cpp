@@ -6,13 +6,16 @@
 #include "engine/api/api_resources.h"
 #include "engine/api/api_window.h"
 #include "engine/base/yqdib.h"
+#include "engine/commands/cmd_draw_xline.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string_view>
 
@@ -258,8 +261,20 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      }},
     // The loaded layers' file names arrive with the Gerber reader; without layers it is empty.
     {CAD_PROP_WND_GBRFILENAME, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},
-    // The construction-line command arrives with the commands: until then the angle is refused.
-    {CAD_PROP_WND_XLINEANG, [](ZvWindow&, int32_t) { apiWndOutReal(0.0); }, [](ZvWindow&, int32_t) { return false; }},
+    // The construction-line command's fixed angle, normalised; refused in a window without it.
+    {CAD_PROP_WND_XLINEANG,
+     [](ZvWindow& w, int32_t) {
+         const auto* command = dynamic_cast<const CCmd_XLINE*>(w.FindCommand(CAD_CMD_XLINE));
+         apiWndOutReal(command ? command->angle : 0.0);
+     },
+     [](ZvWindow& w, int32_t type) {
+         auto* command = dynamic_cast<CCmd_XLINE*>(w.FindCommand(CAD_CMD_XLINE));
+         double value = 0.0;
+         if (!command || !apiWndTakeReal(type, value))
+             return false;
+         command->angle = geNormAngle(value);
+         return true;
+     }},
     // Read: whether an image is set, and its file name. Written as a text, the file becomes the
     // background shown when it can be loaded, and a file that cannot leaves no background;
     // written as a boolean, the background image goes.

@@ -15,12 +15,6 @@
 
 namespace {
 
-void ShowModePrompt(CBaseWnd& window, const char16_t* caption, std::u16string_view modeKey)
-{
-    const std::u16string text = std::u16string(caption) + u" (" + std::u16string(yqLangText(modeKey)) + u")";
-    window.SetPrompt(text.c_str());
-}
-
 int32_t ModeCount(std::span<const std::u16string_view> keys)
 {
     return static_cast<int32_t>(keys.size());
@@ -107,7 +101,7 @@ bool CCmd_LINE::Start(int32_t param)
     if (!Preview())
         NextPreview();
     step = 1;
-    ShowModePrompt(*window, GetCaption(), kLineModeKeys[static_cast<size_t>(mode - 1)]);
+    ShowModePrompt(kLineModeKeys[static_cast<size_t>(mode - 1)]);
     return true;
 }
 
@@ -125,6 +119,7 @@ void CCmd_LINE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
         return;
     }
     line->SetEndPoints(first, point);
+    SetLastDrawn(point, geAngle(first, point));
     if (!CommitPreview()) {
         window->Redraw();
         return;
@@ -210,7 +205,7 @@ bool CCmd_CIRCLE::Start(int32_t param)
             BeginPreview(drawingWindow->block->NewCircle());
     }
     step = FirstStep();
-    ShowModePrompt(*window, GetCaption(), kCircleModeKeys[static_cast<size_t>(mode - 1)]);
+    ShowModePrompt(kCircleModeKeys[static_cast<size_t>(mode - 1)]);
     return true;
 }
 

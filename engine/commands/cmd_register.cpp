@@ -4,7 +4,12 @@
 #include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_draw_arcs.h"
+#include "engine/commands/cmd_draw_polylines.h"
+#include "engine/commands/cmd_draw_rect.h"
+#include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
@@ -27,6 +32,13 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_POINT, cmdMakePoint);
     wndSetCmdMaker(CAD_CMD_LINE, cmdMakeLine);
     wndSetCmdMaker(CAD_CMD_CIRCLE, cmdMakeCircle);
+    wndSetCmdMaker(CAD_CMD_ARC, cmdMakeArc);
+    wndSetCmdMaker(CAD_CMD_ELLIPSE, cmdMakeEllipse);
+    wndSetCmdMaker(CAD_CMD_RECT, cmdMakeRect);
+    wndSetCmdMaker(CAD_CMD_RPOLYGON, cmdMakeRegularPolygon);
+    wndSetCmdMaker(CAD_CMD_XLINE, cmdMakeXline);
+    wndSetCmdMaker(CAD_CMD_PLINE, cmdMakePolyline);
+    wndSetCmdMaker(CAD_CMD_SPLINE, cmdMakeSpline);
 }
 
 } // namespace
@@ -41,4 +53,5 @@ void cmdRegisterCommands()
     cmdRegisterCopy();
     cmdRegisterEdgeEditCommands();
     cmdRegisterJoinCommand();
+    cmdRegisterFilletCommand();
 }

@@ -2,9 +2,27 @@
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/dialogs/dlg_polygon.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
+
+bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                   std::u16string& text, size_t maxLength)
+{
+    DlgInputValueData data{x, y, std::u16string(title), std::u16string(prompt), text, maxLength};
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgInputValueName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowInputValue(window, data);
+    if (result == 0 || !window.IsValid())
+        return false;
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
+    text = std::move(data.text);
+    return true;
+}
 
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
@@ -38,4 +56,6 @@ void dlgInstallWindowHooks()
         return dlgTypedValue(window, x, y, title, text) != 0;
     };
     hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
+    hooks.inputValue = dlgInputValue;
+    cmdDialogHooks().polygon = dlgPolygon;
 }

@@ -1,5 +1,6 @@
-// The engine's small value dialogs that the drawing window opens itself: the typed value and the
-// magnifier parameters. Each asks the answer seam first, under its own name, with its data.
+// The engine's small value dialogs: the one-value Input dialog that commands ask, and the typed
+// value and the magnifier parameters that the drawing window opens itself. Each asks the answer
+// seam first, under its own name, with its data.
 #pragma once
 
 #include "engine/window/wnd_basewnd.h"
@@ -17,6 +18,18 @@ struct DlgTypedValueData {
 };
 inline constexpr std::u16string_view kDlgTypedValueName = u"dlgTypedValue";
 
+// The Input dialog's data: where it opens (both coordinates negative: centred over the owner),
+// its title and prompt, the text it shows and returns, and how many characters it keeps.
+struct DlgInputValueData {
+    int32_t x = -1;
+    int32_t y = -1;
+    std::u16string title;
+    std::u16string prompt;
+    std::u16string text;
+    size_t maxLength = 0;
+};
+inline constexpr std::u16string_view kDlgInputValueName = u"dlgInputValue";
+
 // The magnifier parameters as the dialog edits them.
 struct DlgMagnifierData {
     bool shown = false;
@@ -28,12 +41,21 @@ struct DlgMagnifierData {
 };
 inline constexpr std::u16string_view kDlgMagnifierName = u"dlgMagnifier";
 
+// The Input dialog over the window at a client position of it ((-1, -1): centred), showing the
+// prompt and text; true when confirmed, with at most maxLength characters in text; false when
+// cancelled (text unchanged).
+bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                   std::u16string& text, size_t maxLength);
 // The Value dialog at a client position of the window, showing text; 1 when confirmed, with at
 // most 255 characters in text, 0 when cancelled (text unchanged).
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text);
 // The magnifier parameters of the window; true when confirmed, and the window's magnifier then
 // takes them (with its own limits).
 bool dlgMagnifier(CBaseWnd& window);
+
+// The Input dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
+// text in data), 0 when cancelled or when this system has no dialogs.
+intptr_t dlgShowInputValue(CBaseWnd& window, DlgInputValueData& data);
 
 // The Value dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
 // text in data), 0 when cancelled or when this system has no dialogs.
@@ -43,5 +65,5 @@ intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data);
 // confirmed (the values in data), 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowMagnifier(CBaseWnd& window, DlgMagnifierData& data);
 
-// Puts the dialogs the window opens into its hooks; run at engine start.
+// Puts the dialogs the window and the commands open into their hooks; run at engine start.
 void dlgInstallWindowHooks();

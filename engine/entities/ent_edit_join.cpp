@@ -23,6 +23,9 @@
 
 namespace {
 
+// A chain of one piece joins nothing: the walk found no neighbour for the first piece.
+constexpr int32_t kJoinChainMin = 2;
+
 void AddId(CYqList& ids, uint64_t id)
 {
     static_cast<void>(ids.Append(std::make_unique<CYqObject>(id, 0, 0)));
@@ -326,7 +329,7 @@ bool ZvDbBlock::SelJoin(ZvDbPolyline** made, double tolerance)
         ZvChain chain;
         int32_t count = 0;
         bool closed = false;
-        if (editChainSelection(*this, chain, count, closed, tolerance) && count > 0) {
+        if (editChainSelection(*this, chain, count, closed, tolerance) && count >= kJoinChainMin) {
             ZvDbPolyline* pline = NewPolyline();
             if (!pline)
                 return false;

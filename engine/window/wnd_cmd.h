@@ -2,7 +2,9 @@
 // it; the window's run loop feeds it mouse, keyboard and paint until its stop flag is set.
 #pragma once
 
+#include "engine/base/yqanswer.h"
 #include "engine/base/yqobject.h"
+#include "engine/database/db_settings.h"
 #include "engine/base/yqpixel.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/runtime/api_handles.h"
@@ -13,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CBaseWnd;
 class ZvDbBlock;
@@ -94,23 +97,41 @@ public:
     // decimal kept; an angle from the drawing's base angle in its direction and angular unit.
     std::u16string FormatLength(double value) const;
     std::u16string FormatAngle(double angle) const;
+    // A turn (an included angle) in the drawing's angular unit, without base angle or direction.
+    std::u16string FormatTurn(double turn) const;
+    // The drawing's settings (the defaults outside a drawing window).
+    ZvDrwSettings DrawingSettings() const;
+    // The one-value Input dialog of the window's hooks at the window's cursor pixel, or centred over
+    // the window when atCursor is false; titled, with the prompt, showing text (at most
+    // kWndInputValueMax characters kept). The window is redrawn and gets the focus back. False
+    // when cancelled or when no dialog is installed (text unchanged).
+    bool AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor);
+    // A value as the Input dialog shows it: 5 decimals, trailing zeros removed down to one decimal,
+    // a '.' as separator; and a typed value read back, 0 for a text that is no number.
+    static std::u16string FormatValue(double value);
+    static double ReadValue(std::u16string_view text);
     // The cursor texts of the pattern: "x, y" after the prefix ("C: " for a centre), and
     // "x, y [ L=length  A=angle ]" while a figure is dragged.
     void ShowCursorCoords(const CGePoint& point, std::u16string_view prefix = {});
     void ShowCursorMeasures(const CGePoint& point, double length, double angle);
+    // The prompt "caption (mode)" with the mode key's text.
+    void ShowModePrompt(std::u16string_view modeKey);
     // The shared mouse move of the commands that pick points: coordinates in step 1 only.
     void OnMouseMoveCoords(const CGePoint& point);
     // The option menu at the pixel: the modes' items (their language keys, mode 1 first) with the
     // current one checked, a separator and Exit. The chosen item, 0 when dismissed, or
     // kYqMenuFailed when the menu could not be made; the window is redrawn after it.
     int32_t TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
-                            CmdMenuSwallow swallow = CmdMenuSwallow::Set);
+                            CmdMenuSwallow swallow = CmdMenuSwallow::Set, int32_t firstItem = kCmdMenuFirstMode);
+    // A menu of the command's own items at the pixel, answered as TrackOptionMenu answers.
+    int32_t TrackMenuItems(const WndPixel& pixel, const std::vector<YqMenuItem>& items,
+                           CmdMenuSwallow swallow = CmdMenuSwallow::Set);
     // The two-item menu of the commands without modes: Resume, a separator and Exit.
     int32_t TrackResumeExitMenu(const WndPixel& pixel);
     // Acts on a menu's answer: Exit ends the command; Resume clears the swallow flag; another
     // mode becomes the mode and the command starts again at step 1 (its pending preview dropped);
     // the current mode, a dismissal and a failure change nothing.
-    void ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount);
+    void ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem = kCmdMenuFirstMode);
     // The selection-based commands that act at once: false, after the message that nothing is
     // selected, when the block has no selected entity.
     bool HasSelection();
@@ -122,6 +143,8 @@ public:
     // group of its own, the window refreshed from its block. False when the command ends after
     // this entity (one-entity mode); true when it goes on and wants its next preview.
     bool CommitPreview();
+    // Where the figure drawn last ended, and its direction there: a continued arc starts there.
+    void SetLastDrawn(const CGePoint& end, double direction);
 
     int32_t cmdId;
     std::u16string name;
@@ -159,4 +182,7 @@ public:
 // point lies outside the square of that half size around the centre.
 bool wndParseNumberInput(std::u16string_view text, double& out);
 char16_t wndVkToChar(uint32_t key, bool shift, bool capsLock);
+// A menu item with its language key's text, and a separator.
+YqMenuItem wndMenuItem(int32_t command, std::u16string_view key, uint32_t flags = 0);
+YqMenuItem wndMenuSeparator();
 bool wndIsOutsideBox(const CGePoint& point, const CGePoint& centre, double halfSize);

@@ -3,12 +3,15 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqformat.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_format.h"
+#include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <vector>
@@ -69,6 +72,48 @@ std::u16string CBaseCmd::FormatAngle(double angle) const
     return dbFormatAngle(SettingsOf(DrawingWindow()), kAngleUnitDrawing, angle, true);
 }
 
+std::u16string CBaseCmd::FormatTurn(double turn) const
+{
+    ZvDrwSettings asTurn = SettingsOf(DrawingWindow());
+    asTurn.baseAngle = 0.0;
+    asTurn.clockwise = 0;
+    return dbFormatAngle(asTurn, kAngleUnitDrawing, turn, false);
+}
+
+ZvDrwSettings CBaseCmd::DrawingSettings() const
+{
+    return SettingsOf(DrawingWindow());
+}
+
+bool CBaseCmd::AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor)
+{
+    bool confirmed = false;
+    if (const auto& ask = wndState().dialogs.inputValue) {
+        const WndBusyScope busyScope(*window);
+        const WndPixel at = atCursor ? window->mousePos : WndPixel{-1, -1};
+        std::u16string typed = text.substr(0, kWndInputValueMax);
+        confirmed = ask(*window, at.x, at.y, title, prompt, typed, kWndInputValueMax);
+        if (confirmed)
+            text = typed.substr(0, kWndInputValueMax);
+    }
+    window->Redraw();
+    window->Focus();
+    return confirmed;
+}
+
+std::u16string CBaseCmd::FormatValue(double value)
+{
+    return yqFormatRealTrim(value, 5);
+}
+
+double CBaseCmd::ReadValue(std::u16string_view text)
+{
+    double value = 0.0;
+    if (yqScanValue(text, u"%lf", YqScanTarget(&value)) != YqScanResult::Read)
+        return 0.0;
+    return value;
+}
+
 void CBaseCmd::ShowCursorCoords(const CGePoint& point, std::u16string_view prefix)
 {
     const std::u16string text = std::u16string(prefix) + FormatLength(point.x) + u", " + FormatLength(point.y);
@@ -82,18 +127,29 @@ void CBaseCmd::ShowCursorMeasures(const CGePoint& point, double length, double a
     window->SetCursorText(text.c_str());
 }
 
+void CBaseCmd::ShowModePrompt(std::u16string_view modeKey)
+{
+    const std::u16string text = std::u16string(GetCaption()) + u" (" + std::u16string(yqLangText(modeKey)) + u")";
+    window->SetPrompt(text.c_str());
+}
+
 void CBaseCmd::OnMouseMoveCoords(const CGePoint& point)
 {
     if (step == 1)
         ShowCursorCoords(point);
 }
 
-namespace {
-
-YqMenuItem MenuItem(int32_t command, std::u16string_view key, uint32_t flags = 0)
+YqMenuItem wndMenuItem(int32_t command, std::u16string_view key, uint32_t flags)
 {
     return {command, std::u16string(yqLangText(key)), flags};
 }
+
+YqMenuItem wndMenuSeparator()
+{
+    return {0, u"", kMfSeparator};
+}
+
+namespace {
 
 // Opens the menu at the view's pixel in screen pixels, with the window held busy while it is up;
 // the window is redrawn after it.
@@ -117,28 +173,33 @@ int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const 
 } // namespace
 
 int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
-                                  CmdMenuSwallow swallow)
+                                  CmdMenuSwallow swallow, int32_t firstItem)
 {
     std::vector<YqMenuItem> items;
     items.reserve(modeKeys.size() + 2);
     for (size_t i = 0; i < modeKeys.size(); ++i) {
         const int32_t itemMode = static_cast<int32_t>(i) + 1;
-        items.push_back(MenuItem(kCmdMenuFirstMode + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
+        items.push_back(wndMenuItem(firstItem + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
     }
-    items.push_back({0, u"", kMfSeparator});
-    items.push_back(MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    items.push_back(wndMenuSeparator());
+    items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    return TrackMenu(*window, items, pixel, swallow);
+}
+
+int32_t CBaseCmd::TrackMenuItems(const WndPixel& pixel, const std::vector<YqMenuItem>& items, CmdMenuSwallow swallow)
+{
     return TrackMenu(*window, items, pixel, swallow);
 }
 
 int32_t CBaseCmd::TrackResumeExitMenu(const WndPixel& pixel)
 {
-    const std::vector<YqMenuItem> items{MenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
+    const std::vector<YqMenuItem> items{wndMenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
                                         {0, u"", kMfSeparator},
-                                        MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
+                                        wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
     return TrackMenu(*window, items, pixel, CmdMenuSwallow::Set);
 }
 
-void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount)
+void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem)
 {
     if (answer == kCmdMenuExit) {
         EndOnRButtonDown();
@@ -148,7 +209,7 @@ void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount)
         window->ignoreNextClick = false;
         return;
     }
-    const int32_t chosen = answer - kCmdMenuFirstMode + 1;
+    const int32_t chosen = answer - firstItem + 1;
     if (chosen < 1 || chosen > modeCount || chosen == mode)
         return;
     mode = chosen;
@@ -200,4 +261,12 @@ bool CBaseCmd::CommitPreview()
         return false;
     }
     return true;
+}
+
+void CBaseCmd::SetLastDrawn(const CGePoint& end, double direction)
+{
+    if (ZvWindow* drawingWindow = DrawingWindow()) {
+        drawingWindow->arcStartPoint = end;
+        drawingWindow->arcStartAngle = geNormAngle(direction);
+    }
 }

@@ -44,6 +44,8 @@ inline constexpr size_t kWndMessageCaptionMax = 31;
 inline constexpr double kWndPanFractionStart = 0.333;
 // The typed-value dialog keeps at most this many characters.
 inline constexpr size_t kWndTypedValueMax = 255;
+// The Input dialog that commands ask for one value keeps at most this many characters.
+inline constexpr size_t kWndInputValueMax = 30;
 
 struct WndDialogHooks {
     // The Value dialog at a client position of the window, titled, showing text; true when
@@ -52,6 +54,12 @@ struct WndDialogHooks {
         typedValue;
     // The magnifier parameters dialog; true when confirmed (the window then has the new values).
     std::function<bool(CBaseWnd& window)> magnifier;
+    // The one-value Input dialog over the window: its top-left corner at a client position, or
+    // centred over the window when both coordinates are negative; titled, with a prompt, showing
+    // text; true when confirmed, with the typed text (at most maxLength characters) in text.
+    std::function<bool(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                       std::u16string& text, size_t maxLength)>
+        inputValue;
 };
 
 // A start request that waits for the running command of its window to end (identifier 0: none).

@@ -249,7 +249,8 @@ public:
     int32_t nodeGridMode = 0;
     YqColour nodeGridLine = 0;
     YqColour nodeGridNode = kWndNodeGridColourStart;
-    // 30: start of an arc continuation.
+    // 30: start of an arc continuation: the direction and end point of the figure drawn last
+    // (lines, construction lines, arcs, polylines and splines write them).
     double arcStartAngle = 0.0;
     CGePoint arcStartPoint;
 

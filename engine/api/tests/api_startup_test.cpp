@@ -216,6 +216,7 @@ TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
     Attach();
     EXPECT_TRUE(wndState().dialogs.typedValue);
     EXPECT_TRUE(wndState().dialogs.magnifier);
+    EXPECT_TRUE(wndState().dialogs.inputValue);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -8,6 +8,8 @@
 #include "engine/api/api_text.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
+#include "engine/commands/cmd_draw_xline.h"
+#include "engine/commands/cmd_register.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
@@ -318,6 +320,29 @@ TEST_F(ApiWindow, ANewWindowReadsTheDefaultsOfEverySetting)
     EXPECT_EQ(zvPropGetStr2(hWnd, CAD_PROP_WND_BGIMAGE), 0);
 }
 
+TEST_F(ApiWindow, TheConstructionLineAngleIsTheCommandsAndWrittenNormalised)
+{
+    // A window made with the command classes has the construction-line command.
+    cmdRegisterCommands();
+    const ZVHANDLE withCommands = zvCreateWindow(WndTestParent(), CAD_WS_DEFAULT);
+    ASSERT_NE(withCommands, 0u);
+    auto* command = dynamic_cast<CCmd_XLINE*>(apiFindWindow(withCommands)->FindCommand(CAD_CMD_XLINE));
+    ASSERT_NE(command, nullptr);
+    const struct {
+        double written;
+        double read;
+    } cases[] = {{1.0, 1.0}, {-kWndTestPi / 2.0, 1.5 * kWndTestPi}, {5.0 * kWndTestPi, kWndTestPi}, {0.0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        ASSERT_EQ(WriteWndProp(withCommands, CAD_PROP_WND_XLINEANG, WndVal::Real, c.written), 1);
+        EXPECT_NEAR(command->angle, c.read, 1e-12);
+        EXPECT_NEAR(ReadWndProp(withCommands, CAD_PROP_WND_XLINEANG, WndVal::Real), c.read, 1e-12);
+    }
+    command->angle = 0.25;
+    EXPECT_DOUBLE_EQ(ReadWndProp(withCommands, CAD_PROP_WND_XLINEANG, WndVal::Real), 0.25);
+    zvDeleteWindow(withCommands);
+}
+
 TEST_F(ApiWindow, ANewWindowShowsItsExtentsWhole)
 {
     const double left = zvPropGetFloat(hWnd, CAD_PROP_WND_CURLEF);
@@ -481,7 +506,8 @@ TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
         {"keyboard scale 1", CAD_PROP_WND_KBMOVE_SCALE, WndVal::Real, 1.0},
         {"keyboard scale beyond 2", CAD_PROP_WND_KBMOVE_SCALE, WndVal::Real, 2.1},
         {"Gerber layer without layers", CAD_PROP_WND_GBRCLAYER, WndVal::Int, 0},
-        {"construction-line angle without its command", CAD_PROP_WND_XLINEANG, WndVal::Real, 1.0},
+        {"construction-line angle not finite", CAD_PROP_WND_XLINEANG, WndVal::Real, kWndTestNaN},
+        {"construction-line angle written as an integer", CAD_PROP_WND_XLINEANG, WndVal::Int, 1},
         {"a switch written as a real", CAD_PROP_WND_SELECT, WndVal::Real, 0.0},
         {"a real written as an integer", CAD_PROP_WND_LWSCALE, WndVal::Int, 1},
     };

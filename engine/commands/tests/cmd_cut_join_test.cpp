@@ -3,26 +3,32 @@
 // pick is one undo step and the command leaves the selection and the grips switch as they were.
 // BREAK: entities picked, points placed on them (100 at most), broken by the right click, one
 // undo step per entity. JOIN: a chain joined in one undo step, the failure's and the empty
-// selection's messages.
+// selection's messages. FILLET: two picks or one pick on two entities, the radius asked through
+// the Input dialog and kept, one undo step per fillet, the failure's message, a cancelled dialog.
 #include "engine/window/tests/wnd_window_test_support.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_register.h"
 #include "engine/window/wnd_msg_input.h"
+#include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -68,7 +74,7 @@ protected:
     {
         std::vector<ZvDbLine*> lines;
         for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
-            if (!e->IsDeleted())
+            if (!e->IsDeleted() && e->TypeCode() == kEntTypeLine)
                 lines.push_back(static_cast<ZvDbLine*>(e));
         return lines;
     }
@@ -207,6 +213,7 @@ TEST_F(CmdCutJoin, JoinMakesOnePolylineInOneUndoStepOrSaysItCannot)
         {"closed square, one piece reversed", {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{0, 10}, {10, 10}}, {{0, 10}, {0, 0}}}, 4, true},
         {"open run", {{{0, 0}, {10, 0}}, {{10, 0}, {20, 5}}}, 3, false},
         {"one line: nothing to join", {{{0, 0}, {10, 0}}}, 0, false},
+        {"two lines whose ends lie apart", {{{0, 0}, {10, 0}}, {{20, 5}, {30, 5}}}, 0, false},
     };
     for (const JoinCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +336,192 @@ TEST_F(CmdCutJoin, BreakTakesAtMostAHundredPointsAndBreaksPreselectedEntitiesToo
     EXPECT_FALSE(longLine->IsDeleted());
     EXPECT_FALSE(edge->IsDeleted());
     EXPECT_EQ(LiveLines().size(), 3u);
+}
+
+// FILLET with the Input dialog's hook answering from a list: each answer confirms with its
+// text, or cancels when it has none; what each question showed is kept.
+class CmdFillet : public CmdCutJoin {
+protected:
+    struct Asked {
+        int32_t x;
+        int32_t y;
+        std::u16string title;
+        std::u16string prompt;
+        std::u16string text;
+    };
+    CmdFillet()
+    {
+        // The failure's message shows its radius in the built-in text.
+        yqLangAddDefaults();
+        wndState().dialogs.inputValue = [this](CBaseWnd&, int32_t x, int32_t y, std::u16string_view title,
+                                               std::u16string_view prompt, std::u16string& text, size_t) {
+            asked.push_back({x, y, std::u16string(title), std::u16string(prompt), text});
+            if (replies.empty() || !replies.front()) {
+                if (!replies.empty())
+                    replies.pop_front();
+                return false;
+            }
+            text = *replies.front();
+            replies.pop_front();
+            return true;
+        };
+    }
+    ~CmdFillet() override { wndState().dialogs.inputValue = nullptr; }
+
+    std::vector<ZvDbArc*> LiveArcs() const
+    {
+        std::vector<ZvDbArc*> arcs;
+        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+            if (!e->IsDeleted() && e->TypeCode() == kEntTypeArc)
+                arcs.push_back(static_cast<ZvDbArc*>(e));
+        return arcs;
+    }
+
+    std::deque<std::optional<std::u16string>> replies;
+    std::vector<Asked> asked;
+};
+
+TEST_F(CmdFillet, TwoPicksJoinTheLinesWithAnArcOfTheAskedRadiusInOneUndoStepAndTheRadiusIsKept)
+{
+    // Two lines short of their corner (45, 20).
+    model->AddLine({10, 20}, {40, 20});
+    model->AddLine({45, 25}, {45, 45});
+    drw.settings.gripsEnabled = true;
+    replies = {u"5"};
+    MouseThen({20, 20}, false);
+    MouseThen({45, 35}, false);
+    pump->Then([this] {
+        EXPECT_FALSE(drw.settings.gripsEnabled);
+        EXPECT_EQ(window->currentCmd->step, 1);
+        EXPECT_EQ(model->CountSelectedEntities(), 0);
+    });
+    EscThen();
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
+    EXPECT_TRUE(drw.settings.gripsEnabled);
+
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, yqLangText(u"CMD_FILLET"));
+    EXPECT_EQ(asked[0].prompt, yqLangText(u"RADIUS_VAL"));
+    EXPECT_EQ(asked[0].text, u"0.0");
+    const WndPixel second = window->DrwToPixel({45, 35});
+    EXPECT_EQ(asked[0].x, second.x);
+    EXPECT_EQ(asked[0].y, second.y);
+    EXPECT_TRUE(answers.Questions().empty());
+    const std::vector<ZvDbArc*> arcs = LiveArcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->radius, 5.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->centre.x, 40.0, 1e-9);
+    EXPECT_NEAR(arcs[0]->centre.y, 25.0, 1e-9);
+    EXPECT_TRUE(HasLine({10, 20}, {40, 20}));
+    EXPECT_TRUE(HasLine({45, 25}, {45, 45}));
+
+    // One undo step: the lines as they were, no arc.
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_TRUE(LiveArcs().empty());
+    EXPECT_TRUE(HasLine({10, 20}, {40, 20}));
+    EXPECT_TRUE(HasLine({45, 25}, {45, 45}));
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
+
+    // The next run shows the radius of the last one.
+    MouseThen({20, 20}, false);
+    MouseThen({45, 35}, false);
+    EscThen();
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].text, u"5.0");
+}
+
+TEST_F(CmdFillet, OnePickOnTwoEntitiesFilletsThemAtOnce)
+{
+    // Two lines that almost meet; the pick box at their corner touches both: radius 0 brings
+    // them to the corner.
+    ZvDbLine* const a = model->AddLine({60, 10}, {80, 10});
+    ZvDbLine* const b = model->AddLine({81, 11}, {81, 30});
+    replies = {u"0"};
+    MouseThen({80.5, 10.5}, false);
+    EscThen();
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(answers.Questions().empty());
+    EXPECT_TRUE(LiveArcs().empty());
+    EXPECT_NEAR(geDistance(a->end, {81, 10}), 0.0, 1e-9);
+    EXPECT_NEAR(geDistance(b->start, {81, 10}), 0.0, 1e-9);
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(a->end, (CGePoint{80, 10}));
+    EXPECT_EQ(b->start, (CGePoint{81, 11}));
+}
+
+struct FilletRefusedCase {
+    const char* what;
+    std::optional<std::u16string> reply;
+    // The failure's message (none: the dialog counts as cancelled).
+    std::u16string message;
+};
+
+TEST_F(CmdFillet, ACancelledOrRefusedRadiusOrAFailedFilletChangesNothing)
+{
+    const FilletRefusedCase cases[] = {
+        {"cancelled", std::nullopt, u""},
+        {"negative radius", u"-2", u""},
+        {"radius too large for the lines", u"100", u"Can not insert fillet arc with radius 100.0"},
+        {"no number reads as radius 0: a corner", u"abc", u"-"},
+    };
+    for (const FilletRefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.Clear();
+        asked.clear();
+        replies = {c.reply};
+        if (!c.message.empty() && c.message != u"-")
+            answers.ExpectMessageBox(kIdOk);
+        MouseThen({30, 50}, false);
+        MouseThen({50, 80}, false);
+        pump->Then([this, &c] {
+            // A refused dialog leaves both selected in step 2; a fillet, failed or not, goes back to 1.
+            const bool asking = c.message.empty();
+            EXPECT_EQ(window->currentCmd->step, asking ? 2 : 1);
+            EXPECT_EQ(model->CountSelectedEntities(), asking ? 2 : 0);
+        });
+        EscThen();
+        EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(model->CountSelectedEntities(), 0);
+        if (c.message == u"-") {
+            // Radius 0 at the crossing: both lines end there.
+            EXPECT_TRUE(HasLine({10, 50}, {50, 50}));
+            EXPECT_TRUE(drw.UndoManager().Undo(*model));
+            continue;
+        }
+        EXPECT_TRUE(HasLine({10, 50}, {90, 50}));
+        EXPECT_TRUE(HasLine({50, 0}, {50, 100}));
+        EXPECT_TRUE(LiveArcs().empty());
+        if (c.message.empty()) {
+            EXPECT_TRUE(answers.Questions().empty());
+            EXPECT_FALSE(drw.UndoManager().Undo(*model));
+            continue;
+        }
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_EQ(answers.Questions()[0].text, c.message);
+        EXPECT_EQ(answers.Questions()[0].style, kMbOk | kMbIconError);
+    }
+}
+
+TEST_F(CmdFillet, OtherTypesAndTheRightButtonAreIgnoredAndOnlyEscEnds)
+{
+    model->AddRect({80, 20}, 10, 10, 0.0, 0.0, false);
+    MouseThen({75, 20}, false);
+    MouseThen({75, 20}, true);
+    pump->Then([this] {
+        ASSERT_NE(window->currentCmd, nullptr);
+        EXPECT_EQ(window->currentCmd->step, 1);
+        EXPECT_EQ(model->CountSelectedEntities(), 0);
+    });
+    MouseThen({30, 50}, false);
+    pump->Then([this] { EXPECT_EQ(window->currentCmd->step, 2); });
+    EscThen();
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(model->CountSelectedEntities(), 0);
+    EXPECT_EQ(pump->Remaining(), 0u);
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 // POINT, LINE and CIRC run through the window's command loop over the scripted pump: the entities
 // they add, one event and one undo step each, typed values, refused values adding nothing, and
 // one-entity mode.
-#include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_draw.h"
-#include "engine/commands/cmd_register.h"
-#include "engine/database/db_block_table.h"
+#include "engine/commands/tests/cmd_draw_test_support.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
-#include "engine/entities/ent_register.h"
-#include "engine/window/tests/wnd_window_test_support.h"
-#include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
 #include <gtest/gtest.h>
@@ -22,74 +17,7 @@ namespace {
 
 constexpr double kClickTol = 1e-9;
 
-class CmdDrawBasic : public WindowFixture {
-protected:
-    CmdDrawBasic()
-    {
-        cmdRegisterCommands();
-        entRegisterClasses();
-        drw.InitNew();
-        model = drw.Blocks().FirstBlock();
-        window = MakeWindow();
-        window->SetBlock(model, false);
-        window->ZoomRect({0, 0, 100, 100}, false);
-        startCounter = drw.IdCounter();
-    }
-
-    void ClickThen(const CGePoint& point)
-    {
-        pump->Then([this, point] {
-            const WndPixel pixel = window->DrwToPixel(point);
-            window->WmLButtonDown(0, pixel.x, pixel.y);
-        });
-    }
-    // The cursor where a mouse move over the focused view leaves it.
-    void MoveThen(const CGePoint& point)
-    {
-        pump->Then([this, point] {
-            window->cursorPoint = point;
-            window->mousePos = window->DrwToPixel(point);
-        });
-    }
-    void TypeThen(std::u16string text)
-    {
-        pump->Then([this, text] {
-            if (CBaseCmd* running = window->FindCommand(runningId))
-                running->OnText(text);
-        });
-    }
-    void EscThen()
-    {
-        pump->Then([this] { window->Cancel(true); });
-    }
-    bool Run(int32_t id, int32_t param)
-    {
-        runningId = id;
-        EscThen();
-        return window->ExeCommand(id, param);
-    }
-    std::vector<ZvDbEntity*> Entities() const
-    {
-        std::vector<ZvDbEntity*> all;
-        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
-            all.push_back(e);
-        return all;
-    }
-    void ExpectNothingBehind()
-    {
-        EXPECT_EQ(model->FirstEntity(), nullptr);
-        EXPECT_EQ(drw.IdCounter(), startCounter);
-        EXPECT_FALSE(model->quiet);
-    }
-
-    ZvDbDrawing drw;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
-    uint64_t startCounter = 0;
-    int32_t runningId = 0;
-    CYqScriptedAnswers answers;
-    YqAnswersScope answersScope{answers};
-};
+class CmdDrawBasic : public CmdDrawFixture {};
 
 TEST_F(CmdDrawBasic, PointsAtEveryPickEachWithItsEventAndUndoStep)
 {

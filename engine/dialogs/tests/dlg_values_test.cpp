@@ -1,5 +1,5 @@
-// The typed-value and magnifier dialogs through the answer seam, and the window reaching them
-// through its hooks once the engine start installed them.
+// The Input, typed-value and magnifier dialogs through the answer seam, and the window and its
+// commands reaching them through its hooks once the engine start installed them.
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/tests/wnd_window_test_support.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,95 @@ TEST_F(DialogFixture, TypedValueReturnsWhatWasConfirmedAndKeepsTheTextWhenCancel
             EXPECT_EQ(seen.text, shown);
         }
     }
+}
+
+struct InputValueCase {
+    const char* name;
+    bool answered;
+    intptr_t result;
+    std::u16string typed;
+    bool expectedReturn;
+    std::u16string expectedText;
+};
+
+TEST_F(DialogFixture, InputValueReturnsWhatWasConfirmedCutToItsLengthAndKeepsTheTextWhenCancelled)
+{
+    const std::u16string shown = u"2.5";
+    const InputValueCase cases[] = {
+        {"confirmed with an edit", true, 1, u"12.75", true, u"12.75"},
+        {"confirmed as shown", true, 1, shown, true, shown},
+        {"confirmed empty", true, 1, u"", true, u""},
+        {"longer than it keeps", true, 1, u"1234567890", true, u"12345678"},
+        {"cancelled after an edit", true, 0, u"99", false, shown},
+        {"nobody answers", false, 0, u"", false, shown},
+    };
+    auto window = MakeWindow();
+    for (const InputValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CYqScriptedAnswers answers;
+        YqAnswersScope scope(answers);
+        DlgInputValueData seen;
+        if (c.answered)
+            answers.ExpectDialog(c.result, [&](void* data) {
+                auto* d = static_cast<DlgInputValueData*>(data);
+                seen = *d;
+                d->text = c.typed;
+            });
+        std::u16string text = shown;
+        EXPECT_EQ(dlgInputValue(*window, 35, -1, u"Fillet", u"Input radius", text, 8), c.expectedReturn);
+        EXPECT_EQ(text, c.expectedText);
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_EQ(answers.Questions()[0].text, kDlgInputValueName);
+        if (c.answered) {
+            EXPECT_EQ(seen.x, 35);
+            EXPECT_EQ(seen.y, -1);
+            EXPECT_EQ(seen.title, u"Fillet");
+            EXPECT_EQ(seen.prompt, u"Input radius");
+            EXPECT_EQ(seen.text, shown);
+            EXPECT_EQ(seen.maxLength, 8u);
+        }
+    }
+}
+
+TEST_F(DialogFixture, ACommandAsksItsValueAtTheCursorThroughTheInstalledHookAndReadsItBack)
+{
+    dlgInstallWindowHooks();
+    auto window = MakeWindow();
+    CBaseCmd command(20001, window.get(), u"TEST", u"TEST_KEY");
+    window->mousePos = {120, 70};
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope(answers);
+    DlgInputValueData seen;
+    answers.ExpectDialog(1, [&](void* data) {
+        auto* d = static_cast<DlgInputValueData*>(data);
+        seen = *d;
+        d->text = u" 7.25 ";
+    });
+    answers.ExpectDialog(0);
+    std::u16string text = CBaseCmd::FormatValue(2.5);
+    EXPECT_TRUE(command.AskValue(u"Fillet", u"Input radius", text, true));
+    EXPECT_EQ(seen.x, 120);
+    EXPECT_EQ(seen.y, 70);
+    EXPECT_EQ(seen.text, u"2.5");
+    EXPECT_EQ(seen.maxLength, kWndInputValueMax);
+    EXPECT_EQ(CBaseCmd::ReadValue(text), 7.25);
+    // Cancelled, centred: the text stays.
+    EXPECT_FALSE(command.AskValue(u"Split", u"Input a number of parts :", text, false));
+    EXPECT_EQ(answers.Questions()[1].text, kDlgInputValueName);
+    EXPECT_EQ(text, u" 7.25 ");
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
+}
+
+TEST(DialogValueText, ValuesShowWithFiveDecimalsAtMostAndOneAtLeastAndReadBackOrAsZero)
+{
+    const std::pair<double, std::u16string> shown[] = {
+        {2.5, u"2.5"}, {2.0, u"2.0"}, {0.0, u"0.0"}, {1.234567, u"1.23457"}, {-0.125, u"-0.125"}, {1e6, u"1000000.0"}};
+    for (const auto& [value, text] : shown)
+        EXPECT_EQ(CBaseCmd::FormatValue(value), text);
+    const std::pair<std::u16string, double> read[] = {
+        {u"3.5", 3.5}, {u" -2 ", -2.0}, {u"1e2", 100.0}, {u"abc", 0.0}, {u"", 0.0}, {u"2,5", 0.0}};
+    for (const auto& [text, value] : read)
+        EXPECT_EQ(CBaseCmd::ReadValue(text), value);
 }
 
 TEST_F(DialogFixture, MagnifierDialogShowsTheWindowsValuesAndAppliesOnlyWhenConfirmed)

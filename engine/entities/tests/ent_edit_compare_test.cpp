@@ -3,7 +3,7 @@
 // back into arcs. Skipped where Python or the libraries are missing.
 #include "ent_test_support.h"
 
-#include "engine/base/tests/testfiles.h"
+#include "engine/base/tests/python_check.h"
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_pline.h"
@@ -17,30 +17,8 @@
 #ifndef _WIN32
 namespace {
 
-// A Python that imports the module, or empty.
-std::string PythonWith(const char* module)
-{
-    for (const char* python : {"python3", "/usr/bin/python3"}) {
-        const std::string probe = std::string(python) + " -c 'import " + module + "' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) == 0)
-            return python;
-    }
-    return {};
-}
-
-// Runs the script on the data file and returns what it printed.
-std::string RunPython(const std::string& python, const std::string& script, const std::string& data)
-{
-    const std::filesystem::path folder = testfiles::Scratch().Path();
-    std::ofstream(folder / "check.py") << script;
-    std::ofstream(folder / "data.txt") << data;
-    const std::string command = python + " \"" + (folder / "check.py").string() + "\" \"" +
-                                (folder / "data.txt").string() + "\" > \"" + (folder / "out.txt").string() + "\" 2>&1";
-    if (std::system(command.c_str()) != 0)
-        return "python failed";
-    std::ifstream in(folder / "out.txt");
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testfiles::PythonWith;
+using testfiles::RunPython;
 
 class EditCompare : public EntDrawingTest {
 protected:

@@ -62,7 +62,8 @@ protected:
         return static_cast<size_t>(std::count_if(Seen().begin(), Seen().end(),
                                                  [](const EntSeenEvent& e) { return e.kind == kEventAddEntity; }));
     }
-    void Select(std::initializer_list<ZvDbEntity*> list)
+    void Select(std::initializer_list<ZvDbEntity*> list) { Select(std::vector<ZvDbEntity*>(list)); }
+    void Select(const std::vector<ZvDbEntity*>& list)
     {
         model->Unselect();
         for (ZvDbEntity* e : list)
@@ -200,6 +201,30 @@ TEST_F(EditTest, JoinTakesArcsUpToTheBulgeLimitAndEndsWithinTheTolerance)
         Select({arc, line});
         ZvDbPolyline* made = nullptr;
         EXPECT_EQ(model->SelJoin(&made, 0.001) && made && made->VertexCount() == 3, c.joins);
+        model->ClearEntities();
+    }
+}
+
+TEST_F(EditTest, JoinOfPiecesWhoseEndsLieApartFailsAndChangesNothing)
+{
+    // A chain of one piece joins nothing: no polyline, both pieces live and still selected.
+    const std::vector<std::vector<std::pair<CGePoint, CGePoint>>> cases = {
+        {{{0, 0}, {10, 0}}, {{20, 5}, {30, 5}}},
+        {{{0, 0}, {10, 0}}, {{10.5, 0}, {20, 0}}, {{0, 9}, {5, 9}}},
+    };
+    for (const auto& lines : cases) {
+        std::vector<ZvDbEntity*> pieces;
+        for (const auto& [a, b] : lines)
+            pieces.push_back(AddLine(a, b));
+        Select(pieces);
+        const size_t reports = AddReports();
+        ZvDbPolyline* made = nullptr;
+        EXPECT_FALSE(model->SelJoin(&made, 0.001));
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(Live(), pieces);
+        EXPECT_EQ(model->CountSelectedEntities(), static_cast<int32_t>(pieces.size()));
+        EXPECT_EQ(AddReports(), reports);
+        EXPECT_FALSE(drw.UndoManager().Undo(*model));
         model->ClearEntities();
     }
 }

@@ -1,0 +1,95 @@
+// The polyline and spline commands: one polyline built vertex by vertex, new or continued.
+#pragma once
+
+#include "engine/database/db_undo_subjects.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdtable.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class ZvDbPolyline;
+
+inline constexpr int32_t kPlineContinueLast = 1;
+inline constexpr int32_t kPlineContinueChosen = 2;
+inline constexpr int32_t kPlineMenuEnter = 3;
+inline constexpr int32_t kPlineMenuClose = 4;
+inline constexpr int32_t kPlineMenuUndo = 5;
+inline constexpr int32_t kPlineMenuArc = 6;
+inline constexpr int32_t kPlineMenuLine = 7;
+inline constexpr int32_t kPlineMenuContinue = 8;
+// A new polyline of more vertices than this is kept or dropped by the user's answer at the end.
+inline constexpr int32_t kPlineAskAbove = 4;
+
+// What the polyline and spline commands share: the polyline they build (the preview, or an open
+// polyline they continue), the snap to its first vertex, its completion and the end of a run.
+class CCmdPolylineBase : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+    void Finish() override;
+    bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
+
+    CGePoint first;
+    bool hasLast = false;
+    bool closeFlag = false;
+
+protected:
+    ZvDbPolyline* Building() const;
+    // New polylines get a preview (the spline command gives it its fit); continuing takes the
+    // block's last open polyline: false when there is none.
+    bool StartBuilding(int32_t param);
+    virtual void ShapeNewPreview(ZvDbPolyline&) {}
+    // Completes the polyline (closed as asked) and starts the next one; false when the command
+    // ends after it.
+    bool Complete(bool closed);
+    bool UndoVertex();
+    bool Continuing() const { return continued != 0; }
+    void NextPreview();
+    // "n: x, y [ L=length  A=angle ]" for the vertex to come, "1: x, y" before the first.
+    void ShowVertexMeasures(const CGePoint& point);
+    // The direction of the polyline's last segment at its end.
+    double LastSegmentTangent() const;
+
+private:
+    ApiHandle continued = 0;
+    // What the continued polyline was, for the undo of the run.
+    std::vector<ZvUndoVertex> oldVertices;
+    ZvUndoPlineValues oldValues;
+};
+
+class CCmd_PLINE final : public CCmdPolylineBase {
+public:
+    CCmd_PLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override { OnTextPoint(text); }
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    bool arcMode = false;
+    double tangent = 0.0;
+};
+
+class CCmd_SPLINE final : public CCmdPolylineBase {
+public:
+    CCmd_SPLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+protected:
+    void ShapeNewPreview(ZvDbPolyline& polyline) override;
+
+private:
+    // The tangent of the step for a pick: start (3), end (4) or both of a closed spline (5).
+    void TakeTangent(const CGePoint& point);
+    void CompleteSpline();
+};
+
+std::unique_ptr<CBaseCmd> cmdMakePolyline(CBaseWnd& window, const WndCmdEntry& entry);
+std::unique_ptr<CBaseCmd> cmdMakeSpline(CBaseWnd& window, const WndCmdEntry& entry);
