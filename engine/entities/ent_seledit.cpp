@@ -35,41 +35,33 @@ void AppendGroup(std::vector<uint64_t>& sequence, const ZvDbEntity& source, cons
     sequence.insert(sequence.end(), pieces.begin(), pieces.end());
 }
 
+// The split of a source class whose pieces are of the piece class.
+template <class Source, class Piece>
+bool SplitAs(ZvDbEntity& e, int32_t parts, int32_t& count, ZvDbEntity*& first)
+{
+    Piece* piece = nullptr;
+    const bool done = static_cast<Source&>(e).SplitIntoParts(parts, &count, &piece);
+    first = piece;
+    return done && first;
+}
+
 // The class's own split into n parts; false for a type that has none.
 bool SplitOne(ZvDbEntity& e, int32_t parts, int32_t& count, ZvDbEntity*& first)
 {
     count = 0;
     first = nullptr;
-    bool done = false;
     switch (e.TypeCode()) {
-    case kEntTypeLine: {
-        ZvDbLine* piece = nullptr;
-        done = static_cast<ZvDbLine&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypePolyline: {
-        ZvDbPolyline* piece = nullptr;
-        done = static_cast<ZvDbPolyline&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypeCircle: {
-        ZvDbArc* piece = nullptr;
-        done = static_cast<ZvDbCircle&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypeArc: {
-        ZvDbArc* piece = nullptr;
-        done = static_cast<ZvDbArc&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
+    case kEntTypeLine:
+        return SplitAs<ZvDbLine, ZvDbLine>(e, parts, count, first);
+    case kEntTypePolyline:
+        return SplitAs<ZvDbPolyline, ZvDbPolyline>(e, parts, count, first);
+    case kEntTypeCircle:
+        return SplitAs<ZvDbCircle, ZvDbArc>(e, parts, count, first);
+    case kEntTypeArc:
+        return SplitAs<ZvDbArc, ZvDbArc>(e, parts, count, first);
     default:
         return false;
     }
-    return done && first;
 }
 
 // A split whose pieces stand just after the source in the list.
