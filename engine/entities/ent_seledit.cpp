@@ -103,56 +103,62 @@ bool CircleOf(const ZvDbEntity& e, CGeCircle& out)
 
 } // namespace
 
-void ZvDbBlock::SelExplode()
+namespace {
+
+// Every unlocked selected entity that pieces() replaces (it answers the pieces' ids) is deleted;
+// one explode record ties each to its pieces, and the selection is cleared.
+template <class Pieces>
+void ReplaceSelected(ZvDbBlock& block, Pieces&& pieces)
 {
-    CUndoManager& undo = Drawing().UndoManager();
+    CUndoManager& undo = block.Drawing().UndoManager();
     const bool undoOn = undo.IsRecording();
     const bool saved = undo.SetRecordingSwitch(false);
     std::vector<uint64_t> sequence;
-    for (ZvDbEntity* e : dbSelectedEntities(*this)) {
+    for (ZvDbEntity* e : dbSelectedEntities(block)) {
         if (e->IsLocked())
             continue;
-        int32_t count = 0;
-        ZvDbEntity* first = nullptr;
-        if (!e->Explode(&count, &first))
+        std::vector<uint64_t> ids;
+        if (!pieces(*e, ids))
             continue;
-        AppendGroup(sequence, *e, first ? PieceIds(first) : std::vector<uint64_t>{});
+        AppendGroup(sequence, *e, ids);
         e->SetDeleted(true);
     }
-    UpdateExtents();
+    block.UpdateExtents();
     undo.SetRecordingSwitch(saved);
     if (undoOn && !sequence.empty())
         undo.AddExplode(std::move(sequence));
-    Unselect();
+    block.Unselect();
+}
+
+} // namespace
+
+void ZvDbBlock::SelExplode()
+{
+    ReplaceSelected(*this, [](ZvDbEntity& e, std::vector<uint64_t>& ids) {
+        int32_t count = 0;
+        ZvDbEntity* first = nullptr;
+        if (!e.Explode(&count, &first))
+            return false;
+        if (first)
+            ids = PieceIds(first);
+        return true;
+    });
 }
 
 void ZvDbBlock::SelSplit(int32_t parts)
 {
     if (parts < kSplitPartsMin || parts > kSplitPartsMax)
         return;
-    CUndoManager& undo = Drawing().UndoManager();
-    const bool undoOn = undo.IsRecording();
-    const bool saved = undo.SetRecordingSwitch(false);
-    std::vector<uint64_t> sequence;
-    for (ZvDbEntity* e : dbSelectedEntities(*this)) {
-        if (e->IsLocked())
-            continue;
+    ReplaceSelected(*this, [this, parts](ZvDbEntity& e, std::vector<uint64_t>& ids) {
         int32_t count = 0;
         ZvDbEntity* first = nullptr;
-        if (!SplitInPlace(*this, *e, parts, count, first))
-            continue;
-        std::vector<uint64_t> pieces;
+        if (!SplitInPlace(*this, e, parts, count, first))
+            return false;
         ZvDbEntity* piece = first;
         for (int32_t i = 0; i < count && piece; ++i, piece = piece->NextEntity())
-            pieces.push_back(piece->id);
-        AppendGroup(sequence, *e, pieces);
-        e->SetDeleted(true);
-    }
-    UpdateExtents();
-    undo.SetRecordingSwitch(saved);
-    if (undoOn && !sequence.empty())
-        undo.AddExplode(std::move(sequence));
-    Unselect();
+            ids.push_back(piece->id);
+        return true;
+    });
 }
 
 bool editExplodeEntity(ZvDbBlock& block, ZvDbEntity& entity, bool selectPieces, int32_t* count, ZvDbEntity** first)
