@@ -48,19 +48,12 @@ INT_PTR CALLBACK DlgTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return FALSE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
+        return dlgOkCancel(window, wParam, [window] {
             auto* dialog = reinterpret_cast<DlgTextDialog*>(GetWindowLongPtrW(window, DWLP_USER));
             std::vector<wchar_t> typed(dialog->maxLength + 1, L'\0');
             GetDlgItemTextW(window, dialog->editId, typed.data(), static_cast<int>(typed.size()));
             *dialog->text = yqU(typed.data());
-            EndDialog(window, 1);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(window, 0);
-            return TRUE;
-        }
-        break;
+        });
     default:
         break;
     }
