@@ -343,13 +343,23 @@ static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
     ++addedCount;
 }
 
-static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+static void PostButton(ZVHANDLE hWnd, HWND view, double x, double y, UINT down, UINT up, WPARAM held)
 {
     int32_t px = 0;
     int32_t py = 0;
     zvCoordDrwToWnd(hWnd, x, y, &px, &py);
-    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
-    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+    PostMessageW(view, down, held, MAKELPARAM(px, py));
+    PostMessageW(view, up, 0, MAKELPARAM(px, py));
+}
+
+static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    PostButton(hWnd, view, x, y, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
+}
+
+static void PostRightClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    PostButton(hWnd, view, x, y, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
 }
 
 static void PostEsc(HWND view)
@@ -408,15 +418,6 @@ static void DrawingCommands(ZVHANDLE hDrw)
 #define HOST_TRIMMED_ID 13
 #define HOST_BROKEN_ID 14
 #define HOST_LAST_ID 64
-
-static void PostRightClick(ZVHANDLE hWnd, HWND view, double x, double y)
-{
-    int32_t px = 0;
-    int32_t py = 0;
-    zvCoordDrwToWnd(hWnd, x, y, &px, &py);
-    PostMessageW(view, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(px, py));
-    PostMessageW(view, WM_RBUTTONUP, 0, MAKELPARAM(px, py));
-}
 
 static int LiveEntity(ZVHANDLE hDrw, int32_t id)
 {
