@@ -204,6 +204,11 @@ std::vector<ZvUndoVertex> ZvCutPath::ExtractWrapped(double s1, double s2) const
 
 std::vector<CGePoint> editEdgeIntersections(const ZvDbEntity& entity, int flags)
 {
+    return editEdgeIntersections(entity, entity, flags);
+}
+
+std::vector<CGePoint> editEdgeIntersections(const ZvDbEntity& entity, const ZvDbEntity& shape, int flags)
+{
     std::vector<CGePoint> points;
     const ZvDbBlock* block = entity.Block();
     if (!block)
@@ -212,7 +217,7 @@ std::vector<CGePoint> editEdgeIntersections(const ZvDbEntity& entity, int flags)
         const ZvDbEntity* edge = node->entity;
         if (!edge || edge == &entity || edge->IsDeleted())
             continue;
-        const int n = geEntIntersect(&entity, flags, edge);
+        const int n = geEntIntersect(&shape, flags, edge);
         for (int i = 0; i < n; ++i) {
             CGePoint p;
             if (geInterGetPoint(i, p))

@@ -93,8 +93,10 @@ private:
 };
 
 // The points where the entity meets every other selected entity of its block, in the order the
-// selection gives them; with kDbExtendFirst the entity is prolonged beyond its ends.
+// selection gives them; with kDbExtendFirst the entity is prolonged beyond its ends. The second
+// form intersects a stand-in shape of the entity (not in any block) in its place.
 std::vector<CGePoint> editEdgeIntersections(const ZvDbEntity& entity, int flags);
+std::vector<CGePoint> editEdgeIntersections(const ZvDbEntity& entity, const ZvDbEntity& shape, int flags);
 
 // The cut list of those points: the position function gives each point's position and whether
 // it qualifies; at most kCutListMax are kept, the later ones dropped; sorted by position.

@@ -19,7 +19,10 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,57 @@ double Lerp(double a, double b, double f)
     return a + (b - a) * f;
 }
 
+// Of cuts sorted by position, the nearest before position 0 and the nearest after it.
+std::optional<CGePoint> CutBefore(const std::vector<ZvCutPos>& cuts)
+{
+    const auto it = std::find_if(cuts.rbegin(), cuts.rend(), [](const ZvCutPos& c) { return c.pos < 0.0; });
+    return it == cuts.rend() ? std::nullopt : std::optional(PointOf(*it));
+}
+
+std::optional<CGePoint> CutAfter(const std::vector<ZvCutPos>& cuts)
+{
+    const auto it = std::find_if(cuts.begin(), cuts.end(), [](const ZvCutPos& c) { return c.pos > 0.0; });
+    return it == cuts.end() ? std::nullopt : std::optional(PointOf(*it));
+}
+
+// An open curve about its centre lengthened to the cuts beyond its end (positions past its
+// length, sorted): its end to the nearest one, or its start back to the farthest one. The start
+// direction afterwards and the sweep.
+double ExtendedSweep(const std::vector<ZvCutPos>& cuts, bool moveEnd, double startDir, double endDir,
+                     const CGePoint& centre, bool ccw, double& newStartDir)
+{
+    if (moveEnd) {
+        newStartDir = startDir;
+        return editSweepBetween(startDir, geAngle(centre, PointOf(cuts.front())), ccw);
+    }
+    newStartDir = geAngle(centre, PointOf(cuts.back()));
+    return editSweepBetween(newStartDir, endDir, ccw);
+}
+
+// The piece of a full circle or ellipse that a trim keeps, by direction from the centre: its start
+// direction and counter-clockwise sweep. False with fewer than two cuts or a pick on a cut.
+bool TrimRoundPiece(const ZvDbEntity& entity, const CGePoint& centre, const CGePoint& pick, double& start, double& sweep)
+{
+    const auto cuts = editMakeCuts(editEdgeIntersections(entity, 0), [&](const CGePoint& p, double& pos) {
+        pos = geAngle(centre, p);
+        return true;
+    });
+    if (cuts.size() < 2)
+        return false;
+    const int slot = Slot(cuts, geAngle(centre, pick));
+    if (slot < 0)
+        return false;
+    const int n = static_cast<int>(cuts.size());
+    if (slot == 0 || slot == n) {
+        start = cuts.front().pos;
+        sweep = cuts.back().pos - cuts.front().pos;
+    } else {
+        start = cuts[static_cast<size_t>(slot)].pos;
+        sweep = geTurnAngle(start, cuts[static_cast<size_t>(slot - 1)].pos, true);
+    }
+    return true;
+}
+
 } // namespace
 
 // Extend.
@@ -101,20 +155,11 @@ bool ZvDbBlock::ExtendLine(ZvDbLine& line, const CGePoint& pick)
         pos = Along(a, b, p);
         return pos < 0.0 || pos > len;
     });
-    CGePoint s = a;
-    CGePoint e = b;
-    if (geDistance(pick, b) > geDistance(pick, a)) {
-        auto it = std::find_if(cuts.rbegin(), cuts.rend(), [](const ZvCutPos& c) { return c.pos < 0.0; });
-        if (it == cuts.rend())
-            return false;
-        s = PointOf(*it);
-    } else {
-        auto it = std::find_if(cuts.begin(), cuts.end(), [](const ZvCutPos& c) { return c.pos > 0.0; });
-        if (it == cuts.end())
-            return false;
-        e = PointOf(*it);
-    }
-    job.AddLine(s, e, line.Z0(), line.Z1(), line.StartWidth(), line.EndWidth());
+    const bool moveStart = geDistance(pick, b) > geDistance(pick, a);
+    const std::optional<CGePoint> to = moveStart ? CutBefore(cuts) : CutAfter(cuts);
+    if (!to)
+        return false;
+    job.AddLine(moveStart ? *to : a, moveStart ? b : *to, line.Z0(), line.Z1(), line.StartWidth(), line.EndWidth());
     return job.Finish();
 }
 
@@ -164,18 +209,16 @@ bool ZvDbBlock::ExtendPolyline(ZvDbPolyline& pline, const CGePoint& pick, double
         return std::fabs(geSignedDistToLine(seg, pick)) < tolerance && t > 0.0 && t < geDistance(seg.start, seg.end);
     };
     if (onSegment(first)) {
-        auto it = std::find_if(cuts.rbegin(), cuts.rend(), [](const ZvCutPos& c) { return c.pos < 0.0; });
-        if (it != cuts.rend()) {
-            job.AddPolylineMoved(pline, false, PointOf(*it));
+        if (const std::optional<CGePoint> to = CutBefore(cuts)) {
+            job.AddPolylineMoved(pline, false, *to);
             return job.Finish();
         }
         if (n != 2)
             return false;
     }
     if (onSegment(last)) {
-        auto it = std::find_if(cuts.begin(), cuts.end(), [](const ZvCutPos& c) { return c.pos > 0.0; });
-        if (it != cuts.end()) {
-            job.AddPolylineMoved(pline, true, PointOf(*it));
+        if (const std::optional<CGePoint> to = CutAfter(cuts)) {
+            job.AddPolylineMoved(pline, true, *to);
             return job.Finish();
         }
     }
@@ -195,14 +238,9 @@ bool ZvDbBlock::ExtendArc(ZvDbArc& arc, const CGePoint& pick)
     });
     if (cuts.empty())
         return false;
-    const bool ccw = editArcIsCcw(shape);
     CGeArc made = shape;
-    if (shape.LengthTo(pick, nullptr) > len / 2.0) {
-        made.sweep = editSweepBetween(shape.startAngle, geAngle(shape.centre, PointOf(cuts.front())), ccw);
-    } else {
-        made.startAngle = geAngle(shape.centre, PointOf(cuts.back()));
-        made.sweep = editSweepBetween(made.startAngle, shape.GetEndAngle(), ccw);
-    }
+    made.sweep = ExtendedSweep(cuts, shape.LengthTo(pick, nullptr) > len / 2.0, shape.startAngle, shape.GetEndAngle(),
+                               shape.centre, editArcIsCcw(shape), made.startAngle);
     if (made.sweep == 0.0)
         return false;
     job.AddArc(made, kCutProlong);
@@ -217,28 +255,31 @@ bool ZvDbBlock::ExtendEllipse(ZvDbEllipse& ellipse, const CGePoint& pick)
     ZvCutJob job(ellipse);
     if (!job.Allowed())
         return false;
+    // The ends run on along the ellipse itself, not along their tangents.
+    ZvDbEllipse whole(nullptr);
+    static_cast<CGeEllipse&>(whole) = shape;
+    whole.sweep = 0.0;
     // Positions and the arc's length on one scale: the turn from the start times the first radius.
     const double len = std::fabs(shape.sweep) * shape.radius1;
     const auto cuts =
-        editMakeCuts(editEdgeIntersections(ellipse, kDbExtendFirst), [&](const CGePoint& p, double& pos) {
+        editMakeCuts(editEdgeIntersections(ellipse, whole, 0), [&](const CGePoint& p, double& pos) {
             pos = shape.ApproxLengthTo(p);
             return pos > len;
         });
     if (cuts.empty())
         return false;
-    const bool ccw = editEllipseIsCcw(shape);
     CGeEllipse made = shape;
     CGePoint start;
     CGePoint end;
     editEllipseStartPoint(shape, start);
     editEllipseEndPoint(shape, end);
-    if (shape.ApproxLengthTo(pick) > len / 2.0) {
-        made.sweep = editSweepBetween(geAngle(shape.centre, start), geAngle(shape.centre, PointOf(cuts.front())), ccw);
-    } else {
-        const double a = geAngle(shape.centre, PointOf(cuts.back()));
-        made.startAngle = a - shape.rotation;
-        made.sweep = editSweepBetween(a, geAngle(shape.centre, end), ccw);
-    }
+    const bool moveEnd = shape.ApproxLengthTo(pick) > len / 2.0;
+    double startDir = 0.0;
+    made.sweep = ExtendedSweep(cuts, moveEnd, geAngle(shape.centre, start), geAngle(shape.centre, end), shape.centre,
+                               editEllipseIsCcw(shape), startDir);
+    // The parameter of an unmoved start stays as it was.
+    if (!moveEnd)
+        made.startAngle = startDir - shape.rotation;
     if (made.sweep == 0.0)
         return false;
     job.AddEllipse(made, kCutProlong);
@@ -377,28 +418,10 @@ bool ZvDbBlock::TrimCircle(ZvDbCircle& circle, const CGePoint& pick)
     ZvCutJob job(circle);
     if (!job.Allowed())
         return false;
-    const CGePoint c = circle.centre;
-    const auto cuts = editMakeCuts(editEdgeIntersections(circle, 0), [&](const CGePoint& p, double& pos) {
-        pos = geAngle(c, p);
-        return true;
-    });
-    if (cuts.size() < 2)
-        return false;
-    const int slot = Slot(cuts, geAngle(c, pick));
-    if (slot < 0)
-        return false;
-    const int n = static_cast<int>(cuts.size());
     CGeArc arc;
-    arc.centre = c;
+    arc.centre = circle.centre;
     arc.radius = circle.radius;
-    if (slot == 0 || slot == n) {
-        arc.startAngle = cuts.front().pos;
-        arc.sweep = cuts.back().pos - cuts.front().pos;
-    } else {
-        arc.startAngle = cuts[static_cast<size_t>(slot)].pos;
-        arc.sweep = geTurnAngle(arc.startAngle, cuts[static_cast<size_t>(slot - 1)].pos, true);
-    }
-    if (arc.sweep == 0.0)
+    if (!TrimRoundPiece(circle, arc.centre, pick, arc.startAngle, arc.sweep) || arc.sweep == 0.0)
         return false;
     job.AddArc(arc, kCutProlong);
     return job.Finish();
@@ -445,21 +468,11 @@ bool ZvDbBlock::TrimEllipse(ZvDbEllipse& ellipse, const CGePoint& pick)
         job.AddEllipse(piece, kTrimEllipseProlong);
     };
     if (shape.sweep == 0.0) {
-        const auto cuts = editMakeCuts(editEdgeIntersections(ellipse, 0), [&](const CGePoint& p, double& pos) {
-            pos = geAngle(c, p);
-            return true;
-        });
-        if (cuts.size() < 2)
+        double start = 0.0;
+        double sweep = 0.0;
+        if (!TrimRoundPiece(ellipse, c, pick, start, sweep))
             return false;
-        const int slot = Slot(cuts, geAngle(c, pick));
-        if (slot < 0)
-            return false;
-        const int n = static_cast<int>(cuts.size());
-        if (slot == 0 || slot == n)
-            addPiece(cuts.front().pos, cuts.back().pos - cuts.front().pos);
-        else
-            addPiece(cuts[static_cast<size_t>(slot)].pos,
-                     geTurnAngle(cuts[static_cast<size_t>(slot)].pos, cuts[static_cast<size_t>(slot - 1)].pos, true));
+        addPiece(start, sweep);
         return job.Finish();
     }
     const bool ccw = editEllipseIsCcw(shape);

@@ -35,41 +35,33 @@ void AppendGroup(std::vector<uint64_t>& sequence, const ZvDbEntity& source, cons
     sequence.insert(sequence.end(), pieces.begin(), pieces.end());
 }
 
+// The split of a source class whose pieces are of the piece class.
+template <class Source, class Piece>
+bool SplitAs(ZvDbEntity& e, int32_t parts, int32_t& count, ZvDbEntity*& first)
+{
+    Piece* piece = nullptr;
+    const bool done = static_cast<Source&>(e).SplitIntoParts(parts, &count, &piece);
+    first = piece;
+    return done && first;
+}
+
 // The class's own split into n parts; false for a type that has none.
 bool SplitOne(ZvDbEntity& e, int32_t parts, int32_t& count, ZvDbEntity*& first)
 {
     count = 0;
     first = nullptr;
-    bool done = false;
     switch (e.TypeCode()) {
-    case kEntTypeLine: {
-        ZvDbLine* piece = nullptr;
-        done = static_cast<ZvDbLine&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypePolyline: {
-        ZvDbPolyline* piece = nullptr;
-        done = static_cast<ZvDbPolyline&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypeCircle: {
-        ZvDbArc* piece = nullptr;
-        done = static_cast<ZvDbCircle&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
-    case kEntTypeArc: {
-        ZvDbArc* piece = nullptr;
-        done = static_cast<ZvDbArc&>(e).SplitIntoParts(parts, &count, &piece);
-        first = piece;
-        break;
-    }
+    case kEntTypeLine:
+        return SplitAs<ZvDbLine, ZvDbLine>(e, parts, count, first);
+    case kEntTypePolyline:
+        return SplitAs<ZvDbPolyline, ZvDbPolyline>(e, parts, count, first);
+    case kEntTypeCircle:
+        return SplitAs<ZvDbCircle, ZvDbArc>(e, parts, count, first);
+    case kEntTypeArc:
+        return SplitAs<ZvDbArc, ZvDbArc>(e, parts, count, first);
     default:
         return false;
     }
-    return done && first;
 }
 
 // A split whose pieces stand just after the source in the list.
@@ -111,56 +103,62 @@ bool CircleOf(const ZvDbEntity& e, CGeCircle& out)
 
 } // namespace
 
-void ZvDbBlock::SelExplode()
+namespace {
+
+// Every unlocked selected entity that pieces() replaces (it answers the pieces' ids) is deleted;
+// one explode record ties each to its pieces, and the selection is cleared.
+template <class Pieces>
+void ReplaceSelected(ZvDbBlock& block, Pieces&& pieces)
 {
-    CUndoManager& undo = Drawing().UndoManager();
+    CUndoManager& undo = block.Drawing().UndoManager();
     const bool undoOn = undo.IsRecording();
     const bool saved = undo.SetRecordingSwitch(false);
     std::vector<uint64_t> sequence;
-    for (ZvDbEntity* e : dbSelectedEntities(*this)) {
+    for (ZvDbEntity* e : dbSelectedEntities(block)) {
         if (e->IsLocked())
             continue;
-        int32_t count = 0;
-        ZvDbEntity* first = nullptr;
-        if (!e->Explode(&count, &first))
+        std::vector<uint64_t> ids;
+        if (!pieces(*e, ids))
             continue;
-        AppendGroup(sequence, *e, first ? PieceIds(first) : std::vector<uint64_t>{});
+        AppendGroup(sequence, *e, ids);
         e->SetDeleted(true);
     }
-    UpdateExtents();
+    block.UpdateExtents();
     undo.SetRecordingSwitch(saved);
     if (undoOn && !sequence.empty())
         undo.AddExplode(std::move(sequence));
-    Unselect();
+    block.Unselect();
+}
+
+} // namespace
+
+void ZvDbBlock::SelExplode()
+{
+    ReplaceSelected(*this, [](ZvDbEntity& e, std::vector<uint64_t>& ids) {
+        int32_t count = 0;
+        ZvDbEntity* first = nullptr;
+        if (!e.Explode(&count, &first))
+            return false;
+        if (first)
+            ids = PieceIds(first);
+        return true;
+    });
 }
 
 void ZvDbBlock::SelSplit(int32_t parts)
 {
     if (parts < kSplitPartsMin || parts > kSplitPartsMax)
         return;
-    CUndoManager& undo = Drawing().UndoManager();
-    const bool undoOn = undo.IsRecording();
-    const bool saved = undo.SetRecordingSwitch(false);
-    std::vector<uint64_t> sequence;
-    for (ZvDbEntity* e : dbSelectedEntities(*this)) {
-        if (e->IsLocked())
-            continue;
+    ReplaceSelected(*this, [this, parts](ZvDbEntity& e, std::vector<uint64_t>& ids) {
         int32_t count = 0;
         ZvDbEntity* first = nullptr;
-        if (!SplitInPlace(*this, *e, parts, count, first))
-            continue;
-        std::vector<uint64_t> pieces;
+        if (!SplitInPlace(*this, e, parts, count, first))
+            return false;
         ZvDbEntity* piece = first;
         for (int32_t i = 0; i < count && piece; ++i, piece = piece->NextEntity())
-            pieces.push_back(piece->id);
-        AppendGroup(sequence, *e, pieces);
-        e->SetDeleted(true);
-    }
-    UpdateExtents();
-    undo.SetRecordingSwitch(saved);
-    if (undoOn && !sequence.empty())
-        undo.AddExplode(std::move(sequence));
-    Unselect();
+            ids.push_back(piece->id);
+        return true;
+    });
 }
 
 bool editExplodeEntity(ZvDbBlock& block, ZvDbEntity& entity, bool selectPieces, int32_t* count, ZvDbEntity** first)

@@ -39,7 +39,7 @@ INT_PTR CALLBACK DlgMagnifierProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         return TRUE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
+        return dlgOkCancel(dialog, wParam, [dialog] {
             auto* data = reinterpret_cast<DlgMagnifierData*>(GetWindowLongPtrW(dialog, DWLP_USER));
             BOOL widthRead = FALSE;
             BOOL heightRead = FALSE;
@@ -55,14 +55,7 @@ INT_PTR CALLBACK DlgMagnifierProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 data->zoomIndex = static_cast<int32_t>(zoom);
             data->shown = IsDlgButtonChecked(dialog, kDlgMagShownId) == BST_CHECKED;
             data->flags = IsDlgButtonChecked(dialog, kDlgMagCentreId) == BST_CHECKED ? data->flags | 1 : data->flags & ~1;
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
+        });
     default:
         break;
     }

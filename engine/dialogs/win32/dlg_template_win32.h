@@ -72,3 +72,19 @@ private:
     std::vector<WORD> words;
     size_t countAt = 0;
 };
+
+// The OK and Cancel buttons of the engine's small dialogs: OK reads the dialog's values into its
+// data and ends it with 1, Cancel ends it with 0. TRUE when the command was one of them.
+template <class Read> INT_PTR dlgOkCancel(HWND dialog, WPARAM wParam, Read&& read)
+{
+    if (LOWORD(wParam) == IDOK) {
+        read();
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,62 +1,34 @@
-// The Value dialog on Win32: a title, one edit box and OK and Cancel, built in memory and placed
-// at a client position of the drawing window.
+// The Input and the Value dialog on Win32: their layouts, built in memory; the Input dialog at a
+// client position of the owner or centred over it, the Value dialog at a client position.
 #include "engine/dialogs/dlg_values.h"
 
-#include "engine/base/win32/wide_cast.h"
-#include "engine/dialogs/win32/dlg_template_win32.h"
+#include "engine/dialogs/win32/dlg_text_win32.h"
 #include "engine/window/wnd_state.h"
 
 #include <windows.h>
 
-#include <string_view>
-#include <vector>
-
 namespace {
 
+constexpr WORD kDlgInputEditId = 102;
 constexpr WORD kDlgValueEditId = 1001;
-struct DlgValueContext {
-    DlgTypedValueData* data;
-    HWND owner;
-};
 
-INT_PTR CALLBACK DlgValueProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+HWND DlgOwner(const CBaseWnd& window)
 {
-    switch (message) {
-    case WM_INITDIALOG: {
-        const auto* context = reinterpret_cast<const DlgValueContext*>(lParam);
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        POINT at{context->data->x, context->data->y};
-        if (context->owner)
-            ClientToScreen(context->owner, &at);
-        SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        HWND edit = GetDlgItem(dialog, kDlgValueEditId);
-        SendMessageW(edit, EM_LIMITTEXT, kWndTypedValueMax, 0);
-        SetWindowTextW(edit, yqW(context->data->text.c_str()));
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        SetFocus(edit);
-        return FALSE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            auto* context = reinterpret_cast<DlgValueContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-            wchar_t text[kWndTypedValueMax + 1] = {};
-            GetDlgItemTextW(dialog, kDlgValueEditId, text, static_cast<int>(std::size(text)));
-            context->data->text = yqU(text);
-            EndDialog(dialog, 1);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        break;
-    default:
-        break;
-    }
-    return FALSE;
+    return wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
 }
 
 } // namespace
+
+intptr_t dlgShowInputValue(CBaseWnd& window, DlgInputValueData& data)
+{
+    DlgTemplate input(data.title, 200, 62);
+    input.Control(kDlgClassStatic, kDlgTextPromptId, SS_LEFT, 7, 7, 186, 10, u"");
+    input.Control(kDlgClassEdit, kDlgInputEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, 186, 14, u"");
+    input.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 41, 50, 14, u"OK");
+    input.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 41, 50, 14, u"Cancel");
+    DlgTextDialog dialog{&data.text, data.maxLength, data.prompt, kDlgInputEditId, data.x, data.y, true, DlgOwner(window)};
+    return dlgRunTextDialog(input, dialog);
+}
 
 intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data)
 {
@@ -64,9 +36,6 @@ intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data)
     value.Control(kDlgClassEdit, kDlgValueEditId, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 7, 146, 14, u"");
     value.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 49, 26, 50, 14, u"OK");
     value.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 103, 26, 50, 14, u"Cancel");
-    const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
-    DlgValueContext context{&data, owner};
-    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), value.Get(), owner, DlgValueProc,
-                                                   reinterpret_cast<LPARAM>(&context));
-    return result == 1 ? 1 : 0;
+    DlgTextDialog dialog{&data.text, kWndTypedValueMax, {}, kDlgValueEditId, data.x, data.y, false, DlgOwner(window)};
+    return dlgRunTextDialog(value, dialog);
 }

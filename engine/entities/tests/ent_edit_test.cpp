@@ -9,6 +9,7 @@
 #include "engine/entities/ent_ellipse.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -498,6 +499,38 @@ TEST_F(EditTest, ExtendReachesTheNearestEdgeBeyondThePickedEnd)
     ExpectNear(static_cast<const CGeArc&>(*na).GetEndPoint(), {10, -10 - 0.0001}, 1e-6);
     EXPECT_NEAR(std::fabs(na->sweep) * na->radius, 10 * kPi / 2 + 0.0002, 1e-9);
     EXPECT_FALSE(model->ExtendEntity(*Circle({0, 0}, 3), {3, 0}, 0.5));
+}
+
+TEST_F(EditTest, ExtendMovesTheEndOfAnEllipticalArcNearerThePickAndKeepsTheOther)
+{
+    // A quarter of the ellipse 10 x 5 from (10, 0) to (0, 5); the edges x = -5 beyond its end and
+    // y = -2 before its start.
+    struct Case {
+        const char* name;
+        CGePoint pick;
+        CGePoint start;
+        CGePoint end;
+    };
+    const double y = 5 * std::sqrt(0.75);
+    const double x = 10 * std::sqrt(0.84);
+    const Case cases[] = {{"pick near the end", {1, 5}, {10, 0}, {-5, y}}, {"pick near the start", {10, 1}, {x, -2}, {0, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select({AddLine({-5, -50}, {-5, 50}), AddLine({-50, -2}, {50, -2})});
+        ZvDbEllipse* ell = model->AddEllipse({0, 0}, 10, 5, 0, 0, kPi / 2);
+        ExpectOneUndoStep([&] { ASSERT_TRUE(model->ExtendEntity(*ell, c.pick, 0.5)); });
+        const auto* made = dynamic_cast<const ZvDbEllipse*>(Live().back());
+        ASSERT_NE(made, nullptr);
+        CGePoint start;
+        CGePoint end;
+        editEllipseStartPoint(*made, start);
+        editEllipseEndPoint(*made, end);
+        // The ends reach the edges along the ellipse (with the 0.0001 prolongation), not along
+        // their tangents.
+        ExpectNear(start, c.start, 1e-3);
+        ExpectNear(end, c.end, 1e-3);
+        model->ClearEntities();
+    }
 }
 
 // Break.

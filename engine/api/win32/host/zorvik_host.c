@@ -343,13 +343,23 @@ static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
     ++addedCount;
 }
 
-static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+static void PostButton(ZVHANDLE hWnd, HWND view, double x, double y, UINT down, UINT up, WPARAM held)
 {
     int32_t px = 0;
     int32_t py = 0;
     zvCoordDrwToWnd(hWnd, x, y, &px, &py);
-    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
-    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+    PostMessageW(view, down, held, MAKELPARAM(px, py));
+    PostMessageW(view, up, 0, MAKELPARAM(px, py));
+}
+
+static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    PostButton(hWnd, view, x, y, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
+}
+
+static void PostRightClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    PostButton(hWnd, view, x, y, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
 }
 
 static void PostEsc(HWND view)
@@ -394,6 +404,96 @@ static void DrawingCommands(ZVHANDLE hDrw)
     zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
     Check(zvDeleteWindow(hWnd) == 1, "the commands' window is deleted");
     DestroyWindow(parent);
+}
+
+/* ---- Cutting commands on a fixture drawing: TRIM and BREAK by posted picks, each undone ---- */
+
+/* Entity properties by their stable numbers. */
+#define HOST_PROP_ENT_DELETED 5031
+#define HOST_PROP_LINE_X0 5131
+#define HOST_PROP_LINE_Y0 5132
+#define HOST_PROP_LINE_X1 5134
+/* The fixture's entities: a cutting edge from (75, 10) to (75, 90), lines at y 50 and y 20 from x 20 to 130. */
+#define HOST_EDGE_ID 12
+#define HOST_TRIMMED_ID 13
+#define HOST_BROKEN_ID 14
+#define HOST_LAST_ID 64
+
+static int LiveEntity(ZVHANDLE hDrw, int32_t id)
+{
+    const ZVHANDLE hEnt = zvDrwGetEntByID(hDrw, id);
+    return hEnt != 0 && !zvPropGetBool(hEnt, HOST_PROP_ENT_DELETED);
+}
+
+/* The live lines after the fixture's own at height y: how many, and the sum of their lengths. */
+static int NewLinesAt(ZVHANDLE hDrw, double y, double* length)
+{
+    int32_t id;
+    int count = 0;
+    *length = 0.0;
+    for (id = HOST_BROKEN_ID + 1; id <= HOST_LAST_ID; ++id) {
+        const ZVHANDLE hEnt = zvDrwGetEntByID(hDrw, id);
+        if (!LiveEntity(hDrw, id) || zvPropGetFloat(hEnt, HOST_PROP_LINE_Y0) != y)
+            continue;
+        ++count;
+        *length += fabs(zvPropGetFloat(hEnt, HOST_PROP_LINE_X1) - zvPropGetFloat(hEnt, HOST_PROP_LINE_X0));
+    }
+    return count;
+}
+
+static void CuttingCommands(const char* fixture)
+{
+    wchar_t file[MAX_PATH];
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    double length = 0.0;
+    ZVHANDLE hDrw;
+
+    MultiByteToWideChar(CP_UTF8, 0, fixture, -1, file, MAX_PATH);
+    /* A file that cannot be loaded is said in a box, which nobody here would close. */
+    Check(Exists(file), "the cutting fixture is there");
+    if (!Exists(file))
+        return;
+    hDrw = zvCreateDrawing();
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    /* Loaded without the window, which would show a failure in a box. */
+    Check(zvDrwLoad(hDrw, file, 0) == 1 && zvGetErrorCode() == 0, "the cutting fixture loaded");
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1, "a window shows it");
+    Check(zvWndResize(hWnd, 0, 0, 300, 200) == 1 && zvWndZoomRect(hWnd, 0, 0, 150, 100) == 1, "a view of it");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(LiveEntity(hDrw, HOST_EDGE_ID) && LiveEntity(hDrw, HOST_TRIMMED_ID) && LiveEntity(hDrw, HOST_BROKEN_ID),
+          "the fixture's edge and lines");
+
+    /* TRIM: the edge, a right click, the line right of the edge, Esc. */
+    PostClick(hWnd, view, 75.0, 80.0);
+    PostRightClick(hWnd, view, 75.0, 80.0);
+    PostClick(hWnd, view, 110.0, 50.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_TRIM, 0) == 1, "TRIM ran");
+    Check(!LiveEntity(hDrw, HOST_TRIMMED_ID), "the trimmed line is replaced");
+    Check(NewLinesAt(hDrw, 50.0, &length) == 1 && fabs(length - 55.0) < 1e-9, "its piece runs to the edge");
+    Check(zvDrwUndo(hDrw, 0) == 1 && LiveEntity(hDrw, HOST_TRIMMED_ID), "one undo gives the line back");
+    Check(NewLinesAt(hDrw, 50.0, &length) == 0, "and takes the piece away");
+
+    /* BREAK: the line picked, a right click, two points on it, a right click breaks it. */
+    PostClick(hWnd, view, 30.0, 20.0);
+    PostRightClick(hWnd, view, 30.0, 20.0);
+    PostClick(hWnd, view, 50.0, 20.0);
+    PostClick(hWnd, view, 100.0, 20.0);
+    PostRightClick(hWnd, view, 100.0, 60.0);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_BREAK, 0) == 1, "BREAK ran");
+    Check(!LiveEntity(hDrw, HOST_BROKEN_ID), "the broken line is replaced");
+    Check(NewLinesAt(hDrw, 20.0, &length) == 3 && fabs(length - 110.0) < 1e-9, "by three pieces of its length");
+    Check(LiveEntity(hDrw, HOST_EDGE_ID), "the edge stays");
+    Check(zvDrwUndo(hDrw, 0) == 1 && LiveEntity(hDrw, HOST_BROKEN_ID), "one undo gives the line back");
+    Check(NewLinesAt(hDrw, 20.0, &length) == 0, "and takes the pieces away");
+
+    Check(zvDeleteWindow(hWnd) == 1, "the cutting window is deleted");
+    DestroyWindow(parent);
+    zvDeleteDrawing(hDrw);
 }
 
 /* ---- Drawings: files, memory, table records, lookups and undo ---- */
@@ -597,6 +697,9 @@ int main(int argc, char** argv)
 
     DrawingWindow(hDrw, hModel);
     DrawingCommands(hDrw);
+    for (i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "--cutting") == 0)
+            CuttingCommands(argv[i + 1]);
     Drawings();
 
     /* Failing calls. */

@@ -28,6 +28,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,19 @@ protected:
         for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
             all.push_back(e);
         return all;
+    }
+    std::vector<ZvDbEntity*> Live() const
+    {
+        std::vector<ZvDbEntity*> live;
+        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+            if (!e->IsDeleted())
+                live.push_back(e);
+        return live;
+    }
+    std::optional<uint32_t> PixelAt(const CGePoint& point) const
+    {
+        const WndPixel p = window->DrwToPixel(point);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y);
     }
     // The window's picture, kept under the name.
     void KeepPicture(const char* name)

@@ -2,9 +2,17 @@
 // takes posted clicks, a right click opens its option menu through the answer seam and Esc ends
 // it, and a picture of the window is kept; zvWndOnClose called from the host's own message while
 // a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
-// commands' save prompt each way and the load-failure box; TRIM by posted clicks, its piece painted,
-// with a picture, and one undo giving the line back.
+// commands' save prompt each way and the load-failure box; TRIM, BREAK and FILLET by posted
+// clicks, their pieces painted, with pictures, and one undo giving the lines back; JOIN of the
+// selection, its polyline painted, and its failure's box.
 #include "engine/api/win32/tests/window_frame_fixture.h"
+#include "engine/dialogs/dlg_values.h"
+#include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_pline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -257,14 +265,10 @@ TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
     EXPECT_EQ(model->CountSelectedEntities(), 0);
 
     KeepPicture("window_trim.bmp");
-    const auto pixelAt = [this](const CGePoint& point) {
-        const WndPixel p = window->DrwToPixel(point);
-        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y);
-    };
     // The kept piece is painted, the trimmed part is background.
-    const auto kept = pixelAt({50, 60});
-    const auto cut = pixelAt({120, 60});
-    const auto background = pixelAt({120, 70});
+    const auto kept = PixelAt({50, 60});
+    const auto cut = PixelAt({120, 60});
+    const auto background = PixelAt({120, 70});
     ASSERT_TRUE(kept && cut && background);
     EXPECT_NE(*kept, *background);
     EXPECT_EQ(*cut, *background);
@@ -272,6 +276,132 @@ TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
     ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
     EXPECT_FALSE(line->IsDeleted());
     EXPECT_TRUE(piece->IsDeleted() || model->CountLiveEntities() == 2);
+}
+
+TEST_F(WindowFrame, PostedClicksBreakALineAtTwoPointsAndThePiecesArePainted)
+{
+    ZvDbLine* const line = model->AddLine({20, 60}, {140, 60});
+    // The line picked, the right click to the points, two points, the right click breaks it.
+    PostClick({30, 60});
+    PostClick({30, 60}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PostClick({60, 60});
+    PostClick({100, 60});
+    PostClick({100, 90}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    EXPECT_EQ(Run(CAD_CMD_BREAK, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+
+    EXPECT_TRUE(line->IsDeleted());
+    const std::vector<ZvDbEntity*> pieces = Live();
+    ASSERT_EQ(pieces.size(), 3u);
+    const double tolerance = window->pixelSize;
+    const double ends[][2] = {{20, 60}, {60, 100}, {100, 140}};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(pieces[i]->TypeCode(), kEntTypeLine);
+        const auto* piece = static_cast<const ZvDbLine*>(pieces[i]);
+        EXPECT_NEAR(std::min(piece->start.x, piece->end.x), ends[i][0], tolerance);
+        EXPECT_NEAR(std::max(piece->start.x, piece->end.x), ends[i][1], tolerance);
+    }
+    EXPECT_EQ(model->CountSelectedEntities(), 0);
+
+    KeepPicture("window_break.bmp");
+    const auto piece = PixelAt({40, 60});
+    const auto background = PixelAt({40, 70});
+    ASSERT_TRUE(piece && background);
+    EXPECT_NE(*piece, *background);
+
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_FALSE(line->IsDeleted());
+    EXPECT_EQ(Live().size(), 1u);
+}
+
+TEST_F(WindowFrame, SelectedLinesJoinIntoOnePolylineThatIsPaintedOrTheFailureIsShown)
+{
+    // An open run of three lines, one reversed, and a line apart from them.
+    ZvDbLine* const pieces[] = {model->AddLine({20, 20}, {60, 20}), model->AddLine({60, 60}, {60, 20}),
+                                model->AddLine({60, 60}, {100, 60})};
+    ZvDbLine* const apart = model->AddLine({20, 100}, {50, 100});
+    // The window selects nothing by a click yet: the block selects them.
+    for (ZvDbLine* piece : pieces)
+        model->SelectEnt(*piece, true);
+    EXPECT_EQ(Run(CAD_CMD_JOIN, 0), 1);
+    EXPECT_TRUE(answers.Questions().empty());
+    const std::vector<ZvDbEntity*> live = Live();
+    ASSERT_EQ(live.size(), 2u);
+    ASSERT_EQ(live[1]->TypeCode(), kEntTypePolyline);
+    const auto* joined = static_cast<const ZvDbPolyline*>(live[1]);
+    EXPECT_EQ(joined->VertexCount(), 4);
+    EXPECT_NEAR(joined->CalcLength(), 120.0, 1e-9);
+    KeepPicture("window_join.bmp");
+    const auto onPolyline = PixelAt({60, 40});
+    const auto background = PixelAt({70, 40});
+    ASSERT_TRUE(onPolyline && background);
+    EXPECT_NE(*onPolyline, *background);
+
+    // One undo gives the three lines back.
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    for (const ZvDbLine* piece : pieces)
+        EXPECT_FALSE(piece->IsDeleted());
+    EXPECT_TRUE(joined->IsDeleted());
+
+    // The line apart and one of the run: their ends lie apart, nothing joins, the box says so.
+    model->Unselect();
+    model->SelectEnt(*apart, true);
+    model->SelectEnt(*pieces[2], true);
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_EQ(Run(CAD_CMD_JOIN, 0), 1);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].kind, YqAskKind::Message);
+    EXPECT_EQ(answers.Questions()[0].style, kMbOk | kMbIconWarning);
+    EXPECT_FALSE(apart->IsDeleted());
+    EXPECT_FALSE(pieces[2]->IsDeleted());
+    EXPECT_EQ(Live().size(), 4u);
+}
+
+TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog)
+{
+    const WndDialogHooks keptHooks = wndState().dialogs;
+    dlgInstallWindowHooks();
+    ZvDbLine* const a = model->AddLine({20, 30}, {70, 30});
+    ZvDbLine* const b = model->AddLine({80, 40}, {80, 100});
+    DlgInputValueData asked;
+    answers.ExpectDialog(1, [&](void* data) {
+        auto* d = static_cast<DlgInputValueData*>(data);
+        asked = *d;
+        d->text = u"10";
+    });
+    PostClick({40, 30});
+    PostClick({80, 80});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_FILLET, 0), 1);
+    wndState().dialogs = keptHooks;
+    EXPECT_EQ(window->currentCmd, nullptr);
+
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, kDlgInputValueName);
+    EXPECT_EQ(asked.text, u"0.0");
+    EXPECT_EQ(asked.maxLength, kWndInputValueMax);
+    const std::vector<ZvDbEntity*> live = Live();
+    ASSERT_EQ(live.size(), 3u);
+    ASSERT_EQ(live[2]->TypeCode(), kEntTypeArc);
+    const auto& arc = static_cast<const CGeArc&>(*static_cast<const ZvDbArc*>(live[2]));
+    EXPECT_NEAR(arc.radius, 10.0, 1e-9);
+    EXPECT_NEAR(arc.centre.x, 70.0, 1e-9);
+    EXPECT_NEAR(arc.centre.y, 40.0, 1e-9);
+    EXPECT_NEAR(a->end.x, 70.0, 1e-9);
+    EXPECT_NEAR(b->start.y, 40.0, 1e-9);
+
+    KeepPicture("window_fillet.bmp");
+    // The arc's middle is painted.
+    const auto onArc = PixelAt({70 + 10 * std::cos(-kGePi / 4), 40 + 10 * std::sin(-kGePi / 4)});
+    const auto background = PixelAt({60, 60});
+    ASSERT_TRUE(onArc && background);
+    EXPECT_NE(*onArc, *background);
+
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(Live().size(), 2u);
+    EXPECT_EQ(a->end, (CGePoint{70, 30}));
+    EXPECT_EQ(b->start, (CGePoint{80, 40}));
 }
 
 } // namespace
