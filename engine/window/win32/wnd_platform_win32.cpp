@@ -4,6 +4,7 @@
 
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/window_class.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_records.h"
@@ -35,17 +36,13 @@ LRESULT CALLBACK BaseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 bool RegisterBaseWndClass(HINSTANCE instance)
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, yqW(kBaseWndClass), &existing))
-        return true;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = BaseWndProc;
     wc.hInstance = instance;
     wc.lpszClassName = yqW(kBaseWndClass);
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return yqRegisterWindowClassEx(wc);
 }
 
 // Painting, the back buffer and the frames (msgpaint).
@@ -80,10 +77,6 @@ bool RegisterBaseWndFrameClasses(HINSTANCE instance)
 {
     bool ok = true;
     for (const char16_t* name : kBaseWndFrameClasses) {
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof existing;
-        if (GetClassInfoExW(instance, yqW(name), &existing))
-            continue;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -91,7 +84,7 @@ bool RegisterBaseWndFrameClasses(HINSTANCE instance)
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = yqW(name);
-        ok = (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) && ok;
+        ok = yqRegisterWindowClassEx(wc) && ok;
     }
     return ok;
 }
