@@ -27,3 +27,10 @@ WndPlatform& wndPlatform()
         platform = wndMakePlatform();
     return *platform;
 }
+
+void WndOwnedBitmap::Reset(WndNativeHandle next)
+{
+    if (handle && handle != next)
+        wndPlatform().DeleteBitmap(handle);
+    handle = next;
+}

@@ -161,6 +161,30 @@ public:
     virtual uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) = 0;
 };
 
+// One bitmap the platform made, deleted through the platform with its owner.
+class WndOwnedBitmap {
+public:
+    WndOwnedBitmap() = default;
+    ~WndOwnedBitmap() { Reset(); }
+    WndOwnedBitmap(const WndOwnedBitmap&) = delete;
+    WndOwnedBitmap& operator=(const WndOwnedBitmap&) = delete;
+
+    WndNativeHandle Get() const { return handle; }
+    explicit operator bool() const { return handle != nullptr; }
+    // Deletes the bitmap held, then holds the one given (none is allowed).
+    void Reset(WndNativeHandle next = nullptr);
+    // Gives the bitmap up undeleted.
+    WndNativeHandle Release()
+    {
+        WndNativeHandle given = handle;
+        handle = nullptr;
+        return given;
+    }
+
+private:
+    WndNativeHandle handle = nullptr;
+};
+
 // The platform of this build (Win32, or the native stand-in), made on first use.
 WndPlatform& wndPlatform();
 // Made by the build's platform folder.

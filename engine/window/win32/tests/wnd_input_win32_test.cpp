@@ -45,11 +45,11 @@ public:
         window.bitsCopy.resize(size_t{kInputWin32Width} * kInputWin32Height * 4);
         for (size_t i = 0; i < window.bitsCopy.size(); i += 4)
             std::memcpy(&window.bitsCopy[i], &pixel, 4);
-        window.overlayBitmap = overlay;
+        window.overlayBitmap.Reset(overlay);
     }
     ~InputWin32Picture()
     {
-        window.overlayBitmap = nullptr;
+        window.overlayBitmap.Release();
         DeleteObject(overlay);
     }
     InputWin32Picture(const InputWin32Picture&) = delete;
