@@ -3,13 +3,11 @@
 // what went wrong.
 #pragma once
 
+#include "engine/runtime/api_exception.h"
 #include "include/zorvik.h"
 
 #include <type_traits>
 #include <utility>
-
-// Records the exception being handled as the interface's error; called only from a catch block.
-void apiRecordException() noexcept;
 
 // Runs body and returns its result, or failure when it throws.
 template <class Result, class Body>

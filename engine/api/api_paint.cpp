@@ -3,6 +3,7 @@
 // device context. None of them reads or writes the error code.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/base/yqkeep.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_platform.h"
@@ -59,9 +60,9 @@ int32_t PaintDrawImage(ZvWindow& window, CPaintImage& image, double x, double y,
     if (dib.Empty() || !(pixelSize > 0.0) || !std::isfinite(rect.right) || !std::isfinite(rect.top) ||
         !std::isfinite(rect.left) || !std::isfinite(rect.bottom) || !PaintTouchesView(window, rect))
         return 1;
-    const int32_t keptMode = dib.drawMode;
-    const uint32_t keptColour = dib.transparentColor;
-    const int32_t keptAlpha = dib.alpha;
+    const YqKeep keptMode(dib.drawMode);
+    const YqKeep keptColour(dib.transparentColor);
+    const YqKeep keptAlpha(dib.alpha);
     if (transp == kPaintTranspColour) {
         dib.drawMode = kDibDrawTransparent;
         dib.transparentColor = value;
@@ -73,9 +74,6 @@ int32_t PaintDrawImage(ZvWindow& window, CPaintImage& image, double x, double y,
     }
     wndDrawImage(window, *window.paint.canvas, &dib, CGePoint{x, y}, {}, window.paint.vportClip,
                  rect.right - rect.left, rect.top - rect.bottom);
-    dib.drawMode = keptMode;
-    dib.transparentColor = keptColour;
-    dib.alpha = keptAlpha;
     return 1;
 }
 

@@ -1,5 +1,5 @@
 // The system objects every window and dialog of the engine shares, made on first use and kept
-// until the library detaches: the engine's cursors, icons and ruler-corner bitmap, the 256 grey
+// until the engine's last stop (or the library's detach, for a host that never stopped it): the engine's cursors, icons and ruler-corner bitmap, the 256 grey
 // brushes, and the three needle-position pictures. Handles are the system's, pointer-sized; none
 // where the system has no such object (natively every one is none).
 #pragma once
@@ -25,7 +25,8 @@ void* apiRulerCornerBitmap();
 void* apiGreyBrush(int32_t level);
 // The 13 x 13 24-bit picture of a needle state; an empty picture when its resource is missing.
 const CYqDib& apiNeedlePicture(int32_t state);
-// Frees every object made so far; the next use makes it again.
+// Frees every object made so far and unregisters the engine's window classes; the next use
+// makes them again.
 void apiFreeResources();
 
 // The pictures a host may choose in place of the engine's own: the small and large icon of the

@@ -93,6 +93,18 @@ void StartPlugins()
     apiPlugInstallFileHooks();
 }
 
+// The windows and the system objects the engine made (cursors, icons, brushes, bitmaps, window
+// classes). They go at the stop that brings the count to 0, so that a host unloading the library
+// afterwards leaves nothing but memory for the detach, where the loader's lock is held. Each is
+// made again on its next use.
+void StopSystemObjects()
+{
+    apiDeleteAllWindows();
+    wndPaintImagesFree();
+    apiFreeHostPictures();
+    apiFreeResources();
+}
+
 } // namespace
 
 const std::array<ApiKeyBinding, 18> kApiDefaultKeys{{
@@ -150,15 +162,14 @@ void apiDetach()
 {
     ApiEngineState& e = apiEngine();
     // Plug-in libraries are never freed here (the loader's lock is held while a library
-    // detaches); they went at the stop that brought the count to 0.
-    apiDeleteAllWindows();
+    // detaches); they went at the stop that brought the count to 0, and so did the windows and
+    // system objects. A host that unloads the library without that stop still has its windows
+    // destroyed here: left alive, they would call into code that is gone.
+    StopSystemObjects();
     e.openFilters.clear();
     e.saveFilters.clear();
     e.mru.Clear();
     dbMarkTypes().Clear();
-    wndPaintImagesFree();
-    apiFreeHostPictures();
-    apiFreeResources();
     e.attached = false;
 }
 
@@ -210,6 +221,7 @@ int32_t apiUninitialize(bool saveConfig)
         apiPlugSaveEnableList(apiConfigPath(e.pluginListFile), e.plugins);
         e.mru.Save();
     }
+    StopSystemObjects();
     // The plug-ins go with the start that took them; the next start scans afresh.
     e.plugins.Clear();
     yqUnloadImageLibrary();

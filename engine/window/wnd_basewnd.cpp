@@ -77,20 +77,12 @@ CBaseWnd::~CBaseWnd()
     areaCmd = nullptr;
     commands.Clear();
     WndPlatform& platform = wndPlatform();
-    platform.DeleteBitmap(backBuffer);
-    platform.DeleteBitmap(overlayBitmap);
-    backBuffer = nullptr;
-    overlayBitmap = nullptr;
     bitsCopy.clear();
     for (YqWindowHandle& frame : frames) {
         platform.DestroyView(frame);
         frame = nullptr;
     }
     tabs.reset();
-    if (magnifier.bitmap) {
-        platform.DeleteBitmap(magnifier.bitmap);
-        magnifier.bitmap = nullptr;
-    }
     if (view) {
         platform.DestroyView(view);
         view = nullptr;

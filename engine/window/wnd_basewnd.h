@@ -245,9 +245,10 @@ public:
     // The style of the view window as created; 0 when it was not.
     uint32_t windowStyle = 0;
 
-    // The back buffer and the overlay painted over its copy.
-    WndNativeHandle backBuffer = nullptr;
-    WndNativeHandle overlayBitmap = nullptr;
+    // The back buffer, the overlay painted over its copy, and the magnifier's picture.
+    WndOwnedBitmap backBuffer;
+    WndOwnedBitmap overlayBitmap;
+    WndOwnedBitmap magnifierBitmap;
     WndBitmapInfo bitmapInfo;
     std::vector<uint8_t> bitsCopy;
     // Milliseconds of the last paint of the drawing.

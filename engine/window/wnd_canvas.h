@@ -248,6 +248,8 @@ public:
     virtual bool DrawDib(const CYqDib& /*dib*/, const YqDibPlace& /*place*/) { return false; }
 
 private:
+    friend class WndCanvasStateScope;
+
     std::shared_ptr<WndPen> penSel;
     std::shared_ptr<WndBrush> brushSel;
     std::shared_ptr<WndFont> fontSel;
@@ -255,4 +257,38 @@ private:
     YqColour bkColour = 0xFFFFFF;
     bool bkTransparent = false;
     int32_t textAlign = kWndTaLeft | kWndTaTop;
+};
+
+// Keeps what the canvas has selected (pen, brush, font) and its text settings (text and background
+// colours, background mode, alignment), and puts them back at the end of the scope.
+class WndCanvasStateScope {
+public:
+    explicit WndCanvasStateScope(WndCanvas& keptCanvas)
+        : canvas(keptCanvas), pen(keptCanvas.penSel), brush(keptCanvas.brushSel), font(keptCanvas.fontSel),
+          textColour(keptCanvas.textColour), bkColour(keptCanvas.bkColour), bkTransparent(keptCanvas.bkTransparent),
+          textAlign(keptCanvas.textAlign)
+    {
+    }
+    ~WndCanvasStateScope()
+    {
+        canvas.SetTextAlign(textAlign);
+        canvas.SetBkTransparent(bkTransparent);
+        canvas.SetBkColor(bkColour);
+        canvas.SetTextColor(textColour);
+        canvas.SelectFont(std::move(font));
+        canvas.SelectBrush(std::move(brush));
+        canvas.SelectPen(std::move(pen));
+    }
+    WndCanvasStateScope(const WndCanvasStateScope&) = delete;
+    WndCanvasStateScope& operator=(const WndCanvasStateScope&) = delete;
+
+private:
+    WndCanvas& canvas;
+    std::shared_ptr<WndPen> pen;
+    std::shared_ptr<WndBrush> brush;
+    std::shared_ptr<WndFont> font;
+    YqColour textColour;
+    YqColour bkColour;
+    bool bkTransparent;
+    int32_t textAlign;
 };

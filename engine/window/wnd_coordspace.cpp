@@ -1,6 +1,7 @@
 // The view transform: conversions, zooms, pans, scrolls, the magnifier view and the history.
 #include "engine/window/wnd_coordspace.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/window/wnd_state.h"
 
@@ -261,10 +262,8 @@ void CCoordSpace::ZoomExtents()
     CGeRect rect = extents;
     geRectScale(rect, kCoordExtentsMargin);
     // The extents may lie outside the limits: for this one view the limits do not hold.
-    const double keptMax = maxPixelSize;
-    maxPixelSize = 0.0;
+    const YqKeep keptMax(maxPixelSize, 0.0);
     ZoomRect(rect, true);
-    maxPixelSize = keptMax;
 }
 
 void CCoordSpace::ZoomPage()

@@ -46,18 +46,14 @@ int32_t wndMarkPixels(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPi
 {
     const auto width = static_cast<int64_t>(window.viewWidth);
     const auto height = static_cast<int64_t>(window.viewHeight);
-    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
-    const std::shared_ptr<WndBrush> keptBrush =
-        canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));
-    std::shared_ptr<WndFont> keptFont;
-    YqColour keptText = 0;
-    YqColour keptBk = 0;
-    bool keptTransparent = false;
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));
     if (window.breakPointNums) {
-        keptFont = canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
-        keptText = canvas.SetTextColor(0);
-        keptBk = canvas.SetBkColor(0xFFFFFF);
-        keptTransparent = canvas.SetBkTransparent(false);
+        canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
+        canvas.SetTextColor(0);
+        canvas.SetBkColor(0xFFFFFF);
+        canvas.SetBkTransparent(false);
     }
     int32_t index = first;
     for (const WndPixel& p : pixels) {
@@ -70,13 +66,5 @@ int32_t wndMarkPixels(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPi
         }
         ++index;
     }
-    if (window.breakPointNums) {
-        canvas.SelectFont(keptFont);
-        canvas.SetTextColor(keptText);
-        canvas.SetBkColor(keptBk);
-        canvas.SetBkTransparent(keptTransparent);
-    }
-    canvas.SelectPen(keptPen);
-    canvas.SelectBrush(keptBrush);
     return index;
 }

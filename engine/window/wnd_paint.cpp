@@ -73,7 +73,7 @@ void CBaseWnd::WmPaint()
 {
     WndPlatform& platform = wndPlatform();
     {
-        const std::unique_ptr<WndPaintSession> paint = platform.BeginPaint(view, backBuffer);
+        const std::unique_ptr<WndPaintSession> paint = platform.BeginPaint(view, backBuffer.Get());
         WndCanvas* canvas = paint ? paint->Canvas() : nullptr;
         if (!canvas || viewWidth == 0 || viewHeight == 0)
             return;
@@ -124,17 +124,15 @@ void CBaseWnd::CreateBackBuffer()
     const int32_t width = viewWidth == 0 ? kWndBackBufferWidthStart : static_cast<int32_t>(viewWidth);
     const int32_t height = viewHeight == 0 ? kWndBackBufferHeightStart : static_cast<int32_t>(viewHeight);
 
-    platform.DeleteBitmap(backBuffer);
-    platform.DeleteBitmap(overlayBitmap);
-    backBuffer = nullptr;
-    overlayBitmap = nullptr;
+    backBuffer.Reset();
+    overlayBitmap.Reset();
     bitsCopy.clear();
     bitsCopy.shrink_to_fit();
     bitmapInfo = WndBitmapInfo{};
 
-    backBuffer = platform.CreateScreenBitmap(width, height);
-    overlayBitmap = platform.CreateScreenBitmap(width, height);
-    if (!backBuffer || !platform.ReadBitmapHeader(backBuffer, bitmapInfo))
+    backBuffer.Reset(platform.CreateScreenBitmap(width, height));
+    overlayBitmap.Reset(platform.CreateScreenBitmap(width, height));
+    if (!backBuffer || !platform.ReadBitmapHeader(backBuffer.Get(), bitmapInfo))
         return;
     // The header may leave the image size out; the rows it describes decide, and a size that
     // does not fit is no copy at all.

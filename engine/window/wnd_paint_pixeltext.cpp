@@ -29,35 +29,30 @@ int32_t PixelTextAlign(int32_t code)
 
 void ZvWindow::PaintPixelText(const ZvDbText& text, WndCanvas& canvas, const CGeXform* xform)
 {
-    const bool keptTransparent = canvas.SetBkTransparent(true);
-    const int32_t keptAlign = canvas.SetTextAlign(PixelTextAlign(text.Align()));
-    const YqColour keptColour = canvas.SetTextColor(canvas.CurrentPen().spec.colour);
+    const WndCanvasStateScope kept(canvas);
+    canvas.SetBkTransparent(true);
+    canvas.SetTextAlign(PixelTextAlign(text.Align()));
+    canvas.SetTextColor(canvas.CurrentPen().spec.colour);
 
     double height = text.Height();
     if (height == 0.0 && text.Style())
         height = text.Style()->height;
     const int32_t pixels = wndFontPixels(height);
-    std::shared_ptr<WndFont> keptFont;
     const bool turnedOrLarge = text.Angle() != 0.0 || pixels < kPixelTextGuiFontLimit;
     if (turnedOrLarge) {
         WndFontSpec spec;
         spec.height = pixels;
         spec.escapement = wndFontEscapement(text.Angle());
         spec.weight = kPixelTextWeight;
-        keptFont = canvas.SelectFont(canvas.MakeFont(spec));
+        canvas.SelectFont(canvas.MakeFont(spec));
     } else {
-        keptFont = canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
+        canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
     }
 
     CGePoint at = text.Position();
     geXformPoint(at, xform);
     const WndPixel pixel = DrwToPixel(at);
     canvas.PutText(pixel.x + text.PixelDx(), pixel.y - text.PixelDy(), text.Text());
-
-    canvas.SelectFont(keptFont);
-    canvas.SetTextColor(keptColour);
-    canvas.SetTextAlign(keptAlign);
-    canvas.SetBkTransparent(keptTransparent);
 }
 
 void wndJoinPixelTextPainter()

@@ -2,6 +2,7 @@
 // the outline follows by the generic painting.
 #include "engine/window/wnd_window.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointlist.h"
@@ -9,8 +10,6 @@
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_state.h"
-
-#include <utility>
 
 namespace {
 
@@ -30,14 +29,13 @@ void ZvWindow::PaintRectGrid(const ZvDbRect& rect, WndCanvas& canvas, const CGeX
     if (rect.MakeGridLines(nodes) <= 0)
         return;
     WndDrawShared& draw = wndState().draw;
-    const bool keptPixelSizes = std::exchange(draw.pointPixelSizes, true);
+    const YqKeep keptPixelSizes(draw.pointPixelSizes, true);
     for (CYqObject* item = nodes.points.First(); item; item = item->Next()) {
         CGePoint node = static_cast<const CItemPoint&>(*item);
         geXformPoint(node, xform);
         if (StrictlyInside(node, visible))
             wndDrawPoint(*this, canvas, node, kWndPointCircle, kRectGridMarkSize);
     }
-    draw.pointPixelSizes = keptPixelSizes;
 }
 
 void wndJoinRectGridPainter()

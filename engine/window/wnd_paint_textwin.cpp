@@ -58,15 +58,12 @@ WndFontSpec TextWinFont(const ZvDbTextWin& text, double height, double angle)
 // transparent background; everything set is put back.
 void PutTextWin(WndCanvas& canvas, const WndFontSpec& font, int32_t align, const WndPixel& at, std::u16string_view text)
 {
-    const bool keptTransparent = canvas.SetBkTransparent(true);
-    const int32_t keptAlign = canvas.SetTextAlign(align);
-    const YqColour keptColour = canvas.SetTextColor(canvas.CurrentPen().spec.colour);
-    const std::shared_ptr<WndFont> keptFont = canvas.SelectFont(canvas.MakeFont(font));
+    const WndCanvasStateScope kept(canvas);
+    canvas.SetBkTransparent(true);
+    canvas.SetTextAlign(align);
+    canvas.SetTextColor(canvas.CurrentPen().spec.colour);
+    canvas.SelectFont(canvas.MakeFont(font));
     canvas.PutText(at.x, at.y, text);
-    canvas.SelectFont(keptFont);
-    canvas.SetTextColor(keptColour);
-    canvas.SetTextAlign(keptAlign);
-    canvas.SetBkTransparent(keptTransparent);
 }
 
 } // namespace

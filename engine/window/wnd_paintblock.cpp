@@ -3,6 +3,7 @@
 // frame of an edited block, its base-point marker and the clip-rectangle caption.
 #include "engine/window/wnd_window.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -43,15 +44,12 @@ void BlockLayer(const WndPaintLayer& layer, ZvWindow& window, WndCanvas& canvas)
 // colours put back.
 void BlockCaption(WndCanvas& canvas, std::u16string_view text, YqColour colour)
 {
-    const std::shared_ptr<WndFont> keptFont = canvas.SelectFont(canvas.MakeFont({}));
-    const YqColour keptText = canvas.SetTextColor(colour);
-    const YqColour keptBk = canvas.SetBkColor(kBlockCaptionBg);
-    const bool keptTransparent = canvas.SetBkTransparent(false);
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectFont(canvas.MakeFont({}));
+    canvas.SetTextColor(colour);
+    canvas.SetBkColor(kBlockCaptionBg);
+    canvas.SetBkTransparent(false);
     canvas.PutText(kBlockCaptionAt.x, kBlockCaptionAt.y, text);
-    canvas.SetBkTransparent(keptTransparent);
-    canvas.SetBkColor(keptBk);
-    canvas.SetTextColor(keptText);
-    canvas.SelectFont(keptFont);
 }
 
 // The one selected entity, when the selection holds exactly one.
@@ -97,19 +95,13 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
     if (selected != 0) {
         if (settings.selectionPenMode == kBlockSelPenColour) {
             const std::shared_ptr<WndPen> dotted = canvas.MakePen({kWndPsDot, 1, settings.selectionColor});
-            const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(dotted);
-            // Selecting answers the brush in use, which goes straight back.
-            const std::shared_ptr<WndBrush> keptBrush = canvas.SelectBrush(nullptr);
-            canvas.SelectBrush(keptBrush);
-            const YqColour keptBk = canvas.SetBkColor(settings.selectionColor2);
-            const bool keptTransparent = canvas.SetBkTransparent(false);
+            const WndCanvasStateScope kept(canvas);
+            canvas.SelectPen(dotted);
+            canvas.SetBkColor(settings.selectionColor2);
+            canvas.SetBkTransparent(false);
             pen.colour = settings.selectionColor;
             PaintHighlightPass(canvas, settings.selectionColor);
             pen.colour = kWndColourUnset;
-            canvas.SelectPen(keptPen);
-            canvas.SelectBrush(keptBrush);
-            canvas.SetBkColor(keptBk);
-            canvas.SetBkTransparent(keptTransparent);
         } else if (settings.selectionPenMode == kBlockSelPenByEntity) {
             pen.highlight = true;
             PaintHighlightPass(canvas, settings.selectionColor);
@@ -147,10 +139,10 @@ void ZvWindow::PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour)
     // The filled areas of selected entities are hatched in the selection colour: the highlight
     // brush stands in for the fill brush while the pass runs.
     pen.highlightBrush = canvas.MakeBrush({kWndHsDiagCross, selectionColour});
-    const std::shared_ptr<WndBrush> keptFill = fill.current;
-    fill.current = pen.highlightBrush;
-    PaintEntities(canvas, 1, nullptr);
-    fill.current = keptFill;
+    {
+        const YqKeep keptFill(fill.current, pen.highlightBrush);
+        PaintEntities(canvas, 1, nullptr);
+    }
     pen.highlightBrush.reset();
 }
 
@@ -163,9 +155,11 @@ void ZvWindow::DrawEditFrame(WndCanvas& canvas)
     const std::array<WndPixel, 5> frame{WndPixel{1, 1}, WndPixel{width - 2, 1}, WndPixel{width - 2, height - 2},
                                         WndPixel{1, height - 2}, WndPixel{1, 1}};
     const std::shared_ptr<WndPen> framePen = canvas.MakePen({kWndPsSolid, kBlockFrameWidth, kBlockFrameRed});
-    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(framePen);
-    canvas.Polyline(frame);
-    canvas.SelectPen(keptPen);
+    {
+        const WndCanvasStateScope kept(canvas);
+        canvas.SelectPen(framePen);
+        canvas.Polyline(frame);
+    }
 
     const std::u16string_view name = block->ShapeSource() ? kWndShapeEditCaption : std::u16string_view(block->Name());
     BlockCaption(canvas, u" " + std::u16string(name) + u"  ", kBlockCaptionRed);
@@ -178,7 +172,8 @@ void ZvWindow::DrawBaseMarker(WndCanvas& canvas)
     const WndPixel c = DrwToPixel(block->BasePoint());
     constexpr int32_t h = kBlockMarkerCross;
     constexpr int32_t s = kBlockMarkerSquare;
-    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kBlockFrameRed}));
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kBlockFrameRed}));
     const std::array<WndPixel, 2> across{WndPixel{c.x - h, c.y}, WndPixel{c.x + h + 1, c.y}};
     const std::array<WndPixel, 2> down{WndPixel{c.x, c.y - h}, WndPixel{c.x, c.y + h + 1}};
     canvas.Polyline(across);
@@ -190,7 +185,6 @@ void ZvWindow::DrawBaseMarker(WndCanvas& canvas)
     canvas.Polyline(square);
     const std::array<WndPixel, 2> dot{c, WndPixel{c.x + 1, c.y + 1}};
     canvas.Polyline(dot);
-    canvas.SelectPen(keptPen);
 }
 
 void ZvWindow::DrawClipRectsCaption(WndCanvas& canvas)

@@ -2,6 +2,7 @@
 // down in a fixed order around the block, with the host's paint event before and after it.
 #include "engine/window/wnd_window.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -103,11 +104,10 @@ int32_t PaintFireEvent(ZvWindow& window, WndCanvas& canvas, int32_t mode)
 // Red text left-aligned at the pixel over a transparent background, in the font the canvas holds.
 void PaintRedCaption(WndCanvas& canvas, const WndPixel& at, std::u16string_view text)
 {
-    const YqColour keptText = canvas.SetTextColor(kPaintCaptionRed);
-    const bool keptTransparent = canvas.SetBkTransparent(true);
+    const WndCanvasStateScope kept(canvas);
+    canvas.SetTextColor(kPaintCaptionRed);
+    canvas.SetBkTransparent(true);
     canvas.PutText(at.x, at.y, text);
-    canvas.SetBkTransparent(keptTransparent);
-    canvas.SetTextColor(keptText);
 }
 
 void PaintLayer(const WndPaintLayer& layer, ZvWindow& window, WndCanvas& canvas)
@@ -137,9 +137,9 @@ void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
     if (slice.empty())
         return;
     // The system font, whatever the host selected.
-    const std::shared_ptr<WndFont> keptFont = canvas.SelectFont(nullptr);
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectFont(nullptr);
     PaintRedCaption(canvas, kPaintCaptionAt, slice);
-    canvas.SelectFont(keptFont);
 }
 
 } // namespace
@@ -170,13 +170,9 @@ void ZvWindow::PaintDrawing(WndCanvas& canvas, int32_t mode)
         if (nodeGrid && nodeGridMode > 0)
             PaintLayer(layers.nodeGrid, *this, canvas);
         if (mode == kWndPaintModeMagnifier) {
-            const bool keptFrame = stdBlockFrame;
-            const bool keptMarker = basePtMarker;
-            stdBlockFrame = false;
-            basePtMarker = false;
+            const YqKeep keptFrame(stdBlockFrame, false);
+            const YqKeep keptMarker(basePtMarker, false);
             PaintBlock(canvas);
-            stdBlockFrame = keptFrame;
-            basePtMarker = keptMarker;
         } else {
             PaintBlock(canvas);
         }

@@ -1,6 +1,7 @@
 // The platform side of a drawing window: its child view window, the keyboard focus and the
 // timers. The Windows build makes a real "ClassBaseWnd" child window; natively a stand-in issues
-// distinct fake handles, so that the window's logic runs in the portable tests.
+// distinct fake handles, so that the window's logic runs in the portable tests. Every operation
+// is pure: a platform that forgets one does not compile.
 #pragma once
 
 #include "engine/base/yqpixel.h"
@@ -98,75 +99,90 @@ public:
     virtual bool StartTimer(YqWindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
     virtual void StopTimer(YqWindowHandle window, uintptr_t id) = 0;
 
-    // Painting, the back buffer and the placement of the view and its frames (msgpaint). A
-    // platform without them has no frames, no bitmaps and nothing to paint into.
+    // Painting, the back buffer and the placement of the view and its frames (msgpaint).
     // A frame window beside the view (kWndFrameLeft .. kWndFrameRight) in the view's parent; null
     // when it cannot be made.
-    virtual YqWindowHandle CreateFrame(const WndViewCreate& /*params*/, int32_t /*side*/) { return nullptr; }
+    virtual YqWindowHandle CreateFrame(const WndViewCreate& params, int32_t side) = 0;
     // Moves a window without repainting it.
-    virtual void MoveWindow(YqWindowHandle /*window*/, int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
-                            int32_t /*height*/)
-    {
-    }
+    virtual void MoveWindow(YqWindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     // The size of the window's client area; false for a window that does not exist.
-    virtual bool ClientSize(YqWindowHandle /*window*/, int32_t& /*width*/, int32_t& /*height*/) const { return false; }
+    virtual bool ClientSize(YqWindowHandle window, int32_t& width, int32_t& height) const = 0;
     // Asks for a paint of the whole window.
-    virtual void Invalidate(YqWindowHandle /*window*/) {}
+    virtual void Invalidate(YqWindowHandle window) = 0;
     // A bitmap compatible with the screen; null when it cannot be made.
-    virtual WndNativeHandle CreateScreenBitmap(int32_t /*width*/, int32_t /*height*/) { return nullptr; }
-    virtual void DeleteBitmap(WndNativeHandle /*bitmap*/) {}
+    virtual WndNativeHandle CreateScreenBitmap(int32_t width, int32_t height) = 0;
+    virtual void DeleteBitmap(WndNativeHandle bitmap) = 0;
     // Fills the header that describes the bitmap's bits as the screen keeps them.
-    virtual bool ReadBitmapHeader(WndNativeHandle /*bitmap*/, WndBitmapInfo& /*info*/) { return false; }
+    virtual bool ReadBitmapHeader(WndNativeHandle bitmap, WndBitmapInfo& info) = 0;
     // One paint of the view into the back buffer; null when the view cannot be painted now.
-    virtual std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle /*view*/, WndNativeHandle /*backBuffer*/)
-    {
-        return nullptr;
-    }
+    virtual std::unique_ptr<WndPaintSession> BeginPaint(YqWindowHandle view, WndNativeHandle backBuffer) = 0;
     // Milliseconds since the system started; it wraps.
-    virtual uint32_t TickCount() const { return 0; }
+    virtual uint32_t TickCount() const = 0;
 
-    // Message handling (msginput): mouse capture, the cursor shape, screen to client pixels, the keyboard
-    // state, the mouse-leave notice and the cursor overlay. Here they do nothing (no key held,
-    // screen and client pixels alike, the cursor off every window).
-    virtual void CaptureMouse(YqWindowHandle window);
-    virtual void ReleaseMouse();
+    // Message handling (msginput): mouse capture, the cursor shape, screen to client pixels, the
+    // keyboard state, the mouse-leave notice and the cursor overlay.
+    virtual void CaptureMouse(YqWindowHandle window) = 0;
+    virtual void ReleaseMouse() = 0;
     // Null hides the cursor.
-    virtual void ShowCursorShape(WndNativeHandle cursor);
-    virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const;
-    virtual WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const;
+    virtual void ShowCursorShape(WndNativeHandle cursor) = 0;
+    virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const = 0;
+    virtual WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const = 0;
     // Where the mouse cursor is on the screen.
-    virtual WndPixel CursorScreenPos() const;
+    virtual WndPixel CursorScreenPos() const = 0;
     // The key (a virtual key code) is held down now.
-    virtual bool IsKeyHeld(uint32_t key) const;
+    virtual bool IsKeyHeld(uint32_t key) const = 0;
     // Asks for one mouse-leave notice when the mouse leaves the window.
-    virtual void TrackMouseLeave(YqWindowHandle window);
+    virtual void TrackMouseLeave(YqWindowHandle window) = 0;
     // Copies the window's last painted picture into its overlay bitmap, lets draw paint over it
     // and shows the result; nothing when there is no picture to copy.
-    virtual void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw);
+    virtual void ShowOverlay(CBaseWnd& window, const std::function<void(WndCanvas&)>& draw) = 0;
 
     // Window utilities: focus, cursors, scroll bars, the back buffer's copy to the screen outside
-    // a paint, painting into the magnifier's bitmap and the engine library's file. A platform
-    // without them has nothing focused, shows no cursor and paints into no bitmap.
-    virtual bool HasFocus(YqWindowHandle window) const;
+    // a paint, painting into the magnifier's bitmap and the engine library's file.
+    virtual bool HasFocus(YqWindowHandle window) const = 0;
     // The system's hand (panning) and arrow cursors.
-    virtual WndNativeHandle HandCursor();
-    virtual WndNativeHandle ArrowCursor();
-    virtual void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical);
+    virtual WndNativeHandle HandCursor() = 0;
+    virtual WndNativeHandle ArrowCursor() = 0;
+    virtual void ShowScrollBars(YqWindowHandle window, bool horizontal, bool vertical) = 0;
     // Minimum kWndScrollMin, the range as maximum; keepArrows leaves the arrows of a bar that has
     // nothing to scroll.
     virtual void SetScrollBar(YqWindowHandle window, bool vertical, const WndScrollValues& values,
-                              bool keepArrows);
+                              bool keepArrows) = 0;
     // Copies the back buffer (a screen-compatible bitmap of that size) to the view.
     virtual void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width,
-                                int32_t height);
+                                int32_t height) = 0;
     // A canvas that paints into the bitmap; null where the platform has none.
-    virtual std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height);
+    virtual std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height) = 0;
     // The full path of the module's file; empty when unknown.
-    virtual std::u16string ModuleFileName(WndNativeHandle module) const;
+    virtual std::u16string ModuleFileName(WndNativeHandle module) const = 0;
 
     // Host paint interface: sets one pixel of a device context the host hands in and answers what
-    // GDI answers (the colour set, or its failure value); 0 where the platform has none.
-    virtual uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour);
+    // GDI answers (the colour set, or its failure value).
+    virtual uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) = 0;
+};
+
+// One bitmap the platform made, deleted through the platform with its owner.
+class WndOwnedBitmap {
+public:
+    WndOwnedBitmap() = default;
+    ~WndOwnedBitmap() { Reset(); }
+    WndOwnedBitmap(const WndOwnedBitmap&) = delete;
+    WndOwnedBitmap& operator=(const WndOwnedBitmap&) = delete;
+
+    WndNativeHandle Get() const { return handle; }
+    explicit operator bool() const { return handle != nullptr; }
+    // Deletes the bitmap held, then holds the one given (none is allowed).
+    void Reset(WndNativeHandle next = nullptr);
+    // Gives the bitmap up undeleted.
+    WndNativeHandle Release()
+    {
+        WndNativeHandle given = handle;
+        handle = nullptr;
+        return given;
+    }
+
+private:
+    WndNativeHandle handle = nullptr;
 };
 
 // The platform of this build (Win32, or the native stand-in), made on first use.

@@ -282,3 +282,8 @@ std::u16string WndStandInPlatform::ModuleFileName(WndNativeHandle /*module*/) co
 {
     return moduleFileName;
 }
+
+uint32_t WndStandInPlatform::SetDcPixel(WndNativeHandle /*dc*/, int32_t /*x*/, int32_t /*y*/, YqColour /*colour*/)
+{
+    return 0;
+}

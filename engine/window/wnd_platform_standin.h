@@ -91,6 +91,8 @@ public:
     void CopyBackBuffer(YqWindowHandle window, WndNativeHandle backBuffer, int32_t width, int32_t height) override;
     std::unique_ptr<WndCanvas> BitmapCanvas(WndNativeHandle bitmap, int32_t width, int32_t height) override;
     std::u16string ModuleFileName(WndNativeHandle module) const override;
+    // There is no device context here: 0, GDI's failure value.
+    uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) override;
 
     // What the tests read and set for the utilities.
     struct ScrollBarSeen {

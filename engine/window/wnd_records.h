@@ -70,7 +70,6 @@ struct WndMagnifierWindow {
     int32_t flags = 1;
     int32_t width = 200;
     int32_t height = 200;
-    WndNativeHandle bitmap = nullptr;
 };
 
 struct WndLastPoint {

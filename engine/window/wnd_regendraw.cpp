@@ -135,12 +135,10 @@ void regenFillGroup(ZvWindow& window, WndCanvas& canvas, uint8_t flags)
 {
     if (flags & kRegenFilled) {
         // Before the painter has made its solid brush the selected one stands in.
-        std::shared_ptr<WndBrush> kept;
+        const WndCanvasStateScope kept(canvas);
         if (window.pen.solidBrush)
-            kept = canvas.SelectBrush(window.pen.solidBrush);
+            canvas.SelectBrush(window.pen.solidBrush);
         canvas.FillPath();
-        if (window.pen.solidBrush)
-            canvas.SelectBrush(kept);
         return;
     }
     const ZvDbDrawing* drawing = window.GetDrawing();
@@ -241,14 +239,11 @@ public:
         open = false;
         if (figures == 0)
             return;
-        std::shared_ptr<WndBrush> keptBrush;
+        const WndCanvasStateScope kept(canvas);
         if (window.fill.current)
-            keptBrush = canvas.SelectBrush(window.fill.current);
-        const bool keptTransparent = canvas.SetBkTransparent(true);
+            canvas.SelectBrush(window.fill.current);
+        canvas.SetBkTransparent(true);
         canvas.FillPath();
-        if (window.fill.current)
-            canvas.SelectBrush(keptBrush);
-        canvas.SetBkTransparent(keptTransparent);
     }
 
 private:
@@ -373,13 +368,13 @@ void ZvWindow::DrawRegenPattern(std::span<const CGePoint> points, WndCanvas& can
 
 void ZvWindow::DrawRegenVertices(WndCanvas& canvas)
 {
-    const std::shared_ptr<WndPen> keptPen = canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
-    const std::shared_ptr<WndBrush> keptBrush =
-        canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));
-    const std::shared_ptr<WndFont> keptFont = canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
-    const YqColour keptText = canvas.SetTextColor(0);
-    const YqColour keptBk = canvas.SetBkColor(0xFFFFFF);
-    const bool keptTransparent = canvas.SetBkTransparent(false);
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));
+    canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
+    canvas.SetTextColor(0);
+    canvas.SetBkColor(0xFFFFFF);
+    canvas.SetBkTransparent(false);
 
     int32_t index = 0;
     RegenCursor cursor(regen);
@@ -399,13 +394,6 @@ void ZvWindow::DrawRegenVertices(WndCanvas& canvas)
             ++index;
         }
     }
-
-    canvas.SetBkTransparent(keptTransparent);
-    canvas.SetBkColor(keptBk);
-    canvas.SetTextColor(keptText);
-    canvas.SelectFont(keptFont);
-    canvas.SelectBrush(keptBrush);
-    canvas.SelectPen(keptPen);
 }
 
 void ZvWindow::DrawRegenHatchLines(WndCanvas& canvas, const ZvDbFilling& filling)

@@ -124,7 +124,7 @@ void CBaseWnd::Redraw()
 
 void CBaseWnd::RestoreBackBuffer()
 {
-    wndPlatform().CopyBackBuffer(view, backBuffer, utilClientSide(viewWidth), utilClientSide(viewHeight));
+    wndPlatform().CopyBackBuffer(view, backBuffer.Get(), utilClientSide(viewWidth), utilClientSide(viewHeight));
 }
 
 void CBaseWnd::UpdateScrollBars()
@@ -241,11 +241,7 @@ void CBaseWnd::SetMagnifier(bool shown, int32_t height, int32_t width, int32_t z
     magnifier.shown = shown;
     if (utilMagnifierSideAllowed(width) && utilMagnifierSideAllowed(height) &&
         (width != magnifier.width || height != magnifier.height)) {
-        WndPlatform& platform = wndPlatform();
-        WndNativeHandle bitmap = platform.CreateScreenBitmap(width, height);
-        if (magnifier.bitmap)
-            platform.DeleteBitmap(magnifier.bitmap);
-        magnifier.bitmap = bitmap;
+        magnifierBitmap.Reset(wndPlatform().CreateScreenBitmap(width, height));
         magnifier.width = width;
         magnifier.height = height;
     }
@@ -263,14 +259,14 @@ void CBaseWnd::PaintMagnifier(WndCanvas& canvas)
     WndPlatform& platform = wndPlatform();
     const int32_t w = magnifier.width;
     const int32_t h = magnifier.height;
-    if (!magnifier.bitmap)
-        magnifier.bitmap = platform.CreateScreenBitmap(w, h);
-    if (!magnifier.bitmap)
+    if (!magnifierBitmap)
+        magnifierBitmap.Reset(platform.CreateScreenBitmap(w, h));
+    if (!magnifierBitmap)
         return;
     const size_t index = static_cast<size_t>(std::clamp<int32_t>(magnifier.zoomIndex, 0, 5));
     const double factor = kWndMagnifierZoom[index];
 
-    if (const std::unique_ptr<WndCanvas> inner = platform.BitmapCanvas(magnifier.bitmap, w, h)) {
+    if (const std::unique_ptr<WndCanvas> inner = platform.BitmapCanvas(magnifierBitmap.Get(), w, h)) {
         inner->FillRect({0, 0, w, h}, colorBg);
         // The whole view part is put back by value: the saved copy of printing stays untouched,
         // and no view change reaches the host while the flag is set.
@@ -289,7 +285,7 @@ void CBaseWnd::PaintMagnifier(WndCanvas& canvas)
     const int32_t right = utilClientSide(viewWidth);
     const int32_t bottom = utilClientSide(viewHeight);
     const WndPixel at{right - w, bottom - h};
-    canvas.DrawBitmap(magnifier.bitmap, w, h, at);
+    canvas.DrawBitmap(magnifierBitmap.Get(), w, h, at);
     canvas.Line(at, {at.x, bottom - 1}, colorFore, 1);
     canvas.Line(at, {right - 1, at.y}, colorFore, 1);
     if (magnifier.flags & kWndMagnifierFlagCross) {

@@ -1,7 +1,8 @@
 // Entry point of the engine library. While the library attaches, the system's loader lock is held:
 // only names and folders are recorded and the library's own version resource is read. Libraries,
 // plug-ins and everything else are taken at zvInitialize and let go at the zvUninitialize that
-// brings the count back to 0; nothing is loaded or unloaded here.
+// brings the count back to 0 (with the windows and the system objects); nothing is loaded or
+// unloaded here.
 #include "engine/api/api_startup.h"
 #include "engine/base/win32/wide_cast.h"
 

@@ -17,7 +17,7 @@
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_ltrange.h"
-#include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
@@ -44,8 +44,8 @@ constexpr double kWndTestNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kWndTestInf = std::numeric_limits<double>::infinity();
 
 // View windows the tests make in both builds: distinct fake handles, made only in a parent, and
-// the one that last took the focus.
-class ApiWndTestPlatform final : public WndPlatform {
+// the one that last took the focus; the rest as the stand-in does it.
+class ApiWndTestPlatform final : public WndStandInPlatform {
 public:
     WndNativeHandle EngineModule() const override { return nullptr; }
     YqWindowHandle CreateView(const WndViewCreate& params) override

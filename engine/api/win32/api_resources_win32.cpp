@@ -4,6 +4,7 @@
 
 #include "engine/api/api_engine.h"
 #include "engine/base/yqdib.h"
+#include "engine/base/win32/window_class.h"
 
 #include <windows.h>
 
@@ -109,6 +110,7 @@ void apiFreeResources()
         set.needles[i].Free();
         set.needlesTried[i] = false;
     }
+    yqUnregisterWindowClasses();
 }
 
 void* apiLoadPictureFile(ApiHostPicture which, std::u16string_view file)

@@ -13,6 +13,7 @@
 #include "engine/entities/ent_register.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/window/wnd_block.h"
+#include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -25,8 +26,9 @@
 
 inline constexpr int32_t kWndBlockTestSize = 500;
 
-// View windows that are numbers, with the timers that run and the window that has the focus.
-class WndBlockTestPlatform final : public WndPlatform {
+// View windows that are numbers, with the timers that run and the window that has the focus; the
+// rest as the stand-in does it.
+class WndBlockTestPlatform final : public WndStandInPlatform {
 public:
     WndNativeHandle EngineModule() const override { return nullptr; }
     YqWindowHandle CreateView(const WndViewCreate&) override

@@ -66,7 +66,7 @@ TEST_F(PaintFixture, ResizeWithoutAViewWindowFails)
 {
     auto window = MakeWindow(kWndStyleRulers, nullptr);
     EXPECT_FALSE(window->Resize(0, 0, 400, 300));
-    EXPECT_EQ(window->backBuffer, nullptr);
+    EXPECT_EQ(window->backBuffer.Get(), nullptr);
 }
 
 TEST_F(PaintFixture, ResizePlacesViewFramesTransformAndBackBufferPerStyle)
@@ -95,10 +95,10 @@ TEST_F(PaintFixture, ResizePlacesViewFramesTransformAndBackBufferPerStyle)
         // The transform and the back buffer take the client area, inside the edges.
         EXPECT_EQ(window->viewWidth, static_cast<uint32_t>(expected.view.width - 2));
         EXPECT_EQ(window->viewHeight, static_cast<uint32_t>(expected.view.height - 2));
-        ASSERT_EQ(platform->bitmaps.count(window->backBuffer), 1u);
-        EXPECT_EQ(platform->bitmaps[window->backBuffer],
+        ASSERT_EQ(platform->bitmaps.count(window->backBuffer.Get()), 1u);
+        EXPECT_EQ(platform->bitmaps[window->backBuffer.Get()],
                   std::make_pair(expected.view.width - 2, expected.view.height - 2));
-        EXPECT_EQ(platform->bitmaps.count(window->overlayBitmap), 1u);
+        EXPECT_EQ(platform->bitmaps.count(window->overlayBitmap.Get()), 1u);
         EXPECT_EQ(window->bitsCopy.size(), size_t(expected.view.width - 2) * size_t(expected.view.height - 2) * 4);
         EXPECT_EQ((WndPlace{window->outerX, window->outerY, window->outerWidth, window->outerHeight}),
                   (WndPlace{7, 9, 400, 300}));
@@ -128,10 +128,10 @@ TEST_F(PaintFixture, AClientNarrowerThanTenKeepsTheTransformButRenewsTheBuffer)
 {
     auto window = MakeShown();
     const uint32_t width = window->viewWidth;
-    const WndNativeHandle before = window->backBuffer;
+    const WndNativeHandle before = window->backBuffer.Get();
     ASSERT_TRUE(window->Resize(0, 0, 9, 300));
     EXPECT_EQ(window->viewWidth, width);
-    EXPECT_NE(window->backBuffer, before);
+    EXPECT_NE(window->backBuffer.Get(), before);
     EXPECT_EQ(platform->bitmaps.size(), 2u);
 }
 
@@ -141,7 +141,7 @@ TEST_F(PaintFixture, TheBackBufferOfAViewWithoutSizeIs320By240)
     window->viewWidth = 0;
     window->viewHeight = 0;
     window->CreateBackBuffer();
-    EXPECT_EQ(platform->bitmaps[window->backBuffer], std::make_pair(320, 240));
+    EXPECT_EQ(platform->bitmaps[window->backBuffer.Get()], std::make_pair(320, 240));
     EXPECT_EQ(window->bitmapInfo.width, 320);
     EXPECT_EQ(window->bitsCopy.size(), 320u * 240u * 4u);
 }
@@ -150,7 +150,7 @@ TEST_F(PaintFixture, WithoutABackBufferNothingIsPaintedOrShown)
 {
     platform->maxBitmapPixels = 100;
     auto window = MakeShown();
-    EXPECT_EQ(window->backBuffer, nullptr);
+    EXPECT_EQ(window->backBuffer.Get(), nullptr);
     EXPECT_TRUE(window->bitsCopy.empty());
     window->WmPaint();
     EXPECT_EQ(platform->paints, 1);

@@ -153,7 +153,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
 TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
 {
     auto wnd = MakeWindow();
-    wnd->backBuffer = reinterpret_cast<WndNativeHandle>(uintptr_t{0x77});
+    wnd->backBuffer.Reset(reinterpret_cast<WndNativeHandle>(uintptr_t{0x77}));
     platform->focused = nullptr;
     wnd->selectState = kWndSelectBox;
     wnd->Focus();
@@ -407,15 +407,15 @@ TEST_F(WndUtil, TheMagnifierTakesOnlySizesWithinItsLimits)
         EXPECT_EQ(wnd->magnifier.height, c.keptHeight);
         EXPECT_EQ(wnd->magnifier.zoomIndex, c.keptZoom);
         EXPECT_EQ(wnd->magnifier.flags, c.keptFlags);
-        EXPECT_EQ(wnd->magnifier.bitmap != nullptr, c.newBitmap);
+        EXPECT_EQ(wnd->magnifierBitmap.Get() != nullptr, c.newBitmap);
         if (c.newBitmap) {
-            EXPECT_EQ(platform->bitmaps.at(wnd->magnifier.bitmap), std::make_pair(c.width, c.height));
+            EXPECT_EQ(platform->bitmaps.at(wnd->magnifierBitmap.Get()), std::make_pair(c.width, c.height));
             // A second size replaces the bitmap; the window's end frees the last one.
-            const WndNativeHandle first = wnd->magnifier.bitmap;
+            const WndNativeHandle first = wnd->magnifierBitmap.Get();
             wnd->SetMagnifier(false, 100, 100, 0, 0);
             EXPECT_FALSE(wnd->magnifier.shown);
             EXPECT_EQ(platform->bitmaps.count(first), 0u);
-            EXPECT_EQ(platform->bitmaps.count(wnd->magnifier.bitmap), 1u);
+            EXPECT_EQ(platform->bitmaps.count(wnd->magnifierBitmap.Get()), 1u);
             wnd.reset();
             EXPECT_EQ(platform->bitmaps.size(), bitmaps);
         }
@@ -488,7 +488,7 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     ASSERT_FALSE(screen.ops.empty());
     const WndCanvasOp& copy = screen.ops[0];
     EXPECT_EQ(copy.kind, WndCanvasOpKind::Bitmap);
-    EXPECT_EQ(copy.bitmap, wnd.magnifier.bitmap);
+    EXPECT_EQ(copy.bitmap, wnd.magnifierBitmap.Get());
     EXPECT_EQ(copy.rect.left, 400 - 120);
     EXPECT_EQ(copy.rect.top, 300 - 100);
     EXPECT_EQ(copy.rect.right, 400);

@@ -2,6 +2,8 @@
 // window's handlers.
 #include "engine/window/wnd_basewnd.h"
 
+#include "engine/runtime/api_exception.h"
+
 #include <windows.h>
 #include <windowsx.h>
 
@@ -13,7 +15,9 @@ intptr_t CBaseWnd::WndProc(YqWindowHandle window, uint32_t message, uintptr_t wP
         if (self && self->IsValid() && self->Dispatch(window, message, wParam, lParam))
             return 0;
     } catch (...) {
-        // The host's message loop called us: nothing may unwind into it. The message is spent.
+        // The host's message loop called us: nothing may unwind into it. The message is spent,
+        // and the host finds what went wrong in the error code and text.
+        apiRecordException();
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

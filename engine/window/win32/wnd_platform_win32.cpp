@@ -4,6 +4,7 @@
 
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
+#include "engine/base/win32/window_class.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_records.h"
@@ -35,17 +36,13 @@ LRESULT CALLBACK BaseWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 
 bool RegisterBaseWndClass(HINSTANCE instance)
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, yqW(kBaseWndClass), &existing))
-        return true;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = BaseWndProc;
     wc.hInstance = instance;
     wc.lpszClassName = yqW(kBaseWndClass);
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return yqRegisterWindowClassEx(wc);
 }
 
 // Painting, the back buffer and the frames (msgpaint).
@@ -80,10 +77,6 @@ bool RegisterBaseWndFrameClasses(HINSTANCE instance)
 {
     bool ok = true;
     for (const char16_t* name : kBaseWndFrameClasses) {
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof existing;
-        if (GetClassInfoExW(instance, yqW(name), &existing))
-            continue;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -91,7 +84,7 @@ bool RegisterBaseWndFrameClasses(HINSTANCE instance)
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = yqW(name);
-        ok = (RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) && ok;
+        ok = yqRegisterWindowClassEx(wc) && ok;
     }
     return ok;
 }
@@ -156,32 +149,28 @@ private:
 };
 
 // Window utilities: painting into a bitmap (the magnifier's) through a memory context that holds
-// it for the canvas's lifetime.
-class WndWin32BitmapCanvas : public WndGdiCanvas {
+// it for the canvas's lifetime. The context and the bitmap's selection are a base declared before
+// the canvas, so the canvas puts its objects back while the context still exists, then the bitmap
+// is put back, and the context goes last.
+struct WndWin32BitmapTarget {
+    explicit WndWin32BitmapTarget(HBITMAP bitmap) : memory(WindowDc(nullptr).Get()), selected(memory.Get(), bitmap) {}
+
+    MemoryDc memory;
+    SelectedObject selected;
+};
+
+class WndWin32BitmapCanvas : private WndWin32BitmapTarget, public WndGdiCanvas {
 public:
-    WndWin32BitmapCanvas(HDC memoryDc, HBITMAP bitmap)
-        : WndGdiCanvas(memoryDc, WndWin32BitmapSize(bitmap).bmWidth, WndWin32BitmapSize(bitmap).bmHeight),
-          memory(memoryDc), selected(memoryDc, bitmap)
+    explicit WndWin32BitmapCanvas(HBITMAP bitmap)
+        : WndWin32BitmapTarget(bitmap),
+          WndGdiCanvas(memory.Get(), WndWin32BitmapSize(bitmap).bmWidth, WndWin32BitmapSize(bitmap).bmHeight)
     {
     }
     ~WndWin32BitmapCanvas() override = default;
     WndWin32BitmapCanvas(const WndWin32BitmapCanvas&) = delete;
     WndWin32BitmapCanvas& operator=(const WndWin32BitmapCanvas&) = delete;
 
-private:
-    // Declared first so that the bitmap is put back before the context goes.
-    struct OwnedDc {
-        explicit OwnedDc(HDC newDc) : dc(newDc) {}
-        ~OwnedDc()
-        {
-            if (dc)
-                DeleteDC(dc);
-        }
-        OwnedDc(const OwnedDc&) = delete;
-        OwnedDc& operator=(const OwnedDc&) = delete;
-        HDC dc;
-    } memory;
-    SelectedObject selected;
+    bool Ok() const { return memory.Get() != nullptr; }
 };
 
 class WndWin32Platform : public WndPlatform {
@@ -374,11 +363,10 @@ public:
     {
         if (!bitmap)
             return nullptr;
-        const WindowDc screen(nullptr);
-        HDC memory = screen ? CreateCompatibleDC(screen.Get()) : nullptr;
-        if (!memory)
+        auto canvas = std::make_unique<WndWin32BitmapCanvas>(static_cast<HBITMAP>(bitmap));
+        if (!canvas->Ok())
             return nullptr;
-        return std::make_unique<WndWin32BitmapCanvas>(memory, static_cast<HBITMAP>(bitmap));
+        return canvas;
     }
 
     std::u16string ModuleFileName(WndNativeHandle module) const override
@@ -494,7 +482,7 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
     HDC memory = memoryDc.Get();
     if (!memory)
         return;
-    auto* overlay = static_cast<HBITMAP>(window.overlayBitmap);
+    auto* overlay = static_cast<HBITMAP>(window.overlayBitmap.Get());
     const int rows = window.bitmapInfo.height < 0 ? -window.bitmapInfo.height : window.bitmapInfo.height;
     SetDIBits(memory, overlay, 0, static_cast<UINT>(rows), window.bitsCopy.data(), Win32BitmapInfo(window.bitmapInfo),
               DIB_RGB_COLORS);

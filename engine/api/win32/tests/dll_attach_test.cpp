@@ -1,10 +1,14 @@
-// The engine library as a host loads it: attaching and detaching load no other library, and the
-// counted start and stop take the plug-ins and write the configuration files.
+// The engine library as a host loads it: attaching and detaching load no other library, the
+// counted start and stop take the plug-ins and write the configuration files, and the last stop
+// lets go of the windows and system objects, so that loading and unloading leaves none behind.
 #include "scratch_folder.h"
+
+#include "include/zorvik.h"
 
 #include <tlhelp32.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -30,6 +34,96 @@ F Export(HMODULE module, const char* name)
 
 using InitFn = int32_t(__stdcall*)();
 using UninitFn = int32_t(__stdcall*)(int32_t);
+using CreateWindowFn = ZVHANDLE(__stdcall*)(void*, int32_t);
+using GetHandleFn = ZVHANDLE(__stdcall*)(ZVHANDLE, int32_t);
+
+const wchar_t* const kAttachHostClass = L"ZorvikAttachTestHost";
+
+// A top-level window of the test's own for the engine's windows to live in.
+HWND AttachHostWindow()
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kAttachHostClass;
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, kAttachHostClass, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void AttachPump()
+{
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// An icon handle is alive while the system can describe it.
+bool IconAlive(HICON icon)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return false;
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return true;
+}
+
+struct AttachRound {
+    bool started = false;
+    std::vector<HWND> views;
+    HICON icon = nullptr;
+};
+
+// One load of the engine with two drawing windows (one with rulers) painted and left open; the
+// even rounds start and stop the engine before the unload, the odd ones unload it unstarted.
+AttachRound LoadPaintAndUnload(const ScratchFolder& scratch, HWND host, int round)
+{
+    AttachRound seen;
+    seen.started = round % 2 == 0;
+    HMODULE engine = LoadLibraryW(scratch.File(L"Zorvik.dll").c_str());
+    EXPECT_NE(engine, nullptr);
+    if (!engine)
+        return seen;
+    const auto init = Export<InitFn>(engine, "zvInitialize");
+    const auto uninit = Export<UninitFn>(engine, "zvUninitialize");
+    const auto create = Export<CreateWindowFn>(engine, "zvCreateWindow");
+    const auto getHandle = Export<GetHandleFn>(engine, "zvPropGetHandle");
+    EXPECT_TRUE(init && uninit && create && getHandle);
+    if (init && uninit && create && getHandle) {
+        if (seen.started) {
+            EXPECT_EQ(init(), 1);
+        }
+        for (const int32_t style : {CAD_WS_HSCROLL | CAD_WS_VSCROLL, CAD_WS_RULERS}) {
+            const ZVHANDLE window = create(host, style);
+            EXPECT_NE(window, 0u);
+            seen.views.push_back(
+                reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(getHandle(window, CAD_PROP_WND_HWND)))));
+        }
+        seen.icon = reinterpret_cast<HICON>(getHandle(0, CAD_PROP_G_ICON16));
+        RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        AttachPump();
+        for (const HWND view : seen.views)
+            EXPECT_TRUE(IsWindow(view));
+        EXPECT_TRUE(IconAlive(seen.icon));
+        if (seen.started) {
+            EXPECT_EQ(uninit(0), 1);
+            for (const HWND view : seen.views)
+                EXPECT_FALSE(IsWindow(view)) << "a window outlived the last stop";
+            EXPECT_FALSE(IconAlive(seen.icon)) << "the engine's icon outlived the last stop";
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof(wc);
+            EXPECT_FALSE(GetClassInfoExW(engine, L"ClassBaseWnd", &wc)) << "the view's class outlived the last stop";
+        }
+    }
+    EXPECT_TRUE(FreeLibrary(engine));
+    return seen;
+}
 
 } // namespace
 
@@ -96,4 +190,30 @@ TEST(EngineLibrary, AReadOnlyConfigurationFolderIsNeverWritten)
     SetFileAttributesW(config.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(std::filesystem::exists(scratch.path / "Config" / "Zorvik.cfg"));
     EXPECT_TRUE(FreeLibrary(engine));
+}
+
+TEST(EngineLibrary, TenLoadsAndUnloadsWithWindowsOpenLeaveNoWindowObjectOrClassBehind)
+{
+    ScratchFolder scratch(true);
+    const HWND host = AttachHostWindow();
+    ASSERT_NE(host, nullptr);
+    // Once, so that whatever the system makes once for a process is counted as there before.
+    LoadPaintAndUnload(scratch, host, 0);
+    const HANDLE process = GetCurrentProcess();
+    const DWORD gdiBefore = GetGuiResources(process, GR_GDIOBJECTS);
+    const DWORD userBefore = GetGuiResources(process, GR_USEROBJECTS);
+    for (int round = 0; round < 10; ++round) {
+        const AttachRound seen = LoadPaintAndUnload(scratch, host, round);
+        AttachPump();
+        for (const HWND view : seen.views)
+            EXPECT_FALSE(IsWindow(view)) << "round " << round;
+        EXPECT_FALSE(IconAlive(seen.icon)) << "round " << round;
+        EXPECT_EQ(GetWindow(host, GW_CHILD), nullptr) << "round " << round << ": a frame or view is left";
+        EXPECT_FALSE(scratch.Loaded(L"Zorvik.dll")) << "round " << round;
+        EXPECT_FALSE(scratch.Loaded(L"Plugin_Test.dll")) << "round " << round;
+    }
+    // Where the system counts them (Wine answers 0), the counts are back where they were.
+    EXPECT_LE(GetGuiResources(process, GR_GDIOBJECTS), gdiBefore + 8) << gdiBefore << " before";
+    EXPECT_LE(GetGuiResources(process, GR_USEROBJECTS), userBefore + 8) << userBefore << " before";
+    DestroyWindow(host);
 }

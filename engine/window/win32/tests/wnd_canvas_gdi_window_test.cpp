@@ -50,7 +50,7 @@ protected:
         window->frozen = kWndNotFrozen;
         window->colorBg = kWindowGdiBg;
         ASSERT_TRUE(window->Resize(0, 0, 400, 300));
-        ASSERT_NE(window->backBuffer, nullptr);
+        ASSERT_NE(window->backBuffer.Get(), nullptr);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
     }
     void TearDown() override

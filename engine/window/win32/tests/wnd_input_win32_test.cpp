@@ -2,6 +2,7 @@
 // keyboard state, mouse capture and cursor, and the cursor overlay painted over a copy of the
 // picture and read back from the screen.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -45,11 +47,11 @@ public:
         window.bitsCopy.resize(size_t{kInputWin32Width} * kInputWin32Height * 4);
         for (size_t i = 0; i < window.bitsCopy.size(); i += 4)
             std::memcpy(&window.bitsCopy[i], &pixel, 4);
-        window.overlayBitmap = overlay;
+        window.overlayBitmap.Reset(overlay);
     }
     ~InputWin32Picture()
     {
-        window.overlayBitmap = nullptr;
+        window.overlayBitmap.Release();
         DeleteObject(overlay);
     }
     InputWin32Picture(const InputWin32Picture&) = delete;
@@ -285,4 +287,40 @@ TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPi
     EXPECT_EQ(inputWin32ScreenPixel(view, 95, 80), RGB(0xFF, 0, 0));
     EXPECT_EQ(inputWin32ScreenPixel(view, 55, 50), background) << "the last band is gone";
     window->currentCmd = nullptr;
+}
+
+namespace {
+
+// A command whose rubber band runs out of memory.
+class InputWin32ThrowingCommand : public CBaseCmd {
+public:
+    explicit InputWin32ThrowingCommand(CBaseWnd* ownerWindow) : CBaseCmd(20003, ownerWindow, u"FAIL", u"FAIL_KEY") {}
+    void OnMouseMove(WndCanvas& /*canvas*/, const CGePoint& /*point*/, const WndPixel& /*pixel*/, bool /*shift*/,
+                     bool /*ctrl*/, YqColour /*colour*/) override
+    {
+        throw std::bad_alloc();
+    }
+};
+
+} // namespace
+
+TEST(WndInputWin32, AnExceptionUnderAMessageStopsAtTheWindowProcedureAndIsRecordedAsTheError)
+{
+    TestOwnerWindow parent(70, 90, 400, 300);
+    auto window = inputWin32Make(parent.Get());
+    const auto view = static_cast<HWND>(window->view);
+    ASSERT_TRUE(window->Resize(0, 0, kInputWin32Width, kInputWin32Height));
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    InputWin32ThrowingCommand command(window.get());
+    window->currentCmd = &command;
+    window->selectState = kWndSelectNone;
+    SendMessageW(view, WM_SETFOCUS, 0, 0);
+    apiState().errorCode = 0;
+    apiState().customErrorText.clear();
+    EXPECT_EQ(SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(60, 50)), 0);
+    window->currentCmd = nullptr;
+    EXPECT_EQ(apiState().errorCode, CAD_ERR_INTERNAL);
+    EXPECT_EQ(apiState().customErrorText, u"Out of memory");
+    EXPECT_TRUE(IsWindow(view)) << "the window lives on";
 }

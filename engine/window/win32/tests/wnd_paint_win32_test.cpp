@@ -51,7 +51,7 @@ protected:
         window->frozen = kWndNotFrozen;
         window->colorBg = kPaintWin32Bg;
         ASSERT_TRUE(window->Resize(0, 0, 480, 360));
-        ASSERT_NE(window->backBuffer, nullptr);
+        ASSERT_NE(window->backBuffer.Get(), nullptr);
         ASSERT_FALSE(window->bitsCopy.empty());
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
     }

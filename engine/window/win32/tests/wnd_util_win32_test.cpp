@@ -62,7 +62,7 @@ TEST(WndUtilWin32, FocusCursorBitmapsAndTheModulePath)
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 
     window->SetMagnifier(true, 120, 160, 2, 1);
-    const auto bitmap = static_cast<HBITMAP>(window->magnifier.bitmap);
+    const auto bitmap = static_cast<HBITMAP>(window->magnifierBitmap.Get());
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};
     ASSERT_EQ(GetObjectW(bitmap, sizeof info, &info), static_cast<int>(sizeof info));

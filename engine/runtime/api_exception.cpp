@@ -1,6 +1,8 @@
-// What an exception caught at the interface leaves for the host.
-#include "engine/api/api_guard.h"
+// What an exception caught at the interface or in a window procedure leaves for the host.
+#include "engine/runtime/api_exception.h"
 #include "engine/runtime/api_state.h"
+
+#include "include/zorvik.h"
 
 #include <new>
 #include <string_view>
