@@ -3,6 +3,7 @@
 // from the about box, keeps a picture of the main window and closes it. Exit code 0 on success.
 // Pictures of every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second <program folder> <artefacts folder>
+#include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 
 #include <shellapi.h>
@@ -117,50 +118,9 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
-// The window's picture through PrintWindow; the screen's pixels where that draws nothing.
 bool SavePicture(HWND window, const std::wstring& file)
 {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
-    const auto uniform = [&] {
-        GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
-        for (size_t i = 3; i < bits.size(); ++i)
-            if (bits[i] != bits[i % 3])
-                return false;
-        return true;
-    };
-    const bool printed = PrintWindow(window, memory, 0) && !uniform();
-    if (!printed) {
-        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-        uniform();
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof bmi.bmiHeader;
-    header.bfSize = static_cast<DWORD>(header.bfOffBits + bits.size());
-    std::ofstream out(file.c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof bmi.bmiHeader);
-    out.write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
-    return out.good() || Fail("the picture cannot be written");
+    return ksSaveWindowPicture(window, file) || Fail("the picture cannot be written");
 }
 
 bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
