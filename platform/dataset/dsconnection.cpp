@@ -137,7 +137,10 @@ void TDsConnection::Open()
         }
 #endif
         const bool absolute = file[0] == u'/' || file[0] == u'\\' || (file.size() > 1 && file[1] == u':');
-        if (!absolute && !baseFolder.empty()) file = baseFolder + u"/" + file;
+        if (!absolute && !baseFolder.empty()) {
+            const char16_t last = baseFolder.back();
+            file = baseFolder + (last == u'/' || last == u'\\' ? u"" : u"/") + file;
+        }
     }
     const std::u16string mode = params.Value(u"OpenMode");
     int flags = SQLITE_OPEN_READWRITE;
