@@ -211,6 +211,206 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_WS_VIEWTABS 256
 #define CAD_WS_RULERS 512
 
+/* Command identifiers (zvWndExeCommand). One identifier may have several names. */
+/* File commands: on the window's drawing, done by zvWndExeCommand itself; print and rasterize are commands of the window. */
+#define CAD_CMD_FILESAVE 1
+#define CAD_CMD_FILESAVEAS 2
+#define CAD_CMD_PRINT 3
+#define CAD_CMD_RASTERIZE 4
+#define CAD_CMD_FILENEW 5
+#define CAD_CMD_FILEOPEN 6
+#define CAD_CMD_FILERECENT 7
+#define CAD_CMD_FILEINSERT 8
+/* View commands: zooms, pans, layouts, viewports, the selection switch and the magnifier. */
+#define CAD_CMD_ZOOM_IN 401
+#define CAD_CMD_ZOOM_OUT 402
+#define CAD_CMD_ZOOM_EXT 403
+#define CAD_CMD_ZOOM_PAGE 404
+#define CAD_CMD_ZOOM_PREV 405
+#define CAD_CMD_ZOOM_LIM 406
+#define CAD_CMD_PAN_LEFT 407
+#define CAD_CMD_PAN_RIGHT 408
+#define CAD_CMD_PAN_UP 409
+#define CAD_CMD_PAN_DOWN 410
+#define CAD_CMD_ZOOM_WIN 421
+#define CAD_CMD_ZOOM_RECT 421
+#define CAD_CMD_ZOOM_SEL 422
+#define CAD_CMD_PAGENEXT 423
+#define CAD_CMD_PAGEPREV 424
+#define CAD_CMD_PAGEMODEL 425
+#define CAD_CMD_PAGEVPORT 426
+#define CAD_CMD_VP_ACT 427
+#define CAD_CMD_VP_DEACT 428
+#define CAD_CMD_EDITMODE_ON 429
+#define CAD_CMD_EDITMODE_OFF 430
+#define CAD_CMD_MAGON 431
+#define CAD_CMD_MAGOFF 432
+#define CAD_CMD_MAGPRM 433
+#define CAD_CMD_MAGZOOM4 434
+#define CAD_CMD_MAGZOOM6 435
+#define CAD_CMD_MAGZOOM8 436
+#define CAD_CMD_MAGZOOM10 437
+#define CAD_CMD_MAGZOOM12 438
+#define CAD_CMD_MAGZOOM14 439
+/* Settings and tool commands. */
+#define CAD_CMD_GRID 101
+#define CAD_CMD_OSNAP 102
+#define CAD_CMD_PTRACK 103
+#define CAD_CMD_SELOPTS 104
+#define CAD_CMD_QSELECT 105
+#define CAD_CMD_KBMOVE 106
+#define CAD_CMD_DIST 111
+#define CAD_CMD_AREA 112
+#define CAD_CMD_JUMPLINES 115
+#define CAD_CMD_TSP2 116
+#define CAD_CMD_LIMITS 117
+#define CAD_CMD_SAVESTR 118
+#define CAD_CMD_DELDUPVER 119
+#define CAD_CMD_DELEXVER 120
+#define CAD_CMD_SAVECONT 131
+#define CAD_CMD_MARKADD 132
+#define CAD_CMD_MARKVIEW 133
+#define CAD_CMD_MARKEDIT 134
+#define CAD_CMD_BPLACE 135
+#define CAD_CMD_UNHIDE 136
+#define CAD_CMD_NDL 137
+#define CAD_CMD_NDLOFF 139
+#define CAD_CMD_PLUGINS 141
+/* Help, and the end of the running command. */
+#define CAD_CMD_HELP 1001
+#define CAD_CMD_RESET 1003
+/* Drawing commands. */
+#define CAD_CMD_POINT 201
+#define CAD_CMD_LINE 202
+#define CAD_CMD_XLINE 203
+#define CAD_CMD_LMESH 204
+#define CAD_CMD_POLYLINE 205
+#define CAD_CMD_PLINE 205
+#define CAD_CMD_SPLINE 206
+#define CAD_CMD_RPOLYGON 207
+#define CAD_CMD_RECT 208
+#define CAD_CMD_CIRCLE 209
+#define CAD_CMD_ARC 210
+#define CAD_CMD_ELLIPSE 211
+#define CAD_CMD_TEXT 212
+#define CAD_CMD_TEXTW 213
+#define CAD_CMD_ATEXT 214
+#define CAD_CMD_ARCTEXT 214
+#define CAD_CMD_MTEXT 215
+#define CAD_CMD_INSERT 216
+#define CAD_CMD_BLOCKREF 216
+#define CAD_CMD_BARCODE 217
+#define CAD_CMD_DIMLIN 221
+#define CAD_CMD_DIMROT 222
+#define CAD_CMD_DIMALI 223
+#define CAD_CMD_DIMORD 224
+#define CAD_CMD_DIMRAD 225
+#define CAD_CMD_DIMDIA 226
+#define CAD_CMD_DIMANG 227
+#define CAD_CMD_LEADER 228
+#define CAD_CMD_ARROW 231
+#define CAD_CMD_SPIRAL 232
+#define CAD_CMD_HATCH 233
+#define CAD_CMD_ECW 234
+#define CAD_CMD_VPORT 235
+#define CAD_CMD_VIEWPORT 235
+#define CAD_CMD_PTARRAY 236
+#define CAD_CMD_FACE 238
+#define CAD_CMD_SHAPE 239
+#define CAD_CMD_CLIPRECTS 250
+#define CAD_CMD_CRECTS 250
+#define CAD_CMD_TIN_CLEAR 251
+#define CAD_CMD_TIN_LOAD 252
+#define CAD_CMD_TIN_SAVE 253
+#define CAD_CMD_TIN_PROPS 254
+#define CAD_CMD_TIN_ADDPT 255
+#define CAD_CMD_TIN_LOADPT 256
+#define CAD_CMD_TIN_EDITPT 257
+#define CAD_CMD_TIN_DELPT 258
+#define CAD_CMD_TIN_DELPTDUP 259
+#define CAD_CMD_TIN_DELTR 260
+#define CAD_CMD_TIN_SWAPTR 261
+#define CAD_CMD_TIN_ZOOM 262
+#define CAD_CMD_TIN_BND 263
+#define CAD_CMD_TIN_BNDAUTO 264
+#define CAD_CMD_TIN_BNDTRANG 265
+#define CAD_CMD_TIN_BNDDELTR 266
+#define CAD_CMD_TIN_BNDDELPT 267
+#define CAD_CMD_TIN_BNDCLEAR 268
+#define CAD_CMD_TIN_BNDSAVE 269
+/* Switches of the drawing aids (no command is 1013; polar tracking and tracking are one switch). */
+#define CAD_CMD_SW_GRID 1011
+#define CAD_CMD_SW_GRIDSNAP 1012
+#define CAD_CMD_SW_OSNAP 1014
+#define CAD_CMD_SW_PTRACK 1015
+#define CAD_CMD_SW_POLAR 1015
+#define CAD_CMD_SW_ORTHO 1016
+/* Editing commands. */
+#define CAD_CMD_CBCUT 301
+#define CAD_CMD_CBCOPY 302
+#define CAD_CMD_CBPASTE 303
+#define CAD_CMD_UNDO 304
+#define CAD_CMD_REDO 305
+#define CAD_CMD_COPY 306
+#define CAD_CMD_ERASE 307
+#define CAD_CMD_MOVE 308
+#define CAD_CMD_ROTATE 309
+#define CAD_CMD_SCALE 310
+#define CAD_CMD_MIRROR 311
+#define CAD_CMD_EXPLODE 312
+#define CAD_CMD_SPLIT 313
+#define CAD_CMD_JOIN 314
+#define CAD_CMD_DEP 315
+#define CAD_CMD_ORDER 316
+#define CAD_CMD_ORDER_SEQ 317
+#define CAD_CMD_ALIGN 318
+#define CAD_CMD_CLOSEBLOCK 319
+#define CAD_CMD_BASEPOINT 320
+#define CAD_CMD_TRIM 321
+#define CAD_CMD_EXTEND 322
+#define CAD_CMD_OFFSET 323
+#define CAD_CMD_BREAK 324
+#define CAD_CMD_STRETCH 325
+#define CAD_CMD_FILLET 326
+#define CAD_CMD_IMGRES 343
+#define CAD_CMD_IMGPOS 344
+#define CAD_CMD_ASDF 345
+#define CAD_CMD_JOINALL 346
+#define CAD_CMD_STL 347
+#define CAD_CMD_STLZ 348
+/* Table and settings dialogs. */
+#define CAD_CMD_LAYER 501
+#define CAD_CMD_LAYERORD 502
+#define CAD_CMD_COLOR 503
+#define CAD_CMD_FCOLOR 504
+#define CAD_CMD_LINETYPE 505
+#define CAD_CMD_TEXTSTYLE 507
+#define CAD_CMD_BLOCK 508
+#define CAD_CMD_CREBLOCK 508
+#define CAD_CMD_BLOCKS 509
+#define CAD_CMD_IMAGE 510
+#define CAD_CMD_PNTSTYLE 511
+#define CAD_CMD_DIMSTYLE 512
+#define CAD_CMD_MLSTYLE 513
+#define CAD_CMD_FILLING 515
+#define CAD_CMD_LAYOUT 516
+#define CAD_CMD_XREFS 517
+#define CAD_CMD_UNITS 521
+#define CAD_CMD_DRWPRM 522
+#define CAD_CMD_SYSPRM 523
+/* Further commands; host-defined commands take identifiers above CAD_CMD_CUSTOM (zvCreateCommand). */
+#define CAD_CMD_EDITSHAPE 32193
+#define CAD_CMD_GBR_APERTURES 9001
+#define CAD_CMD_GBR_BITMAP 9002
+#define CAD_CMD_AKAGRIP 29999
+#define CAD_CMD_CUSTOM 30000
+/* Two block commands of the window's context menu. */
+#define CAD_CMDBLOCK_EDIT 32191
+#define CAD_CMDBLOCK_ATT 32192
+/* The offset command's options (its start parameter): through a point, or by a distance. */
+#define CAD_CMD_OFFSET_POINT 0
+#define CAD_CMD_OFFSET_DIST 1
+
 /* Properties of a drawing window (handle hZvWnd). */
 #define CAD_PROP_WND_ID 301
 #define CAD_PROP_WND_WIDTH 302
@@ -564,6 +764,9 @@ ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int
 /* Runs a command in a drawing window with its start parameter: 1 when the command was carried
    out or started (it returns once the command has ended), 0 when refused or queued. */
 ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam);
+/* Asked before the host closes a window: 1 when it may close now; 0 when it first ended the
+   running command or left the block it showed, and the host asks again. */
+ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd);
 
 /* Drawing windows: view, conversions and entities under the cursor. Pixels count from the
    window's top-left corner; drawing units from the drawing's origin. An all-zero rectangle zooms
@@ -592,6 +795,19 @@ ZVAPI ZVHANDLE ZVCALL zvWndGetEntity(int32_t iEnt);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByID(ZVHANDLE hZvWnd, int32_t Id);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByIDH(ZVHANDLE hZvWnd, const ZVCHAR* szId);
 ZVAPI ZVHANDLE ZVCALL zvWndGetEntByKey(ZVHANDLE hZvWnd, int32_t Key);
+/* The base point of typed relative input: set (bState non-zero) or forgotten. */
+ZVAPI int32_t ZVCALL zvWndSetBasePoint(ZVHANDLE hZvWnd, int32_t bState, double X, double Y);
+/* The paper sheet of a window: shown or hidden, by CAD_PAPER_* code (0 for a code the table does
+   not hold; Orient non-zero is landscape), by its sides in millimetres (0 when they make no
+   paper), and its lower-left corner in drawing units. */
+ZVAPI int32_t ZVCALL zvWndPaperEnable(ZVHANDLE hZvWnd, int32_t bEnable);
+ZVAPI int32_t ZVCALL zvWndPaperSetSize(ZVHANDLE hZvWnd, int32_t Size, int32_t Orient);
+ZVAPI int32_t ZVCALL zvWndPaperSetSize2(ZVHANDLE hZvWnd, double Width, double Height);
+ZVAPI int32_t ZVCALL zvWndPaperSetPos(ZVHANDLE hZvWnd, double Left, double Bottom);
+/* The magnifier: shown or not, its width and height (50 to 500 pixels; others keep the size), its
+   zoom index (0 to 5: 4, 6, 8, 10, 12 and 14 times) and flags (bit 0: a centre marker). */
+ZVAPI int32_t ZVCALL zvWndMagnifier(ZVHANDLE hZvWnd, int32_t bOn, int32_t Width, int32_t Height, int32_t Zoom,
+                                    int32_t Flags);
 
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);

@@ -20,6 +20,7 @@ inline constexpr uint32_t kKsMbYesNoCancel = 0x3;
 inline constexpr uint32_t kKsMbYesNo = 0x4;
 inline constexpr uint32_t kKsMbRetryCancel = 0x5;
 inline constexpr uint32_t kKsMbIconError = 0x10;
+inline constexpr uint32_t kKsMbIconQuestion = 0x20;
 inline constexpr uint32_t kKsMbIconInformation = 0x40;
 inline constexpr int32_t kKsIdOk = 1;
 inline constexpr int32_t kKsIdCancel = 2;

@@ -86,7 +86,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvPaint_PenCreate(ZVHANDLE hZvWnd, int32_t Id, 
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         ZvWindow* window = PaintWindow(hZvWnd);
-        const CPaintPen* pen = window ? window->PenCreate(Color, PenStyle, Width, Id) : nullptr;
+        const CPaintPen* pen = window ? window->PenCreate(Id, Color, Width, PenStyle) : nullptr;
         return pen ? pen->Handle() : ZVHANDLE{0};
     });
 }

@@ -38,6 +38,7 @@ bool PlugImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_v
                               error.data());
     if (ok != 0)
         return true;
+    static_assert(ZV_PLUG_ERRTEXT_SIZE == kApiErrorTextUnits, "a plug-in error text is shown whole");
     message = apiPlugBufferText({error.data(), ZV_PLUG_ERRTEXT_SIZE}, kApiErrorTextUnits - 1);
     return false;
 }

@@ -96,12 +96,24 @@ void StartPlugins()
 } // namespace
 
 const std::array<ApiKeyBinding, 18> kApiDefaultKeys{{
-    {'E', true, false, 403},           {'W', true, false, 421},           {StartFKey(1), false, false, 1001},
-    {StartFKey(2), false, false, 1016}, {StartFKey(3), false, false, 1014}, {StartFKey(7), false, false, 1011},
-    {StartFKey(8), false, false, 1015}, {StartFKey(9), false, false, 1012}, {kStartVkHome, false, false, 425},
-    {kStartVkPageDown, false, false, 423},   {kStartVkPageUp, false, false, 424},     {kStartVkDelete, false, false, 307},
-    {'Z', true, false, 304},           {'Y', true, false, 305},           {'X', true, false, 301},
-    {'C', true, false, 302},           {'V', true, false, 303},           {kStartVkInsert, false, true, 303},
+    {'E', true, false, CAD_CMD_ZOOM_EXT},
+    {'W', true, false, CAD_CMD_ZOOM_WIN},
+    {StartFKey(1), false, false, CAD_CMD_HELP},
+    {StartFKey(2), false, false, CAD_CMD_SW_ORTHO},
+    {StartFKey(3), false, false, CAD_CMD_SW_OSNAP},
+    {StartFKey(7), false, false, CAD_CMD_SW_GRID},
+    {StartFKey(8), false, false, CAD_CMD_SW_PTRACK},
+    {StartFKey(9), false, false, CAD_CMD_SW_GRIDSNAP},
+    {kStartVkHome, false, false, CAD_CMD_PAGEMODEL},
+    {kStartVkPageDown, false, false, CAD_CMD_PAGENEXT},
+    {kStartVkPageUp, false, false, CAD_CMD_PAGEPREV},
+    {kStartVkDelete, false, false, CAD_CMD_ERASE},
+    {'Z', true, false, CAD_CMD_UNDO},
+    {'Y', true, false, CAD_CMD_REDO},
+    {'X', true, false, CAD_CMD_CBCUT},
+    {'C', true, false, CAD_CMD_CBCOPY},
+    {'V', true, false, CAD_CMD_CBPASTE},
+    {kStartVkInsert, false, true, CAD_CMD_CBPASTE},
 }};
 
 void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_view versionText)

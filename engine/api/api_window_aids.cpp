@@ -4,6 +4,7 @@
 #include "engine/api/api_window_props.h"
 
 #include "engine/database/db_aids.h"
+#include "include/zorvik.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ template <auto Field> constexpr ApiWndProp RectSnapColour(int32_t id)
 
 const auto kWndAidProps = std::to_array<ApiWndProp>({
     // As an integer the mode bits, as a boolean the running switch; a change is reported.
-    {360,
+    {CAD_PROP_WND_OSNAP,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeBool)
              apiSetBoolRegisters(AidOsnap(w).running);
@@ -171,9 +172,9 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          osnap.FireChanged();
          return true;
      }},
-    apiWndBool<&ZvWindow::osnapMenu>(361),
-    apiWndBool<&ZvWindow::ortho>(362),
-    {363, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(AidPtrack(w).on); },
+    apiWndBool<&ZvWindow::osnapMenu>(CAD_PROP_WND_OSNAPMENU),
+    apiWndBool<&ZvWindow::ortho>(CAD_PROP_WND_ORTHO),
+    {CAD_PROP_WND_PTRACK, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(AidPtrack(w).on); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
          if (!apiWndTakeBool(type, on))
@@ -183,7 +184,7 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
      }},
     // The step is taken within its range and the angles are built again in any case; the write
     // answers whether the step was taken.
-    {364, [](ZvWindow& w, int32_t) { apiWndOutReal(AidPtrack(w).step); },
+    {CAD_PROP_WND_PTRACK_ANGLE, [](ZvWindow& w, int32_t) { apiWndOutReal(AidPtrack(w).step); },
      [](ZvWindow& w, int32_t type) {
          double step = 0.0;
          const bool taken = apiWndTakeReal(type, step) && AidPtrack(w).SetStep(step);
@@ -191,7 +192,7 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          return taken;
      }},
     // As a boolean the distance-step switch, as a real the step (a negative one is refused).
-    {365,
+    {CAD_PROP_WND_PTRACK_DIST,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeReal)
              apiWndOutReal(AidPtrack(w).distStep);
@@ -209,28 +210,28 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          AidPtrack(w).SetDistStep(step);
          return true;
      }},
-    GridSwitch<&ZvGrid::snap, &ZvGrid::SetSnap>(370),
-    GridSwitch<&ZvGrid::shown, &ZvGrid::SetShown>(371),
-    GridStep<&ZvGrid::stepX, &ZvGrid::SetStepX>(372),
-    GridStep<&ZvGrid::stepY, &ZvGrid::SetStepY>(373),
-    GridBase<&ZvGrid::baseX, &ZvGrid::SetBaseX>(374),
-    GridBase<&ZvGrid::baseY, &ZvGrid::SetBaseY>(375),
-    GridBold<&ZvGrid::boldX, &ZvGrid::SetBoldX>(376),
-    GridBold<&ZvGrid::boldY, &ZvGrid::SetBoldY>(377),
-    GridColour<&ZvGrid::color, &ZvGrid::SetColor>(378),
-    GridSwitch<&ZvGrid::dotted, &ZvGrid::SetDotted>(379),
-    GridColour<&ZvGrid::color2, &ZvGrid::SetColor2>(380),
-    GridSwitch<&ZvGrid::dotted2, &ZvGrid::SetDotted2>(381),
-    RectSnapSwitch<&ZvLimits::snap>(382),
-    RectSnapSwitch<&ZvLimits::on>(383),
-    RectSnapMove<0, &ZvLimits::SetLeft>(384),
-    RectSnapMove<1, &ZvLimits::SetBottom>(385),
-    RectSnapSide<2, &ZvLimits::SetRight>(386),
-    RectSnapSide<3, &ZvLimits::SetTop>(387),
-    RectSnapSize<0, 2, &ZvLimits::SetWidth>(388),
-    RectSnapSize<1, 3, &ZvLimits::SetHeight>(389),
-    RectSnapColour<&ZvLimits::colorModel>(390),
-    RectSnapColour<&ZvLimits::colorPaper>(391),
+    GridSwitch<&ZvGrid::snap, &ZvGrid::SetSnap>(CAD_PROP_WND_GRIDSNAP),
+    GridSwitch<&ZvGrid::shown, &ZvGrid::SetShown>(CAD_PROP_WND_GRIDSHOW),
+    GridStep<&ZvGrid::stepX, &ZvGrid::SetStepX>(CAD_PROP_WND_GRIDDX),
+    GridStep<&ZvGrid::stepY, &ZvGrid::SetStepY>(CAD_PROP_WND_GRIDDY),
+    GridBase<&ZvGrid::baseX, &ZvGrid::SetBaseX>(CAD_PROP_WND_GRIDX0),
+    GridBase<&ZvGrid::baseY, &ZvGrid::SetBaseY>(CAD_PROP_WND_GRIDY0),
+    GridBold<&ZvGrid::boldX, &ZvGrid::SetBoldX>(CAD_PROP_WND_GRIDBOLDX),
+    GridBold<&ZvGrid::boldY, &ZvGrid::SetBoldY>(CAD_PROP_WND_GRIDBOLDY),
+    GridColour<&ZvGrid::color, &ZvGrid::SetColor>(CAD_PROP_WND_GRIDCOLOR),
+    GridSwitch<&ZvGrid::dotted, &ZvGrid::SetDotted>(CAD_PROP_WND_GRIDDOTTED),
+    GridColour<&ZvGrid::color2, &ZvGrid::SetColor2>(CAD_PROP_WND_GRIDCOLOR2),
+    GridSwitch<&ZvGrid::dotted2, &ZvGrid::SetDotted2>(CAD_PROP_WND_GRIDDOTTED2),
+    RectSnapSwitch<&ZvLimits::snap>(CAD_PROP_WND_RSNAP),
+    RectSnapSwitch<&ZvLimits::on>(CAD_PROP_WND_RSNAPSHOW),
+    RectSnapMove<0, &ZvLimits::SetLeft>(CAD_PROP_WND_RSNAPLEF),
+    RectSnapMove<1, &ZvLimits::SetBottom>(CAD_PROP_WND_RSNAPBOT),
+    RectSnapSide<2, &ZvLimits::SetRight>(CAD_PROP_WND_RSNAPRIG),
+    RectSnapSide<3, &ZvLimits::SetTop>(CAD_PROP_WND_RSNAPTOP),
+    RectSnapSize<0, 2, &ZvLimits::SetWidth>(CAD_PROP_WND_RSNAPW),
+    RectSnapSize<1, 3, &ZvLimits::SetHeight>(CAD_PROP_WND_RSNAPH),
+    RectSnapColour<&ZvLimits::colorModel>(CAD_PROP_WND_RSNAPCOLORM),
+    RectSnapColour<&ZvLimits::colorPaper>(CAD_PROP_WND_RSNAPCOLORP),
 });
 
 } // namespace

@@ -1,13 +1,16 @@
 // Commands in drawing windows through the interface: zvWndExeCommand, with the file commands that
-// work on the window's drawing through the drawing exports.
+// work on the window's drawing through the drawing exports, and zvWndOnClose, which ends what runs
+// in a window before the host closes it.
+#include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/runtime/api_state.h"
-#include "engine/window/wnd_cmdloop.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
@@ -16,14 +19,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t kWndFileSave = 1;
-constexpr int32_t kWndFileSaveAs = 2;
-constexpr int32_t kWndFileNew = 5;
-constexpr int32_t kWndFileOpen = 6;
-constexpr int32_t kWndFileRecent = 7;
-constexpr int32_t kWndFileInsert = 8;
-constexpr int32_t kWndLayerOrder = 502;
 
 constexpr std::u16string_view kLoadFailedText = u"Could not load the file.";
 
@@ -64,27 +59,28 @@ void ShowLoadFailure(ZvWindow& window)
 // The file commands on the window's drawing; nothing when the command is none of them.
 std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t command)
 {
-    if (command != kWndFileSave && command != kWndFileSaveAs && (command < kWndFileNew || command > kWndFileInsert))
+    if (command != CAD_CMD_FILESAVE && command != CAD_CMD_FILESAVEAS &&
+        (command < CAD_CMD_FILENEW || command > CAD_CMD_FILEINSERT))
         return std::nullopt;
     apiRegisters() = ApiValueRegisters{};
     ZvDbDrawing* drawing = window.GetDrawing();
     if (!drawing)
         return 0;
     const ZVHANDLE hDrw = drawing->Handle();
-    if (command == kWndFileSave)
+    if (command == CAD_CMD_FILESAVE)
         return zvDrwSave(hDrw, Word(u"<Origin>"), 1, hZvWnd);
-    if (command == kWndFileSaveAs)
+    if (command == CAD_CMD_FILESAVEAS)
         return zvDrwSave(hDrw, Word(u"<Dialog>"), 1, hZvWnd);
-    if (command != kWndFileInsert && !SaveChangesAllows(window, *drawing, hZvWnd))
+    if (command != CAD_CMD_FILEINSERT && !SaveChangesAllows(window, *drawing, hZvWnd))
         return 0;
     int32_t done = 0;
     switch (command) {
-    case kWndFileNew:
+    case CAD_CMD_FILENEW:
         return zvDrwNew(hDrw, Word(u""), hZvWnd);
-    case kWndFileOpen:
+    case CAD_CMD_FILEOPEN:
         done = zvDrwLoad(hDrw, Word(u"<Dialog>"), hZvWnd);
         break;
-    case kWndFileRecent:
+    case CAD_CMD_FILERECENT:
         done = zvDrwLoad(hDrw, Word(u"<Recent>"), hZvWnd);
         break;
     default:
@@ -96,7 +92,46 @@ std::optional<int32_t> FileCommand(ZvWindow& window, ZVHANDLE hZvWnd, int32_t co
     return done;
 }
 
+// The recent-files entry of the window's drawing keeps the view the window closes with.
+void RememberView(const ZvWindow& window)
+{
+    const ZvDbDrawing* drawing = window.GetDrawing();
+    if (!drawing || drawing->FileName().empty())
+        return;
+    // TODO: the entry's preview picture waits for an off-screen painter of a view; the view
+    // rectangle is kept already.
+    const CGeRect& view = window.extents;
+    apiEngine().mru.SetView(drawing->FileName(), view.left, view.bottom, view.right, view.top);
+}
+
 } // namespace
+
+extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        RememberView(*window);
+        if (CBaseCmd* running = window->currentCmd) {
+            // The command ends when its loop next looks, as by CAD_CMD_RESET; the host closes the
+            // window on its next attempt, after the command's clean-up.
+            if (window->frozen != kWndFrozen) {
+                if (window->printPreview)
+                    running->stop = true;
+                else
+                    window->Cancel(false);
+            }
+            return 0;
+        }
+        // An ordinary block is left first, asking about its moved base point.
+        if (window->IsBlockShown()) {
+            window->CloseBlockEditor();
+            return 0;
+        }
+        return 1;
+    });
+}
 
 extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam)
 {
@@ -107,12 +142,12 @@ extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command
         if (const std::optional<int32_t> result = FileCommand(*window, hZvWnd, Command))
             return *result;
         // The layer-order window is not part of this engine yet: the window only takes the focus.
-        if (Command == kWndLayerOrder) {
+        if (Command == CAD_CMD_LAYERORD) {
             window->Focus();
             return 0;
         }
         // The extents and the page are those of the block as it is now.
-        if (Command == kWndLoopZoomExt || Command == kWndLoopZoomPage)
+        if (Command == CAD_CMD_ZOOM_EXT || Command == CAD_CMD_ZOOM_PAGE)
             window->UpdateFromBlock(nullptr);
         return window->ExeCommand(Command, CmdParam) ? 1 : 0;
     });

@@ -10,6 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_state.h"
+#include "include/zorvik.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,12 @@ ApiHandle HandleOfNative(const void* native)
     return static_cast<ApiHandle>(reinterpret_cast<uintptr_t>(native));
 }
 
+// The way back: the low 32 bits sign-extended, as Windows widens a user handle.
+WndNativeHandle NativeOfHandle(ApiHandle handle)
+{
+    return reinterpret_cast<WndNativeHandle>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
+}
+
 bool CursorSizeAllowed(int32_t size)
 {
     return (size >= kWndCursorSizeMin && size <= kWndCursorSizeMax) ||
@@ -50,75 +57,76 @@ bool MeasFontSizeAllowed(int32_t size)
 }
 
 const auto kWndViewProps = std::to_array<ApiWndProp>({
-    {301, [](ZvWindow& w, int32_t) { apiWndOutInt(w.windowId); },
+    {CAD_PROP_WND_ID, [](ZvWindow& w, int32_t) { apiWndOutInt(w.windowId); },
      [](ZvWindow& w, int32_t type) { return apiWndTakeInt(type, w.windowId); }},
-    apiWndIntRead<&ZvWindow::viewWidth>(302),
-    apiWndIntRead<&ZvWindow::viewHeight>(303),
-    {304, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize); },
+    apiWndIntRead<&ZvWindow::viewWidth>(CAD_PROP_WND_WIDTH),
+    apiWndIntRead<&ZvWindow::viewHeight>(CAD_PROP_WND_HEIGHT),
+    {CAD_PROP_WND_PIXELSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize); },
      [](ZvWindow& w, int32_t type) {
          double size = 0.0;
          return apiWndTakeReal(type, size) && w.SetPixelSize(size);
      }},
-    {305, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize * wndState().pickBoxSize); }, nullptr},
+    {CAD_PROP_WND_PICKBOXSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize * wndState().pickBoxSize); },
+     nullptr},
     // The real register gets drawing units, the integer register pixels.
-    {306,
+    {CAD_PROP_WND_CURSORX,
      [](ZvWindow& w, int32_t) {
          apiWndOutReal(w.cursorPoint.x);
          apiWndOutInt(w.mousePos.x);
      },
      nullptr},
-    {307,
+    {CAD_PROP_WND_CURSORY,
      [](ZvWindow& w, int32_t) {
          apiWndOutReal(w.cursorPoint.y);
          apiWndOutInt(w.mousePos.y);
      },
      nullptr},
-    {308, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.left); }, nullptr},
-    {309, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.bottom); }, nullptr},
-    {310, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.right); }, nullptr},
-    {311, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.top); }, nullptr},
-    {312, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.left); }, nullptr},
-    {313, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.bottom); }, nullptr},
-    {314, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right); }, nullptr},
-    {315, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top); }, nullptr},
-    {316, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.left + w.extents.right) / 2.0); }, nullptr},
-    {317, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.bottom + w.extents.top) / 2.0); }, nullptr},
-    {318, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right - w.extents.left); }, nullptr},
-    {319, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top - w.extents.bottom); }, nullptr},
+    {CAD_PROP_WND_CURLEF, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.left); }, nullptr},
+    {CAD_PROP_WND_CURBOT, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.bottom); }, nullptr},
+    {CAD_PROP_WND_CURRIG, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.right); }, nullptr},
+    {CAD_PROP_WND_CURTOP, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.top); }, nullptr},
+    {CAD_PROP_WND_XMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.left); }, nullptr},
+    {CAD_PROP_WND_YMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.bottom); }, nullptr},
+    {CAD_PROP_WND_XMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right); }, nullptr},
+    {CAD_PROP_WND_YMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top); }, nullptr},
+    {CAD_PROP_WND_XCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.left + w.extents.right) / 2.0); }, nullptr},
+    {CAD_PROP_WND_YCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.bottom + w.extents.top) / 2.0); }, nullptr},
+    {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right - w.extents.left); }, nullptr},
+    {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top - w.extents.bottom); }, nullptr},
     // Showing the rulers' frames arrives with the rulers; the switch is kept until then.
-    apiWndBool<&ZvWindow::rulers>(320),
-    apiWndBool<&ZvWindow::selectEnabled>(321),
-    {323, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.block ? w.block->Handle() : 0); }, nullptr},
-    {324,
+    apiWndBool<&ZvWindow::rulers>(CAD_PROP_WND_RULERS),
+    apiWndBool<&ZvWindow::selectEnabled>(CAD_PROP_WND_SELECT),
+    {CAD_PROP_WND_BLOCK, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.block ? w.block->Handle() : 0); }, nullptr},
+    {CAD_PROP_WND_DRW,
      [](ZvWindow& w, int32_t) {
          const ZvDbDrawing* drawing = w.GetDrawing();
          apiWndOutHandle(drawing ? drawing->Handle() : 0);
      },
      nullptr},
-    {325,
+    {CAD_PROP_WND_HWND,
      [](ZvWindow& w, int32_t) {
          apiWndOutHandle(HandleOfNative(w.view));
          apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w.view));
      },
      nullptr},
-    {326, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.hasFocus); }, nullptr},
-    apiWndBool<&ZvWindow::clipEditMode>(327),
-    apiWndBool<&ZvWindow::clipRectsVisible>(328),
-    apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(329),
+    {CAD_PROP_WND_HASFOCUS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.hasFocus); }, nullptr},
+    apiWndBool<&ZvWindow::clipEditMode>(CAD_PROP_WND_CRECTS_EDIT),
+    apiWndBool<&ZvWindow::clipRectsVisible>(CAD_PROP_WND_CRECTS_VISIBLE),
+    apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(CAD_PROP_WND_JUMPLINES),
     // The magnifier's window and the navigator arrive with their own parts; the magnifier's
-    // switch is kept until then, and the navigator stays closed.
-    apiWndBool<&ZvWindow::magnifier, &WndMagnifierWindow::shown>(330),
-    {331, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.navigator != nullptr); },
-     [](ZvWindow&, int32_t type) { return apiIsIntType(type); }},
-    apiWndColour<&ZvWindow::colorBg>(332),
-    apiWndColour<&ZvWindow::colorCursor>(333),
-    apiWndColour<&ZvWindow::colorFore>(334),
-    apiWndColour<&ZvWindow::infoBg>(335),
-    apiWndColour<&ZvWindow::infoBorder>(336),
-    apiWndColour<&ZvWindow::infoText>(337),
+    // switch is kept until then, and the navigator stays closed: a write to it is refused.
+    apiWndBool<&ZvWindow::magnifier, &WndMagnifierWindow::shown>(CAD_PROP_WND_MAGNIFIER),
+    {CAD_PROP_WND_NAVIGATOR, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.navigator != nullptr); },
+     [](ZvWindow&, int32_t) { return false; }},
+    apiWndColour<&ZvWindow::colorBg>(CAD_PROP_WND_COLORBG),
+    apiWndColour<&ZvWindow::colorCursor>(CAD_PROP_WND_COLORCURSOR),
+    apiWndColour<&ZvWindow::colorFore>(CAD_PROP_WND_COLORFORE),
+    apiWndColour<&ZvWindow::infoBg>(CAD_PROP_WND_COLORINFBG),
+    apiWndColour<&ZvWindow::infoBorder>(CAD_PROP_WND_COLORINFBORD),
+    apiWndColour<&ZvWindow::infoText>(CAD_PROP_WND_COLORINFTEXT),
     // As a boolean the arrow switch; as a handle or an integer the arrow cursor itself: a
     // cursor handle, or the number of one of the engine's cursors.
-    {338,
+    {CAD_PROP_WND_CURSORARROW,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeBool) {
              apiSetBoolRegisters(w.cursorArrow);
@@ -136,7 +144,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
              return true;
          }
          if (type == kApiTypeHandle) {
-             w.arrowCursor = reinterpret_cast<WndNativeHandle>(static_cast<uintptr_t>(apiRegisters().handle));
+             w.arrowCursor = NativeOfHandle(apiRegisters().handle);
              return true;
          }
          const int32_t id = apiRegisters().integer;
@@ -145,7 +153,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.arrowCursor = apiEngineCursor(id);
          return true;
      }},
-    {339, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.cursorCross); },
+    {CAD_PROP_WND_CURSORCROSS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.cursorCross); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
          if (!apiWndTakeBool(type, on) || (!on && !w.cursorArrow))
@@ -153,7 +161,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.cursorCross = on;
          return true;
      }},
-    {340, [](ZvWindow& w, int32_t) { apiWndOutInt(w.cursorSize); },
+    {CAD_PROP_WND_CURSORSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.cursorSize); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
          if (!apiWndTakeInt(type, size) || !CursorSizeAllowed(size))
@@ -161,23 +169,23 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.cursorSize = size;
          return true;
      }},
-    apiWndBool<&ZvWindow::showCoords>(341),
-    {345, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },
+    apiWndBool<&ZvWindow::showCoords>(CAD_PROP_WND_COORDS),
+    {CAD_PROP_WND_LWMODE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },
      [](ZvWindow& w, int32_t type) {
          int32_t mode = 0;
          return apiWndTakeInt(type, mode) && w.SetLwMode(mode);
      }},
-    {346, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lwScale); },
+    {CAD_PROP_WND_LWSCALE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lwScale); },
      [](ZvWindow& w, int32_t type) {
          double scale = 0.0;
          return apiWndTakeReal(type, scale) && w.SetLwScale(scale);
      }},
-    apiWndBool<&ZvWindow::breakPoints>(347),
-    apiWndBool<&ZvWindow::breakPointNums>(348),
-    apiWndBool<&ZvWindow::alphaBlend>(350),
-    apiWndBool<&ZvWindow::stdBlockFrame>(351),
-    apiWndBool<&ZvWindow::drawPaper>(355),
-    {356, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.frozen != 0); },
+    apiWndBool<&ZvWindow::breakPoints>(CAD_PROP_WND_BREAKPOINTS),
+    apiWndBool<&ZvWindow::breakPointNums>(CAD_PROP_WND_BREAKPTNUMS),
+    apiWndBool<&ZvWindow::alphaBlend>(CAD_PROP_WND_ALPHABLEND),
+    apiWndBool<&ZvWindow::stdBlockFrame>(CAD_PROP_WND_STDBLKFRAME),
+    apiWndBool<&ZvWindow::drawPaper>(CAD_PROP_WND_DRAWPAPER),
+    {CAD_PROP_WND_FROZEN, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.frozen != 0); },
      [](ZvWindow& w, int32_t type) {
          bool frozen = false;
          if (!apiWndTakeBool(type, frozen))
@@ -185,17 +193,17 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.frozen = frozen ? kWndFrozen : kWndNotFrozen;
          return true;
      }},
-    apiWndBool<&ZvWindow::viewFrozen>(357),
+    apiWndBool<&ZvWindow::viewFrozen>(CAD_PROP_WND_FROZENVIEW),
     // As a boolean whether a command runs, as an integer its identifier, as a handle the command.
     // The command classes arrive with the commands; until then none runs and every form reads 0.
-    {358, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},
-    apiWndBool<&ZvWindow::cmdEnt1>(359),
-    {367, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.lastPoint.set); }, nullptr},
-    {368, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.x); }, nullptr},
-    {369, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.y); }, nullptr},
-    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::pointColour>(410),
-    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::lineColour>(411),
-    {412, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.lineSize); },
+    {CAD_PROP_WND_COMMAND, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},
+    apiWndBool<&ZvWindow::cmdEnt1>(CAD_PROP_WND_CMDENT1),
+    {CAD_PROP_WND_BASEPT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.lastPoint.set); }, nullptr},
+    {CAD_PROP_WND_BASEX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.x); }, nullptr},
+    {CAD_PROP_WND_BASEY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.y); }, nullptr},
+    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::pointColour>(CAD_PROP_WND_MEASCOLORPNT),
+    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::lineColour>(CAD_PROP_WND_MEASCOLORLINE),
+    {CAD_PROP_WND_MEASLINESIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.lineSize); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
          if (!apiWndTakeInt(type, size) || size < 0 || size > kWndMeasLineSizeMax)
@@ -203,7 +211,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.measure.lineSize = size;
          return true;
      }},
-    {413, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.fontSize); },
+    {CAD_PROP_WND_MEASFONTSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.fontSize); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
          if (!apiWndTakeInt(type, size) || !MeasFontSizeAllowed(size))
@@ -211,9 +219,9 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.measure.fontSize = size;
          return true;
      }},
-    apiWndBool<&ZvWindow::measure, &WndMeasureMarks::fillArea>(414),
-    apiWndBool<&ZvWindow::kbMove, &WndKbMove::enabled>(417),
-    {418, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.distance); },
+    apiWndBool<&ZvWindow::measure, &WndMeasureMarks::fillArea>(CAD_PROP_WND_MEASFILLAREA),
+    apiWndBool<&ZvWindow::kbMove, &WndKbMove::enabled>(CAD_PROP_WND_KBMOVE_ENABLE),
+    {CAD_PROP_WND_KBMOVE_DIST, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.distance); },
      [](ZvWindow& w, int32_t type) {
          double step = 0.0;
          if (!apiWndTakeReal(type, step) || !(step > 0.0))
@@ -221,7 +229,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.kbMove.distance = step;
          return true;
      }},
-    {419, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.angle); },
+    {CAD_PROP_WND_KBMOVE_ANGLE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.angle); },
      [](ZvWindow& w, int32_t type) {
          double angle = 0.0;
          if (!apiWndTakeReal(type, angle) || !(angle > 0.0) || angle > kWndKbAngleMax)
@@ -229,7 +237,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.kbMove.angle = angle;
          return true;
      }},
-    {420, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.scale); },
+    {CAD_PROP_WND_KBMOVE_SCALE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.scale); },
      [](ZvWindow& w, int32_t type) {
          double scale = 0.0;
          if (!apiWndTakeReal(type, scale) || !(scale > 1.0) || scale > kWndKbScaleMax)
@@ -237,23 +245,25 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.kbMove.scale = scale;
          return true;
      }},
-    {421, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->layerCount : 0); }, nullptr},
-    // How the current Gerber layer is chosen is not settled: it reads 0, and a write within the
-    // loaded layers is taken without changing anything.
-    {422, [](ZvWindow&, int32_t) { apiWndOutInt(0); },
+    {CAD_PROP_WND_GBRNLAYERS, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->layerCount : 0); }, nullptr},
+    // The current Gerber layer: one of the loaded layers, 0 without layers.
+    {CAD_PROP_WND_GBRCLAYER, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->currentLayer : 0); },
      [](ZvWindow& w, int32_t type) {
          int32_t layer = 0;
          const int32_t count = w.gerber ? w.gerber->layerCount : 0;
-         return apiWndTakeInt(type, layer) && layer >= 0 && layer < count;
+         if (!apiWndTakeInt(type, layer) || layer < 0 || layer >= count)
+             return false;
+         w.gerber->currentLayer = layer;
+         return true;
      }},
     // The loaded layers' file names arrive with the Gerber reader; without layers it is empty.
-    {423, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},
+    {CAD_PROP_WND_GBRFILENAME, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},
     // The construction-line command arrives with the commands: until then the angle is refused.
-    {424, [](ZvWindow&, int32_t) { apiWndOutReal(0.0); }, [](ZvWindow&, int32_t) { return false; }},
+    {CAD_PROP_WND_XLINEANG, [](ZvWindow&, int32_t) { apiWndOutReal(0.0); }, [](ZvWindow&, int32_t) { return false; }},
     // Read: whether an image is set, and its file name. Written as a text, the file becomes the
     // background shown when it can be loaded, and a file that cannot leaves no background;
     // written as a boolean, the background image goes.
-    {425,
+    {CAD_PROP_WND_BGIMAGE,
      [](ZvWindow& w, int32_t) {
          apiSetBoolRegisters(w.bgImage.fileName[0] != u'\0');
          apiSetResultText(w.bgImage.fileName.data());
@@ -270,7 +280,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     // Writing it recomputes the extents.
-    {428, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.tinInExtents); },
+    {CAD_PROP_WND_TINEXT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.tinInExtents); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
          if (!apiWndTakeBool(type, on))
@@ -279,11 +289,11 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.RecalcExtents();
          return true;
      }},
-    apiWndBool<&ZvWindow::needle, &WndNeedleDrag::mode>(431),
-    apiWndIntRead<&ZvWindow::outerX>(496),
-    apiWndIntRead<&ZvWindow::outerY>(497),
-    apiWndIntRead<&ZvWindow::outerWidth>(498),
-    apiWndIntRead<&ZvWindow::outerHeight>(499),
+    apiWndBool<&ZvWindow::needle, &WndNeedleDrag::mode>(CAD_PROP_WND_NDLENT),
+    apiWndIntRead<&ZvWindow::outerX>(CAD_PROP_WND_FRAME_LEFT),
+    apiWndIntRead<&ZvWindow::outerY>(CAD_PROP_WND_FRAME_TOP),
+    apiWndIntRead<&ZvWindow::outerWidth>(CAD_PROP_WND_FRAME_WIDTH),
+    apiWndIntRead<&ZvWindow::outerHeight>(CAD_PROP_WND_FRAME_HEIGHT),
 });
 
 // The entry of each identifier from 301 to 499; null where the handler has none.

@@ -8,6 +8,7 @@
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
+#include "include/zorvik.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ void StoreLtRange(ZvWindow& w, const WndLtRange& range)
 }
 
 const auto kWndSharedProps = std::to_array<ApiWndProp>({
-    SharedSwitch<&WndState::pickByRect>(322),
-    {400, [](ZvWindow&, int32_t) { apiWndOutInt(wndState().panStep); },
+    SharedSwitch<&WndState::pickByRect>(CAD_PROP_WND_SELBYRECT),
+    {CAD_PROP_WND_PANSTEP, [](ZvWindow&, int32_t) { apiWndOutInt(wndState().panStep); },
      [](ZvWindow&, int32_t type) {
          int32_t step = 0;
          if (!apiWndTakeInt(type, step) || step < 0 || step > kWndPanStepMax)
@@ -38,13 +39,13 @@ const auto kWndSharedProps = std::to_array<ApiWndProp>({
          wndState().panStep = step;
          return true;
      }},
-    SharedSwitch<&WndState::panLineWeights>(401),
-    SharedSwitch<&WndState::panImages>(402),
-    SharedSwitch<&WndState::panFills>(403),
-    SharedSwitch<&WndState::panPixelSize>(404),
+    SharedSwitch<&WndState::panLineWeights>(CAD_PROP_WND_PANLW),
+    SharedSwitch<&WndState::panImages>(CAD_PROP_WND_PANIMAGE),
+    SharedSwitch<&WndState::panFills>(CAD_PROP_WND_PANFILL),
+    SharedSwitch<&WndState::panPixelSize>(CAD_PROP_WND_PANPIXSZ),
     // The minimum lies from 1 up to half the maximum (exclusive); the maximum exceeds twice the
     // minimum.
-    {426, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.min); },
+    {CAD_PROP_WND_LTVIEWMIN, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.min); },
      [](ZvWindow& w, int32_t type) {
          int32_t min = 0;
          if (!apiWndTakeInt(type, min) || !wndLtRangeValid({min, w.ltRange.max}))
@@ -52,7 +53,7 @@ const auto kWndSharedProps = std::to_array<ApiWndProp>({
          StoreLtRange(w, {min, w.ltRange.max});
          return true;
      }},
-    {427, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.max); },
+    {CAD_PROP_WND_LTVIEWMAX, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.max); },
      [](ZvWindow& w, int32_t type) {
          int32_t max = 0;
          if (!apiWndTakeInt(type, max) || int64_t{max} <= 2 * int64_t{w.ltRange.min})

@@ -52,6 +52,9 @@ inline constexpr uint32_t kMfGrayed = 0x1;
 inline constexpr uint32_t kMfChecked = 0x8;
 inline constexpr uint32_t kMfSeparator = 0x800;
 
+// A popup menu's answer when the menu could not be made (a dismissed menu answers 0).
+inline constexpr int32_t kYqMenuFailed = -1;
+
 struct YqMenuItem {
     int32_t command = 0; // returned when the item is chosen; above 0
     std::u16string text;
@@ -78,7 +81,8 @@ public:
     // The button pressed (kIdOk, kIdCancel, ...).
     virtual int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
                                   uint32_t style) = 0;
-    // The command of the chosen item, or 0 when the menu was dismissed.
+    // The command of the chosen item, 0 when the menu was dismissed, kYqMenuFailed when it could
+    // not be made.
     virtual int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) = 0;
     // Asked by a dialog before it shows itself. A result ends the dialog with that result (the
     // answerer may have filled in its data); none lets the dialog show. cancelResult is what the

@@ -6,10 +6,10 @@
 
 namespace {
 
-// ERASE, MOVE, ROTATE, SCALE, MIRROR, EXPLODE, SPLIT, JOIN, the block-creating command and ALIGN.
-constexpr std::array<int32_t, 10> kCmdSelectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318};
-// BASEPT.
-constexpr std::array<int32_t, 1> kCmdNotRecent = {320};
+constexpr auto kCmdSelectionBased =
+    std::to_array<int32_t>({CAD_CMD_ERASE, CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_EXPLODE,
+                            CAD_CMD_SPLIT, CAD_CMD_JOIN, CAD_CMD_BLOCK, CAD_CMD_ALIGN});
+constexpr auto kCmdNotRecent = std::to_array<int32_t>({CAD_CMD_BASEPOINT});
 
 } // namespace
 

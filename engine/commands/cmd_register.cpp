@@ -1,7 +1,13 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_copy.h"
+#include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
+#include "engine/commands/cmd_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 #include <span>
@@ -10,10 +16,17 @@ namespace {
 
 void cmdRegisterEntries(std::span<const WndCmdEntry> entries)
 {
-    // TODO: every class is a placeholder until it is built; each then registers its own maker.
+    // TODO: the classes not built yet are placeholders; each built one registers its own maker.
     for (const WndCmdEntry& entry : entries)
         if (entry.interactive)
             wndSetCmdMaker(entry.id, cmdMakePlaceholder);
+}
+
+void cmdRegisterBuiltCommands()
+{
+    wndSetCmdMaker(CAD_CMD_POINT, cmdMakePoint);
+    wndSetCmdMaker(CAD_CMD_LINE, cmdMakeLine);
+    wndSetCmdMaker(CAD_CMD_CIRCLE, cmdMakeCircle);
 }
 
 } // namespace
@@ -22,4 +35,10 @@ void cmdRegisterCommands()
 {
     cmdRegisterEntries(kWndBaseCommands);
     cmdRegisterEntries(kWndDrawingCommands);
+    cmdRegisterBuiltCommands();
+    cmdRegisterTransforms();
+    cmdRegisterAlign();
+    cmdRegisterCopy();
+    cmdRegisterEdgeEditCommands();
+    cmdRegisterJoinCommand();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlist.h"
+#include "engine/database/db_block_edit.h"
 #include "engine/database/db_page.h"
 #include "engine/database/db_record.h"
 #include "engine/database/db_selection.h"
@@ -17,6 +18,7 @@
 #include <string_view>
 
 class CYqStream;
+class ProgressBox;
 class ZvDbBarcode;
 class ZvDbBlockRef;
 class ZvDbEllipse;
@@ -349,8 +351,100 @@ public:
     ZvDbXref* NewXref();
     // Binds the reference to the record of the file (added unloaded when new); the file is not read.
     ZvDbXref* AddXref(std::u16string_view file, const CGePoint& point, double scaleX, double scaleY, double angle);
+    // The selection edits (db_block_seledit.cpp, db_block_array.cpp, db_block_selblock.cpp and,
+    // for those that need the entity classes, the entities library). Each walks the selection in
+    // selection order and becomes one undo step of the open group: the transforms switch
+    // recording off while they change and notify each entity, then append one record.
+    // Erases the editable selected entities and empties the selection.
+    void SelErase();
+    // Move, scale, rotate and mirror of the editable selected entities, or of copies of them
+    // (selected instead with selectCopies); the number handled. A scale factor that is not
+    // finite and above 0, and values that are not finite, are refused (0, nothing changed).
+    int32_t SelMove(double dx, double dy, bool copy, bool selectCopies);
+    int32_t SelScale(const CGePoint& base, bool copy, bool selectCopies, double factor);
+    int32_t SelRotate(const CGePoint& centre, bool copy, bool selectCopies, double angle);
+    int32_t SelMirror(const CGePoint& p1, const CGePoint& p2, bool copy, bool selectCopies);
+    // Arrays of the selection: the number of copies made; 0, and nothing changed, for a record
+    // that gives no bounded array (dbRectArrayValid, dbPolarCopies).
+    int32_t SelArrayRect(const ZvArrayParams& params);
+    int32_t SelArrayPolar(const ZvArrayParams& params);
+    // Moves every selected entity against the point by the kind (kAlign*); the number moved.
+    int32_t SelAlign(int32_t alignKind, const CGePoint& point);
+    void SelSetColor(uint32_t value);
+    // The selected entities to the end or the start of the list; one undo step, the drawing
+    // marked modified when the order changed; the selection is emptied.
+    void SelToEnd();
+    void SelToStart();
+    // A block filled with copies of the selection (a new one of the name, or the existing one
+    // refilled); by the mode a reference in its place, the selection erased, or kept. Null when
+    // no block results, when the existing block is this one, or when a selected reference would
+    // make the block hold itself.
+    ZvDbBlock* SelBlock(const ZvBlockFromSel& params, ZvDbBlockRef** outRef, bool clearSelection);
+    // Applies the released drag of the active grips to the target; the grips are rebuilt.
+    void SelApplyGrip(const CGePoint& target, bool flag1, bool flag2, bool copy);
+    // Defined with the entity classes: explode and split of the selected entities (one
+    // CUndoExplode each), and the selection moved into a shape (one undo step).
+    void SelExplode();
+    void SelSplit(int32_t parts);
+    bool SelToShape(ZvDbShape& shape);
+
+    // Order (db_block_order.cpp). Each change of the order is one undo step and marks the drawing
+    // modified; erased entities take no part in a path and stay behind the ordered ones.
+    // Regroups the list by layer-table order (stable within a layer) or by sort key.
+    void SortEntities(ProgressBox* progress, bool byLayers);
+    // Orders the entities of the layer into a short path from first (and to last when given);
+    // true when the new order was applied.
+    bool SortTSP(const ZvDbLayer* layer, const ZvDbEntity* first, const ZvDbEntity* last, ProgressBox* progress,
+                 double* lengthBefore, double* lengthAfter, double threshold);
+    // Without a pattern block: copies of the layer's entities inside the first rectangle into
+    // patternOut (a block of no name that no host reaches), false with fewer than two. With one:
+    // the layer's entities ordered cell by cell after the pattern's order.
+    bool SortTSPInRects(const ZvDbBlock* pattern, const ZvDbLayer* layer, std::span<const CGeRect> rects,
+                        std::unique_ptr<ZvDbBlock>* patternOut);
+    ZvDbEntity* ChainFrom(double tolerance, ZvDbEntity& from);
+    bool HasUnsequenced(const ZvDbEntity* after) const;
+    double GetJumpsLength(const ZvDbLayer* layer) const;
+    // Puts the list into the order of the identifiers (those not found are skipped, the others
+    // keep their place at the front); for undo of an order.
+    void ApplyOrder(std::span<const uint64_t> ids);
+
     // TODO: the active viewports join the block with their own subsystem and let go of a freed
     // entity in ZvDbDrawing::OnEntityFreed.
+
+    // Cutting and joining (defined with the entity classes, engine/entities/ent_edit_*.cpp).
+    // The selected lines, arcs and open polylines joined along one chain into a new polyline, or,
+    // when there is no chain, the selected rectangular polylines turned into rectangles; one
+    // join record for undo. False when nothing was made.
+    bool SelJoin(ZvDbPolyline** made, double tolerance);
+    // Joins every joinable entity with its nearest neighbours until nothing more joins; one undo
+    // step; nothing is freed.
+    bool JoinAll(double tolerance);
+    // One join of JoinAll: the entity and its nearest candidate (flag kEntFlagWork2) into a
+    // polyline. False when no candidate lies within the tolerance.
+    bool JoinNearest(ZvDbEntity& entity, double tolerance);
+    // Extend and trim against the selected entities as edges; each replaces the entity by new
+    // pieces inside an undo group of its own. False when nothing changed.
+    bool ExtendEntity(ZvDbEntity& entity, const CGePoint& pick, double tolerance);
+    bool ExtendLine(ZvDbLine& line, const CGePoint& pick);
+    bool ExtendPolyline(ZvDbPolyline& pline, const CGePoint& pick, double tolerance);
+    bool ExtendArc(ZvDbArc& arc, const CGePoint& pick);
+    bool ExtendEllipse(ZvDbEllipse& ellipse, const CGePoint& pick);
+    bool TrimEntity(ZvDbEntity& entity, const CGePoint& pick);
+    bool TrimLine(ZvDbLine& line, const CGePoint& pick);
+    bool TrimPolyline(ZvDbPolyline& pline, const CGePoint& pick);
+    bool TrimCircle(ZvDbCircle& circle, const CGePoint& pick);
+    bool TrimArc(ZvDbArc& arc, const CGePoint& pick);
+    bool TrimEllipse(ZvDbEllipse& ellipse, const CGePoint& pick);
+    bool TrimRect(ZvDbRect& rect, const CGePoint& pick);
+    // Breaks the entity at those of the points that touch it within the tolerance (at most 100);
+    // the pieces replace it inside an undo group of its own. False when nothing changed.
+    bool BreakEntity(ZvDbEntity& entity, std::span<const CGePoint> points, double tolerance);
+    bool BreakLine(ZvDbLine& line, std::span<const CGePoint> points);
+    bool BreakArc(ZvDbArc& arc, std::span<const CGePoint> points);
+    bool BreakCircle(ZvDbCircle& circle, std::span<const CGePoint> points);
+    bool BreakEllipse(ZvDbEllipse& ellipse, std::span<const CGePoint> points);
+    bool BreakPolyline(ZvDbPolyline& pline, std::span<const CGePoint> points);
+    bool BreakRect(ZvDbRect& rect, std::span<const CGePoint> points);
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);

@@ -26,6 +26,8 @@ inline constexpr uint32_t kEntFlagText = 0x10000;
 inline constexpr uint32_t kEntFlagOldBit17 = 0x20000;
 inline constexpr uint32_t kEntFlagHatchBoundary = 0x40000;
 inline constexpr uint32_t kEntFlagXData = 0x80000;
+// Drawn with a continuous line whatever the linetype.
+inline constexpr uint32_t kEntFlagContinuous = 0x100000;
 // Set by the order-sequence command on the entities it has put in order.
 inline constexpr uint32_t kEntFlagSequenced = 0x200000;
 

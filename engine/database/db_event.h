@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/runtime/api_handles.h"
+#include "include/zorvik.h"
 
 #include <array>
 #include <cstdint>
@@ -15,26 +16,35 @@
 inline constexpr uint32_t kEventRecValidity = 0xA16C1BB;
 
 // Event ids (CAD_EVENT_*).
-inline constexpr int32_t kEventHelp = 101;
-inline constexpr int32_t kEventPaint = 102;
-inline constexpr int32_t kEventExtents = 113;
-inline constexpr int32_t kEventGrid = 118;
-inline constexpr int32_t kEventOsnap = 119;
-inline constexpr int32_t kEventPtrack = 120;
-inline constexpr int32_t kEventFile = 131;
-inline constexpr int32_t kEventAddEntity = 132;
-inline constexpr int32_t kEventDrwProp = 134;
-inline constexpr int32_t kEventEntProp = 135;
-inline constexpr int32_t kEventEntMove = 136;
-inline constexpr int32_t kEventEntScale = 137;
-inline constexpr int32_t kEventEntRotate = 138;
-inline constexpr int32_t kEventEntMirror = 139;
-inline constexpr int32_t kEventSelect = 151;
-inline constexpr int32_t kEventPickEnt = 152;
-inline constexpr int32_t kEventAddStr = 153;
-inline constexpr int32_t kEventGripMove = 163;
-inline constexpr int32_t kEventGripDrag = 164;
-inline constexpr int32_t kEventLayers = 303;
+inline constexpr int32_t kEventHelp = CAD_EVENT_HELP;
+inline constexpr int32_t kEventPaint = CAD_EVENT_PAINT;
+inline constexpr int32_t kEventExtents = CAD_EVENT_EXTENTS;
+inline constexpr int32_t kEventGrid = CAD_EVENT_GRID;
+inline constexpr int32_t kEventOsnap = CAD_EVENT_OSNAP;
+inline constexpr int32_t kEventPtrack = CAD_EVENT_PTRACK;
+inline constexpr int32_t kEventFile = CAD_EVENT_FILE;
+inline constexpr int32_t kEventAddEntity = CAD_EVENT_ADDENTITY;
+inline constexpr int32_t kEventDrwProp = CAD_EVENT_DRWPROP;
+inline constexpr int32_t kEventEntProp = CAD_EVENT_ENTPROP;
+inline constexpr int32_t kEventEntMove = CAD_EVENT_ENTMOVE;
+inline constexpr int32_t kEventEntScale = CAD_EVENT_ENTSCALE;
+inline constexpr int32_t kEventEntRotate = CAD_EVENT_ENTROTATE;
+inline constexpr int32_t kEventEntMirror = CAD_EVENT_ENTMIRROR;
+inline constexpr int32_t kEventSelect = CAD_EVENT_SELECT;
+inline constexpr int32_t kEventPickEnt = CAD_EVENT_PICKENT;
+inline constexpr int32_t kEventAddStr = CAD_EVENT_ADDSTR;
+inline constexpr int32_t kEventGripMove = CAD_EVENT_GRIPMOVE;
+inline constexpr int32_t kEventGripDrag = CAD_EVENT_GRIPDRAG;
+inline constexpr int32_t kEventLayers = CAD_EVENT_LAYERS;
+// Raised by the window: it shows no block or another block, the cursor entered the view of a
+// window whose command started, the rulers were switched, the window was made (so that the host
+// adds its commands), the ruler corner was clicked.
+inline constexpr int32_t kEventWndView = CAD_EVENT_WNDVIEW;
+inline constexpr int32_t kEventViewBlock = CAD_EVENT_VIEWBLOCK;
+inline constexpr int32_t kEventCmdInWnd = CAD_EVENT_CMDINWND;
+inline constexpr int32_t kEventWndProp = CAD_EVENT_WNDPROP;
+inline constexpr int32_t kEventAddCmd = CAD_EVENT_ADDCMD;
+inline constexpr int32_t kEventRulerCorner = CAD_EVENT_RULERCORNER;
 
 inline constexpr size_t kEventRecordCount = 44;
 inline constexpr size_t kEventValues = 6;

@@ -37,40 +37,12 @@ void ZvDbPage::InitPaperA4()
 
 bool ZvDbPage::SetPaperByCode(int32_t code)
 {
-    if (code == CAD_PAPER_UNLIMITED) {
-        paper.code = code;
-        paper.unlimited = true;
-        return false;
-    }
-    const ZvPaperSize* standard = dbPaperByCode(code);
-    if (!standard)
-        return false;
-    paper.code = standard->code;
-    paper.width = standard->width;
-    paper.height = standard->height;
-    paper.orientation = CAD_PAPER_PORTRAIT;
-    paper.unlimited = false;
-    return true;
+    return dbPaperSetByCode(paper, code);
 }
 
 bool ZvDbPage::SetPaperBySize(double width, double height)
 {
-    // An infinite side passes the test below but makes no paper.
-    if (!(width > kPaperMinSide) || !(height > kPaperMinSide) || !std::isfinite(width) || !std::isfinite(height))
-        return false;
-    paper.orientation = width < height ? CAD_PAPER_PORTRAIT : CAD_PAPER_LANDSCAPE;
-    if (width >= height)
-        std::swap(width, height);
-    paper.code = CAD_PAPER_CUSTOM;
-    paper.unlimited = false;
-    paper.width = width;
-    paper.height = height;
-    if (const ZvPaperSize* standard = dbPaperBySize(width, height)) {
-        paper.code = standard->code;
-        paper.width = standard->width;
-        paper.height = standard->height;
-    }
-    return true;
+    return dbPaperSetBySize(paper, width, height);
 }
 
 bool ZvDbPage::SetPaper(int32_t code, double width, double height, bool landscape)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,4 +62,42 @@ const ZvPaperSize* dbPaperBySize(double width, double height)
         if (std::fabs(paper.width - width) <= kPaperMatchTol && std::fabs(paper.height - height) <= kPaperMatchTol)
             return &paper;
     return nullptr;
+}
+
+bool dbPaperSetByCode(ZvPaper& paper, int32_t code)
+{
+    if (code == CAD_PAPER_UNLIMITED) {
+        paper.code = code;
+        paper.unlimited = true;
+        return false;
+    }
+    const ZvPaperSize* standard = dbPaperByCode(code);
+    if (!standard)
+        return false;
+    paper.code = standard->code;
+    paper.width = standard->width;
+    paper.height = standard->height;
+    paper.orientation = CAD_PAPER_PORTRAIT;
+    paper.unlimited = false;
+    return true;
+}
+
+bool dbPaperSetBySize(ZvPaper& paper, double width, double height)
+{
+    // An infinite side passes the test below but makes no paper.
+    if (!(width > kPaperMinSide) || !(height > kPaperMinSide) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
+    paper.orientation = width < height ? CAD_PAPER_PORTRAIT : CAD_PAPER_LANDSCAPE;
+    if (width >= height)
+        std::swap(width, height);
+    paper.code = CAD_PAPER_CUSTOM;
+    paper.unlimited = false;
+    paper.width = width;
+    paper.height = height;
+    if (const ZvPaperSize* standard = dbPaperBySize(width, height)) {
+        paper.code = standard->code;
+        paper.width = standard->width;
+        paper.height = standard->height;
+    }
+    return true;
 }

@@ -38,3 +38,11 @@ std::span<const ZvPaperSize> dbPaperTable();
 const ZvPaperSize* dbPaperByCode(int32_t code);
 // The first entry whose sides both lie within kPaperMatchTol of width and height, or null.
 const ZvPaperSize* dbPaperBySize(double width, double height);
+// The paper rule of pages and windows. A code of the table: its sizes, portrait (true);
+// CAD_PAPER_UNLIMITED sets the code and the unlimited switch and answers false; any other code
+// changes nothing (false).
+bool dbPaperSetByCode(ZvPaper& paper, int32_t code);
+// Both sides above kPaperMinSide: the shorter one becomes the width, landscape when the first is
+// not the shorter; a standard paper within kPaperMatchTol gives its code and exact sizes,
+// otherwise the code is CAD_PAPER_CUSTOM. False, the paper unchanged, for other sides.
+bool dbPaperSetBySize(ZvPaper& paper, double width, double height);

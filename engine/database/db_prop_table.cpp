@@ -65,7 +65,7 @@ void dbPropToRegisters(const DbPropValue& value)
     }
 }
 
-bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
+bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out, bool noneByHandle)
 {
     const ApiValueRegisters& regs = apiRegisters();
@@ -86,15 +86,17 @@ bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordK
         return true;
     default: {
         ZvDbTableRecord* record = nullptr;
-        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle && entity.GetDrawing()) {
+        if (!entity)
+            return false;
+        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle && entity->GetDrawing()) {
             out = record;
             return true;
         }
         if (valueType == kApiTypeHandle) {
-            const ZvDbDrawing* drw = entity.GetDrawing();
+            const ZvDbDrawing* drw = entity->GetDrawing();
             record = drw ? drw->RecordFromHandle(regs.handle, recordKind) : nullptr;
         } else if (valueType == kApiTypeText) {
-            const ZvDbSymbolTable* table = TableOf(entity, recordKind);
+            const ZvDbSymbolTable* table = TableOf(*entity, recordKind);
             record = table ? table->FindByName(apiResultText()) : nullptr;
         }
         out = record;

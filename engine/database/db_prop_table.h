@@ -106,6 +106,9 @@ struct DbProp {
     bool (*takes)(const E&) = nullptr;
     // A typed put takes only the value kind of the property's type; any other answers false.
     bool kindStrict = false;
+    // Whether the entity has the text now (a part the property reads may be missing); null:
+    // always.
+    bool (*hasText)(const E&) = nullptr;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -144,7 +147,7 @@ public:
 void dbPropToRegisters(const DbPropValue& value);
 // The value of the property's type from the value registers; false for a value kind or record
 // the property does not take, and for a real that is not finite.
-bool dbPropFromRegisters(const ZvDbEntity& entity, size_t type, uint16_t recordKind, int32_t valueType,
+bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out, bool noneByHandle = false);
 // Whether the value kind of a put is the one of the type (boolean 1, integer 2, real 5, text 6).
 bool dbPropKindIsType(size_t type, int32_t valueType);
@@ -160,10 +163,69 @@ void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key
 // The undo restorer of every class with a table (registered as the class's property applier).
 void dbRestoreTableProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
+// The typed get and put of a table over its owner type E: an entity class, or a part of an entity
+// that the host reaches by a handle of its own (a polyline vertex).
 template <class E, size_t N>
-class DbPropTable final : public DbPropClass {
+class DbPropTyped {
 public:
-    constexpr explicit DbPropTable(const std::array<DbProp<E>, N>& entries) : props(entries)
+    constexpr explicit DbPropTyped(const std::array<DbProp<E>, N>& entries) : props(entries) {}
+
+    // Into the value registers.
+    bool GetOf(const E& e, int32_t id) const
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || p->textOnly)
+            return false;
+        const DbPropValue value = p->get(e);
+        dbPropToRegisters(value);
+        if (p->boolAlsoInteger && value.index() == kDbPropBool)
+            apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
+        return true;
+    }
+
+    // From the value registers; `entity`, the entity that is or holds the owner, finds records.
+    bool PutOf(E& e, const ZvDbEntity* entity, int32_t id, int32_t valueType) const
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || !p->put || p->textOnly)
+            return false;
+        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
+            return false;
+        DbPropValue value;
+        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
+            return p->refusedAnswersTrue;
+        // A setter answers false also for the value held already, which is no refusal.
+        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+    }
+
+protected:
+    // The first descriptor of the id that has a value (a row shown twice under two captions
+    // has its value in the first), or that serves the call.
+    const DbProp<E>* Find(int32_t id) const
+    {
+        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr; });
+    }
+    template <class Serves>
+    const DbProp<E>* Find(int32_t id, Serves serves) const
+    {
+        if (id == 0)
+            return nullptr;
+        for (const DbProp<E>& p : props)
+            if (p.id == id && serves(p))
+                return &p;
+        return nullptr;
+    }
+
+    std::array<DbProp<E>, N> props;
+};
+
+template <class E, size_t N>
+class DbPropTable final : public DbPropClass, private DbPropTyped<E, N> {
+    using DbPropTyped<E, N>::Find;
+    using DbPropTyped<E, N>::props;
+
+public:
+    constexpr explicit DbPropTable(const std::array<DbProp<E>, N>& entries) : DbPropTyped<E, N>(entries)
     {
         for (size_t i = 0; i < N; ++i)
             infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
@@ -195,38 +257,18 @@ public:
         return false;
     }
 
-    bool Get(const ZvDbEntity& entity, int32_t id) const override
-    {
-        const DbProp<E>* p = Find(id);
-        if (!p || p->textOnly)
-            return false;
-        const DbPropValue value = p->get(Of(entity));
-        dbPropToRegisters(value);
-        if (p->boolAlsoInteger && value.index() == kDbPropBool)
-            apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
-        return true;
-    }
+    bool Get(const ZvDbEntity& entity, int32_t id) const override { return this->GetOf(Of(entity), id); }
 
     bool Put(ZvDbEntity& entity, int32_t id, int32_t valueType) const override
     {
-        const DbProp<E>* p = Find(id);
-        if (!p || !p->put || p->textOnly)
-            return false;
-        E& e = Of(entity);
-        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
-            return false;
-        DbPropValue value;
-        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
-            return p->refusedAnswersTrue;
-        // A setter answers false also for the value held already, which is no refusal.
-        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+        return this->PutOf(Of(entity), &entity, id, valueType);
     }
 
     // A property the grid never shows has no text.
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p || (p->textWithRow && !Shows(*p, Of(entity))))
+        if (!p || (p->textWithRow && !Shows(*p, Of(entity))) || (p->hasText && !p->hasText(Of(entity))))
             return false;
         text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
         return true;
@@ -279,24 +321,6 @@ private:
     static E& Of(ZvDbEntity& entity) { return static_cast<E&>(entity); }
     static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
 
-    // The first descriptor of the id that has a value (a row shown twice under two captions
-    // has its value in the first), or that serves the call.
-    const DbProp<E>* Find(int32_t id) const
-    {
-        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr; });
-    }
-    template <class Serves>
-    const DbProp<E>* Find(int32_t id, Serves serves) const
-    {
-        if (id == 0)
-            return nullptr;
-        for (const DbProp<E>& p : props)
-            if (p.id == id && serves(p))
-                return &p;
-        return nullptr;
-    }
-
-    std::array<DbProp<E>, N> props;
     std::array<DbPropInfo, N> infos{};
 };
 

@@ -82,6 +82,9 @@ struct DbState {
     DbNeedleHooks needleHooks;
     // The attribute class as block references use it, filled by the entity library.
     DbAttribHooks attribHooks;
+    // Reverses the direction of an entity's contour (editReverseEntity), filled by the entity
+    // library; the sequential ordering of a block uses it. False for a class that cannot.
+    bool (*reverseEntity)(ZvDbEntity& entity) = nullptr;
     // The marker types (ZvMarkType), in the order of the type file; empty when none was read.
     CYqList markTypes;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its

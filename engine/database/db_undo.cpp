@@ -35,6 +35,31 @@ CUndoSelEdit::CUndoSelEdit(int32_t what, const CYqList& list)
 {
 }
 
+void ZvUndoShots::Begin(const ZvDbEntity& entity)
+{
+    if (offsets.empty())
+        offsets.push_back(0);
+    const size_t size = static_cast<size_t>(std::max(entity.GetSnapshotSize(), 0));
+    const size_t at = before.size();
+    before.resize(at + size);
+    if (size > 0 && !entity.SaveSnapshot(std::span<uint8_t>(before.data() + at, size)))
+        before.resize(at);
+}
+
+void ZvUndoShots::Finish(const ZvDbEntity& entity)
+{
+    const size_t at = after.size();
+    const size_t size = before.size() - at;
+    after.resize(before.size());
+    // A class whose snapshot changed size, or failed, keeps no snapshot for this entity.
+    if (size > 0 && (static_cast<size_t>(std::max(entity.GetSnapshotSize(), 0)) != size ||
+                     !entity.SaveSnapshot(std::span<uint8_t>(after.data() + at, size)))) {
+        before.resize(at);
+        after.resize(at);
+    }
+    offsets.push_back(before.size());
+}
+
 CUndoSelCopy::CUndoSelCopy(const CYqList& copies) : CYqObject(0, kUndoSelCopy, 0), entityIds(IdsOf(copies)) {}
 
 CUndoSelAlign::CUndoSelAlign(const CYqList& moves) : CYqObject(0, kUndoSelAlign, 0)
@@ -266,35 +291,39 @@ void CUndoManager::AddSelErase(const CYqList& list)
     Append(std::make_unique<CUndoSelEdit>(kUndoSelErase, list));
 }
 
-void CUndoManager::AddSelMove(const CGePoint& vector, const CYqList& list)
+void CUndoManager::AddSelMove(const CGePoint& vector, const CYqList& list, ZvUndoShots shots)
 {
     auto record = std::make_unique<CUndoSelEdit>(kUndoSelMove, list);
+    record->shots = std::move(shots);
     record->params[0] = vector.x;
     record->params[1] = vector.y;
     Append(std::move(record));
 }
 
-void CUndoManager::AddSelRotate(double angle, const CGePoint& centre, const CYqList& list)
+void CUndoManager::AddSelRotate(double angle, const CGePoint& centre, const CYqList& list, ZvUndoShots shots)
 {
     auto record = std::make_unique<CUndoSelEdit>(kUndoSelRotate, list);
+    record->shots = std::move(shots);
     record->params[0] = centre.x;
     record->params[1] = centre.y;
     record->value = angle;
     Append(std::move(record));
 }
 
-void CUndoManager::AddSelScale(double factor, const CGePoint& base, const CYqList& list)
+void CUndoManager::AddSelScale(double factor, const CGePoint& base, const CYqList& list, ZvUndoShots shots)
 {
     auto record = std::make_unique<CUndoSelEdit>(kUndoSelScale, list);
+    record->shots = std::move(shots);
     record->params[0] = base.x;
     record->params[1] = base.y;
     record->value = factor;
     Append(std::move(record));
 }
 
-void CUndoManager::AddSelMirror(const CGePoint& p1, const CGePoint& p2, const CYqList& list)
+void CUndoManager::AddSelMirror(const CGePoint& p1, const CGePoint& p2, const CYqList& list, ZvUndoShots shots)
 {
     auto record = std::make_unique<CUndoSelEdit>(kUndoSelMirror, list);
+    record->shots = std::move(shots);
     record->params[0] = p1.x;
     record->params[1] = p1.y;
     record->params[2] = p2.x;
@@ -307,9 +336,16 @@ void CUndoManager::AddSelCopy(const CYqList& copies)
     Append(std::make_unique<CUndoSelCopy>(copies));
 }
 
-void CUndoManager::AddSelAlign(const CYqList& moves)
+void CUndoManager::AddSelAlign(const CYqList& moves, ZvUndoShots shots)
 {
-    Append(std::make_unique<CUndoSelAlign>(moves));
+    auto record = std::make_unique<CUndoSelAlign>(moves);
+    record->shots = std::move(shots);
+    Append(std::move(record));
+}
+
+void CUndoManager::AddOrder(std::vector<uint64_t> before, std::vector<uint64_t> after)
+{
+    Append(std::make_unique<CUndoOrder>(std::move(before), std::move(after)));
 }
 
 void CUndoManager::AddExplode(std::vector<uint64_t> idList)

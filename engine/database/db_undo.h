@@ -58,15 +58,18 @@ public:
     // After a change of the polyline's own values that rewrote its vertices: the values and the
     // vertices it started from; the new ones are read from the polyline.
     void AddPlineValues(ZvDbEntity& polyline, const ZvUndoPlineValues& oldValues, std::vector<ZvUndoVertex> oldVertices);
-    // Lists of items whose identifiers name the entities, in list order.
+    // Lists of items whose identifiers name the entities, in list order; the snapshots, when
+    // given, name the same entities in the same order.
     void AddSelErase(const CYqList& list);
-    void AddSelMove(const CGePoint& vector, const CYqList& list);
-    void AddSelRotate(double angle, const CGePoint& centre, const CYqList& list);
-    void AddSelScale(double factor, const CGePoint& base, const CYqList& list);
-    void AddSelMirror(const CGePoint& p1, const CGePoint& p2, const CYqList& list);
+    void AddSelMove(const CGePoint& vector, const CYqList& list, ZvUndoShots shots = {});
+    void AddSelRotate(double angle, const CGePoint& centre, const CYqList& list, ZvUndoShots shots = {});
+    void AddSelScale(double factor, const CGePoint& base, const CYqList& list, ZvUndoShots shots = {});
+    void AddSelMirror(const CGePoint& p1, const CGePoint& p2, const CYqList& list, ZvUndoShots shots = {});
     void AddSelCopy(const CYqList& copies);
     // Of CUndoEntMove items.
-    void AddSelAlign(const CYqList& moves);
+    void AddSelAlign(const CYqList& moves, ZvUndoShots shots = {});
+    // The identifiers of a block's entities in list order before and after a change of order.
+    void AddOrder(std::vector<uint64_t> before, std::vector<uint64_t> after);
     void AddExplode(std::vector<uint64_t> idList);
     void AddJoin(const CYqList& list, int32_t mode);
     // The image reference is a ZvUndoImageRef, already resized: the new size is read from it.
@@ -99,6 +102,7 @@ public:
     void ApplyExplode(CUndoExplode& record, bool redo);
     void ApplyJoin(CUndoJoin& record, bool redo);
     void ApplyEntGeometry(CUndoEntGeometry& record, bool redo);
+    void ApplyOrder(CUndoOrder& record, bool redo);
 
 private:
     void AddPlineVerWhole(ZvDbEntity& polyline, int32_t kind, int32_t number);

@@ -59,6 +59,19 @@ void InsertVertex(std::vector<ZvUndoVertex>& vertices, int32_t number, const ZvU
         vertices.push_back(vertex);
 }
 
+// Puts back the entity's snapshot of the record; false when it keeps none for this entity.
+bool RestoreShot(ZvDbEntity& entity, const ZvUndoShots& shots, size_t i, bool redo)
+{
+    if (!shots.Has(i))
+        return false;
+    const std::vector<uint8_t>& bytes = redo ? shots.after : shots.before;
+    const size_t from = shots.offsets[i];
+    const size_t size = shots.offsets[i + 1] - from;
+    if (shots.offsets[i + 1] > bytes.size())
+        return false;
+    return entity.RestoreSnapshot(std::span<const uint8_t>(bytes.data() + from, size));
+}
+
 void EraseVertex(std::vector<ZvUndoVertex>& vertices, int32_t number)
 {
     if (number >= 0 && static_cast<size_t>(number) < vertices.size())
@@ -121,6 +134,9 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
         break;
     case kUndoEntGeometry:
         ApplyEntGeometry(static_cast<CUndoEntGeometry&>(record), redo);
+        break;
+    case kUndoOrder:
+        ApplyOrder(static_cast<CUndoOrder&>(record), redo);
         break;
     default:
         break;
@@ -280,10 +296,14 @@ void CUndoManager::ApplyPlineReduce(CUndoPlineReduce& record, bool redo)
 void CUndoManager::ApplySelEdit(CUndoSelEdit& record, bool redo)
 {
     const double* p = record.params;
-    for (const uint64_t id : record.entityIds) {
-        ZvDbEntity* e = Find(id);
+    for (size_t i = 0; i < record.entityIds.size(); ++i) {
+        ZvDbEntity* e = Find(record.entityIds[i]);
         if (!e)
             continue;
+        if (record.subKind != kUndoSelErase && RestoreShot(*e, record.shots, i, redo)) {
+            e->Update();
+            continue;
+        }
         switch (record.subKind) {
         case kUndoSelErase:
             e->SetDeleted(redo);
@@ -327,7 +347,8 @@ void CUndoManager::ApplySelAlign(CUndoSelAlign& record, bool redo)
         if (!e)
             continue;
         const CGePoint& v = record.vectors[i];
-        e->Move(redo ? v : CGePoint{-v.x, -v.y});
+        if (!RestoreShot(*e, record.shots, i, redo))
+            e->Move(redo ? v : CGePoint{-v.x, -v.y});
         e->Update();
     }
     UpdateExtents();
@@ -380,6 +401,12 @@ void CUndoManager::ApplyResizeImage(CUndoResizeImage& record, bool redo)
 {
     if (auto* image = record.entity ? dynamic_cast<ZvUndoImageRef*>(record.entity) : nullptr)
         image->Resize(redo ? record.newSize : record.oldSize);
+}
+
+void CUndoManager::ApplyOrder(CUndoOrder& record, bool redo)
+{
+    if (block)
+        block->ApplyOrder(redo ? record.after : record.before);
 }
 
 void CUndoManager::ApplyEntGeometry(CUndoEntGeometry& record, bool redo)

@@ -28,6 +28,7 @@ inline constexpr uint16_t kUndoExplode = 18;
 inline constexpr uint16_t kUndoJoin = 19;
 inline constexpr uint16_t kUndoResizeImage = 21;
 inline constexpr uint16_t kUndoEntGeometry = 22;
+inline constexpr uint16_t kUndoOrder = 23;
 
 // Sub-kinds of CUndoPlineVer.
 inline constexpr int32_t kUndoVerDeleted = 0;
@@ -115,6 +116,19 @@ public:
     ZvUndoPlineValues newValues;
 };
 
+// The snapshots of the entities of a set edit before and after it, one span per entity in
+// offsets[i] .. offsets[i + 1], so that undo and redo put the coordinates back bit for bit; an
+// entity whose class keeps no snapshot has an empty span and is transformed back instead.
+struct ZvUndoShots {
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+    std::vector<size_t> offsets;
+    // Takes the entity's snapshot before its edit; Finish takes the one after.
+    void Begin(const ZvDbEntity& entity);
+    void Finish(const ZvDbEntity& entity);
+    bool Has(size_t i) const { return i + 1 < offsets.size() && offsets[i + 1] > offsets[i]; }
+};
+
 class CUndoSelEdit : public CYqObject {
 public:
     CUndoSelEdit(int32_t subKind, const CYqList& list);
@@ -124,6 +138,7 @@ public:
     double params[4] = {0.0, 0.0, 0.0, 0.0};
     // Rotate: the angle in radians; scale: the factor.
     double value = 0.0;
+    ZvUndoShots shots;
 };
 
 class CUndoSelCopy : public CYqObject {
@@ -146,6 +161,18 @@ public:
     explicit CUndoSelAlign(const CYqList& moves);
     std::vector<uint64_t> entityIds;
     std::vector<CGePoint> vectors;
+    ZvUndoShots shots;
+};
+
+// A new order of a block's list: the identifiers of its entities before and after.
+class CUndoOrder : public CYqObject {
+public:
+    CUndoOrder(std::vector<uint64_t> beforeIds, std::vector<uint64_t> afterIds)
+        : CYqObject(0, kUndoOrder, 0), before(std::move(beforeIds)), after(std::move(afterIds))
+    {
+    }
+    std::vector<uint64_t> before;
+    std::vector<uint64_t> after;
 };
 
 // The identifier list is a run of groups: the replaced entity, the number of pieces N, then the

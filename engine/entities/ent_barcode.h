@@ -49,9 +49,6 @@ inline constexpr int32_t kBarcPropSize = 5776;
 inline constexpr int32_t kBarcPropNBars = 5777;
 inline constexpr int32_t kBarcPropNModY = 5778;
 
-// Entity flag: drawn with a continuous line whatever the linetype.
-inline constexpr uint32_t kEntFlagContinuous = 0x100000;
-
 // The geometry snapshot: centre x, centre y, width, height, angle.
 inline constexpr int32_t kBarcSnapshotSize = 40;
 // Grips: the centre, the centre as rotation handle, then the eight frame points.

@@ -63,6 +63,8 @@ void ZvDbFace::SetEdgeHidden(int32_t edge, bool hidden)
 
 double ZvDbFace::CoordOf(int32_t propId) const
 {
+    if (propId < kFacePropX0 || propId > kFacePropZ3)
+        return 0.0;
     const int32_t at = propId - kFacePropX0;
     const ZvFaceCorner& c = corners[static_cast<size_t>(at / 3)];
     return at % 3 == 0 ? c.x : (at % 3 == 1 ? c.y : c.z);

@@ -85,6 +85,7 @@ public:
     // Whether the face has the corner of a coordinate's identifier: corner k from k + 1 corners
     // on, corner 3 only on a four-corner face.
     bool HasCoord(int32_t propId) const;
+    // 0 for an identifier of no coordinate.
     double CoordOf(int32_t propId) const;
 
 private:

@@ -369,12 +369,10 @@ public:
     void BeginConstruction() { underConstruction = true; }
     void EndConstruction();
 
-    // Properties (ent_pline_props.cpp, ent_pline_props_text.cpp). The rows differ by fit kind
-    // and show the current vertex and its segment.
-    int32_t GetPropRowCount() const override;
-    bool GetPropRow(int32_t n, ZvPropDesc& desc) const override;
+    // Properties (ent_pline_props.cpp). The rows differ by fit kind and show the current vertex
+    // and its segment.
+    const DbPropClass* PropClass() const override;
     bool GetPropText(int32_t propId, std::u16string& buffer) const override;
-    bool PutPropText(int32_t propId, std::u16string_view text) override;
     bool GetProp(int32_t propId) override;
     bool PutProp(int32_t propId, int32_t valueType) override;
     // On: closed, the solid filling (reported) and the background as fill colour; off: a

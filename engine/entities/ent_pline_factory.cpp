@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_undo_records.h"
 #include "engine/entities/ent_register.h"
@@ -30,20 +31,26 @@ ZvDbEntity* PolylinePiece(ZvDbBlock& block, const CGePolyline& points, bool clos
     return made;
 }
 
-// Vertex values by the index the report carried; the two resolutions through their setter.
+// Vertex values by the index the report carried: they are the vertex's, not the polyline's
+// properties. The polyline's own go back through its property table.
 void ApplyPolylineProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
 {
     auto* pline = dynamic_cast<ZvDbPolyline*>(&entity);
     if (!pline)
         return;
     const UndoValue& value = redo ? record.newValue : record.oldValue;
-    if (record.propId == kPlinePropResolA || record.propId == kPlinePropResolS) {
-        if (const int32_t* res = std::get_if<int32_t>(&value))
-            pline->SetResolution(*res);
-        return;
-    }
     const double* real = std::get_if<double>(&value);
     ZvVertex* vertex = pline->Vertex(record.index);
+    switch (record.propId) {
+    case kVerPropX:
+    case kVerPropY:
+    case kVerPropZ:
+    case kVerPropBulge:
+        break;
+    default:
+        dbRestoreTableProp(entity, record, redo);
+        return;
+    }
     if (!real || !vertex)
         return;
     switch (record.propId) {
@@ -56,11 +63,9 @@ void ApplyPolylineProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool r
     case kVerPropZ:
         ZvVertex::SetZ(*pline, *vertex, record.index, *real);
         break;
-    case kVerPropBulge:
+    default:
         ZvVertex::SetBulge(*pline, *vertex, record.index, *real);
         break;
-    default:
-        return;
     }
     pline->Update();
 }

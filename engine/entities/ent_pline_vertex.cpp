@@ -2,6 +2,7 @@
 // and its typed properties through the value registers.
 #include "engine/entities/ent_pline.h"
 
+#include "engine/database/db_prop_table.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_transform.h"
@@ -297,116 +298,76 @@ bool ZvVertex::SetSegArcRadius(double r)
     return true;
 }
 
-// Typed properties.
+// Typed properties: stored directly, without a report or an undo record; the host ends its edit
+// with the polyline calls that recompute it.
+
+namespace {
+
+using Ver = ZvVertex;
+using V = DbPropValue;
+
+// A real field of the vertex.
+template <double Ver::*Field>
+constexpr DbProp<Ver> VertexField(int32_t id)
+{
+    return {.id = id,
+            .get = [](const Ver& v) -> V { return v.*Field; },
+            .put = [](Ver& v, const V& x) { return (v.*Field = dbReal(x), true); },
+            .silent = true};
+}
+
+// A value of the vertex's segment: the put needs the segment and answers its setter.
+template <double (Ver::*Get)() const, bool (Ver::*Set)(double), bool Wraps>
+constexpr DbProp<Ver> VertexSegment(int32_t id)
+{
+    return {.id = id,
+            .get = [](const Ver& v) -> V { return (v.*Get)(); },
+            .put = [](Ver& v, const V& x) { return (v.*Set)(dbReal(x)); },
+            .silent = true,
+            .takes = [](const Ver& v) { return (Wraps ? v.SegmentTarget() : v.Next()) != nullptr; }};
+}
+
+constexpr std::array<DbProp<Ver>, 19> kVertexProps{{
+    {.id = kVerPropX,
+     .get = [](const Ver& v) -> V { return v.point.x; },
+     .put = [](Ver& v, const V& x) { return (v.point.x = dbReal(x), true); },
+     .silent = true},
+    {.id = kVerPropY,
+     .get = [](const Ver& v) -> V { return v.point.y; },
+     .put = [](Ver& v, const V& x) { return (v.point.y = dbReal(x), true); },
+     .silent = true},
+    VertexField<&Ver::z>(kVerPropZ),
+    {.id = kVerPropFix,
+     .get = [](const Ver& v) -> V { return v.value == 0.0; },
+     .put = [](Ver& v, const V& x) { return (v.SetFix(dbBool(x)), true); },
+     .silent = true},
+    VertexField<&Ver::value>(kVerPropRadius),
+    {.id = kVerPropIndex, .get = [](const Ver& v) -> V { return v.GetIndex(); }},
+    {.id = kVerPropFirst, .get = [](const Ver& v) -> V { return v.Prev() == nullptr; }},
+    {.id = kVerPropLast, .get = [](const Ver& v) -> V { return v.Next() == nullptr; }},
+    VertexField<&Ver::startWidth>(kVerPropW0),
+    VertexField<&Ver::endWidth>(kVerPropW1),
+    VertexSegment<&Ver::GetSegDx, &Ver::SetSegDx, true>(kVerPropSegDx),
+    VertexSegment<&Ver::GetSegDy, &Ver::SetSegDy, true>(kVerPropSegDy),
+    VertexSegment<&Ver::GetSegAngle, &Ver::SetSegAngle, true>(kVerPropSegAng),
+    VertexSegment<&Ver::GetSegLength, &Ver::SetSegLength, true>(kVerPropSegLen),
+    VertexField<&Ver::value>(kVerPropBulge),
+    VertexSegment<&Ver::GetSegArcAngle, &Ver::SetSegArcAngle, false>(kVerPropSegArcAng),
+    VertexSegment<&Ver::GetSegArcHeight, &Ver::SetSegArcHeight, false>(kVerPropSegArcH),
+    VertexSegment<&Ver::GetSegArcLength, &Ver::SetSegArcLength, false>(kVerPropSegArcLen),
+    VertexSegment<&Ver::GetSegArcRadius, &Ver::SetSegArcRadius, false>(kVerPropSegArcRad),
+}};
+
+const DbPropTyped kVertexTable{kVertexProps};
+
+} // namespace
 
 bool ZvVertex::GetProp(int32_t propId) const
 {
-    ApiValueRegisters& regs = apiRegisters();
-    switch (propId) {
-    case kVerPropX:
-        regs.real = point.x;
-        return true;
-    case kVerPropY:
-        regs.real = point.y;
-        return true;
-    case kVerPropZ:
-        regs.real = z;
-        return true;
-    case kVerPropFix:
-        regs.boolean = value == 0.0;
-        return true;
-    case kVerPropRadius:
-    case kVerPropBulge:
-        regs.real = value;
-        return true;
-    case kVerPropIndex:
-        regs.integer = GetIndex();
-        return true;
-    case kVerPropFirst:
-        regs.boolean = Prev() == nullptr;
-        return true;
-    case kVerPropLast:
-        regs.boolean = Next() == nullptr;
-        return true;
-    case kVerPropW0:
-        regs.real = startWidth;
-        return true;
-    case kVerPropW1:
-        regs.real = endWidth;
-        return true;
-    case kVerPropSegDx:
-        regs.real = GetSegDx();
-        return true;
-    case kVerPropSegDy:
-        regs.real = GetSegDy();
-        return true;
-    case kVerPropSegAng:
-        regs.real = GetSegAngle();
-        return true;
-    case kVerPropSegLen:
-        regs.real = GetSegLength();
-        return true;
-    case kVerPropSegArcAng:
-        regs.real = GetSegArcAngle();
-        return true;
-    case kVerPropSegArcH:
-        regs.real = GetSegArcHeight();
-        return true;
-    case kVerPropSegArcLen:
-        regs.real = GetSegArcLength();
-        return true;
-    case kVerPropSegArcRad:
-        regs.real = GetSegArcRadius();
-        return true;
-    default:
-        return false;
-    }
+    return kVertexTable.GetOf(*this, propId);
 }
 
-bool ZvVertex::PutProp(int32_t propId, int32_t /*valueType*/)
+bool ZvVertex::PutProp(int32_t propId, int32_t valueType)
 {
-    const ApiValueRegisters& regs = apiRegisters();
-    const double real = regs.real;
-    switch (propId) {
-    case kVerPropX:
-        point.x = real;
-        return true;
-    case kVerPropY:
-        point.y = real;
-        return true;
-    case kVerPropZ:
-        z = real;
-        return true;
-    case kVerPropFix:
-        SetFix(regs.boolean);
-        return true;
-    case kVerPropRadius:
-    case kVerPropBulge:
-        value = real;
-        return true;
-    case kVerPropW0:
-        startWidth = real;
-        return true;
-    case kVerPropW1:
-        endWidth = real;
-        return true;
-    case kVerPropSegDx:
-        return SetSegDx(real);
-    case kVerPropSegDy:
-        return SetSegDy(real);
-    case kVerPropSegAng:
-        return SetSegAngle(real);
-    case kVerPropSegLen:
-        return SetSegLength(real);
-    case kVerPropSegArcAng:
-        return SetSegArcAngle(real);
-    case kVerPropSegArcH:
-        return SetSegArcHeight(real);
-    case kVerPropSegArcLen:
-        return SetSegArcLength(real);
-    case kVerPropSegArcRad:
-        return SetSegArcRadius(real);
-    default:
-        return false;
-    }
+    return kVertexTable.PutOf(*this, owner, propId, valueType);
 }

@@ -1,5 +1,6 @@
 // The registration of every entity class of the library, one class after the other.
 #include "engine/entities/ent_register.h"
+#include "engine/entities/ent_edit.h"
 
 void entRegisterClasses()
 {
@@ -21,4 +22,5 @@ void entRegisterClasses()
     entRegisterArcText();
     entRegisterAttrib();
     entRegisterShape();
+    entRegisterEdits();
 }

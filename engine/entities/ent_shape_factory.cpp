@@ -6,6 +6,8 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_state.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_undo.h"
 #include "engine/entities/ent_register.h"
 
 #include <vector>
@@ -52,27 +54,36 @@ ZvDbShape* ZvDbBlock::AddShape(const ZvDbEntity* mark)
     return shape;
 }
 
-ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
+namespace {
+
+// Copies of the selected entities that the shape takes; an original that is copied is erased
+// (reported, so that undo brings it back) when asked. An immortal one, which cannot be erased,
+// is left out then. The number taken.
+int32_t TakeSelection(const ZvDbBlock& block, ZvDbShape& shape, bool deleteOriginals)
 {
-    if (selection.Count() == 0)
-        return nullptr;
-    // The selection is walked before the shape exists, so that its nodes stay as they are.
-    std::vector<ZvDbEntity*> chosen;
-    for (const ZvEntPtr* node = selection.FirstNode(); node; node = node->NextNode())
-        if (node->entity)
-            chosen.push_back(node->entity);
-    ZvDbShape* shape = NewShape();
-    if (!shape)
-        return nullptr;
     int32_t taken = 0;
-    for (ZvDbEntity* entity : chosen) {
-        if (!shape->AddEntity(*entity))
+    for (ZvDbEntity* entity : dbSelectedEntities(block)) {
+        if (entity == &shape || (deleteOriginals && entity->IsImmortal()))
+            continue;
+        if (!shape.AddEntity(*entity))
             continue;
         ++taken;
         if (deleteOriginals)
             entity->SetDeleted(true);
     }
-    if (taken == 0) {
+    return taken;
+}
+
+} // namespace
+
+ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
+{
+    if (selection.Count() == 0)
+        return nullptr;
+    ZvDbShape* shape = NewShape();
+    if (!shape)
+        return nullptr;
+    if (TakeSelection(*this, *shape, deleteOriginals) == 0) {
         RemoveLastEntity();
         return nullptr;
     }
@@ -80,6 +91,21 @@ ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
     if (deleteOriginals)
         selection.Clear();
     return shape;
+}
+
+bool ZvDbBlock::SelToShape(ZvDbShape& shape)
+{
+    CUndoManager& undo = Drawing().UndoManager();
+    undo.BeginGroup();
+    const int32_t taken = TakeSelection(*this, shape, true);
+    if (taken > 0) {
+        shapeFinish(shape);
+        Unselect();
+        UpdateExtents();
+        Drawing().modified = true;
+    }
+    undo.EndGroup();
+    return taken > 0;
 }
 
 bool ZvDbBlock::FillFromShape(const ZvDbEntity& entity)

@@ -16,7 +16,8 @@
 inline constexpr size_t kApiResultBufferUnits = 8192;
 inline constexpr size_t kApiEngineFolderUnits = 256; // at most 255 characters and a terminator
 
-inline constexpr size_t kApiErrorTextUnits = 320; // at most 319 characters and a terminator
+// The custom error text and the block zvGetErrorStr returns: at most 319 characters and a terminator.
+inline constexpr size_t kApiErrorTextUnits = 320;
 
 // The drawing window's fillet radius and thinning tolerance until its dialogs change them.
 inline constexpr double kWndFilletRadiusStart = 1.0;
@@ -55,8 +56,8 @@ struct ApiState {
     std::u16string customErrorText;
     // The folder in which bare language-file names are looked for.
     std::u16string languageFolder;
-    // The text block that zvGetErrorStr returns.
-    std::array<char16_t, 256> errorTextBlock{};
+    // The text block that zvGetErrorStr returns: as long as the longest custom text it shows.
+    std::array<char16_t, kApiErrorTextUnits> errorTextBlock{};
     // The interface's shared text buffer, zero-terminated UTF-16.
     std::array<char16_t, kApiResultBufferUnits> apiResultBuffer{};
     ApiValueRegisters apiValueRegisters;

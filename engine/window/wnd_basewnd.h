@@ -7,6 +7,7 @@
 #include "engine/base/yqdib.h"
 #include "engine/base/yqlist.h"
 #include "engine/base/yqpixel.h"
+#include "engine/database/db_event.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_coordspace.h"
@@ -46,8 +47,6 @@ inline constexpr YqColour kWndForeColourStart = 0xFFFFFF;
 inline constexpr YqColour kWndInfoBgColourStart = 0xC8FFFF;
 inline constexpr int32_t kWndCursorSizeStart = 100;
 
-// The window-property event, raised when the rulers are switched with the property's identifier.
-inline constexpr int32_t kEventWndProp = 133;
 inline constexpr int32_t kWndPropRulers = 320;
 // The background and foreground colours while the machine emulator shows.
 inline constexpr YqColour kWndEmulatorBg = 0xFFFFFF;

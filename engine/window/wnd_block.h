@@ -4,6 +4,7 @@
 // navigator follow the block shown (filled by their own parts of the window; none until then).
 #pragma once
 
+#include "engine/database/db_event.h"
 #include "engine/database/db_xref_list.h"
 #include "engine/geometry/ge_values.h"
 
@@ -11,11 +12,6 @@
 #include <string_view>
 
 class ZvWindow;
-
-// Raised with the window when it shows no block (CAD_EVENT_WNDVIEW), and with the window, the
-// block and its drawing when it shows another block (CAD_EVENT_VIEWBLOCK).
-inline constexpr int32_t kEventWndView = 103;
-inline constexpr int32_t kEventViewBlock = 112;
 
 // The block that holds a shape's members while the shape is edited in place.
 inline constexpr std::u16string_view kWndShapeEditBlock = u"_Shape_tmp_block_";

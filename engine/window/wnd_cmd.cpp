@@ -57,5 +57,8 @@ void CBaseCmd::ClickAt(const CGePoint& point)
 
 bool CCmd_CMD1::Start(int32_t param)
 {
-    return window->ExeBuiltinCmd(cmdId, param);
+    // The action is done here and now; its answer is the command's result, never a request for
+    // the run loop.
+    result = window->ExeBuiltinCmd(cmdId, param);
+    return false;
 }

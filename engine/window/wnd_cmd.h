@@ -9,16 +9,28 @@
 #include "engine/window/wnd_coordspace.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 class CBaseWnd;
 class ZvDbBlock;
 class ZvDbEntity;
+class ZvWindow;
 class WndCanvas;
 
 // The family code of command objects.
 inline constexpr uint16_t kWndCmdFamily = 51123;
+
+// The items of a command's option menu: Exit, Resume, and the modes from 4 on (mode 1 is item 4).
+inline constexpr int32_t kCmdMenuExit = 1;
+inline constexpr int32_t kCmdMenuResume = 2;
+inline constexpr int32_t kCmdMenuFirstMode = 4;
+
+// What opening an option menu does to the window's swallow-next-click flag: most menus set it,
+// so the click that closes the menu is no pick; a few clear it or leave it as it is.
+enum class CmdMenuSwallow { Set, Clear, Keep };
 
 class CBaseCmd : public CYqObject {
 public:
@@ -67,6 +79,50 @@ public:
     ZvDbBlock* HeldBlock() const;
     void FinishRun();
 
+    // The shared pieces of the drawing commands (wnd_cmd_frame.cpp).
+    // The drawing window the command runs in; null in a window of another kind.
+    ZvWindow* DrawingWindow() const;
+    // Ends the command after the current message: the stop flag set, the swallow flag cleared.
+    void EndOnRButtonDown();
+    // Typed input as a point (relative input allowed, a bare number refused), clicked through
+    // ClickAt when accepted; false leaves the command in its step.
+    bool OnTextPoint(std::u16string_view text);
+    // A bare number goes to takeNumber (its answer is the result); any other text is read as a
+    // point as OnTextPoint does.
+    bool OnTextNumberOrPoint(std::u16string_view text, const std::function<bool(double)>& takeNumber);
+    // A length or coordinate with the drawing's linear precision, trailing zeros removed and one
+    // decimal kept; an angle from the drawing's base angle in its direction and angular unit.
+    std::u16string FormatLength(double value) const;
+    std::u16string FormatAngle(double angle) const;
+    // The cursor texts of the pattern: "x, y" after the prefix ("C: " for a centre), and
+    // "x, y [ L=length  A=angle ]" while a figure is dragged.
+    void ShowCursorCoords(const CGePoint& point, std::u16string_view prefix = {});
+    void ShowCursorMeasures(const CGePoint& point, double length, double angle);
+    // The shared mouse move of the commands that pick points: coordinates in step 1 only.
+    void OnMouseMoveCoords(const CGePoint& point);
+    // The option menu at the pixel: the modes' items (their language keys, mode 1 first) with the
+    // current one checked, a separator and Exit. The chosen item, 0 when dismissed, or
+    // kYqMenuFailed when the menu could not be made; the window is redrawn after it.
+    int32_t TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
+                            CmdMenuSwallow swallow = CmdMenuSwallow::Set);
+    // The two-item menu of the commands without modes: Resume, a separator and Exit.
+    int32_t TrackResumeExitMenu(const WndPixel& pixel);
+    // Acts on a menu's answer: Exit ends the command; Resume clears the swallow flag; another
+    // mode becomes the mode and the command starts again at step 1 (its pending preview dropped);
+    // the current mode, a dismissal and a failure change nothing.
+    void ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount);
+    // The selection-based commands that act at once: false, after the message that nothing is
+    // selected, when the block has no selected entity.
+    bool HasSelection();
+    // The preview of a drawing command: the new entity of the block the window shows becomes
+    // hidden, takes its needle data when the drawing gives new entities theirs, and the block
+    // is held quiet. Null when there is no entity.
+    ZvDbEntity* BeginPreview(ZvDbEntity* made);
+    // Commits the preview: shown, updated, the extents grown by it, reported added in an undo
+    // group of its own, the window refreshed from its block. False when the command ends after
+    // this entity (one-entity mode); true when it goes on and wants its next preview.
+    bool CommitPreview();
+
     int32_t cmdId;
     std::u16string name;
     std::u16string promptKey;
@@ -90,7 +146,8 @@ private:
     ApiHandle preview = 0;
 };
 
-// A one-shot command: its start runs the window's built-in command and answers its result.
+// A one-shot command: its start runs the window's built-in command, keeps its answer as the
+// result and needs no run loop.
 class CCmd_CMD1 : public CBaseCmd {
 public:
     using CBaseCmd::CBaseCmd;

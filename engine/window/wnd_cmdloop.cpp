@@ -6,52 +6,45 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
-#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
-
-namespace {
-
-// Timer 350 reports when the cursor first enters the view after a start.
-constexpr uintptr_t kCmdLoopEnterTimer = 350;
-constexpr uint32_t kCmdLoopEnterPeriodMs = 50;
-
-} // namespace
+#include "engine/window/wnd_timers.h"
+#include "include/zorvik.h"
 
 bool CBaseWnd::DoViewCommand(int32_t id)
 {
-    if (id >= kWndLoopZoomIn && id <= kWndLoopPanDown) {
-        if (id != kWndLoopZoomPrev)
+    if (id >= CAD_CMD_ZOOM_IN && id <= CAD_CMD_PAN_DOWN) {
+        if (id != CAD_CMD_ZOOM_PREV)
             PushZoomHistory(kWndZoomTagCommand);
         const double share = wndState().panFraction;
         const double width = share * (visible.right - visible.left);
         const double height = share * (visible.top - visible.bottom);
         switch (id) {
-        case kWndLoopZoomIn:
+        case CAD_CMD_ZOOM_IN:
             ZoomIn(false, 0.0, 0.0);
             break;
-        case kWndLoopZoomOut:
+        case CAD_CMD_ZOOM_OUT:
             ZoomOut(false, 0.0, 0.0);
             break;
-        case kWndLoopZoomExt:
+        case CAD_CMD_ZOOM_EXT:
             ZoomExtents();
             break;
-        case kWndLoopZoomPage:
+        case CAD_CMD_ZOOM_PAGE:
             ZoomPage();
             break;
-        case kWndLoopZoomPrev:
+        case CAD_CMD_ZOOM_PREV:
             ZoomPrevious();
             break;
-        case kWndLoopZoomLimits:
+        case CAD_CMD_ZOOM_LIM:
             ZoomLimits();
             break;
-        case kWndLoopPanLeft:
+        case CAD_CMD_PAN_LEFT:
             Pan(-width, 0.0);
             break;
-        case kWndLoopPanRight:
+        case CAD_CMD_PAN_RIGHT:
             Pan(width, 0.0);
             break;
-        case kWndLoopPanUp:
+        case CAD_CMD_PAN_UP:
             Pan(0.0, height);
             break;
         default:
@@ -62,17 +55,17 @@ bool CBaseWnd::DoViewCommand(int32_t id)
         Redraw();
         return true;
     }
-    if (id >= kWndLoopMagnifierOn && id <= kWndLoopMagnifierZoomLast) {
+    if (id >= CAD_CMD_MAGON && id <= CAD_CMD_MAGZOOM14) {
         const WndMagnifierWindow now = magnifier;
-        if (id == kWndLoopMagnifierOn || id == kWndLoopMagnifierOff) {
-            SetMagnifier(id == kWndLoopMagnifierOn, now.height, now.width, now.zoomIndex, now.flags);
-        } else if (id == kWndLoopMagnifierDialog) {
+        if (id == CAD_CMD_MAGON || id == CAD_CMD_MAGOFF) {
+            SetMagnifier(id == CAD_CMD_MAGON, now.height, now.width, now.zoomIndex, now.flags);
+        } else if (id == CAD_CMD_MAGPRM) {
             if (const auto& dialog = wndState().dialogs.magnifier) {
                 const WndBusyScope busyScope(*this);
                 dialog(*this);
             }
         } else {
-            SetMagnifier(now.shown, now.height, now.width, id - kWndLoopMagnifierZoomFirst, now.flags);
+            SetMagnifier(now.shown, now.height, now.width, id - CAD_CMD_MAGZOOM4, now.flags);
         }
         OnCommandEnded(id);
         Redraw();
@@ -106,7 +99,7 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
     ResetLastPick();
     ignoreNextClick = false;
     if (HasView())
-        wndPlatform().StartTimer(view, kCmdLoopEnterTimer, kCmdLoopEnterPeriodMs);
+        wndPlatform().StartTimer(view, kWndTimerCmdInWnd, kWndTimerCmdInWndMs);
 
     bool quit = false;
     int32_t quitCode = 0;
@@ -136,7 +129,7 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
     SetPrompt(nullptr);
     SetCursorText(nullptr);
     SetLastPoint(nullptr);
-    if (command.cmdId != kWndLoopSelOpts || !command.result)
+    if (command.cmdId != CAD_CMD_SELOPTS || !command.result)
         selectState = entrySelect;
     if (!command.promptKey.empty() && command.recentList && !command.selectionBased)
         AddRecentCommand(command.cmdId);
@@ -154,7 +147,7 @@ bool CBaseWnd::ExeCommand(int32_t id, int32_t param)
     if (frozen == kWndFrozen)
         return false;
     if (printPreview) {
-        if (id != kWndLoopReset && id != kWndLoopPrint) {
+        if (id != CAD_CMD_RESET && id != CAD_CMD_PRINT) {
             ShowMessage(kMbIconError, yqLangText(u"NOCMD_PRNPREVIEW"));
             return false;
         }
@@ -171,7 +164,7 @@ bool CBaseWnd::ExeCommand(int32_t id, int32_t param)
 
     WndCmdRequest run{id, param, this};
     for (;;) {
-        if (run.id == kWndLoopReset) {
+        if (run.id == CAD_CMD_RESET) {
             Cancel(false);
             return true;
         }

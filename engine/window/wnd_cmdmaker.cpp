@@ -6,23 +6,47 @@
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_state.h"
 
+namespace {
+
+template <typename Fn>
+Fn SetInTable(std::map<int32_t, Fn>& table, int32_t id, Fn fn)
+{
+    const auto found = table.find(id);
+    const Fn before = found == table.end() ? nullptr : found->second;
+    if (fn)
+        table[id] = fn;
+    else if (found != table.end())
+        table.erase(found);
+    return before;
+}
+
+template <typename Fn>
+Fn FindInTable(const std::map<int32_t, Fn>& table, int32_t id)
+{
+    const auto found = table.find(id);
+    return found == table.end() ? nullptr : found->second;
+}
+
+} // namespace
+
 WndCmdMaker wndSetCmdMaker(int32_t id, WndCmdMaker maker)
 {
-    auto& makers = wndState().cmdMakers;
-    const auto found = makers.find(id);
-    const WndCmdMaker before = found == makers.end() ? nullptr : found->second;
-    if (maker)
-        makers[id] = maker;
-    else if (found != makers.end())
-        makers.erase(found);
-    return before;
+    return SetInTable(wndState().cmdMakers, id, maker);
 }
 
 WndCmdMaker wndFindCmdMaker(int32_t id)
 {
-    const auto& makers = wndState().cmdMakers;
-    const auto found = makers.find(id);
-    return found == makers.end() ? nullptr : found->second;
+    return FindInTable(wndState().cmdMakers, id);
+}
+
+WndCmdHandler wndSetCmdHandler(int32_t id, WndCmdHandler handler)
+{
+    return SetInTable(wndState().cmdHandlers, id, handler);
+}
+
+WndCmdHandler wndFindCmdHandler(int32_t id)
+{
+    return FindInTable(wndState().cmdHandlers, id);
 }
 
 std::unique_ptr<CBaseCmd> wndMakeCommand(CBaseWnd& window, const WndCmdEntry& entry)

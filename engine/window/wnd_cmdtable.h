@@ -2,8 +2,11 @@
 // window's six, then the drawing window's one-shot and interactive commands.
 #pragma once
 
+#include "include/zorvik.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 struct WndCmdEntry {
@@ -16,16 +19,26 @@ struct WndCmdEntry {
     bool interactive;
 };
 
-inline constexpr size_t kWndBaseCmdCount = 6;
-inline constexpr size_t kWndDrawingCmdCount = 141;
+// Context-menu commands that hosts have no name for: the marker menu, the clip-rectangle menu
+// and the needle menu.
+inline constexpr int32_t kWndCmdMarkerDelete = 32202;
+inline constexpr int32_t kWndCmdMarkerProps = 32203;
+inline constexpr int32_t kWndCmdClipDelete = 32204;
+inline constexpr int32_t kWndCmdClipCopyPlines = 32205;
+inline constexpr int32_t kWndCmdClipBitmap = 32206;
+inline constexpr int32_t kWndCmdClipBitmaps = 32207;
+inline constexpr int32_t kWndCmdNeedlesOff = 32210;
+inline constexpr int32_t kWndCmdNeedlesOn = 32211;
+inline constexpr int32_t kWndCmdNeedleMirror = 32212;
 
 // Registered by the base window; DIST and AREA come first, since the window keeps them.
-extern const std::array<WndCmdEntry, kWndBaseCmdCount> kWndBaseCommands;
+extern const std::span<const WndCmdEntry> kWndBaseCommands;
 // Registered by the drawing window after the base window's.
-extern const std::array<WndCmdEntry, kWndDrawingCmdCount> kWndDrawingCommands;
+extern const std::span<const WndCmdEntry> kWndDrawingCommands;
 
-// Identifiers done by the run loop itself, never by an object.
-inline constexpr int32_t kWndViewCmdFirst = 401;
-inline constexpr int32_t kWndViewCmdLast = 410;
-inline constexpr int32_t kWndViewCmd2First = 431;
-inline constexpr int32_t kWndViewCmd2Last = 439;
+// Identifiers done by the run loop itself, never by an object: the zooms and pans, and the
+// magnifier's.
+inline constexpr int32_t kWndViewCmdFirst = CAD_CMD_ZOOM_IN;
+inline constexpr int32_t kWndViewCmdLast = CAD_CMD_PAN_DOWN;
+inline constexpr int32_t kWndViewCmd2First = CAD_CMD_MAGON;
+inline constexpr int32_t kWndViewCmd2Last = CAD_CMD_MAGZOOM14;

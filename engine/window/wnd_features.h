@@ -31,6 +31,8 @@ struct WndGerberViewer {
     ZvWindow* window;
     std::array<std::unique_ptr<WndGerberLayer>, kGerberLayersMax> layers{};
     int32_t layerCount = 0;
+    // The layer the host chose as current: 0 to layerCount - 1 (0 without layers).
+    int32_t currentLayer = 0;
     double pixelSize = kGerberPixelSizeStart;
     CGeRect extents{};
     YqColour background = 0;

@@ -102,7 +102,7 @@ template <class T> T* HostListedId(const CYqList& list, int64_t id)
 
 } // namespace
 
-CPaintPen* ZvWindow::PenCreate(YqColour colour, int32_t style, double width, int64_t id)
+CPaintPen* ZvWindow::PenCreate(int64_t id, YqColour colour, double width, int32_t style)
 {
     if (!paint.canvas)
         return nullptr;

@@ -8,9 +8,9 @@
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
-#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,17 +182,17 @@ int32_t MsgViewKeyCommand(uint32_t key)
 {
     switch (key) {
     case kWndVkLeft:
-        return kWndLoopPanLeft;
+        return CAD_CMD_PAN_LEFT;
     case kWndVkRight:
-        return kWndLoopPanRight;
+        return CAD_CMD_PAN_RIGHT;
     case kWndVkUp:
-        return kWndLoopPanUp;
+        return CAD_CMD_PAN_UP;
     case kWndVkDown:
-        return kWndLoopPanDown;
+        return CAD_CMD_PAN_DOWN;
     case kWndVkAdd:
-        return kWndLoopZoomIn;
+        return CAD_CMD_ZOOM_IN;
     case kWndVkSubtract:
-        return kWndLoopZoomOut;
+        return CAD_CMD_ZOOM_OUT;
     default:
         return 0;
     }
@@ -430,7 +430,7 @@ void CBaseWnd::WmLButtonDblClk(uint32_t keyFlags, int32_t x, int32_t y)
     if (MsgFrozen(*this))
         return;
     if (printPreview) {
-        ExeCommand(kWndLoopPrint, 0);
+        ExeCommand(CAD_CMD_PRINT, 0);
         return;
     }
     if (emulatorMode)
@@ -453,7 +453,7 @@ void CBaseWnd::WmRButtonDown(uint32_t keyFlags, int32_t x, int32_t y)
     if (MsgFrozen(*this))
         return;
     if (printPreview) {
-        ExeCommand(kWndLoopPrint, 0);
+        ExeCommand(CAD_CMD_PRINT, 0);
         return;
     }
     const bool shift = MsgShift(keyFlags);
@@ -526,7 +526,7 @@ void CBaseWnd::WmKeyDown(uint32_t key, uint32_t keyFlags)
     else if (key == kWndVkEscape)
         Cancel(true);
     else if (key == kWndVkReturn && printPreview)
-        ExeCommand(kWndLoopPrint, 0);
+        ExeCommand(CAD_CMD_PRINT, 0);
 }
 
 void CBaseWnd::WmHScroll(int32_t code, int32_t position)

@@ -3,6 +3,9 @@
 // thresholds of picking and dragging.
 #pragma once
 
+#include "engine/database/db_event.h"
+#include "engine/window/wnd_timers.h"
+
 #include <cstdint>
 
 // Mouse key flags of the mouse messages (MK_SHIFT, MK_CONTROL).
@@ -24,14 +27,6 @@ inline constexpr uint32_t kWndVkV = 0x56;
 inline constexpr uint32_t kWndVkAdd = 0x6B;
 inline constexpr uint32_t kWndVkSubtract = 0x6D;
 
-// Timers of the base window: the blinking print-preview frame, and the wait for the cursor to
-// enter the view after a command started (every 50 ms).
-inline constexpr uintptr_t kWndTimerPreview = 349;
-inline constexpr uintptr_t kWndTimerCmdInWnd = 350;
-inline constexpr uint32_t kWndTimerCmdInWndMs = 50;
-
-// Raised once the cursor is inside the view of a window whose command started (CAD_EVENT_CMDINWND).
-inline constexpr int32_t kEventCmdInWnd = 117;
 
 // Scroll-bar codes of the thumb, whose position is absolute.
 inline constexpr int32_t kWndScrollThumbPosition = 4;

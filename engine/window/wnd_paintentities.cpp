@@ -20,8 +20,6 @@ constexpr uint32_t kEntitiesCheckMs = 100;
 // An entity of at most this many pixels is a one-pixel dot.
 constexpr double kEntitiesTinyPixels = 3.0;
 
-constexpr uint32_t kEntitiesWmKeyDown = 0x0100;
-constexpr uint32_t kEntitiesWmMouseWheel = 0x020A;
 // The keys that move or zoom the view: the arrows, the digits and numeric-pad keys 2, 4, 6 and 8,
 // the numeric-pad plus and minus, and A.
 constexpr std::array<uint32_t, 15> kEntitiesViewKeys{kWndVkLeft, kWndVkUp,  kWndVkRight, kWndVkDown, 0x32,
@@ -30,14 +28,9 @@ constexpr std::array<uint32_t, 15> kEntitiesViewKeys{kWndVkLeft, kWndVkUp,  kWnd
 
 bool EntitiesViewInputWaits(const ZvWindow& window)
 {
-    WndPump& pump = wndPump();
-    uintptr_t wParam = 0;
-    if (pump.PeekWaiting(window.view, kEntitiesWmMouseWheel, wParam))
-        return true;
-    if (!pump.PeekWaiting(window.view, kEntitiesWmKeyDown, wParam))
-        return false;
-    return std::find(kEntitiesViewKeys.begin(), kEntitiesViewKeys.end(), static_cast<uint32_t>(wParam)) !=
-           kEntitiesViewKeys.end();
+    return wndPump().ViewInputWaiting(window.view, [](uint32_t key) {
+        return std::find(kEntitiesViewKeys.begin(), kEntitiesViewKeys.end(), key) != kEntitiesViewKeys.end();
+    });
 }
 
 // Extents that touch the rectangle count as inside; extents that are not numbers never do.

@@ -21,8 +21,6 @@ namespace {
 constexpr uint32_t kEntityLtContinuous = 1;
 constexpr uint32_t kEntityLtByBlock = 2;
 constexpr uint32_t kEntityLtByLayer = 3;
-// Dimensions are drawn with continuous lines whatever their linetype.
-constexpr uint32_t kEntityFlagNoLinetype = 0x100000;
 // Curves are regenerated this much coarser while the view is dragged.
 constexpr double kEntityPanStep = 3.0;
 
@@ -69,7 +67,8 @@ bool EntityHasNeedleMark(const ZvDbEntity& entity)
 
 ZvDbLinetype* ZvWindow::PaintLinetype(const ZvDbEntity& entity) const
 {
-    if (entity.flags & kEntityFlagNoLinetype)
+    // Dimensions and barcodes carry the flag: continuous whatever their linetype.
+    if (entity.flags & kEntFlagContinuous)
         return nullptr;
     ZvDbLinetype* linetype = entity.Linetype();
     if (linetype && linetype->LinetypeKind() == kEntityLtByLayer)

@@ -43,6 +43,11 @@ WndPixel WndPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x, int32
     return {x, y};
 }
 
+WndPixel WndPlatform::ClientToScreen(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x, y};
+}
+
 WndPixel WndPlatform::CursorScreenPos() const
 {
     return {-1, -1};

@@ -6,6 +6,7 @@
 #include "engine/base/yqpixel.h"
 
 #include "engine/window/wnd_scrollbars.h"
+#include "engine/window/wnd_timers.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,9 +42,6 @@ inline constexpr uint32_t kWndWsHScroll = 0x00100000;
 inline constexpr uint32_t kWndWsExStaticEdge = 0x00020000;
 inline constexpr uint32_t kWndWsExClientEdge = 0x00000200;
 
-// Timers of the view window.
-inline constexpr uintptr_t kWndTimerCamera = 18223; // the camera's live picture
-inline constexpr uintptr_t kWndTimerXrefs = 18224;  // changed external references
 
 struct WndViewStyle {
     uint32_t style = 0;
@@ -135,6 +133,7 @@ public:
     // Null hides the cursor.
     virtual void ShowCursorShape(WndNativeHandle cursor);
     virtual WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const;
+    virtual WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const;
     // Where the mouse cursor is on the screen.
     virtual WndPixel CursorScreenPos() const;
     // The key (a virtual key code) is held down now.

@@ -211,6 +211,11 @@ WndPixel WndStandInPlatform::ScreenToClient(YqWindowHandle /*window*/, int32_t x
     return {x - screenOffsetX, y - screenOffsetY};
 }
 
+WndPixel WndStandInPlatform::ClientToScreen(YqWindowHandle /*window*/, int32_t x, int32_t y) const
+{
+    return {x + screenOffsetX, y + screenOffsetY};
+}
+
 void WndStandInPlatform::TrackMouseLeave(YqWindowHandle window)
 {
     if (IsWindow(window))

@@ -40,6 +40,7 @@ public:
     void ReleaseMouse() override;
     void ShowCursorShape(WndNativeHandle cursor) override;
     WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const override;
     WndPixel CursorScreenPos() const override { return cursorScreen; }
     bool IsKeyHeld(uint32_t key) const override { return heldKeys.count(key) != 0; }
     void TrackMouseLeave(YqWindowHandle window) override;

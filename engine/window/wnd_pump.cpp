@@ -52,20 +52,21 @@ std::vector<int32_t> WndScriptPump::QueuedQuits() const
     return codes;
 }
 
-WndScriptPump& WndScriptPump::Waiting(uint32_t message, uintptr_t wParam)
+WndScriptPump& WndScriptPump::Waiting(WndQueued kind, uintptr_t wParam)
 {
-    waiting.emplace_back(message, wParam);
+    waiting.emplace_back(kind, wParam);
     return *this;
 }
 
-bool WndScriptPump::PeekWaiting(YqWindowHandle /*window*/, uint32_t message, uintptr_t& wParam)
+bool WndScriptPump::ViewInputWaiting(YqWindowHandle /*window*/, const std::function<bool(uint32_t key)>& movesView)
 {
     ++peeks;
-    for (const auto& [waitingMessage, waitingParam] : waiting)
-        if (waitingMessage == message) {
-            wParam = waitingParam;
+    for (const auto& [kind, param] : waiting)
+        if (kind == WndQueued::Wheel)
             return true;
-        }
+    for (const auto& [kind, param] : waiting)
+        if (kind == WndQueued::KeyDown)
+            return movesView(static_cast<uint32_t>(param));
     return false;
 }
 

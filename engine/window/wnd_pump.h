@@ -28,6 +28,10 @@ struct WndPumpOutcome {
     int32_t exitCode = 0;
 };
 
+// What may wait in a window's queue: a turn of the wheel, a key press (its parameter the key), a
+// typed character.
+enum class WndQueued { Wheel, KeyDown, Char };
+
 class WndPump {
 public:
     virtual ~WndPump() = default;
@@ -36,9 +40,13 @@ public:
     // Puts a quit message with that code back on the thread's queue, for the loop outside.
     virtual void PostQuit(int32_t exitCode) = 0;
 
-    // Painting: whether a message of that number waits in the window's queue, without taking it
-    // off; wParam then holds the first such message's. A pump without a queue has none waiting.
-    virtual bool PeekWaiting(YqWindowHandle /*window*/, uint32_t /*message*/, uintptr_t& /*wParam*/) { return false; }
+    // Painting: whether input that moves the view waits in the window's queue, left there: a turn
+    // of the wheel, or a first waiting key press whose key movesView accepts. A pump without a
+    // queue has none waiting.
+    virtual bool ViewInputWaiting(YqWindowHandle /*window*/, const std::function<bool(uint32_t key)>& /*movesView*/)
+    {
+        return false;
+    }
 };
 
 // The stand-in: each step runs one action of the script; PostQuit queues a quit step, as the
@@ -60,9 +68,9 @@ public:
     int32_t pumped = 0;
     int32_t dryRuns = 0;
 
-    // Painting: a message that waits in the queue for PeekWaiting to see; it is never dispatched.
-    WndScriptPump& Waiting(uint32_t message, uintptr_t wParam);
-    bool PeekWaiting(YqWindowHandle window, uint32_t message, uintptr_t& wParam) override;
+    // Painting: input that waits in the queue for ViewInputWaiting to see; it is never dispatched.
+    WndScriptPump& Waiting(WndQueued kind, uintptr_t wParam);
+    bool ViewInputWaiting(YqWindowHandle window, const std::function<bool(uint32_t key)>& movesView) override;
     int32_t peeks = 0;
 
 private:
@@ -72,7 +80,7 @@ private:
         int32_t exitCode;
     };
     std::deque<Step> script;
-    std::vector<std::pair<uint32_t, uintptr_t>> waiting;
+    std::vector<std::pair<WndQueued, uintptr_t>> waiting;
 };
 
 // The pump in use (wndState().pump), made by the build's platform folder on first use.

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqlist.h"
 #include "engine/base/yqpixel.h"
+#include "engine/database/db_paper.h"
 #include "engine/database/db_print.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_values.h"
@@ -47,14 +48,12 @@ struct WndHostBrush {
     int32_t transparency = 255;
 };
 
-// The window's print parameters: the paper and the page's print settings while a page is shown.
-inline constexpr int32_t kWndPaperCodeStart = 6; // A5 of the standard paper table
-inline constexpr double kWndPaperWidthStart = 148.0;
-inline constexpr double kWndPaperHeightStart = 210.0;
+// The window's print parameters: the paper sheet with its lower-left corner, and the page's print
+// settings while a page is shown.
+inline constexpr int32_t kWndPaperCodeStart = CAD_PAPER_A5;
 struct WndPrintParams {
-    int32_t paperCode = 0;
-    double paperWidth = 0.0; // millimetres
-    double paperHeight = 0.0;
+    ZvPaper paper;
+    CGePoint paperOrigin;
     bool present = false;
     ZvPrintParams params;
 };

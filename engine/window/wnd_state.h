@@ -102,9 +102,11 @@ struct WndState {
 
     // Messages and painting (msgpaint): the caption of the engine's message boxes.
     std::u16string messageCaption{kWndMessageCaptionStart};
-    // Command registry: the makers of the interactive command classes by identifier (the
-    // command library fills it at engine start), and the one buffer of every command's caption.
+    // Command registry: the makers of the interactive command classes and the actions of the
+    // one-shot commands by identifier (the command library fills them at engine start), and the
+    // one buffer of every command's caption.
     std::map<int32_t, WndCmdMaker> cmdMakers;
+    std::map<int32_t, WndCmdHandler> cmdHandlers;
     std::u16string cmdCaption;
 
     // Message handling (mouse, keys, dialogs).

@@ -183,7 +183,7 @@ void CBaseWnd::Cancel(bool esc)
     }
     printPreview = false;
     if (HasView())
-        wndPlatform().StopTimer(view, kWndTimerCursorBlink);
+        wndPlatform().StopTimer(view, kWndTimerPreview);
     cursorText.fill(u'\0');
 }
 

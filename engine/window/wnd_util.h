@@ -4,6 +4,7 @@
 // then).
 #pragma once
 
+#include "engine/database/db_event.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_platform.h"
 
@@ -13,12 +14,6 @@
 #include <string_view>
 
 class ZvWindow;
-
-// The cursor blink of print preview.
-inline constexpr uintptr_t kWndTimerCursorBlink = 349;
-
-// Raised when the ruler corner is clicked (CAD_EVENT_RULERCORNER).
-inline constexpr int32_t kEventRulerCorner = 167;
 
 // Cursor kinds of SetCursorKind: none, the engine's six, the hand, the arrow; 9..19 are refused
 // and any other value is a cursor handle of the host.

@@ -41,9 +41,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     fill = WndFillState{};
     regen.Alloc();
 
-    printParams.paperCode = kWndPaperCodeStart;
-    printParams.paperWidth = kWndPaperWidthStart;
-    printParams.paperHeight = kWndPaperHeightStart;
+    dbPaperSetByCode(printParams.paper, kWndPaperCodeStart);
 
     lwScale = kWndLwScaleStart;
     lwMode = kWndLwModeStart;
@@ -123,6 +121,21 @@ void ZvWindow::UseOwnAids()
 void ZvWindow::RegisterWindowCommands()
 {
     wndRegisterCommands(*this, kWndDrawingCommands);
+}
+
+bool ZvWindow::ExeBuiltinCmd(int32_t id, int32_t param)
+{
+    const WndCmdHandler handler = wndFindCmdHandler(id);
+    const bool done = handler && handler(*this, param);
+    ZvEventFiring firing(CAD_EVENT_CMD1);
+    if (firing.Active()) {
+        ZvEventPayload& payload = firing.Payload();
+        payload.window = Handle();
+        payload.ints[0] = id;
+        payload.ints[1] = param;
+        firing.Fire();
+    }
+    return done;
 }
 
 void ZvWindow::ForgetBlock(const ZvDbBlock& gone)

@@ -5,6 +5,7 @@
 
 #include "engine/base/yqlist.h"
 #include "engine/database/db_aids.h"
+#include "engine/database/db_event.h"
 #include "engine/fonts/yqfont.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_handles.h"
@@ -44,9 +45,6 @@ class ZvPropWnd;
 // The rectangular snap of a window is the limits record of the drawing aids.
 using ZvRectSnap = ZvLimits;
 
-// Raised when a window is made, so that the host adds its own commands (CAD_EVENT_ADDCMD).
-inline constexpr int32_t kEventAddCmd = 154;
-
 inline constexpr YqColour kWndBgColourStart = 0x646464;
 inline constexpr double kWndLwScaleStart = 0.2;
 inline constexpr int32_t kWndLwModeStart = 2;
@@ -76,6 +74,9 @@ public:
     void OnViewChanged() override;
     void OnTimer(uintptr_t id) override;
     void OnRulerCorner() override;
+    // A one-shot command: its registered action (none: nothing is done), then the host hears of
+    // it (CAD_EVENT_CMD1 with the identifier and the parameter) whatever the action answered.
+    bool ExeBuiltinCmd(int32_t id, int32_t param) override;
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
 
@@ -112,7 +113,7 @@ public:
 
     // The host paint interface (wnd_hostpaint.cpp): pens and brushes live for one paint, in the
     // window's lists; outside a paint nothing is made (null).
-    CPaintPen* PenCreate(YqColour colour, int32_t style, double width, int64_t id);
+    CPaintPen* PenCreate(int64_t id, YqColour colour, double width, int32_t style);
     bool PenSelect(const CPaintPen* pen);
     bool PenSelectId(int64_t id);
     CPaintBrush* BrushCreate(YqColour colour, int32_t kind, int32_t alpha, int64_t id);

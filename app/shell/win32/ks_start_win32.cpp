@@ -123,6 +123,8 @@ public:
         UpdateWindow(main);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (ksTranslateMainAccelerator(msg))
+                continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

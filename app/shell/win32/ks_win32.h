@@ -70,10 +70,12 @@ inline constexpr int kKsIdSplashBar = 302;
 inline constexpr int kKsIdAboutVersion = 401;
 inline constexpr int kKsIdAboutEngineVersion = 405;
 inline constexpr int kKsIdAboutClose = 406;
-inline constexpr int kKsCmdExit = 1001;
 inline constexpr int kKsCmdKelvaroMode = 1101;
 inline constexpr int kKsCmdChangePassword = 1102;
 inline constexpr int kKsCmdAbout = 1201;
+// The document tabs and the file tree of the left panel.
+inline constexpr int kKsIdDocumentTabs = 501;
+inline constexpr int kKsIdFileTree = 502;
 
 // The about box, modal over its owner; every opening is a new instance.
 void ksShowAbout(HWND owner);

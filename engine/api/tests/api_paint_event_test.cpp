@@ -107,3 +107,39 @@ TEST_F(ApiPaintEvent, AHostHandlerDrawsOverTheDrawingOrAloneWhenItAnswersBeforeI
         EXPECT_EQ(zvPaint_DrawLine(window->Handle(), 0, 0, 1, 1), 0);
     }
 }
+
+namespace {
+
+// Two pens whose every argument differs, each chosen by its identifier for one line.
+void ZVCALL PaintEventTwoPens(ZVHANDLE hEvent)
+{
+    if (zvPropGetInt(hEvent, CAD_PROP_EVENT_MODE) == 0)
+        return;
+    const ZVHANDLE hWnd = zvPropGetHandle(hEvent, CAD_PROP_EVENT_WND);
+    zvPaint_PenCreate(hWnd, 5, 0x123456, 0.0, CAD_PS_DASH);
+    zvPaint_PenCreate(hWnd, 6, 0x654321, -3.0, CAD_PS_DOT);
+    zvPaint_PenSelectID(hWnd, 6);
+    zvPaint_DrawLine(hWnd, 10.0, 90.0, 90.0, 10.0);
+    zvPaint_PenSelectID(hWnd, 5);
+    zvPaint_DrawLine(hWnd, 10.0, 10.0, 90.0, 90.0);
+}
+
+} // namespace
+
+TEST_F(ApiPaintEvent, APenTakesTheIdentifierColourWidthAndStyleEachFromItsOwnArgument)
+{
+    zvEventSetProc(CAD_EVENT_PAINT, PaintEventTwoPens, 0, 0);
+    window->WmPaint();
+    const std::ptrdiff_t wide = PolylineAt(window->DrwToPixel(10, 90), window->DrwToPixel(90, 10));
+    const std::ptrdiff_t dashed = PolylineAt(window->DrwToPixel(10, 10), window->DrwToPixel(90, 90));
+    ASSERT_GE(wide, 0);
+    ASSERT_GE(dashed, 0);
+    const WndPenSpec& widePen = platform->lastPaint[static_cast<size_t>(wide)].pen;
+    EXPECT_EQ(widePen.colour, 0x654321u);
+    EXPECT_EQ(widePen.width, 3);
+    EXPECT_EQ(widePen.style, kWndPsSolid) << "a wide pen is solid";
+    const WndPenSpec& dashedPen = platform->lastPaint[static_cast<size_t>(dashed)].pen;
+    EXPECT_EQ(dashedPen.colour, 0x123456u);
+    EXPECT_EQ(dashedPen.width, 1);
+    EXPECT_EQ(dashedPen.style, kWndPsDash);
+}

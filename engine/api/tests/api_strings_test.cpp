@@ -69,7 +69,9 @@ TEST_F(ApiStrings, ErrorStringPrefersTheCustomTextAndIsEmptyOutsideTheCodes)
         {10, u"", u""},
         {-1, u"", u""},
         {5, u"Can't load from memory", u"Can't load from memory"},
-        {5, std::u16string(300, u'e'), std::u16string(255, u'e')},
+        {5, std::u16string(300, u'e'), std::u16string(300, u'e')},
+        {5, std::u16string(kApiErrorTextUnits - 1, u'f'), std::u16string(kApiErrorTextUnits - 1, u'f')},
+        {5, std::u16string(400, u'g'), std::u16string(kApiErrorTextUnits - 1, u'g')},
     };
     for (const auto& c : cases) {
         apiState().errorCode = c.code;

@@ -7,7 +7,6 @@
 #include "engine/entities/ent_register.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
-#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -70,7 +69,7 @@ TEST_F(ApiWindowCmd, ACommandRunsInTheCallAndAQueuedOneAnswersZero)
     auto* command = static_cast<ApiCmdLoopCmd*>(Window().RegisterCommand(std::make_unique<ApiCmdLoopCmd>(&Window(), true)));
     ASSERT_NE(command, nullptr);
     int32_t queued = -1;
-    pump->Then([&] { queued = zvWndExeCommand(window, kWndLoopReset, 0); });
+    pump->Then([&] { queued = zvWndExeCommand(window, CAD_CMD_RESET, 0); });
     EXPECT_EQ(zvWndExeCommand(window, 30001, 8), 1);
     EXPECT_EQ(queued, 0);
     EXPECT_EQ(command->startParam, 8);
@@ -84,7 +83,7 @@ TEST_F(ApiWindowCmd, RefusalsAnswerZero)
     EXPECT_EQ(zvWndExeCommand(drawing, 30001, 0), 0);
     EXPECT_EQ(zvWndExeCommand(window, 4711, 0), 0);
     Window().frozen = kWndFrozen;
-    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomIn, 0), 0);
+    EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_IN, 0), 0);
 }
 
 TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
@@ -95,13 +94,13 @@ TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
     // Added without telling the window.
     ASSERT_NE(model->AddLine({5000.0, 5000.0}, {6000.0, 7000.0}), nullptr);
     model->UpdateExtents();
-    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomPage, 0), 1);
+    EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_PAGE, 0), 1);
     EXPECT_GE(Window().extents.right, 6000.0);
 
     ASSERT_NE(model->AddLine({-3000.0, -4000.0}, {0.0, 0.0}), nullptr);
     model->UpdateExtents();
     Window().ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
-    EXPECT_EQ(zvWndExeCommand(window, kWndLoopZoomExt, 0), 1);
+    EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_EXT, 0), 1);
     EXPECT_LE(Window().visible.left, -3000.0);
     EXPECT_LE(Window().visible.bottom, -4000.0);
     EXPECT_GE(Window().visible.right, 6000.0);

@@ -584,7 +584,28 @@ TEST_F(ApiWindow, TrackingAndSnapMenuWritesAnswerWhetherTheyStored)
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_PTRACK_DIST, 1), 1);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_PTRACK_DIST), 1);
     EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_PTRACK_DIST, reinterpret_cast<const ZVCHAR*>(u"2")), 0);
-    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 1);
+}
+
+// Until the navigator is built a write cannot open it, so it is refused; the current Gerber
+// layer keeps what was written within the loaded layers.
+TEST_F(ApiWindow, TheNavigatorRefusesWritesAndTheGerberLayerKeepsAWrittenOne)
+{
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 0);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_NAVIGATOR), 0);
+    ZvWindow* window = apiFindWindow(hWnd);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->gerber, nullptr);
+    window->gerber->layerCount = 3;
+    const struct {
+        int32_t written;
+        int32_t answer;
+        int32_t read;
+    } cases[] = {{2, 1, 2}, {3, 0, 2}, {-1, 0, 2}, {0, 1, 0}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(zvPropPutInt(hWnd, CAD_PROP_WND_GBRCLAYER, c.written), c.answer) << c.written;
+        EXPECT_EQ(zvPropGetInt(hWnd, CAD_PROP_WND_GBRCLAYER), c.read) << c.written;
+    }
+    window->gerber->layerCount = 0;
 }
 
 // Box selection and the pick box are one value each, whether a window or handle 0 reaches them.
@@ -665,6 +686,19 @@ TEST_F(ApiWindow, TheArrowCursorIsAHandleOrAnEngineCursorAndItsSwitchABoolean)
     EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_CURSORARROW), 0x1234u);
     EXPECT_EQ(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORARROW, 101), 1);
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_CURSORARROW, 1.0), 0);
+}
+
+// A 32-bit handle with its top bit set widens as Windows widens it: with its sign.
+TEST_F(ApiWindow, TheArrowCursorHandleIsWidenedWithItsSign)
+{
+    const ZvWindow* window = apiFindWindow(hWnd);
+    ASSERT_NE(window, nullptr);
+    for (const uint32_t handle : {0x00001234u, 0x7FFFFFFFu, 0x80000000u, 0xFFFF1234u}) {
+        ASSERT_EQ(zvPropPutHandle(hWnd, CAD_PROP_WND_CURSORARROW, handle), 1);
+        const auto widened = static_cast<intptr_t>(static_cast<int32_t>(handle));
+        EXPECT_EQ(reinterpret_cast<intptr_t>(window->arrowCursor), widened) << handle;
+        EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_CURSORARROW), handle);
+    }
 }
 
 TEST_F(ApiWindow, TheLinetypeRangeBecomesTheDefaultOfLaterWindowsAndTheSetting)

@@ -2,6 +2,7 @@
 // lookups, the refusals of zvWndSetBlock, and a window held while its message box or command is
 // up.
 #include "engine/api/api_frame.h"
+#include "engine/api/tests/api_window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -26,42 +27,7 @@
 
 namespace {
 
-class ApiWindowView : public ::testing::Test {
-protected:
-    ApiWindowView() : kept(wndState()), answersScope(answers)
-    {
-        entRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
-        wndState().pump = std::make_shared<WndScriptPump>();
-        static int parent = 0;
-        window = zvCreateWindow(&parent, 0);
-        drawing = zvCreateDrawing();
-        model = apiFindDrawing(drawing)->Blocks().FirstBlock();
-        EXPECT_EQ(zvWndSetBlock(window, drawing), 1);
-        EXPECT_EQ(zvWndResize(window, 0, 0, 400, 300), 1);
-    }
-    ~ApiWindowView() override
-    {
-        zvWndGetEntity(-1);
-        zvDeleteWindow(window);
-        zvDeleteDrawing(drawing);
-        wndState() = kept;
-    }
-    ZvWindow& Window() const { return *apiFindWindow(window); }
-    ZvDbEntity* Line(double x0, double y0, double x1, double y1)
-    {
-        ZvDbEntity* e = model->AddLine({x0, y0}, {x1, y1});
-        model->UpdateExtents(e);
-        return e;
-    }
-
-    WndState kept;
-    CYqScriptedAnswers answers;
-    YqAnswersScope answersScope;
-    ZVHANDLE window = 0;
-    ZVHANDLE drawing = 0;
-    ZvDbBlock* model = nullptr;
-};
+class ApiWindowView : public ApiWindowFixture {};
 
 TEST_F(ApiWindowView, ConversionsBothWaysAgreeWithinHalfAPixel)
 {

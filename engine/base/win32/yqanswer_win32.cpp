@@ -50,14 +50,14 @@ public:
     {
         const PopupMenu menu;
         if (!menu.Get())
-            return 0;
+            return kYqMenuFailed;
         for (const YqMenuItem& item : items) {
             const std::u16string text(item.text);
             // Only the flags a plain item knows: MF_POPUP and the like would take the command for a handle.
             const UINT flags = (item.flags & kMfSeparator) ? MF_SEPARATOR
                                                            : (MF_STRING | (item.flags & (kMfGrayed | kMfChecked)));
             if (!AppendMenuW(menu.Get(), flags, static_cast<UINT_PTR>(item.command), yqW(text.c_str())))
-                return 0;
+                return kYqMenuFailed;
         }
         const HWND window = reinterpret_cast<HWND>(owner);
         // The menu closes on a click elsewhere only while its owner is in the foreground, and the

@@ -3,9 +3,11 @@
 // placeholder ends at once.
 #include "engine/window/tests/wnd_window_test_support.h"
 
+#include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "include/zorvik.h"
 
 #include <set>
 #include <vector>
@@ -48,6 +50,14 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
 {
     const auto window = MakeWindow();
     const std::set<int32_t> selectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318};
+    const std::set<int32_t> built = {CAD_CMD_POINT, CAD_CMD_LINE,   CAD_CMD_CIRCLE, CAD_CMD_MOVE, CAD_CMD_ROTATE,
+                                     CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY, CAD_CMD_JOIN,
+                                     CAD_CMD_TRIM,  CAD_CMD_EXTEND, CAD_CMD_BREAK};
+    // The built commands that check the selection first.
+    const std::set<int32_t> selectionChecked = {CAD_CMD_MOVE,   CAD_CMD_ROTATE, CAD_CMD_SCALE,
+                                                CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY};
+    CYqScriptedAnswers answers;
+    const YqAnswersScope answersScope{answers};
     for (const WndCmdEntry* entry : cmdTestEntries()) {
         SCOPED_TRACE(entry->id);
         CBaseCmd* const command = window->FindCommand(entry->id);
@@ -59,13 +69,18 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
             EXPECT_NE(dynamic_cast<CCmd_CMD1*>(command), nullptr);
             continue;
         }
-        EXPECT_NE(dynamic_cast<CCmdPlaceholder*>(command), nullptr);
+        EXPECT_EQ(dynamic_cast<CCmdPlaceholder*>(command) != nullptr, !built.contains(entry->id));
         EXPECT_EQ(command->selectionBased, selectionBased.count(entry->id) == 1);
         EXPECT_EQ(command->recentList, entry->id != 320);
         EXPECT_TRUE(command->osnapAllowed);
         EXPECT_EQ(command->step, 0);
-        // A placeholder needs no run loop.
-        EXPECT_FALSE(command->Start(0));
+        // A placeholder needs no run loop; a built command on an empty selection runs none either.
+        if (selectionChecked.contains(entry->id)) {
+            answers.ExpectMessageBox(kIdOk);
+            EXPECT_FALSE(command->Start(0));
+        } else if (!built.contains(entry->id)) {
+            EXPECT_FALSE(command->Start(0));
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
+#include "engine/runtime/api_state.h"
 
 #include <cmath>
 #include <cstdlib>

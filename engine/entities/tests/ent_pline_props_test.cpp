@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -614,3 +615,17 @@ TEST_F(PlineProps, PutsThatChangeNothingOrAQuietPolylineRecordNothing)
 }
 
 } // namespace
+
+// A real that is not a number was stored by these puts; it is refused now and nothing changes.
+TEST_F(PlineProps, ARealThatIsNotANumberIsRefusedAndChangesNothing)
+{
+    for (const int32_t id : {kPlinePropWidth, kPlinePropRadius, kPlinePropAng0, kPlinePropAng2}) {
+        SCOPED_TRACE(id);
+        ZvDbPolyline* p = Make(id == kPlinePropRadius ? kPlineFitRound : kPlineFitSpline, false, PropsSquare());
+        const EntBytes saved = EntSave(*p);
+        apiRegisters().real = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_FALSE(p->PutProp(id, kApiTypeReal));
+        EXPECT_EQ(EntSave(*p), saved);
+        EXPECT_EQ(PlineSteps(), 0u);
+    }
+}

@@ -36,6 +36,14 @@ protected:
         Forget();
         return p;
     }
+
+    size_t UndoRecords() const
+    {
+        size_t n = 0;
+        for (const CYqObject* r = drw.UndoManager().Records().First(); r; r = r->Next())
+            ++n;
+        return n;
+    }
 };
 
 // The square of side 10, counter-clockwise unless asked otherwise.
@@ -167,6 +175,51 @@ TEST_F(Pline, TypedVertexPropertiesReadTheVertexAndItsSegment)
         EXPECT_FALSE(first->PutProp(id, 0)) << id;
     }
     EXPECT_FALSE(first->PutProp(kVerPropIndex, 0));
+}
+
+TEST_F(Pline, TypedVertexPutsStoreSilentlyAndRefuseARealThatIsNotFinite)
+{
+    const int32_t reals[] = {kVerPropX,     kVerPropY,     kVerPropZ,         kVerPropRadius,  kVerPropW0,
+                             kVerPropW1,    kVerPropSegDx, kVerPropSegDy,     kVerPropSegAng,  kVerPropSegLen,
+                             kVerPropBulge, kVerPropSegArcAng, kVerPropSegArcH, kVerPropSegArcLen, kVerPropSegArcRad};
+    for (const int32_t id : reals) {
+        SCOPED_TRACE(id);
+        ZvDbPolyline* p = Make(kPlineFitBulge, false, {{0, 0, 0.5}, {4, 0}, {4, 3}});
+        ZvVertex* v = p->FirstVertex();
+        const size_t undo = UndoRecords();
+        for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            apiRegisters().real = bad;
+            EXPECT_FALSE(v->PutProp(id, kApiTypeReal));
+            for (const ZvVertex* w = p->FirstVertex(); w; w = w->Next()) {
+                EXPECT_TRUE(std::isfinite(w->point.x) && std::isfinite(w->point.y) && std::isfinite(w->z));
+                EXPECT_TRUE(std::isfinite(w->value) && std::isfinite(w->startWidth) && std::isfinite(w->endWidth));
+            }
+        }
+        EXPECT_EQ(v->point, (CGePoint{0, 0}));
+        EXPECT_EQ(v->value, 0.5);
+        EXPECT_EQ(p->Vertex(1)->point, (CGePoint{4, 0}));
+
+        // A value the vertex takes reads back, with no report and no undo record.
+        apiRegisters().real = 5.0;
+        ASSERT_TRUE(v->PutProp(id, kApiTypeReal));
+        ASSERT_TRUE(v->GetProp(id));
+        EXPECT_NEAR(apiRegisters().real, 5.0, 1e-6);
+        EXPECT_TRUE(Seen().empty());
+        EXPECT_EQ(UndoRecords(), undo);
+    }
+
+    // The fix flag put as an integer takes the integer register.
+    ZvDbPolyline* p = Make(kPlineFitRound, false, {{0, 0, 1.0}, {4, 0}});
+    ZvVertex* v = p->FirstVertex();
+    apiRegisters().boolean = false;
+    apiRegisters().integer = 1;
+    ASSERT_TRUE(v->PutProp(kVerPropFix, kApiTypeInt));
+    EXPECT_EQ(v->value, 0.0);
+    apiRegisters().boolean = true;
+    apiRegisters().integer = 0;
+    ASSERT_TRUE(v->PutProp(kVerPropFix, kApiTypeInt));
+    EXPECT_EQ(v->value, 1.0);
+    EXPECT_TRUE(Seen().empty());
 }
 
 TEST_F(Pline, VertexSettersReportWithTheIndexAndUndoPutsTheValueBack)

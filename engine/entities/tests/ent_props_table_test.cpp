@@ -5,7 +5,9 @@
 
 #include "engine/database/db_factory.h"
 #include "engine/database/db_prop_table.h"
+#include "engine/database/db_undo_records.h"
 #include "engine/entities/ent_face.h"
+#include "engine/entities/ent_pline.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -86,15 +88,29 @@ std::vector<DbPropValue> PropCandidates(const ZvDbEntity& entity, int32_t id, co
     return out;
 }
 
-// A new entity of some classes takes no put until it has its shape.
+// Some classes take a put only in a shape they are given before each property: a face its
+// corners, a polyline the rounded kind, whose default radius is the only one that is kept.
 void PropPrepare(ZvDbEntity& entity)
 {
     if (auto* face = dynamic_cast<ZvDbFace*>(&entity))
         face->Set4(0, {0, 0, 1}, {4, 0, 2}, {4, 4, 3}, {0, 4, 4});
+    if (auto* pline = dynamic_cast<ZvDbPolyline*>(&entity))
+        pline->SetFit(kPlineFitRound);
 }
 
 class EntPropTables : public EntDrawingTest {
 protected:
+    // The undo records, whatever their kind, but the marks of the groups: a put that rewrites
+    // many values may record them as one step.
+    size_t Steps() const
+    {
+        size_t n = 0;
+        for (const CYqObject* r = drw.UndoManager().Records().First(); r; r = r->Next())
+            if (r->kind != kUndoBegin && r->kind != kUndoEnd)
+                ++n;
+        return n;
+    }
+
     void Put(ZvDbEntity& entity, int32_t id, const DbPropValue& value, bool& answer)
     {
         dbPropToRegisters(value);
@@ -108,7 +124,7 @@ protected:
         DbPropValue before;
         ASSERT_TRUE(table.Value(entity, info.id, before));
         for (const DbPropValue& candidate : PropCandidates(entity, info.id, before)) {
-            const size_t records = UndoRecords();
+            const size_t records = Steps();
             const EntBytes saved = EntSave(entity);
             Forget();
             drw.UndoManager().BeginGroup();
@@ -118,7 +134,7 @@ protected:
             entity.Update();
             if (!answer) {
                 EXPECT_EQ(EntSave(entity), saved) << "a refused put changed the entity";
-                EXPECT_EQ(UndoRecords(), records);
+                EXPECT_EQ(Steps(), records);
                 continue;
             }
             DbPropValue after;
@@ -130,15 +146,15 @@ protected:
                 continue;
             }
             if (info.silent) {
-                EXPECT_EQ(UndoRecords(), records) << "a silent store leaves no undo record";
+                EXPECT_EQ(Steps(), records) << "a silent store leaves no undo record";
                 EXPECT_TRUE(Seen().empty()) << "a silent store reports nothing";
                 ++roundTrips;
                 return;
             }
             if (info.throughOthers)
-                EXPECT_GT(UndoRecords(), records) << "the put records the properties it sets";
+                EXPECT_GT(Steps(), records) << "the put records the properties it sets";
             else
-                EXPECT_EQ(UndoRecords(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
+                EXPECT_EQ(Steps(), records + 1) << "one undo record for " << PropShow(candidate) << " seen " << ::testing::PrintToString(SeenProps());
             ASSERT_TRUE(drw.UndoManager().Undo(*model));
             DbPropValue undone;
             table.Value(entity, info.id, undone);
@@ -170,7 +186,7 @@ protected:
             odd = std::numeric_limits<int32_t>::min();
         else
             return;
-        const size_t records = UndoRecords();
+        const size_t records = Steps();
         const EntBytes saved = EntSave(entity);
         bool answer = true;
         Put(entity, info.id, odd, answer);
@@ -179,7 +195,7 @@ protected:
         }
         if (!answer) {
             EXPECT_EQ(EntSave(entity), saved);
-            EXPECT_EQ(UndoRecords(), records);
+            EXPECT_EQ(Steps(), records);
             ++refusals;
         }
     }
@@ -199,12 +215,12 @@ TEST_F(EntPropTables, EveryPropertyReadsBackUndoesRedoesAndRefusesWithoutChange)
         if (!table)
             continue;
         ++classes;
-        PropPrepare(*entity);
-        entity->Update();
-        Forget();
         for (const DbPropInfo& info : table->Infos()) {
             if (!info.hasValue || !info.settable || !info.typed || info.recordKind != 0)
                 continue;
+            PropPrepare(*entity);
+            entity->Update();
+            Forget();
             SCOPED_TRACE("class " + std::to_string(code) + " property " + std::to_string(info.id));
             CheckRoundTrip(*entity, *table, info);
             CheckRefusal(*entity, *table, info);

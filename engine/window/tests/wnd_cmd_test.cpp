@@ -199,7 +199,10 @@ TEST_F(CommandBaseFixture, AOneShotStartRunsTheWindowsBuiltInCommandAndAnswersIt
         window.answer = c.answer;
         CBaseCmd* const command = window.FindCommand(c.id);
         ASSERT_NE(command, nullptr);
-        EXPECT_EQ(command->Start(c.param), c.answer);
+        // The answer is the command's result; a one-shot never asks for the run loop, which would
+        // otherwise wait for input after an action that succeeded.
+        EXPECT_FALSE(command->Start(c.param));
+        EXPECT_EQ(command->result, c.answer);
         EXPECT_EQ(window.asked, (std::vector<std::pair<int32_t, int32_t>>{{c.id, c.param}}));
     }
     // An interactive command whose class is not linked in ends at once and runs nothing built in.

@@ -3,7 +3,7 @@
 #include "engine/window/tests/wnd_cmdloop_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
-#include "engine/window/wnd_cmdloop.h"
+#include "include/zorvik.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,7 @@ TEST_F(WndCmdLoop, ResetDuringACommandEndsItAndCancels)
 {
     auto window = MakeLoopWindow();
     AddCmd(*window, kLoopLine, true);
-    pump->Then([&] { EXPECT_FALSE(window->ExeCommand(kWndLoopReset, 0)); });
+    pump->Then([&] { EXPECT_FALSE(window->ExeCommand(CAD_CMD_RESET, 0)); });
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
     EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
     EXPECT_EQ(window->currentCmd, nullptr);
@@ -195,12 +195,12 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
     const Case cases[] = {
         {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }, false},
         {"print preview", kLoopLine, [](LoopWindow& w) { w.printPreview = true; }, true},
-        {"print preview, a view command", kWndLoopZoomIn, [](LoopWindow& w) { w.printPreview = true; }, true},
-        {"print preview, a magnifier command", kWndLoopMagnifierZoomFirst,
+        {"print preview, a view command", CAD_CMD_ZOOM_IN, [](LoopWindow& w) { w.printPreview = true; }, true},
+        {"print preview, a magnifier command", CAD_CMD_MAGZOOM4,
          [](LoopWindow& w) { w.printPreview = true; }, true},
         {"refused by the window", kLoopLine, [](LoopWindow& w) { w.refused.insert(kLoopLine); }, false},
-        {"a view command refused by the window", kWndLoopZoomIn,
-         [](LoopWindow& w) { w.refused.insert(kWndLoopZoomIn); }, false},
+        {"a view command refused by the window", CAD_CMD_ZOOM_IN,
+         [](LoopWindow& w) { w.refused.insert(CAD_CMD_ZOOM_IN); }, false},
         {"not in the list", 4711, [](LoopWindow&) {}, false},
     };
     wndState().messageCaption = u"Caption of the loop";
@@ -243,13 +243,13 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
 TEST_F(WndCmdLoop, PrintPreviewLetsOnlyPrintAndResetThrough)
 {
     auto window = MakeLoopWindow();
-    AddCmd(*window, kWndLoopPrint, false);
+    AddCmd(*window, CAD_CMD_PRINT, false);
     // The window refuses printing otherwise: preview passes before that question.
-    window->refused.insert(kWndLoopPrint);
+    window->refused.insert(CAD_CMD_PRINT);
     window->printPreview = true;
-    EXPECT_TRUE(window->ExeCommand(kWndLoopPrint, 0));
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_PRINT, 0));
     EXPECT_EQ(log, (LoopLog{"start 3 0", "finish 3", "ended 3 sel 1"}));
-    EXPECT_TRUE(window->ExeCommand(kWndLoopReset, 0));
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_RESET, 0));
 }
 
 TEST_F(WndCmdLoop, TheSelectionOptionsKeepTheirStateUntilTheEndReport)
@@ -262,13 +262,13 @@ TEST_F(WndCmdLoop, TheSelectionOptionsKeepTheirStateUntilTheEndReport)
         SCOPED_TRACE(c.result);
         log.clear();
         auto window = MakeLoopWindow();
-        LoopCmd& selopts = AddCmd(*window, kWndLoopSelOpts, false);
+        LoopCmd& selopts = AddCmd(*window, CAD_CMD_SELOPTS, false);
         selopts.onStart = [&](LoopCmd& self) {
             self.result = c.result;
             window->selectState = kWndSelectBox;
         };
         window->selectState = kWndSelectPick;
-        EXPECT_TRUE(window->ExeCommand(kWndLoopSelOpts, 0));
+        EXPECT_TRUE(window->ExeCommand(CAD_CMD_SELOPTS, 0));
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[2], c.seenAtEnd);
         EXPECT_EQ(window->selectState, kWndSelectPick);
@@ -366,10 +366,10 @@ TEST_F(WndCmdLoop, ViewCommandsMoveTheViewAndPushTheHistoryExceptPrevious)
     };
     const double zoom = wndState().zoomFactor;
     const Case cases[] = {
-        {kWndLoopZoomIn, 1.0 / zoom, 0.0, 0.0, 1},  {kWndLoopZoomOut, kWndZoomFactorStart, 0.0, 0.0, 1},
-        {kWndLoopPanLeft, 1.0, -0.333, 0.0, 1},     {kWndLoopPanRight, 1.0, 0.333, 0.0, 1},
-        {kWndLoopPanUp, 1.0, 0.0, 0.333, 1},        {kWndLoopPanDown, 1.0, 0.0, -0.333, 1},
-        {kWndLoopZoomPrev, 0.0, 0.0, 0.0, -1},
+        {CAD_CMD_ZOOM_IN, 1.0 / zoom, 0.0, 0.0, 1},  {CAD_CMD_ZOOM_OUT, kWndZoomFactorStart, 0.0, 0.0, 1},
+        {CAD_CMD_PAN_LEFT, 1.0, -0.333, 0.0, 1},     {CAD_CMD_PAN_RIGHT, 1.0, 0.333, 0.0, 1},
+        {CAD_CMD_PAN_UP, 1.0, 0.0, 0.333, 1},        {CAD_CMD_PAN_DOWN, 1.0, 0.0, -0.333, 1},
+        {CAD_CMD_ZOOM_PREV, 0.0, 0.0, 0.0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -401,7 +401,7 @@ TEST_F(WndCmdLoop, ZoomExtentsShowsTheExtentsWithoutACommandObject)
     auto window = MakeLoopWindow();
     window->extents = {-500.0, -200.0, 500.0, 200.0};
     window->ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
-    EXPECT_TRUE(window->ExeCommand(kWndLoopZoomExt, 0));
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_ZOOM_EXT, 0));
     EXPECT_LE(window->visible.left, -500.0);
     EXPECT_GE(window->visible.right, 500.0);
     EXPECT_EQ(window->historyCount, 1u);
@@ -414,7 +414,7 @@ TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
         int32_t id;
         bool shown;
     };
-    const Case cases[] = {{kWndLoopMagnifierOn, true}, {kWndLoopMagnifierOff, false}};
+    const Case cases[] = {{CAD_CMD_MAGON, true}, {CAD_CMD_MAGOFF, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         log.clear();
@@ -424,7 +424,7 @@ TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
         EXPECT_EQ(window->magnifier.shown, c.shown);
         EXPECT_EQ(log, (LoopLog{"ended " + std::to_string(c.id) + " sel 1"}));
     }
-    for (int32_t id = kWndLoopMagnifierDialog; id <= kWndLoopMagnifierZoomLast; ++id) {
+    for (int32_t id = CAD_CMD_MAGPRM; id <= CAD_CMD_MAGZOOM14; ++id) {
         SCOPED_TRACE(id);
         log.clear();
         auto window = MakeLoopWindow();
@@ -467,7 +467,7 @@ TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindow)
         asked = &shown;
         return true;
     };
-    EXPECT_TRUE(window->ExeCommand(kWndLoopMagnifierDialog, 0));
+    EXPECT_TRUE(window->ExeCommand(CAD_CMD_MAGPRM, 0));
     EXPECT_EQ(asked, window.get());
 }
 

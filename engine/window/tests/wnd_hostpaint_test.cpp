@@ -23,7 +23,7 @@ protected:
     WndPenSpec PenFor(double width, int32_t style = kWndPsSolid, YqColour colour = 0x123456)
     {
         const WndHostPaintScope scope(*window, canvas);
-        const CPaintPen* pen = window->PenCreate(colour, style, width, 1);
+        const CPaintPen* pen = window->PenCreate(1, colour, width, style);
         EXPECT_NE(pen, nullptr);
         return pen ? pen->pen->spec : WndPenSpec{};
     }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(HostPaint, PensAndBrushesAreMadeOnlyDuringAPaint)
 {
-    EXPECT_EQ(window->PenCreate(0, kWndPsSolid, 1.0, 1), nullptr);
+    EXPECT_EQ(window->PenCreate(1, 0, 1.0, kWndPsSolid), nullptr);
     EXPECT_EQ(window->BrushCreate(0, 0, 255, 1), nullptr);
     EXPECT_TRUE(window->pens.Empty());
     EXPECT_TRUE(window->brushes.Empty());
@@ -45,7 +45,7 @@ TEST_F(HostPaint, PensAndBrushesAreMadeOnlyDuringAPaint)
     {
         const WndHostPaintScope scope(*window, canvas);
         EXPECT_EQ(window->paint.canvas, &canvas);
-        EXPECT_NE(window->PenCreate(0, kWndPsSolid, 1.0, 1), nullptr);
+        EXPECT_NE(window->PenCreate(1, 0, 1.0, kWndPsSolid), nullptr);
         EXPECT_NE(window->BrushCreate(0, 0, 255, 1), nullptr);
         EXPECT_EQ(window->pens.Count(), 1u);
         EXPECT_EQ(window->brushes.Count(), 1u);
@@ -59,7 +59,7 @@ TEST_F(HostPaint, APenOfAnEarlierPaintIsNotFound)
 {
     {
         const WndHostPaintScope scope(*window, canvas);
-        ASSERT_NE(window->PenCreate(0xFF, kWndPsSolid, 0.0, 7), nullptr);
+        ASSERT_NE(window->PenCreate(7, 0xFF, 0.0, kWndPsSolid), nullptr);
         ASSERT_NE(window->BrushCreate(0xFF, 0, 255, 8), nullptr);
         EXPECT_TRUE(window->PenSelectId(7));
         EXPECT_TRUE(window->BrushSelectId(8));
@@ -75,7 +75,7 @@ TEST_F(HostPaint, APenOfAnotherWindowIsNotSelected)
     WndRecordingCanvas otherCanvas;
     const WndHostPaintScope scope(*window, canvas);
     const WndHostPaintScope otherScope(*other, otherCanvas);
-    const CPaintPen* pen = other->PenCreate(0xFF, kWndPsSolid, 0.0, 1);
+    const CPaintPen* pen = other->PenCreate(1, 0xFF, 0.0, kWndPsSolid);
     const CPaintBrush* brush = other->BrushCreate(0xFF, 0, 255, 1);
     ASSERT_NE(pen, nullptr);
     ASSERT_NE(brush, nullptr);
@@ -88,8 +88,8 @@ TEST_F(HostPaint, APenOfAnotherWindowIsNotSelected)
 TEST_F(HostPaint, SelectingByIdentifierTakesTheFirstMatchWidenedWithItsSign)
 {
     const WndHostPaintScope scope(*window, canvas);
-    const CPaintPen* first = window->PenCreate(0x0000FF, kWndPsSolid, 0.0, -1);
-    const CPaintPen* second = window->PenCreate(0x00FF00, kWndPsSolid, 0.0, -1);
+    const CPaintPen* first = window->PenCreate(-1, 0x0000FF, 0.0, kWndPsSolid);
+    const CPaintPen* second = window->PenCreate(-1, 0x00FF00, 0.0, kWndPsSolid);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->id, UINT64_MAX);
@@ -272,7 +272,7 @@ TEST_F(HostPaint, WhiteBecomesBlackWhenPrinting)
         window->printing = printing;
         for (const Case& c : cases) {
             const WndHostPaintScope scope(*window, canvas);
-            const CPaintPen* pen = window->PenCreate(c.colour, kWndPsSolid, 0.0, 1);
+            const CPaintPen* pen = window->PenCreate(1, c.colour, 0.0, kWndPsSolid);
             const CPaintBrush* brush = window->BrushCreate(c.colour, 0, 255, 1);
             ASSERT_NE(pen, nullptr);
             ASSERT_NE(brush, nullptr);

@@ -6,8 +6,8 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
-#include "engine/window/wnd_cmdloop.h"
 #include "engine/window/wnd_msg_input.h"
+#include "include/zorvik.h"
 
 #include <cmath>
 #include <limits>
@@ -560,14 +560,14 @@ TEST_F(InputFixture, ArrowAndKeypadKeysChangeTheViewWhenTheWindowAllowsIt)
 {
     const double part = kWndPanFractionStart;
     const KeyCase cases[] = {
-        {"left", kWndVkLeft, kWndLoopPanLeft, true, -part, 0, 1},
-        {"right", kWndVkRight, kWndLoopPanRight, true, part, 0, 1},
-        {"up", kWndVkUp, kWndLoopPanUp, true, 0, part, 1},
-        {"down", kWndVkDown, kWndLoopPanDown, true, 0, -part, 1},
-        {"plus", kWndVkAdd, kWndLoopZoomIn, true, 0, 0, 1.0 / kWndZoomFactorStart},
-        {"minus", kWndVkSubtract, kWndLoopZoomOut, true, 0, 0, kWndZoomFactorStart},
-        {"left refused", kWndVkLeft, kWndLoopPanLeft, false, 0, 0, 1},
-        {"plus refused", kWndVkAdd, kWndLoopZoomIn, false, 0, 0, 1},
+        {"left", kWndVkLeft, CAD_CMD_PAN_LEFT, true, -part, 0, 1},
+        {"right", kWndVkRight, CAD_CMD_PAN_RIGHT, true, part, 0, 1},
+        {"up", kWndVkUp, CAD_CMD_PAN_UP, true, 0, part, 1},
+        {"down", kWndVkDown, CAD_CMD_PAN_DOWN, true, 0, -part, 1},
+        {"plus", kWndVkAdd, CAD_CMD_ZOOM_IN, true, 0, 0, 1.0 / kWndZoomFactorStart},
+        {"minus", kWndVkSubtract, CAD_CMD_ZOOM_OUT, true, 0, 0, kWndZoomFactorStart},
+        {"left refused", kWndVkLeft, CAD_CMD_PAN_LEFT, false, 0, 0, 1},
+        {"plus refused", kWndVkAdd, CAD_CMD_ZOOM_IN, false, 0, 0, 1},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);

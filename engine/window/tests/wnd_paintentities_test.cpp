@@ -14,14 +14,6 @@
 #include <cmath>
 #include <random>
 
-namespace {
-
-constexpr uint32_t kPassWmKeyDown = 0x0100;
-constexpr uint32_t kPassWmMouseWheel = 0x020A;
-constexpr uint32_t kPassWmChar = 0x0102;
-
-} // namespace
-
 TEST_F(PaintDrawingFixture, AnEmptySelectionRunsNoHighlightPass)
 {
     InstallLayers();
@@ -268,26 +260,26 @@ TEST_F(PaintDrawingFixture, ALongPassGivesUpWhenTheWheelOrAViewKeyWaits)
         AddLine({10, 10}, {100, 100});
     struct Case {
         const char* what;
-        uint32_t message;
+        WndQueued queued;
         uintptr_t wParam;
         uint32_t tickStep;
         bool whole;
     };
     const Case cases[] = {
-        {"the wheel", kPassWmMouseWheel, 0, 101, false},
-        {"an arrow key", kPassWmKeyDown, kWndVkLeft, 101, false},
-        {"the digit 8", kPassWmKeyDown, 0x38, 101, false},
-        {"numeric-pad minus", kPassWmKeyDown, kWndVkSubtract, 101, false},
-        {"the letter A", kPassWmKeyDown, 0x41, 101, false},
-        {"the letter B", kPassWmKeyDown, 0x42, 101, true},
-        {"a character", kPassWmChar, 0x41, 101, true},
-        {"the wheel within 100 ms", kPassWmMouseWheel, 0, 50, true},
+        {"the wheel", WndQueued::Wheel, 0, 101, false},
+        {"an arrow key", WndQueued::KeyDown, kWndVkLeft, 101, false},
+        {"the digit 8", WndQueued::KeyDown, 0x38, 101, false},
+        {"numeric-pad minus", WndQueued::KeyDown, kWndVkSubtract, 101, false},
+        {"the letter A", WndQueued::KeyDown, 0x41, 101, false},
+        {"the letter B", WndQueued::KeyDown, 0x42, 101, true},
+        {"a character", WndQueued::Char, 0x41, 101, true},
+        {"the wheel within 100 ms", WndQueued::Wheel, 0, 50, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Probes().clear();
         auto script = std::make_shared<WndScriptPump>();
-        script->Waiting(c.message, c.wParam);
+        script->Waiting(c.queued, c.wParam);
         wndState().pump = script;
         platform->tickStep = c.tickStep;
         EXPECT_EQ(window->PaintEntities(canvas, 0, nullptr), c.whole);

@@ -133,7 +133,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         wnd.ignoreNextClick = true;
         wnd.printPreview = true;
         wnd.cursorText[0] = u'x';
-        ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerCursorBlink, 500));
+        ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerPreview, 500));
 
         wnd.Cancel(c.esc);
 
@@ -144,7 +144,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         EXPECT_EQ(wnd.ignoreNextClick, !c.command);
         // Print preview, its blink timer and the cursor text go only when no command runs.
         EXPECT_EQ(wnd.printPreview, c.command);
-        EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerCursorBlink), c.command);
+        EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
         EXPECT_EQ(wnd.cursorText[0] == u'x', c.command);
         wnd.currentCmd = nullptr;
     }

@@ -316,6 +316,7 @@ public:
     void ReleaseMouse() override;
     void ShowCursorShape(WndNativeHandle cursor) override;
     WndPixel ScreenToClient(YqWindowHandle window, int32_t x, int32_t y) const override;
+    WndPixel ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const override;
     WndPixel CursorScreenPos() const override;
     bool IsKeyHeld(uint32_t key) const override;
     void TrackMouseLeave(YqWindowHandle window) override;
@@ -447,6 +448,14 @@ WndPixel WndWin32Platform::ScreenToClient(YqWindowHandle window, int32_t x, int3
     POINT point{x, y};
     if (IsWindow(window))
         ::ScreenToClient(static_cast<HWND>(window), &point);
+    return {point.x, point.y};
+}
+
+WndPixel WndWin32Platform::ClientToScreen(YqWindowHandle window, int32_t x, int32_t y) const
+{
+    POINT point{x, y};
+    if (IsWindow(window))
+        ::ClientToScreen(static_cast<HWND>(window), &point);
     return {point.x, point.y};
 }
 

@@ -23,13 +23,14 @@ public:
 
     void PostQuit(int32_t exitCode) override { PostQuitMessage(exitCode); }
 
-    bool PeekWaiting(YqWindowHandle window, uint32_t message, uintptr_t& wParam) override
+    bool ViewInputWaiting(YqWindowHandle window, const std::function<bool(uint32_t key)>& movesView) override
     {
         MSG msg{};
-        if (!PeekMessageW(&msg, static_cast<HWND>(window), message, message, PM_NOREMOVE))
-            return false;
-        wParam = msg.wParam;
-        return true;
+        const HWND view = static_cast<HWND>(window);
+        if (PeekMessageW(&msg, view, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE))
+            return true;
+        return PeekMessageW(&msg, view, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+               movesView(static_cast<uint32_t>(msg.wParam));
     }
 };
 

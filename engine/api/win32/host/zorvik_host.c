@@ -2,7 +2,9 @@
    through the property exports and the events, as a host program does. Exits non-zero on a fault. */
 #include "include/zorvik.h"
 
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -162,6 +164,104 @@ static void PluginsAndFiles(void)
     Check(Exists(L"Config\\Zorvik.cfg") && Exists(L"Config\\Zorvik.plc"), "configuration written with the flag");
 }
 
+/* The view of a window: conversions both ways, zooms that move a point as predicted, the cursor
+   that a mouse message sets, collections and lookups in a drawing with nothing in it, the paper,
+   the magnifier, the base point and a bad window handle. */
+static void WindowView(ZVHANDLE hWnd, HWND view)
+{
+    static const ZVCHAR noId[] = {0};
+    static const ZVCHAR hexId[] = {'1', 'F', 0};
+    int32_t px = 0;
+    int32_t py = 0;
+    int32_t qx = 0;
+    int32_t qy = 0;
+    double x = 0.0;
+    double y = 0.0;
+    double half = 0.0;
+    int i;
+
+    Check(zvWndZoomPos(hWnd, 50.0, 40.0, 0.25) == 1, "centred with a pixel size");
+    /* The pixel size the window took, from two neighbouring pixels. */
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        zvCoordWndToDrw(hWnd, 100, 100, &x0, &y0);
+        zvCoordWndToDrw(hWnd, 101, 100, &x1, &y1);
+        half = (x1 - x0) / 2.0;
+        Check(half > 0.0 && y1 == y0, "a pixel to the right is a pixel size to the right");
+    }
+    for (i = 0; i < 20; ++i) {
+        const double dx = 50.0 - 30.0 + 3.1 * i;
+        /* Inside the view: a pixel above or left of it rounds towards zero. */
+        const double dy = 40.0 - 20.0 + 1.5 * i;
+        Check(zvCoordDrwToWnd(hWnd, dx, dy, &px, &py) == 1, "a point to pixels");
+        Check(zvCoordWndToDrw(hWnd, px, py, &x, &y) == 1, "and back");
+        Check(fabs(x - dx) <= half + 1e-9 && fabs(y - dy) <= half + 1e-9, "back within half a pixel");
+        Check(zvWndCoordFromDrw(hWnd, dx, dy, &qx, &qy) == 1 && qx == px && qy == py, "both names agree");
+    }
+    /* Zooming about the view centre halves the pixel distance of a point from the centre. */
+    Check(zvCoordDrwToWnd(hWnd, 50.0, 40.0, &px, &py) == 1, "the centre's pixel");
+    Check(zvCoordDrwToWnd(hWnd, 60.0, 40.0, &qx, &qy) == 1, "a point's pixel");
+    Check(zvWndZoomScale(hWnd, 0.5) == 1, "zoomed out by 2");
+    {
+        int32_t cx = 0, cy = 0, rx = 0, ry = 0;
+        zvCoordDrwToWnd(hWnd, 50.0, 40.0, &cx, &cy);
+        zvCoordDrwToWnd(hWnd, 60.0, 40.0, &rx, &ry);
+        Check(abs(cx - px) <= 1 && abs(cy - py) <= 1, "the centre stays");
+        Check(abs((rx - cx) * 2 - (qx - px)) <= 2, "the distance halves");
+    }
+    Check(zvWndZoomMove(hWnd, 10.0, 0.0) == 1, "panned by 10 units");
+    Check(zvCoordDrwToWnd(hWnd, 60.0, 40.0, &qx, &qy) == 1 && abs(qx - px) <= 1 && abs(qy - py) <= 1,
+          "the point 10 units right is now where the centre was");
+    Check(zvWndZoomRect(hWnd, 0, 0, 100, 80) == 1 && zvWndRedraw(hWnd) == 1, "a rectangle shown and repainted");
+
+    /* The cursor is where a mouse message puts it. */
+    SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(40, 30));
+    Check(zvWndGetCursorCoord(hWnd, &px, &py, &x, &y) == 1 && px == 40 && py == 30, "the cursor's pixel");
+    {
+        double cx = 0.0, cy = 0.0;
+        Check(zvCoordWndToDrw(hWnd, 40, 30, &cx, &cy) == 1 && cx == x && cy == y, "the cursor's point is its pixel's");
+    }
+    Check(zvWndGetEntByPoint(hWnd, -1, -1) == 0 && zvGetErrorCode() == 0, "nothing under the cursor");
+
+    Check(zvWndGetEntsByRect(hWnd, -1000, -1000, 1000, 1000, 1, 3) == 0, "nothing to collect");
+    Check(zvWndGetEntsByPoint(hWnd, 40, 30, 0) == 0, "a limit of 0 collects nothing");
+    Check(zvWndGetEntity(0) == 0 && zvWndGetEntity(-1) == 0, "nothing past the end; -1 frees");
+    Check(zvWndGetEntByID(hWnd, 1) == 0 && zvWndGetEntByIDH(hWnd, hexId) == 0 && zvWndGetEntByIDH(hWnd, noId) == 0 &&
+              zvWndGetEntByKey(hWnd, 7) == 0,
+          "no entity by identifier, text or key");
+
+    Check(zvWndPaperEnable(hWnd, 1) == 1, "the paper shown");
+    Check(zvWndPaperSetSize(hWnd, CAD_PAPER_A4, 1) == 1, "A4 landscape taken");
+    Check(zvWndPaperSetSize(hWnd, 0, 0) == 0 && zvWndPaperSetSize(hWnd, 8, 0) == 0, "codes 0 and 8 refused");
+    Check(zvWndPaperSetSize2(hWnd, 100.0, 150.0) == 1 && zvWndPaperSetSize2(hWnd, 0.5, 150.0) == 0,
+          "a custom size taken, a tiny one refused");
+    Check(zvWndPaperSetPos(hWnd, -10.0, -5.0) == 1, "the paper placed");
+    Check(zvWndMagnifier(hWnd, 1, 120, 90, 2, 1) == 1 && zvWndMagnifier(hWnd, 0, 120, 90, 2, 1) == 1,
+          "the magnifier on and off");
+    Check(zvWndSetBasePoint(hWnd, 1, 5.0, 5.0) == 1 && zvWndSetBasePoint(hWnd, 0, 0.0, 0.0) == 1,
+          "the base point set and forgotten");
+    Check(zvGetErrorCode() == 0, "all with code 0");
+
+    Check(zvWndZoomScale(hWnd + 7, 2.0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "a bad window: code 1");
+    Check(zvWndPaperSetSize(hWnd + 7, CAD_PAPER_A4, 0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE,
+          "the paper of a bad window: code 1");
+    Check(zvWndOnClose(hWnd + 7) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "closing a bad window: code 1");
+}
+
+/* zvWndOnClose: a window on model space may close; one showing an ordinary block leaves it first. */
+static void WindowClose(ZVHANDLE hWnd, ZVHANDLE hDrw, ZVHANDLE hModel)
+{
+    static const ZVCHAR name[] = {'P', 'a', 'r', 't', 0};
+    const ZVHANDLE hBlock = zvDrwAddBlock(hDrw, name, 0.0, 0.0);
+
+    Check(zvWndOnClose(hWnd) == 1, "model space shown: may close");
+    Check(hBlock != 0 && zvWndSetBlock(hWnd, hBlock) == 1, "an ordinary block shown");
+    Check(zvWndOnClose(hWnd) == 0, "the block is left first");
+    Check(zvPropGetHandle(hWnd, CAD_PROP_WND_BLOCK) == hModel, "the window shows model space again");
+    Check(zvWndOnClose(hWnd) == 1, "then it may close");
+    Check(zvWndSetBlock(hWnd, hDrw) == 1, "the drawing shown again");
+}
+
 /* A drawing window in a window of the host, showing the drawing. */
 /* Outside its paint a window refuses the paint members and keeps the error code; a pixel goes to
    any device context the host has. */
@@ -207,7 +307,8 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     Check(parent != 0, "the host's window is made");
     hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT | CAD_WS_CLIENTEDGE);
     Check(hWnd != 0 && zvGetErrorCode() == 0, "a drawing window is created");
-    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    /* A user handle travels in 32 bits; Windows widens it with its sign. */
+    view = (HWND)(intptr_t)(int32_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
     Check(IsWindow(view) && GetParent(view) == parent, "its view window is a child of the host's");
     GetClassNameW(view, className, 32);
     Check(wcscmp(className, L"ClassBaseWnd") == 0, "of the engine's class");
@@ -223,8 +324,75 @@ static void DrawingWindow(ZVHANDLE hDrw, ZVHANDLE hModel)
     }
     Check(zvPropPutInt(hWnd, CAD_PROP_WND_CURSORSIZE, 2) == 0, "a cross of 2 pixels refused");
     HostPaint(hWnd);
+    WindowView(hWnd, view);
+    WindowClose(hWnd, hDrw, hModel);
     Check(zvDeleteWindow(hWnd) == 1 && !IsWindow(view), "the window is deleted with its view window");
     Check(zvDeleteWindow(hWnd) == 0, "a deleted window refused");
+    DestroyWindow(parent);
+}
+
+/* LINE and CIRC through zvWndExeCommand, driven by posted clicks and Esc: each entity is reported
+   once as added, and Esc leaves no preview behind. */
+static int addedCount = 0;
+static ZVHANDLE added[8];
+
+static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
+{
+    if (addedCount < 8)
+        added[addedCount] = zvPropGetHandle(hEvent, CAD_PROP_EVENT_ENT);
+    ++addedCount;
+}
+
+static void PostClick(ZVHANDLE hWnd, HWND view, double x, double y)
+{
+    int32_t px = 0;
+    int32_t py = 0;
+    zvCoordDrwToWnd(hWnd, x, y, &px, &py);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+}
+
+static void PostEsc(HWND view)
+{
+    PostMessageW(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(view, WM_KEYUP, VK_ESCAPE, 0);
+}
+
+static void DrawingCommands(ZVHANDLE hDrw)
+{
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    int i;
+
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
+          "a drawing window for the commands");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(zvWndZoomRect(hWnd, 0, 0, 150, 100) == 1, "a view of 150 by 100 units");
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
+
+    PostClick(hWnd, view, 10.0, 10.0);
+    PostClick(hWnd, view, 60.0, 10.0);
+    PostClick(hWnd, view, 60.0, 50.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_LINE, 1) == 1, "LINE ran");
+    Check(addedCount == 2, "two lines of a chain, each reported once");
+
+    PostClick(hWnd, view, 100.0, 50.0);
+    PostClick(hWnd, view, 100.0, 70.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_CIRCLE, 1) == 1, "CIRC ran");
+    Check(addedCount == 3, "one circle, reported once");
+    for (i = 0; i < addedCount && i < 8; ++i)
+        Check(added[i] != 0 && (i == 0 || added[i] != added[i - 1]), "each report names its own entity");
+    Check(zvWndGetEntsByRect(hWnd, -1000, -1000, 1000, 1000, 1, 10) == 3, "three entities and no preview left");
+    zvWndGetEntity(-1);
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+    Check(zvDeleteWindow(hWnd) == 1, "the commands' window is deleted");
     DestroyWindow(parent);
 }
 
@@ -428,6 +596,7 @@ int main(int argc, char** argv)
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
 
     DrawingWindow(hDrw, hModel);
+    DrawingCommands(hDrw);
     Drawings();
 
     /* Failing calls. */

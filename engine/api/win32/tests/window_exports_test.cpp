@@ -55,7 +55,7 @@ protected:
 
     HWND ViewOf(ZVHANDLE window) const
     {
-        return reinterpret_cast<HWND>(static_cast<uintptr_t>(getHandle(window, CAD_PROP_WND_HWND)));
+        return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(getHandle(window, CAD_PROP_WND_HWND))));
     }
 
     HMODULE engine = nullptr;

@@ -45,6 +45,29 @@ private:
     HWND window = nullptr;
 };
 
+// The dialog box (class "#32770") among this thread's own windows holding a control of that id
+// (any dialog box when the id is 0), or null. Another process holding activation does not matter.
+inline HWND testThreadDialog(int controlId)
+{
+    struct Search {
+        int controlId;
+        HWND found;
+    } search{controlId, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (lstrcmpW(className, L"#32770") != 0 || (s.controlId && !GetDlgItem(window, s.controlId)))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // A picture of that size as a 24-bit BMP file, bottom-up as viewers expect, each pixel asked of
 // at (a colour reference); its folder is made when missing.
 inline bool testSaveBmp(const std::filesystem::path& file, int width, int height,

@@ -28,14 +28,14 @@ DlgValueDrive* gDlgValueDrive = nullptr;
 void CALLBACK DlgValueTick(HWND, UINT, UINT_PTR timer, DWORD)
 {
     DlgValueDrive& drive = *gDlgValueDrive;
-    // Should the dialog never be found, Esc to whatever is active ends the modal loop.
+    // Should the dialog never be found, Cancel to any dialog of this thread ends the modal loop.
     if (++drive.ticks > 100) {
         KillTimer(nullptr, timer);
-        PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(testThreadDialog(0), WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    HWND dialog = GetActiveWindow();
-    if (!dialog || !GetDlgItem(dialog, 1001))
+    HWND dialog = testThreadDialog(1001);
+    if (!dialog)
         return;
     KillTimer(nullptr, timer);
     drive.dialog = dialog;
@@ -117,11 +117,11 @@ void CALLBACK DlgMagTick(HWND, UINT, UINT_PTR timer, DWORD)
     DlgMagDrive& drive = *gDlgMagDrive;
     if (++drive.ticks > 100) {
         KillTimer(nullptr, timer);
-        PostMessageW(GetActiveWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(testThreadDialog(0), WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    HWND dialog = GetActiveWindow();
-    if (!dialog || !GetDlgItem(dialog, 1102))
+    HWND dialog = testThreadDialog(1102);
+    if (!dialog)
         return;
     KillTimer(nullptr, timer);
     drive.dialog = dialog;

@@ -24,7 +24,8 @@ def main():
             sys.exit(f"[{section}] {key} is {ini.get(section, key, fallback=None)!r}, not {value!r}")
     if not ini.get("Admin", "TraceFileName", fallback="").endswith("\\data\\system\\TraceFile.txt"):
         sys.exit("[Admin] TraceFileName is missing")
-    if not ini.get("GlobalOptions", "DefaultTemplate", fallback="").endswith("\\data\\Templates\\origin.zvd"):
+    # The default names the template relative to the program's folder, where it now exists.
+    if not ini.get("GlobalOptions", "DefaultTemplate", fallback="").endswith("data\\Templates\\origin.zvd"):
         sys.exit("[GlobalOptions] DefaultTemplate is missing")
     pwd = ini.get("Admin", "Pwd", fallback="")
     if phase == "first" and pwd:

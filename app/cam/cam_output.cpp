@@ -1,0 +1,144 @@
+// The NC output list, its numbering and its file.
+#include "app/cam/cam_output.h"
+
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_platform.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::bitset<256> KsInitialValidChars()
+{
+    std::bitset<256> set;
+    for (const char c : std::string_view(" +,-.0123456789FGIJKMNTXYfgijkmnxyz"))
+        set.set(static_cast<unsigned char>(c));
+    return set;
+}
+
+} // namespace
+
+TCamState::TCamState() : CNCDataList(&ownList), ValidCharSet(KsInitialValidChars()) {}
+
+TCamState& camState()
+{
+    static TCamState state;
+    return state;
+}
+
+void camResetState()
+{
+    TCamState& state = camState();
+    state.ownList.clear();
+    state.CNCDataList = &state.ownList;
+    state.fPrintLineNumber = false;
+    state.fLineNumStart = 0;
+    state.fLineNumStep = 0;
+    state.fLineNumPrefix.clear();
+    state.fCurrLineCount = 0;
+    state.ValidCharSet = KsInitialValidChars();
+    state.ErrorText.clear();
+}
+
+std::u16string CAM_GetNewLineNum()
+{
+    const TCamState& state = camState();
+    // 32-bit arithmetic that wraps as the machine word does.
+    const uint32_t number = static_cast<uint32_t>(state.fLineNumStart) +
+                            static_cast<uint32_t>(state.fCurrLineCount) * static_cast<uint32_t>(state.fLineNumStep);
+    return state.fLineNumPrefix + cuIntToStr(static_cast<int32_t>(number));
+}
+
+std::u16string CAM_FormatOutput(std::u16string_view AStr)
+{
+    TCamState& state = camState();
+    if (!state.fPrintLineNumber)
+        return std::u16string(AStr);
+    std::u16string line = CAM_GetNewLineNum() + u" " + std::u16string(AStr);
+    ++state.fCurrLineCount;
+    return line;
+}
+
+void CAM_PrintLine(std::u16string_view Val1, std::u16string_view Val2)
+{
+    TCamState& state = camState();
+    TDataRec record;
+    record.CAMLine = ksToAnsi(CAM_FormatOutput(Val1));
+    if (record.CAMLine.size() > kCamLineMax) {
+        record.CAMLine.resize(kCamLineMax);
+        state.ErrorText = u"NC line " + cuIntToStr(static_cast<int64_t>(state.CNCDataList->size()) + 1) +
+                          u" was longer than 255 characters and has been cut";
+    }
+    record.Description = Val2;
+    state.CNCDataList->push_back(std::move(record));
+}
+
+int32_t CAM_RecordCount()
+{
+    return static_cast<int32_t>(camState().CNCDataList->size());
+}
+
+void CAM_SaveToStrings(std::vector<std::u16string>& AStrings)
+{
+    AStrings.clear();
+    for (const TDataRec& record : *camState().CNCDataList)
+        AStrings.push_back(ksFromAnsi(record.CAMLine));
+}
+
+bool CAM_SaveToFile(std::u16string_view AFileName)
+{
+    TCamState& state = camState();
+    if (state.CNCDataList->empty())
+        return true;
+    std::string bytes;
+    for (const TDataRec& record : *state.CNCDataList) {
+        bytes += record.CAMLine;
+        bytes += "\r\n";
+    }
+    std::ofstream out(std::filesystem::path(std::u16string(AFileName)), std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out)
+        out.close();
+    if (!out) {
+        state.ErrorText = u"Cannot write the NC file " + std::u16string(AFileName);
+        return false;
+    }
+    return true;
+}
+
+void ClearCNCDataList()
+{
+    camState().CNCDataList->clear();
+    camState().ErrorText.clear();
+}
+
+void CAM_AddCamLayers(ZVHANDLE ADocument)
+{
+    for (const KsCamLayer& camLayer : kKsCamLayers) {
+        const auto name = cuStrToWChar(camLayer.name);
+        ZVHANDLE layer = zvDrwGetObjectByName(ADocument, CAD_OBJ_LAYER, name.get());
+        if (layer == 0)
+            layer = zvDrwAddLayer(ADocument, name.get(), nullptr, 0, 0);
+        if (layer > 0)
+            zvPropPutBool(layer, CAD_PROP_LAYER_NODLG, 1);
+        else
+            ksReportLayerNotAdded(camLayer.name);
+    }
+}
+
+TEntDirection CAM_GetFigureDirection(ZVHANDLE AhEntity)
+{
+    const TEntDirection own = CAD_GetFigureDirection(AhEntity);
+    if (own != edNone)
+        return own;
+    const ZVCHAR* text = zvPropGetStr(AhEntity, CAD_PROP_ENT_LAYER);
+    const std::u16string layer = text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+    for (const KsCamLayer& camLayer : kKsCamLayers)
+        if (camLayer.name == layer)
+            return camLayer.direction;
+    return edNone;
+}

@@ -1,0 +1,179 @@
+// The main window's document side, portable: the documents in tabs, the file actions with the
+// save prompt, the captions, the start-up document, the file-tree openings, the enabling of the
+// actions, the engine set-up and its events with the toggle actions. The tabs, panels and menus
+// themselves are a view (Win32 in win32/, a recorder in the tests).
+#pragma once
+
+#include "app/shell/ks_action_ids.h"
+#include "app/shell/ks_actions.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class IKsMainView {
+public:
+    virtual ~IKsMainView() = default;
+    virtual KsWindowRef MainWindow() const = 0;
+    // A new tab sheet, made the active page; its window handle.
+    virtual KsWindowRef AddSheet() = 0;
+    virtual void RemoveSheet(KsWindowRef sheet) = 0;
+    // The sheets in tab order, and the active one (0 for none).
+    virtual std::vector<KsWindowRef> Sheets() const = 0;
+    virtual KsWindowRef ActiveSheet() const = 0;
+    virtual void SetActiveSheet(KsWindowRef sheet) = 0;
+    virtual KsRect SheetClientRect(KsWindowRef sheet) const = 0;
+    virtual void SetSheetCaption(KsWindowRef sheet, std::u16string_view caption) = 0;
+    virtual void SetMainCaption(std::u16string_view caption) = 0;
+    virtual void ShowLeftPanel(bool visible) = 0;
+    // The actions' enabled and checked states changed.
+    virtual void ActionsChanged() = 0;
+    // Lets pending window messages run once.
+    virtual void ProcessMessages() = 0;
+    // Asks for RunDeferredCloses once the engine call now under way has returned.
+    virtual void PostDeferredCloses() = 0;
+    // The text of an NC file chosen in the file tree.
+    virtual void ShowNcText(std::u16string_view text) = 0;
+    // The window asks to close (Exit).
+    virtual void RequestClose() = 0;
+};
+
+// The toggle actions and the window switch each mirrors.
+struct KsToggle {
+    int32_t id;
+    std::u16string_view name;
+    std::u16string_view caption;
+    int32_t property;
+    bool redraw;
+};
+inline constexpr KsToggle kKsToggles[] = {
+    {kKsActUseSnap, u"acCMDUseSnap", u"SNAP", CAD_PROP_WND_GRIDSNAP, false},
+    {kKsActShowGrid, u"acCMDShowGrid", u"GRID", CAD_PROP_WND_GRIDSHOW, true},
+    {kKsActShowHideMagnifier, u"acCMDShowHideMagnifier", u"MAG", CAD_PROP_WND_MAGNIFIER, false},
+    {kKsActShowHideArealView, u"acCMDShowHideArealView", u"NAVI", CAD_PROP_WND_NAVIGATOR, true},
+    {kKsActUseOrtho, u"acCMDUseOrtho", u"ORTHO", CAD_PROP_WND_ORTHO, false},
+    {kKsActPolarTracking, u"acCMDPolarTracking", u"PTRACK", CAD_PROP_WND_PTRACK, false},
+    {kKsActOSnap, u"acOSnap", u"OSNAP", CAD_PROP_WND_OSNAP, false},
+};
+
+struct KsSnapMode {
+    int32_t id;
+    std::u16string_view name;
+    std::u16string_view caption;
+    int32_t bit;
+};
+inline constexpr KsSnapMode kKsSnapModes[] = {
+    {kKsActOSnapNode, u"acOSnapNode", u"Nod", CAD_OSNAP_NODE},
+    {kKsActOSnapEndPoint, u"acOSnapEndPoint", u"End", CAD_OSNAP_ENDPOINT},
+    {kKsActOSnapMidPoint, u"acOSnapMidPoint", u"Mid", CAD_OSNAP_MIDPOINT},
+    {kKsActOSnapCenter, u"acOSnapCenter", u"Cen", CAD_OSNAP_CENTER},
+    {kKsActOSnapNearest, u"acOSnapNearest", u"Near", CAD_OSNAP_NEAREST},
+    {kKsActOSnapIntersection, u"acOSnapIntersection", u"Inters", CAD_OSNAP_INTER},
+    {kKsActOSnapPerpendicular, u"acOSnapPerpendicular", u"Per", CAD_OSNAP_PERPEND},
+    {kKsActOSnapTangent, u"acOSnapTangent", u"Tan", CAD_OSNAP_TANGENT},
+    {kKsActOSnapQuadrant, u"acOSnapQuadrant", u"Quad", CAD_OSNAP_QUADRANT},
+    {kKsActOSnapInsertion, u"acOSnapInsertion", u"Ins", CAD_OSNAP_INSERT},
+};
+
+// What a file chosen in the file tree is by its extension.
+enum class KsTreeOpen { Drawing, Nothing, NcProgram };
+KsTreeOpen ksTreeOpenRule(std::u16string_view fileName);
+
+// Reads an NC program into a block (the NC reader fills it when it lands).
+using KsNcImportHook = void (*)(std::u16string_view fileName, ZVHANDLE hBlock);
+void ksSetNcImportHook(KsNcImportHook hook);
+
+class TKsMainForm {
+public:
+    explicit TKsMainForm(IKsMainView& view);
+    ~TKsMainForm();
+    TKsMainForm(const TKsMainForm&) = delete;
+    TKsMainForm& operator=(const TKsMainForm&) = delete;
+
+    // FormCreate: the engine set-up, the property window (when parent is given), the enabling and
+    // the start-up document.
+    void FormCreate(KsWindowRef inspectorSheet);
+    // FormClose: closes every tab; false when a close was refused and the window stays.
+    bool FormClose();
+
+    // The document of a sheet.
+    int32_t FindDocumentIndex(KsWindowRef sheet) const;
+    TCADObject* FindDocument(KsWindowRef sheet) const;
+    TCADObject* CurrentDocument() const;
+
+    KsWindowRef NewDocumentTab(std::u16string_view fileName);
+    bool CloseDocumentTab(KsWindowRef sheet);
+    bool AskSaveChanges(ZVHANDLE hZvDrw);
+    void ActivateDocument(const TCADObject& document);
+    int32_t EndRunningCommand(ZVHANDLE hZvWnd) const;
+    void ResetAllDocuments();
+    void UpdateCaptions();
+    void BindPropertyWindow() const;
+    void ResizeDocumentWindow(KsWindowRef sheet) const;
+    void ResizeAllDocumentWindows() const;
+    void EnableAllActions();
+    void DisableDocumentActions();
+    void StoreLastFileName(std::u16string_view name) const;
+    void OpenStartupDocument();
+    void SyncTemplateLayerAction(ZVHANDLE hZvDrw);
+    void LockTemplateLayer(ZVHANDLE hZvDrw, bool locked) const;
+    // The change of tab.
+    void PageControlChange();
+    // A file chosen in the file tree.
+    void OpenFromTree(std::u16string_view fileName);
+
+    // The toggles.
+    void SyncToggleActions();
+    void SyncSnapModeActions();
+    void ReadSnapModeBits();
+    void SetSnapModeBit(std::u16string_view sender, int32_t bit);
+    // The engine's event procedure's work, for the one main window.
+    void OnEngineEvent(ZVHANDLE hEvent);
+
+    // Closes that were asked for while an engine event was being delivered.
+    void RunDeferredCloses();
+    bool InsideEngineEvent() const { return eventDepth > 0; }
+
+    TKsActionList& Actions() { return actions; }
+    IKsMainView& View() { return view; }
+
+    std::vector<std::unique_ptr<TCADObject>> DocumentList;
+    TCADObject* CurrentCADObject = nullptr;
+    ZVHANDLE hZvProps = 0;
+    int32_t NonameCounter = 0;
+
+private:
+    void BuildActions();
+    void AddToggleActions();
+    void RemoveDocument(KsWindowRef sheet);
+    void DeliverEngineEvent(ZVHANDLE hEvent);
+    void ExecuteToggle(const KsToggle& toggle);
+    void ViewMode();
+    void FileNew();
+    void FileOpen();
+    void FileRecent();
+    void FileSave();
+    void FileSaveAs();
+    void FileClose();
+    ZVHANDLE CurrentWindow() const { return CurrentCADObject ? CurrentCADObject->hZvWnd : 0; }
+
+    IKsMainView& view;
+    TKsActionList actions;
+    int32_t eventDepth = 0;
+    std::set<KsWindowRef> deferredCloses;
+};
+
+// The one main window, whose actions the engine's events set; null while there is none.
+TKsMainForm* ksMainForm();
+// The engine's set-up (global switches, events, procedures, zvInitialize) for that window.
+void SetupEngine(KsWindowRef mainWindow);
+// The event procedure registered with the engine.
+void ZVCALL OnEngineEvent(ZVHANDLE hEvent);
+// The custom-command events go here; the Sketch and Explod commands fill it.
+using KsCustomCommandHook = void (*)(ZVHANDLE hEvent);
+void ksSetCustomCommandHook(KsCustomCommandHook hook);
+using KsCreateCommandsHook = void (*)(ZVHANDLE hZvWnd);
+void ksSetCreateCommandsHook(KsCreateCommandsHook hook);

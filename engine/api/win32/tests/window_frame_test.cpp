@@ -1,0 +1,446 @@
+// Drawing windows on the display, driven by messages: a line command built from the shared pieces
+// takes posted clicks, a right click opens its option menu through the answer seam and Esc ends
+// it, and a picture of the window is kept; zvWndOnClose called from the host's own message while
+// a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
+// commands' save prompt each way and the load-failure box; TRIM by posted clicks, its piece painted,
+// with a picture, and one undo giving the line back.
+#include "engine/api/api_frame.h"
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/base/yqanswer.h"
+#include "engine/commands/cmd_draw.h"
+#include "engine/commands/cmd_register.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/dialogs/dlg_files.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_register.h"
+#include "engine/window/tests/wnd_cmd_frame_test_support.h"
+#include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_pump.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFrameGuardMs = 5000;
+constexpr UINT kFrameAskClose = WM_APP + 54;
+const wchar_t* const kFrameHostClass = L"ZvFrameTestHost";
+
+ZvWindow* frameWindow = nullptr;
+ZVHANDLE frameHandle = 0;
+bool frameGuardFired = false;
+int32_t frameCloseAnswer = -1;
+
+// The entities the add-entity events named, through the event record's export.
+std::vector<ZVHANDLE> frameAdded;
+
+void ZVCALL FrameOnAddEntity(ZVHANDLE hEvent)
+{
+    frameAdded.push_back(zvPropGetHandle(hEvent, CAD_PROP_EVENT_ENT));
+}
+
+// Should the posted messages never end the command, this guard does, so no test can hang.
+void CALLBACK FrameGuard(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    frameGuardFired = true;
+    if (frameWindow && frameWindow->currentCmd)
+        frameWindow->currentCmd->stop = true;
+}
+
+// The host's window: its own message asks the drawing window whether it may close.
+LRESULT CALLBACK FrameHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFrameAskClose) {
+        frameCloseAnswer = zvWndOnClose(frameHandle);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class WindowFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The engine is not started here: the entity classes and the command classes join their
+        // tables by hand.
+        entRegisterClasses();
+        cmdRegisterCommands();
+        keptPump = wndState().pump;
+        wndState().pump = wndMakePump();
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = FrameHostProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kFrameHostClass;
+        RegisterClassExW(&wc);
+        parent = CreateWindowExW(0, kFrameHostClass, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        handle = zvCreateWindow(parent, 0);
+        ASSERT_NE(handle, 0u);
+        drawing = zvCreateDrawing();
+        ASSERT_EQ(zvWndSetBlock(handle, drawing), 1);
+        ASSERT_EQ(zvWndResize(handle, 0, 0, 400, 300), 1);
+        window = apiFindWindow(handle);
+        ASSERT_NE(window, nullptr);
+        model = window->block;
+        window->ZoomRect({0.0, 0.0, 160.0, 120.0}, true);
+        frameWindow = window;
+        frameHandle = handle;
+        Drain();
+    }
+    void TearDown() override
+    {
+        frameWindow = nullptr;
+        frameHandle = 0;
+        zvDeleteWindow(handle);
+        zvDeleteDrawing(drawing);
+        if (parent && IsWindow(parent))
+            DestroyWindow(parent);
+        wndState().pump = keptPump;
+    }
+
+    // What is waiting (a paint stays until it is dispatched), within a bound.
+    static void Drain()
+    {
+        MSG stale;
+        for (int i = 0; i < 1000 && PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE); ++i) {
+            TranslateMessage(&stale);
+            DispatchMessageW(&stale);
+        }
+    }
+    HWND View() const { return static_cast<HWND>(window->view); }
+    void PostClick(const CGePoint& point, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP) const
+    {
+        const WndPixel pixel = window->DrwToPixel(point);
+        PostMessageW(View(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(pixel.x, pixel.y));
+        PostMessageW(View(), up, 0, MAKELPARAM(pixel.x, pixel.y));
+    }
+    void PostEsc() const
+    {
+        PostMessageW(View(), WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(View(), WM_KEYUP, VK_ESCAPE, 0);
+    }
+    // Runs the command with a guard against a hang.
+    int32_t Run(int32_t id, int32_t param)
+    {
+        frameGuardFired = false;
+        const UINT_PTR guard = SetTimer(nullptr, 0, kFrameGuardMs, FrameGuard);
+        const int32_t result = zvWndExeCommand(handle, id, param);
+        KillTimer(nullptr, guard);
+        EXPECT_FALSE(frameGuardFired);
+        return result;
+    }
+
+    std::vector<ZvDbEntity*> Entities() const
+    {
+        std::vector<ZvDbEntity*> all;
+        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+            all.push_back(e);
+        return all;
+    }
+    // The window's picture, kept under the name.
+    void KeepPicture(const char* name)
+    {
+        ASSERT_EQ(zvWndRedraw(handle), 1);
+        UpdateWindow(View());
+        Drain();
+        ASSERT_FALSE(window->bitsCopy.empty());
+        const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / name;
+        EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
+                                [this](int x, int y) {
+                                    return static_cast<COLORREF>(
+                                        wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
+                                }));
+    }
+
+    std::shared_ptr<WndPump> keptPump;
+    HWND parent = nullptr;
+    ZVHANDLE handle = 0;
+    ZVHANDLE drawing = 0;
+    ZvWindow* window = nullptr;
+    ZvDbBlock* model = nullptr;
+    CYqScriptedAnswers answers;
+    YqAnswersScope answersScope{answers};
+};
+
+TEST_F(WindowFrame, TheLineCommandTakesPostedClicksItsMenuAndEscAndItsLinesAreDrawn)
+{
+    auto* command = static_cast<FrameLine*>(window->RegisterCommand(std::make_unique<FrameLine>(*window)));
+    ASSERT_NE(command, nullptr);
+    const uint64_t counter = window->GetDrawing()->IdCounter();
+    // Serial lines round three corners; the right click's menu is dismissed (its closing click is
+    // no pick); Esc ends the command.
+    answers.ExpectPopupMenu(0);
+    PostClick({20, 20});
+    PostClick({140, 20});
+    PostClick({140, 100});
+    PostClick({80, 60}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PostClick({80, 60});
+    PostClick({20, 100});
+    PostEsc();
+    EXPECT_EQ(Run(kFrameLineId, kSerial), 1);
+
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].kind, YqAskKind::Menu);
+    std::vector<ZvDbEntity*> lines;
+    for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+        lines.push_back(e);
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]->id, counter + 1 + i);
+        EXPECT_FALSE(lines[i]->IsHidden());
+    }
+    EXPECT_FALSE(model->quiet);
+    EXPECT_EQ(window->currentCmd, nullptr);
+
+    KeepPicture("window_frame_lines.bmp");
+    // The middle of the first line is painted in another colour than the background beside it.
+    const WndPixel onLine = window->DrwToPixel({80, 20});
+    const auto lineColour = wndBitsPixel(window->bitmapInfo, window->bitsCopy, onLine.x, onLine.y);
+    const auto beside = wndBitsPixel(window->bitmapInfo, window->bitsCopy, onLine.x, onLine.y - 10);
+    ASSERT_TRUE(lineColour && beside);
+    EXPECT_NE(*lineColour, *beside);
+}
+
+TEST_F(WindowFrame, LineAndCircleCommandsTakePostedClicksAndEscAndReportEachEntity)
+{
+    frameAdded.clear();
+    ASSERT_NE(zvEventSetProc(CAD_EVENT_ADDENTITY, FrameOnAddEntity, 0, 0), 0u);
+    const uint64_t counter = window->GetDrawing()->IdCounter();
+    // A serial chain of two lines, then a separate one; Esc leaves no preview behind.
+    PostClick({20, 20});
+    PostClick({60, 20});
+    PostClick({60, 50});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_LINE, kLineSerial), 1);
+    PostClick({20, 100});
+    PostClick({60, 100});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_LINE, kLineSeparate), 1);
+    // A circle by centre and radius, one by two points and one through three points; a third
+    // point on the line of the first two adds nothing.
+    PostClick({110, 60});
+    PostClick({110, 80});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircleCentreRadius), 1);
+    PostClick({20, 60});
+    PostClick({40, 60});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircle2Points), 1);
+    PostClick({90, 20});
+    PostClick({110, 20});
+    PostClick({130, 20});
+    PostClick({100, 30});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_CIRCLE, kCircle3Points), 1);
+    zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
+
+    const std::vector<ZvDbEntity*> made = Entities();
+    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(frameAdded.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(made[i]->id, counter + 1 + i);
+        EXPECT_EQ(frameAdded[i], made[i]->Handle());
+        EXPECT_FALSE(made[i]->IsHidden());
+    }
+    EXPECT_EQ(window->GetDrawing()->IdCounter(), counter + made.size());
+    const auto* chained = static_cast<ZvDbLine*>(made[1]);
+    EXPECT_EQ(chained->start, static_cast<ZvDbLine*>(made[0])->end);
+    const double tolerance = 2.0 * window->pixelSize;
+    const auto* byRadius = static_cast<ZvDbCircle*>(made[3]);
+    EXPECT_NEAR(byRadius->radius, 20.0, tolerance);
+    const auto* byDiameter = static_cast<ZvDbCircle*>(made[4]);
+    EXPECT_NEAR(byDiameter->centre.x, 30.0, tolerance);
+    EXPECT_NEAR(byDiameter->radius, 10.0, tolerance);
+    const auto* byThree = static_cast<ZvDbCircle*>(made[5]);
+    EXPECT_NEAR(geDistance(byThree->centre, {100, 30}), byThree->radius, tolerance);
+    EXPECT_FALSE(model->quiet);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    KeepPicture("window_draw_lines_circles.bmp");
+}
+
+TEST_F(WindowFrame, ClosingWhileACommandRunsEndsTheCommandAndTheNextAskMayClose)
+{
+    auto* command = static_cast<FrameLine*>(window->RegisterCommand(std::make_unique<FrameLine>(*window)));
+    ASSERT_NE(command, nullptr);
+    frameCloseAnswer = -1;
+    PostClick({20, 20});
+    PostMessageW(parent, kFrameAskClose, 0, 0);
+    EXPECT_EQ(Run(kFrameLineId, kSeparate), 1);
+    EXPECT_EQ(frameCloseAnswer, 0);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(model->FirstEntity(), nullptr);
+    EXPECT_FALSE(model->quiet);
+    EXPECT_EQ(zvWndOnClose(handle), 1);
+}
+
+TEST_F(WindowFrame, TheSavePromptOfANewDrawingCancelsOrGoesOn)
+{
+    ZvDbDrawing& drw = *window->GetDrawing();
+    model->AddLine({0, 0}, {10, 10});
+    drw.modified = true;
+    answers.ExpectMessageBox(kIdCancel);
+    EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILENEW, 0), 0);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    const YqQuestion& asked = answers.Questions()[0];
+    EXPECT_EQ(asked.kind, YqAskKind::Message);
+    EXPECT_EQ(asked.style & 0xF, kMbYesNoCancel);
+    EXPECT_NE(model->FirstEntity(), nullptr);
+
+    answers.Clear();
+    answers.ExpectMessageBox(kIdNo);
+    EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILENEW, 0), 1);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(window->block->FirstEntity(), nullptr);
+    model = window->block;
+
+    // Unchanged: no question.
+    answers.Clear();
+    EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILENEW, 0), 1);
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+TEST_F(WindowFrame, AFailedLoadShowsWhyInABox)
+{
+    // A cancelled file dialog is no failure: no box.
+    answers.ExpectDialog(0);
+    EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILEOPEN, 0), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_USERCANCEL);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].kind, YqAskKind::Dialog);
+
+    // A chosen file that is not there: the box with the reason and the line after it.
+    answers.Clear();
+    const std::u16string missing = u"C:\\zorvik-no-such-folder\\missing.zvd";
+    answers.ExpectDialog(1, [&](void* data) { static_cast<DlgDrawingFileData*>(data)->fileName = missing; });
+    EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILEOPEN, 0), 0);
+    ASSERT_FALSE(answers.Questions().empty());
+    const YqQuestion& box = answers.Questions().back();
+    EXPECT_EQ(box.kind, YqAskKind::Message);
+    EXPECT_EQ(box.style, kMbOk | kMbIconError);
+    EXPECT_TRUE(box.text.ends_with(u"\nCould not load the file."));
+    EXPECT_EQ(box.owner, reinterpret_cast<YqWindowRef>(window->view));
+}
+
+TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTheyPutIt)
+{
+    // A square of four selected lines, moved by two clicks, then turned a quarter about its
+    // lower-left corner by a click straight above it; each run is one undo step.
+    const CGePoint corners[] = {{20, 20}, {50, 20}, {50, 50}, {20, 50}};
+    std::vector<ZvDbLine*> lines;
+    for (size_t i = 0; i < 4; ++i) {
+        lines.push_back(model->AddLine(corners[i], corners[(i + 1) % 4]));
+        model->SelectEnt(*lines.back(), true);
+    }
+    const auto onPixel = [this](const CGePoint& p) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        return window->PixelToDrw(pixel.x, pixel.y);
+    };
+    const CGePoint base = onPixel({20, 20});
+    const CGePoint to = onPixel({80, 30});
+    PostClick(base);
+    PostClick(to);
+    EXPECT_EQ(Run(CAD_CMD_MOVE, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    const CGePoint corner{20 + to.x - base.x, 20 + to.y - base.y};
+    EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-9);
+    EXPECT_NEAR(lines[0]->start.y, corner.y, 1e-9);
+
+    PostClick(corner);
+    PostClick({corner.x, onPixel({0, 110}).y});
+    EXPECT_EQ(Run(CAD_CMD_ROTATE, 1), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    // The bottom side now runs up from the corner; the right side runs to the left at the top.
+    EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-6);
+    EXPECT_NEAR(lines[0]->end.x, corner.x, 1e-6);
+    EXPECT_NEAR(lines[0]->end.y, corner.y + 30, 1e-6);
+    EXPECT_NEAR(lines[1]->end.x, corner.x - 30, 1e-6);
+
+    ASSERT_EQ(zvWndRedraw(handle), 1);
+    UpdateWindow(View());
+    Drain();
+    ASSERT_FALSE(window->bitsCopy.empty());
+    const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / "window_move_rotate.bmp";
+    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
+                            [this](int x, int y) {
+                                return static_cast<COLORREF>(
+                                    wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
+                            }));
+    const auto colourAt = [this](const CGePoint& p) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, pixel.x, pixel.y);
+    };
+    const CGePoint onSide{corner.x, corner.y + 15};
+    const auto side = colourAt(onSide);
+    const auto background = colourAt({onSide.x + 8, onSide.y});
+    const auto wasThere = colourAt({35, 20});
+    ASSERT_TRUE(side && background && wasThere);
+    EXPECT_NE(*side, *background);
+    EXPECT_EQ(*wasThere, *background);
+
+    // Two undo steps: the turn, then the move.
+    ZvDbDrawing& drw = *window->GetDrawing();
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_NEAR(lines[0]->end.y, corner.y, 1e-9);
+    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_EQ(lines[0]->start.x, 20.0);
+    EXPECT_EQ(lines[0]->start.y, 20.0);
+    EXPECT_EQ(lines[2]->start.x, 50.0);
+    EXPECT_EQ(lines[2]->start.y, 50.0);
+}
+
+TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
+{
+    model->AddLine({80, 10}, {80, 110});
+    ZvDbLine* const line = model->AddLine({20, 60}, {140, 60});
+    PostClick({80, 100});
+    PostClick({80, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PostClick({120, 60});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_TRIM, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+
+    EXPECT_TRUE(line->IsDeleted());
+    const ZvDbLine* piece = nullptr;
+    for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+        if (!e->IsDeleted() && e != model->FirstEntity())
+            piece = static_cast<const ZvDbLine*>(e);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NEAR(piece->start.x, 20, 1e-9);
+    EXPECT_NEAR(piece->end.x, 80, 1e-9);
+    EXPECT_EQ(model->CountSelectedEntities(), 0);
+
+    KeepPicture("window_trim.bmp");
+    const auto pixelAt = [this](const CGePoint& point) {
+        const WndPixel p = window->DrwToPixel(point);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y);
+    };
+    // The kept piece is painted, the trimmed part is background.
+    const auto kept = pixelAt({50, 60});
+    const auto cut = pixelAt({120, 60});
+    const auto background = pixelAt({120, 70});
+    ASSERT_TRUE(kept && cut && background);
+    EXPECT_NE(*kept, *background);
+    EXPECT_EQ(*cut, *background);
+
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_FALSE(line->IsDeleted());
+    EXPECT_TRUE(piece->IsDeleted() || model->CountLiveEntities() == 2);
+}
+
+} // namespace

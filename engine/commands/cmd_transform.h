@@ -1,0 +1,98 @@
+// The commands that move, turn, scale and mirror the current selection of a drawing window's
+// block as a whole: MOVE, ROTATE, SCALE and MIRROR. Each gathers its points, then runs one
+// selection edit in one undo group; Shift or Ctrl at the applying click keeps the originals and
+// makes a transformed copy, and the command then waits for the next click.
+#pragma once
+
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdtable.h"
+
+#include <functional>
+#include <memory>
+
+// The factor of a scale by three points: distance(base, point) / reference distance; 0 when that
+// is no finite factor above 0 (a reference of no length, or the point on the base).
+double cmdScaleFactor(const CGePoint& base, double referenceDistance, const CGePoint& point);
+// ROTATE's angle in two-point mode: counter-clockwise at the centre from the first point's
+// direction to the point's direction, in [0, 2 pi).
+double cmdRotateAngle(const CGePoint& centre, const CGePoint& first, const CGePoint& point);
+
+// The shared part: the selection check at start and the transform applied in one undo group.
+class CCmdTransform : public CBaseCmd {
+public:
+    CCmdTransform(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+
+protected:
+    // Runs the edit (block, copy flag) in one undo group with the selection's grips rebuilt, then
+    // refreshes the window from its block (unless told not to). Without copy the command ends.
+    void Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>& edit, bool refresh = true);
+    // The selection check and the step 1 set-up of every run; false when nothing is selected.
+    bool StartRun();
+};
+
+class CCmd_MOVE final : public CCmdTransform {
+public:
+    using CCmdTransform::CCmdTransform;
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    CGePoint base;
+};
+
+// Mode 0: centre and angle; mode 1: centre and two points. The mode survives to the next run.
+class CCmd_ROTATE final : public CCmdTransform {
+public:
+    using CCmdTransform::CCmdTransform;
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    CGePoint centre;
+    CGePoint first;
+    // 1 centre and angle, 2 centre and two points (the parameter of Start and the menu's order).
+    int32_t mode = 1;
+    // The menu's answer of the last right click (for the tests).
+    int32_t lastMenuAnswer = 0;
+};
+
+class CCmd_SCALE final : public CCmdTransform {
+public:
+    using CCmdTransform::CCmdTransform;
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    CGePoint base;
+    CGePoint reference;
+    double referenceDistance = 0.0;
+
+private:
+    // Applies the factor when it is finite and above 0; false leaves the step as it is.
+    bool ApplyFactor(double factor, bool copy);
+};
+
+class CCmd_MIRROR final : public CCmdTransform {
+public:
+    using CCmdTransform::CCmdTransform;
+    bool Start(int32_t param) override;
+    void OnText(std::u16string_view text) override { OnTextPoint(text); }
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+
+    CGePoint first;
+};
+
+// Registers the makers of the four commands.
+void cmdRegisterTransforms();

@@ -1,0 +1,454 @@
+// MOVE, ROTATE, SCALE and MIRROR over the scripted pump: the steps, copies with Shift or Ctrl,
+// typed input, the refusals that keep a step, one undo step per transform, and the message of an
+// empty selection.
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
+#include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_copy.h"
+#include "engine/commands/cmd_register.h"
+#include "engine/commands/cmd_transform.h"
+#include "engine/database/db_block_table.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_register.h"
+#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_msg_input.h"
+#include "include/zorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr double kPi = std::numbers::pi;
+
+class TransformCommands : public WindowFixture {
+protected:
+    TransformCommands()
+    {
+        entRegisterClasses();
+        cmdRegisterCommands();
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window = MakeWindow();
+        window->SetBlock(model, false);
+        window->ZoomRect({-100, -100, 100, 100}, false);
+        line = model->AddLine({10, 0}, {20, 0});
+        model->SelectEnt(*line, true);
+    }
+
+    void Click(const CGePoint& point, uint32_t keys = 0)
+    {
+        const WndPixel pixel = window->DrwToPixel(point);
+        window->WmLButtonDown(keys, pixel.x, pixel.y);
+        window->WmLButtonUp(keys, pixel.x, pixel.y);
+    }
+    // Clicks through a pixel land within rounding of the point: the tests click on whole pixels.
+    CGePoint OnPixel(const CGePoint& point) const
+    {
+        const WndPixel pixel = window->DrwToPixel(point);
+        return window->PixelToDrw(pixel.x, pixel.y);
+    }
+    void ClickThen(const CGePoint& point, uint32_t keys = 0)
+    {
+        pump->Then([this, point, keys] { Click(point, keys); });
+    }
+    void TypeThen(int32_t id, std::u16string text)
+    {
+        pump->Then([this, id, text] { window->FindCommand(id)->OnText(text); });
+    }
+    void EscThen()
+    {
+        pump->Then([this] { window->Cancel(true); });
+    }
+    std::vector<ZvDbLine*> Lines() const
+    {
+        std::vector<ZvDbLine*> lines;
+        for (ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+            if (!e->IsDeleted())
+                lines.push_back(static_cast<ZvDbLine*>(e));
+        return lines;
+    }
+    static void ExpectAt(const ZvDbLine& l, const CGePoint& start, const CGePoint& end, double tol = kTol)
+    {
+        EXPECT_NEAR(l.start.x, start.x, tol);
+        EXPECT_NEAR(l.start.y, start.y, tol);
+        EXPECT_NEAR(l.end.x, end.x, tol);
+        EXPECT_NEAR(l.end.y, end.y, tol);
+    }
+    // One undo puts the line back bit for bit, and nothing remains to undo from the run.
+    void ExpectOneUndoStepBack()
+    {
+        EXPECT_TRUE(drw.UndoManager().Undo(*model));
+        const std::vector<ZvDbLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->start.x, 10.0);
+        EXPECT_EQ(lines[0]->start.y, 0.0);
+        EXPECT_EQ(lines[0]->end.x, 20.0);
+        EXPECT_EQ(lines[0]->end.y, 0.0);
+        EXPECT_FALSE(drw.UndoManager().Undo(*model));
+    }
+
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+    ZvDbLine* line = nullptr;
+    CYqScriptedAnswers answers;
+    YqAnswersScope answersScope{answers};
+};
+
+TEST(TransformArithmetic, ScaleFactorsAndTwoPointAngles)
+{
+    struct Factor {
+        CGePoint base;
+        double reference;
+        CGePoint point;
+        double factor;
+    };
+    const Factor factors[] = {
+        {{0, 0}, 10, {25, 0}, 2.5},   {{1, 1}, 2, {1, 2}, 0.5}, {{0, 0}, 10, {0, 0}, 0.0},
+        {{0, 0}, 0, {5, 0}, 0.0},     {{0, 0}, 0, {0, 0}, 0.0}, {{0, 0}, 1e-320, {1e300, 0}, 0.0},
+        {{0, 0}, -4, {4, 0}, 0.0},
+    };
+    for (const Factor& f : factors)
+        EXPECT_EQ(cmdScaleFactor(f.base, f.reference, f.point), f.factor) << f.reference;
+
+    struct Turn {
+        CGePoint first;
+        CGePoint point;
+        double angle;
+    };
+    const Turn turns[] = {
+        {{1, 0}, {0, 1}, kPi / 2}, {{0, 1}, {1, 0}, 3 * kPi / 2}, {{1, 0}, {-1, 0}, kPi},
+        {{1, 1}, {-1, 1}, kPi / 2}, {{2, 0}, {5, 0}, 0.0},
+    };
+    for (const Turn& t : turns)
+        EXPECT_NEAR(cmdRotateAngle({0, 0}, t.first, t.point), t.angle, kTol);
+}
+
+TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
+{
+    model->Unselect();
+    for (const int32_t id : {CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN, CAD_CMD_COPY}) {
+        SCOPED_TRACE(id);
+        answers.Clear();
+        answers.ExpectMessageBox(kIdOk);
+        window->ExeCommand(id, 0);
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOSELENTS"));
+        EXPECT_EQ(answers.Questions()[0].style & kMbIconError, kMbIconError);
+        EXPECT_EQ(window->currentCmd, nullptr);
+    }
+    EXPECT_TRUE(window->FindCommand(CAD_CMD_MOVE)->selectionBased);
+}
+
+TEST_F(TransformCommands, MoveByTwoClicksIsOneUndoStepAndEnds)
+{
+    const CGePoint base = OnPixel({0, 0});
+    const CGePoint to = OnPixel({30, 40});
+    ClickThen(base);
+    ClickThen(to);
+    pump->Then([] { ADD_FAILURE() << "MOVE went on after its move"; });
+    window->ExeCommand(CAD_CMD_MOVE, 0);
+    const std::vector<ZvDbLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectAt(*lines[0], {10 + to.x - base.x, to.y - base.y}, {20 + to.x - base.x, to.y - base.y});
+    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_FALSE(window->ignoreNextClick);
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, MoveWithShiftOrCtrlCopiesAndWaitsThenAPlainClickMovesAndEnds)
+{
+    for (const uint32_t keys : {kWndMkShift, kWndMkControl}) {
+        SCOPED_TRACE(keys);
+        const CGePoint base = OnPixel({0, 0});
+        const CGePoint to = OnPixel({0, 10});
+        ClickThen(base);
+        ClickThen(to, keys);
+        pump->Then([this] {
+            const std::vector<ZvDbLine*> lines = Lines();
+            ASSERT_EQ(lines.size(), 2u);
+            ExpectAt(*lines[0], {10, 0}, {20, 0});
+            EXPECT_EQ(window->currentCmd->step, 2);
+        });
+        // A click on the same pixel again is filtered by the window: the last click goes elsewhere.
+        const CGePoint last = OnPixel({0, 20});
+        ClickThen(last);
+        window->ExeCommand(CAD_CMD_MOVE, 0);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        const std::vector<ZvDbLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        ExpectAt(*lines[0], {10, last.y - base.y}, {20, last.y - base.y});
+        ExpectAt(*lines[1], {10, to.y - base.y}, {20, to.y - base.y});
+        // Two steps: the move, then the copy.
+        EXPECT_TRUE(drw.UndoManager().Undo(*model));
+        ASSERT_EQ(Lines().size(), 2u);
+        ExpectAt(*Lines()[0], {10, 0}, {20, 0});
+        EXPECT_TRUE(drw.UndoManager().Undo(*model));
+        ASSERT_EQ(Lines().size(), 1u);
+        model->SelectEnt(*line, true);
+    }
+}
+
+TEST_F(TransformCommands, TypedPointsActAsClicksAndARelativeFirstPointMovesAtOnce)
+{
+    window->SetLastPoint(nullptr);
+    TypeThen(CAD_CMD_MOVE, u"@5,7");
+    window->ExeCommand(CAD_CMD_MOVE, 0);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    ExpectAt(*Lines()[0], {15, 7}, {25, 7});
+    ExpectOneUndoStepBack();
+
+    model->SelectEnt(*line, true);
+    TypeThen(CAD_CMD_MOVE, u"1,1");
+    TypeThen(CAD_CMD_MOVE, u"12");     // a bare number is no point: the step stays
+    TypeThen(CAD_CMD_MOVE, u"nonsense");
+    TypeThen(CAD_CMD_MOVE, u"4,-2");
+    window->ExeCommand(CAD_CMD_MOVE, 0);
+    ExpectAt(*Lines()[0], {13, -3}, {23, -3});
+}
+
+TEST_F(TransformCommands, EscOrARightClickEndsWithNothingChanged)
+{
+    for (const bool right : {false, true}) {
+        ClickThen(OnPixel({0, 0}));
+        if (right)
+            pump->Then([this] {
+                const WndPixel pixel = window->DrwToPixel({5, 5});
+                window->WmRButtonDown(0, pixel.x, pixel.y);
+            });
+        else
+            EscThen();
+        window->ExeCommand(CAD_CMD_MOVE, 0);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        ASSERT_EQ(Lines().size(), 1u);
+        ExpectAt(*Lines()[0], {10, 0}, {20, 0}, 0.0);
+        EXPECT_FALSE(drw.UndoManager().Undo(*model));
+    }
+}
+
+TEST_F(TransformCommands, RotateByCentreAndAngleIgnoresTheBaseAngleForClicks)
+{
+    drw.settings.baseAngle = kPi / 4;
+    const CGePoint centre = OnPixel({10, 0});
+    ClickThen(centre);
+    ClickThen({centre.x, OnPixel({0, 50}).y});
+    window->ExeCommand(CAD_CMD_ROTATE, 1);
+    ExpectAt(*Lines()[0], {10, 0}, {10, 10});
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, TypedAnglesAreInTheDrawingsUnitFromItsBaseAngle)
+{
+    struct Case {
+        const char* what;
+        double baseAngle;
+        int32_t clockwise;
+        std::u16string text;
+        CGePoint end;
+    };
+    const Case cases[] = {
+        {"degrees", 0, 0, u"90", {10, 10}},
+        {"from the base angle", kPi / 2, 0, u"90", {0, 0}},
+        {"clockwise from the base angle", kPi / 2, 1, u"90", {20, 0}},
+        {"degrees below zero", 0, 0, u"-90", {10, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drw.settings.baseAngle = c.baseAngle;
+        drw.settings.clockwise = c.clockwise;
+        model->SelectEnt(*line, true);
+        window->SetLastPoint(nullptr);
+        TypeThen(CAD_CMD_ROTATE, u"10,0");
+        TypeThen(CAD_CMD_ROTATE, u"not an angle");
+        TypeThen(CAD_CMD_ROTATE, c.text);
+        window->ExeCommand(CAD_CMD_ROTATE, 1);
+        ExpectAt(*Lines()[0], {10, 0}, c.end);
+        ExpectOneUndoStepBack();
+    }
+}
+
+TEST_F(TransformCommands, RotateByCentreAndTwoPointsTurnsCounterClockwiseBetweenTheDirections)
+{
+    TypeThen(CAD_CMD_ROTATE, u"10,0");
+    TypeThen(CAD_CMD_ROTATE, u"10,5");  // first direction: straight up
+    TypeThen(CAD_CMD_ROTATE, u"0,0");   // second: to the left, a quarter turn on
+    window->ExeCommand(CAD_CMD_ROTATE, 2);
+    ExpectAt(*Lines()[0], {10, 0}, {10, 10});
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, RotatesOptionMenuChangesTheModeWhichTheNextRunKeeps)
+{
+    auto* rotate = static_cast<CCmd_ROTATE*>(window->FindCommand(CAD_CMD_ROTATE));
+    answers.ExpectPopupMenu(kCmdMenuFirstMode + 1);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    pump->Then([rotate] { EXPECT_EQ(rotate->step, 1); });
+    EscThen();
+    window->ExeCommand(CAD_CMD_ROTATE, 1);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    const YqQuestion& menu = answers.Questions()[0];
+    ASSERT_EQ(menu.items.size(), 4u);
+    EXPECT_EQ(menu.items[0].text, yqLangText(u"ROTATE_MODE_CA"));
+    EXPECT_EQ(menu.items[0].flags, kMfChecked);
+    EXPECT_EQ(menu.items[3].command, kCmdMenuExit);
+    EXPECT_EQ(rotate->mode, 2);
+
+    answers.Clear();
+    answers.ExpectPopupMenu(kCmdMenuExit);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    pump->Then([] { ADD_FAILURE() << "Exit did not end ROTATE"; });
+    window->ExeCommand(CAD_CMD_ROTATE, 0);
+    EXPECT_EQ(rotate->mode, 2);
+    EXPECT_EQ(answers.Questions()[0].items[1].flags, kMfChecked);
+    ExpectAt(*Lines()[0], {10, 0}, {20, 0}, 0.0);
+}
+
+TEST_F(TransformCommands, ScaleByAReferenceAndAPointOrATypedFactor)
+{
+    // Base, reference 10 away, point 25 away: a factor of 2.5.
+    TypeThen(CAD_CMD_SCALE, u"0,0");
+    TypeThen(CAD_CMD_SCALE, u"0,0");   // a reference on the base gives no factor: refused
+    TypeThen(CAD_CMD_SCALE, u"10,0");
+    TypeThen(CAD_CMD_SCALE, u"0");     // not above 0: ignored
+    TypeThen(CAD_CMD_SCALE, u"-2");
+    TypeThen(CAD_CMD_SCALE, u"0,0");   // the point on the base: no factor, ignored
+    pump->Then([this] { EXPECT_EQ(window->currentCmd->step, 3); });
+    TypeThen(CAD_CMD_SCALE, u"0,25");
+    window->ExeCommand(CAD_CMD_SCALE, 0);
+    ExpectAt(*Lines()[0], {25, 0}, {50, 0});
+    ExpectOneUndoStepBack();
+
+    model->SelectEnt(*line, true);
+    TypeThen(CAD_CMD_SCALE, u"10,0");
+    TypeThen(CAD_CMD_SCALE, u"0.5");
+    window->ExeCommand(CAD_CMD_SCALE, 0);
+    ExpectAt(*Lines()[0], {10, 0}, {15, 0});
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, MirrorWithAndWithoutKeepingTheOriginals)
+{
+    TypeThen(CAD_CMD_MIRROR, u"0,0");
+    TypeThen(CAD_CMD_MIRROR, u"0,0");  // no line: the step stays
+    TypeThen(CAD_CMD_MIRROR, u"0,1");
+    window->ExeCommand(CAD_CMD_MIRROR, 0);
+    ASSERT_EQ(Lines().size(), 1u);
+    ExpectAt(*Lines()[0], {-10, 0}, {-20, 0});
+    ExpectOneUndoStepBack();
+
+    model->SelectEnt(*line, true);
+    const CGePoint first = OnPixel({0, 0});
+    ClickThen(first);
+    ClickThen({OnPixel({50, 0}).x, first.y}, kWndMkShift);
+    EscThen();
+    window->ExeCommand(CAD_CMD_MIRROR, 0);
+    const std::vector<ZvDbLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectAt(*lines[0], {10, 0}, {20, 0}, 0.0);
+    ExpectAt(*lines[1], {10, 2 * first.y}, {20, 2 * first.y});
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransformCommands, AlignByEachKindThenTheSelectionIsEmptiedAndTheKindKept)
+{
+    // The line runs from (10, 0) to (20, 0); aligned against the point (100, 50).
+    struct Case {
+        int32_t kind;
+        CGePoint start;
+    };
+    const Case cases[] = {{1, {100, 0}}, {2, {90, 0}}, {3, {10, 50}}, {4, {10, 50}},
+                          {5, {95, 50}}, {6, {95, 0}}, {7, {10, 50}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        model->SelectEnt(*line, true);
+        TypeThen(CAD_CMD_ALIGN, u"100,50");
+        window->ExeCommand(CAD_CMD_ALIGN, c.kind);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(model->CountSelectedEntities(), 0);
+        ExpectAt(*Lines()[0], c.start, {c.start.x + 10, c.start.y});
+        ExpectOneUndoStepBack();
+    }
+    // The kind survives; the menu changes it and restarts.
+    auto* align = static_cast<CCmd_ALIGN*>(window->FindCommand(CAD_CMD_ALIGN));
+    EXPECT_EQ(align->kind, 7);
+    model->SelectEnt(*line, true);
+    answers.ExpectPopupMenu(kCmdMenuFirstMode);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    TypeThen(CAD_CMD_ALIGN, u"100,50");
+    window->ExeCommand(CAD_CMD_ALIGN, 0);
+    EXPECT_EQ(align->kind, 1);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].items.size(), 9u);
+    EXPECT_EQ(answers.Questions()[0].items[6].flags, kMfChecked);
+    ExpectAt(*Lines()[0], {100, 0}, {110, 0});
+}
+
+TEST_F(TransformCommands, CopyMakesOneCopyPerClickInEachModeAndKeepsTheOriginals)
+{
+    struct Case {
+        int32_t mode;
+        std::vector<std::u16string> typed;
+        CGePoint start;
+        CGePoint end;
+    };
+    const Case cases[] = {
+        {1, {u"0,0", u"0,10"}, {10, 10}, {20, 10}},
+        {1, {u"@0,-3"}, {10, -3}, {20, -3}},
+        {2, {u"0,0", u"1,0", u"0,1"}, {0, 10}, {0, 20}},
+        {2, {u"0,0", u"90"}, {0, 10}, {0, 20}},
+        {3, {u"0,0", u"0,0", u"0,10", u"0", u"0,20"}, {20, 0}, {40, 0}},
+        {3, {u"0,0", u"0,10", u"3"}, {30, 0}, {60, 0}},
+        {4, {u"0,0", u"0,0", u"0,1"}, {-10, 0}, {-20, 0}},
+        {4, {u"0,0", u"90"}, {-10, 0}, {-20, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.typed.size() << " texts");
+        model->SelectEnt(*line, true);
+        window->SetLastPoint(nullptr);
+        for (const std::u16string& text : c.typed)
+            TypeThen(CAD_CMD_COPY, text);
+        pump->Then([this] { EXPECT_NE(window->currentCmd, nullptr); });
+        EscThen();
+        window->ExeCommand(CAD_CMD_COPY, c.mode);
+        const std::vector<ZvDbLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        ExpectAt(*lines[0], {10, 0}, {20, 0}, 0.0);
+        ExpectAt(*lines[1], c.start, c.end);
+        ExpectOneUndoStepBack();
+    }
+}
+
+TEST_F(TransformCommands, CopysMenuChangesTheModeAndEveryClickCopiesAgain)
+{
+    auto* copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
+    answers.ExpectPopupMenu(kCmdMenuFirstMode + 1);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    pump->Then([copy] { EXPECT_EQ(copy->step, 11); });
+    TypeThen(CAD_CMD_COPY, u"0,0");
+    TypeThen(CAD_CMD_COPY, u"90");
+    TypeThen(CAD_CMD_COPY, u"180");
+    EscThen();
+    window->ExeCommand(CAD_CMD_COPY, 1);
+    EXPECT_EQ(copy->mode, 2);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].items.size(), 6u);
+    EXPECT_EQ(answers.Questions()[0].items[0].flags, kMfChecked);
+    EXPECT_EQ(Lines().size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// The pieces every drawing command is built from: the right-button end, typed input, cursor
+// texts, option menus, the empty-selection message, and the preview's start and commit.
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqformat.h"
+#include "engine/base/yqlang.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_entity_consts.h"
+#include "engine/database/db_format.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_window.h"
+
+#include <vector>
+
+namespace {
+
+ZvDrwSettings SettingsOf(const ZvWindow* window)
+{
+    const ZvDbDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    return drawing ? drawing->settings : ZvDrwSettings{};
+}
+
+} // namespace
+
+ZvWindow* CBaseCmd::DrawingWindow() const
+{
+    return dynamic_cast<ZvWindow*>(window);
+}
+
+void CBaseCmd::EndOnRButtonDown()
+{
+    stop = true;
+    window->ignoreNextClick = false;
+}
+
+bool CBaseCmd::OnTextPoint(std::u16string_view text)
+{
+    const ZvWindow* drawingWindow = DrawingWindow();
+    CGePoint point;
+    if (!drawingWindow || !drawingWindow->ParseInputPoint(text, point, true, false))
+        return false;
+    ClickAt(point);
+    return true;
+}
+
+bool CBaseCmd::OnTextNumberOrPoint(std::u16string_view text, const std::function<bool(double)>& takeNumber)
+{
+    double number = 0.0;
+    if (wndParseNumberInput(text, number))
+        return takeNumber(number);
+    return OnTextPoint(text);
+}
+
+std::u16string CBaseCmd::FormatLength(double value) const
+{
+    std::u16string text = yqFormatRealTrim(value, SettingsOf(DrawingWindow()).linearPrecision);
+    // One decimal always shows, with a precision of 0 too.
+    if (text.find(u'.') == std::u16string::npos)
+        text += u".0";
+    // A small negative value that rounds to nothing is no negative number.
+    if (text.size() > 1 && text.front() == u'-' && text.find_first_of(u"123456789") == std::u16string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+std::u16string CBaseCmd::FormatAngle(double angle) const
+{
+    return dbFormatAngle(SettingsOf(DrawingWindow()), kAngleUnitDrawing, angle, true);
+}
+
+void CBaseCmd::ShowCursorCoords(const CGePoint& point, std::u16string_view prefix)
+{
+    const std::u16string text = std::u16string(prefix) + FormatLength(point.x) + u", " + FormatLength(point.y);
+    window->SetCursorText(text.c_str());
+}
+
+void CBaseCmd::ShowCursorMeasures(const CGePoint& point, double length, double angle)
+{
+    const std::u16string text = FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ L=" +
+                                FormatLength(length) + u"  A=" + FormatAngle(angle) + u" ]";
+    window->SetCursorText(text.c_str());
+}
+
+void CBaseCmd::OnMouseMoveCoords(const CGePoint& point)
+{
+    if (step == 1)
+        ShowCursorCoords(point);
+}
+
+namespace {
+
+YqMenuItem MenuItem(int32_t command, std::u16string_view key, uint32_t flags = 0)
+{
+    return {command, std::u16string(yqLangText(key)), flags};
+}
+
+// Opens the menu at the view's pixel in screen pixels, with the window held busy while it is up;
+// the window is redrawn after it.
+int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const WndPixel& pixel,
+                  CmdMenuSwallow swallow)
+{
+    if (swallow == CmdMenuSwallow::Set)
+        window.ignoreNextClick = true;
+    else if (swallow == CmdMenuSwallow::Clear)
+        window.ignoreNextClick = false;
+    const WndPixel screen = wndPlatform().ClientToScreen(window.view, pixel.x, pixel.y);
+    int32_t answer = 0;
+    {
+        const WndBusyScope busyScope(window);
+        answer = yqPopupMenu(reinterpret_cast<YqWindowRef>(window.view), items, screen.x, screen.y);
+    }
+    window.Redraw();
+    return answer;
+}
+
+} // namespace
+
+int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
+                                  CmdMenuSwallow swallow)
+{
+    std::vector<YqMenuItem> items;
+    items.reserve(modeKeys.size() + 2);
+    for (size_t i = 0; i < modeKeys.size(); ++i) {
+        const int32_t itemMode = static_cast<int32_t>(i) + 1;
+        items.push_back(MenuItem(kCmdMenuFirstMode + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
+    }
+    items.push_back({0, u"", kMfSeparator});
+    items.push_back(MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    return TrackMenu(*window, items, pixel, swallow);
+}
+
+int32_t CBaseCmd::TrackResumeExitMenu(const WndPixel& pixel)
+{
+    const std::vector<YqMenuItem> items{MenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
+                                        {0, u"", kMfSeparator},
+                                        MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
+    return TrackMenu(*window, items, pixel, CmdMenuSwallow::Set);
+}
+
+void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount)
+{
+    if (answer == kCmdMenuExit) {
+        EndOnRButtonDown();
+        return;
+    }
+    if (answer == kCmdMenuResume) {
+        window->ignoreNextClick = false;
+        return;
+    }
+    const int32_t chosen = answer - kCmdMenuFirstMode + 1;
+    if (chosen < 1 || chosen > modeCount || chosen == mode)
+        return;
+    mode = chosen;
+    window->ignoreNextClick = false;
+    // The preview of the run so far goes before Start makes the next one: it would otherwise stay
+    // in the block, hidden, for good.
+    if (ZvDbEntity* pending = Preview(); pending && pending->Block())
+        pending->Block()->RemoveEntity(*pending);
+    SetPreview(nullptr);
+    Start(0);
+}
+
+bool CBaseCmd::HasSelection()
+{
+    const ZvWindow* drawingWindow = DrawingWindow();
+    if (drawingWindow && drawingWindow->block && drawingWindow->block->CountSelectedEntities() > 0)
+        return true;
+    ShowMessage(u"NOSELENTS", kMbOk | kMbIconError);
+    return false;
+}
+
+ZvDbEntity* CBaseCmd::BeginPreview(ZvDbEntity* made)
+{
+    if (!made || !made->Block())
+        return nullptr;
+    HoldQuiet(*made->Block());
+    SetPreview(made);
+    if (made->Block()->Drawing().needleDataForNew)
+        made->InitNeedleData(true);
+    return made;
+}
+
+bool CBaseCmd::CommitPreview()
+{
+    ZvDbEntity* entity = Preview();
+    if (!entity || !entity->Block())
+        return true;
+    SetPreview(nullptr);
+    entity->flags &= ~kEntFlagHidden;
+    entity->Update();
+    ZvDbBlock& home = *entity->Block();
+    home.UpdateExtents(entity);
+    home.Drawing().OnEntityAdded(*entity, true);
+    ZvWindow* drawingWindow = DrawingWindow();
+    if (drawingWindow)
+        drawingWindow->UpdateFromBlock(nullptr);
+    if (drawingWindow && drawingWindow->cmdEnt1) {
+        EndOnRButtonDown();
+        return false;
+    }
+    return true;
+}
