@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// Through PrintWindow; the screen's pixels where that draws nothing (Wine draws no child
-// controls into it).
+// Through PrintWindow; where that draws one colour only (Wine prints no child controls), the
+// window's own surface after a full repaint, children included; last the screen's pixels.
 inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
 {
     RECT rect{};
@@ -31,15 +31,24 @@ inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
     bmi.bmiHeader.biBitCount = 24;
     const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
     std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
+    // One colour over every pixel; the padding at the end of each row is no pixel.
     const auto uniform = [&] {
         GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
-        for (size_t i = 3; i < bits.size(); ++i)
-            if (bits[i] != bits[i % 3])
-                return false;
+        for (size_t row = 0; row < static_cast<size_t>(h); ++row)
+            for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i)
+                if (bits[row * stride + i] != bits[i % 3])
+                    return false;
         return true;
     };
-    const bool printed = PrintWindow(window, memory, 0) && !uniform();
-    if (!printed) {
+    bool drawn = PrintWindow(window, memory, 0) && !uniform();
+    if (!drawn) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const HDC own = GetWindowDC(window);
+        drawn = own && BitBlt(memory, 0, 0, w, h, own, 0, 0, SRCCOPY) && !uniform();
+        if (own)
+            ReleaseDC(window, own);
+    }
+    if (!drawn) {
         BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
         uniform();
     }
