@@ -39,6 +39,22 @@ std::u16string SqLiteFolder() { return DbPath() + u"SqLite" + kKsPathSep; }
 
 } // namespace
 
+std::u16string dmCreateGlobalDataModule()
+{
+    try {
+        frmdmMain = std::make_unique<TfrmdmMain>();
+        frmdmMain->DataModuleCreate();
+        return {};
+    } catch (const EDsError& error) {
+        return error.Text();
+    }
+}
+
+std::u16string dmSqLiteLibraryFileName()
+{
+    return AppPath() + u"bin" + kKsPathSep + u"SqLite" + kKsPathSep + u"sqlite3.dll";
+}
+
 TDsParams dmBuiltinConnectionParams()
 {
     return TDsParams::FromLines({u"LockingMode=Exclusive", u"DriverID=SQLite", u"Database=data\\db\\SqLite\\MainDB.db3"});

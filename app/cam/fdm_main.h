@@ -41,6 +41,12 @@ public:
 // The single instance, made at start-up.
 extern std::unique_ptr<TfrmdmMain> frmdmMain;
 
+// Start-up's step: makes frmdmMain and opens the database and its tables; returns the error's
+// text, or "" when all is open.
+std::u16string dmCreateGlobalDataModule();
+// Where the program folder keeps the database library (bin\SqLite\sqlite3.dll).
+std::u16string dmSqLiteLibraryFileName();
+
 // The parameters the module carries before a definition file replaces them.
 TDsParams dmBuiltinConnectionParams();
 // Where the program folder keeps the database, its definition file, the schema script and the

@@ -168,6 +168,22 @@ TEST_F(DataModuleTest, ADefinitionFileThatCannotBeUsedStopsTheStart)
     }
 }
 
+TEST_F(DataModuleTest, TheStartsStepMakesTheGlobalModuleOrHandsBackTheErrorsText)
+{
+    EXPECT_EQ(dmCreateGlobalDataModule(), u"");
+    ASSERT_NE(frmdmMain, nullptr);
+    EXPECT_TRUE(frmdmMain->tblPostProcessors.Active());
+    EXPECT_EQ(frmdmMain->tblPostProcessors.FieldByName(u"Name").AsString(), u"Plasma G-code");
+    frmdmMain.reset();
+
+    ConnectionStringFile = (folder.Path() / "missing.conn").u16string();
+    const std::u16string error = dmCreateGlobalDataModule();
+    EXPECT_NE(error.find(u"missing.conn"), std::u16string::npos);
+    ASSERT_NE(frmdmMain, nullptr);
+    EXPECT_FALSE(frmdmMain->FDConnection1.Connected());
+    frmdmMain.reset();
+}
+
 TEST_F(DataModuleTest, TheLoginIsAskedOnlyWhenSetAndKeepsNothing)
 {
     struct Case {

@@ -1,16 +1,14 @@
 // The database login window: user name and password, OK and Cancel. It keeps no history: what
 // is typed goes to the caller's data only.
 #include "app/cam/fdm_main.h"
+#include "app/cam/win32/fdm_login_ids.h"
 
 #include "app/shell/win32/ks_win32.h"
 
 namespace {
 
-constexpr wchar_t kDmClassLogin[] = L"TfrmDbLogin";
 constexpr int kLoginClientW = 340;
 constexpr int kLoginClientH = 150;
-constexpr int kIdUserName = 101;
-constexpr int kIdPassword = 102;
 
 class LoginWindow {
 public:
@@ -31,7 +29,7 @@ public:
             return false;
         ksCentreWindow(window);
         ShowWindow(window, SW_SHOW);
-        SetFocus(GetDlgItem(window, kIdUserName));
+        SetFocus(GetDlgItem(window, kDmIdLoginUserName));
         ksRunModal(window, owner, &result);
         if (IsWindow(window))
             DestroyWindow(window);
@@ -73,20 +71,20 @@ private:
     void OnCreate(HWND hwnd)
     {
         const HFONT f = font.Font();
-        ksAddControl(hwnd, L"STATIC", L"User name", 0, 20, 23, 100, 20, kIdUserName + 100, f);
+        ksAddControl(hwnd, L"STATIC", L"User name", 0, 20, 23, 100, 20, kDmIdLoginUserName + 100, f);
         ksAddControl(hwnd, L"EDIT", ksW(data.UserName), WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 130, 20, 190, 24,
-                     kIdUserName, f);
-        ksAddControl(hwnd, L"STATIC", L"Password", 0, 20, 63, 100, 20, kIdPassword + 100, f);
+                     kDmIdLoginUserName, f);
+        ksAddControl(hwnd, L"STATIC", L"Password", 0, 20, 63, 100, 20, kDmIdLoginPassword + 100, f);
         ksAddControl(hwnd, L"EDIT", L"", WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, 130, 60, 190, 24,
-                     kIdPassword, f);
+                     kDmIdLoginPassword, f);
         ksAddControl(hwnd, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 140, 106, 85, 28, IDOK, f);
         ksAddControl(hwnd, L"BUTTON", L"Cancel", WS_TABSTOP, 235, 106, 85, 28, IDCANCEL, f);
     }
 
     void OnOk(HWND hwnd)
     {
-        data.UserName = ksWindowText(GetDlgItem(hwnd, kIdUserName));
-        data.Password = ksWindowText(GetDlgItem(hwnd, kIdPassword));
+        data.UserName = ksWindowText(GetDlgItem(hwnd, kDmIdLoginUserName));
+        data.Password = ksWindowText(GetDlgItem(hwnd, kDmIdLoginPassword));
         result = IDOK;
     }
 

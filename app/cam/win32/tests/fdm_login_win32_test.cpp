@@ -1,6 +1,7 @@
 // The login window driven by messages: typed text reaches the caller's data on OK, Cancel and
 // closing answer false, and a picture of the window is kept in the artefacts folder.
 #include "app/cam/fdm_main.h"
+#include "app/cam/win32/fdm_login_ids.h"
 
 #include "app/shell/win32/ks_picture.h"
 
@@ -24,7 +25,7 @@ bool ShowDriven(TDbLoginData& data, std::function<void(HWND)> drive)
         HWND window = nullptr;
         for (int tries = 0; tries < 600 && !(window && IsWindowVisible(window)); ++tries) {
             Sleep(50);
-            window = FindWindowW(L"TfrmDbLogin", nullptr);
+            window = FindWindowW(kDmClassLogin, nullptr);
         }
         if (!window)
             return;
@@ -41,7 +42,7 @@ TEST(DbLoginWindow, OkHandsTheTypedTextToTheCallerOnly)
     TDbLoginData data;
     data.UserName = u"operator";
     const bool ok = ShowDriven(data, [](HWND window) {
-        SetWindowTextW(GetDlgItem(window, 102), L"pa55");
+        SetWindowTextW(GetDlgItem(window, kDmIdLoginPassword), L"pa55");
         std::filesystem::create_directories(zvCamShotDir);
         EXPECT_TRUE(ksSaveWindowPicture(window, (std::filesystem::path(zvCamShotDir) / "kelvaro_db_login.bmp").wstring()));
         PostMessageW(window, WM_COMMAND, IDOK, 0);

@@ -3,9 +3,11 @@
 // from the about box, keeps a picture of the main window and closes it; the third works with
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), and a close with unsaved changes answered No in the
-// save box. Exit code 0 on success. Pictures of every window go to the artefacts folder as
+// save box. The second and third runs answer the database login, which the first start of the
+// second run follows by making the machines database. Exit code 0 on success. Pictures of every window go to the artefacts folder as
 // kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
+#include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
@@ -107,6 +109,7 @@ bool EndsWithZero(const Program& program)
 }
 
 bool SavePicture(HWND window, const std::wstring& file);
+bool PassLogin(const Program& program, const std::wstring& picture);
 
 bool WaitUntil(const std::function<bool()>& done)
 {
@@ -164,6 +167,8 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
     Sleep(300);
     if (!SavePicture(splash, artefacts + L"\\kelvaro_splash.bmp"))
         return false;
+    if (!PassLogin(program, artefacts + L"\\kelvaro_db_login.bmp"))
+        return false;
 
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
@@ -199,6 +204,22 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
+}
+
+// The database login comes after the splash: a user name and password typed and OK pressed; the
+// picture is kept when a name is given.
+bool PassLogin(const Program& program, const std::wstring& picture)
+{
+    const HWND login = WaitFor(kDmClassLogin, L"Database Login", program);
+    if (!login)
+        return Fail("no database login");
+    SendMessageW(GetDlgItem(login, kDmIdLoginUserName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"operator"));
+    SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
+    Sleep(300);
+    if (!picture.empty() && !SavePicture(login, picture))
+        return false;
+    PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
+    return WaitGone(kDmClassLogin) || Fail("the database login stays open");
 }
 
 const wchar_t* Z(const std::wstring& text)
@@ -265,7 +286,7 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     }
 
     Program program;
-    if (!Start(folder, program))
+    if (!Start(folder, program) || !PassLogin(program, L""))
         return false;
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
