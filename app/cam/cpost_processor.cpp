@@ -1,8 +1,11 @@
-// The postprocessor's machine-row side of a job set-up.
+// The postprocessor's job set-up and its machine-row helpers.
 #include "app/cam/cpost_processor.h"
 
+#include "app/cam/cam_output.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
+#include "app/shell/ks_engine_ids.h"
+#include "platform/scripter/scstate.h"
 
 #include <limits>
 
@@ -25,23 +28,59 @@ std::u16string Trimmed(std::u16string_view text)
     return std::u16string(text.substr(b, e - b));
 }
 
-int32_t AsInt32(const TDsValue& value, std::u16string_view name)
+std::u16string DrawingFileName(ZVHANDLE drawing)
 {
-    const std::optional<int64_t> v = value.AsInteger();
-    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
-        throw EDsError(u"\"" + value.AsString() + u"\" of " + std::u16string(name) + u" is not a valid integer value.");
-    }
-    return static_cast<int32_t>(*v);
-}
-
-double AsDouble(const TDsValue& value, std::u16string_view name)
-{
-    const std::optional<double> v = value.AsFloat();
-    if (!v) throw EDsError(u"\"" + value.AsString() + u"\" of " + std::u16string(name) + u" is not a valid floating point value.");
-    return *v;
+    if (!drawing) return {};
+    const ZVCHAR* text = zvPropGetStr(drawing, CAD_PROP_DRW_FILENAME);
+    std::u16string out;
+    for (; text && *text; ++text) out += static_cast<char16_t>(*text);
+    return out;
 }
 
 } // namespace
+
+void TPostProcessor::Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName)
+{
+    fCADDocument = ACADDocument;
+    fMachineName = AMachineName;
+    InitJob();
+}
+
+void TPostProcessor::SetMachineName(std::u16string_view AMachineName)
+{
+    fMachineName = AMachineName;
+    InitJob();
+}
+
+void TPostProcessor::InitJob()
+{
+    jobReady = false;
+    camState().fCurrLineCount = 0;
+    ClearCNCDataList();
+    fProgramName.clear();
+    fOutputFileName.clear();
+    LoadMachineRecord();
+    ScSetDecimalSeparator(fDecimalSep);
+    MakeJobNames(DrawingFileName(fCADDocument));
+    jobReady = true;
+}
+
+void TPostProcessor::LoadMachineRecord()
+{
+    TDsTable& pp = dm.tblPostProcessors;
+    const std::u16string wanted = fMachineName;
+    if (!pp.Locate(u"Name", TDsValue::Text(wanted)))
+        throw EDsError(u"The machine \"" + wanted + u"\" is not in the machines database.");
+    TPpMachine loaded = ppReadMachineRow(pp);
+    if (!atScripter1.SetSourceText(loaded.fOutputScript))
+        throw EDsError(u"The output script of machine \"" + wanted + u"\" cannot be loaded while a script runs.");
+    static_cast<TPpMachine&>(*this) = std::move(loaded);
+    TCamState& cam = camState();
+    cam.fPrintLineNumber = fPrintLineNumber;
+    cam.fLineNumPrefix = fLineNumPrefix;
+    cam.fLineNumStart = fLineNumStart;
+    cam.fLineNumStep = fLineNumStep;
+}
 
 void TPostProcessor::SplitFileFilter()
 {
@@ -78,7 +117,7 @@ void TPostProcessor::MakeProgramName(std::u16string_view drawingFileName)
         return;
     }
     const TDsValue counter = pp.Field(kPpColAutoSaveFileNameCounter);
-    const int32_t used = counter.IsNull() ? 0 : AsInt32(counter, u"AutoSaveFileNameCounter");
+    const int32_t used = ppAsInt32(counter, u"AutoSaveFileNameCounter");
     if (used == std::numeric_limits<int32_t>::max()) {
         throw EDsError(u"The program counter of machine \"" + pp.Field(kPpColName).AsString() + u"\" is at its end.");
     }
@@ -119,7 +158,7 @@ void TPostProcessor::MakeJobNames(std::u16string_view drawingFileName)
 
 int32_t TPostProcessor::GetIntegerOption(std::u16string_view AParamName) const
 {
-    return AsInt32(dm.tblPostProcessors.FieldByName(AParamName), AParamName);
+    return ppAsInt32(dm.tblPostProcessors.FieldByName(AParamName), AParamName);
 }
 
 std::u16string TPostProcessor::GetStringOption(std::u16string_view AParamName) const
@@ -129,7 +168,7 @@ std::u16string TPostProcessor::GetStringOption(std::u16string_view AParamName) c
 
 double TPostProcessor::GetFloatOption(std::u16string_view AParamName) const
 {
-    return AsDouble(dm.tblPostProcessors.FieldByName(AParamName), AParamName);
+    return ppAsDouble(dm.tblPostProcessors.FieldByName(AParamName), AParamName);
 }
 
 bool TPostProcessor::GetBoolOption(std::u16string_view AParamName) const
@@ -139,7 +178,7 @@ bool TPostProcessor::GetBoolOption(std::u16string_view AParamName) const
 
 int32_t TPostProcessor::GetIntegerToolTableValue(std::u16string_view AParamName) const
 {
-    return AsInt32(dm.tblToolTable.FieldByName(AParamName), AParamName);
+    return ppAsInt32(dm.tblToolTable.FieldByName(AParamName), AParamName);
 }
 
 std::u16string TPostProcessor::GetStringToolTableValue(std::u16string_view AParamName) const
@@ -149,7 +188,7 @@ std::u16string TPostProcessor::GetStringToolTableValue(std::u16string_view APara
 
 double TPostProcessor::GetFloatToolTableValue(std::u16string_view AParamName) const
 {
-    return AsDouble(dm.tblToolTable.FieldByName(AParamName), AParamName);
+    return ppAsDouble(dm.tblToolTable.FieldByName(AParamName), AParamName);
 }
 
 bool TPostProcessor::GetBoolToolTableValue(std::u16string_view AParamName) const

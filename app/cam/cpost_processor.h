@@ -1,17 +1,37 @@
-// The postprocessor's machine-row side of a job set-up: program and output file names, the file
-// filter's extensions, the option and tool-table lookups and the machine list with copy and
-// delete. It works on the data module's current rows.
+// The postprocessor's job set-up: the machine's row loaded whole, the decimal separator, program
+// and output file names, the file filter's extensions, the option and tool-table lookups and the
+// machine list with copy and delete. It works on the data module's current rows and runs the
+// machine's output script in its own script engine.
 #pragma once
 
+#include "app/cam/cpp_machine.h"
 #include "app/cam/fdm_main.h"
+#include "include/zorvik.h"
+#include "platform/scripter/scripter.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TPostProcessor {
+class TPostProcessor : public TPpMachine {
 public:
     explicit TPostProcessor(TfrmdmMain& dataModule) : dm(dataModule) {}
+
+    // Aims the postprocessor at a drawing (0 for none) and a machine and sets the job up.
+    void Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName);
+    // Writing the name sets the job up again, also for the same name.
+    const std::u16string& GetMachineName() const { return fMachineName; }
+    void SetMachineName(std::u16string_view AMachineName);
+    // The output list emptied, the machine loaded, the process-wide decimal separator set from
+    // it, the filter split and the job's names made. On failure EDsError passes on with no
+    // program or file name, and a machine that was not loaded whole leaves the previous one.
+    void InitJob();
+    // True after a set-up that went through whole; a run needs one.
+    bool JobReady() const { return jobReady; }
+    // The row named exactly fMachineName made current and read whole into the machine's values,
+    // the numbering settings of the output list and the script's source. A name that names no row
+    // raises EDsError; so does a row that cannot be read, and then nothing is taken over.
+    void LoadMachineRecord();
 
     // Names of this job, from the current PostProcessors row and the file name of the drawing the
     // job is set up for. Checks the file filter before anything is posted; on any failure the
@@ -43,15 +63,15 @@ public:
     // Deletes a machine row found ignoring case; its detail rows stay. False when not found.
     bool DeletePP(std::u16string_view APostpName);
 
-    std::u16string fFileFilter;
-    std::u16string fInitialDir;
     std::vector<std::u16string> fFileExtList;
-    int32_t fAutoSaveFileNameCounter = 0;
+    ZVHANDLE fCADDocument = 0;
     std::u16string fProgramName;
     std::u16string fOutputFileName;
+    TatScripter atScripter1;
 
 private:
     TfrmdmMain& dm;
+    bool jobReady = false;
 };
 
 // Column positions of PostProcessors that the postprocessor addresses by position.

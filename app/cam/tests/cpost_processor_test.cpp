@@ -1,8 +1,13 @@
-// The postprocessor's job names, filter extensions, option lookups and machine list, copy and
-// delete, on the first start's database of a scratch program folder.
+// The postprocessor's job set-up, job names, filter extensions, option lookups and machine list,
+// copy and delete, on the first start's database of a scratch program folder.
 #include "app/cam/cpost_processor.h"
 
+#include "app/cam/cam_output.h"
 #include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_late_exports.h"
+#include "platform/scripter/scstate.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "include/zorvik.h"
 
@@ -210,6 +215,155 @@ TEST_F(PostProcessorSetupTest, CopyTakesEveryColumnFromTheFourthOnAndAFreshId)
     details.SetParams({TDsValue::Integer(1)});
     details.Open();
     EXPECT_EQ(details.Field(0).AsInteger(), 2);
+}
+
+// A second machine beside the sample one, made by SQL with its own values.
+void AddMachine(TfrmdmMain& dm, std::u16string_view name, std::u16string_view separator)
+{
+    TDsStatement s(dm.FDConnection1,
+                   "INSERT INTO PostProcessors (Name, Description, Autor, DecimalSep, UnitFactor, MinEntityDistance, "
+                   "FileFilter, InitialDir, PrintLineNumber, LineNumPrefix, LineNumStart, LineNumStep, "
+                   "AutoSaveFileNameFormat, AutoSaveFileNameCounter, OutputScript, UseCadFileNameForOutput) "
+                   "VALUES (?1, 'second', 'tests', ?2, 25, 0.5, 'Programs|*.cnc', 'E:\\Out', 0, 'L', 100, 5, 'Q', 40, "
+                   "'begin end.', 0)");
+    s.Bind(1, TDsValue::Text(std::u16string(name)));
+    s.Bind(2, TDsValue::Text(std::u16string(separator)));
+    s.Step();
+    dm.tblPostProcessors.Refresh();
+}
+
+class PostProcessorJobTest : public PostProcessorSetupTest {
+protected:
+    void SetUp() override
+    {
+        PostProcessorSetupTest::SetUp();
+        camResetState();
+    }
+    void TearDown() override
+    {
+        ScSetDecimalSeparator(savedSeparator);
+        camResetState();
+        PostProcessorSetupTest::TearDown();
+    }
+    char16_t savedSeparator = ScDecimalSeparator();
+};
+
+TEST_F(PostProcessorJobTest, ASetUpLoadsTheWholeMachineAndEmptiesTheOutput)
+{
+    AddMachine(dm, u"Laser", u",");
+    CAM_PrintLine(u"left from the last job", u"");
+    TPostProcessor pp(dm);
+    pp.Reset(0, u"Laser");
+    EXPECT_TRUE(pp.JobReady());
+    EXPECT_EQ(CAM_RecordCount(), 0);
+    EXPECT_EQ(camState().fCurrLineCount, 0);
+    EXPECT_EQ(pp.fID, 2);
+    EXPECT_EQ(pp.fDescription, u"second");
+    EXPECT_EQ(pp.fAutor, u"tests");
+    EXPECT_EQ(pp.fDecimalSep, u',');
+    EXPECT_EQ(pp.fUnitFactor, 25.0f);
+    EXPECT_EQ(pp.fMinEntityDistance, 0.5);
+    EXPECT_EQ(pp.fInitialDir, u"E:\\Out");
+    EXPECT_EQ(pp.fOutputScript, u"begin end.");
+    EXPECT_EQ(pp.atScripter1.SourceText(), u"begin end.");
+    // Numbering settings reach the output list; the separator every later formatting.
+    EXPECT_FALSE(camState().fPrintLineNumber);
+    EXPECT_EQ(camState().fLineNumPrefix, u"L");
+    EXPECT_EQ(camState().fLineNumStart, 100);
+    EXPECT_EQ(camState().fLineNumStep, 5);
+    EXPECT_EQ(ScDecimalSeparator(), u',');
+    EXPECT_EQ(pp.fProgramName, u"Q40");
+    EXPECT_EQ(pp.fOutputFileName, u"E:\\Out\\Q40.cnc");
+
+    // The sample machine: its script from the program folder, a point as separator.
+    pp.SetMachineName(u"Plasma G-code");
+    EXPECT_EQ(pp.fID, 1);
+    EXPECT_EQ(ScDecimalSeparator(), u'.');
+    EXPECT_EQ(pp.atScripter1.SourceText(), dm.tblPostProcessors.FieldByName(u"OutputScript").AsString());
+    EXPECT_GT(pp.atScripter1.SourceText().size(), 100u);
+    EXPECT_TRUE(camState().fPrintLineNumber);
+    EXPECT_EQ(camState().fLineNumPrefix, u"N");
+}
+
+TEST_F(PostProcessorJobTest, WritingTheSameNameSetsTheJobUpAgain)
+{
+    SetMachine("UseCadFileNameForOutput", TDsValue::Integer(0));
+    SetMachine("AutoSaveFileNameCounter", TDsValue::Integer(7));
+    TPostProcessor pp(dm);
+    pp.Reset(0, u"Plasma G-code");
+    EXPECT_EQ(pp.fProgramName, u"PGM7");
+    CAM_PrintLine(u"G00 X0 Y0", u"");
+    ASSERT_EQ(CAM_RecordCount(), 1);
+    pp.SetMachineName(pp.GetMachineName());
+    EXPECT_EQ(pp.fProgramName, u"PGM8");
+    EXPECT_EQ(pp.fAutoSaveFileNameCounter, 8);
+    EXPECT_EQ(StoredCounter(), 9);
+    EXPECT_EQ(CAM_RecordCount(), 0);
+}
+
+// A machine that is not found or not read whole fails the set-up and leaves the loaded one as it
+// was: its values, its script, the separator and the numbering; no names, no counter spent.
+TEST_F(PostProcessorJobTest, AMachineNotLoadedWholeFailsTheSetUpAndKeepsThePreviousOne)
+{
+    AddMachine(dm, u"NoSeparator", u"");
+    {
+        TDsStatement s(dm.FDConnection1, "UPDATE PostProcessors SET LineNumStart = 'ten' WHERE Name = 'NoSeparator'");
+        s.Step();
+    }
+    AddMachine(dm, u"BadNumber", u".");
+    {
+        TDsStatement s(dm.FDConnection1, "UPDATE PostProcessors SET LineNumStep = 'five' WHERE Name = 'BadNumber'");
+        s.Step();
+        dm.tblPostProcessors.Refresh();
+    }
+    SetMachine("DecimalSep", TDsValue::Text(u","));
+    SetMachine("UseCadFileNameForOutput", TDsValue::Integer(0));
+    TPostProcessor pp(dm);
+    pp.Reset(0, u"Plasma G-code");
+    const int64_t counter = StoredCounter();
+    const std::u16string script = pp.atScripter1.SourceText();
+    const std::u16string names[] = {u"Unknown machine", u"plasma g-code", u"NoSeparator", u"BadNumber"};
+    for (const std::u16string& name : names) {
+        try {
+            pp.Reset(0, name);
+            ADD_FAILURE() << DsToUtf8(name) << " was set up";
+        } catch (const EDsError& error) {
+            if (name == u"Unknown machine" || name == u"plasma g-code") {
+                EXPECT_NE(error.Text().find(name), std::u16string::npos) << DsToUtf8(error.Text());
+            }
+        }
+        EXPECT_FALSE(pp.JobReady()) << DsToUtf8(name);
+        EXPECT_EQ(pp.fID, 1) << DsToUtf8(name);
+        EXPECT_EQ(pp.fDescription, u"Sample plasma cutter with a G-code control") << DsToUtf8(name);
+        EXPECT_EQ(pp.fDecimalSep, u',') << DsToUtf8(name);
+        EXPECT_EQ(ScDecimalSeparator(), u',') << DsToUtf8(name);
+        EXPECT_EQ(pp.atScripter1.SourceText(), script) << DsToUtf8(name);
+        EXPECT_EQ(camState().fLineNumStart, 10) << DsToUtf8(name);
+        EXPECT_TRUE(pp.fProgramName.empty()) << DsToUtf8(name);
+        EXPECT_TRUE(pp.fOutputFileName.empty()) << DsToUtf8(name);
+        EXPECT_EQ(StoredCounter(), counter) << DsToUtf8(name);
+    }
+}
+
+// The program name comes from the drawing the job is set up for, read through the engine.
+TEST_F(PostProcessorJobTest, TheJobsDrawingNamesTheProgram)
+{
+    ksAttachEngine();
+    zvInitialize();
+    SetMachine("InitialDir", TDsValue::Text(u"D:\\NC"));
+    const ZVHANDLE drawing = zvCreateDrawing();
+    ASSERT_NE(drawing, 0);
+    zvDrwNew(drawing, cuStrToWChar(u"").get(), 0);
+    zvPropPutStr(drawing, CAD_PROP_DRW_FILENAME, cuStrToWChar(u"C:\\Jobs\\plate.zvd").get());
+    TPostProcessor pp(dm);
+    pp.Reset(drawing, u"Plasma G-code");
+    EXPECT_EQ(pp.fProgramName, u"plate");
+    EXPECT_EQ(pp.fOutputFileName, u"D:\\NC\\plate.nc");
+    zvDeleteDrawing(drawing);
+    // No drawing: no name, the engine's text for an unnamed file.
+    pp.Reset(0, u"Plasma G-code");
+    EXPECT_EQ(pp.fProgramName, u"");
+    EXPECT_EQ(pp.fOutputFileName, u"Noname");
 }
 
 } // namespace
