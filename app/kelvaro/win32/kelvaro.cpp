@@ -1,9 +1,11 @@
-// Kelvaro.exe: the program's entry. Every new document gets the CAM layers; start-up opens the
-// machines database through the CAM part's data module.
+// Kelvaro.exe: the program's entry. The script libraries are registered first; every new
+// document gets the CAM layers; start-up opens the machines database through the CAM part's data
+// module.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_startup.h"
+#include "app/scripting/ap_libraries.h"
 #include "app/shell/win32/ks_main_win32.h"
 
 namespace {
@@ -22,6 +24,7 @@ std::u16string KelvaroOpenDataModule()
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
     ksSetDataModuleHook(KelvaroOpenDataModule);
     return ksRunKelvaro();
