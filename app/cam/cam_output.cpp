@@ -90,11 +90,9 @@ void CAM_SaveToStrings(std::vector<std::u16string>& AStrings)
         AStrings.push_back(ksFromAnsi(record.CAMLine));
 }
 
-bool CAM_SaveToFile(std::u16string_view AFileName)
+bool CAM_WriteListFile(std::u16string_view AFileName)
 {
     TCamState& state = camState();
-    if (state.CNCDataList->empty())
-        return true;
     std::string bytes;
     for (const TDataRec& record : *state.CNCDataList) {
         bytes += record.CAMLine;
@@ -110,6 +108,11 @@ bool CAM_SaveToFile(std::u16string_view AFileName)
         return false;
     }
     return true;
+}
+
+bool CAM_SaveToFile(std::u16string_view AFileName)
+{
+    return camState().CNCDataList->empty() || CAM_WriteListFile(AFileName);
 }
 
 void ClearCNCDataList()

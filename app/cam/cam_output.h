@@ -85,6 +85,8 @@ void CAM_SaveToStrings(std::vector<std::u16string>& AStrings);
 // Writes every line with CR LF in the system code page, no byte-order mark; an empty list leaves
 // the file alone (true). False, with the reason in the error text, when the file cannot be written.
 bool CAM_SaveToFile(std::u16string_view AFileName);
+// The same, also for an empty list (an empty file).
+bool CAM_WriteListFile(std::u16string_view AFileName);
 // Empties the list and the job's error text.
 void ClearCNCDataList();
 

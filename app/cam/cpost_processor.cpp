@@ -82,6 +82,11 @@ void TPostProcessor::LoadMachineRecord()
     cam.fLineNumStep = fLineNumStep;
 }
 
+void TPostProcessor::SaveCAMToFile(std::u16string_view AFileName) const
+{
+    if (!CAM_WriteListFile(AFileName)) throw ECamError(camState().ErrorText);
+}
+
 void TPostProcessor::SplitFileFilter()
 {
     fFileExtList.clear();

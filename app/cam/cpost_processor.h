@@ -44,6 +44,9 @@ public:
     // also means the first.
     std::u16string GetFileExtention(int AIndex) const;
     void SplitFileFilter();
+    // Every line of the output list with CR LF in the system code page, replacing the file, also
+    // for an empty list; a file that cannot be written raises ECamError.
+    void SaveCAMToFile(std::u16string_view AFileName) const;
 
     // Columns of the current PostProcessors row, or of the current ToolTable row.
     int32_t GetIntegerOption(std::u16string_view AParamName) const;

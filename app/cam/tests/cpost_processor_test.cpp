@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -364,6 +366,25 @@ TEST_F(PostProcessorJobTest, TheJobsDrawingNamesTheProgram)
     pp.Reset(0, u"Plasma G-code");
     EXPECT_EQ(pp.fProgramName, u"");
     EXPECT_EQ(pp.fOutputFileName, u"Noname");
+}
+
+// The job's file holds every line, also none; a file that cannot be written is an error and the
+// old file stays.
+TEST_F(PostProcessorJobTest, TheJobsFileHoldsEveryLineAlsoNone)
+{
+    TPostProcessor pp(dm);
+    const fs::path file = folder.Path() / "job.nc";
+    std::ofstream(file, std::ios::binary) << "old content";
+    pp.SaveCAMToFile(file.u16string());
+    EXPECT_EQ(fs::file_size(file), 0u);
+    CAM_PrintLine(u"G00 X0", u"");
+    CAM_PrintLine(u"M30", u"");
+    pp.SaveCAMToFile(file.u16string());
+    {
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "G00 X0\r\nM30\r\n");
+    }
+    EXPECT_THROW(pp.SaveCAMToFile((folder.Path() / "no" / "such" / "job.nc").u16string()), ECamError);
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST_F(CamLibrary, PropertiesAreTheCamUnitsSoEveryEngineSeesThem)
     TatScripter other;
     EXPECT_EQ(Run("uses CAM; function Run: string; begin fLineNumStep := 7; fLineNumPrefix := 'L'; Result := ''; end;"),
               u"");
-    EXPECT_EQ(Run(other, "uses CAM; function Run: string; begin Result := fLineNumPrefix + IntToStr(fLineNumStep); end;"),
+    EXPECT_EQ(Run(other, "uses CAM; function Run: string; begin Result := fLineNumPrefix + "
+                         "IntToStr(fLineNumStep); end;"),
               u"L7");
     // The set of valid characters: only printable ones at start, so the low 32 bits are clear;
     // a setting defines members 0 to 31 and leaves the others.
@@ -187,7 +188,8 @@ TEST_F(CamLibrary, FilesAndLineNumbersFailIntoTheScript)
                                       "function Run: string;\n"
                                       "begin\n"
                                       "  fPrintLineNumber := True; fLineNumStart := 2147483646; fLineNumStep := 1;\n"
-                                      "  CAM_PrintLine('G00', ''); CAM_PrintLine('G01', ''); CAM_PrintLine('M30', '');\n"
+                                      "  CAM_PrintLine('G00', ''); CAM_PrintLine('G01', '');\n"
+                                      "  CAM_PrintLine('M30', '');\n"
                                       "  Result := 'all printed';\n"
                                       "end;");
     EXPECT_EQ(result.rfind(u"error: The line number 2147483648", 0), 0u) << Narrow(result);

@@ -42,7 +42,8 @@ inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
     };
     bool drawn = PrintWindow(window, memory, 0) && !uniform();
     if (!drawn) {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         const HDC own = GetWindowDC(window);
         drawn = own && BitBlt(memory, 0, 0, w, h, own, 0, 0, SRCCOPY) && !uniform();
         if (own)

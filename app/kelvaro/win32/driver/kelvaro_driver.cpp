@@ -4,8 +4,8 @@
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), and a close with unsaved changes answered No in the
 // save box. The second and third runs answer the database login, which the first start of the
-// second run follows by making the machines database. Exit code 0 on success. Pictures of every window go to the artefacts folder as
-// kelvaro_*.bmp.
+// second run follows by making the machines database. Exit code 0 on success. Pictures of every
+// window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
