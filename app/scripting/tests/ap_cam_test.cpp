@@ -5,6 +5,11 @@
 #include "app/scripting/ap_libraries.h"
 
 #include "app/cam/cam_output.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_answers.h"
+#include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_late_exports.h"
+#include "include/zorvik.h"
 #include "platform/scripter/scripter.h"
 
 #include "zv_test_paths.h"
@@ -216,6 +221,36 @@ TEST_F(CamLibrary, TheSampleMachinesScriptPrintsThroughIt)
     for (const TDataRec& record : *camState().CNCDataList)
         line = line || record.CAMLine.find("X10.000 Y5.000") != std::string::npos;
     EXPECT_TRUE(line);
+}
+
+// The engine handles a script passes reach the figure direction and the CAM layers.
+TEST_F(CamLibrary, EngineHandlesReachTheDirectionAndTheLayers)
+{
+    ksAttachEngine();
+    zvInitialize();
+    const ZVHANDLE drawing = zvCreateDrawing();
+    ASSERT_GT(zvDrwLoad(drawing, cuStrToWChar(Wide(zvFiguresDrawing)).get(), 0), 0);
+    CKsScriptedAnswers answers;
+    const KsAnswersScope scope(answers);
+    const std::string h = std::to_string(drawing);
+    EXPECT_EQ(Run("uses CAM; function Run: string; begin CAM_AddCamLayers(" + h + "); Result := 'ok'; end;"), u"ok");
+    EXPECT_TRUE(answers.Questions().empty());
+    for (const KsCamLayer& layer : kKsCamLayers)
+        EXPECT_NE(zvDrwGetObjectByName(drawing, CAD_OBJ_LAYER, cuStrToWChar(layer.name).get()), 0u);
+    // A line has no direction of its own: its layer gives it.
+    const ZVHANDLE line = zvDrwGetEntByID(drawing, 12);
+    const std::pair<std::u16string_view, const char16_t*> cases[] = {
+        {u"Innercontour-Clockwise", u"1"}, {u"Outercontour-Counterclockwise", u"0"}, {u"KerfOFF", u"2"}};
+    for (const auto& [layer, direction] : cases) {
+        ASSERT_EQ(zvPropPutStr(line, CAD_PROP_ENT_LAYER, cuStrToWChar(layer).get()), 1);
+        EXPECT_EQ(Run("uses CAM; function Run: string; begin Result := IntToStr(CAM_GetFigureDirection(" +
+                      std::to_string(line) + ")); end;"),
+                  direction);
+    }
+    zvDeleteDrawing(drawing);
+    // A handle that is no drawing: every layer is reported as not added.
+    EXPECT_EQ(Run("uses CAM; function Run: string; begin CAM_AddCamLayers(0); Result := 'ok'; end;"), u"ok");
+    EXPECT_EQ(answers.Questions().size(), 5u);
 }
 
 } // namespace
