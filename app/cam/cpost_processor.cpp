@@ -4,7 +4,7 @@
 #include "app/cam/cam_output.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
-#include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_document.h"
 #include "platform/scripter/scstate.h"
 
 #include <limits>
@@ -26,15 +26,6 @@ std::u16string Trimmed(std::u16string_view text)
     while (b < e && text[b] == u' ') ++b;
     while (e > b && text[e - 1] == u' ') --e;
     return std::u16string(text.substr(b, e - b));
-}
-
-std::u16string DrawingFileName(ZVHANDLE drawing)
-{
-    if (!drawing) return {};
-    const ZVCHAR* text = zvPropGetStr(drawing, CAD_PROP_DRW_FILENAME);
-    std::u16string out;
-    for (; text && *text; ++text) out += static_cast<char16_t>(*text);
-    return out;
 }
 
 } // namespace
@@ -61,7 +52,7 @@ void TPostProcessor::InitJob()
     fOutputFileName.clear();
     LoadMachineRecord();
     ScSetDecimalSeparator(fDecimalSep);
-    MakeJobNames(DrawingFileName(fCADDocument));
+    MakeJobNames(fCADDocument ? ksDrawingFileName(fCADDocument) : std::u16string());
     jobReady = true;
 }
 
