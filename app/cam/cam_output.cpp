@@ -46,9 +46,11 @@ void camResetState()
 std::u16string CAM_GetNewLineNum()
 {
     const TCamState& state = camState();
-    // 32-bit arithmetic that wraps as the machine word does.
-    const uint32_t number = static_cast<uint32_t>(state.fLineNumStart) +
-                            static_cast<uint32_t>(state.fCurrLineCount) * static_cast<uint32_t>(state.fLineNumStep);
+    // In 64 bits: a long program's number never wraps to a smaller or negative one.
+    const int64_t number = int64_t{state.fLineNumStart} + int64_t{state.fCurrLineCount} * int64_t{state.fLineNumStep};
+    if (number < INT32_MIN || number > INT32_MAX)
+        throw ECamError(u"The line number " + cuIntToStr(number) + u" is past the range of NC line numbers (" +
+                        cuIntToStr(int64_t{INT32_MIN}) + u" to " + cuIntToStr(int64_t{INT32_MAX}) + u").");
     return state.fLineNumPrefix + cuIntToStr(static_cast<int32_t>(number));
 }
 
@@ -88,11 +90,9 @@ void CAM_SaveToStrings(std::vector<std::u16string>& AStrings)
         AStrings.push_back(ksFromAnsi(record.CAMLine));
 }
 
-bool CAM_SaveToFile(std::u16string_view AFileName)
+bool CAM_WriteListFile(std::u16string_view AFileName)
 {
     TCamState& state = camState();
-    if (state.CNCDataList->empty())
-        return true;
     std::string bytes;
     for (const TDataRec& record : *state.CNCDataList) {
         bytes += record.CAMLine;
@@ -108,6 +108,11 @@ bool CAM_SaveToFile(std::u16string_view AFileName)
         return false;
     }
     return true;
+}
+
+bool CAM_SaveToFile(std::u16string_view AFileName)
+{
+    return camState().CNCDataList->empty() || CAM_WriteListFile(AFileName);
 }
 
 void ClearCNCDataList()

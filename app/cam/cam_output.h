@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,17 @@ TCamState& camState();
 // Back to the values at program start (the list emptied).
 void camResetState();
 
+// An error that fails the job's output, with its text for the user.
+class ECamError : public std::runtime_error {
+public:
+    explicit ECamError(std::u16string text) : std::runtime_error("CAM output error"), message(std::move(text)) {}
+    const std::u16string& Text() const { return message; }
+
+private:
+    std::u16string message;
+};
+
+// A line number past the 32-bit range raises ECamError; the list keeps the lines before it.
 void CAM_PrintLine(std::u16string_view Val1, std::u16string_view Val2);
 std::u16string CAM_FormatOutput(std::u16string_view AStr);
 std::u16string CAM_GetNewLineNum();
@@ -73,6 +85,8 @@ void CAM_SaveToStrings(std::vector<std::u16string>& AStrings);
 // Writes every line with CR LF in the system code page, no byte-order mark; an empty list leaves
 // the file alone (true). False, with the reason in the error text, when the file cannot be written.
 bool CAM_SaveToFile(std::u16string_view AFileName);
+// The same, also for an empty list (an empty file).
+bool CAM_WriteListFile(std::u16string_view AFileName);
 // Empties the list and the job's error text.
 void ClearCNCDataList();
 

@@ -2,6 +2,7 @@
 #include "app/shell/ks_startup.h"
 
 #include "app/shell/app_settings.h"
+#include "app/shell/ks_answers.h"
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_verinfo.h"
@@ -21,10 +22,17 @@ public:
     KsUnits& operator=(const KsUnits&) = delete;
 };
 
+KsDataModuleHook gKsDataModule = nullptr;
+
 constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", u"frmMacroMan", u"frmDrawingBrowser",
                                                             u"frmMachines", u"frmZip"};
 
 } // namespace
+
+void ksSetDataModuleHook(KsDataModuleHook hook)
+{
+    gKsDataModule = hook;
+}
 
 std::u16string ksProgramVersionText()
 {
@@ -42,6 +50,12 @@ int32_t KelvaroMain(IKsStartView& view)
     }
     view.ShowSplash(kKsSplashMax, std::u16string(kKsVersionLabel) + ksProgramVersionText());
     view.CreateDataModule();
+    if (gKsDataModule) {
+        if (const std::u16string error = gKsDataModule(); !error.empty()) {
+            ksMessageBox(0, error, u"Error", kKsMbOk | kKsMbIconError);
+            return 1;
+        }
+    }
     view.StepSplash();
     view.Pause(kKsStartPauseMs);
     // The global postprocessor comes here, between the data module and the main window.

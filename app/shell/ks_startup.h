@@ -30,9 +30,16 @@ public:
     virtual void RunMessageLoop() = 0;
 };
 
+// Opens the machines database and its tables (the data module of the CAM part, which fills this
+// hook); returns the error's text, or "" when all is open. Without a hook nothing is opened.
+using KsDataModuleHook = std::u16string (*)();
+void ksSetDataModuleHook(KsDataModuleHook hook);
+
 // The program file's version, or "" without a version block (what the splash and the about box show).
 std::u16string ksProgramVersionText();
 
 // The whole run: the units' start, the password gate, the splash and the creations, the message
 // loop and the units' end in reverse order (the settings written back). Returns the exit code.
+// A data module that cannot open ends the start with its error in a message box: no later step
+// runs, the splash is not hidden first, and the exit code is 1.
 int32_t KelvaroMain(IKsStartView& view);

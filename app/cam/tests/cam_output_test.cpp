@@ -47,7 +47,8 @@ TEST_F(CamOutput, NumberingFollowsPrefixStartAndStep)
         {true, u"N", 10, 5, {"N10 G00", "N15 G01", "N20 M30"}, 3},
         {true, u"N", 7, 0, {"N7 G00", "N7 G01", "N7 M30"}, 3},
         {true, u"", -10, 10, {"-10 G00", "0 G01", "10 M30"}, 3},
-        {true, u"N", 2147483647, 1, {"N2147483647 G00", "N-2147483648 G01", "N-2147483647 M30"}, 3},
+        {true, u"N", 2147483645, 1, {"N2147483645 G00", "N2147483646 G01", "N2147483647 M30"}, 3},
+        {true, u"N", -2147483638, -5, {"N-2147483638 G00", "N-2147483643 G01", "N-2147483648 M30"}, 3},
         {false, u"N", 10, 5, {"G00", "G01", "M30"}, 0},
     };
     for (const Case& c : cases) {
@@ -66,6 +67,41 @@ TEST_F(CamOutput, NumberingFollowsPrefixStartAndStep)
         }
         EXPECT_EQ(state.fCurrLineCount, c.count);
         EXPECT_TRUE(state.ErrorText.empty());
+    }
+}
+
+// A number past the 32-bit range fails the output with a clear error, never wraps; the lines
+// before it stay and the count does not move.
+TEST_F(CamOutput, ANumberPastTheRangeFailsAndKeepsTheLinesBefore)
+{
+    struct Case {
+        int32_t start, step, count;
+        std::u16string number;
+    };
+    const Case cases[] = {
+        {2147483647, 1, 0, u"2147483648"},
+        {10, 10, 214748364, u"2147483660"},
+        {-2147483648, -1, 0, u"-2147483649"},
+        {1, 2147483647, 2, u"6442450942"},
+    };
+    for (const Case& c : cases) {
+        camResetState();
+        TCamState& state = camState();
+        state.fPrintLineNumber = true;
+        state.fLineNumPrefix = u"N";
+        state.fLineNumStart = c.start;
+        state.fLineNumStep = c.step;
+        CAM_PrintLine(u"G00", u"");
+        ASSERT_EQ(CAM_RecordCount(), 1);
+        state.fCurrLineCount = c.count + 1;
+        try {
+            CAM_PrintLine(u"G01", u"");
+            ADD_FAILURE() << c.start << " " << c.step;
+        } catch (const ECamError& error) {
+            EXPECT_NE(error.Text().find(c.number), std::u16string::npos) << c.start << " " << c.step;
+        }
+        EXPECT_EQ(CAM_RecordCount(), 1);
+        EXPECT_EQ(state.fCurrLineCount, c.count + 1);
     }
 }
 

@@ -1,10 +1,31 @@
-// Kelvaro.exe: the program's entry. Every new document gets the CAM layers.
+// Kelvaro.exe: the program's entry. The script libraries are registered first; every new
+// document gets the CAM layers; start-up opens the machines database through the CAM part's data
+// module.
 #include "app/cam/cam_output.h"
+#include "app/cam/fdm_main.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/ks_startup.h"
+#include "app/scripting/ap_libraries.h"
 #include "app/shell/win32/ks_main_win32.h"
+
+namespace {
+
+// The database library is imported delayed and lives in bin\SqLite of the program folder: it is
+// loaded from there by its full name before the data module first calls it.
+std::u16string KelvaroOpenDataModule()
+{
+    const std::u16string library = dmSqLiteLibraryFileName();
+    if (!LoadLibraryExW(ksW(library), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
+        return u"The database library \"" + library + u"\" cannot be loaded.";
+    return dmCreateGlobalDataModule();
+}
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
+    ksSetDataModuleHook(KelvaroOpenDataModule);
     return ksRunKelvaro();
 }

@@ -91,4 +91,55 @@ TEST(KsStartup, AFirstPasswordLetsTheStartGoOn)
     EXPECT_TRUE(ksPasswordMatches(u"secret1", stored));
 }
 
+// The data module's hook for one test; none afterwards.
+class DataModuleHookScope {
+public:
+    explicit DataModuleHookScope(KsDataModuleHook hook) { ksSetDataModuleHook(hook); }
+    ~DataModuleHookScope() { ksSetDataModuleHook(nullptr); }
+    DataModuleHookScope(const DataModuleHookScope&) = delete;
+    DataModuleHookScope& operator=(const DataModuleHookScope&) = delete;
+};
+
+int gDataModuleOpens = 0;
+
+TEST(KsStartup, TheDataModuleOpensOnceAfterTheSplashAndItsErrorEndsTheStartInABox)
+{
+    const KsTestFolder folder;
+    {
+        TKsIniFile ini(folder.Ini().u16string());
+        ini.WriteString(u"Admin", u"Pwd", ksMakePasswordRecord(u"secret1"));
+    }
+    const KsQuickPasswords quick;
+    {
+        gDataModuleOpens = 0;
+        const DataModuleHookScope hook([]() -> std::u16string {
+            ++gDataModuleOpens;
+            return {};
+        });
+        CKsScriptedAnswers answers;
+        const KsAnswersScope scope(answers);
+        RecordingView view;
+        EXPECT_EQ(KelvaroMain(view), 0);
+        EXPECT_EQ(gDataModuleOpens, 1);
+        EXPECT_TRUE(answers.Questions().empty());
+        EXPECT_EQ(view.calls.back(), u"loop");
+    }
+    {
+        const DataModuleHookScope hook([]() -> std::u16string { return u"no such table: PostProcessors"; });
+        CKsScriptedAnswers answers;
+        const KsAnswersScope scope(answers);
+        RecordingView view;
+        EXPECT_EQ(KelvaroMain(view), 1);
+        // No later step; the splash stays until the process ends.
+        EXPECT_EQ(view.calls, (std::vector<std::u16string>{u"init", u"splash 6 Version    ", u"frmdmMain"}));
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_FALSE(answers.Questions()[0].dialog);
+        EXPECT_EQ(answers.Questions()[0].text, u"no such table: PostProcessors");
+        EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
+        // The settings are written back however the start ends.
+        EXPECT_EQ(AppIni, nullptr);
+        EXPECT_EQ(TKsIniFile(folder.Ini().u16string()).ReadString(u"Admin", u"LoginPromt", u""), u"1");
+    }
+}
+
 } // namespace

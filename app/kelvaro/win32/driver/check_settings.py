@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Checks Kelvaro's settings file with configparser after a run of the test driver.
+"""Checks Kelvaro's settings file with configparser after a run of the test driver; after the
+second run also the machines database the first start made, with Python's sqlite3.
 
 usage: check_settings.py <Kelvaro.ini> first|second
 """
 import configparser
+import os
+import sqlite3
 import sys
 
 
@@ -16,7 +19,6 @@ def main():
     expected = {
         ("Admin", "LoginPromt"): "1",
         ("Admin", "TraceON"): "1",
-        ("DB", "ConnectionStringFile"): "",
         ("UserInterface", "Language"): "default",
     }
     for (section, key), value in expected.items():
@@ -30,9 +32,45 @@ def main():
     pwd = ini.get("Admin", "Pwd", fallback="")
     if phase == "first" and pwd:
         sys.exit("a password was stored after Cancel")
+    conn = ini.get("DB", "ConnectionStringFile", fallback=None)
+    if phase == "first" and conn != "":
+        sys.exit("[DB] ConnectionStringFile is set before the database was opened")
     if phase == "second":
         if not pwd.startswith("pbkdf2-sha256$") or "secret1" in text:
             sys.exit("the password is not stored as a salted hash")
+        if not conn or not conn.endswith("\\data\\db\\SqLite\\MainDB.conn"):
+            sys.exit(f"[DB] ConnectionStringFile is {conn!r}, not the program folder's definition file")
+        check_database(os.path.dirname(os.path.abspath(path)))
+
+
+def check_database(folder):
+    """The first start's database: the schema's tables, the sample machine with its script, the
+    definition file with the built-in keys, and nothing typed into the login kept anywhere."""
+    sqlite_dir = os.path.join(folder, "data", "db", "SqLite")
+    with open(os.path.join(sqlite_dir, "MainDB.conn"), encoding="utf-8-sig") as f:
+        lines = {line.strip() for line in f if line.strip()}
+    for line in ("LockingMode=Exclusive", "DriverID=SQLite", "Database=data\\db\\SqLite\\MainDB.db3"):
+        if line not in lines:
+            sys.exit(f"the definition file lacks {line!r}")
+    db = sqlite3.connect(f"file:{os.path.join(sqlite_dir, 'MainDB.db3')}?mode=ro", uri=True)
+    tables = {row[0] for row in db.execute("SELECT name FROM sqlite_schema WHERE type = 'table'")}
+    for table in ("PostProcessors", "PpExtFields", "ProcessTable", "CNCCommands", "Macros", "MacroFields"):
+        if table not in tables:
+            sys.exit(f"the database has no table {table}")
+    machines = db.execute("SELECT Name, OutputScript FROM PostProcessors ORDER BY id").fetchall()
+    with open(os.path.join(sqlite_dir, "plasma_gcode.psc"), encoding="utf-8", newline="") as f:
+        script = f.read()
+    if len(machines) != 1 or machines[0][0] != "Plasma G-code" or machines[0][1] != script:
+        sys.exit(f"the database holds other machines than the sample one: {[m[0] for m in machines]}")
+    db.close()
+    if os.path.exists(os.path.join(sqlite_dir, "MainDB.db3.new")):
+        sys.exit("a half-made database is left")
+    for root, _, files in os.walk(folder):
+        for name in files:
+            with open(os.path.join(root, name), "rb") as f:
+                data = f.read()
+            if b"typed-login-5" in data or "typed-login-5".encode("utf-16-le") in data:
+                sys.exit(f"the login's password is kept in {name}")
 
 
 if __name__ == "__main__":

@@ -3,10 +3,13 @@
 // from the about box, keeps a picture of the main window and closes it; the third works with
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), and a close with unsaved changes answered No in the
-// save box. Exit code 0 on success. Pictures of every window go to the artefacts folder as
-// kelvaro_*.bmp.
+// save box. The second and third runs answer the database login, which the first start of the
+// second run follows by making the machines database. Exit code 0 on success. Pictures of every
+// window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
+#include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
+#include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
 
@@ -106,6 +109,7 @@ bool EndsWithZero(const Program& program)
 }
 
 bool SavePicture(HWND window, const std::wstring& file);
+bool PassLogin(const Program& program, const std::wstring& picture);
 
 bool WaitUntil(const std::function<bool()>& done)
 {
@@ -136,50 +140,9 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
-// The window's picture through PrintWindow; the screen's pixels where that draws nothing.
 bool SavePicture(HWND window, const std::wstring& file)
 {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
-    const auto uniform = [&] {
-        GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
-        for (size_t i = 3; i < bits.size(); ++i)
-            if (bits[i] != bits[i % 3])
-                return false;
-        return true;
-    };
-    const bool printed = PrintWindow(window, memory, 0) && !uniform();
-    if (!printed) {
-        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-        uniform();
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof bmi.bmiHeader;
-    header.bfSize = static_cast<DWORD>(header.bfOffBits + bits.size());
-    std::ofstream out(file.c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof bmi.bmiHeader);
-    out.write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
-    return out.good() || Fail("the picture cannot be written");
+    return ksSaveWindowPicture(window, file) || Fail("the picture cannot be written");
 }
 
 bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
@@ -203,6 +166,8 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("the splash shows another version");
     Sleep(300);
     if (!SavePicture(splash, artefacts + L"\\kelvaro_splash.bmp"))
+        return false;
+    if (!PassLogin(program, artefacts + L"\\kelvaro_db_login.bmp"))
         return false;
 
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
@@ -239,6 +204,22 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
+}
+
+// The database login comes after the splash: a user name and password typed and OK pressed; the
+// picture is kept when a name is given.
+bool PassLogin(const Program& program, const std::wstring& picture)
+{
+    const HWND login = WaitFor(kDmClassLogin, L"Database Login", program);
+    if (!login)
+        return Fail("no database login");
+    SendMessageW(GetDlgItem(login, kDmIdLoginUserName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"operator"));
+    SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
+    Sleep(300);
+    if (!picture.empty() && !SavePicture(login, picture))
+        return false;
+    PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
+    return WaitGone(kDmClassLogin) || Fail("the database login stays open");
 }
 
 const wchar_t* Z(const std::wstring& text)
@@ -305,7 +286,7 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     }
 
     Program program;
-    if (!Start(folder, program))
+    if (!Start(folder, program) || !PassLogin(program, L""))
         return false;
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)

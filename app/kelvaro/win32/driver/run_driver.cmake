@@ -1,13 +1,18 @@
-# Lays out a scratch program folder (the program, the engine, the folders the program expects and
-# the templates made through the engine, no settings file), runs the test driver's three runs
-# under Wine and checks the settings file with Python's configparser after the first two. BIN,
-# SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
+# Lays out a scratch program folder (the program, the engine, the folders the program expects, the
+# templates made through the engine, the database library and the first start's schema; no
+# settings file and no database), runs the test driver's three runs under Wine and checks the
+# settings file with Python's configparser after the first two, and the database the second made
+# with Python's sqlite3. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
 file(REMOVE_RECURSE "${SCRATCH}")
 foreach(folder data data/Templates data/Applications Temp images)
   file(MAKE_DIRECTORY "${SCRATCH}/${folder}")
 endforeach()
 file(MAKE_DIRECTORY "${ARTEFACTS}")
 file(COPY "${BIN}/Kelvaro.exe" "${BIN}/Zorvik.dll" DESTINATION "${SCRATCH}")
+# The database library and the first start's schema and sample script; no database yet.
+file(COPY "${BIN}/bin/SqLite/sqlite3.dll" DESTINATION "${SCRATCH}/bin/SqLite")
+file(COPY "${BIN}/data/db/SqLite/MainDB.sql" "${BIN}/data/db/SqLite/plasma_gcode.psc"
+     DESTINATION "${SCRATCH}/data/db/SqLite")
 # The driver reads drawings through the engine too.
 file(COPY "${BIN}/kelvaro_driver.exe" "${BIN}/Zorvik.dll" DESTINATION "${SCRATCH}/..")
 

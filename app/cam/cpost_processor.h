@@ -1,0 +1,85 @@
+// The postprocessor's job set-up: the machine's row loaded whole, the decimal separator, program
+// and output file names, the file filter's extensions, the option and tool-table lookups and the
+// machine list with copy and delete. It works on the data module's current rows and runs the
+// machine's output script in its own script engine.
+#pragma once
+
+#include "app/cam/cpp_machine.h"
+#include "app/cam/fdm_main.h"
+#include "include/zorvik.h"
+#include "platform/scripter/scripter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TPostProcessor : public TPpMachine {
+public:
+    explicit TPostProcessor(TfrmdmMain& dataModule) : dm(dataModule) {}
+
+    // Aims the postprocessor at a drawing (0 for none) and a machine and sets the job up.
+    void Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName);
+    // Writing the name sets the job up again, also for the same name.
+    const std::u16string& GetMachineName() const { return fMachineName; }
+    void SetMachineName(std::u16string_view AMachineName);
+    // The output list emptied, the machine loaded, the process-wide decimal separator set from
+    // it, the filter split and the job's names made. On failure EDsError passes on with no
+    // program or file name, and a machine that was not loaded whole leaves the previous one.
+    void InitJob();
+    // True after a set-up that went through whole; a run needs one.
+    bool JobReady() const { return jobReady; }
+    // The row named exactly fMachineName made current and read whole into the machine's values,
+    // the numbering settings of the output list and the script's source. A name that names no row
+    // raises EDsError; so does a row that cannot be read, and then nothing is taken over.
+    void LoadMachineRecord();
+
+    // Names of this job, from the current PostProcessors row and the file name of the drawing the
+    // job is set up for. Checks the file filter before anything is posted; on any failure the
+    // output file name is cleared and EDsError passes on.
+    void MakeJobNames(std::u16string_view drawingFileName);
+    // The program name; with a counter, the stored counter advances by one and is posted.
+    void MakeProgramName(std::u16string_view drawingFileName);
+    void MakeOutputFileName();
+    // The extension (with its point) of the file type AIndex of the filter, counted from 1; 0
+    // also means the first.
+    std::u16string GetFileExtention(int AIndex) const;
+    void SplitFileFilter();
+    // Every line of the output list with CR LF in the system code page, replacing the file, also
+    // for an empty list; a file that cannot be written raises ECamError.
+    void SaveCAMToFile(std::u16string_view AFileName) const;
+
+    // Columns of the current PostProcessors row, or of the current ToolTable row.
+    int32_t GetIntegerOption(std::u16string_view AParamName) const;
+    std::u16string GetStringOption(std::u16string_view AParamName) const;
+    double GetFloatOption(std::u16string_view AParamName) const;
+    bool GetBoolOption(std::u16string_view AParamName) const;
+    int32_t GetIntegerToolTableValue(std::u16string_view AParamName) const;
+    std::u16string GetStringToolTableValue(std::u16string_view AParamName) const;
+    double GetFloatToolTableValue(std::u16string_view AParamName) const;
+    bool GetBoolToolTableValue(std::u16string_view AParamName) const;
+
+    // The names of all machines in id order; the current row stays current.
+    void GetPostprocessorList(std::vector<std::u16string>& AStrings);
+    // A copy of a machine row (found ignoring case) under a new name with a fresh id: columns from
+    // position 3 on are copied; false when the source is not found.
+    bool CopyPP(std::u16string_view ASourcePostpName, std::u16string_view ADestPostpName);
+    // Deletes a machine row found ignoring case; its detail rows stay. False when not found.
+    bool DeletePP(std::u16string_view APostpName);
+
+    std::vector<std::u16string> fFileExtList;
+    ZVHANDLE fCADDocument = 0;
+    std::u16string fProgramName;
+    std::u16string fOutputFileName;
+    TatScripter atScripter1;
+
+private:
+    TfrmdmMain& dm;
+    bool jobReady = false;
+};
+
+// Column positions of PostProcessors that the postprocessor addresses by position.
+inline constexpr int kPpColName = 1;
+inline constexpr int kPpColAutoSaveFileNameFormat = 21;
+inline constexpr int kPpColAutoSaveFileNameCounter = 22;
+inline constexpr int kPpColUseCadFileNameForOutput = 25;
+inline constexpr int kPpColToolTableName = 28;

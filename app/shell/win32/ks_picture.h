@@ -1,0 +1,69 @@
+// A window's picture as a 24-bit BMP file, for the pictures the tests keep of every window.
+// Header only: the program's test driver, which links no library of ours, uses it too.
+#pragma once
+
+#include "app/shell/win32/ks_win32.h"
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Through PrintWindow; where that draws one colour only (Wine prints no child controls), the
+// window's own surface after a full repaint, children included; last the screen's pixels.
+inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = h;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
+    // One colour over every pixel; the padding at the end of each row is no pixel.
+    const auto uniform = [&] {
+        GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
+        for (size_t row = 0; row < static_cast<size_t>(h); ++row)
+            for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i)
+                if (bits[row * stride + i] != bits[i % 3])
+                    return false;
+        return true;
+    };
+    bool drawn = PrintWindow(window, memory, 0) && !uniform();
+    if (!drawn) {
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const HDC own = GetWindowDC(window);
+        drawn = own && BitBlt(memory, 0, 0, w, h, own, 0, 0, SRCCOPY) && !uniform();
+        if (own)
+            ReleaseDC(window, own);
+    }
+    if (!drawn) {
+        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+        uniform();
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof bmi.bmiHeader;
+    header.bfSize = static_cast<DWORD>(header.bfOffBits + bits.size());
+    std::ofstream out(file.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof bmi.bmiHeader);
+    out.write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
+    return out.good();
+}
