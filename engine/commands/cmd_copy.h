@@ -7,12 +7,7 @@
 class CCmd_COPY final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     // 1 move, 2 rotate, 3 scale, 4 mirror (the parameter of Start and the menu's order).
     int32_t mode = 1;
