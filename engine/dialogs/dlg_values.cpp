@@ -2,6 +2,7 @@
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/dialogs/dlg_array.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -38,4 +39,6 @@ void dlgInstallWindowHooks()
         return dlgTypedValue(window, x, y, title, text) != 0;
     };
     hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
+    hooks.arrayRect = [](CBaseWnd& window, ZvArrayParams& params) { return dlgArray(window, params); };
+    hooks.arrayPolar = [](CBaseWnd& window, ZvArrayParams& params) { return dlgPolarArray(window, params); };
 }

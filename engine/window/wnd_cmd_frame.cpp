@@ -121,9 +121,14 @@ int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u1
 {
     std::vector<YqMenuItem> items;
     items.reserve(modeKeys.size() + 2);
-    for (size_t i = 0; i < modeKeys.size(); ++i) {
-        const int32_t itemMode = static_cast<int32_t>(i) + 1;
-        items.push_back(MenuItem(kCmdMenuFirstMode + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
+    int32_t itemMode = 0;
+    for (const std::u16string_view key : modeKeys) {
+        if (key.empty()) {
+            items.push_back({0, u"", kMfSeparator});
+            continue;
+        }
+        ++itemMode;
+        items.push_back(MenuItem(kCmdMenuFirstMode + itemMode - 1, key, itemMode == mode ? kMfChecked : 0));
     }
     items.push_back({0, u"", kMfSeparator});
     items.push_back(MenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
