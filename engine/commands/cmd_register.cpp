@@ -8,6 +8,7 @@
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
+#include "engine/commands/cmd_tsp.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 #include <span>
@@ -27,6 +28,7 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_POINT, cmdMakePoint);
     wndSetCmdMaker(CAD_CMD_LINE, cmdMakeLine);
     wndSetCmdMaker(CAD_CMD_CIRCLE, cmdMakeCircle);
+    wndSetCmdMaker(CAD_CMD_TSP2, cmdMakeTsp2);
 }
 
 } // namespace
