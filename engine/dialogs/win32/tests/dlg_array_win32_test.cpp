@@ -2,14 +2,13 @@
 // fields answered with the error box while the dialog stays open, the buttons that act at once,
 // the method enabling its fields, the pick buttons, the close box, the place kept between
 // openings, and a picture of each dialog.
-#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/window/wnd_window.h"
-#include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,89 +21,6 @@
 
 namespace {
 
-// Message boxes from the script; dialogs show themselves.
-class DialogsShow final : public IYqAnswers {
-public:
-    int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
-                          uint32_t style) override
-    {
-        return script.AskMessageBox(owner, text, caption, style);
-    }
-    int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) override
-    {
-        return script.AskPopupMenu(owner, items, x, y);
-    }
-    std::optional<intptr_t> AskDialog(std::u16string_view, void*, intptr_t) override { return std::nullopt; }
-
-    CYqScriptedAnswers script;
-};
-
-// Each tick runs the next step once the dialog is there; a step answers false to wait a tick.
-struct Drive {
-    int dialogControl = 0;
-    std::vector<std::function<bool(HWND)>> steps;
-    size_t next = 0;
-    int ticks = 0;
-    // A step that pumps messages must not run again from its own tick.
-    bool inStep = false;
-};
-Drive* gDrive = nullptr;
-
-void CALLBACK DriveTick(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    Drive& drive = *gDrive;
-    if (drive.inStep)
-        return;
-    // Should the dialog never be found or a step never be done, Cancel ends the modal loop.
-    if (++drive.ticks > 200 || drive.next >= drive.steps.size()) {
-        KillTimer(nullptr, timer);
-        if (HWND stuck = testThreadDialog(0))
-            PostMessageW(stuck, WM_COMMAND, IDCANCEL, 0);
-        return;
-    }
-    // A dialog is shown once its modal loop runs; steps wait for that, so its picture is taken.
-    HWND dialog = testThreadDialog(drive.dialogControl);
-    if (!dialog || !IsWindowVisible(dialog))
-        return;
-    drive.inStep = true;
-    if (drive.steps[drive.next](dialog))
-        ++drive.next;
-    drive.inStep = false;
-    if (drive.next >= drive.steps.size())
-        KillTimer(nullptr, timer);
-}
-
-std::wstring Field(HWND dialog, int id)
-{
-    wchar_t text[100] = {};
-    GetDlgItemTextW(dialog, id, text, 100);
-    return text;
-}
-
-// The dialog as it shows on the screen, kept as a picture.
-void KeepPicture(HWND dialog, const char* name)
-{
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    PumpMessages();
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    TestCanvas canvas(width, height);
-    ASSERT_TRUE(canvas.Ok());
-    HDC screen = GetDC(nullptr);
-    BitBlt(canvas.Dc(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    EXPECT_TRUE(canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / name));
-    // Something was drawn: not one colour all over.
-    EXPECT_GT(canvas.CountOther(canvas.At(width / 2, height - 3), 0, 0, width, height), 100);
-}
-
-void Press(HWND dialog, int id)
-{
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 class ArrayDialogsWin32 : public ::testing::Test {
 protected:
     ArrayDialogsWin32()
@@ -115,15 +31,7 @@ protected:
         window->SetBlock(drw.Blocks().FirstBlock(), false);
     }
     ~ArrayDialogsWin32() override { yqLangInit(); }
-    int32_t Run(Drive& drive, const std::function<int32_t()>& open)
-    {
-        gDrive = &drive;
-        EXPECT_NE(SetTimer(nullptr, 0, 30, DriveTick), 0u);
-        const int32_t answer = open();
-        gDrive = nullptr;
-        EXPECT_EQ(drive.next, drive.steps.size());
-        return answer;
-    }
+    int32_t Run(Drive& drive, const std::function<int32_t()>& open) { return RunDriven(drive, open); }
 
     TestOwnerWindow parent{60, 80, 500, 400};
     ZvDbDrawing drw;
