@@ -62,31 +62,6 @@ std::u16string Text(std::u16string_view key)
     return std::u16string(yqLangText(key));
 }
 
-std::u16string FieldText(HWND dialog, WORD id)
-{
-    wchar_t text[kFieldChars + 1] = {};
-    GetDlgItemTextW(dialog, id, text, kFieldChars + 1);
-    return yqU(text);
-}
-
-void SetField(HWND dialog, WORD id, const std::u16string& text)
-{
-    SetDlgItemTextW(dialog, id, yqW(text.c_str()));
-}
-
-void PlaceAtRemembered(HWND dialog, const std::optional<POINT>& place)
-{
-    if (place)
-        SetWindowPos(dialog, nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Remember(HWND dialog, std::optional<POINT>& place)
-{
-    RECT r{};
-    if (GetWindowRect(dialog, &r))
-        place = POINT{r.left, r.top};
-}
-
 // The order picture: a 3 x 3 grid of items from the bottom-left one, joined in the order's path.
 void DrawOrder(const DRAWITEMSTRUCT& item, int32_t order)
 {
@@ -126,20 +101,22 @@ void EndWhenAccepted(HWND dialog, C& context, INT_PTR answer, const Read& read)
     read(dialog, *context.data);
     if (!(*context.accept)(*context.data))
         return;
-    Remember(dialog, *context.place);
+    dlgRememberPlace(dialog, *context.place);
     EndDialog(dialog, answer);
 }
 
 using ArrayContext = Context<DlgArrayData, DlgArrayAccept>;
 using PolarContext = Context<DlgPolarArrayData, DlgPolarArrayAccept>;
 
+constexpr std::array<DlgTextField<DlgArrayData>, 5> kArrayTexts{{{kArrColumns, &DlgArrayData::columns},
+                                                                 {kArrRows, &DlgArrayData::rows},
+                                                                 {kArrColumnSpacing, &DlgArrayData::columnSpacing},
+                                                                 {kArrRowSpacing, &DlgArrayData::rowSpacing},
+                                                                 {kArrAngle, &DlgArrayData::angle}}};
+
 void ReadArray(HWND dialog, DlgArrayData& data)
 {
-    data.columns = FieldText(dialog, kArrColumns);
-    data.rows = FieldText(dialog, kArrRows);
-    data.columnSpacing = FieldText(dialog, kArrColumnSpacing);
-    data.rowSpacing = FieldText(dialog, kArrRowSpacing);
-    data.angle = FieldText(dialog, kArrAngle);
+    dlgReadTextFields<DlgArrayData>(dialog, data, kArrayTexts, kFieldChars);
 }
 
 INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -149,13 +126,9 @@ INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         context = reinterpret_cast<ArrayContext*>(lParam);
-        PlaceAtRemembered(dialog, *context->place);
+        dlgPlaceDialog(dialog, *context->place, false);
         const DlgArrayData& data = *context->data;
-        SetField(dialog, kArrColumns, data.columns);
-        SetField(dialog, kArrRows, data.rows);
-        SetField(dialog, kArrColumnSpacing, data.columnSpacing);
-        SetField(dialog, kArrRowSpacing, data.rowSpacing);
-        SetField(dialog, kArrAngle, data.angle);
+        dlgShowTextFields<DlgArrayData>(dialog, data, kArrayTexts);
         CheckDlgButton(dialog, kArrRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
         for (int32_t order = kArrayRowsSerpentine; order <= kArrayColumnsRaster; ++order)
             CheckDlgButton(dialog, kArrOrderFirst + 2 * order, order == data.order ? BST_CHECKED : BST_UNCHECKED);
@@ -170,7 +143,7 @@ INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     case WM_CLOSE:
-        Remember(dialog, *context->place);
+        dlgRememberPlace(dialog, *context->place);
         EndDialog(dialog, 0);
         return TRUE;
     case WM_COMMAND: {
@@ -190,7 +163,7 @@ INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         if (id == IDCANCEL) {
-            Remember(dialog, *context->place);
+            dlgRememberPlace(dialog, *context->place);
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         }
@@ -212,15 +185,17 @@ void EnableByMethod(HWND dialog, int32_t method)
     EnableWindow(GetDlgItem(dialog, kPolPickStep), method != kPolarItemsAndFill);
 }
 
+constexpr std::array<DlgTextField<DlgPolarArrayData>, 7> kPolarTexts{{{kPolObjectX, &DlgPolarArrayData::objectX},
+                                                                       {kPolObjectY, &DlgPolarArrayData::objectY},
+                                                                       {kPolCentreX, &DlgPolarArrayData::centreX},
+                                                                       {kPolCentreY, &DlgPolarArrayData::centreY},
+                                                                       {kPolItems, &DlgPolarArrayData::items},
+                                                                       {kPolFill, &DlgPolarArrayData::fillAngle},
+                                                                       {kPolStep, &DlgPolarArrayData::stepAngle}}};
+
 void ReadPolar(HWND dialog, DlgPolarArrayData& data)
 {
-    data.objectX = FieldText(dialog, kPolObjectX);
-    data.objectY = FieldText(dialog, kPolObjectY);
-    data.centreX = FieldText(dialog, kPolCentreX);
-    data.centreY = FieldText(dialog, kPolCentreY);
-    data.items = FieldText(dialog, kPolItems);
-    data.fillAngle = FieldText(dialog, kPolFill);
-    data.stepAngle = FieldText(dialog, kPolStep);
+    dlgReadTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts, kFieldChars);
 }
 
 INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -230,15 +205,9 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         context = reinterpret_cast<PolarContext*>(lParam);
-        PlaceAtRemembered(dialog, *context->place);
+        dlgPlaceDialog(dialog, *context->place, false);
         const DlgPolarArrayData& data = *context->data;
-        SetField(dialog, kPolObjectX, data.objectX);
-        SetField(dialog, kPolObjectY, data.objectY);
-        SetField(dialog, kPolCentreX, data.centreX);
-        SetField(dialog, kPolCentreY, data.centreY);
-        SetField(dialog, kPolItems, data.items);
-        SetField(dialog, kPolFill, data.fillAngle);
-        SetField(dialog, kPolStep, data.stepAngle);
+        dlgShowTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts);
         HWND methods = GetDlgItem(dialog, kPolMethod);
         for (const std::u16string_view key : {u"DG_ARR_METHOD0", u"DG_ARR_METHOD1", u"DG_ARR_METHOD2"})
             SendMessageW(methods, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(Text(key).c_str())));
@@ -249,7 +218,7 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     case WM_CLOSE:
-        Remember(dialog, *context->place);
+        dlgRememberPlace(dialog, *context->place);
         EndDialog(dialog, 0);
         return TRUE;
     case WM_COMMAND: {
@@ -285,7 +254,7 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             EndWhenAccepted(dialog, *context, kDlgArrayPickStep, ReadPolar);
             return TRUE;
         case IDCANCEL:
-            Remember(dialog, *context->place);
+            dlgRememberPlace(dialog, *context->place);
             EndDialog(dialog, IDCANCEL);
             return TRUE;
         default:
@@ -299,19 +268,6 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-HWND OwnerOf(CBaseWnd& window)
-{
-    return wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
-}
-
-intptr_t Show(const DlgTemplate& dialog, HWND owner, DLGPROC proc, void* context)
-{
-    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), dialog.Get(),
-                                                   owner, proc, reinterpret_cast<LPARAM>(context));
-    return result < 0 ? 0 : result;
-}
-
-// OK and Cancel at the right edge of a dialog that wide.
 void Buttons(DlgTemplate& dialog, short width, short y)
 {
     dialog.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 112), y, 50, 14,
@@ -353,7 +309,7 @@ intptr_t dlgShowArray(CBaseWnd& window, DlgArrayData& data, const DlgArrayAccept
     }
     Buttons(d, 296, 178);
     ArrayContext context{&data, &accept, &arrayPlace};
-    return Show(d, OwnerOf(window), ArrayProc, &context);
+    return dlgRunModal(d, window, ArrayProc, &context);
 }
 
 intptr_t dlgShowPolarArray(CBaseWnd& window, DlgPolarArrayData& data, const DlgPolarArrayAccept& accept)
@@ -387,5 +343,5 @@ intptr_t dlgShowPolarArray(CBaseWnd& window, DlgPolarArrayData& data, const DlgP
     d.Control(kDlgClassButton, kPolRotate, BS_AUTOCHECKBOX | WS_TABSTOP, 110, 149, 110, 10, Text(u"DG_ARR_ROT"));
     Buttons(d, 230, 168);
     PolarContext context{&data, &accept, &polarPlace};
-    return Show(d, OwnerOf(window), PolarProc, &context);
+    return dlgRunModal(d, window, PolarProc, &context);
 }

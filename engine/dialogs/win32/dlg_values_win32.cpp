@@ -66,7 +66,5 @@ intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data)
     value.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 103, 26, 50, 14, u"Cancel");
     const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
     DlgValueContext context{&data, owner};
-    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), value.Get(), owner, DlgValueProc,
-                                                   reinterpret_cast<LPARAM>(&context));
-    return result == 1 ? 1 : 0;
+    return dlgRunModal(value, window, DlgValueProc, &context) == 1 ? 1 : 0;
 }

@@ -35,27 +35,6 @@ void ShowCount(HWND dialog, const TspDlgData& data)
     SetDlgItemTextW(dialog, kTspCount, yqW(text.c_str()));
 }
 
-void Remember(HWND dialog)
-{
-    RECT r{};
-    if (GetWindowRect(dialog, &r))
-        tspPlace = POINT{r.left, r.top};
-}
-
-void Place(HWND dialog)
-{
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    POINT at{};
-    if (tspPlace) {
-        at = *tspPlace;
-    } else {
-        at.x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
-        at.y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
-    }
-    SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 INT_PTR CALLBACK TspProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* data = reinterpret_cast<TspDlgData*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -63,7 +42,7 @@ INT_PTR CALLBACK TspProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         data = reinterpret_cast<TspDlgData*>(lParam);
-        Place(dialog);
+        dlgPlaceDialog(dialog, tspPlace, true);
         HWND layers = GetDlgItem(dialog, kTspLayers);
         HWND patterns = GetDlgItem(dialog, kTspPatterns);
         SendMessageW(patterns, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"< Pattern is not used >"));
@@ -82,7 +61,7 @@ INT_PTR CALLBACK TspProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_MOVE:
         if (data)
-            Remember(dialog);
+            dlgRememberPlace(dialog, tspPlace);
         break;
     case WM_COMMAND: {
         const WORD id = LOWORD(wParam);
@@ -101,7 +80,7 @@ INT_PTR CALLBACK TspProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             return TRUE;
         }
         if (id == IDOK || id == IDCANCEL) {
-            Remember(dialog);
+            dlgRememberPlace(dialog, tspPlace);
             EndDialog(dialog, id == IDOK ? 1 : 0);
             return TRUE;
         }
@@ -126,8 +105,5 @@ intptr_t tspShowDialog(CBaseWnd& window, TspDlgData& data)
     d.Control(kDlgClassComboBox, kTspPatterns, list, 7, 65, 186, 80, u"");
     d.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 88, 91, 50, 14, Text(u"DG_OK"));
     d.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 143, 91, 50, 14, Text(u"DG_CANCEL"));
-    const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
-    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), d.Get(), owner,
-                                                   TspProc, reinterpret_cast<LPARAM>(&data));
-    return result == 1 ? 1 : 0;
+    return dlgRunModal(d, window, TspProc, &data) == 1 ? 1 : 0;
 }
