@@ -311,8 +311,29 @@ void CCmd_COPY::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     ActOnMenu(TrackOptionMenu(pixel, kCopyMenu, mode), mode, kCopyModeCount);
 }
 
-void CCmd_COPY::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    switch (step) {
+    case 2:
+    case 12:
+    case 13:
+    case 22:
+        DrawBand(canvas, base, point);
+        if (step == 13)
+            DrawBand(canvas, base, second);
+        break;
+    case 23:
+        DrawBand(canvas, second, base);
+        DrawBand(canvas, base, second);
+        if (point.x != base.x || point.y != base.y)
+            DrawBand(canvas, base, point);
+        break;
+    case 32:
+        DrawAxis(canvas, base, point);
+        break;
+    default:
+        break;
+    }
     switch (step) {
     case 1:
         ShowCursorCoords(point);

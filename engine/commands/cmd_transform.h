@@ -31,6 +31,11 @@ protected:
     void Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>& edit, bool refresh = true);
     // The selection check and the step 1 set-up of every run; false when nothing is selected.
     bool StartRun();
+    // The rubber band: a line from the fixed point to the point with a cross at the fixed point.
+    void DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGePoint& point);
+    // The mirror axis: a construction line through the first point towards the point, a cross at
+    // the first point.
+    void DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point);
 };
 
 class CCmd_MOVE final : public CCmdTransform {

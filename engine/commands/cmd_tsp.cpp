@@ -11,6 +11,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -46,6 +47,12 @@ ZvDbBlock* CCmd_TSP2::Shown() const
 {
     ZvWindow* const drawingWindow = DrawingWindow();
     return drawingWindow ? drawingWindow->block : nullptr;
+}
+
+CGeRect CCmd_TSP2::PickBox(const CGePoint& point) const
+{
+    const double half = wndState().pickBoxSize * window->pixelSize;
+    return {point.x - half, point.y - half, point.x + half, point.y + half};
 }
 
 const char16_t* CCmd_TSP2::TakeRects(const ZvDbBlock& block, const ZvDbLayer& layer)
@@ -93,8 +100,13 @@ bool CCmd_TSP2::Start(int32_t)
             ShowMessage(failure, kMbOk | kMbIconError);
             return false;
         }
+        // A window that may not change its block (clip-rectangle edit, emulator) runs no pattern.
+        if (!drawingWindow->SetBlock(patternBlock.get(), false)) {
+            patternBlock.reset();
+            window->Redraw();
+            return false;
+        }
         previousBlock = block->Handle();
-        drawingWindow->SetBlock(patternBlock.get(), false);
         drawingWindow->travel.base = false;
     }
     step = 1;
@@ -128,8 +140,7 @@ void CCmd_TSP2::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
     ZvDbLayer* const layer = SourceLayer();
     if (!block || !layer)
         return;
-    const double half = wndState().pickBoxSize * window->pixelSize;
-    ZvDbEntity* const hit = block->PickEntity({point.x - half, point.y - half, point.x + half, point.y + half}, false);
+    ZvDbEntity* const hit = block->PickEntity(PickBox(point), false);
     if (!hit || hit->Layer() != layer)
         return;
     switch (step) {
@@ -176,8 +187,11 @@ void CCmd_TSP2::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
     }
 }
 
-void CCmd_TSP2::OnMouseMove(WndCanvas&, const CGePoint&, const WndPixel&, bool, bool, YqColour)
+void CCmd_TSP2::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    wndDrawRect(PickBox(point), canvas, *window);
+    if (step == 3)
+        wndDrawLine(*window, canvas, firstEnd, point);
     const char16_t* key = step == 1 ? u"TSP_START" : step == 2 ? u"TSP_ENT1" : u"TSP_ENT2";
     window->SetCursorText(std::u16string(yqLangText(key)).c_str());
 }

@@ -32,6 +32,8 @@ private:
     ZvDbLayer* SourceLayer() const;
     ZvDbLayer* PatternLayer() const;
     ZvDbBlock* Shown() const;
+    // The square the picks search: the engine's pick-box size in pixels about the point.
+    CGeRect PickBox(const CGePoint& point) const;
     // The rectangles of the pattern layer into rects; the key of the message when they do not do.
     const char16_t* TakeRects(const ZvDbBlock& block, const ZvDbLayer& layer);
     // One order of the layer in the shown block: one undo step there, none in the pattern copy.

@@ -11,6 +11,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
@@ -688,6 +689,43 @@ TEST_F(CopyArrays, WithoutTheDialogsAnArrayCountsAsCancelled)
     window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
     EXPECT_EQ(window->currentCmd, nullptr);
     EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(TransformCommands, TheRubberBandShowsOnceTheFixedPointIsPicked)
+{
+    struct Case {
+        int32_t id;
+        int32_t param;
+        std::vector<std::u16string> typed;
+    };
+    const Case cases[] = {
+        {CAD_CMD_MOVE, 0, {u"0,0"}},
+        {CAD_CMD_ROTATE, 1, {u"0,0"}},
+        {CAD_CMD_ROTATE, 2, {u"0,0", u"0,10"}},
+        {CAD_CMD_SCALE, 0, {u"0,0", u"0,10"}},
+        {CAD_CMD_MIRROR, 0, {u"0,0"}},
+        {CAD_CMD_COPY, kCopyMove, {u"0,0"}},
+        {CAD_CMD_COPY, kCopyRotate, {u"0,0", u"0,10"}},
+        {CAD_CMD_COPY, kCopyScale, {u"0,0", u"0,10"}},
+        {CAD_CMD_COPY, kCopyMirror, {u"0,0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.param);
+        model->SelectEnt(*line, true);
+        CBaseCmd* const command = window->FindCommand(c.id);
+        const auto drawn = [this, command] {
+            WndRecordingCanvas canvas(400, 300);
+            command->OnMouseMove(canvas, {30, 40}, window->DrwToPixel({30, 40}), false, false, 0);
+            return canvas.ops.size();
+        };
+        pump->Then([&] { EXPECT_EQ(drawn(), 0u); });
+        for (const std::u16string& text : c.typed)
+            TypeThen(c.id, text);
+        pump->Then([&] { EXPECT_GT(drawn(), 0u); });
+        EscThen();
+        window->ExeCommand(c.id, c.param);
+        EXPECT_EQ(Lines().size(), 1u);
+    }
 }
 
 } // namespace
