@@ -1430,7 +1430,6 @@ constexpr YqTextPair kTexts[] = {
     {u"DG_ARR_METHOD0", u"Total number of items and angle to fill"},
     {u"DG_ARR_METHOD1", u"Total number of items and angle between items"},
     {u"DG_ARR_METHOD2", u"Angle to fill and angle between items"},
-    {u"DG_ARR_ERROR", u"The values give no array: counts from 1 to 100000, finite numbers, an angle between items above 0"},
     {u"DG_KBM_ENABLE", u"Move by arrow keys"},
     {u"DG_KBM_STEP", u"Steps"},
     {u"DG_KBM_DIST", u"Distance:"},

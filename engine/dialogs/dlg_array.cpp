@@ -22,6 +22,11 @@ constexpr int kDlgArrayDecimals = 5;
 // keeps giving the same refused fields would otherwise never end).
 constexpr int kDlgArrayAsksMax = 100;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
+// The refusal's text: the built-in language table has no pair for DG_ARR_ERROR (it holds a fixed
+// set), so the English text stands here and a table that gains the key replaces it.
+constexpr std::u16string_view kArrayErrorKey = u"DG_ARR_ERROR";
+constexpr std::u16string_view kArrayErrorEnglish =
+    u"The values give no array: counts from 1 to 100000, finite numbers, an angle between items above 0";
 
 std::u16string Real(double value)
 {
@@ -86,7 +91,7 @@ int32_t RunArrayDialog(CBaseWnd& window, std::u16string_view name, Data& data,
     const std::function<bool(const Data&)> accept = [&](const Data& fields) {
         if (read(fields))
             return true;
-        window.AskMessageBox(yqLangText(u"DG_ARR_ERROR"), yqLangText(u"DG_ARRAY"), kMbOk | kMbIconError);
+        window.AskMessageBox(dlgArrayErrorText(), yqLangText(u"DG_ARRAY"), kMbOk | kMbIconError);
         return false;
     };
     for (int asked = 0; asked < kDlgArrayAsksMax; ++asked) {
@@ -100,6 +105,11 @@ int32_t RunArrayDialog(CBaseWnd& window, std::u16string_view name, Data& data,
 }
 
 } // namespace
+
+std::u16string_view dlgArrayErrorText()
+{
+    return yqLangFind(kArrayErrorKey) ? yqLangText(kArrayErrorKey) : kArrayErrorEnglish;
+}
 
 bool dlgArrayAnswerReads(intptr_t answer)
 {

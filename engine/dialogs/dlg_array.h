@@ -63,6 +63,8 @@ DlgPolarArrayData dlgPolarArrayFields(const ZvArrayParams& params, const ZvDrwSe
 // finite, a count above the array bound, an angle between of 0 where the method uses it).
 bool dlgArrayRead(const DlgArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params);
 bool dlgPolarArrayRead(const DlgPolarArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params);
+// The text of the box that refuses the fields (DG_ARR_ERROR).
+std::u16string_view dlgArrayErrorText();
 // Whether the answer reads the fields (OK and the pick buttons).
 bool dlgArrayAnswerReads(intptr_t answer);
 

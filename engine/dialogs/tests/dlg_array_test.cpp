@@ -152,7 +152,8 @@ TEST_F(ArrayDialogs, RefusedFieldsShowTheErrorAndTheDialogStaysOpenUntilTheyAreM
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].text, kDlgArrayName);
     EXPECT_EQ(asked[1].kind, YqAskKind::Message);
-    EXPECT_EQ(asked[1].text, yqLangText(u"DG_ARR_ERROR"));
+    EXPECT_EQ(asked[1].text, dlgArrayErrorText());
+    EXPECT_TRUE(asked[1].text.starts_with(u"The values give no array"));
     EXPECT_EQ(asked[1].caption, yqLangText(u"DG_ARRAY"));
     EXPECT_EQ(asked[1].style, kMbOk | kMbIconError);
     EXPECT_EQ(asked[2].text, kDlgArrayName);
