@@ -22,6 +22,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_register.h"
 #include "engine/features/emu_path.h"
+#include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
@@ -142,6 +143,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     dlgInstallWindowHooks();
     // The emulator path that linetype walks without a canvas feed.
     emuInstallWindowHooks();
+    // The path-ordering dialog that TSP2 opens.
+    tspInstallWindowHooks();
     e.productName = u"Zorvik";
     wndState().messageCaption = kWndMessageCaptionStart;
     // The window utilities' version box shows it too.

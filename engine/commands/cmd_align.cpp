@@ -46,6 +46,11 @@ void CCmd_ALIGN::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     ActOnMenu(TrackOptionMenu(pixel, kAlignKinds, kind), kind, kAlignKindCount);
 }
 
+void CCmd_ALIGN::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+{
+    ShowCursorCoords(point);
+}
+
 void cmdRegisterAlign()
 {
     wndSetCmdMaker(CAD_CMD_ALIGN, MakeAlign);

@@ -7,14 +7,8 @@
 class CCmd_ALIGN final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override { OnTextPoint(text); }
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    CMD_PICK_SLOTS;
     void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour) override
-    {
-        ShowCursorCoords(point);
-    }
 
     // 1 left, 2 right, 3 top, 4 bottom, 5 centre, 6 centre x, 7 centre y.
     int32_t kind = 1;

@@ -1,4 +1,5 @@
-// COPY's steps by mode: 1-2 move, 11-13 rotate, 21-23 scale, 31-32 mirror.
+// COPY's steps by mode: 1-2 move, 11-13 rotate, 21-23 scale, 31-32 mirror; the array dialogs and
+// the values they pick on screen (111 spacings, 121 array angle, 201 to 204 the circular values).
 #include "engine/commands/cmd_copy.h"
 
 #include "engine/base/yqlang.h"
@@ -6,16 +7,38 @@
 #include "engine/database/db_format.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr std::array<std::u16string_view, 4> kCopyModes{u"COPY_MOVE", u"COPY_ROTATE", u"COPY_SCALE", u"COPY_MIRROR"};
-constexpr int32_t kCopyModeCount = static_cast<int32_t>(kCopyModes.size());
+// The menu: the transform modes, a separator, the array modes.
+constexpr std::array<std::u16string_view, 7> kCopyMenu{u"COPY_MOVE",   u"COPY_ROTATE", u"COPY_SCALE",  u"COPY_MIRROR",
+                                                      u"",            u"COPY_ARRRECT", u"COPY_ARRCIRC"};
+constexpr std::array<std::u16string_view, 6> kCopyModeKeys{u"COPY_MOVE",   u"COPY_ROTATE",  u"COPY_SCALE",
+                                                           u"COPY_MIRROR", u"COPY_ARRRECT", u"COPY_ARRCIRC"};
+constexpr int32_t kCopyModeCount = static_cast<int32_t>(kCopyModeKeys.size());
 constexpr std::array<int32_t, 4> kCopyFirstStep{1, 11, 21, 31};
+// The steps that pick an array value, by the dialog's answer.
+constexpr int32_t kStepPickSpacings = 111;
+constexpr int32_t kStepPickAngle = 121;
+constexpr int32_t kStepPickObject = 201;
+constexpr int32_t kStepPickCentre = 202;
+constexpr int32_t kStepPickFill = 203;
+constexpr int32_t kStepPickStep = 204;
+// The dialogs' pick answers (dlgArray, dlgPolarArray).
+constexpr int32_t kAnswerPickSpacings = 101;
+constexpr int32_t kAnswerPickStep = 106;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+
+bool IsPickStep(int32_t step)
+{
+    return step == kStepPickSpacings || step == kStepPickAngle || (step >= kStepPickObject && step <= kStepPickStep);
+}
 // A typed mirror angle gives the line from the first point to the point this far away.
 constexpr double kMirrorTypedLength = 100.0;
 
@@ -26,17 +49,158 @@ std::unique_ptr<CBaseCmd> MakeCopy(CBaseWnd& window, const WndCmdEntry& entry)
 
 } // namespace
 
+void cmdCompletePolar(ZvArrayParams& p)
+{
+    switch (p.method) {
+    case kPolarItemsAndFill:
+        if (p.items > 1)
+            p.stepAngle = p.fillAngle > kPolarFullTurn ? kFullTurn / p.items : p.fillAngle / (p.items - 1);
+        return;
+    case kPolarItemsAndStep:
+        if (p.items * p.stepAngle > kPolarFullTurn) {
+            p.fillAngle = kFullTurn;
+            p.stepAngle = kFullTurn / p.items;
+        } else {
+            p.fillAngle = (p.items - 1) * p.stepAngle;
+        }
+        return;
+    case kPolarFillAndStep: {
+        if (p.fillAngle > kPolarFullTurn) {
+            p.fillAngle = kFullTurn;
+            const double items = p.stepAngle <= kPolarFullTurn ? std::floor(kFullTurn / p.stepAngle) : 0.0;
+            if (items > 1.0 && items <= static_cast<double>(kArrayItemsMax)) {
+                p.items = static_cast<int32_t>(items);
+                return;
+            }
+            if (!(items > static_cast<double>(kArrayItemsMax))) {
+                p.items = 2;
+                p.stepAngle = std::numbers::pi;
+            }
+            return;
+        }
+        const double items = std::floor(p.fillAngle / p.stepAngle + 0.001) + 1.0;
+        if (items >= 1.0 && items <= static_cast<double>(kArrayItemsMax))
+            p.items = static_cast<int32_t>(items);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+double cmdPolarSweep(const ZvArrayParams& p, const CGePoint& point)
+{
+    const double from = geAngle(p.centre, p.objectPoint);
+    const double to = geAngle(p.centre, point);
+    double sweep = std::fmod(p.clockwise ? from - to : to - from, kFullTurn);
+    if (sweep < 0.0)
+        sweep += kFullTurn;
+    return sweep > 0.0 ? sweep : kFullTurn;
+}
+
 bool CCmd_COPY::Start(int32_t param)
 {
-    if (!StartRun())
-        return false;
-    if (param >= 1 && param <= kCopyModeCount)
-        mode = param;
-    const auto index = static_cast<size_t>(mode - 1);
-    const std::u16string prompt = std::u16string(GetCaption()) + u" (" + std::u16string(yqLangText(kCopyModes[index])) + u")";
-    window->SetPrompt(prompt.c_str());
-    step = kCopyFirstStep[index];
-    return true;
+    if (param != kCopyReopen) {
+        if (!StartRun())
+            return false;
+        if (param >= 1 && param <= kCopyModeCount)
+            mode = param;
+        if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
+            drawingWindow->block->CalcSelExtents(frame);
+        array.objectPoint = {(frame.left + frame.right) / 2.0, (frame.bottom + frame.top) / 2.0};
+        const auto index = static_cast<size_t>(mode - 1);
+        const std::u16string prompt =
+            std::u16string(GetCaption()) + u" (" + std::u16string(yqLangText(kCopyModeKeys[index])) + u")";
+        window->SetPrompt(prompt.c_str());
+    }
+    if (mode < kCopyArrayRect) {
+        step = kCopyFirstStep[static_cast<size_t>(mode - 1)];
+        return true;
+    }
+    return RunArrayDialog();
+}
+
+void CCmd_COPY::Finish()
+{
+    CCmdTransform::Finish();
+    if (mode >= kCopyArrayRect)
+        mode = kCopyMove;
+}
+
+bool CCmd_COPY::EndArrayRun()
+{
+    stop = true;
+    window->ignoreNextClick = false;
+    mode = kCopyMove;
+    return false;
+}
+
+bool CCmd_COPY::RunArrayDialog()
+{
+    const WndDialogHooks& hooks = wndState().dialogs;
+    const bool rect = mode == kCopyArrayRect;
+    const auto& dialog = rect ? hooks.arrayRect : hooks.arrayPolar;
+    // Without the dialogs (none installed) the array counts as cancelled.
+    const int32_t answer = dialog ? dialog(*window, array) : kIdCancel;
+    window->Redraw();
+    window->Focus();
+    if (answer == kIdOk) {
+        if (!rect)
+            cmdCompletePolar(array);
+        const ZvArrayParams made = array;
+        Apply(true, [rect, made](ZvDbBlock& block, bool) {
+            if (rect)
+                block.SelArrayRect(made);
+            else
+                block.SelArrayPolar(made);
+        });
+        return EndArrayRun();
+    }
+    if (answer >= kAnswerPickSpacings && answer <= kAnswerPickStep) {
+        static constexpr std::array<int32_t, 6> kPickSteps{kStepPickSpacings, kStepPickAngle, kStepPickObject,
+                                                          kStepPickCentre,   kStepPickFill,  kStepPickStep};
+        // Each dialog answers only its own picks.
+        if (rect == (answer <= kAnswerPickSpacings + 1)) {
+            step = kPickSteps[static_cast<size_t>(answer - kAnswerPickSpacings)];
+            return true;
+        }
+    }
+    return EndArrayRun();
+}
+
+void CCmd_COPY::PickArrayValue(const CGePoint& point)
+{
+    const double dx = point.x - array.objectPoint.x;
+    const double dy = point.y - array.objectPoint.y;
+    switch (step) {
+    case kStepPickSpacings: {
+        // The point in the array's own axes: origin at the object point, x turned by the angle.
+        const double c = std::cos(array.angle);
+        const double s = std::sin(array.angle);
+        array.columnSpacing = dx * c + dy * s;
+        array.rowSpacing = dy * c - dx * s;
+        break;
+    }
+    case kStepPickAngle:
+        if (dx == 0.0 && dy == 0.0)
+            return;
+        array.angle = geAngle(array.objectPoint, point);
+        break;
+    case kStepPickObject:
+        array.objectPoint = point;
+        break;
+    case kStepPickCentre:
+        array.centre = point;
+        break;
+    case kStepPickFill:
+        array.fillAngle = cmdPolarSweep(array, point);
+        break;
+    default:
+        array.stepAngle = cmdPolarSweep(array, point);
+        break;
+    }
+    window->SetLastPoint(&point);
+    Start(kCopyReopen);
 }
 
 void CCmd_COPY::CopyMoved(const CGePoint& point)
@@ -75,6 +239,10 @@ void CCmd_COPY::OnText(std::u16string_view text)
             ClickAt({base.x + kMirrorTypedLength * std::cos(value), base.y + kMirrorTypedLength * std::sin(value)});
         return;
     }
+    if (IsPickStep(step)) {
+        OnTextPoint(text);
+        return;
+    }
     if (step == 22 || step == 23) {
         OnTextNumberOrPoint(text, [this](double factor) { return CopyScaled(factor); });
         return;
@@ -92,6 +260,10 @@ void CCmd_COPY::OnText(std::u16string_view text)
 
 void CCmd_COPY::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
+    if (IsPickStep(step)) {
+        PickArrayValue(point);
+        return;
+    }
     switch (step) {
     case 1:
     case 11:
@@ -136,11 +308,32 @@ void CCmd_COPY::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
 
 void CCmd_COPY::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
 {
-    ActOnMenu(TrackOptionMenu(pixel, kCopyModes, mode), mode, kCopyModeCount);
+    ActOnMenu(TrackOptionMenu(pixel, kCopyMenu, mode), mode, kCopyModeCount);
 }
 
-void CCmd_COPY::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    switch (step) {
+    case 2:
+    case 12:
+    case 13:
+    case 22:
+        DrawBand(canvas, base, point);
+        if (step == 13)
+            DrawBand(canvas, base, second);
+        break;
+    case 23:
+        DrawBand(canvas, second, base);
+        DrawBand(canvas, base, second);
+        if (point.x != base.x || point.y != base.y)
+            DrawBand(canvas, base, point);
+        break;
+    case 32:
+        DrawAxis(canvas, base, point);
+        break;
+    default:
+        break;
+    }
     switch (step) {
     case 1:
         ShowCursorCoords(point);
@@ -155,6 +348,28 @@ void CCmd_COPY::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, 
     case 22:
     case 31:
         ShowCursorCoords(point, u"1: ");
+        break;
+    case kStepPickSpacings: {
+        const double c = std::cos(array.angle);
+        const double s = std::sin(array.angle);
+        const double dx = point.x - array.objectPoint.x;
+        const double dy = point.y - array.objectPoint.y;
+        const std::u16string text = u"@ " + FormatLength(dx * c + dy * s) + u", " + FormatLength(dy * c - dx * s);
+        window->SetCursorText(text.c_str());
+        break;
+    }
+    case kStepPickAngle:
+        window->SetCursorText((u"A=" + FormatAngle(geAngle(array.objectPoint, point))).c_str());
+        break;
+    case kStepPickObject:
+    case kStepPickCentre:
+        window->SetCursorText(u"");
+        break;
+    case kStepPickFill:
+        window->SetCursorText((u"AF=" + FormatAngle(cmdPolarSweep(array, point))).c_str());
+        break;
+    case kStepPickStep:
+        window->SetCursorText((u"AS=" + FormatAngle(cmdPolarSweep(array, point))).c_str());
         break;
     case 2: {
         const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +

@@ -1,31 +1,55 @@
-// COPY: transformed copies of the selection, one per click, by move, rotation, scale or mirror;
-// the originals stay. The mode survives to the next run.
+// COPY: transformed copies of the selection, one per click, by move, rotation, scale or mirror,
+// and the rectangular and circular arrays through their dialogs (values picked on screen reopen
+// the dialog); the originals stay. The mode survives to the next run, the array modes excepted.
 #pragma once
 
 #include "engine/commands/cmd_transform.h"
+#include "engine/database/db_block_edit.h"
+
+// The modes (the parameter of Start and the order of the menu's items).
+inline constexpr int32_t kCopyMove = 1;
+inline constexpr int32_t kCopyRotate = 2;
+inline constexpr int32_t kCopyScale = 3;
+inline constexpr int32_t kCopyMirror = 4;
+inline constexpr int32_t kCopyArrayRect = 5;
+inline constexpr int32_t kCopyArrayPolar = 6;
+// Start's parameter after a value was picked for an array dialog: the dialog opens again.
+inline constexpr int32_t kCopyReopen = 1001;
+
+// Completes the value a circular array's method leaves open, as the array is made: method 0 the
+// angle between items, method 1 the angle to fill, method 2 the number of items (only when it is
+// within the array bound, so that no count past an integer is converted).
+void cmdCompletePolar(ZvArrayParams& params);
+// The sweep from the object point's direction to the point's direction about the centre, in the
+// array's direction, in (0, 2 pi]: a point in the object point's direction gives a full turn.
+double cmdPolarSweep(const ZvArrayParams& params, const CGePoint& point);
 
 class CCmd_COPY final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
+    void Finish() override;
 
-    // 1 move, 2 rotate, 3 scale, 4 mirror (the parameter of Start and the menu's order).
-    int32_t mode = 1;
+    int32_t mode = kCopyMove;
     // The base point, the centre of rotation or the first mirror point.
     CGePoint base;
     // The first rotation point or the scale reference point.
     CGePoint second;
     double referenceDistance = 0.0;
+    // The arrays' record, kept between runs; its object point is the selection's centre at start.
+    ZvArrayParams array;
+    // The selection's extents at start.
+    CGeRect frame;
 
 private:
     void CopyMoved(const CGePoint& point);
     void CopyRotated(double angle);
     bool CopyScaled(double factor);
+    // Opens the mode's array dialog and acts on its answer; true when a value is to be picked.
+    bool RunArrayDialog();
+    // Ends the run that an array dialog closed.
+    bool EndArrayRun();
+    void PickArrayValue(const CGePoint& point);
 };
 
 void cmdRegisterCopy();

@@ -1,7 +1,7 @@
 // The drawing commands built so far: points, lines and circles.
 #pragma once
 
-#include "engine/window/wnd_cmd.h"
+#include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmdtable.h"
 
 #include <array>
@@ -31,12 +31,7 @@ inline constexpr std::array<std::u16string_view, 2> kLineModeKeys{u"LINE_MENU_SE
 class CCmd_LINE final : public CBaseCmd {
 public:
     CCmd_LINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     int32_t mode = kLineSerial;
     CGePoint first;
@@ -56,12 +51,7 @@ inline constexpr std::array<std::u16string_view, 3> kCircleModeKeys{u"CIRCLE_MEN
 class CCmd_CIRCLE final : public CBaseCmd {
 public:
     CCmd_CIRCLE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     int32_t mode = kCircleCentreRadius;
     CGePoint centre;

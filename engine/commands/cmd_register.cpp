@@ -13,6 +13,7 @@
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
+#include "engine/commands/cmd_tsp.h"
 #include "engine/window/wnd_cmdmaker.h"
 
 #include <span>
@@ -39,6 +40,7 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_XLINE, cmdMakeXline);
     wndSetCmdMaker(CAD_CMD_PLINE, cmdMakePolyline);
     wndSetCmdMaker(CAD_CMD_SPLINE, cmdMakeSpline);
+    wndSetCmdMaker(CAD_CMD_TSP2, cmdMakeTsp2);
 }
 
 } // namespace

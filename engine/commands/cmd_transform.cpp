@@ -8,6 +8,7 @@
 #include "engine/database/db_format.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_window.h"
 
 #include <array>
@@ -19,6 +20,8 @@ namespace {
 constexpr std::array<std::u16string_view, 2> kRotateModes{u"ROTATE_MODE_CA", u"ROTATE_MODE_CPP"};
 constexpr int32_t kRotateCentreAngle = 1;
 constexpr int32_t kRotateTwoPoints = 2;
+// The crosses of the rubber band: half size in pixels.
+constexpr int32_t kBandCrossHalf = 2;
 
 bool IsCopyClick(bool shift, bool ctrl)
 {
@@ -90,6 +93,19 @@ void CCmdTransform::Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>
     window->ignoreNextClick = false;
 }
 
+void CCmdTransform::DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGePoint& point)
+{
+    wndDrawLine(*window, canvas, fixed, point);
+    wndDrawCross(*window, canvas, fixed, kBandCrossHalf);
+}
+
+void CCmdTransform::DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point)
+{
+    wndDrawCross(*window, canvas, first, kBandCrossHalf);
+    if (point.x != first.x || point.y != first.y)
+        wndDrawXline(*window, canvas, first, false, geAngle(first, point));
+}
+
 // MOVE
 
 bool CCmd_MOVE::Start(int32_t)
@@ -127,12 +143,13 @@ void CCmd_MOVE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shift
     Apply(IsCopyClick(shift, ctrl), [dx, dy](ZvDbBlock& block, bool copy) { block.SelMove(dx, dy, copy, false); });
 }
 
-void CCmd_MOVE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_MOVE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     if (step == 1) {
         ShowCursorCoords(point);
         return;
     }
+    DrawBand(canvas, base, point);
     const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +
                                 u" [ L=" + FormatLength(geDistance(base, point)) +
                                 u"  A=" + FormatAngle(geAngle(base, point)) + u" ]";
@@ -198,8 +215,12 @@ void CCmd_ROTATE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     ActOnMenu(lastMenuAnswer, mode, static_cast<int32_t>(kRotateModes.size()));
 }
 
-void CCmd_ROTATE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_ROTATE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    if (step > 1)
+        DrawBand(canvas, centre, point);
+    if (step == 4)
+        wndDrawLine(*window, canvas, centre, first);
     switch (step) {
     case 1:
         ShowCursorCoords(point, u"C: ");
@@ -270,16 +291,21 @@ void CCmd_SCALE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shif
     ApplyFactor(cmdScaleFactor(base, referenceDistance, point), IsCopyClick(shift, ctrl));
 }
 
-void CCmd_SCALE::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_SCALE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
     if (step == 1) {
         ShowCursorCoords(point, u"B: ");
         return;
     }
     if (step == 2) {
+        DrawBand(canvas, base, point);
         ShowCursorCoords(point, u"1: ");
         return;
     }
+    DrawBand(canvas, base, reference);
+    wndDrawCross(*window, canvas, reference, kBandCrossHalf);
+    if (point.x != base.x || point.y != base.y)
+        wndDrawLine(*window, canvas, base, point);
     const std::u16string text = u"2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ S=" +
                                 FormatLength(cmdScaleFactor(base, referenceDistance, point)) + u" ]";
     window->SetCursorText(text.c_str());
@@ -312,8 +338,10 @@ void CCmd_MIRROR::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shi
         false);
 }
 
-void CCmd_MIRROR::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_MIRROR::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    if (step == 2)
+        DrawAxis(canvas, first, point);
     ShowCursorCoords(point, step == 1 ? u"1: " : u"2: ");
 }
 

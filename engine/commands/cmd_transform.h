@@ -4,7 +4,7 @@
 // makes a transformed copy, and the command then waits for the next click.
 #pragma once
 
-#include "engine/window/wnd_cmd.h"
+#include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmdtable.h"
 
 #include <functional>
@@ -18,9 +18,12 @@ double cmdScaleFactor(const CGePoint& base, double referenceDistance, const CGeP
 double cmdRotateAngle(const CGePoint& centre, const CGePoint& first, const CGePoint& point);
 
 // The shared part: the selection check at start and the transform applied in one undo group.
+// Typed text is a point and the right button ends the command, unless a class says otherwise.
 class CCmdTransform : public CBaseCmd {
 public:
     CCmdTransform(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+    void OnText(std::u16string_view text) override { OnTextPoint(text); }
+    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
 
 protected:
     // Runs the edit (block, copy flag) in one undo group with the selection's grips rebuilt, then
@@ -28,17 +31,18 @@ protected:
     void Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>& edit, bool refresh = true);
     // The selection check and the step 1 set-up of every run; false when nothing is selected.
     bool StartRun();
+    // The rubber band: a line from the fixed point to the point with a cross at the fixed point.
+    void DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGePoint& point);
+    // The mirror axis: a construction line through the first point towards the point, a cross at
+    // the first point.
+    void DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point);
 };
 
 class CCmd_MOVE final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
+    CMD_PICK_SLOTS;
     void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
 
     CGePoint base;
 };
@@ -47,12 +51,7 @@ public:
 class CCmd_ROTATE final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     CGePoint centre;
     CGePoint first;
@@ -65,12 +64,8 @@ public:
 class CCmd_SCALE final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
+    CMD_PICK_SLOTS;
     void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
 
     CGePoint base;
     CGePoint reference;
@@ -84,12 +79,7 @@ private:
 class CCmd_MIRROR final : public CCmdTransform {
 public:
     using CCmdTransform::CCmdTransform;
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override { OnTextPoint(text); }
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint&, const WndPixel&, bool, bool) override { EndOnRButtonDown(); }
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_PICK_SLOTS;
 
     CGePoint first;
 };

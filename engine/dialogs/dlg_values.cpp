@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialog_hooks.h"
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_array.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -58,4 +59,6 @@ void dlgInstallWindowHooks()
     hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
     hooks.inputValue = dlgInputValue;
     cmdDialogHooks().polygon = dlgPolygon;
+    hooks.arrayRect = [](CBaseWnd& window, ZvArrayParams& params) { return dlgArray(window, params); };
+    hooks.arrayPolar = [](CBaseWnd& window, ZvArrayParams& params) { return dlgPolarArray(window, params); };
 }

@@ -118,8 +118,8 @@ public:
     void ShowModePrompt(std::u16string_view modeKey);
     // The shared mouse move of the commands that pick points: coordinates in step 1 only.
     void OnMouseMoveCoords(const CGePoint& point);
-    // The option menu at the pixel: the modes' items (their language keys, mode 1 first) with the
-    // current one checked, a separator and Exit. The chosen item, 0 when dismissed, or
+    // The option menu at the pixel: the modes' items (their language keys, mode 1 first; an empty
+    // key is a separator between them) with the current one checked, a separator and Exit. The chosen item, 0 when dismissed, or
     // kYqMenuFailed when the menu could not be made; the window is redrawn after it.
     int32_t TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
                             CmdMenuSwallow swallow = CmdMenuSwallow::Set, int32_t firstItem = kCmdMenuFirstMode);

@@ -177,9 +177,14 @@ int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u1
 {
     std::vector<YqMenuItem> items;
     items.reserve(modeKeys.size() + 2);
-    for (size_t i = 0; i < modeKeys.size(); ++i) {
-        const int32_t itemMode = static_cast<int32_t>(i) + 1;
-        items.push_back(wndMenuItem(firstItem + itemMode - 1, modeKeys[i], itemMode == mode ? kMfChecked : 0));
+    int32_t itemMode = 0;
+    for (const std::u16string_view key : modeKeys) {
+        if (key.empty()) {
+            items.push_back(wndMenuSeparator());
+            continue;
+        }
+        ++itemMode;
+        items.push_back(wndMenuItem(firstItem + itemMode - 1, key, itemMode == mode ? kMfChecked : 0));
     }
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
@@ -194,7 +199,7 @@ int32_t CBaseCmd::TrackMenuItems(const WndPixel& pixel, const std::vector<YqMenu
 int32_t CBaseCmd::TrackResumeExitMenu(const WndPixel& pixel)
 {
     const std::vector<YqMenuItem> items{wndMenuItem(kCmdMenuResume, u"CMD_MENU_RESUME"),
-                                        {0, u"", kMfSeparator},
+                                        wndMenuSeparator(),
                                         wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT")};
     return TrackMenu(*window, items, pixel, CmdMenuSwallow::Set);
 }

@@ -21,6 +21,8 @@
 
 class CBaseWnd;
 class WndPump;
+class ZvDbLayer;
+struct ZvArrayParams;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -60,6 +62,13 @@ struct WndDialogHooks {
     std::function<bool(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
                        std::u16string& text, size_t maxLength)>
         inputValue;
+    // COPY's rectangular and circular array dialogs on its record: 1 confirmed, 2 cancelled, 0
+    // closed, or the code of the value to pick on screen (101, 102; 103 to 106).
+    std::function<int32_t(CBaseWnd& window, ZvArrayParams& params)> arrayRect;
+    std::function<int32_t(CBaseWnd& window, ZvArrayParams& params)> arrayPolar;
+    // The path-ordering dialog: true when confirmed, with the layer to order and the layer of the
+    // pattern rectangles (null when none is used).
+    std::function<bool(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)> pathOrder;
 };
 
 // A start request that waits for the running command of its window to end (identifier 0: none).

@@ -102,6 +102,10 @@ public:
     bool PrevLayout();
     bool ShowModel();
     bool ZoomSelection();
+    // Selection by the left button with no command running (wnd_select.cpp): the top-most entity
+    // under the pick box (true when one was hit), or what a window or crossing box takes.
+    bool PickSelect(const CGeRect& box, bool shift, bool ctrl) override;
+    void BoxSelect(const CGeRect& box, bool crossing, bool shift, bool ctrl) override;
 
     // The block is being destroyed: a window showing it then shows no block, one remembering it
     // for in-place editing forgets it. Raises no event.

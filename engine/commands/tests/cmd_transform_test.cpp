@@ -11,11 +11,15 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_msg_input.h"
+#include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -446,9 +450,282 @@ TEST_F(TransformCommands, CopysMenuChangesTheModeAndEveryClickCopiesAgain)
     window->ExeCommand(CAD_CMD_COPY, 1);
     EXPECT_EQ(copy->mode, 2);
     ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(answers.Questions()[0].items.size(), 6u);
-    EXPECT_EQ(answers.Questions()[0].items[0].flags, kMfChecked);
+    // Four transform modes, a separator, the two arrays, a separator and Exit.
+    const std::vector<YqMenuItem>& items = answers.Questions()[0].items;
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_EQ(items[0].flags, kMfChecked);
+    EXPECT_EQ(items[4].flags, kMfSeparator);
+    EXPECT_EQ(items[5].command, kCmdMenuFirstMode + 4);
+    EXPECT_EQ(items[6].command, kCmdMenuFirstMode + 5);
+    EXPECT_EQ(items[8].command, kCmdMenuExit);
     EXPECT_EQ(Lines().size(), 3u);
+}
+
+// The array dialogs as the command sees them: each opening takes the next scripted answer, which
+// may edit the record as the user would.
+class CopyArrays : public TransformCommands {
+protected:
+    using Answer = std::function<int32_t(ZvArrayParams&)>;
+    CopyArrays()
+    {
+        const auto ask = [this](bool rect) {
+            return [this, rect](CBaseWnd&, ZvArrayParams& params) {
+                opened.push_back(rect ? kCopyArrayRect : kCopyArrayPolar);
+                if (script.empty())
+                    return kIdCancel;
+                const Answer next = script.front();
+                script.pop_front();
+                return next(params);
+            };
+        };
+        wndState().dialogs.arrayRect = ask(true);
+        wndState().dialogs.arrayPolar = ask(false);
+        copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
+    }
+    CGePoint Centre(const ZvDbLine& l) const { return {(l.start.x + l.end.x) / 2, (l.start.y + l.end.y) / 2}; }
+
+    std::deque<Answer> script;
+    std::vector<int32_t> opened;
+    CCmd_COPY* copy = nullptr;
+};
+
+TEST(CopyArrayValues, TheCircularCompletionAndThePickedSweeps)
+{
+    struct Case {
+        const char* name;
+        int32_t method;
+        int32_t items;
+        double fill;
+        double step;
+        int32_t wantItems;
+        double wantFill;
+        double wantStep;
+    };
+    const Case cases[] = {
+        {"items and a full fill", 0, 4, 2 * kPi, 1.0, 4, 2 * kPi, kPi / 2},
+        {"items and a half fill", 0, 4, kPi, 1.0, 4, kPi, kPi / 3},
+        {"items and a step past a turn", 1, 4, 1.0, 2.0, 4, 2 * kPi, kPi / 2},
+        {"items and a step within a turn", 1, 3, 1.0, 0.5, 3, 1.0, 0.5},
+        {"fill and step, a full fill", 2, 9, 2 * kPi, kPi / 3, 6, 2 * kPi, kPi / 3},
+        {"fill and step, a step past a turn", 2, 9, 2 * kPi, 2 * kPi, 2, 2 * kPi, kPi},
+        {"fill and step, a part fill", 2, 9, kPi, kPi / 4, 5, kPi, kPi / 4},
+        {"fill and step, a count past the bound keeps the items", 2, 9, kPi, 1e-12, 9, kPi, 1e-12},
+        {"fill and step, no step keeps the items", 2, 9, kPi, 0.0, 9, kPi, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZvArrayParams p;
+        p.method = c.method;
+        p.items = c.items;
+        p.fillAngle = c.fill;
+        p.stepAngle = c.step;
+        cmdCompletePolar(p);
+        EXPECT_EQ(p.items, c.wantItems);
+        EXPECT_NEAR(p.fillAngle, c.wantFill, kTol);
+        EXPECT_NEAR(p.stepAngle, c.wantStep, kTol);
+    }
+
+    ZvArrayParams p;
+    p.centre = {0, 0};
+    p.objectPoint = {10, 0};
+    EXPECT_NEAR(cmdPolarSweep(p, {0, 5}), kPi / 2, kTol);
+    EXPECT_NEAR(cmdPolarSweep(p, {0, -5}), 3 * kPi / 2, kTol);
+    EXPECT_NEAR(cmdPolarSweep(p, {20, 0}), 2 * kPi, kTol);
+    p.clockwise = true;
+    EXPECT_NEAR(cmdPolarSweep(p, {0, -5}), kPi / 2, kTol);
+}
+
+TEST_F(CopyArrays, ConfirmedArraysMakeTheirCopiesEndTheRunAndUndoInOneStep)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        Answer answer;
+        std::vector<CGePoint> centres;
+    };
+    const Case cases[] = {
+        {"three columns and two rows",
+         kCopyArrayRect,
+         [](ZvArrayParams& p) {
+             p.columns = 3;
+             p.rows = 2;
+             p.columnSpacing = 30;
+             p.rowSpacing = 10;
+             p.order = kArrayRowsRaster;
+             return kIdOk;
+         },
+         {{45, 0}, {75, 0}, {15, 10}, {45, 10}, {75, 10}}},
+        {"four items round a full turn",
+         kCopyArrayPolar,
+         [](ZvArrayParams& p) {
+             p.centre = {0, 0};
+             p.method = kPolarItemsAndFill;
+             p.items = 4;
+             p.fillAngle = 2 * kPi;
+             return kIdOk;
+         },
+         {{0, 15}, {-15, 0}, {0, -15}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->SelectEnt(*line, true);
+        opened.clear();
+        script = {c.answer};
+        // The dialog decides at start: no loop runs.
+        window->ExeCommand(CAD_CMD_COPY, c.mode);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(opened, std::vector<int32_t>{c.mode});
+        // The array's object point was the selection's centre.
+        EXPECT_NEAR(copy->array.objectPoint.x, 15.0, kTol);
+        const std::vector<ZvDbLine*> lines = Lines();
+        ASSERT_EQ(lines.size(), c.centres.size() + 1);
+        ExpectAt(*lines[0], {10, 0}, {20, 0}, 0.0);
+        for (size_t i = 0; i < c.centres.size(); ++i) {
+            EXPECT_NEAR(Centre(*lines[i + 1]).x, c.centres[i].x, 1e-6) << i;
+            EXPECT_NEAR(Centre(*lines[i + 1]).y, c.centres[i].y, 1e-6) << i;
+        }
+        // The next run starts in move mode.
+        EXPECT_EQ(copy->mode, kCopyMove);
+        ExpectOneUndoStepBack();
+    }
+}
+
+TEST_F(CopyArrays, PickedValuesReopenTheDialogWithThemAndCancelOrCloseMakeNothing)
+{
+    // Spacings picked in the array's axes (turned a quarter), then the angle, then OK.
+    script = {[](ZvArrayParams& p) {
+                  p.angle = kPi / 2;
+                  p.columns = 2;
+                  p.rows = 1;
+                  return 101;
+              },
+              [](ZvArrayParams& p) {
+                  EXPECT_NEAR(p.columnSpacing, 20.0, 1e-9);
+                  EXPECT_NEAR(p.rowSpacing, -5.0, 1e-9);
+                  return 102;
+              },
+              [](ZvArrayParams& p) {
+                  EXPECT_NEAR(p.angle, 0.0, 1e-12);
+                  return kIdOk;
+              }};
+    pump->Then([this] { EXPECT_EQ(copy->step, 111); });
+    TypeThen(CAD_CMD_COPY, u"20,20");
+    pump->Then([this] { EXPECT_EQ(copy->step, 121); });
+    TypeThen(CAD_CMD_COPY, u"45,0");
+    window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
+    EXPECT_EQ(opened.size(), 3u);
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_NEAR(Centre(*Lines()[1]).x, 35.0, 1e-9);
+    EXPECT_NEAR(Centre(*Lines()[1]).y, 0.0, 1e-9);
+    EXPECT_EQ(copy->mode, kCopyMove);
+    ExpectOneUndoStepBack();
+
+    // Circular: the centre and the angle to fill picked, then three items over a quarter turn.
+    model->SelectEnt(*line, true);
+    script = {[](ZvArrayParams&) { return 104; },
+              [](ZvArrayParams&) { return 105; },
+              [](ZvArrayParams& p) {
+                  EXPECT_NEAR(p.centre.x, 0.0, 1e-9);
+                  EXPECT_NEAR(p.fillAngle, kPi / 2, 1e-9);
+                  p.items = 3;
+                  p.method = kPolarItemsAndFill;
+                  p.rotateItems = false;
+                  return kIdOk;
+              }};
+    TypeThen(CAD_CMD_COPY, u"0,0");
+    TypeThen(CAD_CMD_COPY, u"0,40");
+    window->ExeCommand(CAD_CMD_COPY, kCopyArrayPolar);
+    const std::vector<ZvDbLine*> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(Centre(*lines[2]).x, 0.0, 1e-9);
+    EXPECT_NEAR(Centre(*lines[2]).y, 15.0, 1e-9);
+    // Not turned: still horizontal.
+    EXPECT_NEAR(lines[2]->start.y, lines[2]->end.y, 1e-9);
+    ExpectOneUndoStepBack();
+
+    // Cancel, the close box and a pick code of the other dialog make nothing and end the run.
+    for (const int32_t answer : {kIdCancel, 0, 103}) {
+        SCOPED_TRACE(answer);
+        model->SelectEnt(*line, true);
+        script = {[answer](ZvArrayParams&) { return answer; }};
+        window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
+        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(Lines().size(), 1u);
+        EXPECT_EQ(copy->mode, kCopyMove);
+        EXPECT_FALSE(drw.UndoManager().Undo(*model));
+    }
+}
+
+TEST_F(CopyArrays, TheMenusArrayItemOpensItsDialogAtOnceAndEscDuringAPickLeavesNothing)
+{
+    answers.ExpectPopupMenu(kCmdMenuFirstMode + kCopyArrayPolar - 1);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    script = {[](ZvArrayParams& p) {
+        p.centre = {0, 0};
+        p.method = kPolarItemsAndFill;
+        p.items = 2;
+        p.fillAngle = kPi;
+        return kIdOk;
+    }};
+    window->ExeCommand(CAD_CMD_COPY, kCopyMove);
+    EXPECT_EQ(opened, std::vector<int32_t>{kCopyArrayPolar});
+    ASSERT_EQ(Lines().size(), 2u);
+    EXPECT_NEAR(Centre(*Lines()[1]).x, -15.0, 1e-9);
+    EXPECT_EQ(copy->mode, kCopyMove);
+
+    script = {[](ZvArrayParams&) { return 101; }};
+    EscThen();
+    window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(copy->mode, kCopyMove);
+}
+
+TEST_F(CopyArrays, WithoutTheDialogsAnArrayCountsAsCancelled)
+{
+    wndState().dialogs.arrayRect = nullptr;
+    window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(Lines().size(), 1u);
+}
+
+TEST_F(TransformCommands, TheRubberBandShowsOnceTheFixedPointIsPicked)
+{
+    struct Case {
+        int32_t id;
+        int32_t param;
+        std::vector<std::u16string> typed;
+    };
+    const Case cases[] = {
+        {CAD_CMD_MOVE, 0, {u"0,0"}},
+        {CAD_CMD_ROTATE, 1, {u"0,0"}},
+        {CAD_CMD_ROTATE, 2, {u"0,0", u"0,10"}},
+        {CAD_CMD_SCALE, 0, {u"0,0", u"0,10"}},
+        {CAD_CMD_MIRROR, 0, {u"0,0"}},
+        {CAD_CMD_COPY, kCopyMove, {u"0,0"}},
+        {CAD_CMD_COPY, kCopyRotate, {u"0,0", u"0,10"}},
+        {CAD_CMD_COPY, kCopyScale, {u"0,0", u"0,10"}},
+        {CAD_CMD_COPY, kCopyMirror, {u"0,0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.param);
+        model->SelectEnt(*line, true);
+        CBaseCmd* const command = window->FindCommand(c.id);
+        const auto drawn = [this, command] {
+            WndRecordingCanvas canvas(400, 300);
+            command->OnMouseMove(canvas, {30, 40}, window->DrwToPixel({30, 40}), false, false, 0);
+            return canvas.ops.size();
+        };
+        pump->Then([&] { EXPECT_EQ(drawn(), 0u); });
+        for (const std::u16string& text : c.typed)
+            TypeThen(c.id, text);
+        pump->Then([&] { EXPECT_GT(drawn(), 0u); });
+        EscThen();
+        window->ExeCommand(c.id, c.param);
+        EXPECT_EQ(Lines().size(), 1u);
+    }
 }
 
 } // namespace

@@ -77,8 +77,5 @@ intptr_t dlgShowMagnifier(CBaseWnd& window, DlgMagnifierData& data)
     dialog.Control(kDlgClassButton, kDlgMagCentreId, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 74, 136, 10, u"Centre mark");
     dialog.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 39, 90, 50, 14, u"OK");
     dialog.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 93, 90, 50, 14, u"Cancel");
-    const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
-    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), dialog.Get(),
-                                                   owner, DlgMagnifierProc, reinterpret_cast<LPARAM>(&data));
-    return result == 1 ? 1 : 0;
+    return dlgRunModal(dialog, window, DlgMagnifierProc, &data) == 1 ? 1 : 0;
 }

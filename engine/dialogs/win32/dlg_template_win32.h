@@ -1,9 +1,16 @@
 // A dialog template built in memory: the header with its title and font, then each control;
-// the engine's small dialogs need no resources.
+// the engine's small dialogs need no resources. Beside it what every engine dialog does the same
+// way: its run over the drawing window and the place it was left at.
 #pragma once
+
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_state.h"
 
 #include <windows.h>
 
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,4 +94,65 @@ template <class Read> INT_PTR dlgOkCancel(HWND dialog, WPARAM wParam, Read&& rea
         return TRUE;
     }
     return FALSE;
+}
+
+// The modal dialog over the drawing window's view (none when it has no view) with the context as
+// its creation parameter; the dialog's result, 0 when it could not be made.
+inline intptr_t dlgRunModal(const DlgTemplate& dialog, CBaseWnd& window, DLGPROC proc, void* context)
+{
+    const HWND owner = wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
+    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), dialog.Get(),
+                                                   owner, proc, reinterpret_cast<LPARAM>(context));
+    return result < 0 ? 0 : result;
+}
+
+// The place a dialog was left at, kept for its next opening.
+inline void dlgRememberPlace(HWND dialog, std::optional<POINT>& place)
+{
+    RECT r{};
+    if (GetWindowRect(dialog, &r))
+        place = POINT{r.left, r.top};
+}
+
+// The dialog at the place it was left at; at its first opening centred on the screen when asked,
+// else where the system put it.
+inline void dlgPlaceDialog(HWND dialog, const std::optional<POINT>& place, bool centreFirst)
+{
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    POINT at{r.left, r.top};
+    if (place) {
+        at = *place;
+    } else if (centreFirst) {
+        at.x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+        at.y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
+    }
+    SetWindowPos(dialog, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A text field of a dialog's data and the control that shows it: one table fills the controls
+// and reads them back.
+template <class Data>
+struct DlgTextField {
+    WORD id;
+    std::u16string Data::*text;
+};
+
+template <class Data>
+void dlgShowTextFields(HWND dialog, const Data& data, std::span<const DlgTextField<Data>> fields)
+{
+    for (const DlgTextField<Data>& field : fields)
+        SetDlgItemTextW(dialog, field.id, reinterpret_cast<const wchar_t*>((data.*field.text).c_str()));
+}
+
+// Each text read with at most maxChars characters.
+template <class Data>
+void dlgReadTextFields(HWND dialog, Data& data, std::span<const DlgTextField<Data>> fields, int maxChars)
+{
+    std::vector<wchar_t> text(static_cast<size_t>(maxChars) + 1);
+    for (const DlgTextField<Data>& field : fields) {
+        text[0] = 0;
+        GetDlgItemTextW(dialog, field.id, text.data(), maxChars + 1);
+        data.*field.text = reinterpret_cast<const char16_t*>(text.data());
+    }
 }

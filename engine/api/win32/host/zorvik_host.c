@@ -413,6 +413,8 @@ static void DrawingCommands(ZVHANDLE hDrw)
 #define HOST_PROP_LINE_X0 5131
 #define HOST_PROP_LINE_Y0 5132
 #define HOST_PROP_LINE_X1 5134
+#define HOST_PROP_LINE_Y1 5135
+#define HOST_PROP_ENT_SELECTED 5033
 /* The fixture's entities: a cutting edge from (75, 10) to (75, 90), lines at y 50 and y 20 from x 20 to 130. */
 #define HOST_EDGE_ID 12
 #define HOST_TRIMMED_ID 13
@@ -494,6 +496,102 @@ static void CuttingCommands(const char* fixture)
     Check(zvDeleteWindow(hWnd) == 1, "the cutting window is deleted");
     DestroyWindow(parent);
     zvDeleteDrawing(hDrw);
+}
+
+/* A box selection, MOVE and ROTATE through zvWndExeCommand, each driven by posted messages; the
+   coordinates read through the line's properties, and each run taken back by zvDrwUndo. */
+
+/* Where a click at the point lands: the drawing point of its pixel. */
+static void OnPixel(ZVHANDLE hWnd, double x, double y, double* outX, double* outY)
+{
+    int32_t px = 0;
+    int32_t py = 0;
+    zvCoordDrwToWnd(hWnd, x, y, &px, &py);
+    zvCoordWndToDrw(hWnd, px, py, outX, outY);
+}
+
+static void Pump(void)
+{
+    MSG msg;
+    int n;
+    for (n = 0; n < 1000 && PeekMessageW(&msg, 0, 0, 0, PM_REMOVE); ++n) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+static int Near(double a, double b)
+{
+    return a - b < 1e-6 && b - a < 1e-6;
+}
+
+static void SelectionCommands(ZVHANDLE hDrw)
+{
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    ZVHANDLE hLine;
+    int32_t px0, py0, px1, py1;
+    double x0, y0, x1, y1, bx, by, tx, ty, ax, ay;
+
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
+          "a drawing window for the selection commands");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(zvWndZoomRect(hWnd, 200, 0, 350, 100) == 1, "a view of an empty part of the drawing");
+
+    /* One line drawn by LINE, then selected by a box dragged across it. */
+    PostClick(hWnd, view, 220.0, 20.0);
+    PostClick(hWnd, view, 250.0, 20.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_LINE, 2) == 1, "LINE ran");
+    Check(zvWndGetEntsByRect(hWnd, 200, 0, 350, 100, 1, 10) == 1, "one line in the view");
+    hLine = zvWndGetEntity(0);
+    zvWndGetEntity(-1);
+    x0 = zvPropGetFloat(hLine, HOST_PROP_LINE_X0);
+    y0 = zvPropGetFloat(hLine, HOST_PROP_LINE_Y0);
+    x1 = zvPropGetFloat(hLine, HOST_PROP_LINE_X1);
+    y1 = zvPropGetFloat(hLine, HOST_PROP_LINE_Y1);
+    zvCoordDrwToWnd(hWnd, 205.0, 90.0, &px0, &py0);
+    zvCoordDrwToWnd(hWnd, 300.0, 5.0, &px1, &py1);
+    PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px0, py0));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((px0 + px1) / 2, (py0 + py1) / 2));
+    PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(px1, py1));
+    PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px1, py1));
+    Pump();
+    Check(zvPropGetBool(hLine, HOST_PROP_ENT_SELECTED) == 1, "the posted box selected the line");
+
+    /* MOVE from the line's start by two clicks. */
+    OnPixel(hWnd, x0, y0, &bx, &by);
+    OnPixel(hWnd, 280.0, 60.0, &tx, &ty);
+    PostClick(hWnd, view, bx, by);
+    PostClick(hWnd, view, tx, ty);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_MOVE, 0) == 1, "MOVE ran");
+    Check(Near(zvPropGetFloat(hLine, HOST_PROP_LINE_X0), x0 + tx - bx) && Near(zvPropGetFloat(hLine, HOST_PROP_LINE_Y0), y0 + ty - by) &&
+              Near(zvPropGetFloat(hLine, HOST_PROP_LINE_X1), x1 + tx - bx),
+          "the line moved by the clicks");
+
+    /* ROTATE about the new start by a click straight above it: a quarter turn. */
+    ax = zvPropGetFloat(hLine, HOST_PROP_LINE_X0);
+    ay = zvPropGetFloat(hLine, HOST_PROP_LINE_Y0);
+    OnPixel(hWnd, ax, ay, &bx, &by);
+    PostClick(hWnd, view, bx, by);
+    PostClick(hWnd, view, bx, by + 30.0);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_ROTATE, 1) == 1, "ROTATE ran");
+    Check(Near(zvPropGetFloat(hLine, HOST_PROP_LINE_X1), bx + (ax - bx)) && zvPropGetFloat(hLine, HOST_PROP_LINE_Y1) > ay + 29.0,
+          "the line turned a quarter about its start");
+
+    /* Each run is one step back. */
+    Check(zvDrwUndo(hDrw, 0) == 1, "the turn undone");
+    Check(Near(zvPropGetFloat(hLine, HOST_PROP_LINE_Y1), ay), "the line lies as after the move");
+    Check(zvDrwUndo(hDrw, 0) == 1, "the move undone");
+    Check(zvPropGetFloat(hLine, HOST_PROP_LINE_X0) == x0 && zvPropGetFloat(hLine, HOST_PROP_LINE_Y0) == y0 &&
+              zvPropGetFloat(hLine, HOST_PROP_LINE_X1) == x1 && zvPropGetFloat(hLine, HOST_PROP_LINE_Y1) == y1,
+          "the line is back where LINE drew it");
+    Check(zvDeleteWindow(hWnd) == 1, "the selection window is deleted");
+    DestroyWindow(parent);
 }
 
 /* ---- Drawings: files, memory, table records, lookups and undo ---- */
@@ -700,6 +798,7 @@ int main(int argc, char** argv)
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
+    SelectionCommands(hDrw);
     Drawings();
 
     /* Failing calls. */

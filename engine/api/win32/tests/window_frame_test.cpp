@@ -4,11 +4,18 @@
 // a command runs ends the command; MOVE and ROTATE by posted clicks, with a picture; the file
 // commands' save prompt each way and the load-failure box; TRIM, BREAK and FILLET by posted
 // clicks, their pieces painted, with pictures, and one undo giving the lines back; JOIN of the
-// selection, its polyline painted, and its failure's box.
+// selection, its polyline painted, and its failure's box; COPY's rectangular array from its menu
+// with a spacing picked by a posted click, and TSP2 with a pattern layer chosen through the seam,
+// each with a picture.
 #include "engine/api/win32/tests/window_frame_fixture.h"
+#include "engine/commands/cmd_copy.h"
+#include "engine/database/db_layer_table.h"
+#include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/features/tsp_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,6 +409,93 @@ TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog
     EXPECT_EQ(Live().size(), 2u);
     EXPECT_EQ(a->end, (CGePoint{70, 30}));
     EXPECT_EQ(b->start, (CGePoint{80, 40}));
+}
+
+TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPainted)
+{
+    dlgInstallWindowHooks();
+    const auto onPixel = [this](const CGePoint& p) {
+        const WndPixel pixel = window->DrwToPixel(p);
+        return window->PixelToDrw(pixel.x, pixel.y);
+    };
+    ZvDbLine* const line = model->AddLine(onPixel({20, 60}), onPixel({30, 60}));
+    model->SelectEnt(*line, true);
+    const CGePoint centre{(line->start.x + line->end.x) / 2, line->start.y};
+    // The menu's rectangular array; the dialog asks for the spacings on screen, then is confirmed
+    // with three columns in one row.
+    answers.ExpectPopupMenu(kCmdMenuFirstMode + kCopyArrayRect - 1);
+    answers.ExpectDialog(kDlgArrayPickSpacings, [](void* data) {
+        auto* d = static_cast<DlgArrayData*>(data);
+        d->columns = u"3";
+        d->rows = u"1";
+    });
+    answers.ExpectDialog(kIdOk);
+    const CGePoint picked = onPixel({centre.x + 40, 60});
+    PostClick({100, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
+    PostClick(picked);
+    EXPECT_EQ(Run(CAD_CMD_COPY, kCopyMove), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    ASSERT_EQ(answers.PendingAnswers(), 0u);
+
+    const std::vector<ZvDbEntity*> lines = Entities();
+    ASSERT_EQ(lines.size(), 3u);
+    const double spacing = picked.x - centre.x;
+    for (size_t i = 1; i < 3; ++i) {
+        const auto* copy = static_cast<const ZvDbLine*>(lines[i]);
+        EXPECT_NEAR(copy->start.x, line->start.x + spacing * double(i), 1e-9) << i;
+        EXPECT_NEAR(copy->start.y, line->start.y, 1e-9) << i;
+    }
+    KeepPicture("window_copy_array.bmp");
+    const auto background = PixelAt({centre.x + spacing / 2, 70});
+    for (size_t i = 1; i < 3; ++i) {
+        const auto onCopy = PixelAt({centre.x + spacing * double(i), 60});
+        ASSERT_TRUE(onCopy && background);
+        EXPECT_NE(*onCopy, *background) << i;
+    }
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(model->CountLiveEntities(), 1);
+}
+
+TEST_F(WindowFrame, Tsp2WithAPatternLayerOrdersEveryCellAfterTheOnePickedInTheWindow)
+{
+    tspInstallWindowHooks();
+    ZvDbDrawing& drw = *window->GetDrawing();
+    ZvDbLayer* const cut = drw.Layers().AddLayer(u"cut");
+    ZvDbLayer* const cells = drw.Layers().AddLayer(u"cells");
+    // Two cells of three short lines in the same scrambled order, each inside its rectangle.
+    std::vector<std::vector<ZvDbEntity*>> items(2);
+    for (int cell = 0; cell < 2; ++cell) {
+        const double dx = 70.0 * cell;
+        for (const double x : {50.0, 10.0, 30.0}) {
+            ZvDbLine* l = model->AddLine({x + dx - 3, 60}, {x + dx + 3, 60});
+            l->StoreLayer(cut);
+            items[static_cast<size_t>(cell)].push_back(l);
+        }
+        model->AddRect({30 + dx, 60}, 60, 30, 0, 0, false)->StoreLayer(cells);
+    }
+    answers.ExpectDialog(1, [&](void* data) {
+        auto* d = static_cast<TspDlgData*>(data);
+        d->layer = cut;
+        d->pattern = cells;
+    });
+    // In the pattern copy: start from the left line.
+    PostClick({10, 60});
+    PostEsc();
+    EXPECT_EQ(Run(CAD_CMD_TSP2, 0), 1);
+    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->block, model);
+    EXPECT_TRUE(window->travel.jumpLines);
+
+    std::vector<ZvDbEntity*> onCut;
+    for (ZvDbEntity* e : Entities())
+        if (e->Layer() == cut)
+            onCut.push_back(e);
+    const std::vector<ZvDbEntity*> want = {items[0][1], items[0][2], items[0][0],
+                                           items[1][1], items[1][2], items[1][0]};
+    EXPECT_EQ(onCut, want);
+    KeepPicture("window_tsp2_pattern.bmp");
+    ASSERT_EQ(zvDrwUndo(drawing, 0), 1);
+    EXPECT_EQ(model->FirstEntity(), items[0][0]);
 }
 
 } // namespace

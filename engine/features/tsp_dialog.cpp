@@ -1,0 +1,78 @@
+// The path-ordering dialog: its layer lists and counts, the pattern layer kept between openings,
+// and the asking through the answer seam before its own window.
+#include "engine/features/tsp_dialog.h"
+
+#include "engine/base/yqanswer.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_consts.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_layer_table.h"
+#include "engine/database/db_table.h"
+#include "engine/runtime/api_handles.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The pattern layer chosen last, by handle: a layer deleted since is simply gone.
+ApiHandle rememberedPattern = 0;
+
+ZvDbLayer* LayerOf(ApiHandle handle)
+{
+    return handle ? static_cast<ZvDbLayer*>(apiHandles().Get<ZvDbTableRecord>(handle, ZvDbTableRecord::kHandleKind,
+                                                                             kDbKindLayer))
+                  : nullptr;
+}
+
+} // namespace
+
+bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
+{
+    auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
+    ZvDbDrawing* drawing = drawingWindow ? drawingWindow->GetDrawing() : nullptr;
+    if (!drawing || !drawingWindow->block)
+        return false;
+    TspDlgData data;
+    for (ZvDbTableRecord* r = drawing->Layers().FirstRecord(); r; r = static_cast<ZvDbTableRecord*>(r->Next()))
+        if (!r->IsDeleted())
+            data.layers.push_back(static_cast<ZvDbLayer*>(r));
+    std::stable_sort(data.layers.begin(), data.layers.end(),
+                     [](const ZvDbLayer* a, const ZvDbLayer* b) { return dbRecordSortsBefore(*a, *b); });
+    for (const ZvDbLayer* l : data.layers) {
+        int32_t count = 0;
+        for (const ZvDbEntity* e = drawingWindow->block->FirstEntity(); e; e = e->NextEntity())
+            count += !e->IsDeleted() && e->Layer() == l ? 1 : 0;
+        data.counts.push_back(count);
+    }
+    data.layer = drawing->Layers().CurrentLayer();
+    ZvDbLayer* kept = LayerOf(rememberedPattern);
+    data.pattern = std::find(data.layers.begin(), data.layers.end(), kept) != data.layers.end() ? kept : nullptr;
+
+    const std::optional<intptr_t> answer = yqDialogAnswer(kTspDlgName, &data, 0);
+    const intptr_t result = answer ? *answer : tspShowDialog(window, data);
+    if (window.IsValid()) {
+        window.Focus();
+        window.Redraw();
+    }
+    // Only layers the dialog listed are taken: an answer cannot hand in another drawing's layer.
+    const auto listed = [&](const ZvDbLayer* l) {
+        return std::find(data.layers.begin(), data.layers.end(), l) != data.layers.end();
+    };
+    if (result != kIdOk || !data.layer || !listed(data.layer) || (data.pattern && !listed(data.pattern)))
+        return false;
+    layer = data.layer;
+    pattern = data.pattern;
+    rememberedPattern = pattern ? pattern->Handle() : 0;
+    return true;
+}
+
+void tspInstallWindowHooks()
+{
+    wndState().dialogs.pathOrder = [](CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern) {
+        return tspDlg(window, layer, pattern);
+    };
+}

@@ -1,0 +1,113 @@
+// The drawing window's own selection with no command running: a pick takes the top-most entity
+// under the pick box (replacing, toggling with Shift, or adding and removing in pick-add mode), a
+// window box takes what lies inside it and a crossing box also what it touches; an empty box
+// clears the selection unless pick-add is on.
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_state.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_register.h"
+#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class WindowSelect : public WindowFixture {
+protected:
+    WindowSelect()
+    {
+        entRegisterClasses();
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window = MakeWindow();
+        window->SetBlock(model, false);
+        window->ZoomRect({0, 0, 100, 100}, false);
+        a = model->AddLine({10, 10}, {30, 10});
+        b = model->AddLine({50, 10}, {70, 10});
+    }
+    ~WindowSelect() override { dbState().pickAdd = keptPickAdd; }
+    static CGeRect Around(const CGePoint& p) { return {p.x - 1, p.y - 1, p.x + 1, p.y + 1}; }
+    std::vector<bool> Selected() const { return {a->IsSelected(), b->IsSelected()}; }
+
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+    ZvDbLine* a = nullptr;
+    ZvDbLine* b = nullptr;
+    bool keptPickAdd = dbState().pickAdd;
+};
+
+TEST_F(WindowSelect, PicksReplaceToggleWithShiftOrAddInPickAddMode)
+{
+    struct Pick {
+        CGePoint at;
+        bool shift;
+        bool hit;
+        std::vector<bool> selected;
+    };
+    struct Case {
+        const char* name;
+        bool pickAdd;
+        std::vector<Pick> picks;
+    };
+    const Case cases[] = {
+        {"a pick replaces",
+         false,
+         {{{20, 10}, false, true, {true, false}}, {{60, 10}, false, true, {false, true}}}},
+        {"Shift toggles",
+         false,
+         {{{20, 10}, true, true, {true, false}},
+          {{60, 10}, true, true, {true, true}},
+          {{20, 10}, true, true, {false, true}}}},
+        {"nothing under the box",
+         false,
+         {{{20, 10}, false, true, {true, false}}, {{40, 50}, false, false, {true, false}}}},
+        {"pick-add adds, Shift removes",
+         true,
+         {{{20, 10}, false, true, {true, false}},
+          {{60, 10}, false, true, {true, true}},
+          {{20, 10}, true, true, {false, true}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->Unselect();
+        dbState().pickAdd = c.pickAdd;
+        for (const Pick& p : c.picks) {
+            EXPECT_EQ(window->PickSelect(Around(p.at), p.shift, false), p.hit);
+            EXPECT_EQ(Selected(), p.selected);
+        }
+        EXPECT_EQ(model->pickingWindow, 0u);
+    }
+}
+
+TEST_F(WindowSelect, WindowAndCrossingBoxesAndAnEmptyBox)
+{
+    struct Case {
+        const char* name;
+        bool pickAdd;
+        CGeRect box;
+        bool crossing;
+        std::vector<bool> selected;
+    };
+    const Case cases[] = {
+        {"a window box takes what lies inside", false, {0, 0, 40, 20}, false, {true, false}},
+        {"a window box leaves what it only touches", false, {0, 0, 60, 20}, false, {true, false}},
+        {"a crossing box takes what it touches", false, {0, 0, 60, 20}, true, {true, true}},
+        {"an empty box clears", false, {0, 50, 90, 90}, false, {false, false}},
+        {"an empty box in pick-add mode keeps", true, {0, 50, 90, 90}, false, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->Unselect();
+        model->SelectEnt(*b, true);
+        dbState().pickAdd = c.pickAdd;
+        window->BoxSelect(c.box, c.crossing, false, false);
+        // Without pick-add a box that takes something replaces the selection.
+        EXPECT_EQ(Selected(), c.selected);
+    }
+}
+
+} // namespace

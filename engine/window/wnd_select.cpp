@@ -1,0 +1,75 @@
+// The drawing window's selection by the left button when no command runs: the entity under the
+// pick box, or the entities a window or crossing box takes, go into its block's selection.
+#include "engine/database/db_block.h"
+#include "engine/database/db_entity.h"
+#include "engine/database/db_state.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+namespace {
+
+// After a change of the selection: the property window refreshed, the window redrawn and the
+// keyboard move's base point at the centre of the selection.
+void AfterSelect(ZvWindow& window, ZvDbBlock& block)
+{
+    if (const auto refresh = wndState().block.hooks.refreshPropWindow)
+        refresh(window, true);
+    window.Redraw();
+    CGeRect extents;
+    if (block.GetSelExtents(extents))
+        window.kbMove.base = {(extents.left + extents.right) / 2.0, (extents.bottom + extents.top) / 2.0};
+}
+
+// The block names this window as the one that picks while the search runs.
+class PickingScope {
+public:
+    PickingScope(ZvDbBlock& picked, const ZvWindow& window) : block(picked) { block.pickingWindow = window.Handle(); }
+    ~PickingScope() { block.pickingWindow = 0; }
+    PickingScope(const PickingScope&) = delete;
+    PickingScope& operator=(const PickingScope&) = delete;
+
+private:
+    ZvDbBlock& block;
+};
+
+} // namespace
+
+bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool)
+{
+    if (!block)
+        return false;
+    ZvDbEntity* hit = nullptr;
+    {
+        const PickingScope scope(*block, *this);
+        hit = block->PickEntity(box, clipEditMode);
+    }
+    if (!hit)
+        return false;
+    bool select = true;
+    if (dbState().pickAdd)
+        select = !shift;
+    else if (shift)
+        select = !hit->IsSelected();
+    else
+        block->Unselect();
+    if (block->SelectEnt(*hit, select))
+        AfterSelect(*this, *block);
+    return true;
+}
+
+void ZvWindow::BoxSelect(const CGeRect& box, bool crossing, bool shift, bool)
+{
+    if (!block)
+        return;
+    block->ClearMarks();
+    int32_t marked = 0;
+    {
+        const PickingScope scope(*block, *this);
+        marked = block->MarkEntitiesInBox(box, crossing, clipEditMode);
+    }
+    if (marked > 0)
+        block->SelectMarked(shift, clipEditMode);
+    else if (!dbState().pickAdd)
+        block->Unselect();
+    AfterSelect(*this, *block);
+}
