@@ -38,11 +38,6 @@ ZvDbLayer* CCmd_TSP2::SourceLayer() const
     return Record<ZvDbLayer>(sourceLayer, kDbKindLayer);
 }
 
-ZvDbLayer* CCmd_TSP2::PatternLayer() const
-{
-    return Record<ZvDbLayer>(patternLayer, kDbKindLayer);
-}
-
 ZvDbBlock* CCmd_TSP2::Shown() const
 {
     ZvWindow* const drawingWindow = DrawingWindow();
@@ -88,7 +83,6 @@ bool CCmd_TSP2::Start(int32_t)
         return false;
     }
     sourceLayer = source->Handle();
-    patternLayer = pattern ? pattern->Handle() : 0;
     if (pattern) {
         const char16_t* failure = TakeRects(*block, *pattern);
         if (!failure && !block->SortTSPInRects(nullptr, source, rects, &patternBlock))

@@ -30,7 +30,6 @@ public:
 private:
     // The layers and blocks by handle: each may be freed while the command runs.
     ZvDbLayer* SourceLayer() const;
-    ZvDbLayer* PatternLayer() const;
     ZvDbBlock* Shown() const;
     // The square the picks search: the engine's pick-box size in pixels about the point.
     CGeRect PickBox(const CGePoint& point) const;
@@ -40,7 +39,6 @@ private:
     bool Sort(const ZvDbEntity* first, const ZvDbEntity* last, double* before, double* after, double threshold);
 
     ApiHandle sourceLayer = 0;
-    ApiHandle patternLayer = 0;
     ApiHandle previousBlock = 0;
     ApiHandle firstEntity = 0;
     CGePoint firstEnd;
