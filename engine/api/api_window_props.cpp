@@ -15,8 +15,8 @@
 #include "include/zorvik.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace {

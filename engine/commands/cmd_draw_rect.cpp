@@ -147,10 +147,7 @@ void CCmd_RECT::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     }
     items.push_back(wndMenuSeparator());
     items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
-    const int32_t answer = TrackMenuItems(pixel, items);
-    if (answer == kCmdMenuResume)
-        return;
-    ActOnMenu(answer, mode, static_cast<int32_t>(kRectModeKeys.size()));
+    ActOnMenu(TrackMenuItems(pixel, items), mode, static_cast<int32_t>(kRectModeKeys.size()));
 }
 
 void CCmd_RECT::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&, bool, bool, YqColour)

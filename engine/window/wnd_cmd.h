@@ -4,8 +4,8 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqobject.h"
-#include "engine/database/db_settings.h"
 #include "engine/base/yqpixel.h"
+#include "engine/database/db_settings.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_coordspace.h"

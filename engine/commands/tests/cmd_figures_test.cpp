@@ -1,6 +1,7 @@
 // The figures of the drawing commands: typed lengths, circles by two and by three points, and the
 // pick that lands on a point already taken.
 #include "engine/geometry/ge_tolerances.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/commands/cmd_figures.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_settings.h"
@@ -185,7 +186,10 @@ TEST(CmdFigures, KeywordArcsTakeRadiusAngleHeightAndBulgeOrRefuseThem)
         {u"Q=3", CmdArcKeyword::None, 0, 0},
     };
     const ZvDrwSettings plain;
+    int seed = 0;
     for (const Case& c : cases) {
+        // The fuzz target's input: settings byte, the chord's ends (offset by 128), the text.
+        yqWriteFuzzSeed("cmdinput", std::string{'\0', '\x80', '\x80', '\x9e', '\x80'} + yqSeedBytes(c.text), seed++);
         CGeArc arc;
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         ASSERT_EQ(cmdArcByKeyword(c.text, s, e, plain, arc), c.result);

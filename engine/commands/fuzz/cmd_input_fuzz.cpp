@@ -1,0 +1,42 @@
+// libFuzzer target of the drawing commands' typed values: any text is read as a direction, a
+// turn or a keyword arc, or refused; what is read is finite, and a keyword arc runs from the
+// start to the end it was given. The first byte chooses the drawing's angle unit and direction,
+// the next four the chord.
+#include "engine/commands/cmd_figures.h"
+#include "engine/database/db_settings.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 5)
+        return 0;
+    ZvDrwSettings settings;
+    settings.angleUnit = data[0] & 7;
+    settings.clockwise = (data[0] >> 3) & 1;
+    settings.baseAngle = (data[0] >> 4) * 0.5;
+    const CGePoint start{static_cast<double>(data[1]) - 128.0, static_cast<double>(data[2]) - 128.0};
+    const CGePoint end{static_cast<double>(data[3]) - 128.0, static_cast<double>(data[4]) - 128.0};
+    std::u16string text;
+    for (size_t i = 5; i + 1 < size; i += 2)
+        text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+
+    double angle = 0.0;
+    if (cmdReadDirection(text, settings, angle) && !std::isfinite(angle))
+        std::abort();
+    if (cmdReadTurn(text, settings, angle) && !std::isfinite(angle))
+        std::abort();
+    CGeArc arc;
+    if (cmdArcByKeyword(text, start, end, settings, arc) == CmdArcKeyword::Built) {
+        if (!std::isfinite(arc.radius) || !std::isfinite(arc.sweep) || !(arc.radius > 0.0))
+            std::abort();
+        const double reach = 1e-6 * (1.0 + arc.radius);
+        if (geDistance(arc.GetStartPoint(), start) > reach || geDistance(arc.GetEndPoint(), end) > reach)
+            std::abort();
+    }
+    return 0;
+}
