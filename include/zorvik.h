@@ -876,6 +876,10 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* szText, dou
 ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double Radius,
                                         double StartAngle, int32_t bClockwise, double H, double WScale,
                                         int32_t Align);
+/* An attribute definition; Flags from 1 (hidden) to 32 (multi-line). */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddAttDef(ZVHANDLE hBlock, int32_t Flags, const ZVCHAR* szTag, const ZVCHAR* szPrompt,
+                                       const ZVCHAR* szDefValue, double X, double Y, int32_t Align, double H,
+                                       double WScale, double Angle, double Oblique);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddBarcode(ZVHANDLE hBlock, int32_t BarType, double Xc, double Yc, double Width,
                                         double Height, const ZVCHAR* szText);
 /* References and copies: a block of the same drawing that would not come to hold itself. */
@@ -913,6 +917,10 @@ ZVAPI ZVHANDLE ZVCALL zvBlockGetPrevEnt(ZVHANDLE hBlock, ZVHANDLE hEnt);
 ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByID(ZVHANDLE hBlock, int32_t Id);
 ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByIDH(ZVHANDLE hBlock, const ZVCHAR* szId);
 ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByKey(ZVHANDLE hBlock, int32_t Key);
+/* The first live reference whose attribute of the tag has exactly the value (bSelect: all such
+   references are selected too). */
+ZVAPI ZVHANDLE ZVCALL zvBlockGetBlkRefByTag(ZVHANDLE hBlock, const ZVCHAR* szTag, const ZVCHAR* szValue,
+                                            int32_t bSelect);
 
 /* The selection. Each block has its own walk of it, which every change of the selection ends;
    zvBlockGetNextSel gives 0 once the walk has ended. The edits append their undo records to the

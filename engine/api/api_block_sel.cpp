@@ -13,6 +13,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_marker.h"
+#include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/window/wnd_state.h"
 
@@ -105,6 +106,33 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockGetNextSel(ZVHANDLE hBlock)
             return ZVHANDLE{0};
         apiCheckBlock(hBlock);
         return apiEntityHandle(block->Selection().WalkNext());
+    });
+}
+
+// The first live reference whose attribute of the tag holds exactly the value; with the select
+// flag every such reference is selected too.
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockGetBlkRefByTag(ZVHANDLE hBlock, const ZVCHAR* szTag, const ZVCHAR* szValue,
+                                                       int32_t bSelect)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        ZvDbBlock* block = apiCheckBlock(hBlock);
+        if (!block)
+            return ZVHANDLE{0};
+        ZvDbEntity* first = nullptr;
+        for (ZvDbEntity* e = block->FirstEntity(); e; e = e->NextEntity()) {
+            const auto* ref = dynamic_cast<const ZvDbBlockRef*>(e);
+            if (!ref || e->IsDeleted() || !ref->HoldsAttribDefs())
+                continue;
+            const auto* attrib = dynamic_cast<const ZvDbAttrib*>(ref->FindAttrib(apiText(szTag)));
+            if (!attrib || attrib->Value() != apiText(szValue))
+                continue;
+            if (!first)
+                first = e;
+            if (!bSelect)
+                break;
+            block->SelectEnt(*e, true);
+        }
+        return apiEntityHandle(first);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/api/api_text.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_arctext.h"
+#include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_mtext.h"
 #include "engine/entities/ent_text.h"
 #include "engine/entities/ent_textwin.h"
@@ -187,6 +188,34 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR
                     text.SetText(apiText(szText));
                 },
                 true);
+        });
+    });
+}
+
+// A definition of the attributes that references of the block carry; the block is marked as
+// holding them.
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddAttDef(ZVHANDLE hBlock, int32_t Flags, const ZVCHAR* szTag,
+                                                  const ZVCHAR* szPrompt, const ZVCHAR* szDefValue, double X,
+                                                  double Y, int32_t Align, double H, double WScale, double Angle,
+                                                  double Oblique)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbAttrib>(
+                block, [&] { return NewStyled<ZvDbAttrib>(block, kEntTypeAttrib); },
+                [&](ZvDbAttrib& def) {
+                    def.StoreMode(Flags);
+                    def.SetTag(apiText(szTag));
+                    def.SetPrompt(apiText(szPrompt));
+                    def.SetValue(apiText(szDefValue));
+                    def.SetPos({X, Y});
+                    def.SetAlign(Align);
+                    def.SetHeight(H);
+                    def.SetWidthScale(WScale);
+                    def.SetAngle(Angle);
+                    def.SetOblique(Oblique);
+                },
+                false);
         });
     });
 }

@@ -6,6 +6,8 @@
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_arrow.h"
+#include "engine/entities/ent_attrib.h"
+#include "engine/database/db_blockref.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_ellipse.h"
 #include "engine/entities/ent_face.h"
@@ -462,4 +464,35 @@ TEST_F(ApiBlockTest, ShapesNeedTheirMarkAndUndoGivesTheEntitiesBack)
     EXPECT_TRUE(Ent(l1)->IsDeleted());
     EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
     EXPECT_FALSE(Ent(l1)->IsDeleted());
+}
+
+// Attribute definitions mark their block; references are then found by an attribute's value.
+TEST_F(ApiBlockTest, AttributeDefinitionsAndReferencesByTag)
+{
+    const ZVHANDLE part = zvDrwAddBlock(hDrw, Z(u"Part"), 0, 0);
+    const ZVHANDLE def = zvBlockAddAttDef(part, 1, Z(u"num"), Z(u"Number?"), Z(u"0"), 1, 2, 0, 2.5, 1, 0, 0);
+    ASSERT_NE(def, 0u);
+    const auto* attDef = Ent<ZvDbAttrib>(def);
+    EXPECT_EQ(attDef->Tag(), u"NUM");
+    EXPECT_EQ(attDef->Mode(), 1);
+    EXPECT_NE(static_cast<ZvDbBlock*>(apiFindRecord(part, CAD_OBJ_BLOCK))->flags & kBlockFlagAttribs, 0u);
+    EXPECT_EQ(zvBlockAddAttDef(hLayer, 0, Z(u"a"), nullptr, nullptr, 0, 0, 0, 1, 1, 0, 0), 0u);
+
+    std::vector<ZVHANDLE> refs;
+    for (const char16_t* value : {u"7", u"8", u"7"}) {
+        const ZVHANDLE ref = zvBlockAddBlockRef(hModel, part, 0, 0, 1, 0);
+        ASSERT_NE(ref, 0u);
+        auto* attrib = dynamic_cast<ZvDbAttrib*>(Ent<ZvDbBlockRef>(ref)->FindAttrib(u"NUM"));
+        ASSERT_NE(attrib, nullptr);
+        attrib->SetValue(value);
+        refs.push_back(ref);
+    }
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), refs[1]);
+    EXPECT_EQ(Model().CountSelectedEntities(), 0);
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"7"), 1), refs[0]);
+    EXPECT_EQ(Model().CountSelectedEntities(), 2);
+    EXPECT_TRUE(Ent(refs[2])->IsSelected());
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"9"), 0), 0u);
+    Ent(refs[1])->flags |= kEntFlagDeleted;
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), 0u);
 }
