@@ -80,17 +80,6 @@ ZvDbEntity* Backwards(ZvDbEntity* e)
     return e;
 }
 
-// The shared frame of the whole-block edits, inside their guard: the block checked, the work
-// done, 1.
-template <class Body> int32_t WholeBlockTo(ZVHANDLE hBlock, Body&& body)
-{
-    ZvDbBlock* block = apiCheckBlock(hBlock);
-    if (!block)
-        return 0;
-    body(*block);
-    return 1;
-}
-
 void UpdateIf(ZvDbBlock& block, int32_t update)
 {
     if (update)
@@ -169,7 +158,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSetViewRect(ZVHANDLE hBlock, double Xcen,
                                                    double Height)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.view = {Xcen - Width / 2.0, Ycen - Height / 2.0, Xcen + Width / 2.0, Ycen + Height / 2.0};
         });
     });
@@ -178,7 +167,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSetViewRect(ZVHANDLE hBlock, double Xcen,
 extern "C" ZVAPI int32_t ZVCALL zvBlockSetViewRect2(ZVHANDLE hBlock, double Lef, double Bot, double Rig, double Top)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.view = {std::min(Lef, Rig), std::min(Bot, Top), std::max(Lef, Rig), std::max(Bot, Top)};
         });
     });
@@ -199,7 +188,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSetPaperSize(ZVHANDLE hBlock, int32_t Pap
 extern "C" ZVAPI int32_t ZVCALL zvBlockUpdate(ZVHANDLE hBlock, int32_t bUpdEnts, ZVHANDLE hNewEnt)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             if (ZvDbEntity* entity = apiFindEntityArg(hNewEnt)) {
                 if (bUpdEnts)
                     entity->Update();
@@ -217,7 +206,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockUpdate(ZVHANDLE hBlock, int32_t bUpdEnts,
 extern "C" ZVAPI int32_t ZVCALL zvBlockMove(ZVHANDLE hBlock, double dX, double dY, int32_t bUpdate)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.MoveAll(dX, dY);
             UpdateIf(block, bUpdate);
         });
@@ -227,7 +216,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockMove(ZVHANDLE hBlock, double dX, double d
 extern "C" ZVAPI int32_t ZVCALL zvBlockScale(ZVHANDLE hBlock, double X, double Y, double Scale, int32_t bUpdate)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.ScaleAll({X, Y}, Scale, Scale);
             UpdateIf(block, bUpdate);
         });
@@ -237,7 +226,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockScale(ZVHANDLE hBlock, double X, double Y
 extern "C" ZVAPI int32_t ZVCALL zvBlockRotate(ZVHANDLE hBlock, double X, double Y, double Angle, int32_t bUpdate)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.RotateAll({X, Y}, Angle);
             UpdateIf(block, bUpdate);
         });
@@ -249,7 +238,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockMirror(ZVHANDLE hBlock, double X1, double
                                               int32_t bUpdate)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             if (X1 == X2 && Y1 == Y2)
                 return;
             for (ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
@@ -264,7 +253,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockMirror(ZVHANDLE hBlock, double X1, double
 extern "C" ZVAPI int32_t ZVCALL zvBlockClear(ZVHANDLE hBlock, ZVHANDLE hLayer)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             const auto* layer = static_cast<const ZvDbLayer*>(apiFindRecord(hLayer, kDbKindLayer));
             block.Unselect();
             if (block.Clear(layer) > 0 || !layer)
@@ -276,7 +265,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockClear(ZVHANDLE hBlock, ZVHANDLE hLayer)
 extern "C" ZVAPI int32_t ZVCALL zvBlockPurge(ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
-        return WholeBlockTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             if (block.Purge() > 0)
                 block.Drawing().modified = true;
         });

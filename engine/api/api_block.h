@@ -69,6 +69,17 @@ template <class Body> ApiHandle apiAddTo(ApiHandle hBlock, Body&& body)
     return block ? apiEntityHandle(body(*block)) : ApiHandle{0};
 }
 
+// The frame of the exports that work on a whole block, inside their guard: the block checked
+// (code 1 when it is none, else 0), the work done, 1.
+template <class Body> int32_t apiBlockDo(ApiHandle hBlock, Body&& body)
+{
+    ZvDbBlock* block = apiCheckBlock(hBlock);
+    if (!block)
+        return 0;
+    body(*block);
+    return 1;
+}
+
 // The filling of a new closed figure: the drawing's current filling when it is a hatch, else the
 // solid one; then the drawing's current fill colour. Stores silently.
 void apiApplyFilling(ZvDbEntity& entity);

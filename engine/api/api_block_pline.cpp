@@ -6,8 +6,6 @@
 #include "engine/api/api_guard.h"
 #include "engine/entities/ent_pline.h"
 
-#include <optional>
-
 namespace {
 
 // Fit kinds of the interface (CAD_PLFIT_*).

@@ -27,16 +27,6 @@ constexpr size_t kSelBlockNameMax = 158;
 // The travel path is taken only when it is this many times shorter.
 constexpr double kTspThreshold = 1.1;
 
-// The frame of the selection edits, inside their guard: the block checked, the work done, 1.
-template <class Body> int32_t SelTo(ZVHANDLE hBlock, Body&& body)
-{
-    ZvDbBlock* block = apiCheckBlock(hBlock);
-    if (!block)
-        return 0;
-    body(*block);
-    return 1;
-}
-
 // The layer argument of the path exports: 0 is the drawing's current layer.
 const ZvDbLayer* PathLayer(ZvDbBlock& block, ZVHANDLE hLayer)
 {
@@ -60,7 +50,7 @@ void Sort(ZvDbBlock& block, bool byLayers, uintptr_t hWnd)
 extern "C" ZVAPI int32_t ZVCALL zvBlockUnselect(ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [](ZvDbBlock& block) {
             block.Unselect();
             block.Selection().StopWalk();
         });
@@ -139,7 +129,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockGetBlkRefByTag(ZVHANDLE hBlock, const ZV
 extern "C" ZVAPI int32_t ZVCALL zvBlockSelErase(ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [](ZvDbBlock& block) { block.SelErase(); });
+        return apiBlockDo(hBlock, [](ZvDbBlock& block) { block.SelErase(); });
     });
 }
 
@@ -147,7 +137,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSelMove(ZVHANDLE hBlock, double dX, doubl
                                                int32_t bNewSelect)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { block.SelMove(dX, dY, bCopy != 0, bNewSelect != 0); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { block.SelMove(dX, dY, bCopy != 0, bNewSelect != 0); });
     });
 }
 
@@ -155,7 +145,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSelScale(ZVHANDLE hBlock, double X0, doub
                                                 int32_t bNewSelect)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { block.SelScale({X0, Y0}, bCopy != 0, bNewSelect != 0, Scal); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { block.SelScale({X0, Y0}, bCopy != 0, bNewSelect != 0, Scal); });
     });
 }
 
@@ -163,7 +153,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSelRotate(ZVHANDLE hBlock, double X0, dou
                                                  int32_t bNewSelect)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { block.SelRotate({X0, Y0}, bCopy != 0, bNewSelect != 0, Angle); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { block.SelRotate({X0, Y0}, bCopy != 0, bNewSelect != 0, Angle); });
     });
 }
 
@@ -171,7 +161,7 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSelMirror(ZVHANDLE hBlock, double X1, dou
                                                  int32_t bCopy, int32_t bNewSelect)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) {
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             block.SelMirror({X1, Y1}, {X2, Y2}, bCopy != 0, bNewSelect != 0);
         });
     });
@@ -180,21 +170,21 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockSelMirror(ZVHANDLE hBlock, double X1, dou
 extern "C" ZVAPI int32_t ZVCALL zvBlockSelExplode(ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [](ZvDbBlock& block) { block.SelExplode(); });
+        return apiBlockDo(hBlock, [](ZvDbBlock& block) { block.SelExplode(); });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvBlockSelSplit(ZVHANDLE hBlock, int32_t nParts)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { block.SelSplit(nParts); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { block.SelSplit(nParts); });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvBlockSelAlign(ZVHANDLE hBlock, int32_t Mode, double X, double Y)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { block.SelAlign(Mode, {X, Y}); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { block.SelAlign(Mode, {X, Y}); });
     });
 }
 
@@ -238,14 +228,14 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockSelBlock(ZVHANDLE hBlock, const ZVCHAR* 
 extern "C" ZVAPI int32_t ZVCALL zvBlockOrderByLayers(ZVHANDLE hBlock, uintptr_t hWnd)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { Sort(block, true, hWnd); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { Sort(block, true, hWnd); });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvBlockSortEnts(ZVHANDLE hBlock, int32_t bByLayers, uintptr_t hWnd)
 {
     return apiGuard(0, [&] {
-        return SelTo(hBlock, [&](ZvDbBlock& block) { Sort(block, bByLayers != 0, hWnd); });
+        return apiBlockDo(hBlock, [&](ZvDbBlock& block) { Sort(block, bByLayers != 0, hWnd); });
     });
 }
 
