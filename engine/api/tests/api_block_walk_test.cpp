@@ -293,9 +293,7 @@ TEST_F(ApiBlockTest, SelBlockMakesABlockOrAReference)
     zvBlockSelectEnt(hModel, a, 1);
     const ZVHANDLE made = zvBlockSelBlock(hModel, Z(u"Made"), 0, 0, CAD_BLK_ENT_RETAIN, 0);
     ASSERT_NE(made, 0u);
-    EXPECT_EQ(apiFindRecord(made, CAD_OBJ_BLOCK), zvDrwGetObjectByName(hDrw, CAD_OBJ_BLOCK, Z(u"Made")) == made
-                                                     ? apiFindRecord(made, CAD_OBJ_BLOCK)
-                                                     : nullptr);
+    EXPECT_EQ(zvDrwGetObjectByName(hDrw, CAD_OBJ_BLOCK, Z(u"Made")), made);
     zvBlockSelectEnt(hModel, a, 1);
     EXPECT_EQ(zvBlockSelBlock(hModel, Z(u"made"), 0, 0, CAD_BLK_ENT_RETAIN, 0), 0u);
     zvBlockSelectEnt(hModel, a, 1);
