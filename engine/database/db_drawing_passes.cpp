@@ -5,6 +5,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_record_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,9 @@
 std::vector<ZvDbTableRecord*> dbEntityUsedRecords(const ZvDbEntity& entity)
 {
     std::vector<ZvDbTableRecord*> used;
-    if (const DbEntityClass* entityClass = dbFindEntityClass(entity.TypeCode()); entityClass && entityClass->usedRecords)
-        entityClass->usedRecords(entity, used);
+    // The walk hands the records over as the entity holds them; only the view here is const.
+    dbForEachNamedRecord(
+        entity, [&used](const ZvDbTableRecord& r) { used.push_back(const_cast<ZvDbTableRecord*>(&r)); }, true);
     return used;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_pline.h"
@@ -67,13 +68,9 @@ ZvDbEntity* ZvDbMText::Clone(ZvDbBlock& target) const
     return added;
 }
 
-bool ZvDbMText::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbMText::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbMText*>(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbMText::Osnap(ZvSnapQuery& query) const

@@ -69,11 +69,6 @@ ZvDbEntity* ZvDbXline::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
-bool ZvDbXline::RebindTables(const ZvDbEntity&, ZvDbDrawing&)
-{
-    return true;
-}
-
 void ZvDbXline::Regen(CYqList&, const CGeXform*) {}
 
 int32_t ZvDbXline::GetPath(CYqList&, CYqList*, const CGeXform*)
