@@ -69,6 +69,13 @@ ZvDbEntity* ZvDbXline::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
+bool ZvDbXline::GetInterShape(CGeInterShape& shape, CGePolyline&) const
+{
+    shape.kind = GeShapeKind::Xline;
+    shape.xline = *this;
+    return true;
+}
+
 void ZvDbXline::Regen(CYqList&, const CGeXform*) {}
 
 int32_t ZvDbXline::GetPath(CYqList&, CYqList*, const CGeXform*)
