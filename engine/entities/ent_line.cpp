@@ -129,7 +129,7 @@ void ZvDbLine::EndCompoundEdit(const std::array<uint8_t, kLineSnapshotSize>& bef
 
 bool ZvDbLine::SetCoord(double& field, double value, int32_t propId)
 {
-    if (field == value)
+    if (field == value || !std::isfinite(value))
         return false;
     const double old = field;
     field = value;

@@ -48,8 +48,7 @@ std::unique_ptr<ZvDbMText> ZvDbMText::Create(ZvDbBlock* ownerBlock)
 ZvDbEntity* ZvDbMText::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->position = position;
     made->height = height;
     made->angle = angle;
