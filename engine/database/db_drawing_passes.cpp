@@ -109,12 +109,15 @@ void ZvDbDrawing::UpdateImageRefs()
         r->flags &= ~kImageFlagChanged;
 }
 
-void ZvDbDrawing::UpdateTexts()
+void ZvDbDrawing::UpdateTexts(const ZvDbTableRecord* style)
 {
-    dbForEachBlock(*this, [](ZvDbBlock& b) {
+    dbForEachBlock(*this, [style](ZvDbBlock& b) {
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity()) {
-            const uint16_t code = e->TypeCode();
-            if (code == kEntTypeText || code == kEntTypeMText || code == kEntTypeArcText || code == kEntTypeLeader)
+            bool names = false;
+            dbForEachNamedRecord(*e, [&](const ZvDbTableRecord& r) {
+                names = names || (style ? &r == style : r.kind == kDbKindTextStyle);
+            });
+            if (names)
                 e->Update();
         }
     });
