@@ -16,7 +16,6 @@
 
 #include <cmath>
 
-
 ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entityId)
     : CYqObject(entityId, typeCode, kDbEntityFamily),
       block(dbState().redirectBlock ? dbState().redirectBlock : ownerBlock)
