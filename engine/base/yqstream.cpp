@@ -2,6 +2,7 @@
 #include "engine/base/yqstream.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -182,6 +183,15 @@ float CYqStream::ReadFloat()
 double CYqStream::ReadDouble()
 {
     return std::bit_cast<double>(ReadLE<uint64_t>());
+}
+
+double CYqStream::ReadFinite()
+{
+    const double value = ReadDouble();
+    if (std::isfinite(value))
+        return value;
+    SetError();
+    return 0.0;
 }
 
 void CYqStream::WriteString(std::u16string_view text)

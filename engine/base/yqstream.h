@@ -66,6 +66,9 @@ public:
     int64_t ReadI64() { return static_cast<int64_t>(ReadLE<uint64_t>()); }
     float ReadFloat();
     double ReadDouble();
+    // A number that must be finite (a coordinate, a size, an angle): anything else fails the
+    // stream and reads 0, so that no record keeps it.
+    double ReadFinite();
     // Reads a text into a buffer of destination.size() units and terminates it. A stored count
     // that leaves no room for the terminator fails the stream; the buffer is empty on failure.
     bool ReadString(std::span<char16_t> destination);

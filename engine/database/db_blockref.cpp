@@ -13,6 +13,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_placement.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
@@ -741,27 +742,23 @@ bool ZvDbBlockRef::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
     return true;
 }
 
+void ZvDbBlockRef::VisitClassRecords(DbRecordVisitor& visitor)
+{
+    ZvDbBlock* const was = refBlock;
+    visitor.Slot(refBlock);
+    if (refBlock != was) {
+        if (refBlock && (!Block() || !dbBlockRefBindable(*Block(), *refBlock)))
+            refBlock = nullptr;
+        blockId = refBlock ? refBlock->id : 0;
+    }
+    for (const auto& a : attribs)
+        a->VisitRecords(visitor);
+}
+
 DbEntityClass dbBlockRefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
-    cls.usedRecords = [](const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) {
-        const ZvDbBlockRef* ref = dbAsBlockRef(&entity);
-        if (ZvDbBlock* b = ref ? ref->RefBlock() : nullptr)
-            out.push_back(b);
-        // The attributes live in no block list: what they use counts as the reference's, so
-        // that no purge frees a style or layer under them.
-        const DbEntityClass* attribClass = dbFindEntityClass(kEntTypeAttrib);
-        for (int32_t k = 0; ref && k < ref->AttribCount(); ++k) {
-            const ZvDbEntity* a = ref->Attrib(k);
-            for (ZvDbTableRecord* r : {static_cast<ZvDbTableRecord*>(a->Layer()), static_cast<ZvDbTableRecord*>(a->Linetype()),
-                                       static_cast<ZvDbTableRecord*>(a->Filling())})
-                if (r)
-                    out.push_back(r);
-            if (attribClass && attribClass->usedRecords)
-                attribClass->usedRecords(*a, out);
-        }
-    };
     return cls;
 }
 

@@ -73,7 +73,10 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& target) const override;
+    // Finds the source's block by name in the target drawing, where it may be bound.
     bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
+    // The block, then every record of the attributes, which live in no block list.
+    void VisitClassRecords(DbRecordVisitor& visitor) override;
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;

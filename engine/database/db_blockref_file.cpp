@@ -51,14 +51,14 @@ bool ZvDbBlockRef::Load(CYqStream& stream)
     if (version < kVersionNoOldDoubles)
         for (int k = 0; k < 3; ++k)
             stream.ReadDouble();
-    position.x = stream.ReadDouble();
-    position.y = stream.ReadDouble();
+    position.x = stream.ReadFinite();
+    position.y = stream.ReadFinite();
     double z = 0.0;
     if (version < kVersionNoZ)
-        z = stream.ReadDouble();
-    const double readAngle = stream.ReadDouble();
-    const double sx = stream.ReadDouble();
-    const double sy = stream.ReadDouble();
+        z = stream.ReadFinite();
+    const double readAngle = stream.ReadFinite();
+    const double sx = stream.ReadFinite();
+    const double sy = stream.ReadFinite();
     if (version < kVersionNoZ)
         stream.ReadDouble();
     int32_t readRows = 1, readColumns = 1;
@@ -66,9 +66,9 @@ bool ZvDbBlockRef::Load(CYqStream& stream)
     if (version >= kVersionArray) {
         readRows = stream.ReadI32();
         readColumns = stream.ReadI32();
-        readRowDist = stream.ReadDouble();
-        readColDist = stream.ReadDouble();
-        readArrayAngle = stream.ReadDouble();
+        readRowDist = stream.ReadFinite();
+        readColDist = stream.ReadFinite();
+        readArrayAngle = stream.ReadFinite();
     }
     uint16_t attribCount = 0;
     if (version >= kVersionAttribs)

@@ -295,8 +295,9 @@ public:
     void DetachXrefs();
     // Updates the image references whose image changed and clears the images' changed flags.
     void UpdateImageRefs();
-    // Updates every text, multiline text, arc text and leader (after a text style changed).
-    void UpdateTexts();
+    // Updates every entity that names a text style, through what it owns as well (the attributes
+    // of a reference), or only those that name the given style: after a text style changed.
+    void UpdateTexts(const ZvDbTableRecord* style = nullptr);
     // Updates every entity, block references last, then the extents of every block.
     void UpdateAll();
     // Deletes the image references that show the image, then removes the record; false when it

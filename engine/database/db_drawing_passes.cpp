@@ -5,6 +5,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_record_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,9 @@
 std::vector<ZvDbTableRecord*> dbEntityUsedRecords(const ZvDbEntity& entity)
 {
     std::vector<ZvDbTableRecord*> used;
-    if (const DbEntityClass* entityClass = dbFindEntityClass(entity.TypeCode()); entityClass && entityClass->usedRecords)
-        entityClass->usedRecords(entity, used);
+    // The walk hands the records over as the entity holds them; only the view here is const.
+    dbForEachNamedRecord(
+        entity, [&used](const ZvDbTableRecord& r) { used.push_back(const_cast<ZvDbTableRecord*>(&r)); }, true);
     return used;
 }
 
@@ -107,12 +109,15 @@ void ZvDbDrawing::UpdateImageRefs()
         r->flags &= ~kImageFlagChanged;
 }
 
-void ZvDbDrawing::UpdateTexts()
+void ZvDbDrawing::UpdateTexts(const ZvDbTableRecord* style)
 {
-    dbForEachBlock(*this, [](ZvDbBlock& b) {
+    dbForEachBlock(*this, [style](ZvDbBlock& b) {
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity()) {
-            const uint16_t code = e->TypeCode();
-            if (code == kEntTypeText || code == kEntTypeMText || code == kEntTypeArcText || code == kEntTypeLeader)
+            bool names = false;
+            dbForEachNamedRecord(*e, [&](const ZvDbTableRecord& r) {
+                names = names || (style ? &r == style : r.kind == kDbKindTextStyle);
+            });
+            if (names)
                 e->Update();
         }
     });

@@ -24,7 +24,8 @@ template <class Fn> void dbForEachLiveEntity(ZvDbDrawing& drw, Fn&& fn)
     });
 }
 
-// The records the entity's class says it uses besides layer, linetype and filling.
+// The records the entity names besides its own layer, linetype and filling (db_record_walk.h),
+// those of what it owns included.
 std::vector<ZvDbTableRecord*> dbEntityUsedRecords(const ZvDbEntity& entity);
 // The first used record of the kind, or null: a block reference's block, an image reference's
 // image.

@@ -7,6 +7,7 @@
 #include "engine/database/db_entity_arena.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
@@ -14,21 +15,6 @@
 #include "engine/geometry/ge_state.h"
 
 #include <cmath>
-
-namespace {
-// The record of the target table with the source record's name, or a new one that copies the
-// source's common part; null when neither can be had.
-template <class Record, class Table, class AddFn>
-Record* FindOrCopyRecord(const Record& source, Table& table, AddFn add)
-{
-    if (auto* found = table.FindByName(source.Name()))
-        return static_cast<Record*>(found);
-    Record* made = add(table, source.Name());
-    if (made)
-        made->CopyFrom(source);
-    return made;
-}
-} // namespace
 
 ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entityId)
     : CYqObject(entityId, typeCode, kDbEntityFamily),
@@ -280,14 +266,10 @@ ZvDbEntity* ZvDbEntity::CloneTo(ZvDbBlock* target, const ZvCloneXform* xform) co
     ZvDbEntity* copy = Clone(*dest);
     if (!copy)
         return nullptr;
-    const bool sameDrawing = GetDrawing() == copy->GetDrawing();
     copy->key = 0;
-    // Records of another drawing are never taken over: CloneToDrawing finds them there by name.
-    if (sameDrawing) {
-        copy->layer = layer;
-        copy->linetype = linetype;
-        copy->filling = filling;
-    }
+    copy->layer = layer;
+    copy->linetype = linetype;
+    copy->filling = filling;
     copy->ltScale = ltScale;
     copy->lineweight = lineweight;
     copy->color = color;
@@ -300,6 +282,11 @@ ZvDbEntity* ZvDbEntity::CloneTo(ZvDbBlock* target, const ZvCloneXform* xform) co
     if (xdata) {
         copy->xdata = xdata->Copy();
         copy->flags |= kEntFlagXData;
+    }
+    // A copy into another drawing names that drawing's records: found by name, or copied there.
+    if (ZvDbDrawing* into = copy->GetDrawing(); into && into != GetDrawing()) {
+        dbBindRecordsToOwnDrawing(*copy);
+        copy->RebindTables(*this, *into);
     }
     if (xform) {
         copy->Scale(xform->base, xform->scaleX, xform->scaleY);
@@ -319,15 +306,5 @@ ZvDbEntity* ZvDbEntity::CloneToDrawing(ZvDbBlock& target) const
         return nullptr;
     copy->key = key;
     copy->sortKey = sortKey;
-    ZvDbDrawing& dest = target.Drawing();
-    if (GetDrawing() == &dest)
-        return copy;
-    copy->layer = layer ? FindOrCopyRecord(*layer, dest.Layers(),
-                                           [](ZvDbLayerTable& t, std::u16string_view n) { return t.AddLayer(n); })
-                        : nullptr;
-    copy->linetype = linetype ? dest.Linetypes().FindOrCopy(*linetype) : nullptr;
-    // A filling made here takes the source's kind as well.
-    copy->filling = filling ? dest.Fillings().FindOrCopy(*filling) : nullptr;
-    copy->RebindTables(*this, dest);
     return copy;
 }

@@ -20,6 +20,7 @@ class CYqList;
 class CYqStream;
 class ZvDbBlock;
 class ZvDbDrawing;
+class DbRecordVisitor;
 class ZvDbEntity;
 class ZvDbFilling;
 class ZvDbLayer;
@@ -72,7 +73,8 @@ public:
     virtual bool Load(CYqStream& stream);                         // 4: LoadCommon, then the class
     // 5: a new entity of the same class with the same class fields, appended to the block.
     virtual ZvDbEntity* Clone(ZvDbBlock& block) const = 0;
-    // 6: after a copy into another drawing, finds or makes by name the records the class uses.
+    // 6: after a copy into another drawing and the binding of its records there (VisitRecords),
+    // what else the class must mend from its source; a block reference finds its block.
     virtual bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target);
     virtual void Regen(CYqList& items, const CGeXform* xform);                           // 7
     virtual int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform);     // 8
@@ -99,6 +101,12 @@ public:
     virtual bool PutProp(int32_t propId, int32_t valueType);                             // 29
     // The table of the class's properties, which drives the six above; null for a class without.
     virtual const DbPropClass* PropClass() const;
+    // Hands every table record the entity names to the visitor (db_record_walk.h): its layer,
+    // linetype and filling, then those of its class.
+    void VisitRecords(DbRecordVisitor& visitor);
+    // The records of the class besides the common three, and every record of what the entity
+    // owns (shape members, the attributes of a reference); none by default.
+    virtual void VisitClassRecords(DbRecordVisitor& visitor);
     // The signed distance of a point from the entity, positive on the right of travel, for the
     // offset command's side and distance; false for a class that offsets no contour.
     virtual bool SignedDistance(const CGePoint& point, double& out) const;
@@ -131,11 +139,11 @@ public:
     ZvDbEntity* NextEntity() const { return static_cast<ZvDbEntity*>(Next()); }
 
     // Copying.
-    // The class's Clone into the block (the entity's own when none), then the common fields; with
+    // The class's Clone into the block (the entity's own when none), then the common fields; in a
+    // block of another drawing every record the copy names is found or made there by name; with
     // a transform the copy is scaled, rotated and moved. The copy, or null.
     ZvDbEntity* CloneTo(ZvDbBlock* target, const ZvCloneXform* xform = nullptr) const;
-    // CloneTo into a block of another drawing, with layer, linetype and filling found or made
-    // there by name.
+    // CloneTo that keeps the source's key and sort key.
     ZvDbEntity* CloneToDrawing(ZvDbBlock& target) const;
     // Key 0; the common settings of the source; the flags only when asked; never selected or marked.
     void CopyCommon(const ZvDbEntity& source, bool withFlags);

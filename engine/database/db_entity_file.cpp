@@ -9,6 +9,7 @@
 #include "engine/database/db_kinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -110,11 +111,14 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
 
     color = stream.ReadU32();
     ltScale = stream.ReadFloat();
+    // A scale that is no number draws nothing sensible: the default stands for it.
+    if (!std::isfinite(ltScale))
+        ltScale = 1.0f;
     flags = version >= kVersionWideFlags ? stream.ReadU32() : stream.ReadU16();
     lineweight = stream.ReadI16();
     if (version < kVersionEndMark && (flags & kEntFlagOldDropped))
         stream.ReadI32();
-    elevation = version >= kVersionElevation ? stream.ReadDouble() : 0.0;
+    elevation = version >= kVersionElevation ? stream.ReadFinite() : 0.0;
     curveResolution = version >= kVersionResolution ? stream.ReadI16() : 0;
     if (version < kVersionBit17Kept)
         flags &= ~kEntFlagOldBit17;

@@ -1,5 +1,5 @@
 // The entity factory's registry: each entity class registers, under its type code, how it is
-// made, what its New operation does after appending it and which records it uses, and writes its
+// made and what its New operation does after appending it, and writes its
 // Add operations with dbFactoryAdd; the seams for host-defined entities and explode pieces.
 #pragma once
 
@@ -43,10 +43,6 @@ struct DbEntityClass {
     DbNewMute initMute = DbNewMute::None;
     // The kinds of block the class may be made in; any other gives no entity.
     uint8_t blockKinds = kDbInAnyBlock;
-    // Appends the table records the entity uses besides its layer, linetype and filling (its
-    // style, block, image or arrows); the record usage counts them and the drawing-wide passes
-    // find block and image references through them.
-    void (*usedRecords)(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out) = nullptr;
     // The entity's angle (ZvDbEntity::GetAngle) for the classes that have one; null for none.
     bool (*angle)(const ZvDbEntity& entity, double& out) = nullptr;
     // For a class with a list of vertices (the polyline): how many it has and whether the

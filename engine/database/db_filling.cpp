@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 
 #include <cmath>
@@ -156,9 +157,6 @@ ZvDbFilling* ZvDbFillingTable::ReadRecord()
 
 bool ZvDbFillingTable::InUse(const ZvDbTableRecord& record) const
 {
-    for (const ZvDbBlock* b = Drawing().Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (e->Filling() == &record)
-                return true;
-    return false;
+    // Members of shapes and attributes of references name records as well.
+    return dbAnyEntityNamesRecord(Drawing(), record);
 }

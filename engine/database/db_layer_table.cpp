@@ -6,6 +6,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
+#include "engine/database/db_record_walk.h"
 
 #include <memory>
 #include <utility>
@@ -103,11 +104,8 @@ void ZvDbLayerTable::OnDestroying(ZvDbTableRecord& record)
 
 bool ZvDbLayerTable::InUse(const ZvDbTableRecord& record) const
 {
-    for (const ZvDbBlock* b = Drawing().Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (e->Layer() == &record)
-                return true;
-    return false;
+    // Members of shapes and attributes of references name records as well.
+    return dbAnyEntityNamesRecord(Drawing(), record);
 }
 
 void ZvDbLayerTable::SetSoloLayer(ZvDbLayer* layer)

@@ -4,9 +4,9 @@
 #include "engine/base/yqpath.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
-#include "engine/database/db_drawing_passes.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_names.h"
+#include "engine/database/db_record_walk.h"
 
 
 namespace {
@@ -68,10 +68,8 @@ bool ZvDbLinetypeTable::InUse(const ZvDbTableRecord& record) const
     for (const ZvDbLayer* l = drw.Layers().FirstLayer(); l; l = static_cast<const ZvDbLayer*>(l->NextRecord()))
         if (l->Linetype() == &record)
             return true;
-    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (e->Linetype() == &record)
-                return true;
+    if (dbAnyEntityNamesRecord(drw, record))
+        return true;
     for (const ZvDbTableRecord* r = drw.MlineStyles().FirstRecord(); r; r = r->NextRecord())
         if (As<const ZvDbMlineStyle>(r)->UsesLinetype(static_cast<const ZvDbLinetype*>(&record)))
             return true;
@@ -105,13 +103,7 @@ bool ZvDbTextStyleTable::InUse(const ZvDbTableRecord& record) const
     for (const ZvDbTableRecord* r = drw.PntStyles().FirstRecord(); r; r = r->NextRecord())
         if (As<const ZvDbPntStyle>(r)->TextStyle() == &record)
             return true;
-    // Entities that draw with a style (barcodes, texts) name it among their used records.
-    for (const ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            for (const ZvDbTableRecord* used : dbEntityUsedRecords(*e))
-                if (used == &record)
-                    return true;
-    return false;
+    return dbAnyEntityNamesRecord(drw, record);
 }
 
 bool ZvDbBlockTable::InUse(const ZvDbTableRecord& record) const
@@ -120,6 +112,11 @@ bool ZvDbBlockTable::InUse(const ZvDbTableRecord& record) const
         if (As<const ZvDbPntStyle>(r)->Block() == &record)
             return true;
     return false;
+}
+
+bool ZvDbDimStyleTable::InUse(const ZvDbTableRecord& record) const
+{
+    return dbAnyEntityNamesRecord(Drawing(), record);
 }
 
 ZvDbDimStyle* ZvDbDimStyleTable::AddDimStyle(std::u16string_view text)
@@ -160,6 +157,11 @@ ZvDbPntStyle* ZvDbPntStyleTable::AddCrossStyle(double size)
         style->pointSize = size == 0.0 ? kPStyleDefaultSize : size;
     }
     return style;
+}
+
+bool ZvDbPntStyleTable::InUse(const ZvDbTableRecord& record) const
+{
+    return dbAnyEntityNamesRecord(Drawing(), record);
 }
 
 ZvDbPntStyle* ZvDbPntStyleTable::FindOrCopy(const ZvDbPntStyle& source)

@@ -50,6 +50,8 @@ public:
     // A taken name gives null; an empty one takes "Style%d" (1 to 99). The style has the defaults
     // and the drawing's first text style.
     ZvDbDimStyle* AddDimStyle(std::u16string_view text);
+    // A style that an entity names (a line's arrows) stays.
+    bool InUse(const ZvDbTableRecord& record) const override;
 };
 
 class ZvDbPntStyleTable : public ZvDbSymbolTable {
@@ -67,6 +69,8 @@ public:
     // The style of the source's name here, or a new one with the source's block, text style and
     // settings brought into this drawing.
     ZvDbPntStyle* FindOrCopy(const ZvDbPntStyle& source);
+    // A style that a point names stays.
+    bool InUse(const ZvDbTableRecord& record) const override;
 };
 
 class ZvDbMlineStyleTable : public ZvDbSymbolTable {

@@ -82,6 +82,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     bool GetProp(int32_t id) override;
+    // A change of the style's own values updates the entities that draw with it.
     bool PutProp(int32_t id, int32_t valueType) override;
 
     // The extension decides the kind ("ttf" TrueType, "shx" and "xqf" vector) and the name becomes
@@ -115,6 +116,7 @@ public:
     double ttWidthRatio = 1.0;
 
 private:
+    bool PutStyleProp(int32_t id, int32_t valueType);
     void SetFontName(std::u16string_view text, uint8_t wanted);
     void SetBit(uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
 

@@ -121,6 +121,16 @@ bool ZvDbTextStyle::GetProp(int32_t propId)
 
 bool ZvDbTextStyle::PutProp(int32_t propId, int32_t valueType)
 {
+    if (!PutStyleProp(propId, valueType))
+        return false;
+    // The switch for new styles' fonts belongs to no style.
+    if (propId >= kRecPropCommonEnd && propId != kTStylePropWinFont)
+        Drawing().UpdateTexts(this);
+    return true;
+}
+
+bool ZvDbTextStyle::PutStyleProp(int32_t propId, int32_t valueType)
+{
     if (propId == kRecPropName) {
         if (valueType != kApiTypeText)
             return false;

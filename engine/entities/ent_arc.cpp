@@ -153,7 +153,7 @@ bool ZvDbArc::SetCenterY(double y)
 
 bool ZvDbArc::SetRadius(double r)
 {
-    if (!(r > kArcMinRadius))
+    if (!(r > kArcMinRadius) || !std::isfinite(r))
         return false;
     const double old = radius;
     radius = r;

@@ -43,10 +43,10 @@ bool ZvDbArc::Load(CYqStream& stream)
     if (!entHasLayout(version, kArcDroppedRealsBefore))
         for (int i = 0; i < kArcDroppedReals; ++i)
             stream.ReadDouble();
-    centre.x = stream.ReadDouble();
-    centre.y = stream.ReadDouble();
+    centre.x = stream.ReadFinite();
+    centre.y = stream.ReadFinite();
     if (!entHasLayout(version, kArcOwnElevationBefore))
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     const double storedRadius = stream.ReadDouble();
     // A radius that is no positive number would give the arc no extents and no hits.
     radius = std::isfinite(storedRadius) && storedRadius > 0.0 ? storedRadius : kArcLoadDefaultRadius;

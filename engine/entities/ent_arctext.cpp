@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_pline.h"
@@ -57,9 +58,7 @@ CGePoint ZvDbArcText::GetAnglePoint() const
 ZvDbEntity* ZvDbArcText::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->centre = centre;
     made->radius = radius;
     made->angle = angle;
@@ -74,13 +73,9 @@ ZvDbEntity* ZvDbArcText::Clone(ZvDbBlock& target) const
     return added;
 }
 
-bool ZvDbArcText::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbArcText::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbArcText*>(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbArcText::Offset(double distance, int32_t* counter, ZvDbEntity** first)

@@ -33,17 +33,10 @@ void InitArcText(ZvDbEntity& entity, bool)
     arcText->StoreStyle(static_cast<ZvDbTextStyle*>(current));
 }
 
-void ArcTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* arcText = dynamic_cast<const ZvDbArcText*>(&entity);
-    if (arcText && arcText->Style())
-        out.push_back(arcText->Style());
-}
-
 } // namespace
 
 void entRegisterArcText()
 {
-    dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText, .usedRecords = ArcTextUsedRecords});
+    dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText});
     dbState().undoPropAppliers[kEntTypeArcText] = dbRestoreTableProp;
 }

@@ -51,12 +51,12 @@ bool ZvDbArcText::Load(CYqStream& stream)
     if (!ATextIsCurrent(version, kATextDroppedDoublesVersion))
         for (int32_t i = 0; i < kATextDroppedDoubles; ++i)
             stream.ReadDouble();
-    centre.x = stream.ReadDouble();
-    centre.y = stream.ReadDouble();
+    centre.x = stream.ReadFinite();
+    centre.y = stream.ReadFinite();
     if (!ATextIsCurrent(version, kATextOwnElevationVersion))
-        StoreElevation(stream.ReadDouble());
-    radius = stream.ReadDouble();
-    angle = stream.ReadDouble();
+        StoreElevation(stream.ReadFinite());
+    radius = stream.ReadFinite();
+    angle = stream.ReadFinite();
     clockwise = stream.ReadU8() != 0;
     // The placement divides by the radius: a record whose radius the setter would refuse is broken.
     if (!(radius > kATextRadiusMin) || !std::isfinite(radius)) {
@@ -73,9 +73,9 @@ bool ZvDbArcText::Load(CYqStream& stream)
         return false;
     }
     style = static_cast<ZvDbTextStyle*>(found);
-    height = stream.ReadDouble();
-    widthScale = stream.ReadDouble();
-    charSpace = stream.ReadDouble();
+    height = stream.ReadFinite();
+    widthScale = stream.ReadFinite();
+    charSpace = stream.ReadFinite();
     align = stream.ReadI8();
     std::u16string read;
     stream.ReadString(read, kATextReadUnits);

@@ -44,17 +44,17 @@ bool ZvDbArrow::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    start.x = stream.ReadDouble();
-    start.y = stream.ReadDouble();
-    end.x = stream.ReadDouble();
-    end.y = stream.ReadDouble();
+    start.x = stream.ReadFinite();
+    start.y = stream.ReadFinite();
+    end.x = stream.ReadFinite();
+    end.y = stream.ReadFinite();
     time = stream.ReadI32();
     if (entHasLayout(version, kArrowSharpVersion))
         sharp = stream.ReadU8() != 0;
     if (entHasLayout(version, kArrowFractionsVersion)) {
-        width = stream.ReadDouble();
-        headWidth = stream.ReadDouble();
-        headLength = stream.ReadDouble();
+        width = stream.ReadFinite();
+        headWidth = stream.ReadFinite();
+        headLength = stream.ReadFinite();
     }
     if (stream.Error())
         return false;

@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_shared.h"
@@ -69,19 +70,12 @@ ZvDbEntity* ZvDbAttrib::Clone(ZvDbBlock& target) const
     if (!added)
         return nullptr;
     CopyFrom(*added, *this, nullptr);
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() != GetDrawing())
-        added->style = nullptr;
     return added;
 }
 
-bool ZvDbAttrib::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbAttrib::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const ZvDbAttrib* from = entAsAttrib(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbAttrib::Osnap(ZvSnapQuery& query) const

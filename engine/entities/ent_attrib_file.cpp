@@ -72,21 +72,21 @@ bool ZvDbAttrib::Load(CYqStream& stream)
     if (!AttribIsCurrent(version, kAttDroppedDoublesVersion))
         for (int32_t i = 0; i < kAttDroppedDoubles; ++i)
             stream.ReadDouble();
-    position.x = stream.ReadDouble();
-    position.y = stream.ReadDouble();
+    position.x = stream.ReadFinite();
+    position.y = stream.ReadFinite();
     if (!AttribIsCurrent(version, kAttOwnElevationVersion))
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     height = widthScale = angle = oblique = 0.0;
     align = 0;
     textFlags = 0;
-    height = stream.ReadDouble();
-    widthScale = stream.ReadDouble();
-    angle = stream.ReadDouble();
-    oblique = stream.ReadDouble();
+    height = stream.ReadFinite();
+    widthScale = stream.ReadFinite();
+    angle = stream.ReadFinite();
+    oblique = stream.ReadFinite();
     align = stream.ReadU8();
     if (IsFitAligned()) {
-        secondPoint.x = stream.ReadDouble();
-        secondPoint.y = stream.ReadDouble();
+        secondPoint.x = stream.ReadFinite();
+        secondPoint.y = stream.ReadFinite();
     }
     textFlags = static_cast<uint8_t>(stream.ReadU8() & kAttKnownFlags);
     std::u16string read;

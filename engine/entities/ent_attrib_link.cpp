@@ -218,13 +218,6 @@ void InitAttrib(ZvDbEntity& entity, bool)
     a->StoreStyle(static_cast<ZvDbTextStyle*>(current));
 }
 
-void AttribUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const ZvDbAttrib* a = entAsAttrib(&entity);
-    if (a && a->Style())
-        out.push_back(a->Style());
-}
-
 bool AttribAngleOf(const ZvDbEntity& entity, double& out)
 {
     const ZvDbAttrib* a = entAsAttrib(&entity);
@@ -239,7 +232,7 @@ bool AttribAngleOf(const ZvDbEntity& entity, double& out)
 void entRegisterAttrib()
 {
     dbSetEntityClass(kEntTypeAttrib,
-                     {.make = MakeAttrib, .init = InitAttrib, .usedRecords = AttribUsedRecords, .angle = AttribAngleOf});
+                     {.make = MakeAttrib, .init = InitAttrib, .angle = AttribAngleOf});
     dbState().attribHooks = {.make = MakeAttribFor,
                              .tag = AttribTagOf,
                              .value = AttribValueOf,

@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -53,9 +54,7 @@ ZvDbEntity* ZvDbBarcode::Clone(ZvDbBlock& target) const
     made->width = width;
     made->height = height;
     made->hideText = hideText;
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->textHeight = textHeight;
     made->textWidth = textWidth;
     made->charSpace = charSpace;
@@ -63,13 +62,9 @@ ZvDbEntity* ZvDbBarcode::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
-bool ZvDbBarcode::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbBarcode::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbBarcode*>(&source);
-    if (!from)
-        return false;
-    style = target.TextStyles().FindOrCopy(from->style);
-    return true;
+    visitor.Slot(style);
 }
 
 // Snapshots and the change report.

@@ -33,13 +33,6 @@ void InitBarcode(ZvDbEntity& entity, bool)
     barcode->StoreTextStyle(static_cast<ZvDbTextStyle*>(current ? current : drw->TextStyles().FirstRecord()));
 }
 
-void BarcodeUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* barcode = dynamic_cast<const ZvDbBarcode*>(&entity);
-    if (barcode && barcode->TextStyle())
-        out.push_back(barcode->TextStyle());
-}
-
 } // namespace
 
 ZvDbBarcode* ZvDbBlock::NewBarcode()
@@ -63,6 +56,6 @@ ZvDbBarcode* ZvDbBlock::AddBarcode(int32_t symbology, const CGePoint& centre, do
 
 void entRegisterBarcode()
 {
-    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode, .usedRecords = BarcodeUsedRecords});
+    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode});
     dbState().undoPropAppliers[kEntTypeBarcode] = dbRestoreTableProp;
 }

@@ -45,10 +45,10 @@ bool ZvDbBarcode::Load(CYqStream& stream)
         return false;
     if (!CGeBarcode::Load(stream))
         return false;
-    centre.x = stream.ReadDouble();
-    centre.y = stream.ReadDouble();
-    width = stream.ReadDouble();
-    height = stream.ReadDouble();
+    centre.x = stream.ReadFinite();
+    centre.y = stream.ReadFinite();
+    width = stream.ReadFinite();
+    height = stream.ReadFinite();
     hideText = stream.ReadU8() != 0;
     uint64_t styleId = 0;
     stream.ReadId64(styleId);
@@ -61,9 +61,9 @@ bool ZvDbBarcode::Load(CYqStream& stream)
         return false;
     }
     style = static_cast<ZvDbTextStyle*>(found);
-    textHeight = stream.ReadDouble();
-    textWidth = stream.ReadDouble();
-    charSpace = stream.ReadDouble();
+    textHeight = stream.ReadFinite();
+    textWidth = stream.ReadFinite();
+    charSpace = stream.ReadFinite();
     textAlign = stream.ReadI8();
     if (stream.Error())
         return false;

@@ -148,7 +148,7 @@ bool ZvDbCircle::SetCenterY(double y)
 
 bool ZvDbCircle::SetRadius(double r)
 {
-    if (!(r > kCircleMinSize) || r == radius)
+    if (!(r > kCircleMinSize) || !std::isfinite(r) || r == radius)
         return false;
     const double old = radius;
     radius = r;

@@ -39,10 +39,10 @@ bool ZvDbCircle::Load(CYqStream& stream)
     if (!entHasLayout(version, kCircleDroppedRealsBefore))
         for (int i = 0; i < kCircleDroppedReals; ++i)
             stream.ReadDouble();
-    centre.x = stream.ReadDouble();
-    centre.y = stream.ReadDouble();
+    centre.x = stream.ReadFinite();
+    centre.y = stream.ReadFinite();
     if (!entHasLayout(version, kCircleOwnElevationBefore))
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     // A radius that is no positive number leaves the one the circle has.
     const double storedRadius = stream.ReadDouble();
     if (std::isfinite(storedRadius) && storedRadius > 0.0)

@@ -41,10 +41,10 @@ bool ZvDbEllipse::Load(CYqStream& stream)
     if (!entHasLayout(version, kEllLeadingValuesVersion))
         for (int32_t i = 0; i < kEllLeadingValues; ++i)
             stream.ReadDouble();
-    const double x = stream.ReadDouble();
-    const double y = stream.ReadDouble();
+    const double x = stream.ReadFinite();
+    const double y = stream.ReadFinite();
     if (!entHasLayout(version, kEllOwnElevationVersion)) {
-        const double z = stream.ReadDouble();
+        const double z = stream.ReadFinite();
         if (!stream.Error())
             StoreElevation(z);
     }
@@ -57,8 +57,10 @@ bool ZvDbEllipse::Load(CYqStream& stream)
     if (stream.Error())
         return false;
     centre = {x, y};
-    // Radii the ellipse cannot take give the unit circle's.
-    const bool radiiTaken = a > 0.0 && b > 0.0 && std::isfinite(a) && std::isfinite(b);
+    // Radii the ellipse cannot take give the unit circle's: each positive and finite, and their
+    // ratio a number too, or the points along the outline would be none.
+    const bool radiiTaken =
+        a > 0.0 && b > 0.0 && std::isfinite(a) && std::isfinite(b) && std::isfinite(a / b) && std::isfinite(b / a);
     radius1 = radiiTaken ? a : 1.0;
     radius2 = radiiTaken ? b : 1.0;
     rotation = std::isfinite(rot) ? geNormAngle(rot) : 0.0;

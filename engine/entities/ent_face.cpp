@@ -10,6 +10,7 @@
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -93,7 +94,7 @@ bool ZvDbFace::StoreCoord(int32_t propId, double value)
 
 bool ZvDbFace::SetCoord(int32_t propId, double value)
 {
-    if (!HasCoord(propId) || CoordOf(propId) == value)
+    if (!HasCoord(propId) || CoordOf(propId) == value || !std::isfinite(value))
         return false;
     const double old = CoordOf(propId);
     StoreCoord(propId, value);

@@ -27,9 +27,9 @@ bool ZvDbFace::Load(CYqStream& stream)
     std::array<ZvFaceCorner, 4> read{};
     bool finite = true;
     for (ZvFaceCorner& c : read) {
-        c.x = stream.ReadDouble();
-        c.y = stream.ReadDouble();
-        c.z = stream.ReadDouble();
+        c.x = stream.ReadFinite();
+        c.y = stream.ReadFinite();
+        c.z = stream.ReadFinite();
         finite = finite && std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
     }
     if (stream.Error())

@@ -7,6 +7,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
@@ -39,20 +40,6 @@ std::array<double, 4> UnpackPoints(std::span<const uint8_t, kLineSnapshotSize> i
     return values;
 }
 
-// The dimension style of the target drawing with the source style's name, or a copy of it.
-ZvDbDimStyle* DimStyleInDrawing(const ZvDbDimStyle* source, ZvDbDrawing& target)
-{
-    if (!source)
-        return nullptr;
-    ZvDbDimStyleTable& table = target.DimStyles();
-    if (auto* found = table.FindByName(source->Name()))
-        return static_cast<ZvDbDimStyle*>(found);
-    ZvDbDimStyle* made = table.AddDimStyle(source->Name());
-    if (made)
-        made->CopyFrom(*source);
-    return made;
-}
-
 } // namespace
 
 ZvDbLine::ZvDbLine(ZvDbBlock* ownerBlock, uint64_t entityId)
@@ -74,22 +61,15 @@ ZvDbEntity* ZvDbLine::Clone(ZvDbBlock& target) const
     made->z1 = z1;
     made->startWidth = startWidth;
     made->endWidth = endWidth;
-    // Styles of another drawing are never taken over: RebindTables finds them there by name.
-    if (&target.Drawing() == GetDrawing()) {
-        made->arrow0 = arrow0;
-        made->arrow1 = arrow1;
-    }
+    made->arrow0 = arrow0;
+    made->arrow1 = arrow1;
     return target.AddEntity(std::move(made));
 }
 
-bool ZvDbLine::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbLine::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbLine*>(&source);
-    if (!from)
-        return false;
-    arrow0 = DimStyleInDrawing(from->arrow0, target);
-    arrow1 = DimStyleInDrawing(from->arrow1, target);
-    return true;
+    visitor.Slot(arrow0);
+    visitor.Slot(arrow1);
 }
 
 double ZvDbLine::Angle() const
@@ -149,7 +129,7 @@ void ZvDbLine::EndCompoundEdit(const std::array<uint8_t, kLineSnapshotSize>& bef
 
 bool ZvDbLine::SetCoord(double& field, double value, int32_t propId)
 {
-    if (field == value)
+    if (field == value || !std::isfinite(value))
         return false;
     const double old = field;
     field = value;

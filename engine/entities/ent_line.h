@@ -64,7 +64,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
+    void VisitClassRecords(DbRecordVisitor& visitor) override;
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;

@@ -20,17 +20,6 @@ std::unique_ptr<ZvDbEntity> MakeLine(ZvDbBlock& block)
     return ZvDbLine::Create(&block);
 }
 
-// The arrow styles count among the records the line uses.
-void LineUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* line = dynamic_cast<const ZvDbLine*>(&entity);
-    if (!line)
-        return;
-    for (const int32_t end : {kLineArrowStart, kLineArrowEnd})
-        if (ZvDbDimStyle* style = line->ArrowStyle(end))
-            out.push_back(style);
-}
-
 ZvDbEntity* LinePiece(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
 {
     return block.AddLine(start, end);
@@ -54,7 +43,7 @@ ZvDbLine* ZvDbBlock::AddLine(const CGePoint& start, const CGePoint& end)
 
 void entRegisterLine()
 {
-    dbSetEntityClass(kEntTypeLine, {.make = MakeLine, .usedRecords = LineUsedRecords});
+    dbSetEntityClass(kEntTypeLine, {.make = MakeLine});
     dbState().undoPropAppliers[kEntTypeLine] = dbRestoreTableProp;
     DbExplodePieces pieces = dbState().explodePieces;
     pieces.line = LinePiece;

@@ -90,14 +90,14 @@ bool ZvDbLine::Load(CYqStream& stream)
     uint64_t id0 = 0;
     uint64_t id1 = 0;
     if (entHasLayout(version, kLineGroupsVersion)) {
-        start.x = stream.ReadDouble();
-        start.y = stream.ReadDouble();
-        end.x = stream.ReadDouble();
-        end.y = stream.ReadDouble();
+        start.x = stream.ReadFinite();
+        start.y = stream.ReadFinite();
+        end.x = stream.ReadFinite();
+        end.y = stream.ReadFinite();
         const uint8_t groups = stream.ReadU8();
         if (groups & kLineGroupZ) {
-            z0 = stream.ReadDouble();
-            z1 = stream.ReadDouble();
+            z0 = stream.ReadFinite();
+            z1 = stream.ReadFinite();
         }
         if (groups & kLineGroupWidths) {
             startWidth = stream.ReadDouble();
@@ -112,17 +112,17 @@ bool ZvDbLine::Load(CYqStream& stream)
         }
     } else {
         const bool endsHaveZ = version < kLineOwnElevationVersion;
-        start.x = stream.ReadDouble();
-        start.y = stream.ReadDouble();
+        start.x = stream.ReadFinite();
+        start.y = stream.ReadFinite();
         if (endsHaveZ)
             stream.ReadDouble();
-        end.x = stream.ReadDouble();
-        end.y = stream.ReadDouble();
+        end.x = stream.ReadFinite();
+        end.y = stream.ReadFinite();
         if (endsHaveZ)
-            StoreElevation(stream.ReadDouble());
+            StoreElevation(stream.ReadFinite());
         if (version >= kLineEndZFirst) {
-            z0 = stream.ReadDouble();
-            z1 = stream.ReadDouble();
+            z0 = stream.ReadFinite();
+            z1 = stream.ReadFinite();
         }
         if (version == kLineDroppedByteVersion)
             stream.ReadU8();

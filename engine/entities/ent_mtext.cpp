@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_pline.h"
@@ -47,8 +48,7 @@ std::unique_ptr<ZvDbMText> ZvDbMText::Create(ZvDbBlock* ownerBlock)
 ZvDbEntity* ZvDbMText::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->position = position;
     made->height = height;
     made->angle = angle;
@@ -67,13 +67,9 @@ ZvDbEntity* ZvDbMText::Clone(ZvDbBlock& target) const
     return added;
 }
 
-bool ZvDbMText::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbMText::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbMText*>(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbMText::Osnap(ZvSnapQuery& query) const

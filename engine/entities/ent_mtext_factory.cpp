@@ -32,17 +32,10 @@ void InitMText(ZvDbEntity& entity, bool)
     m->StoreStyle(static_cast<ZvDbTextStyle*>(current));
 }
 
-void MTextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* m = dynamic_cast<const ZvDbMText*>(&entity);
-    if (m && m->style)
-        out.push_back(m->style);
-}
-
 } // namespace
 
 void entRegisterMText()
 {
-    dbSetEntityClass(kEntTypeMText, {.make = MakeMText, .init = InitMText, .usedRecords = MTextUsedRecords});
+    dbSetEntityClass(kEntTypeMText, {.make = MakeMText, .init = InitMText});
     dbState().undoPropAppliers[kEntTypeMText] = dbRestoreTableProp;
 }

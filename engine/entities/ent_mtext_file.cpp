@@ -58,24 +58,24 @@ bool ZvDbMText::Load(CYqStream& stream)
     if (!entHasLayout(version, kMTextDroppedDoublesVersion))
         for (int32_t i = 0; i < kMTextDroppedDoubles; ++i)
             stream.ReadDouble();
-    position.x = stream.ReadDouble();
-    position.y = stream.ReadDouble();
+    position.x = stream.ReadFinite();
+    position.y = stream.ReadFinite();
     if (!entHasLayout(version, kMTextOwnElevationVersion))
-        StoreElevation(stream.ReadDouble());
-    height = stream.ReadDouble();
-    angle = stream.ReadDouble();
+        StoreElevation(stream.ReadFinite());
+    height = stream.ReadFinite();
+    angle = stream.ReadFinite();
     // An alignment the block does not know reads as the first.
     if (!ZvMText::SetAlign(stream.ReadU8()))
         align = 0;
     mirror = stream.ReadU8() != 0;
-    wrapWidth = stream.ReadDouble();
-    lineSpace = stream.ReadDouble();
-    charSpace = stream.ReadDouble();
+    wrapWidth = stream.ReadFinite();
+    lineSpace = stream.ReadFinite();
+    charSpace = stream.ReadFinite();
     widthScale = 1.0;
     oblique = 0.0;
     if (entHasLayout(version, kMTextWidthVersion)) {
-        widthScale = stream.ReadDouble();
-        oblique = stream.ReadDouble();
+        widthScale = stream.ReadFinite();
+        oblique = stream.ReadFinite();
     }
     cosA = std::cos(angle);
     sinA = std::sin(angle);

@@ -19,7 +19,9 @@ inline constexpr std::array<int32_t, 8> kPlineArcResolutions{-1, 0, 16, 32, 64, 
 inline constexpr int32_t kPlineCurveResolutionMin = 3;
 inline constexpr int32_t kPlineCurveResolutionMax = 50;
 
-bool IsFitKind(int32_t kind)
+} // namespace
+
+bool ZvDbPolyline::IsFitKind(int32_t kind)
 {
     switch (kind) {
     case kPlineFitBulge:
@@ -34,6 +36,8 @@ bool IsFitKind(int32_t kind)
         return false;
     }
 }
+
+namespace {
 
 bool IsArcFit(int32_t kind)
 {

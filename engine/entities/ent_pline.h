@@ -314,6 +314,8 @@ public:
     bool IsUnderConstruction() const { return underConstruction; }
 
     void SetClosed(bool closed);
+    // Only a known fit kind is taken, by the setter and by the record reader alike.
+    static bool IsFitKind(int32_t kind);
     void SetFit(int32_t newFit);
     void SetConstWidth(double width);
     void SetVertexStartWidth(ZvVertex& vertex, double width);

@@ -85,20 +85,22 @@ bool ZvDbPolyline::Load(CYqStream& stream)
     const int32_t version = stream.FileVersion();
     plineFlags = stream.ReadU32();
     fit = stream.ReadI8();
+    if (!IsFitKind(fit))
+        stream.SetError();
     if (!entHasLayout(version, kPlineDroppedTripleBefore))
         for (int k = 0; k < 3; ++k)
             stream.ReadDouble();
     if (!entHasLayout(version, kPlineVertexZFirst))
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     double fileRadius = 0.0;
     if (plineFlags & kPlineConstWidth)
-        constWidth = stream.ReadDouble();
+        constWidth = stream.ReadFinite();
     if (fit == kPlineFitSpline && (plineFlags & kPlineHasStartAngle))
-        startAngle = stream.ReadDouble();
+        startAngle = stream.ReadFinite();
     if (fit == kPlineFitSpline && (plineFlags & kPlineHasEndAngle))
-        endAngle = stream.ReadDouble();
+        endAngle = stream.ReadFinite();
     if (fit == kPlineFitRound && (plineFlags & kPlineDefaultRadius))
-        fileRadius = stream.ReadDouble();
+        fileRadius = stream.ReadFinite();
     const int32_t count = stream.ReadI32();
     if (stream.Error())
         return false;
@@ -124,17 +126,17 @@ bool ZvDbPolyline::Load(CYqStream& stream)
     vertices.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         CGePoint p;
-        p.x = stream.ReadDouble();
-        p.y = stream.ReadDouble();
-        const double zValue = layout.z ? stream.ReadDouble() : 0.0;
-        double v = layout.values ? stream.ReadDouble() : 0.0;
+        p.x = stream.ReadFinite();
+        p.y = stream.ReadFinite();
+        const double zValue = layout.z ? stream.ReadFinite() : 0.0;
+        double v = layout.values ? stream.ReadFinite() : 0.0;
         if (zeroSmall && std::fabs(v) < kPlineFileValueZero)
             v = 0.0;
         double w0 = inheritedWidth;
         double w1 = inheritedWidth;
         if (layout.widths) {
-            w0 = stream.ReadDouble();
-            w1 = stream.ReadDouble();
+            w0 = stream.ReadFinite();
+            w1 = stream.ReadFinite();
         }
         if (layout.extraByte)
             stream.ReadU8();

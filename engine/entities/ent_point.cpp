@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_pntstyle.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_shared.h"
@@ -40,9 +41,7 @@ ZvDbEntity* ZvDbPoint::Clone(ZvDbBlock& target) const
     made->y = y;
     made->pointMode = pointMode;
     made->pointSize = pointSize;
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->blockAngle = blockAngle;
     made->textDx = textDx;
     made->textDy = textDy;
@@ -51,15 +50,9 @@ ZvDbEntity* ZvDbPoint::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
-bool ZvDbPoint::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbPoint::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbPoint*>(&source);
-    if (!from)
-        return false;
-    style = nullptr;
-    if (from->style && target.PntStyles().FirstRecord())
-        style = target.PntStyles().FindOrCopy(*from->style);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbPoint::Explode(int32_t* counter, ZvDbEntity** first)

@@ -32,14 +32,6 @@ void InitPoint(ZvDbEntity& entity, bool applyStyle)
         point->SetStyle(current);
 }
 
-// The point style counts among the records the point uses.
-void PointUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* point = dynamic_cast<const ZvDbPoint*>(&entity);
-    if (point && point->Style())
-        out.push_back(point->Style());
-}
-
 } // namespace
 
 ZvDbPoint* ZvDbBlock::NewPoint(bool applyStyle)
@@ -69,7 +61,6 @@ void entRegisterPoint()
 {
     dbSetEntityClass(kEntTypePoint, {.make = MakePoint,
                                      .init = InitPoint,
-                                     .initMute = DbNewMute::Undo,
-                                     .usedRecords = PointUsedRecords});
+                                     .initMute = DbNewMute::Undo});
     dbState().undoPropAppliers[kEntTypePoint] = dbRestoreTableProp;
 }

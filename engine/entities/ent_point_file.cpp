@@ -53,15 +53,15 @@ bool ZvDbPoint::Load(CYqStream& stream)
         return false;
     const int32_t version = stream.FileVersion();
     if (entHasLayout(version, kPointStyledVersion)) {
-        x = stream.ReadDouble();
-        y = stream.ReadDouble();
+        x = stream.ReadFinite();
+        y = stream.ReadFinite();
         uint64_t styleId = 0;
         stream.ReadId64(styleId);
         if (styleId != 0) {
-            blockAngle = stream.ReadDouble();
-            textDx = stream.ReadDouble();
-            textDy = stream.ReadDouble();
-            textAngle = stream.ReadDouble();
+            blockAngle = stream.ReadFinite();
+            textDx = stream.ReadFinite();
+            textDy = stream.ReadFinite();
+            textAngle = stream.ReadFinite();
             stream.ReadString(text, kPointTextMax + 1);
             if (stream.Error())
                 return false;
@@ -73,7 +73,7 @@ bool ZvDbPoint::Load(CYqStream& stream)
                 style = static_cast<ZvDbPntStyle*>(found);
             }
         } else {
-            pointSize = stream.ReadDouble();
+            pointSize = stream.ReadFinite();
             pointMode = stream.ReadU16();
         }
         return !stream.Error();
@@ -82,10 +82,10 @@ bool ZvDbPoint::Load(CYqStream& stream)
         uint64_t dropped = 0;
         stream.ReadId64(dropped);
     }
-    x = stream.ReadDouble();
-    y = stream.ReadDouble();
+    x = stream.ReadFinite();
+    y = stream.ReadFinite();
     if (version < kPointOwnElevationVersion)
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     if (version < kPointPlainVersion) {
         for (int i = 0; i < kPointOldDoubles; ++i)
             stream.ReadDouble();

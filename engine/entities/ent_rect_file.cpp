@@ -6,6 +6,8 @@
 
 #include "engine/base/yqstream.h"
 
+#include <cmath>
+
 namespace {
 
 // Before this version three values lead the record; they are read and dropped.
@@ -73,6 +75,10 @@ bool ZvDbRect::Load(CYqStream& stream)
         if (!SetStartCorner(stream.ReadU8()))
             startCorner = 0;
     }
+    // A value that is no number is brought into range: no side, no turn, no rounding.
+    for (double* value : {&centre.x, &centre.y, &width, &height, &angle, &radius})
+        if (!std::isfinite(*value))
+            *value = 0.0;
     // A radius beyond half a side would make the corners overlap.
     ClampRadius();
     flags |= kEntFlagClosed;

@@ -247,25 +247,10 @@ ZvDbEntity* ZvDbShape::Clone(ZvDbBlock& target) const
     return shape;
 }
 
-bool ZvDbShape::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbShape::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbShape*>(&source);
-    if (!from)
-        return false;
-    const auto sameName = [](const ZvDbTableRecord* record, const ZvDbSymbolTable& table) {
-        return record ? table.FindByName(record->Name()) : nullptr;
-    };
-    // The copies stand in the order of the source's members.
-    const CYqObject* original = from->members.First();
-    for (CYqObject* item = members.First(); item && original; item = item->Next(), original = original->Next()) {
-        auto* member = static_cast<ZvDbEntity*>(item);
-        const auto* was = static_cast<const ZvDbEntity*>(original);
-        member->StoreLayer(static_cast<ZvDbLayer*>(sameName(was->Layer(), target.Layers())));
-        member->StoreLinetype(static_cast<ZvDbLinetype*>(sameName(was->Linetype(), target.Linetypes())));
-        // The filling goes through the reporting setter, which tells the host of a change.
-        member->SetFilling(static_cast<ZvDbFilling*>(sameName(was->Filling(), target.Fillings())));
-    }
-    return true;
+    for (CYqObject* item = members.First(); item; item = item->Next())
+        static_cast<ZvDbEntity*>(item)->VisitRecords(visitor);
 }
 
 void ZvDbShape::Update()

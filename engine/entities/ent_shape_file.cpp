@@ -90,8 +90,8 @@ bool ZvDbShape::Load(CYqStream& stream)
     Update();
     const int32_t version = stream.FileVersion();
     if (entHasLayout(version, kShapeBaseFirst)) {
-        const CGePoint base{stream.ReadDouble(), stream.ReadDouble()};
-        const CGePoint direction{stream.ReadDouble(), stream.ReadDouble()};
+        const CGePoint base{stream.ReadFinite(), stream.ReadFinite()};
+        const CGePoint direction{stream.ReadFinite(), stream.ReadFinite()};
         if (stream.Error())
             return false;
         // Points that are no numbers give way to those of the extents.

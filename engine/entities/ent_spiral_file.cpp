@@ -27,12 +27,12 @@ bool ZvDbSpiral::Load(CYqStream& stream)
 {
     if (!LoadCommon(stream))
         return false;
-    const double x = stream.ReadDouble();
-    const double y = stream.ReadDouble();
-    const double r = stream.ReadDouble();
-    const double q = stream.ReadDouble();
-    const double a = stream.ReadDouble();
-    const double t = stream.ReadDouble();
+    const double x = stream.ReadFinite();
+    const double y = stream.ReadFinite();
+    const double r = stream.ReadFinite();
+    const double q = stream.ReadFinite();
+    const double a = stream.ReadFinite();
+    const double t = stream.ReadFinite();
     stream.ReadDouble();
     const bool cw = stream.ReadU8() != 0;
     const bool shut = stream.ReadU8() != 0;

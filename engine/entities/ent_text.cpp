@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -81,9 +82,7 @@ double ZvDbText::EffOblique() const
 ZvDbEntity* ZvDbText::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->position = position;
     made->startPoint = startPoint;
     made->secondPoint = secondPoint;
@@ -98,13 +97,6 @@ ZvDbEntity* ZvDbText::Clone(ZvDbBlock& target) const
     if (added)
         added->SetText(text);
     return added;
-}
-
-ZvDbTextStyle* entRebindTextStyle(const ZvDbTextStyle* source, ZvDbDrawing& target)
-{
-    if (!source)
-        return nullptr;
-    return target.TextStyles().FindOrCopy(source);
 }
 
 ZvDbTextStyle* entTextStyleBySerial(const ZvDbEntity& entity, int32_t serial)
@@ -130,13 +122,9 @@ ZvDbTextStyle* entTextStyleById(const ZvDbEntity& entity, uint64_t id)
     return drw ? static_cast<ZvDbTextStyle*>(drw->TextStyles().FindById(id)) : nullptr;
 }
 
-bool ZvDbText::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbText::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbText*>(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbText::Offset(double distance, int32_t* counter, ZvDbEntity** first)

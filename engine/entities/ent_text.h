@@ -103,7 +103,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
+    void VisitClassRecords(DbRecordVisitor& visitor) override;
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
@@ -221,10 +221,6 @@ private:
     int32_t pixelDx = 0;
     int32_t pixelDy = 0;
 };
-
-// The style of a text class copied into another drawing: the record of the same name there, added
-// as a copy when missing. Shared by the single-line, multi-line and window texts.
-ZvDbTextStyle* entRebindTextStyle(const ZvDbTextStyle* source, ZvDbDrawing& target);
 
 // The text style of the entity's drawing with this serial number (deleted styles left out), with
 // the name in the interface's result text, or with this id; null when there is none.

@@ -33,17 +33,10 @@ void InitText(ZvDbEntity& entity, bool)
     text->StoreStyle(static_cast<ZvDbTextStyle*>(current));
 }
 
-void TextUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* text = dynamic_cast<const ZvDbText*>(&entity);
-    if (text && text->Style())
-        out.push_back(text->Style());
-}
-
 } // namespace
 
 void entRegisterText()
 {
-    dbSetEntityClass(kEntTypeText, {.make = MakeText, .init = InitText, .usedRecords = TextUsedRecords});
+    dbSetEntityClass(kEntTypeText, {.make = MakeText, .init = InitText});
     dbState().undoPropAppliers[kEntTypeText] = dbRestoreTableProp;
 }

@@ -68,21 +68,21 @@ bool ZvDbText::Load(CYqStream& stream)
     if (!entHasLayout(version, kTextDroppedDoublesVersion))
         for (int32_t i = 0; i < kTextDroppedDoubles; ++i)
             stream.ReadDouble();
-    position.x = stream.ReadDouble();
-    position.y = stream.ReadDouble();
+    position.x = stream.ReadFinite();
+    position.y = stream.ReadFinite();
     if (!entHasLayout(version, kTextOwnElevationVersion))
-        StoreElevation(stream.ReadDouble());
+        StoreElevation(stream.ReadFinite());
     height = widthScale = angle = oblique = charSpace = 0.0;
-    height = stream.ReadDouble();
-    widthScale = stream.ReadDouble();
-    angle = stream.ReadDouble();
-    oblique = stream.ReadDouble();
+    height = stream.ReadFinite();
+    widthScale = stream.ReadFinite();
+    angle = stream.ReadFinite();
+    oblique = stream.ReadFinite();
     if (entHasLayout(version, kTextCharSpaceVersion))
-        charSpace = stream.ReadDouble();
+        charSpace = stream.ReadFinite();
     align = stream.ReadU8();
     if (IsFitAligned()) {
-        secondPoint.x = stream.ReadDouble();
-        secondPoint.y = stream.ReadDouble();
+        secondPoint.x = stream.ReadFinite();
+        secondPoint.y = stream.ReadFinite();
     }
     textFlags = static_cast<uint8_t>(stream.ReadU8() & kTextKnownFlags);
     if (IsPixelSized() && entHasLayout(version, kTextPixelOffsetVersion)) {

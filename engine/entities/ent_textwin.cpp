@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_shared.h"
@@ -48,9 +49,7 @@ double ZvDbTextWin::EffWidth() const
 ZvDbEntity* ZvDbTextWin::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    // A style of another drawing is never taken over: RebindTables finds it there by name.
-    if (&target.Drawing() == GetDrawing())
-        made->style = style;
+    made->style = style;
     made->position = position;
     made->height = height;
     made->angle = angle;
@@ -62,13 +61,9 @@ ZvDbEntity* ZvDbTextWin::Clone(ZvDbBlock& target) const
     return added;
 }
 
-bool ZvDbTextWin::RebindTables(const ZvDbEntity& source, ZvDbDrawing& target)
+void ZvDbTextWin::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    const auto* from = dynamic_cast<const ZvDbTextWin*>(&source);
-    if (!from)
-        return false;
-    style = entRebindTextStyle(from->style, target);
-    return true;
+    visitor.Slot(style);
 }
 
 bool ZvDbTextWin::Explode(int32_t* counter, ZvDbEntity** first)

@@ -33,17 +33,10 @@ void InitTextWin(ZvDbEntity& entity, bool)
     text->StoreStyle(static_cast<ZvDbTextStyle*>(current));
 }
 
-void TextWinUsedRecords(const ZvDbEntity& entity, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto* text = dynamic_cast<const ZvDbTextWin*>(&entity);
-    if (text && text->Style())
-        out.push_back(text->Style());
-}
-
 } // namespace
 
 void entRegisterTextWin()
 {
-    dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin, .usedRecords = TextWinUsedRecords});
+    dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin});
     dbState().undoPropAppliers[kEntTypeTextWin] = dbRestoreTableProp;
 }

@@ -57,13 +57,13 @@ bool ZvDbTextWin::Load(CYqStream& stream)
         return false;
     }
     style = static_cast<ZvDbTextStyle*>(found);
-    position.x = stream.ReadDouble();
-    position.y = stream.ReadDouble();
+    position.x = stream.ReadFinite();
+    position.y = stream.ReadFinite();
     if (!TextWinIsCurrent(version, kTextWinOwnElevationVersion))
-        StoreElevation(stream.ReadDouble());
-    height = stream.ReadDouble();
-    widthScale = stream.ReadDouble();
-    angle = stream.ReadDouble();
+        StoreElevation(stream.ReadFinite());
+    height = stream.ReadFinite();
+    widthScale = stream.ReadFinite();
+    angle = stream.ReadFinite();
     align = stream.ReadU8();
     if (IsPixelSized() && TextWinIsCurrent(version, kTextWinPixelOffsetVersion)) {
         pixelDx = stream.ReadI16();

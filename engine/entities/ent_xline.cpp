@@ -69,8 +69,10 @@ ZvDbEntity* ZvDbXline::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
-bool ZvDbXline::RebindTables(const ZvDbEntity&, ZvDbDrawing&)
+bool ZvDbXline::GetInterShape(CGeInterShape& shape, CGePolyline&) const
 {
+    shape.kind = GeShapeKind::Xline;
+    shape.xline = *this;
     return true;
 }
 

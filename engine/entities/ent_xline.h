@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/database/db_entity.h"
+#include "engine/database/db_intersect.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -28,7 +29,7 @@ inline constexpr int32_t kXlineSnapshotSize = 49;
 inline constexpr int32_t kXlineGripBase = 0;
 inline constexpr int32_t kXlineGripAngle = 1;
 
-class ZvDbXline : public ZvDbEntity, public CGeXline {
+class ZvDbXline : public ZvDbEntity, public CGeXline, public ZvDbInterSource {
 public:
     explicit ZvDbXline(ZvDbBlock* block, uint64_t entityId = 0);
     static std::unique_ptr<ZvDbXline> Create(ZvDbBlock* block);
@@ -37,7 +38,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;

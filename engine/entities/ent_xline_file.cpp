@@ -30,14 +30,14 @@ bool ZvDbXline::Load(CYqStream& stream)
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
-    base.x = stream.ReadDouble();
-    base.y = stream.ReadDouble();
+    base.x = stream.ReadFinite();
+    base.y = stream.ReadFinite();
     if (entHasLayout(version, kXlineAngleVersion)) {
-        angle = stream.ReadDouble();
+        angle = stream.ReadFinite();
     } else {
-        StoreElevation(stream.ReadDouble());
-        const double dx = stream.ReadDouble();
-        const double dy = stream.ReadDouble();
+        StoreElevation(stream.ReadFinite());
+        const double dx = stream.ReadFinite();
+        const double dy = stream.ReadFinite();
         stream.ReadDouble();
         angle = geVectorAngle({dx, dy});
     }

@@ -1,10 +1,12 @@
 // The drawing-wide passes: record usage, blocks nobody uses and empty blocks, block and image
 // references, synchronised layout views, placement points and the explode of a whole drawing,
 // with the reports of the factory and of the explode as the host and undo see them.
+#include "engine/runtime/api_state.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_drawing_passes.h"
 #include "engine/database/db_factory_add.h"
+#include "engine/database/db_textstyle.h"
 #include "engine/database/tests/db_factory_test_support.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +524,45 @@ TEST_F(DbExplode, PiecesOfThePassAreNotExplodedAgain)
     ASSERT_TRUE(drw.ExplodeAll(kDrwExplodePlines));
     EXPECT_EQ(Pieces(figure).size(), 1u);
     EXPECT_EQ(model->CountLiveEntities(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class DbTextStylePasses : public ::testing::Test, public FactDrawing {};
+
+TEST_F(DbTextStylePasses, AChangedTextStyleUpdatesWhatDrawsWithItAndNothingElse)
+{
+    ZvDbTextStyle* other = drw.TextStyles().AddTextStyle(u"Other");
+    FactEnt* text = New(kEntTypeText);
+    text->uses = standard;
+    // A class that names the style through something it owns, as a reference its attributes.
+    FactEnt* holder = New(kEntTypeBlockRef);
+    holder->usesToo = standard;
+    FactEnt* elsewhere = New(kEntTypeText);
+    elsewhere->uses = other;
+    FactEnt* plain = New(kEntTypeLine);
+    for (FactEnt* e : {text, holder, elsewhere, plain})
+        e->updates = 0;
+
+    apiRegisters().real = 7.5;
+    ASSERT_TRUE(standard->PutProp(kTStylePropHeight, kApiTypeReal));
+    EXPECT_EQ(standard->height, 7.5);
+    EXPECT_EQ(text->updates, 1);
+    EXPECT_EQ(holder->updates, 1);
+    EXPECT_EQ(elsewhere->updates, 0);
+    EXPECT_EQ(plain->updates, 0);
+
+    // The name is no look of the style.
+    apiSetResultText(u"Renamed");
+    ASSERT_TRUE(other->PutProp(kRecPropName, kApiTypeText));
+    EXPECT_EQ(elsewhere->updates, 0);
+
+    drw.UpdateTexts();
+    EXPECT_EQ(text->updates, 2);
+    EXPECT_EQ(elsewhere->updates, 1);
+    EXPECT_EQ(plain->updates, 0);
 }
 
 } // namespace

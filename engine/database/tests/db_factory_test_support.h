@@ -9,6 +9,7 @@
 #include "engine/database/db_event.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_record_walk.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_itempline.h"
 
@@ -38,6 +39,11 @@ public:
     {
         static int32_t clock = 0;
         return clock;
+    }
+    void VisitClassRecords(DbRecordVisitor& visitor) override
+    {
+        visitor.Slot(uses);
+        visitor.Slot(usesToo);
     }
     void Regen(CYqList& items, const CGeXform*) override
     {
@@ -80,13 +86,6 @@ template <uint16_t Code> std::unique_ptr<ZvDbEntity> MakeFact(ZvDbBlock& b)
     return std::make_unique<FactEnt>(&b, Code);
 }
 
-inline void FactUses(const ZvDbEntity& e, std::vector<ZvDbTableRecord*>& out)
-{
-    const auto& f = static_cast<const FactEnt&>(e);
-    out.push_back(f.uses);
-    out.push_back(f.usesToo);
-}
-
 // Registers the factory test classes under the codes of line (101), circle (103), block
 // reference (105), text (110), image reference (115) and attribute (120), and the explode
 // pieces, for the lifetime of the scope.
@@ -94,12 +93,12 @@ class FactClassScope {
 public:
     FactClassScope()
     {
-        Set(kEntTypeLine, {.make = MakeFact<kEntTypeLine>, .usedRecords = FactUses});
+        Set(kEntTypeLine, {.make = MakeFact<kEntTypeLine>});
         Set(kEntTypeCircle, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
                                  return std::make_unique<FactRound>(&b);
                              }});
-        Set(kEntTypeBlockRef, {.make = MakeFact<kEntTypeBlockRef>, .usedRecords = FactUses});
-        Set(kEntTypeImageRef, {.make = MakeFact<kEntTypeImageRef>, .usedRecords = FactUses});
+        Set(kEntTypeBlockRef, {.make = MakeFact<kEntTypeBlockRef>});
+        Set(kEntTypeImageRef, {.make = MakeFact<kEntTypeImageRef>});
         Set(kEntTypeAttrib, {.make = MakeFact<kEntTypeAttrib>});
         Set(kEntTypeText, {.make = MakeFact<kEntTypeText>,
                            .init =
@@ -111,8 +110,7 @@ public:
                                        f.uses = e.GetDrawing()->TextStyles().CurrentRecord();
                                    }
                                },
-                           .initMute = DbNewMute::EventsAndUndo,
-                           .usedRecords = FactUses});
+                           .initMute = DbNewMute::EventsAndUndo});
         previousPieces = dbSetExplodePieces(
             {.polyline =
                  [](ZvDbBlock& b, const CGePolyline& points, bool closed) -> ZvDbEntity* {

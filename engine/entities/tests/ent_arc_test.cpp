@@ -105,6 +105,7 @@ TEST_F(ArcBasics, RefusedValuesChangeAndReportNothing)
         {"radius 0", [&] { return arc->SetRadius(0.0); }},
         {"radius 1e-6", [&] { return arc->SetRadius(1e-6); }},
         {"negative radius", [&] { return arc->SetRadius(-3.0); }},
+        {"infinite radius", [&] { return arc->SetRadius(HUGE_VAL); }},
         {"NaN radius", [&] { return arc->SetRadius(std::nan("")); }},
         {"tiny sweep", [&] { return arc->SetArcAngle(0.00005); }},
         {"tiny negative sweep", [&] { return arc->SetArcAngle(-0.0001); }},

@@ -126,6 +126,8 @@ TEST_F(CircleTest, EqualAndRefusedValuesReportNothing)
     EXPECT_FALSE(circle->SetRadius(1.0));
     EXPECT_FALSE(circle->SetRadius(1e-6));
     EXPECT_FALSE(circle->SetRadius(-1.0));
+    EXPECT_FALSE(circle->SetRadius(HUGE_VAL));
+    EXPECT_FALSE(circle->SetRadius(std::nan("")));
     EXPECT_FALSE(circle->SetDiameter(0.0));
     EXPECT_FALSE(circle->SetLength(1e-6));
     EXPECT_FALSE(circle->SetArea(0.0));

@@ -104,7 +104,8 @@ TEST_F(PlineFit, TheOpenCubicBeginsWithAStraightPieceToItsFirstSpan)
 
 TEST_F(PlineFit, DegenerateCases)
 {
-    // A spline of two vertices, and a kind outside the table, generate nothing.
+    // A spline of two vertices generates nothing; a record of a kind outside the table is
+    // refused, and the polyline it was read into generates nothing either.
     EXPECT_TRUE(Curve(*Make(kPlineFitSpline, false, {{0, 0}, {5, 5}}), 0.0).empty());
     EntRecordWriter w;
     w.CommonHeader(kZvdVersion, 0.0);
@@ -114,7 +115,7 @@ TEST_F(PlineFit, DegenerateCases)
     for (const double v : {0.0, 0.0, 0.0, 4.0, 3.0, 0.0})
         w.F64(v);
     ZvDbPolyline* odd = Make(kPlineFitBulge, false, {});
-    ASSERT_TRUE(EntLoad(*odd, w.bytes, kZvdVersion));
+    EXPECT_FALSE(EntLoad(*odd, w.bytes, kZvdVersion));
     EXPECT_TRUE(Curve(*odd, 0.0).empty());
     EXPECT_EQ(odd->Length(), 0.0);
     EXPECT_EQ(odd->Extents().right, 0.0);

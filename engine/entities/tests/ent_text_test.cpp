@@ -419,10 +419,11 @@ TEST_F(TextEntity, ACloneKeepsTheValuesButNotThePixelOffsets)
 
     ZvDbDrawing other;
     other.InitNew();
-    EXPECT_TRUE(copy->RebindTables(*t, other));
-    ASSERT_NE(copy->Style(), nullptr);
-    EXPECT_EQ(copy->Style()->Name(), u"Plain");
-    EXPECT_EQ(&copy->Style()->Drawing(), &other);
+    auto* moved = dynamic_cast<ZvDbText*>(t->CloneToDrawing(*other.Blocks().FirstBlock()));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->Style(), nullptr);
+    EXPECT_EQ(moved->Style()->Name(), u"Plain");
+    EXPECT_EQ(&moved->Style()->Drawing(), &other);
 }
 
 TEST_F(TextEntity, OnlyTheInsertionSnapIsServed)

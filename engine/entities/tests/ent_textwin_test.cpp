@@ -410,10 +410,11 @@ TEST_F(TextWinEntity, ACloneKeepsTheValuesButNotThePixelOffsets)
 
     ZvDbDrawing other;
     other.InitNew();
-    EXPECT_TRUE(copy->RebindTables(*t, other));
-    ASSERT_NE(copy->Style(), nullptr);
-    EXPECT_EQ(copy->Style()->Name(), u"Plain");
-    EXPECT_EQ(&copy->Style()->Drawing(), &other);
+    auto* moved = dynamic_cast<ZvDbTextWin*>(t->CloneToDrawing(*other.Blocks().FirstBlock()));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->Style(), nullptr);
+    EXPECT_EQ(moved->Style()->Name(), u"Plain");
+    EXPECT_EQ(&moved->Style()->Drawing(), &other);
 }
 
 TEST_F(TextWinEntity, PropertyRowsTextsAndTypedValues)

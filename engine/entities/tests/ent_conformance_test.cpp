@@ -1,0 +1,253 @@
+// What every registered entity class keeps, checked over the registry so that a class added later
+// is checked without a word here: it is made by its type code, its record reads back to the same
+// bytes and fails safely when cut or when a number in it is no number, its snapshot restores it,
+// a copy into an empty drawing brings every record it names, a transform and its inverse give it
+// back, each property row has an id and a text, and a curve meets a line.
+#include "ent_text_test_support.h"
+
+#include "engine/runtime/api_state.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_codes.h"
+#include "engine/database/db_file.h"
+#include "engine/database/db_intersect.h"
+#include "engine/database/db_prop_desc.h"
+#include "engine/database/db_record_walk.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/geometry/ge_intersect.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The codes the engine registers a class for.
+std::vector<uint16_t> RegisteredCodes()
+{
+    entRegisterClasses();
+    std::vector<uint16_t> codes;
+    for (const DbEntityTypeRow& row : kDbEntityTypes)
+        if (dbFindEntityClass(row.code))
+            codes.push_back(row.code);
+    return codes;
+}
+
+class EntConformance : public TextDrawingTest, public ::testing::WithParamInterface<uint16_t> {
+protected:
+    EntConformance()
+    {
+        part = drw.Blocks().AddBlock(u"Part");
+        part->AddLine({0, 0}, {1, 1});
+    }
+
+    // A block the class may be made in: model space, or an ordinary block for classes that live
+    // only there.
+    ZvDbBlock& Home() const
+    {
+        const DbEntityClass* cls = dbFindEntityClass(GetParam());
+        return cls && !(cls->blockKinds & kDbInModelSpace) ? *part : *model;
+    }
+
+    // An entity of the class with some extent: the polyline gets vertices, a reference its block.
+    ZvDbEntity* Sample(bool applyStyle = true)
+    {
+        ZvDbEntity* e = Home().NewEntity(GetParam(), applyStyle);
+        EXPECT_NE(e, nullptr);
+        if (!e)
+            return nullptr;
+        if (auto* pline = dynamic_cast<ZvDbPolyline*>(e)) {
+            pline->AddVertex({0, 0}, 0.0, 0.0, 0.0);
+            pline->AddVertex({10, 0}, 0.0, 0.0, 0.0);
+            pline->AddVertex({10, 5}, 0.0, 0.0, 0.0);
+            pline->SetCurrentVertex(0);
+        }
+        if (GetParam() == kEntTypeBlockRef) {
+            model->RemoveEntity(*e);
+            e = model->AddBlockRef(part, {3, 4}, 1.0, 1.0, 0.0);
+        }
+        e->Update();
+        return e;
+    }
+
+    ZvDbEntity* Blank() { return Home().NewEntity(GetParam(), false); }
+
+    ZvDbBlock* part = nullptr;
+};
+
+TEST_P(EntConformance, SaveLoadSaveGivesTheSameBytes)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const EntBytes bytes = EntSave(*e);
+    ZvDbEntity* read = Blank();
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(EntLoad(*read, bytes, kZvdVersion));
+    EXPECT_EQ(EntSave(*read), bytes);
+}
+
+TEST_P(EntConformance, CutRecordsFailAndLeaveNothingBroken)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const EntBytes bytes = EntSave(*e);
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        ZvDbEntity* read = Blank();
+        ASSERT_NE(read, nullptr);
+        EXPECT_FALSE(EntLoad(*read, EntBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
+                             kZvdVersion))
+            << "cut at " << cut << " of " << bytes.size();
+        EntSave(*read);
+        Home().RemoveEntity(*read);
+    }
+}
+
+// A number that is no number in each field of the record that holds a double (found as eight
+// bytes that read as a plain number: zero, or of a size a drawing holds): the record is refused,
+// or read with every value in range, its extents and each number its property rows give finite.
+TEST_P(EntConformance, NonFiniteNumbersAreNeverStored)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const EntBytes bytes = EntSave(*e);
+    const auto finite = [](ZvDbEntity& read) {
+        const CGeRect& box = read.Extents();
+        if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.bottom) ||
+            !std::isfinite(box.top))
+            return false;
+        for (int32_t n = 0; n < read.GetPropRowCountAll(); ++n) {
+            ZvPropDesc desc;
+            if (!read.GetPropRowAll(n, desc) || desc.id == 0)
+                continue;
+            apiRegisters().real = 0.0;
+            if (read.GetProp(desc.id) && !std::isfinite(apiRegisters().real)) {
+                ADD_FAILURE() << "property " << desc.id;
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const double lie : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (size_t at = 0; at + 8 <= bytes.size(); ++at) {
+            double was = 0.0;
+            std::memcpy(&was, bytes.data() + at, 8);
+            if (was != 0.0 && !(std::isnormal(was) && std::fabs(was) >= 1e-9 && std::fabs(was) <= 1e12))
+                continue;
+            EntBytes lying = bytes;
+            std::memcpy(lying.data() + at, &lie, 8);
+            ZvDbEntity* read = Blank();
+            ASSERT_NE(read, nullptr);
+            if (EntLoad(*read, lying, kZvdVersion)) {
+                EXPECT_TRUE(finite(*read)) << lie << " at " << at << " of " << bytes.size();
+            }
+            Home().RemoveEntity(*read);
+        }
+    }
+}
+
+TEST_P(EntConformance, ASnapshotRestoresTheEntityAfterAMove)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const int32_t size = e->GetSnapshotSize();
+    ASSERT_GE(size, 0);
+    std::vector<uint8_t> snapshot(static_cast<size_t>(size));
+    ASSERT_TRUE(e->SaveSnapshot(snapshot));
+    const EntBytes before = EntSave(*e);
+    e->Move({3, 4});
+    ASSERT_TRUE(e->RestoreSnapshot(snapshot));
+    e->Update();
+    EXPECT_EQ(EntSave(*e), before);
+}
+
+TEST_P(EntConformance, ACopyIntoAnEmptyDrawingNamesOnlyThatDrawingsRecords)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    std::vector<std::u16string> named;
+    dbForEachNamedRecord(*e, [&](const ZvDbTableRecord& r) { named.push_back(r.Name()); });
+
+    ZvDbDrawing other;
+    other.InitNew();
+    ZvDbBlock* into = GetParam() == kEntTypeBlockRef || &Home() == model ? other.Blocks().FirstBlock()
+                                                                         : other.Blocks().AddBlock(u"Part");
+    if (GetParam() == kEntTypeBlockRef)
+        other.Blocks().AddBlock(u"Part")->AddLine({0, 0}, {1, 1});
+    ZvDbEntity* copy = e->CloneToDrawing(*into);
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::u16string> copied;
+    dbForEachNamedRecord(*copy, [&](const ZvDbTableRecord& r) {
+        EXPECT_EQ(&r.Drawing(), &other);
+        copied.push_back(r.Name());
+    });
+    EXPECT_EQ(copied, named);
+}
+
+TEST_P(EntConformance, EachTransformThenItsInverseGivesTheEntityBack)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const CGeRect was = e->Extents();
+    const auto near = [](const CGeRect& a, const CGeRect& b) {
+        return std::fabs(a.left - b.left) < 1e-9 && std::fabs(a.right - b.right) < 1e-9 &&
+               std::fabs(a.bottom - b.bottom) < 1e-9 && std::fabs(a.top - b.top) < 1e-9;
+    };
+    e->Move({7, -2});
+    e->Move({-7, 2});
+    e->Update();
+    EXPECT_TRUE(near(e->Extents(), was)) << "move";
+    e->Scale({1, 1}, 2.0, 2.0);
+    e->Scale({1, 1}, 0.5, 0.5);
+    e->Update();
+    EXPECT_TRUE(near(e->Extents(), was)) << "scale";
+    e->Rotate({1, 1}, 0.75);
+    e->Rotate({1, 1}, -0.75);
+    e->Update();
+    EXPECT_TRUE(near(e->Extents(), was)) << "rotate";
+    e->Mirror({0, 2}, {5, 2});
+    e->Mirror({0, 2}, {5, 2});
+    e->Update();
+    EXPECT_TRUE(near(e->Extents(), was)) << "mirror";
+}
+
+TEST_P(EntConformance, EveryPropertyRowHasAnIdAndAText)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const int32_t rows = e->GetPropRowCountAll();
+    for (int32_t n = 0; n < rows; ++n) {
+        ZvPropDesc desc;
+        ASSERT_TRUE(e->GetPropRowAll(n, desc)) << n;
+        if (desc.id == 0) {
+            EXPECT_FALSE(desc.caption.empty()) << "group caption " << n;
+            continue;
+        }
+        EXPECT_FALSE(desc.caption.empty()) << desc.id;
+        if (desc.unavailable)
+            continue;
+        std::u16string text;
+        EXPECT_TRUE(e->GetGeneralRowText(desc.id, text) || e->GetPropText(desc.id, text)) << desc.id;
+    }
+}
+
+TEST_P(EntConformance, ACurveMeetsALineAcrossIt)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    if (!dynamic_cast<const ZvDbInterSource*>(e))
+        GTEST_SKIP() << "no curve";
+    const CGeRect box = e->Extents();
+    ZvDbLine* across = model->AddLine({box.left - 1.0, box.bottom - 1.3}, {box.right + 1.0, box.top + 1.1});
+    EXPECT_GT(geEntIntersect(e, kDbExtendFirst, across), 0);
+}
+
+std::string CodeName(const ::testing::TestParamInfo<uint16_t>& info)
+{
+    const DbEntityTypeRow* row = dbFindEntityType(info.param);
+    return row ? std::string(row->className) : std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, EntConformance, ::testing::ValuesIn(RegisteredCodes()), CodeName);
+
+} // namespace
