@@ -161,6 +161,12 @@ protected:
                 live.push_back(e);
         return live;
     }
+    // The drawing point a click at the point lands on: the point of its pixel.
+    CGePoint OnPixel(const CGePoint& point) const
+    {
+        const WndPixel pixel = window->DrwToPixel(point);
+        return window->PixelToDrw(pixel.x, pixel.y);
+    }
     std::optional<uint32_t> PixelAt(const CGePoint& point) const
     {
         const WndPixel p = window->DrwToPixel(point);

@@ -193,12 +193,8 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
         lines.push_back(model->AddLine(corners[i], corners[(i + 1) % 4]));
         model->SelectEnt(*lines.back(), true);
     }
-    const auto onPixel = [this](const CGePoint& p) {
-        const WndPixel pixel = window->DrwToPixel(p);
-        return window->PixelToDrw(pixel.x, pixel.y);
-    };
-    const CGePoint base = onPixel({20, 20});
-    const CGePoint to = onPixel({80, 30});
+    const CGePoint base = OnPixel({20, 20});
+    const CGePoint to = OnPixel({80, 30});
     PostClick(base);
     PostClick(to);
     EXPECT_EQ(Run(CAD_CMD_MOVE, 0), 1);
@@ -208,7 +204,7 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     EXPECT_NEAR(lines[0]->start.y, corner.y, 1e-9);
 
     PostClick(corner);
-    PostClick({corner.x, onPixel({0, 110}).y});
+    PostClick({corner.x, OnPixel({0, 110}).y});
     EXPECT_EQ(Run(CAD_CMD_ROTATE, 1), 1);
     EXPECT_EQ(window->currentCmd, nullptr);
     // The bottom side now runs up from the corner; the right side runs to the left at the top.
@@ -414,11 +410,7 @@ TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog
 TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPainted)
 {
     dlgInstallWindowHooks();
-    const auto onPixel = [this](const CGePoint& p) {
-        const WndPixel pixel = window->DrwToPixel(p);
-        return window->PixelToDrw(pixel.x, pixel.y);
-    };
-    ZvDbLine* const line = model->AddLine(onPixel({20, 60}), onPixel({30, 60}));
+    ZvDbLine* const line = model->AddLine(OnPixel({20, 60}), OnPixel({30, 60}));
     model->SelectEnt(*line, true);
     const CGePoint centre{(line->start.x + line->end.x) / 2, line->start.y};
     // The menu's rectangular array; the dialog asks for the spacings on screen, then is confirmed
@@ -430,7 +422,7 @@ TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPai
         d->rows = u"1";
     });
     answers.ExpectDialog(kIdOk);
-    const CGePoint picked = onPixel({centre.x + 40, 60});
+    const CGePoint picked = OnPixel({centre.x + 40, 60});
     PostClick({100, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
     PostClick(picked);
     EXPECT_EQ(Run(CAD_CMD_COPY, kCopyMove), 1);

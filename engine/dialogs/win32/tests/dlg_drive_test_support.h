@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "zv_test_paths.h"
 
@@ -76,23 +77,17 @@ inline std::wstring Field(HWND dialog, int id)
     return text;
 }
 
-// The dialog as it shows on the screen, kept as a picture.
+// The dialog as it shows on the screen, kept as a picture; something was drawn: not one colour
+// all over.
 inline void KeepPicture(HWND dialog, const char* name)
 {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     PumpMessages();
-    RECT r{};
-    GetWindowRect(dialog, &r);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    TestCanvas canvas(width, height);
-    ASSERT_TRUE(canvas.Ok());
-    HDC screen = GetDC(nullptr);
-    BitBlt(canvas.Dc(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    EXPECT_TRUE(canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / name));
-    // Something was drawn: not one colour all over.
-    EXPECT_GT(canvas.CountOther(canvas.At(width / 2, height - 3), 0, 0, width, height), 100);
+    EXPECT_TRUE(DlgKeepPicture(dialog, std::filesystem::path(zvWindowShotDir) / name,
+                               [](const TestCanvas& canvas, int width, int height) {
+                                   EXPECT_GT(canvas.CountOther(canvas.At(width / 2, height - 3), 0, 0, width, height),
+                                             100);
+                               }));
 }
 
 inline void Press(HWND dialog, int id)

@@ -6,9 +6,12 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 
-// The dialog's pixels as the screen shows them, its controls painted first.
-inline bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file)
+// The dialog's pixels as the screen shows them, its controls painted first; the copy is handed to
+// inspect (when given) before it is kept.
+inline bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file,
+                           const std::function<void(const TestCanvas&, int width, int height)>& inspect = {})
 {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
@@ -20,6 +23,8 @@ inline bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file)
     const HDC screen = GetDC(nullptr);
     const bool copied = canvas.Ok() && BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
+    if (copied && inspect)
+        inspect(canvas, width, height);
     return copied && canvas.SaveBmp(file);
 }
 
