@@ -1,6 +1,7 @@
 // The arc and ellipse commands.
 #pragma once
 
+#include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdtable.h"
 
@@ -28,12 +29,7 @@ inline constexpr int32_t kArcMenuFirstMode = 101;
 class CCmd_ARC final : public CBaseCmd {
 public:
     CCmd_ARC(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     int32_t mode = kArcStartMiddleEnd;
     // The start (or the centre in centre mode), the middle (or the start), the end.
@@ -59,12 +55,7 @@ inline constexpr std::array<std::u16string_view, 3> kEllipseModeKeys{u"ELL_MENU_
 class CCmd_ELLIPSE final : public CBaseCmd {
 public:
     CCmd_ELLIPSE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     int32_t mode = kEllipseAxis;
     double radius1 = 1.0;

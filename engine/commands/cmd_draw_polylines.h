@@ -1,6 +1,7 @@
 // The polyline and spline commands: one polyline built vertex by vertex, new or continued.
 #pragma once
 
+#include "engine/commands/cmd_slots.h"
 #include "engine/database/db_undo_subjects.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdtable.h"
@@ -75,12 +76,7 @@ public:
 class CCmd_SPLINE final : public CCmdPolylineBase {
 public:
     CCmd_SPLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
 protected:
     void ShapeNewPreview(ZvDbPolyline& polyline) override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdtable.h"
 
@@ -24,12 +25,7 @@ inline constexpr int32_t kRectMenuHeight = 10;
 class CCmd_RECT final : public CBaseCmd {
 public:
     CCmd_RECT(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_OWN_SLOTS;
 
     // 1 two points, 2 three points, 3 centre, size and angle (the start parameter's numbers).
     int32_t mode = 1;

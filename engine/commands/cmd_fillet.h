@@ -3,15 +3,13 @@
 #pragma once
 
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_slots.h"
 
 class CCmd_FILLET final : public CCmdCutFrame {
 public:
     using CCmdCutFrame::CCmdCutFrame;
 
-    bool Start(int32_t param) override;
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_PICK_SLOTS;
 
     // The radius through the Input dialog at the cursor; false when cancelled or negative.
     bool AskRadius();
