@@ -667,6 +667,72 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 
 /* ---- end of drawings ---- */
 
+/* ---- Blocks: adding entities, walking, selecting and editing ---- */
+
+/* Entity type codes. */
+#define CAD_ENT_LINE 101
+#define CAD_ENT_POLYLINE 102
+#define CAD_ENT_CIRCLE 103
+#define CAD_ENT_ARC 104
+#define CAD_ENT_BLOCKREF 105
+#define CAD_ENT_POINT 107
+#define CAD_ENT_XLINE 108
+#define CAD_ENT_ELLIPSE 109
+#define CAD_ENT_TEXT 110
+#define CAD_ENT_TEXTWIN 111
+#define CAD_ENT_CLIPRECT 117
+#define CAD_ENT_RECT 118
+#define CAD_ENT_MTEXT 122
+#define CAD_ENT_ARCTEXT 123
+#define CAD_ENT_FACE 126
+#define CAD_ENT_BARCODE 150
+#define CAD_ENT_SHAPE 160
+#define CAD_ENT_XREF 199
+#define CAD_ENT_ARROW 301
+#define CAD_ENT_SPIRAL 302
+/* Point modes of zvBlockAddPoint2. */
+#define CAD_POINT_PIXEL 0
+#define CAD_POINT_FILLED 256
+/* Polyline fit kinds. */
+#define CAD_PLFIT_NONE 0
+#define CAD_PLFIT_QUAD 5
+#define CAD_PLFIT_CUBIC 6
+#define CAD_PLFIT_BEZIER 7
+#define CAD_PLFIT_SPLINE 99
+#define CAD_PLFIT_ROUND 101
+#define CAD_PLFIT_LINQUAD 102
+/* Text alignments; ALIGNED and FIT place a text between two points (zvBlockAddText3). */
+#define CAD_TA_LEFBOT 0
+#define CAD_TA_CENBOT 1
+#define CAD_TA_RIGBOT 2
+#define CAD_TA_LEFCEN 3
+#define CAD_TA_CENCEN 4
+#define CAD_TA_RIGCEN 5
+#define CAD_TA_LEFTOP 6
+#define CAD_TA_CENTOP 7
+#define CAD_TA_RIGTOP 8
+#define CAD_TA_ALIGNED 11
+#define CAD_TA_FIT 12
+/* Edges of a face that are not drawn. */
+#define CAD_FACE_EDGE1INVIS 1
+#define CAD_FACE_EDGE2INVIS 2
+#define CAD_FACE_EDGE3INVIS 4
+#define CAD_FACE_EDGE4INVIS 8
+/* zvBlockSelAlign modes. */
+#define CAD_ALIGN_LEFT 1
+#define CAD_ALIGN_RIGHT 2
+#define CAD_ALIGN_TOP 3
+#define CAD_ALIGN_BOTTOM 4
+#define CAD_ALIGN_CENTER 5
+#define CAD_ALIGN_CENX 6
+#define CAD_ALIGN_CENY 7
+/* zvBlockSelBlock modes: the selection kept, replaced by a reference, or erased. */
+#define CAD_BLK_ENT_RETAIN 0
+#define CAD_BLK_ENT_CONVERT 1
+#define CAD_BLK_ENT_DELETE 2
+
+/* ---- end of blocks ---- */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -758,6 +824,152 @@ ZVAPI int32_t ZVCALL zvLayerClear(ZVHANDLE hLayer, ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvFillSetLine(ZVHANDLE hFill, int32_t iLine, double Dist, double Angle, double W);
 
 /* ---- end of drawings ---- */
+
+/* ---- Blocks: adding entities, walking, selecting and editing ---- */
+
+/* Adding entities. After a passed block check the error code is 0; a refused argument gives 0.
+   Every new entity is reported once (CAD_EVENT_ADDENTITY, an undo record in an open group, the
+   drawing modified), except a polyline made without scratch vertices and a regular polygon,
+   whose report waits for zvPlineEnd. bFilled gives a closed figure the current filling. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint(ZVHANDLE hBlock, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint2(ZVHANDLE hBlock, double X, double Y, int32_t PtMode, double PtSize);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint3d(ZVHANDLE hBlock, double X, double Y, double Z);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddXline(ZVHANDLE hBlock, double X, double Y, double Angle, int32_t bRay);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddXline2P(ZVHANDLE hBlock, double X, double Y, double X2, double Y2, int32_t bRay);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddLine(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddLineDir(ZVHANDLE hBlock, double X, double Y, double Angle, double Dist);
+/* A common tangent of two circles or arcs: Mode 0 and 1 the outer ones, 2 and 3 the inner ones. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddLineTan(ZVHANDLE hBlock, ZVHANDLE hEnt1, ZVHANDLE hEnt2, int32_t Mode);
+/* The scratch polyline (polyline handle 0 of zvPlineAddVer) is emptied by each of these three. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddPolyline(ZVHANDLE hBlock, int32_t FitType, int32_t bClosed, int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddRPolygon(ZVHANDLE hBlock, int32_t nVers, double Xc, double Yc, double Rad,
+                                         double Angle, int32_t bInscribed, int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddSpline(ZVHANDLE hBlock, int32_t bClosed, int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddRect(ZVHANDLE hBlock, double Xc, double Yc, double Width, double Height, double Angle,
+                                     int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddRect2(ZVHANDLE hBlock, double Left, double Bottom, double Width, double Height,
+                                      double Rad, int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddCircle(ZVHANDLE hBlock, double X, double Y, double Radius, int32_t bFilled);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddArc(ZVHANDLE hBlock, double X, double Y, double Radius, double StartAngle,
+                                    double ArcAngle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddArc3P(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2, double X3,
+                                      double Y3);
+/* The arc between two lines, both cut back to it; one undo step. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddFillet(ZVHANDLE hBlock, ZVHANDLE hEnt1, ZVHANDLE hEnt2, double Rad);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddEllipse(ZVHANDLE hBlock, double X, double Y, double R1, double R2, double RotAngle,
+                                        double StartAngle, double ArcAngle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddSpiral(ZVHANDLE hBlock, double Xc, double Yc, double R, double Turns, int32_t bDirCW,
+                                       int32_t bClosed);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddArrow(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddFace(ZVHANDLE hBlock, int32_t Flags, double x0, double y0, double z0, double x1,
+                                     double y1, double z1, double x2, double y2, double z2);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddFace4(ZVHANDLE hBlock, int32_t Flags, double x0, double y0, double z0, double x1,
+                                      double y1, double z1, double x2, double y2, double z2, double x3, double y3,
+                                      double z3);
+/* Texts: zvBlockAddText2 refuses CAD_TA_ALIGNED and CAD_TA_FIT, zvBlockAddText3 takes only them. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddText2(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, int32_t Align,
+                                      double H, double WScale, double RotAngle, double Oblique);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddText3(ZVHANDLE hBlock, const ZVCHAR* szText, double X1, double Y1, double X2,
+                                      double Y2, int32_t Align, double HW, double Oblique);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin2(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, int32_t Align,
+                                         double H, double WScale, double RotAngle, double Oblique);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double WrapWidth,
+                                      int32_t Align, double RotAngle, double H, double WScale);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double Radius,
+                                        double StartAngle, int32_t bClockwise, double H, double WScale,
+                                        int32_t Align);
+/* An attribute definition; Flags from 1 (hidden) to 32 (multi-line). */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddAttDef(ZVHANDLE hBlock, int32_t Flags, const ZVCHAR* szTag, const ZVCHAR* szPrompt,
+                                       const ZVCHAR* szDefValue, double X, double Y, int32_t Align, double H,
+                                       double WScale, double Angle, double Oblique);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddBarcode(ZVHANDLE hBlock, int32_t BarType, double Xc, double Yc, double Width,
+                                        double Height, const ZVCHAR* szText);
+/* References and copies: a block of the same drawing that would not come to hold itself. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRef(ZVHANDLE hBlock, ZVHANDLE hRefBlock, double X, double Y, double Scal,
+                                         double Angle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRefID(ZVHANDLE hBlock, int32_t idRefBlock, double X, double Y, double Scal,
+                                           double Angle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRefIDH(ZVHANDLE hBlock, const ZVCHAR* szIdRefBlock, double X, double Y,
+                                            double Scal, double Angle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddXref(ZVHANDLE hBlock, const ZVCHAR* szFileName, double X, double Y, double ScalX,
+                                     double ScalY, double Angle);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddClone(ZVHANDLE hBlock, ZVHANDLE hEnt);
+/* Multilines are not made: always 0. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddMline(ZVHANDLE hBlock, int32_t FitType, int32_t bClosed);
+/* Shapes: zvBlockAddShape takes the entities added after zvBlockBeginShape on the same block
+   (one undo gives them back); without that mark it makes nothing. */
+ZVAPI int32_t ZVCALL zvBlockBeginShape(ZVHANDLE hBlock);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddShape(ZVHANDLE hBlock);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddShapeSel(ZVHANDLE hBlock, int32_t bErase);
+
+/* Vertices: hPline 0 is the scratch polyline; hVer 0 appends, a vertex inserts before it.
+   zvPlineAddVer(0, 1, 0, 0) empties the scratch polyline. zvPlineEnd reports a polyline whose
+   report is pending. */
+ZVAPI ZVHANDLE ZVCALL zvPlineAddVer(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvPlineAddVer2(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y, double Param, double W0,
+                                     double W1);
+ZVAPI int32_t ZVCALL zvPlineEnd(ZVHANDLE hPline);
+
+/* Walking and finding. The walks pass over erased, hidden and clip-rectangle entities unless
+   CAD_PROP_G_GETDELENT is set. */
+ZVAPI ZVHANDLE ZVCALL zvBlockGetFirstEnt(ZVHANDLE hBlock);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetNextEnt(ZVHANDLE hBlock, ZVHANDLE hEnt);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetLastEnt(ZVHANDLE hBlock);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetPrevEnt(ZVHANDLE hBlock, ZVHANDLE hEnt);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByID(ZVHANDLE hBlock, int32_t Id);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByIDH(ZVHANDLE hBlock, const ZVCHAR* szId);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetEntByKey(ZVHANDLE hBlock, int32_t Key);
+/* The first live reference whose attribute of the tag has exactly the value (bSelect: all such
+   references are selected too). */
+ZVAPI ZVHANDLE ZVCALL zvBlockGetBlkRefByTag(ZVHANDLE hBlock, const ZVCHAR* szTag, const ZVCHAR* szValue,
+                                            int32_t bSelect);
+
+/* The selection. Each block has its own walk of it, which every change of the selection ends;
+   zvBlockGetNextSel gives 0 once the walk has ended. The edits append their undo records to the
+   group the host holds open (zvDrwUndoRecord). */
+ZVAPI int32_t ZVCALL zvBlockUnselect(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvBlockSelectEnt(ZVHANDLE hBlock, ZVHANDLE hEntity, int32_t bSelect);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetFirstSel(ZVHANDLE hBlock);
+ZVAPI ZVHANDLE ZVCALL zvBlockGetNextSel(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvBlockSelErase(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvBlockSelMove(ZVHANDLE hBlock, double dX, double dY, int32_t bCopy, int32_t bNewSelect);
+ZVAPI int32_t ZVCALL zvBlockSelScale(ZVHANDLE hBlock, double X0, double Y0, double Scal, int32_t bCopy,
+                                     int32_t bNewSelect);
+ZVAPI int32_t ZVCALL zvBlockSelRotate(ZVHANDLE hBlock, double X0, double Y0, double Angle, int32_t bCopy,
+                                      int32_t bNewSelect);
+ZVAPI int32_t ZVCALL zvBlockSelMirror(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2, int32_t bCopy,
+                                      int32_t bNewSelect);
+ZVAPI int32_t ZVCALL zvBlockSelExplode(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvBlockSelSplit(ZVHANDLE hBlock, int32_t nParts);
+ZVAPI int32_t ZVCALL zvBlockSelAlign(ZVHANDLE hBlock, int32_t Mode, double X, double Y);
+ZVAPI ZVHANDLE ZVCALL zvBlockSelJoin(ZVHANDLE hBlock, double Delta);
+ZVAPI ZVHANDLE ZVCALL zvBlockSelBlock(ZVHANDLE hBlock, const ZVCHAR* szName, double X, double Y, int32_t Mode,
+                                      int32_t bOverwrite);
+
+/* The whole block. zvBlockClear and zvBlockPurge free entities for good: their handles stop
+   resolving. hWnd arguments are Win32 windows (0 for none). */
+ZVAPI int32_t ZVCALL zvBlockSetViewRect(ZVHANDLE hBlock, double Xcen, double Ycen, double Width, double Height);
+ZVAPI int32_t ZVCALL zvBlockSetViewRect2(ZVHANDLE hBlock, double Lef, double Bot, double Rig, double Top);
+/* Paper layouts only; sides above 0.99 millimetres choose the paper by size. */
+ZVAPI int32_t ZVCALL zvBlockSetPaperSize(ZVHANDLE hBlock, int32_t PaperSize, int32_t Orient, double Width,
+                                         double Height);
+ZVAPI int32_t ZVCALL zvBlockUpdate(ZVHANDLE hBlock, int32_t bUpdEnts, ZVHANDLE hNewEnt);
+ZVAPI int32_t ZVCALL zvBlockMove(ZVHANDLE hBlock, double dX, double dY, int32_t bUpdate);
+ZVAPI int32_t ZVCALL zvBlockScale(ZVHANDLE hBlock, double X, double Y, double Scale, int32_t bUpdate);
+ZVAPI int32_t ZVCALL zvBlockRotate(ZVHANDLE hBlock, double X, double Y, double Angle, int32_t bUpdate);
+ZVAPI int32_t ZVCALL zvBlockMirror(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2, int32_t bUpdate);
+ZVAPI int32_t ZVCALL zvBlockClear(ZVHANDLE hBlock, ZVHANDLE hLayer);
+ZVAPI int32_t ZVCALL zvBlockPurge(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvBlockSortEnts(ZVHANDLE hBlock, int32_t bByLayers, uintptr_t hWnd);
+ZVAPI int32_t ZVCALL zvBlockOrderByLayers(ZVHANDLE hBlock, uintptr_t hWnd);
+/* Travel paths of one layer (hLayer 0: the current layer). */
+ZVAPI int32_t ZVCALL zvBlockSortTSP(ZVHANDLE hBlock, ZVHANDLE hLayer, uintptr_t hWnd);
+ZVAPI double ZVCALL zvBlockGetJumpsLen(ZVHANDLE hBlock, ZVHANDLE hLayer, uintptr_t hWnd);
+ZVAPI int32_t ZVCALL zvBlockMarker(ZVHANDLE hBlock, ZVHANDLE hEnt, double PosDist, const ZVCHAR* szTypeName);
+
+/* ---- end of blocks ---- */
 
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */

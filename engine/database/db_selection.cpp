@@ -32,6 +32,7 @@ void ZvDbSelection::Clear()
     for (ZvEntPtr* node = FirstNode(); node; node = node->NextNode())
         node->entity->flags &= ~(kEntFlagSelected | kEntFlagWork1);
     entities.Clear();
+    walk = nullptr;
     grips.Clear();
     count = 0;
     gripCount = 0;
@@ -48,6 +49,7 @@ bool ZvDbSelection::SetEntity(ZvDbEntity& entity, bool on)
         if (entity.IsSelected())
             return false;
         static_cast<void>(entities.Append(std::make_unique<ZvEntPtr>(entity)));
+        walk = nullptr;
         entity.flags |= kEntFlagSelected;
         ++count;
         return true;
@@ -64,6 +66,7 @@ bool ZvDbSelection::SetEntity(ZvDbEntity& entity, bool on)
         }
         node = following;
     }
+    walk = nullptr;
     entity.flags &= ~kEntFlagSelected;
     return true;
 }
@@ -168,8 +171,22 @@ void ZvDbSelection::DropEntity(const ZvDbEntity& entity)
         if (node->entity == &entity) {
             entities.Delete(node);
             --count;
+            walk = nullptr;
         }
         node = following;
     }
     DeleteGripsOf(entity);
+}
+
+ZvDbEntity* ZvDbSelection::WalkFirst()
+{
+    walk = FirstNode();
+    return walk ? walk->entity : nullptr;
+}
+
+ZvDbEntity* ZvDbSelection::WalkNext()
+{
+    if (walk)
+        walk = walk->NextNode();
+    return walk ? walk->entity : nullptr;
 }

@@ -63,6 +63,13 @@ public:
     bool WholeMode() const { return wholeMode; }
     // True when the entity is listed (by pointer).
     bool Contains(const ZvDbEntity& entity) const;
+    // The host's walk of the set (zvBlockGetFirstSel, zvBlockGetNextSel): the first entity, then
+    // the next ones; null at the end, where the walk stops. Every change of the set stops the
+    // walk too, so that it never stands on a node that is gone.
+    ZvDbEntity* WalkFirst();
+    ZvDbEntity* WalkNext();
+    bool Walking() const { return walk != nullptr; }
+    void StopWalk() { walk = nullptr; }
 
 private:
     void BuildWholeGrips();
@@ -71,6 +78,7 @@ private:
 
     ZvDbBlock& block;
     CYqList entities;
+    ZvEntPtr* walk = nullptr;
     int32_t count = 0;
     CYqList grips;
     int32_t gripCount = 0;

@@ -16,6 +16,9 @@
 #define REC_NAME 4002
 #define LAYER_COLOR_INDEX 4102
 #define LAYER_VISIBLE 4115
+#define ENT_ID 5001
+#define ENT_TYPE 5030
+#define CIRCLE_X 5201
 
 static int failures = 0;
 
@@ -743,6 +746,96 @@ static void Drawings(void)
 
 /* ---- end of drawings ---- */
 
+/* ---- Blocks ---- */
+
+/* The entities of a block in walk order: their number, their types into types. */
+static int WalkTypes(ZVHANDLE hBlock, int32_t* types, int max)
+{
+    int n = 0;
+    ZVHANDLE h;
+    for (h = zvBlockGetFirstEnt(hBlock); h && n < 100; h = zvBlockGetNextEnt(hBlock, h)) {
+        if (n < max)
+            types[n] = zvPropGetInt(h, ENT_TYPE);
+        ++n;
+    }
+    return n;
+}
+
+/* A drawing built through the add exports only, walked, partly selected and moved, saved to
+   memory and read back into another drawing that holds the same entities. */
+static void Blocks(void)
+{
+    static const int32_t expected[5] = {CAD_ENT_LINE, CAD_ENT_POLYLINE, CAD_ENT_CIRCLE, CAD_ENT_TEXT,
+                                        CAD_ENT_BLOCKREF};
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    const ZVHANDLE part = zvDrwAddBlock(hDrw, L"Part", 0.0, 0.0);
+    const ZVHANDLE copy = zvCreateDrawing();
+    ZVHANDLE made[5];
+    ZVHANDLE h;
+    int32_t types[8];
+    int32_t circleId;
+    intptr_t size;
+    unsigned char* bytes;
+    int n;
+    int i;
+    int same = 1;
+
+    Check(zvBlockAddLine(part, 0, 0, 1, 1) != 0, "a line in the block");
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add procedure set");
+    made[0] = zvBlockAddLine(hModel, 0, 0, 10, 0);
+    zvPlineAddVer(0, 0, 0, 0);
+    zvPlineAddVer(0, 0, 10, 0);
+    zvPlineAddVer(0, 0, 5, 8);
+    made[1] = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 1, 0);
+    made[2] = zvBlockAddCircle(hModel, 5, 5, 2, 0);
+    made[3] = zvBlockAddText(hModel, L"Zorvik", 0, 10);
+    made[4] = zvBlockAddBlockRef(hModel, part, 20, 20, 1, 0);
+    for (i = 0; i < 5; ++i)
+        same = same && made[i] != 0 && added[i] == made[i];
+    Check(same && addedCount == 5 && zvGetErrorCode() == 0, "five entities added, each reported once");
+    Check(zvBlockAddText2(hModel, L"x", 0, 0, CAD_TA_FIT, 1, 1, 0, 0) == 0 && zvGetErrorCode() == 0,
+          "a refused alignment: 0 with code 0");
+    Check(zvBlockAddLine(hDrw, 0, 0, 1, 1) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "a drawing is no block");
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+
+    n = WalkTypes(hModel, types, 8);
+    same = n == 5;
+    for (i = 0; same && i < 5; ++i)
+        same = types[i] == expected[i];
+    Check(same, "the walk meets them in order");
+    Check(zvBlockGetLastEnt(hModel) == made[4] && zvBlockGetPrevEnt(hModel, made[1]) == made[0], "walked back");
+
+    Check(zvBlockSelectEnt(hModel, made[2], 1) == 1 && zvBlockSelectEnt(hModel, made[3], 1) == 1, "two selected");
+    Check(zvBlockGetFirstSel(hModel) == made[2] && zvBlockGetNextSel(hModel) == made[3] &&
+              zvBlockGetNextSel(hModel) == 0,
+          "the selection walked");
+    Check(zvBlockSelMove(hModel, 100, 0, 0, 0) == 1, "the selection moved");
+    Check(fabs(zvPropGetFloat(made[2], CIRCLE_X) - 105.0) < 1e-9, "the circle moved with it");
+
+    circleId = zvPropGetInt(made[2], ENT_ID);
+    size = zvDrwSaveMem(hDrw, 0, 0);
+    bytes = (unsigned char*)malloc((size_t)size);
+    Check(bytes != 0 && zvDrwSaveMem(hDrw, bytes, size) == size, "saved to memory");
+    Check(zvDrwLoadMem(copy, bytes, size, 0) == 1, "read back");
+    free(bytes);
+    h = zvPropGetHandle(copy, DRW_BLOCK_MODEL);
+    n = WalkTypes(h, types, 8);
+    same = n == 5;
+    for (i = 0; same && i < 5; ++i)
+        same = types[i] == expected[i];
+    Check(same, "the copy holds the same entities");
+    Check(fabs(zvPropGetFloat(zvBlockGetEntByID(h, circleId), CIRCLE_X) - 105.0) < 1e-9,
+          "the moved circle found by its identifier");
+    Check(zvBlockClear(hModel, 0) == 1 && zvBlockGetFirstEnt(hModel) == 0, "the block cleared");
+    Check(zvPropGetInt(made[2], ENT_TYPE) == 0, "a freed entity's handle is refused");
+    zvDeleteDrawing(copy);
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of blocks ---- */
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -800,6 +893,7 @@ int main(int argc, char** argv)
             CuttingCommands(argv[i + 1]);
     SelectionCommands(hDrw);
     Drawings();
+    Blocks();
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");

@@ -1,0 +1,264 @@
+// Adding geometric entities to a block through the interface: points, lines, construction lines,
+// circles, arcs, ellipses, rectangles, spirals, arrows and faces. Every new entity is reported
+// once, whole: the host hears of it, an open undo group records it and the drawing is modified.
+#include "engine/api/api_block.h"
+
+#include "engine/api/api_guard.h"
+#include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_arrow.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_edit.h"
+#include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_face.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_point.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_spiral.h"
+#include "engine/entities/ent_xline.h"
+#include "engine/geometry/ge_angle.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+template <class T, class Make> T* AddFilled(ZvDbBlock& block, Make&& make, int32_t filled)
+{
+    return apiAddEntity<T>(
+        block, std::forward<Make>(make),
+        [&](T& entity) {
+            if (filled)
+                apiApplyFilling(entity);
+        },
+        false);
+}
+
+ZvDbLine* AddLineBetween(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
+{
+    return apiAddAsMade<ZvDbLine>(block, [&] { return block.AddLine(start, end); });
+}
+
+ZvDbXline* AddXlineAt(ZvDbBlock& block, const CGePoint& point, double angle, int32_t ray)
+{
+    return apiAddAsMade<ZvDbXline>(block, [&] { return block.AddXline(point, ray != 0, angle); });
+}
+
+ZvFaceCorner Corner(double x, double y, double z)
+{
+    return {x, y, z};
+}
+
+uint8_t FaceEdges(int32_t flags)
+{
+    return static_cast<uint8_t>(flags & 0xF);
+}
+
+} // namespace
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint(ZVHANDLE hBlock, double X, double Y)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddAsMade<ZvDbPoint>(block, [&] { return block.AddPoint({X, Y}); });
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint2(ZVHANDLE hBlock, double X, double Y, int32_t PtMode, double PtSize)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddAsMade<ZvDbPoint>(block, [&] { return block.AddPoint2({X, Y}, PtMode, PtSize); });
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint3d(ZVHANDLE hBlock, double X, double Y, double Z)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbPoint>(
+                block, [&] { return block.AddPoint({X, Y}); }, [&](ZvDbPoint& point) { point.SetElevation(Z); }, true);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXline(ZVHANDLE hBlock, double X, double Y, double Angle, int32_t bRay)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddXlineAt(block, {X, Y}, Angle, bRay); });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXline2P(ZVHANDLE hBlock, double X, double Y, double X2, double Y2,
+                                                   int32_t bRay)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            const double angle = (X == X2 && Y == Y2) ? 0.0 : geAngle({X, Y}, {X2, Y2});
+            return AddXlineAt(block, {X, Y}, angle, bRay);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLine(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddLineBetween(block, {X1, Y1}, {X2, Y2}); });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLineDir(ZVHANDLE hBlock, double X, double Y, double Angle, double Dist)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return AddLineBetween(block, {X, Y}, {X + Dist * std::cos(Angle), Y + Dist * std::sin(Angle)});
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLineTan(ZVHANDLE hBlock, ZVHANDLE hEnt1, ZVHANDLE hEnt2, int32_t Mode)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbLine* {
+            const ZvDbEntity* first = apiFindEntityArg(hEnt1);
+            const ZvDbEntity* second = apiFindEntityArg(hEnt2);
+            CGePoint start;
+            CGePoint end;
+            if (!first || !second || !editTangentLinePoints(*first, *second, Mode, start, end))
+                return nullptr;
+            return AddLineBetween(block, start, end);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCircle(ZVHANDLE hBlock, double X, double Y, double Radius, int32_t bFilled)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbCircle>(
+                block, [&] { return block.NewCircle(); },
+                [&](ZvDbCircle& circle) {
+                    circle.SetCenter({X, Y});
+                    circle.SetRadius(Radius);
+                    if (bFilled)
+                        apiApplyFilling(circle);
+                },
+                true);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc(ZVHANDLE hBlock, double X, double Y, double Radius, double StartAngle,
+                                               double ArcAngle)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddAsMade<ZvDbArc>(block, [&] { return block.AddArc({X, Y}, Radius, StartAngle, ArcAngle); });
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc3P(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2, double X3,
+                                                 double Y3)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddAsMade<ZvDbArc>(block, [&] { return block.AddArc3P({X1, Y1}, {X2, Y2}, {X3, Y3}); });
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddEllipse(ZVHANDLE hBlock, double X, double Y, double R1, double R2,
+                                                   double RotAngle, double StartAngle, double ArcAngle)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddAsMade<ZvDbEllipse>(
+                block, [&] { return block.AddEllipse({X, Y}, R1, R2, RotAngle, StartAngle, ArcAngle); });
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect(ZVHANDLE hBlock, double Xc, double Yc, double Width, double Height,
+                                                double Angle, int32_t bFilled)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return AddFilled<ZvDbRect>(
+                block, [&] { return block.AddRect({Xc, Yc}, Width, Height, 0.0, Angle, false); }, bFilled);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect2(ZVHANDLE hBlock, double Left, double Bottom, double Width,
+                                                 double Height, double Rad, int32_t bFilled)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            const CGePoint centre{Left + Width / 2.0, Bottom + Height / 2.0};
+            const double radius = Rad > 0.0 ? Rad : 0.0;
+            return AddFilled<ZvDbRect>(
+                block, [&] { return block.AddRect(centre, Width, Height, radius, 0.0, false); }, bFilled);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddSpiral(ZVHANDLE hBlock, double Xc, double Yc, double R, double Turns,
+                                                  int32_t bDirCW, int32_t bClosed)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbSpiral>(
+                block, [&] { return block.AddSpiral({Xc, Yc}, bDirCW != 0, R, Turns, 0.0, 1.0); },
+                [&](ZvDbSpiral& spiral) { spiral.SetClosed(bClosed != 0); }, true);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArrow(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbArrow>(
+                block, [&] { return block.NewArrow(); },
+                [&](ZvDbArrow& arrow) {
+                    arrow.SetStartPoint({X1, Y1});
+                    arrow.SetEndPoint({X2, Y2});
+                },
+                true);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace(ZVHANDLE hBlock, int32_t Flags, double x0, double y0, double z0,
+                                                double x1, double y1, double z1, double x2, double y2, double z2)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbFace>(
+                block, [&] { return block.NewFace(); },
+                [&](ZvDbFace& face) {
+                    face.Set3(FaceEdges(Flags), Corner(x0, y0, z0), Corner(x1, y1, z1), Corner(x2, y2, z2));
+                },
+                false);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace4(ZVHANDLE hBlock, int32_t Flags, double x0, double y0, double z0,
+                                                 double x1, double y1, double z1, double x2, double y2, double z2,
+                                                 double x3, double y3, double z3)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbFace>(
+                block, [&] { return block.NewFace(); },
+                [&](ZvDbFace& face) {
+                    face.Set4(FaceEdges(Flags), Corner(x0, y0, z0), Corner(x1, y1, z1), Corner(x2, y2, z2),
+                              Corner(x3, y3, z3));
+                },
+                false);
+        });
+    });
+}

@@ -1,0 +1,498 @@
+// Adding entities through the block interface: one row per export (a good call with its values
+// read back and its report, the wrong handle kind, a refused argument), the filling rule, texts
+// with their alignments, the scratch polyline and tangent lines against their own construction.
+#include "api_block_support.h"
+
+#include "engine/database/db_filling.h"
+#include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_arrow.h"
+#include "engine/entities/ent_attrib.h"
+#include "engine/database/db_blockref.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_face.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_point.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_shape.h"
+#include "engine/entities/ent_spiral.h"
+#include "engine/entities/ent_text.h"
+#include "engine/entities/ent_textwin.h"
+#include "engine/entities/ent_xline.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct AddRow {
+    const char* name;
+    int32_t type;
+    std::function<ZVHANDLE(ZVHANDLE)> add;
+    // A call on a good block that must be refused; none when the export refuses nothing.
+    std::function<ZVHANDLE(ZVHANDLE)> refused;
+};
+
+const ZVCHAR* Txt(const char16_t* text)
+{
+    return reinterpret_cast<const ZVCHAR*>(text);
+}
+
+std::vector<AddRow> AddRows()
+{
+    return {
+        {"Point", CAD_ENT_POINT, [](ZVHANDLE b) { return zvBlockAddPoint(b, 1, 2); }, nullptr},
+        {"Point2", CAD_ENT_POINT, [](ZVHANDLE b) { return zvBlockAddPoint2(b, 1, 2, 3, 0.5); }, nullptr},
+        {"Point3d", CAD_ENT_POINT, [](ZVHANDLE b) { return zvBlockAddPoint3d(b, 1, 2, 7); }, nullptr},
+        {"Xline", CAD_ENT_XLINE, [](ZVHANDLE b) { return zvBlockAddXline(b, 0, 0, 1, 0); }, nullptr},
+        {"Xline2P", CAD_ENT_XLINE, [](ZVHANDLE b) { return zvBlockAddXline2P(b, 0, 0, 1, 1, 1); }, nullptr},
+        {"Line", CAD_ENT_LINE, [](ZVHANDLE b) { return zvBlockAddLine(b, 0, 0, 3, 4); }, nullptr},
+        {"LineDir", CAD_ENT_LINE, [](ZVHANDLE b) { return zvBlockAddLineDir(b, 1, 1, kPi / 2, 2); }, nullptr},
+        {"Circle", CAD_ENT_CIRCLE, [](ZVHANDLE b) { return zvBlockAddCircle(b, 1, 1, 2, 0); }, nullptr},
+        {"Arc", CAD_ENT_ARC, [](ZVHANDLE b) { return zvBlockAddArc(b, 0, 0, 2, 0, kPi / 2); }, nullptr},
+        {"Arc3P", CAD_ENT_ARC, [](ZVHANDLE b) { return zvBlockAddArc3P(b, 1, 0, 0, 1, -1, 0); },
+         [](ZVHANDLE b) { return zvBlockAddArc3P(b, 0, 0, 1, 1, 2, 2); }},
+        {"Ellipse", CAD_ENT_ELLIPSE, [](ZVHANDLE b) { return zvBlockAddEllipse(b, 0, 0, 3, 1, 0, 0, 2 * kPi); },
+         nullptr},
+        {"Rect", CAD_ENT_RECT, [](ZVHANDLE b) { return zvBlockAddRect(b, 0, 0, 4, 2, 0.5, 0); }, nullptr},
+        {"Rect2", CAD_ENT_RECT, [](ZVHANDLE b) { return zvBlockAddRect2(b, 0, 0, 10, 4, 1, 0); }, nullptr},
+        {"Spiral", CAD_ENT_SPIRAL, [](ZVHANDLE b) { return zvBlockAddSpiral(b, 0, 0, 5, 3, 1, 1); }, nullptr},
+        {"Arrow", CAD_ENT_ARROW, [](ZVHANDLE b) { return zvBlockAddArrow(b, 0, 0, 5, 0); }, nullptr},
+        {"Face", CAD_ENT_FACE, [](ZVHANDLE b) { return zvBlockAddFace(b, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0); }, nullptr},
+        {"Face4", CAD_ENT_FACE,
+         [](ZVHANDLE b) { return zvBlockAddFace4(b, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0); }, nullptr},
+        {"Text", CAD_ENT_TEXT, [](ZVHANDLE b) { return zvBlockAddText(b, Txt(u"abc"), 1, 2); }, nullptr},
+        {"Text2", CAD_ENT_TEXT, [](ZVHANDLE b) { return zvBlockAddText2(b, Txt(u"abc"), 1, 2, 4, 3, 1, 0, 0); },
+         [](ZVHANDLE b) { return zvBlockAddText2(b, Txt(u"abc"), 1, 2, CAD_TA_FIT, 3, 1, 0, 0); }},
+        {"Text3", CAD_ENT_TEXT,
+         [](ZVHANDLE b) { return zvBlockAddText3(b, Txt(u"abc"), 0, 0, 10, 0, CAD_TA_ALIGNED, 1.5, 0); },
+         [](ZVHANDLE b) { return zvBlockAddText3(b, Txt(u"abc"), 0, 0, 10, 0, 4, 1.5, 0); }},
+        {"TextWin", CAD_ENT_TEXTWIN, [](ZVHANDLE b) { return zvBlockAddTextWin(b, Txt(u"abc"), 1, 2); }, nullptr},
+        {"TextWin2", CAD_ENT_TEXTWIN,
+         [](ZVHANDLE b) { return zvBlockAddTextWin2(b, Txt(u"abc"), 1, 2, 1, 3, 1, 0, 0); }, nullptr},
+        {"MText", CAD_ENT_MTEXT, [](ZVHANDLE b) { return zvBlockAddMText(b, Txt(u"a b c"), 0, 0, 20, 0, 0, 2, 1); },
+         nullptr},
+        {"ArcText", CAD_ENT_ARCTEXT,
+         [](ZVHANDLE b) { return zvBlockAddArcText(b, Txt(u"abc"), 0, 0, 10, 0, 0, 2, 1, 0); }, nullptr},
+        {"Barcode", CAD_ENT_BARCODE, [](ZVHANDLE b) { return zvBlockAddBarcode(b, 0, 0, 0, 40, 10, Txt(u"123")); },
+         [](ZVHANDLE b) { return zvBlockAddBarcode(b, 999, 0, 0, 40, 10, Txt(u"123")); }},
+        {"BlockRefID", CAD_ENT_BLOCKREF, [](ZVHANDLE b) { return zvBlockAddBlockRefID(b, 77, 0, 0, 1, 0); },
+         [](ZVHANDLE b) { return zvBlockAddBlockRefID(b, 0, 0, 0, 1, 0); }},
+        {"BlockRefIDH", CAD_ENT_BLOCKREF, [](ZVHANDLE b) { return zvBlockAddBlockRefIDH(b, Txt(u"4D"), 0, 0, 1, 0); },
+         [](ZVHANDLE b) { return zvBlockAddBlockRefIDH(b, Txt(u""), 0, 0, 1, 0); }},
+        {"Xref", CAD_ENT_XREF, [](ZVHANDLE b) { return zvBlockAddXref(b, Txt(u"part.zvd"), 0, 0, 1, 1, 0); },
+         [](ZVHANDLE b) { return zvBlockAddXref(b, nullptr, 0, 0, 1, 1, 0); }},
+    };
+}
+
+} // namespace
+
+// Each add export: a good call makes one entity of its type, reported once (the event, one undo
+// record in the host's group, the drawing modified); a handle of another kind is refused with
+// code 1; a refused argument after a passed block check gives 0 with code 0 and adds nothing.
+TEST_F(ApiBlockTest, EveryAddExportReportsOnceAndChecksItsBlock)
+{
+    for (const AddRow& row : AddRows()) {
+        SCOPED_TRACE(row.name);
+        eventLog().seen.clear();
+        Drawing().modified = false;
+        const int32_t before = Model().CountLiveEntities();
+        ZVHANDLE made = 0;
+        Step([&] { made = row.add(hModel); });
+        ASSERT_NE(made, 0u);
+        EXPECT_EQ(zvGetErrorCode(), 0);
+        EXPECT_EQ(Ent(made)->TypeCode(), row.type);
+        EXPECT_EQ(Ent(made)->Block(), &Model());
+        EXPECT_EQ(Model().CountLiveEntities(), before + 1);
+        ASSERT_EQ(Added(), 1u);
+        EXPECT_EQ(eventLog().seen[0].kind, kEventAddEntity);
+        EXPECT_TRUE(Drawing().modified);
+        // The host's undo takes it away again.
+        EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
+        EXPECT_EQ(Model().CountLiveEntities(), before);
+
+        EXPECT_EQ(row.add(hLayer), 0u);
+        EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+        EXPECT_EQ(row.add(0), 0u);
+        EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+        if (row.refused) {
+            const int32_t count = Model().CountLiveEntities();
+            EXPECT_EQ(row.refused(hModel), 0u);
+            EXPECT_EQ(zvGetErrorCode(), 0);
+            EXPECT_EQ(Model().CountLiveEntities(), count);
+        }
+    }
+}
+
+TEST_F(ApiBlockTest, ValuesReadBack)
+{
+    const auto* line = Ent<ZvDbLine>(zvBlockAddLineDir(hModel, 1, 1, kPi / 2, 2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->end.x, 1.0, 1e-12);
+    EXPECT_NEAR(line->end.y, 3.0, 1e-12);
+
+    const auto* circle = Ent<ZvDbCircle>(zvBlockAddCircle(hModel, 1, 2, 3, 0));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->centre.x, 1.0);
+    EXPECT_EQ(circle->centre.y, 2.0);
+    EXPECT_EQ(circle->radius, 3.0);
+
+    const auto* arc = Ent<ZvDbArc>(zvBlockAddArc3P(hModel, 1, 0, 0, 1, -1, 0));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->radius, 1.0, 1e-12);
+    EXPECT_NEAR(std::abs(arc->sweep), kPi, 1e-12);
+
+    const auto* rect = Ent<ZvDbRect>(zvBlockAddRect2(hModel, 0, 0, 10, 4, 1, 0));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->Centre().x, 5.0);
+    EXPECT_EQ(rect->Centre().y, 2.0);
+    EXPECT_EQ(rect->Width(), 10.0);
+    EXPECT_EQ(rect->Height(), 4.0);
+    EXPECT_EQ(rect->Radius(), 1.0);
+    EXPECT_EQ(rect->Angle(), 0.0);
+
+    const auto* point = Ent<ZvDbPoint>(zvBlockAddPoint3d(hModel, 1, 2, 7));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->Elevation(), 7.0);
+    const auto* point2 = Ent<ZvDbPoint>(zvBlockAddPoint2(hModel, 1, 2, 3, 0.5));
+    EXPECT_EQ(point2->PointMode(), 3);
+    EXPECT_EQ(point2->PointSize(), 0.5);
+
+    CGePoint direction;
+    Ent<ZvDbXline>(zvBlockAddXline2P(hModel, 0, 0, 0, -2, 0))->GetDirection(direction);
+    EXPECT_NEAR(direction.x, 0.0, 1e-12);
+    EXPECT_NEAR(direction.y, -1.0, 1e-12);
+    auto* ray = Ent<ZvDbXline>(zvBlockAddXline2P(hModel, 3, 3, 3, 3, 1));
+    ray->GetDirection(direction);
+    EXPECT_TRUE(ray->IsRay());
+    EXPECT_NEAR(direction.x, 1.0, 1e-12);
+
+    const auto* spiral = Ent<ZvDbSpiral>(zvBlockAddSpiral(hModel, 1, 1, 5, 3, 1, 1));
+    EXPECT_EQ(spiral->Radius(), 5.0);
+    EXPECT_EQ(spiral->Turns(), 3.0);
+    EXPECT_TRUE(spiral->IsClockwise());
+    EXPECT_TRUE(spiral->IsSpiralClosed());
+
+    const auto* arrow = Ent<ZvDbArrow>(zvBlockAddArrow(hModel, 1, 2, 5, 6));
+    EXPECT_EQ(arrow->StartPoint().x, 1.0);
+    EXPECT_EQ(arrow->EndPoint().y, 6.0);
+}
+
+TEST_F(ApiBlockTest, TextsTakeTheirAlignmentsAndRefuseTheOthers)
+{
+    const double styleHeight = static_cast<ZvDbTextStyle*>(Drawing().TextStyles().FirstRecord())->height;
+    const auto* plain = Ent<ZvDbText>(zvBlockAddText(hModel, Z(u"plain"), 1, 2));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Text(), u"plain");
+    EXPECT_EQ(plain->Height(), styleHeight);
+    EXPECT_EQ(plain->Align(), CAD_TA_LEFBOT);
+
+    for (int32_t align : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        SCOPED_TRACE(align);
+        const auto* text = Ent<ZvDbText>(zvBlockAddText2(hModel, Z(u"t"), 1, 2, align, 3, 0.8, 0.5, 0.1));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Align(), align);
+        EXPECT_EQ(text->Height(), 3.0);
+        EXPECT_EQ(text->WidthScale(), 0.8);
+        EXPECT_EQ(text->Angle(), 0.5);
+        EXPECT_EQ(text->Oblique(), 0.1);
+    }
+    for (int32_t align : {CAD_TA_ALIGNED, CAD_TA_FIT, 9, 10, -1, 13}) {
+        SCOPED_TRACE(align);
+        EXPECT_EQ(zvBlockAddText2(hModel, Z(u"t"), 1, 2, align, 3, 1, 0, 0), 0u);
+        EXPECT_EQ(zvGetErrorCode(), 0);
+    }
+
+    const auto* aligned = Ent<ZvDbText>(zvBlockAddText3(hModel, Z(u"two"), 0, 0, 10, 0, CAD_TA_ALIGNED, 0.7, 0));
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_EQ(aligned->Align(), CAD_TA_ALIGNED);
+    EXPECT_EQ(aligned->WidthScale(), 0.7);
+    EXPECT_EQ(aligned->SecondPoint().x, 10.0);
+    const auto* fit = Ent<ZvDbText>(zvBlockAddText3(hModel, Z(u"two"), 0, 0, 10, 0, CAD_TA_FIT, 4, 0));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->Align(), CAD_TA_FIT);
+    EXPECT_EQ(fit->Height(), 4.0);
+    for (int32_t align : {0, 4, 8}) {
+        EXPECT_EQ(zvBlockAddText3(hModel, Z(u"t"), 0, 0, 10, 0, align, 1, 0), 0u);
+        EXPECT_EQ(zvGetErrorCode(), 0);
+    }
+
+    const auto* win = Ent<ZvDbTextWin>(zvBlockAddTextWin2(hModel, Z(u"win"), 1, 2, 4, 5, 1, 0, 0.3));
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->Align(), 4);
+    EXPECT_EQ(win->Text(), u"win");
+}
+
+// Closed figures take the current filling when it is a hatch, else the solid one; then the
+// current fill colour. Without the flag they stay unfilled.
+TEST_F(ApiBlockTest, FillingRule)
+{
+    ZvDbFillingTable& fills = Drawing().Fillings();
+    const ZvDbFilling* none = fills.FirstFilling();
+    const auto* solid = static_cast<const ZvDbFilling*>(none->NextRecord());
+    Drawing().fillColor = 5;
+
+    const auto* plain = Ent(zvBlockAddCircle(hModel, 0, 0, 1, 0));
+    EXPECT_EQ(plain->Filling(), none);
+    const auto* filled = Ent(zvBlockAddCircle(hModel, 0, 0, 1, 1));
+    EXPECT_EQ(filled->Filling(), solid);
+    EXPECT_EQ(filled->FillColor(), 5u);
+
+    ZvDbFilling* lines = fills.Add(u"Lines", kFillLines);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(fills.SetCurrent(lines));
+    EXPECT_EQ(Ent(zvBlockAddRect(hModel, 0, 0, 2, 2, 0, 1))->Filling(), lines);
+    // Without the flag a figure keeps what every new entity takes: the current filling.
+    EXPECT_EQ(Ent(zvBlockAddRect(hModel, 0, 0, 2, 2, 0, 0))->Filling(), lines);
+    ASSERT_TRUE(fills.SetCurrent(const_cast<ZvDbFilling*>(solid)));
+    EXPECT_EQ(Ent(zvBlockAddRect2(hModel, 0, 0, 2, 2, 0, 1))->Filling(), solid);
+
+    // A polyline is filled only when it is closed.
+    for (int i = 0; i < 3; ++i)
+        zvPlineAddVer(0, 0, i, i * i);
+    EXPECT_EQ(Ent(zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 0, 1))->Filling(), none);
+    for (int i = 0; i < 3; ++i)
+        zvPlineAddVer(0, 0, i, i * i);
+    EXPECT_EQ(Ent(zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 1, 1))->Filling(), solid);
+}
+
+TEST_F(ApiBlockTest, ScratchPolylineIsUsedAndEmptied)
+{
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {5.0, 8.0}})
+        ASSERT_NE(zvPlineAddVer(0, 0, x, y), 0u);
+    const ZVHANDLE triangle = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 1, 1);
+    auto* pline = Ent<ZvDbPolyline>(triangle);
+    ASSERT_NE(pline, nullptr);
+    EXPECT_EQ(pline->VertexCount(), 3);
+    EXPECT_TRUE(pline->IsPlineClosed());
+    EXPECT_EQ(Added(), 1u);
+    EXPECT_EQ(apiScratchPolyline().VertexCount(), 0);
+
+    // Now the scratch polyline is empty: the next one waits for zvPlineEnd.
+    const ZVHANDLE pending = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 0, 0);
+    ASSERT_NE(pending, 0u);
+    EXPECT_EQ(Added(), 1u);
+    const ZVHANDLE v1 = zvPlineAddVer(pending, 0, 0, 0);
+    ASSERT_NE(zvPlineAddVer2(pending, 0, 4, 0, 0.5, 0, 0), 0u);
+    // Inserted before the first vertex.
+    ASSERT_NE(zvPlineAddVer(pending, v1, -1, 0), 0u);
+    EXPECT_EQ(Ent<ZvDbPolyline>(pending)->Vertex(0)->point.x, -1.0);
+    EXPECT_EQ(Ent<ZvDbPolyline>(pending)->Vertex(2)->value, 0.5);
+    EXPECT_EQ(zvPlineEnd(pending), 1);
+    EXPECT_EQ(Added(), 2u);
+    EXPECT_EQ(zvPlineEnd(pending), 1);
+    EXPECT_EQ(Added(), 2u);
+    // A vertex of another polyline is no place to insert.
+    EXPECT_EQ(zvPlineAddVer(triangle, v1, 1, 1), 0u);
+    EXPECT_EQ(zvPlineEnd(hModel), 0);
+
+    // A spline needs two scratch vertices; the one given is gone afterwards all the same.
+    zvPlineAddVer(0, 0, 1, 1);
+    EXPECT_EQ(zvBlockAddSpline(hModel, 0, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+    EXPECT_EQ(apiScratchPolyline().VertexCount(), 0);
+    zvPlineAddVer(0, 0, 1, 1);
+    zvPlineAddVer(0, 0, 2, 3);
+    const auto* spline = Ent<ZvDbPolyline>(zvBlockAddSpline(hModel, 0, 0));
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->Fit(), CAD_PLFIT_SPLINE);
+    EXPECT_EQ(spline->VertexCount(), 2);
+
+    // A failed block check empties it too, and so does the clearing call.
+    zvPlineAddVer(0, 0, 1, 1);
+    zvPlineAddVer(0, 0, 2, 1);
+    EXPECT_EQ(zvBlockAddPolyline(hLayer, 0, 0, 0), 0u);
+    EXPECT_EQ(apiScratchPolyline().VertexCount(), 0);
+    zvPlineAddVer(0, 0, 1, 1);
+    EXPECT_EQ(zvPlineAddVer(0, 1, 0, 0), 0u);
+    EXPECT_EQ(apiScratchPolyline().VertexCount(), 0);
+}
+
+TEST_F(ApiBlockTest, RegularPolygons)
+{
+    for (int32_t n : {2, 101}) {
+        const auto* none = Ent<ZvDbPolyline>(zvBlockAddRPolygon(hModel, n, 0, 0, 1, 0, 1, 0));
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->VertexCount(), 0);
+    }
+    auto* hexagon = Ent<ZvDbPolyline>(zvBlockAddRPolygon(hModel, 6, 1, 1, 2, 0, 0, 1));
+    ASSERT_NE(hexagon, nullptr);
+    EXPECT_EQ(Added(), 0u);
+    ASSERT_EQ(hexagon->VertexCount(), 6);
+    // Circumscribed: the sides touch the circle of the radius.
+    const CGePoint a = hexagon->Vertex(0)->point;
+    const CGePoint b = hexagon->Vertex(1)->point;
+    EXPECT_NEAR(std::hypot((a.x + b.x) / 2 - 1, (a.y + b.y) / 2 - 1), 2.0, 1e-9);
+    EXPECT_TRUE(hexagon->IsPlineClosed());
+    EXPECT_EQ(zvPlineEnd(hexagon->Handle()), 1);
+    EXPECT_EQ(Added(), 1u);
+}
+
+// Each tangent line touches both circles: its distance from each centre is that radius, and the
+// touching points are the feet of the centres on the line.
+TEST_F(ApiBlockTest, TangentLinesTouchBothCircles)
+{
+    const ZVHANDLE c1 = zvBlockAddCircle(hModel, 0, 0, 1, 0);
+    const ZVHANDLE c2 = zvBlockAddArc(hModel, 6, 2, 2, 0, kPi);
+    const CGePoint centres[2]{{0, 0}, {6, 2}};
+    const double radii[2]{1, 2};
+    for (int32_t mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        const auto* line = Ent<ZvDbLine>(zvBlockAddLineTan(hModel, c1, c2, mode));
+        ASSERT_NE(line, nullptr);
+        const CGePoint ends[2]{line->start, line->end};
+        const double dx = line->end.x - line->start.x;
+        const double dy = line->end.y - line->start.y;
+        const double len = std::hypot(dx, dy);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(std::hypot(ends[k].x - centres[k].x, ends[k].y - centres[k].y), radii[k], 1e-9);
+            // The radius to the touching point stands square on the line.
+            EXPECT_NEAR(((ends[k].x - centres[k].x) * dx + (ends[k].y - centres[k].y) * dy) / len, 0.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(zvBlockAddLineTan(hModel, c1, c2, 4), 0u);
+    // Overlapping circles have no inner tangents.
+    const ZVHANDLE c3 = zvBlockAddCircle(hModel, 1, 0, 1, 0);
+    EXPECT_NE(zvBlockAddLineTan(hModel, c1, c3, 0), 0u);
+    EXPECT_EQ(zvBlockAddLineTan(hModel, c1, c3, 2), 0u);
+    const ZVHANDLE line = zvBlockAddLine(hModel, 0, 0, 1, 1);
+    EXPECT_EQ(zvBlockAddLineTan(hModel, c1, line, 0), 0u);
+    EXPECT_EQ(zvBlockAddLineTan(hModel, c1, hLayer, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+}
+
+TEST_F(ApiBlockTest, ReferencesAndClones)
+{
+    const ZVHANDLE part = zvDrwAddBlock(hDrw, Z(u"Part"), 0, 0);
+    ASSERT_NE(part, 0u);
+    zvBlockAddLine(part, 0, 0, 1, 0);
+    const ZVHANDLE ref = zvBlockAddBlockRef(hModel, part, 5, 5, 2, 0);
+    ASSERT_NE(ref, 0u);
+    EXPECT_EQ(Ent(ref)->TypeCode(), CAD_ENT_BLOCKREF);
+    // A block holding a reference to itself, or to a block of another drawing, is refused.
+    EXPECT_EQ(zvBlockAddBlockRef(part, part, 0, 0, 1, 0), 0u);
+    EXPECT_EQ(zvBlockAddBlockRef(hModel, hLayer, 0, 0, 1, 0), 0u);
+    const ZVHANDLE other = zvCreateDrawing();
+    const ZVHANDLE otherModel = apiFindDrawing(other)->Blocks().FirstBlock()->Handle();
+    EXPECT_EQ(zvBlockAddBlockRef(otherModel, part, 0, 0, 1, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+
+    // A clone into another drawing.
+    const ZVHANDLE circle = zvBlockAddCircle(hModel, 3, 4, 5, 0);
+    const auto* copy = Ent<ZvDbCircle>(zvBlockAddClone(otherModel, circle));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Block(), apiFindDrawing(other)->Blocks().FirstBlock());
+    EXPECT_EQ(copy->radius, 5.0);
+    EXPECT_EQ(zvBlockAddClone(otherModel, hLayer), 0u);
+    zvDeleteDrawing(other);
+
+    // Multilines are never made; the block is checked.
+    EXPECT_EQ(zvBlockAddMline(hModel, 0, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+    EXPECT_EQ(zvBlockAddMline(hLayer, 0, 0), 0u);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+}
+
+// The fillet arc and the two trimmed lines are one undo step.
+TEST_F(ApiBlockTest, FilletIsOneUndoStep)
+{
+    const ZVHANDLE a = zvBlockAddLine(hModel, 0, 0, 10, 0);
+    const ZVHANDLE b = zvBlockAddLine(hModel, 10, 0, 10, 10);
+    const ZVHANDLE arc = zvBlockAddFillet(hModel, a, b, 2);
+    ASSERT_NE(arc, 0u);
+    EXPECT_NEAR(Ent<ZvDbArc>(arc)->radius, 2.0, 1e-12);
+    EXPECT_NEAR(Ent<ZvDbLine>(a)->end.x, 8.0, 1e-9);
+    EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
+    EXPECT_NEAR(Ent<ZvDbLine>(a)->end.x, 10.0, 1e-12);
+    EXPECT_NEAR(Ent<ZvDbLine>(b)->start.y, 0.0, 1e-12);
+    EXPECT_TRUE(Ent(arc) == nullptr || Ent(arc)->IsDeleted());
+    EXPECT_EQ(zvBlockAddFillet(hModel, a, a, 2), 0u);
+    EXPECT_EQ(zvBlockAddFillet(hModel, a, hLayer, 2), 0u);
+    EXPECT_EQ(zvGetErrorCode(), 0);
+}
+
+TEST_F(ApiBlockTest, ShapesNeedTheirMarkAndUndoGivesTheEntitiesBack)
+{
+    zvBlockAddLine(hModel, 0, 0, 1, 0);
+    // No mark: nothing.
+    EXPECT_EQ(zvBlockAddShape(hModel), 0u);
+    ASSERT_EQ(zvBlockBeginShape(hModel), 1);
+    // Nothing after the mark.
+    EXPECT_EQ(zvBlockAddShape(hModel), 0u);
+
+    ASSERT_EQ(zvBlockBeginShape(hModel), 1);
+    const ZVHANDLE l1 = zvBlockAddLine(hModel, 1, 0, 2, 0);
+    const ZVHANDLE l2 = zvBlockAddLine(hModel, 2, 0, 2, 2);
+    // A mark on another block does not count.
+    EXPECT_EQ(zvBlockAddShape(zvDrwAddBlock(hDrw, Z(u"B"), 0, 0)), 0u);
+    ASSERT_EQ(zvBlockBeginShape(hModel), 0 + 1);
+    EXPECT_EQ(zvBlockAddShape(hModel), 0u);
+
+    // A mark at the start of an empty block takes everything.
+    const ZVHANDLE empty = zvDrwAddBlock(hDrw, Z(u"E"), 0, 0);
+    ASSERT_EQ(zvBlockBeginShape(empty), 1);
+    zvBlockAddLine(empty, 0, 0, 1, 1);
+    zvBlockAddCircle(empty, 0, 0, 1, 0);
+    const auto* whole = Ent<ZvDbShape>(zvBlockAddShape(empty));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->MemberCount(), 2);
+
+    ASSERT_EQ(zvBlockBeginShape(hModel), 1);
+    const ZVHANDLE l3 = zvBlockAddLine(hModel, 5, 0, 6, 0);
+    const ZVHANDLE shape = zvBlockAddShape(hModel);
+    ASSERT_NE(shape, 0u);
+    EXPECT_EQ(Ent<ZvDbShape>(shape)->MemberCount(), 1);
+    EXPECT_TRUE(Ent(l3)->IsDeleted());
+    EXPECT_FALSE(Ent(l1)->IsDeleted());
+    EXPECT_FALSE(Ent(l2)->IsDeleted());
+    EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
+    EXPECT_FALSE(Ent(l3)->IsDeleted());
+    EXPECT_TRUE(Ent(shape) == nullptr || Ent(shape)->IsDeleted());
+
+    // From the selection.
+    EXPECT_EQ(zvBlockAddShapeSel(hModel, 1), 0u);
+    zvBlockSelectEnt(hModel, l1, 1);
+    zvBlockSelectEnt(hModel, l2, 1);
+    const ZVHANDLE fromSel = zvBlockAddShapeSel(hModel, 1);
+    ASSERT_NE(fromSel, 0u);
+    EXPECT_EQ(Ent<ZvDbShape>(fromSel)->MemberCount(), 2);
+    EXPECT_TRUE(Ent(l1)->IsDeleted());
+    EXPECT_EQ(zvDrwUndo(hDrw, 0), 1);
+    EXPECT_FALSE(Ent(l1)->IsDeleted());
+}
+
+// Attribute definitions mark their block; references are then found by an attribute's value.
+TEST_F(ApiBlockTest, AttributeDefinitionsAndReferencesByTag)
+{
+    const ZVHANDLE part = zvDrwAddBlock(hDrw, Z(u"Part"), 0, 0);
+    const ZVHANDLE def = zvBlockAddAttDef(part, 1, Z(u"num"), Z(u"Number?"), Z(u"0"), 1, 2, 0, 2.5, 1, 0, 0);
+    ASSERT_NE(def, 0u);
+    const auto* attDef = Ent<ZvDbAttrib>(def);
+    EXPECT_EQ(attDef->Tag(), u"NUM");
+    EXPECT_EQ(attDef->Mode(), 1);
+    EXPECT_NE(static_cast<ZvDbBlock*>(apiFindRecord(part, CAD_OBJ_BLOCK))->flags & kBlockFlagAttribs, 0u);
+    EXPECT_EQ(zvBlockAddAttDef(hLayer, 0, Z(u"a"), nullptr, nullptr, 0, 0, 0, 1, 1, 0, 0), 0u);
+
+    std::vector<ZVHANDLE> refs;
+    for (const char16_t* value : {u"7", u"8", u"7"}) {
+        const ZVHANDLE ref = zvBlockAddBlockRef(hModel, part, 0, 0, 1, 0);
+        ASSERT_NE(ref, 0u);
+        auto* attrib = dynamic_cast<ZvDbAttrib*>(Ent<ZvDbBlockRef>(ref)->FindAttrib(u"NUM"));
+        ASSERT_NE(attrib, nullptr);
+        attrib->SetValue(value);
+        refs.push_back(ref);
+    }
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), refs[1]);
+    EXPECT_EQ(Model().CountSelectedEntities(), 0);
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"7"), 1), refs[0]);
+    EXPECT_EQ(Model().CountSelectedEntities(), 2);
+    EXPECT_TRUE(Ent(refs[2])->IsSelected());
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"9"), 0), 0u);
+    Ent(refs[1])->flags |= kEntFlagDeleted;
+    EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), 0u);
+}
