@@ -146,6 +146,22 @@ bool CAD_CombinedFigures(ZVHANDLE AhEntity, ZVHANDLE AhEntity2, double AMinEntit
     return CAD_PointsMeet(start.x, start.y, end.x, end.y, AMinEntityDistance);
 }
 
+bool CAD_IsCounturStart(ZVHANDLE AhEntity, double AMinEntityDistance)
+{
+    const ZVHANDLE block = zvPropGetHandle(AhEntity, CAD_PROP_ENT_BLOCK);
+    if (AhEntity == zvBlockGetFirstEnt(block))
+        return true;
+    return !CAD_CombinedFigures(AhEntity, zvBlockGetPrevEnt(block, AhEntity), AMinEntityDistance);
+}
+
+bool CAD_IsCounturEnd(ZVHANDLE AhEntity, double AMinEntityDistance)
+{
+    const ZVHANDLE block = zvPropGetHandle(AhEntity, CAD_PROP_ENT_BLOCK);
+    if (AhEntity == zvBlockGetLastEnt(block))
+        return true;
+    return !CAD_CombinedFigures(zvBlockGetNextEnt(block, AhEntity), AhEntity, AMinEntityDistance);
+}
+
 int32_t CAD_ExecuteInteractiveCmd(ZVHANDLE hZvWnd, int32_t ACommand, int32_t AParam)
 {
     ksWndOnClose(hZvWnd);

@@ -27,6 +27,13 @@ TEntDirection CAD_GetFigureDirection(ZVHANDLE AhEntity);
 bool CAD_CombinedFigures(ZVHANDLE AhEntity, ZVHANDLE AhEntity2, double AMinEntityDistance);
 // The same test on plain coordinates.
 bool CAD_PointsMeet(double ax, double ay, double bx, double by, double tolerance);
+// Whether the figure starts a contour of its block: it is the block's first entity, or it does not
+// continue the entity before it (of whatever kind). The walk is the engine's, so entities the
+// engine's walks pass over are no neighbours.
+bool CAD_IsCounturStart(ZVHANDLE AhEntity, double AMinEntityDistance);
+// Whether the figure ends a contour: it is the block's last entity, or the entity after it does
+// not continue it.
+bool CAD_IsCounturEnd(ZVHANDLE AhEntity, double AMinEntityDistance);
 
 // Window operations; each returns the engine call's result.
 int32_t CAD_ExecuteInteractiveCmd(ZVHANDLE hZvWnd, int32_t ACommand, int32_t AParam);

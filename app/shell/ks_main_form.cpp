@@ -431,23 +431,38 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::path(std::u16string(fileName)), error))
         return;
-    switch (ksTreeOpenRule(fileName)) {
-    case KsTreeOpen::Drawing:
+    const KsTreeOpen rule = ksTreeOpenRule(fileName);
+    if (rule == KsTreeOpen::Drawing) {
         // In a tab of its own: the current document's unsaved changes are never replaced.
         NewDocumentTab(fileName);
         return;
-    case KsTreeOpen::Nothing:
-        return;
-    case KsTreeOpen::NcProgram: {
+    }
+    // A ".dat" file or an NC program replaces the current model space; its changes are offered
+    // for saving first, and Cancel leaves everything as it was.
+    TCADObject* document = CurrentCADObject;
+    if (document) {
+        const KsWindowRef sheet = document->ParentHandle;
+        if (!AskSaveChanges(document->hZvDrw))
+            return;
+        // The prompt and the save dialog let messages run, which may have closed the tab.
+        document = FindDocument(sheet);
+        if (!document)
+            return;
+    }
+    if (document) {
+        zvBlockClear(document->hFirstBlock, 0);
+        zvBlockUpdate(document->hFirstBlock, 1, 0);
+    }
+    if (rule == KsTreeOpen::NcProgram) {
         std::ifstream in(std::filesystem::path(std::u16string(fileName)), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         view.ShowNcText(ksFromAnsi(bytes));
-        if (gKsNcImport && CurrentCADObject) {
-            gKsNcImport(fileName, CurrentCADObject->hFirstBlock);
-            zvWndExeCommand(CurrentCADObject->hZvWnd, CAD_CMD_ZOOM_EXT, 0);
-        }
-        return;
+        if (gKsNcImport && document)
+            gKsNcImport(fileName, document->hFirstBlock);
     }
+    if (document) {
+        zvBlockUpdate(document->hFirstBlock, 1, 0);
+        zvWndExeCommand(document->hZvWnd, CAD_CMD_ZOOM_EXT, 0);
     }
 }
 

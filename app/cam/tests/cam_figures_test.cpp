@@ -146,4 +146,76 @@ TEST_F(CamFigureDrawing, WindowHelpersReachTheWindowAndItsDrawing)
     zvDeleteWindow(window);
 }
 
+// A model space built through the block interface: L1 (0,0)-(10,0), L2 (10,0)-(10,10), L3 from
+// (10.05,10) to (0,10), a rectangle (no points), L4 (0,10)-(0,0).
+class CamContourBlock : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ksAttachEngine();
+        zvInitialize();
+    }
+    void SetUp() override
+    {
+        hDrw = zvCreateDrawing();
+        hBlock = zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK);
+        ASSERT_NE(hBlock, 0u);
+        l1 = zvBlockAddLine(hBlock, 0, 0, 10, 0);
+        l2 = zvBlockAddLine(hBlock, 10, 0, 10, 10);
+        l3 = zvBlockAddLine(hBlock, 10.05, 10, 0, 10);
+        rect = zvBlockAddRect(hBlock, 50, 50, 4, 2, 0, 0);
+        l4 = zvBlockAddLine(hBlock, 0, 10, 0, 0);
+        ASSERT_TRUE(l1 && l2 && l3 && rect && l4);
+        ASSERT_EQ(zvPropGetHandle(l3, CAD_PROP_ENT_BLOCK), hBlock);
+    }
+    void TearDown() override { zvDeleteDrawing(hDrw); }
+
+    ZVHANDLE hDrw = 0, hBlock = 0, l1 = 0, l2 = 0, l3 = 0, rect = 0, l4 = 0;
+};
+
+TEST_F(CamContourBlock, StartsAndEndsFollowTheNeighboursInTheBlock)
+{
+    struct Case {
+        const char* name;
+        ZVHANDLE entity;
+        double tolerance;
+        bool start, end;
+    };
+    const Case cases[] = {
+        // The first entity starts a contour and the last ends one, whatever the tolerance.
+        {"L1", l1, 0.1, true, false},
+        {"L1 huge", l1, 1e9, true, false},
+        {"L4 huge", l4, 1e9, false, true},
+        {"L2", l2, 0.1, false, false},
+        // L3 starts 0.05 away from L2's end.
+        {"L2 tol 0", l2, 0.0, false, true},
+        {"L2 just outside", l2, 0.0499999, false, true},
+        {"L3 just within", l3, 0.0500001, false, true},
+        {"L3 tol 0", l3, 0.0, true, true},
+        // A figure without points stands alone, and its neighbours are not passed over: L4 starts
+        // where L3 ends, yet the rectangle lies between them.
+        {"rect", rect, 0.1, true, true},
+        {"L4", l4, 0.1, true, true},
+        // A tolerance that is no number chains nothing.
+        {"L2 NaN", l2, std::numeric_limits<double>::quiet_NaN(), true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CAD_IsCounturStart(c.entity, c.tolerance), c.start) << c.name;
+        EXPECT_EQ(CAD_IsCounturEnd(c.entity, c.tolerance), c.end) << c.name;
+    }
+}
+
+TEST_F(CamContourBlock, AnErasedEntityIsNoNeighbour)
+{
+    ASSERT_EQ(zvBlockSelectEnt(hBlock, l2, 1), 1);
+    ASSERT_EQ(zvBlockSelErase(hBlock), 1);
+    // L3's neighbour before it is now L1, which ends at (10,0).
+    EXPECT_TRUE(CAD_IsCounturStart(l3, 0.1));
+    EXPECT_TRUE(CAD_IsCounturEnd(l1, 0.1));
+    // With the last entity erased, the one before it ends the block.
+    ASSERT_EQ(zvBlockSelectEnt(hBlock, l4, 1), 1);
+    ASSERT_EQ(zvBlockSelErase(hBlock), 1);
+    EXPECT_TRUE(CAD_IsCounturEnd(rect, 1e9));
+}
+
 } // namespace

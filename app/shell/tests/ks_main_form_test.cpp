@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -352,6 +355,84 @@ TEST_F(KsMainFormTest, TheTogglesFollowTheWindowAndWriteIt)
     EXPECT_EQ(zvPropGetInt(window, CAD_PROP_WND_OSNAP) & 0xFFFF, CAD_OSNAP_TANGENT);
     actions.Execute(u"acOSnap");
     EXPECT_FALSE(actions.Enabled(u"acOSnapTangent"));
+}
+
+// What the NC import hook was handed.
+struct KsNcImportSeen {
+    std::u16string fileName;
+    ZVHANDLE block = 0;
+    int calls = 0;
+};
+KsNcImportSeen gNcImportSeen;
+
+TEST_F(KsMainFormTest, ADatFileOrAnNcProgramFromTheTreeReplacesTheModelSpaceOnlyAfterThePrompt)
+{
+    const std::u16string dat = (folder.Path() / "machine.dat").u16string();
+    const std::u16string nc = (folder.Path() / "part.nc").u16string();
+    std::ofstream(std::filesystem::path(dat)) << "data";
+    std::ofstream(std::filesystem::path(nc), std::ios::binary) << "N10 G00 X1\r\nN20 M30\r\n";
+    gNcImportSeen = {};
+    ksSetNcImportHook([](std::u16string_view fileName, ZVHANDLE hBlock) {
+        gNcImportSeen.fileName = fileName;
+        gNcImportSeen.block = hBlock;
+        ++gNcImportSeen.calls;
+        zvBlockAddLine(hBlock, 0, 0, 1, 0);
+    });
+    Create();
+    const TCADObject& document = *form->CurrentCADObject;
+    const ZVHANDLE block = document.hFirstBlock;
+    struct Case {
+        const char* name;
+        const std::u16string& file;
+        bool modified;
+        std::optional<int32_t> answer;
+        bool cleared;
+        int imports;
+    };
+    const Case cases[] = {
+        {"dat, changed, Cancel", dat, true, kKsIdCancel, false, 0},
+        {"nc, changed, Cancel", nc, true, kKsIdCancel, false, 0},
+        {"dat, changed, No", dat, true, kKsIdNo, true, 0},
+        {"dat, unchanged", dat, false, std::nullopt, true, 0},
+        {"nc, changed, No", nc, true, kKsIdNo, true, 1},
+    };
+    for (const Case& c : cases) {
+        gNcImportSeen = {};
+        view.ncText.clear();
+        zvBlockClear(block, 0);
+        const ZVHANDLE kept = zvBlockAddLine(block, 5, 5, 6, 6);
+        ASSERT_NE(kept, 0u) << c.name;
+        ASSERT_EQ(zvPropPutBool(document.hZvDrw, CAD_PROP_DRW_DIRTY, c.modified ? 1 : 0), 1) << c.name;
+        if (c.answer)
+            answers.ExpectMessageBox(*c.answer);
+        const size_t asked = answers.Questions().size();
+        form->OpenFromTree(c.file);
+        EXPECT_EQ(answers.Questions().size(), asked + (c.answer ? 1 : 0)) << c.name;
+        EXPECT_EQ(zvBlockGetFirstEnt(block) != kept, c.cleared) << c.name;
+        EXPECT_EQ(gNcImportSeen.calls, c.imports) << c.name;
+        if (c.imports) {
+            EXPECT_EQ(gNcImportSeen.fileName, nc);
+            EXPECT_EQ(gNcImportSeen.block, block);
+            EXPECT_EQ(view.ncText, u"N10 G00 X1\r\nN20 M30\r\n");
+            // What the reader added is all the model space holds.
+            const ZVHANDLE first = zvBlockGetFirstEnt(block);
+            EXPECT_NE(first, 0u);
+            EXPECT_EQ(zvBlockGetNextEnt(block, first), 0u);
+        } else if (c.cleared) {
+            EXPECT_EQ(zvBlockGetFirstEnt(block), 0u) << c.name;
+        }
+        EXPECT_EQ(answers.PendingAnswers(), 0u) << c.name;
+    }
+    EXPECT_EQ(form->DocumentList.size(), 1u);
+    // Without a document an NC program is only shown.
+    answers.ExpectMessageBox(kKsIdNo);
+    form->Actions().Execute(u"acFileClose");
+    ASSERT_EQ(form->CurrentCADObject, nullptr);
+    gNcImportSeen = {};
+    form->OpenFromTree(nc);
+    EXPECT_EQ(view.ncText, u"N10 G00 X1\r\nN20 M30\r\n");
+    EXPECT_EQ(gNcImportSeen.calls, 0);
+    ksSetNcImportHook(nullptr);
 }
 
 TEST(KsTreeOpenRule, ExtensionsDecideWhatAFileIs)
