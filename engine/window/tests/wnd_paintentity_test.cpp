@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 // Arcs paint as containers: each paints the line given it inside a reference's transform.
@@ -280,4 +283,52 @@ TEST_F(PaintDrawingFixture, AReferenceLendsItsColoursToByBlockOnlyWhileItsInside
     const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0);
     window->PaintEntity(canvas, *reference, 1, &link);
     EXPECT_EQ(penInside, 0xFFFFFFu);
+}
+
+TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRegenerationStep)
+{
+    ZvDbLine* line = AddLine({10, 10}, {100, 100});
+    double stepInside = -1.0;
+    double stepAfterInner = -1.0;
+    wndRegisterTypePainter(kEntTypeArc, {[&](ZvWindow& w, WndCanvas& c, ZvDbEntity&, int32_t mode, const CGeXform* xform) {
+                                             stepInside = geState().geRegenStep;
+                                             const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0, xform);
+                                             w.PaintEntity(c, *line, mode, &link);
+                                             stepAfterInner = geState().geRegenStep;
+                                             return true;
+                                         },
+                                         {}});
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeArc);
+    owned->end = {50, 50};
+    owned->Update();
+    ZvDbEntity* outer = model->AddEntity(std::move(owned));
+    ASSERT_NE(outer, nullptr);
+    window->pixelSize = 0.25;
+    window->panning = true;
+    window->PaintEntity(canvas, *outer, 0, nullptr);
+    window->panning = false;
+    EXPECT_DOUBLE_EQ(stepInside, 0.75);
+    EXPECT_DOUBLE_EQ(stepAfterInner, 0.75);
+    EXPECT_EQ(geState().geRegenStep, 0.0);
+}
+
+TEST_F(PaintDrawingFixture, APainterThatThrowsLeavesTheStepAndTheByBlockColoursAsTheyWere)
+{
+    wndRegisterTypePainter(kEntTypeBlockRef, {[](ZvWindow&, WndCanvas&, ZvDbEntity&, int32_t, const CGeXform*) -> bool {
+                                                  throw std::runtime_error("painter failed");
+                                              },
+                                              {}});
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeBlockRef);
+    owned->end = {50, 50};
+    owned->Update();
+    ZvDbEntity* reference = model->AddEntity(std::move(owned));
+    ASSERT_NE(reference, nullptr);
+    window->pen.colour = 0x0000FF;
+    window->fill.colour = 0x00FF00;
+    window->pen.byBlockColour = 0xFFFFFF;
+    window->fill.byBlockColour = 0xEEEEEE;
+    EXPECT_THROW(window->PaintEntity(canvas, *reference, 1, nullptr), std::runtime_error);
+    EXPECT_EQ(window->pen.byBlockColour, 0xFFFFFFu);
+    EXPECT_EQ(window->fill.byBlockColour, 0xEEEEEEu);
+    EXPECT_EQ(geState().geRegenStep, 0.0);
 }
