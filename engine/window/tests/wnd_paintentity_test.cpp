@@ -204,7 +204,7 @@ TEST_F(PaintDrawingFixture, ATypeWithoutAPainterOrWhosePainterHandsItOnIsRegener
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        wndState().painting.painters.clear();
+        wndTypePainters().clear();
         int32_t called = 0;
         if (c.registered)
             wndRegisterTypePainter(kEntTypeLine,
@@ -331,4 +331,26 @@ TEST_F(PaintDrawingFixture, APainterThatThrowsLeavesTheStepAndTheByBlockColoursA
     EXPECT_EQ(window->pen.byBlockColour, 0xFFFFFFu);
     EXPECT_EQ(window->fill.byBlockColour, 0xEEEEEEu);
     EXPECT_EQ(geState().geRegenStep, 0.0);
+}
+
+TEST_F(PaintDrawingFixture, APainterRegisteredBeforeAWindowIsMadeStaysItsTypesPainter)
+{
+    int32_t called = 0;
+    wndRegisterTypePainter(kEntTypeXline, {[&](ZvWindow&, WndCanvas&, ZvDbEntity&, int32_t, const CGeXform*) {
+                                               ++called;
+                                               return true;
+                                           },
+                                           {}});
+    const std::unique_ptr<ZvWindow> another = MakeWindow();
+    const WndTypePainter* found = wndFindTypePainter(kEntTypeXline);
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->paint);
+    ZvDbLine* line = AddLine({10, 10}, {100, 100});
+    EXPECT_TRUE(found->paint(*another, canvas, *line, 0, nullptr));
+    EXPECT_EQ(called, 1);
+    // The engine's own painters are in the table beside it.
+    for (const uint16_t code : {kEntTypeBlockRef, kEntTypePoint, kEntTypeRect, kEntTypeText, kEntTypeTextWin}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(wndFindTypePainter(code), nullptr);
+    }
 }
