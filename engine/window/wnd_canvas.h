@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct WndPixelRect {
@@ -291,4 +292,36 @@ private:
     YqColour bkColour;
     bool bkTransparent;
     int32_t textAlign;
+};
+
+// Selects a pen or a brush for the scope and puts back the one selected before at its end.
+template <class T, std::shared_ptr<T> (WndCanvas::*Select)(std::shared_ptr<T>)>
+class WndSelectScope {
+public:
+    WndSelectScope(WndCanvas& target, std::shared_ptr<T> object)
+        : canvas(target), kept((target.*Select)(std::move(object)))
+    {
+    }
+    ~WndSelectScope() { (canvas.*Select)(std::move(kept)); }
+    WndSelectScope(const WndSelectScope&) = delete;
+    WndSelectScope& operator=(const WndSelectScope&) = delete;
+
+private:
+    WndCanvas& canvas;
+    std::shared_ptr<T> kept;
+};
+using WndPenScope = WndSelectScope<WndPen, &WndCanvas::SelectPen>;
+using WndBrushScope = WndSelectScope<WndBrush, &WndCanvas::SelectBrush>;
+
+// Keeps the background mode and puts it back at the end of the scope.
+class WndBkModeScope {
+public:
+    explicit WndBkModeScope(WndCanvas& target) : canvas(target), kept(target.BkTransparent()) {}
+    ~WndBkModeScope() { canvas.SetBkTransparent(kept); }
+    WndBkModeScope(const WndBkModeScope&) = delete;
+    WndBkModeScope& operator=(const WndBkModeScope&) = delete;
+
+private:
+    WndCanvas& canvas;
+    bool kept;
 };

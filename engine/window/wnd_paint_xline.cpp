@@ -25,9 +25,8 @@ void ZvWindow::PaintXline(const ZvDbXline& line, WndCanvas& canvas, const CGeXfo
         return;
     }
     const WndPenSpec thin{paint.selected ? kWndPsDot : kWndPsDashDotDot, 1, canvas.CurrentPen().spec.colour};
-    const std::shared_ptr<WndPen> kept = canvas.SelectPen(canvas.MakePen(thin));
+    const WndPenScope kept(canvas, canvas.MakePen(thin));
     wndDrawXline(*this, canvas, base, line.IsRay(), angle);
-    canvas.SelectPen(kept);
 }
 
 void wndJoinXlinePainter()

@@ -48,7 +48,9 @@ bool ZvWindow::PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedC
         return true;
     const CGeRect shown = visible;
     const double pixel = pixelSize;
-    const bool keptTransparent = pass == 1 ? canvas.SetBkTransparent(false) : canvas.BkTransparent();
+    const WndBkModeScope keptMode(canvas);
+    if (pass == 1)
+        canvas.SetBkTransparent(false);
     const bool filter = pass != 0 || selectedCount != nullptr;
 
     WndPlatform& platform = wndPlatform();
@@ -108,7 +110,6 @@ bool ZvWindow::PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedC
             }
         }
     }
-    canvas.SetBkTransparent(keptTransparent);
     if (selectedCount)
         *selectedCount = selected;
     return whole;

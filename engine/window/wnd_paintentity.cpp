@@ -2,6 +2,7 @@
 // through the painter of its type or the generic painting of its regeneration.
 #include "engine/window/wnd_window.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
@@ -13,6 +14,7 @@
 #include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_state.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -108,7 +110,7 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
         paintFlags |= kWndPaintFlagPanning;
     if (mode != 0)
         paintFlags |= kWndPaintFlagPreview;
-    geState().geRegenStep = panning ? pixelSize * kEntityPanStep : pixelSize;
+    const YqKeep keptStep(geState().geRegenStep, panning ? pixelSize * kEntityPanStep : pixelSize);
 
     if (mode == 0) {
         if (!selected) {
@@ -122,24 +124,19 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
     // A reference's colours are what ByBlock means inside it, and only there: an entity of the
     // block painted after it with ByBlock colours must not take them.
     const bool outerRef = entity.TypeCode() == kEntTypeBlockRef && !xform;
-    const YqColour keptPenByBlock = pen.byBlockColour;
-    const YqColour keptFillByBlock = fill.byBlockColour;
+    std::optional<YqKeep<YqColour>> keptPenByBlock;
+    std::optional<YqKeep<YqColour>> keptFillByBlock;
     if (outerRef) {
-        pen.byBlockColour = pen.colour;
-        fill.byBlockColour = fill.colour;
+        keptPenByBlock.emplace(pen.byBlockColour, pen.colour);
+        keptFillByBlock.emplace(fill.byBlockColour, fill.colour);
     }
     const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
     const bool painted = painter && painter->paint && painter->paint(*this, canvas, entity, mode, xform);
     if (!painted)
         PaintGeneric(canvas, entity, mode, xform, linetype);
-    if (outerRef) {
-        pen.byBlockColour = keptPenByBlock;
-        fill.byBlockColour = keptFillByBlock;
-    }
 
     if (!xform)
         shared.refSelected = false;
-    geState().geRegenStep = 0.0;
 }
 
 void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform,

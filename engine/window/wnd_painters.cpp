@@ -19,14 +19,27 @@ constexpr double kFontTenthsPerTurn = 3600.0;
 
 } // namespace
 
+WndTypePainterTable& wndTypePainters()
+{
+    static WndTypePainterTable painters;
+    // Painting and registering happen on the engine's one window thread. The flag is set before
+    // the join, whose registrations come back here.
+    static bool joined = false;
+    if (!joined) {
+        joined = true;
+        wndJoinEntityPainters();
+    }
+    return painters;
+}
+
 void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter)
 {
-    wndState().painting.painters[typeCode] = std::move(painter);
+    wndTypePainters()[typeCode] = std::move(painter);
 }
 
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode)
 {
-    const std::map<uint16_t, WndTypePainter>& painters = wndState().painting.painters;
+    const WndTypePainterTable& painters = wndTypePainters();
     const auto found = painters.find(typeCode);
     return found == painters.end() ? nullptr : &found->second;
 }

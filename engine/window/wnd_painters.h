@@ -74,9 +74,11 @@ struct WndPaintLayers {
 // left out (its symbol stays). A drawing of fewer paints in full.
 inline constexpr int64_t kWndPaintBudget = 250000;
 
+// The type painters by type code.
+using WndTypePainterTable = std::map<uint16_t, WndTypePainter>;
+
 // What the painters share process-wide (wndState().painting).
 struct WndPaintShared {
-    std::map<uint16_t, WndTypePainter> painters;
     WndPaintLayers layers;
     // The selected state of the block reference being painted, which the entities inside take.
     bool refSelected = false;
@@ -104,8 +106,12 @@ int32_t wndFontEscapement(double angle);
 
 // A type joins the dispatch by its code; a later registration of the code replaces the earlier.
 void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
+// The process's table. The engine's own painters join it once, before its first use, so a
+// painter that a higher library or a test registers is never replaced by the built-in one (a
+// test keeps the table and puts it back, YqKeep).
+WndTypePainterTable& wndTypePainters();
 // The painters of block references, points, rectangles, construction lines, pixel texts and
-// window texts join the table (each from its own file); a window does it when it is made.
+// window texts join the table (each from its own file).
 void wndJoinEntityPainters();
 void wndJoinBlockRefPainter();
 void wndJoinPointPainter();

@@ -153,8 +153,9 @@ struct WndState {
     WndEmulatorHooks emulator;
     std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
 
-    // Painting a drawing: the type painters, the layers other parts lay down, and the selected
-    // state that a block reference hands to the entities inside it.
+    // Painting a drawing: the layers other parts lay down, and the selected state that a block
+    // reference hands to the entities inside it. The type painters have their own table
+    // (wndTypePainters).
     WndPaintShared painting;
 };
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -167,9 +168,10 @@ void ZvWindow::FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool 
     std::shared_ptr<WndBrush> brush = pen.solidBrush;
     if (!brush)
         brush = canvas.MakeBrush({kWndBrushSolid, canvas.CurrentPen().spec.colour});
-    const std::shared_ptr<WndBrush> kept = canvas.SelectBrush(brush);
-    canvas.FillPath();
-    canvas.SelectBrush(kept);
+    {
+        const WndBrushScope kept(canvas, std::move(brush));
+        canvas.FillPath();
+    }
     if (vertexMarks)
         StrokeMarkFigures(*this, canvas, first, StrokeTakesTagged);
 }

@@ -4,6 +4,7 @@
 #include "engine/window/wnd_basewnd.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqlang.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_state.h"
@@ -270,16 +271,14 @@ void CBaseWnd::PaintMagnifier(WndCanvas& canvas)
         inner->FillRect({0, 0, w, h}, colorBg);
         // The whole view part is put back by value: the saved copy of printing stays untouched,
         // and no view change reaches the host while the flag is set.
-        const WndViewState kept = *this;
-        magnifierPainting = true;
+        const YqKeep keptPainting(magnifierPainting, true);
+        const YqKeep keptView(static_cast<WndViewState&>(*this));
         const double halfW = w * pixelSize / factor / 2.0;
         const double halfH = h * pixelSize / factor / 2.0;
         if (w > kWndMagnifierPixelRectMinWidth)
             SetWindowRect(0, 0, w, h, false);
         ZoomRect({cursorPoint.x - halfW, cursorPoint.y - halfH, cursorPoint.x + halfW, cursorPoint.y + halfH}, true);
         PaintDrawing(*inner, kWndPaintModeMagnifier);
-        static_cast<WndViewState&>(*this) = kept;
-        magnifierPainting = false;
     }
 
     const int32_t right = utilClientSide(viewWidth);

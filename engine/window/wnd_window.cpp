@@ -33,7 +33,6 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     state.liveWindows.push_back(this);
     dbState().blockDestroyed = wndOnBlockDestroyed;
     wndInstallTtfMeasure();
-    wndJoinEntityPainters();
 
     colorBg = kWndBgColourStart;
 

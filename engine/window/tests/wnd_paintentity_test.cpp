@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
 
 // Arcs paint as containers: each paints the line given it inside a reference's transform.
@@ -201,7 +204,7 @@ TEST_F(PaintDrawingFixture, ATypeWithoutAPainterOrWhosePainterHandsItOnIsRegener
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        wndState().painting.painters.clear();
+        wndTypePainters().clear();
         int32_t called = 0;
         if (c.registered)
             wndRegisterTypePainter(kEntTypeLine,
@@ -280,4 +283,74 @@ TEST_F(PaintDrawingFixture, AReferenceLendsItsColoursToByBlockOnlyWhileItsInside
     const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0);
     window->PaintEntity(canvas, *reference, 1, &link);
     EXPECT_EQ(penInside, 0xFFFFFFu);
+}
+
+TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRegenerationStep)
+{
+    ZvDbLine* line = AddLine({10, 10}, {100, 100});
+    double stepInside = -1.0;
+    double stepAfterInner = -1.0;
+    wndRegisterTypePainter(kEntTypeArc, {[&](ZvWindow& w, WndCanvas& c, ZvDbEntity&, int32_t mode, const CGeXform* xform) {
+                                             stepInside = geState().geRegenStep;
+                                             const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0, xform);
+                                             w.PaintEntity(c, *line, mode, &link);
+                                             stepAfterInner = geState().geRegenStep;
+                                             return true;
+                                         },
+                                         {}});
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeArc);
+    owned->end = {50, 50};
+    owned->Update();
+    ZvDbEntity* outer = model->AddEntity(std::move(owned));
+    ASSERT_NE(outer, nullptr);
+    window->pixelSize = 0.25;
+    window->panning = true;
+    window->PaintEntity(canvas, *outer, 0, nullptr);
+    window->panning = false;
+    EXPECT_DOUBLE_EQ(stepInside, 0.75);
+    EXPECT_DOUBLE_EQ(stepAfterInner, 0.75);
+    EXPECT_EQ(geState().geRegenStep, 0.0);
+}
+
+TEST_F(PaintDrawingFixture, APainterThatThrowsLeavesTheStepAndTheByBlockColoursAsTheyWere)
+{
+    wndRegisterTypePainter(kEntTypeBlockRef, {[](ZvWindow&, WndCanvas&, ZvDbEntity&, int32_t, const CGeXform*) -> bool {
+                                                  throw std::runtime_error("painter failed");
+                                              },
+                                              {}});
+    auto owned = std::make_unique<TestEnt>(model, kEntTypeBlockRef);
+    owned->end = {50, 50};
+    owned->Update();
+    ZvDbEntity* reference = model->AddEntity(std::move(owned));
+    ASSERT_NE(reference, nullptr);
+    window->pen.colour = 0x0000FF;
+    window->fill.colour = 0x00FF00;
+    window->pen.byBlockColour = 0xFFFFFF;
+    window->fill.byBlockColour = 0xEEEEEE;
+    EXPECT_THROW(window->PaintEntity(canvas, *reference, 1, nullptr), std::runtime_error);
+    EXPECT_EQ(window->pen.byBlockColour, 0xFFFFFFu);
+    EXPECT_EQ(window->fill.byBlockColour, 0xEEEEEEu);
+    EXPECT_EQ(geState().geRegenStep, 0.0);
+}
+
+TEST_F(PaintDrawingFixture, APainterRegisteredBeforeAWindowIsMadeStaysItsTypesPainter)
+{
+    int32_t called = 0;
+    wndRegisterTypePainter(kEntTypeXline, {[&](ZvWindow&, WndCanvas&, ZvDbEntity&, int32_t, const CGeXform*) {
+                                               ++called;
+                                               return true;
+                                           },
+                                           {}});
+    const std::unique_ptr<ZvWindow> another = MakeWindow();
+    const WndTypePainter* found = wndFindTypePainter(kEntTypeXline);
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->paint);
+    ZvDbLine* line = AddLine({10, 10}, {100, 100});
+    EXPECT_TRUE(found->paint(*another, canvas, *line, 0, nullptr));
+    EXPECT_EQ(called, 1);
+    // The engine's own painters are in the table beside it.
+    for (const uint16_t code : {kEntTypeBlockRef, kEntTypePoint, kEntTypeRect, kEntTypeText, kEntTypeTextWin}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(wndFindTypePainter(code), nullptr);
+    }
 }

@@ -3,6 +3,7 @@
 // window and event state put back after each test.
 #pragma once
 
+#include "engine/base/yqkeep.h"
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
@@ -53,6 +54,7 @@ protected:
     static const std::vector<SeenEvent>& Seen() { return eventLog().seen; }
 
     WndState kept;
+    const YqKeep<WndTypePainterTable> keptPainters{wndTypePainters()};
     WndStandInPlatform* platform = nullptr;
     WndScriptPump* pump = nullptr;
 };
