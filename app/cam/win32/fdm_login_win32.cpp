@@ -16,7 +16,7 @@ public:
 
     bool Show()
     {
-        if (!ksRegisterClass(kDmClassLogin, &LoginWindow::Proc, GetSysColorBrush(COLOR_BTNFACE)))
+        if (!ksRegisterClass(kDmClassLogin, &ksFormProc<LoginWindow>, GetSysColorBrush(COLOR_BTNFACE)))
             return false;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         RECT rect{0, 0, kLoginClientW, kLoginClientH};
@@ -37,16 +37,7 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<LoginWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self)
-            return self->Handle(hwnd, message, wParam, lParam);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    friend LRESULT CALLBACK ksFormProc<LoginWindow>(HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {

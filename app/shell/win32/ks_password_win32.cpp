@@ -15,7 +15,7 @@ public:
 
     int32_t Show()
     {
-        if (!ksRegisterClass(kKsClassPassword, &PasswordWindow::Proc, GetSysColorBrush(COLOR_BTNFACE)))
+        if (!ksRegisterClass(kKsClassPassword, &ksFormProc<PasswordWindow>, GetSysColorBrush(COLOR_BTNFACE)))
             return form.ModalResult = kKsMrCancel;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         RECT rect{0, 0, kPwdClientW, kPwdClientH};
@@ -38,16 +38,7 @@ public:
     }
 
 private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<PasswordWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self)
-            return self->Handle(hwnd, message, wParam, lParam);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    friend LRESULT CALLBACK ksFormProc<PasswordWindow>(HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {

@@ -48,6 +48,19 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
 // owner again. A WM_QUIT met on the way is posted again for the outer loop.
 void ksRunModal(HWND window, HWND owner, const int* result);
 
+// The window procedure of a form object: the object given as the creation parameter is kept with
+// the window, and its Handle answers every message after that.
+template <class Form> LRESULT CALLBACK ksFormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self)
+        return self->Handle(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 // A child control with the dialog font.
 HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                   int id, HFONT font);
