@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -167,7 +168,7 @@ TEST_F(CamLibrary, ObjectArgumentsAreCheckedHandles)
 
 TEST_F(CamLibrary, FilesAndLineNumbersFailIntoTheScript)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ap_cam_test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ap_cam_test_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "out.nc").string();

@@ -3,6 +3,7 @@
 #include "engine/api/api_drawing.h"
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -82,9 +83,6 @@ protected:
         if (!yqLangFind(u"CANT_FILE_LOAD"))
             yqLangAddDefaults();
         ResetEvents();
-        folder = std::filesystem::temp_directory_path() /
-                 ("zv_api_drawing_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
         savedMru = apiEngine().mru.SaveBytes();
         apiEngine().mru.Clear();
         hDrw = zvCreateDrawing();
@@ -99,7 +97,6 @@ protected:
         zvDeleteDrawing(hDrw);
         apiEngine().mru.Clear();
         apiEngine().mru.LoadBytes(savedMru);
-        std::filesystem::remove_all(folder);
         ResetEvents();
     }
 
@@ -112,7 +109,8 @@ protected:
     }
     std::u16string Path(const char* name) const { return U16(folder / name); }
 
-    std::filesystem::path folder;
+    ScratchFolder scratch{"zv_api_drawing"};
+    const std::filesystem::path folder = scratch.Path();
     std::vector<uint8_t> savedMru;
     ZVHANDLE hDrw = 0;
     ZVHANDLE hWnd = 0;

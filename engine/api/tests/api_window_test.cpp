@@ -6,6 +6,7 @@
 #include "engine/api/api_window.h"
 #include "engine/api/tests/api_window_invariants.h"
 #include "engine/api/api_text.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
 #include "engine/commands/cmd_draw_xline.h"
@@ -570,8 +571,8 @@ TEST_F(ApiWindow, TheArrowAndTheCrossAreNeverBothOff)
 
 TEST_F(ApiWindow, ABackgroundImageIsTakenOnlyFromAFileThatLoads)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "api_window_bgimage";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder scratch("api_window_bgimage");
+    const std::filesystem::path folder = scratch.Path();
     const std::u16string picture = (folder / "back.bmp").u16string();
     const std::u16string broken = (folder / "broken.bmp").u16string();
     CYqDib image;
@@ -588,7 +589,6 @@ TEST_F(ApiWindow, ABackgroundImageIsTakenOnlyFromAFileThatLoads)
     EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_BGIMAGE, 0), 1);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_BGIMAGE), 0);
     EXPECT_EQ(zvPropGetStr2(hWnd, CAD_PROP_WND_BGIMAGE), 0);
-    std::filesystem::remove_all(folder);
 }
 
 // The snap menu, the tracking angle and the tracking distance answer 1 when they store a value,

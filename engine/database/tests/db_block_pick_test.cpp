@@ -1,6 +1,7 @@
 // Picking, box marking and selection of a block with their events, its extents, the clearing
 // operations and the copy of entities between blocks.
 #include "engine/base/yqanswer.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_ask.h"
 #include "engine/database/db_block_table.h"
@@ -456,14 +457,14 @@ TEST_F(DbBlockCopyFrom, ABlockBeingFilledIsNotFilledAgainFromWithin)
 
 TEST_F(DbBlockCopyFrom, InsertingADrawingFileAsksAboutBlocksByTheOverwriteRule)
 {
-    const auto file = std::filesystem::temp_directory_path() / "h54_insert_source.zvd";
+    const ScratchFolder scratch("zv_insert_source");
+    const auto file = scratch.Path() / "source.zvd";
     ASSERT_TRUE(source.Save(nullptr, file.u16string(), {}, 0));
     std::u16string message;
     answers.ExpectDialog(kAskYes);
     ASSERT_TRUE(target.InsertFile(file.u16string(), message, kBlockOverwriteAsk, 0, nullptr));
     EXPECT_EQ(answers.PendingAnswers(), 0u);
     EXPECT_EQ(targetBolt->Entities().Count(), 2u);
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Linetype files read as zvDrwAddLinetypeF reads them: headers, definitions, line limits, line
 // ends and the system code page. Every case is also a seed of the linetype fuzz target.
 #include "engine/database/db_linetype.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_linetype_library.h"
 
 #include <gtest/gtest.h>
@@ -72,14 +73,14 @@ TEST(DbLinetypeLibrary, FindsTheDefinitionAfterItsHeaderOrNothing)
 
 TEST(DbLinetypeLibrary, AFileIsLookedForAndAMissingOneGivesNothing)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_lt_library_test.lin";
+    const ScratchFolder scratch("zv_lt_library");
+    const std::filesystem::path file = scratch.Path() / "test.lin";
     std::ofstream(file, std::ios::binary) << "*DASHED,Dashed\nA,.5,-.25\n";
     DbLtFileEntry entry;
     EXPECT_TRUE(dbLtFindInFile(file.u16string(), u"DASHED", entry));
     EXPECT_EQ(entry.definition, u"A,.5,-.25");
     EXPECT_FALSE(dbLtFindInFile((file.parent_path() / "zv_no_such_file.lin").u16string(), u"DASHED", entry));
     EXPECT_FALSE(dbLtFindInFile(u"", u"DASHED", entry));
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The base window's utilities: focus and cursors, redraw, scroll bars, the cursor and prompt
 // texts, the last point, the cancel step, message boxes, the background image and the magnifier.
 #include "engine/window/tests/wnd_util_test_support.h"
+#include "engine/base/tests/scratch_folder.h"
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
@@ -337,8 +338,8 @@ TEST_F(WndUtil, MessagesCarryTheEngineCaptionAndGiveTheFocusBack)
 
 TEST_F(WndUtil, ABackgroundImageThatCannotBeLoadedLeavesNoPathAndNoImage)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wnd_util_bgimage";
-    std::filesystem::create_directories(dir);
+    const ScratchFolder scratch("wnd_util_bgimage");
+    const std::filesystem::path dir = scratch.Path();
     const std::u16string good = (dir / "back.bmp").u16string();
     CYqDib image;
     ASSERT_TRUE(image.Create(4, 6, 24, {}, false));
@@ -372,7 +373,6 @@ TEST_F(WndUtil, ABackgroundImageThatCannotBeLoadedLeavesNoPathAndNoImage)
         wnd->UpdateBackImageFlag(true);
         EXPECT_FALSE(wnd->bgImageShown);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WndUtil, TheMagnifierTakesOnlySizesWithinItsLimits)

@@ -1,6 +1,7 @@
 // The drawing window's utilities: the view-changed operation, its timers, the ruler corner, the
 // version box, the clip-rectangle edit mode and the picture file's defaults.
 #include "wnd_block_test_support.h"
+#include "engine/base/tests/scratch_folder.h"
 
 #include "engine/base/base_state.h"
 #include "engine/base/yqanswer.h"
@@ -250,9 +251,8 @@ void winUtilWriteDrawing(const fs::path& file, double length)
 // again, a second window showing another drawing that references it follows too.
 TEST_F(WndViewChanged, ChangedExternalDrawingsAreReadAgainForEveryWindow)
 {
-    const fs::path folder = fs::temp_directory_path() / "wnd_util_xref";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const ScratchFolder scratch("wnd_util_xref");
+    const fs::path folder = scratch.Path();
     const fs::path file = folder / "ext.zvd";
     winUtilWriteDrawing(file, 10);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -391,7 +392,7 @@ TEST(DataSetConnection, ParametersThatCannotConnectFailWithAClearError)
 
 TEST(DataSetConnection, AFileThatIsNoDatabaseFailsAtOpen)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_dataset_not_a_db.db3";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("zv_dataset_not_a_db_" + std::to_string(std::random_device{}()) + ".db3");
     std::ofstream(file, std::ios::binary) << std::string(4096, 'x');
     TDsConnection connection;
     connection.Params() = TDsParams::FromLines({u"Database=" + file.u16string()});
@@ -405,7 +406,7 @@ TEST(DataSetConnection, AFileThatIsNoDatabaseFailsAtOpen)
 TEST(DataSetConnection, TheSqliteProgramReadsWhatTheLayerWrote)
 {
     if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "sqlite3 not installed";
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv_dataset_cli";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zv_dataset_cli_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "db");
     {
