@@ -15,12 +15,7 @@ class ZvDbLine;
 class CCmd_POINT final : public CBaseCmd {
 public:
     CCmd_POINT(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override { OnTextPoint(text); }
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_POINT_SLOTS;
 };
 
 inline constexpr int32_t kLineSerial = 1;

@@ -62,12 +62,7 @@ private:
 class CCmd_PLINE final : public CCmdPolylineBase {
 public:
     CCmd_PLINE(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    bool Start(int32_t param) override;
-    void OnText(std::u16string_view text) override { OnTextPoint(text); }
-    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
-                     YqColour colour) override;
+    CMD_POINT_SLOTS;
 
     bool arcMode = false;
     double tangent = 0.0;

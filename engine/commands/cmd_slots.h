@@ -19,3 +19,9 @@
     CMD_PICK_SLOTS;                                                                                       \
     void OnText(std::u16string_view text) override;                                                       \
     void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override
+
+// A picking command whose typed text is a point, with a right button of its own.
+#define CMD_POINT_SLOTS                                                                                   \
+    CMD_PICK_SLOTS;                                                                                       \
+    void OnText(std::u16string_view text) override { OnTextPoint(text); }                                 \
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override
