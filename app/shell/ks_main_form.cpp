@@ -432,6 +432,12 @@ void TKsMainForm::PageControlChange()
     UpdateCaptions();
 }
 
+void TKsMainForm::PageControlExit()
+{
+    if (!view.Sheets().empty() && CurrentCADObject)
+        SyncTemplateLayerAction(CurrentCADObject->hZvDrw);
+}
+
 void TKsMainForm::OpenFromTree(std::u16string_view fileName)
 {
     std::error_code error;

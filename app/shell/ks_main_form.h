@@ -132,8 +132,9 @@ public:
     void OpenStartupDocument();
     void SyncTemplateLayerAction(ZVHANDLE hZvDrw);
     void LockTemplateLayer(ZVHANDLE hZvDrw, bool locked) const;
-    // The change of tab.
+    // The change of tab, and the tabs losing the keyboard focus.
     void PageControlChange();
+    void PageControlExit();
     // A file chosen in the file tree.
     void OpenFromTree(std::u16string_view fileName);
     // Shows or hides the left panel (with a document only).

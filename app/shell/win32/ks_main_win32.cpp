@@ -360,6 +360,8 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             gKsMain.view->ShowActive();
             form->PageControlChange();
         }
+        if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdDocumentTabs) && header->code == NM_KILLFOCUS)
+            form->PageControlExit();
         if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdFileTree) && header->code == TVN_SELCHANGEDW) {
             const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
             form->OpenFromTree(gKsMain.view->leftPanel.TreeFile(change->itemNew.lParam));
