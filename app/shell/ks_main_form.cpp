@@ -402,7 +402,8 @@ void TKsMainForm::SyncTemplateLayerAction(ZVHANDLE hZvDrw)
     if (hZvDrw < 1)
         return;
     const ZVHANDLE layer = zvDrwGetObjectByName(hZvDrw, CAD_OBJ_LAYER, cuStrToWChar(kKsTemplateLayer).get());
-    if (layer > 0 && actions.SetChecked(u"acSettingsUnLockTemplateLayer", zvPropGetBool(layer, CAD_PROP_LAYER_LOCKED) < 1))
+    if (layer > 0 &&
+        actions.SetChecked(u"acSettingsUnLockTemplateLayer", zvPropGetBool(layer, CAD_PROP_LAYER_LOCKED) < 1))
         view.ActionsChanged();
 }
 

@@ -363,10 +363,12 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdDocumentTabs) && header->code == NM_KILLFOCUS)
             form->PageControlExit();
         if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdFileTree) && header->code == TVN_SELCHANGEDW) {
+            // A selection that goes away with its item chooses nothing.
             const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-            form->OpenFromTree(gKsMain.view->leftPanel.TreeFile(change->itemNew.lParam));
+            if (change->itemNew.hItem)
+                form->OpenFromTree(gKsMain.view->leftPanel.TreeFile(change->itemNew.lParam));
         }
-        if (header->idFrom == static_cast<UINT_PTR>(kKsIdLeftPages) && header->code == TCN_SELCHANGE)
+        if (gKsMain.view && header->idFrom == static_cast<UINT_PTR>(kKsIdLeftPages) && header->code == TCN_SELCHANGE)
             gKsMain.view->leftPanel.ShowActivePage();
         break;
     }

@@ -339,7 +339,8 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
             return Fail("the drawing for the file tree cannot be written");
     }
     // An NC program with bare line feeds, which the memo shows as lines.
-    std::ofstream(std::filesystem::path(drawings + L"\\part.nc"), std::ios::binary) << "N10 G00 X0 Y0\nN20 G01 X50 Y20\nN30 M30\n";
+    std::ofstream(std::filesystem::path(drawings + L"\\part.nc"), std::ios::binary)
+        << "N10 G00 X0 Y0\nN20 G01 X50 Y20\nN30 M30\n";
 
     Program program;
     if (!Start(folder, program) || !PassLogin(program, L""))
