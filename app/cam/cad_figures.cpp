@@ -3,7 +3,6 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
 
 #include <cmath>
 
@@ -164,13 +163,13 @@ bool CAD_IsCounturEnd(ZVHANDLE AhEntity, double AMinEntityDistance)
 
 int32_t CAD_ExecuteInteractiveCmd(ZVHANDLE hZvWnd, int32_t ACommand, int32_t AParam)
 {
-    ksWndOnClose(hZvWnd);
+    zvWndOnClose(hZvWnd);
     return zvWndExeCommand(hZvWnd, ACommand, AParam);
 }
 
 int32_t CAD_Reset(ZVHANDLE hZvWnd)
 {
-    return ksWndOnClose(hZvWnd);
+    return zvWndOnClose(hZvWnd);
 }
 
 int32_t CAD_Clear(ZVHANDLE hZvWnd)

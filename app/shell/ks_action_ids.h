@@ -30,4 +30,5 @@ enum KsActionId : int32_t {
     kKsActOSnapQuadrant = 2118,
     kKsActOSnapInsertion = 2119,
     kKsActViewmode = 2130,
+    kKsActShowHideInspector = 2140,
 };

@@ -2,7 +2,6 @@
 #include "app/shell/ks_late_exports.h"
 
 #include "app/shell/common_utils.h"
-#include "app/shell/ks_engine_ids.h"
 
 namespace {
 
@@ -12,7 +11,6 @@ Proc KsExport(const char* name)
     return reinterpret_cast<Proc>(ksFindEngineExport(name));
 }
 
-using KsWndProc1 = int32_t(ZVCALL*)(ZVHANDLE);
 using KsWndProc2 = int32_t(ZVCALL*)(ZVHANDLE, ZVHANDLE);
 using KsProgressCreateProc = int32_t(ZVCALL*)(uintptr_t, int32_t, int32_t, const ZVCHAR*);
 using KsTextProc = int32_t(ZVCALL*)(const ZVCHAR*);
@@ -20,15 +18,6 @@ using KsRangeProc = int32_t(ZVCALL*)(int32_t, int32_t);
 using KsVoidProc = int32_t(ZVCALL*)();
 
 } // namespace
-
-int32_t ksWndOnClose(ZVHANDLE hZvWnd)
-{
-    static const auto proc = KsExport<KsWndProc1>("zvWndOnClose");
-    if (proc)
-        return proc(hZvWnd);
-    zvWndExeCommand(hZvWnd, CAD_CMD_RESET, 0);
-    return 1;
-}
 
 int32_t ksWndSetProps(ZVHANDLE hZvWnd, ZVHANDLE hPropWnd)
 {

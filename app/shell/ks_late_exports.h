@@ -1,5 +1,5 @@
-// Engine exports the program calls that the interface header does not declare yet (window
-// closing, the property window's binding and the progress box). Each is looked up by name in the
+// Engine exports the program calls that the interface header does not declare yet (the property
+// window's binding and the progress box). Each is looked up by name in the
 // engine at first use; while the engine lacks one, the stand-in said beside it runs instead. Once
 // the header declares them, the calls go straight to the exports and this file goes.
 #pragma once
@@ -9,9 +9,6 @@
 #include <cstdint>
 #include <string_view>
 
-// zvWndOnClose: 0 after ending a running command, 1 when nothing ran. Stand-in: the command is
-// ended by CAD_CMD_RESET and the result is 1.
-int32_t ksWndOnClose(ZVHANDLE hZvWnd);
 // zvWndSetProps: binds the property window to the drawing window. Stand-in: nothing, 0.
 int32_t ksWndSetProps(ZVHANDLE hZvWnd, ZVHANDLE hPropWnd);
 // The engine's single progress box. Stand-ins: nothing.

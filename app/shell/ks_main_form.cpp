@@ -114,6 +114,12 @@ void TKsMainForm::BuildActions()
     add(kKsActFileClose, u"acFileClose", u"&Close", u"", false, [this] { FileClose(); });
     add(kKsActFileExit, u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
     AddToggleActions();
+    KsAction leftPanel;
+    leftPanel.id = kKsActShowHideInspector;
+    leftPanel.name = u"acShowHideInspector";
+    leftPanel.caption = u"Show/Hide Object Inspector";
+    leftPanel.onExecute = [this] { ShowHideLeftPanel(); };
+    actions.Add(std::move(leftPanel));
 }
 
 void TKsMainForm::AddToggleActions()
@@ -286,7 +292,7 @@ void TKsMainForm::ActivateDocument(const TCADObject& document)
 
 int32_t TKsMainForm::EndRunningCommand(ZVHANDLE hZvWnd) const
 {
-    return ksWndOnClose(hZvWnd);
+    return zvWndOnClose(hZvWnd);
 }
 
 void TKsMainForm::ResetAllDocuments()
@@ -396,7 +402,8 @@ void TKsMainForm::SyncTemplateLayerAction(ZVHANDLE hZvDrw)
     if (hZvDrw < 1)
         return;
     const ZVHANDLE layer = zvDrwGetObjectByName(hZvDrw, CAD_OBJ_LAYER, cuStrToWChar(kKsTemplateLayer).get());
-    if (layer > 0 && actions.SetChecked(u"acUnlockTemplateLayer", zvPropGetBool(layer, CAD_PROP_LAYER_LOCKED) < 1))
+    if (layer > 0 &&
+        actions.SetChecked(u"acSettingsUnLockTemplateLayer", zvPropGetBool(layer, CAD_PROP_LAYER_LOCKED) < 1))
         view.ActionsChanged();
 }
 
@@ -424,6 +431,12 @@ void TKsMainForm::PageControlChange()
     SyncToggleActions();
     BindPropertyWindow();
     UpdateCaptions();
+}
+
+void TKsMainForm::PageControlExit()
+{
+    if (!view.Sheets().empty() && CurrentCADObject)
+        SyncTemplateLayerAction(CurrentCADObject->hZvDrw);
 }
 
 void TKsMainForm::OpenFromTree(std::u16string_view fileName)
@@ -458,12 +471,20 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         view.ShowNcText(ksFromAnsi(bytes));
         if (gKsNcImport && document)
-            gKsNcImport(fileName, document->hFirstBlock);
+            gKsNcImport(fileName, document->hFirstBlock, view.NcSettings());
     }
     if (document) {
         zvBlockUpdate(document->hFirstBlock, 1, 0);
         zvWndExeCommand(document->hZvWnd, CAD_CMD_ZOOM_EXT, 0);
     }
+}
+
+void TKsMainForm::ShowHideLeftPanel()
+{
+    if (!CurrentCADObject || view.Sheets().empty())
+        return;
+    view.ShowLeftPanel(!view.LeftPanelShown());
+    ResizeAllDocumentWindows();
 }
 
 void TKsMainForm::FileNew()

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+// The left panel's "GCode settings": the program is incremental ("Program is incremental"), and
+// how its arcs give their centres (the item index of the arc-type list: 0 relative to the start,
+// 1 relative to the end, 2 absolute centre, 3 radius value, 4 H33).
+struct KsNcSettings {
+    bool incremental = false;
+    int32_t arcType = 2;
+};
+
 class IKsMainView {
 public:
     virtual ~IKsMainView() = default;
@@ -37,6 +45,10 @@ public:
     virtual void PostDeferredCloses() = 0;
     // The text of an NC file chosen in the file tree.
     virtual void ShowNcText(std::u16string_view text) = 0;
+    // How the file tree's NC programs are read ("GCode settings").
+    virtual KsNcSettings NcSettings() const = 0;
+    // Whether the left panel is shown.
+    virtual bool LeftPanelShown() const = 0;
     // The window asks to close (Exit).
     virtual void RequestClose() = 0;
 };
@@ -82,8 +94,8 @@ inline constexpr KsSnapMode kKsSnapModes[] = {
 enum class KsTreeOpen { Drawing, Nothing, NcProgram };
 KsTreeOpen ksTreeOpenRule(std::u16string_view fileName);
 
-// Reads an NC program into a block (the NC reader fills it when it lands).
-using KsNcImportHook = void (*)(std::u16string_view fileName, ZVHANDLE hBlock);
+// Reads an NC program into a block with the "GCode settings" (the NC reader fills it when it lands).
+using KsNcImportHook = void (*)(std::u16string_view fileName, ZVHANDLE hBlock, const KsNcSettings& settings);
 void ksSetNcImportHook(KsNcImportHook hook);
 
 class TKsMainForm {
@@ -120,10 +132,13 @@ public:
     void OpenStartupDocument();
     void SyncTemplateLayerAction(ZVHANDLE hZvDrw);
     void LockTemplateLayer(ZVHANDLE hZvDrw, bool locked) const;
-    // The change of tab.
+    // The change of tab, and the tabs losing the keyboard focus.
     void PageControlChange();
+    void PageControlExit();
     // A file chosen in the file tree.
     void OpenFromTree(std::u16string_view fileName);
+    // Shows or hides the left panel (with a document only).
+    void ShowHideLeftPanel();
 
     // The toggles.
     void SyncToggleActions();

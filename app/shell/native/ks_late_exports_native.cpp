@@ -8,7 +8,6 @@
 #include <system_error>
 
 extern "C" {
-__attribute__((weak)) int32_t zvWndOnClose(ZVHANDLE);
 __attribute__((weak)) int32_t zvWndSetProps(ZVHANDLE, ZVHANDLE);
 __attribute__((weak)) int32_t zvProgressCreate(uintptr_t, int32_t, int32_t, const ZVCHAR*);
 __attribute__((weak)) int32_t zvProgressSetText(const ZVCHAR*);
@@ -24,7 +23,6 @@ void* ksFindEngineExport(const char* name)
         void* proc;
     };
     const Entry entries[] = {
-        {"zvWndOnClose", reinterpret_cast<void*>(&zvWndOnClose)},
         {"zvWndSetProps", reinterpret_cast<void*>(&zvWndSetProps)},
         {"zvProgressCreate", reinterpret_cast<void*>(&zvProgressCreate)},
         {"zvProgressSetText", reinterpret_cast<void*>(&zvProgressSetText)},

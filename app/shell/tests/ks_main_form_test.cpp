@@ -52,6 +52,8 @@ public:
     }
     void PostDeferredCloses() override { ++deferredPosts; }
     void ShowNcText(std::u16string_view text) override { ncText = text; }
+    KsNcSettings NcSettings() const override { return ncSettings; }
+    bool LeftPanelShown() const override { return leftPanel; }
     void RequestClose() override { ++closeRequests; }
 
     std::vector<std::u16string> Captions() const
@@ -74,6 +76,7 @@ public:
     int deferredPosts = 0;
     int closeRequests = 0;
     std::u16string ncText;
+    KsNcSettings ncSettings;
     std::function<void()> onMessages;
 };
 
@@ -361,6 +364,7 @@ TEST_F(KsMainFormTest, TheTogglesFollowTheWindowAndWriteIt)
 struct KsNcImportSeen {
     std::u16string fileName;
     ZVHANDLE block = 0;
+    KsNcSettings settings;
     int calls = 0;
 };
 KsNcImportSeen gNcImportSeen;
@@ -372,13 +376,16 @@ TEST_F(KsMainFormTest, ADatFileOrAnNcProgramFromTheTreeReplacesTheModelSpaceOnly
     std::ofstream(std::filesystem::path(dat)) << "data";
     std::ofstream(std::filesystem::path(nc), std::ios::binary) << "N10 G00 X1\r\nN20 M30\r\n";
     gNcImportSeen = {};
-    ksSetNcImportHook([](std::u16string_view fileName, ZVHANDLE hBlock) {
+    ksSetNcImportHook([](std::u16string_view fileName, ZVHANDLE hBlock, const KsNcSettings& settings) {
         gNcImportSeen.fileName = fileName;
         gNcImportSeen.block = hBlock;
+        gNcImportSeen.settings = settings;
         ++gNcImportSeen.calls;
         zvBlockAddLine(hBlock, 0, 0, 1, 0);
     });
     Create();
+    // The reader is handed the "GCode settings" as the panel shows them.
+    view.ncSettings = {true, 4};
     const TCADObject& document = *form->CurrentCADObject;
     const ZVHANDLE block = document.hFirstBlock;
     struct Case {
@@ -413,6 +420,8 @@ TEST_F(KsMainFormTest, ADatFileOrAnNcProgramFromTheTreeReplacesTheModelSpaceOnly
         if (c.imports) {
             EXPECT_EQ(gNcImportSeen.fileName, nc);
             EXPECT_EQ(gNcImportSeen.block, block);
+            EXPECT_TRUE(gNcImportSeen.settings.incremental);
+            EXPECT_EQ(gNcImportSeen.settings.arcType, 4);
             EXPECT_EQ(view.ncText, u"N10 G00 X1\r\nN20 M30\r\n");
             // What the reader added is all the model space holds.
             const ZVHANDLE first = zvBlockGetFirstEnt(block);
@@ -433,6 +442,26 @@ TEST_F(KsMainFormTest, ADatFileOrAnNcProgramFromTheTreeReplacesTheModelSpaceOnly
     EXPECT_EQ(view.ncText, u"N10 G00 X1\r\nN20 M30\r\n");
     EXPECT_EQ(gNcImportSeen.calls, 0);
     ksSetNcImportHook(nullptr);
+}
+
+TEST_F(KsMainFormTest, TheLeftPanelIsShownAndHiddenOnlyWithADocument)
+{
+    LeftPanelVisible = false;
+    Create();
+    ASSERT_NE(form->CurrentCADObject, nullptr);
+    EXPECT_FALSE(view.leftPanel);
+    EXPECT_TRUE(form->Actions().Execute(u"acShowHideInspector"));
+    EXPECT_TRUE(view.leftPanel);
+    form->ShowHideLeftPanel();
+    EXPECT_FALSE(view.leftPanel);
+    form->ShowHideLeftPanel();
+    // The last close hides it, and without a document it stays hidden.
+    form->Actions().Execute(u"acFileClose");
+    ASSERT_EQ(form->CurrentCADObject, nullptr);
+    EXPECT_FALSE(view.leftPanel);
+    EXPECT_FALSE(form->Actions().Execute(u"acShowHideInspector"));
+    form->ShowHideLeftPanel();
+    EXPECT_FALSE(view.leftPanel);
 }
 
 TEST(KsTreeOpenRule, ExtensionsDecideWhatAFileIs)

@@ -1,5 +1,6 @@
-// The main window: the document tabs over the portable form (one engine window per tab sheet),
-// the File menu built from the action table, and the Settings and Help menus.
+// The main window: the document tabs over the portable form (one engine window per tab sheet), the
+// left panel with the button that shows or hides it, the File menu built from the action table,
+// and the Settings and Help menus.
 #include "app/shell/win32/ks_main_win32.h"
 
 #include "app/shell/app_settings.h"
@@ -7,10 +8,13 @@
 #include "app/shell/ks_main_form.h"
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/win32/ks_left_panel_win32.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,19 +22,17 @@ namespace {
 
 constexpr UINT kKsRunDeferredCloses = WM_APP + 1;
 constexpr wchar_t kKsClassSheet[] = L"TTabSheet";
-constexpr wchar_t kKsClassPanel[] = L"TPanel";
-constexpr int kKsLeftPanelWidth = 350;
+constexpr wchar_t kKsClassSplitter[] = L"TSplitter";
+constexpr int kKsLeftButtonWidth = 12;
+constexpr int kKsSplitterWidth = 4;
+// The narrowest left panel and the narrowest room it leaves the tabs.
+constexpr int kKsLeftPanelMinWidth = 120;
+constexpr int kKsTabsMinWidth = 200;
+
+LRESULT CALLBACK KsSplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT CALLBACK KsSheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// The left panel passes its tree's notices to the main window.
-LRESULT CALLBACK KsPanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY)
-        return SendMessageW(GetParent(hwnd), message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -43,31 +45,27 @@ public:
                                GetModuleHandleW(nullptr), nullptr);
         SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font()), TRUE);
         ksRegisterClass(kKsClassSheet, KsSheetProc, GetSysColorBrush(COLOR_WINDOW));
-        ksRegisterClass(kKsClassPanel, KsPanelProc, GetSysColorBrush(COLOR_BTNFACE));
-        panel = CreateWindowExW(0, kKsClassPanel, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, kKsLeftPanelWidth, 100, main,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
-        tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-                               WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS | TVS_SHOWSELALWAYS,
-                               0, 0, kKsLeftPanelWidth, 100, panel,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdFileTree)), GetModuleHandleW(nullptr),
-                               nullptr);
-        SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font()), TRUE);
-        FillTree();
+        leftButton = CreateWindowExW(0, L"BUTTON", L"<>", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
+                                     kKsLeftButtonWidth, 100, main,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdLeftButton)),
+                                     GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(leftButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font()), TRUE);
+        ksRegisterClass(kKsClassSplitter, KsSplitterProc, GetSysColorBrush(COLOR_BTNFACE));
+        splitter = CreateWindowExW(0, kKsClassSplitter, L"", WS_CHILD, 0, 0, kKsSplitterWidth, 100, main, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
     }
 
-    // The drawings folder and one level of its folders: their files and folders by name.
-    void FillTree()
+    // The splitter's left edge was dragged to x (in the main window's client area).
+    void MoveSplitter(int x)
     {
-        SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-        treeFiles.clear();
-        AddFolder(DrawingsPath(), TVI_ROOT, 2);
-    }
-
-    // The full name of a tree item; empty for none.
-    std::u16string TreeFile(LPARAM index) const
-    {
-        return index >= 0 && static_cast<size_t>(index) < treeFiles.size() ? treeFiles[static_cast<size_t>(index)]
-                                                                            : std::u16string();
+        RECT client{};
+        GetClientRect(main, &client);
+        const int widest = static_cast<int>(client.right) - kKsLeftButtonWidth - kKsSplitterWidth - kKsTabsMinWidth;
+        const int width = std::min(std::max(x - kKsLeftButtonWidth, kKsLeftPanelMinWidth), widest);
+        if (width == panelWidth || width < kKsLeftPanelMinWidth)
+            return;
+        panelWidth = width;
+        Layout();
     }
 
     KsWindowRef MainWindow() const override { return reinterpret_cast<KsWindowRef>(main); }
@@ -149,12 +147,15 @@ public:
 
     void ShowLeftPanel(bool visible) override
     {
-        if (visible == leftPanel)
+        if (visible == leftPanelShown)
             return;
-        leftPanel = visible;
-        ShowWindow(panel, visible ? SW_SHOW : SW_HIDE);
+        leftPanelShown = visible;
+        ShowWindow(leftPanel.Window(), visible ? SW_SHOW : SW_HIDE);
+        ShowWindow(splitter, visible ? SW_SHOW : SW_HIDE);
         Layout();
     }
+
+    bool LeftPanelShown() const override { return leftPanelShown; }
 
     void ActionsChanged() override
     {
@@ -183,17 +184,21 @@ public:
     }
 
     void PostDeferredCloses() override { PostMessageW(main, kKsRunDeferredCloses, 0, 0); }
-    void ShowNcText(std::u16string_view) override {}
+    void ShowNcText(std::u16string_view text) override { leftPanel.ShowNcText(text); }
+    KsNcSettings NcSettings() const override { return leftPanel.NcSettings(); }
     void RequestClose() override { PostMessageW(main, WM_CLOSE, 0, 0); }
 
     void Layout() const
     {
         RECT client{};
         GetClientRect(main, &client);
-        if (leftPanel) {
-            MoveWindow(panel, 0, 0, kKsLeftPanelWidth, client.bottom, TRUE);
-            MoveWindow(tree, 0, 0, kKsLeftPanelWidth, client.bottom, TRUE);
-            client.left = kKsLeftPanelWidth;
+        MoveWindow(leftButton, 0, 0, kKsLeftButtonWidth, client.bottom, TRUE);
+        client.left = kKsLeftButtonWidth;
+        if (leftPanelShown) {
+            leftPanel.Layout(client.left, panelWidth, client.bottom, form ? form->hZvProps : 0);
+            client.left += panelWidth;
+            MoveWindow(splitter, client.left, 0, kKsSplitterWidth, client.bottom, TRUE);
+            client.left += kKsSplitterWidth;
         }
         MoveWindow(tabs, client.left, 0, client.right - client.left, client.bottom, TRUE);
         RECT page{0, 0, client.right - client.left, client.bottom};
@@ -214,45 +219,17 @@ public:
     }
 
     HWND main;
+    KsGdiObject font{ksMakeFont(L"Tahoma", 11, false)};
     HWND tabs = nullptr;
-    HWND panel = nullptr;
-    HWND tree = nullptr;
-    bool leftPanel = false;
-    std::vector<std::u16string> treeFiles;
+    HWND leftButton = nullptr;
+    KsLeftPanel leftPanel{main, font.Font()};
+    bool leftPanelShown = false;
+    HWND splitter = nullptr;
+    int panelWidth = kKsLeftPanelWidth;
     std::vector<HWND> sheets;
     TKsMainForm* form = nullptr;
-    KsGdiObject font{ksMakeFont(L"Tahoma", 11, false)};
 
 private:
-    void AddFolder(const std::u16string& folder, HTREEITEM parent, int depth)
-    {
-        std::vector<std::u16string> folders;
-        cuGetDirList(folder + u"*", folders);
-        for (const std::u16string& name : folders) {
-            if (name == u"." || name == u"..")
-                continue;
-            const HTREEITEM item = AddItem(parent, name, folder + name);
-            if (depth > 1)
-                AddFolder(folder + name + kKsPathSep, item, depth - 1);
-        }
-        std::vector<std::u16string> files;
-        cuListFileDir(folder, u".*", files);
-        for (const std::u16string& name : files)
-            AddItem(parent, name, folder + name);
-    }
-
-    HTREEITEM AddItem(HTREEITEM parent, const std::u16string& name, const std::u16string& full)
-    {
-        treeFiles.push_back(full);
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = parent;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(ksW(name));
-        insert.item.lParam = static_cast<LPARAM>(treeFiles.size() - 1);
-        return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-    }
-
     int IndexOf(KsWindowRef sheet) const
     {
         for (size_t i = 0; i < sheets.size(); ++i)
@@ -267,8 +244,41 @@ struct KsMainWindowState {
     std::unique_ptr<TKsMainForm> form;
     HWND window = nullptr;
     HACCEL accelerators = nullptr;
+    // Where the splitter was grabbed, while it is dragged.
+    std::optional<int> splitterGrab;
 };
 KsMainWindowState gKsMain;
+
+// Dragging the splitter sizes the left panel; the drawings follow. The point where the splitter
+// was grabbed stays under the mouse.
+LRESULT CALLBACK KsSplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = static_cast<short>(LOWORD(lParam));
+    switch (message) {
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32644))); // the west-east arrows
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        gKsMain.splitterGrab = x;
+        SetCapture(hwnd);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (gKsMain.splitterGrab && (wParam & MK_LBUTTON) && gKsMain.view) {
+            RECT rect{};
+            GetWindowRect(hwnd, &rect);
+            MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+            gKsMain.view->MoveSplitter(rect.left + x - *gKsMain.splitterGrab);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        gKsMain.splitterGrab.reset();
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
 
 // The keys of the actions' shortcuts ("Ctrl+N", "Shift+F5", ...); actions without one are left out.
 HACCEL KsAccelerators(const TKsActionList& actions)
@@ -334,6 +344,10 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         case kKsCmdChangePassword:
             ksChangePassword();
             return 0;
+        case kKsIdLeftButton:
+            if (form)
+                form->ShowHideLeftPanel();
+            return 0;
         default:
             if (form && form->Actions().ExecuteId(LOWORD(wParam)))
                 return 0;
@@ -346,10 +360,16 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             gKsMain.view->ShowActive();
             form->PageControlChange();
         }
+        if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdDocumentTabs) && header->code == NM_KILLFOCUS)
+            form->PageControlExit();
         if (form && header->idFrom == static_cast<UINT_PTR>(kKsIdFileTree) && header->code == TVN_SELCHANGEDW) {
+            // A selection that goes away with its item chooses nothing.
             const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-            form->OpenFromTree(gKsMain.view->TreeFile(change->itemNew.lParam));
+            if (change->itemNew.hItem)
+                form->OpenFromTree(gKsMain.view->leftPanel.TreeFile(change->itemNew.lParam));
         }
+        if (gKsMain.view && header->idFrom == static_cast<UINT_PTR>(kKsIdLeftPages) && header->code == TCN_SELCHANGE)
+            gKsMain.view->leftPanel.ShowActivePage();
         break;
     }
     case WM_SIZE:
@@ -404,7 +424,10 @@ HWND ksCreateMainWindow()
     gKsMain.accelerators = KsAccelerators(gKsMain.form->Actions());
     gKsMain.window = main;
     gKsMain.view->Layout();
-    gKsMain.form->FormCreate(0);
+    gKsMain.form->FormCreate(reinterpret_cast<KsWindowRef>(gKsMain.view->leftPanel.InspectorSheet()));
+    // The inspector page while the engine offers a property window, the file tree otherwise.
+    gKsMain.view->leftPanel.SelectPage(gKsMain.form->hZvProps ? 0 : 1);
+    gKsMain.view->Layout();
     return main;
 }
 

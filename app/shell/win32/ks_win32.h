@@ -86,9 +86,15 @@ inline constexpr int kKsIdAboutClose = 406;
 inline constexpr int kKsCmdKelvaroMode = 1101;
 inline constexpr int kKsCmdChangePassword = 1102;
 inline constexpr int kKsCmdAbout = 1201;
-// The document tabs and the file tree of the left panel.
+// The document tabs, the left panel's controls and the button that shows or hides it.
 inline constexpr int kKsIdDocumentTabs = 501;
 inline constexpr int kKsIdFileTree = 502;
+inline constexpr int kKsIdLeftPages = 503;
+inline constexpr int kKsIdArcType = 504;
+inline constexpr int kKsIdPgmType = 505;
+inline constexpr int kKsIdFeedRate = 506;
+inline constexpr int kKsIdGCodeText = 507;
+inline constexpr int kKsIdLeftButton = 508;
 
 // The about box, modal over its owner; every opening is a new instance.
 void ksShowAbout(HWND owner);

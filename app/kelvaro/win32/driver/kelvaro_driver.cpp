@@ -2,10 +2,11 @@
 // password; the second sets one, watches the splash and the main window, reads both versions
 // from the about box, keeps a picture of the main window and closes it; the third works with
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
-// dialog (read back through the engine here), and a close with unsaved changes answered No in the
-// save box. The second and third runs answer the database login, which the first start of the
-// second run follows by making the machines database. Exit code 0 on success. Pictures of every
-// window go to the artefacts folder as kelvaro_*.bmp.
+// dialog (read back through the engine here), an NC program chosen in the file tree shown in the
+// left panel's memo, the panel sized by its splitter, hidden and shown by its button, and a close
+// with unsaved changes answered No in the save box. The second and third runs answer the database
+// login, which the first start of the second run follows by making the machines database. Exit
+// code 0 on success. Pictures of every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/shell/ks_action_ids.h"
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -257,6 +259,58 @@ std::vector<std::wstring> TabCaptions(HWND main)
     return captions;
 }
 
+// A child window (at any depth) with that control identifier.
+HWND ChildById(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The top-level item of another process's tree with that text: the item is read through memory
+// lent in that process, as a tree answers only with its own addresses.
+LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program)
+{
+    struct Remote {
+        TVITEMW item;
+        wchar_t text[260];
+    };
+    void* remote = VirtualAllocEx(program.info.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return 0;
+    LPARAM found = 0;
+    for (auto item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item && !found;
+         item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))) {
+        Remote local{};
+        local.item.mask = TVIF_TEXT;
+        local.item.hItem = reinterpret_cast<HTREEITEM>(item);
+        local.item.pszText = static_cast<Remote*>(remote)->text;
+        local.item.cchTextMax = 260;
+        SIZE_T moved = 0;
+        if (!WriteProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved) ||
+            !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) ||
+            !ReadProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved))
+            continue;
+        local.text[259] = L'\0';
+        if (text == local.text)
+            found = item;
+    }
+    VirtualFreeEx(program.info.hProcess, remote, 0, MEM_RELEASE);
+    return found;
+}
+
 bool Command(HWND main, int id)
 {
     return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
@@ -284,6 +338,9 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
         if (!written)
             return Fail("the drawing for the file tree cannot be written");
     }
+    // An NC program with bare line feeds, which the memo shows as lines.
+    std::ofstream(std::filesystem::path(drawings + L"\\part.nc"), std::ios::binary)
+        << "N10 G00 X0 Y0\nN20 G01 X50 Y20\nN30 M30\n";
 
     Program program;
     if (!Start(folder, program) || !PassLogin(program, L""))
@@ -307,9 +364,9 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     const std::vector<HWND> trees = Children(main, WC_TREEVIEWW);
     if (trees.size() != 1)
         return Fail("no file tree");
-    const auto item = static_cast<LPARAM>(SendMessageW(trees[0], TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    if (!item)
-        return Fail("the file tree lists nothing");
+    const LPARAM item = TreeItem(trees[0], L"part.zvd", program);
+    if (!item || !TreeItem(trees[0], L"part.nc", program))
+        return Fail("the file tree does not list part.zvd and part.nc");
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
     const std::wstring partCaption = L"Kelvaro[" + part + L"]";
     if (!WaitUntil([&] { return Text(main) == partCaption && TabCaptions(main).size() == 4; }))
@@ -345,6 +402,55 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
             return Fail("the engine does not read back what Save As wrote");
     }
     std::printf("saved as: %s\n", Narrow(Text(main)).c_str());
+
+    // The NC program from the tree: its text in the memo, under the "GCode settings".
+    const HWND memo = ChildById(main, kKsIdGCodeText);
+    const HWND arcType = ChildById(main, kKsIdArcType);
+    const HWND pgmType = ChildById(main, kKsIdPgmType);
+    if (!memo || !arcType || !pgmType || !IsWindowVisible(memo))
+        return Fail("the left panel shows no memo and GCode settings");
+    if (SendMessageW(arcType, CB_GETCURSEL, 0, 0) != 2 || Text(pgmType) != L"Program is incremental")
+        return Fail("the GCode settings do not start as absolute arc centres in an absolute program");
+    SendMessageW(pgmType, BM_CLICK, 0, 0);
+    if (SendMessageW(pgmType, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        return Fail("the incremental switch does not check");
+    SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, TreeItem(trees[0], L"part.nc", program));
+    const std::wstring ncText = L"N10 G00 X0 Y0\r\nN20 G01 X50 Y20\r\nN30 M30\r\n";
+    if (!WaitUntil([&] { return Text(memo) == ncText; }))
+        return Fail("the NC program chosen in the file tree is not shown in the memo");
+    if (Text(main) != savedCaption || TabCaptions(main).size() != 4)
+        return Fail("an NC program from the tree changed the tabs");
+    std::printf("NC program shown: %d characters\n", static_cast<int>(Text(memo).size()));
+    Sleep(300);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_nc.bmp"))
+        return false;
+
+    // The splitter dragged 100 pixels to the left narrows the panel.
+    const auto treeWidth = [&] {
+        RECT rect{};
+        GetWindowRect(trees[0], &rect);
+        return static_cast<int>(rect.right - rect.left);
+    };
+    const std::vector<HWND> splitters = Children(main, L"TSplitter");
+    if (splitters.size() != 1)
+        return Fail("no splitter beside the left panel");
+    const int wide = treeWidth();
+    PostMessageW(splitters[0], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 10));
+    PostMessageW(splitters[0], WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(-99), 10));
+    PostMessageW(splitters[0], WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-99), 10));
+    if (!WaitUntil([&] { return treeWidth() == wide - 100; }))
+        return Fail("dragging the splitter does not size the left panel");
+
+    // The button at the left hides the panel and shows it again.
+    const HWND button = ChildById(main, kKsIdLeftButton);
+    if (!button)
+        return Fail("no button for the left panel");
+    PostMessageW(button, BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindowVisible(trees[0]); }))
+        return Fail("the button does not hide the left panel");
+    PostMessageW(button, BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IsWindowVisible(trees[0]) != FALSE; }))
+        return Fail("the button does not show the left panel again");
 
     // A change to the drawing, then Close: the save box, answered No by a click.
     Command(main, kKsActShowGrid);
