@@ -575,8 +575,17 @@ private:
         RECT own{};
         GetWindowRect(window, &own);
         const int w = own.right - own.left, h = own.bottom - own.top;
-        SetWindowPos(window, nullptr, area.left + (area.right - area.left - w) / 2,
-                     area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        int x = area.left + (area.right - area.left - w) / 2;
+        int y = area.top + (area.bottom - area.top - h) / 2;
+        // A main window smaller than this one must not push it off the screen.
+        RECT work{};
+        MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+        if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            work = monitor.rcWork;
+            x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+            y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+        }
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     TfrmdmMain& dm;
