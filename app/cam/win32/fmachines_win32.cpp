@@ -83,6 +83,7 @@ public:
     MachinesWindow(TfrmdmMain& dataModule, HWND ownerWindow) : dm(dataModule), owner(ownerWindow) {}
     ~MachinesWindow()
     {
+        ppDropProgressBar(&bar);
         if (window && IsWindow(window)) DestroyWindow(window);
     }
     MachinesWindow(const MachinesWindow&) = delete;
@@ -402,7 +403,7 @@ private:
 
     void OnCommand(int id, int code)
     {
-        if (code != BN_CLICKED && code != 0) return;
+        if (code != BN_CLICKED) return; // menu commands come with 0 too
         try {
             switch (id) {
             case kFmIdGenerate: OnGenerate(); break;
