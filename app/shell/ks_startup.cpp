@@ -23,6 +23,8 @@ public:
 };
 
 KsDataModuleHook gKsDataModule = nullptr;
+KsMakeToolWindowHook gKsMakeToolWindow = nullptr;
+KsShowToolWindowHook gKsShowToolWindow = nullptr;
 
 constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", u"frmMacroMan", u"frmDrawingBrowser",
                                                             u"frmMachines", u"frmZip"};
@@ -32,6 +34,22 @@ constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", 
 void ksSetDataModuleHook(KsDataModuleHook hook)
 {
     gKsDataModule = hook;
+}
+
+void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show)
+{
+    gKsMakeToolWindow = make;
+    gKsShowToolWindow = show;
+}
+
+void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
+{
+    if (gKsMakeToolWindow) gKsMakeToolWindow(name, mainWindow);
+}
+
+void ksShowToolWindow(std::u16string_view name)
+{
+    if (gKsShowToolWindow) gKsShowToolWindow(name);
 }
 
 std::u16string ksProgramVersionText()

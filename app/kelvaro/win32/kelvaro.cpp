@@ -1,8 +1,10 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers; start-up opens the machines database through the CAM part's data
-// module.
+// module, makes the global postprocessor and the machines window.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
+#include "app/cam/fmachines.h"
+#include "app/cam/postprocessor.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_startup.h"
 #include "app/scripting/ap_libraries.h"
@@ -17,7 +19,21 @@ std::u16string KelvaroOpenDataModule()
     const std::u16string library = dmSqLiteLibraryFileName();
     if (!LoadLibraryExW(ksW(library), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
         return u"The database library \"" + library + u"\" cannot be loaded.";
-    return dmCreateGlobalDataModule();
+    if (std::u16string error = dmCreateGlobalDataModule(); !error.empty()) return error;
+    // A machine that cannot be set up does not stop the start: the machines window is where it
+    // is mended, and the first Generate shows the error.
+    ppCreateGlobal(*frmdmMain);
+    return {};
+}
+
+void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
+{
+    if (name == u"frmMachines") fmCreateMachinesWindow(mainWindow);
+}
+
+void KelvaroShowToolWindow(std::u16string_view name)
+{
+    if (name == u"frmMachines") fmShowMachinesWindow();
 }
 
 } // namespace
@@ -27,5 +43,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
     ksSetDataModuleHook(KelvaroOpenDataModule);
+    ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow);
     return ksRunKelvaro();
 }
