@@ -924,7 +924,9 @@ ZVAPI ZVHANDLE ZVCALL zvPlineAddVerDir(ZVHANDLE hPline, ZVHANDLE hVer, double An
    zvPlineGetRoundPrm (CAD_PLFIT_ROUND): the corner's arc from (X1, Y1) with its bulge to
    (X2, Y2); 0 without one, the points then the vertex and the bulge 0; null outputs are skipped.
    zvPlineMakeArrow: three vertices on one line (tip, head base, tail end) become a closed arrow
-   outline of shaft width Hline and head width Harr. */
+   outline of shaft width Hline and head width Harr. zvPlineReverse, zvPlineFromFile,
+   zvPlineMakeArrow and zvPlineDeleteVer with hVer 0 make the vertices anew: the handles of the
+   old ones are refused afterwards. */
 ZVAPI int32_t ZVCALL zvPlineFromFile(ZVHANDLE hPline, const ZVCHAR* szFileName);
 ZVAPI int32_t ZVCALL zvPlineDeleteVer(ZVHANDLE hPline, ZVHANDLE hVer);
 ZVAPI ZVHANDLE ZVCALL zvPlineGetFirstVer(ZVHANDLE hPline);

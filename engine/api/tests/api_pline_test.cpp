@@ -273,7 +273,10 @@ TEST_F(ApiPlineTest, ReverseAndStartVertexAreUndoneInOneStep)
     zvPlineAddVer(h, 0, 10, 10);
     zvPlineEnd(h);
     ChangeThenUndo(h, [&] { EXPECT_EQ(zvPlineReverse(h), 1); });
+    const ZVHANDLE oldFirst = zvPlineGetFirstVer(h);
     ASSERT_EQ(zvPlineReverse(h), 1);
+    // The vertices are new ones: the old handles are refused.
+    EXPECT_EQ(zvPlineGetNextVer(h, oldFirst), 0u);
     // The bulged segment from (0, 0) to (10, 0) now runs back, its sign turned, its widths
     // swapped.
     EXPECT_EQ(PointsOf(P(h)), (Points{{10, 10}, {10, 0}, {0, 0}}));
