@@ -911,6 +911,39 @@ ZVAPI ZVHANDLE ZVCALL zvPlineAddVer(ZVHANDLE hPline, ZVHANDLE hVer, double X, do
 ZVAPI ZVHANDLE ZVCALL zvPlineAddVer2(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y, double Param, double W0,
                                      double W1);
 ZVAPI int32_t ZVCALL zvPlineEnd(ZVHANDLE hPline);
+/* Appends a vertex Length along the angle Ang (radians) from the vertex hVer, or from the last
+   vertex for hVer 0; 0 when there is no such vertex. */
+ZVAPI ZVHANDLE ZVCALL zvPlineAddVerDir(ZVHANDLE hPline, ZVHANDLE hVer, double Ang, double Length);
+
+/* One polyline's vertices. These never touch the error code: a handle that is no polyline (or
+   no vertex of it) gives 0. While the host holds an undo group open (zvDrwUndoRecord) the
+   changes are recorded; of the changes only zvPlineFromFile brings the polyline up to date.
+   zvPlineFromFile: one point a line (x y, optionally z); 0 for fewer than two points, the
+   closed flag stays. zvPlineDeleteVer with hVer 0 removes every vertex. zvPlineSetStartVer only
+   on a closed polyline. zvPlineContainPoint: 0 outside, 1 inside, 2 on the outline.
+   zvPlineGetRoundPrm (CAD_PLFIT_ROUND): the corner's arc from (X1, Y1) with its bulge to
+   (X2, Y2); 0 without one, the points then the vertex and the bulge 0; null outputs are skipped.
+   zvPlineMakeArrow: three vertices on one line (tip, head base, tail end) become a closed arrow
+   outline of shaft width Hline and head width Harr. zvPlineReverse, zvPlineFromFile,
+   zvPlineMakeArrow and zvPlineDeleteVer with hVer 0 make the vertices anew: the handles of the
+   old ones are refused afterwards. */
+ZVAPI int32_t ZVCALL zvPlineFromFile(ZVHANDLE hPline, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvPlineDeleteVer(ZVHANDLE hPline, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetFirstVer(ZVHANDLE hPline);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetNextVer(ZVHANDLE hPline, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetLastVer(ZVHANDLE hPline);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetPrevVer(ZVHANDLE hPline, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetVer(ZVHANDLE hPline, int32_t Index);
+/* The first vertex, and the vertex that starts the first segment, within the square of half
+   size Delta about (X, Y). */
+ZVAPI ZVHANDLE ZVCALL zvPlineGetVerPt(ZVHANDLE hPline, double X, double Y, double Delta);
+ZVAPI ZVHANDLE ZVCALL zvPlineGetSeg(ZVHANDLE hPline, double X, double Y, double Delta);
+ZVAPI int32_t ZVCALL zvPlineReverse(ZVHANDLE hPline);
+ZVAPI int32_t ZVCALL zvPlineSetStartVer(ZVHANDLE hPline, ZVHANDLE hVer);
+ZVAPI int32_t ZVCALL zvPlineContainPoint(ZVHANDLE hPline, double X, double Y);
+ZVAPI int32_t ZVCALL zvPlineGetRoundPrm(ZVHANDLE hPline, ZVHANDLE hVer, double* pX1, double* pY1, double* pBulge,
+                                        double* pX2, double* pY2);
+ZVAPI int32_t ZVCALL zvPlineMakeArrow(ZVHANDLE hPline, double Hline, double Harr);
 
 /* Walking and finding. The walks pass over erased, hidden and clip-rectangle entities unless
    CAD_PROP_G_GETDELENT is set. */

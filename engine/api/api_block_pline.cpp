@@ -1,6 +1,6 @@
-// Polylines through the interface: the scratch polyline that collects vertices given with
-// polyline handle 0, polylines, regular polygons and splines added from it, vertices added one by
-// one and the pending report a polyline built that way makes when it is finished.
+// Polylines added to a block: from the scratch polyline that collects the vertices given with
+// polyline handle 0, regular polygons and splines; without scratch vertices a polyline whose
+// report waits for zvPlineEnd (api_pline.cpp).
 #include "engine/api/api_block.h"
 
 #include "engine/api/api_guard.h"
@@ -11,9 +11,6 @@ namespace {
 // Fit kinds of the interface (CAD_PLFIT_*).
 constexpr int32_t kApiFitNone = 0;
 constexpr int32_t kApiFitSpline = 99;
-
-// zvPlineAddVer's request to empty the scratch polyline: vertex argument 1 at (0, 0).
-constexpr ZVHANDLE kApiClearScratchVertex = 1;
 
 // Empties the scratch polyline when it goes out of scope, whatever the export's outcome.
 class ScratchUse {
@@ -56,28 +53,6 @@ ZvDbPolyline* AddFromScratch(ZvDbBlock& block, int32_t fit, bool closed, bool fi
     if (pending && filled)
         FillPending(*pending);
     return pending;
-}
-
-// The polyline of a handle, 0 being the scratch polyline.
-ZvDbPolyline* PolylineArg(ZVHANDLE hPline)
-{
-    if (hPline == 0)
-        return &apiScratchPolyline();
-    return dynamic_cast<ZvDbPolyline*>(apiFindEntity(hPline, kEntTypePolyline));
-}
-
-ZVHANDLE AddVertex(ZVHANDLE hPline, ZVHANDLE hVer, const CGePoint& point, double param, double w0, double w1)
-{
-    ZvDbPolyline* pline = PolylineArg(hPline);
-    if (!pline)
-        return 0;
-    if (hVer == 0)
-        return pline->AddVertex(point, param, w0, w1)->Handle();
-    ZvVertex* before = apiHandleGet<ZvVertex>(hVer);
-    if (!before || !pline->Owns(before))
-        return 0;
-    ZvVertex* made = pline->InsertVertex(before, point, param, w0, w1);
-    return made ? made->Handle() : ZVHANDLE{0};
 }
 
 // The frame of the scratch polyline's users, inside their guard: a failed block check empties the
@@ -132,33 +107,5 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddSpline(ZVHANDLE hBlock, int32_t bClos
             }
             return AddFromScratch(block, kApiFitSpline, bClosed != 0, bFilled != 0 && bClosed != 0);
         });
-    });
-}
-
-extern "C" ZVAPI ZVHANDLE ZVCALL zvPlineAddVer(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y)
-{
-    return apiGuard(ZVHANDLE{0}, [&] {
-        if (hPline == 0 && hVer == kApiClearScratchVertex && X == 0.0 && Y == 0.0) {
-            apiClearScratch();
-            return ZVHANDLE{0};
-        }
-        return AddVertex(hPline, hVer, {X, Y}, 0.0, 0.0, 0.0);
-    });
-}
-
-extern "C" ZVAPI ZVHANDLE ZVCALL zvPlineAddVer2(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y, double Param,
-                                                double W0, double W1)
-{
-    return apiGuard(ZVHANDLE{0}, [&] { return AddVertex(hPline, hVer, {X, Y}, Param, W0, W1); });
-}
-
-extern "C" ZVAPI int32_t ZVCALL zvPlineEnd(ZVHANDLE hPline)
-{
-    return apiGuard(0, [&] {
-        auto* pline = dynamic_cast<ZvDbPolyline*>(apiFindEntity(hPline, kEntTypePolyline));
-        if (!pline)
-            return 0;
-        pline->EndConstruction();
-        return 1;
     });
 }

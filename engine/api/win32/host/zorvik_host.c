@@ -836,6 +836,48 @@ static void Blocks(void)
 
 /* ---- end of blocks ---- */
 
+/* ---- Polylines ---- */
+
+/* A polyline built vertex by vertex on its own handle, reported at its end, walked, searched,
+   tested and reversed. */
+static void Polylines(void)
+{
+    const double quarter = 1.5707963267948966;
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    ZVHANDLE pl;
+    ZVHANDLE corner;
+    ZVHANDLE v;
+    int n = 0;
+
+    zvPlineAddVer(0, 1, 0, 0);
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add procedure set");
+    pl = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 1, 0);
+    Check(pl != 0 && addedCount == 0, "an empty polyline waits for its end");
+    zvPlineAddVer(pl, 0, 0, 0);
+    zvPlineAddVer(pl, 0, 10, 0);
+    corner = zvPlineAddVerDir(pl, 0, quarter, 10);
+    Check(corner != 0 && zvPlineAddVerDir(pl, 0, 2 * quarter, 10) != 0, "vertices by direction");
+    Check(zvPlineEnd(pl) == 1 && addedCount == 1 && added[0] == pl, "reported once at its end");
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+    for (v = zvPlineGetFirstVer(pl); v && n < 10; v = zvPlineGetNextVer(pl, v))
+        ++n;
+    Check(n == 4 && zvPlineGetVer(pl, 2) == corner && zvPlineGetPrevVer(pl, zvPlineGetLastVer(pl)) == corner,
+          "four vertices walked");
+    Check(zvPlineGetVerPt(pl, 10, 10, 0.5) == corner, "the third vertex at (10, 10)");
+    Check(zvPlineContainPoint(pl, 5, 5) == 1 && zvPlineContainPoint(pl, 10, 5) == 2 &&
+              zvPlineContainPoint(pl, 20, 5) == 0,
+          "inside, on the outline, outside");
+    Check(zvPlineReverse(pl) == 1 && zvPlineGetFirstVer(pl) == zvPlineGetVerPt(pl, 0, 10, 0.5), "reversed");
+    Check(zvPlineDeleteVer(pl, zvPlineGetVerPt(pl, 10, 10, 0.5)) == 1 && zvPlineGetVer(pl, 3) == 0,
+          "a vertex deleted");
+    Check(zvPlineGetFirstVer(hModel) == 0 && zvPlineReverse(0) == 0, "no polyline, no vertices");
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of polylines ---- */
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -894,6 +936,7 @@ int main(int argc, char** argv)
     SelectionCommands(hDrw);
     Drawings();
     Blocks();
+    Polylines();
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");
