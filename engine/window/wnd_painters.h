@@ -31,7 +31,6 @@ struct WndTypePainter {
     std::function<void(const ZvDbEntity& entity, std::vector<WndEntitySegment>& out)> segments;
 };
 
-
 // One paint lays down at most this many entities inside references and point styles' blocks:
 // past it the cells a reference has left are shown by its frame and a point style's block is
 // left out (its symbol stays). A drawing of fewer paints in full.
@@ -39,7 +38,6 @@ inline constexpr int64_t kWndPaintBudget = 250000;
 
 // The type painters by type code.
 using WndTypePainterTable = std::map<uint16_t, WndTypePainter>;
-
 
 // Whether the window's paint in progress has used up kWndPaintBudget.
 bool wndPaintBudgetSpent(const ZvWindow& window);

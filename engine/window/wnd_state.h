@@ -22,8 +22,6 @@
 
 class CBaseWnd;
 class WndPump;
-class ZvDbLayer;
-struct ZvArrayParams;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -50,9 +48,7 @@ inline constexpr size_t kWndTypedValueMax = 255;
 // The Input dialog that commands ask for one value keeps at most this many characters.
 inline constexpr size_t kWndInputValueMax = 30;
 
-
 // A start request that waits for the running command of its window to end (identifier 0: none).
-
 struct WndCmdRequest {
     int32_t id = 0;
     int32_t param = 0;
