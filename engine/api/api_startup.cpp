@@ -24,6 +24,7 @@
 #include "engine/features/emu_path.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 
@@ -145,6 +146,11 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     emuInstallWindowHooks();
     // The path-ordering dialog that TSP2 opens.
     tspInstallWindowHooks();
+    // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
+    // where the engine has no such cursor).
+    wndHooks().engineCursor = [](intptr_t kind) {
+        return apiEngineCursor(kEngineCursorFirst + static_cast<int32_t>(kind - kWndCursorEngineFirst));
+    };
     e.productName = u"Zorvik";
     wndState().messageCaption = kWndMessageCaptionStart;
     // The window utilities' version box shows it too.

@@ -5,6 +5,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_format.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_state.h"
@@ -137,11 +138,9 @@ bool CCmd_COPY::EndArrayRun()
 
 bool CCmd_COPY::RunArrayDialog()
 {
-    const WndDialogHooks& hooks = wndState().dialogs;
     const bool rect = mode == kCopyArrayRect;
-    const auto& dialog = rect ? hooks.arrayRect : hooks.arrayPolar;
-    // Without the dialogs (none installed) the array counts as cancelled.
-    const int32_t answer = dialog ? dialog(*window, array) : kIdCancel;
+    // Without the dialogs (none registered) the array counts as cancelled.
+    const auto answer = wndDialogs().Open(rect ? kCmdArrayDialog : kCmdPolarArrayDialog, *window, array, kIdCancel);
     window->Redraw();
     window->Focus();
     if (answer == kIdOk) {

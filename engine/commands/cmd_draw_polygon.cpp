@@ -4,6 +4,7 @@
 #include "engine/database/db_block.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
@@ -52,11 +53,10 @@ bool CCmd_RPOLYGON::Commit()
 bool CCmd_RPOLYGON::DialogStep()
 {
     for (;;) {
-        const auto& ask = cmdDialogHooks().polygon;
         bool confirmed = false;
-        if (ask) {
+        {
             const WndBusyScope busyScope(*window);
-            confirmed = ask(*window, params);
+            confirmed = wndDialogs().Open(kCmdPolygonDialog, *window, params, 0) == kIdOk;
         }
         if (!confirmed)
             return false;

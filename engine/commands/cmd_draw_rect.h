@@ -1,7 +1,7 @@
 // The rectangle and regular-polygon commands.
 #pragma once
 
-#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_cmdtable.h"

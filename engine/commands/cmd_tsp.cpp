@@ -11,6 +11,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -75,13 +76,13 @@ bool CCmd_TSP2::Start(int32_t)
     if (!drawingWindow || !block)
         return false;
     savedBase = drawingWindow->travel.base;
-    ZvDbLayer* source = nullptr;
-    ZvDbLayer* pattern = nullptr;
-    const auto& dialog = wndState().dialogs.pathOrder;
-    if (!dialog || !dialog(*window, source, pattern) || !source) {
+    CmdPathOrderRecord chosen;
+    if (wndDialogs().Open(kCmdPathOrderDialog, *window, chosen, 0) != kIdOk || !chosen.layer) {
         window->Redraw();
         return false;
     }
+    ZvDbLayer* const source = chosen.layer;
+    ZvDbLayer* const pattern = chosen.pattern;
     sourceLayer = source->Handle();
     if (pattern) {
         const char16_t* failure = TakeRects(*block, *pattern);

@@ -4,6 +4,7 @@
 // that give no array.
 #pragma once
 
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/database/db_block_edit.h"
 #include "engine/database/db_drawing.h"
 #include "engine/window/wnd_basewnd.h"
@@ -36,7 +37,7 @@ struct DlgArrayData {
     bool rotateItems = true;
     int32_t order = kArrayRowsSerpentine;
 };
-inline constexpr std::u16string_view kDlgArrayName = u"dlgArray";
+inline constexpr std::u16string_view kDlgArrayName = kCmdArrayDialog;
 
 // The Circ Array dialog's fields; the method and the check boxes take effect at once.
 struct DlgPolarArrayData {
@@ -51,7 +52,7 @@ struct DlgPolarArrayData {
     bool clockwise = false;
     bool rotateItems = true;
 };
-inline constexpr std::u16string_view kDlgPolarArrayName = u"dlgPolarArray";
+inline constexpr std::u16string_view kDlgPolarArrayName = kCmdPolarArrayDialog;
 
 // The fields as the dialogs show the record in the drawing's settings.
 DlgArrayData dlgArrayFields(const ZvArrayParams& params, const ZvDrwSettings& settings);

@@ -3,13 +3,13 @@
 // name, with the record.
 #pragma once
 
-#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/window/wnd_basewnd.h"
 
 #include <cstdint>
 #include <string_view>
 
-inline constexpr std::u16string_view kDlgPolygonName = u"dlgPolygon";
+inline constexpr std::u16string_view kDlgPolygonName = kCmdPolygonDialog;
 
 // True when confirmed: the record then holds the entered values (sides 3 to 100, a radius above 0,
 // finite values only); false when cancelled (the record unchanged).

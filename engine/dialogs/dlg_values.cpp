@@ -2,9 +2,10 @@
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
-#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -38,13 +39,18 @@ int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_vie
     return 1;
 }
 
+intptr_t dlgAskMagnifier(CBaseWnd& window, DlgMagnifierData& data)
+{
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
+    const intptr_t result = answer ? *answer : dlgShowMagnifier(window, data);
+    return result != 0 && window.IsValid() ? 1 : 0;
+}
+
 bool dlgMagnifier(CBaseWnd& window)
 {
     const WndMagnifierWindow& now = window.magnifier;
     DlgMagnifierData data{now.shown, now.width, now.height, now.zoomIndex, now.flags};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgMagnifierName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowMagnifier(window, data);
-    if (result == 0 || !window.IsValid())
+    if (!dlgAskMagnifier(window, data))
         return false;
     window.SetMagnifier(data.shown, data.height, data.width, data.zoomIndex, data.flags);
     return true;
@@ -52,13 +58,17 @@ bool dlgMagnifier(CBaseWnd& window)
 
 void dlgInstallWindowHooks()
 {
-    WndDialogHooks& hooks = wndState().dialogs;
-    hooks.typedValue = [](CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text) {
-        return dlgTypedValue(window, x, y, title, text) != 0;
-    };
-    hooks.magnifier = [](CBaseWnd& window) { return dlgMagnifier(window); };
-    hooks.inputValue = dlgInputValue;
-    cmdDialogHooks().polygon = dlgPolygon;
-    hooks.arrayRect = [](CBaseWnd& window, ZvArrayParams& params) { return dlgArray(window, params); };
-    hooks.arrayPolar = [](CBaseWnd& window, ZvArrayParams& params) { return dlgPolarArray(window, params); };
+    WndDialogRegistry& dialogs = wndDialogs();
+    dialogs.Register<WndTypedValueRecord>(kWndTypedValueDialog, [](CBaseWnd& window, WndTypedValueRecord& r) {
+        return dlgTypedValue(window, r.x, r.y, r.title, r.text);
+    });
+    dialogs.Register<WndMagnifierRecord>(kWndMagnifierDialog, dlgAskMagnifier);
+    dialogs.Register<WndInputValueRecord>(kWndInputValueDialog, [](CBaseWnd& window, WndInputValueRecord& r) {
+        return dlgInputValue(window, r.x, r.y, r.title, r.prompt, r.text, r.maxLength) ? kIdOk : 0;
+    });
+    dialogs.Register<CmdPolygonParams>(kCmdPolygonDialog, [](CBaseWnd& window, CmdPolygonParams& params) {
+        return dlgPolygon(window, params) ? kIdOk : 0;
+    });
+    dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
+    dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
 }

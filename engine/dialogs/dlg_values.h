@@ -4,42 +4,19 @@
 #pragma once
 
 #include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_hooks.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The Value dialog's data: where it opens, its title, and the text it shows and returns.
-struct DlgTypedValueData {
-    int32_t x = 0;
-    int32_t y = 0;
-    std::u16string title;
-    std::u16string text;
-};
-inline constexpr std::u16string_view kDlgTypedValueName = u"dlgTypedValue";
-
-// The Input dialog's data: where it opens (both coordinates negative: centred over the owner),
-// its title and prompt, the text it shows and returns, and how many characters it keeps.
-struct DlgInputValueData {
-    int32_t x = -1;
-    int32_t y = -1;
-    std::u16string title;
-    std::u16string prompt;
-    std::u16string text;
-    size_t maxLength = 0;
-};
-inline constexpr std::u16string_view kDlgInputValueName = u"dlgInputValue";
-
-// The magnifier parameters as the dialog edits them.
-struct DlgMagnifierData {
-    bool shown = false;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t zoomIndex = 0;
-    // Bit 0: a cross marks the centre.
-    int32_t flags = 0;
-};
-inline constexpr std::u16string_view kDlgMagnifierName = u"dlgMagnifier";
+// The dialogs' data are the window's records of them (wnd_hooks.h), under the same names.
+using DlgTypedValueData = WndTypedValueRecord;
+inline constexpr std::u16string_view kDlgTypedValueName = kWndTypedValueDialog;
+using DlgInputValueData = WndInputValueRecord;
+inline constexpr std::u16string_view kDlgInputValueName = kWndInputValueDialog;
+using DlgMagnifierData = WndMagnifierRecord;
+inline constexpr std::u16string_view kDlgMagnifierName = kWndMagnifierDialog;
 
 // The Input dialog over the window at a client position of it ((-1, -1): centred), showing the
 // prompt and text; true when confirmed, with at most maxLength characters in text; false when
@@ -52,6 +29,9 @@ int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_vie
 // The magnifier parameters of the window; true when confirmed, and the window's magnifier then
 // takes them (with its own limits).
 bool dlgMagnifier(CBaseWnd& window);
+// The magnifier parameters dialog on its record: 1 when confirmed (the values in data), 0 when
+// cancelled or when the window went away meanwhile.
+intptr_t dlgAskMagnifier(CBaseWnd& window, DlgMagnifierData& data);
 
 // The Input dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
 // text in data), 0 when cancelled or when this system has no dialogs.
@@ -65,5 +45,6 @@ intptr_t dlgShowTypedValue(CBaseWnd& window, DlgTypedValueData& data);
 // confirmed (the values in data), 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowMagnifier(CBaseWnd& window, DlgMagnifierData& data);
 
-// Puts the dialogs the window and the commands open into their hooks; run at engine start.
+// Registers the dialogs the window and the commands open in the window's dialog registry; run
+// at engine start.
 void dlgInstallWindowHooks();

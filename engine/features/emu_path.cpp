@@ -16,9 +16,9 @@ void emuAddSegment(const CGePoint& point, WndEmulatorPath& path, const CGePoint&
 
 void emuInstallWindowHooks()
 {
-    WndEmulatorHooks& hooks = wndState().emulator;
-    hooks.addPoint = [](WndEmulatorPath& path, const CGePoint& point) { emuAddPoint(point, path); };
-    hooks.addSegment = [](WndEmulatorPath& path, const CGePoint& from, const CGePoint& to) {
+    WndHooks& hooks = wndHooks();
+    hooks.emulatorPoint = [](WndEmulatorPath& path, const CGePoint& point) { emuAddPoint(point, path); };
+    hooks.emulatorSegment = [](WndEmulatorPath& path, const CGePoint& from, const CGePoint& to) {
         emuAddSegment(from, path, to);
     };
 }

@@ -10,7 +10,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_table.h"
 #include "engine/runtime/api_handles.h"
-#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
@@ -72,7 +72,7 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
 
 void tspInstallWindowHooks()
 {
-    wndState().dialogs.pathOrder = [](CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern) {
-        return tspDlg(window, layer, pattern);
-    };
+    wndDialogs().Register<CmdPathOrderRecord>(kCmdPathOrderDialog, [](CBaseWnd& window, CmdPathOrderRecord& record) {
+        return tspDlg(window, record.layer, record.pattern) ? kIdOk : 0;
+    });
 }

@@ -3,6 +3,7 @@
 // window in win32/.
 #pragma once
 
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/window/wnd_basewnd.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct TspDlgData {
     // The pattern layer; null: "< Pattern is not used >".
     ZvDbLayer* pattern = nullptr;
 };
-inline constexpr std::u16string_view kTspDlgName = u"tspDlg";
+inline constexpr std::u16string_view kTspDlgName = kCmdPathOrderDialog;
 
 // The dialog over the window: true when confirmed, with the layer to order and the pattern layer
 // (null when none is used). The pattern layer is kept for the next opening while it exists.
@@ -29,5 +30,5 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern);
 // The dialog's own window: 1 when confirmed (the choice in data), 0 otherwise or when this
 // system has no dialogs.
 intptr_t tspShowDialog(CBaseWnd& window, TspDlgData& data);
-// Puts the dialog into the drawing window's hooks; run at engine start.
+// Registers the dialog in the window's dialog registry; run at engine start.
 void tspInstallWindowHooks();

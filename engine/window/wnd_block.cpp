@@ -43,7 +43,7 @@ bool blockTerrainInExtents(const ZvWindow& window)
 
 void blockRefreshPropWindow(ZvWindow& window)
 {
-    if (const auto refresh = wndState().block.hooks.refreshPropWindow)
+    if (const auto refresh = wndHooks().refreshPropWindow)
         refresh(window, window.block != nullptr);
 }
 
@@ -145,12 +145,12 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
             blockFireViewBlock(*this, *newBlock);
             newBlock->Drawing().OnLayersChanged(0);
             if (navigator)
-                if (const auto refresh = wndState().block.hooks.refreshNavigator)
+                if (const auto refresh = wndHooks().refreshNavigator)
                     refresh(*this);
         }
         blockRefreshPropWindow(*this);
         if (rebuildTabs)
-            if (const auto rebuild = wndState().block.hooks.rebuildLayoutTabs)
+            if (const auto rebuild = wndHooks().rebuildLayoutTabs)
                 rebuild(*this);
     }
     blockUpdateXrefTimer(*this);

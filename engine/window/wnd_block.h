@@ -1,7 +1,7 @@
 // The block a window shows: the events its switching raises, and what every window's switching
 // shares: the grip colours that a shown drawing hands over, the watch for changed external
-// references, and the hooks through which the property window, the layout tab strip and the
-// navigator follow the block shown (filled by their own parts of the window; none until then).
+// references (the property window, the layout tab strip and the navigator follow the block shown
+// through the window's hooks, wnd_hooks.h).
 #pragma once
 
 #include "engine/database/db_event.h"
@@ -25,15 +25,6 @@ inline constexpr double kWndZoomSelectionFactor = 1.5;
 inline constexpr uint32_t kWndGripColorFillDefault = 0xFF3F00;
 inline constexpr uint32_t kWndGripColorBorderDefault = 0x808080;
 
-struct WndBlockHooks {
-    // The property window linked to the window shows what the window shows now; blockShown tells
-    // whether the window shows a block.
-    void (*refreshPropWindow)(ZvWindow& window, bool blockShown) = nullptr;
-    // The layout tab strip is filled again from the drawing shown.
-    void (*rebuildLayoutTabs)(ZvWindow& window) = nullptr;
-    // The open navigator renders the block shown and repaints.
-    void (*refreshNavigator)(ZvWindow& window) = nullptr;
-};
 
 struct WndBlockState {
     uint32_t gripColorFill = kWndGripColorFillDefault;
@@ -42,7 +33,6 @@ struct WndBlockState {
     // drawings changed on disk.
     bool xrefCheck = true;
     uint32_t xrefCheckPeriodMs = static_cast<uint32_t>(kXrefReloadIntervalMs);
-    WndBlockHooks hooks;
 };
 
 // Raises CAD_EVENT_WNDVIEW with the window.

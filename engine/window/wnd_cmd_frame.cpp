@@ -88,13 +88,14 @@ ZvDrwSettings CBaseCmd::DrawingSettings() const
 bool CBaseCmd::AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor)
 {
     bool confirmed = false;
-    if (const auto& ask = wndState().dialogs.inputValue) {
+    {
         const WndBusyScope busyScope(*window);
         const WndPixel at = atCursor ? window->mousePos : WndPixel{-1, -1};
-        std::u16string typed = text.substr(0, kWndInputValueMax);
-        confirmed = ask(*window, at.x, at.y, title, prompt, typed, kWndInputValueMax);
+        WndInputValueRecord asked{at.x, at.y, std::u16string(title), std::u16string(prompt),
+                                  text.substr(0, kWndInputValueMax), kWndInputValueMax};
+        confirmed = wndDialogs().Open(kWndInputValueDialog, *window, asked, 0) == kIdOk;
         if (confirmed)
-            text = typed.substr(0, kWndInputValueMax);
+            text = asked.text.substr(0, kWndInputValueMax);
     }
     window->Redraw();
     window->Focus();

@@ -60,10 +60,14 @@ bool CBaseWnd::DoViewCommand(int32_t id)
         if (id == CAD_CMD_MAGON || id == CAD_CMD_MAGOFF) {
             SetMagnifier(id == CAD_CMD_MAGON, now.height, now.width, now.zoomIndex, now.flags);
         } else if (id == CAD_CMD_MAGPRM) {
-            if (const auto& dialog = wndState().dialogs.magnifier) {
+            WndMagnifierRecord asked{now.shown, now.width, now.height, now.zoomIndex, now.flags};
+            bool confirmed = false;
+            {
                 const WndBusyScope busyScope(*this);
-                dialog(*this);
+                confirmed = wndDialogs().Open(kWndMagnifierDialog, *this, asked, 0) == kIdOk;
             }
+            if (confirmed)
+                SetMagnifier(asked.shown, asked.height, asked.width, asked.zoomIndex, asked.flags);
         } else {
             SetMagnifier(now.shown, now.height, now.width, id - CAD_CMD_MAGZOOM4, now.flags);
         }

@@ -212,8 +212,8 @@ void ZvLtPattern::LaySegment(WndCanvas* canvas, ZvWindow& window, const CGePoint
 void ZvLtPattern::DrawDot(WndCanvas* canvas, ZvWindow& window, const CGePoint& at)
 {
     if (!canvas) {
-        if (wndState().emulator.addPoint)
-            wndState().emulator.addPoint(window.emuPath, at);
+        if (wndHooks().emulatorPoint)
+            wndHooks().emulatorPoint(window.emuPath, at);
         return;
     }
     wndDrawDot(window, *canvas, at.x, at.y);
@@ -222,8 +222,8 @@ void ZvLtPattern::DrawDot(WndCanvas* canvas, ZvWindow& window, const CGePoint& a
 void ZvLtPattern::DrawDash(WndCanvas* canvas, ZvWindow& window, const CGePoint& from, const CGePoint& to)
 {
     if (!canvas) {
-        if (wndState().emulator.addSegment)
-            wndState().emulator.addSegment(window.emuPath, from, to);
+        if (wndHooks().emulatorSegment)
+            wndHooks().emulatorSegment(window.emuPath, from, to);
         return;
     }
     wndDrawLine(window, *canvas, from, to);

@@ -166,12 +166,13 @@ std::u16string_view MsgText(const WndText& text)
 // The typed-value dialog; false when cancelled or when no dialog is installed.
 bool MsgAskTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
-    const auto& ask = wndState().dialogs.typedValue;
-    if (!ask)
-        return false;
-    const WndBusyScope busyScope(window);
-    if (!ask(window, x, y, title, text))
-        return false;
+    WndTypedValueRecord asked{x, y, std::u16string(title), text};
+    {
+        const WndBusyScope busyScope(window);
+        if (wndDialogs().Open(kWndTypedValueDialog, window, asked, 0) != kIdOk)
+            return false;
+    }
+    text = std::move(asked.text);
     if (text.size() > kWndTypedValueMax)
         text.resize(kWndTypedValueMax);
     return true;

@@ -81,7 +81,7 @@ void ZvWindow::PaintBlockRef(const CGeXform* xform, ZvDbBlockRef& reference, Wnd
             CGeXform link = reference.MakeLink(reference.CellPoint(row, column), xform);
             link.blockRef = owner;
             for (CYqObject* item = shown->Entities().First(); item; item = item->Next()) {
-                if (wndPaintBudgetSpent()) {
+                if (wndPaintBudgetSpent(*this)) {
                     PaintRefFrame(xform, reference, canvas, mode);
                     return;
                 }

@@ -18,7 +18,7 @@ namespace {
 // is (the block holds, directly or through references, points of its own style).
 class StyleBlockScope {
 public:
-    explicit StyleBlockScope(const ZvDbPntStyle& style) : list(wndState().painting.styleBlocks)
+    StyleBlockScope(WndPaintState& paint, const ZvDbPntStyle& style) : list(paint.styleBlocks)
     {
         entered = std::find(list.begin(), list.end(), &style) == list.end();
         if (entered)
@@ -49,13 +49,13 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
     if (const ZvDbPntStyle* style = point.Style()) {
         const ZvDbBlock* styleBlock = style->Block();
         // Past the paint's budget a chain of styles drawing one another's blocks ends here.
-        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock && !wndPaintBudgetSpent()) {
-            const StyleBlockScope scope(*style);
+        if ((style->flags & kPStyleFlagBlock) != 0 && styleBlock && !wndPaintBudgetSpent(*this)) {
+            const StyleBlockScope scope(paint, *style);
             if (scope.Entered()) {
                 CGeXform link = CGeXform::Make(styleBlock->BasePoint(), point.Position(), style->blockScale,
                                                style->blockScale, point.BlockAngle(), xform);
                 link.blockRef = xform ? xform->blockRef : nullptr;
-                for (CYqObject* item = styleBlock->Entities().First(); item && !wndPaintBudgetSpent();
+                for (CYqObject* item = styleBlock->Entities().First(); item && !wndPaintBudgetSpent(*this);
                      item = item->Next()) {
                     auto& entity = static_cast<ZvDbEntity&>(*item);
                     if (wndNestedEntityShown(entity, showHidden))

@@ -65,7 +65,7 @@ ZvDbEntity* BlockSoleSelected(const ZvDbBlock& block)
 
 void ZvWindow::PaintBlock(WndCanvas& canvas)
 {
-    const WndPaintLayers& layers = wndState().painting.layers;
+    const WndPaintLayers& layers = wndHooks().paint;
     if (!block || (block->IsModelSpace() && rasterMode == 0))
         BlockLayer(layers.gerber, *this, canvas);
     BlockLayer(layers.terrain, *this, canvas);

@@ -30,10 +30,10 @@ public:
     PaintDrawingScope(ZvWindow& owner, WndCanvas& target)
         : window(owner), canvas(target), keptFore(owner.colorFore), outerCanvas(owner.paint.canvas),
           outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn),
-          outerPainted(wndState().painting.painted)
+          outerPainted(owner.paint.painted)
     {
-        ++wndState().painting.paints;
-        wndState().painting.painted = 0;
+        ++window.paint.paints;
+        window.paint.painted = 0;
         window.ResetPenCache();
         window.ResetFillCache();
         if (window.printing)
@@ -59,8 +59,8 @@ public:
         window.paint.canvas = outerCanvas;
         window.paint.paperDrawn = outerPaperDrawn;
         window.lastPaintTick = wndPlatform().TickCount();
-        --wndState().painting.paints;
-        wndState().painting.painted = outerPainted;
+        --window.paint.paints;
+        window.paint.painted = outerPainted;
     }
     PaintDrawingScope(const PaintDrawingScope&) = delete;
     PaintDrawingScope& operator=(const PaintDrawingScope&) = delete;
@@ -118,7 +118,7 @@ void PaintLayer(const WndPaintLayer& layer, ZvWindow& window, WndCanvas& canvas)
 
 bool PaintPaper(ZvWindow& window, WndCanvas& canvas)
 {
-    const auto& paper = wndState().painting.layers.paper;
+    const auto& paper = wndHooks().paint.paper;
     return paper && paper(window, canvas);
 }
 
@@ -126,7 +126,7 @@ void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
 {
     if (!window.block)
         return;
-    const WndPaintLayers& layers = wndState().painting.layers;
+    const WndPaintLayers& layers = wndHooks().paint;
     if (layers.hasNeedlePlan && layers.hasNeedlePlan(window.block->Drawing()) && layers.captionBox) {
         const WndPixel at{static_cast<int32_t>(window.viewWidth / 2) - kPaintNeedleCaptionLeft, kPaintNeedleCaptionTop};
         layers.captionBox(window, canvas, kWndNeedlePlanCaption, at);
@@ -147,7 +147,7 @@ void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
 void ZvWindow::PaintDrawing(WndCanvas& canvas, int32_t mode)
 {
     const PaintDrawingScope scope(*this, canvas);
-    const WndPaintLayers& layers = wndState().painting.layers;
+    const WndPaintLayers& layers = wndHooks().paint;
 
     if (mode == kWndPaintModeMagnifier) {
         paint.paperDrawn = PaintPaper(*this, canvas);

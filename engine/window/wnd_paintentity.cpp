@@ -29,8 +29,8 @@ constexpr double kEntityPanStep = 3.0;
 // Counts one level of painters nesting entities for the life of the scope.
 class EntityNesting {
 public:
-    EntityNesting() : depth(++wndState().painting.nesting) {}
-    ~EntityNesting() { --wndState().painting.nesting; }
+    explicit EntityNesting(WndPaintState& state) : nesting(state.nesting), depth(++state.nesting) {}
+    ~EntityNesting() { --nesting; }
     EntityNesting(const EntityNesting&) = delete;
     EntityNesting& operator=(const EntityNesting&) = delete;
     // A chain of nested entities deeper than any reference may nest (a point style whose block
@@ -39,6 +39,7 @@ public:
     bool Outermost() const { return depth == 1; }
 
 private:
+    int32_t& nesting;
     int32_t depth;
 };
 
@@ -85,23 +86,22 @@ ZvDbLinetype* ZvWindow::PaintLinetype(const ZvDbEntity& entity) const
 
 void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform)
 {
-    const EntityNesting nesting;
+    const EntityNesting nesting(paint);
     if (nesting.TooDeep())
         return;
-    WndPaintShared& shared = wndState().painting;
-    if (nesting.Outermost() && shared.paints == 0)
-        shared.painted = 0;
-    ++shared.painted;
+    if (nesting.Outermost() && paint.paints == 0)
+        paint.painted = 0;
+    ++paint.painted;
     ZvDbLinetype* linetype = PaintLinetype(entity);
     if (linetype)
         linetype->painterScale = entity.LtScale();
     if (entity.IsHidden() && mode == 0)
         return;
 
-    bool selected = shared.refSelected;
+    bool selected = paint.refSelected;
     if (!xform) {
         selected = entity.IsSelected();
-        shared.refSelected = selected;
+        paint.refSelected = selected;
     }
     paint.selected = selected;
 
@@ -136,7 +136,7 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
         PaintGeneric(canvas, entity, mode, xform, linetype);
 
     if (!xform)
-        shared.refSelected = false;
+        paint.refSelected = false;
 }
 
 void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, const CGeXform* xform,
@@ -153,7 +153,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
         entity.Regen(items, xform);
     }
 
-    const WndPaintLayers& layers = wndState().painting.layers;
+    const WndPaintLayers& layers = wndHooks().paint;
     if (EntityHasNeedleMark(EntityNeedleCarrier(entity, xform))) {
         if (layers.needleEntity)
             layers.needleEntity(*this, canvas, entity, xform);

@@ -6,6 +6,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,9 +55,9 @@ void wndJoinEntityPainters()
     wndJoinTextWinPainter();
 }
 
-bool wndPaintBudgetSpent()
+bool wndPaintBudgetSpent(const ZvWindow& window)
 {
-    return wndState().painting.painted >= kWndPaintBudget;
+    return window.paint.painted >= kWndPaintBudget;
 }
 
 bool wndNestedEntityShown(const ZvDbEntity& entity, bool showHidden)

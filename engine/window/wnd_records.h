@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class ZvDbPntStyle;
+
 inline constexpr size_t kWndTextUnits = 64;
 // A text of at most 63 UTF-16 units, zero-terminated.
 using WndText = std::array<char16_t, kWndTextUnits>;
@@ -134,6 +136,18 @@ struct WndPaintState {
     const WndRegion* vportClip = nullptr;
     // Points drawn since the paint began.
     int64_t pointsDrawn = 0;
+    // The selected state of the block reference being painted, which the entities inside take.
+    bool refSelected = false;
+    // How deep painters nest entities in entities (references, point styles) right now.
+    int32_t nesting = 0;
+    // The entities painted so far by the paint in progress (kWndPaintBudget), and how many paints
+    // of the window are in progress; outside any paint each entity painted alone has a budget of
+    // its own.
+    int64_t painted = 0;
+    int32_t paints = 0;
+    // The point styles whose blocks are being painted: a point of such a style inside that block
+    // draws its symbol only, so a style whose block holds its own points ends at once.
+    std::vector<const ZvDbPntStyle*> styleBlocks;
 };
 
 // Moving, turning and scaling the selection with the keyboard.

@@ -12,7 +12,7 @@ namespace {
 // keyboard move's base point at the centre of the selection.
 void AfterSelect(ZvWindow& window, ZvDbBlock& block)
 {
-    if (const auto refresh = wndState().block.hooks.refreshPropWindow)
+    if (const auto refresh = wndHooks().refreshPropWindow)
         refresh(window, true);
     window.Redraw();
     CGeRect extents;

@@ -5,6 +5,7 @@
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_painters.h"
@@ -21,8 +22,6 @@
 
 class CBaseWnd;
 class WndPump;
-class ZvDbLayer;
-struct ZvArrayParams;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -49,36 +48,7 @@ inline constexpr size_t kWndTypedValueMax = 255;
 // The Input dialog that commands ask for one value keeps at most this many characters.
 inline constexpr size_t kWndInputValueMax = 30;
 
-struct WndDialogHooks {
-    // The Value dialog at a client position of the window, titled, showing text; true when
-    // confirmed, with the typed text (at most kWndTypedValueMax characters) in text.
-    std::function<bool(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)>
-        typedValue;
-    // The magnifier parameters dialog; true when confirmed (the window then has the new values).
-    std::function<bool(CBaseWnd& window)> magnifier;
-    // The one-value Input dialog over the window: its top-left corner at a client position, or
-    // centred over the window when both coordinates are negative; titled, with a prompt, showing
-    // text; true when confirmed, with the typed text (at most maxLength characters) in text.
-    std::function<bool(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
-                       std::u16string& text, size_t maxLength)>
-        inputValue;
-    // COPY's rectangular and circular array dialogs on its record: 1 confirmed, 2 cancelled, 0
-    // closed, or the code of the value to pick on screen (101, 102; 103 to 106).
-    std::function<int32_t(CBaseWnd& window, ZvArrayParams& params)> arrayRect;
-    std::function<int32_t(CBaseWnd& window, ZvArrayParams& params)> arrayPolar;
-    // The path-ordering dialog: true when confirmed, with the layer to order and the layer of the
-    // pattern rectangles (null when none is used).
-    std::function<bool(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)> pathOrder;
-};
-
 // A start request that waits for the running command of its window to end (identifier 0: none).
-// The machine emulator's path, which a linetype walk without a canvas feeds; the special
-// features fill the hooks at engine start. Unset, nothing is added.
-struct WndEmulatorHooks {
-    std::function<void(WndEmulatorPath& path, const CGePoint& point)> addPoint;
-    std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> addSegment;
-};
-
 struct WndCmdRequest {
     int32_t id = 0;
     int32_t param = 0;
@@ -102,7 +72,7 @@ struct WndState {
     // The platform of the view windows; made on first use. Shared, so that a copy of the state
     // (tests keep one and put it back) still names the one platform.
     std::shared_ptr<WndPlatform> platform;
-    // The grip colours, the external-reference watch and the hooks of the block switching.
+    // The grip colours and the external-reference watch of the block switching.
     WndBlockState block;
 
     // Selection: the pick box and whether a pick on empty space starts a selection box.
@@ -132,12 +102,8 @@ struct WndState {
     // On: a selection box is dragged with the button held and closes on release; off: the second
     // click closes it.
     bool pickDrag = true;
-    // The dialogs the window opens itself; the dialogs library fills them at engine start. Unset,
-    // a dialog counts as cancelled.
-    WndDialogHooks dialogs;
 
-    // Window utilities: the engine's texts and cursors, and the hooks of the view-changed
-    // operation and the timers.
+    // Window utilities: the engine's texts.
     WndUtilState util;
 
     // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
@@ -150,13 +116,7 @@ struct WndState {
     // routines; the images of the host paint interface (CPaintImage), kept until the engine lets
     // go of them. Shared, as the platform is, so that a copy of the state names the one list.
     WndDrawShared draw;
-    WndEmulatorHooks emulator;
     std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
-
-    // Painting a drawing: the layers other parts lay down, and the selected state that a block
-    // reference hands to the entities inside it. The type painters have their own table
-    // (wndTypePainters).
-    WndPaintShared painting;
 };
 
 WndState& wndState();

@@ -77,7 +77,7 @@ bool CBaseWnd::SetCursorKind(intptr_t kind)
     if (kind == kWndCursorNone) {
         cursor = nullptr;
     } else if (kind >= kWndCursorEngineFirst && kind <= kWndCursorEngineLast) {
-        if (const auto engineCursor = wndState().util.hooks.engineCursor)
+        if (const auto engineCursor = wndHooks().engineCursor)
             cursor = engineCursor(kind);
     } else if (kind == kWndCursorHand) {
         cursor = handCursor ? handCursor : platform.HandCursor();

@@ -1,7 +1,5 @@
 // What the window utilities share across windows: their identifiers and limits, the engine's
-// texts the version box shows, the engine's cursors, and the hooks through which the property
-// window, the navigator and the camera follow a window (filled by their own parts; none until
-// then).
+// texts the version box shows and the engine's cursor kinds.
 #pragma once
 
 #include "engine/database/db_event.h"
@@ -47,24 +45,11 @@ inline constexpr std::u16string_view kWndVersionFormat = u"%s  ver. %s\nCompiled
 // The picture file of the raster export, in the engine's default folder.
 inline constexpr std::u16string_view kWndPictureFileFormat = u"%s\\Image001.bmp";
 
-struct WndUtilHooks {
-    // The property window linked to the window shows its values again, keeping its rows.
-    void (*refreshPropValues)(ZvWindow& window) = nullptr;
-    // The open navigator takes the visible rectangle as its frame and repaints without erasing,
-    // unless it is rendering its overview.
-    void (*navigatorFollowView)(ZvWindow& window, const CGeRect& visible) = nullptr;
-    // The camera's live picture: true when a picture was taken (its interval had passed).
-    bool (*cameraTick)(ZvWindow& window) = nullptr;
-    // The engine's cursors of kinds 1 to 6; null where there is none.
-    WndNativeHandle (*engineCursor)(intptr_t kind) = nullptr;
-};
-
 struct WndUtilState {
     // The version text and the engine's default folder for new file names; the engine's start
     // sets them.
     std::u16string versionText;
     std::u16string defaultFolder;
-    WndUtilHooks hooks;
 };
 
 // The raster export's settings: the output file (at most 255 characters), the resolution in dots

@@ -31,7 +31,7 @@ void ZvWindow::OnViewChanged()
     // The magnifier sets a view of its own only to paint it.
     if (magnifierPainting)
         return;
-    const WndUtilHooks& hooks = wndState().util.hooks;
+    const WndHooks& hooks = wndHooks();
     Redraw();
     if (hooks.refreshPropValues)
         hooks.refreshPropValues(*this);
@@ -45,7 +45,7 @@ void ZvWindow::OnViewChanged()
 void ZvWindow::OnTimer(uintptr_t id)
 {
     if (id == kWndTimerCamera) {
-        const auto cameraTick = wndState().util.hooks.cameraTick;
+        const auto& cameraTick = wndHooks().cameraTick;
         if (cameraTick && cameraTick(*this)) {
             if (HasView())
                 wndPlatform().StopTimer(view, kWndTimerCamera);

@@ -7,7 +7,9 @@
 #include "engine/database/db_state.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -210,13 +213,41 @@ TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirM
     wndState().cmdMakers = before;
 }
 
-TEST_F(ApiStartup, TheAttachGivesTheWindowsTheirDialogs)
+// The hooks the engine's start leaves empty, each because what fills it is not part of the
+// engine yet; every other hook must be filled by the start.
+const std::set<std::string_view> kHooksLeftEmpty{
+    // The property window, the layout tab strip, the navigator and the camera.
+    "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
+    "cameraTick",
+    // The paint layers of the paper, grids, snap area, emulator scene, Gerber and terrain layers,
+    // clip rectangles, travel paths, grips, needles, captions, viewports and hover text.
+    "paint.paper", "paint.gridLines", "paint.snapArea", "paint.emulatorScene", "paint.nodeGrid", "paint.gerber",
+    "paint.terrain", "paint.clipRects", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
+    "paint.grips", "paint.vertexNumbers", "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
+    "paint.needleEntity", "paint.captionBox", "paint.sliceCaption", "paint.hostGrips", "paint.vportFrames",
+    "paint.gridDots", "paint.hoverText"};
+
+TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {
-    wndState().dialogs = {};
+    const WndHooksScope keptHooks;
+    wndHooks() = {};
+    wndDialogs() = {};
     Attach();
-    EXPECT_TRUE(wndState().dialogs.typedValue);
-    EXPECT_TRUE(wndState().dialogs.magnifier);
-    EXPECT_TRUE(wndState().dialogs.inputValue);
+    std::set<std::string_view> empty;
+    for (const auto& [name, filled] : wndHookStates(wndHooks()))
+        if (!filled)
+            empty.insert(name);
+    for (const std::string_view name : empty)
+        EXPECT_TRUE(kHooksLeftEmpty.contains(name)) << "the start leaves the hook " << name << " empty";
+    // A hook that is filled now leaves the list, so the list stays what is missing.
+    for (const std::string_view name : kHooksLeftEmpty)
+        EXPECT_TRUE(empty.contains(name)) << "the hook " << name << " is filled now: take it off the list";
+    // The dialogs the window and the commands open, each by its name.
+    for (const std::u16string_view name : {kWndTypedValueDialog, kWndInputValueDialog, kWndMagnifierDialog,
+                                           kCmdPolygonDialog, kCmdArrayDialog, kCmdPolarArrayDialog,
+                                           kCmdPathOrderDialog})
+        EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
+    EXPECT_EQ(wndDialogs().Names().size(), 7u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -56,6 +56,7 @@ protected:
     ZvWindow& Window() const { return *apiFindWindow(window); }
 
     WndState kept;
+    const WndHooksScope keptHooks;
     WndScriptPump* pump = nullptr;
     ZVHANDLE window = 0;
     ZVHANDLE drawing = 0;

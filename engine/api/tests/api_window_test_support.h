@@ -48,6 +48,7 @@ protected:
     }
 
     WndState kept;
+    const WndHooksScope keptHooks;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope;
     ZVHANDLE window = 0;

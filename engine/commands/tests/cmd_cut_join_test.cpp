@@ -353,20 +353,18 @@ protected:
     {
         // The failure's message shows its radius in the built-in text.
         yqLangAddDefaults();
-        wndState().dialogs.inputValue = [this](CBaseWnd&, int32_t x, int32_t y, std::u16string_view title,
-                                               std::u16string_view prompt, std::u16string& text, size_t) {
-            asked.push_back({x, y, std::u16string(title), std::u16string(prompt), text});
+        wndDialogs().Register<WndInputValueRecord>(kWndInputValueDialog, [this](CBaseWnd&, WndInputValueRecord& r) {
+            asked.push_back({r.x, r.y, r.title, r.prompt, r.text});
             if (replies.empty() || !replies.front()) {
                 if (!replies.empty())
                     replies.pop_front();
-                return false;
+                return 0;
             }
-            text = *replies.front();
+            r.text = *replies.front();
             replies.pop_front();
-            return true;
-        };
+            return kIdOk;
+        });
     }
-    ~CmdFillet() override { wndState().dialogs.inputValue = nullptr; }
 
     std::vector<ZvDbArc*> LiveArcs() const
     {

@@ -225,14 +225,13 @@ TEST_F(CmdDrawRectXline, TheAngleDialogAsksAgainAfterABadAngleAndCancelKeepsTheM
     std::vector<std::u16string> replies{u"400", u"east", u"30_15_30"};
     size_t next = 0;
     bool cancel = false;
-    wndState().dialogs.inputValue = [&](CBaseWnd&, int32_t, int32_t, std::u16string_view, std::u16string_view prompt,
-                                        std::u16string& text, size_t) {
-        prompts.emplace_back(prompt);
+    wndDialogs().Register<WndInputValueRecord>(kWndInputValueDialog, [&](CBaseWnd&, WndInputValueRecord& r) {
+        prompts.push_back(r.prompt);
         if (cancel || next >= replies.size())
-            return false;
-        text = replies[next++];
-        return true;
-    };
+            return 0;
+        r.text = replies[next++];
+        return kIdOk;
+    });
     answers.ExpectPopupMenu(kXlineMenuAngle);
     answers.ExpectMessageBox(kIdOk);
     answers.ExpectMessageBox(kIdOk);
@@ -255,7 +254,6 @@ TEST_F(CmdDrawRectXline, TheAngleDialogAsksAgainAfterABadAngleAndCancelKeepsTheM
     RightClickThen({50, 50});
     ASSERT_TRUE(Run(CAD_CMD_XLINE, 0));
     EXPECT_EQ(command->mode, kXlineBase);
-    wndState().dialogs.inputValue = nullptr;
 }
 
 // The Draw Polygon dialog's answers, in turn; none left is Cancel.
@@ -263,16 +261,15 @@ class CmdDrawPolygon : public CmdDrawRectXline {
 protected:
     CmdDrawPolygon()
     {
-        cmdDialogHooks().polygon = [this](CBaseWnd&, CmdPolygonParams& params) {
+        wndDialogs().Register<CmdPolygonParams>(kCmdPolygonDialog, [this](CBaseWnd&, CmdPolygonParams& params) {
             ++asked;
             if (replies.empty())
-                return false;
+                return 0;
             params = replies.front();
             replies.erase(replies.begin());
-            return true;
-        };
+            return kIdOk;
+        });
     }
-    ~CmdDrawPolygon() override { cmdDialogHooks().polygon = nullptr; }
     static CmdPolygonParams Typed(int32_t sides, CGePoint centre, double radius, bool inscribed,
                                   std::array<bool, 3> onScreen)
     {

@@ -5,6 +5,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_copy.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/database/db_block_table.h"
@@ -478,8 +479,8 @@ protected:
                 return next(params);
             };
         };
-        wndState().dialogs.arrayRect = ask(true);
-        wndState().dialogs.arrayPolar = ask(false);
+        wndDialogs().Register<ZvArrayParams>(kCmdArrayDialog, ask(true));
+        wndDialogs().Register<ZvArrayParams>(kCmdPolarArrayDialog, ask(false));
         copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
     }
     CGePoint Centre(const ZvDbLine& l) const { return {(l.start.x + l.end.x) / 2, (l.start.y + l.end.y) / 2}; }
@@ -685,7 +686,7 @@ TEST_F(CopyArrays, TheMenusArrayItemOpensItsDialogAtOnceAndEscDuringAPickLeavesN
 
 TEST_F(CopyArrays, WithoutTheDialogsAnArrayCountsAsCancelled)
 {
-    wndState().dialogs.arrayRect = nullptr;
+    wndDialogs().Remove(kCmdArrayDialog);
     window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
     EXPECT_EQ(window->currentCmd, nullptr);
     EXPECT_EQ(Lines().size(), 1u);

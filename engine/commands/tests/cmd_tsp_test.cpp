@@ -3,6 +3,7 @@
 // the order made in the pattern copy repeated in every rectangle at the end.
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_register.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_tsp.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_layer_table.h"
@@ -34,12 +35,12 @@ protected:
         window->ZoomRect({-10, -10, 110, 80}, false);
         source = drw.Layers().AddLayer(u"cut");
         patterns = drw.Layers().AddLayer(u"cells");
-        wndState().dialogs.pathOrder = [this](CBaseWnd&, ZvDbLayer*& layer, ZvDbLayer*& pattern) {
+        wndDialogs().Register<CmdPathOrderRecord>(kCmdPathOrderDialog, [this](CBaseWnd&, CmdPathOrderRecord& chosen) {
             ++dialogs;
-            layer = source;
-            pattern = usePattern ? patterns : nullptr;
-            return answerDialog;
-        };
+            chosen.layer = source;
+            chosen.pattern = usePattern ? patterns : nullptr;
+            return answerDialog ? kIdOk : 0;
+        });
     }
     // A short line on the source layer whose centre is the point.
     ZvDbLine* Item(ZvDbBlock& block, const CGePoint& p)

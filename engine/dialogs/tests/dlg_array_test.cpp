@@ -209,15 +209,15 @@ TEST_F(ArrayDialogs, CancelKeepsTheButtonsPressedButNotTheTypedFieldsAndPicksRea
     EXPECT_EQ(dlgPolarArray(*window, p), kIdCancel);
 }
 
-TEST_F(ArrayDialogs, TheEngineStartPutsBothDialogsIntoTheWindowsHooks)
+TEST_F(ArrayDialogs, TheEngineStartRegistersBothDialogsUnderTheirNames)
 {
     dlgInstallWindowHooks();
     ZvArrayParams p;
     answers.ExpectDialog(kIdOk, [](void* data) { static_cast<DlgArrayData*>(data)->rows = u"6"; });
-    EXPECT_EQ(wndState().dialogs.arrayRect(*window, p), kIdOk);
+    EXPECT_EQ(wndDialogs().Open(kCmdArrayDialog, *window, p, 0), kIdOk);
     EXPECT_EQ(p.rows, 6);
     answers.ExpectDialog(kDlgArrayPickFill);
-    EXPECT_EQ(wndState().dialogs.arrayPolar(*window, p), kDlgArrayPickFill);
+    EXPECT_EQ(wndDialogs().Open(kCmdPolarArrayDialog, *window, p, 0), kDlgArrayPickFill);
     ASSERT_EQ(answers.Questions().size(), 2u);
     EXPECT_EQ(answers.Questions()[1].text, kDlgPolarArrayName);
 }

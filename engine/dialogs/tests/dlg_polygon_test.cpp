@@ -13,10 +13,10 @@ namespace {
 
 class DlgPolygonFixture : public WindowFixture {};
 
-TEST_F(DlgPolygonFixture, TheHookTakesAConfirmedRecordAndRefusesOneThatMakesNoPolygon)
+TEST_F(DlgPolygonFixture, TheRegisteredDialogTakesAConfirmedRecordAndRefusesOneThatMakesNoPolygon)
 {
     dlgInstallWindowHooks();
-    ASSERT_TRUE(cmdDialogHooks().polygon);
+    ASSERT_TRUE(wndDialogs().Has(kCmdPolygonDialog));
     auto window = MakeWindow();
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);
@@ -45,13 +45,12 @@ TEST_F(DlgPolygonFixture, TheHookTakesAConfirmedRecordAndRefusesOneThatMakesNoPo
             d->onScreen = {false, true, false};
         });
         CmdPolygonParams params;
-        EXPECT_EQ(cmdDialogHooks().polygon(*window, params), c.taken);
+        EXPECT_EQ(wndDialogs().Open(kCmdPolygonDialog, *window, params, 0) == kIdOk, c.taken);
         EXPECT_EQ(shown.sides, 5);
         EXPECT_EQ(params.sides, c.taken ? c.sides : 5);
         EXPECT_EQ(params.onScreen[0], !c.taken);
     }
     EXPECT_EQ(answers.Questions().back().text, kDlgPolygonName);
-    cmdDialogHooks().polygon = nullptr;
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(EmuPathFixture, AWalkWithoutCanvasFeedsTheWindowsPathOnceTheHooksAreInsta
     pattern.Finish();
 
     // Without hooks nothing is added.
-    wndState().emulator = {};
+    wndHooks().emulatorPoint = nullptr;
+    wndHooks().emulatorSegment = nullptr;
     pattern.Start({0, 0}, 1.0);
     pattern.LaySegment(nullptr, *window, {4, 0}, false);
     EXPECT_TRUE(window->emuPath.items.empty());

@@ -81,10 +81,12 @@ TEST_F(PathOrderDialog, TheLayersCountsAndChoicesAsTheDialogShowsAndReturnsThem)
         EXPECT_FALSE(tspDlg(*window, layer, pattern)) << i;
     EXPECT_EQ(layer, nullptr);
 
-    // The engine start puts it into the window's hooks.
+    // The engine start registers it under its name.
     tspInstallWindowHooks();
     answers.ExpectDialog(kIdOk);
-    EXPECT_TRUE(wndState().dialogs.pathOrder(*window, layer, pattern));
+    CmdPathOrderRecord chosen;
+    EXPECT_EQ(wndDialogs().Open(kCmdPathOrderDialog, *window, chosen, 0), kIdOk);
+    EXPECT_NE(chosen.layer, nullptr);
     EXPECT_EQ(answers.Questions().back().text, kTspDlgName);
 }
 

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return std::make_unique<ZvWindow>(&gLtFuzzParent, nullptr, 0, 0, 640, 480, 0);
     }();
     static size_t emulated = 0;
-    wndState().emulator.addPoint = [](WndEmulatorPath&, const CGePoint&) { ++emulated; };
-    wndState().emulator.addSegment = [](WndEmulatorPath&, const CGePoint&, const CGePoint&) { ++emulated; };
+    wndHooks().emulatorPoint = [](WndEmulatorPath&, const CGePoint&) { ++emulated; };
+    wndHooks().emulatorSegment = [](WndEmulatorPath&, const CGePoint&, const CGePoint&) { ++emulated; };
 
     LtFuzzBytes in(data, size);
     ZvLtPattern pattern;

@@ -348,7 +348,7 @@ WndBlockHookLog& wndBlockHookLog()
 TEST_F(WndBlock, ThePropertyWindowTabsNavigatorAndMeasureFollowTheBlockShown)
 {
     wndBlockHookLog() = {};
-    WndBlockHooks& hooks = wndState().block.hooks;
+    WndHooks& hooks = wndHooks();
     hooks.refreshPropWindow = [](ZvWindow&, bool shown) { wndBlockHookLog().propRefreshes.push_back(shown); };
     hooks.rebuildLayoutTabs = [](ZvWindow&) { ++wndBlockHookLog().tabRebuilds; };
     hooks.refreshNavigator = [](ZvWindow&) { ++wndBlockHookLog().navigatorRefreshes; };

@@ -124,6 +124,7 @@ protected:
 
 private:
     WndBlockState keptBlockState;
+    const WndHooksScope keptHooks;
     void (*keptMeasure)(ZvDbTextStyle&) = nullptr;
     std::shared_ptr<WndPlatform> keptPlatform;
 };

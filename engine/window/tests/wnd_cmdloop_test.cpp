@@ -459,16 +459,27 @@ TEST_F(WndCmdLoop, TheMagnifierZoomCommandsChooseTheZoomIndexAndLeaveTheRest)
         }
 }
 
-TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindow)
+TEST_F(WndCmdLoop, TheMagnifierParametersOpenTheDialogOfTheWindowWhichTakesWhatWasConfirmed)
 {
     auto window = MakeLoopWindow();
-    CBaseWnd* asked = nullptr;
-    wndState().dialogs.magnifier = [&](CBaseWnd& shown) {
-        asked = &shown;
-        return true;
-    };
-    EXPECT_TRUE(window->ExeCommand(CAD_CMD_MAGPRM, 0));
-    EXPECT_EQ(asked, window.get());
+    const WndMagnifierWindow before = window->magnifier;
+    for (const bool confirm : {false, true}) {
+        CBaseWnd* asked = nullptr;
+        WndMagnifierRecord shown;
+        wndDialogs().Register<WndMagnifierRecord>(kWndMagnifierDialog, [&](CBaseWnd& over, WndMagnifierRecord& r) {
+            asked = &over;
+            shown = r;
+            r.zoomIndex = 3;
+            r.flags = 0;
+            return confirm ? kIdOk : 0;
+        });
+        EXPECT_TRUE(window->ExeCommand(CAD_CMD_MAGPRM, 0));
+        EXPECT_EQ(asked, window.get());
+        EXPECT_EQ(shown.zoomIndex, before.zoomIndex);
+        EXPECT_EQ(shown.width, before.width);
+        EXPECT_EQ(window->magnifier.zoomIndex, confirm ? 3 : before.zoomIndex) << confirm;
+        EXPECT_EQ(window->magnifier.flags, confirm ? 0 : before.flags) << confirm;
+    }
 }
 
 TEST_F(WndCmdLoop, ARequestForAnotherWindowWaitsForThatWindowsLoop)

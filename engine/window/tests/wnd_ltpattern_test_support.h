@@ -38,10 +38,10 @@ class LtWalkFixture : public WindowFixture {
 protected:
     LtWalkFixture()
     {
-        wndState().emulator.addPoint = [this](WndEmulatorPath&, const CGePoint& p) {
+        wndHooks().emulatorPoint = [this](WndEmulatorPath&, const CGePoint& p) {
             marks.push_back({true, p, p});
         };
-        wndState().emulator.addSegment = [this](WndEmulatorPath&, const CGePoint& a, const CGePoint& b) {
+        wndHooks().emulatorSegment = [this](WndEmulatorPath&, const CGePoint& a, const CGePoint& b) {
             marks.push_back({false, a, b});
         };
     }

@@ -685,12 +685,11 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
             std::u16string title;
         };
         std::vector<Asked> asked;
-        wndState().dialogs.typedValue = [&](CBaseWnd&, int32_t x, int32_t y, std::u16string_view title,
-                                            std::u16string& text) {
-            asked.push_back({x, y, std::u16string(title)});
-            text = std::u16string(400, u'5');
-            return c.confirmed;
-        };
+        wndDialogs().Register<WndTypedValueRecord>(kWndTypedValueDialog, [&](CBaseWnd&, WndTypedValueRecord& r) {
+            asked.push_back({r.x, r.y, r.title});
+            r.text = std::u16string(400, u'5');
+            return c.confirmed ? kIdOk : 0;
+        });
         class TextCommand : public InputTestCommand {
         public:
             using InputTestCommand::InputTestCommand;
@@ -717,13 +716,13 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
         }
         EXPECT_EQ(window->keys.size(), c.windowHearsTab ? 1u : 0u);
         window->currentCmd = nullptr;
-        wndState().dialogs.typedValue = nullptr;
+        wndDialogs().Remove(kWndTypedValueDialog);
     }
 }
 
 TEST_F(InputFixture, WithoutADialogTabCountsAsCancelled)
 {
-    wndState().dialogs.typedValue = nullptr;
+    wndDialogs().Remove(kWndTypedValueDialog);
     window->WmKeyDown(kWndVkTab, 0);
     EXPECT_EQ(window->keys, std::vector<uint32_t>{kWndVkTab});
 }

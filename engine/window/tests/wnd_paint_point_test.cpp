@@ -163,8 +163,8 @@ TEST_F(PaintPointFixture, AStyleWhoseBlockHoldsPointsOfItsStyleEnds)
         window->PaintEntity(canvas, *top, 0, nullptr);
         // The point's own symbol and those of the two inside its style's block.
         EXPECT_EQ(CircleCentres().size(), 3u);
-        EXPECT_EQ(wndState().painting.nesting, 0);
-        EXPECT_TRUE(wndState().painting.styleBlocks.empty());
+        EXPECT_EQ(window->paint.nesting, 0);
+        EXPECT_TRUE(window->paint.styleBlocks.empty());
         top->flags |= kEntFlagDeleted;
     }
 }
@@ -227,10 +227,10 @@ TEST_F(PaintPointFixture, AChainOfStylesDrawingOneAnothersBlocksStaysWithinThePa
     ZvDbPoint* top = AddStyledPoint(*model, styles[0], {200.0, 150.0});
     canvas.ops.clear();
     window->PaintEntity(canvas, *top, 0, nullptr);
-    const int64_t painted = wndState().painting.painted;
+    const int64_t painted = window->paint.painted;
     EXPECT_GE(painted, kWndPaintBudget);
     // The points of the block whose expansion found the budget spent, and no more.
     EXPECT_LE(painted, kWndPaintBudget + kPointsPerBlock);
-    EXPECT_EQ(wndState().painting.nesting, 0);
-    EXPECT_TRUE(wndState().painting.styleBlocks.empty());
+    EXPECT_EQ(window->paint.nesting, 0);
+    EXPECT_TRUE(window->paint.styleBlocks.empty());
 }

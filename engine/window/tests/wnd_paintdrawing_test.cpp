@@ -127,7 +127,7 @@ TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
     window->printing = true;
     window->colorFore = 0x00FFFF;
     bool inside = false;
-    wndState().painting.layers.hostGrips = [&](ZvWindow& w, WndCanvas& c) {
+    wndHooks().paint.hostGrips = [&](ZvWindow& w, WndCanvas& c) {
         inside = w.paint.canvas == &c && w.pen.defaultPen && w.pen.defaultBrush && w.colorFore == 0 &&
                  c.CurrentPen().spec == (WndPenSpec{kWndPsSolid, 1, 0}) && c.BkTransparent();
         // The host made pens and brushes of its own during the paint.
@@ -175,7 +175,7 @@ TEST_F(PaintDrawingFixture, BackgroundLayersFollowModePrintingAndRasterMode)
         window->printing = c.printing;
         window->rasterMode = c.raster;
         bool paperDrawn = false;
-        wndState().painting.layers.hoverText = [&](ZvWindow& w, WndCanvas&) { paperDrawn = w.paint.paperDrawn; };
+        wndHooks().paint.hoverText = [&](ZvWindow& w, WndCanvas&) { paperDrawn = w.paint.paperDrawn; };
         window->PaintDrawing(canvas, c.mode);
         std::vector<std::string> background;
         for (const std::string& name : Log())
@@ -396,7 +396,7 @@ TEST_F(PaintDrawingFixture, APaintInsideAPaintGivesTheOuterOneItsContextBack)
     AddLine({10, 10}, {100, 100});
     bool restored = false;
     bool inside = false;
-    wndState().painting.layers.hoverText = [&](ZvWindow& w, WndCanvas& outer) {
+    wndHooks().paint.hoverText = [&](ZvWindow& w, WndCanvas& outer) {
         // The inner paint lays this layer too; it paints no further copy.
         if (inside)
             return;
@@ -418,7 +418,7 @@ TEST_F(PaintDrawingFixture, TheNeedlePlanCaptionHangsLeftOfTheMiddleOnlyWithAPla
     for (const bool plan : {false, true}) {
         SCOPED_TRACE(plan);
         std::vector<std::pair<std::u16string, WndPixel>> captions;
-        WndPaintLayers& layers = wndState().painting.layers;
+        WndPaintLayers& layers = wndHooks().paint;
         layers.hasNeedlePlan = [plan](const ZvDbDrawing&) { return plan; };
         layers.captionBox = [&](ZvWindow&, WndCanvas&, std::u16string_view text, const WndPixel& at) {
             captions.emplace_back(std::u16string(text), at);

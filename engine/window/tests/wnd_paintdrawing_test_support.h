@@ -91,7 +91,7 @@ protected:
     // Every layer notes its name; the paper counts as drawn.
     static void InstallLayers()
     {
-        WndPaintLayers& l = wndState().painting.layers;
+        WndPaintLayers& l = wndHooks().paint;
         const auto note = [](const char* name) {
             return [name](ZvWindow&, WndCanvas&) { Log().push_back(name); };
         };

@@ -138,7 +138,7 @@ TEST_F(PaintDrawingFixture, EntitiesInsideAReferenceTakeItsSelectedState)
         EXPECT_NE(Probes()[0].xform, nullptr);
         EXPECT_EQ(Probes()[0].selected, selected);
         // Outside a reference no state is left over.
-        EXPECT_FALSE(wndState().painting.refSelected);
+        EXPECT_FALSE(window->paint.refSelected);
     }
     // A selected line painted alone is selected by its own flag.
     Probes().clear();
@@ -155,7 +155,7 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideItselfStopsAtTheNestingBound)
     ASSERT_NE(arc, nullptr);
     window->PaintEntity(canvas, *arc, 0, nullptr);
     EXPECT_EQ(paintContainer().calls, kBlockRefNestingMax + 1);
-    EXPECT_EQ(wndState().painting.nesting, 0);
+    EXPECT_EQ(window->paint.nesting, 0);
 }
 
 TEST_F(PaintDrawingFixture, TheRegenerationStepIsThePixelSizeTripledWhilePanning)

@@ -180,7 +180,7 @@ TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
 TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)
 {
     static int engineMark[7];
-    wndState().util.hooks.engineCursor = [](intptr_t kind) -> WndNativeHandle { return &engineMark[kind]; };
+    wndHooks().engineCursor = [](intptr_t kind) -> WndNativeHandle { return &engineMark[kind]; };
     const auto host = reinterpret_cast<intptr_t>(&engineMark[0]);
     const struct {
         const char* name;

@@ -55,6 +55,7 @@ protected:
 
     WndState kept;
     const YqKeep<WndTypePainterTable> keptPainters{wndTypePainters()};
+    const WndHooksScope keptHooks;
     WndStandInPlatform* platform = nullptr;
     WndScriptPump* pump = nullptr;
 };

@@ -33,7 +33,7 @@ WinUtilHookLog& winUtilHookLog()
 void winUtilInstallHooks()
 {
     winUtilHookLog() = {};
-    WndUtilHooks& hooks = wndState().util.hooks;
+    WndHooks& hooks = wndHooks();
     hooks.refreshPropValues = [](ZvWindow&) { ++winUtilHookLog().propRefreshes; };
     hooks.navigatorFollowView = [](ZvWindow&, const CGeRect& visible) {
         winUtilHookLog().navigatorFrames.push_back(visible);
@@ -48,9 +48,7 @@ void winUtilInstallHooks()
 
 class WndViewChanged : public WndBlockFixture {
 protected:
-    WndViewChanged() : keptUtil(wndState().util) { winUtilInstallHooks(); }
-    ~WndViewChanged() override { wndState().util = keptUtil; }
-    WndUtilState keptUtil;
+    WndViewChanged() { winUtilInstallHooks(); }
 };
 
 TEST_F(WndViewChanged, AViewChangeTellsTheHostAndTheBlockKeepsTheView)

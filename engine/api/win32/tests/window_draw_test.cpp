@@ -4,7 +4,7 @@
 // of each family kept: arcs and ellipses, rectangles and polygons, construction lines, polylines
 // and splines.
 #include "engine/api/win32/tests/window_frame_fixture.h"
-#include "engine/commands/cmd_dialog_hooks.h"
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_draw_arcs.h"
 #include "engine/commands/cmd_draw_polylines.h"
 #include "engine/commands/cmd_draw_rect.h"
@@ -27,8 +27,6 @@ protected:
     void SetUp() override
     {
         WindowFrame::SetUp();
-        keptDialogs = wndState().dialogs;
-        keptPolygon = cmdDialogHooks().polygon;
         dlgInstallWindowHooks();
         frameAdded.clear();
         ASSERT_NE(zvEventSetProc(CAD_EVENT_ADDENTITY, FrameOnAddEntity, 0, 0), 0u);
@@ -37,8 +35,6 @@ protected:
     void TearDown() override
     {
         zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
-        wndState().dialogs = keptDialogs;
-        cmdDialogHooks().polygon = keptPolygon;
         WindowFrame::TearDown();
     }
     // Tab, and the text typed into the box it opens.
@@ -64,8 +60,6 @@ protected:
     }
     double Tol() const { return 2.0 * window->pixelSize; }
 
-    WndDialogHooks keptDialogs;
-    std::function<bool(CBaseWnd&, CmdPolygonParams&)> keptPolygon;
     uint64_t counter = 0;
 };
 

@@ -81,6 +81,7 @@ protected:
         cmdRegisterCommands();
         keptPump = wndState().pump;
         wndState().pump = wndMakePump();
+        keptHooks.emplace();
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = FrameHostProc;
@@ -112,6 +113,7 @@ protected:
         if (parent && IsWindow(parent))
             DestroyWindow(parent);
         wndState().pump = keptPump;
+        keptHooks.reset();
     }
 
     // What is waiting (a paint stays until it is dispatched), within a bound.
@@ -188,6 +190,8 @@ protected:
     }
 
     std::shared_ptr<WndPump> keptPump;
+    // The hooks and dialogs a test registers go with it.
+    std::optional<WndHooksScope> keptHooks;
     HWND parent = nullptr;
     ZVHANDLE handle = 0;
     ZVHANDLE drawing = 0;

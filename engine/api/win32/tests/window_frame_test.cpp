@@ -363,7 +363,6 @@ TEST_F(WindowFrame, SelectedLinesJoinIntoOnePolylineThatIsPaintedOrTheFailureIsS
 
 TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog)
 {
-    const WndDialogHooks keptHooks = wndState().dialogs;
     dlgInstallWindowHooks();
     ZvDbLine* const a = model->AddLine({20, 30}, {70, 30});
     ZvDbLine* const b = model->AddLine({80, 40}, {80, 100});
@@ -377,7 +376,6 @@ TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog
     PostClick({80, 80});
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_FILLET, 0), 1);
-    wndState().dialogs = keptHooks;
     EXPECT_EQ(window->currentCmd, nullptr);
 
     ASSERT_EQ(answers.Questions().size(), 1u);

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 
-// The dialog's pixels as the screen shows them, its controls painted first; the copy is handed to
-// inspect (when given) before it is kept.
+// The dialog's pixels with its frame and controls, painted first; the copy is handed to inspect
+// (when given) before it is kept. They are read from the dialog's own window, not from the screen:
+// under Wine a window's paint reaches the screen later, so a copy of the screen could miss the
+// controls painted last.
 inline bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file,
                            const std::function<void(const TestCanvas&, int width, int height)>& inspect = {})
 {
@@ -20,9 +22,10 @@ inline bool DlgKeepPicture(HWND dialog, const std::filesystem::path& file,
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
     TestCanvas canvas(width, height);
-    const HDC screen = GetDC(nullptr);
-    const bool copied = canvas.Ok() && BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    const HDC own = GetWindowDC(dialog);
+    const bool copied = canvas.Ok() && own && BitBlt(canvas.Dc(), 0, 0, width, height, own, 0, 0, SRCCOPY);
+    if (own)
+        ReleaseDC(dialog, own);
     if (copied && inspect)
         inspect(canvas, width, height);
     return copied && canvas.SaveBmp(file);

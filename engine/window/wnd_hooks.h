@@ -1,0 +1,185 @@
+// What the libraries above the window lend it: one table of hooks, all of one kind (an empty
+// function until a library fills it at engine start), and one registry of the dialogs the window
+// and the commands open, each found by its name and handed its record. An empty hook does nothing
+// and each caller says what counts then; a dialog nobody registered answers as its caller says.
+#pragma once
+
+#include "engine/base/yqkeep.h"
+#include "engine/base/yqpixel.h"
+#include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+class CBaseWnd;
+class ZvDbDrawing;
+class ZvDbEntity;
+class ZvWindow;
+struct CGeXform;
+struct WndEmulatorPath;
+
+using WndPaintLayer = std::function<void(ZvWindow& window, WndCanvas& canvas)>;
+
+// The layers of a paint that other parts of the window and the special features lay down; a layer
+// that nobody provides paints nothing.
+struct WndPaintLayers {
+    // Background: the paper (whether it was drawn), the grid lines, the rectangular-snap area and
+    // the emulator scene.
+    std::function<bool(ZvWindow& window, WndCanvas& canvas)> paper;
+    WndPaintLayer gridLines;
+    WndPaintLayer snapArea;
+    WndPaintLayer emulatorScene;
+    // Under and beside the block: the node grid, the Gerber layers and the terrain model.
+    WndPaintLayer nodeGrid;
+    WndPaintLayer gerber;
+    WndPaintLayer terrain;
+    // The unselected visible clip rectangles in the drawing's colour; the number of selected ones.
+    std::function<int32_t(ZvWindow& window, WndCanvas& canvas)> clipRects;
+    // The travel paths: emptied before every paint, built when jump lines are on, then painted.
+    std::function<void(ZvWindow& window)> clearTravelPaths;
+    std::function<void(ZvWindow& window)> buildTravelPaths;
+    WndPaintLayer travelPaths;
+    // Over the selection: grips, the vertex numbers of the one selected entity, needle numbers.
+    WndPaintLayer grips;
+    std::function<void(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity)> vertexNumbers;
+    WndPaintLayer needleNumbers;
+    // The needle-plan overlay (it tests the drawing's switch itself), whether a drawing has a
+    // needle plan, and the painter of an entity that carries needle data.
+    WndPaintLayer needleOverlay;
+    std::function<bool(const ZvDbDrawing& drawing)> hasNeedlePlan;
+    std::function<void(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity, const CGeXform* xform)> needleEntity;
+    // A caption in the overlays' caption box, hanging below the pixel.
+    std::function<void(ZvWindow& window, WndCanvas& canvas, std::u16string_view text, const WndPixel& at)> captionBox;
+    // The slicing caption of the window: empty when it shows none.
+    std::function<std::u16string(ZvWindow& window)> sliceCaption;
+    // After the block: the host's grips, the active viewports' frames, grid dots, hover text.
+    WndPaintLayer hostGrips;
+    WndPaintLayer vportFrames;
+    WndPaintLayer gridDots;
+    WndPaintLayer hoverText;
+};
+
+struct WndHooks {
+    // The property window linked to the window shows its values again, keeping its rows.
+    std::function<void(ZvWindow& window)> refreshPropValues;
+    // The property window shows what the window shows now; blockShown tells whether that is a block.
+    std::function<void(ZvWindow& window, bool blockShown)> refreshPropWindow;
+    // The layout tab strip is filled again from the drawing shown.
+    std::function<void(ZvWindow& window)> rebuildLayoutTabs;
+    // The open navigator renders the block shown and repaints.
+    std::function<void(ZvWindow& window)> refreshNavigator;
+    // The open navigator takes the visible rectangle as its frame and repaints without erasing,
+    // unless it is rendering its overview.
+    std::function<void(ZvWindow& window, const CGeRect& visible)> navigatorFollowView;
+    // The camera's live picture: true when a picture was taken (its interval had passed).
+    std::function<bool(ZvWindow& window)> cameraTick;
+    // The engine's cursors of kinds 1 to 6; none where there is none.
+    std::function<WndNativeHandle(intptr_t kind)> engineCursor;
+    // The machine emulator's path, which a linetype walk without a canvas feeds.
+    std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
+    std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    WndPaintLayers paint;
+};
+
+// The process's table. A test keeps it and puts it back (YqKeep).
+WndHooks& wndHooks();
+
+// Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
+// whether it is filled.
+std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& hooks);
+
+// The dialogs by name. A dialog takes the window it opens over and its record (what it shows,
+// and what it gives back when confirmed); it answers kIdOk (1) when confirmed and otherwise what
+// its own header says. The record's type is part of the registration: a dialog opened with a
+// record of another type counts as not registered.
+class WndDialogRegistry {
+public:
+    template <class Record, class Dialog>
+    void Register(std::u16string_view name, Dialog dialog)
+    {
+        entries.insert_or_assign(std::u16string(name),
+                                 Entry{std::type_index(typeid(Record)), [open = std::move(dialog)](CBaseWnd& window, void* record) {
+                                           return static_cast<intptr_t>(open(window, *static_cast<Record*>(record)));
+                                       }});
+    }
+    void Remove(std::u16string_view name);
+    bool Has(std::u16string_view name) const;
+    // The names registered, in order.
+    std::vector<std::u16string> Names() const;
+
+    // The dialog's answer, or unregistered when no dialog of that name takes such a record.
+    template <class Record>
+    intptr_t Open(std::u16string_view name, CBaseWnd& window, Record& record, intptr_t unregistered) const
+    {
+        const Entry* entry = Find(name, std::type_index(typeid(Record)));
+        return entry ? entry->open(window, &record) : unregistered;
+    }
+
+private:
+    struct Entry {
+        std::type_index record;
+        std::function<intptr_t(CBaseWnd& window, void* record)> open;
+    };
+    const Entry* Find(std::u16string_view name, std::type_index record) const;
+
+    std::map<std::u16string, Entry, std::less<>> entries;
+};
+
+// The process's registry. A test keeps it and puts it back (YqKeep).
+WndDialogRegistry& wndDialogs();
+
+// The dialogs the window opens itself, with their records.
+
+// The Value dialog at a client position of the window, titled, showing text; when confirmed the
+// typed text (at most kWndTypedValueMax characters) is in text.
+struct WndTypedValueRecord {
+    int32_t x = 0;
+    int32_t y = 0;
+    std::u16string title;
+    std::u16string text;
+};
+inline constexpr std::u16string_view kWndTypedValueDialog = u"dlgTypedValue";
+
+// The one-value Input dialog that commands ask: its top-left corner at a client position, or
+// centred over the window when both coordinates are negative; titled, with a prompt, showing
+// text; when confirmed the typed text (at most maxLength characters) is in text.
+struct WndInputValueRecord {
+    int32_t x = -1;
+    int32_t y = -1;
+    std::u16string title;
+    std::u16string prompt;
+    std::u16string text;
+    size_t maxLength = 0;
+};
+inline constexpr std::u16string_view kWndInputValueDialog = u"dlgInputValue";
+
+// The magnifier parameters as the dialog edits them; the window takes them when confirmed.
+struct WndMagnifierRecord {
+    bool shown = false;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t zoomIndex = 0;
+    // Bit 0: a cross marks the centre.
+    int32_t flags = 0;
+};
+inline constexpr std::u16string_view kWndMagnifierDialog = u"dlgMagnifier";
+
+// Keeps the table of hooks and the dialog registry for a scope and puts both back at its end.
+class WndHooksScope {
+public:
+    WndHooksScope() = default;
+    WndHooksScope(const WndHooksScope&) = delete;
+    WndHooksScope& operator=(const WndHooksScope&) = delete;
+
+private:
+    YqKeep<WndHooks> hooks{wndHooks()};
+    YqKeep<WndDialogRegistry> dialogs{wndDialogs()};
+};
