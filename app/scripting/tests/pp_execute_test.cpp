@@ -150,3 +150,169 @@ TEST_F(PpExecuteTest, EventsFollowTheContoursTheirPointsAndKerfSides)
 }
 
 } // namespace
+
+namespace {
+
+// Records what the run does with its bar.
+class PpBarRecorder : public IPpProgressBar {
+public:
+    void ResetBar(int32_t maximum) override { events.push_back("reset " + std::to_string(maximum)); }
+    void StepIt() override { events.push_back("step"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(PpExecuteTest, TwoRunsAfterOneSetUpLeaveTwoProgramsNumberedOnAndStepTheBar)
+{
+    world.Set("PrintLineNumber", TDsValue::Integer(1));
+    world.Set("LineNumPrefix", TDsValue::Text(u"N"));
+    world.Set("LineNumStart", TDsValue::Integer(10));
+    world.Set("LineNumStep", TDsValue::Integer(5));
+    world.SetScript("uses CAM; procedure OnPgmStart; begin CAM_PrintLine('%', ''); end;"
+                    "procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);"
+                    "begin CAM_PrintLine('G01 X' + FloatToStr(epx), ''); end;");
+    world.Line(0, 0, 1.5, 0, kPpOff);
+    world.Line(7, 0, 8, 0, kPpOff);
+    PpBarRecorder bar;
+    pp.Reset(world.drawing, u"Plasma G-code", &bar);
+    pp.Execute();
+    pp.Execute();
+    EXPECT_EQ(PpJobWorld::Lines(), (Lines{"N10 %", "N15 G01 X1.5", "N20 G01 X8", "N25 %", "N30 G01 X1.5", "N35 G01 X8"}));
+    const std::vector<std::string> oneRun{"reset 2", "reset 2", "step", "step", "reset 2"};
+    std::vector<std::string> twoRuns = oneRun;
+    twoRuns.insert(twoRuns.end(), oneRun.begin(), oneRun.end());
+    EXPECT_EQ(bar.events, twoRuns);
+    // A new set-up empties the list and numbers from the start again.
+    pp.Reset(world.drawing, u"Plasma G-code");
+    pp.Execute();
+    EXPECT_EQ(PpJobWorld::Lines(), (Lines{"N10 %", "N15 G01 X1.5", "N20 G01 X8"}));
+}
+
+// The decimal separator of the machine formats every number the script turns into text.
+TEST_F(PpExecuteTest, TheMachinesSeparatorFormatsTheScriptsNumbers)
+{
+    world.Set("DecimalSep", TDsValue::Text(u","));
+    world.Line(0, 0, 1.25, 0, kPpOff);
+    EXPECT_EQ(Run(), (Lines{"OnPgmStart", "OnRapidMoveOFF", "OnToolDown", "OnLine 0 0 1,25 0", "OnToolUp", "OnPgmEnd"}));
+}
+
+// The handles the events pass are those of the job's copies, in the job drawing's order.
+TEST_F(PpExecuteTest, EntityHandlesAreTheJobsCopies)
+{
+    const ZVHANDLE source = world.Line(0, 0, 10, 0, kPpOR);
+    world.Arc(0, 0, 10, 0, kPi / 2, kPpOR);
+    Run();
+    ASSERT_EQ(pp.CAMEntitysCount(), 2);
+    const ZVHANDLE first = zvBlockGetFirstEnt(pp.JobBlock());
+    const ZVHANDLE second = zvBlockGetNextEnt(pp.JobBlock(), first);
+    std::vector<std::u16string> handles;
+    for (const TDataRec& record : *camState().CNCDataList)
+        if (!record.Description.empty()) handles.push_back(record.Description);
+    EXPECT_EQ(handles, (std::vector<std::u16string>{cuIntToStr(static_cast<int64_t>(first)),
+                                                    cuIntToStr(static_cast<int64_t>(second))}));
+    EXPECT_NE(first, source);
+    EXPECT_EQ(PpJobWorld::CamLayerOf(first), u"Outercontour-Clockwise");
+}
+
+TEST_F(PpExecuteTest, ScriptErrorsEndTheRunAndKeepWhatWasPrinted)
+{
+    struct ErrorCase {
+        const char* what;
+        std::string script;
+        TScErrorKind kind;
+        Lines kept;
+    };
+    const std::string recorder(kPpRecorderScript);
+    const ErrorCase cases[] = {
+        {"a compile error raises no event", recorder + "procedure Broken; begin x := ; end;", TScErrorKind::Compile, {}},
+        {"an error in the main block raises no event",
+         recorder + "begin CAM_PrintLine('main', ''); raise Exception.Create('no main'); end.", TScErrorKind::Runtime,
+         {"main"}},
+        {"an error inside an event ends the run there",
+         std::string(kPpRecorderScript.substr(0, kPpRecorderScript.find("procedure OnToolUp"))) +
+             "procedure OnToolUp; begin P('OnToolUp'); raise Exception.Create('torch stuck'); end;" +
+             std::string(kPpRecorderScript.substr(kPpRecorderScript.find("procedure OnLine"))),
+         TScErrorKind::Runtime,
+         {"OnPgmStart", "OnRapidMoveOFF", "OnKerfOutsRight 0", "OnToolDown", "OnLine 0 0 10 0", "OnToolUp"}},
+        {"a line number past the range ends the run",
+         recorder + "begin fPrintLineNumber := True; fLineNumStart := 2147483646; fLineNumStep := 1; end.",
+         TScErrorKind::Runtime, {"N2147483646 OnPgmStart", "N2147483647 OnRapidMoveOFF"}},
+    };
+    world.Line(0, 0, 10, 0, kPpOR);
+    world.Line(20, 0, 30, 0, kPpOR);
+    for (const ErrorCase& c : cases) {
+        world.SetScript(c.script);
+        PpBarRecorder bar;
+        pp.Reset(world.drawing, u"Plasma G-code", &bar);
+        try {
+            pp.Execute();
+            ADD_FAILURE() << c.what;
+        } catch (const EPpScriptError& error) {
+            EXPECT_EQ(error.Info().kind, c.kind) << c.what;
+            EXPECT_NE(error.Text().find(u"Plasma G-code"), std::u16string::npos) << c.what;
+        }
+        EXPECT_EQ(PpJobWorld::Lines(), c.kept) << c.what;
+        ASSERT_FALSE(bar.events.empty());
+        EXPECT_EQ(bar.events.back(), "reset 2") << c.what;
+    }
+}
+
+TEST_F(PpExecuteTest, AJobWithoutCamEntitiesOrWithoutAMachineRunsNothing)
+{
+    // No drawing: nothing, not even the main block.
+    world.SetScript("uses CAM; begin CAM_PrintLine('main', ''); end.");
+    pp.Reset(0, u"Plasma G-code");
+    pp.Execute();
+    EXPECT_EQ(CAM_RecordCount(), 0);
+    // A set-up that failed refuses the run of the entities it had copied.
+    world.Line(0, 0, 10, 0, kPpOR);
+    EXPECT_THROW(pp.Reset(world.drawing, u"No such machine"), EDsError);
+    EXPECT_THROW(pp.Execute(), ECamError);
+    EXPECT_EQ(CAM_RecordCount(), 0);
+}
+
+// The job's copies take the job drawing's own layers: closing the source drawing between two jobs
+// (and before a run) leaves them whole. Run under the address sanitizer natively.
+TEST_F(PpExecuteTest, ClosingTheSourceDrawingBetweenJobsLeavesTheCopiesWhole)
+{
+    world.Line(0, 0, 10, 0, kPpOR);
+    world.Line(10, 0, 10, 5, kPpIR);
+    pp.Reset(world.drawing, u"Plasma G-code");
+    zvDeleteDrawing(world.drawing);
+    world.drawing = 0;
+    pp.Execute();
+    const Lines expected{"OnPgmStart", "OnRapidMoveOFF", "OnKerfOutsRight 0", "OnToolDown", "OnLine 0 0 10 0",
+                         "OnKerfInsRight 3", "OnLine 10 0 10 5", "OnToolUp", "OnKerfOFF 1", "OnPgmEnd"};
+    EXPECT_EQ(PpJobWorld::Lines(), expected);
+    for (ZVHANDLE e = zvBlockGetFirstEnt(pp.JobBlock()); e; e = zvBlockGetNextEnt(pp.JobBlock(), e))
+        EXPECT_NE(PpJobWorld::CamLayerOf(e), u"");
+
+    // A second source drawing, closed the same way; the next set-up clears the job drawing's
+    // copies of the first.
+    const ZVHANDLE second = PpJobWorld::NewDrawing();
+    const ZVHANDLE block = zvDrwGetFirstObject(second, CAD_OBJ_BLOCK);
+    PpJobWorld::OnLayer(zvBlockAddLine(block, 0, 0, 3, 4), kPpOL);
+    pp.Reset(second, u"Plasma G-code");
+    zvDeleteDrawing(second);
+    pp.Execute();
+    EXPECT_EQ(PpJobWorld::Lines(), (Lines{"OnPgmStart", "OnRapidMoveOFF", "OnKerfOutsLeft 0", "OnToolDown",
+                                          "OnLine 0 0 3 4", "OnToolUp", "OnKerfOFF 4", "OnPgmEnd"}));
+    // A set-up for the closed drawing's handle copies nothing.
+    pp.Reset(second, u"Plasma G-code");
+    EXPECT_EQ(pp.CAMEntitysCount(), 0);
+}
+
+// Entities of every block are taken, blocks in the drawing's order, and erased ones are not.
+TEST_F(PpExecuteTest, EveryBlockIsSearchedInOrder)
+{
+    world.Line(0, 0, 10, 0, kPpOff);
+    const ZVHANDLE erased = world.Line(10, 0, 10, 10, kPpOff);
+    zvBlockSelectEnt(world.block, erased, 1);
+    zvBlockSelErase(world.block);
+    const ZVHANDLE other = zvDrwAddBlock(world.drawing, cuStrToWChar(u"Part").get(), 0, 0);
+    ASSERT_NE(other, 0u);
+    PpJobWorld::OnLayer(zvBlockAddLine(other, 10, 0, 20, 0), kPpOff);
+    EXPECT_EQ(Run(), (Lines{"OnPgmStart", "OnRapidMoveOFF", "OnToolDown", "OnLine 0 0 10 0", "OnLine 10 0 20 0",
+                            "OnToolUp", "OnPgmEnd"}));
+}
+
+} // namespace

@@ -142,6 +142,12 @@ public:
         return OnLayer(zvBlockAddPolyline(block, CAD_PLFIT_NONE, closed ? 1 : 0, 0), layer);
     }
 
+    static std::u16string CamLayerOf(ZVHANDLE entity)
+    {
+        const ZVCHAR* text = zvPropGetStr(entity, CAD_PROP_ENT_LAYER);
+        return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+    }
+
     static std::vector<std::string> Lines()
     {
         std::vector<std::string> out;
