@@ -1,0 +1,12 @@
+// The machines window's dialogs natively: there are none, and each answers Cancel.
+#include "app/cam/fmachines.h"
+
+bool fmShowSaveDialog(TFmSaveDialogData&)
+{
+    return false;
+}
+
+bool fmShowFolderPicker(TFmFolderData&)
+{
+    return false;
+}

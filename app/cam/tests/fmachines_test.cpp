@@ -1,0 +1,252 @@
+// The machines window's behaviour on the machines database in memory, with a run that prints the
+// program's name: generate, save with its reports, the type change, batch output by id with its
+// skips, copy, delete, the output folder, the developer-mode rules and the settings bindings.
+#include "app/cam/fmachines.h"
+
+#include "app/cam/cam_output.h"
+#include "app/cam/tests/pp_memory_db.h"
+#include "app/shell/tests/ks_test_folder.h"
+#include "platform/scripter/scstate.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string U(const fs::path& path) { return path.u16string(); }
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// "Empty" prints nothing; "Mover" moves the current machine row as a script may; "Broken" fails
+// with the script's position; every other machine prints its program's name and one move.
+void TestRun(TPostProcessor& job, IPpProgressBar*)
+{
+    if (job.fMachineName == u"Empty") return;
+    if (job.fMachineName == u"Broken") throw ECamError(u"Script error at line 3, column 7: unknown name \"Foo\"");
+    if (job.fMachineName == u"Laser") ppLocate(u"Router");
+    CAM_PrintLine(u"%" + job.fProgramName, u"");
+    CAM_PrintLine(u"G01 X10", u"");
+}
+
+class MachinesWindowTest : public PpMemoryDatabase {
+protected:
+    void SetUp() override
+    {
+        PpMemoryDatabase::SetUp();
+        ppSetRunEntry(&TestRun);
+        out = folder.Path() / "out";
+        fs::create_directories(out);
+        Exec(u"UPDATE PostProcessors SET InitialDir = '" + U(out) + u"' WHERE id = 3");
+    }
+    void TearDown() override
+    {
+        PpMemoryDatabase::TearDown();
+        ScSetDecimalSeparator(u'.');
+    }
+    void Exec(const std::u16string& sql)
+    {
+        dm.FDConnection1.ExecuteScript(sql);
+        dm.tblPostProcessors.Refresh();
+    }
+    int64_t Counter(int id)
+    {
+        TDsQuery q(dm.FDConnection1);
+        q.SetSql("SELECT AutoSaveFileNameCounter FROM PostProcessors WHERE id = ?");
+        q.SetParams({TDsValue::Integer(id)});
+        q.Open();
+        return *q.Field(0).AsInteger();
+    }
+
+    KsTestFolder folder;
+    fs::path out;
+    CKsScriptedAnswers answers;
+    KsAnswersScope scope{answers};
+    TfrmMachines form{dm, 0};
+};
+
+TEST_F(MachinesWindowTest, GenerateShowsTheProgramOfTheCurrentMachineAndAdvancesTheCounterEachTime)
+{
+    ppLocate(u"Laser");
+    EXPECT_EQ(form.Generate(0, nullptr), u"%LSR41\r\nG01 X10");
+    ppLocate(u"Laser");
+    EXPECT_EQ(form.Generate(0, nullptr), u"%LSR42\r\nG01 X10");
+    EXPECT_EQ(Counter(3), 43);
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+TEST_F(MachinesWindowTest, AFailedGenerateShowsTheErrorWithItsPositionAndLeavesTheResultEmpty)
+{
+    Exec(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, OutputScript) VALUES (8, 'Broken', '.', 'NC|*.nc', 'x')");
+    ppLocate(u"Broken");
+    EXPECT_EQ(form.Generate(0, nullptr), u"");
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, u"Script error at line 3, column 7: unknown name \"Foo\"");
+    EXPECT_EQ(answers.Questions()[0].style & 0xF0, kKsMbIconError);
+    // Without a run in the build the box says so.
+    ppSetRunEntry(nullptr);
+    ppLocate(u"Laser");
+    EXPECT_EQ(form.Generate(0, nullptr), u"");
+    EXPECT_EQ(answers.Questions().size(), 2u);
+}
+
+TEST_F(MachinesWindowTest, SaveResultWritesTheViewsLinesWithCrLfAndReportsWhatTheFormatCannotHold)
+{
+    EXPECT_FALSE(form.SaveResult(u"G00")); // nothing generated yet
+    ppLocate(u"Laser");
+    const std::u16string shown = form.Generate(0, nullptr);
+    const fs::path file = out / "saved.lsr";
+    TFmSaveDialogData asked;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmSaveDialogData*>(data);
+        asked = *d;
+        d->fileName = U(file);
+    });
+    answers.ExpectMessageBox(kKsIdOk);
+    // Edited in the view: a line past the limit and a character the code page lacks.
+    const std::u16string edited = shown + u"\r\n" + std::u16string(300, u'X') + u"\r\nM30 \u4e2d\r\n";
+    ASSERT_TRUE(form.SaveResult(edited));
+    EXPECT_EQ(asked.fileName, u"LSR41.lsr");
+    EXPECT_EQ(asked.initialDir, U(out));
+    EXPECT_EQ(asked.filter, u"Laser programs|*.lsr|Text|*.txt");
+    EXPECT_EQ(ReadBytes(file), "%LSR41\r\nG01 X10\r\n" + std::string(300, 'X') + "\r\nM30 ?\r\n");
+    EXPECT_EQ(pp->fOutputFileName, U(file));
+    ASSERT_EQ(answers.Questions().size(), 2u);
+    const std::u16string& report = answers.Questions()[1].text;
+    EXPECT_NE(report.find(u"longer than 255 characters (the first is line 3)"), std::u16string::npos);
+    EXPECT_NE(report.find(u"code page lacks"), std::u16string::npos);
+    // A clean program saves without a word; a cancelled dialog writes nothing.
+    answers.ExpectDialog(kKsIdOk, [&](void* data) { static_cast<TFmSaveDialogData*>(data)->fileName = U(out / "b.lsr"); });
+    EXPECT_TRUE(form.SaveResult(shown));
+    EXPECT_EQ(ReadBytes(out / "b.lsr"), "%LSR41\r\nG01 X10\r\n");
+    answers.ExpectDialog(kKsIdCancel);
+    EXPECT_FALSE(form.SaveResult(shown));
+    EXPECT_EQ(answers.Questions().size(), 4u);
+}
+
+TEST_F(MachinesWindowTest, TheSaveDialogsTypeChangeGivesTheNameTheExtensionOfTheChosenType)
+{
+    ppReset(0, u"Laser", nullptr);
+    EXPECT_EQ(fmTypeChangedName(u"C:\\NC\\LSR41.lsr", 2), u"LSR41.txt");
+    EXPECT_EQ(fmTypeChangedName(u"LSR41.txt", 1), u"LSR41.lsr");
+    EXPECT_EQ(fmTypeChangedName(u"plate.v2.lsr", 2), u"plate.v2.txt");
+    EXPECT_EQ(fmTypeChangedName(u"noext", 2), u"noext.txt");
+    EXPECT_THROW(fmTypeChangedName(u"a.lsr", 3), EDsError);
+}
+
+TEST_F(MachinesWindowTest, BatchOutputDoesEachFlaggedMachineOnceByIdAndSkipsEmptyAndNamelessPrograms)
+{
+    // Plasma (flagged, no output folder), Laser (flagged, moves the current row), Router (not
+    // flagged), Empty (flagged, prints nothing: its old file stays).
+    const fs::path emptyOut = folder.Path() / "empty";
+    fs::create_directories(emptyOut);
+    std::ofstream(emptyOut / "keep.nc") << "old program\r\n";
+    Exec(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, InitialDir, UseCadFileNameForOutput,"
+         u" AutoSaveFileNameFormat, GenerateOutput, OutputScript) VALUES (8, 'Empty', '.', 'NC|*.nc', '" +
+         U(emptyOut) + u"', 0, 'keep', 1, '')");
+    ppLocate(u"Router");
+    answers.ExpectMessageBox(kKsIdOk);
+    const TFmBatchSummary summary = form.BatchOutput(0, nullptr);
+    // The machine's folder joined as the machine names it (with a backslash).
+    const std::u16string written = U(out) + u"\\LSR41.lsr";
+    EXPECT_EQ(summary.written, (std::vector<std::u16string>{written}));
+    ASSERT_EQ(summary.skipped.size(), 2u);
+    EXPECT_EQ(summary.skipped[0].substr(0, 15), u"Plasma G-code: ");
+    EXPECT_EQ(summary.skipped[1], u"Empty: the program is empty");
+    EXPECT_TRUE(summary.error.empty());
+    EXPECT_EQ(ReadBytes(fs::path(written)), "%LSR41\r\nG01 X10\r\n");
+    EXPECT_EQ(ReadBytes(emptyOut / "keep.nc"), "old program\r\n");
+    EXPECT_EQ(ppGetCurrPpName(), u"Router");
+    EXPECT_EQ(Counter(3), 42);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, summary.Text());
+    // Nothing was written into the process's folder or beside the output folders.
+    EXPECT_FALSE(fs::exists(fs::current_path() / "APP_NONAME"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Noname"));
+}
+
+TEST_F(MachinesWindowTest, BatchOutputStopsAtAFailingMachineKeepsTheFilesWrittenAndPutsTheRowBack)
+{
+    Exec(u"UPDATE PostProcessors SET GenerateOutput = 0 WHERE id = 1");
+    Exec(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, GenerateOutput, OutputScript)"
+         u" VALUES (8, 'Broken', '.', 'NC|*.nc', 1, 'x')");
+    ppLocate(u"Plasma G-code");
+    const TFmBatchSummary summary = form.BatchOutput(0, nullptr);
+    EXPECT_EQ(summary.written.size(), 1u);
+    EXPECT_EQ(summary.error.substr(0, 8), u"Broken: ");
+    EXPECT_TRUE(fs::exists(fs::path(U(out) + u"\\LSR41.lsr")));
+    EXPECT_EQ(ppGetCurrPpID(), 1);
+    EXPECT_EQ(answers.Questions().back().style & 0xF0, kKsMbIconError);
+}
+
+TEST_F(MachinesWindowTest, CopyAndDeleteAskFirstAndWorkOnTheCurrentMachine)
+{
+    ppLocate(u"Laser");
+    answers.ExpectMessageBox(kKsIdCancel);
+    EXPECT_FALSE(form.CopyCurrent());
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_TRUE(form.CopyCurrent());
+    EXPECT_EQ(answers.Questions()[1].text, u"Copy Postprocessor \r\nLaser ?");
+    EXPECT_NE(ppGetPpID(u"Copy of Laser"), CAD_INVALID_INTEGER_VALUE);
+    EXPECT_EQ(ppGetStringFieldValue(ppGetCurrPpID(), u"Description"), u"");
+    EXPECT_EQ(ppGetStringFieldValue(ppGetCurrPpID(), u"AutoSaveFileNameFormat"), u"LSR");
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_TRUE(form.DeleteCurrent());
+    EXPECT_EQ(answers.Questions()[2].text, u"Delete Postprocessor Copy of Laser ?");
+    EXPECT_EQ(ppGetPpID(u"Copy of Laser"), CAD_INVALID_INTEGER_VALUE);
+}
+
+TEST_F(MachinesWindowTest, TheOutputFolderButtonStoresTheChosenFolderInTheCurrentMachine)
+{
+    ppLocate(u"Router");
+    std::u16string start;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmFolderData*>(data);
+        start = d->folder;
+        d->folder = u"D:\\Router NC";
+    });
+    EXPECT_TRUE(form.PickOutputFolder());
+    EXPECT_EQ(start, u"C:\\");
+    EXPECT_EQ(ppGetStringFieldValue(7, u"InitialDir"), u"D:\\Router NC");
+    answers.ExpectDialog(kKsIdCancel);
+    EXPECT_FALSE(form.PickOutputFolder());
+}
+
+TEST_F(MachinesWindowTest, OutsideDeveloperModeOnlyTheBatchFlagAndTheCounterChange)
+{
+    ppLocate(u"Laser");
+    std::vector<std::u16string> texts;
+    for (const TFmBinding& b : kFmSettingsBindings) texts.push_back(fmBoundText(dm.tblPostProcessors, b));
+    EXPECT_EQ(texts[0], u"Laser");
+    EXPECT_EQ(texts[14], u"0"); // Use CADFilename for Output
+    EXPECT_FALSE(fmPostBindings(dm.tblPostProcessors, texts, false));
+    texts[0] = u"Renamed";
+    texts[13] = u"100"; // Counter
+    texts[14] = u"1";
+    EXPECT_TRUE(fmPostBindings(dm.tblPostProcessors, texts, false));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"Name"), u"Laser");
+    EXPECT_EQ(ppGetIntegerFieldValue(3, u"AutoSaveFileNameCounter"), 100);
+    EXPECT_FALSE(ppGetBoolFieldValue(3, u"UseCadFileNameForOutput"));
+    EXPECT_TRUE(fmPostBindings(dm.tblPostProcessors, texts, true));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"Name"), u"Renamed");
+    EXPECT_TRUE(ppGetBoolFieldValue(3, u"UseCadFileNameForOutput"));
+
+    const TFmModeRules user = fmModeRules(false), developer = fmModeRules(true);
+    EXPECT_FALSE(user.settingsPageEnabled);
+    EXPECT_FALSE(user.developerButtonsVisible);
+    EXPECT_EQ(user.machineNavigator, (std::vector<TFmNavButton>{nbFirst, nbPrior, nbNext, nbLast, nbRefresh}));
+    EXPECT_EQ(developer.machineNavigator.size(), 8u);
+    EXPECT_EQ(developer.otherNavigators.size(), 10u);
+    EXPECT_TRUE(fmColumnEditable(u"generateoutput", false));
+    EXPECT_FALSE(fmColumnEditable(u"OutputScript", false));
+    const bool strip[] = {true, true, true, false, false};
+    for (int page = fpPostprocessorList; page <= fpBatchOutput; ++page) EXPECT_EQ(fmNavigatorStripVisible(page), strip[page]);
+}
+
+} // namespace

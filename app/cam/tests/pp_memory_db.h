@@ -1,0 +1,51 @@
+// The machines database in memory for the postprocessor's tests: the schema script with its sample
+// machine, two more machines with extra options, and the global postprocessor made over it.
+#pragma once
+
+#include "app/cam/postprocessor.h"
+
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class PpMemoryDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ifstream in(std::filesystem::path(zvCamDataDir) / "MainDB.sql", std::ios::binary);
+        const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(schema.empty());
+        dm.FDConnection1.Params() = TDsParams::FromLines({u"DriverID=SQLite", u"Database=:memory:"});
+        dm.FDConnection1.Open();
+        dm.FDConnection1.ExecuteScript(std::u16string(schema.begin(), schema.end()));
+        // Laser names its programs by counter; Router has the id 7 and an extra option that
+        // shadows a column.
+        dm.FDConnection1.ExecuteScript(
+            u"UPDATE PostProcessors SET OutputScript = 'begin end.' WHERE id = 1;"
+            u"INSERT INTO PostProcessors (id, Name, Description, Autor, DecimalSep, UnitFactor, MinEntityDistance,"
+            u" FileFilter, InitialDir, AutoSaveFileNameFormat, AutoSaveFileNameCounter, UseCadFileNameForOutput,"
+            u" GenerateOutput, OutputScript, ToolTableName)"
+            u" VALUES (3, 'Laser', 'CO2 laser', 'Maker', ',', 10, 0.05, 'Laser programs|*.lsr|Text|*.txt', 'L',"
+            u" 'LSR', 41, 0, 1, 'begin end.', 'PlasmaTools');"
+            u"INSERT INTO PostProcessors (id, Name, DecimalSep, MinEntityDistance, FileFilter, InitialDir,"
+            u" UseCadFileNameForOutput, OutputScript) VALUES (7, 'Router', '.', 0.2, 'NC|*.nc', 'R', 1, 'begin end.');"
+            u"INSERT INTO PpExtFields (ppID, FieldName, FieldValue) VALUES"
+            u" (3, 'Power', '1200'), (3, 'Gas', 'N2'), (3, 'Focus', '-1.25'), (3, 'Pulsed', 'true'),"
+            u" (3, 'Calibrated', '45658.5'), (3, 'power', '99'), (3, 'Bad', 'twelve'),"
+            u" (7, 'KerfValue', '9.5'), (7, 'Power', '300');");
+        dm.OpenTables();
+        ASSERT_EQ(ppCreateGlobal(dm), u"");
+    }
+    void TearDown() override
+    {
+        pp.reset();
+        ppSetRunEntry(nullptr);
+    }
+
+    TfrmdmMain dm;
+};
