@@ -15,14 +15,9 @@
 #include <string_view>
 #include <vector>
 
-// The bar a run steps once per entity walked; the machines window shows one.
-class IPpProgressBar {
-public:
-    virtual ~IPpProgressBar() = default;
-    // Minimum 0, step 1, position 0, and the number of steps the run will make.
-    virtual void ResetBar(int32_t maximum) = 0;
-    virtual void StepIt() = 0;
-};
+// The bar a run resets and steps once per entity walked (postprocessor.h); the machines window
+// shows one.
+class IPpProgressBar;
 
 // A compile or run-time error of the machine's output script; the run ended at it.
 class EPpScriptError : public ECamError {
@@ -81,7 +76,10 @@ public:
     // failed raises ECamError; a compile or run-time error of the script raises EPpScriptError
     // and the lines printed before it stay.
     void Execute();
-    // The CAM entities copied for this job and the job drawing's first block (0 before any copy).
+    // The bar of the next runs (none for null); it must outlive them.
+    void SetProgressBar(IPpProgressBar* AProgressBar) { fProgressBar = AProgressBar; }
+    // The CAM entities copied for this job, which is the number of steps of a run, and the job
+    // drawing's first block (0 before any copy).
     int32_t CAMEntitysCount() const { return fCAMEntitysCount; }
     ZVHANDLE JobBlock() const { return fCADBlock; }
     // The kerf side in force where the last run stopped.
@@ -130,6 +128,9 @@ private:
     bool fKerfIsfON = false;
     bool fCommentIsON = false;
 };
+
+// The run of the program's postprocessor (the entry ppExecute calls): Execute with that bar.
+void ppRunJob(TPostProcessor& job, IPpProgressBar* bar);
 
 // Column positions of PostProcessors that the postprocessor addresses by position.
 inline constexpr int kPpColName = 1;

@@ -3,6 +3,8 @@
 // and the progress bar stepped once per entity.
 #include "app/cam/cpost_processor.h"
 
+#include "app/cam/postprocessor.h"
+
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
 
@@ -47,18 +49,17 @@ TScValue Real(double value) { return TScValue::Real(value); }
 // The bar back at 0 when the run ends, however it ends.
 class TPpBarReset {
 public:
-    TPpBarReset(IPpProgressBar* bar, int32_t maximum) : progress(bar), steps(maximum) { Reset(); }
+    explicit TPpBarReset(IPpProgressBar* bar) : progress(bar) { Reset(); }
     ~TPpBarReset() { Reset(); }
     TPpBarReset(const TPpBarReset&) = delete;
     TPpBarReset& operator=(const TPpBarReset&) = delete;
     void Reset() const
     {
-        if (progress) progress->ResetBar(steps);
+        if (progress) progress->ResetBar();
     }
 
 private:
     IPpProgressBar* progress;
-    int32_t steps;
 };
 
 EPpScriptError ScriptError(const TatScripter& engine, std::u16string_view machine, std::u16string_view what)
@@ -100,7 +101,7 @@ void TPostProcessor::Execute()
     if (fCAMEntitysCount == 0) return;
     if (!jobReady) throw ECamError(u"The job was not set up: no machine is loaded for it.");
     if (atScripter1.Running()) throw ECamError(u"A job cannot run while the machine script runs.");
-    const TPpBarReset bar(fProgressBar, fCAMEntitysCount);
+    const TPpBarReset bar(fProgressBar);
     if (!atScripter1.Compile()) throw ScriptError(atScripter1, fMachineName, u"does not compile");
     if (!atScripter1.Execute()) throw ScriptError(atScripter1, fMachineName, u"failed in its main block");
     TPpEventCaller events(atScripter1, fMachineName);
@@ -167,7 +168,13 @@ void TPostProcessor::Execute()
             events.Raise(evToolUp);
             if (fOutputKerfCmd && fLastKerfInfo != ktNone) events.Raise(evKerfOFF, {TScValue::Int(fLastKerfInfo)});
         }
-        if (fProgressBar) fProgressBar->StepIt();
+        if (fProgressBar) fProgressBar->StepBar();
     }
     events.Raise(evPgmEnd);
+}
+
+void ppRunJob(TPostProcessor& job, IPpProgressBar* bar)
+{
+    job.SetProgressBar(bar);
+    job.Execute();
 }

@@ -35,11 +35,18 @@ public:
 using KsDataModuleHook = std::u16string (*)();
 void ksSetDataModuleHook(KsDataModuleHook hook);
 
+// Makes the program's global postprocessor for the current machine (the CAM part fills these
+// hooks); returns the set-up's error text, or "". The free hook runs after the message loop.
+using KsPostProcessorHook = std::u16string (*)();
+using KsPostProcessorFreeHook = void (*)();
+void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release);
+
 // The program file's version, or "" without a version block (what the splash and the about box show).
 std::u16string ksProgramVersionText();
 
 // The whole run: the units' start, the password gate, the splash and the creations, the message
 // loop and the units' end in reverse order (the settings written back). Returns the exit code.
-// A data module that cannot open ends the start with its error in a message box: no later step
-// runs, the splash is not hidden first, and the exit code is 1.
+// A data module that cannot open, or a global postprocessor whose job set-up fails, ends the start
+// with its error in a message box: no later step runs, the splash is not hidden first, and the
+// exit code is 1.
 int32_t KelvaroMain(IKsStartView& view);

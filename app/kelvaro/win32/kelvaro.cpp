@@ -1,8 +1,9 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers; start-up opens the machines database through the CAM part's data
-// module.
+// module and makes the global postprocessor for the current machine, whose runs walk the contours.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
+#include "app/cam/postprocessor.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_startup.h"
 #include "app/scripting/ap_libraries.h"
@@ -20,6 +21,16 @@ std::u16string KelvaroOpenDataModule()
     return dmCreateGlobalDataModule();
 }
 
+std::u16string KelvaroCreatePostProcessor()
+{
+    return ppCreateGlobal(*frmdmMain);
+}
+
+void KelvaroFreePostProcessor()
+{
+    pp.reset();
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -27,5 +38,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
     ksSetDataModuleHook(KelvaroOpenDataModule);
+    ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
+    ppSetRunEntry(ppRunJob);
     return ksRunKelvaro();
 }

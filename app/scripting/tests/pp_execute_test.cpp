@@ -4,6 +4,8 @@
 // drawing is closed before it runs.
 #include "app/scripting/tests/pp_test_fixture.h"
 
+#include "app/cam/postprocessor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -156,8 +158,8 @@ namespace {
 // Records what the run does with its bar.
 class PpBarRecorder : public IPpProgressBar {
 public:
-    void ResetBar(int32_t maximum) override { events.push_back("reset " + std::to_string(maximum)); }
-    void StepIt() override { events.push_back("step"); }
+    void ResetBar() override { events.push_back("reset"); }
+    void StepBar() override { events.push_back("step"); }
     std::vector<std::string> events;
 };
 
@@ -177,7 +179,7 @@ TEST_F(PpExecuteTest, TwoRunsAfterOneSetUpLeaveTwoProgramsNumberedOnAndStepTheBa
     pp.Execute();
     pp.Execute();
     EXPECT_EQ(PpJobWorld::Lines(), (Lines{"N10 %", "N15 G01 X1.5", "N20 G01 X8", "N25 %", "N30 G01 X1.5", "N35 G01 X8"}));
-    const std::vector<std::string> oneRun{"reset 2", "reset 2", "step", "step", "reset 2"};
+    const std::vector<std::string> oneRun{"reset", "reset", "step", "step", "reset"};
     std::vector<std::string> twoRuns = oneRun;
     twoRuns.insert(twoRuns.end(), oneRun.begin(), oneRun.end());
     EXPECT_EQ(bar.events, twoRuns);
@@ -252,7 +254,7 @@ TEST_F(PpExecuteTest, ScriptErrorsEndTheRunAndKeepWhatWasPrinted)
         }
         EXPECT_EQ(PpJobWorld::Lines(), c.kept) << c.what;
         ASSERT_FALSE(bar.events.empty());
-        EXPECT_EQ(bar.events.back(), "reset 2") << c.what;
+        EXPECT_EQ(bar.events.back(), "reset") << c.what;
     }
 }
 
