@@ -175,6 +175,11 @@ void TPostProcessor::Execute()
 
 void ppRunJob(TPostProcessor& job, IPpProgressBar* bar)
 {
+    // The bar is the caller's: the postprocessor keeps it for this run only.
+    struct BarLoan {
+        TPostProcessor& job;
+        ~BarLoan() { job.SetProgressBar(nullptr); }
+    } loan{job};
     job.SetProgressBar(bar);
     job.Execute();
 }

@@ -121,3 +121,9 @@ private:
 
 // The text of an exception of the data layer, the CAM unit or any other, for a message box.
 std::u16string fmErrorText();
+
+// The window itself (win32/; natively there is none): made hidden once, shown by the main window's
+// action with the developer-mode rules applied and its result view cleared, hidden by Close.
+KsWindowRef fmCreateMachinesWindow(KsWindowRef owner);
+void fmShowMachinesWindow();
+void fmDestroyMachinesWindow();

@@ -202,6 +202,11 @@ void ppReset(ZVHANDLE ACADDocument, std::u16string_view AMachineName, IPpProgres
     job.Reset(ACADDocument, AMachineName);
 }
 
+void ppDropProgressBar(const IPpProgressBar* AProgressBar)
+{
+    if (progressBar == AProgressBar) progressBar = nullptr;
+}
+
 void ppExecute()
 {
     TPostProcessor& job = Pp();

@@ -102,6 +102,8 @@ bool ppGetBoolToolTableValue(std::u16string_view AParamName);
 
 // A new job for that drawing and machine; the bar (or none) serves the next runs.
 void ppReset(ZVHANDLE ACADDocument, std::u16string_view AMachineName, IPpProgressBar* AProgressBar);
+// Forgets the bar when it is the one kept for the next runs (its window is going away).
+void ppDropProgressBar(const IPpProgressBar* AProgressBar);
 // Runs the job the last set-up prepared; a failed set-up, or no run in this build, raises ECamError.
 void ppExecute();
 void PPGetPostprocessorList(std::vector<std::u16string>& AStrings);

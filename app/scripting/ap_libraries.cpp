@@ -3,6 +3,7 @@
 #include "app/scripting/ap_libraries.h"
 
 #include "app/scripting/ap_cam.h"
+#include "app/scripting/ap_postprocessor.h"
 
 #include "platform/scripter/sclibrary.h"
 
@@ -10,6 +11,7 @@ void apRegisterLibraries()
 {
     static const bool registered = [] {
         RegisterScripterLibrary<TatCAMLibrary>(true);
+        RegisterScripterLibrary<TatPostprocessorLibrary>(true);
         return true;
     }();
     (void)registered;

@@ -54,6 +54,9 @@ int32_t KsStartFailed(std::u16string_view error)
     return 1;
 }
 
+KsMakeToolWindowHook gKsMakeToolWindow = nullptr;
+KsShowToolWindowHook gKsShowToolWindow = nullptr;
+
 constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", u"frmMacroMan", u"frmDrawingBrowser",
                                                             u"frmMachines", u"frmZip"};
 
@@ -68,6 +71,22 @@ void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook
 {
     gKsPostProcessor = create;
     gKsPostProcessorFree = release;
+}
+
+void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show)
+{
+    gKsMakeToolWindow = make;
+    gKsShowToolWindow = show;
+}
+
+void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
+{
+    if (gKsMakeToolWindow) gKsMakeToolWindow(name, mainWindow);
+}
+
+void ksShowToolWindow(std::u16string_view name)
+{
+    if (gKsShowToolWindow) gKsShowToolWindow(name);
 }
 
 std::u16string ksProgramVersionText()

@@ -41,6 +41,14 @@ using KsPostProcessorHook = std::u16string (*)();
 using KsPostProcessorFreeHook = void (*)();
 void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release);
 
+// The tool windows that other parts of the program own: made hidden by name at start, over the
+// main window, and shown by the main window's actions. Without hooks nothing is made or shown.
+using KsMakeToolWindowHook = void (*)(std::u16string_view name, uintptr_t mainWindow);
+using KsShowToolWindowHook = void (*)(std::u16string_view name);
+void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show);
+void ksMakeToolWindow(std::u16string_view name, uintptr_t mainWindow);
+void ksShowToolWindow(std::u16string_view name);
+
 // The program file's version, or "" without a version block (what the splash and the about box show).
 std::u16string ksProgramVersionText();
 

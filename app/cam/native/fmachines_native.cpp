@@ -10,3 +10,11 @@ bool fmShowFolderPicker(TFmFolderData&)
 {
     return false;
 }
+
+KsWindowRef fmCreateMachinesWindow(KsWindowRef)
+{
+    return 0;
+}
+
+void fmShowMachinesWindow() {}
+void fmDestroyMachinesWindow() {}

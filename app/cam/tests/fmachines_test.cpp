@@ -146,7 +146,7 @@ TEST_F(MachinesWindowTest, BatchOutputDoesEachFlaggedMachineOnceByIdAndSkipsEmpt
     // flagged), Empty (flagged, prints nothing: its old file stays).
     const fs::path emptyOut = folder.Path() / "empty";
     fs::create_directories(emptyOut);
-    std::ofstream(emptyOut / "keep.nc") << "old program\r\n";
+    std::ofstream(emptyOut / "keep.nc", std::ios::binary) << "old program\r\n";
     Exec(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, InitialDir, UseCadFileNameForOutput,"
          u" AutoSaveFileNameFormat, GenerateOutput, OutputScript) VALUES (8, 'Empty', '.', 'NC|*.nc', '" +
          U(emptyOut) + u"', 0, 'keep', 1, '')");

@@ -170,6 +170,11 @@ TEST_F(PostprocessorUnitTest, ExecuteRunsTheJobOfTheLastSetUpThroughTheRunEntry)
     EXPECT_EQ(camState().CNCDataList->front().CAMLine, "%LSR42");
     EXPECT_EQ(bar.resets, 1);
     EXPECT_EQ(bar.steps, 1);
+    // A bar whose window goes away is not stepped again.
+    ppDropProgressBar(&bar);
+    ppExecute();
+    EXPECT_EQ(bar.steps, 1);
+    EXPECT_EQ(CAM_RecordCount(), 2);
     // A failed set-up runs nothing.
     EXPECT_THROW(ppReset(0, u"Nobody", nullptr), EDsError);
     EXPECT_THROW(ppExecute(), ECamError);

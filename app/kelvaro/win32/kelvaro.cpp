@@ -1,8 +1,10 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers; start-up opens the machines database through the CAM part's data
-// module and makes the global postprocessor for the current machine, whose runs walk the contours.
+// module, makes the global postprocessor for the current machine (whose runs walk the contours)
+// and the machines window.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
+#include "app/cam/fmachines.h"
 #include "app/cam/postprocessor.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_startup.h"
@@ -19,6 +21,16 @@ std::u16string KelvaroOpenDataModule()
     if (!LoadLibraryExW(ksW(library), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
         return u"The database library \"" + library + u"\" cannot be loaded.";
     return dmCreateGlobalDataModule();
+}
+
+void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
+{
+    if (name == u"frmMachines") fmCreateMachinesWindow(mainWindow);
+}
+
+void KelvaroShowToolWindow(std::u16string_view name)
+{
+    if (name == u"frmMachines") fmShowMachinesWindow();
 }
 
 std::u16string KelvaroCreatePostProcessor()
@@ -40,5 +52,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     ksSetDataModuleHook(KelvaroOpenDataModule);
     ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
     ppSetRunEntry(ppRunJob);
+    ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow);
     return ksRunKelvaro();
 }

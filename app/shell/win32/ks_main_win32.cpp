@@ -1,5 +1,6 @@
 // The main window: the document tabs over the portable form (one engine window per tab sheet),
-// the File menu built from the action table, and the Settings and Help menus.
+// the File menu built from the action table, the Settings menu, the CAM menu that shows the machines
+// window, and the Help menu.
 #include "app/shell/win32/ks_main_win32.h"
 
 #include "app/shell/app_settings.h"
@@ -7,6 +8,7 @@
 #include "app/shell/ks_main_form.h"
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_startup.h"
 
 #include <commctrl.h>
 
@@ -311,10 +313,13 @@ HMENU KsMainMenu(const TKsActionList& actions)
     const HMENU settings = CreatePopupMenu();
     AppendMenuW(settings, MF_STRING | (KelvaroMode ? MF_CHECKED : 0), kKsCmdKelvaroMode, L"Kelvaro Mode");
     AppendMenuW(settings, MF_STRING, kKsCmdChangePassword, L"Change password");
+    const HMENU cam = CreatePopupMenu();
+    AppendMenuW(cam, MF_STRING, kKsCmdCamPostprocessors, L"Postprocessors");
     const HMENU help = CreatePopupMenu();
     AppendMenuW(help, MF_STRING, kKsCmdAbout, L"&About...");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"&Settings");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(cam), L"&CAM");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
     return bar;
 }
@@ -333,6 +338,9 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case kKsCmdChangePassword:
             ksChangePassword();
+            return 0;
+        case kKsCmdCamPostprocessors:
+            ksShowToolWindow(u"frmMachines");
             return 0;
         default:
             if (form && form->Actions().ExecuteId(LOWORD(wParam)))

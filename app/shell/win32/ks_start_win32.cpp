@@ -104,8 +104,11 @@ public:
 
     void CreateMainWindow() override { main = ksCreateMainWindow(); }
 
-    // The tool windows arrive with their own parts of the program.
-    void CreateToolWindow(std::u16string_view) override {}
+    // The tool windows come from the parts of the program that own them.
+    void CreateToolWindow(std::u16string_view name) override
+    {
+        ksMakeToolWindow(name, reinterpret_cast<uintptr_t>(main));
+    }
 
     void HideSplash() override
     {

@@ -86,6 +86,7 @@ inline constexpr int kKsIdAboutClose = 406;
 inline constexpr int kKsCmdKelvaroMode = 1101;
 inline constexpr int kKsCmdChangePassword = 1102;
 inline constexpr int kKsCmdAbout = 1201;
+inline constexpr int kKsCmdCamPostprocessors = 1301;
 // The document tabs and the file tree of the left panel.
 inline constexpr int kKsIdDocumentTabs = 501;
 inline constexpr int kKsIdFileTree = 502;

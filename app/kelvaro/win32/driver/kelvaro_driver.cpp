@@ -8,6 +8,7 @@
 // window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
 #include "app/cam/win32/fdm_login_ids.h"
+#include "app/cam/win32/fmachines_ids.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
@@ -110,6 +111,7 @@ bool EndsWithZero(const Program& program)
 
 bool SavePicture(HWND window, const std::wstring& file);
 bool PassLogin(const Program& program, const std::wstring& picture);
+bool ShowMachines(HWND main, const Program& program, const std::wstring& artefacts);
 
 bool WaitUntil(const std::function<bool()>& done)
 {
@@ -196,6 +198,8 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
     PostMessageW(GetDlgItem(about, kKsIdAboutClose), BM_CLICK, 0, 0);
     if (!WaitGone(kKsClassAbout))
         return Fail("the about box stays open");
+    if (!ShowMachines(main, program, artefacts))
+        return false;
 
     Sleep(300);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -204,6 +208,29 @@ bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
         return false;
     PostMessageW(main, WM_CLOSE, 0, 0);
     return EndsWithZero(program);
+}
+
+// The CAM menu's Postprocessors shows the machines window made at start, over the sample machine,
+// with an empty result view; Close hides it again.
+bool ShowMachines(HWND main, const Program& program, const std::wstring& artefacts)
+{
+    PostMessageW(main, WM_COMMAND, kKsCmdCamPostprocessors, 0);
+    const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
+    if (!machines)
+        return Fail("no machines window");
+    const LRESULT rows = SendMessageW(GetDlgItem(machines, kFmIdMachineGrid), LVM_GETITEMCOUNT, 0, 0);
+    std::printf("machines: %d\n", static_cast<int>(rows));
+    if (rows != 1)
+        return Fail("the machines window does not list the sample machine alone");
+    if (!Text(GetDlgItem(machines, kFmIdResult)).empty())
+        return Fail("the machines window's result view is not empty");
+    Sleep(300);
+    if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_start.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
+        return Fail("the machines window stays on the screen");
+    return true;
 }
 
 // The database login comes after the splash: a user name and password typed and OK pressed; the

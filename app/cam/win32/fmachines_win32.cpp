@@ -1,0 +1,699 @@
+// The machines window: pages of machines, settings, script, extra options and batch flags on the
+// left, the result view on the right, a progress bar along the bottom. The editors are bound to
+// the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
+#include "app/cam/fmachines.h"
+#include "app/cam/win32/fmachines_ids.h"
+
+#include "app/shell/app_settings.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/win32/ks_win32.h"
+#include "include/zorvik.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kClientW = 1120;
+constexpr int kClientH = 676;
+constexpr int kPagesX = 8, kPagesY = 8, kPagesW = 660, kPagesH = 560;
+constexpr int kPageX = 18, kPageY = 40, kPageW = 640, kPageH = 518;
+constexpr int kStripY = 576;
+constexpr int kResultX = 680, kResultW = 430;
+constexpr int kProgressY = 648;
+constexpr int kEditorH = 22;
+constexpr int kEditorStep = 26;
+
+// The progress bar handed to the postprocessor.
+class ProgressBar final : public IPpProgressBar {
+public:
+    void Attach(HWND control) { bar = control; }
+    void ResetBar() override
+    {
+        SendMessageW(bar, PBM_SETRANGE32, 0, 100);
+        SendMessageW(bar, PBM_SETSTEP, 1, 0);
+        SendMessageW(bar, PBM_SETPOS, 0, 0);
+    }
+    void StepBar() override
+    {
+        if (SendMessageW(bar, PBM_GETPOS, 0, 0) >= 100) SendMessageW(bar, PBM_SETPOS, 0, 0);
+        SendMessageW(bar, PBM_STEPIT, 0, 0);
+    }
+
+private:
+    HWND bar = nullptr;
+};
+
+std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+void AddColumn(HWND list, int index, std::u16string_view caption, int width)
+{
+    std::wstring text = W(caption);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = text.data();
+    column.cx = width;
+    ListView_InsertColumn(list, index, &column);
+}
+
+void SetCell(HWND list, int row, int column, const std::u16string& text, LPARAM data)
+{
+    std::wstring value = W(text);
+    if (column == 0) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = row;
+        item.pszText = value.data();
+        item.lParam = data;
+        ListView_InsertItem(list, &item);
+    } else {
+        ListView_SetItemText(list, row, column, value.data());
+    }
+}
+
+class MachinesWindow {
+public:
+    MachinesWindow(TfrmdmMain& dataModule, HWND ownerWindow) : dm(dataModule), owner(ownerWindow) {}
+    ~MachinesWindow()
+    {
+        ppDropProgressBar(&bar);
+        if (window && IsWindow(window)) DestroyWindow(window);
+    }
+    MachinesWindow(const MachinesWindow&) = delete;
+    MachinesWindow& operator=(const MachinesWindow&) = delete;
+
+    HWND Create()
+    {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
+        if (!ksRegisterClass(kFmClassMachines, &ksFormProc<MachinesWindow>, GetSysColorBrush(COLOR_BTNFACE)))
+            return nullptr;
+        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
+        RECT rect{0, 0, kClientW, kClientH};
+        AdjustWindowRectEx(&rect, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_TOPMOST);
+        window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kFmClassMachines, L"Machines", style,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, owner,
+                                 nullptr, GetModuleHandleW(nullptr), this);
+        return window;
+    }
+
+    // FormShow: the mode rules, the data again, the result view cleared, centred on the owner.
+    void Show()
+    {
+        developer = KelvaroMode;
+        ApplyModeRules();
+        LoadAll();
+        SetWindowTextW(Item(kFmIdResult), L"");
+        CentreOnOwner();
+        ShowWindow(window, SW_SHOWNORMAL);
+        SetForegroundWindow(window);
+    }
+
+    HWND Handle() const { return window; }
+
+private:
+    friend LRESULT CALLBACK ksFormProc<MachinesWindow>(HWND, UINT, WPARAM, LPARAM);
+
+    LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case WM_CREATE:
+            window = hwnd;
+            form.emplace(dm, reinterpret_cast<KsWindowRef>(hwnd));
+            OnCreate();
+            return 0;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_NOTIFY:
+            return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(wParam) == Item(kFmIdScript)) {
+                OnScriptMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                return 0;
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+    }
+
+    HWND Item(int id) const { return GetDlgItem(window, id); }
+
+    HWND Add(const wchar_t* className, const std::u16string_view text, DWORD style, int x, int y, int w, int h, int id,
+             HFONT f = nullptr)
+    {
+        return ksAddControl(window, className, W(text).c_str(), style, x, y, w, h, id, f ? f : font.Font());
+    }
+
+    void OnCreate()
+    {
+        const HWND pages = Add(WC_TABCONTROLW, u"", WS_CLIPSIBLINGS | WS_TABSTOP, kPagesX, kPagesY, kPagesW, kPagesH,
+                               kFmIdPages);
+        for (int i = 0; i < static_cast<int>(std::size(kFmPageCaptions)); ++i) {
+            std::wstring caption = W(kFmPageCaptions[i]);
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = caption.data();
+            TabCtrl_InsertItem(pages, i, &item);
+        }
+        const DWORD grid = WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+        HWND list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY, kPageW, kPageH, kFmIdMachineGrid);
+        ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        for (size_t i = 0; i < kFmMachineGrid.size(); ++i)
+            AddColumn(list, static_cast<int>(i), kFmMachineGrid[i].column, kFmMachineGrid[i].width);
+
+        CreateSettingsPage();
+
+        Add(L"STATIC", u"PostprocessorName:", 0, kPageX, kPageY + 4, 130, 20, kFmIdScriptCaption);
+        Add(L"STATIC", u"", 0, kPageX + 135, kPageY + 4, 300, 20, kFmIdScriptName, bold.Font());
+        const DWORD multi = WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                            ES_AUTOHSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+        const HWND script = Add(L"EDIT", u"", multi, kPageX, kPageY + 30, kPageW, kPageH - 70, kFmIdScript, fixed.Font());
+        SendMessageW(script, EM_SETLIMITTEXT, 0, 0);
+        scriptProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(script, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScriptEditProc)));
+        SetWindowLongPtrW(script, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        Add(L"BUTTON", u"Debug Script", WS_TABSTOP | WS_DISABLED, kPageX, kPageY + kPageH - 32, 110, 28,
+            kFmIdDebugScript);
+        Add(L"BUTTON", u"Save Script", WS_TABSTOP, kPageX + 120, kPageY + kPageH - 32, 110, 28, kFmIdSaveScript);
+
+        Add(L"STATIC", u"Postprocessor-Additionalfields", 0, kPageX, kPageY + 4, 300, 20, kFmIdExtFieldsCaption,
+            bold.Font());
+        list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY + 30, kPageW, kPageH - 30, kFmIdExtFieldsGrid);
+        ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        for (size_t i = 0; i < std::size(kFmExtFieldsGrid); ++i)
+            AddColumn(list, static_cast<int>(i), kFmExtFieldsGrid[i].column, kFmExtFieldsGrid[i].width);
+
+        list = Add(WC_LISTVIEWW, u"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kPageX,
+                   kPageY, kPageW, kPageH - 40, kFmIdBatchList);
+        ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        AddColumn(list, 0, u"Name", kPageW - 30);
+        Add(L"BUTTON", u"Save in Batchmode", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 150, 28, kFmIdSaveBatch);
+
+        int x = kPagesX;
+        for (int b = nbFirst; b <= nbRefresh; ++b) {
+            Add(L"BUTTON", kFmNavCaptions[b], WS_TABSTOP, x, kStripY, 60, 28, kFmIdNavigator + b);
+            x += 62;
+        }
+        Add(L"BUTTON", u"Copy Postp.", WS_TABSTOP, kPagesX, kStripY + 34, 100, 28, kFmIdCopy);
+        Add(L"BUTTON", u"Delete Postp.", WS_TABSTOP, kPagesX + 106, kStripY + 34, 100, 28, kFmIdDelete);
+
+        Add(L"STATIC", u"Result", 0, kResultX, 12, 200, 20, kFmIdResultCaption, bold.Font());
+        Add(L"EDIT", u"", multi, kResultX, 36, kResultW, kPagesH - 28, kFmIdResult, fixed.Font());
+        SendMessageW(Item(kFmIdResult), EM_SETLIMITTEXT, 0, 0);
+        Add(L"BUTTON", u"Generate", WS_TABSTOP | BS_DEFPUSHBUTTON, kResultX, kStripY, 100, 28, kFmIdGenerate);
+        Add(L"BUTTON", u"Save Result", WS_TABSTOP, kResultX + 110, kStripY, 100, 28, kFmIdSaveResult);
+        Add(L"BUTTON", u"Close", WS_TABSTOP, kResultX + kResultW - 100, kStripY, 100, 28, kFmIdClose);
+
+        bar.Attach(Add(PROGRESS_CLASSW, u"", 0, 8, kProgressY, kClientW - 16, 18, kFmIdProgress));
+        ShowPage(fpPostprocessorList);
+    }
+
+    // The settings editors in their groups, in two columns.
+    void CreateSettingsPage()
+    {
+        int x = kPageX, y = kPageY + 4;
+        std::u16string_view group = u"-";
+        size_t groupStart = 0;
+        HWND box = nullptr;
+        auto closeGroup = [&](size_t end) {
+            if (box) SetWindowPos(box, nullptr, 0, 0, 310, static_cast<int>(end - groupStart) * kEditorStep + 26,
+                                  SWP_NOMOVE | SWP_NOZORDER);
+        };
+        for (size_t i = 0; i < kFmSettingsBindings.size(); ++i) {
+            const TFmBinding& b = kFmSettingsBindings[i];
+            if (b.group != group) {
+                closeGroup(i);
+                if (!group.empty() && group != u"-") y += 12;
+                group = b.group;
+                box = nullptr;
+                if (b.group == u"OutputFile") {
+                    x = kPageX + 320;
+                    y = kPageY + 4;
+                }
+                if (!group.empty()) {
+                    box = Add(L"BUTTON", group, BS_GROUPBOX, x, y, 310, 40, 0);
+                    settingsControls.push_back(box);
+                    y += 20;
+                }
+                groupStart = i;
+            }
+            const int inner = x + 8;
+            if (b.kind == TFmEditorKind::Check) {
+                settingsControls.push_back(Add(L"BUTTON", b.caption, WS_TABSTOP | BS_AUTOCHECKBOX, inner, y, 290,
+                                               kEditorH, b.id));
+            } else {
+                settingsControls.push_back(Add(L"STATIC", b.caption, 0, inner, y + 3, 128, kEditorH, 0));
+                const int w = b.column == u"InitialDir" ? 126 : 160;
+                settingsControls.push_back(Add(L"EDIT", u"", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, inner + 130, y, w,
+                                               kEditorH, b.id));
+                if (b.column == u"InitialDir")
+                    settingsControls.push_back(
+                        Add(L"BUTTON", u"...", WS_TABSTOP, inner + 260, y, 30, kEditorH, kFmIdInitialDirButton));
+            }
+            y += kEditorStep;
+        }
+        closeGroup(kFmSettingsBindings.size());
+    }
+
+    void ApplyModeRules()
+    {
+        const TFmModeRules rules = fmModeRules(developer);
+        for (const int id : {kFmIdDebugScript, kFmIdSaveScript, kFmIdCopy, kFmIdDelete})
+            ShowWindow(Item(id), rules.developerButtonsVisible && ControlOnShownPage(id) ? SW_SHOW : SW_HIDE);
+        navigator = rules.machineNavigator;
+        LayOutNavigator();
+        for (const TFmBinding& b : kFmSettingsBindings) {
+            const bool editable = fmColumnEditable(b.column, developer);
+            if (b.kind == TFmEditorKind::Check)
+                EnableWindow(Item(b.id), editable);
+            else
+                SendMessageW(Item(b.id), EM_SETREADONLY, !editable, 0);
+        }
+        EnableWindow(Item(kFmIdInitialDirButton), developer);
+        SendMessageW(Item(kFmIdScript), EM_SETREADONLY, !developer, 0);
+        if (!rules.settingsPageEnabled && page == fpSettings) ShowPage(fpPostprocessorList);
+    }
+
+    bool ControlOnShownPage(int id) const
+    {
+        if (id == kFmIdDebugScript || id == kFmIdSaveScript) return page == fpScript;
+        if (id == kFmIdCopy || id == kFmIdDelete) return fmNavigatorStripVisible(page);
+        return true;
+    }
+
+    void ShowPage(int newPage)
+    {
+        page = newPage;
+        TabCtrl_SetCurSel(Item(kFmIdPages), page);
+        auto show = [&](HWND control, bool on) {
+            ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+            if (on) SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        };
+        show(Item(kFmIdMachineGrid), page == fpPostprocessorList);
+        for (const HWND control : settingsControls) show(control, page == fpSettings);
+        for (const int id : {kFmIdScriptCaption, kFmIdScriptName, kFmIdScript}) show(Item(id), page == fpScript);
+        for (const int id : {kFmIdExtFieldsCaption, kFmIdExtFieldsGrid}) show(Item(id), page == fpExtFields);
+        for (const int id : {kFmIdBatchList, kFmIdSaveBatch}) show(Item(id), page == fpBatchOutput);
+        LayOutNavigator();
+        ApplyDeveloperButtons();
+    }
+
+    // The buttons the mode allows, side by side, on the pages that show the strip.
+    void LayOutNavigator()
+    {
+        const bool strip = fmNavigatorStripVisible(page);
+        for (int b = nbFirst; b <= nbRefresh; ++b) ShowWindow(Item(kFmIdNavigator + b), SW_HIDE);
+        int x = kPagesX;
+        for (const TFmNavButton b : navigator) {
+            const HWND button = Item(kFmIdNavigator + b);
+            SetWindowPos(button, nullptr, x, kStripY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ShowWindow(button, strip ? SW_SHOW : SW_HIDE);
+            x += 62;
+        }
+    }
+
+    void ApplyDeveloperButtons()
+    {
+        const bool dev = fmModeRules(developer).developerButtonsVisible;
+        for (const int id : {kFmIdDebugScript, kFmIdSaveScript, kFmIdCopy, kFmIdDelete})
+            ShowWindow(Item(id), dev && ControlOnShownPage(id) ? SW_SHOW : SW_HIDE);
+    }
+
+    // Every page from the data module's current rows.
+    void LoadAll()
+    {
+        loading = true;
+        TDsTable& machines = dm.tblPostProcessors;
+        const HWND grid = Item(kFmIdMachineGrid);
+        const HWND batch = Item(kFmIdBatchList);
+        ListView_DeleteAllItems(grid);
+        ListView_DeleteAllItems(batch);
+        const TDsValue current = machines.IsEmpty() ? TDsValue() : machines.Field(0);
+        int row = 0, selected = -1;
+        for (machines.First(); !machines.Eof(); machines.Next(), ++row) {
+            const LPARAM id = static_cast<LPARAM>(machines.Field(0).AsInteger().value_or(0));
+            for (size_t c = 0; c < kFmMachineGrid.size(); ++c) {
+                const int column = machines.FindField(kFmMachineGrid[c].column);
+                SetCell(grid, row, static_cast<int>(c), column < 0 ? u"" : machines.Field(column).AsString(), id);
+            }
+            SetCell(batch, row, 0, machines.Field(kPpColName).AsString(), id);
+            ListView_SetCheckState(batch, row, machines.FieldByName(u"GenerateOutput").AsBoolean());
+            if (machines.Field(0) == current) selected = row;
+        }
+        if (!current.IsNull()) machines.Locate(u"id", current);
+        if (selected >= 0) {
+            ListView_SetItemState(grid, selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            ListView_EnsureVisible(grid, selected, FALSE);
+        }
+        loading = false;
+        LoadCurrent();
+    }
+
+    // The pages that show the current machine only.
+    void LoadCurrent()
+    {
+        loading = true;
+        TDsTable& machines = dm.tblPostProcessors;
+        for (const TFmBinding& b : kFmSettingsBindings) {
+            const std::u16string text = fmBoundText(machines, b);
+            if (b.kind == TFmEditorKind::Check)
+                Button_SetCheck(Item(b.id), text == u"1" ? BST_CHECKED : BST_UNCHECKED);
+            else
+                SetWindowTextW(Item(b.id), W(text).c_str());
+        }
+        const bool any = !machines.IsEmpty();
+        SetWindowTextW(Item(kFmIdScriptName), any ? W(machines.Field(kPpColName).AsString()).c_str() : L"");
+        SetWindowTextW(Item(kFmIdScript), any ? W(ScriptText()).c_str() : L"");
+        const HWND extra = Item(kFmIdExtFieldsGrid);
+        ListView_DeleteAllItems(extra);
+        TDsTable& fields = dm.tblPpExtFields;
+        int row = 0;
+        if (fields.Active()) {
+            for (fields.First(); !fields.Eof(); fields.Next(), ++row) {
+                for (size_t c = 0; c < std::size(kFmExtFieldsGrid); ++c)
+                    SetCell(extra, row, static_cast<int>(c), fields.FieldByName(kFmExtFieldsGrid[c].column).AsString(), 0);
+            }
+        }
+        loading = false;
+    }
+
+    // The script with the line breaks an edit control wants.
+    std::u16string ScriptText() const
+    {
+        std::u16string text;
+        const std::u16string source = dm.tblPostProcessors.FieldByName(u"OutputScript").AsString();
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (source[i] == u'\n' && (i == 0 || source[i - 1] != u'\r')) text += u'\r';
+            text += source[i];
+        }
+        return text;
+    }
+
+    void OnCommand(int id, int code)
+    {
+        if (code != BN_CLICKED) return; // menu commands come with 0 too
+        try {
+            switch (id) {
+            case kFmIdGenerate: OnGenerate(); break;
+            case kFmIdSaveResult: form->SaveResult(ksWindowText(Item(kFmIdResult))); break;
+            case kFmIdSaveBatch:
+                form->BatchOutput(CADDocument::hZvDrw, &bar);
+                LoadAll();
+                break;
+            case kFmIdCopy:
+                if (form->CopyCurrent()) LoadAll();
+                break;
+            case kFmIdDelete:
+                if (form->DeleteCurrent()) LoadAll();
+                break;
+            case kFmIdInitialDirButton:
+                if (form->PickOutputFolder()) LoadAll();
+                break;
+            case kFmIdSaveScript:
+            case kFmIdNavigator + nbPost: OnPost(); break;
+            case kFmIdClose: OnClose(); break;
+            case kFmCmdUndo:
+            case kFmCmdRedo: SendMessageW(Item(kFmIdScript), EM_UNDO, 0, 0); break;
+            case kFmCmdCut: SendMessageW(Item(kFmIdScript), WM_CUT, 0, 0); break;
+            case kFmCmdCopy: SendMessageW(Item(kFmIdScript), WM_COPY, 0, 0); break;
+            case kFmCmdPaste: SendMessageW(Item(kFmIdScript), WM_PASTE, 0, 0); break;
+            case kFmCmdDelete: SendMessageW(Item(kFmIdScript), WM_CLEAR, 0, 0); break;
+            case kFmCmdSelectAll: SendMessageW(Item(kFmIdScript), EM_SETSEL, 0, -1); break;
+            default:
+                if (id >= kFmIdNavigator + nbFirst && id <= kFmIdNavigator + nbRefresh) OnNavigate(id - kFmIdNavigator);
+                break;
+            }
+        } catch (...) {
+            ksMessageBox(reinterpret_cast<KsWindowRef>(window), fmErrorText(), TfrmMachines::kCaption,
+                         kKsMbOk | kKsMbIconError);
+        }
+    }
+
+    void OnGenerate()
+    {
+        SetWindowTextW(Item(kFmIdResult), L"");
+        const std::u16string text = form->Generate(CADDocument::hZvDrw, &bar);
+        EnableWindow(Item(kFmIdResult), FALSE);
+        SetWindowTextW(Item(kFmIdResult), W(text).c_str());
+        EnableWindow(Item(kFmIdResult), TRUE);
+        LoadAll(); // the counter may have moved
+    }
+
+    void OnNavigate(int button)
+    {
+        TDsTable& machines = dm.tblPostProcessors;
+        switch (button) {
+        case nbFirst: machines.First(); break;
+        case nbPrior: machines.Prior(); break;
+        case nbNext: machines.Next(); break;
+        case nbLast: machines.Last(); break;
+        case nbCancel: break;
+        case nbRefresh: machines.Refresh(); break;
+        default: return;
+        }
+        LoadAll();
+    }
+
+    // Post: the editors of the settings page and the script, as far as the mode allows.
+    void OnPost()
+    {
+        TDsTable& machines = dm.tblPostProcessors;
+        if (machines.IsEmpty()) return;
+        std::vector<std::u16string> texts;
+        for (const TFmBinding& b : kFmSettingsBindings) {
+            texts.push_back(b.kind == TFmEditorKind::Check ? (Button_GetCheck(Item(b.id)) == BST_CHECKED ? u"1" : u"0")
+                                                           : ksWindowText(Item(b.id)));
+        }
+        fmPostBindings(machines, texts, developer);
+        const std::u16string script = ksWindowText(Item(kFmIdScript));
+        if (developer && script != ScriptText()) {
+            machines.Edit();
+            try {
+                machines.SetField(u"OutputScript", TDsValue::Text(script));
+                machines.Post();
+            } catch (...) {
+                machines.Cancel();
+                throw;
+            }
+        }
+        LoadAll();
+    }
+
+    LRESULT OnNotify(const NMHDR* header)
+    {
+        if (header->idFrom == kFmIdPages && header->code == TCN_SELCHANGE) {
+            const int chosen = TabCtrl_GetCurSel(Item(kFmIdPages));
+            ShowPage(chosen == fpSettings && !fmModeRules(developer).settingsPageEnabled ? page : chosen);
+            return 0;
+        }
+        if (header->code != LVN_ITEMCHANGED || loading) return 0;
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if (header->idFrom == kFmIdMachineGrid && (change->uNewState & LVIS_SELECTED) &&
+            !(change->uOldState & LVIS_SELECTED)) {
+            dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(change->lParam));
+            LoadCurrent();
+        } else if (header->idFrom == kFmIdBatchList && ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK)) {
+            OnBatchFlag(change->iItem, change->lParam);
+        }
+        return 0;
+    }
+
+    // The batch flag can always be set: it goes to the machine's row at once.
+    void OnBatchFlag(int row, LPARAM id)
+    {
+        TDsTable& machines = dm.tblPostProcessors;
+        const TDsValue current = machines.IsEmpty() ? TDsValue() : machines.Field(0);
+        const bool on = ListView_GetCheckState(Item(kFmIdBatchList), row) != 0;
+        try {
+            if (machines.Locate(u"id", TDsValue::Integer(id)) &&
+                machines.FieldByName(u"GenerateOutput").AsBoolean() != on) {
+                machines.Edit();
+                machines.SetField(u"GenerateOutput", TDsValue::Boolean(on));
+                machines.Post();
+            }
+        } catch (...) {
+            machines.Cancel();
+            ksMessageBox(reinterpret_cast<KsWindowRef>(window), fmErrorText(), TfrmMachines::kCaption,
+                         kKsMbOk | kKsMbIconError);
+        }
+        if (!current.IsNull()) machines.Locate(u"id", current);
+    }
+
+    void OnScriptMenu(int x, int y)
+    {
+        const HMENU menu = CreatePopupMenu();
+        if (!menu) return;
+        const std::pair<int, const wchar_t*> items[] = {
+            {kFmCmdUndo, L"&Undo\tCtrl+Z"}, {kFmCmdRedo, L"&Redo\tCtrl+Shift+Z"}, {0, nullptr},
+            {kFmCmdCut, L"Cu&t\tCtrl+X"},   {kFmCmdCopy, L"&Copy\tCtrl+C"},         {kFmCmdPaste, L"&Paste\tCtrl+V"},
+            {kFmCmdDelete, L"De&lete"},     {0, nullptr},                           {kFmCmdSelectAll, L"Select &All\tCtrl+A"},
+        };
+        for (const auto& [id, text] : items) AppendMenuW(menu, id ? MF_STRING : MF_SEPARATOR, id, text);
+        if (x == -1 && y == -1) {
+            RECT rect{};
+            GetWindowRect(Item(kFmIdScript), &rect);
+            x = rect.left + 20;
+            y = rect.top + 20;
+        }
+        const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
+        DestroyMenu(menu);
+        if (chosen) OnCommand(chosen, 0);
+    }
+
+    // The script editor hands its context menu to the window.
+    static LRESULT CALLBACK ScriptEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<MachinesWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_CONTEXTMENU && self) return SendMessageW(self->window, WM_CONTEXTMENU, wParam, lParam);
+        return CallWindowProcW(self ? self->scriptProc : DefWindowProcW, hwnd, message, wParam, lParam);
+    }
+
+    void OnClose()
+    {
+        ShowWindow(window, SW_HIDE);
+        if (CADDocument::hZvWnd > 0) zvWndSetFocus(CADDocument::hZvWnd);
+    }
+
+    void CentreOnOwner()
+    {
+        RECT area{};
+        if (!owner || !GetWindowRect(owner, &area)) {
+            ksCentreWindow(window);
+            return;
+        }
+        RECT own{};
+        GetWindowRect(window, &own);
+        const int w = own.right - own.left, h = own.bottom - own.top;
+        int x = area.left + (area.right - area.left - w) / 2;
+        int y = area.top + (area.bottom - area.top - h) / 2;
+        // A main window smaller than this one must not push it off the screen.
+        RECT work{};
+        MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+        if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            work = monitor.rcWork;
+            x = std::max<int>(work.left, std::min<int>(x, work.right - w));
+            y = std::max<int>(work.top, std::min<int>(y, work.bottom - h));
+        }
+        SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    TfrmdmMain& dm;
+    HWND owner;
+    HWND window = nullptr;
+    std::optional<TfrmMachines> form;
+    ProgressBar bar;
+    std::vector<HWND> settingsControls;
+    std::vector<TFmNavButton> navigator;
+    WNDPROC scriptProc = nullptr;
+    int page = fpPostprocessorList;
+    bool developer = false;
+    bool loading = false;
+    KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
+    KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};
+    KsGdiObject fixed{CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New")};
+};
+
+std::unique_ptr<MachinesWindow> frmMachines;
+
+// The save dialog's hook: a new file type changes the name's extension in the dialog.
+UINT_PTR CALLBACK SaveDialogHook(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_NOTIFY) return 0;
+    const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+    if (notify->hdr.code != CDN_TYPECHANGE) return 0;
+    const HWND parent = GetParent(dialog);
+    std::vector<wchar_t> current(32768, L'\0');
+    SendMessageW(parent, CDM_GETSPEC, static_cast<WPARAM>(current.size()), reinterpret_cast<LPARAM>(current.data()));
+    try {
+        const std::u16string name = fmTypeChangedName(ksU(current.data()), static_cast<int>(notify->lpOFN->nFilterIndex));
+        SendMessageW(parent, CDM_SETCONTROLTEXT, 1148, reinterpret_cast<LPARAM>(ksW(name)));
+    } catch (...) {
+        // A type without a pattern leaves the name as it is.
+    }
+    return 0;
+}
+
+} // namespace
+
+bool fmShowSaveDialog(TFmSaveDialogData& data)
+{
+    std::u16string filter = data.filter;
+    for (char16_t& c : filter)
+        if (c == u'|') c = 0;
+    filter.push_back(0);
+    filter.push_back(0);
+    std::vector<wchar_t> name(32768, L'\0');
+    const size_t count = std::min(data.fileName.size(), name.size() - 1);
+    std::copy_n(data.fileName.begin(), count, name.begin());
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = frmMachines ? frmMachines->Handle() : nullptr;
+    ofn.lpstrFilter = reinterpret_cast<const wchar_t*>(filter.c_str());
+    ofn.nFilterIndex = static_cast<DWORD>(std::max(1, data.filterIndex));
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    ofn.lpstrInitialDir = data.initialDir.empty() ? nullptr : ksW(data.initialDir);
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_OVERWRITEPROMPT | OFN_ENABLEHOOK;
+    ofn.lpfnHook = &SaveDialogHook;
+    if (!GetSaveFileNameW(&ofn)) return false;
+    data.fileName = ksU(name.data());
+    data.filterIndex = static_cast<int>(ofn.nFilterIndex);
+    return true;
+}
+
+bool fmShowFolderPicker(TFmFolderData& data)
+{
+    std::vector<wchar_t> chosen(MAX_PATH, L'\0');
+    BROWSEINFOW info{};
+    info.hwndOwner = frmMachines ? frmMachines->Handle() : nullptr;
+    info.lpszTitle = L"InitialDir";
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    info.lpfn = [](HWND dialog, UINT message, LPARAM, LPARAM start) -> int {
+        if (message == BFFM_INITIALIZED) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, start);
+        return 0;
+    };
+    info.lParam = reinterpret_cast<LPARAM>(ksW(data.folder));
+    const PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&info);
+    if (!list) return false;
+    const bool ok = SHGetPathFromIDListW(list, chosen.data());
+    CoTaskMemFree(list);
+    if (!ok) return false;
+    data.folder = ksU(chosen.data());
+    return true;
+}
+
+KsWindowRef fmCreateMachinesWindow(KsWindowRef owner)
+{
+    if (!frmdmMain) return 0;
+    if (!frmMachines) {
+        frmMachines = std::make_unique<MachinesWindow>(*frmdmMain, reinterpret_cast<HWND>(owner));
+        if (!frmMachines->Create()) {
+            frmMachines.reset();
+            return 0;
+        }
+    }
+    return reinterpret_cast<KsWindowRef>(frmMachines->Handle());
+}
+
+void fmShowMachinesWindow()
+{
+    if (frmMachines) frmMachines->Show();
+}
+
+void fmDestroyMachinesWindow()
+{
+    frmMachines.reset();
+}

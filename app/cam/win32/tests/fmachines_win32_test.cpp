@@ -1,0 +1,216 @@
+// The machines window driven by messages on the machines database in memory, with a run that
+// prints a small program: a machine picked in the grid, Generate, Save Result through the save
+// dialog's answer, the counter, batch flags set in the list and batch output, Close, and the
+// developer-mode rules. Pictures of the window are kept in the artefacts folder.
+#include "app/cam/fmachines.h"
+#include "app/cam/win32/fmachines_ids.h"
+
+#include "app/cam/cam_output.h"
+#include "app/cam/tests/pp_memory_db.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/tests/ks_test_folder.h"
+#include "app/shell/win32/ks_picture.h"
+#include "platform/scripter/scstate.h"
+
+#include <commctrl.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void SampleRun(TPostProcessor& job, IPpProgressBar* bar)
+{
+    const std::u16string lines[] = {u"%" + job.fProgramName, u"G90", u"G00 X10 Y10", u"M07", u"G01 X60 Y10",
+                                    u"G01 X60 Y40", u"G01 X10 Y40", u"G01 X10 Y10", u"M08", u"M30"};
+    if (bar) bar->ResetBar();
+    for (const std::u16string& line : lines) {
+        CAM_PrintLine(line, u"");
+        if (bar) bar->StepBar();
+    }
+}
+
+void Pump(DWORD milliseconds)
+{
+    const DWORD end = GetTickCount() + milliseconds;
+    MSG message;
+    while (GetTickCount() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+void Click(HWND window, int id)
+{
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+void ChoosePage(HWND window, int page)
+{
+    const HWND tabs = GetDlgItem(window, kFmIdPages);
+    TabCtrl_SetCurSel(tabs, page);
+    NMHDR header{tabs, static_cast<UINT_PTR>(kFmIdPages), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window, WM_NOTIFY, kFmIdPages, reinterpret_cast<LPARAM>(&header));
+}
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::u16string Text(HWND control)
+{
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT got = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return std::u16string(text.begin(), text.begin() + got);
+}
+
+class MachinesWindowWin32 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedMode = KelvaroMode;
+        KelvaroMode = false;
+        frmdmMain = std::make_unique<TfrmdmMain>();
+        ppOpenMemoryDatabase(*frmdmMain);
+        ppSetRunEntry(&SampleRun);
+        out = folder.Path() / "nc";
+        fs::create_directories(out);
+        Exec(u"UPDATE PostProcessors SET InitialDir = '" + out.u16string() + u"' WHERE id IN (3, 7);"
+             u"UPDATE PostProcessors SET UseCadFileNameForOutput = 0, AutoSaveFileNameFormat = 'RT' WHERE id = 7");
+        window = reinterpret_cast<HWND>(fmCreateMachinesWindow(0));
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        fmDestroyMachinesWindow();
+        pp.reset();
+        ppSetRunEntry(nullptr);
+        frmdmMain.reset();
+        KelvaroMode = savedMode;
+        ScSetDecimalSeparator(u'.');
+    }
+    void Exec(const std::u16string& sql)
+    {
+        frmdmMain->FDConnection1.ExecuteScript(sql);
+        frmdmMain->tblPostProcessors.Refresh();
+    }
+    void Picture(const char* name)
+    {
+        Pump(400);
+        fs::create_directories(zvCamShotDir);
+        EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / name).wstring()));
+    }
+
+    bool savedMode = false;
+    KsTestFolder folder;
+    fs::path out;
+    CKsScriptedAnswers answers;
+    KsAnswersScope scope{answers};
+    HWND window = nullptr;
+};
+
+TEST_F(MachinesWindowWin32, GenerateShowsTheProgramOfThePickedMachineAndSaveResultWritesIt)
+{
+    fmShowMachinesWindow();
+    ASSERT_TRUE(IsWindowVisible(window));
+    const HWND grid = GetDlgItem(window, kFmIdMachineGrid);
+    ASSERT_EQ(ListView_GetItemCount(grid), 3);
+    ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(ppGetCurrPpName(), u"Laser");
+
+    Click(window, kFmIdGenerate);
+    const std::u16string program =
+        u"%LSR41\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30";
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)), program);
+    EXPECT_EQ(ppGetCurrPpName(), u"Laser");
+    Picture("kelvaro_machines.bmp");
+
+    const fs::path file = out / "saved.lsr";
+    std::u16string offered;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmSaveDialogData*>(data);
+        offered = d->fileName;
+        d->fileName = file.u16string();
+    });
+    Click(window, kFmIdSaveResult);
+    EXPECT_EQ(offered, u"LSR41.lsr");
+    EXPECT_EQ(ReadBytes(file),
+              "%LSR41\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30\r\n");
+
+    // A second Generate takes the next number; the stored counter moved by two.
+    Click(window, kFmIdGenerate);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)).substr(0, 7), u"%LSR42\r");
+    EXPECT_EQ(ppGetIntegerFieldValue(3, u"AutoSaveFileNameCounter"), 43);
+
+    Click(window, kFmIdClose);
+    EXPECT_FALSE(IsWindowVisible(window));
+    // Shown again by the main window's action: the result view is cleared.
+    fmShowMachinesWindow();
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)), u"");
+    EXPECT_TRUE(answers.Questions().size() == 1u && answers.Questions()[0].dialog);
+}
+
+TEST_F(MachinesWindowWin32, BatchFlagsSetInTheListGiveOneFilePerFlaggedMachine)
+{
+    fmShowMachinesWindow();
+    ChoosePage(window, fpBatchOutput);
+    const HWND list = GetDlgItem(window, kFmIdBatchList);
+    ASSERT_TRUE(IsWindowVisible(list));
+    EXPECT_TRUE(ListView_GetCheckState(list, 0)); // the sample machine, which has no output folder
+    ListView_SetCheckState(list, 0, FALSE);
+    ListView_SetCheckState(list, 2, TRUE);
+    EXPECT_FALSE(ppGetBoolFieldValue(1, u"GenerateOutput"));
+    EXPECT_TRUE(ppGetBoolFieldValue(7, u"GenerateOutput"));
+    Picture("kelvaro_machines_batch.bmp");
+
+    answers.ExpectMessageBox(kKsIdOk);
+    Click(window, kFmIdSaveBatch);
+    const std::string program = "\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30\r\n";
+    EXPECT_EQ(ReadBytes(out / "LSR41.lsr"), "%LSR41" + program);
+    EXPECT_EQ(ReadBytes(out / "RT0.nc"), "%RT0" + program);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text.substr(0, 35), u"Batch output: 2 file(s) written.\r\n ");
+    EXPECT_EQ(ppGetCurrPpID(), 1); // the current row is put back
+}
+
+TEST_F(MachinesWindowWin32, OutsideDeveloperModeTheSettingsPageAndTheDeveloperButtonsAreOff)
+{
+    fmShowMachinesWindow();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kFmIdCopy)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kFmIdNavigator + nbEdit)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdNavigator + nbRefresh)));
+    ChoosePage(window, fpSettings);
+    EXPECT_EQ(TabCtrl_GetCurSel(GetDlgItem(window, kFmIdPages)), fpPostprocessorList);
+    const auto readOnly = [&](int id) { return (GetWindowLongW(GetDlgItem(window, id), GWL_STYLE) & ES_READONLY) != 0; };
+    EXPECT_TRUE(readOnly(2001));  // PostprocessorName
+    EXPECT_FALSE(readOnly(2014)); // Counter
+
+    KelvaroMode = true;
+    fmShowMachinesWindow();
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdCopy)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdNavigator + nbPost)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kFmIdNavigator + nbInsert)));
+    ChoosePage(window, fpSettings);
+    EXPECT_EQ(TabCtrl_GetCurSel(GetDlgItem(window, kFmIdPages)), fpSettings);
+    EXPECT_FALSE(readOnly(2001));
+    EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
+    SetWindowTextW(GetDlgItem(window, 2002), L"Workshop");
+    Click(window, kFmIdNavigator + nbPost);
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Workshop");
+    Picture("kelvaro_machines_settings.bmp");
+
+    ChoosePage(window, fpScript);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdScript)), u"begin end.");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdSaveScript)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kFmIdDebugScript)));
+    Click(window, kFmIdNavigator + nbNext);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Laser");
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+} // namespace
