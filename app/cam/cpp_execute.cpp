@@ -28,12 +28,8 @@ constexpr std::array<TPpEvent, 5> kKerfEvents{evKerfOFF, evKerfInsRight, evKerfI
 
 TKerfType KerfOfLayer(ZVHANDLE entity)
 {
-    const ZVCHAR* text = zvPropGetStr(entity, CAD_PROP_ENT_LAYER);
-    if (!text) return ktNone;
-    const std::u16string_view layer(reinterpret_cast<const char16_t*>(text));
-    for (const KsCamLayer& camLayer : kKsCamLayers)
-        if (camLayer.name == layer) return camLayer.kerf;
-    return ktNone;
+    const KsCamLayer* camLayer = CAM_FindCamLayer(entity);
+    return camLayer ? camLayer->kerf : ktNone;
 }
 
 struct TPpPoint {

@@ -13,20 +13,10 @@ bool IsFigureKind(int32_t type)
     return type == CAD_ENT_LINE || type == CAD_ENT_POLYLINE || type == CAD_ENT_CIRCLE || type == CAD_ENT_ARC;
 }
 
-bool OnCamLayer(ZVHANDLE entity)
-{
-    const ZVCHAR* text = zvPropGetStr(entity, CAD_PROP_ENT_LAYER);
-    if (!text) return false;
-    const std::u16string_view layer(reinterpret_cast<const char16_t*>(text));
-    for (const KsCamLayer& camLayer : kKsCamLayers)
-        if (camLayer.name == layer) return true;
-    return false;
-}
-
 bool IsCamEntity(ZVHANDLE entity)
 {
     return zvPropGetBool(entity, CAD_PROP_ENT_DELETED) <= 0 && IsFigureKind(zvPropGetInt(entity, CAD_PROP_ENT_TYPE)) &&
-           OnCamLayer(entity);
+           CAM_FindCamLayer(entity) != nullptr;
 }
 
 // An empty drawing of the name, with no window; its first block, or 0.

@@ -317,4 +317,43 @@ TEST_F(PpExecuteTest, EveryBlockIsSearchedInOrder)
                             "OnToolUp", "OnPgmEnd"}));
 }
 
+// An event that reaches back into its own postprocessor (through a message box here; a script
+// library would do the same) can neither set the job up again nor start a second run: the walk
+// keeps its job drawing and script.
+class PpReentrySeam : public TScMessageSeam {
+public:
+    PpReentrySeam(TPostProcessor& job, ZVHANDLE jobDrawing) : pp(job), drawing(jobDrawing) {}
+    void ShowMessage(std::u16string_view) override
+    {
+        try {
+            pp.Reset(drawing, u"Plasma G-code");
+        } catch (const EDsError&) {
+            refused.push_back("set-up");
+        }
+        try {
+            pp.Execute();
+        } catch (const ECamError&) {
+            refused.push_back("run");
+        }
+    }
+    TPostProcessor& pp;
+    ZVHANDLE drawing;
+    std::vector<std::string> refused;
+};
+
+TEST_F(PpExecuteTest, AnEventCannotSetUpOrRunItsOwnJob)
+{
+    std::string script(kPpRecorderScript);
+    const std::string toolUp = "procedure OnToolUp; begin P('OnToolUp'); end;";
+    script.replace(script.find(toolUp), toolUp.size(), "procedure OnToolUp; begin ShowMessage('again'); P('OnToolUp'); end;");
+    world.SetScript(script);
+    world.Line(0, 0, 10, 0, kPpOff);
+    PpReentrySeam seam(pp, world.drawing);
+    ScSetMessageSeam(&seam);
+    const Lines lines = Run();
+    ScSetMessageSeam(nullptr);
+    EXPECT_EQ(seam.refused, (std::vector<std::string>{"set-up", "run"}));
+    EXPECT_EQ(lines, (Lines{"OnPgmStart", "OnRapidMoveOFF", "OnToolDown", "OnLine 0 0 10 0", "OnToolUp", "OnPgmEnd"}));
+}
+
 } // namespace
