@@ -26,6 +26,7 @@ std::string FileText(const fs::path& path)
     return text.str();
 }
 
+#ifndef _WIN32
 // The whole output of a shell command, or nullopt when it fails.
 std::optional<std::string> CommandOutput(const std::string& command)
 {
@@ -45,6 +46,7 @@ std::string BcncFolder()
     const std::string folder = chosen ? chosen : "/usr/share/bcnc/bCNC";
     return fs::exists(fs::path(folder) / "CNC.py") ? folder : std::string();
 }
+#endif
 
 class PpRecordingBar : public IPpProgressBar {
 public:
