@@ -135,15 +135,23 @@ void CAM_AddCamLayers(ZVHANDLE ADocument)
     }
 }
 
+const KsCamLayer* CAM_FindCamLayer(ZVHANDLE AhEntity)
+{
+    const ZVCHAR* text = zvPropGetStr(AhEntity, CAD_PROP_ENT_LAYER);
+    if (!text)
+        return nullptr;
+    const std::u16string_view layer(reinterpret_cast<const char16_t*>(text));
+    for (const KsCamLayer& camLayer : kKsCamLayers)
+        if (camLayer.name == layer)
+            return &camLayer;
+    return nullptr;
+}
+
 TEntDirection CAM_GetFigureDirection(ZVHANDLE AhEntity)
 {
     const TEntDirection own = CAD_GetFigureDirection(AhEntity);
     if (own != edNone)
         return own;
-    const ZVCHAR* text = zvPropGetStr(AhEntity, CAD_PROP_ENT_LAYER);
-    const std::u16string layer = text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
-    for (const KsCamLayer& camLayer : kKsCamLayers)
-        if (camLayer.name == layer)
-            return camLayer.direction;
-    return edNone;
+    const KsCamLayer* camLayer = CAM_FindCamLayer(AhEntity);
+    return camLayer ? camLayer->direction : edNone;
 }

@@ -108,5 +108,7 @@ inline constexpr std::u16string_view kKsCamLayerMove = u"Move";
 inline constexpr std::u16string_view kKsCamLayerRapidMove = u"RapidMove";
 
 void CAM_AddCamLayers(ZVHANDLE ADocument);
+// The CAM layer the entity lies on (names compared exactly), or null.
+const KsCamLayer* CAM_FindCamLayer(ZVHANDLE AhEntity);
 // The entity's own direction, else its CAM layer's (names compared exactly).
 TEntDirection CAM_GetFigureDirection(ZVHANDLE AhEntity);

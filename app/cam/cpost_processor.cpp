@@ -30,10 +30,11 @@ std::u16string Trimmed(std::u16string_view text)
 
 } // namespace
 
-void TPostProcessor::Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName)
+void TPostProcessor::Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName, IPpProgressBar* AProgressBar)
 {
     fCADDocument = ACADDocument;
     fMachineName = AMachineName;
+    fProgressBar = AProgressBar;
     InitJob();
 }
 
@@ -45,11 +46,19 @@ void TPostProcessor::SetMachineName(std::u16string_view AMachineName)
 
 void TPostProcessor::InitJob()
 {
+    // An event of a running job must not pull the job drawing and the script from under the walk.
+    if (atScripter1.Running()) throw EDsError(u"A job cannot be set up while the machine script runs.");
     jobReady = false;
     camState().fCurrLineCount = 0;
     ClearCNCDataList();
+    fCADEntitysCount = 0;
+    fCAMEntitysCount = 0;
     fProgramName.clear();
     fOutputFileName.clear();
+    CopyCamEntities();
+    fCommentIsON = false;
+    fLastKerfInfo = ktNone;
+    fKerfIsfON = true;
     LoadMachineRecord();
     ScSetDecimalSeparator(fDecimalSep);
     MakeJobNames(fCADDocument ? ksDrawingFileName(fCADDocument) : std::u16string());

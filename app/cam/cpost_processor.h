@@ -1,9 +1,11 @@
 // The postprocessor's job set-up: the machine's row loaded whole, the decimal separator, program
 // and output file names, the file filter's extensions, the option and tool-table lookups and the
-// machine list with copy and delete. It works on the data module's current rows and runs the
-// machine's output script in its own script engine.
+// machine list with copy and delete. It works on the data module's current rows, copies the
+// drawing's CAM entities into a private job drawing and runs the machine's output script over
+// their contours in its own script engine (Execute, in cpp_execute.cpp).
 #pragma once
 
+#include "app/cam/cam_output.h"
 #include "app/cam/cpp_machine.h"
 #include "app/cam/fdm_main.h"
 #include "include/zorvik.h"
@@ -13,18 +15,38 @@
 #include <string_view>
 #include <vector>
 
+// The bar a run resets and steps once per entity walked (postprocessor.h); the machines window
+// shows one.
+class IPpProgressBar;
+
+// A compile or run-time error of the machine's output script; the run ended at it.
+class EPpScriptError : public ECamError {
+public:
+    EPpScriptError(std::u16string text, TScErrorInfo error) : ECamError(std::move(text)), info(std::move(error)) {}
+    const TScErrorInfo& Info() const { return info; }
+
+private:
+    TScErrorInfo info;
+};
+
 class TPostProcessor : public TPpMachine {
 public:
     explicit TPostProcessor(TfrmdmMain& dataModule) : dm(dataModule) {}
+    // The job drawing is deleted with it.
+    ~TPostProcessor();
+    TPostProcessor(const TPostProcessor&) = delete;
+    TPostProcessor& operator=(const TPostProcessor&) = delete;
 
-    // Aims the postprocessor at a drawing (0 for none) and a machine and sets the job up.
-    void Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName);
+    // Aims the postprocessor at a drawing (0 for none) and a machine and sets the job up. The bar
+    // (none for null) must outlive the runs of this job.
+    void Reset(ZVHANDLE ACADDocument, std::u16string_view AMachineName, IPpProgressBar* AProgressBar = nullptr);
     // Writing the name sets the job up again, also for the same name.
     const std::u16string& GetMachineName() const { return fMachineName; }
     void SetMachineName(std::u16string_view AMachineName);
-    // The output list emptied, the machine loaded, the process-wide decimal separator set from
-    // it, the filter split and the job's names made. On failure EDsError passes on with no
-    // program or file name, and a machine that was not loaded whole leaves the previous one.
+    // The output list emptied, the drawing's CAM entities copied into the job drawing, the
+    // machine loaded, the process-wide decimal separator set from it, the filter split and the
+    // job's names made. On failure EDsError passes on with no program or file name, and a
+    // machine that was not loaded whole leaves the previous one.
     void InitJob();
     // True after a set-up that went through whole; a run needs one.
     bool JobReady() const { return jobReady; }
@@ -47,6 +69,21 @@ public:
     // Every line of the output list with CR LF in the system code page, replacing the file, also
     // for an empty list; a file that cannot be written raises ECamError.
     void SaveCAMToFile(std::u16string_view AFileName) const;
+
+    // Runs the job: the machine's script compiled, its main block run, then its events raised over
+    // the contours of the job drawing; the script prints the program into the output list, which
+    // the run does not empty. Nothing happens when the job has no CAM entities. A job whose set-up
+    // failed raises ECamError; a compile or run-time error of the script raises EPpScriptError
+    // and the lines printed before it stay.
+    void Execute();
+    // The bar of the next runs (none for null); it must outlive them.
+    void SetProgressBar(IPpProgressBar* AProgressBar) { fProgressBar = AProgressBar; }
+    // The CAM entities copied for this job, which is the number of steps of a run, and the job
+    // drawing's first block (0 before any copy).
+    int32_t CAMEntitysCount() const { return fCAMEntitysCount; }
+    ZVHANDLE JobBlock() const { return fCADBlock; }
+    // The kerf side in force where the last run stopped.
+    TKerfType LastKerfInfo() const { return fLastKerfInfo; }
 
     // Columns of the current PostProcessors row, or of the current ToolTable row.
     int32_t GetIntegerOption(std::u16string_view AParamName) const;
@@ -73,9 +110,27 @@ public:
     TatScripter atScripter1;
 
 private:
+    // Set-up steps 2 and 3: the job drawing emptied and the CAM entities copied in drawing order;
+    // a polyline's copy is replaced by its lines and arcs in vertex order.
+    void CopyCamEntities();
+    void CopyPolylinePieces(ZVHANDLE polyline);
+
     TfrmdmMain& dm;
     bool jobReady = false;
+    IPpProgressBar* fProgressBar = nullptr;
+    ZVHANDLE fTempDocument = 0;
+    // Scratch drawing in which a polyline is exploded before its pieces are copied to the job.
+    ZVHANDLE fExplodeDocument = 0;
+    ZVHANDLE fCADBlock = 0;
+    int32_t fCADEntitysCount = 0;
+    int32_t fCAMEntitysCount = 0;
+    TKerfType fLastKerfInfo = ktNone;
+    bool fKerfIsfON = false;
+    bool fCommentIsON = false;
 };
+
+// The run of the program's postprocessor (the entry ppExecute calls): Execute with that bar.
+void ppRunJob(TPostProcessor& job, IPpProgressBar* bar);
 
 // Column positions of PostProcessors that the postprocessor addresses by position.
 inline constexpr int kPpColName = 1;

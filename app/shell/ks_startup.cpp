@@ -23,6 +23,37 @@ public:
 };
 
 KsDataModuleHook gKsDataModule = nullptr;
+KsPostProcessorHook gKsPostProcessor = nullptr;
+KsPostProcessorFreeHook gKsPostProcessorFree = nullptr;
+
+// Whatever the hook made is freed on every way out once it has run.
+class KsPostProcessorScope {
+public:
+    KsPostProcessorScope() = default;
+    ~KsPostProcessorScope()
+    {
+        if (made && gKsPostProcessorFree) gKsPostProcessorFree();
+    }
+    KsPostProcessorScope(const KsPostProcessorScope&) = delete;
+    KsPostProcessorScope& operator=(const KsPostProcessorScope&) = delete;
+    std::u16string Create()
+    {
+        if (!gKsPostProcessor) return {};
+        made = true;
+        return gKsPostProcessor();
+    }
+
+private:
+    bool made = false;
+};
+
+// Ends the start with the error in a box.
+int32_t KsStartFailed(std::u16string_view error)
+{
+    ksMessageBox(0, error, u"Error", kKsMbOk | kKsMbIconError);
+    return 1;
+}
+
 KsMakeToolWindowHook gKsMakeToolWindow = nullptr;
 KsShowToolWindowHook gKsShowToolWindow = nullptr;
 
@@ -34,6 +65,12 @@ constexpr std::array<std::u16string_view, 5> kKsToolWindows{u"frmScripterMain", 
 void ksSetDataModuleHook(KsDataModuleHook hook)
 {
     gKsDataModule = hook;
+}
+
+void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release)
+{
+    gKsPostProcessor = create;
+    gKsPostProcessorFree = release;
 }
 
 void ksSetToolWindowHooks(KsMakeToolWindowHook make, KsShowToolWindowHook show)
@@ -69,14 +106,14 @@ int32_t KelvaroMain(IKsStartView& view)
     view.ShowSplash(kKsSplashMax, std::u16string(kKsVersionLabel) + ksProgramVersionText());
     view.CreateDataModule();
     if (gKsDataModule) {
-        if (const std::u16string error = gKsDataModule(); !error.empty()) {
-            ksMessageBox(0, error, u"Error", kKsMbOk | kKsMbIconError);
-            return 1;
-        }
+        if (const std::u16string error = gKsDataModule(); !error.empty())
+            return KsStartFailed(error);
     }
     view.StepSplash();
     view.Pause(kKsStartPauseMs);
-    // The global postprocessor comes here, between the data module and the main window.
+    KsPostProcessorScope postProcessor;
+    if (const std::u16string error = postProcessor.Create(); !error.empty())
+        return KsStartFailed(error);
     view.CreateMainWindow();
     view.StepSplash();
     view.Pause(kKsStartPauseMs);

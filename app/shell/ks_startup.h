@@ -35,6 +35,12 @@ public:
 using KsDataModuleHook = std::u16string (*)();
 void ksSetDataModuleHook(KsDataModuleHook hook);
 
+// Makes the program's global postprocessor for the current machine (the CAM part fills these
+// hooks); returns the set-up's error text, or "". The free hook runs after the message loop.
+using KsPostProcessorHook = std::u16string (*)();
+using KsPostProcessorFreeHook = void (*)();
+void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release);
+
 // The tool windows that other parts of the program own: made hidden by name at start, over the
 // main window, and shown by the main window's actions. Without hooks nothing is made or shown.
 using KsMakeToolWindowHook = void (*)(std::u16string_view name, uintptr_t mainWindow);
@@ -48,6 +54,7 @@ std::u16string ksProgramVersionText();
 
 // The whole run: the units' start, the password gate, the splash and the creations, the message
 // loop and the units' end in reverse order (the settings written back). Returns the exit code.
-// A data module that cannot open ends the start with its error in a message box: no later step
-// runs, the splash is not hidden first, and the exit code is 1.
+// A data module that cannot open, or a global postprocessor whose job set-up fails, ends the start
+// with its error in a message box: no later step runs, the splash is not hidden first, and the
+// exit code is 1.
 int32_t KelvaroMain(IKsStartView& view);

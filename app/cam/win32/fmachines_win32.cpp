@@ -80,7 +80,7 @@ void SetCell(HWND list, int row, int column, const std::u16string& text, LPARAM 
 
 class MachinesWindow {
 public:
-    MachinesWindow(TfrmdmMain& dataModule, HWND ownerWindow) : dm(dataModule), owner(ownerWindow) {}
+    MachinesWindow(TfrmdmMain& machinesData, HWND ownerWindow) : dm(machinesData), owner(ownerWindow) {}
     ~MachinesWindow()
     {
         ppDropProgressBar(&bar);

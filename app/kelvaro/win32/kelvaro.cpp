@@ -1,6 +1,7 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers; start-up opens the machines database through the CAM part's data
-// module, makes the global postprocessor and the machines window.
+// module, makes the global postprocessor for the current machine (whose runs walk the contours)
+// and the machines window.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fmachines.h"
@@ -19,11 +20,7 @@ std::u16string KelvaroOpenDataModule()
     const std::u16string library = dmSqLiteLibraryFileName();
     if (!LoadLibraryExW(ksW(library), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
         return u"The database library \"" + library + u"\" cannot be loaded.";
-    if (std::u16string error = dmCreateGlobalDataModule(); !error.empty()) return error;
-    // A machine that cannot be set up does not stop the start: the machines window is where it
-    // is mended, and the first Generate shows the error.
-    ppCreateGlobal(*frmdmMain);
-    return {};
+    return dmCreateGlobalDataModule();
 }
 
 void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
@@ -36,6 +33,16 @@ void KelvaroShowToolWindow(std::u16string_view name)
     if (name == u"frmMachines") fmShowMachinesWindow();
 }
 
+std::u16string KelvaroCreatePostProcessor()
+{
+    return ppCreateGlobal(*frmdmMain);
+}
+
+void KelvaroFreePostProcessor()
+{
+    pp.reset();
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
@@ -43,6 +50,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
     ksSetDataModuleHook(KelvaroOpenDataModule);
+    ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
+    ppSetRunEntry(ppRunJob);
     ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow);
     return ksRunKelvaro();
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class RecordingView final : public IKsStartView {
@@ -139,6 +141,73 @@ TEST(KsStartup, TheDataModuleOpensOnceAfterTheSplashAndItsErrorEndsTheStartInABo
         // The settings are written back however the start ends.
         EXPECT_EQ(AppIni, nullptr);
         EXPECT_EQ(TKsIniFile(folder.Ini().u16string()).ReadString(u"Admin", u"LoginPromt", u""), u"1");
+    }
+}
+
+// The global postprocessor's hooks for one test, recording into the view's calls.
+std::vector<std::u16string>* gStartCalls = nullptr;
+std::u16string gPostProcessorError;
+
+class PostProcessorHookScope {
+public:
+    explicit PostProcessorHookScope(std::vector<std::u16string>& calls)
+    {
+        gStartCalls = &calls;
+        ksSetPostProcessorHooks(
+            []() -> std::u16string {
+                gStartCalls->push_back(u"pp");
+                return gPostProcessorError;
+            },
+            [] { gStartCalls->push_back(u"pp freed"); });
+    }
+    ~PostProcessorHookScope()
+    {
+        ksSetPostProcessorHooks(nullptr, nullptr);
+        gStartCalls = nullptr;
+    }
+    PostProcessorHookScope(const PostProcessorHookScope&) = delete;
+    PostProcessorHookScope& operator=(const PostProcessorHookScope&) = delete;
+};
+
+TEST(KsStartup, TheGlobalPostProcessorComesBeforeTheMainWindowAndItsSetUpErrorEndsTheStart)
+{
+    const KsTestFolder folder;
+    {
+        TKsIniFile ini(folder.Ini().u16string());
+        ini.WriteString(u"Admin", u"Pwd", ksMakePasswordRecord(u"secret1"));
+    }
+    const KsQuickPasswords quick;
+    {
+        gPostProcessorError.clear();
+        CKsScriptedAnswers answers;
+        const KsAnswersScope scope(answers);
+        RecordingView view;
+        const PostProcessorHookScope hooks(view.calls);
+        EXPECT_EQ(KelvaroMain(view), 0);
+        const auto at = [&](std::u16string_view call) {
+            return std::find(view.calls.begin(), view.calls.end(), call) - view.calls.begin();
+        };
+        // Made once, right after the data module's step and pause, before the main window; freed
+        // after the message loop.
+        EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), u"pp"), 1);
+        EXPECT_EQ(at(u"pp") + 1, at(u"frmMain"));
+        EXPECT_EQ(view.calls[static_cast<size_t>(at(u"pp")) - 1], u"pause");
+        EXPECT_EQ(view.calls.back(), u"pp freed");
+        EXPECT_EQ(view.calls[view.calls.size() - 2], u"loop");
+        EXPECT_TRUE(answers.Questions().empty());
+    }
+    {
+        gPostProcessorError = u"The machine's decimal separator is empty.";
+        CKsScriptedAnswers answers;
+        const KsAnswersScope scope(answers);
+        RecordingView view;
+        const PostProcessorHookScope hooks(view.calls);
+        EXPECT_EQ(KelvaroMain(view), 1);
+        EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), u"frmMain"), 0);
+        EXPECT_EQ(view.calls.back(), u"pp freed");
+        ASSERT_EQ(answers.Questions().size(), 1u);
+        EXPECT_EQ(answers.Questions()[0].text, gPostProcessorError);
+        EXPECT_EQ(answers.Questions()[0].style, kKsMbOk | kKsMbIconError);
     }
 }
 

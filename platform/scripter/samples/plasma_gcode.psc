@@ -24,6 +24,17 @@ begin
   Inc(BlockCount);
 end;
 
+{ The tape marks stand alone: never numbered. }
+procedure TapeMark(const Description: string);
+var
+  Numbered: Boolean;
+begin
+  Numbered := fPrintLineNumber;
+  fPrintLineNumber := False;
+  CAM_PrintLine('%', Description);
+  fPrintLineNumber := Numbered;
+end;
+
 procedure MoveTo(const Code: string; X, Y: Double);
 begin
   Emit(Code + ' ' + Coord('X', X) + ' ' + Coord('Y', Y), '');
@@ -40,7 +51,7 @@ end;
 
 procedure OnPgmStart;
 begin
-  Emit('%', 'program start');
+  TapeMark('program start');
   Emit('G90 G21', 'absolute, millimetres');
 end;
 
@@ -112,7 +123,7 @@ begin
   if TorchOn then
     OnToolUp;
   Emit('M30', 'end of program');
-  Emit('%', IntToStr(BlockCount + 1) + ' blocks');
+  TapeMark(IntToStr(BlockCount) + ' blocks');
 end;
 
 begin

@@ -12,6 +12,7 @@ namespace {
 
 std::vector<std::string> gNc;
 std::vector<std::string> gDescriptions;
+bool gPrintLineNumber = true;
 
 class TTinyCamLibrary : public TatScripterLibrary {
 public:
@@ -24,6 +25,9 @@ public:
             gDescriptions.push_back(Utf8(vm.GetInputArg(1).ToText()));
             gNc.push_back(Utf8(vm.GetInputArg(0).ToText()));
         }, false, u"Val1: string; Val2: string");
+        c.DefineProp(u"fPrintLineNumber", tkVariant,
+                     [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Bool(gPrintLineNumber)); },
+                     [](TatVirtualMachine& vm) { gPrintLineNumber = vm.GetInputArg(0).ToBool(); });
         const char16_t* kerfNames[] = {u"ktNone", u"ktInsRight", u"ktInsLeft", u"ktOutsRight", u"ktOutsLeft"};
         for (int32_t i = 0; i < 5; ++i)
             c.AddConstant(kerfNames[i], TScValue::Int(i));
@@ -58,6 +62,7 @@ protected:
         RegisterTestLibrary<TTinyCamLibrary>();
         gNc.clear();
         gDescriptions.clear();
+        gPrintLineNumber = true;
         engine.SetSourceText(ReadSample("plasma_gcode.psc"));
     }
 
@@ -98,7 +103,9 @@ TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContour)
     const std::vector<std::string> expected{"%", "G90 G21", "G42 D1", "M07", "G01 X10.000 Y0.000",
                                             "G01 X10.000 Y5.000", "M08", "G40", "M30", "%"};
     EXPECT_EQ(gNc, expected);
-    EXPECT_EQ(gDescriptions.back(), "10 blocks");
+    EXPECT_EQ(gDescriptions.back(), "8 blocks");
+    // The tape marks are printed unnumbered, and the numbering is back on after each.
+    EXPECT_TRUE(gPrintLineNumber);
 }
 
 TEST_F(SampleScript, RapidMovesAndArcsOfTwoContours)
@@ -123,7 +130,7 @@ TEST_F(SampleScript, RapidMovesAndArcsOfTwoContours)
         "%", "G90 G21", "G00 X10.000 Y0.000", "M07", "G03 X0.000 Y10.000 I-10.000 J0.000", "M08",
         "G00 X10.000 Y5.000", "M07", "G01 X10.000 Y0.000", "M08", "M30", "%"};
     EXPECT_EQ(gNc, expected);
-    EXPECT_EQ(gDescriptions.back(), "12 blocks");
+    EXPECT_EQ(gDescriptions.back(), "10 blocks");
 }
 
 TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
