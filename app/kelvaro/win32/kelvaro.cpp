@@ -33,9 +33,12 @@ void KelvaroShowToolWindow(std::u16string_view name)
     if (name == u"frmMachines") fmShowMachinesWindow();
 }
 
+// A machine that cannot be set up does not stop the start: the machines window shows why at
+// the first Generate, and the row can be mended there.
 std::u16string KelvaroCreatePostProcessor()
 {
-    return ppCreateGlobal(*frmdmMain);
+    ppCreateGlobal(*frmdmMain);
+    return {};
 }
 
 void KelvaroFreePostProcessor()
