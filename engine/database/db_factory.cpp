@@ -59,14 +59,6 @@ bool dbClassHas(uint16_t typeCode, uint32_t cap)
     return entityClass && entityClass->Has(cap);
 }
 
-std::vector<uint16_t> dbEntityClassCodes()
-{
-    std::vector<uint16_t> codes;
-    for (const auto& [code, entityClass] : dbState().entityClasses)
-        codes.push_back(code);
-    return codes;
-}
-
 DbEventsOff::DbEventsOff() : was(dbEventsEnable(false)) {}
 
 void DbEventsOff::Restore()

@@ -1,7 +1,7 @@
 // The entity factory's registry: each entity class registers, under its type code, one class
 // record with how it is made, what its New operation does after appending it, how undo puts its
-// properties back, its explode piece, intersection shape, shape transform and capabilities; the
-// seam for host-defined entities.
+// properties back, its explode piece, shape-member transform and capabilities; the seam for
+// host-defined entities.
 #pragma once
 
 #include "engine/database/db_factory_codes.h"
@@ -108,8 +108,6 @@ DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker);
 DbExplodePieces dbExplodePieces();
 // Whether the class registered for the code has the capability; false for a code of no class.
 bool dbClassHas(uint16_t typeCode, uint32_t cap);
-// The codes of the registered classes, ascending.
-std::vector<uint16_t> dbEntityClassCodes();
 
 // Item tags of a regeneration under the explode switches (DbState::explodeToArcs and
 // explodeToCircles): an arc carried whole, its vertices the centre, (radius, 0) and (start angle,

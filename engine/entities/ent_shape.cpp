@@ -146,7 +146,8 @@ void ZvDbShape::Transform(const CYqList& transforms)
 {
     for (CYqObject* item = members.First(); item; item = item->Next()) {
         auto* member = static_cast<ZvDbEntity*>(item);
-        if (const DbEntityClass* memberClass = dbFindEntityClass(member->TypeCode()); memberClass && memberClass->shapeTransform)
+        const DbEntityClass* memberClass = dbFindEntityClass(member->TypeCode());
+        if (memberClass && memberClass->shapeTransform)
             memberClass->shapeTransform(*member, transforms);
     }
     yqApplyTransforms(transforms, basePoint.x, basePoint.y);
