@@ -8,6 +8,7 @@
 #include "engine/barcodes/bc_types.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 
 #include <algorithm>
@@ -281,7 +282,7 @@ bool ZvDbDrawing::SetBarcodeSolid(bool on)
     // The setting decides how every barcode is filled: each one lays itself out again.
     for (ZvDbBlock* b = blocks.FirstBlock(); b; b = b->NextBlock())
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (e->TypeCode() == kEntTypeBarcode)
+            if (dbClassHas(e->TypeCode(), kDbClassBarcodeLayout))
                 e->Update();
     return true;
 }

@@ -27,7 +27,7 @@ public:
 class Exploder {
 public:
     Exploder(ZvDbBlock& target, const ZvDbEntity& replaced)
-        : block(target), source(replaced), pieces(dbState().explodePieces)
+        : block(target), source(replaced), pieces(dbExplodePieces())
     {
     }
 

@@ -8,6 +8,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
@@ -15,6 +16,7 @@
 #include "engine/geometry/ge_state.h"
 
 #include <cmath>
+#include <optional>
 
 ZvDbEntity::ZvDbEntity(uint16_t typeCode, ZvDbBlock* ownerBlock, uint64_t entityId)
     : CYqObject(entityId, typeCode, kDbEntityFamily),
@@ -150,10 +152,8 @@ bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
     CGeRect common;
     if (!crossing || !geRectIntersect(extents, rect, common))
         return false;
-    // TODO: regenerate into the drawing's own hit-test buffer once the drawing holds one; until
-    // then each test takes a scratch buffer of its own.
-    CRegenBuffer buffer;
-    buffer.Alloc();
+    std::optional<CRegenBuffer> scratch;
+    CRegenBuffer& buffer = dbHitScratch(GetDrawing(), scratch);
     const CRegenTargetScope target(&buffer);
     CYqList items;
     // Regeneration into a buffer leaves the entity as it was; the operation is not const only

@@ -5,7 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
-#include "engine/database/db_factory_codes.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_needle_hooks.h"
 
@@ -14,20 +14,6 @@
 #include <cstring>
 
 namespace {
-bool TakesNeedleData(uint16_t type)
-{
-    switch (type) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeBlockRef:
-    case kEntTypeEllipse:
-    case kEntTypeRect: return true;
-    default: return false;
-    }
-}
-
 bool InTable(int32_t a, int32_t b)
 {
     return a >= 0 && a < kNeedleBarsMax && b >= 0 && b < kNeedlesPerBarMax;
@@ -65,7 +51,7 @@ void PutFloat(uint8_t* at, double value)
 
 void ZvDbEntity::InitNeedleData(bool on)
 {
-    if (!TakesNeedleData(TypeCode()))
+    if (!dbClassHas(TypeCode(), kDbClassNeedleData))
         return;
     const DbNeedlePlan plan = PlanOf(*this);
     if (plan.bars.empty())

@@ -1,4 +1,4 @@
-// The entity factory: the registry of entity classes, ZvDbBlock::AddEntity with its stamping,
+// The entity factory: the registry of entity class records, ZvDbBlock::AddEntity with its stamping,
 // the New operation by type code, RemoveLastEntity and the one report of a new entity.
 #include "engine/database/db_factory.h"
 
@@ -37,11 +37,26 @@ DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker)
     return previous;
 }
 
-DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces)
+DbExplodePieces dbExplodePieces()
 {
-    DbExplodePieces previous = dbState().explodePieces;
-    dbState().explodePieces = pieces;
-    return previous;
+    DbExplodePieces out;
+    const auto take = [](auto& into, auto from) {
+        if (!into)
+            into = from;
+    };
+    for (const auto& [code, entityClass] : dbState().entityClasses) {
+        take(out.polyline, entityClass.pieces.polyline);
+        take(out.line, entityClass.pieces.line);
+        take(out.arc, entityClass.pieces.arc);
+        take(out.circle, entityClass.pieces.circle);
+    }
+    return out;
+}
+
+bool dbClassHas(uint16_t typeCode, uint32_t cap)
+{
+    const DbEntityClass* entityClass = dbFindEntityClass(typeCode);
+    return entityClass && entityClass->Has(cap);
 }
 
 DbEventsOff::DbEventsOff() : was(dbEventsEnable(false)) {}

@@ -1,6 +1,7 @@
-// The entity factory's registry: each entity class registers, under its type code, how it is
-// made and what its New operation does after appending it, and writes its
-// Add operations with dbFactoryAdd; the seams for host-defined entities and explode pieces.
+// The entity factory's registry: each entity class registers, under its type code, one class
+// record with how it is made, what its New operation does after appending it, how undo puts its
+// properties back, its explode piece, shape-member transform and capabilities; the seam for
+// host-defined entities.
 #pragma once
 
 #include "engine/database/db_factory_codes.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 class CGePolyline;
+class CUndoEntPropVar;
+class CYqList;
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbEntity;
@@ -34,6 +37,36 @@ inline constexpr uint8_t kDbInPaperLayout = 1u << 2;
 inline constexpr uint8_t kDbInOrdinaryBlock = 1u << 3;
 inline constexpr uint8_t kDbInAnyBlock = kDbInModelSpace | kDbInPaperLayout | kDbInOrdinaryBlock;
 
+// Puts back one class property of an entity from an undo record: the old value, or the new one
+// for redo. Table records named by identifier are looked up in the entity's drawing; none found
+// changes nothing.
+using DbUndoPropApplier = void (*)(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
+// The restorer of every class with a property table: the record's value goes back through the
+// table's put (db_prop_table.cpp).
+void dbRestoreTableProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
+
+// How an explode makes its pieces: the polyline, line, arc and circle classes each fill in their
+// own maker in their class record. Each maker appends an unreported piece to the block, or gives
+// null; the pass copies the common properties of the entity it replaces and then reports the
+// piece.
+struct DbExplodePieces {
+    // Fit kind 0, the closed flag of the source, one vertex per point without bulge or width;
+    // the vertices are added without undo records.
+    ZvDbEntity* (*polyline)(ZvDbBlock& block, const CGePolyline& points, bool closed) = nullptr;
+    ZvDbEntity* (*line)(ZvDbBlock& block, const CGePoint& start, const CGePoint& end) = nullptr;
+    ZvDbEntity* (*arc)(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle,
+                       double sweep) = nullptr;
+    ZvDbEntity* (*circle)(ZvDbBlock& block, const CGePoint& centre, double radius) = nullptr;
+};
+
+// Capability bits of DbEntityClass::caps. Each list of type codes that shares a behaviour is
+// built from them, so that a new class states what it can in its record and nowhere else.
+inline constexpr uint32_t kDbClassNeedleData = 1u << 0;     // takes needle data (a plan's states)
+inline constexpr uint32_t kDbClassNoElevationRow = 1u << 1; // shows no common elevation row (its own or none)
+inline constexpr uint32_t kDbClassCurve = 1u << 2;          // a curve: it meets others (ZvDbInterSource)
+inline constexpr uint32_t kDbClassBarcodeLayout = 1u << 3;  // lays itself out by the drawing's barcode settings
+
+// Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {
     DbEntityMaker make = nullptr;
     // Runs once the new entity is in its block and stamped: the current style when applyStyle
@@ -43,11 +76,23 @@ struct DbEntityClass {
     DbNewMute initMute = DbNewMute::None;
     // The kinds of block the class may be made in; any other gives no entity.
     uint8_t blockKinds = kDbInAnyBlock;
+    // kDbClass* bits.
+    uint32_t caps = 0;
+    // Undo and redo of a class property (one that is no common one). Null stands for the table
+    // restorer as well: no class makes undo of its properties do nothing.
+    DbUndoPropApplier restore = dbRestoreTableProp;
     // The entity's angle (ZvDbEntity::GetAngle) for the classes that have one; null for none.
     bool (*angle)(const ZvDbEntity& entity, double& out) = nullptr;
     // For a class with a list of vertices (the polyline): how many it has and whether the
     // outline closes back to the first; null for the others.
     void (*vertexList)(const ZvDbEntity& entity, int32_t& count, bool& closed) = nullptr;
+    // For a class a shape takes as a member: maps the member's points through the list of
+    // transforms (yqApplyTransforms) as the shape is placed. Null: shapes do not take the class.
+    void (*shapeTransform)(ZvDbEntity& member, const CYqList& transforms) = nullptr;
+    // The piece this class makes for an explode; only the class's own maker is set.
+    DbExplodePieces pieces{};
+
+    bool Has(uint32_t cap) const { return (caps & cap) != 0; }
 };
 
 // Registers the class of a type code (a class without maker removes it); returns the one
@@ -59,21 +104,10 @@ const DbEntityClass* dbFindEntityClass(uint16_t typeCode);
 // it while it reads (DbCustomEntitiesScope).
 DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker);
 
-// How an explode makes its pieces: the polyline, line, arc and circle classes fill it in. Each
-// maker appends an unreported piece to the block, or gives null; the pass copies the common
-// properties of the entity it replaces and then reports the piece.
-struct DbExplodePieces {
-    // Fit kind 0, the closed flag of the source, one vertex per point without bulge or width;
-    // the vertices are added without undo records.
-    ZvDbEntity* (*polyline)(ZvDbBlock& block, const CGePolyline& points, bool closed) = nullptr;
-    ZvDbEntity* (*line)(ZvDbBlock& block, const CGePoint& start, const CGePoint& end) = nullptr;
-    ZvDbEntity* (*arc)(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle,
-                       double sweep) = nullptr;
-    ZvDbEntity* (*circle)(ZvDbBlock& block, const CGePoint& centre, double radius) = nullptr;
-};
-
-// Returns the pieces set before.
-DbExplodePieces dbSetExplodePieces(const DbExplodePieces& pieces);
+// The explode pieces of the registered classes, each class's own maker taken from its record.
+DbExplodePieces dbExplodePieces();
+// Whether the class registered for the code has the capability; false for a code of no class.
+bool dbClassHas(uint16_t typeCode, uint32_t cap);
 
 // Item tags of a regeneration under the explode switches (DbState::explodeToArcs and
 // explodeToCircles): an arc carried whole, its vertices the centre, (radius, 0) and (start angle,

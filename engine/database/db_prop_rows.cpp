@@ -4,6 +4,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_needle_hooks.h"
@@ -50,7 +51,7 @@ inline constexpr size_t kNeedleRow = 16;
 
 bool HasElevationRow(const ZvDbEntity& e)
 {
-    return e.TypeCode() != kEntTypePoint && e.TypeCode() != kEntTypePolyline;
+    return !dbClassHas(e.TypeCode(), kDbClassNoElevationRow);
 }
 
 bool HasNeedleRow(const ZvDbEntity& e)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_prop_desc.h"
 #include "engine/database/db_undo_records.h"
 #include "engine/runtime/api_state.h"
@@ -160,8 +161,6 @@ bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, 
                     const UndoValue& value, DbPropValue& out);
 void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
                    DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc);
-// The undo restorer of every class with a table (registered as the class's property applier).
-void dbRestoreTableProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 // The typed get and put of a table over its owner type E: an entity class, or a part of an entity
 // that the host reaches by a handle of its own (a polyline vertex).

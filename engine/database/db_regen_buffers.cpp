@@ -1,6 +1,8 @@
-// The drawing's scratch regeneration buffers, allocated when first asked for.
+// The drawing's scratch regeneration buffers, allocated when first asked for, and the one hit tests
+// take.
 #include "engine/database/db_regen_buffers.h"
 
+#include "engine/database/db_drawing.h"
 #include "engine/geometry/ge_state.h"
 
 namespace {
@@ -27,4 +29,11 @@ CRegenBuffer& ZvDbRegenBuffers::Own()
 CRegenBuffer& ZvDbRegenBuffers::HitTest()
 {
     return AllocatedBuffer(hitTest);
+}
+
+CRegenBuffer& dbHitScratch(ZvDbDrawing* drawing, std::optional<CRegenBuffer>& scratch)
+{
+    CRegenBuffer& buffer = drawing ? drawing->HitRegenBuffer() : AllocatedBuffer(scratch.emplace());
+    buffer.Reset();
+    return buffer;
 }

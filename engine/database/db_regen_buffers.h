@@ -4,6 +4,10 @@
 
 #include "engine/geometry/ge_regen.h"
 
+#include <optional>
+
+class ZvDbDrawing;
+
 class ZvDbRegenBuffers {
 public:
     ZvDbRegenBuffers() = default;
@@ -21,3 +25,8 @@ private:
     CRegenBuffer own;
     CRegenBuffer hitTest;
 };
+
+// The buffer a hit test or an extents pass regenerates into, emptied: the drawing's hit-test
+// buffer, allocated once and kept, or without a drawing the scratch one made in the caller's
+// place. No test allocates and zeroes a buffer of its own while its entity is in a drawing.
+CRegenBuffer& dbHitScratch(ZvDbDrawing* drawing, std::optional<CRegenBuffer>& scratch);

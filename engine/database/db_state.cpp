@@ -3,7 +3,6 @@
 
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
-#include "engine/database/db_prop_table.h"
 #include "engine/database/db_xref.h"
 
 DbState& dbState()
@@ -11,9 +10,7 @@ DbState& dbState()
     static DbState state;
     // The classes the database itself holds are in the registry from the start.
     static const bool builtIn = state.entityClasses.emplace(kEntTypeBlockRef, dbBlockRefClass()).second &&
-                                state.entityClasses.emplace(kEntTypeXref, dbXrefClass()).second &&
-                                state.undoPropAppliers.emplace(kEntTypeBlockRef, dbRestoreTableProp).second &&
-                                state.undoPropAppliers.emplace(kEntTypeXref, dbRestoreTableProp).second;
+                                state.entityClasses.emplace(kEntTypeXref, dbXrefClass()).second;
     (void)builtIn;
     return state;
 }

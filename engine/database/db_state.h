@@ -1,9 +1,8 @@
 // Process-wide state of the drawing database: the colour palette and the colours and text
 // buffers that go with it, the engine's own drawing settings, the entity redirect block, the
 // serial counter of records, the standing answer to the block-redefinition question, the
-// entity classes by type code with their restorers of undone properties, and the explode
-// switches, the working copies of the drawing-aid dialogs, the font manager and the current
-// linetype element.
+// entity class records by type code, the explode switches, the working copies of the
+// drawing-aid dialogs, the font manager and the current linetype element.
 #pragma once
 
 #include "engine/base/yqlist.h"
@@ -22,16 +21,10 @@
 #include <memory>
 #include <string>
 
-class CUndoEntPropVar;
 class DbEntityArena;
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbTextStyle;
-
-// Puts back one class property of an entity from an undo record: the old value, or the new one
-// for redo. Table records named by identifier are looked up in the entity's drawing; none found
-// changes nothing.
-using DbUndoPropApplier = void (*)(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 
 struct DbState {
     // Of RGB values, shared by every drawing.
@@ -67,10 +60,6 @@ struct DbState {
     // the file reader make entities through them.
     std::map<uint16_t, DbEntityClass> entityClasses;
     DbCustomEntityMaker customEntityMaker = nullptr;
-    DbExplodePieces explodePieces;
-    // The restorers of the class properties by type code, as the entity libraries register them;
-    // undo and redo of an entity property that is no common one go through them.
-    std::map<uint16_t, DbUndoPropApplier> undoPropAppliers;
     // Set by the explode of a whole drawing for its modes 2 and 3: arcs and circles then regenerate
     // as arc and circle items instead of segments.
     bool explodeToArcs = false;

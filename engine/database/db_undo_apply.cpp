@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -226,9 +227,10 @@ void CUndoManager::ApplyEntProp(CUndoEntPropVar& record, bool redo)
     default:
         break;
     }
-    const auto& appliers = dbState().undoPropAppliers;
-    if (const auto found = appliers.find(e->TypeCode()); found != appliers.end())
-        found->second(*e, record, redo);
+    // A class that names no restorer of its own is restored through its property table.
+    const DbEntityClass* entityClass = dbFindEntityClass(e->TypeCode());
+    const DbUndoPropApplier restore = entityClass && entityClass->restore ? entityClass->restore : dbRestoreTableProp;
+    restore(*e, record, redo);
     e->Update();
     UpdateExtents();
 }

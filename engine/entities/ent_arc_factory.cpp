@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_state.h"
-#include "engine/database/db_prop_table.h"
 #include "engine/entities/ent_register.h"
 
 #include <memory>
@@ -25,6 +23,11 @@ ZvDbEntity* ArcPiece(ZvDbBlock& block, const CGePoint& centre, double radius, do
     ZvDbArc* made = block.AddArc(centre, radius, startAngle, sweep);
     block.skipNextReport = false;
     return made;
+}
+
+void TransformArc(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbArc&>(member).TransformPoints(transforms);
 }
 
 } // namespace
@@ -60,9 +63,8 @@ ZvDbArc* ZvDbBlock::AddArcRecord(const CGeArc& shape)
 
 void entRegisterArc()
 {
-    dbSetEntityClass(kEntTypeArc, {.make = MakeArc});
-    dbState().undoPropAppliers[kEntTypeArc] = dbRestoreTableProp;
-    DbExplodePieces pieces = dbState().explodePieces;
-    pieces.arc = ArcPiece;
-    dbSetExplodePieces(pieces);
+    dbSetEntityClass(kEntTypeArc, {.make = MakeArc,
+                                   .caps = kDbClassNeedleData | kDbClassCurve,
+                                   .shapeTransform = TransformArc,
+                                   .pieces = {.arc = ArcPiece}});
 }

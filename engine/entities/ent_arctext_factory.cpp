@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_register.h"
@@ -38,5 +36,4 @@ void InitArcText(ZvDbEntity& entity, bool)
 void entRegisterArcText()
 {
     dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText});
-    dbState().undoPropAppliers[kEntTypeArcText] = dbRestoreTableProp;
 }

@@ -7,7 +7,6 @@
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 #include <array>
@@ -99,5 +98,4 @@ ZvDbArrow* ZvDbBlock::NewArrow()
 void entRegisterArrow()
 {
     dbSetEntityClass(kEntTypeArrow, {.make = MakeArrow});
-    dbState().undoPropAppliers[kEntTypeArrow] = dbRestoreTableProp;
 }

@@ -416,7 +416,7 @@ bool ZvDbBarcode::Explode(int32_t* counter, ZvDbEntity** first)
     if (first)
         *first = nullptr;
     ZvDbBlock* home = Block();
-    const auto piece = dbState().explodePieces.polyline;
+    const auto piece = dbExplodePieces().polyline;
     if (Polygons().Empty() || !home || !piece)
         return false;
     int32_t made = 0;

@@ -6,8 +6,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_register.h"
@@ -56,6 +54,5 @@ ZvDbBarcode* ZvDbBlock::AddBarcode(int32_t symbology, const CGePoint& centre, do
 
 void entRegisterBarcode()
 {
-    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode});
-    dbState().undoPropAppliers[kEntTypeBarcode] = dbRestoreTableProp;
+    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode, .caps = kDbClassBarcodeLayout});
 }

@@ -1,7 +1,9 @@
 // ZvDbCircle: construction, copies, the snapshot and change report, the reporting setters and the
 // transforms.
 #include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_shared.h"
 
+#include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/geometry/ge_angle.h"
@@ -219,6 +221,16 @@ void ZvDbCircle::Rotate(const CGePoint& base, double angle)
     const auto before = Snapshot();
     geRotatePoint(centre, base, angle);
     EndCompoundEdit(before);
+}
+
+void ZvDbCircle::TransformPoints(const CYqList& transforms)
+{
+    const CGePoint ex = entMapVector(transforms, centre, {1.0, 0.0});
+    const CGePoint ey = entMapVector(transforms, centre, {0.0, 1.0});
+    const double det = std::abs(ex.x * ey.y - ex.y * ey.x);
+    yqApplyTransforms(transforms, centre.x, centre.y);
+    if (det > 0.0)
+        radius *= std::sqrt(det);
 }
 
 void ZvDbCircle::Mirror(const CGePoint& p1, const CGePoint& p2)

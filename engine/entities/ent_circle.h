@@ -66,6 +66,10 @@ public:
     void Scale(const CGePoint& base, double sx, double sy) override;
     void Rotate(const CGePoint& base, double angle) override;
     void Mirror(const CGePoint& p1, const CGePoint& p2) override;
+    // Maps the centre through a list of 2 x 3 affine transforms, as a shape member is placed;
+    // without reports or Update. Under a map that is no similarity the circle stays a circle
+    // of the area the map gives it (radius times the root of the determinant).
+    void TransformPoints(const CYqList& transforms);
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;
     const DbPropClass* PropClass() const override;

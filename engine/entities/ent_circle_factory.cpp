@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_state.h"
-#include "engine/database/db_prop_table.h"
 #include "engine/entities/ent_register.h"
 
 #include <memory>
@@ -30,6 +28,11 @@ ZvDbEntity* CirclePiece(ZvDbBlock& block, const CGePoint& centre, double radius)
     return made;
 }
 
+void TransformCircle(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbCircle&>(member).TransformPoints(transforms);
+}
+
 } // namespace
 
 ZvDbCircle* ZvDbBlock::NewCircle()
@@ -39,9 +42,8 @@ ZvDbCircle* ZvDbBlock::NewCircle()
 
 void entRegisterCircle()
 {
-    dbSetEntityClass(kEntTypeCircle, {.make = MakeCircle});
-    dbState().undoPropAppliers[kEntTypeCircle] = dbRestoreTableProp;
-    DbExplodePieces pieces = dbState().explodePieces;
-    pieces.circle = CirclePiece;
-    dbSetExplodePieces(pieces);
+    dbSetEntityClass(kEntTypeCircle, {.make = MakeCircle,
+                                      .caps = kDbClassNeedleData | kDbClassCurve,
+                                      .shapeTransform = TransformCircle,
+                                      .pieces = {.circle = CirclePiece}});
 }

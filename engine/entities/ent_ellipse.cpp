@@ -2,6 +2,7 @@
 // compound edits, transforms, explode, offset and the signed distance.
 #include "engine/entities/ent_ellipse.h"
 
+#include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_pline.h"
@@ -319,6 +320,27 @@ void ZvDbEllipse::Rotate(const CGePoint& base, double angle)
     geRotatePoint(centre, base, angle);
     rotation = geNormAngle(rotation + angle);
     EndCompoundEdit(before);
+}
+
+void ZvDbEllipse::TransformPoints(const CYqList& transforms)
+{
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    const CGePoint a = entMapVector(transforms, centre, {radius1 * c, radius1 * s});
+    const CGePoint b = entMapVector(transforms, centre, {-radius2 * s, radius2 * c});
+    const double r1 = std::hypot(a.x, a.y);
+    const double r2 = std::hypot(b.x, b.y);
+    if (r1 <= 0.0 || r2 <= 0.0)
+        return;
+    const bool flips = a.x * b.y - a.y * b.x < 0.0;
+    yqApplyTransforms(transforms, centre.x, centre.y);
+    radius1 = r1;
+    radius2 = r2;
+    rotation = std::atan2(a.y, a.x);
+    if (flips) {
+        startAngle = -startAngle;
+        sweep = -sweep;
+    }
 }
 
 void ZvDbEllipse::Mirror(const CGePoint& p1, const CGePoint& p2)

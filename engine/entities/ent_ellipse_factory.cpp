@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 #include <algorithm>
@@ -29,6 +27,11 @@ bool EllipseAngle(const ZvDbEntity& entity, double& out)
 }
 
 // Each recorded value goes back through its setter.
+void TransformEllipse(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbEllipse&>(member).TransformPoints(transforms);
+}
+
 } // namespace
 
 ZvDbEllipse* ZvDbBlock::NewEllipse()
@@ -57,6 +60,8 @@ ZvDbEllipse* ZvDbBlock::AddEllipse(const CGePoint& centre, double radius1, doubl
 
 void entRegisterEllipse()
 {
-    dbSetEntityClass(kEntTypeEllipse, {.make = MakeEllipse, .angle = EllipseAngle});
-    dbState().undoPropAppliers[kEntTypeEllipse] = dbRestoreTableProp;
+    dbSetEntityClass(kEntTypeEllipse, {.make = MakeEllipse,
+                                       .caps = kDbClassNeedleData | kDbClassCurve,
+                                       .angle = EllipseAngle,
+                                       .shapeTransform = TransformEllipse});
 }

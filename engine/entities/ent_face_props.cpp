@@ -8,7 +8,6 @@
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 #include <array>
@@ -102,5 +101,4 @@ ZvDbFace* ZvDbBlock::NewFace()
 void entRegisterFace()
 {
     dbSetEntityClass(kEntTypeFace, {.make = MakeFace});
-    dbState().undoPropAppliers[kEntTypeFace] = dbRestoreTableProp;
 }

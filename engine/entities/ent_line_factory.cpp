@@ -6,8 +6,6 @@
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 #include <memory>
@@ -23,6 +21,11 @@ std::unique_ptr<ZvDbEntity> MakeLine(ZvDbBlock& block)
 ZvDbEntity* LinePiece(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
 {
     return block.AddLine(start, end);
+}
+
+void TransformLine(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbLine&>(member).TransformPoints(transforms);
 }
 
 } // namespace
@@ -43,9 +46,8 @@ ZvDbLine* ZvDbBlock::AddLine(const CGePoint& start, const CGePoint& end)
 
 void entRegisterLine()
 {
-    dbSetEntityClass(kEntTypeLine, {.make = MakeLine});
-    dbState().undoPropAppliers[kEntTypeLine] = dbRestoreTableProp;
-    DbExplodePieces pieces = dbState().explodePieces;
-    pieces.line = LinePiece;
-    dbSetExplodePieces(pieces);
+    dbSetEntityClass(kEntTypeLine, {.make = MakeLine,
+                                    .caps = kDbClassNeedleData | kDbClassCurve,
+                                    .shapeTransform = TransformLine,
+                                    .pieces = {.line = LinePiece}});
 }

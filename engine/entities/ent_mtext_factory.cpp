@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_register.h"
@@ -37,5 +35,4 @@ void InitMText(ZvDbEntity& entity, bool)
 void entRegisterMText()
 {
     dbSetEntityClass(kEntTypeMText, {.make = MakeMText, .init = InitMText});
-    dbState().undoPropAppliers[kEntTypeMText] = dbRestoreTableProp;
 }

@@ -6,6 +6,7 @@
 #include "engine/base/yqlist.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_shared.h"
@@ -178,7 +179,7 @@ bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     CRegenBuffer* buffer = nullptr;
     const auto regenerated = [&]() -> CRegenBuffer& {
         if (!buffer) {
-            buffer = drw ? &drw->HitRegenBuffer() : &scratch.emplace();
+            buffer = &dbHitScratch(drw, scratch);
             RegenInto(*buffer);
         }
         return *buffer;

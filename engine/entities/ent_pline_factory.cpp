@@ -6,7 +6,6 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_undo_records.h"
 #include "engine/entities/ent_register.h"
 #include "engine/geometry/ge_polyline.h"
@@ -78,6 +77,11 @@ void PolylineVertexList(const ZvDbEntity& entity, int32_t& count, bool& closed)
     closed = pline && pline->IsPlineClosed();
 }
 
+void TransformPolyline(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbPolyline&>(member).TransformVertices(transforms);
+}
+
 } // namespace
 
 ZvDbPolyline* ZvDbBlock::NewPolyline()
@@ -104,9 +108,10 @@ ZvDbPolyline* ZvDbBlock::AddPolyline(int32_t fit, bool closed, const ZvDbPolylin
 
 void entRegisterPolyline()
 {
-    dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline, .vertexList = PolylineVertexList});
-    dbState().undoPropAppliers[kEntTypePolyline] = ApplyPolylineProp;
-    DbExplodePieces pieces = dbState().explodePieces;
-    pieces.polyline = PolylinePiece;
-    dbSetExplodePieces(pieces);
+    dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline,
+                                        .caps = kDbClassNeedleData | kDbClassNoElevationRow | kDbClassCurve,
+                                        .restore = ApplyPolylineProp,
+                                        .vertexList = PolylineVertexList,
+                                        .shapeTransform = TransformPolyline,
+                                        .pieces = {.polyline = PolylinePiece}});
 }

@@ -268,7 +268,7 @@ bool ZvDbPolyline::Explode(int32_t* counter, ZvDbEntity** first)
 
 int32_t ZvDbPolyline::ExplodeToLinesArcs(ZvDbBlock& target) const
 {
-    const DbExplodePieces& pieces = dbState().explodePieces;
+    const DbExplodePieces pieces = dbExplodePieces();
     int32_t made = 0;
     const auto take = [&](ZvDbEntity* piece) {
         if (!piece)

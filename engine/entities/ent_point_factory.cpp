@@ -8,8 +8,6 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_pntstyle.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_register.h"
 
@@ -61,6 +59,6 @@ void entRegisterPoint()
 {
     dbSetEntityClass(kEntTypePoint, {.make = MakePoint,
                                      .init = InitPoint,
-                                     .initMute = DbNewMute::Undo});
-    dbState().undoPropAppliers[kEntTypePoint] = dbRestoreTableProp;
+                                     .initMute = DbNewMute::Undo,
+                                     .caps = kDbClassNoElevationRow});
 }

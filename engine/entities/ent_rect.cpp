@@ -1,7 +1,9 @@
 // ZvDbRect: construction, copies, frame points and measures, the reporting setters, the change
 // report of compound edits, transforms, explode, offset and the intersection outline.
 #include "engine/entities/ent_rect.h"
+#include "engine/entities/ent_shared.h"
 
+#include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_pline.h"
@@ -407,6 +409,22 @@ void ZvDbRect::Rotate(const CGePoint& base, double a)
     geRotatePoint(centre, base, a);
     angle = geNormAngle(angle + a);
     EndCompoundEdit(before);
+}
+
+void ZvDbRect::TransformPoints(const CYqList& transforms)
+{
+    const double c = std::cos(Angle());
+    const double s = std::sin(Angle());
+    const CGePoint w = entMapVector(transforms, Centre(), {c, s});
+    const CGePoint h = entMapVector(transforms, Centre(), {-s, c});
+    const double sw = std::hypot(w.x, w.y);
+    const double sh = std::hypot(h.x, h.y);
+    if (sw <= 0.0 || sh <= 0.0)
+        return;
+    CGePoint mapped = Centre();
+    yqApplyTransforms(transforms, mapped.x, mapped.y);
+    const double scale = std::sqrt(sw * sh);
+    SetParams(mapped, Width() * sw, Height() * sh, Radius() * scale, std::atan2(w.y, w.x), IsChamfered(), false);
 }
 
 void ZvDbRect::Mirror(const CGePoint& p1, const CGePoint& p2)

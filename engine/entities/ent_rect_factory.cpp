@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 
@@ -33,6 +31,11 @@ ZvDbRect* RectAdd(ZvDbBlock& block, const CGePoint& centre, double width, double
     return dbFactoryAdd<ZvDbRect>(block, kEntTypeRect, place, {.update = true, .report = report});
 }
 
+void TransformRect(ZvDbEntity& member, const CYqList& transforms)
+{
+    static_cast<ZvDbRect&>(member).TransformPoints(transforms);
+}
+
 } // namespace
 
 ZvDbRect* entAddRectUnreported(ZvDbBlock& block, const CGePoint& centre, double width, double height, double radius,
@@ -54,6 +57,8 @@ ZvDbRect* ZvDbBlock::AddRect(const CGePoint& centre, double width, double height
 
 void entRegisterRect()
 {
-    dbSetEntityClass(kEntTypeRect, {.make = MakeRect, .angle = RectAngleOf});
-    dbState().undoPropAppliers[kEntTypeRect] = dbRestoreTableProp;
+    dbSetEntityClass(kEntTypeRect, {.make = MakeRect,
+                                    .caps = kDbClassNeedleData | kDbClassCurve,
+                                    .angle = RectAngleOf,
+                                    .shapeTransform = TransformRect});
 }

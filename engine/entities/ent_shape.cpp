@@ -14,12 +14,6 @@
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_table.h"
-#include "engine/entities/ent_arc.h"
-#include "engine/entities/ent_circle.h"
-#include "engine/entities/ent_ellipse.h"
-#include "engine/entities/ent_line.h"
-#include "engine/entities/ent_pline.h"
-#include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_transform.h"
@@ -108,16 +102,6 @@ double shapeTakeDouble(std::span<const uint8_t> in, size_t& at)
     return v;
 }
 
-// The length of the image of a vector under the linear part of the transform list.
-CGePoint shapeMapVector(const CYqList& transforms, const CGePoint& origin, const CGePoint& v)
-{
-    CGePoint a = origin;
-    CGePoint b{origin.x + v.x, origin.y + v.y};
-    yqApplyTransforms(transforms, a.x, a.y);
-    yqApplyTransforms(transforms, b.x, b.y);
-    return {b.x - a.x, b.y - a.y};
-}
-
 } // namespace
 
 ZvDbShape::ZvDbShape(ZvDbBlock* ownerBlock, uint64_t entityId) : ZvDbEntity(kEntTypeShape, ownerBlock, entityId) {}
@@ -131,17 +115,8 @@ std::unique_ptr<ZvDbShape> ZvDbShape::Create(ZvDbBlock* ownerBlock)
 
 bool ZvDbShape::IsMemberType(uint16_t typeCode)
 {
-    switch (typeCode) {
-    case kEntTypeLine:
-    case kEntTypePolyline:
-    case kEntTypeCircle:
-    case kEntTypeArc:
-    case kEntTypeEllipse:
-    case kEntTypeRect:
-        return true;
-    default:
-        return false;
-    }
+    const DbEntityClass* memberClass = dbFindEntityClass(typeCode);
+    return memberClass && memberClass->shapeTransform;
 }
 
 ZvDbEntity* ZvDbShape::AddEntity(const ZvDbEntity& entity)
@@ -171,57 +146,9 @@ void ZvDbShape::Transform(const CYqList& transforms)
 {
     for (CYqObject* item = members.First(); item; item = item->Next()) {
         auto* member = static_cast<ZvDbEntity*>(item);
-        if (auto* line = dynamic_cast<ZvDbLine*>(member)) {
-            line->TransformPoints(transforms);
-        } else if (auto* pline = dynamic_cast<ZvDbPolyline*>(member)) {
-            pline->TransformVertices(transforms);
-        } else if (auto* arc = dynamic_cast<ZvDbArc*>(member)) {
-            arc->TransformPoints(transforms);
-        } else if (auto* circle = dynamic_cast<ZvDbCircle*>(member)) {
-            // A circle stays a circle: under a map that is no similarity it keeps the area
-            // the map gives it (radius times the root of the determinant).
-            const CGePoint ex = shapeMapVector(transforms, circle->centre, {1.0, 0.0});
-            const CGePoint ey = shapeMapVector(transforms, circle->centre, {0.0, 1.0});
-            const double det = std::abs(ex.x * ey.y - ex.y * ey.x);
-            yqApplyTransforms(transforms, circle->centre.x, circle->centre.y);
-            if (det > 0.0)
-                circle->radius *= std::sqrt(det);
-        } else if (auto* ellipse = dynamic_cast<ZvDbEllipse*>(member)) {
-            // The axes follow the images of the two axis vectors; exact for similarities, and
-            // under another map the ellipse keeps its major axis direction's image.
-            const double c = std::cos(ellipse->rotation);
-            const double s = std::sin(ellipse->rotation);
-            const CGePoint a = shapeMapVector(transforms, ellipse->centre, {ellipse->radius1 * c, ellipse->radius1 * s});
-            const CGePoint b = shapeMapVector(transforms, ellipse->centre, {-ellipse->radius2 * s, ellipse->radius2 * c});
-            const double r1 = std::hypot(a.x, a.y);
-            const double r2 = std::hypot(b.x, b.y);
-            if (r1 > 0.0 && r2 > 0.0) {
-                const bool flips = a.x * b.y - a.y * b.x < 0.0;
-                yqApplyTransforms(transforms, ellipse->centre.x, ellipse->centre.y);
-                ellipse->radius1 = r1;
-                ellipse->radius2 = r2;
-                ellipse->rotation = std::atan2(a.y, a.x);
-                if (flips) {
-                    ellipse->startAngle = -ellipse->startAngle;
-                    ellipse->sweep = -ellipse->sweep;
-                }
-            }
-        } else if (auto* rect = dynamic_cast<ZvDbRect*>(member)) {
-            // The sides follow the images of the two side directions, as the ellipse's axes.
-            const double c = std::cos(rect->Angle());
-            const double s = std::sin(rect->Angle());
-            const CGePoint w = shapeMapVector(transforms, rect->Centre(), {c, s});
-            const CGePoint h = shapeMapVector(transforms, rect->Centre(), {-s, c});
-            const double sw = std::hypot(w.x, w.y);
-            const double sh = std::hypot(h.x, h.y);
-            if (sw > 0.0 && sh > 0.0) {
-                CGePoint centre = rect->Centre();
-                yqApplyTransforms(transforms, centre.x, centre.y);
-                const double scale = std::sqrt(sw * sh);
-                rect->SetParams(centre, rect->Width() * sw, rect->Height() * sh, rect->Radius() * scale,
-                                std::atan2(w.y, w.x), rect->IsChamfered(), false);
-            }
-        }
+        const DbEntityClass* memberClass = dbFindEntityClass(member->TypeCode());
+        if (memberClass && memberClass->shapeTransform)
+            memberClass->shapeTransform(*member, transforms);
     }
     yqApplyTransforms(transforms, basePoint.x, basePoint.y);
     yqApplyTransforms(transforms, directionPoint.x, directionPoint.y);

@@ -4,12 +4,7 @@
 #include "engine/entities/ent_shared.h"
 
 #include "engine/base/yqstream.h"
-#include "engine/entities/ent_arc.h"
-#include "engine/entities/ent_circle.h"
-#include "engine/entities/ent_ellipse.h"
-#include "engine/entities/ent_line.h"
-#include "engine/entities/ent_pline.h"
-#include "engine/entities/ent_rect.h"
+#include "engine/database/db_factory.h"
 
 #include <cmath>
 
@@ -20,24 +15,13 @@ inline constexpr int32_t kShapeBaseFirst = 128;
 // The least a member takes in the file: its type code.
 inline constexpr uint32_t kShapeMemberMinBytes = 2;
 
+// A member of a class a shape takes, made by its class; null for any other code.
 std::unique_ptr<ZvDbEntity> shapeNewMember(uint16_t typeCode, ZvDbBlock* block)
 {
-    switch (typeCode) {
-    case kEntTypeLine:
-        return ZvDbLine::Create(block);
-    case kEntTypePolyline:
-        return ZvDbPolyline::Create(block);
-    case kEntTypeCircle:
-        return ZvDbCircle::New(block);
-    case kEntTypeArc:
-        return ZvDbArc::New(block);
-    case kEntTypeEllipse:
-        return ZvDbEllipse::New(block);
-    case kEntTypeRect:
-        return ZvDbRect::Create(block);
-    default:
+    const DbEntityClass* memberClass = dbFindEntityClass(typeCode);
+    if (!block || !memberClass || !memberClass->shapeTransform)
         return nullptr;
-    }
+    return memberClass->make(*block);
 }
 
 bool shapeFinitePoint(const CGePoint& p)

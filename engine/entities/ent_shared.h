@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class CYqList;
+
 // Explode, Offset and Osnap of the classes that have none: nothing is made or found.
 inline bool entNoExplode(int32_t*, ZvDbEntity**)
 {
@@ -21,6 +23,9 @@ inline bool entNoSnap(ZvSnapQuery&)
 {
     return false;
 }
+
+// The image of a vector at a point under the linear part of a list of 2 x 3 affine transforms.
+CGePoint entMapVector(const CYqList& transforms, const CGePoint& origin, const CGePoint& v);
 
 // The point at the middle of the arc's sweep.
 void editArcMidPoint(const CGeArc& arc, CGePoint& out);

@@ -5,6 +5,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -15,6 +16,7 @@
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
+#include <optional>
 #include <array>
 
 namespace {
@@ -126,12 +128,8 @@ int32_t ZvDbSpiral::GetPath(CYqList& items, CYqList*, const CGeXform* xform)
 
 void ZvDbSpiral::Update()
 {
-    CRegenBuffer scratch;
-    ZvDbDrawing* drw = GetDrawing();
-    CRegenBuffer& buffer = drw ? drw->HitRegenBuffer() : scratch;
-    if (!buffer.IsAllocated())
-        buffer.Alloc();
-    buffer.Reset();
+    std::optional<CRegenBuffer> scratch;
+    CRegenBuffer& buffer = dbHitScratch(GetDrawing(), scratch);
     const int32_t ownResolution = CurveResolution();
     StoreCurveResolution(kSpiralUpdateSteps);
     {

@@ -6,7 +6,6 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 #include <array>
@@ -98,5 +97,4 @@ ZvDbSpiral* ZvDbBlock::AddSpiral(const CGePoint& centre, bool clockwise, double 
 void entRegisterSpiral()
 {
     dbSetEntityClass(kEntTypeSpiral, {.make = MakeSpiral, .init = InitSpiral, .initMute = DbNewMute::EventsAndUndo});
-    dbState().undoPropAppliers[kEntTypeSpiral] = dbRestoreTableProp;
 }

@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_register.h"
@@ -38,5 +36,4 @@ void InitTextWin(ZvDbEntity& entity, bool)
 void entRegisterTextWin()
 {
     dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin});
-    dbState().undoPropAppliers[kEntTypeTextWin] = dbRestoreTableProp;
 }

@@ -5,8 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_prop_table.h"
-#include "engine/database/db_state.h"
 #include "engine/entities/ent_register.h"
 
 namespace {
@@ -35,6 +33,5 @@ ZvDbXline* ZvDbBlock::AddXline(const CGePoint& point, bool isRay, double angle)
 
 void entRegisterXline()
 {
-    dbSetEntityClass(kEntTypeXline, {.make = MakeXline});
-    dbState().undoPropAppliers[kEntTypeXline] = dbRestoreTableProp;
+    dbSetEntityClass(kEntTypeXline, {.make = MakeXline, .caps = kDbClassCurve});
 }

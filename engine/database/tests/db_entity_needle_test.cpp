@@ -3,11 +3,14 @@
 // the hosts kept beside it, and blocks of the needle kind too short for the table.
 #include "db_entity_test_support.h"
 
-#include "engine/database/db_factory_codes.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_needle_hooks.h"
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,10 +55,27 @@ protected:
             return !plan.bars.empty();
         };
         old = dbSetNeedleHooks(hooks);
+        // The contour classes take needle data by their class records; the block reference's
+        // record is the database's own.
+        for (const uint16_t code : kContourCodes)
+            oldClasses.emplace_back(code, dbSetEntityClass(code, {.make = MakeContour, .caps = kDbClassNeedleData}));
     }
-    ~DbEntityNeedle() override { dbSetNeedleHooks(old); }
+    ~DbEntityNeedle() override
+    {
+        dbSetNeedleHooks(old);
+        for (const auto& [code, cls] : oldClasses)
+            dbSetEntityClass(code, cls);
+    }
+
+    static std::unique_ptr<ZvDbEntity> MakeContour(ZvDbBlock& block)
+    {
+        return std::make_unique<TestEnt>(&block);
+    }
+    static constexpr std::array<uint16_t, 6> kContourCodes{kEntTypeLine,    kEntTypePolyline, kEntTypeCircle,
+                                                           kEntTypeArc,     kEntTypeEllipse,  kEntTypeRect};
 
     DbNeedleHooks old;
+    std::vector<std::pair<uint16_t, DbEntityClass>> oldClasses;
 };
 
 TEST_F(DbEntityNeedle, TableTakesPositionsAndActiveNeedlesFromThePlan)

@@ -93,7 +93,6 @@ class FactClassScope {
 public:
     FactClassScope()
     {
-        Set(kEntTypeLine, {.make = MakeFact<kEntTypeLine>});
         Set(kEntTypeCircle, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
                                  return std::make_unique<FactRound>(&b);
                              }});
@@ -111,8 +110,8 @@ public:
                                    }
                                },
                            .initMute = DbNewMute::EventsAndUndo});
-        previousPieces = dbSetExplodePieces(
-            {.polyline =
+        // The line's record offers every piece.
+        Set(kEntTypeLine, {.make = MakeFact<kEntTypeLine>, .pieces = {.polyline =
                  [](ZvDbBlock& b, const CGePolyline& points, bool closed) -> ZvDbEntity* {
                      auto* p = AsFact(b.AddEntity(std::make_unique<FactEnt>(&b, kEntTypePolyline)));
                      for (const CGeVertex* v = points.FirstVertex(); v; v = v->NextVertex()) {
@@ -139,13 +138,12 @@ public:
                  auto* p = AsFact(b.AddEntity(std::make_unique<FactRound>(&b)));
                  p->params = {c.x, c.y, r};
                  return p;
-             }});
+             }}});
     }
     ~FactClassScope()
     {
         for (const auto& [code, cls] : previous)
             dbSetEntityClass(code, cls);
-        dbSetExplodePieces(previousPieces);
     }
     FactClassScope(const FactClassScope&) = delete;
     FactClassScope& operator=(const FactClassScope&) = delete;
@@ -154,7 +152,6 @@ public:
 
 private:
     std::map<uint16_t, DbEntityClass> previous;
-    DbExplodePieces previousPieces;
 };
 
 // A drawing with model space, an ordinary block, layers, linetypes, fillings and a text style.

@@ -4,6 +4,7 @@
 #include "db_entity_test_support.h"
 
 #include "engine/base/yqlang.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_prop_desc.h"
 
@@ -144,6 +145,10 @@ TEST(DbPropDesc, ListsKeepEveryItem)
 TEST_F(DbPropRows, GeneralRowCountsByTypeAndNeedlePlan)
 {
     NeedlePlanScope needles;
+    // The point and the polyline say in their class records that they show no elevation row.
+    const auto make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<TestEnt>(&b); };
+    const DbEntityClass oldPoint = dbSetEntityClass(kEntTypePoint, {.make = make, .caps = kDbClassNoElevationRow});
+    const DbEntityClass oldPline = dbSetEntityClass(kEntTypePolyline, {.make = make, .caps = kDbClassNoElevationRow});
     struct Case {
         uint16_t type;
         bool plan;
@@ -165,6 +170,8 @@ TEST_F(DbPropRows, GeneralRowCountsByTypeAndNeedlePlan)
         EXPECT_FALSE(ent->GetGeneralRow(c.count, desc));
         EXPECT_FALSE(ent->GetGeneralRow(-1, desc));
     }
+    dbSetEntityClass(kEntTypePoint, oldPoint);
+    dbSetEntityClass(kEntTypePolyline, oldPline);
 }
 
 TEST_F(DbPropRows, GeneralRowsThenTheClassRows)

@@ -57,8 +57,16 @@ bool SameVertices(const std::vector<ZvUndoVertex>& a, const std::vector<ZvUndoVe
 
 class DbUndo : public EventFixture {
 protected:
-    DbUndo() { dbState().undoPropAppliers[kTestEntType] = RestoreTestProp; }
-    ~DbUndo() override { dbState().undoPropAppliers.erase(kTestEntType); }
+    DbUndo()
+    {
+        previousClass = dbSetEntityClass(kTestEntType, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
+                                                            return std::make_unique<TestEnt>(&b, kTestEntType);
+                                                        },
+                                                        .restore = RestoreTestProp});
+    }
+    ~DbUndo() override { dbSetEntityClass(kTestEntType, previousClass); }
+
+    DbEntityClass previousClass;
 
     CUndoManager& Um() { return drw.UndoManager(); }
     // A list of plain items naming the entities.

@@ -239,8 +239,7 @@ TEST_F(ArcBasics, ArcsJoinTheRegistries)
     entRegisterClasses();
     ZvDbEntity* made = model->NewEntity(kEntTypeArc);
     ASSERT_NE(dynamic_cast<ZvDbArc*>(made), nullptr);
-    EXPECT_NE(dbState().undoPropAppliers.find(kEntTypeArc), dbState().undoPropAppliers.end());
-    EXPECT_NE(dbState().explodePieces.arc, nullptr);
+    EXPECT_NE(dbExplodePieces().arc, nullptr);
 
     // The quarter circle of radius 10 meets the line x = y once.
     ZvDbArc* arc = AddArc({0, 0}, 10.0, 0.0, kArcTestPi / 2);

@@ -564,7 +564,7 @@ TEST_F(CircleTest, CirclesJoinTheRegistriesAndMeetLines)
     ZvDbEntity* made = model->NewEntity(kEntTypeCircle);
     ASSERT_NE(dynamic_cast<ZvDbCircle*>(made), nullptr);
     EXPECT_TRUE(made->IsClosed());
-    EXPECT_NE(dbState().explodePieces.circle, nullptr);
+    EXPECT_NE(dbExplodePieces().circle, nullptr);
     ZvDbCircle* circle = Circle({0, 0}, 5.0);
     ZvDbLine* line = AddLine({-10, 0}, {10, 0});
     EXPECT_EQ(geEntIntersect(circle, 0, line), 2);

@@ -2,7 +2,8 @@
 // is checked without a word here: it is made by its type code, its record reads back to the same
 // bytes and fails safely when cut or when a number in it is no number, its snapshot restores it,
 // a copy into an empty drawing brings every record it names, a transform and its inverse give it
-// back, each property row has an id and a text, and a curve meets a line.
+// back, each property row has an id and a text, undo gives back every property a put changed, and
+// a curve meets a line.
 #include "ent_text_test_support.h"
 
 #include "engine/runtime/api_state.h"
@@ -12,13 +13,17 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_intersect.h"
 #include "engine/database/db_prop_desc.h"
+#include "engine/database/db_prop_table.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_record_walk.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_shape.h"
 #include "engine/geometry/ge_intersect.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,6 +233,137 @@ TEST_P(EntConformance, EveryPropertyRowHasAnIdAndAText)
             continue;
         std::u16string text;
         EXPECT_TRUE(e->GetGeneralRowText(desc.id, text) || e->GetPropText(desc.id, text)) << desc.id;
+    }
+}
+
+// Values of the property's type other than the one it holds, for a put to take or refuse.
+std::vector<DbPropValue> OtherValues(const ZvDbEntity& e, const DbPropInfo& info, const DbPropValue& now)
+{
+    std::vector<DbPropValue> out;
+    switch (now.index()) {
+    case kDbPropBool:
+        out.emplace_back(!std::get<bool>(now));
+        break;
+    case kDbPropInt: {
+        const int32_t v = std::get<int32_t>(now);
+        for (const int32_t d : {1, -1, 2, 3, 5, 10, 100})
+            out.emplace_back(v + d);
+        for (const int32_t w : {0, 1, 2, 3, 4, 8, 16, 32})
+            if (w != v)
+                out.emplace_back(w);
+        break;
+    }
+    case kDbPropReal: {
+        const double v = std::get<double>(now);
+        for (const double w : {v + 0.75, v * 2.0 + 1.0, v - 0.5, v / 2.0, 0.25, 1.5, 3.0})
+            if (w != v)
+                out.emplace_back(w);
+        break;
+    }
+    case kDbPropText:
+        out.emplace_back(std::get<std::u16string>(now) + u"7");
+        out.emplace_back(std::u16string(u"42"));
+        break;
+    default: {
+        const ZvDbDrawing* drw = e.GetDrawing();
+        const ZvDbSymbolTable* table = drw ? const_cast<ZvDbDrawing*>(drw)->TableOf(info.recordKind) : nullptr;
+        for (ZvDbTableRecord* r = table ? table->FirstRecord() : nullptr; r; r = r->NextRecord())
+            if (!r->IsDeleted() && r != std::get<ZvDbTableRecord*>(now))
+                out.emplace_back(r);
+        break;
+    }
+    }
+    return out;
+}
+
+int32_t ValueTypeOf(const DbPropValue& value)
+{
+    switch (value.index()) {
+    case kDbPropBool: return kApiTypeBool;
+    case kDbPropInt: return kApiTypeInt;
+    case kDbPropReal: return kApiTypeReal;
+    case kDbPropText: return kApiTypeText;
+    default: return kApiTypeHandle;
+    }
+}
+
+// Every property of the class's table as it is now.
+std::vector<std::pair<int32_t, DbPropValue>> Values(const ZvDbEntity& e)
+{
+    std::vector<std::pair<int32_t, DbPropValue>> out;
+    if (const DbPropClass* table = e.PropClass())
+        for (const DbPropInfo& info : table->Infos()) {
+            DbPropValue v;
+            if (info.hasValue && table->Value(e, info.id, v))
+                out.emplace_back(info.id, std::move(v));
+        }
+    return out;
+}
+
+// Each put that changes the entity is one undo step: undo gives back every property as it was,
+// redo the changed one as it was made.
+TEST_P(EntConformance, UndoRestoresEveryReportedProperty)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const DbPropClass* table = e->PropClass();
+    if (!table)
+        GTEST_SKIP() << "no property table";
+    CUndoManager& undo = drw.UndoManager();
+    int32_t changed = 0;
+    for (const DbPropInfo& info : table->Infos()) {
+        if (!info.settable || !info.typed || !info.hasValue || info.silent || info.derived || info.throughOthers)
+            continue;
+        DbPropValue now;
+        ASSERT_TRUE(table->Value(*e, info.id, now)) << info.id;
+        for (const DbPropValue& other : OtherValues(*e, info, now)) {
+            const auto before = Values(*e);
+            undo.BeginGroup();
+            dbPropToRegisters(other);
+            table->Put(*e, info.id, ValueTypeOf(other));
+            undo.EndGroup();
+            DbPropValue made;
+            ASSERT_TRUE(table->Value(*e, info.id, made));
+            if (made == now) {
+                // Refused: no step was kept for it, or an empty one.
+                continue;
+            }
+            ++changed;
+            ASSERT_TRUE(undo.Undo(Home())) << info.id;
+            EXPECT_TRUE(Values(*e) == before) << "property " << info.id << " not given back";
+            ASSERT_TRUE(undo.Redo(Home())) << info.id;
+            DbPropValue again;
+            ASSERT_TRUE(table->Value(*e, info.id, again));
+            EXPECT_TRUE(again == made) << "property " << info.id << " not made again";
+            ASSERT_TRUE(undo.Undo(Home())) << info.id;
+            break;
+        }
+    }
+    RecordProperty("changed", changed);
+}
+
+// The capability a class states in its record is the one its entities have.
+TEST_P(EntConformance, TheClassRecordSaysWhatTheEntityCan)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const DbEntityClass* cls = dbFindEntityClass(GetParam());
+    ASSERT_NE(cls, nullptr);
+    EXPECT_NE(cls->restore, nullptr);
+    EXPECT_EQ(cls->Has(kDbClassCurve), dynamic_cast<const ZvDbInterSource*>(e) != nullptr);
+    double angle = 0.0;
+    if (!cls->angle) {
+        EXPECT_FALSE(e->GetAngle(angle));
+    }
+    if (cls->shapeTransform) {
+        // A shape takes the class: a copy of the entity becomes a member and keeps its bytes
+        // through the shape's record.
+        ZvDbShape* shape = model->NewShape();
+        ASSERT_NE(shape, nullptr);
+        ASSERT_NE(shape->AddEntity(*e), nullptr);
+        EXPECT_TRUE(ZvDbShape::IsMemberType(GetParam()));
+    } else {
+        EXPECT_FALSE(ZvDbShape::IsMemberType(GetParam()));
     }
 }
 

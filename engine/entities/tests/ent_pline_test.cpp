@@ -486,7 +486,7 @@ TEST_F(Pline, UndoPutsTheResolutionBackAndTheExplodePieceIsAWholePolyline)
     CGePolyline points;
     points.SetPoints(std::vector<CGePoint>{{0, 0}, {3, 0}, {3, 4}}, true);
     Forget();
-    ZvDbEntity* piece = dbState().explodePieces.polyline(*model, points, true);
+    ZvDbEntity* piece = dbExplodePieces().polyline(*model, points, true);
     const auto* made = dynamic_cast<const ZvDbPolyline*>(piece);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->VertexCount(), 3);

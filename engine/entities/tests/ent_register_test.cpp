@@ -28,8 +28,8 @@ TEST_F(EntRegistry, TheFactoryMakesLinesByTypeCodeAndRegisteringTwiceChangesNoth
     ASSERT_NE(dynamic_cast<ZvDbLine*>(made), nullptr);
     EXPECT_EQ(made->TypeCode(), kEntTypeLine);
     EXPECT_NE(made->id, 0u);
-    EXPECT_NE(dbState().undoPropAppliers.find(kEntTypeLine), dbState().undoPropAppliers.end());
-    EXPECT_NE(dbState().explodePieces.line, nullptr);
+    EXPECT_NE(cls->restore, nullptr);
+    EXPECT_NE(dbExplodePieces().line, nullptr);
 }
 
 TEST_F(EntRegistry, AddLineReportsNothingAndItsCallerReportsOnce)
