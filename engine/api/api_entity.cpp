@@ -52,12 +52,33 @@ std::vector<uint64_t> PiecesFrom(const ZvDbEntity* first, int32_t limit)
     return ids;
 }
 
-// An edit that makes pieces of the source and, with erase, erases it. With erase it is one undo
-// step that puts the source back and takes the pieces away; otherwise the pieces record their
+// Opens one undo step of the drawing for its lifetime (joining the host's group when one is open).
+class UndoStep {
+public:
+    explicit UndoStep(ZvDbDrawing* drawing) : undo(drawing ? &drawing->UndoManager() : nullptr)
+    {
+        if (undo)
+            undo->BeginGroup();
+    }
+    ~UndoStep()
+    {
+        if (undo)
+            undo->EndGroup();
+    }
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+private:
+    CUndoManager* undo;
+};
+
+// An edit that makes pieces of the source and, with erase, erases it: one undo step. With erase
+// one record puts the source back and takes the pieces away; otherwise the pieces record their
 // own adds. make() answers whether pieces were made, their count and the first.
 template <class Make> bool MakePieces(ZvDbEntity& source, bool erase, Make&& make, int32_t& count, ZvDbEntity*& first)
 {
     ZvDbDrawing* drawing = source.GetDrawing();
+    const UndoStep step(drawing);
     if (!erase || !drawing)
         return make(count, first);
     CUndoManager& undo = drawing->UndoManager();
@@ -86,6 +107,7 @@ template <class Move> int32_t Reorder(ZvDbEntity& entity, Move&& move)
     ZvDbBlock* block = entity.Block();
     if (!block)
         return 0;
+    const UndoStep step(&block->Drawing());
     std::vector<uint64_t> before = dbListOrder(*block);
     move(block->Entities());
     dbFinishOrder(*block, std::move(before));
