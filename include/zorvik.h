@@ -1074,7 +1074,8 @@ ZVAPI int32_t ZVCALL zvQuadTransXYtoUV(ZVHANDLE hQuad, double X, double Y, doubl
 ZVAPI int32_t ZVCALL zvQuadTransUVtoXY(ZVHANDLE hQuad, double U, double V, double* pX, double* pY);
 ZVAPI int32_t ZVCALL zvQuadContains(ZVHANDLE hQuad, double X, double Y);
 
-/* Correction grids: Nx columns and Ny rows (1 to 256) of cells from (X0, Y0); node (Ix, Iy) for
+/* Correction grids: the rectangle of width W and height H from (X0, Y0) in Nx columns and Ny rows
+   (1 to 256) of cells; node (Ix, Iy) for
    Ix 0 to Nx and Iy 0 to Ny. zvGridSetDest with Ix -1 applies a radial test distortion. A window
    that shows a grid lets go of it when the grid is deleted. */
 ZVAPI ZVHANDLE ZVCALL zvGridCreate(void);
