@@ -4,7 +4,6 @@
 // the two-entity exports leave the code of the second check.
 #include "engine/api/api_block.h"
 #include "engine/api/api_guard.h"
-#include "engine/api/api_global_props.h"
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_block_edit.h"
 #include "engine/database/db_grip.h"
@@ -43,7 +42,7 @@ template <class Body> int32_t OnPair(ZVHANDLE hEnt, ZVHANDLE hEnt2, bool sameBlo
     return body(*entity, *other);
 }
 
-// The pieces from first to the end of the block's list.
+// At most limit pieces, from first on in the block's list.
 std::vector<uint64_t> PiecesFrom(const ZvDbEntity* first, int32_t limit)
 {
     std::vector<uint64_t> ids;
