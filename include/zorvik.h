@@ -733,6 +733,35 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 
 /* ---- end of blocks ---- */
 
+/* ---- Entities: edits, intersections, geometry export, mapping and extended data ---- */
+
+/* Entity types of the class-bound exports. */
+#define CAD_ENT_ATTRIB 120
+/* Grip kinds (zvEntPutGrip turns a rotation centre towards the point). */
+#define CAD_GRIP_POINT 0
+#define CAD_GRIP_CENROT 1
+/* zvExpEntity flags: outlines, fill lines, and the finest resolution. */
+#define CAD_EXP_OUTLINE 1
+#define CAD_EXP_HATCH 2
+#define CAD_EXP_ALL 3
+#define CAD_EXP_MAXRESOL 4
+/* Correction grids (read only, handle of zvGridCreate). */
+#define CAD_PROP_GRID_XMIN 1862
+#define CAD_PROP_GRID_XMAX 1863
+#define CAD_PROP_GRID_YMIN 1864
+#define CAD_PROP_GRID_YMAX 1865
+#define CAD_PROP_GRID_W 1866
+#define CAD_PROP_GRID_H 1867
+#define CAD_PROP_GRID_NCELLX 1868
+#define CAD_PROP_GRID_NCELLY 1869
+/* The extended data of an entity: its address is read whole with zvPropGetInt64. */
+#define CAD_PROP_ENT_XDATAKIND 5041
+#define CAD_PROP_ENT_XDATAFLAGS 5042
+#define CAD_PROP_ENT_XDATASIZE 5043
+#define CAD_PROP_ENT_XDATA 5044
+
+/* ---- end of entities ---- */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -1003,6 +1032,114 @@ ZVAPI double ZVCALL zvBlockGetJumpsLen(ZVHANDLE hBlock, ZVHANDLE hLayer, uintptr
 ZVAPI int32_t ZVCALL zvBlockMarker(ZVHANDLE hBlock, ZVHANDLE hEnt, double PosDist, const ZVCHAR* szTypeName);
 
 /* ---- end of blocks ---- */
+
+/* ---- Entities: edits, intersections, geometry export, mapping and extended data ---- */
+
+/* Edits of one entity. After a passed entity check the error code is 0; the two-entity exports
+   leave the code of their second check. Changes are reported as the entity's own operations
+   report them; explode and split with erasing, and every change of the drawing order, are one
+   undo step each. */
+ZVAPI int32_t ZVCALL zvEntErase(ZVHANDLE hEnt, int32_t bErase);
+ZVAPI int32_t ZVCALL zvEntMove(ZVHANDLE hEnt, double dX, double dY);
+ZVAPI int32_t ZVCALL zvEntScale(ZVHANDLE hEnt, double X0, double Y0, double Scal);
+ZVAPI int32_t ZVCALL zvEntRotate(ZVHANDLE hEnt, double X0, double Y0, double Angle);
+ZVAPI int32_t ZVCALL zvEntMirror(ZVHANDLE hEnt, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvEntExplode(ZVHANDLE hEnt, int32_t bSelect, int32_t bErase);
+/* The first piece when exactly nParts were made (bSelectNew is not used). */
+ZVAPI ZVHANDLE ZVCALL zvEntSplit(ZVHANDLE hEnt, int32_t nParts, int32_t bSelectNew, int32_t bDeleteEnt);
+ZVAPI int32_t ZVCALL zvEntOffset(ZVHANDLE hEnt, double Dist);
+/* The drawing order; hEnt2 must stand in hEnt's block. */
+ZVAPI int32_t ZVCALL zvEntToTop(ZVHANDLE hEnt);
+ZVAPI int32_t ZVCALL zvEntToBottom(ZVHANDLE hEnt);
+ZVAPI int32_t ZVCALL zvEntToAbove(ZVHANDLE hEnt, ZVHANDLE hEnt2);
+ZVAPI int32_t ZVCALL zvEntToUnder(ZVHANDLE hEnt, ZVHANDLE hEnt2);
+/* Where grip iGrip is drawn (with the global grip size, one drawing unit a pixel); 0 and both
+   outputs 0 when there is no such grip. */
+ZVAPI int32_t ZVCALL zvEntGetGrip(ZVHANDLE hEnt, int32_t iGrip, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvEntPutGrip(ZVHANDLE hEnt, int32_t iGrip, double X, double Y);
+ZVAPI int32_t ZVCALL zvEntUpdate(ZVHANDLE hEnt);
+ZVAPI int32_t ZVCALL zvEntCopyBase(ZVHANDLE hEnt, ZVHANDLE hEntFrom);
+/* New zeroed extended data of nBytes (1 to 255,999,999; another size removes it) and kind Id
+   (at most 10000). */
+ZVAPI int32_t ZVCALL zvEntXData(ZVHANDLE hEnt, int32_t Id, int32_t Flags, int32_t nBytes);
+ZVAPI int32_t ZVCALL zvEntReverse(ZVHANDLE hEnt);
+/* -1 when the needle cannot be read. */
+ZVAPI int32_t ZVCALL zvEntNdlGetState(ZVHANDLE hEnt, int32_t iBar, int32_t iNdl);
+ZVAPI int32_t ZVCALL zvEntNdlPutState(ZVHANDLE hEnt, int32_t iBar, int32_t iNdl, int32_t State);
+/* A shape mapped through nMatrices matrices of six reals each (a, b, c, d, e, f: x' = a x + c y + e,
+   y' = b x + d y + f), the last acting first; other entities are left as they are. */
+ZVAPI int32_t ZVCALL zvEntTransform(ZVHANDLE hEnt, const double* pMatrices, int32_t nMatrices);
+/* Not built: always 0. */
+ZVAPI int32_t ZVCALL zvEntContainEnt(ZVHANDLE hEnt, ZVHANDLE hEnt2);
+ZVAPI int32_t ZVCALL zvEntCrossEnt(ZVHANDLE hEnt, ZVHANDLE hEnt2);
+
+/* Intersections: the number of points (at most 1000), read with zvInterGetPoint until the next
+   intersection anywhere in the engine; past the count 0 with both outputs 0. */
+ZVAPI int32_t ZVCALL zvIntersection(ZVHANDLE hEnt1, ZVHANDLE hEnt2);
+ZVAPI int32_t ZVCALL zvInterGetPoint(int32_t index, double* pX, double* pY);
+
+/* Bound to one entity class: a handle of another kind or class gives 0 and leaves the error code. */
+ZVAPI int32_t ZVCALL zvXlinePutDir(ZVHANDLE hXline, double X, double Y);
+/* The outline: 4 points, or 8 with rounded or chamfered corners; each array holds 8. A rounded
+   corner is the quarter circle from an even point to the next. */
+ZVAPI int32_t ZVCALL zvRectGetPolyline(ZVHANDLE hRect, double* pX, double* pY, double* pBulge);
+ZVAPI ZVHANDLE ZVCALL zvBlkRefAddAtt(ZVHANDLE hBlkRef, const ZVCHAR* szTag, const ZVCHAR* szValue);
+ZVAPI ZVHANDLE ZVCALL zvBlkRefGetFirstAtt(ZVHANDLE hBlkRef);
+ZVAPI ZVHANDLE ZVCALL zvBlkRefGetNextAtt(ZVHANDLE hBlkRef, ZVHANDLE hAtt);
+ZVAPI ZVHANDLE ZVCALL zvBlkRefGetAtt(ZVHANDLE hBlkRef, const ZVCHAR* szTag);
+/* A copy of a line, polyline, circle, arc, ellipse or rectangle of the same drawing. */
+ZVAPI int32_t ZVCALL zvShapeAddEnt(ZVHANDLE hShape, ZVHANDLE hEnt, int32_t bErase);
+ZVAPI int32_t ZVCALL zvShapeEnd(ZVHANDLE hShape);
+
+/* Geometry export: the entity as polylines (CAD_EXP_* flags), closed ones ending on their first
+   point; the number of polylines. Then each polyline in turn (re-sampled Delta apart when Delta is
+   above 0 and it has more than 2 points): its point count, 0 after the last; and its points. */
+ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_t bUnrotate);
+ZVAPI int32_t ZVCALL zvExpGetPline(double Delta);
+ZVAPI int32_t ZVCALL zvExpGetVertex(double* pX, double* pY);
+
+/* Quad mappings: a convex quadrilateral and the unit square. */
+ZVAPI ZVHANDLE ZVCALL zvQuadCreate(void);
+ZVAPI int32_t ZVCALL zvQuadDelete(ZVHANDLE hQuad);
+ZVAPI int32_t ZVCALL zvQuadSet(ZVHANDLE hQuad, double x0, double y0, double x1, double y1, double x2, double y2,
+                               double x3, double y3);
+ZVAPI int32_t ZVCALL zvQuadTransXYtoUV(ZVHANDLE hQuad, double X, double Y, double* pU, double* pV);
+ZVAPI int32_t ZVCALL zvQuadTransUVtoXY(ZVHANDLE hQuad, double U, double V, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvQuadContains(ZVHANDLE hQuad, double X, double Y);
+
+/* Correction grids: the rectangle of width W and height H from (X0, Y0) in Nx columns and Ny rows
+   (1 to 256) of cells; node (Ix, Iy) for
+   Ix 0 to Nx and Iy 0 to Ny. zvGridSetDest with Ix -1 applies a radial test distortion. A window
+   that shows a grid lets go of it when the grid is deleted. */
+ZVAPI ZVHANDLE ZVCALL zvGridCreate(void);
+ZVAPI int32_t ZVCALL zvGridDelete(ZVHANDLE hGrid);
+ZVAPI int32_t ZVCALL zvGridSet(ZVHANDLE hGrid, double X0, double Y0, double W, double H, int32_t Nx, int32_t Ny);
+ZVAPI int32_t ZVCALL zvGridSetDest(ZVHANDLE hGrid, int32_t Ix, int32_t Iy, double X, double Y);
+ZVAPI int32_t ZVCALL zvGridUpdate(ZVHANDLE hGrid);
+ZVAPI int32_t ZVCALL zvGridTrans(ZVHANDLE hGrid, double X, double Y, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvGridGetNode(ZVHANDLE hGrid, int32_t bDest, int32_t Ix, int32_t Iy, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvGridGetCell(ZVHANDLE hGrid, double X, double Y, int32_t* pIx, int32_t* pIy);
+ZVAPI int32_t ZVCALL zvGridSetView(ZVHANDLE hGrid, int32_t Mode, ZVHANDLE hZvWnd, uint32_t ColLine, uint32_t ColNode);
+
+/* Options of a loaded plug-in, found by its library's file name (ignoring case); the key is a
+   decimal number. */
+ZVAPI const ZVCHAR* ZVCALL zvPlugGetOption(const ZVCHAR* szFileName, const ZVCHAR* szKey);
+ZVAPI int32_t ZVCALL zvPlugGetOption2(const ZVCHAR* szFileName, const ZVCHAR* szKey);
+ZVAPI int32_t ZVCALL zvPlugSetOption(const ZVCHAR* szFileName, const ZVCHAR* szKey, const ZVCHAR* szValue,
+                                     int32_t bSave);
+
+/* The buffer of the extended-data cursor (CAD_PROP_XDATA_*): the engine's own (zvXDataBegin gives
+   its address; 0 when one is already begun), an entity's extended data by its address
+   (CAD_PROP_ENT_XDATA; any other address is refused), or nBytes of the host's memory. Every value
+   stays within the buffer in use; an entity's buffer is let go when its data is replaced or
+   freed. zvXDataEnd gives the bytes the cursor has passed. */
+ZVAPI intptr_t ZVCALL zvXDataBegin(void);
+ZVAPI int32_t ZVCALL zvXDataEnd(int32_t Unused);
+ZVAPI int32_t ZVCALL zvXDataClear(int32_t Unused);
+ZVAPI int32_t ZVCALL zvXDataSet(intptr_t hMem);
+ZVAPI int32_t ZVCALL zvXDataSetMem(void* pMem, intptr_t nBytes);
+
+/* ---- end of entities ---- */
 
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */

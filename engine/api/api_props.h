@@ -34,8 +34,10 @@ void apiRegisterPropRange(int32_t first, int32_t last, ApiPropBand band, ApiProp
 bool apiDispatchProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 
 // The ranges of this library: drawing, table records, entities, event records, the
-// extended-data cursor, drawing windows, and the engine-wide settings of handle 0 (every
+// extended-data cursor, correction grids, drawing windows, and the engine-wide settings of handle 0 (every
 // identifier but the terrain model's 1801 to 1860).
 void apiRegisterCoreProps();
 bool apiEventProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The read-only properties 1862 to 1869 of a correction grid.
+bool apiGridProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

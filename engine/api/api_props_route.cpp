@@ -83,6 +83,7 @@ void apiRegisterCoreProps()
     Register({5001, 9998, ApiPropBand::Entity, ApiPropHandles::NonZero, EntityProp});
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
+    Register({1862, 1869, ApiPropBand::Small, ApiPropHandles::NonZero, apiGridProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
     Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});
     Register({kGlobalTerrainLast + 1, std::numeric_limits<int32_t>::max(), ApiPropBand::Global,

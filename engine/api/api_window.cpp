@@ -14,6 +14,7 @@
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,12 @@ extern "C" ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32
         window->Resize(Left, Top, Width, Height);
         return 1;
     });
+}
+
+void apiForEachWindow(const std::function<void(ZvWindow&)>& visit)
+{
+    for (const auto& window : Windows())
+        visit(*window);
 }
 
 bool apiWindowShowsBlock(const ZvDbBlock& block)

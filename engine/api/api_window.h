@@ -6,6 +6,7 @@
 #include "engine/runtime/api_handles.h"
 
 #include <cstdint>
+#include <functional>
 
 class ZvDbBlock;
 class ZvWindow;
@@ -21,6 +22,9 @@ inline constexpr int32_t kApiWindowHeight = 240;
 bool apiDeleteWindow(const ZvWindow* window);
 // Destroys every window the interface owns (the engine detaches).
 void apiDeleteAllWindows();
+
+// Every window the interface owns.
+void apiForEachWindow(const std::function<void(ZvWindow&)>& visit);
 
 // Whether a window the interface owns shows the block, or goes back to it.
 bool apiWindowShowsBlock(const ZvDbBlock& block);

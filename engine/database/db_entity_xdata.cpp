@@ -7,11 +7,41 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+
+namespace {
+
+// The live blocks by the address of their bytes.
+std::unordered_map<const uint8_t*, ZvXData*>& LiveBlocks()
+{
+    static std::unordered_map<const uint8_t*, ZvXData*> blocks;
+    return blocks;
+}
+
+} // namespace
 
 ZvXData::ZvXData(int32_t byteCount, uint16_t dataKind, uint16_t dataSubKind)
     : kind(dataKind), subKind(dataSubKind), size(byteCount),
       bytes(static_cast<size_t>(std::max(byteCount, kXDataReservedBytes)), 0)
 {
+    LiveBlocks()[bytes.data()] = this;
+}
+
+ZvXData::~ZvXData()
+{
+    LiveBlocks().erase(bytes.data());
+    ApiState& s = apiState();
+    if (s.xdataBuffer == bytes.data()) {
+        s.xdataBuffer = nullptr;
+        s.xdataSize = 0;
+        s.xdataCursor = 0;
+    }
+}
+
+ZvXData* ZvXData::FindByAddress(const void* address)
+{
+    const auto found = LiveBlocks().find(static_cast<const uint8_t*>(address));
+    return found == LiveBlocks().end() ? nullptr : found->second;
 }
 
 std::unique_ptr<ZvXData> ZvXData::Make(int32_t byteCount, uint16_t dataKind, uint16_t dataSubKind)
@@ -24,7 +54,7 @@ std::unique_ptr<ZvXData> ZvXData::Make(int32_t byteCount, uint16_t dataKind, uin
 std::unique_ptr<ZvXData> ZvXData::Copy() const
 {
     std::unique_ptr<ZvXData> copy(new ZvXData(size, kind, subKind));
-    copy->bytes = bytes;
+    std::copy(bytes.begin(), bytes.end(), copy->bytes.begin());
     return copy;
 }
 

@@ -1,4 +1,6 @@
 // ZvXData: the extended-data block of an entity: a kind, a sub-kind and 1 to 255,999,999 bytes.
+// Every live block is known by the address of its bytes, so that an address a host hands back is
+// taken only while it names live data, with its size.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,14 @@ public:
     // A zeroed block; null for a size outside 1 to 255,999,999.
     static std::unique_ptr<ZvXData> Make(int32_t size, uint16_t kind, uint16_t subKind);
     std::unique_ptr<ZvXData> Copy() const;
+    // Its bytes are known by their address, so a block is neither copied nor moved; when it goes,
+    // the interface's extended-data cursor lets go of it if it was working on it.
+    ZvXData(const ZvXData&) = delete;
+    ZvXData& operator=(const ZvXData&) = delete;
+    ~ZvXData();
+
+    // The live block whose bytes start at the address, or null.
+    static ZvXData* FindByAddress(const void* address);
 
     uint16_t Kind() const { return kind; }
     void SetKind(uint16_t value) { kind = value; }

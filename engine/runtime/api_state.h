@@ -49,6 +49,13 @@ struct ApiValueRegisters {
     int64_t integer64 = 0; // filled when an identifier is read
 };
 
+// One polyline of the geometry export: its points (a closed one ends on its first point) and the
+// tag of the regeneration item it came from.
+struct ApiExportPline {
+    std::vector<std::array<double, 2>> points;
+    int32_t tag = 0;
+};
+
 struct ApiState {
     // The global error code of the last export that stores one (0: none).
     int32_t errorCode = 0;
@@ -65,6 +72,11 @@ struct ApiState {
     uint8_t* xdataBuffer = nullptr;
     size_t xdataSize = 0;
     size_t xdataCursor = 0;
+    // The geometry export: its polylines, the polyline cursor (0 before the first, k on polyline
+    // k - 1) and the vertex cursor (the number of points of that polyline read).
+    std::vector<ApiExportPline> exportPlines;
+    size_t exportPline = 0;
+    size_t exportVertex = 0;
     // The folder of the engine library, without a trailing separator.
     std::array<char16_t, kApiEngineFolderUnits> apiEngineFolder{};
     // Set when the engine's folder was too long to hold: the engine then refuses to start rather

@@ -31,6 +31,10 @@ inline constexpr double kWndZoomFactorStart = 1.3;
 
 // The pick box: half its side in pixels.
 inline constexpr int32_t kWndPickBoxStart = 4;
+// The grip size in pixels (CAD_PROP_G_GRIPSIZE), from which the handles of the turning grips lie.
+inline constexpr int32_t kWndGripSizeStart = 4;
+inline constexpr int32_t kWndGripSizeMin = 2;
+inline constexpr int32_t kWndGripSizeMax = 15;
 inline constexpr int32_t kWndPickBoxMin = 2;
 inline constexpr int32_t kWndPickBoxMax = 15;
 // A button pan moves the view only once the mouse has left a square of this half side (pixels).
@@ -77,6 +81,7 @@ struct WndState {
 
     // Selection: the pick box and whether a pick on empty space starts a selection box.
     int32_t pickBoxSize = kWndPickBoxStart;
+    int32_t gripSize = kWndGripSizeStart;
     bool pickByRect = true;
     // Panning: the pan step, and how the painters lighten their work while the view is dragged:
     // line weights kept, images drawn as frames, fillings left out, texts' pixel size counted

@@ -1,5 +1,6 @@
-// libFuzzer target of the extended-data cursor: a host hands over a buffer of any bytes and reads
-// or writes values at the cursor in any order, through the property exports. Every step stays
+// libFuzzer target of the extended-data cursor: a host hands over a buffer of any bytes through
+// zvXDataSetMem with its exact size and reads or writes values at the cursor in any order, through
+// the property exports; the same address handed to zvXDataSet is refused, being no entity's data. Every step stays
 // inside the buffer (the sanitizers watch the bytes around it), never moves the cursor past its
 // end, and a refused step leaves the cursor where it was.
 //
@@ -7,6 +8,7 @@
 // A step's two low bits pick the value (boolean, integer, real, text), bit 2 makes it a write,
 // and bits 3 to 7 give the length of the text a write stores.
 #include "engine/api/api_text.h"
+#include "include/zorvik.h"
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
@@ -31,8 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(buffer.get(), step + steps, bufferSize);
 
     ApiState& s = apiState();
-    s.xdataBuffer = bufferSize ? buffer.get() : nullptr;
-    s.xdataSize = bufferSize;
+    if (zvXDataSet(reinterpret_cast<intptr_t>(buffer.get())) != 0)
+        std::abort();
+    const int32_t taken = zvXDataSetMem(buffer.get(), static_cast<intptr_t>(bufferSize));
+    if ((taken == 1) != (bufferSize > 0) || (taken == 1 && (s.xdataBuffer != buffer.get() || s.xdataSize != bufferSize)))
+        std::abort();
     s.xdataCursor = cursor;
     static const int32_t kIds[] = {CAD_PROP_XDATA_BOOL, CAD_PROP_XDATA_INT, CAD_PROP_XDATA_FLOAT, CAD_PROP_XDATA_STR};
     for (size_t i = 0; i < steps; ++i) {
@@ -52,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (s.xdataCursor != before && (s.xdataCursor < before || s.xdataCursor > s.xdataSize))
             std::abort();
     }
+    if (zvXDataEnd(0) != static_cast<int32_t>(s.xdataCursor))
+        std::abort();
+    zvXDataClear(0);
     s.xdataBuffer = nullptr;
     s.xdataSize = 0;
     s.xdataCursor = 0;

@@ -112,7 +112,7 @@ std::set<int32_t> GlobalIds()
 // The rows that wait for parts of the engine not built yet.
 std::set<int32_t> WaitingIds()
 {
-    std::set<int32_t> ids{27, 51, 55};
+    std::set<int32_t> ids{27, 51};
     for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}, std::pair{210, 222}, std::pair{226, 230}})
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);

@@ -159,6 +159,12 @@ static void PluginsAndFiles(void)
     Check(Loaded(L"Plugin_Test.dll"), "the test plug-in is loaded");
     Check(!Loaded(L"plugin_lower.dll") && !Loaded(L"Plugin_LongMarker.dll") && !Loaded(L"Plugin_Empty.dll"),
           "no faulty variant is loaded");
+    Check(SameText(zvPlugGetOption(L"plugin_test.DLL", L"1"), L"option"), "the test plug-in's option 1 read");
+    Check(zvPlugGetOption2(L"Plugin_Test.dll", L"2") == 1 && zvPropGetChar(0) == 0, "its option 2 is empty");
+    Check(zvPlugSetOption(L"Plugin_Test.dll", L"1", L"x", 0) == 1 && zvPlugSetOption(L"Plugin_Test.dll", L"2", L"x", 0) == 0,
+          "its answer to a set passed on");
+    Check(zvPlugGetOption(L"Plugin_None.dll", L"1")[0] == 0 && zvPlugSetOption(L"Plugin_None.dll", L"1", L"x", 0) == 0,
+          "no such plug-in");
     Check(zvUninitialize(0) == 1, "stop without saving");
     Check(!Loaded(L"Plugin_Test.dll"), "the stop lets the plug-in go");
     Check(!Exists(L"Config\\Zorvik.cfg") && !Exists(L"Config\\Zorvik.plc"), "nothing written without the flag");
@@ -418,6 +424,7 @@ static void DrawingCommands(ZVHANDLE hDrw)
 #define HOST_PROP_LINE_X1 5134
 #define HOST_PROP_LINE_Y1 5135
 #define HOST_PROP_ENT_SELECTED 5033
+#define HOST_PROP_ENT_XDATA 5044
 /* The fixture's entities: a cutting edge from (75, 10) to (75, 90), lines at y 50 and y 20 from x 20 to 130. */
 #define HOST_EDGE_ID 12
 #define HOST_TRIMMED_ID 13
@@ -878,6 +885,78 @@ static void Polylines(void)
 
 /* ---- end of polylines ---- */
 
+/* ---- Entities: edits, intersections, geometry export and extended data ---- */
+
+/* Moves, rotates and explodes entities through zvEnt*, reads the points where a line crosses a
+   circle, exports a circle as a closed polyline, and writes and reads an entity's extended data
+   through its 64-bit address. */
+static void Entities(void)
+{
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    const ZVHANDLE line = zvBlockAddLine(hModel, -5, 0, 5, 0);
+    const ZVHANDLE circle = zvBlockAddCircle(hModel, 0, 0, 2, 0);
+    const ZVHANDLE rect = zvBlockAddRect(hModel, 20, 20, 4, 2, 0, 0);
+    double x = 1;
+    double y = 1;
+    double firstX = 0;
+    double firstY = 0;
+    double lastX = 0;
+    double lastY = 0;
+    int32_t n;
+    int32_t i;
+    int64_t address;
+    int onCircle = 1;
+
+    Check(zvEntMove(circle, 1, 0) == 1 && fabs(zvPropGetFloat(circle, CIRCLE_X) - 1.0) < 1e-9, "a circle moved");
+    Check(zvEntRotate(line, 0, 0, 3.14159265358979323846 / 2) == 1 &&
+              fabs(zvPropGetFloat(line, HOST_PROP_LINE_Y0) + 5.0) < 1e-9,
+          "a line turned about the origin");
+    Check(zvEntMove(0, 1, 1) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "handle 0 refused with code 1");
+    Check(zvEntExplode(rect, 0, 1) == 1 && zvPropGetBool(rect, HOST_PROP_ENT_DELETED) == 1 &&
+              zvPropGetInt(zvBlockGetLastEnt(hModel), ENT_TYPE) == CAD_ENT_POLYLINE,
+          "a rectangle exploded into a polyline and erased");
+
+    n = zvIntersection(line, circle);
+    Check(n == 2, "the turned line crosses the moved circle twice");
+    for (i = 0; i < n; ++i)
+        Check(zvInterGetPoint(i, &x, &y) == 1 && fabs(x) < 1e-9 && fabs(fabs(y) - sqrt(3.0)) < 1e-9,
+              "a crossing point read");
+    Check(zvInterGetPoint(n, &x, &y) == 0 && x == 0 && y == 0, "past the count: 0 with both outputs 0");
+
+    Check(zvExpEntity(circle, CAD_EXP_OUTLINE, 0) == 1, "the circle exported as one polyline");
+    n = zvExpGetPline(0);
+    Check(n > 8, "its points counted");
+    for (i = 0; i < n && zvExpGetVertex(&x, &y); ++i) {
+        if (i == 0) {
+            firstX = x;
+            firstY = y;
+        }
+        lastX = x;
+        lastY = y;
+        onCircle = onCircle && fabs(hypot(x - 1.0, y) - 2.0) < 1e-9;
+    }
+    Check(i == n && onCircle, "every point lies on the circle");
+    Check(firstX == lastX && firstY == lastY, "the closed polyline ends on its first point");
+    Check(zvExpGetPline(0) == 0 && zvExpGetVertex(&x, &y) == 0, "nothing after the last");
+
+    Check(zvEntXData(line, 7, 0, 16) == 1, "extended data of 16 bytes");
+    address = zvPropGetInt64(line, HOST_PROP_ENT_XDATA);
+    Check(address != 0 && zvPropGetHandle(line, HOST_PROP_ENT_XDATA) == 0, "its address read whole");
+    Check(zvXDataSet((intptr_t)address) == 1, "the entity's data is the buffer");
+    Check(zvPropPutInt(line, CAD_PROP_XDATA_INT, 1234) == 1 && zvPropPutFloat(line, CAD_PROP_XDATA_FLOAT, 0.5) == 1,
+          "an integer and a real written");
+    Check(zvPropPutFloat(line, CAD_PROP_XDATA_FLOAT, 0.5) == 0 && zvXDataEnd(0) == 12, "nothing past its end");
+    Check(zvXDataSet((intptr_t)address) == 1 && zvPropGetInt(line, CAD_PROP_XDATA_INT) == 1234 &&
+              zvPropGetFloat(line, CAD_PROP_XDATA_FLOAT) == 0.5,
+          "both read back");
+    Check(zvXDataSet((intptr_t)&x) == 0, "an address that is no entity's data refused");
+    zvXDataClear(0);
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of entities ---- */
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -937,6 +1016,7 @@ int main(int argc, char** argv)
     Drawings();
     Blocks();
     Polylines();
+    Entities();
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");
