@@ -4,6 +4,7 @@
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
+#include "app/cam/tests/pp_test_run.h"
 #include "platform/scripter/scstate.h"
 
 #include <functional>
@@ -142,21 +143,6 @@ TEST_F(PostprocessorUnitTest, OptionsReadTheCurrentRowAndAnUnknownColumnIsAnErro
     EXPECT_THROW(ppGetStringToolTableValue(u"Nothing"), EDsError);
     ppShowSettings();
 }
-
-// A run that prints the program's name, so a test sees which job ran.
-void PrintingRun(TPostProcessor& job, IPpProgressBar* bar)
-{
-    if (bar) bar->ResetBar();
-    CAM_PrintLine(u"%" + job.fProgramName, u"");
-    if (bar) bar->StepBar();
-}
-
-struct CountingBar final : IPpProgressBar {
-    void ResetBar() override { ++resets; }
-    void StepBar() override { ++steps; }
-    int resets = 0;
-    int steps = 0;
-};
 
 TEST_F(PostprocessorUnitTest, ExecuteRunsTheJobOfTheLastSetUpThroughTheRunEntry)
 {

@@ -7,6 +7,7 @@
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
+#include "app/cam/tests/pp_test_run.h"
 #include "platform/scripter/scripter.h"
 #include "platform/scripter/scrtl.h"
 #include "platform/scripter/scstate.h"
@@ -14,20 +15,6 @@
 namespace {
 
 std::u16string PpSource(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
-void PrintingRun(TPostProcessor& job, IPpProgressBar* bar)
-{
-    if (bar) bar->ResetBar();
-    CAM_PrintLine(u"%" + job.fProgramName, u"");
-    if (bar) bar->StepBar();
-}
-
-struct CountingBar final : IPpProgressBar {
-    void ResetBar() override { ++resets; }
-    void StepBar() override { ++steps; }
-    int resets = 0;
-    int steps = 0;
-};
 
 class PostprocessorLibrary : public PpMemoryDatabase {
 protected:
