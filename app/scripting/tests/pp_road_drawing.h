@@ -4,7 +4,7 @@
 // sample machine makes tests/data/sample_road.nc of it.
 #pragma once
 
-#include "include/zorvik.h"
+#include "app/shell/ks_engine_ids.h"
 
 #include <numbers>
 
