@@ -511,7 +511,6 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
-
 // The whole text of a window, however long.
 std::wstring LongText(HWND window)
 {
@@ -558,15 +557,14 @@ bool SaveThroughDialog(HWND machines, const std::wstring& file, std::wstring& of
            Fail("the save dialog stays open");
 }
 
-// Generate pressed: the result view shows the program (empty first when it was shown before).
+// Generate pressed on an emptied result view: the view shows the expected program, no error box.
 bool GenerateShows(HWND machines, const std::wstring& expected)
 {
     const HWND result = GetDlgItem(machines, kFmIdResult);
     SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
-    if (!WaitUntil([&] { return !LongText(result).empty() || FindWindowW(L"#32770", L"Machines"); })) {
+    if (!WaitUntil([&] { return !LongText(result).empty() || FindWindowW(L"#32770", L"Machines"); }))
         return Fail("Generate shows nothing");
-    }
     if (const HWND box = FindWindowW(L"#32770", L"Machines")) {
         std::printf("box: %s\n", Narrow(Text(GetDlgItem(box, 0xFFFF))).c_str());
         return Fail("Generate shows an error box");
