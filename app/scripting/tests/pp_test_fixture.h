@@ -63,7 +63,8 @@ inline constexpr std::u16string_view kPpOff = u"KerfOFF", kPpIR = u"Innercontour
 
 class PpJobWorld {
 public:
-    PpJobWorld()
+    // A plain machine running the recorder script, or the first start's sample machine as it is.
+    explicit PpJobWorld(bool plainMachine = true)
     {
         apRegisterLibraries();
         ksAttachEngine();
@@ -78,6 +79,7 @@ public:
         camResetState();
         drawing = NewDrawing();
         block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+        if (!plainMachine) return;
         // Plain settings: no numbering, absolute, unit factor 1, kerf output on.
         Set("PrintLineNumber", TDsValue::Integer(0));
         Set("MinEntityDistance", TDsValue::Real(0.01));

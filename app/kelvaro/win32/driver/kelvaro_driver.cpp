@@ -4,12 +4,18 @@
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), an NC program chosen in the file tree shown in the
 // left panel's memo, the panel sized by its splitter, hidden and shown by its button, and a close
-// with unsaved changes answered No in the save box. The second and third runs answer the database
-// login, which the first start of the second run follows by making the machines database. Exit
-// code 0 on success. Pictures of every window go to the artefacts folder as kelvaro_*.bmp.
+// with unsaved changes answered No in the save box; the fourth takes the main road: a drawing with
+// contours on the CAM layers opened from the file tree, CAM > Postprocessors, Generate compared
+// with the program the native test expects, Save Result through the save dialog with the file's
+// bytes checked, Generate again taking the counter's next name, and batch output of the two
+// flagged machines. The runs after the first answer the database login, which the first start of
+// the second run follows by making the machines database. Exit code 0 on success. Pictures of
+// every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
+//   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
+#include "app/scripting/tests/pp_road_drawing.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -504,6 +511,180 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
+// The whole text of a window, however long.
+std::wstring LongText(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string FileBytes(const std::wstring& file)
+{
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The save dialog of Save Result: the name it offers, then the file name typed and OK, or Cancel.
+bool SaveThroughDialog(HWND machines, const std::wstring& file, std::wstring& offered, const Program& program)
+{
+    PostMessageW(GetDlgItem(machines, kFmIdSaveResult), BM_CLICK, 0, 0);
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog)
+        return Fail("Save Result shows no save dialog");
+    HWND name = GetDlgItem(dialog, 1148);
+    if (!name)
+        name = GetDlgItem(dialog, 1152);
+    if (!name)
+        return Fail("the save dialog has no file name box");
+    if (!WaitUntil([&] { return !Text(name).empty(); }))
+        return Fail("the save dialog offers no file name");
+    offered = Text(name);
+    std::printf("save dialog offers: %s\n", Narrow(offered).c_str());
+    if (file.empty()) {
+        PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    } else {
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    }
+    return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) ||
+           Fail("the save dialog stays open");
+}
+
+// Generate pressed on an emptied result view: the view shows the expected program, no error box.
+bool GenerateShows(HWND machines, const std::wstring& expected)
+{
+    const HWND result = GetDlgItem(machines, kFmIdResult);
+    SendMessageW(result, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !LongText(result).empty() || FindWindowW(L"#32770", L"Machines"); }))
+        return Fail("Generate shows nothing");
+    if (const HWND box = FindWindowW(L"#32770", L"Machines")) {
+        std::printf("box: %s\n", Narrow(Text(GetDlgItem(box, 0xFFFF))).c_str());
+        return Fail("Generate shows an error box");
+    }
+    const std::wstring shown = LongText(result);
+    if (shown != expected) {
+        std::printf("shown:\n%s\n", Narrow(shown).c_str());
+        return Fail("the generated program is not the one the native test expects");
+    }
+    return true;
+}
+
+// "PGM12.nc" gives 12; -1 for another name.
+long CounterOf(const std::wstring& name, const std::wstring& prefix)
+{
+    if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 3 || name.substr(name.size() - 3) != L".nc")
+        return -1;
+    const std::wstring digits = name.substr(prefix.size(), name.size() - prefix.size() - 3);
+    if (digits.find_first_not_of(L"0123456789") != std::wstring::npos)
+        return -1;
+    return std::wcstol(digits.c_str(), nullptr, 10);
+}
+
+bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& expectedFile)
+{
+    const std::string expectedBytes = FileBytes(expectedFile);
+    if (expectedBytes.size() < 4)
+        return Fail("the expected program cannot be read");
+    std::wstring expected(expectedBytes.begin(), expectedBytes.end() - 2); // the view has no last line end
+    zvInitialize();
+    const std::wstring drawings = folder + L"\\data\\Drawings";
+    const std::wstring ncFolder = folder + L"\\data\\NC";
+    CreateDirectoryW(Z(drawings), nullptr);
+    const std::wstring contours = drawings + L"\\contours.zvd";
+    {
+        const ZVHANDLE drawing = zvCreateDrawing();
+        const std::wstring templateFile = folder + L"\\data\\Templates\\CamTemplate01.zvd";
+        bool written = zvDrwLoad(drawing, reinterpret_cast<const ZVCHAR*>(templateFile.c_str()), 0) > 0;
+        if (written) {
+            ppAddRoadContours(drawing);
+            written = zvDrwSave(drawing, reinterpret_cast<const ZVCHAR*>(contours.c_str()), 0, 0) == 1;
+        }
+        zvDeleteDrawing(drawing);
+        if (!written)
+            return Fail("the drawing with contours cannot be made from the CAM template");
+    }
+
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        return Fail("no main window on the road run");
+    const std::vector<HWND> trees = Children(main, WC_TREEVIEWW);
+    if (trees.size() != 1)
+        return Fail("no file tree on the road run");
+    LPARAM item = 0;
+    if (!WaitUntil([&] { return (item = TreeItem(trees[0], L"contours.zvd", program)) != 0; }))
+        return Fail("the file tree does not list contours.zvd");
+    SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + contours + L"]"; }))
+        return Fail("the drawing with contours does not open from the file tree");
+
+    Command(main, kKsCmdCamPostprocessors);
+    const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
+    if (!machines)
+        return Fail("no machines window on the road run");
+    if (SendMessageW(GetDlgItem(machines, kFmIdMachineGrid), LVM_GETITEMCOUNT, 0, 0) != 2)
+        return Fail("the machines window does not list the two machines");
+    if (Text(GetDlgItem(machines, kFmIdScriptName)) != L"Plasma G-code")
+        return Fail("the sample machine is not the current one");
+
+    if (!GenerateShows(machines, expected))
+        return false;
+    std::printf("generated: %d characters, as expected\n", static_cast<int>(expected.size()));
+    Sleep(300);
+    if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_road.bmp"))
+        return false;
+    const std::wstring saved = ncFolder + L"\\road.nc";
+    std::wstring offered;
+    if (!SaveThroughDialog(machines, saved, offered, program))
+        return false;
+    const long first = CounterOf(offered, L"PGM");
+    if (first < 0)
+        return Fail("the save dialog does not offer the counter's name");
+    if (!WaitUntil([&] { return FileBytes(saved) == expectedBytes; }))
+        return Fail("the saved file's bytes are not the expected program's");
+    if (FindWindowW(L"#32770", L"Machines"))
+        return Fail("saving a clean program reports something");
+
+    // Generate again: the same program under the counter's next name.
+    if (!GenerateShows(machines, expected) || !SaveThroughDialog(machines, L"", offered, program))
+        return false;
+    if (CounterOf(offered, L"PGM") != first + 1)
+        return Fail("Generate twice does not move the counter by two");
+
+    // Batch output of the two flagged machines, each under its own next name.
+    PostMessageW(machines, WM_COMMAND, MAKEWPARAM(kFmIdSaveBatch, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(machines, kFmIdSaveBatch)));
+    const HWND box = WaitForBox(L"Machines", program);
+    if (!box)
+        return Fail("batch output shows no summary");
+    const std::wstring summary = Text(GetDlgItem(box, 0xFFFF));
+    std::printf("batch summary: %s\n", Narrow(summary).c_str());
+    Sleep(300);
+    SavePicture(box, artefacts + L"\\kelvaro_machines_road_batch.bmp");
+    const std::wstring batchFile = ncFolder + L"\\PGM" + std::to_wstring(first + 2) + L".nc";
+    if (summary.rfind(L"Batch output: 2 file(s) written.", 0) != 0 || summary.find(batchFile) == std::wstring::npos)
+        return Fail("batch output does not write the two machines' programs");
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    if (FileBytes(batchFile) != expectedBytes)
+        return Fail("the batch file's bytes are not the expected program's");
+
+    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
+        return Fail("the machines window stays on the screen");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
 } // namespace
 
 int main()
@@ -520,6 +701,8 @@ int main()
         ok = SecondRun(argv[2], argv[3]);
     else if (phase == L"tabs" && argc >= 4)
         ok = TabsRun(argv[2], argv[3]);
+    else if (phase == L"road" && argc >= 5)
+        ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);
     LocalFree(argv);
     return ok ? 0 : 1;

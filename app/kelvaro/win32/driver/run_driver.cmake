@@ -2,7 +2,9 @@
 # templates made through the engine, the database library and the first start's schema; no
 # settings file and no database), runs the test driver's three runs under Wine and checks the
 # settings file with Python's configparser after the first two, and the database the second made
-# with Python's sqlite3. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
+# with Python's sqlite3; for the fourth run (the main road) Python's sqlite3 adds a second machine
+# before it and checks the NC files and the counters after it. BIN, SCRATCH, ARTEFACTS, EMULATOR,
+# PYTHON, CHECKER and ROAD (the program the native test expects) are given.
 file(REMOVE_RECURSE "${SCRATCH}")
 foreach(folder data data/Templates data/Applications Temp images)
   file(MAKE_DIRECTORY "${SCRATCH}/${folder}")
@@ -46,4 +48,9 @@ else()
 endif()
 file(WRITE "${SCRATCH}/Kelvaro.ini" "${ini}")
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" tabs "${folder}" "${artefacts}")
+get_filename_component(drivers "${CHECKER}" DIRECTORY)
+step("${PYTHON}" "${drivers}/road_machines.py" prepare "${SCRATCH}" "${folder}\\data\\NC")
+string(REPLACE "/" "\\" road "Z:${ROAD}")
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" road "${folder}" "${artefacts}" "${road}")
+step("${PYTHON}" "${drivers}/road_machines.py" check "${SCRATCH}" "${ROAD}")
 file(REMOVE_RECURSE "${SCRATCH}")
