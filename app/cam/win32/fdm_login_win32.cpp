@@ -38,26 +38,13 @@ public:
 
 private:
     friend LRESULT CALLBACK ksFormProc<LoginWindow>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT ksHandleOkCancelForm<LoginWindow>(LoginWindow&, HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        switch (message) {
-        case WM_CREATE:
-            OnCreate(hwnd);
-            return 0;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK)
-                OnOk(hwnd);
-            else if (LOWORD(wParam) == IDCANCEL)
-                result = IDCANCEL;
-            return 0;
-        case WM_CLOSE:
-            result = IDCANCEL;
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        }
+        return ksHandleOkCancelForm(*this, hwnd, message, wParam, lParam);
     }
+    void OnCancel() { result = IDCANCEL; }
 
     void OnCreate(HWND hwnd)
     {

@@ -39,25 +39,11 @@ public:
 
 private:
     friend LRESULT CALLBACK ksFormProc<PasswordWindow>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT ksHandleOkCancelForm<PasswordWindow>(PasswordWindow&, HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        switch (message) {
-        case WM_CREATE:
-            OnCreate(hwnd);
-            return 0;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK)
-                OnOk(hwnd);
-            else if (LOWORD(wParam) == IDCANCEL)
-                OnCancel();
-            return 0;
-        case WM_CLOSE:
-            OnCancel();
-            return 0;
-        default:
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        }
+        return ksHandleOkCancelForm(*this, hwnd, message, wParam, lParam);
     }
 
     void OnCreate(HWND hwnd)

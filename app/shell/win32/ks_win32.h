@@ -61,6 +61,28 @@ template <class Form> LRESULT CALLBACK ksFormProc(HWND hwnd, UINT message, WPARA
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The messages of a form with OK and Cancel: the form makes its controls on WM_CREATE, OK runs its
+// OnOk, Cancel and the close box its OnCancel; the rest goes to the default procedure.
+template <class Form> LRESULT ksHandleOkCancelForm(Form& form, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        form.OnCreate(hwnd);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK)
+            form.OnOk(hwnd);
+        else if (LOWORD(wParam) == IDCANCEL)
+            form.OnCancel();
+        return 0;
+    case WM_CLOSE:
+        form.OnCancel();
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
 // A child control with the dialog font.
 HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,
                   int id, HFONT font);
