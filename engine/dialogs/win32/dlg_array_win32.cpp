@@ -95,14 +95,32 @@ void DrawOrder(const DRAWITEMSTRUCT& item, int32_t order)
 }
 
 // Reads the fields and ends with the answer when they are accepted; refused, the dialog stays.
+// The context a dialog keeps with its window; taken and the dialog placed at WM_INITDIALOG.
+template <class C>
+C* ContextOf(HWND dialog, UINT message, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return reinterpret_cast<C*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    auto* context = reinterpret_cast<C*>(lParam);
+    dlgPlaceDialog(dialog, *context->place, false);
+    return context;
+}
+
+// Ends the dialog with the answer, its place kept for the next opening.
+template <class C>
+void EndRemembered(HWND dialog, C& context, INT_PTR answer)
+{
+    dlgRememberPlace(dialog, *context.place);
+    EndDialog(dialog, answer);
+}
+
 template <class C, class Read>
 void EndWhenAccepted(HWND dialog, C& context, INT_PTR answer, const Read& read)
 {
     read(dialog, *context.data);
-    if (!(*context.accept)(*context.data))
-        return;
-    dlgRememberPlace(dialog, *context.place);
-    EndDialog(dialog, answer);
+    if ((*context.accept)(*context.data))
+        EndRemembered(dialog, context, answer);
 }
 
 using ArrayContext = Context<DlgArrayData, DlgArrayAccept>;
@@ -121,12 +139,9 @@ void ReadArray(HWND dialog, DlgArrayData& data)
 
 INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* context = reinterpret_cast<ArrayContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* context = ContextOf<ArrayContext>(dialog, message, lParam);
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        context = reinterpret_cast<ArrayContext*>(lParam);
-        dlgPlaceDialog(dialog, *context->place, false);
         const DlgArrayData& data = *context->data;
         dlgShowTextFields<DlgArrayData>(dialog, data, kArrayTexts);
         CheckDlgButton(dialog, kArrRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
@@ -143,8 +158,7 @@ INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     case WM_CLOSE:
-        dlgRememberPlace(dialog, *context->place);
-        EndDialog(dialog, 0);
+        EndRemembered(dialog, *context, 0);
         return TRUE;
     case WM_COMMAND: {
         const WORD id = LOWORD(wParam);
@@ -163,8 +177,7 @@ INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         if (id == IDCANCEL) {
-            dlgRememberPlace(dialog, *context->place);
-            EndDialog(dialog, IDCANCEL);
+            EndRemembered(dialog, *context, IDCANCEL);
             return TRUE;
         }
         break;
@@ -200,12 +213,9 @@ void ReadPolar(HWND dialog, DlgPolarArrayData& data)
 
 INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* context = reinterpret_cast<PolarContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* context = ContextOf<PolarContext>(dialog, message, lParam);
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        context = reinterpret_cast<PolarContext*>(lParam);
-        dlgPlaceDialog(dialog, *context->place, false);
         const DlgPolarArrayData& data = *context->data;
         dlgShowTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts);
         HWND methods = GetDlgItem(dialog, kPolMethod);
@@ -218,8 +228,7 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     case WM_CLOSE:
-        dlgRememberPlace(dialog, *context->place);
-        EndDialog(dialog, 0);
+        EndRemembered(dialog, *context, 0);
         return TRUE;
     case WM_COMMAND: {
         const WORD id = LOWORD(wParam);
@@ -254,8 +263,7 @@ INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             EndWhenAccepted(dialog, *context, kDlgArrayPickStep, ReadPolar);
             return TRUE;
         case IDCANCEL:
-            dlgRememberPlace(dialog, *context->place);
-            EndDialog(dialog, IDCANCEL);
+            EndRemembered(dialog, *context, IDCANCEL);
             return TRUE;
         default:
             break;
