@@ -20,7 +20,7 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_values.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
@@ -137,7 +137,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     e.attached = true;
     // Memory only: the reader makes entities through their classes, so they are known before
     // anything can read a drawing.
-    entRegisterClasses();
+    annRegisterClasses();
     // Likewise the command classes, before any window is made.
     cmdRegisterCommands();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.

@@ -3,7 +3,7 @@
 #include "engine/api/api_frame.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "include/zorvik.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +26,7 @@ ZVHANDLE ModelOf(ZVHANDLE hDrw)
 
 void AddLines(benchmark::State& state, bool events)
 {
-    entRegisterClasses();
+    annRegisterClasses();
     zvEventSetProc(CAD_EVENT_ADDENTITY, events ? Listen : nullptr, 0, 0);
     zvEventsEnable(events ? 1 : 0);
     for (auto _ : state) {
@@ -57,7 +57,7 @@ BENCHMARK(AddLinesEventsOn)->Unit(benchmark::kMillisecond);
 
 void WalkLines(benchmark::State& state)
 {
-    entRegisterClasses();
+    annRegisterClasses();
     zvEventsEnable(0);
     const ZVHANDLE hDrw = zvCreateDrawing();
     const ZVHANDLE hModel = ModelOf(hDrw);

@@ -9,7 +9,7 @@
 #include "engine/database/db_event.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/tests/db_event_test_support.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/runtime/api_state.h"
 #include "include/zorvik.h"
 
@@ -21,7 +21,7 @@ class ApiBlockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ResetEvents();
         apiEngine().globals.walkAllEntities = false;
         zvPlineAddVer(0, 1, 0.0, 0.0);

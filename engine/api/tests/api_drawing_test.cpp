@@ -17,7 +17,7 @@
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
@@ -78,7 +78,7 @@ class ApiDrawing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        entRegisterClasses();
+        annRegisterClasses();
         // The built-in texts, as the engine's start puts them in.
         if (!yqLangFind(u"CANT_FILE_LOAD"))
             yqLangAddDefaults();

@@ -3,7 +3,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "include/zorvik.h"
@@ -49,7 +49,7 @@ class ApiPaintEvent : public WindowFixture {
 protected:
     ApiPaintEvent()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = MakeWindow();

@@ -4,7 +4,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_platform_standin.h"
@@ -38,7 +38,7 @@ class ApiWindowCmd : public ::testing::Test {
 protected:
     ApiWindowCmd() : kept(wndState())
     {
-        entRegisterClasses();
+        annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
         auto script = std::make_shared<WndScriptPump>();
         pump = script.get();

@@ -7,7 +7,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -22,7 +22,7 @@ class ApiWindowFixture : public ::testing::Test {
 protected:
     ApiWindowFixture() : kept(wndState()), answersScope(answers)
     {
-        entRegisterClasses();
+        annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
         wndState().pump = std::make_shared<WndScriptPump>();
         static int parent = 0;

@@ -8,7 +8,6 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_platform_standin.h"

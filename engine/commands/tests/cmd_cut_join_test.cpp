@@ -21,7 +21,7 @@
 #include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
@@ -43,7 +43,7 @@ class CmdCutJoin : public WindowFixture {
 protected:
     CmdCutJoin()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         cmdRegisterCommands();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();

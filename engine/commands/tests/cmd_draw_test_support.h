@@ -7,7 +7,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block_table.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -27,7 +27,7 @@ protected:
         // The English texts: prompts and menus read as the user sees them.
         yqLangAddDefaults();
         cmdRegisterCommands();
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();

@@ -10,7 +10,7 @@
 #include "engine/commands/cmd_transform.h"
 #include "engine/database/db_block_table.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_msg_input.h"
@@ -32,7 +32,7 @@ class TransformCommands : public WindowFixture {
 protected:
     TransformCommands()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         cmdRegisterCommands();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();

@@ -10,7 +10,7 @@
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_rect.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
@@ -26,7 +26,7 @@ class Tsp2Command : public WindowFixture {
 protected:
     Tsp2Command()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         cmdRegisterCommands();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();

@@ -6,7 +6,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_state.h"
@@ -20,7 +20,7 @@ class PathOrderDialog : public WindowFixture {
 protected:
     PathOrderDialog()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         window = MakeWindow();
         window->SetBlock(drw.Blocks().FirstBlock(), false);

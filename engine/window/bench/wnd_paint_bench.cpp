@@ -10,7 +10,7 @@
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_pline.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_util.h"
@@ -55,7 +55,7 @@ public:
 struct PaintBenchScene {
     PaintBenchScene()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
@@ -166,7 +166,7 @@ void LoadAndPaintArrayReferences(benchmark::State& state)
     constexpr double kStep = 50.0;
     std::vector<uint8_t> bytes;
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ZvDbDrawing drawing;
         drawing.InitNew();
         ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchCell");
@@ -193,7 +193,7 @@ void LoadAndPaintNestedArrays(benchmark::State& state)
     const auto inner = static_cast<int32_t>(state.range(1));
     std::vector<uint8_t> bytes;
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ZvDbDrawing drawing;
         drawing.InitNew();
         ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchPart");

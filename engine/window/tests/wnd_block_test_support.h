@@ -10,7 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_platform_standin.h"
@@ -64,7 +64,7 @@ class WndBlockFixture : public ::testing::Test {
 protected:
     WndBlockFixture()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ResetEvents();
         keptBlockState = wndState().block;
         keptMeasure = dbState().measureTtfStyle;

@@ -5,7 +5,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
@@ -22,7 +22,7 @@ class WndCmdFrame : public WindowFixture {
 protected:
     WndCmdFrame()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         other = drw.Blocks().AddBlock(u"Other");

@@ -4,7 +4,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_cmd.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ class WndCmdPreview : public ::testing::Test {
 protected:
     WndCmdPreview()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         other = drw.Blocks().AddBlock(u"Other");

@@ -8,7 +8,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 
@@ -21,7 +21,7 @@ class EntPenFixture : public WindowFixture {
 protected:
     EntPenFixture()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         wnd = MakeWindow();

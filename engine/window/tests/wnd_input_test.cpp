@@ -4,7 +4,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
@@ -45,7 +45,7 @@ class WndInput : public WindowFixture {
 protected:
     WndInput()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drawing.InitNew();
         window = MakeWindow();
         window->SetWindowRect(0, 0, 400, 300, false);

@@ -10,7 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_painters.h"
@@ -45,7 +45,7 @@ class PaintDrawingFixture : public WindowFixture {
 protected:
     PaintDrawingFixture()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();

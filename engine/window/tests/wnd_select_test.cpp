@@ -5,7 +5,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_window.h"
 
@@ -19,7 +19,7 @@ class WindowSelect : public WindowFixture {
 protected:
     WindowSelect()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();

@@ -5,7 +5,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
@@ -36,7 +36,7 @@ class PaintEventWin32 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ASSERT_NE(parent.Get(), nullptr);
         drawing.InitNew();
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 300, 300, 0);

@@ -13,7 +13,7 @@
 #include "engine/dialogs/dlg_files.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_pump.h"
@@ -77,7 +77,7 @@ protected:
     {
         // The engine is not started here: the entity classes and the command classes join their
         // tables by hand.
-        entRegisterClasses();
+        annRegisterClasses();
         cmdRegisterCommands();
         keptPump = wndState().pump;
         wndState().pump = wndMakePump();

@@ -8,7 +8,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_window.h"
 
@@ -40,7 +40,7 @@ void Choose(HWND dialog, int id, LRESULT row)
 TEST(PathOrderDialogWin32, ListsTheLayersCountsTheCurrentOnesEntitiesAndReturnsTheChoice)
 {
     yqLangAddDefaults();
-    entRegisterClasses();
+    annRegisterClasses();
     TestOwnerWindow parent(60, 80, 500, 400);
     ZvDbDrawing drw;
     drw.InitNew();

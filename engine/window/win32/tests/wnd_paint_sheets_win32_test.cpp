@@ -10,7 +10,7 @@
 #include "engine/database/db_textstyle.h"
 #include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/entities/ent_line.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/window/win32/tests/wnd_canvas_win32_test_support.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
@@ -39,7 +39,7 @@ class PaintSheets : public ::testing::Test {
 protected:
     PaintSheets()
     {
-        entRegisterClasses();
+        annRegisterClasses();
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(nullptr, nullptr, 0, 0, 100, 100, 0);

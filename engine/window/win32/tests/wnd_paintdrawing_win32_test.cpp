@@ -19,7 +19,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
-#include "engine/entities/ent_register.h"
+#include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
 #include "engine/entities/ent_text.h"
 #include "engine/entities/ent_textwin.h"
@@ -48,7 +48,7 @@ class PaintDrawingWin32 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        entRegisterClasses();
+        annRegisterClasses();
         ASSERT_NE(parent.Get(), nullptr);
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
