@@ -4,7 +4,8 @@
 // a copy into an empty drawing brings every record it names, a transform and its inverse give it
 // back, each property row has an id and a text, undo gives back every property a put changed, and
 // a curve meets a line.
-#include "ent_text_test_support.h"
+#include "engine/entities/tests/ent_text_test_support.h"
+#include "engine/annotations/ann_register.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_blockref.h"
@@ -31,7 +32,7 @@ namespace {
 // The codes the engine registers a class for.
 std::vector<uint16_t> RegisteredCodes()
 {
-    entRegisterClasses();
+    annRegisterClasses();
     std::vector<uint16_t> codes;
     for (const DbEntityTypeRow& row : kDbEntityTypes)
         if (dbFindEntityClass(row.code))
