@@ -18,8 +18,6 @@
 
 namespace {
 
-// The image library's filter for each resize mode.
-inline constexpr std::array<int32_t, kImgRefResizeLast + 1> kImgRefFilters{0, 2, 3, 1, 4, 5};
 // Outline corners among the frame points: lower left, upper left, upper right, lower right.
 inline constexpr std::array<size_t, 4> kImgRefOutline{0, 2, 4, 6};
 
@@ -116,7 +114,8 @@ void ZvDbImageRef::PrepareDisplay()
         } else {
             const CYqDib& from = working ? *working : *source;
             auto made = std::make_unique<CYqDib>();
-            const int32_t filter = kImgRefFilters[static_cast<size_t>(std::clamp(resizeMode, 0, kImgRefResizeLast))];
+            // The resize mode is the bitmap's own filter code.
+            const int32_t filter = std::clamp(resizeMode, 0, kImgRefResizeLast);
             if (columns < 0 || rows < 0 ||
                 !from.ResampleGray(*made, static_cast<uint32_t>(columns), static_cast<uint32_t>(rows), filter))
                 return;
