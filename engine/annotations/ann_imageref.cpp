@@ -54,18 +54,26 @@ ZvDbImageRef::~ZvDbImageRef() = default;
 
 ZvDbImage* ZvDbImageRef::Image() const
 {
-    const ZvDbDrawing* drw = GetDrawing();
-    // The record may have been deleted from its table, or the reference copied away from it.
-    if (!image || !drw || !const_cast<ZvDbDrawing*>(drw)->Images().Contains(image))
+    ZvDbDrawing* drw = GetDrawing();
+    if (!image || !drw)
         return nullptr;
-    return image;
+    // The record may have been deleted from its table (and freed), or the reference copied away
+    // from it: only a record of the table at that address and with that id is taken, and the
+    // address is compared, never followed, before it is found there.
+    for (ZvDbTableRecord* r = drw->Images().FirstRecord(); r; r = r->NextRecord())
+        if (r == image)
+            return r->id == imageId ? image : nullptr;
+    return nullptr;
 }
 
 void ZvDbImageRef::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    if (!Image())
+    // A copy's record of the drawing it came from is handed over once, to be bound to its own.
+    if (!fromOtherDrawing && !Image())
         image = nullptr;
+    fromOtherDrawing = false;
     visitor.Slot(image);
+    imageId = image ? image->id : 0;
 }
 
 ZvDbEntity* ZvDbImageRef::Clone(ZvDbBlock& target) const
@@ -73,6 +81,8 @@ ZvDbEntity* ZvDbImageRef::Clone(ZvDbBlock& target) const
     auto made = std::make_unique<ZvDbImageRef>(&target);
     // The copy names the record as it is; a copy into another drawing is bound there afterwards.
     made->image = Image();
+    made->imageId = made->image ? made->image->id : 0;
+    made->fromOtherDrawing = made->image && &target.Drawing() != GetDrawing();
     made->centre = centre;
     made->width = width;
     made->height = height;
@@ -169,6 +179,7 @@ void ZvDbImageRef::SetImage(ZvDbImage* record, bool update)
         return;
     const uint64_t oldId = held ? held->id : 0;
     image = record;
+    imageId = record->id;
     if (update && record->Dib())
         Update();
     if (!IsQuiet())

@@ -192,6 +192,9 @@ private:
     bool PixelPoint(int32_t column, int32_t row, double& x, double& y) const;
 
     ZvDbImage* image = nullptr;
+    uint64_t imageId = 0;
+    // Set by a copy into another drawing until its records are bound there.
+    bool fromOtherDrawing = false;
     CGePoint centre;
     double width = 1.0;
     double height = 1.0;

@@ -42,6 +42,7 @@ bool ZvDbImageRef::Save(CYqStream& stream) const
 bool ZvDbImageRef::Load(CYqStream& stream)
 {
     image = nullptr;
+    imageId = 0;
     working.reset();
     rotated.reset();
     showsRecord = false;
@@ -59,6 +60,7 @@ bool ZvDbImageRef::Load(CYqStream& stream)
             return false;
         }
         image = static_cast<ZvDbImage*>(found);
+        imageId = recordId;
     }
     centre.x = stream.ReadFinite();
     centre.y = stream.ReadFinite();
