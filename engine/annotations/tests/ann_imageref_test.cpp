@@ -13,6 +13,9 @@
 #include "engine/geometry/ge_values.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -445,6 +448,59 @@ TEST_F(ImageRef, ACopyIntoAnotherDrawingBringsItsPicture)
     EXPECT_NE(copy->Image()->Dib(), r->Image()->Dib());
     copy->Update();
     EXPECT_NE(copy->DisplayDib(), nullptr);
+}
+
+EntBytes DrawingBytes(ZvDbDrawing& d)
+{
+    const uint32_t measured = d.MeasureStream(nullptr, 0);
+    EntBytes bytes(measured);
+    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
+// A drawing of embedded, blank and file records and references of each reads back with every
+// picture, a drawing read writes the same bytes again, and gives the fuzz targets their seeds.
+TEST_F(ImageRef, ADrawingOfImagesSavesReadsAndSavesTheSameBytes)
+{
+    ZvDbImage* embedded = Picture(12, 7, 8, u"embedded");
+    auto blank = std::make_unique<ZvDbImage>(drw);
+    ASSERT_TRUE(blank->InitBlank(9, 5, 24));
+    ZvDbImage* blankRecord = drw.Images().AddImage(std::move(blank), u"blank");
+    ZvDbImage* missing = drw.Images().AddFromFile(u"file", u"no_such_picture.bmp");
+    ASSERT_NE(missing, nullptr);
+    Ref(embedded, {0, 0}, 12, 7)->SetAngle(0.7);
+    Ref(blankRecord, {20, 0}, 9, 5)->SetFlipVer(true);
+    Ref(missing, {40, 0}, 3, 3);
+    const EntBytes bytes = DrawingBytes(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    auto* readEmbedded = static_cast<ZvDbImage*>(back.Images().FindByName(u"embedded"));
+    ASSERT_NE(readEmbedded, nullptr);
+    ASSERT_NE(readEmbedded->Dib(), nullptr);
+    EXPECT_TRUE(std::equal(readEmbedded->Dib()->Pixels().begin(), readEmbedded->Dib()->Pixels().end(),
+                           embedded->Dib()->Pixels().begin(), embedded->Dib()->Pixels().end()));
+    int32_t shown = 0;
+    for (const ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        if (const auto* r = dynamic_cast<const ZvDbImageRef*>(e)) {
+            ASSERT_NE(r->Image(), nullptr);
+            shown += r->DisplayDib() ? 1 : 0;
+        }
+    EXPECT_EQ(shown, 2);
+    // What a drawing that was read writes, it reads back and writes alike.
+    const EntBytes again = DrawingBytes(back);
+    ZvDbDrawing third;
+    ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
+    EXPECT_EQ(DrawingBytes(third), again);
+
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        for (const char* sub : {"entities", "annotations"}) {
+            const std::filesystem::path folder = std::filesystem::path(corpus) / sub;
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "images.zvd", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
 }
 
 } // namespace
