@@ -130,6 +130,8 @@ public:
     // What the painter draws (rotated when the reference is turned), and the unrotated picture
     // the pixel queries read; null without picture.
     const CYqDib* DisplayDib() const;
+    // The same for the painter, which hands the bitmap the reference's drawing settings.
+    CYqDib* DisplayDib();
     const CYqDib* PixelDib() const;
     // Own columns and rows, else those of the record's bitmap, else 0.
     int32_t GetColumns() const;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,12 @@ const CYqDib* ZvDbImageRef::PixelDib() const
 const CYqDib* ZvDbImageRef::DisplayDib() const
 {
     return rotated ? rotated.get() : PixelDib();
+}
+
+CYqDib* ZvDbImageRef::DisplayDib()
+{
+    // Either bitmap is held without const, by the reference or by its record.
+    return const_cast<CYqDib*>(std::as_const(*this).DisplayDib());
 }
 
 void ZvDbImageRef::FixOldFileSize()
