@@ -1141,6 +1141,48 @@ ZVAPI int32_t ZVCALL zvXDataSetMem(void* pMem, intptr_t nBytes);
 
 /* ---- end of entities ---- */
 
+/* ---- Images: image records and image references ---- */
+/* Resampling methods of zvImgRefResize. */
+#define CAD_IMGRES_BOX 0
+#define CAD_IMGRES_BILINEAR 1
+#define CAD_IMGRES_BSPLINE 2
+#define CAD_IMGRES_BICUBIC 3
+#define CAD_IMGRES_CATMULLROM 4
+#define CAD_IMGRES_LANCZOS3 5
+
+/* A reference of the image record (CAD_OBJ_IMAGE, else 0) with its lower-left corner, sides and
+   border. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddImageRef(ZVHANDLE hBlock, ZVHANDLE hImage, double X, double Y, double Width,
+                                        double Height, int32_t bBorder);
+
+/* Image records: a handle that is no image record gives 0 and leaves the error code. zvImageLoad
+   with an empty name asks for the file through the open dialog over hWnd (a window of the
+   system, a drawing window, else the active window). zvImageLoadDIB takes only the bitmap of an
+   image record of the same drawing (the address CAD_PROP_IMAGE_DIB gives). Pixels: X the column,
+   Y the stored row; RGB for 24-bit records, indices for 8-bit ones. */
+ZVAPI int32_t ZVCALL zvImageLoad(ZVHANDLE hImage, const ZVCHAR* szFilename, uintptr_t hWnd);
+ZVAPI int32_t ZVCALL zvImageLoadDIB(ZVHANDLE hImage, uintptr_t hDib2);
+ZVAPI int32_t ZVCALL zvImageCopyQuad(ZVHANDLE hImage, ZVHANDLE hImageSrc, int32_t W, int32_t H, double x0, double y0,
+                                    double x1, double y1, double x2, double y2, double x3, double y3);
+ZVAPI int32_t ZVCALL zvImageSetPixelRGB(ZVHANDLE hImage, int32_t X, int32_t Y, int32_t Red, int32_t Green,
+                                       int32_t Blue);
+ZVAPI int32_t ZVCALL zvImageSetPixelI(ZVHANDLE hImage, int32_t X, int32_t Y, int32_t iColor);
+ZVAPI int32_t ZVCALL zvImageGetPixelRGB(ZVHANDLE hImage, int32_t X, int32_t Y, int32_t* pRed, int32_t* pGreen,
+                                       int32_t* pBlue);
+ZVAPI int32_t ZVCALL zvImageGetPixelI(ZVHANDLE hImage, int32_t X, int32_t Y, int32_t* piColor);
+ZVAPI int32_t ZVCALL zvImageSetPalColor(ZVHANDLE hImage, int32_t iColor, int32_t Red, int32_t Green, int32_t Blue);
+ZVAPI int32_t ZVCALL zvImageGetPalColor(ZVHANDLE hImage, int32_t iColor, int32_t* pRed, int32_t* pGreen,
+                                       int32_t* pBlue);
+
+/* Image references: the point (in the reference's turned frame) and colour (red in the low byte;
+   the grey value with CAD_PROP_IMGREF_GP_GRAY) of a pixel of its picture, 0 with the outputs 0
+   outside it; resampling to NewWidth x NewHeight pixels (fewer than 5 either way: the image's own
+   size) by a CAD_IMGRES_* method. Both set error code 1 for a handle that is no entity. */
+ZVAPI int32_t ZVCALL zvImgRefGetPixel(ZVHANDLE hImgRef, int32_t Column, int32_t Row, double* pX, double* pY,
+                                     int32_t* pColor);
+ZVAPI int32_t ZVCALL zvImgRefResize(ZVHANDLE hImgRef, int32_t NewWidth, int32_t NewHeight, int32_t Method);
+/* ---- end of images ---- */
+
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);

@@ -4,6 +4,8 @@
 #include "engine/api/api_block.h"
 
 #include "engine/api/api_guard.h"
+#include "engine/annotations/ann_imageref.h"
+#include "engine/database/db_kinds.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_arrow.h"
 #include "engine/entities/ent_circle.h"
@@ -188,6 +190,20 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect(ZVHANDLE hBlock, double Xc, doub
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return AddFilled<ZvDbRect>(
                 block, [&] { return entAddRect(block, {Xc, Yc}, Width, Height, 0.0, Angle, false); }, bFilled);
+        });
+    });
+}
+
+// A reference of an image record (kind 6, else 0) with its lower-left corner, sides and border.
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddImageRef(ZVHANDLE hBlock, ZVHANDLE hImage, double X, double Y, double Width,
+                                                    double Height, int32_t bBorder)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
+            auto* image = static_cast<ZvDbImage*>(apiFindRecord(hImage, kDbKindImage));
+            if (!image || &image->Drawing() != &block.Drawing())
+                return nullptr;
+            return annAddImageRef(block, image, {X, Y}, bBorder != 0, Width, Height);
         });
     });
 }

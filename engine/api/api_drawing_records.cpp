@@ -10,6 +10,7 @@
 #include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_kinds.h"
 #include "engine/database/db_linetype_library.h"
 #include "engine/database/db_state.h"
 #include "engine/runtime/api_state.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -172,16 +174,18 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddImage(ZVHANDLE hDrw, const ZVCHAR* szNa
     });
 }
 
-// The record keeps no picture of its own yet; its size and depth come with the image records'
-// bitmaps.
+// A blank record of that size and depth; a size or depth the record cannot make gives 0.
 extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddImage2(ZVHANDLE hDrw, const ZVCHAR* szName, int32_t Width, int32_t Height,
                                                  int32_t nBits)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || Width <= 0 || Height <= 0 || nBits <= 0)
+        if (!drawing)
             return ZVHANDLE{0};
-        return apiRecordHandle(drawing->Images().AddBlank(apiText(szName)));
+        auto image = std::make_unique<ZvDbImage>(*drawing);
+        if (!image->InitBlank(Width, Height, nBits))
+            return ZVHANDLE{0};
+        return apiRecordHandle(drawing->Images().AddImage(std::move(image), apiText(szName)));
     });
 }
 
@@ -192,13 +196,13 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddImage3(ZVHANDLE hDrw, const ZVCHAR* szN
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
         if (!drawing || !pMem)
             return ZVHANDLE{0};
-        CYqDib dib;
+        auto image = std::make_unique<ZvDbImage>(*drawing);
         if (MemSize <= 0 ||
-            !yqLoadPackedDib({static_cast<const uint8_t*>(pMem), static_cast<size_t>(MemSize)}, dib)) {
+            !image->InitFromData({static_cast<const uint8_t*>(pMem), static_cast<size_t>(MemSize)})) {
             apiState().errorCode = CAD_ERR_FILELOAD;
             return ZVHANDLE{0};
         }
-        return apiRecordHandle(drawing->Images().AddBlank(apiText(szName)));
+        return apiRecordHandle(drawing->Images().AddImage(std::move(image), apiText(szName)));
     });
 }
 

@@ -1,9 +1,11 @@
 // Intersections of two entities through the kernel's shared buffer, and the exports bound to one
-// entity class: construction lines, rectangles, block references' attributes and shapes. The
-// class-bound exports find their handle quietly by kind and type code and leave the error code.
+// entity class: construction lines, rectangles, image references, block references' attributes
+// and shapes. The class-bound exports find their handle quietly by kind and type code and leave the
+// error code; the image reference's report their entity test.
 #include "engine/api/api_block.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
+#include "engine/annotations/ann_imageref.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_intersect.h"
 #include "engine/entities/ent_rect.h"
@@ -152,6 +154,55 @@ extern "C" ZVAPI int32_t ZVCALL zvShapeEnd(ZVHANDLE hShape)
             return 0;
         shape->Update();
         shape->SetBaseFromExtents();
+        return 1;
+    });
+}
+
+// The pixel's point in drawing units and its colour (or grey with the grey-query flag), kept as
+// the reference's last pixel; 0 with the outputs and the last pixel 0 when it has none.
+extern "C" ZVAPI int32_t ZVCALL zvImgRefGetPixel(ZVHANDLE hImgRef, int32_t Column, int32_t Row, double* pX, double* pY,
+                                                int32_t* pColor)
+{
+    return apiGuard(0, [&] {
+        const auto out = [&](double x, double y, uint32_t value) {
+            if (pX)
+                *pX = x;
+            if (pY)
+                *pY = y;
+            if (pColor)
+                *pColor = static_cast<int32_t>(value);
+        };
+        out(0.0, 0.0, 0);
+        ZvDbEntity* entity = apiCheckEntity(hImgRef);
+        auto* reference = entity && entity->TypeCode() == kEntTypeImageRef ? static_cast<ZvDbImageRef*>(entity)
+                                                                            : nullptr;
+        if (!reference)
+            return 0;
+        double x = 0.0;
+        double y = 0.0;
+        uint32_t value = 0;
+        const bool found = reference->GreyQuery() ? reference->GetPixelGrey(Column, Row, x, y, value)
+                                                  : reference->GetPixelColor(Column, Row, x, y, value);
+        if (!found) {
+            reference->ClearLastPixel();
+            return 0;
+        }
+        out(x, y, value);
+        return 1;
+    });
+}
+
+// Resamples the reference's image (both sizes at least 5, else the image's own with method 3);
+// one undo step, the display prepared again.
+extern "C" ZVAPI int32_t ZVCALL zvImgRefResize(ZVHANDLE hImgRef, int32_t NewWidth, int32_t NewHeight, int32_t Method)
+{
+    return apiGuard(0, [&] {
+        ZvDbEntity* entity = apiCheckEntity(hImgRef);
+        auto* reference = entity && entity->TypeCode() == kEntTypeImageRef ? static_cast<ZvDbImageRef*>(entity)
+                                                                            : nullptr;
+        if (!reference || !reference->Resize(NewHeight, 0.0, 0.0, Method, NewWidth))
+            return 0;
+        reference->Update();
         return 1;
     });
 }

@@ -31,3 +31,9 @@ int64_t yqCompress(std::span<const uint8_t> data, std::span<uint8_t> dest, int l
         return -1;
     return static_cast<int64_t>(length);
 }
+
+uint64_t yqCompressBound(uint64_t length)
+{
+    constexpr uint64_t kMaxLength = std::numeric_limits<uLong>::max();
+    return length > kMaxLength ? 0 : uint64_t{compressBound(static_cast<uLong>(length))};
+}

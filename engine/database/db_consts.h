@@ -27,8 +27,14 @@ inline constexpr uint32_t kRecFlagXDataText = 0x20000000u;
 inline constexpr uint32_t kRecFlagStandard = 0x80u;
 inline constexpr uint32_t kLtypeKindMask = 0x3u; // linetypes: 1 Continuous, 2 ByBlock, 3 ByLayer
 inline constexpr uint32_t kMlineFlagStandard = 0x1000u;
-inline constexpr uint32_t kImageFlagKeepAspect = 0x2u; // images: the references keep the aspect
-inline constexpr uint32_t kImageFlagChanged = 0x80u;   // images: the picture changed
+// Image records: found on disk (or taken from memory), holding its picture, with a bitmap owned by
+// someone else, kept inside the drawing file, made blank by size and depth, changed since read.
+inline constexpr uint32_t kImageFlagFound = 0x01u;
+inline constexpr uint32_t kImageFlagLoaded = 0x02u;
+inline constexpr uint32_t kImageFlagExternal = 0x04u;
+inline constexpr uint32_t kImageFlagEmbedded = 0x10u;
+inline constexpr uint32_t kImageFlagBlank = 0x20u;
+inline constexpr uint32_t kImageFlagChanged = 0x80u;
 
 inline constexpr size_t kRecordNameMax = 159;
 inline constexpr size_t kRecordDescriptionMax = 1023;

@@ -6,6 +6,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_undo_subjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +98,9 @@ void ZvDbDrawing::UpdateImageRefs()
             const ZvDbTableRecord* image = dbEntityUsedRecord(*e, kDbKindImage);
             if (!image || !(image->flags & kImageFlagChanged))
                 continue;
-            // TODO: with kImageFlagKeepAspect the reference first takes its image's aspect ratio,
-            // once the image reference class can fit it.
+            if (image->flags & kImageFlagLoaded)
+                if (auto* reference = dynamic_cast<ZvUndoImageRef*>(e))
+                    reference->FitAspect();
             e->Update();
             had = true;
         }

@@ -249,7 +249,9 @@ bool ZvDbDrawing::AfterLoad()
         static_cast<ZvDbLinetype*>(r)->BindComplex(&shapeFonts);
     for (ZvDbTableRecord* r = PntStyles().FirstRecord(); r; r = r->NextRecord())
         static_cast<ZvDbPntStyle*>(r)->RebindAfterLoad();
-    // TODO: images load their pictures when the image records have them.
+    // Pictures kept in their own files are read now; a missing one leaves its record without.
+    for (ZvDbTableRecord* r = Images().FirstRecord(); r; r = r->NextRecord())
+        static_cast<ZvDbImage*>(r)->Load();
     if (!Linetypes().CurrentRecord())
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())

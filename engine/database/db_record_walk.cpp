@@ -73,6 +73,10 @@ public:
             return target.PntStyles().FirstRecord()
                        ? target.PntStyles().FindOrCopy(static_cast<const ZvDbPntStyle&>(record))
                        : nullptr;
+        case kDbKindImage:
+            // A picture made here is a copy of the source's, bitmap included.
+            return FindOrCopy(static_cast<const ZvDbImage&>(record), target.Images(),
+                              [](ZvDbImageTable& t, std::u16string_view n) { return t.AddBlank(n); });
         case kDbKindBlock:
             // A block is never brought along with a reference: one of the same name, or none.
             return target.Blocks().FindBlock(record.Name());

@@ -227,9 +227,11 @@ ZvDbImage* ZvDbImageTable::AddFromFile(std::u16string_view text, std::u16string_
     const std::u16string imageName(text.empty() ? yqFileName(file, false) : std::u16string(dbCutName(text)));
     if (imageName.empty() || FindByName(dbCutName(imageName)))
         return nullptr;
-    auto image = std::make_unique<ZvDbImage>(Drawing());
-    image->fileName = file;
-    return AddImage(std::move(image), imageName);
+    ZvDbImage* added = AddImage(std::make_unique<ZvDbImage>(Drawing(), file), imageName);
+    // A file that cannot be found or read leaves the record without picture.
+    if (added)
+        added->Load();
+    return added;
 }
 
 ZvDbImage* ZvDbImageTable::AddBlank(std::u16string_view text)

@@ -94,7 +94,6 @@ public:
     bool MakeUniqueName(std::u16string_view base, std::u16string& out) const;
     // An empty record without identifier, which the file reader then loads.
     ZvDbImage* ReadRecord();
-
-private:
+    // A record made beforehand (blank, from memory) under the name as AddBlank names it.
     ZvDbImage* AddImage(std::unique_ptr<ZvDbImage> image, std::u16string_view text);
 };

@@ -60,4 +60,6 @@ public:
     // Pixel width and height are the image's own when the reference has none.
     virtual ZvUndoImageSize GetUndoSize() const = 0;
     virtual void Resize(const ZvUndoImageSize& size) = 0;
+    // Takes the aspect of its loaded image, the side that is too small growing; unreported.
+    virtual void FitAspect() = 0;
 };

@@ -53,6 +53,7 @@ void wndJoinEntityPainters()
     wndJoinXlinePainter();
     wndJoinPixelTextPainter();
     wndJoinTextWinPainter();
+    wndJoinImageRefPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

@@ -56,8 +56,8 @@ void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
 // painter that a higher library or a test registers is never replaced by the built-in one (a
 // test keeps the table and puts it back, YqKeep).
 WndTypePainterTable& wndTypePainters();
-// The painters of block references, points, rectangles, construction lines, pixel texts and
-// window texts join the table (each from its own file).
+// The painters of block references, points, rectangles, construction lines, pixel texts, window
+// texts and image references join the table (each from its own file).
 void wndJoinEntityPainters();
 void wndJoinBlockRefPainter();
 void wndJoinPointPainter();
@@ -65,6 +65,7 @@ void wndJoinRectGridPainter();
 void wndJoinXlinePainter();
 void wndJoinPixelTextPainter();
 void wndJoinTextWinPainter();
+void wndJoinImageRefPainter();
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);

@@ -186,7 +186,7 @@ TEST(DbSymbolTable, ImageNamesAreNumberedUpToNinetyNine)
     ZvDbImage* fromFile = drw.Images().AddFromFile(u"", u"C:\\pics\\Photo.png");
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(fromFile->Name(), u"Photo");
-    EXPECT_EQ(fromFile->fileName, u"C:\\pics\\Photo.png");
+    EXPECT_EQ(fromFile->FileName(), u"C:\\pics\\Photo.png");
     EXPECT_EQ(drw.Images().AddFromFile(u"PHOTO", u"C:\\other.png"), nullptr);
 
     ZvDbImage* read = drw.Images().ReadRecord();

@@ -45,6 +45,7 @@ public:
     explicit TestImage(ZvDbBlock* ownerBlock) : TestEnt(ownerBlock, kTestImageType) {}
     ZvUndoImageSize GetUndoSize() const override { return size; }
     void Resize(const ZvUndoImageSize& s) override { size = s; }
+    void FitAspect() override {}
     ZvUndoImageSize size;
 };
 

@@ -957,6 +957,49 @@ static void Entities(void)
 
 /* ---- end of entities ---- */
 
+/* ---- Images: records and references ---- */
+#define HOST_PROP_IMAGE_DIB 4413
+#define HOST_PROP_IMGREF_WPIX 5556
+
+static void Images(void)
+{
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    const ZVHANDLE image = zvDrwAddImage2(hDrw, 0, 4, 2, 24);
+    const ZVHANDLE copy = zvDrwAddImage2(hDrw, 0, 3, 3, 8);
+    ZVHANDLE ref;
+    int32_t r = 0;
+    int32_t g = 0;
+    int32_t b = 0;
+    int32_t colour = 0;
+    double x = 0;
+    double y = 0;
+
+    Check(image != 0 && copy != 0, "blank image records made");
+    Check(zvImageSetPixelRGB(image, 3, 1, 255, 128, 0) == 1 && zvImageGetPixelRGB(image, 3, 1, &r, &g, &b) == 1 &&
+              r == 255 && g == 128 && b == 0,
+          "a pixel written and read back");
+    Check(zvImageSetPixelRGB(image, 4, 0, 1, 1, 1) == 0 && zvImageSetPixelI(image, 0, 0, 1) == 0,
+          "outside the picture and of another depth refused");
+    Check(zvImageLoadDIB(copy, (uintptr_t)&x) == 0, "an address that is no image record's bitmap refused");
+    Check(zvImageLoadDIB(copy, (uintptr_t)zvPropGetInt64(image, HOST_PROP_IMAGE_DIB)) == 1 &&
+              zvImageGetPixelRGB(copy, 3, 1, &r, &g, &b) == 1 && r == 255,
+          "another record's bitmap taken");
+    ref = zvBlockAddImageRef(hModel, image, 10, 20, 8, 4, 1);
+    Check(ref != 0, "a reference added");
+    Check(zvImgRefGetPixel(ref, 3, 1, &x, &y, &colour) == 1 && fabs(x - 17.0) < 1e-9 && fabs(y - 23.0) < 1e-9 &&
+              colour == 0x0080FF,
+          "a pixel's point and colour");
+    Check(zvImgRefGetPixel(ref, 4, 1, &x, &y, &colour) == 0 && x == 0 && y == 0 && colour == 0,
+          "outside: 0 with the outputs 0");
+    Check(zvImgRefResize(ref, 20, 10, CAD_IMGRES_BILINEAR) == 1 && zvPropGetInt(ref, HOST_PROP_IMGREF_WPIX) == 20,
+          "the reference resampled");
+    Check(zvImgRefResize(0, 20, 10, 0) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE, "handle 0 refused with code 1");
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of images ---- */
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -1017,6 +1060,7 @@ int main(int argc, char** argv)
     Blocks();
     Polylines();
     Entities();
+    Images();
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");
