@@ -52,11 +52,11 @@ ZvDbTextWin* AddTextWin(ZvDbBlock& block, std::u16string_view value, const CGePo
         block, [&] { return NewStyled<ZvDbTextWin>(block, kEntTypeTextWin); },
         [&](ZvDbTextWin& text) {
             text.SetHeight(height);
-            text.SetWidthScale(widthScale);
-            text.SetAngle(angle);
-            text.SetAlign(align);
-            text.SetPos(at);
-            text.SetText(value);
+            text.StoreWidthScale(widthScale);
+            text.StoreAngle(angle);
+            text.StoreAlign(align);
+            text.StorePos(at);
+            text.StoreText(value);
         },
         true);
 }
@@ -205,15 +205,15 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddAttDef(ZVHANDLE hBlock, int32_t Flags
                 block, [&] { return NewStyled<ZvDbAttrib>(block, kEntTypeAttrib); },
                 [&](ZvDbAttrib& def) {
                     def.StoreMode(Flags);
-                    def.SetTag(apiText(szTag));
-                    def.SetPrompt(apiText(szPrompt));
-                    def.SetValue(apiText(szDefValue));
-                    def.SetPos({X, Y});
-                    def.SetAlign(Align);
-                    def.SetHeight(H);
-                    def.SetWidthScale(WScale);
-                    def.SetAngle(Angle);
-                    def.SetOblique(Oblique);
+                    def.StoreTag(apiText(szTag));
+                    def.StorePrompt(apiText(szPrompt));
+                    def.StoreValue(apiText(szDefValue));
+                    def.StorePos({X, Y});
+                    def.StoreAlign(Align);
+                    def.StoreHeight(H);
+                    def.StoreWidthScale(WScale);
+                    def.StoreAngle(Angle);
+                    def.StoreOblique(Oblique);
                 },
                 false);
         });

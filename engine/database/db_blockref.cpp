@@ -759,7 +759,7 @@ DbEntityClass dbBlockRefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
-    cls.caps = kDbClassNeedleData;
+    cls.caps = kDbClassNeedleData | kDbClassShowsBlock;
     return cls;
 }
 

@@ -34,7 +34,7 @@ ZvDbTableRecord* dbEntityUsedRecord(const ZvDbEntity& entity, uint16_t recordKin
 namespace {
 ZvDbBlock* ReferencedBlock(const ZvDbEntity& entity)
 {
-    if (entity.TypeCode() != kEntTypeBlockRef)
+    if (!dbClassHas(entity.TypeCode(), kDbClassShowsBlock))
         return nullptr;
     return static_cast<ZvDbBlock*>(dbEntityUsedRecord(entity, kDbKindBlock));
 }
@@ -93,8 +93,9 @@ void ZvDbDrawing::UpdateImageRefs()
     dbForEachBlock(*this, [](ZvDbBlock& b) {
         bool had = false;
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity()) {
-            if (e->IsDeleted() || e->TypeCode() != kEntTypeImageRef)
+            if (e->IsDeleted())
                 continue;
+            // An entity that names an image shows it.
             const ZvDbTableRecord* image = dbEntityUsedRecord(*e, kDbKindImage);
             if (!image || !(image->flags & kImageFlagChanged))
                 continue;
@@ -132,12 +133,12 @@ void ZvDbDrawing::UpdateAll()
     // inside its block as they now are, however the table orders the blocks.
     dbForEachBlock(*this, [](ZvDbBlock& b) {
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
-            if (e->TypeCode() != kEntTypeBlockRef)
+            if (!dbClassHas(e->TypeCode(), kDbClassShowsBlock))
                 e->Update();
     });
     for (ZvDbBlock* b : dbBlocksShownFirst(*this))
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (e->TypeCode() == kEntTypeBlockRef)
+            if (dbClassHas(e->TypeCode(), kDbClassShowsBlock))
                 e->Update();
     dbForEachBlock(*this, [](ZvDbBlock& b) { b.UpdateExtents(); });
 }
@@ -148,7 +149,7 @@ bool ZvDbDrawing::DeleteImage(ZvDbImage* image)
         return false;
     // The references go first, while the record they name still exists.
     dbForEachLiveEntity(*this, [image](ZvDbEntity& e) {
-        if (e.TypeCode() == kEntTypeImageRef && dbEntityUsedRecord(e, kDbKindImage) == image)
+        if (dbEntityUsedRecord(e, kDbKindImage) == image)
             e.SetDeleted(true);
     });
     return images.DeleteObject(image);

@@ -65,6 +65,10 @@ inline constexpr uint32_t kDbClassNeedleData = 1u << 0;     // takes needle data
 inline constexpr uint32_t kDbClassNoElevationRow = 1u << 1; // shows no common elevation row (its own or none)
 inline constexpr uint32_t kDbClassCurve = 1u << 2;          // a curve: it meets others (ZvDbInterSource)
 inline constexpr uint32_t kDbClassBarcodeLayout = 1u << 3;  // lays itself out by the drawing's barcode settings
+// Shows a block: updated after the blocks it shows and moved with them (a block reference).
+inline constexpr uint32_t kDbClassShowsBlock = 1u << 4;
+// Takes a fill colour although it is not closed: its mark is filled (a point).
+inline constexpr uint32_t kDbClassFilledMark = 1u << 5;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {

@@ -164,7 +164,7 @@ bool ZvDbEntity::GetGeneralRow(int32_t n, ZvPropDesc& desc) const
     if (row.id == kEntPropFilling)
         unavailable = !IsClosed();
     else if (row.id == kEntPropFillColor)
-        unavailable = !(IsClosed() || kind == kEntTypePoint) || fillKind == kFillNone || fillKind == kFillLines;
+        unavailable = !(IsClosed() || dbClassHas(kind, kDbClassFilledMark)) || fillKind == kFillNone || fillKind == kFillLines;
     else if (row.id == kEntPropFillAlpha)
         unavailable = !IsSolidFilled();
     const int32_t rowFlags = (row.readOnly ? kPropFlagReadOnly : 0) | (unavailable ? kPropFlagUnavailable : 0);

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The curve resolutions the setter takes.
-constexpr std::array<int32_t, 8> kArcResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
-
 struct ArcSnapValues {
     std::array<double, 5> reals{}; // centre x, centre y, radius, start angle, sweep
     uint8_t sector = 0;
@@ -199,7 +196,7 @@ bool ZvDbArc::SetSector(bool on)
 
 bool ZvDbArc::SetResolution(int32_t n)
 {
-    if (std::find(kArcResolutions.begin(), kArcResolutions.end(), n) == kArcResolutions.end())
+    if (!entIsCurveResolution(n))
         return false;
     ChangeCurveResolution(n, kArcPropResol);
     return true;

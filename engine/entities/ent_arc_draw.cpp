@@ -8,6 +8,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -28,8 +29,7 @@ inline constexpr int32_t kArcPointMiddle = 2;
 inline constexpr int32_t kArcPointEnd = 3;
 // The drawing's outline mark of a filled polygon.
 inline constexpr uint8_t kArcRegenOutline = 0x08;
-// Snap: the bound candidates must beat, and how far a perpendicular foot must lie from the base.
-inline constexpr double kArcSnapBound = 1e15;
+// How far a perpendicular foot must lie from the base.
 inline constexpr double kArcFootMin = 1e-7;
 // The radius grip sits a third of the way along the sweep.
 inline constexpr double kArcRadiusGripShare = 0.33;
@@ -213,7 +213,7 @@ bool ZvDbArc::Osnap(ZvSnapQuery& query) const
         }
     }
     const Candidate* best = nullptr;
-    double bound = kArcSnapBound;
+    double bound = kEntSnapBound;
     for (size_t i = 0; i < count; ++i) {
         const double d = geDistance(found[i].point, query.point);
         if (d < bound) {

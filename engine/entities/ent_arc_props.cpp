@@ -3,6 +3,7 @@
 #include "engine/entities/ent_arc.h"
 
 #include "engine/database/db_prop_table.h"
+#include "engine/entities/ent_shared.h"
 
 #include <array>
 
@@ -10,8 +11,6 @@ namespace {
 
 using ArcEnt = ZvDbArc;
 using V = DbPropValue;
-
-constexpr std::array<int32_t, 8> kArcResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
 constexpr std::array<DbProp<ArcEnt>, 19> kArcProps{{
     {.key = u"PROP_ARC", .edit = kPropEditCaption},
@@ -46,7 +45,7 @@ constexpr std::array<DbProp<ArcEnt>, 19> kArcProps{{
      .put = [](ArcEnt& a, const V& v) { a.SetSector(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes},
     {.id = kArcPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const ArcEnt& a) -> V { return a.CurveResolution(); },
-     .put = [](ArcEnt& a, const V& v) { return a.SetResolution(dbInt(v)); }, .items = kArcResolItems},
+     .put = [](ArcEnt& a, const V& v) { return a.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions},
     {.id = kArcPropXMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().x; }},
     {.id = kArcPropYMid, .get = [](const ArcEnt& a) -> V { return a.MiddlePoint().y; }},
     {.id = kArcPropCcw, .get = [](const ArcEnt& a) -> V { return a.sweep >= 0.0; }},

@@ -125,30 +125,30 @@ std::u16string ZvDbAttrib::TagCase(std::u16string_view text)
     return out;
 }
 
-void ZvDbAttrib::SetTag(std::u16string_view text)
+void ZvDbAttrib::StoreTag(std::u16string_view text)
 {
     tag = TagCase(text);
 }
 
-void ZvDbAttrib::SetPrompt(std::u16string_view text)
+void ZvDbAttrib::StorePrompt(std::u16string_view text)
 {
     prompt = Filtered(text);
 }
 
-bool ZvDbAttrib::SetValue(std::u16string_view text)
+bool ZvDbAttrib::StoreValue(std::u16string_view text)
 {
     value = Filtered(text);
     Update();
     return true;
 }
 
-void ZvDbAttrib::SetPos(const CGePoint& p)
+void ZvDbAttrib::StorePos(const CGePoint& p)
 {
     startPoint = startPoint + (p - position);
     position = p;
 }
 
-bool ZvDbAttrib::SetAlign(int32_t n)
+bool ZvDbAttrib::StoreAlign(int32_t n)
 {
     if (!dbTextAlignValid(n))
         return false;
@@ -156,7 +156,7 @@ bool ZvDbAttrib::SetAlign(int32_t n)
     return true;
 }
 
-bool ZvDbAttrib::SetStyle(ZvDbTextStyle* record)
+bool ZvDbAttrib::StoreStyle(ZvDbTextStyle* record)
 {
     if (!record || &record->Drawing() != GetDrawing())
         return false;
@@ -166,24 +166,24 @@ bool ZvDbAttrib::SetStyle(ZvDbTextStyle* record)
     return true;
 }
 
-bool ZvDbAttrib::SetStyleBySerial(int32_t serial)
+bool ZvDbAttrib::StoreStyleBySerial(int32_t serial)
 {
     ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
-    return found && SetStyle(found);
+    return found && StoreStyle(found);
 }
 
-bool ZvDbAttrib::SetStyleByName()
+bool ZvDbAttrib::StoreStyleByName()
 {
     ZvDbTextStyle* found = entTextStyleByResultName(*this);
-    return found && SetStyle(found);
+    return found && StoreStyle(found);
 }
 
-void ZvDbAttrib::SetAngle(double a)
+void ZvDbAttrib::StoreAngle(double a)
 {
     angle = geNormAngle(a);
 }
 
-bool ZvDbAttrib::SetHeight(double h)
+bool ZvDbAttrib::StoreHeight(double h)
 {
     if (!(h >= 0.0))
         return false;
@@ -191,7 +191,7 @@ bool ZvDbAttrib::SetHeight(double h)
     return true;
 }
 
-bool ZvDbAttrib::SetWidthScale(double f)
+bool ZvDbAttrib::StoreWidthScale(double f)
 {
     if (f != 0.0 && !(f >= kTextWidthMin && f <= kTextWidthMax))
         return false;
@@ -199,7 +199,7 @@ bool ZvDbAttrib::SetWidthScale(double f)
     return true;
 }
 
-bool ZvDbAttrib::SetOblique(double a)
+bool ZvDbAttrib::StoreOblique(double a)
 {
     if (!(std::fabs(a) <= kTextObliqueMax))
         return false;
@@ -207,12 +207,12 @@ bool ZvDbAttrib::SetOblique(double a)
     return true;
 }
 
-void ZvDbAttrib::SetUpsideDown(bool on)
+void ZvDbAttrib::StoreUpsideDown(bool on)
 {
     textFlags = static_cast<uint8_t>(on ? (textFlags | kTextUpsideDown) : (textFlags & ~kTextUpsideDown));
 }
 
-void ZvDbAttrib::SetBackward(bool on)
+void ZvDbAttrib::StoreBackward(bool on)
 {
     textFlags = static_cast<uint8_t>(on ? (textFlags | kTextBackward) : (textFlags & ~kTextBackward));
 }
@@ -266,7 +266,7 @@ bool ZvDbAttrib::GetGrip(int32_t n, ZvGrip& grip) const
 bool ZvDbAttrib::PutGrip(int32_t n, const CGePoint& point, double turn, int32_t)
 {
     if (n == 0)
-        SetPos(point);
+        StorePos(point);
     else if (n == 1 && IsFitAligned())
         secondPoint = point;
     else if (n == 1)

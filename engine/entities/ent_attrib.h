@@ -152,27 +152,26 @@ public:
     // Silent setters (see each for its result).
     void StoreMode(int32_t bits) { mode = bits; }
     // Upper case, every blank as "_".
-    void SetTag(std::u16string_view text);
-    void SetPrompt(std::u16string_view text);
+    void StoreTag(std::u16string_view text);
+    void StorePrompt(std::u16string_view text);
     // Stores the value and updates; always true.
-    bool SetValue(std::u16string_view text);
-    void SetPos(const CGePoint& p);
-    void SetX(double x) { SetPos({x, position.y}); }
-    void SetY(double y) { SetPos({position.x, y}); }
+    bool StoreValue(std::u16string_view text);
+    void StorePos(const CGePoint& p);
+    void StoreX(double x) { StorePos({x, position.y}); }
+    void StoreY(double y) { StorePos({position.x, y}); }
     void StoreSecondPoint(const CGePoint& p) { secondPoint = p; }
-    bool SetAlign(int32_t n);
+    bool StoreAlign(int32_t n);
     // Only a style of the attribute's drawing; a TrueType style clears both mirror flags.
-    bool SetStyle(ZvDbTextStyle* record);
-    bool SetStyleBySerial(int32_t serial);
+    bool StoreStyle(ZvDbTextStyle* record);
+    bool StoreStyleBySerial(int32_t serial);
     // The style named by the text register, without regard to case.
-    bool SetStyleByName();
-    void StoreStyle(ZvDbTextStyle* record) { style = record; }
-    void SetAngle(double a);
-    bool SetHeight(double h);
-    bool SetWidthScale(double f);
-    bool SetOblique(double a);
-    void SetUpsideDown(bool on);
-    void SetBackward(bool on);
+    bool StoreStyleByName();
+    void StoreAngle(double a);
+    bool StoreHeight(double h);
+    bool StoreWidthScale(double f);
+    bool StoreOblique(double a);
+    void StoreUpsideDown(bool on);
+    void StoreBackward(bool on);
     // Tag, prompt and value as they are kept: characters below 32 dropped, at most the bound the
     // drawing reader takes.
     static std::u16string Filtered(std::u16string_view text);

@@ -91,9 +91,9 @@ bool ZvDbAttrib::Load(CYqStream& stream)
     textFlags = static_cast<uint8_t>(stream.ReadU8() & kAttKnownFlags);
     std::u16string read;
     stream.ReadString(read, kAttReadUnits);
-    SetTag(read);
+    StoreTag(read);
     stream.ReadString(read, kAttReadUnits);
-    SetPrompt(read);
+    StorePrompt(read);
     stream.ReadString(read, kAttReadUnits);
     if (stream.Error())
         return false;
@@ -106,6 +106,6 @@ bool ZvDbAttrib::Load(CYqStream& stream)
         return false;
     }
     angle = geNormAngle(angle);
-    SetValue(read);
+    StoreValue(read);
     return !stream.Error();
 }

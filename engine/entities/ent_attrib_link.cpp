@@ -42,20 +42,20 @@ void ZvDbAttrib::CopyFrom(ZvDbAttrib& target, const ZvDbAttrib& source, ZvDbBloc
     target.oblique = source.oblique;
     target.align = source.align;
     target.textFlags = source.textFlags;
-    target.SetPrompt(source.prompt);
+    target.StorePrompt(source.prompt);
     target.owner = reference;
     if (reference) {
-        target.SetTag(source.tag);
+        target.StoreTag(source.tag);
         target.definition = &source;
     } else {
         target.definition = nullptr;
         if (target.Block() && target.Block() == source.Block())
             target.AutoTag();
         else
-            target.SetTag(source.tag);
+            target.StoreTag(source.tag);
     }
     // The value lays the copy out, now that it has its tag.
-    target.SetValue(source.value);
+    target.StoreValue(source.value);
     target.laidOutLength = source.laidOutLength;
 }
 
@@ -75,7 +75,7 @@ void ZvDbAttrib::AutoTag()
         for (const std::u16string_view t : taken)
             used = used || dbNameEqual(t, candidate);
         if (!used) {
-            SetTag(candidate);
+            StoreTag(candidate);
             return;
         }
     }
@@ -113,7 +113,7 @@ void ZvDbAttrib::SetDefinition(const ZvDbAttrib* def, bool recompute)
     } else {
         const auto follows = [this](uint32_t bit) { return (overrides & bit) == 0; };
         if (follows(kAttOverPos))
-            SetPos(def->position);
+            StorePos(def->position);
         if (follows(kAttOverAlign))
             align = def->align;
         if (follows(kAttOverStyle))
@@ -165,13 +165,13 @@ std::u16string_view AttribValueOf(const ZvDbEntity& e)
 void AttribSetTagOf(ZvDbEntity& e, std::u16string_view text)
 {
     if (ZvDbAttrib* a = entAsAttrib(&e))
-        a->SetTag(text);
+        a->StoreTag(text);
 }
 
 void AttribSetValueOf(ZvDbEntity& e, std::u16string_view text)
 {
     if (ZvDbAttrib* a = entAsAttrib(&e))
-        a->SetValue(text);
+        a->StoreValue(text);
 }
 
 int32_t AttribModeOf(const ZvDbEntity& e)

@@ -71,7 +71,7 @@ constexpr DbProp<A> AttribModeBit(int32_t id, std::u16string_view key)
 constexpr DbProp<A> kAttStyle{
     .id = kAttRowStyle, .key = u"PROP_TEXTSTYLE", .edit = kPropEditList,
     .get = [](const A& a) -> V { return static_cast<ZvDbTableRecord*>(a.Style()); },
-    .put = [](A& a, const V& v) { return a.SetStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v))); },
+    .put = [](A& a, const V& v) { return a.StoreStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v))); },
     .recordKind = kDbKindTextStyle,
     .row = [](const A& a, ZvPropDesc& d) {
         d.items.clear();
@@ -83,25 +83,25 @@ constexpr DbProp<A> kAttStyle{
     .putText = [](A& a, std::u16string_view text) {
         int32_t serial = 0;
         if (dbParseInteger(text, serial))
-            a.SetStyleBySerial(serial);
+            a.StoreStyleBySerial(serial);
         return true;
     },
     .textOnly = true};
-constexpr DbProp<A> kAttAlign = Grid(entTextAlignProp<A>(kAttRowAlign, kEntTextAligns));
-constexpr DbProp<A> kAttHeight = Grid(entTextWithRow(entTextHeightProp<A, false>(kAttRowHeight),
+constexpr DbProp<A> kAttAlign = Grid(entTextAlignProp<A, &A::StoreAlign>(kAttRowAlign, kEntTextAligns));
+constexpr DbProp<A> kAttHeight = Grid(entTextWithRow(entTextHeightProp<A, false, &A::StoreHeight>(kAttRowHeight),
                                                      [](const A& a, ZvPropDesc& d) {
                                                          d.readOnly = a.Align() == kTextAlignAligned;
                                                      }));
-constexpr DbProp<A> kAttRotation = Grid(entTextWithRow(entTextRotationProp<A>(kAttRowAngle),
+constexpr DbProp<A> kAttRotation = Grid(entTextWithRow(entTextRotationProp<A, &A::StoreAngle>(kAttRowAngle),
                                                        [](const A& a, ZvPropDesc& d) { d.readOnly = a.IsFitAligned(); }));
-constexpr DbProp<A> kAttWidth = Grid(entTextWithRow(entTextWidthProp<A>(kAttRowWidth), [](const A& a, ZvPropDesc& d) {
+constexpr DbProp<A> kAttWidth = Grid(entTextWithRow(entTextWidthProp<A, &A::StoreWidthScale>(kAttRowWidth), [](const A& a, ZvPropDesc& d) {
     d.readOnly = a.Align() == kTextAlignFit;
 }));
 // The oblique angle in the drawing's angle format; one typed to the right of the base reads as a
 // turn short of a full one.
 constexpr DbProp<A> kAttOblique = Grid(
     {.id = kAttRowOblique, .key = u"PROP_TEXT_OBL", .get = [](const A& a) -> V { return a.Oblique(); },
-     .put = [](A& a, const V& v) { return a.SetOblique(dbReal(v)); },
+     .put = [](A& a, const V& v) { return a.StoreOblique(dbReal(v)); },
      .text = [](const A& a) {
          return a.Oblique() != 0.0 ? dbFormatAngle(a.DrawingSettings(), kAngleUnitDrawing, a.Oblique(), true)
                                    : std::u16string(yqLangText(u"PROP_BYSTYLE"));
@@ -109,21 +109,21 @@ constexpr DbProp<A> kAttOblique = Grid(
      .putText = [](A& a, std::u16string_view text) {
          double x = 0.0;
          if (dbParseAngle(text, a.DrawingSettings(), x))
-             a.SetOblique(x > std::numbers::pi ? x - 2 * std::numbers::pi : x);
+             a.StoreOblique(x > std::numbers::pi ? x - 2 * std::numbers::pi : x);
          return true;
      }});
 constexpr std::array<DbProp<A>, 2> kAttPosition{
-    {Grid(entTextPositionProps<A>(kAttRowX, kAttRowY)[0]), Grid(entTextPositionProps<A>(kAttRowX, kAttRowY)[1])}};
+    {Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[0]), Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[1])}};
 constexpr std::array<DbProp<A>, 2> kAttFit{
     {Grid(AttribFit<true>(kAttRowFitX, u"PROP_TEXT_ADX")), Grid(AttribFit<false>(kAttRowFitY, u"PROP_TEXT_ADY"))}};
-constexpr std::array<DbProp<A>, 2> kAttMirror{{Grid(entTextMirrorProps<A>(kAttRowUpDown, kAttRowBackward)[0]),
-                                               Grid(entTextMirrorProps<A>(kAttRowUpDown, kAttRowBackward)[1])}};
-constexpr DbProp<A> kAttValue = AttribString<&A::Value, &A::SetValue>(kAttRowValue, u"PROP_ATT_VALUE");
+constexpr std::array<DbProp<A>, 2> kAttMirror{{Grid(entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward)[0]),
+                                               Grid(entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward)[1])}};
+constexpr DbProp<A> kAttValue = AttribString<&A::Value, &A::StoreValue>(kAttRowValue, u"PROP_ATT_VALUE");
 
 constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
     {.key = u"PROP_ATT", .edit = kPropEditCaption},
-    AttribString<&A::Tag, &A::SetTag>(kAttRowTag, u"PROP_ATT_TAG"),
-    AttribString<&A::Prompt, &A::SetPrompt>(kAttRowPrompt, u"PROP_ATT_PROMPT"),
+    AttribString<&A::Tag, &A::StoreTag>(kAttRowTag, u"PROP_ATT_TAG"),
+    AttribString<&A::Prompt, &A::StorePrompt>(kAttRowPrompt, u"PROP_ATT_PROMPT"),
     kAttValue,
     kAttStyle,
     kAttAlign,

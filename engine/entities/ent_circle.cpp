@@ -17,9 +17,6 @@
 
 namespace {
 
-// The curve resolutions the setter takes.
-constexpr std::array<int32_t, 8> kCircleResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
-
 void PackCircle(const CGeCircle& circle, std::span<uint8_t, kCircleSnapshotSize> out)
 {
     const std::array<double, 3> reals{circle.centre.x, circle.centre.y, circle.radius};
@@ -188,7 +185,7 @@ bool ZvDbCircle::SetArea(double area)
 
 bool ZvDbCircle::SetResolution(int32_t n)
 {
-    if (std::find(kCircleResolutions.begin(), kCircleResolutions.end(), n) == kCircleResolutions.end())
+    if (!entIsCurveResolution(n))
         return false;
     ChangeCurveResolution(n, kCirclePropResol);
     return true;

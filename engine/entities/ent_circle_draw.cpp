@@ -9,6 +9,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -32,8 +33,7 @@ inline constexpr int32_t kCirclePointMiddle = 2;
 inline constexpr int32_t kCirclePointEnd = 3;
 // The drawing's outline mark of a filled polygon.
 inline constexpr uint8_t kCircleRegenOutline = 0x08;
-// Snap: the bound candidates must beat, and how far a perpendicular foot must lie from the base.
-inline constexpr double kCircleSnapBound = 1e15;
+// How far a perpendicular foot must lie from the base.
 inline constexpr double kCircleFootMin = 1e-7;
 // Candidates: centre, four quadrants, nearest, two feet, two tangents.
 inline constexpr size_t kCircleSnapCandidates = 10;
@@ -247,7 +247,7 @@ bool ZvDbCircle::Osnap(ZvSnapQuery& query) const
         }
     }
     const Candidate* best = nullptr;
-    double bound = kCircleSnapBound;
+    double bound = kEntSnapBound;
     for (size_t i = 0; i < count; ++i) {
         const double d = geDistance(found[i].point, query.point);
         if (d < bound) {

@@ -3,6 +3,7 @@
 #include "engine/entities/ent_circle.h"
 
 #include "engine/database/db_prop_table.h"
+#include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <array>
@@ -10,8 +11,6 @@
 namespace {
 
 using CircleProp = DbProp<ZvDbCircle>;
-
-constexpr std::array<int32_t, 8> kCircleResolItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
 constexpr std::array<CircleProp, 10> kCircleProps{{
     {.key = u"PROP_CIRCLE", .edit = kPropEditCaption},
@@ -39,7 +38,7 @@ constexpr std::array<CircleProp, 10> kCircleProps{{
     {.id = kCirclePropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const ZvDbCircle& c) -> DbPropValue { return c.CurveResolution(); },
      .put = [](ZvDbCircle& c, const DbPropValue& v) { return c.SetResolution(dbInt(v)); },
-     .items = kCircleResolItems},
+     .items = kEntCurveResolutions},
 }};
 
 const DbPropTable kCircleTable{kCircleProps};

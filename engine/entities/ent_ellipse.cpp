@@ -19,9 +19,6 @@
 
 namespace {
 
-// The curve resolutions an ellipse takes.
-inline constexpr std::array<int32_t, 8> kEllResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
-
 // Offsets of the snapshot's fields.
 inline constexpr size_t kEllSnapDoubles = 7;
 inline constexpr size_t kEllSnapSectorAt = kEllSnapDoubles * sizeof(double);
@@ -268,7 +265,7 @@ bool ZvDbEllipse::SetSector(bool on)
 
 bool ZvDbEllipse::SetResolution(int32_t n)
 {
-    if (std::find(kEllResolutions.begin(), kEllResolutions.end(), n) == kEllResolutions.end())
+    if (!entIsCurveResolution(n))
         return false;
     const int32_t old = CurveResolution();
     if (old == n)

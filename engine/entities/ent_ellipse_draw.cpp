@@ -8,6 +8,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_itempline.h"
@@ -39,8 +40,7 @@ struct EllStepRule {
     int32_t points;
 };
 inline constexpr std::array<EllStepRule, 5> kEllStepRules{{{20, 16}, {60, 32}, {180, 64}, {540, 128}, {1200, 256}}};
-// Snap: the bound a candidate must beat; the points per turn of the perpendicular's outline.
-inline constexpr double kEllSnapBound = 1e15;
+// The points per turn of the perpendicular's outline.
 inline constexpr int32_t kEllPerpendicularPoints = 256;
 
 bool EllipseRectsMeet(const CGeRect& a, const CGeRect& b)
@@ -138,7 +138,7 @@ bool ZvDbEllipse::Osnap(ZvSnapQuery& query) const
 {
     int32_t bestMode = 0;
     CGePoint bestPoint;
-    double bound = kEllSnapBound;
+    double bound = kEntSnapBound;
     const auto offer = [&](int32_t mode, const CGePoint& p) {
         const double d = geDistance(p, query.point);
         if (d < bound) {

@@ -12,8 +12,6 @@ namespace {
 using Ell = ZvDbEllipse;
 using V = DbPropValue;
 
-constexpr std::array<int32_t, 8> kEllipseResolutionItems{-1, 0, 16, 32, 64, 128, 256, 512};
-
 CGePoint EllStart(const Ell& e)
 {
     CGePoint p;
@@ -61,7 +59,7 @@ constexpr std::array<DbProp<Ell>, 21> kEllipseProps{{
      .row = [](const Ell& e, ZvPropDesc& d) { d.readOnly = d.readOnly || e.IsFull(); }, .boolAlsoInteger = true},
     {.id = kEllPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Ell& e) -> V { return e.CurveResolution(); },
-     .put = [](Ell& e, const V& v) { return e.SetResolution(dbInt(v)); }, .items = kEllipseResolutionItems},
+     .put = [](Ell& e, const V& v) { return e.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions},
     {.id = kEllPropFull, .get = [](const Ell& e) -> V { return e.IsFull(); }, .boolAlsoInteger = true},
     {.id = kEllPropCcw, .get = [](const Ell& e) -> V { return editEllipseIsCcw(e); }, .boolAlsoInteger = true},
 }};

@@ -5,6 +5,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_grip.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_transform.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-inline constexpr double kFaceSnapBound = 1e15;
 inline constexpr int32_t kFaceGripLast = 3;
 
 } // namespace
@@ -198,7 +198,7 @@ bool ZvDbFace::Osnap(ZvSnapQuery& query) const
 {
     if (!(query.modes & kOsnapEndpoint))
         return false;
-    double bound = kFaceSnapBound;
+    double bound = kEntSnapBound;
     CGePoint best;
     for (int32_t i = 0; i < cornerCount && i < 4; ++i) {
         const CGePoint p{corners[static_cast<size_t>(i)].x, corners[static_cast<size_t>(i)].y};

@@ -10,6 +10,7 @@
 #include "engine/database/db_format.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_distance.h"
@@ -38,11 +39,8 @@ inline constexpr int32_t kLineItemFilled = 1;
 inline constexpr int32_t kLinePointStart = 1;
 inline constexpr int32_t kLinePointMiddle = 2;
 inline constexpr int32_t kLinePointEnd = 3;
-// Snap: the bound candidates must beat, the distance a demoted nearest point takes, and how far
-// a base point must lie off the line to have a perpendicular foot.
-inline constexpr double kLineSnapBound = 1e15;
+// Snap: the distance a demoted nearest point takes.
 inline constexpr double kLineSnapDemoted = 1e9;
-inline constexpr double kLinePerpendicularMin = 0.0001;
 
 bool RectsMeet(const CGeRect& a, const CGeRect& b)
 {
@@ -232,7 +230,7 @@ bool ZvDbLine::Osnap(ZvSnapQuery& query) const
             CGePoint foot;
             double off = 0.0;
             geProjectPointOnLine(&foot, *this, query.base, nullptr, &off);
-            if (std::fabs(off) > kLinePerpendicularMin)
+            if (std::fabs(off) > kEntPerpendicularMin)
                 add(kOsnapPerpend, foot);
         } else {
             query.resultMode = kOsnapPerpend;
@@ -246,7 +244,7 @@ bool ZvDbLine::Osnap(ZvSnapQuery& query) const
                                            return c.mode != kOsnapNearest && c.distance <= query.aperture;
                                        });
     const Candidate* best = nullptr;
-    double bound = kLineSnapBound;
+    double bound = kEntSnapBound;
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = found[i];
         const double d = c.mode == kOsnapNearest && ownWithin ? kLineSnapDemoted : c.distance;

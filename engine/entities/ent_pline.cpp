@@ -6,6 +6,8 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_undo.h"
+#include "engine/entities/ent_shared.h"
+#include "engine/entities/ent_tolerances.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +17,6 @@
 
 namespace {
 
-inline constexpr std::array<int32_t, 8> kPlineArcResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
 inline constexpr int32_t kPlineCurveResolutionMin = 3;
 inline constexpr int32_t kPlineCurveResolutionMax = 50;
 
@@ -190,7 +191,8 @@ void ZvDbPolyline::SetClosed(bool closed)
     if (closed && fit == kPlineFitSpline) {
         const CGePoint first = FirstVertex()->point;
         const CGePoint last = LastVertex()->point;
-        if (std::fabs(last.x - first.x) > kPlineCloseTol || std::fabs(last.y - first.y) > kPlineCloseTol)
+        // The closing vertex is added unless the last one is on the first.
+        if (!entEndsMeet(last, first, kEntJoinStored))
             AddVertex(first, 0.0, 0.0, 0.0);
         endAngle = startAngle;
     } else if (!closed && fit == kPlineFitBulge) {
@@ -281,8 +283,7 @@ bool ZvDbPolyline::SetResolution(int32_t resolution)
 {
     const bool arcs = IsArcKind();
     const bool accepted =
-        arcs ? std::find(kPlineArcResolutions.begin(), kPlineArcResolutions.end(), resolution) !=
-                   kPlineArcResolutions.end()
+        arcs ? entIsCurveResolution(resolution)
              : (resolution == -1 || resolution == 0 ||
                 (resolution >= kPlineCurveResolutionMin && resolution <= kPlineCurveResolutionMax));
     if (!accepted)

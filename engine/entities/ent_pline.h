@@ -100,8 +100,6 @@ inline constexpr int32_t kVertexFamily = 13852;
 inline constexpr double kPlineStraightBulge = 0.001;
 // The arc setters give no bulge above this magnitude.
 inline constexpr double kPlineMaxBulge = 1000.0;
-// The closing vertex of a spline polyline is added unless the last one is this near the first.
-inline constexpr double kPlineCloseTol = 0.0001;
 // Bulges and radii read from a file below this magnitude are 0.
 inline constexpr double kPlineFileValueZero = 0.0001;
 // Snapshot: x, y and value per vertex; the spline's two tangent angles after them.

@@ -10,6 +10,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_shared.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -33,11 +34,7 @@ inline constexpr uint8_t kPlineRegenFilledGroup = kRegenClosed | kRegenFirst | k
 inline constexpr int32_t kPlinePointStart = 1;
 inline constexpr int32_t kPlinePointMiddle = 2;
 inline constexpr int32_t kPlinePointEnd = 3;
-// Candidates must beat this distance.
-inline constexpr double kPlineSnapBound = 1e18;
-// A base point this near a segment's line, or an arc point this near the base point, gives no
-// perpendicular foot.
-inline constexpr double kPlinePerpendicularLineMin = 0.0001;
+// An arc point this near the base point gives no perpendicular foot.
 inline constexpr double kPlinePerpendicularArcMin = 1e-7;
 
 // The segment from a vertex to its target as an arc, or straight (false) when the value is 0 or
@@ -58,7 +55,7 @@ CGePoint PlineCirclePointTowards(const CGeArc& arc, const CGePoint& p)
 struct PlineSnapPick {
     int32_t mode = 0;
     CGePoint point;
-    double distance = kPlineSnapBound;
+    double distance = kEntSnapBound;
 
     void Offer(int32_t candidateMode, const CGePoint& p, const CGePoint& query)
     {
@@ -324,7 +321,7 @@ bool ZvDbPolyline::Osnap(ZvSnapQuery& query) const
                     CGePoint at;
                     double off = 0.0;
                     geProjectPointOnLine(&at, segment, base, nullptr, &off);
-                    if (std::fabs(off) > kPlinePerpendicularLineMin)
+                    if (std::fabs(off) > kEntPerpendicularMin)
                         foot = at;
                 } else if (arc.CrossesRect(box, false)) {
                     const CGePoint towards = PlineCirclePointTowards(arc, base);

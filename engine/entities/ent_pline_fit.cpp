@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_corner.h"
 #include "engine/geometry/ge_fit.h"
 #include "engine/geometry/ge_itempline.h"
@@ -520,8 +521,8 @@ void ZvDbPolyline::FitLinQuad(std::vector<CGePoint>& out, const ZvFitRequest& re
         if (piece.empty())
             continue;
         size_t skip = 0;
-        if (!out.empty() && std::fabs(piece[0].x - out.back().x) <= kPlineLinQuadJoinTol &&
-            std::fabs(piece[0].y - out.back().y) <= kPlineLinQuadJoinTol)
+        // A piece starting where the last one ended does not repeat the point.
+        if (!out.empty() && entEndsMeet(piece[0], out.back(), kEntJoinComputed))
             skip = 1;
         if (request.lengths)
             request.lengths->push_back((out.empty() ? 0.0 : geDistance(reached, piece[0])) +

@@ -22,8 +22,6 @@ inline constexpr int32_t kPlineLinQuadPieceMax = 150;
 inline constexpr double kPlineSplineTangentStep = 0.0001;
 // Straight pieces of the rounded and linear-quadratic kinds shorter than this leave no length.
 inline constexpr double kPlinePieceMinLength = 0.0001;
-// Copies of the linear-quadratic kind this near the last point written are dropped.
-inline constexpr double kPlineLinQuadJoinTol = 1e-5;
 
 struct ZvFitRequest {
     double step = 0.0;

@@ -8,21 +8,10 @@
 #include "engine/database/db_factory_codes.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_itempline.h"
 
 #include <cmath>
-
-namespace {
-
-// Two ends meet within this distance in x and in y.
-inline constexpr double kPlineJoinTol = 0.00001;
-
-bool PlineJoinMeet(const CGePoint& a, const CGePoint& b)
-{
-    return std::fabs(a.x - b.x) <= kPlineJoinTol && std::fabs(a.y - b.y) <= kPlineJoinTol;
-}
-
-} // namespace
 
 int32_t ZvDbPolyline::AppendEntity(const ZvDbEntity& entity, bool reversed)
 {
@@ -30,7 +19,7 @@ int32_t ZvDbPolyline::AppendEntity(const ZvDbEntity& entity, bool reversed)
         return 0;
     // The source keeps its direction: a reversed join takes its ends the other way round.
     const auto joinAt = [this](const CGePoint& start) {
-        if (ZvVertex* last = LastVertex(); last && PlineJoinMeet(last->point, start)) {
+        if (ZvVertex* last = LastVertex(); last && entEndsMeet(last->point, start, kEntJoinComputed)) {
             DeleteVertex(last);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_corner.h"
 #include "engine/geometry/ge_intersect.h"
@@ -174,7 +175,7 @@ public:
         // Indices run over the list once, or twice round for a closed polyline.
         const int32_t span = closed ? 2 * n : n;
         const auto at = [&](int32_t k) -> const CGePoint& { return source.Vertex(k % n)->point; };
-        const auto apart = [&](int32_t a, int32_t b) { return geDistance(at(a), at(b)) > kPlineCloseTol; };
+        const auto apart = [&](int32_t a, int32_t b) { return geDistance(at(a), at(b)) > kEntJoinStored; };
         std::vector<int32_t> following(static_cast<size_t>(span), -1);
         for (int32_t k = span - 2; k >= 0; --k)
             following[static_cast<size_t>(k)] = apart(k, k + 1) ? k + 1 : following[static_cast<size_t>(k + 1)];

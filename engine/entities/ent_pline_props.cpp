@@ -10,6 +10,7 @@
 #include "engine/database/db_format.h"
 #include "engine/database/db_prop_table.h"
 #include "engine/database/db_undo.h"
+#include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_corner.h"
 #include "engine/runtime/api_state.h"
@@ -28,7 +29,6 @@ constexpr std::u16string_view kPlineNoSegment = u"No segment";
 
 constexpr std::array<int32_t, 7> kPlineFitItems{kPlineFitBulge, kPlineFitQuad,  kPlineFitCubic,   kPlineFitBezier,
                                                 kPlineFitSpline, kPlineFitRound, kPlineFitLinQuad};
-constexpr std::array<int32_t, 8> kPlineResolutionItems{-1, 0, 16, 32, 64, 128, 256, 512};
 
 // Which fit kinds show a row.
 template <int32_t... kinds>
@@ -233,7 +233,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
     // The two resolutions are texts of the grid only; undone through their setter.
     {.id = kPlinePropResolA, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Pl& p) -> V { return p.CurveResolution(); },
-     .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .items = kPlineResolutionItems,
+     .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions,
      .shows = kPlineArcFit, .textOnly = true},
     {.id = kPlinePropResolS, .key = u"PROP_PLINE_RESOLSPL", .get = [](const Pl& p) -> V { return p.CurveResolution(); },
      .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .shows = kPlineCurveFit,

@@ -60,5 +60,5 @@ void entRegisterPoint()
     dbSetEntityClass(kEntTypePoint, {.make = MakePoint,
                                      .init = InitPoint,
                                      .initMute = DbNewMute::Undo,
-                                     .caps = kDbClassNoElevationRow});
+                                     .caps = kDbClassNoElevationRow | kDbClassFilledMark});
 }

@@ -24,8 +24,6 @@ inline constexpr double kRectCutPerimeter = 0.5857864376;          // 2 - sqrt 2
 inline constexpr double kRectRoundArea = 0.21460183660255172;      // 1 - pi / 4
 // Mirror takes the new angle from a point this far along the old one.
 inline constexpr double kRectMirrorReach = 100.0;
-// The curve resolutions the rectangle accepts.
-inline constexpr std::array<int32_t, 8> kRectResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
 
 struct RectShape {
     double x;
@@ -320,7 +318,7 @@ bool ZvDbRect::SetStartCorner(uint32_t n)
 
 bool ZvDbRect::SetResolution(int32_t n)
 {
-    if (std::find(kRectResolutions.begin(), kRectResolutions.end(), n) == kRectResolutions.end())
+    if (!entIsCurveResolution(n))
         return false;
     ChangeCurveResolution(n, kRectPropResol);
     return true;

@@ -8,6 +8,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -33,8 +34,6 @@ inline constexpr int32_t kRectPointMiddle = 2;
 inline constexpr int32_t kRectPointEnd = 3;
 // How far the middle of a quarter arc lies off its chord, per unit of chord: (sqrt 2 - 1) / 2.
 inline constexpr double kRectArcRise = 0.20710678;
-// Snap candidates must beat this distance.
-inline constexpr double kRectSnapBound = 1e15;
 
 struct RectStepRule {
     int32_t pixels;
@@ -178,7 +177,7 @@ bool ZvDbRect::Osnap(ZvSnapQuery& query) const
 {
     int32_t bestMode = 0;
     CGePoint bestPoint;
-    double bound = kRectSnapBound;
+    double bound = kEntSnapBound;
     const auto offer = [&](int32_t mode, const CGePoint& p, double distance) {
         if (distance < bound) {
             bound = distance;

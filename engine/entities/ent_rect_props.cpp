@@ -3,6 +3,7 @@
 #include "engine/entities/ent_rect.h"
 
 #include "engine/database/db_prop_table.h"
+#include "engine/entities/ent_shared.h"
 
 #include <array>
 
@@ -10,8 +11,6 @@ namespace {
 
 using V = DbPropValue;
 
-// The resolutions the grid offers (the setter also takes 512).
-constexpr std::array<int32_t, 7> kRectResolutionItems{-1, 0, 16, 32, 64, 128, 256};
 constexpr std::array<int32_t, 4> kRectCornerItems{0, 1, 2, 3};
 
 // Undone geometry is put back through the setter and the extents follow.
@@ -72,7 +71,7 @@ constexpr std::array<DbProp<ZvDbRect>, 18> kRectProps{{
     // Only rounded corners have a resolution.
     {.id = kRectPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const ZvDbRect& r) -> V { return r.CurveResolution(); },
-     .put = [](ZvDbRect& r, const V& v) { return r.SetResolution(dbInt(v)); }, .items = kRectResolutionItems,
+     .put = [](ZvDbRect& r, const V& v) { return r.SetResolution(dbInt(v)); }, .items = kEntCurveResolutionsTo256,
      .row = [](const ZvDbRect& r, ZvPropDesc& d) {
          if (!(r.Radius() > 0.0) || r.IsChamfered())
              d.unavailable = d.readOnly = true;

@@ -15,8 +15,6 @@
 // Property identifiers.
 inline constexpr int32_t kShapePropNEnts = 6341;
 inline constexpr int32_t kShapePropNPaths = 6342;
-// Members meet when their end points lie this close in x and in y.
-inline constexpr double kShapeJoinTolerance = 0.001;
 // The direction point lies this far from the base point when it is set from the extents.
 inline constexpr double kShapeDirectionDistance = 100.0;
 // The base point of a rotation stays when it lies within this of the centre in x and y.

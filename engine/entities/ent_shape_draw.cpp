@@ -7,6 +7,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
@@ -20,7 +21,7 @@ namespace {
 
 bool shapePointsMeet(const CGePoint& a, const CGePoint& b)
 {
-    return std::abs(a.x - b.x) <= kShapeJoinTolerance && std::abs(a.y - b.y) <= kShapeJoinTolerance;
+    return entEndsMeet(a, b, kEntJoinDrawn);
 }
 
 // The buffer members regenerate into: the drawing's own one unless that is the shape's target,

@@ -5,8 +5,11 @@
 #include "engine/database/db_entity.h"
 #include "engine/geometry/ge_values.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 class CYqList;
 
@@ -22,6 +25,16 @@ inline bool entNoOffset(double, int32_t*, ZvDbEntity**)
 inline bool entNoSnap(ZvSnapQuery&)
 {
     return false;
+}
+
+// The curve resolutions the classes of arcs take (arc, circle, ellipse, rectangle, spiral and the
+// polyline of bulges): the drawing's (-1), by the size on screen (0), or points per turn. The
+// property grids of the rectangle and the spiral list them up to 256.
+inline constexpr std::array<int32_t, 8> kEntCurveResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
+inline constexpr std::span<const int32_t> kEntCurveResolutionsTo256{kEntCurveResolutions.data(), 7};
+inline bool entIsCurveResolution(int32_t n)
+{
+    return std::find(kEntCurveResolutions.begin(), kEntCurveResolutions.end(), n) != kEntCurveResolutions.end();
 }
 
 // The image of a vector at a point under the linear part of a list of 2 x 3 affine transforms.

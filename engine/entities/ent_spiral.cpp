@@ -18,8 +18,6 @@
 
 namespace {
 
-inline constexpr std::array<int32_t, 8> kSpiralResolutions{-1, 0, 16, 32, 64, 128, 256, 512};
-
 std::array<double, 5> SpiralUnpack(std::span<const uint8_t, kSpiralSnapshotSize> in)
 {
     std::array<double, 5> values{};
@@ -168,7 +166,7 @@ bool ZvDbSpiral::SetClosed(bool on)
 
 bool ZvDbSpiral::SetResolution(int32_t n)
 {
-    if (std::find(kSpiralResolutions.begin(), kSpiralResolutions.end(), n) == kSpiralResolutions.end())
+    if (!entIsCurveResolution(n))
         return false;
     ChangeCurveResolution(n, kSpiralPropResolution);
     return true;

@@ -8,6 +8,7 @@
 #include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
@@ -32,7 +33,6 @@ struct SpiralStepRow {
 inline constexpr std::array<SpiralStepRow, 6> kSpiralStepRows{{
     {10, 8}, {25, 16}, {60, 32}, {180, 64}, {540, 128}, {1200, 256},
 }};
-inline constexpr double kSpiralSnapBound = 1e15;
 
 bool SpiralGripConstrained()
 {
@@ -152,7 +152,7 @@ bool ZvDbSpiral::HitRect(const CGeRect& rect, bool crossing, bool) const
 
 bool ZvDbSpiral::Osnap(ZvSnapQuery& query) const
 {
-    double bound = kSpiralSnapBound;
+    double bound = kEntSnapBound;
     bool found = false;
     const auto consider = [&](int32_t mode, const CGePoint& p) {
         const double d = geDistance(p, query.point);

@@ -7,6 +7,7 @@
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_prop_table.h"
 #include "engine/entities/ent_register.h"
+#include "engine/entities/ent_shared.h"
 
 #include <array>
 
@@ -14,9 +15,6 @@ namespace {
 
 using Spi = ZvDbSpiral;
 using V = DbPropValue;
-
-// The resolutions the grid offers.
-constexpr std::array<int32_t, 7> kSpiralGridResolutions{-1, 0, 16, 32, 64, 128, 256};
 
 constexpr std::array<DbProp<Spi>, 12> kSpiralProps{{
     {.key = u"PROP_SPIRAL", .edit = kPropEditCaption},
@@ -50,7 +48,7 @@ constexpr std::array<DbProp<Spi>, 12> kSpiralProps{{
     // The typed get answers the drawing's default for resolution 0; the text shows the 0.
     {.id = kSpiralPropResolution, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Spi& s) -> V { return s.CurveResolution() == 0 ? s.DefaultResolution() : s.CurveResolution(); },
-     .put = [](Spi& s, const V& v) { return s.SetResolution(dbInt(v)); }, .items = kSpiralGridResolutions,
+     .put = [](Spi& s, const V& v) { return s.SetResolution(dbInt(v)); }, .items = kEntCurveResolutionsTo256,
      .text = [](const Spi& s) { return dbPropToText(s, s.CurveResolution(), DbPropForm::Own); }},
 }};
 

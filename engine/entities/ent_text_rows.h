@@ -1,8 +1,9 @@
 // The property rows the text classes share, declared once: the string, the text style, the
 // position, the alignment, the values that follow the style when 0 (height, width factor,
 // oblique angle), the rotation, the spacing, the mirror flags and the resolution. Each takes the
-// class's own identifier and reads and writes through the class's accessors and setters of the
-// same names.
+// class's own identifier and reads through the class's accessors of the same names; it writes
+// through the setters of the same names, or through those the class names in their place (the
+// Store* setters of a class whose setters report nothing).
 #pragma once
 
 #include "engine/base/yqformat.h"
@@ -22,6 +23,18 @@ inline constexpr std::array<int32_t, 12> kEntTextResolutions{-1, 0, 1, 2, 3, 4, 
 // The alignments of a single-line text and an attribute; the multi-line and window texts take 0..8.
 inline constexpr std::array<int32_t, 11> kEntTextAligns{0, 1, 2, 3, 4, 5, 6, 7, 8, kTextAlignAligned, kTextAlignFit};
 inline constexpr std::span<const int32_t> kEntTextBoxAligns{kEntTextAligns.data(), 9};
+
+// Calls a setter; one that answers nothing takes every value.
+template <auto set, class E, class T>
+bool entTextPut(E& e, T value)
+{
+    if constexpr (std::is_void_v<decltype((e.*set)(value))>) {
+        (e.*set)(value);
+        return true;
+    } else {
+        return (e.*set)(value);
+    }
+}
 
 // A length, or "By Style" where the value is not the text's own.
 inline std::u16string entTextByStyle(const ZvDbEntity& e, bool own, double x)
@@ -62,12 +75,12 @@ constexpr std::array<DbProp<E>, N> entTextSilent(std::array<DbProp<E>, N> props)
 }
 
 // The string, shown up to kTextDisplayMax characters.
-template <class E>
+template <class E, auto set = &E::SetText>
 constexpr DbProp<E> entTextStringProp(int32_t id, std::u16string_view key = u"PROP_TEXT_TEXT")
 {
     return {.id = id, .key = key, .edit = kPropEditTextBox,
             .get = [](const E& e) -> DbPropValue { return e.Text(); },
-            .put = [](E& e, const DbPropValue& v) { return e.SetText(std::get<std::u16string>(v)); },
+            .put = [](E& e, const DbPropValue& v) { return entTextPut<set>(e, std::get<std::u16string>(v)); },
             .text = [](const E& e) { return e.Text().substr(0, kTextDisplayMax); }};
 }
 
@@ -84,62 +97,62 @@ constexpr DbProp<E> entTextLengthProp(int32_t id)
 }
 
 // The style, listed by serial number without a none item: a text always has one.
-template <class E>
+template <class E, auto set = &E::SetStyle>
 constexpr DbProp<E> entTextStyleProp(int32_t id)
 {
     return {.id = id, .key = u"PROP_TEXTSTYLE", .edit = kPropEditList,
             .get = [](const E& e) -> DbPropValue { return static_cast<ZvDbTableRecord*>(e.Style()); },
             .put = [](E& e, const DbPropValue& v) {
-                return e.SetStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v)));
+                return entTextPut<set>(e, static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v)));
             },
             .recordKind = kDbKindTextStyle};
 }
 
-// The position through SetX and SetY, which answer nothing: the put is true.
-template <class E>
+// The position through the setters of x and y.
+template <class E, auto setX = &E::SetX, auto setY = &E::SetY>
 constexpr std::array<DbProp<E>, 2> entTextPositionProps(int32_t idX, int32_t idY)
 {
     return {{{.id = idX, .key = u"PROP_POSX", .get = [](const E& e) -> DbPropValue { return e.Position().x; },
-              .put = [](E& e, const DbPropValue& v) { e.SetX(dbReal(v)); return true; }},
+              .put = [](E& e, const DbPropValue& v) { return entTextPut<setX>(e, dbReal(v)); }},
              {.id = idY, .key = u"PROP_POSY", .get = [](const E& e) -> DbPropValue { return e.Position().y; },
-              .put = [](E& e, const DbPropValue& v) { e.SetY(dbReal(v)); return true; }}}};
+              .put = [](E& e, const DbPropValue& v) { return entTextPut<setY>(e, dbReal(v)); }}}};
 }
 
-template <class E>
+template <class E, auto set = &E::SetAlign>
 constexpr DbProp<E> entTextAlignProp(int32_t id, std::span<const int32_t> items)
 {
     return {.id = id, .key = u"PROP_TEXT_ALIGN", .edit = kPropEditList,
             .get = [](const E& e) -> DbPropValue { return e.Align(); },
-            .put = [](E& e, const DbPropValue& v) { return e.SetAlign(dbInt(v)); }, .items = items};
+            .put = [](E& e, const DbPropValue& v) { return entTextPut<set>(e, dbInt(v)); }, .items = items};
 }
 
 // The height; "By Style" where it is 0, and also where it is negative unless a negative height is
 // the text's own (a screen text's pixels).
-template <class E, bool negativeOwn>
+template <class E, bool negativeOwn, auto set = &E::SetHeight>
 constexpr DbProp<E> entTextHeightProp(int32_t id, std::u16string_view key = u"PROP_HEIGHT")
 {
     return {.id = id, .key = key, .get = [](const E& e) -> DbPropValue { return e.Height(); },
-            .put = [](E& e, const DbPropValue& v) { return e.SetHeight(dbReal(v)); },
+            .put = [](E& e, const DbPropValue& v) { return entTextPut<set>(e, dbReal(v)); },
             .text = [](const E& e) {
                 return entTextByStyle(e, negativeOwn ? e.Height() != 0.0 : e.Height() > 0.0, e.Height());
             }};
 }
 
 // The width factor; "By Style" unless above 0.
-template <class E>
+template <class E, auto set = &E::SetWidthScale>
 constexpr DbProp<E> entTextWidthProp(int32_t id)
 {
     return {.id = id, .key = u"PROP_TEXT_W", .get = [](const E& e) -> DbPropValue { return e.WidthScale(); },
-            .put = [](E& e, const DbPropValue& v) { return e.SetWidthScale(dbReal(v)); },
+            .put = [](E& e, const DbPropValue& v) { return entTextPut<set>(e, dbReal(v)); },
             .text = [](const E& e) { return entTextByStyle(e, e.WidthScale() > 0.0, e.WidthScale()); }};
 }
 
-// The rotation through SetAngle, which answers nothing: the put is true.
-template <class E>
+// The rotation.
+template <class E, auto set = &E::SetAngle>
 constexpr DbProp<E> entTextRotationProp(int32_t id, std::u16string_view key = u"PROP_ROTATION")
 {
     return {.id = id, .key = key, .get = [](const E& e) -> DbPropValue { return e.Angle(); },
-            .put = [](E& e, const DbPropValue& v) { e.SetAngle(dbReal(v)); return true; },
+            .put = [](E& e, const DbPropValue& v) { return entTextPut<set>(e, dbReal(v)); },
             .form = DbPropForm::Angle};
 }
 
@@ -168,18 +181,17 @@ constexpr DbProp<E> entTextCharSpaceProp(int32_t id)
             .put = [](E& e, const DbPropValue& v) { return e.SetCharSpace(dbReal(v)); }};
 }
 
-// The upside-down and backward flags through setters that answer nothing: the put is true. The
-// backward flag has no meaning for the fitted alignments.
-template <class E>
+// The upside-down and backward flags. The backward flag has no meaning for the fitted alignments.
+template <class E, auto setUpsideDown = &E::SetUpsideDown, auto setBackward = &E::SetBackward>
 constexpr std::array<DbProp<E>, 2> entTextMirrorProps(int32_t idUpDown, int32_t idBackward)
 {
     return {{{.id = idUpDown, .key = u"PROP_TEXT_UPDOWN", .edit = kPropEditChoice,
               .get = [](const E& e) -> DbPropValue { return e.IsUpsideDown(); },
-              .put = [](E& e, const DbPropValue& v) { e.SetUpsideDown(dbBool(v)); return true; },
+              .put = [](E& e, const DbPropValue& v) { return entTextPut<setUpsideDown>(e, dbBool(v)); },
               .shorts = DbPropShorts::NoYes, .boolAlsoInteger = true},
              {.id = idBackward, .key = u"PROP_TEXT_BACKWARD", .edit = kPropEditChoice,
               .get = [](const E& e) -> DbPropValue { return e.IsBackward(); },
-              .put = [](E& e, const DbPropValue& v) { e.SetBackward(dbBool(v)); return true; },
+              .put = [](E& e, const DbPropValue& v) { return entTextPut<setBackward>(e, dbBool(v)); },
               .shorts = DbPropShorts::NoYes,
               .row = [](const E& e, ZvPropDesc& d) {
                   if (e.IsFitAligned())

@@ -57,7 +57,7 @@ ZvDbEntity* ZvDbTextWin::Clone(ZvDbBlock& target) const
     made->align = align;
     auto* added = static_cast<ZvDbTextWin*>(target.AddEntity(std::move(made)));
     if (added)
-        added->SetText(text);
+        added->StoreText(text);
     return added;
 }
 
@@ -78,7 +78,7 @@ bool ZvDbTextWin::Offset(double distance, int32_t* counter, ZvDbEntity** first)
 
 // Setters.
 
-bool ZvDbTextWin::SetText(std::u16string_view value)
+bool ZvDbTextWin::StoreText(std::u16string_view value)
 {
     std::u16string taken;
     taken.reserve(std::min(value.size(), kEntTextStoredMax));
@@ -92,7 +92,7 @@ bool ZvDbTextWin::SetText(std::u16string_view value)
     return true;
 }
 
-bool ZvDbTextWin::SetAlign(int32_t value)
+bool ZvDbTextWin::StoreAlign(int32_t value)
 {
     if (value < 0 || value > kTextWinAlignLast)
         return false;
@@ -112,7 +112,7 @@ bool ZvDbTextWin::SetHeight(double value)
     return true;
 }
 
-bool ZvDbTextWin::SetWidthScale(double value)
+bool ZvDbTextWin::StoreWidthScale(double value)
 {
     if (value != 0.0 && !(value >= kTextWinWidthMin && value <= kTextWinWidthMax))
         return false;
@@ -120,12 +120,12 @@ bool ZvDbTextWin::SetWidthScale(double value)
     return true;
 }
 
-void ZvDbTextWin::SetAngle(double value)
+void ZvDbTextWin::StoreAngle(double value)
 {
     angle = geNormAngle(value);
 }
 
-bool ZvDbTextWin::SetStyle(ZvDbTextStyle* value)
+bool ZvDbTextWin::StoreStyle(ZvDbTextStyle* value)
 {
     if (!value || &value->Drawing() != GetDrawing())
         return false;
@@ -133,19 +133,19 @@ bool ZvDbTextWin::SetStyle(ZvDbTextStyle* value)
     return true;
 }
 
-bool ZvDbTextWin::SetStyleBySerial(int32_t serial)
+bool ZvDbTextWin::StoreStyleBySerial(int32_t serial)
 {
     ZvDbTextStyle* found = entTextStyleBySerial(*this, serial);
-    return found && SetStyle(found);
+    return found && StoreStyle(found);
 }
 
-bool ZvDbTextWin::SetStyleByName()
+bool ZvDbTextWin::StoreStyleByName()
 {
     ZvDbTextStyle* found = entTextStyleByResultName(*this);
-    return found && SetStyle(found);
+    return found && StoreStyle(found);
 }
 
-bool ZvDbTextWin::SetPixelOffsetX(int32_t value)
+bool ZvDbTextWin::StorePixelOffsetX(int32_t value)
 {
     if (value < -kTextWinPixelOffsetMax || value > kTextWinPixelOffsetMax)
         return false;
@@ -153,7 +153,7 @@ bool ZvDbTextWin::SetPixelOffsetX(int32_t value)
     return true;
 }
 
-bool ZvDbTextWin::SetPixelOffsetY(int32_t value)
+bool ZvDbTextWin::StorePixelOffsetY(int32_t value)
 {
     if (value < -kTextWinPixelOffsetMax || value > kTextWinPixelOffsetMax)
         return false;

@@ -94,23 +94,22 @@ public:
     double EffHeight() const;
     double EffWidth() const;
 
-    // Setters: none reports but the height's.
-    // Drops characters below 32 and keeps at most kEntTextStoredMax units; always true.
-    bool SetText(std::u16string_view value);
-    bool SetAlign(int32_t value);
+    // The height's setter reports; the others store without a report.
     bool SetHeight(double value);
-    bool SetWidthScale(double value);
-    void SetAngle(double value);
-    void SetPos(const CGePoint& p) { position = p; }
+    // Drops characters below 32 and keeps at most kEntTextStoredMax units; always true.
+    bool StoreText(std::u16string_view value);
+    bool StoreAlign(int32_t value);
+    bool StoreWidthScale(double value);
+    void StoreAngle(double value);
+    void StorePos(const CGePoint& p) { position = p; }
     // Only a style of the text's own drawing.
-    bool SetStyle(ZvDbTextStyle* value);
-    bool SetStyleBySerial(int32_t serial);
+    bool StoreStyle(ZvDbTextStyle* value);
+    bool StoreStyleBySerial(int32_t serial);
     // The text style named by the text register, without regard to case.
-    bool SetStyleByName();
+    bool StoreStyleByName();
     // Pixel offsets of a screen text: false outside -50..50.
-    bool SetPixelOffsetX(int32_t value);
-    bool SetPixelOffsetY(int32_t value);
-    void StoreStyle(ZvDbTextStyle* value) { style = value; }
+    bool StorePixelOffsetX(int32_t value);
+    bool StorePixelOffsetY(int32_t value);
 
     // True for an empty string or one of blanks only.
     bool IsBlank() const;

@@ -73,6 +73,6 @@ bool ZvDbTextWin::Load(CYqStream& stream)
     stream.ReadString(read, kTextWinReadUnits);
     if (stream.Error())
         return false;
-    SetText(read);
+    StoreText(read);
     return true;
 }

@@ -15,24 +15,25 @@ using W = ZvDbTextWin;
 
 constexpr auto kTextWinQuiet = entTextSilent(dbJoinProps(
     std::array<DbProp<W>, 3>{{{.key = u"PROP_TEXTWIN", .edit = kPropEditCaption},
-                              entTextStringProp<W>(kTextWinPropStr), entTextStyleProp<W>(kTextWinPropStyle)}},
+                              entTextStringProp<W, &W::StoreText>(kTextWinPropStr),
+                              entTextStyleProp<W, &W::StoreStyle>(kTextWinPropStyle)}},
     // The position is stored directly.
     std::array<DbProp<W>, 3>{
         {{.id = kTextWinPropX, .key = u"PROP_POSX", .get = [](const W& t) -> V { return t.Position().x; },
-          .put = [](W& t, const V& v) { t.SetPos({dbReal(v), t.Position().y}); return true; }},
+          .put = [](W& t, const V& v) { t.StorePos({dbReal(v), t.Position().y}); return true; }},
          {.id = kTextWinPropY, .key = u"PROP_POSY", .get = [](const W& t) -> V { return t.Position().y; },
-          .put = [](W& t, const V& v) { t.SetPos({t.Position().x, dbReal(v)}); return true; }},
-         entTextAlignProp<W>(kTextWinPropAlign, kEntTextBoxAligns)}}));
+          .put = [](W& t, const V& v) { t.StorePos({t.Position().x, dbReal(v)}); return true; }},
+         entTextAlignProp<W, &W::StoreAlign>(kTextWinPropAlign, kEntTextBoxAligns)}}));
 
 constexpr auto kTextWinTail = entTextSilent(std::array<DbProp<W>, 6>{{
-    entTextRotationProp<W>(kTextWinPropAngle),
-    entTextWidthProp<W>(kTextWinPropWScale),
+    entTextRotationProp<W, &W::StoreAngle>(kTextWinPropAngle),
+    entTextWidthProp<W, &W::StoreWidthScale>(kTextWinPropWScale),
     entTextShownProp<W>(kTextWinPropStrT),
     entTextLengthProp<W>(kTextWinPropLen),
     {.id = kTextWinPropDx, .get = [](const W& t) -> V { return t.PixelDx(); },
-     .put = [](W& t, const V& v) { return t.SetPixelOffsetX(dbInt(v)); }},
+     .put = [](W& t, const V& v) { return t.StorePixelOffsetX(dbInt(v)); }},
     {.id = kTextWinPropDy, .get = [](const W& t) -> V { return t.PixelDy(); },
-     .put = [](W& t, const V& v) { return t.SetPixelOffsetY(dbInt(v)); }},
+     .put = [](W& t, const V& v) { return t.StorePixelOffsetY(dbInt(v)); }},
 }});
 
 const DbPropTable kTextWinTable{dbJoinProps(

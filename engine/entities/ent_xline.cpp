@@ -6,6 +6,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
 #include "engine/entities/ent_shared.h"
+#include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_distance.h"
@@ -21,8 +22,6 @@ namespace {
 
 // The hit-test segment reaches this many pixels from the base point.
 inline constexpr double kXlineHitPixels = 1e6;
-// A perpendicular foot needs the base point this far off the line.
-inline constexpr double kXlinePerpendicularMin = 0.0001;
 // The nearest point's distance when another candidate lies within the aperture.
 inline constexpr double kXlineSnapDemoted = 1e9;
 
@@ -302,7 +301,7 @@ bool ZvDbXline::Osnap(ZvSnapQuery& query) const
     if ((query.modes & kOsnapPerpend) && query.hasBase) {
         CGePoint local = query.base;
         geRotatePoint(local, base, -angle);
-        if (std::fabs(local.y - base.y) > kXlinePerpendicularMin)
+        if (std::fabs(local.y - base.y) > kEntPerpendicularMin)
             add(kOsnapPerpend, Foot(query.base, false));
     }
     const bool ownWithin =

@@ -484,7 +484,7 @@ TEST_F(ApiBlockTest, AttributeDefinitionsAndReferencesByTag)
         ASSERT_NE(ref, 0u);
         auto* attrib = dynamic_cast<ZvDbAttrib*>(Ent<ZvDbBlockRef>(ref)->FindAttrib(u"NUM"));
         ASSERT_NE(attrib, nullptr);
-        attrib->SetValue(value);
+        attrib->StoreValue(value);
         refs.push_back(ref);
     }
     EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), refs[1]);

@@ -96,7 +96,7 @@ public:
         Set(kEntTypeCircle, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
                                  return std::make_unique<FactRound>(&b);
                              }});
-        Set(kEntTypeBlockRef, {.make = MakeFact<kEntTypeBlockRef>});
+        Set(kEntTypeBlockRef, {.make = MakeFact<kEntTypeBlockRef>, .caps = kDbClassShowsBlock});
         Set(kEntTypeImageRef, {.make = MakeFact<kEntTypeImageRef>});
         Set(kEntTypeAttrib, {.make = MakeFact<kEntTypeAttrib>});
         Set(kEntTypeText, {.make = MakeFact<kEntTypeText>,

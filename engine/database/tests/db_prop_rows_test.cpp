@@ -220,10 +220,14 @@ TEST_F(DbPropRows, FillingRowsAreAvailableOnlyWhereAFillingShows)
     EXPECT_TRUE(Row(*closed, kEntPropFillColor).unavailable);
     EXPECT_TRUE(Row(*closed, kEntPropFillAlpha).unavailable);
 
+    // The point says in its class record that its mark takes the fill colour.
+    const auto make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<TestEnt>(&b); };
+    const DbEntityClass oldPoint = dbSetEntityClass(kEntTypePoint, {.make = make, .caps = kDbClassFilledMark});
     TestEnt* point = Add(kEntTypePoint);
     point->SetFilling(solid);
     EXPECT_FALSE(Row(*point, kEntPropFillColor).unavailable);
     EXPECT_TRUE(Row(*point, kEntPropFilling).unavailable);
+    dbSetEntityClass(kEntTypePoint, oldPoint);
 }
 
 TEST_F(DbPropRows, ColourRowsListTheUsedColoursAndTheEntitysOwn)

@@ -42,10 +42,10 @@ protected:
         EXPECT_NE(a, nullptr);
         if (!a)
             return nullptr;
-        a->SetTag(tag);
-        a->SetPrompt(u"Enter");
-        a->SetHeight(height);
-        a->SetValue(value);
+        a->StoreTag(tag);
+        a->StorePrompt(u"Enter");
+        a->StoreHeight(height);
+        a->StoreValue(value);
         return a;
     }
 
@@ -69,7 +69,7 @@ TEST_F(Attrib, TagsAreUpperCasedWithBlanksAsUnderscores)
     ZvDbAttrib* a = AddDef(bolt, u"part number");
     EXPECT_EQ(a->Tag(), u"PART_NUMBER");
     // Only the ASCII letters change, alike in every locale.
-    a->SetTag(u"m\u00e4x 2\u0001b");
+    a->StoreTag(u"m\u00e4x 2\u0001b");
     EXPECT_EQ(a->Tag(), u"M\u00e4X_2B");
 }
 
@@ -95,23 +95,23 @@ TEST_F(Attrib, TheStartPointFollowsTheAlignment)
     };
     for (const AttribAlignCase& c : cases) {
         ZvDbAttrib* a = AddDef(bolt, u"WW");
-        ASSERT_TRUE(a->SetAlign(c.align));
-        a->SetBackward(c.backward);
-        a->SetUpsideDown(c.upsideDown);
+        ASSERT_TRUE(a->StoreAlign(c.align));
+        a->StoreBackward(c.backward);
+        a->StoreUpsideDown(c.upsideDown);
         a->Update();
         EXPECT_NEAR(a->StartPoint().x, c.start.x, 1e-9) << c.name;
         EXPECT_NEAR(a->StartPoint().y, c.start.y, 1e-9) << c.name;
         EXPECT_NEAR(a->LaidOutLength(), 4.0, 1e-9) << c.name;
     }
     ZvDbAttrib* a = AddDef(bolt, u"WW");
-    EXPECT_FALSE(a->SetAlign(9));
-    EXPECT_FALSE(a->SetAlign(13));
+    EXPECT_FALSE(a->StoreAlign(9));
+    EXPECT_FALSE(a->StoreAlign(13));
 }
 
 TEST_F(Attrib, AlignedAndFittedTextsTakeTheirSizeFromTheSecondPoint)
 {
     ZvDbAttrib* aligned = AddDef(bolt, u"WW");
-    aligned->SetAlign(kTextAlignAligned);
+    aligned->StoreAlign(kTextAlignAligned);
     aligned->StoreSecondPoint({10, 0});
     aligned->Update();
     EXPECT_NEAR(aligned->Height(), 5.0, 1e-9);
@@ -122,7 +122,7 @@ TEST_F(Attrib, AlignedAndFittedTextsTakeTheirSizeFromTheSecondPoint)
     EXPECT_NEAR(aligned->Height(), 5.0, 1e-9);
 
     ZvDbAttrib* fitted = AddDef(bolt, u"WW");
-    fitted->SetAlign(kTextAlignFit);
+    fitted->StoreAlign(kTextAlignFit);
     fitted->StoreSecondPoint({0, 8});
     fitted->Update();
     EXPECT_NEAR(fitted->Angle(), std::numbers::pi / 2, 1e-12);
@@ -136,17 +136,17 @@ TEST_F(Attrib, AnEmptyDisplayedTextKeepsItsSizeAndMeasuresAroundThePosition)
     ASSERT_EQ(ref->AttribCount(), 1);
     ZvDbAttrib* a = AttribOf(*ref, 0);
     for (const int32_t align : {kTextAlignAligned, kTextAlignFit}) {
-        a->SetAlign(align);
+        a->StoreAlign(align);
         a->StoreSecondPoint({10, 0});
-        a->SetHeight(2.0);
-        a->SetWidthScale(1.0);
+        a->StoreHeight(2.0);
+        a->StoreWidthScale(1.0);
         a->Update();
         EXPECT_EQ(a->Height(), 2.0) << align;
         EXPECT_EQ(a->WidthScale(), 1.0) << align;
         EXPECT_TRUE(std::isfinite(a->Extents().left));
     }
-    a->SetAlign(0);
-    a->SetPos({5, 5});
+    a->StoreAlign(0);
+    a->StorePos({5, 5});
     a->Update();
     const CGeRect e = a->Extents();
     EXPECT_NEAR(e.left, 4.0, 1e-12);
@@ -171,7 +171,7 @@ TEST_F(Attrib, ADefinitionShowsItsTagAndTheReferencesAttributeItsValue)
     // Tags match without regard to case.
     EXPECT_EQ(ref->FindAttrib(u"w"), a);
     // A height of 0 is the style's.
-    def->SetHeight(0.0);
+    def->StoreHeight(0.0);
     def->Update();
     EXPECT_NEAR(def->Extents().top - def->Extents().bottom, plain->height, 1e-9);
 }
@@ -182,7 +182,7 @@ TEST_F(Attrib, NegativeScalesKeepTheHeightPositive)
     a->Scale({0, 0}, 2.0, -3.0);
     EXPECT_EQ(a->Height(), 6.0);
     EXPECT_EQ(a->Position(), (CGePoint{0, 0}));
-    a->SetPos({1, 1});
+    a->StorePos({1, 1});
     a->Mirror({0, 0}, {1, 0});
     EXPECT_TRUE(a->IsUpsideDown());
     EXPECT_EQ(a->Position(), (CGePoint{1, -1}));
@@ -221,7 +221,7 @@ TEST_F(Attrib, SynchronisationFollowsTheDefinitions)
 {
     ZvDbAttrib* first = AddDef(bolt, u"NAME", u"one");
     ZvDbAttrib* twin = AddDef(bolt, u"name", u"two");
-    twin->SetPos({0, 10});
+    twin->StorePos({0, 10});
     ZvDbAttrib* size = AddDef(bolt, u"SIZE", u"M8");
     ZvDbBlockRef* ref = AddRef();
     ref->Update();
@@ -319,7 +319,7 @@ TEST_F(Attrib, TheReferenceShowsItsAttributesAsRows)
 
 TEST_F(Attrib, VisibleAttributesAddGripsAndAreHitThroughTheReference)
 {
-    AddDef(bolt, u"SIZE", u"WW")->SetPos({0, 5});
+    AddDef(bolt, u"SIZE", u"WW")->StorePos({0, 5});
     AddDef(bolt, u"HIDDEN", u"WW")->StoreMode(kAttribHidden);
     AddDef(bolt, u"LOCKED", u"WW")->StoreMode(kAttribLock);
     ZvDbBlockRef* ref = AddRef();
@@ -352,7 +352,7 @@ TEST_F(Attrib, TypedAccessRefusesTheTagAndTheStartPoint)
     apiRegisters().real = -1.0;
     EXPECT_FALSE(a->PutProp(kAttPropH, kApiTypeReal));
     std::u16string text;
-    a->SetHeight(0.0);
+    a->StoreHeight(0.0);
     ASSERT_TRUE(a->GetPropText(kAttRowHeight, text));
     EXPECT_EQ(text, yqLangText(u"PROP_BYSTYLE"));
     ASSERT_TRUE(a->PutPropText(kAttRowStyle, outline->GetSerialText()));
@@ -375,10 +375,10 @@ TEST_F(Attrib, ARecordReadsBackAndSavesTheSameBytes)
 {
     ZvDbAttrib* a = AddDef(bolt, u"SIZE", u"M8");
     a->StoreMode(kAttribHidden | kAttribLock);
-    a->SetAlign(kTextAlignFit);
+    a->StoreAlign(kTextAlignFit);
     a->StoreSecondPoint({7, 1});
-    a->SetStyle(outline);
-    a->SetBackward(true);
+    a->StoreStyle(outline);
+    a->StoreBackward(true);
     a->Update();
     const EntBytes bytes = EntSave(*a);
     ZvDbAttrib* back = AttribBlank(bolt);
@@ -392,7 +392,7 @@ TEST_F(Attrib, ARecordReadsBackAndSavesTheSameBytes)
     EXPECT_EQ(EntSave(*back), bytes);
     // Empty texts are stored as empty texts and read back.
     ZvDbAttrib* empty = AddDef(bolt, u"");
-    empty->SetPrompt(u"");
+    empty->StorePrompt(u"");
     const EntBytes emptyBytes = EntSave(*empty);
     ZvDbAttrib* emptyBack = AttribBlank(bolt);
     ASSERT_TRUE(EntLoad(*emptyBack, emptyBytes, kZvdVersion));
@@ -402,7 +402,7 @@ TEST_F(Attrib, ARecordReadsBackAndSavesTheSameBytes)
 TEST_F(Attrib, CutAndLyingRecordsFailTheLoadAndUnknownStylesTakeTheFirst)
 {
     ZvDbAttrib* a = AddDef(bolt, u"SIZE", u"M8");
-    a->SetAlign(kTextAlignAligned);
+    a->StoreAlign(kTextAlignAligned);
     const EntBytes good = EntSave(*a);
     for (size_t length = 0; length < good.size(); ++length)
         EXPECT_FALSE(EntLoad(*AttribBlank(bolt), EntBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)),
@@ -414,7 +414,7 @@ TEST_F(Attrib, CutAndLyingRecordsFailTheLoadAndUnknownStylesTakeTheFirst)
         EntLoad(*AttribBlank(bolt), lie, kZvdVersion);
     }
     // The value at the reader's bound reads; one unit more fails.
-    a->SetValue(std::u16string(kEntTextStoredMax + 10, u'W'));
+    a->StoreValue(std::u16string(kEntTextStoredMax + 10, u'W'));
     EXPECT_EQ(a->Value().size(), kEntTextStoredMax);
     EntBytes longest = EntSave(*a);
     ASSERT_TRUE(EntLoad(*AttribBlank(bolt), longest, kZvdVersion));
@@ -425,7 +425,7 @@ TEST_F(Attrib, CutAndLyingRecordsFailTheLoadAndUnknownStylesTakeTheFirst)
     longest.push_back(0);
     EXPECT_FALSE(EntLoad(*AttribBlank(bolt), longest, kZvdVersion));
     // A style the drawing does not hold gives the first of the table.
-    a->SetStyle(outline);
+    a->StoreStyle(outline);
     const EntBytes withStyle = EntSave(*a);
     drw.TextStyles().SetCurrent(plain);
     ZvDbDrawing other;
@@ -462,7 +462,7 @@ TEST_F(Attrib, DrawingsOfReferencesWithAttributesReadBackAndKeepTheirOverrides)
     ASSERT_TRUE(ref->PutPropText(kBlkRefRowAttribFirst, u"M12"));
     ref->Update();
     // An edit the override flags do not know of yet: the loader finds it by comparison.
-    AttribOf(*ref, 1)->SetHeight(7.0);
+    AttribOf(*ref, 1)->StoreHeight(7.0);
     const EntBytes bytes = AttribDrawingBytes(drw);
 
     ZvDbDrawing back;
@@ -481,7 +481,7 @@ TEST_F(Attrib, DrawingsOfReferencesWithAttributesReadBackAndKeepTheirOverrides)
     ASSERT_NE(readBolt, nullptr);
     for (ZvDbEntity* e = readBolt->FirstEntity(); e; e = e->NextEntity())
         if (ZvDbAttrib* def = entAsAttrib(e))
-            def->SetHeight(3.0);
+            def->StoreHeight(3.0);
     const_cast<ZvDbBlockRef*>(read)->Update();
     EXPECT_EQ(size->Height(), 3.0);
     EXPECT_EQ(grade->Height(), 7.0);
@@ -518,7 +518,7 @@ TEST_F(Attrib, CopiesOfAReferenceCarryCopiesOfItsAttributes)
     EXPECT_EQ(copy->AttribCount(), 1);
     EXPECT_EQ(AttribOf(*copy, 0)->Value(), u"M10");
     // A style only an attribute of a reference uses still counts as used.
-    AttribOf(*copy, 0)->SetStyle(outline);
+    AttribOf(*copy, 0)->StoreStyle(outline);
     drw.CountRecordUsage();
     EXPECT_GE(outline->usageCount, 1);
     // A block without definitions leaves the reference without attributes.

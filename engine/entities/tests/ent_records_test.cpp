@@ -101,8 +101,8 @@ TEST_F(EntRecords, RecordsNamedOnlyByAnAttributeOfAReferenceStay)
     entAddLine(*bolt, {0, 0}, {1, 1});
     auto* def = entAsAttrib(bolt->NewEntity(kEntTypeAttrib, true));
     ASSERT_NE(def, nullptr);
-    def->SetTag(u"SIZE");
-    def->SetValue(u"M8");
+    def->StoreTag(u"SIZE");
+    def->StoreValue(u"M8");
     ZvDbBlockRef* ref = model->AddBlockRef(bolt, {100, 0}, 1.0, 1.0, 0.0);
     ASSERT_NE(ref, nullptr);
     ASSERT_EQ(ref->AttribCount(), 1);

@@ -56,7 +56,7 @@ protected:
         EXPECT_NE(t, nullptr);
         if (!t)
             return nullptr;
-        t->SetText(s);
+        t->StoreText(s);
         t->SetHeight(h);
         t->Update();
         Forget();
@@ -67,14 +67,14 @@ protected:
 TEST_F(TextWinFile, ARecordReadsBackAndSavesTheSameBytes)
 {
     ZvDbTextWin* turned = AddWin(*model, u"W%%dA", 0.0);
-    turned->SetStyle(outline);
-    turned->SetAlign(7);
-    turned->SetAngle(1.0);
-    turned->SetWidthScale(0.0);
-    turned->SetPos({3, -4});
+    turned->StoreStyle(outline);
+    turned->StoreAlign(7);
+    turned->StoreAngle(1.0);
+    turned->StoreWidthScale(0.0);
+    turned->StorePos({3, -4});
     ZvDbTextWin* screen = AddWin(*model, u"pixels", -20.0);
-    screen->SetPixelOffsetX(-7);
-    screen->SetPixelOffsetY(50);
+    screen->StorePixelOffsetX(-7);
+    screen->StorePixelOffsetY(50);
     ZvDbTextWin* longest = AddWin(*model, std::u16string(kEntTextStoredMax + 100, u'A'), 1.0);
     for (ZvDbTextWin* t : {turned, screen, longest}) {
         t->Update();
@@ -164,15 +164,15 @@ EntBytes TextWinDrawingBytes(ZvDbDrawing& d)
 
 TEST_F(TextWinFile, DrawingsOfWindowTextsReadBackAndSaveTheSameBytes)
 {
-    AddWin(*model, u"Label %%c12", 2.0)->SetAlign(4);
-    AddWin(*model, u"screen", -12.0)->SetPixelOffsetY(3);
+    AddWin(*model, u"Label %%c12", 2.0)->StoreAlign(4);
+    AddWin(*model, u"screen", -12.0)->StorePixelOffsetY(3);
     // Longer than the reader takes when set: the setter keeps what reads back.
     AddWin(*model, std::u16string(3000, u'A'), 1.0);
     ZvDbBlock* label = drw.Blocks().AddBlock(u"Label");
     ASSERT_NE(label, nullptr);
     ZvDbTextWin* inside = AddWin(*label, u"in a block", 0.0);
-    inside->SetStyle(outline);
-    inside->SetAngle(1.0);
+    inside->StoreStyle(outline);
+    inside->StoreAngle(1.0);
     ASSERT_NE(model->AddBlockRef(label, {50, 0}, 2.0, 2.0, 0.5), nullptr);
     const EntBytes bytes = TextWinDrawingBytes(drw);
 

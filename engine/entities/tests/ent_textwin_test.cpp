@@ -35,8 +35,8 @@ protected:
         EXPECT_NE(t, nullptr);
         if (!t)
             return nullptr;
-        t->SetStyle(plain);
-        t->SetText(s);
+        t->StoreStyle(plain);
+        t->StoreText(s);
         const bool wasQuiet = model->quiet;
         model->quiet = true;
         t->SetHeight(h);
@@ -67,9 +67,9 @@ TEST_F(TextWinEntity, TheBoxOfEachAlignmentPlacesThePositionOnIt)
         for (const AlignCase& c : cases) {
             SCOPED_TRACE(c.align);
             ZvDbTextWin* t = AddWin(u"WA", 2.0);
-            t->SetPos({10, 5});
-            t->SetAngle(turn);
-            ASSERT_TRUE(t->SetAlign(c.align));
+            t->StorePos({10, 5});
+            t->StoreAngle(turn);
+            ASSERT_TRUE(t->StoreAlign(c.align));
             t->Update();
             const double w = t->MeasuredWidth();
             EXPECT_GT(w, 0.0);
@@ -95,8 +95,8 @@ TEST_F(TextWinEntity, TheBoxOfEachAlignmentPlacesThePositionOnIt)
             }
         }
     }
-    EXPECT_FALSE(AddWin(u"A")->SetAlign(9));
-    EXPECT_FALSE(AddWin(u"A")->SetAlign(-1));
+    EXPECT_FALSE(AddWin(u"A")->StoreAlign(9));
+    EXPECT_FALSE(AddWin(u"A")->StoreAlign(-1));
 }
 
 TEST_F(TextWinEntity, TheStylesGlyphAdvancesMeasureTheStringPortably)
@@ -130,7 +130,7 @@ TEST_F(TextWinEntity, AScreenTextHasItsPositionAsExtents)
 {
     ZvDbTextWin* t = AddWin(u"WA", 4.0);
     const std::array<CGePoint, 4> measured = t->Box();
-    t->SetPos({3, 4});
+    t->StorePos({3, 4});
     ASSERT_TRUE(t->SetHeight(-20.0));
     t->Update();
     EXPECT_EQ(t->Extents().left, 3.0);
@@ -166,7 +166,7 @@ TEST_F(TextWinEntity, HeightZeroIsTheStylesAndShowsAsByStyle)
     std::u16string text;
     ASSERT_TRUE(t->GetPropText(kTextWinPropH, text));
     EXPECT_EQ(text, yqLangText(u"PROP_BYSTYLE"));
-    ASSERT_TRUE(t->SetWidthScale(0.0));
+    ASSERT_TRUE(t->StoreWidthScale(0.0));
     ASSERT_TRUE(t->GetPropText(kTextWinPropWScale, text));
     EXPECT_EQ(text, yqLangText(u"PROP_BYSTYLE"));
 }
@@ -190,13 +190,13 @@ TEST_F(TextWinEntity, OnlyTheHeightSetterReportsAndUndoPutsItBack)
         }
     }
     Forget();
-    EXPECT_TRUE(t->SetText(u"AW"));
-    EXPECT_TRUE(t->SetAlign(4));
-    EXPECT_TRUE(t->SetWidthScale(2.0));
-    EXPECT_FALSE(t->SetWidthScale(0.01));
-    t->SetAngle(-std::numbers::pi / 2);
+    EXPECT_TRUE(t->StoreText(u"AW"));
+    EXPECT_TRUE(t->StoreAlign(4));
+    EXPECT_TRUE(t->StoreWidthScale(2.0));
+    EXPECT_FALSE(t->StoreWidthScale(0.01));
+    t->StoreAngle(-std::numbers::pi / 2);
     EXPECT_NEAR(t->Angle(), 1.5 * std::numbers::pi, kTextWinTol);
-    EXPECT_TRUE(t->SetStyle(outline));
+    EXPECT_TRUE(t->StoreStyle(outline));
     EXPECT_TRUE(Seen().empty()) << "the other setters are silent";
     EXPECT_FALSE(drw.modified);
 
@@ -212,16 +212,16 @@ TEST_F(TextWinEntity, OnlyTheHeightSetterReportsAndUndoPutsItBack)
 TEST_F(TextWinEntity, TheStringDropsControlsAndKeepsWhatTheReaderTakes)
 {
     ZvDbTextWin* t = AddWin(u"");
-    t->SetText(u"a\tb\nc");
+    t->StoreText(u"a\tb\nc");
     EXPECT_EQ(t->Text(), u"abc");
-    t->SetText(std::u16string(kEntTextStoredMax + 500, u'W'));
+    t->StoreText(std::u16string(kEntTextStoredMax + 500, u'W'));
     EXPECT_EQ(t->Text().size(), kEntTextStoredMax);
     struct BlankCase {
         std::u16string_view text;
         bool blank;
     };
     for (const BlankCase& c : {BlankCase{u"", true}, BlankCase{u"   ", true}, BlankCase{u" a", false}}) {
-        t->SetText(c.text);
+        t->StoreText(c.text);
         EXPECT_EQ(t->IsBlank(), c.blank);
     }
 }
@@ -229,9 +229,9 @@ TEST_F(TextWinEntity, TheStringDropsControlsAndKeepsWhatTheReaderTakes)
 TEST_F(TextWinEntity, ASnapshotFitsTheUndoBufferAndRestoresTheMeasuredBox)
 {
     ZvDbTextWin* t = AddWin(u"WAW", 2.0);
-    t->SetAlign(5);
-    t->SetAngle(0.3);
-    t->SetPixelOffsetX(7);
+    t->StoreAlign(5);
+    t->StoreAngle(0.3);
+    t->StorePixelOffsetX(7);
     t->Update();
     ASSERT_LE(t->GetSnapshotSize(), kTextWinSnapshotRoom);
     // As an undo or editing record keeps it: in a buffer of its fixed room, on the heap.
@@ -246,7 +246,7 @@ TEST_F(TextWinEntity, ASnapshotFitsTheUndoBufferAndRestoresTheMeasuredBox)
         t->Move({any(random), any(random)});
         t->Rotate({any(random), any(random)}, any(random));
         t->Scale({0, 0}, any(random), any(random));
-        t->SetPixelOffsetX(-3);
+        t->StorePixelOffsetX(-3);
         t->Update();
         ASSERT_TRUE(t->RestoreSnapshot(std::span<const uint8_t>(*room).first(static_cast<size_t>(t->GetSnapshotSize()))));
         for (size_t i = 0; i < box.size(); ++i)
@@ -276,14 +276,14 @@ TEST_F(TextWinEntity, TransformsAreSilentAndScaleByTheFactorsMagnitude)
     };
     for (const ScaleCase& c : cases) {
         ZvDbTextWin* t = AddWin(u"W", c.height);
-        t->SetPos({1, 2});
+        t->StorePos({1, 2});
         t->Scale({1, 0}, 2.0, c.sy);
         EXPECT_EQ(t->Height(), c.after) << c.what;
         EXPECT_GT(t->Height(), 0.0) << c.what;
         EXPECT_EQ(t->Position(), (CGePoint{1, 2 * c.sy})) << c.what;
     }
     ZvDbTextWin* t = AddWin(u"W", 2.0);
-    t->SetPos({4, 1});
+    t->StorePos({4, 1});
     t->Mirror({4, -10}, {4, 10});
     EXPECT_EQ(t->Position(), (CGePoint{4, 1}));
     EXPECT_NEAR(t->Angle(), std::numbers::pi, kTextWinTol);
@@ -301,7 +301,7 @@ TEST_F(TextWinEntity, TransformsAreSilentAndScaleByTheFactorsMagnitude)
 TEST_F(TextWinEntity, GripsMoveAndTurnAndTheSnapFindsTheInsertion)
 {
     ZvDbTextWin* t = AddWin(u"W", 2.0);
-    t->SetAngle(0.5);
+    t->StoreAngle(0.5);
     ZvGrip grip;
     ASSERT_TRUE(t->GetGrip(1, grip));
     EXPECT_EQ(grip.gripKind, kGripCenRot);
@@ -379,8 +379,8 @@ TEST_F(TextWinEntity, ABlockReferenceIsPickedInsideItsWindowText)
     ASSERT_NE(shown, nullptr);
     auto* t = dynamic_cast<ZvDbTextWin*>(shown->NewEntity(kEntTypeTextWin, true));
     ASSERT_NE(t, nullptr);
-    t->SetStyle(plain);
-    t->SetText(u"WAW");
+    t->StoreStyle(plain);
+    t->StoreText(u"WAW");
     t->Update();
     ZvDbBlockRef* ref = model->AddBlockRef(shown, {100, 0}, 1.0, 1.0, 0.0);
     ASSERT_NE(ref, nullptr);
@@ -392,11 +392,11 @@ TEST_F(TextWinEntity, ABlockReferenceIsPickedInsideItsWindowText)
 TEST_F(TextWinEntity, ACloneKeepsTheValuesButNotThePixelOffsets)
 {
     ZvDbTextWin* t = AddWin(u"WW", -10.0);
-    t->SetPixelOffsetX(7);
-    t->SetAlign(6);
-    t->SetAngle(2.0);
-    t->SetWidthScale(3.0);
-    t->SetPos({3, 3});
+    t->StorePixelOffsetX(7);
+    t->StoreAlign(6);
+    t->StoreAngle(2.0);
+    t->StoreWidthScale(3.0);
+    t->StorePos({3, 3});
     auto* copy = dynamic_cast<ZvDbTextWin*>(t->Clone(*model));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->PixelDx(), 0);

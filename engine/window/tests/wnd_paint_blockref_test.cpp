@@ -159,7 +159,7 @@ TEST_F(PaintBlockRefFixture, AnAttributeDefinitionShowsTheReferencesVisibleAttri
 {
     InstallProbe(kEntTypeAttrib);
     auto definition = std::make_unique<ZvDbAttrib>(inner, nullptr);
-    definition->SetTag(u"Part No");
+    definition->StoreTag(u"Part No");
     ASSERT_NE(inner->AddEntity(std::move(definition)), nullptr);
 
     enum class Attrib { Visible, Invisible, Missing, OtherTag };

@@ -155,13 +155,13 @@ TEST_F(PaintTextFixture, AWindowTextOfFixedPixelsTakesItsStylesFaceRatiosAndWidt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto owned = ZvDbTextWin::Create(model);
-        ASSERT_TRUE(owned->SetStyle(style));
-        ASSERT_TRUE(owned->SetText(u"Win"));
+        ASSERT_TRUE(owned->StoreStyle(style));
+        ASSERT_TRUE(owned->StoreText(u"Win"));
         ASSERT_TRUE(owned->SetHeight(-12.0));
-        ASSERT_TRUE(owned->SetWidthScale(c.widthFactor) || c.widthFactor == 1.0);
-        ASSERT_TRUE(owned->SetAlign(c.code) || c.code == 0);
-        owned->SetAngle(0.25);
-        owned->SetPos({150.0, 120.0});
+        ASSERT_TRUE(owned->StoreWidthScale(c.widthFactor) || c.widthFactor == 1.0);
+        ASSERT_TRUE(owned->StoreAlign(c.code) || c.code == 0);
+        owned->StoreAngle(0.25);
+        owned->StorePos({150.0, 120.0});
         ZvDbTextWin* text = Add(std::move(owned));
         canvas.ops.clear();
         window->PaintEntity(canvas, *text, 0, nullptr);
@@ -186,10 +186,10 @@ TEST_F(PaintTextFixture, AScaledWindowTextIsDrawnAtItsBoxOrJustOutlinedWhileMovi
     ZvDbBlock* block = drw.Blocks().AddBlock(u"TEXTS");
     ASSERT_NE(block, nullptr);
     auto owned = ZvDbTextWin::Create(block);
-    ASSERT_TRUE(owned->SetStyle(style));
-    ASSERT_TRUE(owned->SetText(u"Scaled"));
+    ASSERT_TRUE(owned->StoreStyle(style));
+    ASSERT_TRUE(owned->StoreText(u"Scaled"));
     ASSERT_TRUE(owned->SetHeight(20.0));
-    owned->SetPos({10.0, 10.0});
+    owned->StorePos({10.0, 10.0});
     owned->CalcBox();
     ZvDbTextWin* text = owned.get();
     ASSERT_NE(block->AddEntity(std::move(owned)), nullptr);

@@ -79,8 +79,8 @@ TEST_F(TextWinGdi, AWindowTextIsMeasuredByTheSystem)
     ASSERT_NE(sans, nullptr);
     auto* t = dynamic_cast<ZvDbTextWin*>(model->NewEntity(kEntTypeTextWin, false));
     ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(t->SetStyle(sans));
-    t->SetText(u"Measured");
+    ASSERT_TRUE(t->StoreStyle(sans));
+    t->StoreText(u"Measured");
     ASSERT_TRUE(t->SetHeight(4.0));
     t->Update();
     double system = -1.0;

@@ -265,10 +265,10 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     ZvDbTextStyle* face = drawing.TextStyles().AddTextStyle(u"ShotFace", u"Arial", kTStyleKindTrueType);
     ASSERT_NE(face, nullptr);
     auto windowText = ZvDbTextWin::Create(model);
-    ASSERT_TRUE(windowText->SetStyle(face));
-    ASSERT_TRUE(windowText->SetText(u"Window text"));
+    ASSERT_TRUE(windowText->StoreStyle(face));
+    ASSERT_TRUE(windowText->StoreText(u"Window text"));
     ASSERT_TRUE(windowText->SetHeight(8.0));
-    windowText->SetPos({100.0, 85.0});
+    windowText->StorePos({100.0, 85.0});
     windowText->CalcBox();
     ASSERT_NE(model->AddEntity(std::move(windowText)), nullptr);
     model->UpdateExtents();
