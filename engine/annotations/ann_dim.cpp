@@ -258,6 +258,9 @@ void ZvDbDim::CopyDimTo(ZvDbDim& target) const
     target.style = style;
     target.override_ = override_;
     target.measurement = measurement;
+    // A copy never names a record of another drawing.
+    if (ZvDbDrawing* into = target.GetDrawing())
+        target.RebindStyle(*into);
 }
 
 // Shared slots.

@@ -267,4 +267,19 @@ TEST_F(DimFile, ACopyInAnotherDrawingTakesAStyleOfThatDrawingAndOutlivesItsSourc
     EXPECT_EQ(read->Style()->Name(), u"Mine");
 }
 
+TEST_F(DimFile, AClonedDimensionNeverNamesAStyleOfAnotherDrawing)
+{
+    ZvDbDimStyle* mine = AddStyle(u"Mine", 3);
+    ZvDbDimLin* lin = AddLin({0, 0}, {10, 0}, {5, 5});
+    lin->SetStyle(mine);
+    ZvDbDrawing other;
+    other.InitNew();
+    const auto* copy = dynamic_cast<const ZvDbDim*>(lin->Clone(*other.Blocks().FirstBlock()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->Style(), nullptr);
+    EXPECT_EQ(&copy->Style()->Drawing(), &other);
+    EXPECT_EQ(copy->Style()->Name(), u"Mine");
+    EXPECT_EQ(copy->Style()->arrow1, 3);
+}
+
 } // namespace
