@@ -694,6 +694,9 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_ENT_DIMLIN 131
 #define CAD_ENT_DIMROT 131
 #define CAD_ENT_DIMALI 132
+#define CAD_ENT_DIMORD 133
+#define CAD_ENT_DIMRAD 134
+#define CAD_ENT_DIMDIA 135
 /* Point modes of zvBlockAddPoint2. */
 #define CAD_POINT_PIXEL 0
 #define CAD_POINT_FILLED 256
@@ -922,6 +925,19 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli(ZVHANDLE hBlock, double X0, double Y0, do
                                        double Yt, const ZVCHAR* szText);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli2(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Dt,
                                         const ZVCHAR* szText);
+/* The ordinate dimension shows the x (bX) or y of (Xd, Yd) at (Xt, Yt); the radial and diametric
+   ones take the centre, a point on the circle and the text point, or the centre, the radius and
+   the text's distance along Angle (the radial one takes the distance's absolute value). */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimOrd(ZVHANDLE hBlock, double Xd, double Yd, double Xt, double Yt, int32_t bX,
+                                       const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad(ZVHANDLE hBlock, double Xc, double Yc, double Xr, double Yr, double Xt,
+                                       double Yt, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad2(ZVHANDLE hBlock, double Xc, double Yc, double R, double Angle,
+                                        double TextOff, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia(ZVHANDLE hBlock, double Xc, double Yc, double Xr, double Yr, double Xt,
+                                       double Yt, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia2(ZVHANDLE hBlock, double Xc, double Yc, double R, double Angle,
+                                        double TextOff, const ZVCHAR* szText);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double WrapWidth,
                                       int32_t Align, double RotAngle, double H, double WScale);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double Radius,

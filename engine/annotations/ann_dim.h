@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_values.h"
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,8 +44,15 @@ inline constexpr int32_t kDimItemGlyphFill = 278;
 // The mode value of a regeneration that measures extents only; texts then come as their box.
 inline constexpr uint8_t kDimExtentsMode = 3;
 
+// The most crossings of a line with a text frame that are kept.
+inline constexpr size_t kDimFrameCrossingsMax = 8;
+
 // The glyphs, frame and frame width of a dimension text, placed.
 struct ZvDimText {
+    // The crossings of the segment with the frame taken a little inside (so that a line along an
+    // edge of it does not cross), in the order found; their count.
+    int Crossings(const CGePoint& start, const CGePoint& end, std::span<CGePoint, kDimFrameCrossingsMax> hits) const;
+
     CYqList glyphs;
     // Left-bottom, left-top, right-top, right-bottom, enlarged by the gap.
     std::array<CGePoint, 4> frame{};
@@ -65,6 +73,8 @@ public:
     uint8_t ModeValue() const;
     void Point(const CGePoint& p);
     void Segment(const CGePoint& a, const CGePoint& b);
+    // An open polyline item, or an open polygon of the buffer.
+    void Polyline(std::span<const CGePoint> points);
     void Arrow(const ZvDbDimStyle& style, int32_t which, const CGePoint& tip, double angle);
     void Frame(const ZvDimText& text);
     void Glyphs(const ZvDimText& text);

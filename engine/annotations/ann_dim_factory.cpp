@@ -1,6 +1,7 @@
-// The rotated and aligned dimensions' part of the entity factory: their class records (a new
-// dimension takes the drawing's dimension style), New and Add.
+// The dimensions' part of the entity factory: their class records (a new dimension takes the
+// drawing's dimension style), New and Add of each kind.
 #include "engine/annotations/ann_dimlin.h"
+#include "engine/annotations/ann_dimrad.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
@@ -18,6 +19,21 @@ std::unique_ptr<ZvDbEntity> MakeDimLin(ZvDbBlock& block)
 std::unique_ptr<ZvDbEntity> MakeDimAli(ZvDbBlock& block)
 {
     return ZvDbDimAli::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimOrd(ZvDbBlock& block)
+{
+    return ZvDbDimOrd::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimRad(ZvDbBlock& block)
+{
+    return ZvDbDimRad::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimDia(ZvDbBlock& block)
+{
+    return ZvDbDimDia::Create(&block);
 }
 
 // Undo puts a dimension's own properties back through its table; the common ones go the common way.
@@ -60,6 +76,51 @@ ZvDbDimAli* annAddDimAli(ZvDbBlock& block, const CGePoint& p1, const CGePoint& p
     return dbFactoryAdd<ZvDbDimAli>(block, kEntTypeDimAli, place, {.update = true});
 }
 
+ZvDbDimOrd* annNewDimOrd(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimOrd>(block, kEntTypeDimOrd, [](ZvDbDimOrd&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimOrd* annAddDimOrd(ZvDbBlock& block, const CGePoint& def, const CGePoint& text, bool xOrdinate)
+{
+    const auto place = [&](ZvDbDimOrd& dim) {
+        dim.SetXOrdinate(xOrdinate);
+        dim.SetDefPoint(def);
+        dim.SetTextPos(kDimTextPosStyleTolerance, text);
+    };
+    return dbFactoryAdd<ZvDbDimOrd>(block, kEntTypeDimOrd, place, {.update = true});
+}
+
+ZvDbDimRad* annNewDimRad(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimRad>(block, kEntTypeDimRad, [](ZvDbDimRad&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimRad* annAddDimRad(ZvDbBlock& block, const CGePoint& centre, const CGePoint& radius, const CGePoint& text)
+{
+    const auto place = [&](ZvDbDimRad& dim) {
+        dim.SetCenter(centre);
+        dim.SetRadiusPoint(radius);
+        dim.SetTextPos(text, 0.0);
+    };
+    return dbFactoryAdd<ZvDbDimRad>(block, kEntTypeDimRad, place, {.update = true});
+}
+
+ZvDbDimDia* annNewDimDia(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimDia>(block, kEntTypeDimDia, [](ZvDbDimDia&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimDia* annAddDimDia(ZvDbBlock& block, const CGePoint& centre, const CGePoint& radius, const CGePoint& text)
+{
+    const auto place = [&](ZvDbDimDia& dim) {
+        dim.SetCenter(centre);
+        dim.SetRadiusPoint(radius);
+        dim.SetTextPos(text, 0.0);
+    };
+    return dbFactoryAdd<ZvDbDimDia>(block, kEntTypeDimDia, place, {.update = true});
+}
+
 void annRegisterDimLin()
 {
     dbSetEntityClass(kEntTypeDimLin, DimClass(MakeDimLin));
@@ -68,4 +129,19 @@ void annRegisterDimLin()
 void annRegisterDimAli()
 {
     dbSetEntityClass(kEntTypeDimAli, DimClass(MakeDimAli));
+}
+
+void annRegisterDimOrd()
+{
+    dbSetEntityClass(kEntTypeDimOrd, DimClass(MakeDimOrd));
+}
+
+void annRegisterDimRad()
+{
+    dbSetEntityClass(kEntTypeDimRad, DimClass(MakeDimRad));
+}
+
+void annRegisterDimDia()
+{
+    dbSetEntityClass(kEntTypeDimDia, DimClass(MakeDimDia));
 }

@@ -32,8 +32,6 @@ inline constexpr double kDimReadableSlack = 0.001;
 inline constexpr double kDimBreakOffset = 0.003;
 // Polygon flags of filled arrowheads in a regeneration buffer.
 inline constexpr uint8_t kDimFilledArrow = kRegenFirst | kRegenLast | kRegenFilled;
-// The most crossings of a line with the text frame that matter.
-inline constexpr size_t kDimFrameCrossings = 8;
 
 const ZvDbTextStyle* TextStyleOf(const ZvDbDimStyle& style, ZvDbDrawing* drw)
 {
@@ -219,19 +217,36 @@ void ZvDimOutput::Glyphs(const ZvDimText& text)
         static_cast<CItemPline*>(o)->Transform(xform);
 }
 
+int ZvDimText::Crossings(const CGePoint& start, const CGePoint& end,
+                         std::span<CGePoint, kDimFrameCrossingsMax> hits) const
+{
+    CGePolyline outline;
+    outline.SetPoints(frame, true);
+    outline.Offset(kDimBreakOffset * gap);
+    return geIntersectLinePoly(CGeLine{start, end}, outline, 0, hits);
+}
+
+void ZvDimOutput::Polyline(std::span<const CGePoint> points)
+{
+    if (toBuffer) {
+        geState().geRegenTarget->AppendPolygon(points, 0);
+        return;
+    }
+    CItemPline* item = gePlineListAddPoints(list, points, false, 0);
+    if (item && xform)
+        item->Transform(xform);
+}
+
 void ZvDimOutput::BrokenPiece(const CGePoint& start, const CGePoint& end, const ZvDimText& text, bool bothSides)
 {
-    CGePolyline frame;
-    frame.SetPoints(text.frame, true);
-    frame.Offset(kDimBreakOffset * text.gap);
-    std::array<CGePoint, kDimFrameCrossings> hits{};
-    const int n = geIntersectLinePoly(CGeLine{start, end}, frame, 0, hits);
+    std::array<CGePoint, kDimFrameCrossingsMax> hits{};
+    const int n = text.Crossings(start, end, hits);
     if (n <= 0) {
         Segment(start, end);
         return;
     }
     if (n == 1) {
-        if (frame.Count() > 2 && frame.ContainsPoint(start) != kGeOutside)
+        if (gePointInPolygon(start, text.frame) != kGeOutside)
             Segment(hits[0], end);
         else
             Segment(start, hits[0]);

@@ -1,10 +1,7 @@
 // The property tables of the rotated and aligned dimensions: the dimension rows every kind shows
 // (style, measurement, override) around each kind's coordinates, with their undo restorers.
+#include "engine/annotations/ann_dim_props.h"
 #include "engine/annotations/ann_dimlin.h"
-
-#include "engine/database/db_dimstyle.h"
-#include "engine/database/db_kinds.h"
-#include "engine/database/db_prop_table.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <array>
@@ -57,24 +54,6 @@ constexpr DbProp<E> Coord(int32_t id)
             .restore = [](E& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
-constexpr std::array<DbProp<E>, 2> kDimHead{{
-    {.key = u"PROP_DIM", .edit = kPropEditCaption},
-    {.id = kDimPropStyle, .key = u"PROP_DIMSTYLE", .edit = kPropEditList,
-     .get = [](const E& d) -> V { return static_cast<ZvDbTableRecord*>(d.Style()); },
-     .put = [](E& d, const V& v) {
-         return d.SetStyle(static_cast<ZvDbDimStyle*>(std::get<ZvDbTableRecord*>(v)));
-     },
-     .recordKind = kDbKindDimStyle},
-}};
-
-constexpr std::array<DbProp<E>, 2> kDimTail{{
-    {.id = kDimPropMeas, .key = u"PROP_DIM_MEAS", .get = [](const E& d) -> V { return d.Measurement(); },
-     .flags = kPropFlagReadOnly},
-    {.id = kDimPropText, .key = u"PROP_DIM_TEXT",
-     .get = [](const E& d) -> V { return d.Override().substr(0, kDimOverridePropMax); },
-     .put = [](E& d, const V& v) { return d.SetText(std::get<std::u16string>(v)); }},
-}};
-
 constexpr std::array<DbProp<E>, 7> kDimLinOwn{{
     {.id = kDimLinPropAngle, .key = u"PROP_DIM_ANGLE", .get = [](const E& d) -> V { return d.RotationAngle(); },
      .put = [](E& d, const V& v) {
@@ -99,8 +78,8 @@ constexpr std::array<DbProp<E>, 6> kDimAliOwn{{
     Coord<5>(kDimAliPropTpY),
 }};
 
-const DbPropTable kDimLinTable{dbJoinProps(kDimHead, kDimLinOwn, kDimTail)};
-const DbPropTable kDimAliTable{dbJoinProps(kDimHead, kDimAliOwn, kDimTail)};
+const DbPropTable kDimLinTable{dbJoinProps(annDimHeadProps<E>(), kDimLinOwn, annDimTailProps<E>())};
+const DbPropTable kDimAliTable{dbJoinProps(annDimHeadProps<E>(), kDimAliOwn, annDimTailProps<E>())};
 
 } // namespace
 

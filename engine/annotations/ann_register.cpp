@@ -1,6 +1,7 @@
 // The registration of the entity classes, the annotation classes after those they are made of.
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/ann_dimlin.h"
+#include "engine/annotations/ann_dimrad.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -8,4 +9,7 @@ void annRegisterClasses()
     entRegisterClasses();
     annRegisterDimLin();
     annRegisterDimAli();
+    annRegisterDimOrd();
+    annRegisterDimRad();
+    annRegisterDimDia();
 }

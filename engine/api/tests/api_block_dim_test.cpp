@@ -3,6 +3,7 @@
 #include "api_block_support.h"
 
 #include "engine/annotations/ann_dimlin.h"
+#include "engine/annotations/ann_dimrad.h"
 
 #include <cmath>
 #include <functional>
@@ -63,6 +64,43 @@ TEST_F(ApiBlockTest, ADimensionExportAppliesItsOverride)
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->Override(), u"\u2205<> mm");
     EXPECT_EQ(dim->FormatMeasure(u""), u"\u220510 mm");
+}
+
+TEST_F(ApiBlockTest, TheOrdinateRadialAndDiametricExportsPlaceTheirPoints)
+{
+    struct Row {
+        const char* name;
+        int32_t type;
+        std::function<ZVHANDLE(ZVHANDLE)> add;
+        double measure;
+    };
+    const Row rows[] = {
+        {"Ord", CAD_ENT_DIMORD, [](ZVHANDLE b) { return zvBlockAddDimOrd(b, 25, 40, 60, 10, 1, Z(u"")); }, 25},
+        {"Rad", CAD_ENT_DIMRAD, [](ZVHANDLE b) { return zvBlockAddDimRad(b, 0, 0, 10, 0, 20, 0, Z(u"")); }, 10},
+        {"Rad2", CAD_ENT_DIMRAD, [](ZVHANDLE b) { return zvBlockAddDimRad2(b, 0, 0, 10, 0.5, -20, Z(u"")); }, 10},
+        {"Dia", CAD_ENT_DIMDIA, [](ZVHANDLE b) { return zvBlockAddDimDia(b, 0, 0, 10, 0, 20, 0, Z(u"")); }, 20},
+        {"Dia2", CAD_ENT_DIMDIA, [](ZVHANDLE b) { return zvBlockAddDimDia2(b, 0, 0, 10, 0.5, 5, Z(u"<>!")); }, 20},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        eventLog().seen.clear();
+        ZVHANDLE made = 0;
+        Step([&] { made = row.add(hModel); });
+        ASSERT_NE(made, 0u);
+        const auto* dim = Ent<ZvDbDim>(made);
+        ASSERT_NE(dim, nullptr);
+        EXPECT_EQ(dim->TypeCode(), row.type);
+        EXPECT_NEAR(dim->Measurement(), row.measure, 1e-9);
+        ASSERT_EQ(Added(), 1u);
+        EXPECT_EQ(row.add(hLayer), 0u);
+        EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+    }
+    // The radial text distance counts by its size, the diametric one with its sign.
+    const auto* rad = Ent<ZvDbDimRad>(zvBlockAddDimRad2(hModel, 0, 0, 10, 0.5, -20, Z(u"")));
+    EXPECT_NEAR(rad->TextPos().x, 20 * std::cos(0.5), 1e-9);
+    const auto* dia = Ent<ZvDbDimDia>(zvBlockAddDimDia2(hModel, 0, 0, 10, 0.5, 5, Z(u"<>!")));
+    EXPECT_TRUE(dia->TextInside());
+    EXPECT_EQ(dia->FormatDiameter(), u"20!");
 }
 
 } // namespace
