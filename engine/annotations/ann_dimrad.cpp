@@ -42,14 +42,19 @@ std::unique_ptr<ZvDbDimRad> ZvDbDimRad::Create(ZvDbBlock* ownerBlock)
     return std::make_unique<ZvDbDimRad>(ownerBlock);
 }
 
+void ZvDbDimRad::CopyRadialTo(ZvDbDimRad& made) const
+{
+    CopyDimTo(made);
+    made.centre = centre;
+    made.radiusPoint = radiusPoint;
+    made.tp = tp;
+    made.angle = angle;
+}
+
 ZvDbEntity* ZvDbDimRad::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    CopyDimTo(*made);
-    made->centre = centre;
-    made->radiusPoint = radiusPoint;
-    made->tp = tp;
-    made->angle = angle;
+    CopyRadialTo(*made);
     return target.AddEntity(std::move(made));
 }
 
@@ -295,11 +300,7 @@ std::unique_ptr<ZvDbDimDia> ZvDbDimDia::Create(ZvDbBlock* ownerBlock)
 ZvDbEntity* ZvDbDimDia::Clone(ZvDbBlock& target) const
 {
     auto made = Create(&target);
-    CopyDimTo(*made);
-    made->centre = centre;
-    made->radiusPoint = radiusPoint;
-    made->tp = tp;
-    made->angle = angle;
+    CopyRadialTo(*made);
     return target.AddEntity(std::move(made));
 }
 

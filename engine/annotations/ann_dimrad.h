@@ -159,6 +159,8 @@ protected:
     // The direction from a to b, or the current angle when they coincide.
     double DirectionOr(const CGePoint& a, const CGePoint& b) const;
     void MovePoint(CGePoint& field, const CGePoint& p);
+    // The dimension's fields, points and angle into a new one of the radial kinds.
+    void CopyRadialTo(ZvDbDimRad& made) const;
 
     struct Geometry {
         CGePoint centre;
