@@ -26,7 +26,7 @@ struct DimBenchDrawing {
             if (dimensions)
                 annAddDimLin(*model, {0, y}, {10.0 + i % 90, y}, {5, y + 8}, 0.0);
             else
-                model->AddLine({0, y}, {10.0 + i % 90, y});
+                entAddLine(*model, {0, y}, {10.0 + i % 90, y});
         }
     }
     ZvDbDrawing drw;
