@@ -690,6 +690,13 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_ENT_XREF 199
 #define CAD_ENT_ARROW 301
 #define CAD_ENT_SPIRAL 302
+/* Dimensions: rotated (also CAD_ENT_DIMROT) and aligned. */
+#define CAD_ENT_DIMLIN 131
+#define CAD_ENT_DIMROT 131
+#define CAD_ENT_DIMALI 132
+#define CAD_ENT_DIMORD 133
+#define CAD_ENT_DIMRAD 134
+#define CAD_ENT_DIMDIA 135
 /* Point modes of zvBlockAddPoint2. */
 #define CAD_POINT_PIXEL 0
 #define CAD_POINT_FILLED 256
@@ -904,6 +911,33 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddText3(ZVHANDLE hBlock, const ZVCHAR* szText, dou
 ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin2(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, int32_t Align,
                                          double H, double WScale, double RotAngle, double Oblique);
+/* Dimensions: the rotated one measures along Angle with its line through (Xt, Yt); Hor and Ver
+   put that point between the two at Yt or Xt; the aligned one measures the true distance, Ali2
+   with its line Dt to the left of the points' middle. A non-empty szText is the text override
+   ("<>" stands for the measurement, "%%c" for the diameter sign). */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimLin(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Xt,
+                                       double Yt, double Angle, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimHor(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Yt,
+                                       const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimVer(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Xt,
+                                       const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Xt,
+                                       double Yt, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli2(ZVHANDLE hBlock, double X0, double Y0, double X1, double Y1, double Dt,
+                                        const ZVCHAR* szText);
+/* The ordinate dimension shows the x (bX) or y of (Xd, Yd) at (Xt, Yt); the radial and diametric
+   ones take the centre, a point on the circle and the text point, or the centre, the radius and
+   the text's distance along Angle (the radial one takes the distance's absolute value). */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimOrd(ZVHANDLE hBlock, double Xd, double Yd, double Xt, double Yt, int32_t bX,
+                                       const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad(ZVHANDLE hBlock, double Xc, double Yc, double Xr, double Yr, double Xt,
+                                       double Yt, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad2(ZVHANDLE hBlock, double Xc, double Yc, double R, double Angle,
+                                        double TextOff, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia(ZVHANDLE hBlock, double Xc, double Yc, double Xr, double Yr, double Xt,
+                                       double Yt, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia2(ZVHANDLE hBlock, double Xc, double Yc, double R, double Angle,
+                                        double TextOff, const ZVCHAR* szText);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double WrapWidth,
                                       int32_t Align, double RotAngle, double H, double WScale);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double Radius,

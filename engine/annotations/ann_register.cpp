@@ -1,10 +1,17 @@
 // The registration of the entity classes, the annotation classes after those they are made of.
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/ann_imageref.h"
+#include "engine/annotations/ann_dimlin.h"
+#include "engine/annotations/ann_dimrad.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
 {
     entRegisterClasses();
     annRegisterImageRef();
+    annRegisterDimLin();
+    annRegisterDimAli();
+    annRegisterDimOrd();
+    annRegisterDimRad();
+    annRegisterDimDia();
 }

@@ -1,8 +1,7 @@
 // libFuzzer target of the drawing-file reader with every entity class registered, the annotation
-// classes among them, so that their records and the table records they name are read as their
-// classes read them.
-#include "engine/annotations/ann_register.h"
+// classes included: their records are read by their own classes.
 #include "engine/database/fuzz/db_file_fuzz_body.h"
+#include "engine/annotations/ann_register.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,0 +1,147 @@
+// The dimensions' part of the entity factory: their class records (a new dimension takes the
+// drawing's dimension style), New and Add of each kind.
+#include "engine/annotations/ann_dimlin.h"
+#include "engine/annotations/ann_dimrad.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_add.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ZvDbEntity> MakeDimLin(ZvDbBlock& block)
+{
+    return ZvDbDimLin::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimAli(ZvDbBlock& block)
+{
+    return ZvDbDimAli::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimOrd(ZvDbBlock& block)
+{
+    return ZvDbDimOrd::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimRad(ZvDbBlock& block)
+{
+    return ZvDbDimRad::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimDia(ZvDbBlock& block)
+{
+    return ZvDbDimDia::Create(&block);
+}
+
+// Undo puts a dimension's own properties back through its table; the common ones go the common way.
+constexpr DbEntityClass DimClass(DbEntityMaker make)
+{
+    return {.make = make, .init = annGiveDimStyle, .initMute = DbNewMute::EventsAndUndo,
+            .caps = kDbClassNoElevationRow};
+}
+
+} // namespace
+
+ZvDbDimLin* annNewDimLin(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimLin>(block, kEntTypeDimLin, [](ZvDbDimLin&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimLin* annAddDimLin(ZvDbBlock& block, const CGePoint& p1, const CGePoint& p2, const CGePoint& text, double angle)
+{
+    const auto place = [&](ZvDbDimLin& dim) {
+        dim.SetDefPoint1(p1);
+        dim.SetDefPoint2(p2);
+        dim.SetTextPos(text, kDimTextPosClick, kDimTextPosStyleTolerance);
+        dim.SetAngle(angle);
+    };
+    return dbFactoryAdd<ZvDbDimLin>(block, kEntTypeDimLin, place, {.update = true});
+}
+
+ZvDbDimAli* annNewDimAli(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimAli>(block, kEntTypeDimAli, [](ZvDbDimAli&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimAli* annAddDimAli(ZvDbBlock& block, const CGePoint& p1, const CGePoint& p2, const CGePoint& text)
+{
+    const auto place = [&](ZvDbDimAli& dim) {
+        dim.SetDefPoint1(p1);
+        dim.SetDefPoint2(p2);
+        dim.SetTextPos(text, kDimTextPosClick, kDimTextPosStyleTolerance);
+    };
+    return dbFactoryAdd<ZvDbDimAli>(block, kEntTypeDimAli, place, {.update = true});
+}
+
+ZvDbDimOrd* annNewDimOrd(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimOrd>(block, kEntTypeDimOrd, [](ZvDbDimOrd&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimOrd* annAddDimOrd(ZvDbBlock& block, const CGePoint& def, const CGePoint& text, bool xOrdinate)
+{
+    const auto place = [&](ZvDbDimOrd& dim) {
+        dim.SetXOrdinate(xOrdinate);
+        dim.SetDefPoint(def);
+        dim.SetTextPos(kDimTextPosStyleTolerance, text);
+    };
+    return dbFactoryAdd<ZvDbDimOrd>(block, kEntTypeDimOrd, place, {.update = true});
+}
+
+ZvDbDimRad* annNewDimRad(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimRad>(block, kEntTypeDimRad, [](ZvDbDimRad&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimRad* annAddDimRad(ZvDbBlock& block, const CGePoint& centre, const CGePoint& radius, const CGePoint& text)
+{
+    const auto place = [&](ZvDbDimRad& dim) {
+        dim.SetCenter(centre);
+        dim.SetRadiusPoint(radius);
+        dim.SetTextPos(text, 0.0);
+    };
+    return dbFactoryAdd<ZvDbDimRad>(block, kEntTypeDimRad, place, {.update = true});
+}
+
+ZvDbDimDia* annNewDimDia(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimDia>(block, kEntTypeDimDia, [](ZvDbDimDia&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimDia* annAddDimDia(ZvDbBlock& block, const CGePoint& centre, const CGePoint& radius, const CGePoint& text)
+{
+    const auto place = [&](ZvDbDimDia& dim) {
+        dim.SetCenter(centre);
+        dim.SetRadiusPoint(radius);
+        dim.SetTextPos(text, 0.0);
+    };
+    return dbFactoryAdd<ZvDbDimDia>(block, kEntTypeDimDia, place, {.update = true});
+}
+
+void annRegisterDimLin()
+{
+    dbSetEntityClass(kEntTypeDimLin, DimClass(MakeDimLin));
+}
+
+void annRegisterDimAli()
+{
+    dbSetEntityClass(kEntTypeDimAli, DimClass(MakeDimAli));
+}
+
+void annRegisterDimOrd()
+{
+    dbSetEntityClass(kEntTypeDimOrd, DimClass(MakeDimOrd));
+}
+
+void annRegisterDimRad()
+{
+    dbSetEntityClass(kEntTypeDimRad, DimClass(MakeDimRad));
+}
+
+void annRegisterDimDia()
+{
+    dbSetEntityClass(kEntTypeDimDia, DimClass(MakeDimDia));
+}
