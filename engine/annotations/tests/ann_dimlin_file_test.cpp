@@ -3,6 +3,7 @@
 // or lied to anywhere; whole drawings with a long override; undo and redo of the dimension's own
 // properties; a copy into another drawing that outlives its source.
 #include "ann_dim_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include "engine/database/db_file.h"
 #include "engine/database/db_prop_table.h"
@@ -19,16 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The drawing as its file in memory.
-EntBytes DrawingToMemory(ZvDbDrawing& d)
-{
-    const uint32_t measured = d.MeasureStream(nullptr, 0);
-    EntBytes bytes(measured);
-    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
 
 class DimFile : public DimDrawingTest {
 protected:
@@ -170,7 +161,7 @@ TEST_F(DimFile, ADrawingWithALongOverrideSavesAndReopens)
     lin->SetStyle(framed);
     AddAli({0, 0}, {30, 40}, {0, 10})->SetText(u"%%c<>");
     AddLin({0, 20}, {3, 20}, {1, 30}, kGeHalfPi);
-    const EntBytes bytes = DrawingToMemory(drw);
+    const EntBytes bytes = ToMemory(drw);
 
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -185,10 +176,10 @@ TEST_F(DimFile, ADrawingWithALongOverrideSavesAndReopens)
     EXPECT_EQ(dims[1]->TypeCode(), kEntTypeDimAli);
     EXPECT_EQ(dims[1]->Override(), u"\u2205<>");
     EXPECT_NEAR(dims[1]->Measurement(), 50.0, 1e-9);
-    const EntBytes again = DrawingToMemory(back);
+    const EntBytes again = ToMemory(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
-    EXPECT_EQ(DrawingToMemory(third), again);
+    EXPECT_EQ(ToMemory(third), again);
 
     // The seeds of the drawing reader's fuzz targets.
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
@@ -259,7 +250,7 @@ TEST_F(DimFile, ACopyInAnotherDrawingTakesAStyleOfThatDrawingAndOutlivesItsSourc
     const auto* first = static_cast<const ZvDbDim*>(into->FirstEntity());
     EXPECT_EQ(first->Style()->Name(), u"Mine");
     EXPECT_EQ(first->Style()->arrowSize, 4.0);
-    const EntBytes bytes = DrawingToMemory(target);
+    const EntBytes bytes = ToMemory(target);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     const auto* read = dynamic_cast<const ZvDbDim*>(back.Blocks().FirstBlock()->FirstEntity());

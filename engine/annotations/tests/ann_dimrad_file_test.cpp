@@ -2,6 +2,7 @@
 // and 54, round trips, records cut at every length or lied to in every 4-byte field, non-finite
 // points; undo and redo of each kind's own ids; a drawing with the three kinds saved and reopened.
 #include "ann_dim_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include "engine/annotations/ann_dimrad.h"
 #include "engine/database/db_file.h"
@@ -17,15 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-EntBytes DrawingBytes(ZvDbDrawing& d)
-{
-    const uint32_t measured = d.MeasureStream(nullptr, 0);
-    EntBytes bytes(measured);
-    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
 
 class DimRadialFile : public DimDrawingTest {
 protected:
@@ -169,7 +161,7 @@ TEST_F(DimRadialFile, UndoAndRedoGiveBackEachKindsIds)
 TEST_F(DimRadialFile, ADrawingWithTheThreeKindsSavesAndReopens)
 {
     const std::vector<ZvDbDim*> dims = Samples();
-    const EntBytes bytes = DrawingBytes(drw);
+    const EntBytes bytes = ToMemory(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     std::vector<const ZvDbDim*> read;

@@ -3,6 +3,7 @@
 // resampling with undo, pixel queries on turned references, and the display bitmap's preparation
 // with and without the image library.
 #include "engine/entities/tests/ent_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_register.h"
@@ -450,15 +451,6 @@ TEST_F(ImageRef, ACopyIntoAnotherDrawingBringsItsPicture)
     EXPECT_NE(copy->DisplayDib(), nullptr);
 }
 
-EntBytes DrawingBytes(ZvDbDrawing& d)
-{
-    const uint32_t measured = d.MeasureStream(nullptr, 0);
-    EntBytes bytes(measured);
-    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
-
 // A drawing of embedded, blank and file records and references of each reads back with every
 // picture, a drawing read writes the same bytes again, and gives the fuzz targets their seeds.
 TEST_F(ImageRef, ADrawingOfImagesSavesReadsAndSavesTheSameBytes)
@@ -472,7 +464,7 @@ TEST_F(ImageRef, ADrawingOfImagesSavesReadsAndSavesTheSameBytes)
     Ref(embedded, {0, 0}, 12, 7)->SetAngle(0.7);
     Ref(blankRecord, {20, 0}, 9, 5)->SetFlipVer(true);
     Ref(missing, {40, 0}, 3, 3);
-    const EntBytes bytes = DrawingBytes(drw);
+    const EntBytes bytes = ToMemory(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     auto* readEmbedded = static_cast<ZvDbImage*>(back.Images().FindByName(u"embedded"));
@@ -488,10 +480,10 @@ TEST_F(ImageRef, ADrawingOfImagesSavesReadsAndSavesTheSameBytes)
         }
     EXPECT_EQ(shown, 2);
     // What a drawing that was read writes, it reads back and writes alike.
-    const EntBytes again = DrawingBytes(back);
+    const EntBytes again = ToMemory(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
-    EXPECT_EQ(DrawingBytes(third), again);
+    EXPECT_EQ(ToMemory(third), again);
 
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
         for (const char* sub : {"entities", "annotations"}) {
