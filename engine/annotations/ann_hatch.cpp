@@ -123,9 +123,10 @@ bool ZvDbHatch::BoundEntity(ZvDbEntity& entity)
     case kEntTypeCircle: {
         if (points.size() >= 3)
             BoundEndLoop();
-        std::array<CGePoint, kHatchCirclePoints> ring{};
+        // The table's tabulation repeats the first point after the last.
+        std::array<CGePoint, kHatchCirclePoints + 1> ring{};
         const auto& circle = static_cast<const ZvDbCircle&>(entity);
-        const int n = circle.GetPoints(0.0, kHatchCirclePoints, ring, false);
+        const int n = std::min(circle.GetPoints(0.0, kHatchCirclePoints, ring, false), kHatchCirclePoints);
         for (int i = 0; i < n; ++i)
             BoundPoint(ring[static_cast<size_t>(i)]);
         BoundEndLoop();

@@ -83,6 +83,8 @@ public:
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double, int32_t*, ZvDbEntity**) override { return false; }
     const DbPropClass* PropClass() const override;
+    // The pattern text (5632) answers false when it was cut.
+    bool GetProp(int32_t propId) override;
 
     // Everything emptied, the defaults of a new hatch: solid, associative, scale 1.
     void Clear();

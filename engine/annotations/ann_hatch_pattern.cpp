@@ -110,24 +110,28 @@ void ZvHatchLineDef::ComputeLength()
         length += std::abs(dashes[i]);
 }
 
-std::u16string annHatchDefaultPatternFile()
+namespace {
+
+// A file of the engine's folder; '/' separates on every system.
+std::u16string EngineFile(std::u16string_view fileName)
 {
     std::u16string file(apiState().apiEngineFolder.data());
     if (!file.empty() && !yqIsPathSeparator(file.back()))
-        file += u'\\';
-    return file + kHatchDefaultFile;
+        file += u'/';
+    return file + std::u16string(fileName);
+}
+
+} // namespace
+
+std::u16string annHatchDefaultPatternFile()
+{
+    return EngineFile(kHatchDefaultFile);
 }
 
 bool entHatchReadPattern(std::u16string_view path, std::u16string_view name, std::u16string& buffer)
 {
     buffer.clear();
-    std::u16string file(path);
-    if (yqFileDir(path, false).empty()) {
-        file.assign(apiState().apiEngineFolder.data());
-        if (!file.empty() && !yqIsPathSeparator(file.back()))
-            file += u'\\';
-        file += path;
-    }
+    const std::u16string file = yqFileDir(path, false).empty() ? EngineFile(path) : std::u16string(path);
     const YqCFile handle = yqOpenCFile(file, false);
     if (!handle)
         return false;

@@ -117,3 +117,13 @@ const DbPropClass* ZvDbHatch::PropClass() const
 {
     return &kHatchTable;
 }
+
+bool ZvDbHatch::GetProp(int32_t propId)
+{
+    if (propId != kHatchPropPattern)
+        return ZvDbEntity::GetProp(propId);
+    std::u16string text;
+    const bool whole = GetPatternText(text);
+    apiSetResultText(text);
+    return whole;
+}
