@@ -162,6 +162,7 @@ public:
     std::span<const uint32_t> LoopSizes() const { return loopSizes; }
     std::span<const ZvHatchDash> Dashes() const { return dashes; }
     size_t BoundaryCount() const { return boundary.size(); }
+    ZvDbEntity* BoundaryEntity(size_t i) const { return i < boundary.size() ? boundary[i].entity : nullptr; }
     std::span<const uint64_t> PendingIds() const { return pendingIds; }
     ZvHatchLoops Loops() const { return {points, loopSizes}; }
 
