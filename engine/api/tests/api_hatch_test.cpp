@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -37,14 +38,14 @@ TEST_F(ApiHatchTest, AHatchOverTheSelectionIsAssociativeAndWalksItsEntities)
     ASSERT_NE(hatch, nullptr);
     EXPECT_TRUE(hatch->IsAssociative());
     EXPECT_EQ(hatch->ScaleValue(), 2.0);
-    EXPECT_NEAR(hatch->Angle(), 7.0 - 2 * M_PI, 1e-12);
+    EXPECT_NEAR(hatch->Angle(), 7.0 - 2 * std::numbers::pi, 1e-12);
     EXPECT_EQ(zvHatchGetLoopSize(h, 1), 4);
     EXPECT_EQ(zvHatchGetLoopSize(h, 2), 0);
     EXPECT_EQ(zvHatchGetEnt(h, 1), 0u) << "no cursor yet";
     EXPECT_EQ(zvHatchGetEnt(h, 0), circle);
     EXPECT_EQ(zvHatchGetEnt(h, 1), rect);
     EXPECT_EQ(zvHatchGetEnt(h, 1), 0u);
-    EXPECT_NEAR(zvPropGetFloat(h, CAD_PROP_HATCH_AREA), 25 * M_PI + 16, 0.5);
+    EXPECT_NEAR(zvPropGetFloat(h, CAD_PROP_HATCH_AREA), 25 * std::numbers::pi + 16, 0.5);
     // A handle of another class is refused quietly.
     zvGetErrorCode();
     EXPECT_EQ(zvHatchBoundStart(circle), 0);
