@@ -256,7 +256,7 @@ bool ZvDbHatch::Explode(int32_t* counter, ZvDbEntity** made)
     if (!target)
         return false;
     for (const ZvHatchDash& dash : dashes) {
-        ZvDbLine* line = target->AddLine(dash.first, dash.second);
+        ZvDbLine* line = entAddLine(*target, dash.first, dash.second);
         if (!line)
             continue;
         line->StoreLayer(Layer());

@@ -33,7 +33,7 @@ protected:
 
     ZvDbCircle* Circle(const CGePoint& c, double r)
     {
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         circle->StoreClockwise(false);
         circle->centre = c;
         circle->radius = r;
@@ -99,14 +99,14 @@ TEST_F(HatchTest, TheBoundaryBuilderTakesPointsCirclesRectanglesAndChainedEdges)
     EXPECT_EQ(h->LoopSizes()[1], 0u);
     EXPECT_EQ(h->LoopSizes()[2], 64u);
 
-    ZvDbRect* rect = model->AddRect({20, 0}, 4, 2, 0, 0, false);
+    ZvDbRect* rect = entAddRect(*model, {20, 0}, 4, 2, 0, 0, false);
     ASSERT_NE(rect, nullptr);
     EXPECT_TRUE(h->BoundEntity(*rect));
     EXPECT_EQ(h->LoopSizes().back(), 4u);
 
     // A line and an arc wait and close one loop at its end.
-    ZvDbLine* line = model->AddLine({30, 0}, {34, 0});
-    ZvDbArc* arc = model->AddArc({32, 0}, 2, 0, std::numbers::pi);
+    ZvDbLine* line = entAddLine(*model, {30, 0}, {34, 0});
+    ZvDbArc* arc = entAddArc(*model, {32, 0}, 2, 0, std::numbers::pi);
     EXPECT_FALSE(h->BoundEntity(*line));
     EXPECT_FALSE(h->BoundEntity(*arc));
     const size_t before = h->Points().size();
@@ -152,9 +152,9 @@ TEST_F(HatchTest, TheBuilderStopsAtItsLimits)
 TEST_F(HatchTest, AnAssociativeHatchFollowsEachBoundaryKindAndLetsGoOfADeletedOne)
 {
     ZvDbCircle* circle = Circle({0, 0}, 2);
-    ZvDbRect* rect = model->AddRect({10, 0}, 4, 2, 0, 0, false);
-    ZvDbArc* sector = model->AddArc({20, 0}, 2, 0, std::numbers::pi / 2);
-    ZvDbArc* plain = model->AddArc({30, 0}, 2, 0, std::numbers::pi / 2);
+    ZvDbRect* rect = entAddRect(*model, {10, 0}, 4, 2, 0, 0, false);
+    ZvDbArc* sector = entAddArc(*model, {20, 0}, 2, 0, std::numbers::pi / 2);
+    ZvDbArc* plain = entAddArc(*model, {30, 0}, 2, 0, std::numbers::pi / 2);
     sector->SetSector(true);
     ZvDbHatch* h = Hatch();
     h->SetPatternText(u"0, 0,0, 0,0.25");
