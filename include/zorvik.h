@@ -769,6 +769,42 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 
 /* ---- end of entities ---- */
 
+/* ---- Hatches: patterns, boundaries and their properties ---- */
+
+#define CAD_ENT_HATCH 124
+#define CAD_PROP_HATCH_NAME 5631
+#define CAD_PROP_HATCH_PATTERN 5632
+#define CAD_PROP_HATCH_SCALE 5633
+#define CAD_PROP_HATCH_ANGLE 5634
+#define CAD_PROP_HATCH_SIZE 5635
+#define CAD_PROP_HATCH_ASSOC 5636
+#define CAD_PROP_HATCH_SOLID 5637
+#define CAD_PROP_HATCH_CUSTOM 5638
+#define CAD_PROP_HATCH_NENTS 5639
+#define CAD_PROP_HATCH_NPT 5640
+#define CAD_PROP_HATCH_NLOOP 5641
+#define CAD_PROP_HATCH_NHPL 5642
+#define CAD_PROP_HATCH_IHPL 5643
+#define CAD_PROP_HATCH_FALPHA 5644
+#define CAD_PROP_HATCH_AREA 5645
+/* The pattern line chosen with CAD_PROP_HATCH_IHPL. */
+#define CAD_PROP_HPL_ANGLE 5651
+#define CAD_PROP_HPL_X0 5652
+#define CAD_PROP_HPL_Y0 5653
+#define CAD_PROP_HPL_DX 5654
+#define CAD_PROP_HPL_DY 5655
+#define CAD_PROP_HPL_NDASH 5656
+#define CAD_PROP_HPL_DASH1 5657
+#define CAD_PROP_HPL_DASH2 5658
+#define CAD_PROP_HPL_DASH3 5659
+#define CAD_PROP_HPL_DASH4 5660
+#define CAD_PROP_HPL_DASH5 5661
+#define CAD_PROP_HPL_DASH6 5662
+#define CAD_PROP_HPL_DASH7 5663
+#define CAD_PROP_HPL_DASH8 5664
+
+/* ---- end of hatches ---- */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -1216,6 +1252,33 @@ ZVAPI int32_t ZVCALL zvImgRefGetPixel(ZVHANDLE hImgRef, int32_t Column, int32_t 
                                      int32_t* pColor);
 ZVAPI int32_t ZVCALL zvImgRefResize(ZVHANDLE hImgRef, int32_t NewWidth, int32_t NewHeight, int32_t Method);
 /* ---- end of images ---- */
+
+/* ---- Hatches: patterns, boundaries and their properties ---- */
+
+/* A hatch of the pattern szPatName in the pattern file szFileName, or without a file name of the
+   definition text szPatName; the block's selected closed entities become its associative
+   boundary, otherwise the boundary follows with zvHatchBoundStart ... zvHatchBoundEnd. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddHatch(ZVHANDLE hBlock, const ZVCHAR* szFileName, const ZVCHAR* szPatName, double Scal,
+                                      double Angle);
+/* The hatch exports leave the error code alone (zvHatchBoundEntity reports its entity check). */
+ZVAPI int32_t ZVCALL zvHatchSetPattern(ZVHANDLE hHatch, const ZVCHAR* szFileName, const ZVCHAR* szPatName, double Scal,
+                                       double Angle);
+ZVAPI int32_t ZVCALL zvHatchBoundStart(ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvHatchBoundPoint(ZVHANDLE hHatch, double X, double Y);
+ZVAPI int32_t ZVCALL zvHatchBoundEntity(ZVHANDLE hHatch, ZVHANDLE hEnt);
+ZVAPI int32_t ZVCALL zvHatchBoundEndLoop(ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvHatchBoundEnd(ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvHatchPatStart(ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvHatchPatLine(ZVHANDLE hHatch, double Angle, double x0, double y0, double dx, double dy,
+                                    int32_t nDash, double L0, double L1, double L2, double L3, double L4, double L5,
+                                    double L6, double L7);
+ZVAPI int32_t ZVCALL zvHatchPatEnd(ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvHatchGetLoopSize(ZVHANDLE hHatch, int32_t iLoop);
+ZVAPI int32_t ZVCALL zvHatchGetPoint(ZVHANDLE hHatch, int32_t Index, double* pX, double* pY);
+/* bNext 0: the first boundary entity of an associative hatch; otherwise the next one. */
+ZVAPI ZVHANDLE ZVCALL zvHatchGetEnt(ZVHANDLE hHatch, int32_t bNext);
+
+/* ---- end of hatches ---- */
 
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */

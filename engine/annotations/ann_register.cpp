@@ -3,6 +3,7 @@
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
+#include "engine/annotations/ann_hatch.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -14,4 +15,5 @@ void annRegisterClasses()
     annRegisterDimOrd();
     annRegisterDimRad();
     annRegisterDimDia();
+    annRegisterHatch();
 }

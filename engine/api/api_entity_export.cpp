@@ -1,6 +1,7 @@
 // The geometry export: an entity's display polylines (at the finest resolution when asked) and
-// the fill lines of a line filling, kept as plain points in the interface's state and read one
-// polyline and one point at a time. The list keeps no link to the entity.
+// the fill lines of a line filling or a hatch's dashes, kept as plain points in the interface's
+// state and read one polyline and one point at a time. The list keeps no link to the entity.
+#include "engine/annotations/ann_hatch.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_frame.h"
 #include "engine/database/db_drawing.h"
@@ -140,13 +141,19 @@ extern "C" ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_
         if (!entity || Flags == 0)
             return 0;
         CYqList outlines;
-        {
-            const FinestRegen finest(*entity, (Flags & kExpMaxResol) != 0);
-            entity->RegenPlines(outlines);
-        }
         CYqList fills;
-        if (Flags & kExpHatch)
-            AddFillLines(*entity, outlines, fills);
+        if (const auto* hatch = dynamic_cast<const ZvDbHatch*>(entity)) {
+            // A hatch's loops are its outlines and its dashes its fill lines, selected or not.
+            CYqList unasked;
+            hatch->ExportPlines(outlines, (Flags & kExpHatch) ? fills : unasked);
+        } else {
+            {
+                const FinestRegen finest(*entity, (Flags & kExpMaxResol) != 0);
+                entity->RegenPlines(outlines);
+            }
+            if (Flags & kExpHatch)
+                AddFillLines(*entity, outlines, fills);
+        }
         if (fills.Count() == 0 || (Flags & kExpOutline)) {
             gePlineListCloseExplicit(outlines);
             Store(outlines);

@@ -6,6 +6,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/db_state.h"
 #include "engine/database/db_layer.h"
 
 #include <algorithm>
@@ -205,10 +206,16 @@ void ZvDbBlock::UpdateEntities()
     }
 }
 
-// TODO: associative hatches follow their boundary entities here once hatches exist.
-bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity*)
+bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity* entity)
 {
-    return false;
+    const auto follow = dbState().hatchFollow;
+    if (!entity || !follow)
+        return false;
+    bool any = false;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
+        if (e->TypeCode() == kEntTypeHatch && !e->IsDeleted() && follow(*e, *entity))
+            any = true;
+    return any;
 }
 
 int32_t ZvDbBlock::CopyContentFrom(const ZvDbBlock& source)

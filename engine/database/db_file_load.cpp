@@ -256,12 +256,28 @@ bool ZvDbDrawing::AfterLoad()
         Linetypes().SetCurrent(Linetypes().FirstRecord());
     if (Images().FirstRecord())
         Images().SetCurrent(Images().FirstRecord());
-    // Polylines that the file work left without vertices are deleted.
-    // TODO: hatches that cannot find their boundary again are deleted here when that class exists.
-    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
-        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+    // Polylines that the file work left without vertices are deleted, and so are hatches that
+    // cannot find their boundary entities again; a boundary flag no hatch claims is dropped.
+    const auto resolve = dbState().hatchResolve;
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock()) {
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
             if (const auto* pline = dynamic_cast<const ZvUndoPolyline*>(e); pline && pline->HasNoVertices())
                 e->SetDeleted(true);
+            if (e->TypeCode() == kEntTypeHatch && resolve && !resolve(*e) && !e->IsImmortal())
+                e->SetDeleted(true);
+        }
+        const auto follow = dbState().hatchFollow;
+        for (ZvDbEntity* e = b->FirstEntity(); e && follow; e = e->NextEntity()) {
+            if ((e->flags & kEntFlagHatchBoundary) == 0)
+                continue;
+            bool claimed = false;
+            for (ZvDbEntity* h = b->FirstEntity(); h && !claimed; h = h->NextEntity())
+                claimed = h->TypeCode() == kEntTypeHatch && !h->IsDeleted() && dbState().hatchClaims &&
+                          dbState().hatchClaims(*h, *e);
+            if (!claimed)
+                e->flags &= ~kEntFlagHatchBoundary;
+        }
+    }
     dbResolveBlockRefs(*this);
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {

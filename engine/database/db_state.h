@@ -74,6 +74,13 @@ struct DbState {
     // Reverses the direction of an entity's contour (editReverseEntity), filled by the entity
     // library; the sequential ordering of a block uses it. False for a class that cannot.
     bool (*reverseEntity)(ZvDbEntity& entity) = nullptr;
+    // The hatch class as the block and the post-load step use it, filled by the annotations
+    // library: a hatch follows a changed boundary entity (true when it listed it), and a hatch
+    // finds its boundary entities again after reading (false: they are gone).
+    bool (*hatchFollow)(ZvDbEntity& hatch, const ZvDbEntity& boundary) = nullptr;
+    bool (*hatchResolve)(ZvDbEntity& hatch) = nullptr;
+    // Whether the hatch lists the entity among its boundary entities.
+    bool (*hatchClaims)(const ZvDbEntity& hatch, const ZvDbEntity& boundary) = nullptr;
     // The marker types (ZvMarkType), in the order of the type file; empty when none was read.
     CYqList markTypes;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its

@@ -75,6 +75,9 @@ struct ApiState {
     // The geometry export: its polylines, the polyline cursor (0 before the first, k on polyline
     // k - 1) and the vertex cursor (the number of points of that polyline read).
     std::vector<ApiExportPline> exportPlines;
+    // The cursor of zvHatchGetEnt: the hatch it walks and the index of its boundary entity.
+    ApiHandle hatchEntHatch = 0;
+    int64_t hatchEntCursor = -1;
     size_t exportPline = 0;
     size_t exportVertex = 0;
     // The folder of the engine library, without a trailing separator.
