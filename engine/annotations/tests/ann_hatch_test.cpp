@@ -4,6 +4,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/tests/ent_test_support.h"
 
+#include "engine/runtime/api_state.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
