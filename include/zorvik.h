@@ -1141,6 +1141,27 @@ ZVAPI int32_t ZVCALL zvXDataSetMem(void* pMem, intptr_t nBytes);
 
 /* ---- end of entities ---- */
 
+/* ---- Clipping rectangles and viewports ---- */
+
+/* Clipping rectangles of a drawing's model space (CAD_ENT_CLIPRECT). Each export checks hDrw
+   (error code 1 or 0); a rectangle handle that is no clipping rectangle of that model space gives
+   0 and leaves the code. Cleared and deleted rectangles are destroyed at once; the active one is
+   then none. zvCRectsAdd gives 0 for a width or height not above 0 and for a number a live
+   rectangle has; zvCRectsSave writes what lies inside the active rectangle as polylines (hCRect is
+   not used) and gives 0 without an active rectangle or when nothing lies inside. */
+ZVAPI int32_t ZVCALL zvCRectsClear(ZVHANDLE hDrw);
+ZVAPI int32_t ZVCALL zvCRectsAdd(ZVHANDLE hDrw, int32_t ID, double Lef, double Bot, double Width, double Height);
+ZVAPI int32_t ZVCALL zvCRectsDivide(ZVHANDLE hDrw, int32_t NumX, int32_t NumY, int32_t bClearExist);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetFirst(ZVHANDLE hDrw);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetNext(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetWithID(ZVHANDLE hDrw, int32_t ID);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetActive(ZVHANDLE hDrw);
+ZVAPI int32_t ZVCALL zvCRectsActive(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI int32_t ZVCALL zvCRectsDelete(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI int32_t ZVCALL zvCRectsSave(ZVHANDLE hDrw, ZVHANDLE hCRect, const ZVCHAR* szFileName);
+
+/* ---- end of clipping rectangles and viewports ---- */
+
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);

@@ -62,6 +62,11 @@ double dbInsUnitFactor(int32_t code);
 // Orders two entities by their sort keys, compared as unsigned values: below 0, 0 or above 0.
 int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b);
 
+// The parts of the polylines (in the rectangle's axes) inside the rectangle, appended to out as
+// ZvDbBlock::GetPlines cuts them: a polyline wholly inside whole, any other as its runs inside,
+// each keeping its tag.
+void dbClipPlines(const CYqList& plines, const CGeRect& clip, CYqList& out);
+
 class ZvDbBlock : public ZvDbTableRecord {
 public:
     // Model space gets a model page, a paper layout a paper page whose paper is its first view.

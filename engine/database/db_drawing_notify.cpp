@@ -305,6 +305,8 @@ void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gri
 void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
 {
     undoManager.ForgetEntity(entity);
+    if (activeClipRect == &entity)
+        activeClipRect = nullptr;
     for (CYqObject* p = placements.First(); p;) {
         CYqObject* following = p->Next();
         if (static_cast<const ZvPlacement*>(p)->point == &entity)
