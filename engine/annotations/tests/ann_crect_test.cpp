@@ -3,6 +3,7 @@
 // record in every version and when cut, the model-space walk, clearing and deleting through the
 // freeing hook, and the clipped copy of a block.
 #include "engine/entities/tests/ent_test_support.h"
+#include "engine/annotations/tests/ann_test_support.h"
 
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_register.h"
@@ -24,11 +25,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-bool Near(const CGePoint& a, const CGePoint& b, double t = 1e-9)
-{
-    return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
-}
 
 class ClipRectTest : public EntDrawingTest {
 protected:
@@ -89,7 +85,7 @@ TEST_F(ClipRectTest, DivideCoversTheExtentsRowByRowFromTheBottom)
     const std::vector<CGePoint> centres{{25, 15}, {75, 15}, {25, 45}, {75, 45}, {25, 75}, {75, 75}};
     size_t i = 0;
     for (const ZvDbClipRect* r = annGetFirstClipRect(*model); r; r = r->GetNext(), ++i) {
-        EXPECT_TRUE(Near(r->Centre(), centres[i])) << i;
+        EXPECT_TRUE(annNear(r->Centre(), centres[i])) << i;
         EXPECT_DOUBLE_EQ(r->Width(), 50.0);
         EXPECT_DOUBLE_EQ(r->Height(), 30.0);
     }
@@ -152,7 +148,7 @@ TEST_F(ClipRectTest, OutlinePointsRunFromTheLeftBottomCornerAndTurnAboutTheCentr
     const std::array<CGePoint, kCRectOutlinePoints> want{
         {{11, 18}, {10, 18}, {9, 18}, {9, 20}, {9, 22}, {10, 22}, {11, 22}, {11, 20}}};
     for (size_t i = 0; i < p.size(); ++i)
-        EXPECT_TRUE(Near(p[i], want[i], 1e-12)) << i;
+        EXPECT_TRUE(annNear(p[i], want[i], 1e-12)) << i;
     const CGeRect& box = r->Extents();
     EXPECT_NEAR(box.left, 9, 1e-12);
     EXPECT_NEAR(box.bottom, 18, 1e-12);
@@ -199,7 +195,7 @@ TEST_F(ClipRectTest, SnapsOfferTheNearestCandidateOfEachMode)
         q.point = c.query;
         ASSERT_TRUE(r->Osnap(q)) << c.modes;
         EXPECT_EQ(q.resultMode, c.mode);
-        EXPECT_TRUE(Near(q.resultPoint, c.point)) << c.modes;
+        EXPECT_TRUE(annNear(q.resultPoint, c.point)) << c.modes;
     }
     ZvSnapQuery none;
     none.modes = kOsnapPerpend; // no base point
@@ -233,7 +229,7 @@ TEST_F(ClipRectTest, GripsResizeFromTheOppositeCornerOrEdgeWithAndWithoutProport
         apiState().wndGripCtrl = c.keep;
         apiState().wndGripShift = false;
         EXPECT_TRUE(r->PutGrip(c.grip, c.to, 0.0, 0));
-        EXPECT_TRUE(Near(r->Centre(), c.centre)) << c.grip << " keep " << c.keep;
+        EXPECT_TRUE(annNear(r->Centre(), c.centre)) << c.grip << " keep " << c.keep;
         EXPECT_NEAR(r->Width(), c.w, 1e-12) << c.grip;
         EXPECT_NEAR(r->Height(), c.h, 1e-12) << c.grip;
     }
@@ -252,8 +248,8 @@ TEST_F(ClipRectTest, GripsResizeFromTheOppositeCornerOrEdgeWithAndWithoutProport
     turned->PutGrip(2, {2, -3}, 0, 0);
     std::array<CGePoint, kCRectOutlinePoints> after{};
     turned->GetOutlinePoints(after);
-    EXPECT_TRUE(Near(after[4], before[4], 1e-12));
-    EXPECT_TRUE(Near(after[0], {2, -3}, 1e-12));
+    EXPECT_TRUE(annNear(after[4], before[4], 1e-12));
+    EXPECT_TRUE(annNear(after[0], {2, -3}, 1e-12));
 }
 
 TEST_F(ClipRectTest, ScaleMirrorRotateAndMoveReportWhatChanged)
@@ -263,18 +259,18 @@ TEST_F(ClipRectTest, ScaleMirrorRotateAndMoveReportWhatChanged)
     r->Scale({0, 0}, 0.0, 5.0);
     EXPECT_TRUE(SeenProps().empty());
     r->Scale({0, 0}, 2.0, 3.0);
-    EXPECT_TRUE(Near(r->Centre(), {2, 3}));
+    EXPECT_TRUE(annNear(r->Centre(), {2, 3}));
     EXPECT_DOUBLE_EQ(r->Width(), 4.0);
     EXPECT_DOUBLE_EQ(r->Height(), 8.0);
     EXPECT_EQ(SeenProps(), (std::vector<int32_t>{kCRectPropX, kCRectPropY, kCRectPropW, kCRectPropH}));
     Forget();
     r->Mirror({0, 0}, {0, 1});
     EXPECT_NEAR(r->Angle(), kPi, 1e-12);
-    EXPECT_TRUE(Near(r->Centre(), {-2, 3}));
+    EXPECT_TRUE(annNear(r->Centre(), {-2, 3}));
     EXPECT_DOUBLE_EQ(r->Width(), 4.0);
     Forget();
     r->Rotate({0, 0}, kPi);
-    EXPECT_TRUE(Near(r->Centre(), {2, -3}, 1e-12));
+    EXPECT_TRUE(annNear(r->Centre(), {2, -3}, 1e-12));
     EXPECT_NEAR(r->Angle(), 0.0, 1e-12);
     Forget();
     r->Move({1, 0});
@@ -283,7 +279,7 @@ TEST_F(ClipRectTest, ScaleMirrorRotateAndMoveReportWhatChanged)
     // Undo brings back every change.
     while (drw.UndoManager().Undo(*model)) {
     }
-    EXPECT_TRUE(Near(r->Centre(), {1, 1}, 1e-12));
+    EXPECT_TRUE(annNear(r->Centre(), {1, 1}, 1e-12));
     EXPECT_DOUBLE_EQ(r->Width(), 2.0);
 }
 
