@@ -40,8 +40,10 @@ public:
     explicit ZvVpLayer(ZvDbLayer& source);
 
     ZvVpLayer* NextOverride() const { return static_cast<ZvVpLayer*>(Next()); }
-    // The layer properties held per viewport (4101 to 4106, 4111, 4112, 4115) through the value
-    // registers; false for any other.
+    // Whether the layer property is held per viewport (4101 to 4106, 4111, 4112, 4115).
+    static bool Holds(int32_t propId);
+    // Those properties through the value registers; false for any other, and for a value the
+    // put does not take.
     bool GetProp(int32_t propId) const;
     bool PutProp(int32_t propId, int32_t valueType);
 

@@ -26,10 +26,11 @@ bool TakeLayerProp(ZvDbLayer& layer, int32_t propId, int32_t valueType, bool put
     ZvVpLayer* o = layerPropViewport && &layerPropViewport->Block()->Drawing() == &layer.Drawing()
                        ? layerPropViewport->FindVpLayer(layer)
                        : nullptr;
-    if (!o)
+    // The other layer properties stay the layer's own, also while its override is edited.
+    if (!o || !ZvVpLayer::Holds(propId))
         return false;
     answer = put ? o->PutProp(propId, valueType) : o->GetProp(propId);
-    return answer;
+    return true;
 }
 
 // The entity is being destroyed: only its address is used.

@@ -132,6 +132,12 @@ bool ZvDbViewport::Load(CYqStream& stream)
 
 // The layer properties an override holds.
 
+bool ZvVpLayer::Holds(int32_t propId)
+{
+    return (propId >= kLayerPropColor && propId <= kLayerPropFillColorRgb) || propId == kLayerPropLinetype ||
+           propId == kLayerPropLineweight || propId == kLayerPropVisible;
+}
+
 bool ZvVpLayer::GetProp(int32_t propId) const
 {
     ApiValueRegisters& regs = apiState().apiValueRegisters;

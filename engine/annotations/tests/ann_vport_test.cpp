@@ -323,7 +323,16 @@ TEST_F(VportTest, LayerPropertiesEditTheOverrideWhileTheViewportIsTheTarget)
     EXPECT_TRUE(red->PutProp(kLayerPropColorRgb, 2));
     EXPECT_EQ(o->color, 0x112233u);
     EXPECT_EQ(red->Color(), 0x0000FFu);
+    // A text that is no colour is refused, and the layer keeps its own colour too.
+    apiSetResultText(u"no colour");
+    EXPECT_FALSE(red->PutProp(kLayerPropColor, 6));
+    EXPECT_EQ(red->Color(), 0x0000FFu);
+    // Properties an override does not hold stay the layer's.
+    apiRegisters().integer = 1;
+    EXPECT_TRUE(red->PutProp(kLayerPropLocked, 2));
+    EXPECT_TRUE(red->IsLocked());
     annSetLayerPropViewport(nullptr);
+    apiRegisters().integer = 0x112233;
     EXPECT_TRUE(red->PutProp(kLayerPropColorRgb, 2));
     EXPECT_EQ(red->Color(), 0x112233u);
     // The layers dialog's helpers: the override when there is one, else the layer.
