@@ -1280,6 +1280,47 @@ ZVAPI ZVHANDLE ZVCALL zvHatchGetEnt(ZVHANDLE hHatch, int32_t bNext);
 
 /* ---- end of hatches ---- */
 
+/* ---- Clipping rectangles and viewports ---- */
+
+/* Clipping rectangles of a drawing's model space (CAD_ENT_CLIPRECT). Each export checks hDrw
+   (error code 1 or 0); a rectangle handle that is no clipping rectangle of that model space gives
+   0 and leaves the code. Cleared and deleted rectangles are destroyed at once; the active one is
+   then none. zvCRectsAdd gives 0 for a width or height not above 0 and for a number a live
+   rectangle has; zvCRectsSave writes what lies inside the active rectangle as polylines (hCRect is
+   not used) and gives 0 without an active rectangle or when nothing lies inside. */
+ZVAPI int32_t ZVCALL zvCRectsClear(ZVHANDLE hDrw);
+ZVAPI int32_t ZVCALL zvCRectsAdd(ZVHANDLE hDrw, int32_t ID, double Lef, double Bot, double Width, double Height);
+ZVAPI int32_t ZVCALL zvCRectsDivide(ZVHANDLE hDrw, int32_t NumX, int32_t NumY, int32_t bClearExist);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetFirst(ZVHANDLE hDrw);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetNext(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetWithID(ZVHANDLE hDrw, int32_t ID);
+ZVAPI ZVHANDLE ZVCALL zvCRectsGetActive(ZVHANDLE hDrw);
+ZVAPI int32_t ZVCALL zvCRectsActive(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI int32_t ZVCALL zvCRectsDelete(ZVHANDLE hDrw, ZVHANDLE hCRect);
+ZVAPI int32_t ZVCALL zvCRectsSave(ZVHANDLE hDrw, ZVHANDLE hCRect, const ZVCHAR* szFileName);
+
+/* Viewports (CAD_ENT_VIEWPORT) of paper layouts; a handle that is no viewport gives 0 and leaves
+   the error code. zvVportSetView sets the model point shown at the centre, the scale (only above
+   0) and the angle (normalised), and refreshes its active view. zvVportLayerCmd edits the
+   viewport's own layer list: CAD_VPL_CLEAR empties it, CAD_VPL_ADD adds an override of hLayer (a
+   layer of the viewport's drawing) unless there is one, CAD_VPL_DELETE removes it (the result
+   tells whether there was one); CAD_VPL_PROP_BEGIN makes layer property gets and puts read and
+   write this viewport's overrides until any other command (or the viewport goes). */
+#define CAD_VPL_CLEAR 1
+#define CAD_VPL_ADD 2
+#define CAD_VPL_DELETE 3
+#define CAD_VPL_PROP_BEGIN 4
+#define CAD_VPL_PROP_END 5
+/* A viewport of a paper layout (0 for another block) on the rectangle of (Lef, Bot) and the size,
+   showing model space about (DrwPntX, DrwPntY) at the scale (not above 0: the model-space extents
+   fill it) turned by the angle; reported as added. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddViewport(ZVHANDLE hBlock, double Lef, double Bot, double Width, double Height,
+                                         double DrwPntX, double DrwPntY, double DrwScale, double DrwAngle);
+ZVAPI int32_t ZVCALL zvVportSetView(ZVHANDLE hVport, double Xcen, double Ycen, double Scal, double Angle);
+ZVAPI int32_t ZVCALL zvVportLayerCmd(ZVHANDLE hVport, int32_t Cmd, ZVHANDLE hLayer);
+
+/* ---- end of clipping rectangles and viewports ---- */
+
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);

@@ -4,6 +4,8 @@
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
 #include "engine/annotations/ann_hatch.h"
+#include "engine/annotations/ann_crect.h"
+#include "engine/annotations/ann_vport.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -16,4 +18,6 @@ void annRegisterClasses()
     annRegisterDimRad();
     annRegisterDimDia();
     annRegisterHatch();
+    annRegisterClipRect();
+    annRegisterViewport();
 }

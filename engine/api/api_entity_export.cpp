@@ -1,9 +1,12 @@
 // The geometry export: an entity's display polylines (at the finest resolution when asked) and
-// the fill lines of a line filling or a hatch's dashes, kept as plain points in the interface's
-// state and read one polyline and one point at a time. The list keeps no link to the entity.
+// the fill lines of a line filling or a hatch's dashes, cut at the drawing's active clipping
+// rectangle when it has one, kept as plain points in the interface's state and read one polyline
+// and one point at a time. The list keeps no link to the entity.
+#include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_hatch.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_frame.h"
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_filling.h"
@@ -12,10 +15,12 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_rect.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_entpen.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -85,6 +90,54 @@ void AddFillLines(const ZvDbEntity& e, const CYqList& outlines, CYqList& out)
     }
 }
 
+// The drawing's active clipping rectangle: its box before turning and its angle.
+struct ExportClip {
+    CGeRect box;
+    double angle = 0.0;
+    CGePoint Centre() const { return {(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0}; }
+};
+
+std::optional<ExportClip> ActiveClip(const ZvDbEntity& e)
+{
+    const ZvDbDrawing* drawing = e.GetDrawing();
+    const ZvDbClipRect* rect = drawing ? annAsClipRect(drawing->ActiveClipRect()) : nullptr;
+    if (!rect)
+        return std::nullopt;
+    return ExportClip{rect->Box(), rect->Angle()};
+}
+
+// Whether the entity's extents meet the clip box turned by its angle (the extents of the turned
+// corners).
+bool MeetsClip(const ZvDbEntity& e, const ExportClip& clip)
+{
+    CGeRect turned = clip.box;
+    if (clip.angle != 0.0)
+        geRectRotate(turned, clip.angle);
+    CGeRect common;
+    return geRectIntersect(e.Extents(), turned, common);
+}
+
+void AppendCopies(CYqList& target, const CYqList& source)
+{
+    for (const CYqObject* item = source.First(); item; item = item->Next())
+        gePlineListAddCopy(target, *static_cast<const CItemPline*>(item));
+}
+
+// The polylines turned into the clip box's axes and cut at it, then turned back unless the
+// host keeps them in the box's axes.
+void CutAtClip(CYqList& plines, const ExportClip& clip, bool unrotate)
+{
+    const CGePoint centre = clip.Centre();
+    if (clip.angle != 0.0)
+        gePlineListRotate(plines, centre, -clip.angle);
+    CYqList cut;
+    dbClipPlines(plines, clip.box, cut);
+    if (clip.angle != 0.0 && !unrotate)
+        gePlineListRotate(cut, centre, clip.angle);
+    plines.Clear();
+    AppendCopies(plines, cut);
+}
+
 void Store(const CYqList& plines)
 {
     ApiState& s = apiState();
@@ -130,7 +183,7 @@ void Resample(std::vector<std::array<double, 2>>& points, double delta)
 
 } // namespace
 
-extern "C" ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_t)
+extern "C" ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_t bUnrotate)
 {
     return apiGuard(0, [&] {
         ApiState& s = apiState();
@@ -139,6 +192,9 @@ extern "C" ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_
         s.exportVertex = 0;
         ZvDbEntity* entity = apiCheckEntity(hEnt);
         if (!entity || Flags == 0)
+            return 0;
+        const std::optional<ExportClip> clip = ActiveClip(*entity);
+        if (clip && !MeetsClip(*entity, *clip))
             return 0;
         CYqList outlines;
         CYqList fills;
@@ -154,11 +210,14 @@ extern "C" ZVAPI int32_t ZVCALL zvExpEntity(ZVHANDLE hEnt, int32_t Flags, int32_
             if (Flags & kExpHatch)
                 AddFillLines(*entity, outlines, fills);
         }
-        if (fills.Count() == 0 || (Flags & kExpOutline)) {
-            gePlineListCloseExplicit(outlines);
-            Store(outlines);
-        }
-        Store(fills);
+        CYqList kept;
+        if (fills.Count() == 0 || (Flags & kExpOutline))
+            AppendCopies(kept, outlines);
+        AppendCopies(kept, fills);
+        if (clip)
+            CutAtClip(kept, *clip, bUnrotate != 0);
+        gePlineListCloseExplicit(kept);
+        Store(kept);
         return static_cast<int32_t>(s.exportPlines.size());
     });
 }

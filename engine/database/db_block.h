@@ -62,6 +62,11 @@ double dbInsUnitFactor(int32_t code);
 // Orders two entities by their sort keys, compared as unsigned values: below 0, 0 or above 0.
 int dbCompareEntitiesBySortKey(const CYqObject* a, const CYqObject* b);
 
+// The parts of the polylines (in the rectangle's axes) inside the rectangle, appended to out as
+// ZvDbBlock::GetPlines cuts them: a polyline wholly inside whole, any other as its runs inside,
+// each keeping its tag.
+void dbClipPlines(const CYqList& plines, const CGeRect& clip, CYqList& out);
+
 class ZvDbBlock : public ZvDbTableRecord {
 public:
     // Model space gets a model page, a paper layout a paper page whose paper is its first view.
@@ -354,8 +359,10 @@ public:
     // keep their place at the front); for undo of an order.
     void ApplyOrder(std::span<const uint64_t> ids);
 
-    // TODO: the active viewports join the block with their own subsystem and let go of a freed
-    // entity in ZvDbDrawing::OnEntityFreed.
+    // The active-viewport records of model space, owned by the block; the annotations library
+    // fills it and lets go of a freed viewport's record.
+    CYqList& ActiveViews() { return activeViews; }
+    const CYqList& ActiveViews() const { return activeViews; }
 
     // Cutting and joining (defined with the entity classes, engine/entities/ent_edit_*.cpp).
     // The selected lines, arcs and open polylines joined along one chain into a new polyline, or,
@@ -420,6 +427,8 @@ private:
     mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;
     mutable bool idIndexStale = true;
     CYqList entities;
+    // After the entities, so that its records go before the viewports they show.
+    CYqList activeViews;
     ZvDbSelection selection{*this};
     std::unique_ptr<ZvDbPage> page;
 };

@@ -110,17 +110,22 @@ int32_t ZvDbBlock::GetPlines(CYqList& out, const CGeRect* clip, double angle) co
     if (angle != 0.0)
         gePlineListRotate(work, {(clip->left + clip->right) / 2.0, (clip->bottom + clip->top) / 2.0}, -angle);
 
-    for (const CYqObject* item = work.First(); item; item = item->Next()) {
+    dbClipPlines(work, *clip, out);
+    gePlineListCloseExplicit(out);
+    return static_cast<int32_t>(out.Count());
+}
+
+void dbClipPlines(const CYqList& plines, const CGeRect& clip, CYqList& out)
+{
+    for (const CYqObject* item = plines.First(); item; item = item->Next()) {
         const auto& pline = *static_cast<const CItemPline*>(item);
-        if (PlineWithinRect(pline, *clip)) {
+        if (PlineWithinRect(pline, clip)) {
             gePlineListAddCopy(out, pline);
             continue;
         }
         // A run that only touches the rectangle in one point draws nothing.
-        for (const std::vector<CGePoint>& run : PlineRunsInRect(pline, *clip))
+        for (const std::vector<CGePoint>& run : PlineRunsInRect(pline, clip))
             if (gePlineListAddPoints(out, run, false, pline.tag)->Count() < 2)
                 out.DeleteLast();
     }
-    gePlineListCloseExplicit(out);
-    return static_cast<int32_t>(out.Count());
 }

@@ -280,6 +280,11 @@ public:
     // points at it.
     void OnEntityFreed(const ZvDbEntity& entity);
 
+    // The active clipping rectangle (an entity of model space), null for none; the freeing hook
+    // clears it when that entity goes.
+    ZvDbEntity* ActiveClipRect() const { return activeClipRect; }
+    void SetActiveClipRect(ZvDbEntity* rect) { activeClipRect = rect; }
+
     // Drawing-wide passes over every block and every entity of each block in list order.
     // Updates the live block references to the block; without one, those whose block changed.
     void UpdateBlockRefs(const ZvDbBlock* block);
@@ -363,6 +368,7 @@ public:
     // TODO: the needle plan joins the drawing with its own subsystem.
 
 private:
+    ZvDbEntity* activeClipRect = nullptr;
     // Reads a whole native stream into a drawing of its own that starts from this drawing's
     // values; only a stream that reads whole replaces this drawing's content, so a failed read
     // leaves the drawing as it was.

@@ -6,6 +6,7 @@
 // from its event procedure records its own change after ours, so undo gives back the value from
 // before both and redo the host's.
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_state.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -305,6 +306,8 @@ void ZvDbDrawing::OnGripMove(ZvDbEntity& entity, int32_t gripNumber, int32_t gri
 void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
 {
     undoManager.ForgetEntity(entity);
+    if (activeClipRect == &entity)
+        activeClipRect = nullptr;
     for (CYqObject* p = placements.First(); p;) {
         CYqObject* following = p->Next();
         if (static_cast<const ZvPlacement*>(p)->point == &entity)
@@ -317,4 +320,6 @@ void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
         // A purged entity takes its markers with it.
         block->DropEntityMarkers(entity);
     }
+    if (dbState().entityFreed)
+        dbState().entityFreed(entity);
 }

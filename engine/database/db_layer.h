@@ -102,5 +102,11 @@ private:
     int32_t lineweight;
 };
 
+// A layer colour property (form 0 text, 1 palette index, 2 RGB) into the value registers.
+bool dbLayerColorGet(int32_t form, uint32_t value, const ZvDbDrawing& drawing);
+// The colour a put of that form gives from the value registers; false for a value kind the form
+// does not take or a text that is no colour (value then unchanged).
+bool dbLayerColorFromRegisters(int32_t form, int32_t valueType, uint32_t& value);
+
 // Whether a colour value may be a layer's: anything that is not by layer.
 bool dbLayerColorAllowed(uint32_t value);

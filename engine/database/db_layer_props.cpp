@@ -4,6 +4,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/database/db_state.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ ApiValueRegisters& LayerRegisters()
 }
 } // namespace
 
-bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
+bool dbLayerColorGet(int32_t form, uint32_t value, const ZvDbDrawing& drawing)
 {
     ApiValueRegisters& regs = LayerRegisters();
     switch (form) {
@@ -29,41 +30,51 @@ bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
         regs.boolean = dbColorIsSpecial(value);
         return true;
     default:
-        regs.integer = static_cast<int32_t>(dbColorToRgb(value, &Drawing()));
+        regs.integer = static_cast<int32_t>(dbColorToRgb(value, &drawing));
         return true;
     }
 }
 
-bool ZvDbLayer::PutColorProp(int32_t form, int32_t valueType, bool fill)
+bool dbLayerColorFromRegisters(int32_t form, int32_t valueType, uint32_t& value)
 {
     const ApiValueRegisters& regs = LayerRegisters();
-    uint32_t value = fill ? fillColor : color;
     switch (form) {
     case 0:
-        if (valueType != kApiTypeText || !dbColorFromText(value, apiResultText(), false))
-            return false;
-        break;
+        return valueType == kApiTypeText && dbColorFromText(value, apiResultText(), false);
     case 1:
         if (!apiIsIntType(valueType))
             return false;
-        // 256 (by layer) is refused by the setter below; other numbers without colour leave
-        // the value as it was. Either way the put succeeds.
+        // 256 (by layer) is refused by the setter; other numbers without colour leave the
+        // value as it was. Either way the put succeeds.
         dbColorFromIndex(regs.integer, value);
-        break;
+        return true;
     default:
         if (!apiIsIntType(valueType))
             return false;
         value = static_cast<uint32_t>(regs.integer) & kDbColorRgbMask;
-        break;
+        return true;
     }
+}
+
+bool ZvDbLayer::GetColorProp(int32_t form, uint32_t value) const
+{
+    return dbLayerColorGet(form, value, Drawing());
+}
+
+bool ZvDbLayer::PutColorProp(int32_t form, int32_t valueType, bool fill)
+{
+    uint32_t value = fill ? fillColor : color;
+    if (!dbLayerColorFromRegisters(form, valueType, value))
+        return false;
     const bool taken = fill ? SetFillColor(value) : SetColor(value);
     return taken || form == 1;
 }
 
 bool ZvDbLayer::GetProp(int32_t propId)
 {
-    // TODO: while a viewport's layer overrides are edited, ids 4101 to 4115 go to its entry for
-    // this layer; viewports come with their own entity.
+    bool answer = false;
+    if (dbState().layerPropOverride && dbState().layerPropOverride(*this, propId, 0, false, answer))
+        return answer;
     if (propId < kRecPropCommonEnd)
         return GetCommonProp(propId);
     ApiValueRegisters& regs = LayerRegisters();
@@ -120,6 +131,9 @@ bool ZvDbLayer::PutProp(int32_t propId, int32_t valueType)
         const std::u16string text(apiResultText());
         return Drawing().Layers().RenameLayer(this, text.c_str());
     }
+    bool answer = false;
+    if (dbState().layerPropOverride && dbState().layerPropOverride(*this, propId, valueType, true, answer))
+        return answer;
     if (propId < kRecPropCommonEnd)
         return PutCommonProp(propId, valueType);
     const ApiValueRegisters& regs = LayerRegisters();

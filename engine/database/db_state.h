@@ -23,6 +23,8 @@
 
 class DbEntityArena;
 class ZvDbBlock;
+class ZvDbEntity;
+class ZvDbLayer;
 class ZvDbDrawing;
 class ZvDbTextStyle;
 
@@ -103,6 +105,12 @@ struct DbState {
     // Told first thing when a block is destroyed (also with its drawing), so that the drawing
     // windows showing or remembering it let go of it; installed by the window. It raises nothing.
     void (*blockDestroyed)(const ZvDbBlock& block) = nullptr;
+    // Told by the freeing hook of every entity that goes, after the drawing let go of it, so that
+    // the annotation classes' run-time records (active viewports) let go too.
+    void (*entityFreed)(const ZvDbEntity& entity) = nullptr;
+    // While a viewport's layer overrides are edited, a layer property get or put goes to its
+    // override of the layer: true when the hook took it, with the answer.
+    bool (*layerPropOverride)(ZvDbLayer& layer, int32_t propId, int32_t valueType, bool put, bool& answer) = nullptr;
 };
 
 DbState& dbState();

@@ -1,9 +1,10 @@
 // The drawing window's construction and destruction, its place in the list of live windows, and
-// letting go of a block the database destroys.
+// letting go of a block the database destroys and of an active viewport that goes.
 #include "engine/window/wnd_window.h"
 
 #include "engine/window/wnd_painters.h"
 
+#include "engine/annotations/ann_actvport.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_state.h"
@@ -23,6 +24,17 @@ void wndOnBlockDestroyed(const ZvDbBlock& gone)
         window->ForgetBlock(gone);
 }
 
+// A window that took an active viewport's handle or opened its menu lets go of the record.
+void wndOnActiveViewFreed(const ZvActVport& gone)
+{
+    for (ZvWindow* window : wndState().liveWindows) {
+        if (window->takenVport == &gone)
+            window->takenVport = nullptr;
+        if (window->menuVport == &gone)
+            window->menuVport = nullptr;
+    }
+}
+
 } // namespace
 
 ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width,
@@ -32,6 +44,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     WndState& state = wndState();
     state.liveWindows.push_back(this);
     dbState().blockDestroyed = wndOnBlockDestroyed;
+    annActiveViewFreed = wndOnActiveViewFreed;
     wndInstallTtfMeasure();
 
     colorBg = kWndBgColourStart;

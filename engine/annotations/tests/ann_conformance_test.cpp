@@ -47,14 +47,16 @@ protected:
     {
         part = drw.Blocks().AddBlock(u"Part");
         entAddLine(*part, {0, 0}, {1, 1});
+        sheet = drw.Blocks().AddLayout(u"Sheet");
     }
 
-    // A block the class may be made in: model space, or an ordinary block for classes that live
-    // only there.
+    // A block the class may be made in: model space, else a paper layout, else an ordinary block.
     ZvDbBlock& Home() const
     {
         const DbEntityClass* cls = dbFindEntityClass(GetParam());
-        return cls && !(cls->blockKinds & kDbInModelSpace) ? *part : *model;
+        if (!cls || (cls->blockKinds & kDbInModelSpace))
+            return *model;
+        return (cls->blockKinds & kDbInPaperLayout) ? *sheet : *part;
     }
 
     // An entity of the class with some extent: the polyline gets vertices, a reference its block.
@@ -81,6 +83,7 @@ protected:
     ZvDbEntity* Blank() { return Home().NewEntity(GetParam(), false); }
 
     ZvDbBlock* part = nullptr;
+    ZvDbBlock* sheet = nullptr;
 };
 
 TEST_P(EntConformance, SaveLoadSaveGivesTheSameBytes)

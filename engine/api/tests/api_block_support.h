@@ -15,7 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
+
+// The points of the export list's current polyline (zvExpGetVertex up to its end).
+inline std::vector<std::array<double, 2>> ExportedPoints()
+{
+    std::vector<std::array<double, 2>> out;
+    for (double x = 0, y = 0; zvExpGetVertex(&x, &y);)
+        out.push_back({x, y});
+    return out;
+}
 
 class ApiBlockTest : public ::testing::Test {
 protected:

@@ -36,14 +36,6 @@ std::vector<std::array<double, 2>> ArcPoints(double cx, double cy, double r, dou
     return out;
 }
 
-std::vector<std::array<double, 2>> ReadPoints()
-{
-    std::vector<std::array<double, 2>> out;
-    for (double x = 0, y = 0; zvExpGetVertex(&x, &y);)
-        out.push_back({x, y});
-    return out;
-}
-
 } // namespace
 
 class ApiEntityGeometryTest : public ApiBlockTest {
@@ -255,7 +247,7 @@ TEST_F(ApiEntityGeometryTest, EachClassExportsAsPolylinesWithClosedOnesEndingOnT
         EXPECT_EQ(zvGetErrorCode(), 0) << c.name;
         const int32_t n = zvExpGetPline(0);
         ASSERT_GE(n, 2) << c.name;
-        const auto points = ReadPoints();
+        const auto points = ExportedPoints();
         ASSERT_EQ(static_cast<int32_t>(points.size()), n) << c.name;
         EXPECT_EQ(points.front() == points.back(), c.closed) << c.name;
         EXPECT_EQ(zvExpGetPline(0), 0) << c.name;
@@ -271,7 +263,7 @@ TEST_F(ApiEntityGeometryTest, EachClassExportsAsPolylinesWithClosedOnesEndingOnT
     Ent(circle)->StoreCurveResolution(32);
     ASSERT_EQ(zvExpEntity(circle, CAD_EXP_OUTLINE, 0), 1);
     const int32_t coarse = zvExpGetPline(0);
-    for (const auto& p : ReadPoints())
+    for (const auto& p : ExportedPoints())
         EXPECT_NEAR(std::hypot(p[0], p[1]), 2.0, 1e-9);
     const int32_t resolution = Drawing().settings.arcResolution;
     ASSERT_EQ(zvExpEntity(circle, CAD_EXP_OUTLINE | CAD_EXP_MAXRESOL, 0), 1);
@@ -309,7 +301,7 @@ TEST_F(ApiEntityGeometryTest, ExportFlagsFillLinesResamplingAndTheCursors)
 
     // Re-sampled 1 apart: 40 steps round the square and its end.
     ASSERT_EQ(zvExpGetPline(1.0), 41);
-    const auto points = ReadPoints();
+    const auto points = ExportedPoints();
     for (size_t i = 1; i < points.size(); ++i)
         EXPECT_NEAR(std::hypot(points[i][0] - points[i - 1][0], points[i][1] - points[i - 1][1]), 1.0, 1e-9);
     // A step that would give too many points leaves the polyline as it is.
@@ -320,7 +312,7 @@ TEST_F(ApiEntityGeometryTest, ExportFlagsFillLinesResamplingAndTheCursors)
     zvEntErase(square, 1);
     zvBlockPurge(hModel);
     EXPECT_EQ(zvExpGetPline(0), 5);
-    EXPECT_EQ(ReadPoints().size(), 5u);
+    EXPECT_EQ(ExportedPoints().size(), 5u);
 }
 
 TEST_F(ApiEntityGeometryTest, RectanglePolylinesCarryTheirCornerBulges)
