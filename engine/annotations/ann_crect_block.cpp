@@ -141,7 +141,7 @@ bool annCopyClippedTo(const ZvDbEntity& entity, const ZvDbBlock& source, ZvDbDra
         return false;
     for (const CYqObject* item = plines.First(); item; item = item->Next()) {
         const auto& pline = *static_cast<const CItemPline*>(item);
-        ZvDbPolyline* made = model->AddPolyline(kPlineFitBulge, false, nullptr);
+        ZvDbPolyline* made = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
         if (!made)
             return false;
         for (const CGeVertex* v = pline.FirstVertex(); v; v = v->NextVertex())

@@ -368,7 +368,7 @@ TEST_F(ClipRectTest, OnlyLinesPolylinesCirclesArcsEllipsesAndRectanglesAreCurves
     EXPECT_FALSE(annSelectionIsCurvesOnly(*model));
     ZvDbLine* line = AddLine({0, 0}, {1, 1});
     model->Selection().SetEntity(*line, true);
-    model->Selection().SetEntity(*model->AddRect({0, 0}, 2, 2, 0, 0, false), true);
+    model->Selection().SetEntity(*entAddRect(*model, {0, 0}, 2, 2, 0, 0, false), true);
     EXPECT_TRUE(annSelectionIsCurvesOnly(*model));
     model->Selection().SetEntity(*Add({0, 0}, 1, 1), true);
     EXPECT_FALSE(annSelectionIsCurvesOnly(*model));
