@@ -136,6 +136,13 @@ public:
     bool SetKbMoveAngle(double angle);
     bool SetKbMoveScale(double factor);
 
+    // Keys (wnd_keys.cpp): the window's own handling before the base window's, in a fixed order
+    // ending with the shortcut table; true when the key was used.
+    bool OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl) override;
+    void OnEscape(bool esc) override;
+    // True when the switch changed; the host hears of it.
+    bool SetOrtho(bool on);
+
     // The block is being destroyed: a window showing it then shows no block, one remembering it
     // for in-place editing forgets it. Raises no event.
     void ForgetBlock(const ZvDbBlock& gone);
