@@ -215,6 +215,8 @@ bool ZvWindow::DrawCursor(WndCanvas& canvas, YqColour colour, const CGePoint& po
     if (CursorFireEvent(*this, canvas, point, pixel) != 0)
         return true;
     const WndState& state = wndState();
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
     if (activeOsnap->IsActive() && (!command || command->osnapAllowed)) {
         if (state.osnapAperShown)
             wndDrawAperture(pixel, canvas, state.osnapAperSize);

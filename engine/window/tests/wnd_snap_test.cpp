@@ -450,6 +450,7 @@ TEST_F(WindowSnap, TheOverlayDrawsTheApertureTheMarkerAndTheTrackingLineOnce)
     ASSERT_EQ(lines.size(), 5u) << "four aperture corners and the square";
     const int32_t a = wndState().osnapAperSize;
     EXPECT_EQ(lines[0]->points, (std::vector<WndPixel>{{60 - a - 2, 60 - a}, {60 - a, 60 - a}, {60 - a, 60 - a - 3}}));
+    EXPECT_EQ(lines[0]->pen.colour, 0xFFu) << "the aperture in the cursor colour";
     const int32_t m = wndState().osnapMarkSize;
     EXPECT_EQ(lines[4]->points.front(), (WndPixel{100 - m, 100 - m}));
     EXPECT_EQ(lines[4]->pen.width, 2);

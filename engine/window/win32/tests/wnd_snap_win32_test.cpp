@@ -1,21 +1,25 @@
-// Cursor snapping on Win32: a mouse move near two crossing lines while a command runs snaps the
-// cursor to their crossing and puts the aperture and the crossing's marker on the screen, never
-// into the painted picture; pictures of the screen and of every marker are kept in the build
-// folder.
+// Cursor snapping and keys on Win32: a mouse move near two crossing lines while a command runs
+// snaps the cursor to their crossing and puts the aperture and the crossing's marker on the
+// screen, never into the painted picture; F7 and Ctrl+E reach the shortcut table. Pictures of the
+// screen and of every marker are kept in the build folder.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
+#include "engine/runtime/api_state.h"
+#include "engine/runtime/wnd_shortcuts.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_snap_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
+#include "include/zorvik.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -110,7 +114,10 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     // The X's arms reach the corners of its square.
     EXPECT_EQ(screen.canvas.At(crossing.x - m + 1, crossing.y - m + 1), mark);
     EXPECT_EQ(screen.canvas.At(crossing.x + m - 1, crossing.y + m - 1), mark);
-    EXPECT_EQ(screen.canvas.At(crossing.x + 3, crossing.y - m + 1), SnapWin32Ref(kSnapWin32Bg));
+    EXPECT_EQ(screen.canvas.At(crossing.x, crossing.y - m + 1), SnapWin32Ref(kSnapWin32Bg)) << "between the arms";
+    // The aperture's corners in the cursor colour.
+    const int a = wndState().osnapAperSize;
+    EXPECT_EQ(screen.canvas.At(crossing.x - a, crossing.y - a), SnapWin32Ref(window->colorCursor));
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_snap_crossing.bmp"));
 }
 
@@ -136,4 +143,35 @@ TEST_F(SnapWin32, EveryMarkerKindOnTheOverlay)
     EXPECT_EQ(screen.canvas.At(68, 40), SnapWin32Ref(colour));
     EXPECT_EQ(screen.canvas.At(68 + 4, 40), SnapWin32Ref(kSnapWin32Bg));
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_snap_markers.bmp"));
+}
+
+TEST_F(SnapWin32, F7FlipsTheGridAndCtrlEZoomsToTheExtents)
+{
+    const std::vector<WndShortcut> kept = apiState().wndShortcuts;
+    wndShortcutClear();
+    wndShortcutSet(VK_F7, false, CAD_CMD_SW_GRID);
+    wndShortcutSetCtrl('E', CAD_CMD_ZOOM_EXT);
+    model->AddLine({300, 300}, {400, 350});
+    model->Update();
+    window->RecalcExtents();
+    SendMessageW(View(), WM_SETFOCUS, 0, 0);
+
+    const bool shown = window->activeGrid->shown;
+    SendMessageW(View(), WM_KEYDOWN, VK_F7, 0);
+    EXPECT_NE(window->activeGrid->shown, shown);
+    SendMessageW(View(), WM_KEYDOWN, VK_F7, 0);
+    EXPECT_EQ(window->activeGrid->shown, shown);
+
+    BYTE saved[256] = {};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    BYTE held[256] = {};
+    std::memcpy(held, saved, sizeof held);
+    held[VK_CONTROL] = 0x80;
+    held[VK_SHIFT] = 0;
+    ASSERT_TRUE(SetKeyboardState(held));
+    SendMessageW(View(), WM_KEYDOWN, 'E', 0);
+    SetKeyboardState(saved);
+    EXPECT_LE(window->visible.left, 300);
+    EXPECT_GE(window->visible.right, 400);
+    apiState().wndShortcuts = kept;
 }
