@@ -52,6 +52,19 @@ inline constexpr double kWndEmuSpeedStart = 100.0;
 inline constexpr uint32_t kWndHoverAlignStart = 8;
 inline constexpr YqColour kWndNodeGridColourStart = 0xFFFFFF;
 
+// A transform of the selection's preview: kind 1 moves by a, 2 turns about a by value, 3 scales
+// about a by value, 4 mirrors in the axis through a and b.
+inline constexpr int32_t kWndSelMove = 1;
+inline constexpr int32_t kWndSelRotate = 2;
+inline constexpr int32_t kWndSelScale = 3;
+inline constexpr int32_t kWndSelMirror = 4;
+struct WndSelXform {
+    int32_t kind = kWndSelMove;
+    CGePoint a;
+    CGePoint b;
+    double value = 0.0;
+};
+
 // One item of an entity's own segment list: a segment, or a point only.
 struct WndEntitySegment {
     CGePoint a;
@@ -135,6 +148,13 @@ public:
     bool SetKbMoveStep(double step);
     bool SetKbMoveAngle(double angle);
     bool SetKbMoveScale(double factor);
+
+    // Previews of the commands' rubber bands (wnd_selpreview.cpp): the selection painted
+    // transformed, every entity put back as it was, nothing reported; an entity painted even when
+    // hidden (the commands' private preview entities are).
+    void DrawSelTransformed(WndCanvas& canvas, const WndSelXform& xform);
+    void PaintSelTransformed(WndCanvas& canvas, const WndSelXform& xform);
+    void DrawTempEntity(ZvDbEntity& entity, WndCanvas& canvas);
 
     // Keys (wnd_keys.cpp): the window's own handling before the base window's, in a fixed order
     // ending with the shortcut table; true when the key was used.
