@@ -35,12 +35,12 @@ template <class T, class Make> T* AddFilled(ZvDbBlock& block, Make&& make, int32
 
 ZvDbLine* AddLineBetween(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
 {
-    return apiAddAsMade<ZvDbLine>(block, [&] { return block.AddLine(start, end); });
+    return apiAddAsMade<ZvDbLine>(block, [&] { return entAddLine(block, start, end); });
 }
 
 ZvDbXline* AddXlineAt(ZvDbBlock& block, const CGePoint& point, double angle, int32_t ray)
 {
-    return apiAddAsMade<ZvDbXline>(block, [&] { return block.AddXline(point, ray != 0, angle); });
+    return apiAddAsMade<ZvDbXline>(block, [&] { return entAddXline(block, point, ray != 0, angle); });
 }
 
 ZvFaceCorner Corner(double x, double y, double z)
@@ -59,7 +59,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint(ZVHANDLE hBlock, double X, doub
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
-            return apiAddAsMade<ZvDbPoint>(block, [&] { return block.AddPoint({X, Y}); });
+            return apiAddAsMade<ZvDbPoint>(block, [&] { return entAddPoint(block, {X, Y}); });
         });
     });
 }
@@ -68,7 +68,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint2(ZVHANDLE hBlock, double X, dou
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
-            return apiAddAsMade<ZvDbPoint>(block, [&] { return block.AddPoint2({X, Y}, PtMode, PtSize); });
+            return apiAddAsMade<ZvDbPoint>(block, [&] { return entAddPoint2(block, {X, Y}, PtMode, PtSize); });
         });
     });
 }
@@ -78,7 +78,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint3d(ZVHANDLE hBlock, double X, do
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbPoint>(
-                block, [&] { return block.AddPoint({X, Y}); }, [&](ZvDbPoint& point) { point.SetElevation(Z); }, true);
+                block, [&] { return entAddPoint(block, {X, Y}); }, [&](ZvDbPoint& point) { point.SetElevation(Z); },
+                true);
         });
     });
 }
@@ -137,7 +138,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCircle(ZVHANDLE hBlock, double X, dou
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbCircle>(
-                block, [&] { return block.NewCircle(); },
+                block, [&] { return entNewCircle(block); },
                 [&](ZvDbCircle& circle) {
                     circle.SetCenter({X, Y});
                     circle.SetRadius(Radius);
@@ -154,7 +155,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc(ZVHANDLE hBlock, double X, double
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
-            return apiAddAsMade<ZvDbArc>(block, [&] { return block.AddArc({X, Y}, Radius, StartAngle, ArcAngle); });
+            return apiAddAsMade<ZvDbArc>(block, [&] { return entAddArc(block, {X, Y}, Radius, StartAngle, ArcAngle); });
         });
     });
 }
@@ -164,7 +165,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc3P(ZVHANDLE hBlock, double X1, dou
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
-            return apiAddAsMade<ZvDbArc>(block, [&] { return block.AddArc3P({X1, Y1}, {X2, Y2}, {X3, Y3}); });
+            return apiAddAsMade<ZvDbArc>(block, [&] { return entAddArc3P(block, {X1, Y1}, {X2, Y2}, {X3, Y3}); });
         });
     });
 }
@@ -175,7 +176,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddEllipse(ZVHANDLE hBlock, double X, do
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbEllipse>(
-                block, [&] { return block.AddEllipse({X, Y}, R1, R2, RotAngle, StartAngle, ArcAngle); });
+                block, [&] { return entAddEllipse(block, {X, Y}, R1, R2, RotAngle, StartAngle, ArcAngle); });
         });
     });
 }
@@ -186,7 +187,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect(ZVHANDLE hBlock, double Xc, doub
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return AddFilled<ZvDbRect>(
-                block, [&] { return block.AddRect({Xc, Yc}, Width, Height, 0.0, Angle, false); }, bFilled);
+                block, [&] { return entAddRect(block, {Xc, Yc}, Width, Height, 0.0, Angle, false); }, bFilled);
         });
     });
 }
@@ -199,7 +200,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect2(ZVHANDLE hBlock, double Left, d
             const CGePoint centre{Left + Width / 2.0, Bottom + Height / 2.0};
             const double radius = Rad > 0.0 ? Rad : 0.0;
             return AddFilled<ZvDbRect>(
-                block, [&] { return block.AddRect(centre, Width, Height, radius, 0.0, false); }, bFilled);
+                block, [&] { return entAddRect(block, centre, Width, Height, radius, 0.0, false); }, bFilled);
         });
     });
 }
@@ -210,7 +211,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddSpiral(ZVHANDLE hBlock, double Xc, do
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbSpiral>(
-                block, [&] { return block.AddSpiral({Xc, Yc}, bDirCW != 0, R, Turns, 0.0, 1.0); },
+                block, [&] { return entAddSpiral(block, {Xc, Yc}, bDirCW != 0, R, Turns, 0.0, 1.0); },
                 [&](ZvDbSpiral& spiral) { spiral.SetClosed(bClosed != 0); }, true);
         });
     });
@@ -221,7 +222,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArrow(ZVHANDLE hBlock, double X1, dou
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbArrow>(
-                block, [&] { return block.NewArrow(); },
+                block, [&] { return entNewArrow(block); },
                 [&](ZvDbArrow& arrow) {
                     arrow.SetStartPoint({X1, Y1});
                     arrow.SetEndPoint({X2, Y2});
@@ -237,7 +238,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace(ZVHANDLE hBlock, int32_t Flags, 
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbFace>(
-                block, [&] { return block.NewFace(); },
+                block, [&] { return entNewFace(block); },
                 [&](ZvDbFace& face) {
                     face.Set3(FaceEdges(Flags), Corner(x0, y0, z0), Corner(x1, y1, z1), Corner(x2, y2, z2));
                 },
@@ -253,7 +254,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace4(ZVHANDLE hBlock, int32_t Flags,
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbFace>(
-                block, [&] { return block.NewFace(); },
+                block, [&] { return entNewFace(block); },
                 [&](ZvDbFace& face) {
                     face.Set4(FaceEdges(Flags), Corner(x0, y0, z0), Corner(x1, y1, z1), Corner(x2, y2, z2),
                               Corner(x3, y3, z3));

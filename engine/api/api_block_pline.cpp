@@ -42,14 +42,14 @@ ZvDbPolyline* AddFromScratch(ZvDbBlock& block, int32_t fit, bool closed, bool fi
     const ScratchUse scratch;
     if (const ZvDbPolyline* source = scratch.Source()) {
         return apiAddEntity<ZvDbPolyline>(
-            block, [&] { return block.AddPolyline(fit, closed, source); },
+            block, [&] { return entAddPolyline(block, fit, closed, source); },
             [&](ZvDbPolyline& pline) {
                 if (filled)
                     apiApplyFilling(pline);
             },
             false);
     }
-    ZvDbPolyline* pending = block.AddPolyline(fit, closed, nullptr);
+    ZvDbPolyline* pending = entAddPolyline(block, fit, closed, nullptr);
     if (pending && filled)
         FillPending(*pending);
     return pending;
@@ -85,7 +85,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRPolygon(ZVHANDLE hBlock, int32_t nVe
     return apiGuard(ZVHANDLE{0}, [&] {
         return PlineTo(hBlock, [&](ZvDbBlock& block) {
             const ScratchUse scratch;
-            ZvDbPolyline* pline = block.AddPolyline(kApiFitNone, true, nullptr);
+            ZvDbPolyline* pline = entAddPolyline(block, kApiFitNone, true, nullptr);
             if (!pline)
                 return pline;
             pline->MakeRegularPolygon({Xc, Yc}, bInscribed != 0, Rad, Angle, nVers);

@@ -52,7 +52,7 @@ ZvDbShape* ShapeAfterMark(ZvDbBlock& block, const ZvDbEntity* mark)
     if (!from)
         return nullptr;
     const UndoStep step(block.Drawing());
-    ZvDbShape* shape = block.NewShape();
+    ZvDbShape* shape = entNewShape(block);
     if (!shape)
         return nullptr;
     int32_t taken = 0;
@@ -129,7 +129,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddBarcode(ZVHANDLE hBlock, int32_t BarT
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbBarcode>(
-                block, [&] { return block.AddBarcode(BarType, {Xc, Yc}, Width, Height, 0.0, apiText(szText), 0.0); });
+                block,
+                [&] { return entAddBarcode(block, BarType, {Xc, Yc}, Width, Height, 0.0, apiText(szText), 0.0); });
         });
     });
 }
@@ -223,7 +224,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddShapeSel(ZVHANDLE hBlock, int32_t bEr
             if (block.CountSelectedEntities() == 0)
                 return nullptr;
             const UndoStep step(block.Drawing());
-            ZvDbShape* shape = block.AddShapeFromSelection(bErase != 0);
+            ZvDbShape* shape = entAddShapeFromSelection(block, bErase != 0);
             if (shape)
                 block.ReportNewEntity(*shape);
             return shape;

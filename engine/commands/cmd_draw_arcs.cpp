@@ -47,7 +47,7 @@ bool CCmd_ARC::Start(int32_t param)
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)
-            BeginPreview(drawingWindow->block->NewArc());
+            BeginPreview(entNewArc(*drawingWindow->block));
     }
     step = ArcFirstStep(mode);
     ShowModePrompt(kArcModeKeys[KeyIndex(mode)]);
@@ -243,7 +243,7 @@ bool CCmd_ELLIPSE::Start(int32_t param)
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)
-            BeginPreview(drawingWindow->block->NewEllipse());
+            BeginPreview(entNewEllipse(*drawingWindow->block));
     }
     step = mode == kEllipseAxis ? 1 : mode == kEllipseCentre ? 11 : 21;
     ShowModePrompt(kEllipseModeKeys[KeyIndex(mode)]);

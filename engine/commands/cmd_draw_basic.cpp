@@ -44,7 +44,7 @@ void CCmd_POINT::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, boo
     ZvDbBlock& block = *drawingWindow->block;
     // The factory would report the point itself; it is reported once below, with its undo group.
     block.skipNextReport = true;
-    ZvDbPoint* made = block.AddPoint(point);
+    ZvDbPoint* made = entAddPoint(block, point);
     block.skipNextReport = false;
     if (!made)
         return;
@@ -90,7 +90,7 @@ void CCmd_LINE::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
     if (drawingWindow && drawingWindow->block)
-        BeginPreview(drawingWindow->block->NewLine());
+        BeginPreview(entNewLine(*drawingWindow->block));
 }
 
 bool CCmd_LINE::Start(int32_t param)
@@ -202,7 +202,7 @@ bool CCmd_CIRCLE::Start(int32_t param)
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)
-            BeginPreview(drawingWindow->block->NewCircle());
+            BeginPreview(entNewCircle(*drawingWindow->block));
     }
     step = FirstStep();
     ShowModePrompt(kCircleModeKeys[static_cast<size_t>(mode - 1)]);
@@ -219,7 +219,7 @@ void CCmd_CIRCLE::CommitWith(bool taken)
         return;
     }
     if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
-        BeginPreview(drawingWindow->block->NewCircle());
+        BeginPreview(entNewCircle(*drawingWindow->block));
     step = FirstStep();
     window->Redraw();
 }

@@ -26,7 +26,7 @@ void CCmd_RPOLYGON::NextPreview()
     if (!drawingWindow || !drawingWindow->block)
         return;
     // The polygon's preview takes no needle data.
-    if (ZvDbPolyline* made = drawingWindow->block->NewPolyline()) {
+    if (ZvDbPolyline* made = entNewPolyline(*drawingWindow->block)) {
         HoldQuiet(*drawingWindow->block);
         SetPreview(made);
     }

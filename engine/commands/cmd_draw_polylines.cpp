@@ -47,7 +47,7 @@ void CCmdPolylineBase::NextPreview()
     ZvWindow* drawingWindow = DrawingWindow();
     if (!drawingWindow || !drawingWindow->block)
         return;
-    if (auto* made = static_cast<ZvDbPolyline*>(BeginPreview(drawingWindow->block->NewPolyline())))
+    if (auto* made = static_cast<ZvDbPolyline*>(BeginPreview(entNewPolyline(*drawingWindow->block))))
         ShapeNewPreview(*made);
 }
 

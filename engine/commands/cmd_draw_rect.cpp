@@ -36,7 +36,7 @@ bool CCmd_RECT::Start(int32_t param)
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)
-            BeginPreview(drawingWindow->block->NewRect());
+            BeginPreview(entNewRect(*drawingWindow->block));
     }
     step = 1;
     ShowModePrompt(kRectModeKeys[static_cast<size_t>(mode - 1)]);

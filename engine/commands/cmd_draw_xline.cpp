@@ -37,7 +37,7 @@ void CCmd_XLINE::NextPreview()
     ZvWindow* drawingWindow = DrawingWindow();
     if (!drawingWindow || !drawingWindow->block)
         return;
-    if (auto* made = static_cast<ZvDbXline*>(BeginPreview(drawingWindow->block->NewXline()))) {
+    if (auto* made = static_cast<ZvDbXline*>(BeginPreview(entNewXline(*drawingWindow->block)))) {
         made->ray = ray ? 1 : 0;
         made->base = base;
         made->angle = angle;

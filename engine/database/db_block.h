@@ -104,63 +104,9 @@ public:
     // The one report of a new entity: consumes the skip-next-report flag when it is set,
     // otherwise tells the drawing that the entity was added.
     void ReportNewEntity(ZvDbEntity& entity);
-    // The entity classes' own operations of the factory, defined with their classes (the
-    // entities library): a new line with its defaults, and a line between two points; neither
-    // reports the line, whose caller does.
-    ZvDbLine* NewLine();
-    ZvDbLine* AddLine(const CGePoint& start, const CGePoint& end);
-    // A point with the defaults (the current point style when applyStyle), unreported; a point
-    // at a position with the current style, and one with its own mode and size, both reported.
-    ZvDbPoint* NewPoint(bool applyStyle = true);
-    ZvDbPoint* AddPoint(const CGePoint& position);
-    ZvDbPoint* AddPoint2(const CGePoint& position, int32_t pointMode, double pointSize);
-    // A construction line with the defaults, unreported; one through a point, reported.
-    ZvDbXline* NewXline();
-    ZvDbXline* AddXline(const CGePoint& point, bool isRay, double angle);
-    // A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with
-    // the vertices of a source (reported now) or, without one, under construction until its
-    // EndConstruction (reported then).
-    ZvDbPolyline* NewPolyline();
-    ZvDbPolyline* AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source);
-    // A rectangle with its defaults, unreported; and one of those values (sides and a radius of
-    // at most 0.00001 keep the defaults, the radius limited to half the shorter side), reported.
-    ZvDbRect* NewRect();
-    ZvDbRect* AddRect(const CGePoint& centre, double width, double height, double radius, double angle, bool chamfer);
-    // An arc with the defaults, unreported; one from centre, radius, start angle and sweep (a
-    // refused radius or sweep keeps the default), one through three points (null when they
-    // give none) and one from an arc value, each reported unless the skip flag is set.
-    ZvDbArc* NewArc();
-    ZvDbArc* AddArc(const CGePoint& centre, double radius, double startAngle, double sweep);
-    ZvDbArc* AddArc3P(const CGePoint& first, const CGePoint& middle, const CGePoint& last);
-    ZvDbArc* AddArcRecord(const CGeArc& shape);
-    // A circle with the defaults, unreported.
-    ZvDbCircle* NewCircle();
-    // A full unit circle, unreported; and an ellipse or elliptical arc, reported (radii that are
-    // not both above 0 leave the unit radii).
-    ZvDbEllipse* NewEllipse();
-    ZvDbEllipse* AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
-                            double startAngle, double sweep);
-    // A barcode with the defaults and the current text style, unreported; one of a symbology of
-    // the type table (null for another code) with its place, size, text and quiet zone, reported.
-    ZvDbBarcode* NewBarcode();
-    ZvDbBarcode* AddBarcode(int32_t symbology, const CGePoint& centre, double width, double height, double angle,
-                            std::u16string_view text, double quietZone);
-    // A spiral with the drawing's default turns and winding, unreported; and one with its values,
-    // reported.
-    ZvDbSpiral* NewSpiral();
-    ZvDbSpiral* AddSpiral(const CGePoint& centre, bool clockwise, double radius, double turns, double angle,
-                          double ratio);
-    // An arrow and a 3-D face with their defaults, unreported.
-    ZvDbArrow* NewArrow();
-    ZvDbFace* NewFace();
-    // An empty shape, unreported. A shape of copies of the entities after the mark (from the
-    // first one without a mark) that a shape takes, whose originals are destroyed; null when
-    // nothing follows the mark. A shape of copies of the selected entities that a shape takes,
-    // the originals deleted (reported) and the selection emptied when asked; null, and no shape
-    // left, when none was taken. Neither reports the shape.
-    ZvDbShape* NewShape();
-    ZvDbShape* AddShape(const ZvDbEntity* mark);
-    ZvDbShape* AddShapeFromSelection(bool deleteOriginals);
+    // The entity classes' own operations of the factory (entNewLine, entAddArc ...) are free
+    // functions declared with their classes in the entities library.
+
     // Copies of every live member of a shape (type 160) appended to the block, for editing them as
     // a block. When one was made the block records the shape as its source, is updated and takes
     // the shape's base point (true); false for another entity or when no copy was made. Defined

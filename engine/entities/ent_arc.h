@@ -156,3 +156,11 @@ ZvDbPolyline* entAddExplodePolyline(const ZvDbEntity& source, std::span<const CG
 // A new arc of the source's block with the source's common settings (no sector), updated and
 // reported once; for splits and offsets. Null without a block.
 ZvDbArc* entAddArcPiece(const ZvDbEntity& source, const CGeArc& shape);
+
+// An arc with the defaults, unreported; one from centre, radius, start angle and sweep (a refused
+// radius or sweep keeps the default), one through three points (null when they give none) and
+// one from an arc value, each reported unless the skip flag is set.
+ZvDbArc* entNewArc(ZvDbBlock& block);
+ZvDbArc* entAddArc(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle, double sweep);
+ZvDbArc* entAddArc3P(ZvDbBlock& block, const CGePoint& first, const CGePoint& middle, const CGePoint& last);
+ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape);

@@ -28,7 +28,7 @@ ZvDbPolyline* entAddExplodePolyline(const ZvDbEntity& source, std::span<const CG
     ZvDbBlock* home = source.Block();
     if (!home || points.empty())
         return nullptr;
-    ZvDbPolyline* made = home->AddPolyline(kPlineFitBulge, closed, nullptr);
+    ZvDbPolyline* made = entAddPolyline(*home, kPlineFitBulge, closed, nullptr);
     if (!made)
         return nullptr;
     made->CopyCommon(source, true);
@@ -108,7 +108,7 @@ ZvDbArc* entAddArcPiece(const ZvDbEntity& source, const CGeArc& shape)
     if (!home)
         return nullptr;
     home->skipNextReport = true;
-    ZvDbArc* piece = home->AddArc(shape.centre, shape.radius, shape.startAngle, shape.sweep);
+    ZvDbArc* piece = entAddArc(*home, shape.centre, shape.radius, shape.startAngle, shape.sweep);
     home->skipNextReport = false;
     if (!piece)
         return nullptr;

@@ -1,5 +1,5 @@
-// The arc's part of the entity factory: its class entry, the block's NewArc, AddArc, AddArc3P and
-// AddArcRecord, the arc piece of an explode and its property restorer.
+// The arc's part of the entity factory: its class entry, entNewArc, entAddArc, entAddArc3P and
+// entAddArcRecord, the arc piece of an explode and its property restorer.
 #include "engine/entities/ent_arc.h"
 
 #include "engine/database/db_block.h"
@@ -20,7 +20,7 @@ ZvDbEntity* ArcPiece(ZvDbBlock& block, const CGePoint& centre, double radius, do
 {
     // The explode reports the piece itself.
     block.skipNextReport = true;
-    ZvDbArc* made = block.AddArc(centre, radius, startAngle, sweep);
+    ZvDbArc* made = entAddArc(block, centre, radius, startAngle, sweep);
     block.skipNextReport = false;
     return made;
 }
@@ -32,12 +32,12 @@ void TransformArc(ZvDbEntity& member, const CYqList& transforms)
 
 } // namespace
 
-ZvDbArc* ZvDbBlock::NewArc()
+ZvDbArc* entNewArc(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbArc>(*this, kEntTypeArc, [](ZvDbArc&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbArc>(block, kEntTypeArc, [](ZvDbArc&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbArc* ZvDbBlock::AddArc(const CGePoint& centre, double radius, double startAngle, double sweep)
+ZvDbArc* entAddArc(ZvDbBlock& block, const CGePoint& centre, double radius, double startAngle, double sweep)
 {
     const auto place = [&](ZvDbArc& arc) {
         arc.SetCenter(centre);
@@ -45,20 +45,20 @@ ZvDbArc* ZvDbBlock::AddArc(const CGePoint& centre, double radius, double startAn
         arc.SetStartAngle(startAngle);
         arc.SetArcAngle(sweep);
     };
-    return dbFactoryAdd<ZvDbArc>(*this, kEntTypeArc, place, {.update = true});
+    return dbFactoryAdd<ZvDbArc>(block, kEntTypeArc, place, {.update = true});
 }
 
-ZvDbArc* ZvDbBlock::AddArc3P(const CGePoint& first, const CGePoint& middle, const CGePoint& last)
+ZvDbArc* entAddArc3P(ZvDbBlock& block, const CGePoint& first, const CGePoint& middle, const CGePoint& last)
 {
     CGeArc shape;
     if (!shape.Set3P(first, middle, last))
         return nullptr;
-    return AddArc(shape.centre, shape.radius, shape.startAngle, shape.sweep);
+    return entAddArc(block, shape.centre, shape.radius, shape.startAngle, shape.sweep);
 }
 
-ZvDbArc* ZvDbBlock::AddArcRecord(const CGeArc& shape)
+ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape)
 {
-    return AddArc(shape.centre, shape.radius, shape.startAngle, shape.sweep);
+    return entAddArc(block, shape.centre, shape.radius, shape.startAngle, shape.sweep);
 }
 
 void entRegisterArc()

@@ -386,7 +386,7 @@ bool ZvDbArcText::Explode(int32_t* counter, ZvDbEntity** first)
             start += n;
             if (n < 2)
                 continue;
-            ZvDbPolyline* piece = home->AddPolyline(kPlineFitLinQuad, closed, nullptr);
+            ZvDbPolyline* piece = entAddPolyline(*home, kPlineFitLinQuad, closed, nullptr);
             if (!piece)
                 return;
             piece->CopyCommon(*this, true);

@@ -455,7 +455,7 @@ bool ZvDbArrow::Offset(double distance, int32_t* counter, ZvDbEntity** first)
     if (!home || IsLocked())
         return false;
     const double a = Angle();
-    ZvDbArrow* made = home->NewArrow();
+    ZvDbArrow* made = entNewArrow(*home);
     if (!made)
         return false;
     gePolarPoint(start, a, -distance, made->start);

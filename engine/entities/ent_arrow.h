@@ -126,3 +126,6 @@ private:
     bool sharp = false;
 
 };
+
+// An arrow with its defaults, unreported.
+ZvDbArrow* entNewArrow(ZvDbBlock& block);

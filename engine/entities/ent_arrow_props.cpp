@@ -90,9 +90,9 @@ const DbPropClass* ZvDbArrow::PropClass() const
     return &kArrowTable;
 }
 
-ZvDbArrow* ZvDbBlock::NewArrow()
+ZvDbArrow* entNewArrow(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbArrow>(*this, kEntTypeArrow, [](ZvDbArrow&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbArrow>(block, kEntTypeArrow, [](ZvDbArrow&) {}, {.report = DbAddReport::Later});
 }
 
 void entRegisterArrow()

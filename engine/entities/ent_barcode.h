@@ -205,3 +205,9 @@ private:
     int32_t textAlign = kBarcAlignCentre;
     std::array<CGePoint, 5> textZone{};
 };
+
+// A barcode with the defaults and the current text style, unreported; one of a symbology of the
+// type table (null for another code) with its place, size, text and quiet zone, reported.
+ZvDbBarcode* entNewBarcode(ZvDbBlock& block);
+ZvDbBarcode* entAddBarcode(ZvDbBlock& block, int32_t symbology, const CGePoint& centre, double width,
+                           double height, double angle, std::u16string_view text, double quietZone);

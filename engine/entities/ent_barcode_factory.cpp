@@ -1,5 +1,5 @@
-// The barcode's part of the entity factory: its class entry, the block's NewBarcode and
-// AddBarcode, and the registration of its undo restorer.
+// The barcode's part of the entity factory: its class entry, entNewBarcode and
+// entAddBarcode, and the registration of its undo restorer.
 #include "engine/entities/ent_barcode.h"
 
 #include "engine/barcodes/bc_types.h"
@@ -33,13 +33,13 @@ void InitBarcode(ZvDbEntity& entity, bool)
 
 } // namespace
 
-ZvDbBarcode* ZvDbBlock::NewBarcode()
+ZvDbBarcode* entNewBarcode(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbBarcode>(*this, kEntTypeBarcode, [](ZvDbBarcode&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbBarcode>(block, kEntTypeBarcode, [](ZvDbBarcode&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbBarcode* ZvDbBlock::AddBarcode(int32_t symbology, const CGePoint& centre, double width, double height,
-                                   double angle, std::u16string_view text, double quietZone)
+ZvDbBarcode* entAddBarcode(ZvDbBlock& block, int32_t symbology, const CGePoint& centre, double width,
+                           double height, double angle, std::u16string_view text, double quietZone)
 {
     if (!bcIsKnownType(symbology))
         return nullptr;
@@ -49,7 +49,7 @@ ZvDbBarcode* ZvDbBlock::AddBarcode(int32_t symbology, const CGePoint& centre, do
         barcode.SetText(text);
         barcode.SetQuietZone(quietZone);
     };
-    return dbFactoryAdd<ZvDbBarcode>(*this, kEntTypeBarcode, place, {.update = true});
+    return dbFactoryAdd<ZvDbBarcode>(block, kEntTypeBarcode, place, {.update = true});
 }
 
 void entRegisterBarcode()

@@ -133,3 +133,6 @@ private:
 
 // The adaptive number of points of a circle whose radius takes k steps of the regeneration step.
 int32_t entCircleAdaptiveCount(int32_t k);
+
+// A circle with the defaults, unreported.
+ZvDbCircle* entNewCircle(ZvDbBlock& block);

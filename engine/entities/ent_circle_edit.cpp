@@ -48,7 +48,7 @@ bool ZvDbCircle::Offset(double distance, int32_t* counter, ZvDbEntity** first)
     if (!(grown > kCircleMinSize))
         return false;
     ZvDbBlock* home = Block();
-    ZvDbCircle* made = home ? home->NewCircle() : nullptr;
+    ZvDbCircle* made = home ? entNewCircle(*home) : nullptr;
     if (!made)
         return false;
     made->SetCenter(centre);

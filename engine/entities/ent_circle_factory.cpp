@@ -1,4 +1,4 @@
-// The circle's part of the entity factory: its class entry, the block's NewCircle, the circle
+// The circle's part of the entity factory: its class entry, entNewCircle, the circle
 // piece of an explode and its property restorer.
 #include "engine/entities/ent_circle.h"
 
@@ -19,7 +19,7 @@ std::unique_ptr<ZvDbEntity> MakeCircle(ZvDbBlock& block)
 // A new circle given its centre and radius through its setters; the explode reports it.
 ZvDbEntity* CirclePiece(ZvDbBlock& block, const CGePoint& centre, double radius)
 {
-    ZvDbCircle* made = block.NewCircle();
+    ZvDbCircle* made = entNewCircle(block);
     if (!made)
         return nullptr;
     made->SetCenter(centre);
@@ -35,9 +35,9 @@ void TransformCircle(ZvDbEntity& member, const CYqList& transforms)
 
 } // namespace
 
-ZvDbCircle* ZvDbBlock::NewCircle()
+ZvDbCircle* entNewCircle(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbCircle>(*this, kEntTypeCircle, [](ZvDbCircle&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbCircle>(block, kEntTypeCircle, [](ZvDbCircle&) {}, {.report = DbAddReport::Later});
 }
 
 void entRegisterCircle()

@@ -260,7 +260,7 @@ ZvDbEntity* ZvCutJob::AddLine(const CGePoint& p0, const CGePoint& p1, double z0,
     ZvDbLine* line = nullptr;
     {
         ZvQuietBlock quiet(block);
-        line = block.AddLine(p0, p1);
+        line = entAddLine(block, p0, p1);
         if (!line)
             return nullptr;
         line->SetZ0(z0);
@@ -276,7 +276,7 @@ ZvDbEntity* ZvCutJob::AddLine(const CGePoint& p0, const CGePoint& p1, double z0,
 ZvDbEntity* ZvCutJob::AddArc(const CGeArc& shape, double prolong)
 {
     block.skipNextReport = true;
-    ZvDbArc* arc = block.AddArc(shape.centre, shape.radius, shape.startAngle, shape.sweep);
+    ZvDbArc* arc = entAddArc(block, shape.centre, shape.radius, shape.startAngle, shape.sweep);
     block.skipNextReport = false;
     if (!arc)
         return nullptr;
@@ -289,7 +289,7 @@ ZvDbEntity* ZvCutJob::AddEllipse(const CGeEllipse& shape, double prolong)
 {
     block.skipNextReport = true;
     ZvDbEllipse* ellipse =
-        block.AddEllipse(shape.centre, shape.radius1, shape.radius2, shape.rotation, shape.startAngle, shape.sweep);
+        entAddEllipse(block, shape.centre, shape.radius1, shape.radius2, shape.rotation, shape.startAngle, shape.sweep);
     block.skipNextReport = false;
     if (!ellipse)
         return nullptr;
@@ -306,7 +306,7 @@ ZvDbEntity* ZvCutJob::AddPolyline(const std::vector<ZvUndoVertex>& vertices, int
     {
         ZvQuietBlock quiet(block);
         DbUndoOff undoOff(block.Drawing());
-        pline = block.AddPolyline(fit, false, nullptr);
+        pline = entAddPolyline(block, fit, false, nullptr);
         if (!pline)
             return nullptr;
         for (const ZvUndoVertex& v : vertices)

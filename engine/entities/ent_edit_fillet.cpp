@@ -68,7 +68,7 @@ public:
     ZvDbArc* AddArc(const CGeArc& shape, const ZvDbEntity& source)
     {
         block.skipNextReport = true;
-        ZvDbArc* arc = block.AddArc(shape.centre, shape.radius, shape.startAngle, shape.sweep);
+        ZvDbArc* arc = entAddArc(block, shape.centre, shape.radius, shape.startAngle, shape.sweep);
         block.skipNextReport = false;
         if (!arc)
             return nullptr;

@@ -117,7 +117,7 @@ struct JoinChoice {
 // (the polyline, E, F) goes to the list.
 ZvDbPolyline* MakeJoin(ZvDbBlock& block, ZvDbEntity& e, ZvDbEntity& f, int which, double t)
 {
-    ZvDbPolyline* pline = block.AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* pline = entAddPolyline(block, kPlineFitBulge, false, nullptr);
     if (!pline)
         return nullptr;
     switch (which) {
@@ -330,7 +330,7 @@ bool ZvDbBlock::SelJoin(ZvDbPolyline** made, double tolerance)
         int32_t count = 0;
         bool closed = false;
         if (editChainSelection(*this, chain, count, closed, tolerance) && count >= kJoinChainMin) {
-            ZvDbPolyline* pline = NewPolyline();
+            ZvDbPolyline* pline = entNewPolyline(*this);
             if (!pline)
                 return false;
             const ZvDbEntity& lead = *chain.front().entity;
@@ -373,7 +373,7 @@ bool ZvDbBlock::SelJoin(ZvDbPolyline** made, double tolerance)
                     continue;
                 // Reported once, below, with the polyline's look.
                 skipNextReport = true;
-                ZvDbRect* rect = AddRect(centre, width, height, 0.0, angle, false);
+                ZvDbRect* rect = entAddRect(*this, centre, width, height, 0.0, angle, false);
                 skipNextReport = false;
                 if (!rect)
                     continue;
@@ -534,7 +534,7 @@ bool ZvDbBlock::JoinAll(double tolerance)
         for (JoinRun& run : runs) {
             if (run.consumed || run.Size() < 2)
                 continue;
-            ZvDbPolyline* pline = AddPolyline(kPlineFitBulge, false, nullptr);
+            ZvDbPolyline* pline = entAddPolyline(*this, kPlineFitBulge, false, nullptr);
             if (!pline)
                 break;
             for (size_t k = 0; k < run.Size(); ++k) {

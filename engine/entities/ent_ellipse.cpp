@@ -366,7 +366,7 @@ bool ZvDbEllipse::Explode(int32_t* counter, ZvDbEntity** first)
     const int32_t n = res >= 1 ? res : drw->settings.arcResolution;
     std::array<CGePoint, kGeEllipseBufferPoints> points{};
     const int count = GetPoints(n, points);
-    ZvDbPolyline* made = home->AddPolyline(kPlineFitBulge, IsClosedShape(), nullptr);
+    ZvDbPolyline* made = entAddPolyline(*home, kPlineFitBulge, IsClosedShape(), nullptr);
     if (!made)
         return false;
     for (int i = 0; i < count; ++i)
@@ -400,7 +400,7 @@ bool ZvDbEllipse::Offset(double distance, int32_t* counter, ZvDbEntity** first)
     // The copy is reported once, below, complete.
     const bool skip = home->skipNextReport;
     home->skipNextReport = true;
-    ZvDbEllipse* made = home->AddEllipse(centre, a, radius2 * a / radius1, rotation, startAngle, sweep);
+    ZvDbEllipse* made = entAddEllipse(*home, centre, a, radius2 * a / radius1, rotation, startAngle, sweep);
     home->skipNextReport = skip;
     if (!made)
         return false;

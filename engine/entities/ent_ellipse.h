@@ -138,3 +138,9 @@ private:
     // Scale by factors of either sign: a negative one mirrors first.
     void ScaleSigned(const CGePoint& base, double sx, double sy);
 };
+
+// A full unit circle, unreported; and an ellipse or elliptical arc, reported (radii that are not
+// both above 0 leave the unit radii).
+ZvDbEllipse* entNewEllipse(ZvDbBlock& block);
+ZvDbEllipse* entAddEllipse(ZvDbBlock& block, const CGePoint& centre, double radius1, double radius2,
+                           double rotation, double startAngle, double sweep);

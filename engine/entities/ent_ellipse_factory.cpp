@@ -1,5 +1,5 @@
 // The ellipse's part of the entity factory: its class entry with its angle, the block's
-// NewEllipse and AddEllipse, and the restorer of its undone properties.
+// entNewEllipse and entAddEllipse, and the restorer of its undone properties.
 #include "engine/entities/ent_ellipse.h"
 
 #include "engine/database/db_block.h"
@@ -34,13 +34,13 @@ void TransformEllipse(ZvDbEntity& member, const CYqList& transforms)
 
 } // namespace
 
-ZvDbEllipse* ZvDbBlock::NewEllipse()
+ZvDbEllipse* entNewEllipse(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbEllipse>(*this, kEntTypeEllipse, [](ZvDbEllipse&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbEllipse>(block, kEntTypeEllipse, [](ZvDbEllipse&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbEllipse* ZvDbBlock::AddEllipse(const CGePoint& centre, double radius1, double radius2, double rotation,
-                                   double startAngle, double sweep)
+ZvDbEllipse* entAddEllipse(ZvDbBlock& block, const CGePoint& centre, double radius1, double radius2,
+                           double rotation, double startAngle, double sweep)
 {
     const auto place = [&](ZvDbEllipse& ellipse) {
         ellipse.SetCenter(centre);
@@ -55,7 +55,7 @@ ZvDbEllipse* ZvDbBlock::AddEllipse(const CGePoint& centre, double radius1, doubl
         ellipse.SetStartAngle(startAngle);
         ellipse.SetArcAngle(sweep);
     };
-    return dbFactoryAdd<ZvDbEllipse>(*this, kEntTypeEllipse, place, {.update = true});
+    return dbFactoryAdd<ZvDbEllipse>(block, kEntTypeEllipse, place, {.update = true});
 }
 
 void entRegisterEllipse()

@@ -11,7 +11,7 @@ ZvDbPolyline* entAddPolylineOf(const ZvDbEntity& source, const CGePolyline& poin
     ZvDbBlock* home = source.Block();
     if (!home)
         return nullptr;
-    ZvDbPolyline* made = home->AddPolyline(kPlineFitBulge, closed, nullptr);
+    ZvDbPolyline* made = entAddPolyline(*home, kPlineFitBulge, closed, nullptr);
     if (!made)
         return nullptr;
     made->CopyCommon(source, true);

@@ -99,3 +99,6 @@ private:
     std::array<ZvFaceCorner, 4> corners{};
     int32_t cornerCount = 0;
 };
+
+// A 3-D face with its defaults, unreported.
+ZvDbFace* entNewFace(ZvDbBlock& block);

@@ -93,9 +93,9 @@ const DbPropClass* ZvDbFace::PropClass() const
     return &kFaceTable;
 }
 
-ZvDbFace* ZvDbBlock::NewFace()
+ZvDbFace* entNewFace(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbFace>(*this, kEntTypeFace, [](ZvDbFace&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbFace>(block, kEntTypeFace, [](ZvDbFace&) {}, {.report = DbAddReport::Later});
 }
 
 void entRegisterFace()

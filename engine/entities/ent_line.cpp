@@ -419,7 +419,7 @@ ZvDbLine* ZvDbLine::AddPiece(const CGePoint& p0, const CGePoint& p1) const
     ZvDbBlock* home = Block();
     if (!home)
         return nullptr;
-    ZvDbLine* piece = home->AddLine(p0, p1);
+    ZvDbLine* piece = entAddLine(*home, p0, p1);
     if (!piece)
         return nullptr;
     piece->CopyCommon(*this, true);

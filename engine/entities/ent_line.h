@@ -170,3 +170,8 @@ private:
     ZvDbDimStyle* arrow0 = nullptr;
     ZvDbDimStyle* arrow1 = nullptr;
 };
+
+// The line's part of the factory: a new line with its defaults, and a line between two points;
+// neither reports the line, whose caller does.
+ZvDbLine* entNewLine(ZvDbBlock& block);
+ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& end);

@@ -1,4 +1,4 @@
-// The line's part of the entity factory: its class entry, the block's NewLine and AddLine, and
+// The line's part of the entity factory: its class entry, entNewLine and entAddLine, and
 // the line piece of an explode.
 #include "engine/entities/ent_line.h"
 
@@ -20,7 +20,7 @@ std::unique_ptr<ZvDbEntity> MakeLine(ZvDbBlock& block)
 
 ZvDbEntity* LinePiece(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
 {
-    return block.AddLine(start, end);
+    return entAddLine(block, start, end);
 }
 
 void TransformLine(ZvDbEntity& member, const CYqList& transforms)
@@ -30,18 +30,18 @@ void TransformLine(ZvDbEntity& member, const CYqList& transforms)
 
 } // namespace
 
-ZvDbLine* ZvDbBlock::NewLine()
+ZvDbLine* entNewLine(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbLine>(*this, kEntTypeLine, [](ZvDbLine&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbLine>(block, kEntTypeLine, [](ZvDbLine&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbLine* ZvDbBlock::AddLine(const CGePoint& start, const CGePoint& end)
+ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& end)
 {
     const auto place = [&](ZvDbLine& line) {
         line.start = start;
         line.end = end;
     };
-    return dbFactoryAdd<ZvDbLine>(*this, kEntTypeLine, place, {.update = true, .report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbLine>(block, kEntTypeLine, place, {.update = true, .report = DbAddReport::Later});
 }
 
 void entRegisterLine()

@@ -417,7 +417,7 @@ bool ZvDbMText::Explode(int32_t* counter, ZvDbEntity** first)
         if (!glyph || glyph->GetPointCount() <= 1)
             continue;
         const bool closed = r.font->Filled() || r.font->IsTrueType();
-        ZvDbPolyline* piece = home->AddPolyline(kPlineFitLinQuad, closed, nullptr);
+        ZvDbPolyline* piece = entAddPolyline(*home, kPlineFitLinQuad, closed, nullptr);
         if (!piece)
             break;
         piece->CopyCommon(*this, true);

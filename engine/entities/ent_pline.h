@@ -428,3 +428,9 @@ private:
     bool clockwise = false;
     bool underConstruction = false;
 };
+
+// A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with the
+// vertices of a source (reported now) or, without one, under construction until its
+// EndConstruction (reported then).
+ZvDbPolyline* entNewPolyline(ZvDbBlock& block);
+ZvDbPolyline* entAddPolyline(ZvDbBlock& block, int32_t fit, bool closed, const ZvDbPolyline* source);

@@ -1,5 +1,5 @@
-// The polyline's part of the entity factory: its class entry, the block's NewPolyline and
-// AddPolyline, the polyline piece of an explode and the restorer of its undone properties.
+// The polyline's part of the entity factory: its class entry, entNewPolyline and
+// entAddPolyline, the polyline piece of an explode and the restorer of its undone properties.
 #include "engine/entities/ent_pline.h"
 
 #include "engine/database/db_block.h"
@@ -21,7 +21,7 @@ std::unique_ptr<ZvDbEntity> MakePolyline(ZvDbBlock& block)
 
 ZvDbEntity* PolylinePiece(ZvDbBlock& block, const CGePolyline& points, bool closed)
 {
-    ZvDbPolyline* made = block.AddPolyline(kPlineFitBulge, closed, nullptr);
+    ZvDbPolyline* made = entAddPolyline(block, kPlineFitBulge, closed, nullptr);
     if (!made)
         return nullptr;
     for (const CGeVertex* v = points.FirstVertex(); v; v = v->NextVertex())
@@ -84,12 +84,12 @@ void TransformPolyline(ZvDbEntity& member, const CYqList& transforms)
 
 } // namespace
 
-ZvDbPolyline* ZvDbBlock::NewPolyline()
+ZvDbPolyline* entNewPolyline(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbPolyline>(*this, kEntTypePolyline, [](ZvDbPolyline&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbPolyline>(block, kEntTypePolyline, [](ZvDbPolyline&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbPolyline* ZvDbBlock::AddPolyline(int32_t fit, bool closed, const ZvDbPolyline* source)
+ZvDbPolyline* entAddPolyline(ZvDbBlock& block, int32_t fit, bool closed, const ZvDbPolyline* source)
 {
     const auto place = [&](ZvDbPolyline& pline) {
         pline.SetFit(fit);
@@ -99,7 +99,7 @@ ZvDbPolyline* ZvDbBlock::AddPolyline(int32_t fit, bool closed, const ZvDbPolylin
                 pline.AddVertexCopy(*source->Vertex(i));
     };
     ZvDbPolyline* made = dbFactoryAdd<ZvDbPolyline>(
-        *this, kEntTypePolyline, place,
+        block, kEntTypePolyline, place,
         {.update = source != nullptr, .report = source ? DbAddReport::Now : DbAddReport::Later});
     if (made && !source)
         made->BeginConstruction();

@@ -139,7 +139,7 @@ public:
     // construction.
     static ZvDbPolyline* Begin(const ZvDbPolyline& source, bool closed)
     {
-        ZvDbPolyline* made = source.Block()->AddPolyline(source.fit, closed, nullptr);
+        ZvDbPolyline* made = entAddPolyline(*source.Block(), source.fit, closed, nullptr);
         if (made)
             made->CopyCommon(source, true);
         return made;

@@ -244,7 +244,7 @@ bool ZvDbPolyline::Explode(int32_t* counter, ZvDbEntity** first)
         StoreCurveResolution(keep);
         if (curve.size() < 2)
             return false;
-        ZvDbPolyline* piece = home->AddPolyline(kPlineFitBulge, false, nullptr);
+        ZvDbPolyline* piece = entAddPolyline(*home, kPlineFitBulge, false, nullptr);
         if (!piece)
             return false;
         piece->CopyCommon(*this, true);

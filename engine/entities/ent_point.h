@@ -169,3 +169,9 @@ private:
     int32_t pointMode = kPointModeCross;
     double pointSize = 0.0;
 };
+
+// A point with the defaults (the current point style when applyStyle), unreported; a point at a
+// position with the current style, and one with its own mode and size, both reported.
+ZvDbPoint* entNewPoint(ZvDbBlock& block, bool applyStyle = true);
+ZvDbPoint* entAddPoint(ZvDbBlock& block, const CGePoint& position);
+ZvDbPoint* entAddPoint2(ZvDbBlock& block, const CGePoint& position, int32_t pointMode, double pointSize);

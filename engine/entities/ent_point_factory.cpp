@@ -1,5 +1,5 @@
 // The point's part of the entity factory: its class entry (a new point may take the current
-// point style), the block's NewPoint, AddPoint and AddPoint2, and its property table's undo
+// point style), entNewPoint, entAddPoint and entAddPoint2, and its property table's undo
 // restorer.
 #include "engine/entities/ent_point.h"
 
@@ -32,26 +32,26 @@ void InitPoint(ZvDbEntity& entity, bool applyStyle)
 
 } // namespace
 
-ZvDbPoint* ZvDbBlock::NewPoint(bool applyStyle)
+ZvDbPoint* entNewPoint(ZvDbBlock& block, bool applyStyle)
 {
-    return dbFactoryAdd<ZvDbPoint>(*this, kEntTypePoint, [](ZvDbPoint&) {},
+    return dbFactoryAdd<ZvDbPoint>(block, kEntTypePoint, [](ZvDbPoint&) {},
                                    {.applyStyle = applyStyle, .report = DbAddReport::Later});
 }
 
-ZvDbPoint* ZvDbBlock::AddPoint(const CGePoint& position)
+ZvDbPoint* entAddPoint(ZvDbBlock& block, const CGePoint& position)
 {
     const auto place = [&](ZvDbPoint& point) { point.SetPos(position); };
-    return dbFactoryAdd<ZvDbPoint>(*this, kEntTypePoint, place, {.update = true, .report = DbAddReport::Now});
+    return dbFactoryAdd<ZvDbPoint>(block, kEntTypePoint, place, {.update = true, .report = DbAddReport::Now});
 }
 
-ZvDbPoint* ZvDbBlock::AddPoint2(const CGePoint& position, int32_t pointMode, double pointSize)
+ZvDbPoint* entAddPoint2(ZvDbBlock& block, const CGePoint& position, int32_t pointMode, double pointSize)
 {
     const auto place = [&](ZvDbPoint& point) {
         point.SetPos(position);
         point.StoreMode(pointMode);
         point.StoreSize(pointSize);
     };
-    return dbFactoryAdd<ZvDbPoint>(*this, kEntTypePoint, place,
+    return dbFactoryAdd<ZvDbPoint>(block, kEntTypePoint, place,
                                    {.applyStyle = false, .update = true, .report = DbAddReport::Now});
 }
 

@@ -446,7 +446,7 @@ bool ZvDbRect::Explode(int32_t* counter, ZvDbEntity** first)
     ZvDbBlock* home = Block();
     if (n < 4 || !home)
         return false;
-    ZvDbPolyline* made = home->AddPolyline(kPlineFitBulge, true, nullptr);
+    ZvDbPolyline* made = entAddPolyline(*home, kPlineFitBulge, true, nullptr);
     if (!made)
         return false;
     made->CopyCommon(*this, true);

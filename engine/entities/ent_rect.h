@@ -202,3 +202,9 @@ private:
 // The offset's copy or the factory's rectangle, unreported: for the class's own operations.
 ZvDbRect* entAddRectUnreported(ZvDbBlock& block, const CGePoint& centre, double width, double height, double radius,
                                double angle, bool chamfer);
+
+// A rectangle with its defaults, unreported; and one of those values (sides and a radius of at
+// most 0.00001 keep the defaults, the radius limited to half the shorter side), reported.
+ZvDbRect* entNewRect(ZvDbBlock& block);
+ZvDbRect* entAddRect(ZvDbBlock& block, const CGePoint& centre, double width, double height, double radius,
+                     double angle, bool chamfer);

@@ -1,5 +1,5 @@
 // The rectangle's part of the entity factory: its class entry with its angle, the block's
-// NewRect and AddRect, and the restorer of its undone properties.
+// entNewRect and entAddRect, and the restorer of its undone properties.
 #include "engine/entities/ent_rect.h"
 
 #include "engine/database/db_block.h"
@@ -44,15 +44,15 @@ ZvDbRect* entAddRectUnreported(ZvDbBlock& block, const CGePoint& centre, double 
     return RectAdd(block, centre, width, height, radius, angle, chamfer, DbAddReport::Later);
 }
 
-ZvDbRect* ZvDbBlock::NewRect()
+ZvDbRect* entNewRect(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbRect>(*this, kEntTypeRect, [](ZvDbRect&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbRect>(block, kEntTypeRect, [](ZvDbRect&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbRect* ZvDbBlock::AddRect(const CGePoint& centre, double width, double height, double radius, double angle,
-                             bool chamfer)
+ZvDbRect* entAddRect(ZvDbBlock& block, const CGePoint& centre, double width, double height, double radius,
+                     double angle, bool chamfer)
 {
-    return RectAdd(*this, centre, width, height, radius, angle, chamfer, DbAddReport::Now);
+    return RectAdd(block, centre, width, height, radius, angle, chamfer, DbAddReport::Now);
 }
 
 void entRegisterRect()

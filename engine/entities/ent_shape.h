@@ -98,3 +98,12 @@ private:
     CGePoint basePoint;
     CGePoint directionPoint;
 };
+
+// An empty shape, unreported. A shape of copies of the entities after the mark (from the first
+// one without a mark) that a shape takes, whose originals are destroyed; null when nothing follows
+// the mark. A shape of copies of the selected entities that a shape takes, the originals deleted
+// (reported) and the selection emptied when asked; null, and no shape left, when none was taken.
+// Neither reports the shape.
+ZvDbShape* entNewShape(ZvDbBlock& block);
+ZvDbShape* entAddShape(ZvDbBlock& block, const ZvDbEntity* mark);
+ZvDbShape* entAddShapeFromSelection(ZvDbBlock& block, bool deleteOriginals);

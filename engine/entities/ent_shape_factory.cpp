@@ -1,5 +1,5 @@
-// The shape's part of the entity factory: its class entry and the block's NewShape, AddShape,
-// AddShapeFromSelection and FillFromShape.
+// The shape's part of the entity factory: its class entry and entNewShape, entAddShape,
+// entAddShapeFromSelection and FillFromShape.
 #include "engine/entities/ent_shape.h"
 
 #include "engine/database/db_block.h"
@@ -30,18 +30,19 @@ void shapeFinish(ZvDbShape& shape)
 
 } // namespace
 
-ZvDbShape* ZvDbBlock::NewShape()
+ZvDbShape* entNewShape(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbShape>(*this, kEntTypeShape, [](ZvDbShape&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbShape>(block, kEntTypeShape, [](ZvDbShape&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbShape* ZvDbBlock::AddShape(const ZvDbEntity* mark)
+ZvDbShape* entAddShape(ZvDbBlock& block, const ZvDbEntity* mark)
 {
+    CYqList& entities = block.Entities();
     if (entities.Empty() || (mark && entities.Last() == mark))
         return nullptr;
     if (mark && !entities.Contains(mark))
         return nullptr;
-    ZvDbShape* shape = NewShape();
+    ZvDbShape* shape = entNewShape(block);
     if (!shape)
         return nullptr;
     CYqObject* item = mark ? mark->Next() : entities.First();
@@ -49,7 +50,7 @@ ZvDbShape* ZvDbBlock::AddShape(const ZvDbEntity* mark)
         if (shape->AddEntity(*static_cast<ZvDbEntity*>(item)))
             item->id = kShapeTakenId;
     entities.DeleteById(kShapeTakenId);
-    idIndexStale = true;
+    block.DropFromIdIndex(*shape);
     shapeFinish(*shape);
     return shape;
 }
@@ -76,20 +77,20 @@ int32_t TakeSelection(const ZvDbBlock& block, ZvDbShape& shape, bool deleteOrigi
 
 } // namespace
 
-ZvDbShape* ZvDbBlock::AddShapeFromSelection(bool deleteOriginals)
+ZvDbShape* entAddShapeFromSelection(ZvDbBlock& block, bool deleteOriginals)
 {
-    if (selection.Count() == 0)
+    if (block.Selection().Count() == 0)
         return nullptr;
-    ZvDbShape* shape = NewShape();
+    ZvDbShape* shape = entNewShape(block);
     if (!shape)
         return nullptr;
-    if (TakeSelection(*this, *shape, deleteOriginals) == 0) {
-        RemoveLastEntity();
+    if (TakeSelection(block, *shape, deleteOriginals) == 0) {
+        block.RemoveLastEntity();
         return nullptr;
     }
     shapeFinish(*shape);
     if (deleteOriginals)
-        selection.Clear();
+        block.Selection().Clear();
     return shape;
 }
 

@@ -148,3 +148,9 @@ private:
     bool clockwise = false;
     bool closed = true;
 };
+
+// A spiral with the drawing's default turns and winding, unreported; and one with its values,
+// reported.
+ZvDbSpiral* entNewSpiral(ZvDbBlock& block);
+ZvDbSpiral* entAddSpiral(ZvDbBlock& block, const CGePoint& centre, bool clockwise, double radius, double turns,
+                         double angle, double ratio);

@@ -79,19 +79,19 @@ const DbPropClass* ZvDbSpiral::PropClass() const
     return &kSpiralTable;
 }
 
-ZvDbSpiral* ZvDbBlock::NewSpiral()
+ZvDbSpiral* entNewSpiral(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbSpiral>(*this, kEntTypeSpiral, [](ZvDbSpiral&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbSpiral>(block, kEntTypeSpiral, [](ZvDbSpiral&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbSpiral* ZvDbBlock::AddSpiral(const CGePoint& centre, bool clockwise, double radius, double turns, double angle,
-                                 double ratio)
+ZvDbSpiral* entAddSpiral(ZvDbBlock& block, const CGePoint& centre, bool clockwise, double radius, double turns,
+                         double angle, double ratio)
 {
     const auto place = [&](ZvDbSpiral& spiral) {
         spiral.SetParams(centre, radius, angle, turns, clockwise);
         spiral.SetRatio(ratio);
     };
-    return dbFactoryAdd<ZvDbSpiral>(*this, kEntTypeSpiral, place, {.update = true, .report = DbAddReport::Now});
+    return dbFactoryAdd<ZvDbSpiral>(block, kEntTypeSpiral, place, {.update = true, .report = DbAddReport::Now});
 }
 
 void entRegisterSpiral()

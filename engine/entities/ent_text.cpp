@@ -616,7 +616,7 @@ bool ZvDbText::Explode(int32_t* counter, ZvDbEntity** first)
             if (!found)
                 break;
             const bool closed = contour.IsClosed();
-            ZvDbPolyline* piece = home->AddPolyline(splines ? kPlineFitLinQuad : kPlineFitBulge, closed, nullptr);
+            ZvDbPolyline* piece = entAddPolyline(*home, splines ? kPlineFitLinQuad : kPlineFitBulge, closed, nullptr);
             if (!piece)
                 break;
             piece->CopyCommon(*this, true);

@@ -367,7 +367,7 @@ bool ZvDbXline::Offset(double distance, int32_t* counter, ZvDbEntity** first)
     CGePoint moved = base;
     geMovePolar(moved, angle - kGeHalfPi, distance);
     home->skipNextReport = true;
-    ZvDbXline* made = home->AddXline(moved, IsRay(), angle);
+    ZvDbXline* made = entAddXline(*home, moved, IsRay(), angle);
     home->skipNextReport = false;
     if (!made)
         return false;

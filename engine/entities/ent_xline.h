@@ -82,3 +82,7 @@ private:
     // The foot of the point on the line; a ray's foot never lies behind its base with clampRay.
     CGePoint Foot(const CGePoint& p, bool clampRay) const;
 };
+
+// A construction line with the defaults, unreported; one through a point, reported.
+ZvDbXline* entNewXline(ZvDbBlock& block);
+ZvDbXline* entAddXline(ZvDbBlock& block, const CGePoint& point, bool isRay, double angle);

@@ -1,5 +1,5 @@
-// The construction line's part of the entity factory: its class entry and the block's NewXline
-// and AddXline, and the restorer of its undone properties.
+// The construction line's part of the entity factory: its class entry and entNewXline
+// and entAddXline, and the restorer of its undone properties.
 #include "engine/entities/ent_xline.h"
 
 #include "engine/database/db_block.h"
@@ -16,19 +16,19 @@ std::unique_ptr<ZvDbEntity> MakeXline(ZvDbBlock& block)
 
 } // namespace
 
-ZvDbXline* ZvDbBlock::NewXline()
+ZvDbXline* entNewXline(ZvDbBlock& block)
 {
-    return dbFactoryAdd<ZvDbXline>(*this, kEntTypeXline, [](ZvDbXline&) {}, {.report = DbAddReport::Later});
+    return dbFactoryAdd<ZvDbXline>(block, kEntTypeXline, [](ZvDbXline&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbXline* ZvDbBlock::AddXline(const CGePoint& point, bool isRay, double angle)
+ZvDbXline* entAddXline(ZvDbBlock& block, const CGePoint& point, bool isRay, double angle)
 {
     const auto place = [&](ZvDbXline& xline) {
         xline.SetBasePoint(point);
         xline.SetAngle(angle);
         xline.SetRay(isRay);
     };
-    return dbFactoryAdd<ZvDbXline>(*this, kEntTypeXline, place, {.update = true, .report = DbAddReport::Now});
+    return dbFactoryAdd<ZvDbXline>(block, kEntTypeXline, place, {.update = true, .report = DbAddReport::Now});
 }
 
 void entRegisterXline()

@@ -4,6 +4,7 @@
 // a copy into an empty drawing brings every record it names, a transform and its inverse give it
 // back, each property row has an id and a text, undo gives back every property a put changed, and
 // a curve meets a line.
+#include "engine/entities/ent_line.h"
 #include "engine/entities/tests/ent_text_test_support.h"
 #include "engine/annotations/ann_register.h"
 
@@ -45,7 +46,7 @@ protected:
     EntConformance()
     {
         part = drw.Blocks().AddBlock(u"Part");
-        part->AddLine({0, 0}, {1, 1});
+        entAddLine(*part, {0, 0}, {1, 1});
     }
 
     // A block the class may be made in: model space, or an ordinary block for classes that live
@@ -179,7 +180,7 @@ TEST_P(EntConformance, ACopyIntoAnEmptyDrawingNamesOnlyThatDrawingsRecords)
     ZvDbBlock* into = GetParam() == kEntTypeBlockRef || &Home() == model ? other.Blocks().FirstBlock()
                                                                          : other.Blocks().AddBlock(u"Part");
     if (GetParam() == kEntTypeBlockRef)
-        other.Blocks().AddBlock(u"Part")->AddLine({0, 0}, {1, 1});
+        entAddLine(*other.Blocks().AddBlock(u"Part"), {0, 0}, {1, 1});
     ZvDbEntity* copy = e->CloneToDrawing(*into);
     ASSERT_NE(copy, nullptr);
     std::vector<std::u16string> copied;
@@ -359,7 +360,7 @@ TEST_P(EntConformance, TheClassRecordSaysWhatTheEntityCan)
     if (cls->shapeTransform) {
         // A shape takes the class: a copy of the entity becomes a member and keeps its bytes
         // through the shape's record.
-        ZvDbShape* shape = model->NewShape();
+        ZvDbShape* shape = entNewShape(*model);
         ASSERT_NE(shape, nullptr);
         ASSERT_NE(shape->AddEntity(*e), nullptr);
         EXPECT_TRUE(ZvDbShape::IsMemberType(GetParam()));
@@ -375,7 +376,7 @@ TEST_P(EntConformance, ACurveMeetsALineAcrossIt)
     if (!dynamic_cast<const ZvDbInterSource*>(e))
         GTEST_SKIP() << "no curve";
     const CGeRect box = e->Extents();
-    ZvDbLine* across = model->AddLine({box.left - 1.0, box.bottom - 1.3}, {box.right + 1.0, box.top + 1.1});
+    ZvDbLine* across = entAddLine(*model, {box.left - 1.0, box.bottom - 1.3}, {box.right + 1.0, box.top + 1.1});
     EXPECT_GT(geEntIntersect(e, kDbExtendFirst, across), 0);
 }
 

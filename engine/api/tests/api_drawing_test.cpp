@@ -88,7 +88,7 @@ protected:
         hDrw = zvCreateDrawing();
         ASSERT_NE(hDrw, 0u);
         ASSERT_NE(zvDrwAddLayer(hDrw, Z(u"Cut"), Z(u"red"), 0, 25), 0u);
-        Model().AddLine({0.0, 0.0}, {10.0, 5.0});
+        entAddLine(Model(), {0.0, 0.0}, {10.0, 5.0});
     }
     void TearDown() override
     {
@@ -522,7 +522,7 @@ TEST_F(ApiDrawing, HostUndoGroupsWorkWithoutAVisibleBlockAlsoAfterASave)
     EXPECT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_END), 0) << "no group open";
     EXPECT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_BEGIN), 1);
     EXPECT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_BEGIN), 0) << "one is open";
-    ZvDbEntity* line = Model().AddLine({1.0, 1.0}, {2.0, 2.0});
+    ZvDbEntity* line = entAddLine(Model(), {1.0, 1.0}, {2.0, 2.0});
     Model().ReportNewEntity(*line);
     EXPECT_EQ(zvDrwUndo(hDrw, 0), 0) << "not while the group is open";
     EXPECT_EQ(zvDrwUndoRecord(hDrw, CAD_UNDO_END), 1);
@@ -547,7 +547,7 @@ TEST_F(ApiDrawing, EntityLookupsExtendedDataLimitsAndFillingLines)
 {
     const ZVHANDLE part = zvDrwAddBlock(hDrw, Z(u"Part"), 0.0, 0.0);
     ZvDbBlock* block = static_cast<ZvDbBlock*>(apiFindRecord(part));
-    ZvDbEntity* inBlock = block->AddLine({0.0, 0.0}, {1.0, 0.0});
+    ZvDbEntity* inBlock = entAddLine(*block, {0.0, 0.0}, {1.0, 0.0});
     inBlock->StoreKey(77);
     EXPECT_EQ(zvDrwGetEntByID(hDrw, static_cast<int32_t>(inBlock->id)), inBlock->Handle());
     EXPECT_EQ(zvDrwGetEntByKey(hDrw, 77), inBlock->Handle());
@@ -574,7 +574,7 @@ TEST_F(ApiDrawing, BlockImportsFollowTheirOverwriteRuleInEveryRun)
 {
     const ZVHANDLE source = zvCreateDrawing();
     auto* from = static_cast<ZvDbBlock*>(apiFindRecord(zvDrwAddBlock(source, Z(u"Part"), 0.0, 0.0)));
-    from->AddLine({0.0, 0.0}, {1.0, 0.0});
+    entAddLine(*from, {0.0, 0.0}, {1.0, 0.0});
     auto* mine = static_cast<ZvDbBlock*>(apiFindRecord(zvDrwAddBlock(hDrw, Z(u"Part"), 0.0, 0.0)));
     struct Case {
         const char* what;
@@ -594,8 +594,8 @@ TEST_F(ApiDrawing, BlockImportsFollowTheirOverwriteRuleInEveryRun)
     };
     for (const Case& c : cases) {
         mine->ClearEntities();
-        mine->AddLine({0.0, 0.0}, {0.0, 1.0});
-        mine->AddLine({0.0, 1.0}, {1.0, 1.0});
+        entAddLine(*mine, {0.0, 0.0}, {0.0, 1.0});
+        entAddLine(*mine, {0.0, 1.0}, {1.0, 1.0});
         answers.Clear();
         if (c.answer)
             answers.ExpectDialog(c.answer);
@@ -692,7 +692,7 @@ TEST_F(ApiWindowFileCommands, NewAsksToSaveChangesAndOpenShowsWhyALoadFailed)
 
     // Changed: Cancel leaves the drawing; No goes on; Yes saves first under the drawing's name.
     ASSERT_EQ(zvDrwLoad(hDrw, Z(file), hWnd), 1);
-    Model().AddLine({1.0, 1.0}, {2.0, 2.0});
+    entAddLine(Model(), {1.0, 1.0}, {2.0, 2.0});
     Drawing().modified = true;
     answers.Clear();
     answers.ExpectMessageBox(kIdCancel);

@@ -4,6 +4,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "include/zorvik.h"
@@ -85,7 +86,7 @@ protected:
 
 TEST_F(ApiPaintEvent, AHostHandlerDrawsOverTheDrawingOrAloneWhenItAnswersBeforeIt)
 {
-    ASSERT_NE(model->AddLine({20.0, 20.0}, {80.0, 20.0}), nullptr);
+    ASSERT_NE(entAddLine(*model, {20.0, 20.0}, {80.0, 20.0}), nullptr);
     zvEventSetProc(CAD_EVENT_PAINT, PaintEventHandler, 0, 0);
     for (const int32_t answer : {0, 1}) {
         SCOPED_TRACE(answer);

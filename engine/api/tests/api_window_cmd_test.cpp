@@ -5,6 +5,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_platform_standin.h"
@@ -93,12 +94,12 @@ TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
     ZvDbBlock* model = apiFindDrawing(drawing)->Blocks().FirstBlock();
     ASSERT_NE(model, nullptr);
     // Added without telling the window.
-    ASSERT_NE(model->AddLine({5000.0, 5000.0}, {6000.0, 7000.0}), nullptr);
+    ASSERT_NE(entAddLine(*model, {5000.0, 5000.0}, {6000.0, 7000.0}), nullptr);
     model->UpdateExtents();
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_PAGE, 0), 1);
     EXPECT_GE(Window().extents.right, 6000.0);
 
-    ASSERT_NE(model->AddLine({-3000.0, -4000.0}, {0.0, 0.0}), nullptr);
+    ASSERT_NE(entAddLine(*model, {-3000.0, -4000.0}, {0.0, 0.0}), nullptr);
     model->UpdateExtents();
     Window().ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_EXT, 0), 1);

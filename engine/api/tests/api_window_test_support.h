@@ -42,7 +42,7 @@ protected:
     ZvWindow& Window() const { return *apiFindWindow(window); }
     ZvDbEntity* Line(double x0, double y0, double x1, double y1)
     {
-        ZvDbEntity* e = model->AddLine({x0, y0}, {x1, y1});
+        ZvDbEntity* e = entAddLine(*model, {x0, y0}, {x1, y1});
         model->UpdateExtents(e);
         return e;
     }

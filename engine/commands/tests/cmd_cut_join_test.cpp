@@ -5,6 +5,7 @@
 // undo step per entity. JOIN: a chain joined in one undo step, the failure's and the empty
 // selection's messages. FILLET: two picks or one pick on two entities, the radius asked through
 // the Input dialog and kept, one undo step per fillet, the failure's message, a cancelled dialog.
+#include "engine/entities/ent_rect.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
 #include "engine/base/yqanswer.h"
@@ -50,9 +51,9 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 100, 100}, false);
-        edge = model->AddLine({50, 0}, {50, 100});
-        longLine = model->AddLine({10, 50}, {90, 50});
-        shortLine = model->AddLine({10, 60}, {40, 60});
+        edge = entAddLine(*model, {50, 0}, {50, 100});
+        longLine = entAddLine(*model, {10, 50}, {90, 50});
+        shortLine = entAddLine(*model, {10, 60}, {40, 60});
     }
 
     void MouseThen(const CGePoint& point, bool right, bool shift = false)
@@ -222,7 +223,7 @@ TEST_F(CmdCutJoin, JoinMakesOnePolylineInOneUndoStepOrSaysItCannot)
             answers.ExpectMessageBox(kIdOk);
         std::vector<ZvDbEntity*> pieces;
         for (const auto& [a, b] : c.lines) {
-            pieces.push_back(model->AddLine(a, b));
+            pieces.push_back(entAddLine(*model, a, b));
             model->SelectEnt(*pieces.back(), true);
         }
         const int32_t liveBefore = model->CountLiveEntities();
@@ -382,8 +383,8 @@ protected:
 TEST_F(CmdFillet, TwoPicksJoinTheLinesWithAnArcOfTheAskedRadiusInOneUndoStepAndTheRadiusIsKept)
 {
     // Two lines short of their corner (45, 20).
-    model->AddLine({10, 20}, {40, 20});
-    model->AddLine({45, 25}, {45, 45});
+    entAddLine(*model, {10, 20}, {40, 20});
+    entAddLine(*model, {45, 25}, {45, 45});
     drw.settings.gripsEnabled = true;
     replies = {u"5"};
     MouseThen({20, 20}, false);
@@ -433,8 +434,8 @@ TEST_F(CmdFillet, OnePickOnTwoEntitiesFilletsThemAtOnce)
 {
     // Two lines that almost meet; the pick box at their corner touches both: radius 0 brings
     // them to the corner.
-    ZvDbLine* const a = model->AddLine({60, 10}, {80, 10});
-    ZvDbLine* const b = model->AddLine({81, 11}, {81, 30});
+    ZvDbLine* const a = entAddLine(*model, {60, 10}, {80, 10});
+    ZvDbLine* const b = entAddLine(*model, {81, 11}, {81, 30});
     replies = {u"0"};
     MouseThen({80.5, 10.5}, false);
     EscThen();
@@ -505,7 +506,7 @@ TEST_F(CmdFillet, ACancelledOrRefusedRadiusOrAFailedFilletChangesNothing)
 
 TEST_F(CmdFillet, OtherTypesAndTheRightButtonAreIgnoredAndOnlyEscEnds)
 {
-    model->AddRect({80, 20}, 10, 10, 0.0, 0.0, false);
+    entAddRect(*model, {80, 20}, 10, 10, 0.0, 0.0, false);
     MouseThen({75, 20}, false);
     MouseThen({75, 20}, true);
     pump->Then([this] {

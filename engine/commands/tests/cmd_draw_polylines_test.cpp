@@ -144,7 +144,7 @@ TEST_F(CmdDrawPolylines, AContinuedPolylineIsUndoneToWhatItWas)
 TEST_F(CmdDrawPolylines, ContinuingWithoutAnOpenPolylineDoesNotStart)
 {
     // A closed polyline is no polyline to continue.
-    ZvDbPolyline* closed = model->AddPolyline(kPlineFitBulge, true, nullptr);
+    ZvDbPolyline* closed = entAddPolyline(*model, kPlineFitBulge, true, nullptr);
     ASSERT_NE(closed, nullptr);
     closed->AddVertex({0, 0}, 0.0, 0.0, 0.0);
     closed->AddVertex({10, 0}, 0.0, 0.0, 0.0);

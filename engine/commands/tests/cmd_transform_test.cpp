@@ -39,7 +39,7 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({-100, -100, 100, 100}, false);
-        line = model->AddLine({10, 0}, {20, 0});
+        line = entAddLine(*model, {10, 0}, {20, 0});
         model->SelectEnt(*line, true);
     }
 

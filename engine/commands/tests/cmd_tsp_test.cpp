@@ -45,7 +45,7 @@ protected:
     // A short line on the source layer whose centre is the point.
     ZvDbLine* Item(ZvDbBlock& block, const CGePoint& p)
     {
-        ZvDbLine* line = block.AddLine({p.x - 1, p.y}, {p.x + 1, p.y});
+        ZvDbLine* line = entAddLine(block, {p.x - 1, p.y}, {p.x + 1, p.y});
         line->StoreLayer(source);
         return line;
     }
@@ -167,11 +167,11 @@ TEST_F(Tsp2Command, APatternLayerOfRectanglesOnlyWithTwoTo499OfThem)
         SCOPED_TRACE(c.name);
         std::vector<ZvDbEntity*> made;
         for (int i = 0; i < c.rectangles; ++i) {
-            made.push_back(model->AddRect({5.0 + 20 * (i % 25), 5.0 + 20 * (i / 25)}, 10, 10, 0, 0, false));
+            made.push_back(entAddRect(*model, {5.0 + 20 * (i % 25), 5.0 + 20 * (i / 25)}, 10, 10, 0, 0, false));
             made.back()->StoreLayer(patterns);
         }
         if (c.circle) {
-            ZvDbCircle* circle = model->NewCircle();
+            ZvDbCircle* circle = entNewCircle(*model);
             circle->SetCenter({50, 50});
             circle->SetRadius(3);
             circle->StoreLayer(patterns);
@@ -203,11 +203,11 @@ TEST_F(Tsp2Command, TheOrderMadeInThePatternCopyIsRepeatedInEveryRectangle)
         const double dx = cell * 50.0;
         for (const double x : {25.0, 5.0, 15.0})
             cells[static_cast<size_t>(cell)].push_back(Item(*model, {x + dx, 20}));
-        ZvDbEntity* rect = model->AddRect({15 + dx, 20}, 30, 20, 0, 0, false);
+        ZvDbEntity* rect = entAddRect(*model, {15 + dx, 20}, 30, 20, 0, 0, false);
         rect->StoreLayer(patterns);
     }
     ZvDbBlock* userBlock = drw.Blocks().AddBlock(u"_tspblock_");
-    userBlock->AddLine({0, 0}, {1, 1});
+    entAddLine(*userBlock, {0, 0}, {1, 1});
     pump->Then([this] {
         EXPECT_NE(window->block, model);
         EXPECT_EQ(window->block, Command().patternBlock.get());

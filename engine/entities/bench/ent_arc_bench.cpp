@@ -21,7 +21,7 @@ void ArcPreviewMove(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     ZvDbBlock* model = drw.Blocks().FirstBlock();
-    ZvDbArc* arc = model->NewArc();
+    ZvDbArc* arc = entNewArc(*model);
     arc->SetResolution(static_cast<int32_t>(state.range(0)));
     model->quiet = true;
     CRegenBuffer buffer;
@@ -46,7 +46,7 @@ void CircleGripDrag(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     ZvDbBlock* model = drw.Blocks().FirstBlock();
-    ZvDbCircle* circle = model->NewCircle();
+    ZvDbCircle* circle = entNewCircle(*model);
     circle->SetResolution(static_cast<int32_t>(state.range(0)));
     model->quiet = true;
     CRegenBuffer buffer;

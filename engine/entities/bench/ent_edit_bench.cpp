@@ -42,7 +42,7 @@ void JoinAllShuffled(benchmark::State& state)
         drw->InitNew();
         ZvDbBlock* model = drw->Blocks().FirstBlock();
         for (const CGeLine& s : segments)
-            model->AddLine(s.start, s.end);
+            entAddLine(*model, s.start, s.end);
         state.ResumeTiming();
         model->JoinAll(0.000001);
         state.PauseTiming();

@@ -29,7 +29,7 @@ void PlineGenerateAndMeasure(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     const auto fit = static_cast<int32_t>(state.range(1));
-    ZvDbPolyline* p = drw.Blocks().FirstBlock()->AddPolyline(fit, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*drw.Blocks().FirstBlock(), fit, false, nullptr);
     BuildPolyline(*p, state.range(0), fit);
     p->EndConstruction();
     p->StoreCurveResolution(8);
@@ -58,7 +58,7 @@ void PlineRegenWide(benchmark::State& state)
     entRegisterClasses();
     ZvDbDrawing drw;
     drw.InitNew();
-    ZvDbPolyline* p = drw.Blocks().FirstBlock()->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*drw.Blocks().FirstBlock(), kPlineFitBulge, false, nullptr);
     BuildPolyline(*p, state.range(0), kPlineFitBulge);
     p->EndConstruction();
     p->StoreCurveResolution(16);
@@ -86,7 +86,7 @@ void PlineSnap(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     const auto fit = static_cast<int32_t>(state.range(1));
-    ZvDbPolyline* p = drw.Blocks().FirstBlock()->AddPolyline(fit, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*drw.Blocks().FirstBlock(), fit, false, nullptr);
     BuildPolyline(*p, state.range(0), fit);
     p->EndConstruction();
     ZvSnapQuery query;

@@ -34,7 +34,7 @@ void PlineThin(benchmark::State& state)
     int32_t made = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
         PlineEditBuild(*p, state.range(0), spikes);
         p->EndConstruction();
         p->StoreCurveResolution(16);

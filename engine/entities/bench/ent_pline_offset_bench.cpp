@@ -28,7 +28,7 @@ void PlineOffsetSaw(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     ZvDbBlock* model = drw.Blocks().FirstBlock();
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     BuildSawPolyline(*p, state.range(0));
     p->EndConstruction();
     int32_t made = 0;
@@ -83,7 +83,7 @@ void PlineOffsetThin(benchmark::State& state)
     ZvDbDrawing drw;
     drw.InitNew();
     ZvDbBlock* model = drw.Blocks().FirstBlock();
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     BuildSawPolyline(*p, state.range(0));
     p->EndConstruction();
     ZvDbEntity* first = nullptr;

@@ -14,7 +14,7 @@ ZvDbRect* BenchRect(ZvDbDrawing& drw)
 {
     entRegisterClasses();
     drw.InitNew();
-    return drw.Blocks().FirstBlock()->AddRect({3, 4}, 10, 6, 2, 0.4, false);
+    return entAddRect(*drw.Blocks().FirstBlock(), {3, 4}, 10, 6, 2, 0.4, false);
 }
 
 void RectOutline(benchmark::State& state)

@@ -27,10 +27,10 @@ struct Crowd {
             const CGePoint c{at(random), at(random)};
             switch (i % 4) {
             case 0:
-                model->AddRect(c, 24.0, 22.0, 3.0, 0.0, false);
+                entAddRect(*model, c, 24.0, 22.0, 3.0, 0.0, false);
                 break;
             case 1: {
-                ZvDbArrow* arrow = model->NewArrow();
+                ZvDbArrow* arrow = entNewArrow(*model);
                 arrow->SetStartPoint({c.x - 12.0, c.y - 11.0});
                 arrow->SetEndPoint({c.x + 12.0, c.y + 11.0});
                 arrow->SetWidth(2.0);
@@ -38,10 +38,10 @@ struct Crowd {
                 break;
             }
             case 2:
-                model->AddSpiral(c, false, 12.0, 3.0, 0.0, 1.0);
+                entAddSpiral(*model, c, false, 12.0, 3.0, 0.0, 1.0);
                 break;
             default:
-                model->AddLine({c.x - 12.0, c.y - 11.0}, {c.x + 12.0, c.y + 13.0});
+                entAddLine(*model, {c.x - 12.0, c.y - 11.0}, {c.x + 12.0, c.y + 13.0});
                 break;
             }
         }

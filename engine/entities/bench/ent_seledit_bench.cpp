@@ -23,7 +23,7 @@ struct Lines {
         std::uniform_real_distribution<double> at(0, 1000);
         for (int32_t i = 0; i < n; ++i) {
             const CGePoint p{at(random), at(random)};
-            ZvDbLine* line = model->AddLine(p, {p.x + 1, p.y + 1});
+            ZvDbLine* line = entAddLine(*model, p, {p.x + 1, p.y + 1});
             model->Selection().SetEntity(*line, true);
         }
     }

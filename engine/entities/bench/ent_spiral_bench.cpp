@@ -15,7 +15,8 @@ void SpiralRegenIntoBuffer(benchmark::State& state)
     entRegisterClasses();
     ZvDbDrawing drw;
     drw.InitNew();
-    ZvDbSpiral* s = drw.Blocks().FirstBlock()->AddSpiral({0, 0}, false, 100.0, static_cast<double>(state.range(0)), 0.3, 0.7);
+    ZvDbSpiral* s =
+        entAddSpiral(*drw.Blocks().FirstBlock(), {0, 0}, false, 100.0, static_cast<double>(state.range(0)), 0.3, 0.7);
     s->SetResolution(kSpiralMaxSteps);
     CRegenBuffer buffer;
     buffer.Alloc();

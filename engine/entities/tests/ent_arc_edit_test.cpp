@@ -29,7 +29,7 @@ protected:
     ZvDbArc* Arc(const CGePoint& c, double r, double start, double sweep)
     {
         model->skipNextReport = true;
-        ZvDbArc* arc = model->AddArc(c, r, start, sweep);
+        ZvDbArc* arc = entAddArc(*model, c, r, start, sweep);
         EXPECT_NE(arc, nullptr);
         Forget();
         return arc;

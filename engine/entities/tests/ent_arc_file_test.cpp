@@ -24,19 +24,19 @@ constexpr double kArcFilePi = std::numbers::pi;
 
 class ArcCircleFile : public EntDrawingTest {
 protected:
-    ZvDbArc* ArcTarget() { return model->NewArc(); }
-    ZvDbCircle* CircleTarget() { return model->NewCircle(); }
+    ZvDbArc* ArcTarget() { return entNewArc(*model); }
+    ZvDbCircle* CircleTarget() { return entNewCircle(*model); }
 
     ZvDbArc* Arc(const CGePoint& c, double r, double start, double sweep)
     {
         model->skipNextReport = true;
-        ZvDbArc* arc = model->AddArc(c, r, start, sweep);
+        ZvDbArc* arc = entAddArc(*model, c, r, start, sweep);
         EXPECT_NE(arc, nullptr);
         return arc;
     }
     ZvDbCircle* Circle(const CGePoint& c, double r)
     {
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         circle->SetCenter(c);
         circle->SetRadius(r);
         circle->Update();

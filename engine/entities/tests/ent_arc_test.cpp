@@ -29,7 +29,7 @@ protected:
     ZvDbArc* AddArc(const CGePoint& c, double r, double start, double sweep)
     {
         model->skipNextReport = true;
-        ZvDbArc* arc = model->AddArc(c, r, start, sweep);
+        ZvDbArc* arc = entAddArc(*model, c, r, start, sweep);
         EXPECT_NE(arc, nullptr);
         Forget();
         return arc;
@@ -173,7 +173,7 @@ TEST_F(ArcBasics, SetCenterReportsEachCoordinateThatChanged)
 
 TEST_F(ArcBasics, NewArcHasTheDefaultsAndIsNotReported)
 {
-    ZvDbArc* arc = model->NewArc();
+    ZvDbArc* arc = entNewArc(*model);
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->radius, 1.0);
     EXPECT_EQ(arc->startAngle, 0.0);
@@ -188,7 +188,7 @@ TEST_F(ArcBasics, NewArcHasTheDefaultsAndIsNotReported)
 TEST_F(ArcBasics, AddArcReportsTheArcOnceUnlessTheSkipFlagIsSet)
 {
     drw.UndoManager().BeginGroup();
-    ZvDbArc* arc = model->AddArc({1, 2}, 3.0, 7.0, -1.5);
+    ZvDbArc* arc = entAddArc(*model, {1, 2}, 3.0, 7.0, -1.5);
     drw.UndoManager().EndGroup();
     ASSERT_NE(arc, nullptr);
     EXPECT_EQ(arc->centre, (CGePoint{1, 2}));
@@ -201,7 +201,7 @@ TEST_F(ArcBasics, AddArcReportsTheArcOnceUnlessTheSkipFlagIsSet)
 
     Forget();
     model->skipNextReport = true;
-    ZvDbArc* quiet = model->AddArc({0, 0}, 0.0, 0.0, 0.0);
+    ZvDbArc* quiet = entAddArc(*model, {0, 0}, 0.0, 0.0, 0.0);
     ASSERT_NE(quiet, nullptr);
     EXPECT_TRUE(Seen().empty());
     EXPECT_FALSE(model->skipNextReport);
@@ -212,7 +212,7 @@ TEST_F(ArcBasics, AddArcReportsTheArcOnceUnlessTheSkipFlagIsSet)
 
 TEST_F(ArcBasics, AddArc3PGivesTheArcThroughThePointsOrNothing)
 {
-    ZvDbArc* arc = model->AddArc3P({1, 0}, {0, 1}, {-1, 0});
+    ZvDbArc* arc = entAddArc3P(*model, {1, 0}, {0, 1}, {-1, 0});
     ASSERT_NE(arc, nullptr);
     EXPECT_NEAR(arc->centre.x, 0.0, 1e-12);
     EXPECT_NEAR(arc->centre.y, 0.0, 1e-12);
@@ -220,13 +220,13 @@ TEST_F(ArcBasics, AddArc3PGivesTheArcThroughThePointsOrNothing)
     EXPECT_NEAR(arc->sweep, kArcTestPi, 1e-12);
     Forget();
     ZvDbEntity* lastBefore = static_cast<ZvDbEntity*>(model->Entities().Last());
-    EXPECT_EQ(model->AddArc3P({0, 0}, {1, 1}, {2, 2}), nullptr);
-    EXPECT_EQ(model->AddArc3P({0, 0}, {0, 0}, {2, 2}), nullptr);
+    EXPECT_EQ(entAddArc3P(*model, {0, 0}, {1, 1}, {2, 2}), nullptr);
+    EXPECT_EQ(entAddArc3P(*model, {0, 0}, {0, 0}, {2, 2}), nullptr);
     EXPECT_EQ(static_cast<ZvDbEntity*>(model->Entities().Last()), lastBefore);
     EXPECT_TRUE(Seen().empty());
 
     CGeArc shape{2.0, 1.0, -0.5, {3, 3}, 0};
-    ZvDbArc* record = model->AddArcRecord(shape);
+    ZvDbArc* record = entAddArcRecord(*model, shape);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->radius, 2.0);
     EXPECT_EQ(record->startAngle, 1.0);
@@ -362,7 +362,7 @@ TEST_F(ArcBasics, RandomArcsPassThroughTheirPointsAndRoundTrip)
             EXPECT_LE(p.y, box.top + tol);
         }
         const EntBytes bytes = EntSave(*arc);
-        ZvDbArc* back = model->NewArc();
+        ZvDbArc* back = entNewArc(*model);
         ASSERT_TRUE(EntLoad(*back, bytes, kZvdVersion));
         EXPECT_EQ(EntSave(*back), bytes);
     }

@@ -32,7 +32,7 @@ class ArrowTest : public EntDrawingTest {
 protected:
     ZvDbArrow* Add(const CGePoint& p0, const CGePoint& p1)
     {
-        ZvDbArrow* a = model->NewArrow();
+        ZvDbArrow* a = entNewArrow(*model);
         EXPECT_NE(a, nullptr);
         a->SetStartPoint(p0);
         a->SetEndPoint(p1);
@@ -307,7 +307,7 @@ class ArrowFile : public ArrowTest {
 protected:
     ZvDbArrow* Target()
     {
-        ZvDbArrow* a = model->NewArrow();
+        ZvDbArrow* a = entNewArrow(*model);
         EXPECT_NE(a, nullptr);
         return a;
     }

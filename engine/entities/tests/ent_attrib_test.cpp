@@ -3,6 +3,7 @@
 // (also a seed of the drawing reader's fuzz target).
 #include "ent_text_test_support.h"
 
+#include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
@@ -52,7 +53,7 @@ protected:
     ZvDbBlockRef* AddRef()
     {
         if (!bolt->FirstEntity() || bolt->FirstEntity()->TypeCode() != kEntTypeLine)
-            bolt->AddLine({0, 0}, {1, 1});
+            entAddLine(*bolt, {0, 0}, {1, 1});
         ZvDbBlockRef* ref = model->AddBlockRef(bolt, {100, 0}, 1.0, 1.0, 0.0);
         EXPECT_NE(ref, nullptr);
         return ref;
@@ -522,7 +523,7 @@ TEST_F(Attrib, CopiesOfAReferenceCarryCopiesOfItsAttributes)
     EXPECT_GE(outline->usageCount, 1);
     // A block without definitions leaves the reference without attributes.
     ZvDbBlock* plainBlock = drw.Blocks().AddBlock(u"Washer");
-    plainBlock->AddLine({0, 0}, {1, 0});
+    entAddLine(*plainBlock, {0, 0}, {1, 0});
     ASSERT_TRUE(copy->SetBlock(plainBlock));
     copy->Update();
     EXPECT_EQ(copy->AttribCount(), 0);

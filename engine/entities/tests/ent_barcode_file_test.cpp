@@ -4,6 +4,7 @@
 #include "ent_barcode_support.h"
 
 #include "engine/database/db_file.h"
+#include "engine/entities/ent_barcode.h"
 #include "engine/entities/ent_shared.h"
 
 #include <cstdlib>
@@ -47,7 +48,7 @@ TEST_F(BarcodeFile, EverySymbologyRoundTrips)
         ASSERT_TRUE(b->SetTextAlign(2));
         b->Update();
         const EntBytes bytes = EntSave(*b);
-        ZvDbBarcode* back = model->NewBarcode();
+        ZvDbBarcode* back = entNewBarcode(*model);
         ASSERT_TRUE(EntLoad(*back, bytes, kZvdVersion));
         EXPECT_EQ(EntSave(*back), bytes);
         EXPECT_EQ(back->Symbology(), t.code);
@@ -57,7 +58,10 @@ TEST_F(BarcodeFile, EverySymbologyRoundTrips)
         EXPECT_EQ(back->Polygons().Count(), b->Polygons().Count());
         // Cut anywhere, the record fails.
         for (size_t length = 0; length < bytes.size(); ++length)
-            EXPECT_FALSE(EntLoad(*model->NewBarcode(), EntBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)), kZvdVersion)) << length;
+            EXPECT_FALSE(EntLoad(*entNewBarcode(*model),
+                                 EntBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
+                                 kZvdVersion))
+                << length;
     }
 }
 
@@ -68,27 +72,27 @@ TEST_F(BarcodeFile, AStyleTheDrawingLacksAndValuesNoSetterTakesFailTheLoad)
     EntBytes lying = bytes;
     const uint64_t missing = 0x7777;
     std::memcpy(lying.data() + lying.size() - kBarcStyleIdFromEnd, &missing, 8);
-    EXPECT_FALSE(EntLoad(*model->NewBarcode(), lying, kZvdVersion));
+    EXPECT_FALSE(EntLoad(*entNewBarcode(*model), lying, kZvdVersion));
     // A width of 0 and a text height factor of 1.
     const size_t widthAt = bytes.size() - kBarcStyleIdFromEnd - 1 - 16;
     EntBytes flat = bytes;
     const double zero = 0.0;
     std::memcpy(flat.data() + widthAt, &zero, 8);
-    EXPECT_FALSE(EntLoad(*model->NewBarcode(), flat, kZvdVersion));
+    EXPECT_FALSE(EntLoad(*entNewBarcode(*model), flat, kZvdVersion));
     EntBytes tall = bytes;
     const double one = 1.0;
     std::memcpy(tall.data() + bytes.size() - 25, &one, 8);
-    EXPECT_FALSE(EntLoad(*model->NewBarcode(), tall, kZvdVersion));
+    EXPECT_FALSE(EntLoad(*entNewBarcode(*model), tall, kZvdVersion));
     // A lie in any 4-byte field never crashes, and what loads saves and loads again alike.
     for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
         EntBytes lie = bytes;
         const uint32_t value = 0xFFFFFFFFu;
         std::memcpy(lie.data() + at, &value, 4);
-        ZvDbBarcode* read = model->NewBarcode();
+        ZvDbBarcode* read = entNewBarcode(*model);
         if (!EntLoad(*read, lie, kZvdVersion))
             continue;
         const EntBytes saved = EntSave(*read);
-        ZvDbBarcode* again = model->NewBarcode();
+        ZvDbBarcode* again = entNewBarcode(*model);
         ASSERT_TRUE(EntLoad(*again, saved, kZvdVersion)) << at;
         EXPECT_EQ(EntSave(*again), saved) << at;
     }

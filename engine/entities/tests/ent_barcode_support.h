@@ -92,7 +92,7 @@ protected:
     ZvDbBarcode* Add(int32_t code, const CGePoint& centre, double w, double h, double angle = 0.0,
                      std::u16string_view text = u"123")
     {
-        ZvDbBarcode* b = model->AddBarcode(code, centre, w, h, angle, text, 0.0);
+        ZvDbBarcode* b = entAddBarcode(*model, code, centre, w, h, angle, text, 0.0);
         EXPECT_NE(b, nullptr);
         Forget();
         return b;

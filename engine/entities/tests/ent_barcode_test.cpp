@@ -2,6 +2,7 @@
 // their reports, regeneration, grips, transforms and the explode into polylines.
 #include "ent_barcode_support.h"
 
+#include "engine/entities/ent_barcode.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_grip.h"
 #include "engine/entities/ent_pline.h"
@@ -419,7 +420,7 @@ TEST_F(BarcodeRegen, ChangingTheSolidSettingLaysOutEveryBarcodeOfEveryBlock)
     ZvDbBarcode* inModel = Add(kBcCode39, {0, 0}, 10, 5);
     ZvDbBlock* block = drw.Blocks().AddBlock(u"Labels");
     ASSERT_NE(block, nullptr);
-    ZvDbBarcode* inBlock = block->AddBarcode(kBcQr, {0, 0}, 10, 10, 0.0, u"X", 0.0);
+    ZvDbBarcode* inBlock = entAddBarcode(*block, kBcQr, {0, 0}, 10, 10, 0.0, u"X", 0.0);
     ASSERT_NE(inBlock, nullptr);
     EXPECT_FALSE(inModel->flags & kEntFlagClosed);
     ASSERT_TRUE(drw.SetBarcodeSolid(false));
@@ -587,7 +588,7 @@ TEST_F(BarcodeEdit, ExplodeMakesOnePolylinePerPolygonAndOneUndoRemovesThem)
         EXPECT_TRUE(p->IsDeleted());
     EXPECT_FALSE(b->IsDeleted());
     // Without polygons there is nothing to explode.
-    ZvDbBarcode* none = model->NewBarcode();
+    ZvDbBarcode* none = entNewBarcode(*model);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->Explode(&count, &first));
     EXPECT_EQ(count, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/base/tests/testfiles.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_itempline.h"
@@ -27,7 +28,7 @@ class EntBlockPlines : public EntDrawingTest {
 protected:
     ZvDbPolyline* Pline(const std::vector<CGePoint>& points, bool closed)
     {
-        ZvDbPolyline* p = model->NewPolyline();
+        ZvDbPolyline* p = entNewPolyline(*model);
         p->SetPointArray(points, closed);
         p->Update();
         return p;
@@ -48,7 +49,7 @@ TEST_F(EntBlockPlines, TheLastLiveOpenPolylineOfTwoVerticesOrMoreIsContinued)
         {"a line after the open polyline",
          [&]() -> ZvDbEntity* {
              ZvDbEntity* open = Pline(two, false);
-             model->AddLine({0, 0}, {5, 5});
+             entAddLine(*model, {0, 0}, {5, 5});
              return open;
          }},
         {"a closed one after it",
@@ -76,7 +77,7 @@ TEST_F(EntBlockPlines, TheLastLiveOpenPolylineOfTwoVerticesOrMoreIsContinued)
     }
     // One vertex left is nothing to continue.
     model->ClearEntities();
-    ZvDbPolyline* single = model->NewPolyline();
+    ZvDbPolyline* single = entNewPolyline(*model);
     single->AddVertex({0, 0}, 0.0, 0.0, 0.0);
     ASSERT_EQ(single->VertexCount(), 1);
     EXPECT_EQ(model->FindLastOpenPolyline(), nullptr);
@@ -164,8 +165,8 @@ TEST_F(EntBlockPlines, ClippedPolylinesAgreeWithShapelyOnRandomPolylinesAndTurne
             Pline(points, false);
         }
         for (int k = 0; k < 3; ++k)
-            model->AddRect({coord(random), coord(random)}, 5 + coord(random) / 2, 5 + coord(random) / 3, 0.0,
-                           turn(random), false);
+            entAddRect(*model, {coord(random), coord(random)}, 5 + coord(random) / 2, 5 + coord(random) / 3, 0.0,
+                       turn(random), false);
         const double x = coord(random);
         const double y = coord(random);
         const CGeRect clip{x - 10 - coord(random) / 3, y - 10 - coord(random) / 3, x + 10 + coord(random) / 3,

@@ -44,7 +44,7 @@ protected:
 
     ZvDbCircle* Circle(const CGePoint& c, double r)
     {
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         EXPECT_NE(circle, nullptr);
         circle->SetCenter(c);
         circle->SetRadius(r);
@@ -307,7 +307,7 @@ TEST_F(CircleTest, TheWholeDrawingExplodeGivesBackEqualArcsAndCircles)
 {
     ZvDbCircle* circle = Circle({1, 2}, 3.0);
     model->skipNextReport = true;
-    ZvDbArc* arc = model->AddArc({-4, 5}, 2.0, 0.5, -1.25);
+    ZvDbArc* arc = entAddArc(*model, {-4, 5}, 2.0, 0.5, -1.25);
     arc->Update();
     Forget();
     ASSERT_TRUE(drw.ExplodeAll(kDrwExplodeLinesCirclesArcs));

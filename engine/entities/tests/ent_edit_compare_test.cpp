@@ -6,6 +6,7 @@
 #include "engine/base/tests/python_check.h"
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 
 #include <cstdlib>
@@ -44,14 +45,14 @@ TEST_F(EditCompare, TrimLeavesWhatShapelyLeavesOfTheSplitPolyline)
     int cases = 0;
     for (int round = 0; round < 40; ++round) {
         model->ClearEntities();
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
         // Rising in x, so that the polyline does not cross itself: shapely would split it there.
         for (int i = 0; i < 6; ++i)
             p->AddVertex({5.0 + 18.0 * i + coord(random) / 10.0, coord(random)}, 0.0, 0.0, 0.0);
         p->EndConstruction();
         std::vector<ZvDbLine*> edges;
         for (int i = 0; i < 3; ++i)
-            edges.push_back(model->AddLine({coord(random), -10}, {coord(random), 110}));
+            edges.push_back(entAddLine(*model, {coord(random), -10}, {coord(random), 110}));
         model->Unselect();
         for (ZvDbLine* e : edges)
             model->SelectEnt(*e, true);
@@ -124,7 +125,7 @@ TEST_F(EditCompare, BrokenBulgesLieOnTheArcsEzdxfMakesOfTheOriginal)
     data.precision(17);
     for (int round = 0; round < 30; ++round) {
         model->ClearEntities();
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, round % 2 == 1, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, round % 2 == 1, nullptr);
         for (int i = 0; i < 5; ++i)
             p->AddVertex({coord(random), coord(random)}, bulge(random), 0.0, 0.0);
         p->EndConstruction();

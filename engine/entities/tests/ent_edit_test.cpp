@@ -7,6 +7,7 @@
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_shared.h"
@@ -26,7 +27,7 @@ class EditTest : public EntDrawingTest {
 protected:
     ZvDbPolyline* Pline(std::initializer_list<ZvUndoVertex> vs, bool closed = false)
     {
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, closed, nullptr);
         for (const ZvUndoVertex& v : vs)
             if (ZvVertex* made = p->AddVertex(v.point, v.bulge, v.startWidth, v.endWidth))
                 made->z = v.z;
@@ -36,13 +37,13 @@ protected:
     }
     ZvDbArc* Arc(const CGePoint& c, double r, double start, double sweep)
     {
-        ZvDbArc* a = model->AddArc(c, r, start, sweep);
+        ZvDbArc* a = entAddArc(*model, c, r, start, sweep);
         Forget();
         return a;
     }
     ZvDbCircle* Circle(const CGePoint& c, double r)
     {
-        ZvDbCircle* ci = model->NewCircle();
+        ZvDbCircle* ci = entNewCircle(*model);
         ci->centre = c;
         ci->radius = r;
         ci->Update();
@@ -252,7 +253,7 @@ TEST_F(EditTest, JoinAllIsOneUndoStepAndOlderRecordsStillUndo)
 {
     // An older step: a line added in a group of its own.
     drw.UndoManager().BeginGroup();
-    ZvDbLine* older = model->AddLine({100, 100}, {110, 100});
+    ZvDbLine* older = entAddLine(*model, {100, 100}, {110, 100});
     drw.OnEntityAdded(*older, false);
     drw.UndoManager().EndGroup();
     // Two chains of shuffled segments.
@@ -409,10 +410,10 @@ TEST_F(EditTest, TrimKeepsTheSideAwayFromThePickOfEveryClass)
     check(Arc({5, 0}, 4, kPi + 0.3, kPi - 0.6), {5, -4}, 2);
     // Closed ones keep one piece.
     check(Circle({5, 10}, 4), {5, 14}, 1);
-    ZvDbRect* rect = model->AddRect({5, -10}, 8, 4, 0, 0, false);
+    ZvDbRect* rect = entAddRect(*model, {5, -10}, 8, 4, 0, 0, false);
     Forget();
     check(rect, {5, -8}, 1);
-    ZvDbEllipse* ell = model->AddEllipse({5, 30}, 4, 2, 0, 0, 0);
+    ZvDbEllipse* ell = entAddEllipse(*model, {5, 30}, 4, 2, 0, 0, 0);
     Forget();
     edge1->end = {3, 40};
     edge2->end = {7, 40};
@@ -517,7 +518,7 @@ TEST_F(EditTest, ExtendMovesTheEndOfAnEllipticalArcNearerThePickAndKeepsTheOther
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Select({AddLine({-5, -50}, {-5, 50}), AddLine({-50, -2}, {50, -2})});
-        ZvDbEllipse* ell = model->AddEllipse({0, 0}, 10, 5, 0, 0, kPi / 2);
+        ZvDbEllipse* ell = entAddEllipse(*model, {0, 0}, 10, 5, 0, 0, kPi / 2);
         ExpectOneUndoStep([&] { ASSERT_TRUE(model->ExtendEntity(*ell, c.pick, 0.5)); });
         const auto* made = dynamic_cast<const ZvDbEllipse*>(Live().back());
         ASSERT_NE(made, nullptr);
@@ -566,8 +567,8 @@ TEST_F(EditTest, BreakSplitsEachClassAtThePointsOnIt)
     run(Arc({0, 50}, 5, 0, kPi / 2), {{0, 55}, {5, 50}, {std::sqrt(12.5), 50 + std::sqrt(12.5)}}, 2);
     run(Pline({{.point = {0, 60}}, {.point = {10, 60}}, {.point = {10, 70}}}, true), {{5, 60}}, 0);
     run(Pline({{.point = {0, 80}}, {.point = {10, 80}}, {.point = {10, 90}}}, true), {{5, 80}, {10, 85}}, 2);
-    run(model->AddRect({0, 100}, 10, 4, 0, 0, false), {{0, 102}, {5, 100}}, 2);
-    run(model->AddEllipse({0, 120}, 6, 3, 0, 0, 0), {{6, 120}, {-6, 120}}, 2);
+    run(entAddRect(*model, {0, 100}, 10, 4, 0, 0, false), {{0, 102}, {5, 100}}, 2);
+    run(entAddEllipse(*model, {0, 120}, 6, 3, 0, 0, 0), {{6, 120}, {-6, 120}}, 2);
 }
 
 } // namespace
@@ -612,10 +613,11 @@ TEST_F(EditTest, JoinAllJoinsAsAWalkRestartedAfterEveryJoinWould)
         for (size_t i = 0; i < pieces.size(); ++i) {
             for (ZvDbBlock* b : {model, naive}) {
                 if (i % 4 == 3)
-                    b->AddArc3P(pieces[i].first, geMidpoint(pieces[i].first, pieces[i].second) + CGePoint{0.25, 0.25},
+                    entAddArc3P(*b, pieces[i].first,
+                                geMidpoint(pieces[i].first, pieces[i].second) + CGePoint{0.25, 0.25},
                                 pieces[i].second);
                 else
-                    b->AddLine(pieces[i].first, pieces[i].second);
+                    entAddLine(*b, pieces[i].first, pieces[i].second);
             }
         }
         ASSERT_TRUE(model->JoinAll(0.0));

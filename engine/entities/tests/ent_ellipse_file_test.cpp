@@ -22,7 +22,7 @@ class EllipseFile : public EntDrawingTest {
 protected:
     ZvDbEllipse* Target()
     {
-        ZvDbEllipse* e = model->NewEllipse();
+        ZvDbEllipse* e = entNewEllipse(*model);
         EXPECT_NE(e, nullptr);
         return e;
     }
@@ -67,7 +67,7 @@ TEST_F(EllipseFile, FullEllipsesArcsAndSectorsRoundTrip)
 {
     for (const EllFileShape& s : kEllFileShapes) {
         SCOPED_TRACE(testing::Message() << s.a << " " << s.sweep << " " << s.sector);
-        ZvDbEllipse* e = model->AddEllipse(s.c, s.a, s.b, s.rot, s.start, s.sweep);
+        ZvDbEllipse* e = entAddEllipse(*model, s.c, s.a, s.b, s.rot, s.start, s.sweep);
         ASSERT_NE(e, nullptr);
         e->SetSector(s.sector);
         const EntBytes bytes = EntSave(*e);
@@ -91,7 +91,7 @@ TEST_F(EllipseFile, OlderLayoutsReadIntoTheSameEllipse)
     const Layout layouts[] = {{31, true, true},   {40, true, true},    {41, false, true}, {48, false, true},
                               {53, false, true},  {54, false, false},  {100, false, false},
                               {144, false, false}, {kZvdVersion, false, false}};
-    ZvDbEllipse* current = model->AddEllipse({1, 2}, 3, 1.5, 0.5, 1.0, -2.0);
+    ZvDbEllipse* current = entAddEllipse(*model, {1, 2}, 3, 1.5, 0.5, 1.0, -2.0);
     current->SetSector(true);
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.version);
@@ -161,7 +161,7 @@ TEST_F(EllipseFile, StoredValuesAreBroughtIntoRange)
 
 TEST_F(EllipseFile, ARecordCutOrLyingInAnyFieldIsSafe)
 {
-    ZvDbEllipse* e = model->AddEllipse({1.5, -2}, 4, 2, 0.5, 1.0, 2.5);
+    ZvDbEllipse* e = entAddEllipse(*model, {1.5, -2}, 4, 2, 0.5, 1.0, 2.5);
     e->SetSector(true);
     const EntBytes bytes = EntSave(*e);
     for (size_t length = 0; length < bytes.size(); ++length)
@@ -195,7 +195,7 @@ EntBytes EllipseDrawingToMemory(ZvDbDrawing& drawing)
 TEST_F(EllipseFile, ADrawingOfEllipsesSavesReadsAndSavesTheSameBytes)
 {
     for (const EllFileShape& s : kEllFileShapes)
-        model->AddEllipse(s.c, s.a, s.b, s.rot, s.start, s.sweep)->SetSector(s.sector);
+        entAddEllipse(*model, s.c, s.a, s.b, s.rot, s.start, s.sweep)->SetSector(s.sector);
     const EntBytes bytes = EllipseDrawingToMemory(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));

@@ -30,7 +30,7 @@ protected:
     ZvDbEllipse* Ellipse(const CGePoint& c, double a, double b, double rot = 0.0, double start = 0.0,
                          double sweep = 0.0)
     {
-        ZvDbEllipse* e = model->AddEllipse(c, a, b, rot, start, sweep);
+        ZvDbEllipse* e = entAddEllipse(*model, c, a, b, rot, start, sweep);
         EXPECT_NE(e, nullptr);
         Forget();
         return e;
@@ -148,11 +148,11 @@ TEST_F(EllipseTest, TheFactoryKeepsTheUnitRadiiWhenEitherIsNotPositive)
     }
     // The factory reports the new ellipse once; NewEllipse does not.
     Forget();
-    model->AddEllipse({0, 0}, 2, 1, 0, 0, 1);
+    entAddEllipse(*model, {0, 0}, 2, 1, 0, 0, 1);
     ASSERT_EQ(Seen().size(), 1u);
     EXPECT_EQ(Seen()[0].kind, kEventAddEntity);
     Forget();
-    ZvDbEllipse* plain = model->NewEllipse();
+    ZvDbEllipse* plain = entNewEllipse(*model);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(Seen().empty());
     EXPECT_TRUE(plain->IsFull());

@@ -78,7 +78,7 @@ class EllipseTransform : public EntDrawingTest {
 protected:
     ZvDbEllipse* Make(const CGePoint& c, double a, double b, double rot, double start, double sweep)
     {
-        ZvDbEllipse* e = model->AddEllipse(c, a, b, rot, start, sweep);
+        ZvDbEllipse* e = entAddEllipse(*model, c, a, b, rot, start, sweep);
         EXPECT_NE(e, nullptr);
         Forget();
         return e;

@@ -28,7 +28,7 @@ class FaceTest : public EntDrawingTest {
 protected:
     ZvDbFace* Add3(uint8_t edges = 0)
     {
-        ZvDbFace* f = model->NewFace();
+        ZvDbFace* f = entNewFace(*model);
         EXPECT_NE(f, nullptr);
         f->Set3(edges, {0, 0, 1}, {10, 0, 2}, {10, 10, 3});
         f->Update();
@@ -37,7 +37,7 @@ protected:
     }
     ZvDbFace* Add4(uint8_t edges = 0)
     {
-        ZvDbFace* f = model->NewFace();
+        ZvDbFace* f = entNewFace(*model);
         EXPECT_NE(f, nullptr);
         f->Set4(edges, {0, 0, 1}, {10, 0, 2}, {10, 10, 3}, {0, 10, 4});
         f->Update();
@@ -46,7 +46,7 @@ protected:
     }
     ZvDbFace* Target()
     {
-        ZvDbFace* f = model->NewFace();
+        ZvDbFace* f = entNewFace(*model);
         EXPECT_NE(f, nullptr);
         return f;
     }
@@ -66,7 +66,7 @@ TEST_F(FaceTest, RowsFollowTheCornerCount)
     EXPECT_EQ(f->GetPropRowCount(), 17);
     ASSERT_TRUE(f->GetPropRow(16, desc));
     EXPECT_EQ(desc.id, kFacePropEdge4);
-    EXPECT_EQ(model->NewFace()->GetPropRowCount(), 13);
+    EXPECT_EQ(entNewFace(*model)->GetPropRowCount(), 13);
 }
 
 TEST_F(FaceTest, RegenerationGivesTheVisibleEdgesAndOnePolygon)
@@ -325,11 +325,11 @@ EntBytes SpiralDrawingToMemory(ZvDbDrawing& d)
 
 TEST_F(FaceTest, ADrawingOfSpiralsArrowsAndFacesSavesReadsAndSavesTheSameBytes)
 {
-    model->AddSpiral({0, 0}, false, 5, 3, 0, 1);
-    model->AddSpiral({20, 5}, true, 3, 2.5, 0.5, 0.4)->SetClosed(false);
-    model->AddSpiral({-8, 2}, false, 1, 0, 1.0, 2)->SetResolution(16);
+    entAddSpiral(*model, {0, 0}, false, 5, 3, 0, 1);
+    entAddSpiral(*model, {20, 5}, true, 3, 2.5, 0.5, 0.4)->SetClosed(false);
+    entAddSpiral(*model, {-8, 2}, false, 1, 0, 1.0, 2)->SetResolution(16);
     for (const bool sharp : {false, true}) {
-        ZvDbArrow* a = model->NewArrow();
+        ZvDbArrow* a = entNewArrow(*model);
         a->SetStartPoint({1, sharp ? 2.0 : 1.0});
         a->SetEndPoint({40, 7});
         a->SetSharpness(sharp);

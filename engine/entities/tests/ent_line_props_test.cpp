@@ -3,6 +3,7 @@
 // a line into another drawing that takes that drawing's dimension styles.
 #include "ent_test_support.h"
 
+#include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_file.h"
@@ -262,7 +263,7 @@ TEST_F(LineProps, ALineCopiedIntoAnotherDrawingHoldsThatDrawingsStyles)
 
     // The copy saves and reads back in its own drawing.
     const EntBytes bytes = EntSave(*copied);
-    ZvDbLine* back = target.Blocks().FirstBlock()->AddLine({0, 0}, {1, 0});
+    ZvDbLine* back = entAddLine(*target.Blocks().FirstBlock(), {0, 0}, {1, 0});
     ASSERT_TRUE(EntLoad(*back, bytes, kZvdVersion));
     EXPECT_EQ(back->ArrowStyle(kLineArrowEnd), made);
 

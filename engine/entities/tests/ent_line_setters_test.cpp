@@ -3,6 +3,7 @@
 // through the registered restorer.
 #include "ent_test_support.h"
 
+#include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -188,7 +189,7 @@ TEST_F(LineSetters, LengthAndAngleKeepTheStartPoint)
 
 TEST_F(LineSetters, ANewLineHasTheDefaults)
 {
-    ZvDbLine* line = model->NewLine();
+    ZvDbLine* line = entNewLine(*model);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->start, (CGePoint{0, 0}));
     EXPECT_EQ(line->end, (CGePoint{1, 0}));

@@ -9,6 +9,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/entities/ent_line.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -61,7 +62,7 @@ protected:
     }
     ZvDbLine* Dot(ZvDbBlock& block, const CGePoint& p, ZvDbLayer* layer)
     {
-        ZvDbLine* line = block.AddLine(p, {p.x + 0.01, p.y});
+        ZvDbLine* line = entAddLine(block, p, {p.x + 0.01, p.y});
         line->StoreLayer(layer);
         return line;
     }
@@ -106,7 +107,7 @@ TEST_F(OrderTest, TheRegroupingShowsItsProgressFromTheTenThousandthEntity)
     for (const int32_t n : {9999, 10000}) {
         ZvDbBlock* block = drw.Blocks().AddBlock(n == 9999 ? u"small" : u"large");
         for (int32_t i = 0; i < n; ++i)
-            block->AddLine({double(i), 0}, {double(i), 1});
+            entAddLine(*block, {double(i), 0}, {double(i), 1});
         ProgressBox progress;
         block->SortEntities(&progress, true);
         if (n < 10000) {
@@ -233,7 +234,7 @@ TEST_F(OrderTest, PatternCellsRepeatTheOrderOfThePatternAndNeverTouchAUserBlock)
 {
     ZvDbLayer* cut = Layer(u"cut");
     ZvDbBlock* user = drw.Blocks().AddBlock(u"_tspblock_");
-    ZvDbLine* kept = user->AddLine({0, 0}, {1, 1});
+    ZvDbLine* kept = entAddLine(*user, {0, 0}, {1, 1});
     // Two cells of three dots each, at (10, 10) and (50, 10), scrambled.
     const std::vector<CGePoint> dots{{51, 13}, {10, 10}, {52, 11}, {11, 13}, {50, 10}, {12, 11}};
     for (const CGePoint& p : dots)

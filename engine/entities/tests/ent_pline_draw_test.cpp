@@ -40,7 +40,7 @@ protected:
 
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<PlDrawV>& points)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const PlDrawV& v : points)
             p->AddVertex({v.x, v.y}, v.value, 0.0, 0.0);

@@ -32,7 +32,7 @@ protected:
 
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<PlEditV>& points)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const PlEditV& v : points)
             p->AddVertex({v.x, v.y}, v.value, v.w0, v.w1);

@@ -39,7 +39,7 @@ class PlineFile : public EntDrawingTest {
 protected:
     ZvDbPolyline* Target()
     {
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
         p->EndConstruction();
         Forget();
         return p;
@@ -77,7 +77,7 @@ TEST_F(PlineFile, RoundTripsOfEachOptionalField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ZvDbPolyline* p = model->AddPolyline(c.fit, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, c.fit, false, nullptr);
         for (const PV& v : c.vertices) {
             ZvVertex* made = p->AddVertex({v.x, v.y}, v.value, v.w0, v.w1);
             made->z = v.z;
@@ -206,7 +206,7 @@ TEST_F(PlineFile, LoadingRulesOfFewVerticesClosedPairsAndDefaultRadius)
 
 TEST_F(PlineFile, ALyingVertexCountFailsWithoutAllocatingForIt)
 {
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     for (int i = 0; i < 5; ++i)
         p->AddVertex({double(i), double(i * i)}, 0, 0, 0);
     p->EndConstruction();
@@ -256,7 +256,7 @@ TEST_F(PlineFile, ADrawingOfPolylinesSavesReadsAndSavesTheSameBytes)
     const int32_t fits[] = {kPlineFitBulge, kPlineFitRound, kPlineFitSpline, kPlineFitQuad};
     for (const int32_t fit : fits)
         for (const auto& shape : shapes) {
-            ZvDbPolyline* p = model->AddPolyline(fit, fit != kPlineFitQuad, nullptr);
+            ZvDbPolyline* p = entAddPolyline(*model, fit, fit != kPlineFitQuad, nullptr);
             for (const PV& v : shape)
                 p->AddVertex({v.x, v.y}, v.value, v.w0, v.w1)->z = v.z;
             p->EndConstruction();
@@ -274,7 +274,7 @@ TEST_F(PlineFile, ADrawingOfPolylinesSavesReadsAndSavesTheSameBytes)
     EXPECT_EQ(PlineDrawingToMemory(third), again);
 
     // A polyline left without vertices does not stay in a drawing that is read.
-    model->AddPolyline(kPlineFitBulge, false, nullptr)->EndConstruction();
+    entAddPolyline(*model, kPlineFitBulge, false, nullptr)->EndConstruction();
     const EntBytes withEmpty = PlineDrawingToMemory(drw);
     ZvDbDrawing fourth;
     ASSERT_TRUE(fourth.LoadFromMemory(withEmpty.data(), static_cast<uint32_t>(withEmpty.size())));

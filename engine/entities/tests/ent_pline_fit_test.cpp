@@ -3,6 +3,7 @@
 // add up to the curve, and curves of polylines far larger than one screen's worth.
 #include "ent_test_support.h"
 
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -24,7 +25,7 @@ class PlineFit : public EntDrawingTest {
 protected:
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<FV>& points, int32_t resolution = -1)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, false, nullptr);
         for (const FV& v : points)
             p->AddVertex({v.x, v.y}, v.value, 0.0, 0.0);
         p->SetClosed(closed);
@@ -169,7 +170,7 @@ TEST_F(PlineFit, TheClosedTwoVertexCircleAndItsPathItem)
 TEST_F(PlineFit, APolylineMeetsALineOnItsCurve)
 {
     const ZvDbPolyline* p = Make(kPlineFitBulge, true, {{0, 0, 1}, {10, 0, 1}});
-    ZvDbLine* line = model->AddLine({5, -10}, {5, 10});
+    ZvDbLine* line = entAddLine(*model, {5, -10}, {5, 10});
     ASSERT_EQ(geEntIntersect(p, 0, line), 2);
     const ZvDbPolyline* open = Make(kPlineFitQuad, false, {{0, 0}, {5, 10}, {10, 0}});
     ASSERT_EQ(geEntIntersect(open, 0, line), 1);
@@ -264,7 +265,7 @@ TEST_F(PlineFit, AVeryLargePolylineIsGeneratedWhole)
 {
     for (const int32_t fit : {kPlineFitQuad, kPlineFitCubic, kPlineFitBezier, kPlineFitLinQuad, kPlineFitBulge}) {
         SCOPED_TRACE(fit);
-        ZvDbPolyline* p = model->AddPolyline(fit, false, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, false, nullptr);
         const int n = 6001;
         for (int i = 0; i < n; ++i)
             p->AddVertex({double(i), (i % 2) ? 1.0 : 0.0}, (i % 2) ? 0.5 : 0.0, 0, 0);

@@ -15,7 +15,7 @@ class PlineJoin : public EntDrawingTest {
 protected:
     ZvDbPolyline* MakeOpen(std::initializer_list<CGePoint> points, bool closed = false)
     {
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const CGePoint& pt : points)
             p->AddVertex(pt, 0.0, 0.0, 0.0);
@@ -78,8 +78,8 @@ TEST_F(PlineJoin, ArcsJoinAsOneBulgeSegmentInEitherDirection)
         SCOPED_TRACE(reversed);
         ZvDbPolyline* p = MakeOpen({{-5, 0}, {0, 0}});
         // A half circle from (0, 0) over (5, 5) to (10, 0), or drawn the other way round.
-        ZvDbArc* arc = reversed ? model->AddArc({5, 0}, 5.0, 0.0, std::numbers::pi)
-                                : model->AddArc({5, 0}, 5.0, std::numbers::pi, -std::numbers::pi);
+        ZvDbArc* arc = reversed ? entAddArc(*model, {5, 0}, 5.0, 0.0, std::numbers::pi)
+                                : entAddArc(*model, {5, 0}, 5.0, std::numbers::pi, -std::numbers::pi);
         ASSERT_NE(arc, nullptr);
         Forget();
         const CGeArc before = *arc;
@@ -124,7 +124,7 @@ TEST_F(PlineJoin, PolylinesJoinTheirVerticesWithTheirValues)
 TEST_F(PlineJoin, OtherEntitiesAndThePolylineItselfAreNotJoined)
 {
     ZvDbPolyline* p = MakeOpen({{0, 0}, {10, 0}});
-    ZvDbPoint* point = model->AddPoint({10, 0});
+    ZvDbPoint* point = entAddPoint(*model, {10, 0});
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(p->AppendEntity(*point, false), 0);
     EXPECT_EQ(p->AppendEntity(*p, false), 0);

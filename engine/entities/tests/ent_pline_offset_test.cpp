@@ -28,7 +28,7 @@ class PlineOffset : public EntDrawingTest {
 protected:
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<PlOffVertex>& vertices)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const PlOffVertex& v : vertices)
             p->AddVertex(v.p, v.value, 0.0, 0.0);

@@ -28,7 +28,7 @@ class PlineProps : public EntDrawingTest {
 protected:
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<PropsV>& points)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const PropsV& v : points)
             p->AddVertex({v.x, v.y}, v.value, 0.0, 0.0);
@@ -467,7 +467,7 @@ TEST_F(PlineProps, FilletRowsOfTheRoundedKind)
 
 TEST_F(PlineProps, AnEmptyPolylineHasNoVertexRows)
 {
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(Text(*p, kPlineRowCurrentVertex), u"-1");
     for (const int32_t id : {11, 20, 21, 10001, 10002, 10003, 10006, 10007, 10012, 10014, 10021, 10025})

@@ -28,7 +28,7 @@ class Pline : public EntDrawingTest {
 protected:
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<V>& points)
     {
-        ZvDbPolyline* p = model->AddPolyline(fit, closed, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, fit, closed, nullptr);
         EXPECT_NE(p, nullptr);
         for (const V& v : points)
             p->AddVertex({v.x, v.y}, v.value, 0.0, 0.0);
@@ -56,7 +56,7 @@ std::vector<V> Square(bool cw)
 
 TEST_F(Pline, WithoutASourceTheFactoryReportsOnlyWhenConstructionEnds)
 {
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->IsUnderConstruction());
     p->AddVertex({0, 0}, 0, 0, 0);
@@ -69,7 +69,7 @@ TEST_F(Pline, WithoutASourceTheFactoryReportsOnlyWhenConstructionEnds)
     EXPECT_DOUBLE_EQ(p->Length(), 5.0);
 
     Forget();
-    ZvDbPolyline* copy = model->AddPolyline(kPlineFitRound, true, p);
+    ZvDbPolyline* copy = entAddPolyline(*model, kPlineFitRound, true, p);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(Seen().size(), 1u);
     EXPECT_EQ(Seen()[0].kind, kEventAddEntity);
@@ -256,7 +256,7 @@ TEST_F(Pline, ArcMiddleMovesTheBulge)
 
 TEST_F(Pline, TwoSnapshotsOfALargePolylineEachRestoreTheirOwnGeometry)
 {
-    ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, false, nullptr);
+    ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, false, nullptr);
     for (int i = 0; i < 300; ++i)
         p->AddVertex({double(i), 0.0}, 0.0, 0.0, 0.0);
     p->EndConstruction();
@@ -521,7 +521,7 @@ TEST_F(Pline, LengthAndAreaOfArcKindsMatchTheirGeometry)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ZvDbPolyline* p = model->AddPolyline(r.fit, true, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, r.fit, true, nullptr);
         p->SetChamfer(r.chamfer);
         for (const V& v : r.points)
             p->AddVertex({v.x, v.y}, v.value, 0, 0);
@@ -555,7 +555,7 @@ TEST_F(Pline, RandomBulgesOnConvexPolygonsMeasureAsTheirTabulation)
     for (int round = 0; round < 40; ++round) {
         const int n = 3 + round % 6;
         const double r = radius(rng);
-        ZvDbPolyline* p = model->AddPolyline(kPlineFitBulge, true, nullptr);
+        ZvDbPolyline* p = entAddPolyline(*model, kPlineFitBulge, true, nullptr);
         for (int i = 0; i < n; ++i) {
             const double a = 2 * kGePi * i / n;
             // Small bulges stay clear of the neighbouring sides.

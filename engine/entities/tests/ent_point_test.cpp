@@ -56,7 +56,7 @@ protected:
 
     ZvDbPoint* AddPoint(const CGePoint& at)
     {
-        ZvDbPoint* point = model->AddPoint2(at, kPointModeCross, 0.0);
+        ZvDbPoint* point = entAddPoint2(*model, at, kPointModeCross, 0.0);
         EXPECT_NE(point, nullptr);
         Forget();
         return point;
@@ -105,7 +105,7 @@ TEST_F(PointTest, ANewPointTakesTheDrawingsDefaults)
 {
     drw.settings.newPointMode = kPointModeCircle + kPointModeX;
     drw.settings.newPointSize = 2.5;
-    ZvDbPoint* point = model->NewPoint(false);
+    ZvDbPoint* point = entNewPoint(*model, false);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->PointMode(), kPointModeCircle + kPointModeX);
     EXPECT_EQ(point->PointSize(), 2.5);
@@ -118,7 +118,7 @@ TEST_F(PointTest, ANewPointTakesTheDrawingsDefaults)
     // With the style applied, the current point style; AddPoint reports once.
     auto* current = static_cast<ZvDbPntStyle*>(drw.PntStyles().CurrentRecord());
     ASSERT_NE(current, nullptr);
-    ZvDbPoint* styled = model->AddPoint({3, 4});
+    ZvDbPoint* styled = entAddPoint(*model, {3, 4});
     ASSERT_NE(styled, nullptr);
     EXPECT_EQ(styled->Style(), current);
     EXPECT_EQ(styled->Position(), (CGePoint{3, 4}));
@@ -126,7 +126,7 @@ TEST_F(PointTest, ANewPointTakesTheDrawingsDefaults)
     EXPECT_EQ(Seen()[0].kind, kEventAddEntity);
 
     Forget();
-    ZvDbPoint* own = model->AddPoint2({1, 1}, kPointModePlus, -3.0);
+    ZvDbPoint* own = entAddPoint2(*model, {1, 1}, kPointModePlus, -3.0);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->Style(), nullptr);
     EXPECT_EQ(own->PointMode(), kPointModePlus);

@@ -35,8 +35,8 @@ TEST_F(PointsDrawing, PointsAndConstructionLinesSaveReadAndSaveTheSameBytes)
     ZvDbPntStyle* labelled = drw.PntStyles().AddPntStyle(u"Labelled", nullptr,
                                                          static_cast<ZvDbTextStyle*>(drw.TextStyles().FirstRecord()));
     ASSERT_NE(labelled, nullptr);
-    ZvDbPoint* plain = model->AddPoint2({1, 2}, kPointModeCircle + kPointModePlus, -2.0);
-    ZvDbPoint* styled = model->AddPoint({3, 4});
+    ZvDbPoint* plain = entAddPoint2(*model, {1, 2}, kPointModeCircle + kPointModePlus, -2.0);
+    ZvDbPoint* styled = entAddPoint(*model, {3, 4});
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(styled, nullptr);
     styled->SetStyle(labelled);
@@ -45,8 +45,8 @@ TEST_F(PointsDrawing, PointsAndConstructionLinesSaveReadAndSaveTheSameBytes)
     styled->SetBlockAngle(0.75);
     ASSERT_TRUE(plain->AllocXData(static_cast<int32_t>(kPointPlacesHead + 3 * kPointPlaceSize), kXDataKindPointBlocks, 0));
     ASSERT_TRUE(plain->ParseNamedPairs(u"<North;1;2><South;-3.5;4>"));
-    ASSERT_NE(model->AddXline({5, 5}, false, 1.0), nullptr);
-    ASSERT_NE(model->AddXline({-5, 5}, true, 4.0), nullptr);
+    ASSERT_NE(entAddXline(*model, {5, 5}, false, 1.0), nullptr);
+    ASSERT_NE(entAddXline(*model, {-5, 5}, true, 4.0), nullptr);
     const EntBytes bytes = PointsDrawingBytes(drw);
 
     ZvDbDrawing back;

@@ -11,6 +11,7 @@
 #include "engine/database/db_record_walk.h"
 #include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_shape.h"
 
 #include <algorithm>
@@ -35,11 +36,11 @@ protected:
     // A line with every record of the test, and a circle with the filling, both model space.
     std::pair<ZvDbLine*, ZvDbCircle*> Named()
     {
-        ZvDbLine* line = model->AddLine({0, 0}, {10, 0});
+        ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
         line->StoreLayer(red);
         line->StoreLinetype(dashed);
         line->StoreArrowStyle(arrows, kLineArrowEnd);
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         circle->centre = {5, 5};
         circle->radius = 2;
         circle->Update();
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(EntRecords, RecordsNamedOnlyByShapeMembersStayUntilTheShapeGoes)
 {
-    ZvDbShape* shape = model->NewShape();
+    ZvDbShape* shape = entNewShape(*model);
     ASSERT_NE(shape, nullptr);
     auto [line, circle] = Named();
     ASSERT_NE(shape->AddEntity(*line), nullptr);
@@ -87,7 +88,7 @@ TEST_F(EntRecords, RecordsNamedOnlyByShapeMembersStayUntilTheShapeGoes)
 
 TEST_F(EntRecords, ALineKeepsItsArrowStyleFromDeletion)
 {
-    ZvDbLine* line = model->AddLine({0, 0}, {10, 0});
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
     ASSERT_TRUE(line->SetArrowStyle(arrows, kLineArrowStart));
     EXPECT_FALSE(drw.DimStyles().DeleteRecord(arrows));
     ASSERT_TRUE(line->SetArrowStyle(nullptr, kLineArrowStart));
@@ -97,7 +98,7 @@ TEST_F(EntRecords, ALineKeepsItsArrowStyleFromDeletion)
 TEST_F(EntRecords, RecordsNamedOnlyByAnAttributeOfAReferenceStay)
 {
     ZvDbBlock* bolt = drw.Blocks().AddBlock(u"Bolt");
-    bolt->AddLine({0, 0}, {1, 1});
+    entAddLine(*bolt, {0, 0}, {1, 1});
     auto* def = entAsAttrib(bolt->NewEntity(kEntTypeAttrib, true));
     ASSERT_NE(def, nullptr);
     def->SetTag(u"SIZE");
@@ -121,7 +122,7 @@ TEST_F(EntRecords, RecordsNamedOnlyByAnAttributeOfAReferenceStay)
 
 TEST_F(EntRecords, AShapeCopiedIntoAnotherDrawingBringsItsMembersRecords)
 {
-    ZvDbShape* shape = model->NewShape();
+    ZvDbShape* shape = entNewShape(*model);
     auto [line, circle] = Named();
     shape->AddEntity(*line);
     shape->AddEntity(*circle);

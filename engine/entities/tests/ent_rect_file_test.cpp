@@ -47,14 +47,14 @@ class RectFile : public EntDrawingTest {
 protected:
     ZvDbRect* Target()
     {
-        ZvDbRect* r = model->NewRect();
+        ZvDbRect* r = entNewRect(*model);
         EXPECT_NE(r, nullptr);
         Forget();
         return r;
     }
     ZvDbRect* Made(const RectFields& f)
     {
-        ZvDbRect* r = model->AddRect({f.x, f.y}, f.w, f.h, f.r, f.a, f.chamfer);
+        ZvDbRect* r = entAddRect(*model, {f.x, f.y}, f.w, f.h, f.r, f.a, f.chamfer);
         EXPECT_NE(r, nullptr);
         r->StoreGrid(f.grid);
         EXPECT_TRUE(r->StoreGridColumns(f.columns));

@@ -3,6 +3,7 @@
 // explode, offset, signed distance, intersections and the undo of a limited radius.
 #include "ent_test_support.h"
 
+#include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_intersect.h"
@@ -61,7 +62,7 @@ class RectTest : public EntDrawingTest {
 protected:
     ZvDbRect* Rect(const CGePoint& c, double w, double h, double r = 0.0, double a = 0.0, bool cut = false)
     {
-        ZvDbRect* rect = model->AddRect(c, w, h, r, a, cut);
+        ZvDbRect* rect = entAddRect(*model, c, w, h, r, a, cut);
         EXPECT_NE(rect, nullptr);
         Forget();
         return rect;
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(RectTest, TheDefaultRectangleHasItsFramePointsExtentsAndOutline)
 {
-    ZvDbRect* rect = model->NewRect();
+    ZvDbRect* rect = entNewRect(*model);
     ASSERT_NE(rect, nullptr);
     rect->Update();
     std::array<CGePoint, kRectFramePoints> frame{};
@@ -741,9 +742,9 @@ TEST_F(RectTest, ThePathStartsAtTheStartCornerWithArcMiddlesOnTheCorners)
 TEST_F(RectTest, IntersectionsMeetTheClosedOutline)
 {
     ZvDbRect* rect = Rect({0, 0}, 4, 2, 0.5);
-    ZvDbLine* line = model->AddLine({0, -5}, {0, 5});
+    ZvDbLine* line = entAddLine(*model, {0, -5}, {0, 5});
     EXPECT_EQ(geEntIntersect(rect, 0, line), 2);
-    ZvDbLine* across = model->AddLine({-5, 0.25}, {5, 0.25});
+    ZvDbLine* across = entAddLine(*model, {-5, 0.25}, {5, 0.25});
     EXPECT_EQ(geEntIntersect(across, 0, rect), 2);
     ZvDbRect* other = Rect({2, 1}, 2, 2);
     EXPECT_EQ(geEntIntersect(rect, 0, other), 2);

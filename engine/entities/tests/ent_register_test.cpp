@@ -5,6 +5,7 @@
 
 #include "engine/database/db_factory.h"
 #include "engine/database/db_intersect.h"
+#include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_intersect.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST_F(EntRegistry, TheFactoryMakesLinesByTypeCodeAndRegisteringTwiceChangesNoth
 TEST_F(EntRegistry, AddLineReportsNothingAndItsCallerReportsOnce)
 {
     drw.UndoManager().BeginGroup();
-    ZvDbLine* line = model->AddLine({1, 2}, {3, 4});
+    ZvDbLine* line = entAddLine(*model, {1, 2}, {3, 4});
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->start, (CGePoint{1, 2}));
     EXPECT_EQ(line->end, (CGePoint{3, 4}));

@@ -12,6 +12,7 @@
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_shape.h"
@@ -105,9 +106,9 @@ TEST_F(SelEditTest, EveryTransformSkipsLockedEntitiesAndOneUndoAndRedoRestoreThe
             for (const bool selectCopies : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (copy ? " copy" : "") + (selectCopies ? " select-copies" : ""));
                 ZvDbBlock* block = Block(u"B" + std::u16string(1, static_cast<char16_t>(u'a' + n++)));
-                ZvDbLine* a = block->AddLine({0.1, 0.2}, {3.3, 4.7});
-                ZvDbLine* b = block->AddLine({-1.9, 5.5}, {2.2, -0.3});
-                ZvDbLine* fixed = block->AddLine({7.0, 7.0}, {8.0, 9.0});
+                ZvDbLine* a = entAddLine(*block, {0.1, 0.2}, {3.3, 4.7});
+                ZvDbLine* b = entAddLine(*block, {-1.9, 5.5}, {2.2, -0.3});
+                ZvDbLine* fixed = entAddLine(*block, {7.0, 7.0}, {8.0, 9.0});
                 fixed->StoreLayer(locked);
                 SelectAll(*block);
                 const std::vector<LineState> before = StateOf(*block);
@@ -145,8 +146,8 @@ TEST_F(SelEditTest, EveryTransformSkipsLockedEntitiesAndOneUndoAndRedoRestoreThe
 TEST_F(SelEditTest, AReadOnlyDrawingLetsNoTransformChangeAnything)
 {
     ZvDbBlock* block = Block(u"ro");
-    block->AddLine({0, 0}, {1, 1});
-    block->AddLine({2, 2}, {3, 1});
+    entAddLine(*block, {0, 0}, {1, 1});
+    entAddLine(*block, {2, 2}, {3, 1});
     SelectAll(*block);
     const std::vector<LineState> before = StateOf(*block);
     drw.readOnly = true;
@@ -163,7 +164,7 @@ TEST_F(SelEditTest, AReadOnlyDrawingLetsNoTransformChangeAnything)
 TEST_F(SelEditTest, ValuesThatAreNotFiniteOrAScaleNotAboveZeroAreRefusedWithNothingRecorded)
 {
     ZvDbBlock* block = Block(u"refused");
-    block->AddLine({0, 0}, {1, 1});
+    entAddLine(*block, {0, 0}, {1, 1});
     SelectAll(*block);
     const std::vector<LineState> before = StateOf(*block);
     const std::vector<std::function<int32_t()>> refused{
@@ -187,10 +188,10 @@ TEST_F(SelEditTest, ValuesThatAreNotFiniteOrAScaleNotAboveZeroAreRefusedWithNoth
 TEST_F(SelEditTest, EraseLeavesImmortalAndLockedEntitiesClearsTheSelectionAndUndoes)
 {
     ZvDbBlock* block = Block(u"erase");
-    ZvDbLine* plain = block->AddLine({0, 0}, {1, 0});
-    ZvDbLine* immortal = block->AddLine({0, 1}, {1, 1});
+    ZvDbLine* plain = entAddLine(*block, {0, 0}, {1, 0});
+    ZvDbLine* immortal = entAddLine(*block, {0, 1}, {1, 1});
     immortal->flags |= kEntFlagImmortal;
-    ZvDbLine* fixed = block->AddLine({0, 2}, {1, 2});
+    ZvDbLine* fixed = entAddLine(*block, {0, 2}, {1, 2});
     fixed->StoreLayer(LockedLayer());
     SelectAll(*block);
     Step([&] { block->SelErase(); });
@@ -238,7 +239,7 @@ TEST_F(SelEditTest, TheRectangularArrayFillsInEachOrder)
     };
     for (const Case& c : cases) {
         ZvDbBlock* block = Block(u"rect" + std::u16string(1, static_cast<char16_t>(u'0' + c.order)));
-        block->AddLine({0, 0}, {1, 0});
+        entAddLine(*block, {0, 0}, {1, 0});
         SelectAll(*block);
         ZvArrayParams p;
         p.columns = 3;
@@ -259,7 +260,7 @@ TEST_F(SelEditTest, TheRectangularArrayFillsInEachOrder)
 TEST_F(SelEditTest, TheTurnedRectangularArrayTurnsTheOriginalsInTheSameUndoStep)
 {
     ZvDbBlock* block = Block(u"turned");
-    block->AddLine({0, 0}, {2, 0});
+    entAddLine(*block, {0, 0}, {2, 0});
     SelectAll(*block);
     const std::vector<LineState> before = StateOf(*block);
     ZvArrayParams p;
@@ -298,7 +299,7 @@ TEST_F(SelEditTest, TheCircularArrayPlacesItsCopiesByMethod)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZvDbBlock* block = Block(u"polar" + std::u16string(1, static_cast<char16_t>(u'a' + (&c - cases.data()))));
-        block->AddLine({10, 0}, {11, 0});
+        entAddLine(*block, {10, 0}, {11, 0});
         SelectAll(*block);
         ZvArrayParams p;
         p.objectPoint = {10, 0};
@@ -318,7 +319,7 @@ TEST_F(SelEditTest, TheCircularArrayPlacesItsCopiesByMethod)
 TEST_F(SelEditTest, ArraysRefuseRecordsThatGiveNoBoundedNumberOfCopies)
 {
     ZvDbBlock* block = Block(u"bounds");
-    block->AddLine({10, 0}, {11, 0});
+    entAddLine(*block, {10, 0}, {11, 0});
     SelectAll(*block);
     const std::vector<std::function<void(ZvArrayParams&)>> rect{
         [](ZvArrayParams& p) { p.columns = 0; },
@@ -375,8 +376,8 @@ TEST_F(SelEditTest, AlignmentMovesEveryEntityAgainstThePointAndUndoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ZvDbBlock* block = Block(u"align" + std::u16string(1, static_cast<char16_t>(u'0' + c.kind)));
-        ZvDbLine* a = block->AddLine({0.3, 0.7}, {2.1, 4.4});
-        ZvDbLine* b = block->AddLine({-3, 5}, {-1, 9});
+        ZvDbLine* a = entAddLine(*block, {0.3, 0.7}, {2.1, 4.4});
+        ZvDbLine* b = entAddLine(*block, {-3, 5}, {-1, 9});
         b->StoreLayer(LockedLayer()); // alignment makes no lock test
         SelectAll(*block);
         const std::vector<LineState> before = StateOf(*block);
@@ -394,7 +395,7 @@ TEST_F(SelEditTest, ListOrderEditsAreOneUndoStepAndMarkTheDrawingModified)
     ZvDbBlock* block = Block(u"order");
     std::array<ZvDbLine*, 4> e{};
     for (int i = 0; i < 4; ++i)
-        e[static_cast<size_t>(i)] = block->AddLine({double(i), 0}, {double(i), 1});
+        e[static_cast<size_t>(i)] = entAddLine(*block, {double(i), 0}, {double(i), 1});
     const std::vector<ZvDbEntity*> first = ListOf(*block);
     block->SelectEnt(*e[1], true);
     block->SelectEnt(*e[0], true);
@@ -421,8 +422,8 @@ TEST_F(SelEditTest, SplitTakesTwoToAThousandPartsAndUndoes)
         SCOPED_TRACE(parts);
         ZvDbBlock* block = Block(u"split" + std::u16string(1, static_cast<char16_t>(u'0' + parts % 10)) +
                                  std::u16string(1, static_cast<char16_t>(u'a' + parts / 1000)));
-        ZvDbLine* line = block->AddLine({0, 0}, {10, 0});
-        ZvDbLine* after = block->AddLine({5, 5}, {6, 6});
+        ZvDbLine* line = entAddLine(*block, {0, 0}, {10, 0});
+        ZvDbLine* after = entAddLine(*block, {5, 5}, {6, 6});
         block->SelectEnt(*line, true);
         Step([&] { block->SelSplit(parts); });
         const bool taken = parts >= 2 && parts <= 1000;
@@ -452,19 +453,19 @@ TEST_F(SelEditTest, ExplodeRecordsOnlyWhatExplodedAndUndoes)
     const std::vector<Case> cases{
         {"circle",
          [](ZvDbBlock& b) {
-             ZvDbCircle* c = b.NewCircle();
+             ZvDbCircle* c = entNewCircle(b);
              c->centre = {5, 5};
              c->radius = 2;
              c->Update();
              return c;
          }},
-        {"arc", [](ZvDbBlock& b) { return b.AddArc({0, 0}, 3, 0.2, 1.5); }},
-        {"rectangle", [](ZvDbBlock& b) { return b.AddRect({0, 0}, 4, 2, 0, 0.3, false); }},
+        {"arc", [](ZvDbBlock& b) { return entAddArc(b, {0, 0}, 3, 0.2, 1.5); }},
+        {"rectangle", [](ZvDbBlock& b) { return entAddRect(b, {0, 0}, 4, 2, 0, 0.3, false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZvDbBlock* block = Block(u"explode" + std::u16string(1, static_cast<char16_t>(u'a' + (&c - cases.data()))));
-        ZvDbLine* line = block->AddLine({0, 0}, {1, 0});
+        ZvDbLine* line = entAddLine(*block, {0, 0}, {1, 0});
         ZvDbEntity* source = c.make(*block);
         ASSERT_NE(source, nullptr);
         SelectAll(*block);
@@ -487,8 +488,8 @@ TEST_F(SelEditTest, ExplodeRecordsOnlyWhatExplodedAndUndoes)
 TEST_F(SelEditTest, ABlockFromTheSelectionByModeAndItsRefusals)
 {
     ZvDbBlock* block = Block(u"source");
-    ZvDbLine* a = block->AddLine({0, 0}, {1, 0});
-    ZvDbLine* b = block->AddLine({0, 1}, {1, 1});
+    ZvDbLine* a = entAddLine(*block, {0, 0}, {1, 0});
+    ZvDbLine* b = entAddLine(*block, {0, 1}, {1, 1});
     for (const int32_t mode : {kBlkEntRetain, kBlkEntConvert, kBlkEntDelete}) {
         SCOPED_TRACE(mode);
         a->StoreColor(kDbColorByLayer);
@@ -541,15 +542,15 @@ TEST_F(SelEditTest, ABlockFromTheSelectionByModeAndItsRefusals)
 TEST_F(SelEditTest, AShapeFromAMixedSelectionIsOneUndoStep)
 {
     ZvDbLine* line = AddLine({0, 0}, {4, 0});
-    ZvDbCircle* circle = model->NewCircle();
+    ZvDbCircle* circle = entNewCircle(*model);
     circle->centre = {8, 0};
     circle->radius = 1;
     circle->Update();
-    ZvDbPoint* point = model->AddPoint({3, 3});
+    ZvDbPoint* point = entAddPoint(*model, {3, 3});
     SelectAll(*model);
     ZvDbShape* shape = nullptr;
     Step([&] {
-        shape = model->NewShape();
+        shape = entNewShape(*model);
         drw.OnEntityAdded(*shape, false);
         EXPECT_TRUE(model->SelToShape(*shape));
     });
@@ -573,7 +574,7 @@ TEST_F(SelEditTest, AGripDragMovesTheGripUnlessTheHostVetoesIt)
 {
     for (const bool veto : {true, false}) {
         ZvDbBlock* block = Block(veto ? u"veto" : u"drag");
-        ZvDbLine* line = block->AddLine({0, 0}, {10, 0});
+        ZvDbLine* line = entAddLine(*block, {0, 0}, {10, 0});
         block->SelectEnt(*line, true);
         ZvGrip* grip = block->Selection().FirstGrip();
         ASSERT_NE(grip, nullptr);
@@ -599,7 +600,7 @@ TEST_F(SelEditTest, AGripDragMovesTheGripUnlessTheHostVetoesIt)
 TEST_F(SelEditTest, TheFrameGripOfASelectionWithoutSizeScalesNothing)
 {
     ZvDbBlock* block = Block(u"frame");
-    ZvDbLine* line = block->AddLine({2, 2}, {2, 2});
+    ZvDbLine* line = entAddLine(*block, {2, 2}, {2, 2});
     block->SelectEnt(*line, true);
     block->Selection().UpdateGrips(true);
     ZvGrip* frame = block->Selection().FirstGrip();

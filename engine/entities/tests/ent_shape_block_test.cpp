@@ -26,7 +26,7 @@ protected:
     // the centre of its extents; the originals are deleted.
     ZvDbShape* ShapeOf(std::initializer_list<ZvDbEntity*> sources)
     {
-        ZvDbShape* shape = model->NewShape();
+        ZvDbShape* shape = entNewShape(*model);
         EXPECT_NE(shape, nullptr);
         for (ZvDbEntity* e : sources) {
             EXPECT_NE(shape->AddEntity(*e), nullptr);
@@ -39,7 +39,7 @@ protected:
 
     ZvDbCircle* Circle(const CGePoint& centre, double radius)
     {
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         EXPECT_NE(circle, nullptr);
         circle->centre = centre;
         circle->radius = radius;
@@ -67,7 +67,8 @@ protected:
 
 TEST_F(ShapeBlockTest, TheBlockTakesCopiesOfTheMembersTheShapeAsSourceAndItsBasePoint)
 {
-    ZvDbShape* shape = ShapeOf({AddLine({0, 0}, {10, 0}), Circle({5, 5}, 2), model->AddRect({20, 0}, 4, 2, 0, 0, false)});
+    ZvDbShape* shape =
+        ShapeOf({AddLine({0, 0}, {10, 0}), Circle({5, 5}, 2), entAddRect(*model, {20, 0}, 4, 2, 0, 0, false)});
     shape->StoreBasePoint({7, -3});
     ZvDbBlock* target = Target();
     const uint64_t idsBefore = drw.IdCounter();
@@ -87,7 +88,7 @@ TEST_F(ShapeBlockTest, TheBlockTakesCopiesOfTheMembersTheShapeAsSourceAndItsBase
 TEST_F(ShapeBlockTest, NothingToCopyIsRefusedAndLeavesTheBlockAsItWas)
 {
     ZvDbLine* line = AddLine({0, 0}, {1, 1});
-    ZvDbShape* empty = model->NewShape();
+    ZvDbShape* empty = entNewShape(*model);
     ZvDbShape* allDeleted = ShapeOf({AddLine({0, 0}, {2, 0})});
     static_cast<ZvDbEntity*>(allDeleted->Members().First())->flags |= kEntFlagDeleted;
     struct Case {
@@ -129,7 +130,7 @@ TEST_F(ShapeBlockTest, ShapesFilledIntoABlockAndTakenBackKeepTheirFigure)
     std::uniform_real_distribution<double> coordinate(-500.0, 500.0);
     std::uniform_real_distribution<double> size(0.5, 80.0);
     for (int round = 0; round < 60; ++round) {
-        ZvDbShape* shape = model->NewShape();
+        ZvDbShape* shape = entNewShape(*model);
         const int members = 1 + static_cast<int>(random() % 7);
         for (int k = 0; k < members; ++k) {
             const CGePoint p{coordinate(random), coordinate(random)};
@@ -142,7 +143,7 @@ TEST_F(ShapeBlockTest, ShapesFilledIntoABlockAndTakenBackKeepTheirFigure)
                 source = Circle(p, size(random));
                 break;
             default:
-                source = model->AddRect(p, size(random), size(random), 0, coordinate(random) / 100.0, false);
+                source = entAddRect(*model, p, size(random), size(random), 0, coordinate(random) / 100.0, false);
                 break;
             }
             ASSERT_NE(shape->AddEntity(*source), nullptr);

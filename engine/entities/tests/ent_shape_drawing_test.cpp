@@ -5,7 +5,10 @@
 
 #include "engine/database/db_file.h"
 #include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_ellipse.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
+#include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/entities/ent_xline.h"
 
@@ -30,19 +33,19 @@ class ShapeDrawing : public EntDrawingTest {};
 
 TEST_F(ShapeDrawing, ShapesSaveReadAndSaveTheSameBytes)
 {
-    ZvDbPoint* point = model->AddPoint({1, 2});
+    ZvDbPoint* point = entAddPoint(*model, {1, 2});
     ASSERT_NE(point, nullptr);
     ASSERT_TRUE(point->AllocXData(static_cast<int32_t>(kPointPlacesHead + 2 * kPointPlaceSize), kXDataKindPointBlocks, 0));
     ASSERT_TRUE(point->ParseNamedPairs(u"<North;1;2><South;-3.5;4>"));
-    ASSERT_NE(model->AddXline({5, 5}, true, 1.0), nullptr);
+    ASSERT_NE(entAddXline(*model, {5, 5}, true, 1.0), nullptr);
     const ZvDbEntity* mark = model->FirstEntity()->NextEntity();
-    model->AddLine({0, 0}, {10, 0});
-    model->AddLine({10, 10}, {10, 0});
-    model->AddArc({5, 10}, 5, 0, std::numbers::pi);
-    model->AddLine({0, 10}, {0, 0});
-    model->AddEllipse({5, 5}, 2, 1, 0.3, 0, 2 * std::numbers::pi);
-    model->AddRect({30, 0}, 4, 2, 0.5, 0.2, false);
-    ZvDbShape* shape = model->AddShape(mark);
+    entAddLine(*model, {0, 0}, {10, 0});
+    entAddLine(*model, {10, 10}, {10, 0});
+    entAddArc(*model, {5, 10}, 5, 0, std::numbers::pi);
+    entAddLine(*model, {0, 10}, {0, 0});
+    entAddEllipse(*model, {5, 5}, 2, 1, 0.3, 0, 2 * std::numbers::pi);
+    entAddRect(*model, {30, 0}, 4, 2, 0.5, 0.2, false);
+    ZvDbShape* shape = entAddShape(*model, mark);
     ASSERT_NE(shape, nullptr);
     shape->SetSolidFill();
     ASSERT_EQ(shape->MemberCount(), 6);

@@ -35,7 +35,7 @@ class ShapeTest : public EntDrawingTest {
 protected:
     ZvDbShape* NewShape()
     {
-        ZvDbShape* shape = model->NewShape();
+        ZvDbShape* shape = entNewShape(*model);
         EXPECT_NE(shape, nullptr);
         return shape;
     }
@@ -50,7 +50,7 @@ protected:
 
     ZvDbCircle* Circle(const CGePoint& centre, double radius)
     {
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         EXPECT_NE(circle, nullptr);
         circle->centre = centre;
         circle->radius = radius;
@@ -255,10 +255,10 @@ TEST_F(ShapeTest, TransformsMapEveryKindOfMemberAndTheBasePoint)
     ZvDbShape* shape = NewShape();
     shape->AddEntity(*AddLine({0, 0}, {10, 0}));
     shape->AddEntity(*Circle({5, 5}, 2));
-    ZvDbEllipse* ellipse = model->AddEllipse({20, 0}, 4, 2, 0, 0, 2 * std::numbers::pi);
+    ZvDbEllipse* ellipse = entAddEllipse(*model, {20, 0}, 4, 2, 0, 0, 2 * std::numbers::pi);
     ASSERT_NE(ellipse, nullptr);
     shape->AddEntity(*ellipse);
-    ZvDbRect* rect = model->AddRect({-10, 0}, 4, 2, 0, 0, false);
+    ZvDbRect* rect = entAddRect(*model, {-10, 0}, 4, 2, 0, 0, false);
     ASSERT_NE(rect, nullptr);
     shape->AddEntity(*rect);
     shape->Update();
@@ -387,17 +387,17 @@ TEST_F(ShapeTest, TheFactoryTakesWhatFollowsTheMarkOrTheSelection)
     ZvDbLine* mark = AddLine({0, 0}, {1, 0});
     for (int k = 0; k < 4; ++k)
         Side(k, false);
-    ZvDbShape* shape = model->AddShape(mark);
+    ZvDbShape* shape = entAddShape(*model, mark);
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->MemberCount(), 4);
     // The originals are gone; the mark and the shape stay.
     EXPECT_EQ(model->CountLiveEntities(), 2);
     EXPECT_EQ(shape->BasePoint(), (CGePoint{5, 5}));
-    EXPECT_EQ(model->AddShape(shape), nullptr);
+    EXPECT_EQ(entAddShape(*model, shape), nullptr);
 
     ZvDbLine* picked = AddLine({0, 0}, {3, 3});
     model->Selection().SetEntity(*picked, true);
-    ZvDbShape* fromSelection = model->AddShapeFromSelection(true);
+    ZvDbShape* fromSelection = entAddShapeFromSelection(*model, true);
     ASSERT_NE(fromSelection, nullptr);
     EXPECT_TRUE(picked->IsDeleted());
     EXPECT_EQ(model->CountSelectedEntities(), 0);
@@ -405,7 +405,7 @@ TEST_F(ShapeTest, TheFactoryTakesWhatFollowsTheMarkOrTheSelection)
     // A selection of nothing a shape takes leaves no shape behind.
     model->Selection().SetEntity(*fromSelection, true);
     const int32_t before = model->CountLiveEntities();
-    EXPECT_EQ(model->AddShapeFromSelection(false), nullptr);
+    EXPECT_EQ(entAddShapeFromSelection(*model, false), nullptr);
     EXPECT_EQ(model->CountLiveEntities(), before);
 }
 

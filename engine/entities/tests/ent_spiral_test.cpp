@@ -45,7 +45,7 @@ class SpiralTest : public EntDrawingTest {
 protected:
     ZvDbSpiral* Add(const CGePoint& c, double r, double turns, bool cw = false, double angle = 0.0, double ratio = 1.0)
     {
-        ZvDbSpiral* s = model->AddSpiral(c, cw, r, turns, angle, ratio);
+        ZvDbSpiral* s = entAddSpiral(*model, c, cw, r, turns, angle, ratio);
         EXPECT_NE(s, nullptr);
         Forget();
         return s;
@@ -470,7 +470,7 @@ class SpiralFile : public SpiralTest {
 protected:
     ZvDbSpiral* Target()
     {
-        ZvDbSpiral* s = model->NewSpiral();
+        ZvDbSpiral* s = entNewSpiral(*model);
         EXPECT_NE(s, nullptr);
         return s;
     }

@@ -65,7 +65,7 @@ protected:
     // A line of model space, unreported; the drawing then counts as unmodified and the log empty.
     ZvDbLine* AddLine(const CGePoint& p0, const CGePoint& p1)
     {
-        ZvDbLine* line = model->AddLine(p0, p1);
+        ZvDbLine* line = entAddLine(*model, p0, p1);
         EXPECT_NE(line, nullptr);
         drw.modified = false;
         entEventLog().clear();

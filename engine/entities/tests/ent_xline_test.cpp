@@ -25,7 +25,7 @@ class XlineTest : public EntDrawingTest {
 protected:
     ZvDbXline* AddXline(const CGePoint& base, bool ray, double angle)
     {
-        ZvDbXline* xline = model->AddXline(base, ray, angle);
+        ZvDbXline* xline = entAddXline(*model, base, ray, angle);
         EXPECT_NE(xline, nullptr);
         Forget();
         return xline;
@@ -46,7 +46,7 @@ private:
 
 TEST_F(XlineTest, TheFactoryReportsAnAddedLineOnceUnlessToldToSkip)
 {
-    ZvDbXline* xline = model->AddXline({1, 2}, true, 5 * kGePi);
+    ZvDbXline* xline = entAddXline(*model, {1, 2}, true, 5 * kGePi);
     ASSERT_NE(xline, nullptr);
     EXPECT_EQ(xline->base, (CGePoint{1, 2}));
     EXPECT_NEAR(xline->angle, kGePi, 1e-12);
@@ -56,12 +56,12 @@ TEST_F(XlineTest, TheFactoryReportsAnAddedLineOnceUnlessToldToSkip)
 
     Forget();
     model->skipNextReport = true;
-    ASSERT_NE(model->AddXline({0, 0}, false, 0.0), nullptr);
+    ASSERT_NE(entAddXline(*model, {0, 0}, false, 0.0), nullptr);
     EXPECT_TRUE(Seen().empty());
     EXPECT_FALSE(model->skipNextReport);
 
     Forget();
-    ZvDbXline* fresh = model->NewXline();
+    ZvDbXline* fresh = entNewXline(*model);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(Seen().empty());
     EXPECT_EQ(fresh->angle, 0.0);

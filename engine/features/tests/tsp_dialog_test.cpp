@@ -41,7 +41,7 @@ TEST_F(PathOrderDialog, TheLayersCountsAndChoicesAsTheDialogShowsAndReturnsThem)
     ZvDbBlock* model = drw.Blocks().FirstBlock();
     // Four on beta, one of them erased.
     for (int i = 0; i < 4; ++i)
-        model->AddLine({0, 0}, {1, double(i)})->StoreLayer(beta);
+        entAddLine(*model, {0, 0}, {1, double(i)})->StoreLayer(beta);
     model->FirstEntity()->NextEntity()->flags |= kEntFlagDeleted;
     drw.Layers().SetCurrent(beta);
 

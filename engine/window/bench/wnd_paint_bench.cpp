@@ -9,6 +9,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/window/wnd_platform_standin.h"
@@ -90,7 +91,7 @@ void PaintDrawingOfLines(benchmark::State& state)
     std::uniform_real_distribution<double> step(-40.0, 40.0);
     for (int64_t i = 0; i < state.range(0); ++i) {
         const CGePoint a{x(random), y(random)};
-        scene.model->AddLine(a, {a.x + step(random), a.y + step(random)});
+        entAddLine(*scene.model, a, {a.x + step(random), a.y + step(random)});
     }
     PaintBenchRun(state, scene, state.range(0));
 }
@@ -104,7 +105,7 @@ void PaintDrawingOfDashedPolylines(benchmark::State& state)
     std::uniform_real_distribution<double> y(0.0, kPaintBenchHeight);
     std::uniform_real_distribution<double> step(-30.0, 30.0);
     for (int64_t i = 0; i < state.range(0); ++i) {
-        ZvDbPolyline* pline = scene.model->NewPolyline();
+        ZvDbPolyline* pline = entNewPolyline(*scene.model);
         CGePoint p{x(random), y(random)};
         for (int32_t v = 0; v < 20; ++v) {
             pline->AddVertex(p, 0.0, 0.0, 0.0);
@@ -121,7 +122,7 @@ void PaintDrawingOfAReferenceArray(benchmark::State& state)
     PaintBenchScene scene;
     ZvDbBlock* part = scene.drawing.Blocks().AddBlock(u"BenchPart");
     for (int32_t i = 0; i < 10; ++i)
-        part->AddLine({0.0, i * 1.5}, {12.0, 14.0 - i * 1.5});
+        entAddLine(*part, {0.0, i * 1.5}, {12.0, 14.0 - i * 1.5});
     ZvDbBlockRef* ref = scene.model->AddBlockRef(part, {10.0, 10.0}, 1.0, 1.0, 0.1);
     const auto side = static_cast<int32_t>(state.range(0));
     ref->SetArrayRows(side);
@@ -170,7 +171,7 @@ void LoadAndPaintArrayReferences(benchmark::State& state)
         ZvDbDrawing drawing;
         drawing.InitNew();
         ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchCell");
-        part->AddLine({0.0, 0.0}, {1.0, 1.0});
+        entAddLine(*part, {0.0, 0.0}, {1.0, 1.0});
         for (int32_t i = 0; i < kAcross * kAcross; ++i) {
             ZvDbBlockRef* ref = drawing.Blocks().FirstBlock()->AddBlockRef(
                 part, {(i % kAcross) * kStep, (i / kAcross) * kStep}, 1.0, 1.0, 0.0);
@@ -198,7 +199,7 @@ void LoadAndPaintNestedArrays(benchmark::State& state)
         drawing.InitNew();
         ZvDbBlock* part = drawing.Blocks().AddBlock(u"BenchPart");
         for (int32_t i = 0; i < 10; ++i)
-            part->AddLine({0.0, i * 0.2}, {2.0, 2.0 - i * 0.2});
+            entAddLine(*part, {0.0, i * 0.2}, {2.0, 2.0 - i * 0.2});
         ZvDbBlock* grid = drawing.Blocks().AddBlock(u"BenchGrid");
         ZvDbBlockRef* cells = grid->AddBlockRef(part, {0.0, 0.0}, 1.0, 1.0, 0.0);
         cells->SetArrayRows(inner);

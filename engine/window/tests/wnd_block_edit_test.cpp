@@ -160,7 +160,7 @@ protected:
     // A 10 x 10 square of lines and a circle in it, copied into a shape of model space.
     ZvDbShape* Square()
     {
-        ZvDbShape* shape = model->NewShape();
+        ZvDbShape* shape = entNewShape(*model);
         EXPECT_NE(shape, nullptr);
         const CGePoint corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
         for (int k = 0; k < 4; ++k) {
@@ -168,7 +168,7 @@ protected:
             shape->AddEntity(*side);
             side->flags |= kEntFlagDeleted;
         }
-        ZvDbCircle* circle = model->NewCircle();
+        ZvDbCircle* circle = entNewCircle(*model);
         circle->centre = {5, 5};
         circle->radius = 2;
         circle->Update();
@@ -222,7 +222,7 @@ TEST_F(WndShapeEdit, EntitiesLeftInTheShapesHolderDoNotJoinTheShape)
 
 TEST_F(WndShapeEdit, AShapeWithNothingToEditIsRefusedAndLeavesNoHolder)
 {
-    ZvDbShape* empty = model->NewShape();
+    ZvDbShape* empty = entNewShape(*model);
     ASSERT_TRUE(wnd->SetBlock(model, false));
     EXPECT_FALSE(wnd->EditShapeInPlace(empty));
     EXPECT_FALSE(wnd->EditShapeInPlace(nullptr));

@@ -102,7 +102,7 @@ protected:
     // A line of the block, unreported.
     static ZvDbLine* Line(ZvDbBlock& block, const CGePoint& p0, const CGePoint& p1)
     {
-        ZvDbLine* line = block.AddLine(p0, p1);
+        ZvDbLine* line = entAddLine(block, p0, p1);
         EXPECT_NE(line, nullptr);
         block.UpdateExtents();
         return line;

@@ -6,6 +6,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
@@ -279,7 +280,7 @@ TEST_F(WndCmdFrame, AnEntityAHostAddsDuringTheCommandSurvivesItsEnd)
 {
     ZvDbLine* hosts = nullptr;
     ClickThen({10, 10});
-    pump->Then([&] { hosts = model->AddLine({1, 1}, {2, 2}); });
+    pump->Then([&] { hosts = entAddLine(*model, {1, 1}, {2, 2}); });
     EscThen();
     window->ExeCommand(kFrameLineId, kSeparate);
     ASSERT_NE(hosts, nullptr);
@@ -342,7 +343,7 @@ TEST_F(WndCmdFrame, WithoutASelectionTheMessageSaysSoWithTheCommandsCaption)
     EXPECT_EQ(box.caption, yqLangText(u"CMD_LINE"));
     EXPECT_EQ(box.style & kMbIconError, kMbIconError);
 
-    ZvDbLine* line = model->AddLine({0, 0}, {1, 1});
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {1, 1});
     model->SelectEnt(*line, true);
     answers.Clear();
     EXPECT_TRUE(command->HasSelection());

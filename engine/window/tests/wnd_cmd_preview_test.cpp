@@ -25,7 +25,7 @@ protected:
     ZvDbEntity* StartWithPreview(ZvDbBlock& block)
     {
         command.HoldQuiet(block);
-        ZvDbEntity* line = block.NewLine();
+        ZvDbEntity* line = entNewLine(block);
         command.SetPreview(line);
         return line;
     }
@@ -53,11 +53,11 @@ TEST_F(WndCmdPreview, AnEntityAHostAddedDuringTheCommandSurvivesAndNoIdentifierR
 {
     ZvDbEntity* preview = StartWithPreview(*model);
     const uint64_t previewId = preview->id;
-    ZvDbLine* hosts = model->AddLine({0, 0}, {1, 1});
+    ZvDbLine* hosts = entAddLine(*model, {0, 0}, {1, 1});
     command.Finish();
     ASSERT_EQ(model->FirstEntity(), hosts);
     EXPECT_EQ(hosts->NextEntity(), nullptr);
-    ZvDbLine* next = model->AddLine({2, 2}, {3, 3});
+    ZvDbLine* next = entAddLine(*model, {2, 2}, {3, 3});
     EXPECT_NE(next->id, previewId);
     EXPECT_NE(next->id, hosts->id);
 }
@@ -77,7 +77,7 @@ TEST_F(WndCmdPreview, APreviewFreedByOthersIsLeftAlone)
 {
     ZvDbEntity* preview = StartWithPreview(*model);
     model->RemoveEntity(*preview);
-    ZvDbLine* kept = model->AddLine({0, 0}, {1, 1});
+    ZvDbLine* kept = entAddLine(*model, {0, 0}, {1, 1});
     command.Finish();
     EXPECT_EQ(model->FirstEntity(), kept);
     EXPECT_FALSE(model->quiet);

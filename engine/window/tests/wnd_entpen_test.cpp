@@ -433,7 +433,7 @@ TEST_F(EntPenFixture, ABrushIsSharedUntilColourKindOrAlphaChanges)
 
 TEST_F(EntPenFixture, APointGetsASolidBrushInItsFillColourWhateverItsFilling)
 {
-    ZvDbPoint* point = model->AddPoint({2.0, 2.0});
+    ZvDbPoint* point = entAddPoint(*model, {2.0, 2.0});
     ASSERT_NE(point, nullptr);
     point->SetFilling(nullptr);
     point->SetFillColor(0x0A0B0C);

@@ -45,7 +45,7 @@ protected:
 
     ZvDbLine& Line()
     {
-        ZvDbLine* line = model->AddLine({1.0, 1.0}, {5.0, 5.0});
+        ZvDbLine* line = entAddLine(*model, {1.0, 1.0}, {5.0, 5.0});
         EXPECT_NE(line, nullptr);
         return *line;
     }

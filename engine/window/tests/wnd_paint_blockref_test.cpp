@@ -1,6 +1,7 @@
 // The block-reference painter: the cells of an array (turned with the array angle), attributes
 // by tag, the entities a reference leaves out, transforms of references in references, the
 // paint's budget and arrays of cells below a pixel.
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_blockref.h"
@@ -47,7 +48,7 @@ protected:
                                               {}});
         inner = drw.Blocks().AddBlock(u"INNER");
         EXPECT_NE(inner, nullptr);
-        innerLine = inner->AddLine({0.0, 0.0}, {1.0, 0.0});
+        innerLine = entAddLine(*inner, {0.0, 0.0}, {1.0, 0.0});
     }
 
     std::vector<CGePoint> PaintedOrigins() const
@@ -128,9 +129,9 @@ TEST_F(PaintBlockRefFixture, NestedReferencesChainTheirTransformsAndNameTheOuter
 
 TEST_F(PaintBlockRefFixture, DeletedHiddenAndLayerOffEntitiesInsideAreLeftOutUnlessHiddenOnesShow)
 {
-    ZvDbLine* deleted = inner->AddLine({0.0, 0.0}, {2.0, 0.0});
-    ZvDbLine* hidden = inner->AddLine({0.0, 0.0}, {3.0, 0.0});
-    ZvDbLine* onOffLayer = inner->AddLine({0.0, 0.0}, {4.0, 0.0});
+    ZvDbLine* deleted = entAddLine(*inner, {0.0, 0.0}, {2.0, 0.0});
+    ZvDbLine* hidden = entAddLine(*inner, {0.0, 0.0}, {3.0, 0.0});
+    ZvDbLine* onOffLayer = entAddLine(*inner, {0.0, 0.0}, {4.0, 0.0});
     deleted->flags |= kEntFlagDeleted;
     hidden->flags |= kEntFlagHidden;
     ZvDbLayer* off = drw.Layers().AddLayer(u"OFF");

@@ -1,6 +1,7 @@
 // The point painter: a style's block through the style's transform, its label, the symbol of the
 // style or of the point, and a style whose block holds points of that style; the grid points of
 // rectangles.
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_blockref.h"
@@ -32,14 +33,14 @@ protected:
                                               {}});
         symbolBlock = drw.Blocks().AddBlock(u"SYMBOL");
         EXPECT_NE(symbolBlock, nullptr);
-        symbolLine = symbolBlock->AddLine({0.0, 0.0}, {1.0, 0.0});
+        symbolLine = entAddLine(*symbolBlock, {0.0, 0.0}, {1.0, 0.0});
         if (drw.PntStyles().Empty())
             drw.PntStyles().AddStandard();
     }
 
     ZvDbPoint* AddStyledPoint(ZvDbBlock& holder, ZvDbPntStyle* style, const CGePoint& at)
     {
-        ZvDbPoint* point = holder.AddPoint(at);
+        ZvDbPoint* point = entAddPoint(holder, at);
         EXPECT_NE(point, nullptr);
         if (style) {
             EXPECT_TRUE(point->SetStyle(style));
@@ -152,7 +153,7 @@ TEST_F(PaintPointFixture, AStyleWhoseBlockHoldsPointsOfItsStyleEnds)
         if (c.throughReference) {
             holder = drw.Blocks().AddBlock({});
             ASSERT_NE(holder, nullptr);
-            holder->AddLine({0.0, 0.0}, {1.0, 1.0});
+            entAddLine(*holder, {0.0, 0.0}, {1.0, 1.0});
             ASSERT_NE(cycle->AddBlockRef(holder, {1.0, 1.0}, 1.0, 1.0, 0.0), nullptr);
         }
         // Two points a level would double the work at every level of a bare depth bound.
@@ -185,7 +186,7 @@ TEST_F(PaintPointFixture, ARectangleWithAGridMarksTheNodesStrictlyInsideTheViewT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ZvDbRect* rect = model->AddRect(c.centre, 100.0, 100.0, 0.0, 0.0, false);
+        ZvDbRect* rect = entAddRect(*model, c.centre, 100.0, 100.0, 0.0, 0.0, false);
         ASSERT_NE(rect, nullptr);
         rect->StoreGrid(c.grid);
         ASSERT_TRUE(rect->StoreGridColumns(2));

@@ -45,7 +45,7 @@ TEST_F(PaintTextFixture, AConstructionLineIsThinAndStyledUnlessTheHighlightKeeps
         {"selected", true, false, {kWndPsDot, 1, kPenColour}},
         {"selected in a highlight by entity colour", true, true, {kWndPsSolid, 5, kPenColour}},
     };
-    ZvDbXline* line = model->AddXline({200.0, 150.0}, false, 0.0);
+    ZvDbXline* line = entAddXline(*model, {200.0, 150.0}, false, 0.0);
     ASSERT_NE(line, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -143,7 +143,7 @@ protected:
 
     ZvDbLine* AddLine(const CGePoint& a, const CGePoint& b)
     {
-        ZvDbLine* line = model->AddLine(a, b);
+        ZvDbLine* line = entAddLine(*model, a, b);
         EXPECT_NE(line, nullptr);
         return line;
     }

@@ -125,7 +125,7 @@ TEST_F(PaintDrawingFixture, EntitiesInsideAReferenceTakeItsSelectedState)
     InstallProbe();
     paintInstallContainer();
     ZvDbLine* inner = AddLine({10, 10}, {100, 100});
-    ZvDbArc* outer = model->AddArc({50, 50}, 20, 0, 3);
+    ZvDbArc* outer = entAddArc(*model, {50, 50}, 20, 0, 3);
     ASSERT_NE(outer, nullptr);
     paintContainer().inner = inner;
     for (const bool selected : {false, true}) {
@@ -151,7 +151,7 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideItselfStopsAtTheNestingBound)
 {
     paintInstallContainer();
     paintContainer().selfNested = true;
-    ZvDbArc* arc = model->AddArc({50, 50}, 20, 0, 3);
+    ZvDbArc* arc = entAddArc(*model, {50, 50}, 20, 0, 3);
     ASSERT_NE(arc, nullptr);
     window->PaintEntity(canvas, *arc, 0, nullptr);
     EXPECT_EQ(paintContainer().calls, kBlockRefNestingMax + 1);

@@ -1,6 +1,7 @@
 // What painted entities look like on the recording canvas: a line at the pixels of its ends in its
 // colour, the selection pens of both highlight modes, the monochrome raster, the linetype within
 // and outside its visibility range, and ByBlock after a reference.
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_blockref.h"
@@ -137,7 +138,7 @@ TEST_F(PaintLookFixture, AnEntityOfColourByBlockAfterAReferenceTakesTheForegroun
 {
     ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
     ASSERT_NE(part, nullptr);
-    ZvDbLine* inside = part->AddLine({0, 0}, {40, 0});
+    ZvDbLine* inside = entAddLine(*part, {0, 0}, {40, 0});
     inside->StoreColor(kDbColorByBlock);
     inside->StoreLineweight(0);
     ZvDbBlockRef* reference = model->AddBlockRef(part, {20, 100}, 1, 1, 0);

@@ -25,8 +25,8 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 100, 100}, false);
-        a = model->AddLine({10, 10}, {30, 10});
-        b = model->AddLine({50, 10}, {70, 10});
+        a = entAddLine(*model, {10, 10}, {30, 10});
+        b = entAddLine(*model, {50, 10}, {70, 10});
     }
     ~WindowSelect() override { dbState().pickAdd = keptPickAdd; }
     static CGeRect Around(const CGePoint& p) { return {p.x - 1, p.y - 1, p.x + 1, p.y + 1}; }

@@ -6,6 +6,7 @@
 #include "engine/base/base_state.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_xref.h"
+#include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ void winUtilWriteDrawing(const fs::path& file, double length)
 {
     ZvDbDrawing drawing;
     drawing.InitNew();
-    ASSERT_NE(drawing.Blocks().FirstBlock()->AddLine({0, 0}, {length, length}), nullptr);
+    ASSERT_NE(entAddLine(*drawing.Blocks().FirstBlock(), {0, 0}, {length, length}), nullptr);
     ASSERT_TRUE(drawing.Save(nullptr, file.u16string(), {}, 0));
 }
 

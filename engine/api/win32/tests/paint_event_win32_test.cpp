@@ -67,7 +67,7 @@ protected:
 
 TEST_F(PaintEventWin32, AHostHandlerDrawsWithThePaintExportsOverTheDrawing)
 {
-    ZvDbLine* line = drawing.Blocks().FirstBlock()->AddLine({10.0, 50.0}, {90.0, 50.0});
+    ZvDbLine* line = entAddLine(*drawing.Blocks().FirstBlock(), {10.0, 50.0}, {90.0, 50.0});
     ASSERT_NE(line, nullptr);
     line->StoreColor(kPaintEventEntity);
     line->StoreLineweight(0);

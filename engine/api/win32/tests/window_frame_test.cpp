@@ -13,6 +13,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/features/tsp_dialog.h"
@@ -138,7 +139,7 @@ TEST_F(WindowFrame, ClosingWhileACommandRunsEndsTheCommandAndTheNextAskMayClose)
 TEST_F(WindowFrame, TheSavePromptOfANewDrawingCancelsOrGoesOn)
 {
     ZvDbDrawing& drw = *window->GetDrawing();
-    model->AddLine({0, 0}, {10, 10});
+    entAddLine(*model, {0, 0}, {10, 10});
     drw.modified = true;
     answers.ExpectMessageBox(kIdCancel);
     EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILENEW, 0), 0);
@@ -190,7 +191,7 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     const CGePoint corners[] = {{20, 20}, {50, 20}, {50, 50}, {20, 50}};
     std::vector<ZvDbLine*> lines;
     for (size_t i = 0; i < 4; ++i) {
-        lines.push_back(model->AddLine(corners[i], corners[(i + 1) % 4]));
+        lines.push_back(entAddLine(*model, corners[i], corners[(i + 1) % 4]));
         model->SelectEnt(*lines.back(), true);
     }
     const CGePoint base = OnPixel({20, 20});
@@ -248,8 +249,8 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
 
 TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
 {
-    model->AddLine({80, 10}, {80, 110});
-    ZvDbLine* const line = model->AddLine({20, 60}, {140, 60});
+    entAddLine(*model, {80, 10}, {80, 110});
+    ZvDbLine* const line = entAddLine(*model, {20, 60}, {140, 60});
     PostClick({80, 100});
     PostClick({80, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
     PostClick({120, 60});
@@ -283,7 +284,7 @@ TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
 
 TEST_F(WindowFrame, PostedClicksBreakALineAtTwoPointsAndThePiecesArePainted)
 {
-    ZvDbLine* const line = model->AddLine({20, 60}, {140, 60});
+    ZvDbLine* const line = entAddLine(*model, {20, 60}, {140, 60});
     // The line picked, the right click to the points, two points, the right click breaks it.
     PostClick({30, 60});
     PostClick({30, 60}, WM_RBUTTONDOWN, WM_RBUTTONUP);
@@ -321,9 +322,9 @@ TEST_F(WindowFrame, PostedClicksBreakALineAtTwoPointsAndThePiecesArePainted)
 TEST_F(WindowFrame, SelectedLinesJoinIntoOnePolylineThatIsPaintedOrTheFailureIsShown)
 {
     // An open run of three lines, one reversed, and a line apart from them.
-    ZvDbLine* const pieces[] = {model->AddLine({20, 20}, {60, 20}), model->AddLine({60, 60}, {60, 20}),
-                                model->AddLine({60, 60}, {100, 60})};
-    ZvDbLine* const apart = model->AddLine({20, 100}, {50, 100});
+    ZvDbLine* const pieces[] = {entAddLine(*model, {20, 20}, {60, 20}), entAddLine(*model, {60, 60}, {60, 20}),
+                                entAddLine(*model, {60, 60}, {100, 60})};
+    ZvDbLine* const apart = entAddLine(*model, {20, 100}, {50, 100});
     // The window selects nothing by a click yet: the block selects them.
     for (ZvDbLine* piece : pieces)
         model->SelectEnt(*piece, true);
@@ -364,8 +365,8 @@ TEST_F(WindowFrame, SelectedLinesJoinIntoOnePolylineThatIsPaintedOrTheFailureIsS
 TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog)
 {
     dlgInstallWindowHooks();
-    ZvDbLine* const a = model->AddLine({20, 30}, {70, 30});
-    ZvDbLine* const b = model->AddLine({80, 40}, {80, 100});
+    ZvDbLine* const a = entAddLine(*model, {20, 30}, {70, 30});
+    ZvDbLine* const b = entAddLine(*model, {80, 40}, {80, 100});
     DlgInputValueData asked;
     answers.ExpectDialog(1, [&](void* data) {
         auto* d = static_cast<DlgInputValueData*>(data);
@@ -408,7 +409,7 @@ TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog
 TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPainted)
 {
     dlgInstallWindowHooks();
-    ZvDbLine* const line = model->AddLine(OnPixel({20, 60}), OnPixel({30, 60}));
+    ZvDbLine* const line = entAddLine(*model, OnPixel({20, 60}), OnPixel({30, 60}));
     model->SelectEnt(*line, true);
     const CGePoint centre{(line->start.x + line->end.x) / 2, line->start.y};
     // The menu's rectangular array; the dialog asks for the spacings on screen, then is confirmed
@@ -457,11 +458,11 @@ TEST_F(WindowFrame, Tsp2WithAPatternLayerOrdersEveryCellAfterTheOnePickedInTheWi
     for (int cell = 0; cell < 2; ++cell) {
         const double dx = 70.0 * cell;
         for (const double x : {50.0, 10.0, 30.0}) {
-            ZvDbLine* l = model->AddLine({x + dx - 3, 60}, {x + dx + 3, 60});
+            ZvDbLine* l = entAddLine(*model, {x + dx - 3, 60}, {x + dx + 3, 60});
             l->StoreLayer(cut);
             items[static_cast<size_t>(cell)].push_back(l);
         }
-        model->AddRect({30 + dx, 60}, 60, 30, 0, 0, false)->StoreLayer(cells);
+        entAddRect(*model, {30 + dx, 60}, 60, 30, 0, 0, false)->StoreLayer(cells);
     }
     answers.ExpectDialog(1, [&](void* data) {
         auto* d = static_cast<TspDlgData*>(data);

@@ -48,7 +48,7 @@ TEST(PathOrderDialogWin32, ListsTheLayersCountsTheCurrentOnesEntitiesAndReturnsT
     ZvDbLayer* cells = drw.Layers().AddLayer(u"cells");
     ZvDbBlock* model = drw.Blocks().FirstBlock();
     for (int i = 0; i < 3; ++i)
-        model->AddLine({0, 0}, {1, double(i)})->StoreLayer(cut);
+        entAddLine(*model, {0, 0}, {1, double(i)})->StoreLayer(cut);
     drw.Layers().SetCurrent(cut);
     auto window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
     window->SetBlock(model, false);

@@ -84,7 +84,7 @@ protected:
     // filled.
     void FillSquare(WndCanvas& canvas, int32_t kind, COLORREF colour, int32_t alpha, double low, double high)
     {
-        ZvDbLine* line = model->AddLine({low, low}, {high, high});
+        ZvDbLine* line = entAddLine(*model, {low, low}, {high, high});
         ASSERT_NE(line, nullptr);
         ZvDbFilling* filling = FillingOf(kind);
         ASSERT_NE(filling, nullptr);
@@ -318,7 +318,7 @@ TEST_F(PaintSheets, EntityPensOfSeveralWeightsAreDrawnOnTheSheetInEachLineWeight
                 Place(sheet.Cell(index++, 0), 16.0);
                 window->lwMode = mode;
                 window->lwScale = 0.25;
-                ZvDbLine* line = model->AddLine({2.0, 4.0}, {14.0, 12.0});
+                ZvDbLine* line = entAddLine(*model, {2.0, 4.0}, {14.0, 12.0});
                 ASSERT_NE(line, nullptr);
                 line->SetColor(RGB(0, 0, 160));
                 line->SetLineweight(weight);

@@ -25,6 +25,7 @@
 #include "engine/entities/ent_textwin.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/entities/ent_xline.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
@@ -83,7 +84,7 @@ protected:
     }
     ZvDbLine* Line(const CGePoint& a, const CGePoint& b, YqColour colour)
     {
-        ZvDbLine* line = model->AddLine(a, b);
+        ZvDbLine* line = entAddLine(*model, a, b);
         EXPECT_NE(line, nullptr);
         line->StoreColor(colour);
         line->StoreLineweight(0);
@@ -184,7 +185,7 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     Line({5, 40}, {45, 40}, 0xFFFF00)->StoreLinetype(dashed);
     Line({5, 45}, {45, 45}, 0xFFFF00)->StoreLinetype(dotted);
     // A filled closed polyline and a selected one.
-    ZvDbPolyline* filled = model->NewPolyline();
+    ZvDbPolyline* filled = entNewPolyline(*model);
     for (const CGePoint& p : {CGePoint{55, 10}, CGePoint{85, 10}, CGePoint{85, 30}, CGePoint{55, 30}})
         filled->AddVertex(p, 0.0, 0.0, 0.0);
     filled->SetClosed(true);
@@ -192,7 +193,7 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     filled->StoreColor(0xFF8000);
     filled->SetFillColor(0xFF8000);
     filled->Update();
-    ZvDbPolyline* chosen = model->NewPolyline();
+    ZvDbPolyline* chosen = entNewPolyline(*model);
     for (const CGePoint& p : {CGePoint{95, 10}, CGePoint{125, 30}, CGePoint{135, 10}})
         chosen->AddVertex(p, 0.0, 0.0, 0.0);
     chosen->Update();
@@ -201,7 +202,7 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     ZvDbFilling* lines = drawing.Fillings().Add(u"ShotLines", kFillLines);
     ASSERT_NE(lines, nullptr);
     lines->SetLine(0, 3.0, 0.5, 0.0);
-    ZvDbPolyline* hatched = model->NewPolyline();
+    ZvDbPolyline* hatched = entNewPolyline(*model);
     for (const CGePoint& p : {CGePoint{140, 8}, CGePoint{170, 8}, CGePoint{170, 28}, CGePoint{140, 28}})
         hatched->AddVertex(p, 0.0, 0.0, 0.0);
     hatched->SetClosed(true);
@@ -209,20 +210,20 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     hatched->StoreColor(0x80FF80);
     hatched->Update();
     // A barcode.
-    ZvDbBarcode* code = model->AddBarcode(kBcCode39, {160, 120}, 40, 14, 0, u"ZV42", 0);
+    ZvDbBarcode* code = entAddBarcode(*model, kBcCode39, {160, 120}, 40, 14, 0, u"ZV42", 0);
     ASSERT_NE(code, nullptr);
     // Curves, a rectangle, a spiral, points and a construction line.
-    model->AddArc({70, 60}, 12, 0.3, 4.0);
-    model->AddEllipse({110, 60}, 18, 8, 0.4, 0.0, 6.283185307179586);
-    model->AddRect({150, 60}, 30, 18, 3, 0.2, false);
-    model->AddSpiral({180, 30}, false, 12, 3, 0, 0);
-    model->AddPoint2({20, 80}, 2 + 32, 4);
-    model->AddXline({100, 100}, true, 0.6);
+    entAddArc(*model, {70, 60}, 12, 0.3, 4.0);
+    entAddEllipse(*model, {110, 60}, 18, 8, 0.4, 0.0, 6.283185307179586);
+    entAddRect(*model, {150, 60}, 30, 18, 3, 0.2, false);
+    entAddSpiral(*model, {180, 30}, false, 12, 3, 0, 0);
+    entAddPoint2(*model, {20, 80}, 2 + 32, 4);
+    entAddXline(*model, {100, 100}, true, 0.6);
     // A block of a square and a circle-like arc, referenced as an array of 2 rows and 3 columns.
     ZvDbBlock* part = drawing.Blocks().AddBlock(u"ShotPart");
-    part->AddLine({0, 0}, {8, 0});
-    part->AddLine({8, 0}, {8, 8});
-    part->AddArc({4, 4}, 3, 0, 6.283185307179586);
+    entAddLine(*part, {0, 0}, {8, 0});
+    entAddLine(*part, {8, 0}, {8, 8});
+    entAddArc(*part, {4, 4}, 3, 0, 6.283185307179586);
     ZvDbBlockRef* reference = model->AddBlockRef(part, {20, 110}, 1, 1, 0.1);
     ASSERT_NE(reference, nullptr);
     reference->SetArrayRows(2);
@@ -237,7 +238,7 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     ASSERT_NE(mark, nullptr);
     const CGePoint corners[] = {{-5, -3}, {5, -3}, {0, 5}};
     for (size_t k = 0; k < 3; ++k) {
-        ZvDbLine* side = mark->AddLine(corners[k], corners[(k + 1) % 3]);
+        ZvDbLine* side = entAddLine(*mark, corners[k], corners[(k + 1) % 3]);
         ASSERT_NE(side, nullptr);
         side->StoreColor(kPaintDrwMarkGreen);
         side->StoreLineweight(0);
@@ -246,13 +247,13 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     ASSERT_NE(marked, nullptr);
     marked->pointMode = kWndPointCircle;
     for (const CGePoint& at : {CGePoint{60, 135}, CGePoint{80, 135}}) {
-        ZvDbPoint* styled = model->AddPoint(at);
+        ZvDbPoint* styled = entAddPoint(*model, at);
         ASSERT_NE(styled, nullptr);
         ASSERT_TRUE(styled->SetStyle(marked));
         if (at.x > 70)
             styled->SetBlockAngle(0.5);
     }
-    ZvDbRect* gridded = model->AddRect({120, 135}, 30, 14, 0, 0, false);
+    ZvDbRect* gridded = entAddRect(*model, {120, 135}, 30, 14, 0, 0, false);
     ASSERT_NE(gridded, nullptr);
     gridded->StoreGrid(true);
     // A pixel text and a window text in a face of the system's.
