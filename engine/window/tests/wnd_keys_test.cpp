@@ -108,7 +108,7 @@ TEST_F(WindowKeys, F3WithAOneShotModePendingSwitchesRunningSnapOff)
 
 TEST_F(WindowKeys, CtrlEZoomsToTheExtentsAndLettersAreFoundWhateverTheShift)
 {
-    model->AddLine({500, 500}, {600, 550});
+    entAddLine(*model, {500, 500}, {600, 550});
     model->Update();
     window->RecalcExtents();
     EXPECT_TRUE(window->OnKeyDown('E', 0, false, true));
@@ -120,7 +120,7 @@ TEST_F(WindowKeys, CtrlEZoomsToTheExtentsAndLettersAreFoundWhateverTheShift)
 
 TEST_F(WindowKeys, TheHostsKeyEventComesBeforeTheTableButAfterTheKeyboardMove)
 {
-    ZvDbLine* line = model->AddLine({10, 10}, {20, 10});
+    ZvDbLine* line = entAddLine(*model, {10, 10}, {20, 10});
     model->SelectEnt(*line, true);
     window->kbMove.base = {10, 10};
     Listen(kEventKeyDown);
@@ -151,14 +151,14 @@ TEST_F(WindowKeys, TheHostsKeyEventComesBeforeTheTableButAfterTheKeyboardMove)
 
 TEST_F(WindowKeys, SpaceReversesOneSelectedLineAndClearsTheSelectionButLeavesAPoint)
 {
-    ZvDbLine* line = model->AddLine({10, 10}, {20, 10});
+    ZvDbLine* line = entAddLine(*model, {10, 10}, {20, 10});
     model->SelectEnt(*line, true);
     EXPECT_TRUE(window->OnKeyDown(0x20, 0, false, false));
     EXPECT_DOUBLE_EQ(line->start.x, 20);
     EXPECT_DOUBLE_EQ(line->end.x, 10);
     EXPECT_EQ(model->Selection().Count(), 0);
 
-    ZvDbPoint* point = model->AddPoint({30, 30});
+    ZvDbPoint* point = entAddPoint(*model, {30, 30});
     model->SelectEnt(*point, true);
     EXPECT_TRUE(window->OnKeyDown(0x20, 0, false, false));
     EXPECT_EQ(model->Selection().Count(), 1) << "a point cannot be reversed and stays selected";
@@ -183,7 +183,7 @@ TEST_F(WindowKeys, TheEmulatorsSpeedKeysAndNoOthers)
 TEST_F(WindowKeys, EscInTheBlockEditorAsksAndYesLeavesIt)
 {
     ZvDbBlock* part = drw.Blocks().AddBlock(u"Part");
-    ZvDbLine* line = part->AddLine({0, 0}, {1, 1});
+    ZvDbLine* line = entAddLine(*part, {0, 0}, {1, 1});
     struct Case {
         const char* name;
         bool selected;

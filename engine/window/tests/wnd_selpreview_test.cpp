@@ -24,7 +24,7 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 100, 100}, true);
-        line = model->AddLine({10, 10}, {30, 10});
+        line = entAddLine(*model, {10, 10}, {30, 10});
         model->SelectEnt(*line, true);
         drw.modified = false;
     }
@@ -90,7 +90,7 @@ TEST_F(WindowSelPreview, EachTransformIsPaintedAndLeavesTheEntityTheDrawingAndTh
 
 TEST_F(WindowSelPreview, AHiddenPreviewEntityIsPaintedAndStaysHidden)
 {
-    ZvDbLine* hidden = model->AddLine({40, 40}, {60, 40});
+    ZvDbLine* hidden = entAddLine(*model, {40, 40}, {60, 40});
     hidden->flags |= kEntFlagHidden;
     WndRecordingCanvas canvas;
     window->PaintEntity(canvas, *hidden, 0, nullptr);

@@ -48,7 +48,7 @@ protected:
     // A point entity whose place list names the blocks.
     ZvDbPoint* PlacePoint(const CGePoint& at, const std::vector<std::u16string>& names)
     {
-        ZvDbPoint* p = model->AddPoint(at);
+        ZvDbPoint* p = entAddPoint(*model, at);
         std::vector<ZvPointPlace> places;
         for (const auto& name : names)
             places.push_back({name, 0.0, 0.0});
@@ -90,8 +90,8 @@ void ExpectNear(const CGePoint& got, const CGePoint& want)
 TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
 {
     const CGePoint at{50, 50};
-    ZvDbLine* through = model->AddLine({40, 50}, {60, 50});
-    model->AddLine({51, 50}, {51, 80});
+    ZvDbLine* through = entAddLine(*model, {40, 50}, {60, 50});
+    entAddLine(*model, {51, 50}, {51, 80});
     ASSERT_NE(model->AddMarker(*through, {50.1, 50}), nullptr);
     AnswerPoint({1, 1});
     drw.placePoints.push_back({{50.2, 50}, 0});
@@ -156,7 +156,7 @@ TEST_F(WindowSnap, GripsSnapButAHotHostGripAndTheDraggedGripAreSkipped)
 {
     ZvGrip* hot = HostGrip({50, 50});
     hot->hot = true;
-    ZvDbLine* line = model->AddLine({50.5, 50}, {70, 50});
+    ZvDbLine* line = entAddLine(*model, {50.5, 50}, {70, 50});
     model->SelectEnt(*line, true);
     ZvGrip* first = model->Selection().FirstGrip();
     ASSERT_NE(first, nullptr);
@@ -181,7 +181,7 @@ TEST_F(WindowSnap, PlacePointsAreThoseNamingTheBlockAndHostileNameCountsStayWith
     PlacePoint({30, 10}, {u"chair"});
     PlacePoint({40, 10}, {u"Chair"})->SetDeleted(true);
     // A count far beyond the data: only what the data holds may be read.
-    ZvDbPoint* hostile = model->AddPoint({60, 10});
+    ZvDbPoint* hostile = entAddPoint(*model, {60, 10});
     ASSERT_TRUE(hostile->AllocXData(static_cast<int32_t>(kPointPlacesHead + kPointPlaceSize), kXDataKindPointBlocks, 0));
     auto bytes = hostile->XData()->Bytes();
     std::fill(bytes.begin(), bytes.end(), uint8_t{'C'});
@@ -272,8 +272,8 @@ protected:
 
 TEST_F(WindowOsnap, TheFirstCrossingPairBeatsANearerEndpointOnlyWithIntersections)
 {
-    model->AddLine({10, 0}, {10, 20});
-    model->AddLine({0, 10}, {10.5, 10});
+    entAddLine(*model, {10, 0}, {10, 20});
+    entAddLine(*model, {0, 10}, {10.5, 10});
     const CGePoint at{10.6, 10.2};
     osnap.modes = kOsnapInter | kOsnapEndpoint;
     Snapped s = Snap(at, true);
@@ -288,8 +288,8 @@ TEST_F(WindowOsnap, TheFirstCrossingPairBeatsANearerEndpointOnlyWithIntersection
 
 TEST_F(WindowOsnap, EqualDistancesKeepTheEarlierEntity)
 {
-    model->AddLine({51, 50}, {51, 70});
-    model->AddLine({49, 50}, {49, 30});
+    entAddLine(*model, {51, 50}, {51, 70});
+    entAddLine(*model, {49, 50}, {49, 30});
     osnap.modes = kOsnapEndpoint;
     const Snapped s = Snap({50, 50}, true);
     ExpectNear(s.point, {51, 50});
@@ -299,7 +299,7 @@ TEST_F(WindowOsnap, ACandidateAtTheApertureCornerShowsItsMarkerButOnlyAClickTake
 {
     const CGePoint at{50, 50};
     const CGePoint corner{at.x + 0.9 * aperture, at.y + 0.9 * aperture};
-    model->AddLine(corner, {corner.x + 20, corner.y + 20});
+    entAddLine(*model, corner, {corner.x + 20, corner.y + 20});
     osnap.modes = kOsnapEndpoint;
     EXPECT_FALSE(Snap(at, false).done);
     EXPECT_EQ(window->lastSnapKind, kOsnapEndpoint);
@@ -314,7 +314,7 @@ TEST_F(WindowOsnap, ACandidateAtTheApertureCornerShowsItsMarkerButOnlyAClickTake
 
 TEST_F(WindowOsnap, APerpendicularWithoutALastPointIsDeferredAndTheOneShotModeRules)
 {
-    ZvDbLine* line = model->AddLine({0, 50}, {100, 50});
+    ZvDbLine* line = entAddLine(*model, {0, 50}, {100, 50});
     osnap.modes = kOsnapPerpend;
     EXPECT_FALSE(Snap({30, 50.5}, true).done);
     EXPECT_EQ(osnap.deferredEntity, line->Handle());
@@ -396,7 +396,7 @@ TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheC
 
 TEST_F(WindowSnap, TheKeyboardMoveStepsTurnsAndScalesAboutItsBase)
 {
-    ZvDbLine* line = model->AddLine({10, 10}, {20, 10});
+    ZvDbLine* line = entAddLine(*model, {10, 10}, {20, 10});
     model->SelectEnt(*line, true);
     window->kbMove.base = {10, 10};
     EXPECT_TRUE(window->KbMoveSelection(39, true, false));

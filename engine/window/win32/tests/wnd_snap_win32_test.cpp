@@ -82,8 +82,8 @@ COLORREF SnapWin32Ref(YqColour colour)
 
 TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
 {
-    model->AddLine({10, 10}, {70, 50});
-    model->AddLine({10, 50}, {70, 10});
+    entAddLine(*model, {10, 10}, {70, 50});
+    entAddLine(*model, {10, 50}, {70, 10});
     InvalidateRect(View(), nullptr, FALSE);
     UpdateWindow(View());
     ASSERT_FALSE(window->bitsCopy.empty());
@@ -151,7 +151,7 @@ TEST_F(SnapWin32, F7FlipsTheGridAndCtrlEZoomsToTheExtents)
     wndShortcutClear();
     wndShortcutSet(VK_F7, false, CAD_CMD_SW_GRID);
     wndShortcutSetCtrl('E', CAD_CMD_ZOOM_EXT);
-    model->AddLine({300, 300}, {400, 350});
+    entAddLine(*model, {300, 300}, {400, 350});
     model->Update();
     window->RecalcExtents();
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
