@@ -29,10 +29,6 @@ constexpr int32_t kWndCursorShareMax = -5;
 constexpr int32_t kWndMeasLineSizeMax = 10;
 constexpr int32_t kWndMeasFontSizeMin = 5;
 constexpr int32_t kWndMeasFontSizeMax = 50;
-// The keyboard move's steps: a distance above 0, an angle up to 45 degrees, a factor up to 2.
-constexpr double kWndKbAngleMax = 0.7853981633974483;
-constexpr double kWndKbScaleMax = 2.0;
-
 // A view-window or cursor handle as the 32-bit handle register carries it: Win32 user handles
 // keep their value in the low 32 bits.
 ApiHandle HandleOfNative(const void* native)
@@ -227,26 +223,17 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_KBMOVE_DIST, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.distance); },
      [](ZvWindow& w, int32_t type) {
          double step = 0.0;
-         if (!apiWndTakeReal(type, step) || !(step > 0.0))
-             return false;
-         w.kbMove.distance = step;
-         return true;
+         return apiWndTakeReal(type, step) && w.SetKbMoveStep(step);
      }},
     {CAD_PROP_WND_KBMOVE_ANGLE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.angle); },
      [](ZvWindow& w, int32_t type) {
          double angle = 0.0;
-         if (!apiWndTakeReal(type, angle) || !(angle > 0.0) || angle > kWndKbAngleMax)
-             return false;
-         w.kbMove.angle = angle;
-         return true;
+         return apiWndTakeReal(type, angle) && w.SetKbMoveAngle(angle);
      }},
     {CAD_PROP_WND_KBMOVE_SCALE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.scale); },
      [](ZvWindow& w, int32_t type) {
          double scale = 0.0;
-         if (!apiWndTakeReal(type, scale) || !(scale > 1.0) || scale > kWndKbScaleMax)
-             return false;
-         w.kbMove.scale = scale;
-         return true;
+         return apiWndTakeReal(type, scale) && w.SetKbMoveScale(scale);
      }},
     {CAD_PROP_WND_GBRNLAYERS, [](ZvWindow& w, int32_t) { apiWndOutInt(w.gerber ? w.gerber->layerCount : 0); }, nullptr},
     // The current Gerber layer: one of the loaded layers, 0 without layers.

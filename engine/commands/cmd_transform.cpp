@@ -99,6 +99,12 @@ void CCmdTransform::DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGe
     wndDrawCross(*window, canvas, fixed, kBandCrossHalf);
 }
 
+void CCmdTransform::DrawSelection(WndCanvas& canvas, const WndSelXform& xform)
+{
+    if (auto* drawingWindow = dynamic_cast<ZvWindow*>(window))
+        drawingWindow->DrawSelTransformed(canvas, xform);
+}
+
 void CCmdTransform::DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point)
 {
     wndDrawCross(*window, canvas, first, kBandCrossHalf);
@@ -149,6 +155,7 @@ void CCmd_MOVE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
         ShowCursorCoords(point);
         return;
     }
+    DrawSelection(canvas, {kWndSelMove, point - base, {}, 0.0});
     DrawBand(canvas, base, point);
     const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +
                                 u" [ L=" + FormatLength(geDistance(base, point)) +
@@ -217,6 +224,10 @@ void CCmd_ROTATE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
 
 void CCmd_ROTATE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    if (step == 2 && (point.x != centre.x || point.y != centre.y))
+        DrawSelection(canvas, {kWndSelRotate, centre, {}, SignedAngle(geAngle(centre, point))});
+    if (step == 4)
+        DrawSelection(canvas, {kWndSelRotate, centre, {}, cmdRotateAngle(centre, first, point)});
     if (step > 1)
         DrawBand(canvas, centre, point);
     if (step == 4)
@@ -340,6 +351,8 @@ void CCmd_MIRROR::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shi
 
 void CCmd_MIRROR::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    if (step == 2 && (point.x != first.x || point.y != first.y))
+        DrawSelection(canvas, {kWndSelMirror, first, point, 0.0});
     if (step == 2)
         DrawAxis(canvas, first, point);
     ShowCursorCoords(point, step == 1 ? u"1: " : u"2: ");

@@ -6,6 +6,7 @@
 
 #include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmdtable.h"
+#include "engine/window/wnd_window.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ protected:
     bool StartRun();
     // The rubber band: a line from the fixed point to the point with a cross at the fixed point.
     void DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGePoint& point);
+    // The selection painted as the transform would leave it.
+    void DrawSelection(WndCanvas& canvas, const WndSelXform& xform);
     // The mirror axis: a construction line through the first point towards the point, a cross at
     // the first point.
     void DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point);

@@ -72,6 +72,11 @@ struct ZvOsnap {
     // Working values of the window's snapping.
     std::array<int32_t, 2> snapInts{};
     std::array<double, 2> snapReals{};
+    // What the last search left when an entity could offer only a perpendicular or tangent snap
+    // and no reference was given: the entity's handle (0 for none), the mode and the point.
+    uint32_t deferredEntity = 0;
+    int32_t deferredMode = 0;
+    CGePoint deferredPoint;
 
     // Sets or clears the mode's bit; a change is reported.
     void SetNode(bool on) { SetMode(kOsnapNode, on); }

@@ -165,8 +165,13 @@ public:
     bool SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out) const;
     // The first grip of the list whose handle point (for the grip size in pixels and the drawing
     // size of a pixel) lies strictly inside the rectangle, and that point; null when none.
+    // Hot grips are passed over when asked.
     static ZvGrip* FindGripInRect(const CYqList& grips, double gripSize, double pixelSize, const CGeRect& rect,
-                                  CGePoint& out);
+                                  CGePoint& out, bool skipHot = false);
+    // The first grip of the selection whose handle point lies strictly inside the box (hot ones
+    // passed over when asked, as while one is dragged), and that point; null when none.
+    ZvGrip* SnapSelectionGrips(CGePoint& out, double pixelSize, double gripSize, const CGeRect& box,
+                               bool skipHot) const;
     // The selection operations of the window and the exports, each with its selection event.
     void Unselect();
     bool SelectEnt(ZvDbEntity& entity, bool select);

@@ -144,10 +144,12 @@ bool ZvDbBlock::SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGe
 }
 
 ZvGrip* ZvDbBlock::FindGripInRect(const CYqList& grips, double gripSize, double pixelSize, const CGeRect& rect,
-                                  CGePoint& out)
+                                  CGePoint& out, bool skipHot)
 {
     for (CYqObject* item = grips.First(); item; item = item->Next()) {
         auto* grip = static_cast<ZvGrip*>(item);
+        if (skipHot && grip->hot)
+            continue;
         const CGePoint at = grip->GetHandlePoint(gripSize, pixelSize);
         if (yqPointInRect(at, rect)) {
             out = at;
@@ -155,6 +157,12 @@ ZvGrip* ZvDbBlock::FindGripInRect(const CYqList& grips, double gripSize, double 
         }
     }
     return nullptr;
+}
+
+ZvGrip* ZvDbBlock::SnapSelectionGrips(CGePoint& out, double pixelSize, double gripSize, const CGeRect& box,
+                                      bool skipHot) const
+{
+    return FindGripInRect(selection.Grips(), gripSize, pixelSize, box, out, skipHot);
 }
 
 void ZvDbBlock::Unselect()

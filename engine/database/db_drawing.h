@@ -323,6 +323,13 @@ public:
     // block's name; false when none.
     bool FindPlacement(const CGePoint& point, const ZvDbBlock& block, ZvPlacementFit& result) const;
     CYqList& Placements() { return placements; }
+    // The points a block being placed snaps to: the positions of the point entities that name it
+    // (filled and emptied by the window), each with the handle of its point entity.
+    struct PlacePoint {
+        CGePoint point;
+        ApiHandle entity = 0;
+    };
+    std::vector<PlacePoint> placePoints;
     // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
     void SetSyncZoom(bool on, const ZvDbBlock* block);
     void SyncLayoutViews(const CGeRect& rect);

@@ -154,6 +154,9 @@ struct WndPaintState {
 inline constexpr double kWndKbMoveDistStart = 0.1;
 inline constexpr double kWndKbMoveAngleStart = 0.017453292519943295; // one degree
 inline constexpr double kWndKbMoveScaleStart = 1.1;
+// The largest angle step (45 degrees) and scale factor the keyboard move takes.
+inline constexpr double kWndKbMoveAngleMax = 0.7853981633974483;
+inline constexpr double kWndKbMoveScaleMax = 2.0;
 struct WndKbMove {
     bool enabled = true;
     double distance = kWndKbMoveDistStart;

@@ -6,6 +6,8 @@
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
+#include <initializer_list>
+
 namespace {
 
 // After a change of the selection: the property window refreshed, the window redrawn and the
@@ -18,6 +20,25 @@ void AfterSelect(ZvWindow& window, ZvDbBlock& block)
     CGeRect extents;
     if (block.GetSelExtents(extents))
         window.kbMove.base = {(extents.left + extents.right) / 2.0, (extents.bottom + extents.top) / 2.0};
+}
+
+// Without a block the host selects: the window, the box in the first four reals and the flags in
+// the first integers; its return code.
+int32_t FireHostSelect(const ZvWindow& window, int32_t eventId, const CGeRect& box, std::initializer_list<bool> flags)
+{
+    ZvEventFiring firing(eventId);
+    if (!firing.Active())
+        return 0;
+    ZvEventPayload& p = firing.Payload();
+    p.window = window.Handle();
+    p.reals[0] = box.left;
+    p.reals[1] = box.bottom;
+    p.reals[2] = box.right;
+    p.reals[3] = box.top;
+    size_t k = 0;
+    for (const bool flag : flags)
+        p.ints[k++] = flag ? 1 : 0;
+    return firing.Fire();
 }
 
 // The block names this window as the one that picks while the search runs.
@@ -34,10 +55,10 @@ private:
 
 } // namespace
 
-bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool)
+bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool ctrl)
 {
     if (!block)
-        return false;
+        return FireHostSelect(*this, kEventSelEnt1, box, {shift, ctrl}) != 0;
     ZvDbEntity* hit = nullptr;
     {
         const PickingScope scope(*block, *this);
@@ -57,10 +78,12 @@ bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool)
     return true;
 }
 
-void ZvWindow::BoxSelect(const CGeRect& box, bool crossing, bool shift, bool)
+void ZvWindow::BoxSelect(const CGeRect& box, bool crossing, bool shift, bool ctrl)
 {
-    if (!block)
+    if (!block) {
+        FireHostSelect(*this, kEventSelEnts, box, {shift, ctrl, crossing});
         return;
+    }
     block->ClearMarks();
     int32_t marked = 0;
     {

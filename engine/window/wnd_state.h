@@ -36,6 +36,12 @@ inline constexpr int32_t kWndGripSizeStart = 4;
 inline constexpr int32_t kWndGripSizeMin = 2;
 inline constexpr int32_t kWndGripSizeMax = 15;
 inline constexpr int32_t kWndPickBoxMin = 2;
+// Object snap's look, in pixels: the half size of the snap marker and of the aperture box.
+inline constexpr int32_t kWndOsnapMarkSizeStart = 6;
+inline constexpr int32_t kWndOsnapAperSizeStart = 8;
+inline constexpr int32_t kWndOsnapSizeMin = 1;
+inline constexpr int32_t kWndOsnapSizeMax = 15;
+inline constexpr YqColour kWndOsnapMarkColourStart = 0x7FBFFF;
 inline constexpr int32_t kWndPickBoxMax = 15;
 // A button pan moves the view only once the mouse has left a square of this half side (pixels).
 inline constexpr int32_t kWndPanStepStart = 2;
@@ -83,6 +89,13 @@ struct WndState {
     int32_t pickBoxSize = kWndPickBoxStart;
     int32_t gripSize = kWndGripSizeStart;
     bool pickByRect = true;
+    // Object snap's overlay: the snap marker and the aperture box, each shown or not, and their
+    // sizes and the marker's colour.
+    bool osnapMarkShown = true;
+    bool osnapAperShown = true;
+    int32_t osnapMarkSize = kWndOsnapMarkSizeStart;
+    int32_t osnapAperSize = kWndOsnapAperSizeStart;
+    YqColour osnapMarkColour = kWndOsnapMarkColourStart;
     // Panning: the pan step, and how the painters lighten their work while the view is dragged:
     // line weights kept, images drawn as frames, fillings left out, texts' pixel size counted
     // three times.

@@ -52,6 +52,19 @@ inline constexpr double kWndEmuSpeedStart = 100.0;
 inline constexpr uint32_t kWndHoverAlignStart = 8;
 inline constexpr YqColour kWndNodeGridColourStart = 0xFFFFFF;
 
+// A transform of the selection's preview: kind 1 moves by a, 2 turns about a by value, 3 scales
+// about a by value, 4 mirrors in the axis through a and b.
+inline constexpr int32_t kWndSelMove = 1;
+inline constexpr int32_t kWndSelRotate = 2;
+inline constexpr int32_t kWndSelScale = 3;
+inline constexpr int32_t kWndSelMirror = 4;
+struct WndSelXform {
+    int32_t kind = kWndSelMove;
+    CGePoint a;
+    CGePoint b;
+    double value = 0.0;
+};
+
 // One item of an entity's own segment list: a segment, or a point only.
 struct WndEntitySegment {
     CGePoint a;
@@ -106,6 +119,49 @@ public:
     // under the pick box (true when one was hit), or what a window or crossing box takes.
     bool PickSelect(const CGeRect& box, bool shift, bool ctrl) override;
     void BoxSelect(const CGeRect& box, bool crossing, bool shift, bool ctrl) override;
+
+    // Cursor snapping (wnd_snap.cpp, wnd_snap_osnap.cpp): the sources in their fixed order; the
+    // click flag is set for a left-button press.
+    bool SnapPoint(const CGePoint& point, CGePoint& snapped, bool click) override;
+    // Object snap around the point with the aperture (drawing units); inside tells whether the
+    // found point lies within the aperture of the point.
+    bool FindOsnap(CGePoint& point, int32_t& kind, bool& inside, double aperture);
+    // In: whether object snap on the tracking ray is asked for; out: whether the point came
+    // from it.
+    bool PolarTrack(CGePoint& point, bool& onObject, double tolerance);
+    bool SnapToGrid(CGePoint& point) const;
+    bool SnapToRect(CGePoint& point) const;
+    bool SnapToPlacePoints(const CGeRect& box, CGePoint& out) const;
+    bool SnapToGrips(const CGeRect& box, CGePoint& out) const;
+    bool TrackAlign(bool initial, bool& horizontal, bool& vertical) override;
+    // The positions of the current block's live point entities whose place names hold the
+    // block's name, after emptying the drawing's list; ClearPlacePoints empties it.
+    void CollectPlacePoints(const ZvDbBlock& placed);
+    void ClearPlacePoints();
+    // The cursor overlay of snapping (wnd_snap_cursor.cpp).
+    bool DrawCursor(WndCanvas& canvas, YqColour colour, const CGePoint& point, const WndPixel& pixel,
+                    CBaseCmd* command, bool full) override;
+    // The keyboard move of the selection (wnd_kbmove.cpp): true for the eight move keys.
+    bool KbMoveSelection(uint32_t key, bool shift, bool ctrl);
+    // Each false, changing nothing, outside its range: step above 0, angle in (0, pi/4],
+    // factor in (1, 2].
+    bool SetKbMoveStep(double step);
+    bool SetKbMoveAngle(double angle);
+    bool SetKbMoveScale(double factor);
+
+    // Previews of the commands' rubber bands (wnd_selpreview.cpp): the selection painted
+    // transformed, every entity put back as it was, nothing reported; an entity painted even when
+    // hidden (the commands' private preview entities are).
+    void DrawSelTransformed(WndCanvas& canvas, const WndSelXform& xform);
+    void PaintSelTransformed(WndCanvas& canvas, const WndSelXform& xform);
+    void DrawTempEntity(ZvDbEntity& entity, WndCanvas& canvas);
+
+    // Keys (wnd_keys.cpp): the window's own handling before the base window's, in a fixed order
+    // ending with the shortcut table; true when the key was used.
+    bool OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl) override;
+    void OnEscape(bool esc) override;
+    // True when the switch changed; the host hears of it.
+    bool SetOrtho(bool on);
 
     // The block is being destroyed: a window showing it then shows no block, one remembering it
     // for in-place editing forgets it. Raises no event.
@@ -186,8 +242,12 @@ public:
     ZvOsnap ownOsnap;
     ZvPtrack ownPtrack;
     ZvRectSnap ownRectSnap;
-    // 8: the last snap point.
+    // 8: the last snap point and its kind (a kOsnap* mode, 0 for none), and the pixel and kind
+    // the cursor overlay drew last.
     CGePoint lastSnap;
+    int32_t lastSnapKind = 0;
+    WndPixel drawnSnapPixel;
+    int32_t drawnSnapKind = 0;
     // 9: keyboard move.
     WndKbMove kbMove;
     // 10: the font the host paint interface selected (only while painting) and the own font.

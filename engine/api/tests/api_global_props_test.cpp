@@ -112,8 +112,8 @@ std::set<int32_t> GlobalIds()
 // The rows that wait for parts of the engine not built yet.
 std::set<int32_t> WaitingIds()
 {
-    std::set<int32_t> ids{27, 51};
-    for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}, std::pair{210, 222}, std::pair{226, 230}})
+    std::set<int32_t> ids{27};
+    for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}, std::pair{210, 222}})
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);
     return ids;
@@ -202,6 +202,7 @@ TEST_F(ApiGlobal, FreshStatesReadTheDefaultsOfTheRows)
     dlgDrawingExtension() = std::u16string(kDlgDrawingExtensionDefault);
     emuSettings() = EmuSettings{};
     cmdInsertChoices() = CmdInsertChoices{};
+    dbState().pickAdd = false;
     size_t checked = 0;
     for (const ApiGlobalProp& row : apiGlobalProps()) {
         if (!row.place.Built() || std::holds_alternative<std::monostate>(row.value))
@@ -232,6 +233,16 @@ TEST_F(ApiGlobal, TheyWorkBeforeTheEngineStarts)
     ASSERT_EQ(apiEngine().startCount, 0);
     EXPECT_EQ(zvPropPutInt(0, CAD_PROP_G_PICKBOXSIZE, 9), 1);
     EXPECT_EQ(wndState().pickBoxSize, 9);
+    // The selection and object-snap settings reach the window's state.
+    EXPECT_EQ(zvPropPutBool(0, CAD_PROP_G_PICKADD, 1), 1);
+    EXPECT_TRUE(dbState().pickAdd);
+    EXPECT_EQ(zvPropPutBool(0, CAD_PROP_G_PICKADD, 0), 1);
+    EXPECT_EQ(zvPropPutBool(0, CAD_PROP_G_OSNAP_APER, 0), 1);
+    EXPECT_FALSE(wndState().osnapAperShown);
+    EXPECT_EQ(zvPropPutInt(0, CAD_PROP_G_OSNAP_APERSIZE, 12), 1);
+    EXPECT_EQ(wndState().osnapAperSize, 12);
+    EXPECT_EQ(zvPropPutInt(0, CAD_PROP_G_OSNAP_MARKCOLOR, 0x123456), 1);
+    EXPECT_EQ(wndState().osnapMarkColour, 0x123456u);
     EXPECT_EQ(zvPropPutStr(0, CAD_PROP_G_MSGTITLE, Gz(u"Host")), 1);
     EXPECT_EQ(wndState().messageCaption, u"Host");
     EXPECT_EQ(zvPropGetInt(0, CAD_PROP_G_SBARHEIGHT), kStatusBarHeight);
@@ -251,6 +262,8 @@ TEST_F(ApiGlobal, NumbersAreTakenWithinTheirRangesAndRefusedBeyond)
     const double inf = std::numeric_limits<double>::infinity();
     const GpRangeCase cases[] = {
         {CAD_PROP_G_PICKBOXSIZE, {2, 15, 4}, {1, 16, -4}},
+        {CAD_PROP_G_OSNAP_MARKSIZE, {1, 15, 6}, {0, 16}},
+        {CAD_PROP_G_OSNAP_APERSIZE, {1, 15, 8}, {0, 16}},
         {CAD_PROP_G_TEXT_ALIGN, {0, 12, 5}, {-1, 13}},
         {CAD_PROP_G_BARC_ECL, {0, 3, 1}, {-1, 4}},
         {CAD_PROP_G_TEXT_H, {1e-9, 1e6, 3.0}, {0.0, -1.0, nan, inf}},
@@ -266,7 +279,8 @@ TEST_F(ApiGlobal, NumbersAreTakenWithinTheirRangesAndRefusedBeyond)
         {CAD_PROP_BLKREF_SCX, {0.5}, {0.0}},
         {CAD_PROP_BLKREF_SCY, {3.0}, {-3.0}},
     };
-    const std::set<int32_t> integers{CAD_PROP_G_PICKBOXSIZE, CAD_PROP_G_TEXT_ALIGN, CAD_PROP_G_BARC_ECL};
+    const std::set<int32_t> integers{CAD_PROP_G_PICKBOXSIZE, CAD_PROP_G_OSNAP_MARKSIZE, CAD_PROP_G_OSNAP_APERSIZE,
+                                     CAD_PROP_G_TEXT_ALIGN, CAD_PROP_G_BARC_ECL};
     std::vector<GpSeedStep> seed;
     for (const GpRangeCase& c : cases)
         for (const auto* values : {&c.taken, &c.refused})

@@ -311,6 +311,8 @@ TEST_F(TransformCommands, RotatesOptionMenuChangesTheModeWhichTheNextRunKeeps)
         window->WmRButtonDown(0, pixel.x, pixel.y);
     });
     pump->Then([] { ADD_FAILURE() << "Exit did not end ROTATE"; });
+    // Esc ended the first run and emptied the selection with it.
+    model->SelectEnt(*line, true);
     window->ExeCommand(CAD_CMD_ROTATE, 0);
     EXPECT_EQ(rotate->mode, 2);
     EXPECT_EQ(answers.Questions()[0].items[1].flags, kMfChecked);

@@ -111,3 +111,30 @@ TEST_F(WindowSelect, WindowAndCrossingBoxesAndAnEmptyBox)
 }
 
 } // namespace
+
+namespace {
+
+class WindowSelectNoBlock : public WindowFixture {};
+
+TEST_F(WindowSelectNoBlock, WithoutABlockTheHostSelectsByItsEvents)
+{
+    auto window = MakeWindow();
+    ASSERT_EQ(window->block, nullptr);
+    Listen(kEventSelEnt1);
+    Listen(kEventSelEnts);
+    const CGeRect box{1, 2, 3, 4};
+    EXPECT_FALSE(window->PickSelect(box, true, false)) << "a handler that answers 0 selected nothing";
+    eventLog().during = [](ZvEventRec&) { dbEventState().returnCode = 1; };
+    EXPECT_TRUE(window->PickSelect(box, false, true));
+    window->BoxSelect(box, true, true, false);
+    ASSERT_EQ(Seen().size(), 3u);
+    EXPECT_EQ(Seen()[0].kind, kEventSelEnt1);
+    EXPECT_EQ(Seen()[0].payload.window, window->Handle());
+    EXPECT_EQ(Seen()[0].payload.reals, (std::array<double, kEventValues>{1, 2, 3, 4, 0, 0}));
+    EXPECT_EQ(Seen()[0].payload.ints, (std::array<int32_t, kEventValues>{1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Seen()[1].payload.ints, (std::array<int32_t, kEventValues>{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(Seen()[2].kind, kEventSelEnts);
+    EXPECT_EQ(Seen()[2].payload.ints, (std::array<int32_t, kEventValues>{1, 0, 1, 0, 0, 0}));
+}
+
+} // namespace
