@@ -171,15 +171,9 @@ void ZvDbHatch::Regen(CYqList& items, const CGeXform* xform)
             RegenLoopsIntoBuffer(xform);
             return;
         }
-        // The dashes as segments of their own: the generic painter strokes them.
-        for (const ZvHatchDash& dash : dashes) {
-            CGePoint a = dash.first;
-            CGePoint b = dash.second;
-            geXformPoint(a, xform);
-            geXformPoint(b, xform);
-            if (dash.dot ? !CRegenBuffer::AddPoint(a) : !CRegenBuffer::AddSegment(a, b))
-                break;
-        }
+        // The buffer stays empty: its mark has the painter draw the hatch's own dashes, however
+        // many more there are than the buffer could hold.
+        geState().geRegenTarget->painterValue = static_cast<uint32_t>(kHatchDashMark);
         return;
     }
     if (Patterned(false))

@@ -54,6 +54,7 @@ void wndJoinEntityPainters()
     wndJoinPixelTextPainter();
     wndJoinTextWinPainter();
     wndJoinImageRefPainter();
+    wndJoinHatchPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

@@ -57,7 +57,7 @@ void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
 // test keeps the table and puts it back, YqKeep).
 WndTypePainterTable& wndTypePainters();
 // The painters of block references, points, rectangles, construction lines, pixel texts, window
-// texts and image references join the table (each from its own file).
+// texts, image references and hatches join the table (each from its own file).
 void wndJoinEntityPainters();
 void wndJoinBlockRefPainter();
 void wndJoinPointPainter();
@@ -66,6 +66,7 @@ void wndJoinXlinePainter();
 void wndJoinPixelTextPainter();
 void wndJoinTextWinPainter();
 void wndJoinImageRefPainter();
+void wndJoinHatchPainter();
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);

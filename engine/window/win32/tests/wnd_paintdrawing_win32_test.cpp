@@ -19,6 +19,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
+#include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
 #include "engine/entities/ent_text.h"
@@ -278,4 +279,23 @@ TEST_F(PaintDrawingWin32, APictureOfADrawingWithManyKindsOfEntityIsKept)
     EXPECT_GT(CountAround(window->DrwToPixel(62, 132), 1, kPaintDrwMarkGreen), 0);
     // The fill shows inside the polyline.
     EXPECT_EQ(Bits(window->DrwToPixel(70, 20)), 0xFF8000u);
+}
+
+TEST_F(PaintDrawingWin32, APatternedHatchShowsItsDashesInsideItsBoundaryOnly)
+{
+    ZvDbHatch* h = annNewHatch(*model);
+    ASSERT_NE(h, nullptr);
+    h->SetPatternText(u"45, 0,0, 0,4, 3,-1");
+    h->BoundStart();
+    for (const CGePoint& p : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}, CGePoint{20, 80}})
+        h->BoundPoint(p);
+    h->BoundEndLoop();
+    h->BoundEnd();
+    h->StoreColor(kPaintDrwRed);
+    h->Update();
+    Paint();
+    EXPECT_GT(CountAround(window->DrwToPixel(50, 50), 6, kPaintDrwRed), 0);
+    EXPECT_EQ(CountAround(window->DrwToPixel(10, 50), 6, kPaintDrwRed), 0) << "left of the boundary";
+    EXPECT_EQ(CountAround(window->DrwToPixel(50, 90), 6, kPaintDrwRed), 0) << "above the boundary";
+    EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_hatch.bmp"));
 }
