@@ -3,6 +3,7 @@
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/tests/ent_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_block_table.h"
@@ -54,15 +55,6 @@ protected:
         h->BoundEnd();
         h->Update();
         return h;
-    }
-
-    EntBytes DrawingBytes(ZvDbDrawing& d)
-    {
-        const uint32_t measured = d.MeasureStream(nullptr, 0);
-        EntBytes bytes(measured);
-        EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-        bytes.resize(measured - kZvdSignatureBytes);
-        return bytes;
     }
 
     static std::vector<ZvDbHatch*> HatchesOf(ZvDbDrawing& d)
@@ -204,7 +196,7 @@ TEST_F(HatchTest, BothKindsSaveAndReadBackAndAnEmptyHatchSurvivesTheReload)
     ZvDbHatch* own = SquareHatch(10);
     ZvDbHatch* empty = Hatch();
     static_cast<void>(empty);
-    const EntBytes bytes = DrawingBytes(drw);
+    const EntBytes bytes = ToMemory(drw);
 
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -218,10 +210,10 @@ TEST_F(HatchTest, BothKindsSaveAndReadBackAndAnEmptyHatchSurvivesTheReload)
     EXPECT_EQ(read[1]->Dashes().size(), own->Dashes().size());
     EXPECT_FALSE(read[2]->IsAssociative());
     EXPECT_TRUE(read[2]->Points().empty());
-    const EntBytes again = DrawingBytes(back);
+    const EntBytes again = ToMemory(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
-    EXPECT_EQ(DrawingBytes(third), again);
+    EXPECT_EQ(ToMemory(third), again);
 
     if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
         const fs::path folder = fs::path(corpus) / "annotations";
@@ -245,7 +237,7 @@ TEST_F(HatchTest, AHatchWhoseBoundaryIsMissingAfterReadingIsDeleted)
     circle->SetDeleted(true);
     // Saved while still associative with the id of an entity the file does not keep.
     h->StoreAssociative(true);
-    const EntBytes bytes = DrawingBytes(drw);
+    const EntBytes bytes = ToMemory(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_TRUE(HatchesOf(back).empty());
