@@ -697,6 +697,14 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_ENT_DIMORD 133
 #define CAD_ENT_DIMRAD 134
 #define CAD_ENT_DIMDIA 135
+#define CAD_ENT_DIMANG 136
+#define CAD_ENT_LEADER 137
+/* Options and text justification of zvBlockAddLeader. */
+#define CAD_LEADER_VERT 1
+#define CAD_LEADER_CORNER 2
+#define CAD_LEADER_TCENTER 0
+#define CAD_LEADER_TLEFT 1
+#define CAD_LEADER_TRIGHT 2
 /* Point modes of zvBlockAddPoint2. */
 #define CAD_POINT_PIXEL 0
 #define CAD_POINT_FILLED 256
@@ -974,6 +982,18 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia(ZVHANDLE hBlock, double Xc, double Yc, do
                                        double Yt, const ZVCHAR* szText);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia2(ZVHANDLE hBlock, double Xc, double Yc, double R, double Angle,
                                         double TextOff, const ZVCHAR* szText);
+/* The angular dimension at the vertex (Xc, Yc) between the rays through (X1, Y1) and (X2, Y2), or
+   between the lines (X1, Y1)-(X2, Y2) and (X3, Y3)-(X4, Y4); its arc passes (Xa, Ya), the one of
+   the angles that point lies in; TextPos places the text along the arc (0 to 1) or beyond it. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng(ZVHANDLE hBlock, double Xc, double Yc, double X1, double Y1, double X2,
+                                       double Y2, double Xa, double Ya, double TextPos, const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng2(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2, double X3,
+                                        double Y3, double X4, double Y4, double Xa, double Ya, double TextPos,
+                                        const ZVCHAR* szText);
+/* A leader from the arrow point (Xa, Ya) to a formatted text centred on (Xt, Yt) with a landing of
+   LandDist; Attach takes CAD_LEADER_VERT and CAD_LEADER_CORNER, Align a CAD_LEADER_T* value. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddLeader(ZVHANDLE hBlock, const ZVCHAR* szText, double Xt, double Yt, double LandDist,
+                                       double Xa, double Ya, int32_t Attach, int32_t Align);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double WrapWidth,
                                       int32_t Align, double RotAngle, double H, double WScale);
 ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y, double Radius,

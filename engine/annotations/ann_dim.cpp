@@ -185,10 +185,17 @@ std::u16string ZvDbDim::FormatNumber(const ZvDbDimStyle& s, double measurement)
 std::u16string ZvDbDim::FormatMeasure(std::u16string_view defaultPrefix) const
 {
     const std::u16string number = style ? FormatNumber(*style, measurement) : yqFormatRealTrim(measurement, 2);
+    return ComposeMeasure(number, defaultPrefix);
+}
+
+std::u16string ZvDbDim::ComposeMeasure(std::u16string_view number, std::u16string_view defaultPrefix) const
+{
     std::u16string text;
     const size_t mark = override_.find(u"<>");
     if (!override_.empty() && mark != std::u16string::npos) {
-        text = override_.substr(0, mark) + number + override_.substr(mark + 2);
+        text = override_.substr(0, mark);
+        text += number;
+        text += override_.substr(mark + 2);
     } else if (!override_.empty()) {
         text = override_;
     } else {
@@ -198,7 +205,9 @@ std::u16string ZvDbDim::FormatMeasure(std::u16string_view defaultPrefix) const
             style->GetPrefixSuffix(prefix, suffix);
         if (prefix.empty())
             prefix = defaultPrefix;
-        text = prefix + number + suffix;
+        text = prefix;
+        text += number;
+        text += suffix;
     }
     text.resize(CutWhole(text, kDimMeasureTextMax).size());
     return text;

@@ -8,6 +8,7 @@
 #include "engine/geometry/ge_values.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 
 class CYqStream;
 class ZvDbDimStyle;
+class ZvDbTextStyle;
 
 // Properties every dimension has (CAD_PROP_DIM_*); the leader's style id.
 inline constexpr int32_t kDimPropStyle = 6001;
@@ -117,6 +119,8 @@ public:
 
     // The text shown for the measurement.
     std::u16string FormatMeasure(std::u16string_view defaultPrefix) const;
+    // The override or the style's prefix and suffix (else the default prefix) around the number.
+    std::u16string ComposeMeasure(std::u16string_view number, std::u16string_view defaultPrefix) const;
     // The number text of a value under a style's unit mode, factor and rounding.
     static std::u16string FormatNumber(const ZvDbDimStyle& style, double measurement);
     // The text's glyphs centred on the point, turned by the angle made readable, with its frame.
@@ -134,6 +138,9 @@ public:
     void Displace(const CGePoint& vector) override;
 
 protected:
+    // The level of detail of glyphs of height h in the text style's font (0: as boxes) for the
+    // output's mode value.
+    int32_t GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, uint8_t modeValue) const;
     // The kind's derived values (ends, angles, measurement).
     virtual void UpdateDerived() {}
     // The style id and the flags that open every dimension record.
@@ -155,6 +162,12 @@ private:
     double measurement = 0.0;
     std::u16string override_;
 };
+
+// The point at the distance from `from` in the direction of the angle.
+inline CGePoint annPolar(const CGePoint& from, double angle, double distance)
+{
+    return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
+}
 
 // The new dimension's style: the drawing's current dimension style, else the table's first.
 void annGiveDimStyle(ZvDbEntity& entity, bool applyStyle);

@@ -2,6 +2,8 @@
 // drawing's dimension style), New and Add of each kind.
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
+#include "engine/annotations/ann_dimang.h"
+#include "engine/annotations/ann_leader.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
@@ -34,6 +36,16 @@ std::unique_ptr<ZvDbEntity> MakeDimRad(ZvDbBlock& block)
 std::unique_ptr<ZvDbEntity> MakeDimDia(ZvDbBlock& block)
 {
     return ZvDbDimDia::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeDimAng(ZvDbBlock& block)
+{
+    return ZvDbDimAng::Create(&block);
+}
+
+std::unique_ptr<ZvDbEntity> MakeLeader(ZvDbBlock& block)
+{
+    return ZvDbLeader::Create(&block);
 }
 
 // Undo puts a dimension's own properties back through its table; the common ones go the common way.
@@ -121,6 +133,57 @@ ZvDbDimDia* annAddDimDia(ZvDbBlock& block, const CGePoint& centre, const CGePoin
     return dbFactoryAdd<ZvDbDimDia>(block, kEntTypeDimDia, place, {.update = true});
 }
 
+ZvDbDimAng* annNewDimAng(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbDimAng>(block, kEntTypeDimAng, [](ZvDbDimAng&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbDimAng* annAddDimAng(ZvDbBlock& block, const CGePoint& centre, const CGePoint& dp1, const CGePoint& dp2,
+                         const CGePoint& arcPoint, double textPos)
+{
+    const auto place = [&](ZvDbDimAng& dim) {
+        dim.SetTwoLines(false);
+        dim.SetCenter(centre);
+        dim.SetDefPoint(1, dp1);
+        dim.SetDefPoint(2, dp2);
+        dim.SetArcPoint(arcPoint);
+        dim.SetTextPos(textPos);
+    };
+    return dbFactoryAdd<ZvDbDimAng>(block, kEntTypeDimAng, place, {.update = true});
+}
+
+ZvDbDimAng* annAddDimAng2(ZvDbBlock& block, const CGePoint& p1, const CGePoint& p2, const CGePoint& arcPoint,
+                          double textPos, const CGePoint& p3, const CGePoint& p4)
+{
+    const auto place = [&](ZvDbDimAng& dim) {
+        dim.SetTwoLines(true);
+        dim.SetDefPoint(3, p1);
+        dim.SetDefPoint(1, p2);
+        dim.SetDefPoint(4, p3);
+        dim.SetDefPoint(2, p4);
+        dim.SetArcPoint(arcPoint);
+        dim.SetTextPos(textPos);
+    };
+    return dbFactoryAdd<ZvDbDimAng>(block, kEntTypeDimAng, place, {.update = true});
+}
+
+ZvDbLeader* annNewLeader(ZvDbBlock& block)
+{
+    return dbFactoryAdd<ZvDbLeader>(block, kEntTypeLeader, [](ZvDbLeader&) {}, {.report = DbAddReport::Later});
+}
+
+ZvDbLeader* annAddLeader(ZvDbBlock& block, const CGePoint& arrow, const CGePoint& text, std::u16string_view content,
+                         double landing)
+{
+    const auto place = [&](ZvDbLeader& leader) {
+        leader.SetArrowPoint(arrow);
+        leader.SetLandingDistance(landing);
+        leader.SetTextPoint(text);
+        leader.SetText(content);
+    };
+    return dbFactoryAdd<ZvDbLeader>(block, kEntTypeLeader, place, {.update = true});
+}
+
 void annRegisterDimLin()
 {
     dbSetEntityClass(kEntTypeDimLin, DimClass(MakeDimLin));
@@ -144,4 +207,14 @@ void annRegisterDimRad()
 void annRegisterDimDia()
 {
     dbSetEntityClass(kEntTypeDimDia, DimClass(MakeDimDia));
+}
+
+void annRegisterDimAng()
+{
+    dbSetEntityClass(kEntTypeDimAng, DimClass(MakeDimAng));
+}
+
+void annRegisterLeader()
+{
+    dbSetEntityClass(kEntTypeLeader, DimClass(MakeLeader));
 }

@@ -51,6 +51,14 @@ double Readable(double angle)
 
 } // namespace
 
+int32_t ZvDbDim::GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, uint8_t modeValue) const
+{
+    if (modeValue >= 1 || !textStyle)
+        return 0;
+    const bool outline = entFontOutlineCapable(textStyle->Font());
+    return entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, h, outline, xform);
+}
+
 void ZvDbDim::BuildText(std::u16string_view text, const CGePoint& at, double angle, const CGeXform* xform,
                         uint8_t modeValue, ZvDimText& out) const
 {
@@ -65,13 +73,9 @@ void ZvDbDim::BuildText(std::u16string_view text, const CGePoint& at, double ang
     out.gap = gap;
     const ZvDbTextStyle* textStyle = dimStyle ? TextStyleOf(*dimStyle, GetDrawing()) : nullptr;
 
-    int32_t level = 0;
-    if (modeValue < 1 && textStyle) {
-        const bool outline = entFontOutlineCapable(textStyle->Font());
-        level = entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, h, outline, xform);
-        if (CurveResolution() < 0 && geState().geRegenStep > 0.0 && textStyle->Solid() && level > 0)
-            out.glyphTag = kDimItemGlyphFill;
-    }
+    const int32_t level = GlyphLevel(textStyle, h, xform, modeValue);
+    if (CurveResolution() < 0 && geState().geRegenStep > 0.0 && textStyle && textStyle->Solid() && level > 0)
+        out.glyphTag = kDimItemGlyphFill;
 
     // Laid out at the origin along +x; the box ends where the last glyph's ink ends.
     double pen = 0.0;

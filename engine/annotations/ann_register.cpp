@@ -3,6 +3,8 @@
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
+#include "engine/annotations/ann_dimang.h"
+#include "engine/annotations/ann_leader.h"
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_vport.h"
@@ -17,6 +19,8 @@ void annRegisterClasses()
     annRegisterDimOrd();
     annRegisterDimRad();
     annRegisterDimDia();
+    annRegisterDimAng();
+    annRegisterLeader();
     annRegisterHatch();
     annRegisterClipRect();
     annRegisterViewport();

@@ -6,6 +6,8 @@
 #include "engine/api/api_text.h"
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
+#include "engine/annotations/ann_dimang.h"
+#include "engine/annotations/ann_leader.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_tolerances.h"
 
@@ -156,6 +158,48 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia2(ZVHANDLE hBlock, double Xc, d
             const CGePoint c{Xc, Yc};
             return Finished<ZvDbDimDia>(
                 block, [&] { return annAddDimDia(block, c, Polar(c, Angle, R), Polar(c, Angle, TextOff)); }, szText);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng(ZVHANDLE hBlock, double Xc, double Yc, double X1, double Y1,
+                                                  double X2, double Y2, double Xa, double Ya, double TextPos,
+                                                  const ZVCHAR* szText)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return Finished<ZvDbDimAng>(
+                block, [&] { return annAddDimAng(block, {Xc, Yc}, {X1, Y1}, {X2, Y2}, {Xa, Ya}, TextPos); }, szText);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng2(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2,
+                                                   double X3, double Y3, double X4, double Y4, double Xa, double Ya,
+                                                   double TextPos, const ZVCHAR* szText)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return Finished<ZvDbDimAng>(
+                block,
+                [&] { return annAddDimAng2(block, {X1, Y1}, {X2, Y2}, {Xa, Ya}, TextPos, {X3, Y3}, {X4, Y4}); },
+                szText);
+        });
+    });
+}
+
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLeader(ZVHANDLE hBlock, const ZVCHAR* szText, double Xt, double Yt,
+                                                  double LandDist, double Xa, double Ya, int32_t Attach, int32_t Align)
+{
+    return apiGuard(ZVHANDLE{0}, [&] {
+        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+            return apiAddEntity<ZvDbLeader>(
+                block, [&] { return annAddLeader(block, {Xa, Ya}, {Xt, Yt}, apiText(szText), LandDist); },
+                [&](ZvDbLeader& leader) {
+                    leader.SetAlign(Align);
+                    leader.SetOptionFlags(Attach);
+                },
+                true);
         });
     });
 }

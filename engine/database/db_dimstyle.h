@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+class ZvDbBlock;
 class ZvDbTextStyle;
 
 // Dimension style properties (CAD_PROP_DIMST_*).
@@ -97,6 +98,12 @@ public:
                            int32_t& count, bool& filled, double angle) const;
     // The outline appended to a list of polyline items; false when nothing was built.
     bool AddArrowOutline(int32_t which, const CGePoint& tip, CYqList& list, bool& filled, double angle) const;
+
+    // Fills the block with sample geometry and dimensions of this style for the style dialog's
+    // preview (mode 0 all kinds, 1 lines, 2 angles, 3 circles, 4 ordinates, 5 leaders), emptied
+    // first. False, and the block untouched, for a block of another drawing or another mode.
+    // Defined with the dimension classes (the annotations library), which it makes.
+    bool BuildPreview(ZvDbBlock& block, int32_t mode);
 
     ZvDbTextStyle* TextStyle() const { return textStyle; }
     void SetTextStyle(ZvDbTextStyle* style) { textStyle = style; }
