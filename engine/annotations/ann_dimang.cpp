@@ -3,6 +3,9 @@
 #include "engine/annotations/ann_dimang.h"
 
 #include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_grip.h"
 #include "engine/geometry/ge_angle.h"
@@ -22,6 +25,8 @@ inline constexpr double kDimAngMinSweep = 0.0001;
 inline constexpr double kDimAngReadableSlack = 0.001;
 // The arrowheads stand outside when this many times their sizes exceed the arc's length.
 inline constexpr double kDimAngArrowRoom = 2.5;
+// The arc point counts as on its place within this share of the radius.
+inline constexpr double kDimAngSamePoint = 1e-9;
 inline constexpr size_t kDimAngSnapshotDoubles = kDimAngSnapshotSize / sizeof(double);
 
 // The report ids of the coordinates, in report order, with the field each one reads.
@@ -73,6 +78,30 @@ void ZvDbDimAng::StoreCoord(int32_t which, double value)
     (which % 2 == 0 ? p.x : p.y) = value;
 }
 
+ZvDbDimAng::Edit::Edit(ZvDbDimAng& edited) : dim(edited), before(edited.g)
+{
+    const ZvDbDrawing* drw = dim.IsQuiet() ? nullptr : dim.GetDrawing();
+    recording = drw && drw->UndoManager().IsRecording() && dim.SaveSnapshot(snapshot);
+}
+
+ZvDbDimAng::Edit::~Edit()
+{
+    if (dim.IsQuiet())
+        return;
+    ZvDbDrawing* drw = dim.GetDrawing();
+    if (!drw)
+        return;
+    {
+        const DbUndoOff undo(*drw);
+        dim.NotifyChanged(before);
+    }
+    const Given& now = dim.g;
+    const bool changed = now.centre != before.centre || now.dp != before.dp || now.arcPoint != before.arcPoint ||
+                         now.textPos != before.textPos;
+    if (recording && changed)
+        drw->UndoManager().AddEntGeometry(dim, std::vector<uint8_t>(snapshot.begin(), snapshot.end()));
+}
+
 void ZvDbDimAng::NotifyChanged(const Given& before)
 {
     if (IsQuiet())
@@ -99,9 +128,8 @@ bool ZvDbDimAng::SetCenter(const CGePoint& p)
 {
     if (TwoLines())
         return false;
-    const Given before = g;
+    const Edit edit(*this);
     g.centre = p;
-    NotifyChanged(before);
     return true;
 }
 
@@ -109,32 +137,28 @@ void ZvDbDimAng::SetDefPoint(int32_t n, const CGePoint& p)
 {
     if (n < 1 || n > 4)
         return;
-    const Given before = g;
+    const Edit edit(*this);
     g.dp[static_cast<size_t>(n - 1)] = p;
-    NotifyChanged(before);
 }
 
 void ZvDbDimAng::SetArcPoint(const CGePoint& p)
 {
-    const Given before = g;
+    const Edit edit(*this);
     g.arcPoint = p;
-    NotifyChanged(before);
 }
 
 void ZvDbDimAng::SetCoord(int32_t which, double value)
 {
-    const Given before = g;
+    const Edit edit(*this);
     StoreCoord(which, value);
-    NotifyChanged(before);
 }
 
 bool ZvDbDimAng::SetTextPos(double t)
 {
     if (!(t > -kDimAngTextPosLimit && t < kDimAngTextPosLimit))
         return false;
-    const Given before = g;
+    const Edit edit(*this);
     g.textPos = t;
-    NotifyChanged(before);
     return true;
 }
 
@@ -270,7 +294,11 @@ bool ZvDbDimAng::ComputeArc()
     const double sweep = geNormAngle(geAngle(g.centre, arcEnd) - dS);
     SetMeasurement(sweep);
     arcLength = std::fabs(sweep) * radius;
-    g.arcPoint = annPolar(g.centre, dS + sweep / 4.0, radius);
+    // Kept when it lies there already, so that Update after Update (or after a reload) changes
+    // nothing by rounding.
+    const CGePoint onArc = annPolar(g.centre, dS + sweep / 4.0, radius);
+    if (!(geDistance(onArc, g.arcPoint) <= kDimAngSamePoint * std::max(1.0, radius)))
+        g.arcPoint = onArc;
     return true;
 }
 
@@ -415,23 +443,20 @@ template <class Fn> void ZvDbDimAng::EachPoint(Fn&& fn)
 
 void ZvDbDimAng::Move(const CGePoint& vector)
 {
-    const Given before = g;
+    const Edit edit(*this);
     EachPoint([&](CGePoint& p) { p = p + vector; });
-    NotifyChanged(before);
 }
 
 void ZvDbDimAng::Scale(const CGePoint& base, double sx, double sy)
 {
-    const Given before = g;
+    const Edit edit(*this);
     EachPoint([&](CGePoint& p) { p = {base.x + (p.x - base.x) * sx, base.y + (p.y - base.y) * sy}; });
-    NotifyChanged(before);
 }
 
 void ZvDbDimAng::Rotate(const CGePoint& base, double a)
 {
-    const Given before = g;
+    const Edit edit(*this);
     EachPoint([&](CGePoint& p) { geRotatePoint(p, base, a); });
-    NotifyChanged(before);
 }
 
 void ZvDbDimAng::Mirror(const CGePoint& p1, const CGePoint& p2)
@@ -441,8 +466,7 @@ void ZvDbDimAng::Mirror(const CGePoint& p1, const CGePoint& p2)
     const bool shown2 = ExtLineShown(2);
     SetExtLine1(shown2);
     SetExtLine2(shown1);
-    const Given before = g;
+    const Edit edit(*this);
     const CGeLine axis{p1, p2};
     EachPoint([&](CGePoint& p) { geMirrorPoint(p, axis); });
-    NotifyChanged(before);
 }

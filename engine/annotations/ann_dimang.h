@@ -109,6 +109,11 @@ public:
     // One coordinate stored without a report (undo).
     void StoreCoord(int32_t which, double value);
     void StoreTextPos(double t) { g.textPos = t; }
+    void StoreExtLine(int32_t n, bool shown)
+    {
+        const uint32_t bit = n == 1 ? kDimAngFlagHideExt1 : kDimAngFlagHideExt2;
+        dimFlags = shown ? dimFlags & ~bit : dimFlags | bit;
+    }
     double Coord(int32_t which) const;
 
     // The angle text in the style's angle unit, with the override and the style's prefix and suffix.
@@ -126,6 +131,22 @@ private:
         std::array<CGePoint, 4> dp{};
         CGePoint arcPoint;
         double textPos = 0.5;
+    };
+    // An edit of the given points: the snapshot before it, then the report of each changed
+    // value, undone as one step by the snapshots (a coordinate undone alone would let Update
+    // move the arc point between two halves of one change).
+    class Edit {
+    public:
+        explicit Edit(ZvDbDimAng& edited);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+    private:
+        ZvDbDimAng& dim;
+        Given before;
+        std::array<uint8_t, kDimAngSnapshotSize> snapshot{};
+        bool recording = false;
     };
     void NotifyChanged(const Given& before);
     // The arc of the mode; false (flag 0x20) when none can be formed.

@@ -100,12 +100,14 @@ bool AngNear(const CGePoint& a, const CGePoint& b)
     return std::fabs(a.x - b.x) <= kDimExtLineNear && std::fabs(a.y - b.y) <= kDimExtLineNear;
 }
 
-// The arc from angle a0 over the sweep, as open polylines that leave out what lies within the
+// The arc from angle a0 over the sweep, in a point per three degrees of the measurement, as open
+// polylines that leave out what lies within the
 // text frame.
 void AngBrokenArc(ZvDimOutput& out, const ZvDimText& text, const CGePoint& centre, double radius, double a0,
-               double sweep)
+               double sweep, double measurement)
 {
-    const int n = std::max(kDimArcPointsMin, static_cast<int>(sweep * kDimDegreesPerRadian / kDimArcDegreesPerPoint));
+    const int n =
+        std::max(kDimArcPointsMin, static_cast<int>(measurement * kDimDegreesPerRadian / kDimArcDegreesPerPoint));
     std::vector<CGePoint> arc(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         arc[static_cast<size_t>(i)] = annPolar(centre, a0 + sweep * i / (n - 1), radius);
@@ -194,7 +196,7 @@ void ZvDbDimAng::Regen(CYqList& items, const CGeXform* xform)
         from = geAngle(g.centre, body1);
         sweep = geNormAngle(geAngle(g.centre, body2) - from);
     }
-    AngBrokenArc(out, text, g.centre, radius, from, sweep);
+    AngBrokenArc(out, text, g.centre, radius, from, sweep, Measurement());
 
     const double scale = st->overallScale;
     const auto extension = [&](const CGePoint& origin, const CGePoint& end) {

@@ -44,6 +44,7 @@ constexpr DbProp<A> AngExtLine(int32_t id, std::u16string_view key)
 {
     return {.id = id, .key = key, .edit = kPropEditChoice,
             .get = [](const A& d) -> V { return d.ExtLineShown(line); },
+            .put = [](A& d, const V& v) { return line == 1 ? d.SetExtLine1(dbBool(v)) : d.SetExtLine2(dbBool(v)); },
             .shorts = DbPropShorts::NoYes,
             .text = [](const A& d) -> std::u16string { return d.ExtLineShown(line) ? u"1" : u"0"; },
             .putText = [](A& d, std::u16string_view text) {
@@ -53,7 +54,7 @@ constexpr DbProp<A> AngExtLine(int32_t id, std::u16string_view key)
                 const bool shown = std::trunc(value) != 0.0;
                 return line == 1 ? d.SetExtLine1(shown) : d.SetExtLine2(shown);
             },
-            .textOnly = true};
+            .textOnly = true, .restore = [](A& d, const V& v) { d.StoreExtLine(line, dbBool(v)); }};
 }
 
 constexpr std::array<DbProp<A>, 26> kDimAngOwn{{

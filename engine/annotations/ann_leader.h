@@ -100,6 +100,7 @@ public:
     void SetOptionFlags(int32_t word);
     // Without a report (undo).
     void StoreCoord(int32_t which, double value);
+    void StoreFlag(uint32_t flag, bool on) { dimFlags = on ? dimFlags | flag : dimFlags & ~flag; }
 
 protected:
     // The landing, the leader angle and the text block's layout.

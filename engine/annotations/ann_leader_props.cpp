@@ -74,7 +74,9 @@ constexpr std::array<DbProp<L>, 17> kLeaderProps{{
      .putText = [](L& d, std::u16string_view text) {
          double value = 0.0;
          return dbParseNumber(text, value) && d.SetHorizontalLanding(static_cast<int64_t>(value) == 0);
-     }},
+     },
+     // The reports carry the horizontal landing (1 = horizontal), the property the vertical one.
+     .restore = [](L& d, const V& v) { d.StoreFlag(kLeaderFlagVertical, !dbBool(v)); }},
     {.id = kLeaderPropCorner, .key = u"PROP_LDR_LATT", .edit = kPropEditChoice,
      .get = [](const L& d) -> V { return d.CornerAttachment(); },
      .put = [](L& d, const V& v) { return d.SetCenterAttachment(!dbBool(v)); },
@@ -83,7 +85,9 @@ constexpr std::array<DbProp<L>, 17> kLeaderProps{{
      .putText = [](L& d, std::u16string_view text) {
          double value = 0.0;
          return dbParseNumber(text, value) && d.SetCenterAttachment(static_cast<int64_t>(value) == 0);
-     }},
+     },
+     // The reports carry the centre attachment (1 = centre), the property the corner one.
+     .restore = [](L& d, const V& v) { d.StoreFlag(kLeaderFlagCorner, !dbBool(v)); }},
     // Without rows, read only: the landing's ends and the laid-out block's size.
     {.id = kLeaderPropP1X, .get = [](const L& d) -> V { return d.LandingStart().x; }},
     {.id = kLeaderPropP1Y, .get = [](const L& d) -> V { return d.LandingStart().y; }},

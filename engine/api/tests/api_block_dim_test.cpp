@@ -4,6 +4,8 @@
 
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
+#include "engine/annotations/ann_dimang.h"
+#include "engine/annotations/ann_leader.h"
 
 #include <cmath>
 #include <functional>
@@ -80,6 +82,14 @@ TEST_F(ApiBlockTest, TheOrdinateRadialAndDiametricExportsPlaceTheirPoints)
         {"Rad2", CAD_ENT_DIMRAD, [](ZVHANDLE b) { return zvBlockAddDimRad2(b, 0, 0, 10, 0.5, -20, Z(u"")); }, 10},
         {"Dia", CAD_ENT_DIMDIA, [](ZVHANDLE b) { return zvBlockAddDimDia(b, 0, 0, 10, 0, 20, 0, Z(u"")); }, 20},
         {"Dia2", CAD_ENT_DIMDIA, [](ZVHANDLE b) { return zvBlockAddDimDia2(b, 0, 0, 10, 0.5, 5, Z(u"<>!")); }, 20},
+        {"Ang", CAD_ENT_DIMANG,
+         [](ZVHANDLE b) { return zvBlockAddDimAng(b, 0, 0, 10, 0, 0, 10, -5, -5, 0.5, Z(u"")); },
+         3 * std::numbers::pi / 2},
+        {"Ang2", CAD_ENT_DIMANG,
+         [](ZVHANDLE b) { return zvBlockAddDimAng2(b, -10, 0, 10, 0, 0, -8, 0, 6, -3, 4, 0.5, Z(u"<>")); },
+         std::numbers::pi / 2},
+        {"Leader", CAD_ENT_LEADER,
+         [](ZVHANDLE b) { return zvBlockAddLeader(b, Z(u"Note"), 20, 10, 5, 0, 0, 3, 2); }, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,6 +111,22 @@ TEST_F(ApiBlockTest, TheOrdinateRadialAndDiametricExportsPlaceTheirPoints)
     const auto* dia = Ent<ZvDbDimDia>(zvBlockAddDimDia2(hModel, 0, 0, 10, 0.5, 5, Z(u"<>!")));
     EXPECT_TRUE(dia->TextInside());
     EXPECT_EQ(dia->FormatDiameter(), u"20!");
+    // The second angular export takes the lines p1-p2 and p3-p4; the leader its options and
+    // justification, updated.
+    const auto* lines = Ent<ZvDbDimAng>(zvBlockAddDimAng2(hModel, -10, 0, 10, 0, 0, -8, 0, 6, -3, 4, 0.5, Z(u"")));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->TwoLines());
+    EXPECT_EQ(lines->DefPoint(3).x, -10);
+    EXPECT_EQ(lines->DefPoint(1).x, 10);
+    EXPECT_EQ(lines->DefPoint(4).y, -8);
+    EXPECT_EQ(lines->DefPoint(2).y, 6);
+    const auto* leader = Ent<ZvDbLeader>(zvBlockAddLeader(hModel, Z(u"Note"), 20, 10, 5, 0, 0, 3, 2));
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(leader->VerticalLanding());
+    EXPECT_TRUE(leader->CornerAttachment());
+    EXPECT_EQ(leader->Justification(), 2);
+    EXPECT_EQ(leader->Text(), u"Note");
+    EXPECT_GT(leader->LaidOutWidth(), 0.0);
 }
 
 } // namespace
