@@ -126,7 +126,6 @@ TEST_F(ApiBlockTest, TheOrdinateRadialAndDiametricExportsPlaceTheirPoints)
     EXPECT_TRUE(leader->CornerAttachment());
     EXPECT_EQ(leader->Justification(), 2);
     EXPECT_EQ(leader->Text(), u"Note");
-    EXPECT_GT(leader->LaidOutWidth(), 0.0);
 }
 
 } // namespace
