@@ -2,6 +2,7 @@
 // the masks' own arithmetic and, where it has the layout, against Python's imaging library; masks
 // that are empty, overlap, leave the pixel or are not one run of bits are refused.
 #include "engine/base/yqdib.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/tests/python_check.h"
 #include "engine/base/tests/testfiles.h"
 
@@ -111,14 +112,9 @@ std::vector<uint32_t> RandomRaw(uint32_t bits, size_t n, unsigned seed)
     return raw;
 }
 
-void WriteSeed(const char* name, const Bytes& bytes)
+void WriteSeed(int index, const Bytes& bytes)
 {
-    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
-        const std::filesystem::path folder = std::filesystem::path(corpus) / "bmp";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             std::streamsize(bytes.size()));
-    }
+    yqWriteFuzzSeed("bmp", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), index);
 }
 
 TEST(YqDibBitFields, EveryLayoutIsReadByItsMasks)
@@ -156,8 +152,8 @@ TEST(YqDibBitFields, EveryLayoutIsReadByItsMasks)
             EXPECT_TRUE(std::equal(dib.Pixels().begin(), dib.Pixels().end(), clip.Pixels().begin()));
         }
     }
-    WriteSeed("fields565.bmp", FieldFile(16, kLayouts[0].masks, 3, 2, {1, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x1234}));
-    WriteSeed("fields101010.bmp", FieldFile(32, kLayouts[6].masks, 2, 2, {0, 0x3FFFFFFF, 0x12345678, 0x9ABCDEF0}));
+    WriteSeed(565, FieldFile(16, kLayouts[0].masks, 3, 2, {1, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x1234}));
+    WriteSeed(101010, FieldFile(32, kLayouts[6].masks, 2, 2, {0, 0x3FFFFFFF, 0x12345678, 0x9ABCDEF0}));
 }
 
 TEST(YqDibBitFields, ThePlainLayoutsStayAsTheyWereRead)
