@@ -6,16 +6,12 @@
 #include "engine/database/db_block.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_polyline.h"
-#include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// Mirror takes the new angle from a point this far along the old one.
-inline constexpr double kCRectMirrorReach = 100.0;
 
 struct CRectShape {
     double x;
@@ -79,17 +75,8 @@ CGeRect ZvDbClipRect::Box() const
 
 void ZvDbClipRect::GetOutlinePoints(std::span<CGePoint, kCRectOutlinePoints> points) const
 {
-    const double w2 = width / 2.0;
-    const double h2 = height / 2.0;
-    const std::array<CGePoint, kCRectOutlinePoints> frame{
-        {{-w2, -h2}, {-w2, 0.0}, {-w2, h2}, {0.0, h2}, {w2, h2}, {w2, 0.0}, {w2, -h2}, {0.0, -h2}}};
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        const CGePoint& p = frame[i];
-        points[i] = angle == 0.0 ? CGePoint{p.x + centre.x, p.y + centre.y}
-                                 : CGePoint{p.x * c - p.y * s + centre.x, p.x * s + p.y * c + centre.y};
-    }
+    const EntBoxFrame frame = entBoxFramePoints(TurnedBox());
+    std::copy(frame.begin(), frame.end(), points.begin());
 }
 
 void ZvDbClipRect::GetCorners(std::span<CGePoint, 5> points) const
@@ -241,11 +228,7 @@ void ZvDbClipRect::Scale(const CGePoint& base, double sx, double sy)
     if (sx == 0.0 || sy == 0.0)
         return;
     const auto before = Snapshot();
-    centre = {base.x + sx * (centre.x - base.x), base.y + sy * (centre.y - base.y)};
-    // The rectangle keeps its orientation: both sides take the smaller factor.
-    const double f = std::min(std::fabs(sx), std::fabs(sy));
-    width *= f;
-    height *= f;
+    entBoxScaleEven(centre, width, height, base, sx, sy);
     NotifyChanged(before);
 }
 
@@ -254,20 +237,14 @@ void ZvDbClipRect::Rotate(const CGePoint& base, double a)
     if (a == 0.0)
         return;
     const auto before = Snapshot();
-    geRotatePoint(centre, base, a);
-    angle = geNormAngle(angle + a);
+    entBoxRotate(centre, angle, base, a);
     NotifyChanged(before);
 }
 
 void ZvDbClipRect::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
-    CGePoint along;
-    gePolarPoint(centre, angle, kCRectMirrorReach, along);
     const auto before = Snapshot();
-    const CGeLine axis{p1, p2};
-    geMirrorPoint(centre, axis);
-    geMirrorPoint(along, axis);
-    angle = geAngle(centre, along);
+    entBoxMirror(centre, angle, p1, p2);
     NotifyChanged(before);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/database/db_entity.h"
+#include "engine/entities/ent_turnbox.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -33,10 +34,10 @@ inline constexpr size_t kCRectNameMax = 15;
 // Centre x and y, width, height, angle.
 inline constexpr int32_t kCRectSnapshotSize = 56;
 // Corners and edge middles from the left-bottom corner up the left edge.
-inline constexpr size_t kCRectOutlinePoints = 8;
-inline constexpr int32_t kCRectGripCentre = 0;
-inline constexpr int32_t kCRectGripRotate = 1;
-inline constexpr int32_t kCRectGripLast = 9;
+inline constexpr size_t kCRectOutlinePoints = kEntBoxFramePoints;
+inline constexpr int32_t kCRectGripCentre = kEntBoxGripCentre;
+inline constexpr int32_t kCRectGripRotate = kEntBoxGripRotate;
+inline constexpr int32_t kCRectGripLast = kEntBoxGripLast;
 
 class ZvDbClipRect : public ZvDbEntity {
 public:
@@ -107,6 +108,7 @@ public:
 
 private:
     std::array<uint8_t, kCRectSnapshotSize> Snapshot() const;
+    EntTurnedBox TurnedBox() const { return {centre, width, height, angle}; }
     void ResizeByCorner(int32_t grip, const CGePoint& p);
     void ResizeByEdge(int32_t grip, const CGePoint& p);
     void AddLabel(CYqList& items) const;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Mirror takes the new angle from a point this far along the old one.
-inline constexpr double kImgRefMirrorReach = 100.0;
-
 struct ImgRefShape {
     double x;
     double y;
@@ -433,7 +430,7 @@ void ZvDbImageRef::Scale(const CGePoint& base, double sx, double sy)
     if (sx == 0.0 || sy == 0.0)
         return;
     const auto before = Snapshot();
-    centre = {base.x + sx * (centre.x - base.x), base.y + sy * (centre.y - base.y)};
+    centre = entBoxScaleCentre(centre, base, sx, sy);
     const double fx = std::fabs(sx);
     const double fy = std::fabs(sy);
     if (fx == fy || squarePixels) {
@@ -452,20 +449,14 @@ void ZvDbImageRef::Rotate(const CGePoint& base, double a)
     if (a == 0.0)
         return;
     const auto before = Snapshot();
-    geRotatePoint(centre, base, a);
-    angle = geNormAngle(angle + a);
+    entBoxRotate(centre, angle, base, a);
     EndCompoundEdit(before);
 }
 
 void ZvDbImageRef::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
-    CGePoint along;
-    gePolarPoint(centre, angle, kImgRefMirrorReach, along);
     const auto before = Snapshot();
-    const CGeLine axis{p1, p2};
-    geMirrorPoint(centre, axis);
-    geMirrorPoint(along, axis);
-    angle = geAngle(centre, along);
+    entBoxMirror(centre, angle, p1, p2);
     flipVer = !flipVer;
     EndCompoundEdit(before);
 }

@@ -6,6 +6,7 @@
 #include "engine/base/yqdib.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_undo_subjects.h"
+#include "engine/entities/ent_turnbox.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -65,10 +66,10 @@ inline constexpr uint64_t kImgRefResizeMaxBytes = 320ull * 1024u * 1024u;
 inline constexpr int32_t kImgRefSnapshotSize = 41;
 // Frame points: lower left, left middle, upper left, top middle, upper right, right middle,
 // lower right, bottom middle; GetCornerPoint's ninth is the centre.
-inline constexpr size_t kImgRefFramePoints = 8;
-inline constexpr int32_t kImgRefGripCentre = 0;
-inline constexpr int32_t kImgRefGripRotate = 1;
-inline constexpr int32_t kImgRefGripLast = 9;
+inline constexpr size_t kImgRefFramePoints = kEntBoxFramePoints;
+inline constexpr int32_t kImgRefGripCentre = kEntBoxGripCentre;
+inline constexpr int32_t kImgRefGripRotate = kEntBoxGripRotate;
+inline constexpr int32_t kImgRefGripLast = kEntBoxGripLast;
 // File versions from which the record holds the angle, and the display settings with the centre.
 inline constexpr int32_t kImgRefAngleVersion = 44;
 inline constexpr int32_t kImgRefSettingsVersion = 100;
@@ -189,8 +190,9 @@ private:
     void SetSides(double w, double h);
     void ResizeByEdge(int32_t grip, const CGePoint& p);
     void ResizeByCorner(int32_t grip, const CGePoint& p);
-    CGePoint FrameToDrawing(const CGePoint& p) const;
-    CGePoint DrawingToFrame(const CGePoint& p) const;
+    EntTurnedBox TurnedBox() const { return {centre, width, height, angle}; }
+    CGePoint FrameToDrawing(const CGePoint& p) const { return entBoxToDrawing(TurnedBox(), p); }
+    CGePoint DrawingToFrame(const CGePoint& p) const { return entBoxToFrame(TurnedBox(), p); }
     bool PixelPoint(int32_t column, int32_t row, double& x, double& y) const;
 
     ZvDbImage* image = nullptr;

@@ -148,30 +148,10 @@ void ZvDbImageRef::Update()
 
 // The frame.
 
-CGePoint ZvDbImageRef::FrameToDrawing(const CGePoint& p) const
-{
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {p.x * c - p.y * s + centre.x, p.x * s + p.y * c + centre.y};
-}
-
-CGePoint ZvDbImageRef::DrawingToFrame(const CGePoint& p) const
-{
-    const double dx = p.x - centre.x;
-    const double dy = p.y - centre.y;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {dx * c + dy * s, -dx * s + dy * c};
-}
-
 void ZvDbImageRef::GetFramePoints(std::span<CGePoint, kImgRefFramePoints> points) const
 {
-    const double w2 = width / 2.0;
-    const double h2 = height / 2.0;
-    const std::array<CGePoint, kImgRefFramePoints> frame{{
-        {-w2, -h2}, {-w2, 0.0}, {-w2, h2}, {0.0, h2}, {w2, h2}, {w2, 0.0}, {w2, -h2}, {0.0, -h2}}};
-    for (size_t i = 0; i < frame.size(); ++i)
-        points[i] = FrameToDrawing(frame[i]);
+    const EntBoxFrame frame = entBoxFramePoints(TurnedBox());
+    std::copy(frame.begin(), frame.end(), points.begin());
 }
 
 CGePoint ZvDbImageRef::GetCornerPoint(int32_t n) const
@@ -193,14 +173,7 @@ void ZvDbImageRef::GetOutline(std::vector<CGePoint>& points) const
 
 CGeRect ZvDbImageRef::GetExtents() const
 {
-    std::array<CGePoint, kImgRefFramePoints> frame{};
-    GetFramePoints(frame);
-    CGeRect box = yqRectFromCorners(frame[0], frame[4]);
-    for (const size_t i : {2u, 6u}) {
-        const CGePoint& p = frame[i];
-        box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-    }
-    return box;
+    return entBoxExtents(entBoxFramePoints(TurnedBox()));
 }
 
 bool ZvDbImageRef::ContainsPoint(const CGePoint& p) const
@@ -272,55 +245,24 @@ bool ZvDbImageRef::HitRect(const CGeRect& rect, bool crossing, bool pick) const
 
 bool ZvDbImageRef::GetGrip(int32_t n, ZvGrip& grip) const
 {
-    if (n < kImgRefGripCentre || n > kImgRefGripLast)
-        return false;
-    auto* self = const_cast<ZvDbImageRef*>(this);
-    if (n == kImgRefGripCentre) {
-        grip.Init(self, n, centre, kGripPoint);
-        return true;
-    }
-    if (n == kImgRefGripRotate) {
-        grip.Init(self, n, centre, kGripCenRot);
-        grip.angle = angle;
-        return true;
-    }
-    grip.Init(self, n, GetCornerPoint(n - 2), kGripPoint);
-    return true;
+    return entBoxGetGrip(*this, TurnedBox(), n, grip);
 }
 
 bool ZvDbImageRef::PutGrip(int32_t n, const CGePoint& point, double angleValue, int32_t)
 {
-    if (n < kImgRefGripCentre || n > kImgRefGripLast)
-        return false;
-    if (n == kImgRefGripCentre)
-        SetCenter(point);
-    else if (n == kImgRefGripRotate)
-        SetAngle(angleValue);
-    else if (n % 2 == 1)
-        ResizeByEdge(n, point);
-    else
-        ResizeByCorner(n, point);
-    return true;
+    return entBoxPutGrip(n, point, angleValue,
+                         {[this](const CGePoint& p) { SetCenter(p); }, [this](double a) { SetAngle(a); },
+                          [this](int32_t grip, const CGePoint& p) { ResizeByCorner(grip, p); },
+                          [this](int32_t grip, const CGePoint& p) { ResizeByEdge(grip, p); }});
 }
 
 void ZvDbImageRef::ResizeByEdge(int32_t grip, const CGePoint& p)
 {
-    // Grips 3 and 7 lie on the edges across the width, 5 and 9 on those across the height; the
-    // sign says on which side of the centre the dragged edge lies.
-    const CGePoint q = DrawingToFrame(p);
-    const bool acrossWidth = grip == 3 || grip == 7;
-    const double s = grip == 3 || grip == 9 ? -1.0 : 1.0;
-    if (acrossWidth) {
-        const double fixed = -s * width / 2.0;
-        if (!SetWidth(std::fabs(q.x - fixed)))
-            return;
-        SetCenter(FrameToDrawing({fixed + s * width / 2.0, 0.0}));
+    // The side goes through its setter first (square pixels change the other with it).
+    const EntTurnedBox to = entBoxEdgeDrag(TurnedBox(), grip, p);
+    if (!(entBoxEdgeAcrossWidth(grip) ? SetWidth(to.width) : SetHeight(to.height)))
         return;
-    }
-    const double fixed = -s * height / 2.0;
-    if (!SetHeight(std::fabs(q.y - fixed)))
-        return;
-    SetCenter(FrameToDrawing({0.0, fixed + s * height / 2.0}));
+    SetCenter(to.centre);
 }
 
 void ZvDbImageRef::ResizeByCorner(int32_t grip, const CGePoint& p)

@@ -181,8 +181,14 @@ extern "C" ZVAPI int32_t ZVCALL zvImgRefGetPixel(ZVHANDLE hImgRef, int32_t Colum
         double x = 0.0;
         double y = 0.0;
         uint32_t value = 0;
-        const bool found = reference->GreyQuery() ? reference->GetPixelGrey(Column, Row, x, y, value)
-                                                  : reference->GetPixelColor(Column, Row, x, y, value);
+        bool found = reference->GreyQuery() ? reference->GetPixelGrey(Column, Row, x, y, value)
+                                            : reference->GetPixelColor(Column, Row, x, y, value);
+        // With an active clipping rectangle only a pixel within its extents is answered.
+        const ZvDbDrawing* drawing = reference->GetDrawing();
+        if (const ZvDbEntity* clip = found && drawing ? drawing->ActiveClipRect() : nullptr) {
+            const CGeRect& box = clip->Extents();
+            found = box.left <= x && x <= box.right && box.bottom <= y && y <= box.top;
+        }
         if (!found) {
             reference->ClearLastPixel();
             return 0;

@@ -69,6 +69,9 @@ struct YqDibPlace {
 
 class CYqDib;
 
+// The red, green and blue masks of a bit-field image, in this order.
+using YqDibMasks = std::array<uint32_t, 3>;
+
 // Maps unit-square coordinates (u along a row, v across the rows) to a source pixel position;
 // false where it has no answer. CopyQuad takes the quad mapping of the geometry kernel this way.
 using YqDibMapping = std::function<bool(double u, double v, double& x, double& y)>;
@@ -122,7 +125,9 @@ public:
     bool Save(std::u16string_view fileName) const;
     bool SaveBmp(std::u16string_view fileName) const;
     // The bytes of a BMP file: "BM", info header with biSize 40, compression none or bit fields
-    // (32-bit masks of the blue, green and red bytes, 16-bit masks of 5 bits each), a palette of
+    // (three masks, each one run of bits inside the pixel, no two sharing a bit: the plain 32-bit
+    // and 5-5-5 layouts are kept as they are, any other 16-bit layout becomes 24 bits and any other
+    // 32-bit layout 32 bits of full alpha, each channel scaled to 0..255), a palette of
     // biClrUsed entries (all of the depth's when 0; at most 256 and what lies before the pixels),
     // the pixel rows at the file header's offset. Anything else, or too few bytes, fails.
     bool LoadBmpBytes(std::span<const uint8_t> file);
@@ -133,8 +138,8 @@ public:
     // A BMP image in a block of the given size, with or without its file header; the palette is
     // always the full one of the depth and the rows follow it.
     bool LoadFromMemory(std::span<const uint8_t> block, bool withFileHeader, bool make24);
-    // A clipboard bitmap block: info header, (bit-field masks,) palette of biClrUsed entries or
-    // the depth's full one, rows.
+    // A clipboard bitmap block: info header, (bit-field masks, read as for a file,) palette of
+    // biClrUsed entries or the depth's full one, rows.
     bool LoadFromInfoBlock(std::span<const uint8_t> block);
     // Win32: the clipboard's global memory block through LoadFromInfoBlock.
     bool LoadFromGlobal(void* global);
@@ -185,6 +190,8 @@ private:
     bool HasPixel(uint32_t column, uint32_t row, uint32_t bits) const;
     // The header and palette taken, the pixel rows that follow are copied.
     bool TakeRows(std::span<const uint8_t> rows);
+    // The same for rows of 16 or 32 bits in a layout of other masks, read into 24 or 32 bits.
+    bool TakeFieldRows(std::span<const uint8_t> rows, const YqDibMasks& masks);
 
     std::unique_ptr<uint8_t[]> pixels;
     uint32_t stride = 0;

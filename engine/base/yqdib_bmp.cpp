@@ -7,6 +7,7 @@
 #include "engine/base/yqfilemap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,8 +21,8 @@ namespace {
 constexpr uint32_t kBmpHeadersSize = kDibFileHeaderSize + kDibInfoHeaderSize;
 constexpr char16_t kLoadCaption[] = u"CYqDib::Load";
 // The bit-field masks that describe the plain layouts: red, green, blue.
-constexpr uint32_t kMasks32[] = {0x00FF0000, 0x0000FF00, 0x000000FF};
-constexpr uint32_t kMasks16[] = {0x7C00, 0x03E0, 0x001F};
+constexpr YqDibMasks kMasks32 = {0x00FF0000, 0x0000FF00, 0x000000FF};
+constexpr YqDibMasks kMasks16 = {0x7C00, 0x03E0, 0x001F};
 
 uint16_t U16(std::span<const uint8_t> b, size_t at)
 {
@@ -73,16 +74,41 @@ bool Palettised(uint32_t bits)
     return bits == 1 || bits == 4 || bits == 8;
 }
 
-// True when the three masks at the offset are the plain layout of the depth.
-bool PlainMasks(std::span<const uint8_t> b, size_t at, uint32_t bits)
+// True when the mask is one run of set bits.
+bool OneRun(uint32_t mask)
 {
-    const uint32_t* plain = bits == 32 ? kMasks32 : bits == 16 ? kMasks16 : nullptr;
-    if (!plain || at + kDibBitFieldMasksSize > b.size())
+    return mask != 0 && ((mask + (mask & (~mask + 1))) & mask) == 0;
+}
+
+// The red, green and blue masks at the offset of a 16- or 32-bit image: each one run of bits
+// inside the pixel, no two sharing a bit. Anything else, or too few bytes, is refused.
+bool ReadMasks(std::span<const uint8_t> b, size_t at, uint32_t bits, YqDibMasks& masks)
+{
+    if ((bits != 16 && bits != 32) || at > b.size() || b.size() - at < kDibBitFieldMasksSize)
         return false;
-    for (size_t i = 0; i < 3; ++i)
-        if (U32(b, at + 4 * i) != plain[i])
+    const uint32_t inside = bits == 32 ? 0xFFFFFFFF : 0xFFFF;
+    uint32_t taken = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const uint32_t mask = U32(b, at + 4 * i);
+        if (!OneRun(mask) || (mask & ~inside) != 0 || (mask & taken) != 0)
             return false;
+        taken |= mask;
+        masks[i] = mask;
+    }
     return true;
+}
+
+bool PlainMasks(const YqDibMasks& masks, uint32_t bits)
+{
+    return masks == (bits == 32 ? kMasks32 : kMasks16);
+}
+
+// The channel of the pixel under the mask, scaled to 0..255 (truncated, as other readers do).
+uint8_t Channel(uint32_t pixel, uint32_t mask)
+{
+    const int shift = std::countr_zero(mask);
+    const uint64_t top = mask >> shift;
+    return uint8_t(uint64_t((pixel & mask) >> shift) * 255 / top);
 }
 
 // The rows of the header's image: their size, when it is within the limits.
@@ -110,6 +136,32 @@ bool CYqDib::TakeRows(std::span<const uint8_t> rows)
     return true;
 }
 
+bool CYqDib::TakeFieldRows(std::span<const uint8_t> rows, const YqDibMasks& masks)
+{
+    const uint32_t inBits = header.biBitCount;
+    const uint32_t inStride = yqDibStride(inBits, Width());
+    const uint64_t h = header.biHeight < 0 ? uint64_t(-int64_t(header.biHeight)) : uint64_t(header.biHeight);
+    const uint32_t outBits = inBits == 16 ? 24 : 32;
+    header.biBitCount = uint16_t(outBits);
+    if (uint64_t{inStride} * h > rows.size() || !Allocate(Width(), uint32_t(h), outBits)) {
+        pixels.reset();
+        return false;
+    }
+    for (uint32_t r = 0; r < height; ++r) {
+        const std::span<const uint8_t> in = rows.subspan(size_t(r) * inStride, inStride);
+        uint8_t* out = Row(r);
+        for (uint32_t c = 0; c < Width(); ++c) {
+            const uint32_t pixel = inBits == 16 ? U16(in, size_t(c) * 2) : U32(in, size_t(c) * 4);
+            *out++ = Channel(pixel, masks[2]);
+            *out++ = Channel(pixel, masks[1]);
+            *out++ = Channel(pixel, masks[0]);
+            if (outBits == 32)
+                *out++ = 255;
+        }
+    }
+    return true;
+}
+
 bool CYqDib::LoadBmpBytes(std::span<const uint8_t> file)
 {
     Free();
@@ -124,11 +176,12 @@ bool CYqDib::LoadBmpBytes(std::span<const uint8_t> file)
     if (!Palettised(bits) && bits != 16 && bits != 24 && bits != 32)
         return false;
     size_t paletteAt = kBmpHeadersSize;
+    YqDibMasks masks{};
     if (bitFields) {
-        if (!PlainMasks(file, paletteAt, bits))
+        if (!ReadMasks(file, paletteAt, bits, masks))
             return false;
         paletteAt += kDibBitFieldMasksSize;
-        // The masks say what the plain layout says.
+        // The plain layouts are kept as read; any other is read by its masks.
         header.biCompression = kDibCompressionNone;
     }
     uint64_t total = 0;
@@ -144,6 +197,8 @@ bool CYqDib::LoadBmpBytes(std::span<const uint8_t> file)
     } else {
         header.biClrUsed = header.biClrImportant = 0;
     }
+    if (bitFields && !PlainMasks(masks, bits))
+        return TakeFieldRows(file.subspan(pixelOffset), masks);
     if (!TakeRows(file.subspan(pixelOffset)))
         return false;
     if (bits == 32)
@@ -212,10 +267,12 @@ bool CYqDib::LoadFromInfoBlock(std::span<const uint8_t> block)
     if (!Palettised(bits) && bits != 24 && bits != 32)
         return false;
     size_t paletteAt = header.biSize;
-    if (header.biCompression == kDibCompressionBitFields) {
+    YqDibMasks masks{};
+    const bool bitFields = header.biCompression == kDibCompressionBitFields;
+    if (bitFields) {
         // The masks follow a plain info header; a longer header holds them itself.
         const bool after = header.biSize == kDibInfoHeaderSize;
-        if (!PlainMasks(block, after ? paletteAt : kDibInfoHeaderSize, bits))
+        if (!ReadMasks(block, after ? paletteAt : kDibInfoHeaderSize, bits, masks))
             return false;
         if (after)
             paletteAt += kDibBitFieldMasksSize;
@@ -234,6 +291,8 @@ bool CYqDib::LoadFromInfoBlock(std::span<const uint8_t> block)
     if (header.biClrUsed)
         header.biClrUsed = entries;
     header.biClrImportant = std::min(header.biClrImportant, entries);
+    if (bitFields && !PlainMasks(masks, bits))
+        return TakeFieldRows(block.subspan(size_t(rowsAt)), masks);
     return TakeRows(block.subspan(size_t(rowsAt)));
 }
 

@@ -10,7 +10,6 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intershape.h"
 #include "engine/geometry/ge_polyline.h"
-#include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +21,6 @@ namespace {
 inline constexpr double kRectRoundPerimeter = 0.42920367320510344; // 2 - pi / 2
 inline constexpr double kRectCutPerimeter = 0.5857864376;          // 2 - sqrt 2
 inline constexpr double kRectRoundArea = 0.21460183660255172;      // 1 - pi / 4
-// Mirror takes the new angle from a point this far along the old one.
-inline constexpr double kRectMirrorReach = 100.0;
 
 struct RectShape {
     double x;
@@ -82,26 +79,13 @@ ZvDbEntity* ZvDbRect::Clone(ZvDbBlock& target) const
 
 CGePoint ZvDbRect::FrameToDrawing(const CGePoint& p) const
 {
-    if (angle == 0.0)
-        return {p.x + centre.x, p.y + centre.y};
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {p.x * c - p.y * s + centre.x, p.x * s + p.y * c + centre.y};
+    return entBoxToDrawing(TurnedBox(), p);
 }
 
 void ZvDbRect::GetFramePoints(std::span<CGePoint, kRectFramePoints> points) const
 {
-    const double w2 = width / 2.0;
-    const double h2 = height / 2.0;
-    const std::array<CGePoint, kRectFramePoints> frame{{
-        {-w2, -h2}, {-w2, 0.0}, {-w2, h2}, {0.0, h2}, {w2, h2}, {w2, 0.0}, {w2, -h2}, {0.0, -h2}}};
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        const CGePoint& p = frame[i];
-        points[i] = angle == 0.0 ? CGePoint{p.x + centre.x, p.y + centre.y}
-                                 : CGePoint{p.x * c - p.y * s + centre.x, p.x * s + p.y * c + centre.y};
-    }
+    const EntBoxFrame frame = entBoxFramePoints(TurnedBox());
+    std::copy(frame.begin(), frame.end(), points.begin());
 }
 
 double ZvDbRect::GetPerimeter() const
@@ -390,12 +374,8 @@ void ZvDbRect::Scale(const CGePoint& base, double sx, double sy)
     if (sx == 0.0 || sy == 0.0)
         return;
     const auto before = Snapshot();
-    centre = {base.x + sx * (centre.x - base.x), base.y + sy * (centre.y - base.y)};
     // A rectangle stays a rectangle of its own orientation: its sides take the smaller factor.
-    const double f = std::min(std::fabs(sx), std::fabs(sy));
-    width *= f;
-    height *= f;
-    radius *= f;
+    radius *= entBoxScaleEven(centre, width, height, base, sx, sy);
     EndCompoundEdit(before);
 }
 
@@ -404,8 +384,7 @@ void ZvDbRect::Rotate(const CGePoint& base, double a)
     if (a == 0.0)
         return;
     const auto before = Snapshot();
-    geRotatePoint(centre, base, a);
-    angle = geNormAngle(angle + a);
+    entBoxRotate(centre, angle, base, a);
     EndCompoundEdit(before);
 }
 
@@ -427,13 +406,8 @@ void ZvDbRect::TransformPoints(const CYqList& transforms)
 
 void ZvDbRect::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
-    CGePoint along;
-    gePolarPoint(centre, angle, kRectMirrorReach, along);
     const auto before = Snapshot();
-    const CGeLine axis{p1, p2};
-    geMirrorPoint(centre, axis);
-    geMirrorPoint(along, axis);
-    angle = geAngle(centre, along);
+    entBoxMirror(centre, angle, p1, p2);
     EndCompoundEdit(before);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/database/db_entity.h"
 #include "engine/database/db_intersect.h"
+#include "engine/entities/ent_turnbox.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -47,11 +48,11 @@ inline constexpr int32_t kRectSnapshotSize = 49;
 // The longest outline: four corners of 65 points each.
 inline constexpr size_t kRectOutlineMax = 260;
 // The eight frame points: corners and side middles, from corner 0 clockwise.
-inline constexpr size_t kRectFramePoints = 8;
+inline constexpr size_t kRectFramePoints = kEntBoxFramePoints;
 // Grips: centre, rotation, then corners and side middles alternating from corner 0.
-inline constexpr int32_t kRectGripCentre = 0;
-inline constexpr int32_t kRectGripRotate = 1;
-inline constexpr int32_t kRectGripLast = 9;
+inline constexpr int32_t kRectGripCentre = kEntBoxGripCentre;
+inline constexpr int32_t kRectGripRotate = kEntBoxGripRotate;
+inline constexpr int32_t kRectGripLast = kEntBoxGripLast;
 // Resolutions of the outline's uses: the finest, the one no corner is tabulated beyond, and those
 // of the snap, the signed distance and the inside test.
 inline constexpr int32_t kRectFinestResolution = 512;
@@ -182,8 +183,9 @@ private:
     bool SetSide(double& field, double value, int32_t propId);
     // The resolution of the display: by the entity's, the drawing's and the step on screen.
     int32_t RegenResolution(const CGeXform* xform) const;
+    EntTurnedBox TurnedBox() const { return {centre, width, height, angle}; }
     // The resize of a corner or side grip; a refused size changes nothing.
-    void ResizeByCorner(int32_t corner, const CGePoint& p);
+    void ResizeByCorner(int32_t grip, const CGePoint& p);
     void ResizeBySide(int32_t grip, const CGePoint& p);
 
     CGePoint centre;

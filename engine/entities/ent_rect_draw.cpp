@@ -2,11 +2,9 @@
 // middles, extents, hit tests with the grid nodes, object snap and the ten grips.
 #include "engine/entities/ent_rect.h"
 
-#include "engine/runtime/api_state.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
-#include "engine/database/db_grip.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
@@ -42,24 +40,6 @@ struct RectStepRule {
 // The corner's radius in pixels chooses the resolution; above the last, the finest.
 inline constexpr std::array<RectStepRule, 7> kRectStepRules{{
     {10, 0}, {25, 8}, {60, 16}, {120, 32}, {240, 64}, {500, 128}, {1200, 256}}};
-
-// The point in the frame of a rectangle about that centre at that angle.
-CGePoint RectToFrame(const CGePoint& p, const CGePoint& centre, double angle)
-{
-    const double dx = p.x - centre.x;
-    const double dy = p.y - centre.y;
-    if (angle == 0.0)
-        return {dx, dy};
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
-    return {dx * c + dy * s, -dx * s + dy * c};
-}
-
-bool RectGripProportional()
-{
-    const ApiState& state = apiState();
-    return state.wndGripCtrl && !state.wndGripShift;
-}
 
 } // namespace
 
@@ -138,14 +118,7 @@ int32_t ZvDbRect::GetPath(CYqList& items, CYqList* points, const CGeXform* xform
 
 void ZvDbRect::Update()
 {
-    std::array<CGePoint, kRectFramePoints> frame{};
-    GetFramePoints(frame);
-    CGeRect box = yqRectFromCorners(frame[0], frame[4]);
-    for (const size_t i : {2u, 6u}) {
-        const CGePoint& p = frame[i];
-        box = {std::min(box.left, p.x), std::min(box.bottom, p.y), std::max(box.right, p.x), std::max(box.top, p.y)};
-    }
-    SetExtents(box);
+    SetExtents(entBoxExtents(entBoxFramePoints(TurnedBox())));
     if (Block())
         Block()->UpdateMarkers(this);
 }
@@ -175,38 +148,12 @@ bool ZvDbRect::HitRect(const CGeRect& rect, bool crossing, bool pick) const
 
 bool ZvDbRect::Osnap(ZvSnapQuery& query) const
 {
-    int32_t bestMode = 0;
-    CGePoint bestPoint;
-    double bound = kEntSnapBound;
-    const auto offer = [&](int32_t mode, const CGePoint& p, double distance) {
-        if (distance < bound) {
-            bound = distance;
-            bestMode = mode;
-            bestPoint = p;
-        }
-    };
-    std::array<CGePoint, kRectFramePoints> frame{};
-    GetFramePoints(frame);
-    if (query.modes & kOsnapCenter)
-        offer(kOsnapCenter, centre, geDistance(centre, query.point));
-    if (query.modes & kOsnapEndpoint)
-        for (size_t i = 0; i < frame.size(); i += 2)
-            offer(kOsnapEndpoint, frame[i], geDistance(frame[i], query.point));
-    if (query.modes & kOsnapMidpoint)
-        for (size_t i = 1; i < frame.size(); i += 2)
-            offer(kOsnapMidpoint, frame[i], geDistance(frame[i], query.point));
+    EntSnapBest best(kEntSnapBound);
+    best.OfferFrame(query, centre, entBoxFramePoints(TurnedBox()));
     if (query.modes & (kOsnapNearest | kOsnapPerpend)) {
         CGePolyline outline;
         OutlineToPolyline(outline, false, kRectSnapResolution);
-        if ((query.modes & kOsnapNearest) && outline.Count() > 0) {
-            CGePoint nearest;
-            const double d = outline.NearestPoint(query.point, &nearest, nullptr);
-            offer(kOsnapNearest, nearest, d);
-        }
-        CGePoint foot;
-        if ((query.modes & kOsnapPerpend) && query.hasBase &&
-            outline.PerpendicularFoot(query.base, query.point, foot, query.aperture))
-            offer(kOsnapPerpend, foot, geDistance(foot, query.point));
+        best.OfferOutline(query, outline);
     }
     if ((query.modes & kOsnapNode) && grid) {
         CGePointGrid nodes;
@@ -222,97 +169,46 @@ bool ZvDbRect::Osnap(ZvSnapQuery& query) const
             }
         }
         if (nearest)
-            offer(kOsnapNode, *nearest, nearestDistance);
+            best.Offer(kOsnapNode, *nearest, nearestDistance);
     }
-    if (bestMode == 0)
-        return false;
-    query.resultMode = bestMode;
-    query.resultPoint = bestPoint;
-    query.resultDistance = bound;
-    return true;
+    return best.Answer(query);
 }
 
 // Grips.
 
 bool ZvDbRect::GetGrip(int32_t n, ZvGrip& grip) const
 {
-    if (n < kRectGripCentre || n > kRectGripLast)
-        return false;
-    auto* self = const_cast<ZvDbRect*>(this);
-    if (n == kRectGripCentre) {
-        grip.Init(self, n, centre, kGripPoint);
-        return true;
-    }
-    if (n == kRectGripRotate) {
-        grip.Init(self, n, centre, kGripCenRot);
-        grip.angle = angle;
-        return true;
-    }
-    std::array<CGePoint, kRectFramePoints> frame{};
-    GetFramePoints(frame);
-    grip.Init(self, n, frame[static_cast<size_t>(n - 2)], kGripPoint);
-    return true;
+    return entBoxGetGrip(*this, TurnedBox(), n, grip);
 }
 
 bool ZvDbRect::PutGrip(int32_t n, const CGePoint& point, double angleValue, int32_t)
 {
-    if (n < kRectGripCentre || n > kRectGripLast)
-        return false;
-    if (n == kRectGripCentre)
-        SetCenter(point);
-    else if (n == kRectGripRotate)
-        SetAngle(angleValue);
-    else if (n % 2 == 0)
-        ResizeByCorner((n - 2) / 2, point);
-    else
-        ResizeBySide(n, point);
-    return true;
+    return entBoxPutGrip(n, point, angleValue,
+                         {[this](const CGePoint& p) { SetCenter(p); }, [this](double a) { SetAngle(a); },
+                          [this](int32_t grip, const CGePoint& p) { ResizeByCorner(grip, p); },
+                          [this](int32_t grip, const CGePoint& p) { ResizeBySide(grip, p); }});
 }
 
-void ZvDbRect::ResizeByCorner(int32_t corner, const CGePoint& p)
+void ZvDbRect::ResizeByCorner(int32_t grip, const CGePoint& p)
 {
-    // The grabbed corner's signs in the frame; the opposite corner stays.
-    const double sx = corner < 2 ? -1.0 : 1.0;
-    const double sy = corner == 1 || corner == 2 ? 1.0 : -1.0;
-    const CGePoint fixed{-sx * width / 2.0, -sy * height / 2.0};
-    const CGePoint q = RectToFrame(p, centre, angle);
-    double w = std::fabs(q.x - fixed.x);
-    double h = std::fabs(q.y - fixed.y);
-    if (RectGripProportional() && width > 0.0 && height > 0.0) {
-        const double ratio = height / width;
-        if (ratio * w > h)
-            h = w * ratio;
-        else
-            w = h / ratio;
-    }
+    const EntTurnedBox to = entBoxCornerDrag(TurnedBox(), grip, p, entBoxGripProportional());
     // A size the setters refuse leaves the rectangle where it is, rather than moving it alone.
-    if (!(w > kRectMinSize) || !(h > kRectMinSize))
+    if (!(to.width > kRectMinSize) || !(to.height > kRectMinSize))
         return;
-    SetCenter(FrameToDrawing({fixed.x + sx * w / 2.0, fixed.y + sy * h / 2.0}));
-    SetWidth(w);
-    SetHeight(h);
+    SetCenter(to.centre);
+    SetWidth(to.width);
+    SetHeight(to.height);
 }
 
 void ZvDbRect::ResizeBySide(int32_t gripIndex, const CGePoint& p)
 {
-    const CGePoint q = RectToFrame(p, centre, angle);
-    // Grips 3 and 7 lie on the sides across the width, 5 and 9 on those across the height; the
-    // sign says which way from the middle the grabbed side lies.
-    const bool acrossWidth = gripIndex == 3 || gripIndex == 7;
-    const double s = gripIndex == 3 || gripIndex == 9 ? -1.0 : 1.0;
-    if (acrossWidth) {
-        const double fixed = -s * width / 2.0;
-        const double w = std::fabs(q.x - fixed);
-        if (!(w > kRectMinSize))
-            return;
-        SetCenter(FrameToDrawing({fixed + s * w / 2.0, 0.0}));
-        SetWidth(w);
+    const EntTurnedBox to = entBoxEdgeDrag(TurnedBox(), gripIndex, p);
+    const bool acrossWidth = entBoxEdgeAcrossWidth(gripIndex);
+    if (!((acrossWidth ? to.width : to.height) > kRectMinSize))
         return;
-    }
-    const double fixed = -s * height / 2.0;
-    const double h = std::fabs(q.y - fixed);
-    if (!(h > kRectMinSize))
-        return;
-    SetCenter(FrameToDrawing({0.0, fixed + s * h / 2.0}));
-    SetHeight(h);
+    SetCenter(to.centre);
+    if (acrossWidth)
+        SetWidth(to.width);
+    else
+        SetHeight(to.height);
 }

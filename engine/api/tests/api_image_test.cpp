@@ -156,6 +156,46 @@ TEST_F(ApiImage, ReferencesAreAddedAndAnswerPixelQueries)
     EXPECT_EQ(zvGetErrorCode(), 0);
 }
 
+// With an active clipping rectangle a pixel is answered only when its point lies within the
+// rectangle's extents (their edges included); without one, or once it is gone, every pixel is.
+TEST_F(ApiImage, PixelQueriesKeepToTheActiveClippingRectangle)
+{
+    const ZVHANDLE image = Blank(4, 2, 24);
+    ASSERT_EQ(zvImageSetPixelRGB(image, 3, 1, 0, 0, 255), 1);
+    const ZVHANDLE ref = zvBlockAddImageRef(hModel, image, 2, 3, 8, 4, 1);
+    ASSERT_NE(ref, 0u);
+    // The pixel (3, 1) lies at (9, 6).
+    struct Case {
+        const char* what;
+        double left, bottom, width, height;
+        int32_t answered;
+    };
+    const Case cases[] = {
+        {"around the whole reference", 0, 0, 20, 20, 1},
+        {"the point on its right edge", 0, 0, 9, 20, 1},
+        {"the point on its top edge", 0, 0, 20, 6, 1},
+        {"left of the point", 0, 0, 8.9, 20, 0},
+        {"below the point", 0, 0, 20, 5.9, 0},
+        {"right of the point", 9.1, 0, 5, 20, 0},
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(zvCRectsAdd(hDrw, id, c.left, c.bottom, c.width, c.height), 1);
+        ASSERT_EQ(zvCRectsActive(hDrw, zvCRectsGetWithID(hDrw, id)), 1);
+        ++id;
+        double x = -1, y = -1;
+        int32_t colour = -1;
+        EXPECT_EQ(zvImgRefGetPixel(ref, 3, 1, &x, &y, &colour), c.answered);
+        EXPECT_DOUBLE_EQ(x, c.answered ? 9.0 : 0.0);
+        EXPECT_DOUBLE_EQ(y, c.answered ? 6.0 : 0.0);
+        EXPECT_EQ(colour, c.answered ? 0xFF0000 : 0);
+        EXPECT_DOUBLE_EQ(zvPropGetFloat(ref, kImgRefPropGpX), c.answered ? 9.0 : 0.0);
+    }
+    ASSERT_EQ(zvCRectsActive(hDrw, 0), 1);
+    EXPECT_EQ(zvImgRefGetPixel(ref, 3, 1, nullptr, nullptr, nullptr), 1) << "no active rectangle";
+}
+
 TEST_F(ApiImage, ResizeIsOneUndoStepOfTheHost)
 {
     const ZVHANDLE image = Blank(10, 6, 8);

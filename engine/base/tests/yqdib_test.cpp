@@ -304,7 +304,7 @@ TEST(YqDib, PaletteOfTheFileAndPixelOffsetAreHonoured)
     EXPECT_EQ(loaded.header.biClrUsed, 10u);
     WriteSeed("clr10.bmp", bytes);
 
-    // 32 bits with bit-field masks before the rows; other masks are refused.
+    // 32 bits with bit-field masks before the rows; masks that overlap are refused.
     CYqDib wide;
     Pattern(wide, 3, 2, 32);
     const Bytes plain = ToMemory(wide);
@@ -323,7 +323,7 @@ TEST(YqDib, PaletteOfTheFileAndPixelOffsetAreHonoured)
     ASSERT_TRUE(again.LoadBmp(testfiles::Scratch().File("fields.bmp"))) << "the file we wrote reads back";
     ExpectSameImage(wide, again);
     WriteSeed("fields.bmp", fields);
-    Put32(fields, 54, 0xFF000000);
+    Put32(fields, 54, 0x00FFFF00);
     EXPECT_FALSE(read.LoadBmpBytes(fields));
     Put32(fields, 10, 54);
     EXPECT_FALSE(read.LoadBmpBytes(fields)) << "masks need room before the rows";
