@@ -6,6 +6,7 @@
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_vport.h"
+#include "engine/annotations/ann_camera.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -20,4 +21,5 @@ void annRegisterClasses()
     annRegisterHatch();
     annRegisterClipRect();
     annRegisterViewport();
+    annRegisterCamera();
 }
