@@ -63,7 +63,7 @@ void ZvDbCamera::Update()
 
 bool ZvDbCamera::HitRect(const CGeRect& rect, bool crossing, bool) const
 {
-    return HitRectByRegen(rect, crossing);
+    return HitRectByItems(rect, crossing);
 }
 
 // Snapshots and reports.

@@ -7,6 +7,7 @@
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_vport.h"
 #include "engine/annotations/ann_camera.h"
+#include "engine/annotations/ann_ptarray.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -22,4 +23,5 @@ void annRegisterClasses()
     annRegisterClipRect();
     annRegisterViewport();
     annRegisterCamera();
+    annRegisterPtArray();
 }

@@ -104,6 +104,11 @@ TEST_F(CameraTest, CornerDragsKeepTheRatio)
         EXPECT_TRUE(c->GetGrip(n, grip));
     EXPECT_FALSE(c->GetGrip(kCameraGripCentre + 1, grip));
     EXPECT_FALSE(c->GetGrip(-1, grip));
+    // Picked by an edge, not inside.
+    EXPECT_TRUE(c->HitRect({99, 30, 101, 31}, true, false));
+    EXPECT_FALSE(c->HitRect({40, 30, 41, 31}, true, false));
+    EXPECT_FALSE(c->HitRect({99, 30, 101, 31}, false, false));
+    EXPECT_TRUE(c->HitRect({-1, -1, 101, 71}, false, false));
 }
 
 TEST_F(CameraTest, SettersReportWhatChangedAndUndoGivesItBack)
