@@ -1341,6 +1341,33 @@ ZVAPI int32_t ZVCALL zvVportLayerCmd(ZVHANDLE hVport, int32_t Cmd, ZVHANDLE hLay
 
 /* ---- end of clipping rectangles and viewports ---- */
 
+/* ---- Camera frames and points arrays ---- */
+
+#define CAD_ENT_CAMERA 303
+#define CAD_PROP_CAMERA_X 5601
+#define CAD_PROP_CAMERA_Y 5602
+#define CAD_PROP_CAMERA_W 5603
+#define CAD_PROP_CAMERA_H 5604
+/* A camera frame from (Left, Bottom) by the sizes, both above 0 (else 0); reported as added. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddCamview(ZVHANDLE hBlock, double Left, double Bottom, double Width, double Height);
+
+#define CAD_ENT_PTARRAY 304
+#define CAD_PROP_PTARR_FILENAME 5112
+#define CAD_PROP_PTARR_FNAME 5113
+#define CAD_PROP_PTARR_DIR 5114
+#define CAD_PROP_PTARR_LOADED 5115
+#define CAD_PROP_PTARR_NUM 5116
+#define CAD_PROP_PTARR_NUMVIS 5117
+#define CAD_PROP_PTARR_TEXTVLIM 5118
+#define CAD_PROP_PTARR_VLIM10 5119
+#define CAD_PROP_PTARR_VLIM100 5120
+/* A points array of the text file's points (a line's first three numbers are x, y and the height),
+   reported as added; 0, and nothing added, when the file gives no point. hWndOwner is a Win32
+   window or null. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileName, void* hWndOwner);
+
+/* ---- end of camera frames and points arrays ---- */
+
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);

@@ -8,6 +8,8 @@
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_vport.h"
+#include "engine/annotations/ann_camera.h"
+#include "engine/annotations/ann_ptarray.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -24,4 +26,6 @@ void annRegisterClasses()
     annRegisterHatch();
     annRegisterClipRect();
     annRegisterViewport();
+    annRegisterCamera();
+    annRegisterPtArray();
 }

@@ -95,6 +95,9 @@ struct DbEntityClass {
     void (*shapeTransform)(ZvDbEntity& member, const CYqList& transforms) = nullptr;
     // The piece this class makes for an explode; only the class's own maker is set.
     DbExplodePieces pieces{};
+    // Runs for each entity of the class once a drawing is read and its records are bound (a
+    // class whose entity reads an outside file again); null for none.
+    void (*afterLoad)(ZvDbEntity& entity) = nullptr;
 
     bool Has(uint32_t cap) const { return (caps & cap) != 0; }
 };

@@ -279,6 +279,10 @@ bool ZvDbDrawing::AfterLoad()
         }
     }
     dbResolveBlockRefs(*this);
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (const DbEntityClass* cls = dbFindEntityClass(e->TypeCode()); cls && cls->afterLoad && !e->IsDeleted())
+                cls->afterLoad(*e);
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
         b->UpdateEntities();

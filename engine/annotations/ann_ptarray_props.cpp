@@ -1,0 +1,53 @@
+// ZvDbPtArray's property table: the nine rows of the property grid; only the counts and the text
+// view limit are served through the value registers, the two thinning limits by text.
+#include "engine/annotations/ann_ptarray.h"
+
+#include "engine/database/db_format.h"
+#include "engine/database/db_prop_table.h"
+
+#include <array>
+
+namespace {
+
+using V = DbPropValue;
+using P = ZvDbPtArray;
+
+template <bool (P::*Set)(double)>
+bool PtArrPutLimit(P& a, std::u16string_view text)
+{
+    double v = 0.0;
+    return dbParseNumber(text, v) && (a.*Set)(v);
+}
+
+constexpr std::array<DbProp<P>, 9> kPtArrProps{{
+    {.key = u"PROP_PTARR", .edit = kPropEditCaption},
+    {.id = kPtArrPropFName, .key = u"PROP_PTARR_FNAME", .get = [](const P& a) -> V { return a.FileName(); },
+     .flags = kPropFlagReadOnly, .textOnly = true},
+    {.id = kPtArrPropFileName, .key = u"PROP_PTARR_PATH", .get = [](const P& a) -> V { return a.Path(); },
+     .textOnly = true},
+    {.id = kPtArrPropLoaded, .key = u"PROP_PTARR_LOADED", .edit = kPropEditChoice,
+     .get = [](const P& a) -> V { return a.IsLoaded(); }, .flags = kPropFlagReadOnly,
+     .shorts = DbPropShorts::NoYes, .textOnly = true},
+    {.id = kPtArrPropNum, .key = u"PROP_PTARR_NUM", .get = [](const P& a) -> V { return a.PointCount(); },
+     .flags = kPropFlagReadOnly},
+    {.id = kPtArrPropNumVis, .key = u"PROP_PTARR_NUMVIS", .get = [](const P& a) -> V { return a.VisibleCount(); },
+     .flags = kPropFlagReadOnly},
+    {.id = kPtArrPropTextVLim, .key = u"PROP_PTARR_TEXTVLIM",
+     .get = [](const P& a) -> V { return a.TextViewLimit(); },
+     .put = [](P& a, const V& v) { return a.SetTextViewLimit(dbReal(v)); }},
+    {.id = kPtArrPropVLim10, .key = u"PROP_PTARR_VLIM10", .get = [](const P& a) -> V { return a.ViewLimit10(); },
+     .put = [](P& a, const V& v) { return a.SetViewLimit10(dbReal(v)); },
+     .putText = PtArrPutLimit<&P::SetViewLimit10>, .textOnly = true},
+    {.id = kPtArrPropVLim100, .key = u"PROP_PTARR_VLIM100", .get = [](const P& a) -> V { return a.ViewLimit100(); },
+     .put = [](P& a, const V& v) { return a.SetViewLimit100(dbReal(v)); },
+     .putText = PtArrPutLimit<&P::SetViewLimit100>, .textOnly = true},
+}};
+
+const DbPropTable kPtArrTable{kPtArrProps};
+
+} // namespace
+
+const DbPropClass* ZvDbPtArray::PropClass() const
+{
+    return &kPtArrTable;
+}
