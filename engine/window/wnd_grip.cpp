@@ -106,7 +106,7 @@ void ZvWindow::GripDrawDrag(WndCanvas& canvas, YqColour colour, const CGePoint& 
     if (block)
         PaintGripDrag(canvas, point, colour, shift, ctrl);
     const uint32_t epoch = hostGripEpoch;
-    for (ZvGrip* g = static_cast<ZvGrip*>(grips.First()); g && epoch == hostGripEpoch; g = g->NextGrip()) {
+    for (ZvGrip* g = static_cast<ZvGrip*>(grips.First()); g; g = g->NextGrip()) {
         if (!g->hot)
             continue;
         ZvEventFiring firing(kEventGripDrag);
@@ -127,6 +127,9 @@ void ZvWindow::GripDrawDrag(WndCanvas& canvas, YqColour colour, const CGePoint& 
             p.reals[3] = handle.y;
         }
         firing.Fire();
+        // A handler that cleared the grips freed this one: the walk ends here.
+        if (epoch != hostGripEpoch)
+            return;
     }
 }
 
@@ -146,7 +149,7 @@ void ZvWindow::GripApply(const CGePoint& point, bool shift, bool ctrl)
         ClearPlacePoints();
     } else {
         const uint32_t epoch = hostGripEpoch;
-        for (ZvGrip* g = static_cast<ZvGrip*>(grips.First()); g && epoch == hostGripEpoch; g = g->NextGrip()) {
+        for (ZvGrip* g = static_cast<ZvGrip*>(grips.First()); g; g = g->NextGrip()) {
             if (!g->hot)
                 continue;
             const bool turns = GripTurnsAboutBase(*g);

@@ -221,10 +221,14 @@ void ZvWindow::PaintHostGrips(WndCanvas& canvas)
     const WndCanvasStateScope kept(canvas);
     const GripPens gripPens = GripMakePens(canvas);
     const uint32_t epoch = hostGripEpoch;
-    for (const ZvGrip* g = static_cast<const ZvGrip*>(grips.First()); g && epoch == hostGripEpoch; g = g->NextGrip()) {
-        if (GripHostPaints(*this, canvas, *g) || epoch != hostGripEpoch)
-            continue;
-        GripShape(*this, canvas, gripPens, *g);
+    // A paint handler may clear the grips: the walk then ends before it steps on.
+    for (const ZvGrip* g = static_cast<const ZvGrip*>(grips.First()); g;) {
+        const bool hostPainted = GripHostPaints(*this, canvas, *g);
+        if (epoch != hostGripEpoch)
+            break;
+        if (!hostPainted)
+            GripShape(*this, canvas, gripPens, *g);
+        g = g->NextGrip();
     }
 }
 

@@ -121,6 +121,8 @@ TEST_F(WindowGrips, TheGripTestMakesOneGripPerEntityHotAndTheFirstTheDragGrip)
 TEST_F(WindowGrips, FixedGripsNeverBecomeHotAndA101stEntityIsSkipped)
 {
     model->Unselect();
+    // Grips for more entities than the test takes.
+    drw.settings.gripsLimit = 127;
     std::vector<ZvDbLine*> lines;
     for (int i = 0; i < 101; ++i) {
         lines.push_back(entAddLine(*model, {50, 50}, {50.0 + 0.001 * (i + 1), 50}));
