@@ -747,6 +747,11 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 /* Grip kinds (zvEntPutGrip turns a rotation centre towards the point). */
 #define CAD_GRIP_POINT 0
 #define CAD_GRIP_CENROT 1
+#define CAD_GRIP_ANGLE 2
+#define CAD_GRIP_ANGLE2 3
+#define CAD_GRIP_BEZIER 4
+#define CAD_GRIP_BEZIER0 5
+#define CAD_GRIP_ARCRAD 6
 /* zvExpEntity flags: outlines, fill lines, and the finest resolution. */
 #define CAD_EXP_OUTLINE 1
 #define CAD_EXP_HATCH 2

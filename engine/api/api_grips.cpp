@@ -2,8 +2,13 @@
 // draws them, makes them hot and reports their drag through the grip events.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/database/db_grip.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
+
+static_assert(CAD_GRIP_POINT == kGripPoint && CAD_GRIP_CENROT == kGripCenRot && CAD_GRIP_ANGLE == kGripAngle &&
+              CAD_GRIP_ANGLE2 == kGripAngle2 && CAD_GRIP_BEZIER == kGripBezier && CAD_GRIP_BEZIER0 == kGripBezier0 &&
+              CAD_GRIP_ARCRAD == kGripArcRad);
 
 extern "C" ZVAPI int32_t ZVCALL zvGripClear(ZVHANDLE hZvWnd)
 {
