@@ -49,6 +49,8 @@ protected:
         ASSERT_TRUE(window->SetBlock(model, false));
         window->colorBg = kGripWin32Bg;
         window->ZoomRect({0.0, 0.0, 80.0, 60.0}, true);
+        window->Focus();
+        PumpMessages();
     }
     void TearDown() override
     {
@@ -68,7 +70,8 @@ protected:
     void PostClick(const CGePoint& at)
     {
         const WndPixel p = window->DrwToPixel(at);
-        PostMessageW(View(), WM_SETFOCUS, 0, 0);
+        // The view keeps the focus from SetUp: taking it again would end a grip drag.
+        ASSERT_EQ(GetFocus(), View());
         PostMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
         PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         PostMessageW(View(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
