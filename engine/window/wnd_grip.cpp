@@ -185,7 +185,14 @@ bool ZvWindow::GripTypedValue()
 {
     if (!block || !hotGrip)
         return false;
-    const ZvGrip& grip = *hotGrip;
+    // The selection may have rebuilt its grips since the grip test: only a grip still in the list
+    // and still hot is used (compared by address, never followed before it is found).
+    const ZvGrip* found = block->Selection().FirstGrip();
+    while (found && found != hotGrip)
+        found = found->NextGrip();
+    if (!found || !found->hot)
+        return false;
+    const ZvGrip& grip = *found;
     const ZvDrwSettings& settings = block->Drawing().settings;
     const bool angle = grip.gripKind == kGripCenRot || grip.gripKind == kGripAngle || grip.gripKind == kGripAngle2;
     const bool radius = grip.gripKind == kGripArcRad;

@@ -371,6 +371,9 @@ TEST_F(WindowGrips, TabOnAHotGripAppliesTheTypedPoint)
     });
     EXPECT_FALSE(window->GripTypedValue()) << "no hot grip";
     ASSERT_TRUE(window->GripHitTest(Around({30, 10}), false, false));
+    model->Selection().UpdateGrips(false);
+    EXPECT_FALSE(window->GripTypedValue()) << "the grips were built again: the old hot grip is gone";
+    ASSERT_TRUE(window->GripHitTest(Around({30, 10}), false, false));
     window->gripDrag = true;
     EXPECT_TRUE(window->OnKeyDown(kWndVkTab, 0, false, false));
     EXPECT_EQ(title, yqLangText(u"GRIP_POS"));
