@@ -755,6 +755,11 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 /* Grip kinds (zvEntPutGrip turns a rotation centre towards the point). */
 #define CAD_GRIP_POINT 0
 #define CAD_GRIP_CENROT 1
+#define CAD_GRIP_ANGLE 2
+#define CAD_GRIP_ANGLE2 3
+#define CAD_GRIP_BEZIER 4
+#define CAD_GRIP_BEZIER0 5
+#define CAD_GRIP_ARCRAD 6
 /* zvExpEntity flags: outlines, fill lines, and the finest resolution. */
 #define CAD_EXP_OUTLINE 1
 #define CAD_EXP_HATCH 2
@@ -1474,6 +1479,17 @@ ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hImage, double 
                                        int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
 ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double W, double H,
                                         int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
+
+/* The host's own grips of a drawing window, each of an owner value of the host's and an index.
+   zvGripAdd takes the kinds CAD_GRIP_POINT to CAD_GRIP_ARCRAD (0 otherwise); for CAD_GRIP_ANGLE
+   and CAD_GRIP_ARCRAD (X0, Y0) is the base and the angle points from it to (X, Y), for the others
+   the angle is Ang. zvGripSet moves the first grip of the owner and index the same way (a
+   CAD_GRIP_CENROT grip turns about its new point); 0 when there is none. */
+ZVAPI int32_t ZVCALL zvGripClear(ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvGripAdd(ZVHANDLE hZvWnd, ZVHANDLE hObj, int32_t iGrip, int32_t Typ, double X, double Y,
+                               double Ang, double X0, double Y0);
+ZVAPI int32_t ZVCALL zvGripSet(ZVHANDLE hZvWnd, ZVHANDLE hObj, int32_t iGrip, double X, double Y, double Ang,
+                               double X0, double Y0);
 
 /* Start and stop, counted: 1 for the first zvInitialize and for the zvUninitialize that brings
    the count back to 0, else 0. bSaveConfig non-zero writes the configuration files back. */

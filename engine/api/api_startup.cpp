@@ -146,6 +146,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     emuInstallWindowHooks();
     // The path-ordering dialog that TSP2 opens.
     tspInstallWindowHooks();
+    // The grips of the selection and of the host, and the vertex numbers.
+    wndInstallGripPainters(wndHooks());
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {

@@ -307,7 +307,7 @@ void ZvDbBlock::SelApplyGrip(const CGePoint& target, bool flag1, bool flag2, boo
             Drawing().OnEntityAdded(*e, false);
         }
         CGePoint point = target;
-        double value = std::atan2(target.y - g->startPosition.y, target.x - g->startPosition.x);
+        double value = std::atan2(target.y - g->base.y, target.x - g->base.x);
         if (Drawing().OnGripDrag(*e, g->index, g->gripKind, point, value, flag1, flag2) == 1)
             continue;
         if (e->PutGrip(g->index, point, value, 1)) {

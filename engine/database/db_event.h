@@ -41,6 +41,14 @@ inline constexpr int32_t kEventPickEnt = CAD_EVENT_PICKENT;
 inline constexpr int32_t kEventAddStr = CAD_EVENT_ADDSTR;
 inline constexpr int32_t kEventGripMove = CAD_EVENT_GRIPMOVE;
 inline constexpr int32_t kEventGripDrag = CAD_EVENT_GRIPDRAG;
+inline constexpr int32_t kEventGripPaint = CAD_EVENT_GRIPPAINT;
+// The mouse of a drawing window with no command running.
+inline constexpr int32_t kEventMouseMove = CAD_EVENT_MOUSEMOVE;
+inline constexpr int32_t kEventLButtonDown = CAD_EVENT_LBDOWN;
+inline constexpr int32_t kEventLButtonUp = CAD_EVENT_LBUP;
+inline constexpr int32_t kEventLButtonDblClk = CAD_EVENT_LBDBLCLK;
+inline constexpr int32_t kEventRButtonDown = CAD_EVENT_RBDOWN;
+inline constexpr int32_t kEventRButtonUp = CAD_EVENT_RBUP;
 inline constexpr int32_t kEventLayers = CAD_EVENT_LAYERS;
 // Raised by the window: it shows no block or another block, the cursor entered the view of a
 // window whose command started, the rulers were switched, the window was made (so that the host

@@ -17,6 +17,7 @@ void ZvGrip::SetPoint(const CGePoint& at, uint8_t kindOfGrip)
     gripKind = kindOfGrip;
     position = at;
     startPosition = at;
+    base = at;
 }
 
 void ZvGrip::InitFrom(const ZvGrip& from, int32_t gripIndex)
@@ -25,11 +26,13 @@ void ZvGrip::InitFrom(const ZvGrip& from, int32_t gripIndex)
     index = gripIndex < 0 ? from.index : gripIndex;
     position = from.position;
     startPosition = from.startPosition;
+    base = from.base;
     gripKind = from.gripKind;
     angle = from.angle;
     further = from.further;
     locked = from.locked;
     tag = from.tag;
+    hostOwner = from.hostOwner;
     hot = false;
 }
 

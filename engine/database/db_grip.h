@@ -4,6 +4,7 @@
 
 #include "engine/base/yqobject.h"
 #include "engine/geometry/ge_values.h"
+#include "engine/runtime/api_handles.h"
 
 #include <cstdint>
 
@@ -47,6 +48,9 @@ public:
     int32_t index = 0;
     CGePoint position;
     CGePoint startPosition;
+    // B: the point the grip turns or measures about. SetPoint puts it at the position; the angle
+    // grips of arcs, ellipses and arc texts put it at their centre.
+    CGePoint base;
     uint8_t gripKind = kGripPoint;
     double angle = 0.0;
     // The radius of an arc's radius grip.
@@ -55,4 +59,6 @@ public:
     // The entity was locked when the grip was built; such grips are not dragged.
     bool locked = false;
     int32_t tag = 0;
+    // The host's own owner value of a grip the host added to a window (zvGripAdd).
+    ApiHandle hostOwner = 0;
 };

@@ -252,10 +252,12 @@ bool ZvDbArc::GetGrip(int32_t n, ZvGrip& grip) const
     case kArcGripStartAngle:
         grip.Init(self, n, GetStartPoint(), kGripAngle);
         grip.angle = startAngle;
+        grip.base = centre;
         return true;
     case kArcGripEndAngle:
         grip.Init(self, n, GetEndPoint(), kGripAngle);
         grip.angle = GetEndAngle();
+        grip.base = centre;
         return true;
     case kArcGripRadius: {
         const double a = startAngle + kArcRadiusGripShare * sweep;

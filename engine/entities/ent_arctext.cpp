@@ -332,6 +332,7 @@ bool ZvDbArcText::GetGrip(int32_t n, ZvGrip& grip) const
     case 2:
         grip.Init(self, n, GetAnglePoint(), kGripAngle);
         grip.angle = angle;
+        grip.base = centre;
         return true;
     case 3: {
         CGePoint at;

@@ -223,11 +223,13 @@ bool ZvDbEllipse::GetGrip(int32_t n, ZvGrip& grip) const
         StartPoint(at);
         grip.Init(self, n, at, kGripAngle);
         grip.angle = startAngle + rotation;
+        grip.base = centre;
         return true;
     case kEllGripEnd:
         EndPoint(at);
         grip.Init(self, n, at, kGripAngle2);
         grip.angle = GetEndAngle() + rotation;
+        grip.base = centre;
         return true;
     default:
         return false;

@@ -169,6 +169,8 @@ public:
     void OnSetFocus();
     void OnKillFocus();
     void OnMouseLeave();
+    // Another window took the mouse: a pan, a selection box or a grip drag ends.
+    void OnCaptureLost();
     // repaint: the cursor is drawn again after a paint, not moved.
     void WmMouseMove(uint32_t keyFlags, int32_t x, int32_t y, bool repaint);
     void WmMouseWheel(int32_t delta, int32_t screenX, int32_t screenY);

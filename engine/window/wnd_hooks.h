@@ -91,6 +91,8 @@ struct WndHooks {
 
 // The process's table. A test keeps it and puts it back (YqKeep).
 WndHooks& wndHooks();
+// Lays the grip painters (wnd_paint_grips.cpp) into the paint layers.
+void wndInstallGripPainters(WndHooks& hooks);
 
 // Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
 // whether it is filled.

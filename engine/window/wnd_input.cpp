@@ -165,6 +165,7 @@ char16_t wndVkToChar(uint32_t key, bool shift, bool capsLock)
 
 bool wndIsOutsideBox(const CGePoint& point, const CGePoint& centre, double halfSize)
 {
-    return point.x < centre.x - halfSize || point.x > centre.x + halfSize || point.y < centre.y - halfSize ||
-           point.y > centre.y + halfSize;
+    // Written as "not inside" so that a NaN coordinate counts as outside.
+    return !(point.x >= centre.x - halfSize && point.x <= centre.x + halfSize && point.y >= centre.y - halfSize &&
+             point.y <= centre.y + halfSize);
 }

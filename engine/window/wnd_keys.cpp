@@ -104,6 +104,8 @@ bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
     }
     if (KeyFireEvent(*this, key, keyFlags, shift, ctrl) != 0)
         return true;
+    if (key == kWndVkTab && GripTypedValue())
+        return true;
     // A key that makes a character is looked up as that character, upper-cased.
     int32_t looked = static_cast<int32_t>(key);
     if (const char16_t c = wndVkToChar(key, shift, false); c != 0 && key != kWndVkSpace)
@@ -134,8 +136,7 @@ void ZvWindow::OnEscape(bool esc)
         }
         if (clearSelection && block) {
             block->Unselect();
-            grips.Clear();
-            gripCount = 0;
+            HostGripClear();
             hotGrip = nullptr;
         }
         activeOsnap->oneShot = 0;

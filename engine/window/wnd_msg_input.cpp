@@ -153,7 +153,8 @@ void MsgSelectByClick(CBaseWnd& window, const CGePoint& point, int32_t x, int32_
         window.RestoreBackBuffer();
     } else if (window.selectState == kWndSelectNone && window.gripDrag) {
         window.GripApply(point, shift, ctrl);
-        window.gripDrag = false;
+        // Back to picking, the cursor text cleared and the window redrawn.
+        window.ResetCursorText();
     }
 }
 
@@ -280,6 +281,24 @@ void CBaseWnd::OnMouseLeave()
         return;
     mouseOutside = true;
     RestoreBackBuffer();
+}
+
+void CBaseWnd::OnCaptureLost()
+{
+    if (MsgFrozen(*this))
+        return;
+    if (panning) {
+        panning = false;
+        UpdateScrollBars();
+        Redraw();
+        ApplyCursor();
+    }
+    if (selectState == kWndSelectBox || gripDrag) {
+        gripDrag = false;
+        if (!currentCmd)
+            selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+        RestoreBackBuffer();
+    }
 }
 
 void CBaseWnd::WmMouseMove(uint32_t keyFlags, int32_t x, int32_t y, bool repaint)

@@ -15,6 +15,7 @@
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -51,6 +52,8 @@ inline constexpr int32_t kWndLwModeStart = 2;
 inline constexpr double kWndEmuSpeedStart = 100.0;
 inline constexpr uint32_t kWndHoverAlignStart = 8;
 inline constexpr YqColour kWndNodeGridColourStart = 0xFFFFFF;
+// The grip test makes the grips of at most this many entities hot.
+inline constexpr size_t kWndGripEntitiesMax = 100;
 
 // A transform of the selection's preview: kind 1 moves by a, 2 turns about a by value, 3 scales
 // about a by value, 4 mirrors in the axis through a and b.
@@ -156,6 +159,40 @@ public:
     void PaintSelTransformed(WndCanvas& canvas, const WndSelXform& xform);
     void DrawTempEntity(ZvDbEntity& entity, WndCanvas& canvas);
 
+    // Grips (wnd_grip.cpp): the grip test of a click, the drag's preview and its apply; with no
+    // block shown they act on the host's grips and tell the host through its grip events.
+    bool GripHitTest(const CGeRect& box, bool shift, bool ctrl) override;
+    void GripApply(const CGePoint& point, bool shift, bool ctrl) override;
+    void GripDrawDrag(WndCanvas& canvas, YqColour colour, const CGePoint& point, bool shift, bool ctrl) override;
+    // The selection's grips whose handles lie strictly inside the rectangle become hot, one per
+    // entity and at most kWndGripEntitiesMax entities; the first is the drag grip.
+    bool MarkGripsInRect(const CGeRect& rect);
+    // The host's grips (wnd_grip_host.cpp). Add refuses kinds above 6; Set finds the first grip of
+    // the owner and index (false when there is none). A walk over the host grips that fires
+    // events stops when a handler cleared them (hostGripEpoch changed).
+    bool HostGripAdd(ApiHandle owner, int32_t index, int32_t kind, const CGePoint& point, double angle,
+                      const CGePoint& base);
+    void HostGripClear();
+    bool HostGripSet(ApiHandle owner, int32_t index, const CGePoint& point, double angle, const CGePoint& base);
+    // The typed value for the hot grip (Tab): true when the key was used.
+    bool GripTypedValue();
+    // Grip painting (wnd_paint_grips.cpp).
+    void PaintGrips(WndCanvas& canvas);
+    void PaintHostGrips(WndCanvas& canvas);
+    void PaintLineEndNumbers(WndCanvas& canvas, const ZvDbEntity& line);
+    void PaintPlineVertexNumbers(WndCanvas& canvas, const ZvDbEntity& pline);
+    void PaintFaceCornerNumbers(WndCanvas& canvas, const ZvDbEntity& face);
+    void PaintGripDrag(WndCanvas& canvas, const CGePoint& point, YqColour colour, bool shift, bool ctrl);
+
+    // The mouse slots (wnd_mouse.cpp): each tells the host through its event; true when the
+    // host's handler set a return code.
+    bool OnMouseMove(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    bool OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    bool OnLButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    bool OnLButtonDblClk(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    bool OnRButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+
     // Keys (wnd_keys.cpp): the window's own handling before the base window's, in a fixed order
     // ending with the shortcut table; true when the key was used.
     bool OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl) override;
@@ -237,6 +274,8 @@ public:
     int32_t gripCount = 0;
     ZvGrip* hotGrip = nullptr;
     CGePoint hotGripPoint;
+    // Counts the clears of the host grips, so that a walk firing events notices one.
+    uint32_t hostGripEpoch = 0;
     // 7: the window's own drawing aids, used while no block is shown.
     ZvGrid ownGrid;
     ZvOsnap ownOsnap;

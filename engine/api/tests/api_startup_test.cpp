@@ -220,11 +220,11 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
     "cameraTick",
     // The paint layers of the paper, grids, snap area, emulator scene, Gerber and terrain layers,
-    // clip rectangles, travel paths, grips, needles, captions, viewports and hover text.
+    // clip rectangles, travel paths, needles, captions, viewports and hover text.
     "paint.paper", "paint.gridLines", "paint.snapArea", "paint.emulatorScene", "paint.nodeGrid", "paint.gerber",
     "paint.terrain", "paint.clipRects", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
-    "paint.grips", "paint.vertexNumbers", "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity", "paint.captionBox", "paint.sliceCaption", "paint.hostGrips", "paint.vportFrames",
+    "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
+    "paint.needleEntity", "paint.captionBox", "paint.sliceCaption", "paint.vportFrames",
     "paint.gridDots", "paint.hoverText"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)

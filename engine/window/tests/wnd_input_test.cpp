@@ -381,7 +381,7 @@ TEST(WndVkToChar, KeysGiveTheCharactersOfTheUsLayout)
     }
 }
 
-TEST(WndIsOutsideBox, TheSquareWithItsEdgeIsInside)
+TEST(WndIsOutsideBox, TheSquareWithItsEdgeIsInsideAndANaNPointOutside)
 {
     struct Case {
         CGePoint point;
@@ -391,6 +391,8 @@ TEST(WndIsOutsideBox, TheSquareWithItsEdgeIsInside)
     const Case cases[] = {
         {{10.0, -5.0}, false}, {{12.0, -3.0}, false}, {{8.0, -7.0}, false},  {{12.0001, -5.0}, true},
         {{10.0, -7.0001}, true}, {{7.0, 0.0}, true},  {{13.0, -8.0}, true},
+        // A point that is no number is nowhere: outside.
+        {{std::nan(""), -5.0}, true}, {{10.0, std::nan("")}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point.x);

@@ -95,6 +95,11 @@ bool CBaseWnd::Dispatch(YqWindowHandle window, uint32_t message, uintptr_t wPara
     case WM_MOUSELEAVE:
         OnMouseLeave();
         return true;
+    case WM_CAPTURECHANGED:
+        // lParam is the window taking the mouse; the view taking it again loses nothing.
+        if (reinterpret_cast<HWND>(lParam) != static_cast<HWND>(view))
+            OnCaptureLost();
+        return true;
     default:
         return false;
     }

@@ -1,0 +1,72 @@
+// The drawing window's mouse slots: each reports the mouse to the host through its event, and a
+// handler that sets a return code takes the button over.
+#include "engine/window/wnd_window.h"
+
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+
+namespace {
+
+// Window, drawing, block, the point in the first two reals, the pixel and Shift and Ctrl in the
+// first four integers; the handler's return code.
+int32_t MouseFire(const ZvWindow& window, int32_t eventId, const CGePoint& point, const WndPixel& pixel, bool shift,
+                  bool ctrl)
+{
+    ZvEventFiring firing(eventId);
+    if (!firing.Active())
+        return 0;
+    ZvEventPayload& p = firing.Payload();
+    p.window = window.Handle();
+    if (window.block) {
+        p.block = window.block->Handle();
+        p.drawing = window.block->Drawing().Handle();
+    }
+    p.reals[0] = point.x;
+    p.reals[1] = point.y;
+    if (eventId == kEventMouseMove)
+        p.reals[2] = window.pixelSize;
+    p.ints[0] = pixel.x;
+    p.ints[1] = pixel.y;
+    p.ints[2] = shift ? 1 : 0;
+    p.ints[3] = ctrl ? 1 : 0;
+    return firing.Fire();
+}
+
+} // namespace
+
+bool ZvWindow::OnMouseMove(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    return MouseFire(*this, kEventMouseMove, point, pixel, shift, ctrl) != 0;
+}
+
+bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    // The needle plan, the emulator and the active viewports take the press first once those
+    // features exist.
+    if (currentCmd)
+        activeOsnap->oneShot = 0;
+    return MouseFire(*this, kEventLButtonDown, point, pixel, shift, ctrl) != 0;
+}
+
+bool ZvWindow::OnLButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    if (currentCmd)
+        activeOsnap->oneShot = 0;
+    return MouseFire(*this, kEventLButtonUp, point, pixel, shift, ctrl) != 0;
+}
+
+bool ZvWindow::OnLButtonDblClk(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    return MouseFire(*this, kEventLButtonDblClk, point, pixel, shift, ctrl) != 0;
+}
+
+void ZvWindow::OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    // The context menu follows an unhandled press once the menus exist.
+    MouseFire(*this, kEventRButtonDown, point, pixel, shift, ctrl);
+}
+
+bool ZvWindow::OnRButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
+{
+    return MouseFire(*this, kEventRButtonUp, point, pixel, shift, ctrl) != 0;
+}
