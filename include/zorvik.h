@@ -1426,6 +1426,10 @@ ZVAPI int32_t ZVCALL zvWndPaperSetPos(ZVHANDLE hZvWnd, double Left, double Botto
    zoom index (0 to 5: 4, 6, 8, 10, 12 and 14 times) and flags (bit 0: a centre marker). */
 ZVAPI int32_t ZVCALL zvWndMagnifier(ZVHANDLE hZvWnd, int32_t bOn, int32_t Width, int32_t Height, int32_t Zoom,
                                     int32_t Flags);
+/* A text shown over the view at a pixel (at most 63 characters), aligned by Align: 1 bottom-centre,
+   2 bottom-right, 3 baseline-left, 4 baseline-centre, 5 baseline-right, 6 top-left, 7 top-centre,
+   8 top-right, any other bottom-left. A null or empty text takes the shown one away. */
+ZVAPI int32_t ZVCALL zvWndHoverText(ZVHANDLE hZvWnd, const ZVCHAR* szText, int32_t X, int32_t Y, int32_t Align);
 
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);

@@ -25,6 +25,7 @@
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 
@@ -142,6 +143,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     cmdRegisterCommands();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
+    // The paper, grids, snap area, node grid, caption box and hover text of every paint.
+    wndInstallOverlayLayers(wndHooks());
     // The emulator path that linetype walks without a canvas feed.
     emuInstallWindowHooks();
     // The path-ordering dialog that TSP2 opens.

@@ -1,5 +1,5 @@
 // Drawing windows through the interface: the base point of typed input, the paper sheet and the
-// magnifier.
+// magnifier, and the hover text.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/database/db_paper.h"
@@ -87,5 +87,17 @@ extern "C" ZVAPI int32_t ZVCALL zvWndMagnifier(ZVHANDLE hZvWnd, int32_t bOn, int
             w.SetMagnifier(bOn != 0, Height, Width, Zoom, Flags);
             return 1;
         });
+    });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvWndHoverText(ZVHANDLE hZvWnd, const ZVCHAR* szText, int32_t X, int32_t Y,
+                                               int32_t Align)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        window->SetHoverText(reinterpret_cast<const char16_t*>(szText), X, Y, Align);
+        return 1;
     });
 }

@@ -103,6 +103,11 @@ void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
     const CGePoint point = window.cursorPoint;
     const WndPixel pixel = window.mousePos;
     const YqColour colour = window.colorCursor;
+    if (auto* drawingWindow = dynamic_cast<ZvWindow*>(&window)) {
+        const uint32_t keyFlags = (shift ? kWndMkShift : 0u) | (ctrl ? kWndMkControl : 0u);
+        drawingWindow->PaintCursor(canvas, colour, keyFlags, pixel.x, pixel.y);
+        return;
+    }
     window.DrawCursor(canvas, colour, point, pixel, nullptr, false);
     if (window.selectState == kWndSelectNone)
         window.DrawCursor(canvas, colour, point, pixel, window.currentCmd, true);

@@ -116,7 +116,7 @@ void PaintLayer(const WndPaintLayer& layer, ZvWindow& window, WndCanvas& canvas)
         layer(window, canvas);
 }
 
-bool PaintPaper(ZvWindow& window, WndCanvas& canvas)
+bool PaintPaperLayer(ZvWindow& window, WndCanvas& canvas)
 {
     const auto& paper = wndHooks().paint.paper;
     return paper && paper(window, canvas);
@@ -150,14 +150,14 @@ void ZvWindow::PaintDrawing(WndCanvas& canvas, int32_t mode)
     const WndPaintLayers& layers = wndHooks().paint;
 
     if (mode == kWndPaintModeMagnifier) {
-        paint.paperDrawn = PaintPaper(*this, canvas);
+        paint.paperDrawn = PaintPaperLayer(*this, canvas);
     } else if (emulatorMode) {
         PaintLayer(layers.emulatorScene, *this, canvas);
         PaintRedCaption(canvas, kPaintCaptionAt, wndEmulatorCaption(yqLangText(kWndEmulatorCaptionKey), emuSpeed));
         return;
     } else if (rasterMode != 2) {
         if (!printing)
-            paint.paperDrawn = PaintPaper(*this, canvas);
+            paint.paperDrawn = PaintPaperLayer(*this, canvas);
         if (activeGrid && activeGrid->shown)
             PaintLayer(layers.gridLines, *this, canvas);
         if (activeRectSnap && activeRectSnap->on)

@@ -193,6 +193,21 @@ public:
     void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
     bool OnRButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
 
+    // Overlays (wnd_overlay_cursor.cpp, wnd_overlay_grid.cpp, wnd_overlay_hover.cpp): the cursor
+    // overlay over a copy of the picture at every mouse move, key flags as Windows gives them; the
+    // layers under and over the drawing; the hover text (null or empty clears it).
+    void PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags, int32_t x, int32_t y);
+    void PaintCrosshair(WndCanvas& canvas);
+    void PaintCoords(WndCanvas& canvas);
+    bool PaintPaper(WndCanvas& canvas);
+    void PaintGridLines(WndCanvas& canvas);
+    void PaintGridDots(WndCanvas& canvas);
+    void PaintSnapRect(WndCanvas& canvas);
+    // Mode 0 the grid's base nodes, any other its moved ones.
+    void PaintNodeGrid(WndCanvas& canvas, const CGeGrid& grid, int32_t mode, YqColour line, YqColour node);
+    void SetHoverText(const char16_t* text, int32_t x, int32_t y, int32_t align);
+    void PaintHoverText(WndCanvas& canvas);
+
     // Keys (wnd_keys.cpp): the window's own handling before the base window's, in a fixed order
     // ending with the shortcut table; true when the key was used.
     bool OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl) override;

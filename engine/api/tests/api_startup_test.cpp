@@ -219,13 +219,12 @@ const std::set<std::string_view> kHooksLeftEmpty{
     // The property window, the layout tab strip, the navigator and the camera.
     "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
     "cameraTick",
-    // The paint layers of the paper, grids, snap area, emulator scene, Gerber and terrain layers,
-    // clip rectangles, travel paths, needles, captions, viewports and hover text.
-    "paint.paper", "paint.gridLines", "paint.snapArea", "paint.emulatorScene", "paint.nodeGrid", "paint.gerber",
+    // The paint layers of the emulator scene, Gerber and terrain layers, clip rectangles, travel
+    // paths, needles, the slicing caption and viewports.
+    "paint.emulatorScene", "paint.gerber",
     "paint.terrain", "paint.clipRects", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity", "paint.captionBox", "paint.sliceCaption", "paint.vportFrames",
-    "paint.gridDots", "paint.hoverText"};
+    "paint.needleEntity", "paint.sliceCaption", "paint.vportFrames"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -113,6 +114,17 @@ TEST_F(ApiWindowPaper, TheMagnifierTakesItsSettingsWithinTheirRanges)
     }
 }
 
+TEST_F(ApiWindowPaper, TheHoverTextIsShownAlignedAndTakenAwayByANullText)
+{
+    const WndHoverText& hover = Window().hover;
+    ASSERT_EQ(zvWndHoverText(window, reinterpret_cast<const ZVCHAR*>(u"Here"), 12, 34, 4), 1);
+    EXPECT_EQ(std::u16string(hover.text.data()), u"Here");
+    EXPECT_EQ(hover.pos, (YqPixelPoint{12, 34}));
+    EXPECT_EQ(hover.align, static_cast<uint32_t>(kWndTaCenter | kWndTaBaseline));
+    ASSERT_EQ(zvWndHoverText(window, nullptr, 0, 0, 0), 1);
+    EXPECT_EQ(hover.text[0], u'\0');
+}
+
 TEST_F(ApiWindowPaper, TheBasePointAnchorsRelativeInputUntilItIsForgotten)
 {
     ASSERT_EQ(zvWndSetBasePoint(window, 1, 5.0, 7.0), 1);
@@ -134,6 +146,7 @@ TEST_F(ApiWindowPaper, TheNewExportsRefuseABadWindowWithCodeOneAndNoBox)
     EXPECT_EQ(zvWndPaperSetSize2(bad, 100, 100), 0);
     EXPECT_EQ(zvWndPaperSetPos(bad, 1, 1), 0);
     EXPECT_EQ(zvWndMagnifier(bad, 1, 100, 100, 1, 1), 0);
+    EXPECT_EQ(zvWndHoverText(bad, reinterpret_cast<const ZVCHAR*>(u"x"), 1, 1, 1), 0);
     EXPECT_EQ(zvWndOnClose(bad), 0);
     EXPECT_EQ(zvGetErrorCode(), 1);
     EXPECT_TRUE(answers.Questions().empty());

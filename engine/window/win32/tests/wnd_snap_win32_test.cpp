@@ -95,6 +95,8 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     SnapWin32Command command(window.get());
     window->currentCmd = &command;
     window->selectState = kWndSelectNone;
+    // The marker alone: no crosshair between its arms.
+    window->cursorCross = false;
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     const WndPixel crossing = window->DrwToPixel(40, 30);
     SendMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(crossing.x + 3, crossing.y - 2));
