@@ -226,8 +226,9 @@ void CCmd_COPY::DrawArrayFrames(WndCanvas& canvas, const CGePoint& point, YqColo
         cmdCompletePolar(picked);
     const CGePoint centre{(frame.left + frame.right) / 2.0, (frame.bottom + frame.top) / 2.0};
     const std::vector<ZvArrayItem> items = rect ? dbRectArrayItems(picked, centre) : dbPolarArrayItems(picked);
-    const std::array<CGePoint, 4> corners{
-        CGePoint{frame.left, frame.bottom}, {frame.left, frame.top}, {frame.right, frame.top}, {frame.right, frame.bottom}};
+    const std::array<CGePoint, 4> corners{CGePoint{frame.left, frame.bottom}, CGePoint{frame.left, frame.top},
+                                          CGePoint{frame.right, frame.top}, CGePoint{frame.right, frame.bottom}};
+    const std::shared_ptr<WndPen> dotted = canvas.MakePen({kWndPsDot, 1, colour});
     for (const ZvArrayItem& item : items) {
         std::array<CGePoint, 4> at = corners;
         for (CGePoint& corner : at) {
@@ -236,7 +237,7 @@ void CCmd_COPY::DrawArrayFrames(WndCanvas& canvas, const CGePoint& point, YqColo
                 geRotatePoint(corner, item.pivot, item.turn);
         }
         {
-            const WndPenScope dotted(canvas, canvas.MakePen({kWndPsDot, 1, colour}));
+            const WndPenScope frameScope(canvas, dotted);
             wndDrawPolyline(*window, canvas, at, true);
         }
         if (!rect) {
@@ -396,7 +397,8 @@ void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
     case kStepPickSpacings: {
         ZvArrayParams picked;
         PickedArray(point, picked);
-        const std::u16string text = u"@ " + FormatLength(picked.columnSpacing) + u", " + FormatLength(picked.rowSpacing);
+        const std::u16string text =
+            u"@ " + FormatLength(picked.columnSpacing) + u", " + FormatLength(picked.rowSpacing);
         window->SetCursorText(text.c_str());
         break;
     }

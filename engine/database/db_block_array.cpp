@@ -142,7 +142,8 @@ std::vector<ZvArrayItem> dbPolarArrayItems(const ZvArrayParams& p)
     for (int32_t i = 1; i <= k; ++i) {
         const double angle = start + i * step;
         const CGePoint target{p.centre.x + radius * std::cos(angle), p.centre.y + radius * std::sin(angle)};
-        items.push_back({{target.x - p.objectPoint.x, target.y - p.objectPoint.y}, target, p.rotateItems ? i * step : 0.0});
+        const CGePoint offset{target.x - p.objectPoint.x, target.y - p.objectPoint.y};
+        items.push_back({offset, target, p.rotateItems ? i * step : 0.0});
     }
     return items;
 }

@@ -771,8 +771,10 @@ TEST_F(TransformCommands, TheLastStepsShowTheSelectionWhereTheClickWouldLeaveItA
     };
     const Case cases[] = {
         {"move", CAD_CMD_MOVE, 0, {u"0,0"}, {30, 40}, {40, 40}, {50, 40}, u" @ 30.0, 40.0 [ L=50.0  A=53.13 ] "},
-        {"copy moved", CAD_CMD_COPY, kCopyMove, {u"0,0"}, {30, 40}, {40, 40}, {50, 40}, u" @ 30.0, 40.0 [ L=50.0  A=53.13 ] "},
-        {"rotate by two points", CAD_CMD_ROTATE, 2, {u"0,0", u"10,0"}, {0, 30}, {0, 10}, {0, 20}, u" 2: 0.0, 30.0 [ A=90.00 ] "},
+        {"copy moved", CAD_CMD_COPY, kCopyMove, {u"0,0"}, {30, 40}, {40, 40}, {50, 40},
+         u" @ 30.0, 40.0 [ L=50.0  A=53.13 ] "},
+        {"rotate by two points", CAD_CMD_ROTATE, 2, {u"0,0", u"10,0"}, {0, 30}, {0, 10}, {0, 20},
+         u" 2: 0.0, 30.0 [ A=90.00 ] "},
         {"copy rotated", CAD_CMD_COPY, kCopyRotate, {u"0,0", u"10,0"}, {0, 30}, {0, 10}, {0, 20},
          u" 2: 0.0, 30.0 [ A=90.00 ] "},
         {"scale", CAD_CMD_SCALE, 0, {u"0,0", u"10,0"}, {0, -20}, {20, 0}, {40, 0}, u" 2: 0.0, -20.0 [ S=2.0 ] "},
