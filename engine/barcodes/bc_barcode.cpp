@@ -88,7 +88,7 @@ std::u16string BcGrid(int32_t rows, int32_t columns)
 }
 
 // The mask formulas of QR-code (0 to 7); Micro QR-code uses masks 1, 4, 6 and 7 as its 0 to 3.
-inline constexpr std::array<std::u16string_view, 8> kBcQrMasks{{
+inline constexpr std::array<std::u16string_view, kBcQrMaskCount> kBcQrMasks{{
     u"(i + j) mod 2 = 0",
     u"i mod 2 = 0",
     u"j mod 3 = 0",
@@ -114,6 +114,22 @@ BcEncoder bcFindEncoder(int32_t code)
     if (code < 0 || static_cast<size_t>(code) >= kBcEncoderSlots)
         return nullptr;
     return bcState().encoders[static_cast<size_t>(code)];
+}
+
+bool bcStepMask(CGeBarcode& symbol, bool forward)
+{
+    if (symbol.Symbology() != kBcQr)
+        return false;
+    if (!forward) {
+        if (symbol.nextMask == kBcMaskAutomatic)
+            return false;
+        symbol.nextMask = kBcMaskAutomatic;
+        return true;
+    }
+    const int32_t from = symbol.nextMask == kBcMaskAutomatic ? symbol.maskPattern : symbol.nextMask;
+    // A mask read from a file may lie outside the patterns: the step starts again at the first.
+    symbol.nextMask = from >= 0 && from < kBcQrMaskCount - 1 ? from + 1 : 0;
+    return true;
 }
 
 void bcFormatSymbolSize(std::u16string& text, int32_t size, int32_t symbology)

@@ -56,6 +56,9 @@ inline constexpr size_t kBcTextReadUnits = 2046;
 inline constexpr double kBcWideRatioStart = 2.5;
 inline constexpr int32_t kBcEcLevelStart = 1;
 inline constexpr int32_t kBcMaskStart = 3;
+// A QR symbol has this many mask patterns; -1 as the forced mask leaves the choice to the encoder.
+inline constexpr int32_t kBcQrMaskCount = 8;
+inline constexpr int32_t kBcMaskAutomatic = -1;
 // The symbol height is taken above this.
 inline constexpr double kBcHeightMin = 0.0001;
 // Bars are narrowed by at most this part of the module width.
@@ -77,6 +80,11 @@ BcEncoder bcFindEncoder(int32_t code);
 // The text of a matrix symbol's size (version) for the symbology; empty for a size the symbology
 // does not have and for linear symbologies.
 void bcFormatSymbolSize(std::u16string& text, int32_t size, int32_t symbology);
+
+// Space on a selected QR symbol steps its forced mask: forward, an automatic mask first takes the
+// chosen one, then the forced mask goes on by one (the last wrapping to the first); backward, a
+// forced mask becomes automatic again. True when the mask changed; false for other symbologies.
+bool bcStepMask(CGeBarcode& symbol, bool forward);
 
 class CGeBarcode {
 public:

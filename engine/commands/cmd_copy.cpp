@@ -7,7 +7,9 @@
 #include "engine/database/db_format.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -35,6 +37,8 @@ constexpr int32_t kStepPickStep = 204;
 constexpr int32_t kAnswerPickSpacings = 101;
 constexpr int32_t kAnswerPickStep = 106;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
+// The cross at each place of the circular preview: half size in pixels (5 pixels across).
+constexpr int32_t kArrayCrossHalf = 2;
 
 bool IsPickStep(int32_t step)
 {
@@ -167,8 +171,9 @@ bool CCmd_COPY::RunArrayDialog()
     return EndArrayRun();
 }
 
-void CCmd_COPY::PickArrayValue(const CGePoint& point)
+bool CCmd_COPY::PickedArray(const CGePoint& point, ZvArrayParams& out) const
 {
+    out = array;
     const double dx = point.x - array.objectPoint.x;
     const double dy = point.y - array.objectPoint.y;
     switch (step) {
@@ -176,30 +181,70 @@ void CCmd_COPY::PickArrayValue(const CGePoint& point)
         // The point in the array's own axes: origin at the object point, x turned by the angle.
         const double c = std::cos(array.angle);
         const double s = std::sin(array.angle);
-        array.columnSpacing = dx * c + dy * s;
-        array.rowSpacing = dy * c - dx * s;
-        break;
+        out.columnSpacing = dx * c + dy * s;
+        out.rowSpacing = dy * c - dx * s;
+        return true;
     }
     case kStepPickAngle:
         if (dx == 0.0 && dy == 0.0)
-            return;
-        array.angle = geAngle(array.objectPoint, point);
-        break;
+            return false;
+        out.angle = geAngle(array.objectPoint, point);
+        return true;
     case kStepPickObject:
-        array.objectPoint = point;
-        break;
+        out.objectPoint = point;
+        return true;
     case kStepPickCentre:
-        array.centre = point;
-        break;
+        out.centre = point;
+        return true;
     case kStepPickFill:
-        array.fillAngle = cmdPolarSweep(array, point);
-        break;
+        out.fillAngle = cmdPolarSweep(array, point);
+        return true;
+    case kStepPickStep:
+        out.stepAngle = cmdPolarSweep(array, point);
+        return true;
     default:
-        array.stepAngle = cmdPolarSweep(array, point);
-        break;
+        return false;
     }
+}
+
+void CCmd_COPY::PickArrayValue(const CGePoint& point)
+{
+    if (!PickedArray(point, array))
+        return;
     window->SetLastPoint(&point);
     Start(kCopyReopen);
+}
+
+void CCmd_COPY::DrawArrayFrames(WndCanvas& canvas, const CGePoint& point, YqColour colour)
+{
+    ZvArrayParams picked;
+    if (!PickedArray(point, picked))
+        return;
+    const bool rect = step == kStepPickSpacings || step == kStepPickAngle;
+    // The previews of the picked angles show the array as it would be normalised when made.
+    if (step == kStepPickFill || step == kStepPickStep)
+        cmdCompletePolar(picked);
+    const CGePoint centre{(frame.left + frame.right) / 2.0, (frame.bottom + frame.top) / 2.0};
+    const std::vector<ZvArrayItem> items = rect ? dbRectArrayItems(picked, centre) : dbPolarArrayItems(picked);
+    const std::array<CGePoint, 4> corners{CGePoint{frame.left, frame.bottom}, CGePoint{frame.left, frame.top},
+                                          CGePoint{frame.right, frame.top}, CGePoint{frame.right, frame.bottom}};
+    const std::shared_ptr<WndPen> dotted = canvas.MakePen({kWndPsDot, 1, colour});
+    for (const ZvArrayItem& item : items) {
+        std::array<CGePoint, 4> at = corners;
+        for (CGePoint& corner : at) {
+            corner = corner + item.offset;
+            if (item.turn != 0.0)
+                geRotatePoint(corner, item.pivot, item.turn);
+        }
+        {
+            const WndPenScope frameScope(canvas, dotted);
+            wndDrawPolyline(*window, canvas, at, true);
+        }
+        if (!rect) {
+            wndDrawLine(*window, canvas, picked.centre, item.pivot);
+            wndDrawCross(*window, canvas, item.pivot, kArrayCrossHalf);
+        }
+    }
 }
 
 void CCmd_COPY::CopyMoved(const CGePoint& point)
@@ -310,27 +355,28 @@ void CCmd_COPY::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     ActOnMenu(TrackOptionMenu(pixel, kCopyMenu, mode), mode, kCopyModeCount);
 }
 
-void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
+void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour colour)
 {
     switch (step) {
     case 2:
-    case 12:
+        DrawMoveBand(canvas, base, point);
+        return;
     case 13:
+        DrawTurnBand(canvas, base, second, point);
+        return;
+    case 23:
+        DrawScaleBand(canvas, base, second, referenceDistance, point);
+        return;
+    case 32:
+        DrawMirrorBand(canvas, base, point);
+        return;
+    case 12:
     case 22:
         DrawBand(canvas, base, point);
-        if (step == 13)
-            DrawBand(canvas, base, second);
-        break;
-    case 23:
-        DrawBand(canvas, second, base);
-        DrawBand(canvas, base, second);
-        if (point.x != base.x || point.y != base.y)
-            DrawBand(canvas, base, point);
-        break;
-    case 32:
-        DrawAxis(canvas, base, point);
         break;
     default:
+        if (IsPickStep(step))
+            DrawArrayFrames(canvas, point, colour);
         break;
     }
     switch (step) {
@@ -349,11 +395,10 @@ void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
         ShowCursorCoords(point, u"1: ");
         break;
     case kStepPickSpacings: {
-        const double c = std::cos(array.angle);
-        const double s = std::sin(array.angle);
-        const double dx = point.x - array.objectPoint.x;
-        const double dy = point.y - array.objectPoint.y;
-        const std::u16string text = u"@ " + FormatLength(dx * c + dy * s) + u", " + FormatLength(dy * c - dx * s);
+        ZvArrayParams picked;
+        PickedArray(point, picked);
+        const std::u16string text =
+            u"@ " + FormatLength(picked.columnSpacing) + u", " + FormatLength(picked.rowSpacing);
         window->SetCursorText(text.c_str());
         break;
     }
@@ -370,13 +415,6 @@ void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
     case kStepPickStep:
         window->SetCursorText((u"AS=" + FormatAngle(cmdPolarSweep(array, point))).c_str());
         break;
-    case 2: {
-        const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +
-                                    u" [ L=" + FormatLength(geDistance(base, point)) +
-                                    u"  A=" + FormatAngle(geAngle(base, point)) + u" ]";
-        window->SetCursorText(text.c_str());
-        break;
-    }
     default:
         ShowCursorCoords(point, u"2: ");
         break;

@@ -50,6 +50,13 @@ private:
     // Ends the run that an array dialog closed.
     bool EndArrayRun();
     void PickArrayValue(const CGePoint& point);
+    // The array record as a pick at the point in the current step leaves it; false when the
+    // point gives no value (the array angle's own object point).
+    bool PickedArray(const CGePoint& point, ZvArrayParams& out) const;
+    // The pick steps' preview: the selection's frame at every item of the array that a pick at
+    // the point would make, dotted; the circular one adds a line from the centre and a cross at
+    // each copy's place.
+    void DrawArrayFrames(WndCanvas& canvas, const CGePoint& point, YqColour colour);
 };
 
 void cmdRegisterCopy();

@@ -112,6 +112,51 @@ void CCmdTransform::DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGe
         wndDrawXline(*window, canvas, first, false, geAngle(first, point));
 }
 
+void CCmdTransform::DrawMoveBand(WndCanvas& canvas, const CGePoint& base, const CGePoint& point)
+{
+    DrawSelection(canvas, {kWndSelMove, point - base, {}, 0.0});
+    DrawBand(canvas, base, point);
+    const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +
+                                u" [ L=" + FormatLength(geDistance(base, point)) +
+                                u"  A=" + FormatAngle(geAngle(base, point)) + u" ]";
+    window->SetCursorText(text.c_str());
+}
+
+void CCmdTransform::DrawTurnBand(WndCanvas& canvas, const CGePoint& centre, const CGePoint& first,
+                                 const CGePoint& point)
+{
+    const double angle = cmdRotateAngle(centre, first, point);
+    DrawSelection(canvas, {kWndSelRotate, centre, {}, angle});
+    DrawBand(canvas, centre, point);
+    wndDrawLine(*window, canvas, centre, first);
+    const std::u16string text = u"2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ A=" +
+                                FormatAngle(angle) + u" ]";
+    window->SetCursorText(text.c_str());
+}
+
+void CCmdTransform::DrawScaleBand(WndCanvas& canvas, const CGePoint& base, const CGePoint& reference,
+                                  double referenceDistance, const CGePoint& point)
+{
+    const double factor = cmdScaleFactor(base, referenceDistance, point);
+    if (factor > 0.0)
+        DrawSelection(canvas, {kWndSelScale, base, {}, factor});
+    DrawBand(canvas, base, reference);
+    wndDrawCross(*window, canvas, reference, kBandCrossHalf);
+    if (point.x != base.x || point.y != base.y)
+        wndDrawLine(*window, canvas, base, point);
+    const std::u16string text = u"2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ S=" +
+                                FormatLength(factor) + u" ]";
+    window->SetCursorText(text.c_str());
+}
+
+void CCmdTransform::DrawMirrorBand(WndCanvas& canvas, const CGePoint& first, const CGePoint& point)
+{
+    if (point.x != first.x || point.y != first.y)
+        DrawSelection(canvas, {kWndSelMirror, first, point, 0.0});
+    DrawAxis(canvas, first, point);
+    ShowCursorCoords(point, u"2: ");
+}
+
 // MOVE
 
 bool CCmd_MOVE::Start(int32_t)
@@ -155,12 +200,7 @@ void CCmd_MOVE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
         ShowCursorCoords(point);
         return;
     }
-    DrawSelection(canvas, {kWndSelMove, point - base, {}, 0.0});
-    DrawBand(canvas, base, point);
-    const std::u16string text = u"@ " + FormatLength(point.x - base.x) + u", " + FormatLength(point.y - base.y) +
-                                u" [ L=" + FormatLength(geDistance(base, point)) +
-                                u"  A=" + FormatAngle(geAngle(base, point)) + u" ]";
-    window->SetCursorText(text.c_str());
+    DrawMoveBand(canvas, base, point);
 }
 
 // ROTATE
@@ -224,14 +264,14 @@ void CCmd_ROTATE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
 
 void CCmd_ROTATE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
+    if (step == 4) {
+        DrawTurnBand(canvas, centre, first, point);
+        return;
+    }
     if (step == 2 && (point.x != centre.x || point.y != centre.y))
         DrawSelection(canvas, {kWndSelRotate, centre, {}, SignedAngle(geAngle(centre, point))});
-    if (step == 4)
-        DrawSelection(canvas, {kWndSelRotate, centre, {}, cmdRotateAngle(centre, first, point)});
     if (step > 1)
         DrawBand(canvas, centre, point);
-    if (step == 4)
-        wndDrawLine(*window, canvas, centre, first);
     switch (step) {
     case 1:
         ShowCursorCoords(point, u"C: ");
@@ -241,15 +281,9 @@ void CCmd_ROTATE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const Wn
         window->SetCursorText(text.c_str());
         break;
     }
-    case 3:
+    default:
         ShowCursorCoords(point, u"1: ");
         break;
-    default: {
-        const std::u16string text = u"2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ A=" +
-                                    FormatAngle(cmdRotateAngle(centre, first, point)) + u" ]";
-        window->SetCursorText(text.c_str());
-        break;
-    }
     }
 }
 
@@ -313,13 +347,7 @@ void CCmd_SCALE::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const Wnd
         ShowCursorCoords(point, u"1: ");
         return;
     }
-    DrawBand(canvas, base, reference);
-    wndDrawCross(*window, canvas, reference, kBandCrossHalf);
-    if (point.x != base.x || point.y != base.y)
-        wndDrawLine(*window, canvas, base, point);
-    const std::u16string text = u"2: " + FormatLength(point.x) + u", " + FormatLength(point.y) + u" [ S=" +
-                                FormatLength(cmdScaleFactor(base, referenceDistance, point)) + u" ]";
-    window->SetCursorText(text.c_str());
+    DrawScaleBand(canvas, base, reference, referenceDistance, point);
 }
 
 // MIRROR
@@ -351,11 +379,10 @@ void CCmd_MIRROR::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shi
 
 void CCmd_MIRROR::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour)
 {
-    if (step == 2 && (point.x != first.x || point.y != first.y))
-        DrawSelection(canvas, {kWndSelMirror, first, point, 0.0});
     if (step == 2)
-        DrawAxis(canvas, first, point);
-    ShowCursorCoords(point, step == 1 ? u"1: " : u"2: ");
+        DrawMirrorBand(canvas, first, point);
+    else
+        ShowCursorCoords(point, u"1: ");
 }
 
 void cmdRegisterTransforms()

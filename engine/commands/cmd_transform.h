@@ -39,6 +39,18 @@ protected:
     // The mirror axis: a construction line through the first point towards the point, a cross at
     // the first point.
     void DrawAxis(WndCanvas& canvas, const CGePoint& first, const CGePoint& point);
+
+    // The last steps' rubber bands, shared with COPY's modes: each shows the selection as the
+    // click at the point would leave it, with its lines, crosses and cursor text.
+    // Moved by point - base: "@ dx, dy [ L=distance  A=direction ]".
+    void DrawMoveBand(WndCanvas& canvas, const CGePoint& base, const CGePoint& point);
+    // Turned about the centre from the first point's direction to the point's: "2: x, y [ A=angle ]".
+    void DrawTurnBand(WndCanvas& canvas, const CGePoint& centre, const CGePoint& first, const CGePoint& point);
+    // Scaled about the base by distance(base, point) / reference distance: "2: x, y [ S=factor ]".
+    void DrawScaleBand(WndCanvas& canvas, const CGePoint& base, const CGePoint& reference, double referenceDistance,
+                       const CGePoint& point);
+    // Mirrored about the line from the first point to the point: "2: x, y".
+    void DrawMirrorBand(WndCanvas& canvas, const CGePoint& first, const CGePoint& point);
 };
 
 class CCmd_MOVE final : public CCmdTransform {

@@ -6,6 +6,7 @@
 #include "engine/database/db_entity.h"
 
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -37,6 +38,29 @@ void FinishCopy(ZvDbBlock& block, ZvDbEntity& copy)
 {
     copy.Update();
     block.Drawing().OnEntityAdded(copy, false);
+}
+
+// Copies of the selection, one set per item, appended in item order; how many were made.
+int32_t ArrayCopies(ZvDbBlock& block, std::span<const ZvArrayItem> items)
+{
+    if (items.empty())
+        return 0;
+    const std::vector<ZvDbEntity*> sources = dbSelectedEntities(block);
+    int32_t made = 0;
+    for (const ZvArrayItem& item : items) {
+        for (const ZvDbEntity* source : sources) {
+            ZvDbEntity* copy = source->CloneTo(&block);
+            if (!copy)
+                continue;
+            copy->Move(item.offset);
+            if (item.turn != 0.0)
+                copy->Rotate(item.pivot, item.turn);
+            FinishCopy(block, *copy);
+            ++made;
+        }
+    }
+    block.UpdateExtents();
+    return made;
 }
 
 } // namespace
@@ -88,6 +112,42 @@ bool dbPolarCopies(const ZvArrayParams& p, int32_t& copies, double& step)
     return copies >= 1 && std::isfinite(step);
 }
 
+std::vector<ZvArrayItem> dbRectArrayItems(const ZvArrayParams& p, const CGePoint& centre)
+{
+    std::vector<ZvArrayItem> items;
+    if (!dbRectArrayValid(p))
+        return items;
+    const double c = std::cos(p.angle);
+    const double s = std::sin(p.angle);
+    const double turn = p.angle != 0.0 && p.rotateItems ? p.angle : 0.0;
+    const std::vector<CGePoint> offsets = RectOffsets(p);
+    items.reserve(offsets.size());
+    for (const CGePoint& o : offsets) {
+        const CGePoint turned = p.angle == 0.0 ? o : CGePoint{o.x * c - o.y * s, o.y * c + o.x * s};
+        items.push_back({turned, {centre.x + turned.x, centre.y + turned.y}, turn});
+    }
+    return items;
+}
+
+std::vector<ZvArrayItem> dbPolarArrayItems(const ZvArrayParams& p)
+{
+    std::vector<ZvArrayItem> items;
+    int32_t k = 0;
+    double step = 0.0;
+    if (!dbPolarCopies(p, k, step))
+        return items;
+    const double start = std::atan2(p.objectPoint.y - p.centre.y, p.objectPoint.x - p.centre.x);
+    const double radius = std::hypot(p.objectPoint.x - p.centre.x, p.objectPoint.y - p.centre.y);
+    items.reserve(static_cast<size_t>(k));
+    for (int32_t i = 1; i <= k; ++i) {
+        const double angle = start + i * step;
+        const CGePoint target{p.centre.x + radius * std::cos(angle), p.centre.y + radius * std::sin(angle)};
+        const CGePoint offset{target.x - p.objectPoint.x, target.y - p.objectPoint.y};
+        items.push_back({offset, target, p.rotateItems ? i * step : 0.0});
+    }
+    return items;
+}
+
 int32_t ZvDbBlock::SelArrayRect(const ZvArrayParams& p)
 {
     if (selection.Count() == 0 || !dbRectArrayValid(p))
@@ -95,26 +155,9 @@ int32_t ZvDbBlock::SelArrayRect(const ZvArrayParams& p)
     CGeRect ext;
     GetSelExtents(ext);
     const CGePoint centre{(ext.left + ext.right) / 2.0, (ext.bottom + ext.top) / 2.0};
-    const std::vector<ZvDbEntity*> sources = dbSelectedEntities(*this);
-    const std::vector<CGePoint> offsets = RectOffsets(p);
-    const double c = std::cos(p.angle);
-    const double s = std::sin(p.angle);
-    int32_t made = 0;
-    for (size_t i = 1; i < offsets.size(); ++i) {
-        const CGePoint& o = offsets[i];
-        const CGePoint turned = p.angle == 0.0 ? o : CGePoint{o.x * c - o.y * s, o.y * c + o.x * s};
-        for (const ZvDbEntity* source : sources) {
-            ZvDbEntity* copy = source->CloneTo(this);
-            if (!copy)
-                continue;
-            copy->Move(turned);
-            if (p.angle != 0.0 && p.rotateItems)
-                copy->Rotate({centre.x + turned.x, centre.y + turned.y}, p.angle);
-            FinishCopy(*this, *copy);
-            ++made;
-        }
-    }
-    UpdateExtents();
+    const std::vector<ZvArrayItem> items = dbRectArrayItems(p, centre);
+    // The first item is the selection itself.
+    const int32_t made = ArrayCopies(*this, std::span<const ZvArrayItem>(items).subspan(items.empty() ? 0 : 1));
     // The originals turn with the array as one reported, recorded rotation of the same step, so
     // that one undo puts them back.
     if (p.angle != 0.0 && p.rotateItems)
@@ -124,29 +167,7 @@ int32_t ZvDbBlock::SelArrayRect(const ZvArrayParams& p)
 
 int32_t ZvDbBlock::SelArrayPolar(const ZvArrayParams& p)
 {
-    int32_t k = 0;
-    double step = 0.0;
-    if (selection.Count() == 0 || !dbPolarCopies(p, k, step))
+    if (selection.Count() == 0)
         return 0;
-    const double start = std::atan2(p.objectPoint.y - p.centre.y, p.objectPoint.x - p.centre.x);
-    const double radius = std::hypot(p.objectPoint.x - p.centre.x, p.objectPoint.y - p.centre.y);
-    const std::vector<ZvDbEntity*> sources = dbSelectedEntities(*this);
-    int32_t made = 0;
-    for (int32_t i = 1; i <= k; ++i) {
-        const double angle = start + i * step;
-        const CGePoint target{p.centre.x + radius * std::cos(angle), p.centre.y + radius * std::sin(angle)};
-        const CGePoint offset{target.x - p.objectPoint.x, target.y - p.objectPoint.y};
-        for (const ZvDbEntity* source : sources) {
-            ZvDbEntity* copy = source->CloneTo(this);
-            if (!copy)
-                continue;
-            copy->Move(offset);
-            if (p.rotateItems)
-                copy->Rotate(target, i * step);
-            FinishCopy(*this, *copy);
-            ++made;
-        }
-    }
-    UpdateExtents();
-    return made;
+    return ArrayCopies(*this, dbPolarArrayItems(p));
 }

@@ -67,6 +67,20 @@ bool dbPolarCopies(const ZvArrayParams& params, int32_t& copies, double& step);
 // True when the record describes a rectangular array that may be made.
 bool dbRectArrayValid(const ZvArrayParams& params);
 
+// One item of an array: the vector that carries the selection there and the angle it then turns
+// through about the pivot (0 when it does not turn).
+struct ZvArrayItem {
+    CGePoint offset;
+    CGePoint pivot;
+    double turn = 0.0;
+};
+// The items of a rectangular array about the selection's centre, in fill order, the first one the
+// selection itself; empty when the record is refused.
+std::vector<ZvArrayItem> dbRectArrayItems(const ZvArrayParams& params, const CGePoint& centre);
+// The copies of a circular array in order, the selection itself not counted; empty when the
+// record is refused.
+std::vector<ZvArrayItem> dbPolarArrayItems(const ZvArrayParams& params);
+
 // Modes of the block made from a selection (CAD_BLK_ENT_*).
 inline constexpr int32_t kBlkEntRetain = 0;
 inline constexpr int32_t kBlkEntConvert = 1;

@@ -1,6 +1,7 @@
-// The drawing window's keys: the emulator's speed keys, Space on one selected entity, the
-// keyboard move of the selection, the host's key event and the shortcut table with the five
-// switches the window flips itself; Esc's cancel step and the ortho switch.
+// The drawing window's keys: the emulator's speed keys, Space on one selected entity (reversed,
+// or a QR symbol's mask stepped), the keyboard move of the selection, the host's key event and the
+// shortcut table with the five switches the window flips itself; Esc's cancel step and the ortho
+// switch.
 #include "engine/window/wnd_window.h"
 
 #include "engine/base/yqanswer.h"
@@ -8,7 +9,9 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_factory_codes.h"
 #include "engine/database/db_selection.h"
+#include "engine/entities/ent_barcode.h"
 #include "engine/entities/ent_edit.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/window/wnd_cmd.h"
@@ -93,6 +96,14 @@ bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
             if (key == kWndVkSpace && selection.Count() == 1 && selection.FirstNode()) {
                 ZvDbEntity* entity = selection.FirstNode()->entity;
                 if (entity && editReverseEntity(*entity)) {
+                    Redraw();
+                    OnEscape(false);
+                } else if (entity && entity->TypeCode() == kEntTypeBarcode) {
+                    // A QR symbol steps its mask (Ctrl: back to the encoder's choice); any barcode
+                    // then leaves the selection.
+                    auto& barcode = static_cast<ZvDbBarcode&>(*entity);
+                    if (bcStepMask(barcode, !ctrl))
+                        barcode.Update();
                     Redraw();
                     OnEscape(false);
                 }

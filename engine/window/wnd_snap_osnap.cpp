@@ -1,10 +1,12 @@
 // The drawing window's object snap around the cursor and its polar tracking from the last point.
 #include "engine/window/wnd_window.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_intersect.h"
+#include "engine/geometry/ge_state.h"
 
 #include <array>
 #include <cmath>
@@ -13,6 +15,8 @@ namespace {
 
 // At most this many entities take part in one search.
 constexpr size_t kOsnapEntitiesMax = 8;
+// The hit tolerance of the collection, in pixels.
+constexpr double kOsnapHitPixels = 2.0;
 
 } // namespace
 
@@ -27,7 +31,13 @@ bool ZvWindow::FindOsnap(CGePoint& point, int32_t& kind, bool& inside, double ap
     if (!block)
         return false;
     std::array<ZvDbEntity*, kOsnapEntitiesMax> hits{};
-    const auto count = static_cast<size_t>(block->GetEntitiesAt(box, hits));
+    size_t count = 0;
+    {
+        // Entities that hit by pixels (construction lines away from their base, adaptive curves)
+        // are hit within twice the pixel size while they are collected.
+        const YqKeep keptStep(geState().geRegenStep, kOsnapHitPixels * pixelSize);
+        count = static_cast<size_t>(block->GetEntitiesAt(box, hits));
+    }
 
     // The first crossing pair in collection order wins over any point of a single entity.
     if (count >= 2 && (mode & kOsnapInter)) {

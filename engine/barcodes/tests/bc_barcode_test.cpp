@@ -94,6 +94,38 @@ TEST(BcBarcode, StartsWithItsDefaultsAndCopiesEverythingButThePolygons)
     EXPECT_EQ(copy.Data(), u"HELLO");
 }
 
+TEST(BcBarcode, TheMaskStepsOnlyForQrWrapsAndGoesBackToAutomatic)
+{
+    struct Case {
+        const char* name;
+        int32_t symbology;
+        int32_t chosen;
+        int32_t forced;
+        bool forward;
+        bool changed;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {"automatic takes the chosen mask, one on", kBcQr, 3, kBcMaskAutomatic, true, true, 4},
+        {"a forced mask steps by one", kBcQr, 3, 5, true, true, 6},
+        {"the last mask wraps to the first", kBcQr, 3, kBcQrMaskCount - 1, true, true, 0},
+        {"a chosen mask out of range starts again", kBcQr, 99, kBcMaskAutomatic, true, true, 0},
+        {"back: a forced mask becomes automatic", kBcQr, 3, 6, false, true, kBcMaskAutomatic},
+        {"back: automatic stays", kBcQr, 3, kBcMaskAutomatic, false, false, kBcMaskAutomatic},
+        {"Micro QR is left alone", kBcMicroQr, 3, kBcMaskAutomatic, true, false, kBcMaskAutomatic},
+        {"Code 128 is left alone", kBcCode128, 3, 2, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGeBarcode v;
+        ASSERT_TRUE(v.SetType(c.symbology));
+        v.maskPattern = c.chosen;
+        v.nextMask = c.forced;
+        EXPECT_EQ(bcStepMask(v, c.forward), c.changed);
+        EXPECT_EQ(v.nextMask, c.after);
+    }
+}
+
 TEST(BcBarcode, SettersRefuseWhatTheValueCannotHold)
 {
     CGeBarcode v;

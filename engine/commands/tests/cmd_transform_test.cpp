@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <numbers>
@@ -728,6 +730,206 @@ TEST_F(TransformCommands, TheRubberBandShowsOnceTheFixedPointIsPicked)
         EscThen();
         window->ExeCommand(c.id, c.param);
         EXPECT_EQ(Lines().size(), 1u);
+    }
+}
+
+// The pixels of a recorded band in drawing units: every shape's points and every line's ends.
+std::vector<CGePoint> PaintedPoints(const ZvWindow& window, const WndRecordingCanvas& canvas)
+{
+    std::vector<CGePoint> points;
+    for (const WndCanvasOp& op : canvas.ops) {
+        for (const WndPixel& p : op.points)
+            points.push_back(window.PixelToDrw(p.x, p.y));
+        if (op.kind == WndCanvasOpKind::Line) {
+            points.push_back(window.PixelToDrw(op.a.x, op.a.y));
+            points.push_back(window.PixelToDrw(op.b.x, op.b.y));
+        }
+    }
+    return points;
+}
+
+bool PaintedNear(const std::vector<CGePoint>& points, const CGePoint& at, double tolerance)
+{
+    return std::any_of(points.begin(), points.end(), [&](const CGePoint& p) {
+        return std::fabs(p.x - at.x) <= tolerance && std::fabs(p.y - at.y) <= tolerance;
+    });
+}
+
+TEST_F(TransformCommands, TheLastStepsShowTheSelectionWhereTheClickWouldLeaveItAndCopySharesThem)
+{
+    // The line runs from (10, 0) to (20, 0); each case's cursor puts it at start-end, where no
+    // line or cross of the band lies.
+    struct Case {
+        const char* name;
+        int32_t id;
+        int32_t param;
+        std::vector<std::u16string> typed;
+        CGePoint cursor;
+        CGePoint start;
+        CGePoint end;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"move", CAD_CMD_MOVE, 0, {u"0,0"}, {30, 40}, {40, 40}, {50, 40}, u" @ 30.0, 40.0 [ L=50.0  A=53.13 ] "},
+        {"copy moved", CAD_CMD_COPY, kCopyMove, {u"0,0"}, {30, 40}, {40, 40}, {50, 40},
+         u" @ 30.0, 40.0 [ L=50.0  A=53.13 ] "},
+        {"rotate by two points", CAD_CMD_ROTATE, 2, {u"0,0", u"10,0"}, {0, 30}, {0, 10}, {0, 20},
+         u" 2: 0.0, 30.0 [ A=90.00 ] "},
+        {"copy rotated", CAD_CMD_COPY, kCopyRotate, {u"0,0", u"10,0"}, {0, 30}, {0, 10}, {0, 20},
+         u" 2: 0.0, 30.0 [ A=90.00 ] "},
+        {"scale", CAD_CMD_SCALE, 0, {u"0,0", u"10,0"}, {0, -20}, {20, 0}, {40, 0}, u" 2: 0.0, -20.0 [ S=2.0 ] "},
+        {"copy scaled", CAD_CMD_COPY, kCopyScale, {u"0,0", u"10,0"}, {0, -20}, {20, 0}, {40, 0},
+         u" 2: 0.0, -20.0 [ S=2.0 ] "},
+        {"mirror", CAD_CMD_MIRROR, 0, {u"0,0"}, {0, 10}, {-10, 0}, {-20, 0}, u" 2: 0.0, 10.0 "},
+        {"copy mirrored", CAD_CMD_COPY, kCopyMirror, {u"0,0"}, {0, 10}, {-10, 0}, {-20, 0}, u" 2: 0.0, 10.0 "},
+    };
+    const double tolerance = 2 * window->pixelSize;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->SelectEnt(*line, true);
+        for (const std::u16string& text : c.typed)
+            TypeThen(c.id, text);
+        pump->Then([&] {
+            WndRecordingCanvas canvas(400, 300);
+            window->FindCommand(c.id)->OnMouseMove(canvas, c.cursor, window->DrwToPixel(c.cursor), false, false, 0);
+            const std::vector<CGePoint> painted = PaintedPoints(*window, canvas);
+            EXPECT_TRUE(PaintedNear(painted, c.start, tolerance) && PaintedNear(painted, c.end, tolerance));
+            EXPECT_EQ(std::u16string(window->cursorText.data()), c.text);
+            // The preview put the line back.
+            ExpectAt(*line, {10, 0}, {20, 0}, 0.0);
+        });
+        EscThen();
+        window->ExeCommand(c.id, c.param);
+        EXPECT_EQ(Lines().size(), 1u);
+        EXPECT_FALSE(drw.UndoManager().Undo(*model));
+    }
+}
+
+// The dotted frames of an array preview, each as its four corners in drawing units.
+std::vector<std::vector<CGePoint>> DottedFrames(const ZvWindow& window, const WndRecordingCanvas& canvas)
+{
+    std::vector<std::vector<CGePoint>> frames;
+    for (const WndCanvasOp& op : canvas.ops) {
+        if (op.kind != WndCanvasOpKind::Polyline || op.pen.style != kWndPsDot)
+            continue;
+        std::vector<CGePoint> corners;
+        for (size_t i = 0; i + 1 < op.points.size(); ++i)
+            corners.push_back(window.PixelToDrw(op.points[i].x, op.points[i].y));
+        frames.push_back(corners);
+    }
+    return frames;
+}
+
+CGePoint FrameCentre(const std::vector<CGePoint>& corners)
+{
+    CGePoint sum;
+    for (const CGePoint& p : corners)
+        sum = sum + p;
+    const auto n = static_cast<double>(corners.size());
+    return {sum.x / n, sum.y / n};
+}
+
+TEST_F(CopyArrays, ThePickStepsPreviewTheArraysFramesAsThePickWouldMakeThem)
+{
+    // A frame with height: a second line above the first.
+    ZvDbLine* upper = entAddLine(*model, {10, 10}, {20, 10});
+    model->SelectEnt(*upper, true);
+    struct Case {
+        const char* name;
+        int32_t mode;
+        Answer answer;
+        CGePoint cursor;
+        // The frame centres in item order, and whether the circular lines and crosses come too.
+        std::vector<CGePoint> centres;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"spacings of three columns and two rows",
+         kCopyArrayRect,
+         [](ZvArrayParams& p) {
+             p.columns = 3;
+             p.rows = 2;
+             p.order = kArrayRowsRaster;
+             return 101;
+         },
+         {45, 25},
+         {{15, 5}, {45, 5}, {75, 5}, {15, 25}, {45, 25}, {75, 25}},
+         u" @ 30.0, 20.0 "},
+        {"the array angle turns the rows and columns",
+         kCopyArrayRect,
+         [](ZvArrayParams& p) {
+             p.columns = 2;
+             p.rows = 1;
+             p.columnSpacing = 20;
+             return 102;
+         },
+         {15, 30},
+         {{15, 5}, {15, 25}},
+         u" A=90.00 "},
+        {"the centre picked, four items round a full turn",
+         kCopyArrayPolar,
+         [](ZvArrayParams& p) {
+             p.method = kPolarItemsAndFill;
+             p.items = 4;
+             p.fillAngle = 2 * kPi;
+             return 104;
+         },
+         {0, 0},
+         {{-5, 15}, {-15, -5}, {5, -15}},
+         u""},
+        {"the fill picked, normalised to three steps of thirty degrees",
+         kCopyArrayPolar,
+         [](ZvArrayParams& p) {
+             p.centre = {0, 0};
+             p.method = kPolarItemsAndFill;
+             p.items = 4;
+             return 105;
+         },
+         {-5, 15},
+         {},
+         u" AF=90.00 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script = {c.answer};
+        pump->Then([&] {
+            WndRecordingCanvas canvas(400, 300);
+            copy->OnMouseMove(canvas, c.cursor, window->DrwToPixel(c.cursor), false, false, 0x0000FF);
+            const std::vector<std::vector<CGePoint>> frames = DottedFrames(*window, canvas);
+            const double tolerance = 2 * window->pixelSize;
+            if (!c.centres.empty()) {
+                ASSERT_EQ(frames.size(), c.centres.size());
+                for (size_t i = 0; i < frames.size(); ++i) {
+                    ASSERT_EQ(frames[i].size(), 4u) << i;
+                    EXPECT_NEAR(FrameCentre(frames[i]).x, c.centres[i].x, tolerance) << i;
+                    EXPECT_NEAR(FrameCentre(frames[i]).y, c.centres[i].y, tolerance) << i;
+                }
+            }
+            const std::u16string text(window->cursorText.data());
+            EXPECT_EQ(text.substr(0, c.text.size()), c.text);
+            if (c.mode == kCopyArrayPolar) {
+                // A line from the centre and a cross at each copy's place: the place is the
+                // object point (15, 5) carried round.
+                const std::vector<CGePoint> painted = PaintedPoints(*window, canvas);
+                EXPECT_TRUE(PaintedNear(painted, {0, 0}, tolerance));
+                if (c.centres.empty()) {
+                    // Three copies, 30 degrees apart, the last one where the cursor points.
+                    ASSERT_EQ(frames.size(), 3u);
+                    const double radius = std::hypot(15.0, 5.0);
+                    const double start = std::atan2(5.0, 15.0);
+                    const double last = start + std::numbers::pi / 2;
+                    EXPECT_NEAR(FrameCentre(frames[2]).x, radius * std::cos(last), tolerance);
+                    EXPECT_NEAR(FrameCentre(frames[2]).y, radius * std::sin(last), tolerance);
+                }
+            }
+            // Nothing was made and nothing changed by the preview.
+            EXPECT_EQ(Lines().size(), 2u);
+        });
+        EscThen();
+        window->ExeCommand(CAD_CMD_COPY, c.mode);
+        EXPECT_EQ(Lines().size(), 2u);
+        model->SelectEnt(*line, true);
+        model->SelectEnt(*upper, true);
     }
 }
 

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -94,7 +96,6 @@ void DrawOrder(const DRAWITEMSTRUCT& item, int32_t order)
     DeleteObject(pen);
 }
 
-// Reads the fields and ends with the answer when they are accepted; refused, the dialog stays.
 // The context a dialog keeps with its window; taken and the dialog placed at WM_INITDIALOG.
 template <class C>
 C* ContextOf(HWND dialog, UINT message, LPARAM lParam)
@@ -115,6 +116,7 @@ void EndRemembered(HWND dialog, C& context, INT_PTR answer)
     EndDialog(dialog, answer);
 }
 
+// Reads the fields and ends with the answer when they are accepted; refused, the dialog stays.
 template <class C, class Read>
 void EndWhenAccepted(HWND dialog, C& context, INT_PTR answer, const Read& read)
 {
@@ -123,8 +125,51 @@ void EndWhenAccepted(HWND dialog, C& context, INT_PTR answer, const Read& read)
         EndRemembered(dialog, context, answer);
 }
 
-using ArrayContext = Context<DlgArrayData, DlgArrayAccept>;
-using PolarContext = Context<DlgPolarArrayData, DlgPolarArrayAccept>;
+// What each dialog adds to the procedure both share: its fields shown at the start, its
+// owner-drawn pictures, its own switches, the reading of its fields, and the buttons that end it
+// with an answer once the fields are accepted.
+template <class Data>
+struct DialogKind {
+    void (*init)(HWND dialog, const Data& data);
+    bool (*drawItem)(const DRAWITEMSTRUCT& item);
+    bool (*command)(HWND dialog, Data& data, WORD id);
+    void (*read)(HWND dialog, Data& data);
+    std::span<const std::pair<WORD, INT_PTR>> ends;
+};
+
+template <class Data, class Accept, const DialogKind<Data>& kind>
+INT_PTR CALLBACK ArrayDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* context = ContextOf<Context<Data, Accept>>(dialog, message, lParam);
+    switch (message) {
+    case WM_INITDIALOG:
+        kind.init(dialog, *context->data);
+        return TRUE;
+    case WM_DRAWITEM:
+        return kind.drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
+    case WM_CLOSE:
+        EndRemembered(dialog, *context, 0);
+        return TRUE;
+    case WM_COMMAND: {
+        const WORD id = LOWORD(wParam);
+        if (id == IDCANCEL) {
+            EndRemembered(dialog, *context, IDCANCEL);
+            return TRUE;
+        }
+        for (const auto& [button, answer] : kind.ends) {
+            if (id == button) {
+                EndWhenAccepted(dialog, *context, answer, kind.read);
+                return TRUE;
+            }
+        }
+        return kind.command(dialog, *context->data, id) ? TRUE : FALSE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+// The Array dialog.
 
 constexpr std::array<DlgTextField<DlgArrayData>, 5> kArrayTexts{{{kArrColumns, &DlgArrayData::columns},
                                                                  {kArrRows, &DlgArrayData::rows},
@@ -132,61 +177,46 @@ constexpr std::array<DlgTextField<DlgArrayData>, 5> kArrayTexts{{{kArrColumns, &
                                                                  {kArrRowSpacing, &DlgArrayData::rowSpacing},
                                                                  {kArrAngle, &DlgArrayData::angle}}};
 
+void InitArray(HWND dialog, const DlgArrayData& data)
+{
+    dlgShowTextFields<DlgArrayData>(dialog, data, kArrayTexts);
+    CheckDlgButton(dialog, kArrRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
+    for (int32_t order = kArrayRowsSerpentine; order <= kArrayColumnsRaster; ++order)
+        CheckDlgButton(dialog, kArrOrderFirst + 2 * order, order == data.order ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool DrawArrayItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.CtlID <= kArrOrderFirst || item.CtlID > kArrOrderFirst + 7 || (item.CtlID - kArrOrderFirst) % 2 != 1)
+        return false;
+    DrawOrder(item, static_cast<int32_t>((item.CtlID - kArrOrderFirst) / 2));
+    return true;
+}
+
+bool ArrayCommand(HWND dialog, DlgArrayData& data, WORD id)
+{
+    if (id == kArrRotate) {
+        data.rotateItems = IsDlgButtonChecked(dialog, kArrRotate) == BST_CHECKED;
+        return true;
+    }
+    if (id >= kArrOrderFirst && id <= kArrOrderFirst + 6 && (id - kArrOrderFirst) % 2 == 0) {
+        if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
+            data.order = (id - kArrOrderFirst) / 2;
+        return true;
+    }
+    return false;
+}
+
 void ReadArray(HWND dialog, DlgArrayData& data)
 {
     dlgReadTextFields<DlgArrayData>(dialog, data, kArrayTexts, kFieldChars);
 }
 
-INT_PTR CALLBACK ArrayProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* context = ContextOf<ArrayContext>(dialog, message, lParam);
-    switch (message) {
-    case WM_INITDIALOG: {
-        const DlgArrayData& data = *context->data;
-        dlgShowTextFields<DlgArrayData>(dialog, data, kArrayTexts);
-        CheckDlgButton(dialog, kArrRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
-        for (int32_t order = kArrayRowsSerpentine; order <= kArrayColumnsRaster; ++order)
-            CheckDlgButton(dialog, kArrOrderFirst + 2 * order, order == data.order ? BST_CHECKED : BST_UNCHECKED);
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item.CtlID > kArrOrderFirst && item.CtlID <= kArrOrderFirst + 7 && (item.CtlID - kArrOrderFirst) % 2 == 1) {
-            DrawOrder(item, static_cast<int32_t>((item.CtlID - kArrOrderFirst) / 2));
-            return TRUE;
-        }
-        break;
-    }
-    case WM_CLOSE:
-        EndRemembered(dialog, *context, 0);
-        return TRUE;
-    case WM_COMMAND: {
-        const WORD id = LOWORD(wParam);
-        if (id == kArrRotate) {
-            context->data->rotateItems = IsDlgButtonChecked(dialog, kArrRotate) == BST_CHECKED;
-            return TRUE;
-        }
-        if (id >= kArrOrderFirst && id <= kArrOrderFirst + 6 && (id - kArrOrderFirst) % 2 == 0) {
-            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED)
-                context->data->order = (id - kArrOrderFirst) / 2;
-            return TRUE;
-        }
-        if (id == IDOK || id == kArrPickSpacings || id == kArrPickAngle) {
-            const INT_PTR answer = id == IDOK ? IDOK : id == kArrPickSpacings ? kDlgArrayPickSpacings : kDlgArrayPickAngle;
-            EndWhenAccepted(dialog, *context, answer, ReadArray);
-            return TRUE;
-        }
-        if (id == IDCANCEL) {
-            EndRemembered(dialog, *context, IDCANCEL);
-            return TRUE;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return FALSE;
-}
+constexpr std::array<std::pair<WORD, INT_PTR>, 3> kArrayEnds{
+    {{IDOK, IDOK}, {kArrPickSpacings, kDlgArrayPickSpacings}, {kArrPickAngle, kDlgArrayPickAngle}}};
+constexpr DialogKind<DlgArrayData> kArrayKind{InitArray, DrawArrayItem, ArrayCommand, ReadArray, kArrayEnds};
+
+// The Circ Array dialog.
 
 // Items, fill and angle between with their pick buttons, as the method uses them.
 void EnableByMethod(HWND dialog, int32_t method)
@@ -206,75 +236,56 @@ constexpr std::array<DlgTextField<DlgPolarArrayData>, 7> kPolarTexts{{{kPolObjec
                                                                        {kPolFill, &DlgPolarArrayData::fillAngle},
                                                                        {kPolStep, &DlgPolarArrayData::stepAngle}}};
 
+void InitPolar(HWND dialog, const DlgPolarArrayData& data)
+{
+    dlgShowTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts);
+    HWND methods = GetDlgItem(dialog, kPolMethod);
+    for (const std::u16string_view key : {u"DG_ARR_METHOD0", u"DG_ARR_METHOD1", u"DG_ARR_METHOD2"})
+        SendMessageW(methods, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(Text(key).c_str())));
+    SendMessageW(methods, CB_SETCURSEL, static_cast<WPARAM>(data.method), 0);
+    CheckDlgButton(dialog, kPolClockwise, data.clockwise ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, kPolRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
+    EnableByMethod(dialog, data.method);
+}
+
+bool DrawNoItem(const DRAWITEMSTRUCT&)
+{
+    return false;
+}
+
+bool PolarCommand(HWND dialog, DlgPolarArrayData& data, WORD id)
+{
+    switch (id) {
+    case kPolMethod: {
+        const LRESULT row = SendDlgItemMessageW(dialog, kPolMethod, CB_GETCURSEL, 0, 0);
+        if (row != CB_ERR) {
+            data.method = static_cast<int32_t>(row);
+            EnableByMethod(dialog, data.method);
+        }
+        return true;
+    }
+    case kPolClockwise:
+        data.clockwise = IsDlgButtonChecked(dialog, kPolClockwise) == BST_CHECKED;
+        return true;
+    case kPolRotate:
+        data.rotateItems = IsDlgButtonChecked(dialog, kPolRotate) == BST_CHECKED;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void ReadPolar(HWND dialog, DlgPolarArrayData& data)
 {
     dlgReadTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts, kFieldChars);
 }
 
-INT_PTR CALLBACK PolarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* context = ContextOf<PolarContext>(dialog, message, lParam);
-    switch (message) {
-    case WM_INITDIALOG: {
-        const DlgPolarArrayData& data = *context->data;
-        dlgShowTextFields<DlgPolarArrayData>(dialog, data, kPolarTexts);
-        HWND methods = GetDlgItem(dialog, kPolMethod);
-        for (const std::u16string_view key : {u"DG_ARR_METHOD0", u"DG_ARR_METHOD1", u"DG_ARR_METHOD2"})
-            SendMessageW(methods, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(Text(key).c_str())));
-        SendMessageW(methods, CB_SETCURSEL, static_cast<WPARAM>(data.method), 0);
-        CheckDlgButton(dialog, kPolClockwise, data.clockwise ? BST_CHECKED : BST_UNCHECKED);
-        CheckDlgButton(dialog, kPolRotate, data.rotateItems ? BST_CHECKED : BST_UNCHECKED);
-        EnableByMethod(dialog, data.method);
-        return TRUE;
-    }
-    case WM_CLOSE:
-        EndRemembered(dialog, *context, 0);
-        return TRUE;
-    case WM_COMMAND: {
-        const WORD id = LOWORD(wParam);
-        switch (id) {
-        case kPolMethod: {
-            const LRESULT row = SendDlgItemMessageW(dialog, kPolMethod, CB_GETCURSEL, 0, 0);
-            if (row != CB_ERR) {
-                context->data->method = static_cast<int32_t>(row);
-                EnableByMethod(dialog, context->data->method);
-            }
-            return TRUE;
-        }
-        case kPolClockwise:
-            context->data->clockwise = IsDlgButtonChecked(dialog, kPolClockwise) == BST_CHECKED;
-            return TRUE;
-        case kPolRotate:
-            context->data->rotateItems = IsDlgButtonChecked(dialog, kPolRotate) == BST_CHECKED;
-            return TRUE;
-        case IDOK:
-            EndWhenAccepted(dialog, *context, IDOK, ReadPolar);
-            return TRUE;
-        case kPolPickObject:
-            EndWhenAccepted(dialog, *context, kDlgArrayPickObject, ReadPolar);
-            return TRUE;
-        case kPolPickCentre:
-            EndWhenAccepted(dialog, *context, kDlgArrayPickCentre, ReadPolar);
-            return TRUE;
-        case kPolPickFill:
-            EndWhenAccepted(dialog, *context, kDlgArrayPickFill, ReadPolar);
-            return TRUE;
-        case kPolPickStep:
-            EndWhenAccepted(dialog, *context, kDlgArrayPickStep, ReadPolar);
-            return TRUE;
-        case IDCANCEL:
-            EndRemembered(dialog, *context, IDCANCEL);
-            return TRUE;
-        default:
-            break;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return FALSE;
-}
+constexpr std::array<std::pair<WORD, INT_PTR>, 5> kPolarEnds{{{IDOK, IDOK},
+                                                              {kPolPickObject, kDlgArrayPickObject},
+                                                              {kPolPickCentre, kDlgArrayPickCentre},
+                                                              {kPolPickFill, kDlgArrayPickFill},
+                                                              {kPolPickStep, kDlgArrayPickStep}}};
+constexpr DialogKind<DlgPolarArrayData> kPolarKind{InitPolar, DrawNoItem, PolarCommand, ReadPolar, kPolarEnds};
 
 void Buttons(DlgTemplate& dialog, short width, short y)
 {
@@ -316,8 +327,8 @@ intptr_t dlgShowArray(CBaseWnd& window, DlgArrayData& data, const DlgArrayAccept
         d.Control(kDlgClassStatic, static_cast<WORD>(radio + 1), SS_OWNERDRAW, x, 128, 60, 40, u"");
     }
     Buttons(d, 296, 178);
-    ArrayContext context{&data, &accept, &arrayPlace};
-    return dlgRunModal(d, window, ArrayProc, &context);
+    Context<DlgArrayData, DlgArrayAccept> context{&data, &accept, &arrayPlace};
+    return dlgRunModal(d, window, ArrayDialogProc<DlgArrayData, DlgArrayAccept, kArrayKind>, &context);
 }
 
 intptr_t dlgShowPolarArray(CBaseWnd& window, DlgPolarArrayData& data, const DlgPolarArrayAccept& accept)
@@ -350,6 +361,6 @@ intptr_t dlgShowPolarArray(CBaseWnd& window, DlgPolarArrayData& data, const DlgP
     d.Control(kDlgClassButton, kPolClockwise, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 149, 100, 10, Text(u"DG_ARR_ANGCW"));
     d.Control(kDlgClassButton, kPolRotate, BS_AUTOCHECKBOX | WS_TABSTOP, 110, 149, 110, 10, Text(u"DG_ARR_ROT"));
     Buttons(d, 230, 168);
-    PolarContext context{&data, &accept, &polarPlace};
-    return dlgRunModal(d, window, PolarProc, &context);
+    Context<DlgPolarArrayData, DlgPolarArrayAccept> context{&data, &accept, &polarPlace};
+    return dlgRunModal(d, window, ArrayDialogProc<DlgPolarArrayData, DlgPolarArrayAccept, kPolarKind>, &context);
 }

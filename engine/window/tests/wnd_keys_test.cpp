@@ -1,9 +1,11 @@
-// The drawing window's keys: the order of its handlers, Space on one selected entity, the
+// The drawing window's keys: the order of its handlers, Space on one selected entity (a barcode's
+// mask too), the
 // keyboard move, the host's key event, the shortcut table with the five switches, ortho and Esc.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_selection.h"
+#include "engine/entities/ent_barcode.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
 #include "engine/runtime/api_state.h"
@@ -166,6 +168,33 @@ TEST_F(WindowKeys, SpaceReversesOneSelectedLineAndClearsTheSelectionButLeavesAPo
     model->SelectEnt(*line, true);
     EXPECT_FALSE(window->OnKeyDown(0x20, 0, false, false)) << "two selected: Space is not the window's";
     EXPECT_DOUBLE_EQ(line->start.x, 20);
+}
+
+TEST_F(WindowKeys, SpaceOnABarcodeStepsAQrMaskOrWithCtrlGoesBackAndLeavesTheSelection)
+{
+    struct Case {
+        const char* name;
+        int32_t symbology;
+        bool ctrl;
+        int32_t forced;
+    };
+    const Case cases[] = {
+        {"QR: the chosen mask and one on", kBcQr, false, kBcMaskStart + 1},
+        {"QR: one on again", kBcQr, false, kBcMaskStart + 2},
+        {"QR with Ctrl: the encoder chooses again", kBcQr, true, kBcMaskAutomatic},
+        {"Code 39 has no mask", kBcCode39, false, kBcMaskAutomatic},
+    };
+    ZvDbBarcode* qr = entAddBarcode(*model, kBcQr, {50, 50}, 10, 10, 0, u"HELLO", 0);
+    ZvDbBarcode* bars = entAddBarcode(*model, kBcCode39, {20, 20}, 30, 10, 0, u"HELLO", 0);
+    ASSERT_TRUE(qr && bars);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZvDbBarcode* barcode = c.symbology == kBcQr ? qr : bars;
+        model->SelectEnt(*barcode, true);
+        EXPECT_TRUE(window->OnKeyDown(0x20, 0, false, c.ctrl));
+        EXPECT_EQ(barcode->nextMask, c.forced);
+        EXPECT_EQ(model->Selection().Count(), 0);
+    }
 }
 
 TEST_F(WindowKeys, TheEmulatorsSpeedKeysAndNoOthers)

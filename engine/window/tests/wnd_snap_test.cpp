@@ -7,6 +7,8 @@
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
+#include "engine/entities/ent_xline.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_snap_draw.h"
@@ -333,6 +335,19 @@ TEST_F(WindowOsnap, APerpendicularWithoutALastPointIsDeferredAndTheOneShotModeRu
     osnap.oneShot = kOsnapNone;
     window->SetLastPoint(nullptr);
     EXPECT_FALSE(Snap({0.5, 50.5}, true).done) << "no object snap for this pick";
+}
+
+TEST_F(WindowOsnap, EntitiesThatHitByPixelsAreCollectedWithinTwiceThePixelSize)
+{
+    // A construction line is hit away from its base only by the pixel size the search gives it.
+    entAddXline(*model, {0, 50}, false, 0.0);
+    osnap.modes = kOsnapNearest;
+    const Snapped s = Snap({80, 50.2}, true);
+    EXPECT_TRUE(s.done);
+    ExpectNear(s.point, {80, 50});
+    EXPECT_EQ(window->lastSnapKind, kOsnapNearest);
+    // The tolerance holds only while the entities are collected.
+    EXPECT_EQ(geState().geRegenStep, 0.0);
 }
 
 TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheCursor)
