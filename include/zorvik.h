@@ -609,6 +609,51 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_EVENT_STR1 12041
 #define CAD_PROP_EVENT_STR2 12042
 
+/* Modes of the custom-command event (CAD_EVENT_CCMD), read from CAD_PROP_EVENT_MODE. */
+#define CAD_CCMD_CREATE 1
+#define CAD_CCMD_DESTROY 2
+#define CAD_CCMD_START 3
+#define CAD_CCMD_FINISH 4
+#define CAD_CCMD_LBDOWN 5
+#define CAD_CCMD_LBUP 6
+#define CAD_CCMD_RBDOWN 7
+#define CAD_CCMD_RBUP 8
+#define CAD_CCMD_MOUSEMOVE 9
+#define CAD_CCMD_PAINT 10
+#define CAD_CCMD_SNAP 11
+/* zvCmdMessage takes the message-box style bits of Windows, among them this icon. */
+#define CAD_MB_ICONWARNING 48
+
+/* Properties of a command (handle from zvCreateCommand or CAD_PROP_EVENT_HCMD). Every command
+   answers 2001 and 2003 to 2008; the host's storage (2002, 2010 to 2040) belongs to host commands. */
+#define CAD_PROP_CMD_ID 2001
+#define CAD_PROP_CMD_PARAM 2002
+#define CAD_PROP_CMD_STEP 2003
+#define CAD_PROP_CMD_ZVWND 2004
+#define CAD_PROP_CMD_HWND 2005
+#define CAD_PROP_CMD_DRW 2006
+#define CAD_PROP_CMD_BLOCK 2007
+#define CAD_PROP_CMD_CURSORCROSS 2008
+#define CAD_PROP_CMD_INT0 2010
+#define CAD_PROP_CMD_INT1 2011
+#define CAD_PROP_CMD_INT2 2012
+#define CAD_PROP_CMD_INT3 2013
+#define CAD_PROP_CMD_INT4 2014
+#define CAD_PROP_CMD_INT5 2015
+#define CAD_PROP_CMD_FLOAT0 2020
+#define CAD_PROP_CMD_FLOAT1 2021
+#define CAD_PROP_CMD_FLOAT2 2022
+#define CAD_PROP_CMD_FLOAT3 2023
+#define CAD_PROP_CMD_FLOAT4 2024
+#define CAD_PROP_CMD_FLOAT5 2025
+#define CAD_PROP_CMD_HAND0 2030
+#define CAD_PROP_CMD_HAND1 2031
+#define CAD_PROP_CMD_HAND2 2032
+#define CAD_PROP_CMD_HAND3 2033
+#define CAD_PROP_CMD_HAND4 2034
+#define CAD_PROP_CMD_HAND5 2035
+#define CAD_PROP_CMD_STR 2040
+
 /* The extended-data cursor (the handle is not used). */
 #define CAD_PROP_XDATA_BOOL 10901
 #define CAD_PROP_XDATA_INT 10902
@@ -1385,6 +1430,23 @@ ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t C
 /* Asked before the host closes a window: 1 when it may close now; 0 when it first ended the
    running command or left the block it showed, and the host asks again. */
 ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd);
+/* Host-defined commands. zvCreateCommand adds a command to the window under an identifier above
+   CAD_CMD_CUSTOM; every operation of the command raises CAD_EVENT_CCMD with a CAD_CCMD_* mode.
+   It answers the command registered under Id: the existing one when the window already holds
+   that identifier. The window's own commands keep theirs, among them 32191 to 32193 and 32201 to
+   32212 (its context-menu commands), so a host picks other identifiers. 0 for a failed window or
+   an identifier not above CAD_CMD_CUSTOM. The zvCmd exports take the command's handle, answer 0
+   for one that is no command and never change the error code. */
+ZVAPI ZVHANDLE ZVCALL zvCreateCommand(ZVHANDLE hZvWnd, int32_t Id, const ZVCHAR* szTitle);
+/* Ends the command after the current message. */
+ZVAPI int32_t ZVCALL zvCmdExit(ZVHANDLE hCmd);
+/* The text beside the cursor from a language key (at most 60 characters); null clears it. */
+ZVAPI int32_t ZVCALL zvCmdCursorText(ZVHANDLE hCmd, const ZVCHAR* szText);
+/* A message box over the command's window: text from the key, the command's prompt as caption,
+   the CAD_MB_* style; the pressed button. */
+ZVAPI int32_t ZVCALL zvCmdMessage(ZVHANDLE hCmd, const ZVCHAR* szText, int32_t IconType);
+/* Forgets the window's last picked point, so the next click always counts as a move. */
+ZVAPI int32_t ZVCALL zvCmdResetLastPt(ZVHANDLE hCmd);
 
 /* Drawing windows: view, conversions and entities under the cursor. Pixels count from the
    window's top-left corner; drawing units from the drawing's origin. An all-zero rectangle zooms

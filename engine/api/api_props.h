@@ -41,3 +41,5 @@ bool apiEventProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The read-only properties 1862 to 1869 of a correction grid.
 bool apiGridProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The command properties 2001 to 2040 of any command object (host commands keep the storage).
+bool apiCmdProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

@@ -85,6 +85,7 @@ void apiRegisterCoreProps()
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
     Register({1862, 1869, ApiPropBand::Small, ApiPropHandles::NonZero, apiGridProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
+    Register({2001, 2050, ApiPropBand::Small, ApiPropHandles::NonZero, apiCmdProp});
     Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});
     Register({kGlobalTerrainLast + 1, std::numeric_limits<int32_t>::max(), ApiPropBand::Global,
               ApiPropHandles::ZeroOnly, apiGlobalProp});

@@ -85,6 +85,13 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
 
 ZvWindow::~ZvWindow()
 {
+    // The commands go first, while the window is whole: a host command tells its host from its
+    // destructor, and the host may still ask the window about itself then.
+    currentCmd = nullptr;
+    distCmd = nullptr;
+    areaCmd = nullptr;
+    commands.DetachAll().clear();
+
     auto& live = wndState().liveWindows;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 

@@ -22,6 +22,9 @@
 
 static int failures = 0;
 
+/* zorvik_host_ccmd.c: a host command; answers its failures. */
+int HostCommandChecks(ZVHANDLE hDrw);
+
 static void Check(int ok, const char* what)
 {
     if (!ok) {
@@ -1052,6 +1055,7 @@ int main(int argc, char** argv)
 
     DrawingWindow(hDrw, hModel);
     DrawingCommands(hDrw);
+    failures += HostCommandChecks(hDrw);
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
