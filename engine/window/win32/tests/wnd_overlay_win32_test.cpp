@@ -68,15 +68,14 @@ protected:
         InvalidateRect(View(), nullptr, FALSE);
         UpdateWindow(View());
     }
-    // Posts the message and lets the thread's queue deliver it.
+    // Posts the message and delivers it alone: the mouse-leave notice that a cursor outside the
+    // view posts would put the painted picture back over the overlay.
     void Post(UINT message, WPARAM wParam, LPARAM lParam)
     {
         ASSERT_TRUE(PostMessageW(View(), message, wParam, lParam));
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        ASSERT_TRUE(PeekMessageW(&msg, View(), message, message, PM_REMOVE));
+        DispatchMessageW(&msg);
         GdiFlush();
     }
 
