@@ -55,6 +55,7 @@ void wndJoinEntityPainters()
     wndJoinTextWinPainter();
     wndJoinImageRefPainter();
     wndJoinHatchPainter();
+    wndJoinPtArrayPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

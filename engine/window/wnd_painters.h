@@ -67,6 +67,13 @@ void wndJoinPixelTextPainter();
 void wndJoinTextWinPainter();
 void wndJoinImageRefPainter();
 void wndJoinHatchPainter();
+void wndJoinPtArrayPainter();
+
+class ZvDbPtArray;
+// A points array's points in mode 0: the marks of the points the view shows, thinned out past its
+// limits, with their heights while zoomed in; its frame while its points are not in memory.
+// Writes the array's visible count.
+void wndPaintPtArray(ZvWindow& window, WndCanvas& canvas, ZvDbPtArray& array, int32_t mode, const CGeXform* xform);
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);
