@@ -759,7 +759,7 @@ DbEntityClass dbBlockRefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
-    cls.caps = kDbClassNeedleData | kDbClassShowsBlock;
+    cls.caps = kDbClassNeedleData | kDbClassShowsBlock | kDbClassUpdatedLate;
     return cls;
 }
 

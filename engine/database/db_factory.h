@@ -69,6 +69,9 @@ inline constexpr uint32_t kDbClassBarcodeLayout = 1u << 3;  // lays itself out b
 inline constexpr uint32_t kDbClassShowsBlock = 1u << 4;
 // Takes a fill colour although it is not closed: its mark is filled (a point).
 inline constexpr uint32_t kDbClassFilledMark = 1u << 5;
+// Updated late: not by its block's pass of a load, only by the drawing's whole update that follows
+// it, once every block and image is read (block and image references, clip rectangles).
+inline constexpr uint32_t kDbClassUpdatedLate = 1u << 6;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {
