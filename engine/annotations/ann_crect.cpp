@@ -4,36 +4,25 @@
 
 #include "engine/base/yqformat.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_polyline.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-struct CRectShape {
+// The snapshot: centre, width, height, angle and zeros to its fixed size.
+struct CRectSnap {
     double x;
     double y;
     double w;
     double h;
     double a;
+    std::array<uint8_t, 16> unused;
 };
-
-void PackShape(const CRectShape& s, std::span<uint8_t> out)
-{
-    const std::array<double, 5> values{s.x, s.y, s.w, s.h, s.a};
-    std::memset(out.data(), 0, kCRectSnapshotSize);
-    std::memcpy(out.data(), values.data(), sizeof values);
-}
-
-CRectShape UnpackShape(std::span<const uint8_t> in)
-{
-    std::array<double, 5> v{};
-    std::memcpy(v.data(), in.data(), sizeof v);
-    return {v[0], v[1], v[2], v[3], v[4]};
-}
+static_assert(sizeof(CRectSnap) == kCRectSnapshotSize);
 
 } // namespace
 
@@ -101,24 +90,19 @@ void ZvDbClipRect::GetOutline(CGePolyline& outline) const
 
 std::array<uint8_t, kCRectSnapshotSize> ZvDbClipRect::Snapshot() const
 {
-    std::array<uint8_t, kCRectSnapshotSize> bytes{};
-    PackShape({centre.x, centre.y, width, height, angle}, bytes);
-    return bytes;
+    return dbSnapshotBytes(CRectSnap{centre.x, centre.y, width, height, angle, {}});
 }
 
 bool ZvDbClipRect::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kCRectSnapshotSize)
-        return false;
-    PackShape({centre.x, centre.y, width, height, angle}, buffer);
-    return true;
+    return dbSnapshotSave(CRectSnap{centre.x, centre.y, width, height, angle, {}}, buffer);
 }
 
 bool ZvDbClipRect::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kCRectSnapshotSize)
+    CRectSnap s{};
+    if (!dbSnapshotLoad(buffer, s))
         return false;
-    const CRectShape s = UnpackShape(buffer);
     centre = {s.x, s.y};
     width = s.w;
     height = s.h;
@@ -128,7 +112,7 @@ bool ZvDbClipRect::RestoreSnapshot(std::span<const uint8_t> buffer)
 
 void ZvDbClipRect::NotifyChanged(std::span<const uint8_t, kCRectSnapshotSize> snapshot)
 {
-    const CRectShape old = UnpackShape(snapshot);
+    const auto old = dbSnapshotValues<CRectSnap>(snapshot);
     const std::array<double, 5> was{old.x, old.y, old.w, old.h, old.a};
     const std::array<double, 5> now{centre.x, centre.y, width, height, angle};
     const std::array<int32_t, 5> ids{kCRectPropX, kCRectPropY, kCRectPropW, kCRectPropH, kCRectPropAngle};

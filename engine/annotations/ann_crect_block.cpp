@@ -172,5 +172,6 @@ void annRegisterClipRect()
                                         .init = InitClipRect,
                                         .initMute = DbNewMute::EventsAndUndo,
                                         .blockKinds = kDbInModelSpace,
+                                        .caps = kDbClassUpdatedLate,
                                         .angle = ClipRectAngleOf});
 }

@@ -5,17 +5,25 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 using Geometry = ZvDbDimLin::Geometry;
 
-inline constexpr size_t kDimLinSnapshotDoubles = 12;
+// The snapshot: the two definition points, the text point, the two extension ends, the angle,
+// the direction and the arrows-outside byte.
+#pragma pack(push, 1)
+struct DimLinSnap {
+    std::array<double, 12> values;
+    uint8_t outside;
+};
+#pragma pack(pop)
+static_assert(sizeof(DimLinSnap) == kDimLinSnapshotSize);
 
 std::array<double, 6> Coords(const Geometry& g)
 {
@@ -190,22 +198,18 @@ void ZvDbDimLin::SetAngle(double angle)
 
 bool ZvDbDimLin::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kDimLinSnapshotSize)
-        return false;
-    const std::array<double, kDimLinSnapshotDoubles> values{geom.dp1.x, geom.dp1.y, geom.dp2.x, geom.dp2.y,
-                                                            geom.tp.x,  geom.tp.y,  geom.e1.x,  geom.e1.y,
-                                                            geom.e2.x,  geom.e2.y,  geom.angle, geom.dir};
-    std::memcpy(buffer.data(), values.data(), sizeof values);
-    buffer[sizeof values] = geom.outside;
-    return true;
+    const DimLinSnap snap{{geom.dp1.x, geom.dp1.y, geom.dp2.x, geom.dp2.y, geom.tp.x, geom.tp.y, geom.e1.x,
+                           geom.e1.y, geom.e2.x, geom.e2.y, geom.angle, geom.dir},
+                          geom.outside};
+    return dbSnapshotSave(snap, buffer);
 }
 
 bool ZvDbDimLin::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kDimLinSnapshotSize)
+    DimLinSnap snap{};
+    if (!dbSnapshotLoad(buffer, snap))
         return false;
-    std::array<double, kDimLinSnapshotDoubles> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
+    const std::array<double, 12>& v = snap.values;
     geom.dp1 = {v[0], v[1]};
     geom.dp2 = {v[2], v[3]};
     geom.tp = {v[4], v[5]};
@@ -213,7 +217,7 @@ bool ZvDbDimLin::RestoreSnapshot(std::span<const uint8_t> buffer)
     geom.e2 = {v[8], v[9]};
     geom.angle = v[10];
     geom.dir = v[11];
-    geom.outside = buffer[sizeof v];
+    geom.outside = snap.outside;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -13,7 +14,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -123,19 +123,17 @@ void ZvDbDimOrd::SetTextPosY(double y)
 
 bool ZvDbDimOrd::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kDimOrdSnapshotSize)
-        return false;
-    const std::array<double, 4> v{dp.x, dp.y, tp.x, tp.y};
-    std::memcpy(buffer.data(), v.data(), sizeof v);
-    return true;
+    // The snapshot: the definition point and the text point.
+    using DimOrdSnap = std::array<double, 4>;
+    static_assert(sizeof(DimOrdSnap) == kDimOrdSnapshotSize);
+    return dbSnapshotSave(DimOrdSnap{dp.x, dp.y, tp.x, tp.y}, buffer);
 }
 
 bool ZvDbDimOrd::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kDimOrdSnapshotSize)
-        return false;
     std::array<double, 4> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
+    if (!dbSnapshotLoad(buffer, v))
+        return false;
     dp = {v[0], v[1]};
     tp = {v[2], v[3]};
     return true;

@@ -7,19 +7,21 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 // Before this version the record carries the elevation after the text point.
 inline constexpr int32_t kDimRadOwnElevationVersion = 54;
-inline constexpr size_t kDimRadSnapshotDoubles = 7;
+// The snapshot: centre, radius point, text point and angle.
+using DimRadSnap = std::array<double, 7>;
+static_assert(sizeof(DimRadSnap) == kDimRadSnapshotSize);
 
 CGePoint Polar(const CGePoint& from, double angle, double distance)
 {
@@ -161,20 +163,14 @@ void ZvDbDimRad::SetTextPos(const CGePoint& p, double tolerance)
 
 bool ZvDbDimRad::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kDimRadSnapshotSize)
-        return false;
-    const std::array<double, kDimRadSnapshotDoubles> v{centre.x, centre.y, radiusPoint.x, radiusPoint.y,
-                                                       tp.x,     tp.y,     angle};
-    std::memcpy(buffer.data(), v.data(), sizeof v);
-    return true;
+    return dbSnapshotSave(DimRadSnap{centre.x, centre.y, radiusPoint.x, radiusPoint.y, tp.x, tp.y, angle}, buffer);
 }
 
 bool ZvDbDimRad::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kDimRadSnapshotSize)
+    DimRadSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    std::array<double, kDimRadSnapshotDoubles> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
     centre = {v[0], v[1]};
     radiusPoint = {v[2], v[3]};
     tp = {v[4], v[5]};

@@ -6,38 +6,28 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_tables.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-struct ImgRefShape {
+// The snapshot: centre, width, height, angle and the vertical flip flag.
+#pragma pack(push, 1)
+struct ImgRefSnap {
     double x;
     double y;
     double w;
     double h;
     double a;
-    bool flip;
+    uint8_t flip;
 };
-
-void PackImgRefShape(const ImgRefShape& s, std::span<uint8_t, kImgRefSnapshotSize> out)
-{
-    const std::array<double, 5> values{s.x, s.y, s.w, s.h, s.a};
-    std::memcpy(out.data(), values.data(), sizeof values);
-    out[sizeof values] = s.flip ? 1 : 0;
-}
-
-ImgRefShape UnpackImgRefShape(std::span<const uint8_t, kImgRefSnapshotSize> in)
-{
-    std::array<double, 5> v{};
-    std::memcpy(v.data(), in.data(), sizeof v);
-    return {v[0], v[1], v[2], v[3], v[4], in[sizeof v] != 0};
-}
+#pragma pack(pop)
+static_assert(sizeof(ImgRefSnap) == kImgRefSnapshotSize);
 
 } // namespace
 
@@ -120,45 +110,40 @@ void ZvDbImageRef::ClearLastPixel()
 
 std::array<uint8_t, kImgRefSnapshotSize> ZvDbImageRef::Snapshot() const
 {
-    std::array<uint8_t, kImgRefSnapshotSize> bytes{};
-    PackImgRefShape({centre.x, centre.y, width, height, angle, flipVer}, bytes);
-    return bytes;
+    return dbSnapshotBytes(ImgRefSnap{centre.x, centre.y, width, height, angle, uint8_t{flipVer}});
 }
 
 bool ZvDbImageRef::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kImgRefSnapshotSize)
-        return false;
-    PackImgRefShape({centre.x, centre.y, width, height, angle, flipVer}, buffer.first<kImgRefSnapshotSize>());
-    return true;
+    return dbSnapshotSave(ImgRefSnap{centre.x, centre.y, width, height, angle, uint8_t{flipVer}}, buffer);
 }
 
 bool ZvDbImageRef::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kImgRefSnapshotSize)
+    ImgRefSnap s{};
+    if (!dbSnapshotLoad(buffer, s))
         return false;
     const auto before = Snapshot();
-    const ImgRefShape s = UnpackImgRefShape(buffer.first<kImgRefSnapshotSize>());
     centre = {s.x, s.y};
     width = s.w;
     height = s.h;
     angle = s.a;
-    flipVer = s.flip;
+    flipVer = s.flip != 0;
     NotifyChanged(before);
     return true;
 }
 
 void ZvDbImageRef::NotifyChanged(std::span<const uint8_t, kImgRefSnapshotSize> snapshot)
 {
-    const ImgRefShape old = UnpackImgRefShape(snapshot);
+    const auto old = dbSnapshotValues<ImgRefSnap>(snapshot);
     const std::array<double, 5> was{old.x, old.y, old.w, old.h, old.a};
     const std::array<double, 5> now{centre.x, centre.y, width, height, angle};
     const std::array<int32_t, 5> ids{kImgRefPropXc, kImgRefPropYc, kImgRefPropW, kImgRefPropH, kImgRefPropAngle};
     for (size_t i = 0; i < ids.size(); ++i)
         if (was[i] != now[i])
             ReportDouble(ids[i], 0, was[i], now[i]);
-    if (old.flip != flipVer)
-        ReportBool(kImgRefPropFlipVer, old.flip, flipVer);
+    if ((old.flip != 0) != flipVer)
+        ReportBool(kImgRefPropFlipVer, old.flip != 0, flipVer);
 }
 
 void ZvDbImageRef::EndCompoundEdit(const std::array<uint8_t, kImgRefSnapshotSize>& before)

@@ -66,5 +66,5 @@ ZvDbImageRef* annAddImageRefFit(ZvDbBlock& block, ZvDbImage* image, const CGeRec
 
 void annRegisterImageRef()
 {
-    dbSetEntityClass(kEntTypeImageRef, {.make = ImgRefMake, .angle = ImageRefAngleOf});
+    dbSetEntityClass(kEntTypeImageRef, {.make = ImgRefMake, .caps = kDbClassUpdatedLate, .angle = ImageRefAngleOf});
 }

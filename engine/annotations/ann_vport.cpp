@@ -8,6 +8,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_polyline.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 ZvVpLayer::ZvVpLayer(ZvDbLayer& source)
     : CYqObject(source.id, 0, 0),
@@ -100,19 +100,17 @@ CGeRect ZvDbViewport::GetModelExtents() const
 
 bool ZvDbViewport::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kVportSnapshotSize)
-        return false;
-    const std::array<double, 4> values{paper.left, paper.bottom, paper.right, paper.top};
-    std::memcpy(buffer.data(), values.data(), sizeof values);
-    return true;
+    // The snapshot: the paper rectangle.
+    using VportSnap = std::array<double, 4>;
+    static_assert(sizeof(VportSnap) == kVportSnapshotSize);
+    return dbSnapshotSave(VportSnap{paper.left, paper.bottom, paper.right, paper.top}, buffer);
 }
 
 bool ZvDbViewport::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kVportSnapshotSize)
-        return false;
     std::array<double, 4> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
+    if (!dbSnapshotLoad(buffer, v))
+        return false;
     paper = {v[0], v[1], v[2], v[3]};
     return true;
 }

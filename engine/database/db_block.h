@@ -19,21 +19,15 @@
 
 class CYqStream;
 class ProgressBox;
-class ZvDbBarcode;
 class ZvDbBlockRef;
 class ZvDbEllipse;
 class ZvDbEntity;
 class ZvDbArc;
 class ZvDbCircle;
 class ZvDbLine;
-class ZvDbPoint;
 class ZvDbPolyline;
 class ZvDbRect;
 class ZvDbShape;
-class ZvDbXline;
-class ZvDbSpiral;
-class ZvDbArrow;
-class ZvDbFace;
 class ZvDbXref;
 class ZvDbLayer;
 class ZvGrip;
@@ -191,8 +185,8 @@ public:
     void RotateAll(const CGePoint& base, double angle);
     // Updates every live entity and makes the extents their union (hidden ones included).
     void Update();
-    // Updates the live entities, except block and image references, clipping rectangles and
-    // entities on a layer that is off; the extents stay as they are.
+    // Updates the live entities, except those whose class is updated late (kDbClassUpdatedLate)
+    // and entities on a layer that is off; the extents stay as they are.
     void UpdateEntities();
     // With an entity, grows the extents by it; without, recomputes them from the visible live
     // entities as they are. Construction lines and clip rectangles never count. The extents event

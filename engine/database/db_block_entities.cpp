@@ -197,8 +197,7 @@ int32_t ZvDbBlock::DeleteMarked()
 void ZvDbBlock::UpdateEntities()
 {
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        const uint16_t code = e->TypeCode();
-        if (e->IsDeleted() || code == kEntTypeBlockRef || code == kEntTypeImageRef || code == kEntTypeClipRect)
+        if (e->IsDeleted() || dbClassHas(e->TypeCode(), kDbClassUpdatedLate))
             continue;
         if (e->Layer() && !e->Layer()->IsVisible())
             continue;

@@ -14,6 +14,7 @@
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_placement.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_rect.h"
@@ -478,22 +479,22 @@ void ZvDbBlockRef::Update()
     SetExtents(all);
 }
 
+// The snapshot: position, scales, angle, array angle and the extents of one copy.
+using BlockRefSnap = std::array<double, 10>;
+static_assert(sizeof(BlockRefSnap) == kBlockRefSnapshotSize);
+
 bool ZvDbBlockRef::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    const double values[10] = {position.x,  position.y,    scaleX,       scaleY,       angle,
-                               arrayAngle, single.left, single.bottom, single.right, single.top};
-    if (buffer.size() < sizeof values)
-        return false;
-    std::memcpy(buffer.data(), values, sizeof values);
-    return true;
+    return dbSnapshotSave(BlockRefSnap{position.x, position.y, scaleX, scaleY, angle, arrayAngle, single.left,
+                                       single.bottom, single.right, single.top},
+                          buffer);
 }
 
 bool ZvDbBlockRef::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    double values[10];
-    if (buffer.size() < sizeof values)
+    BlockRefSnap values{};
+    if (!dbSnapshotLoad(buffer, values))
         return false;
-    std::memcpy(values, buffer.data(), sizeof values);
     position = {values[0], values[1]};
     scaleX = values[2];
     scaleY = values[3];
@@ -759,7 +760,7 @@ DbEntityClass dbBlockRefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
-    cls.caps = kDbClassNeedleData | kDbClassShowsBlock;
+    cls.caps = kDbClassNeedleData | kDbClassShowsBlock | kDbClassUpdatedLate;
     return cls;
 }
 

@@ -1,7 +1,7 @@
 // The entity factory's registry: each entity class registers, under its type code, one class
 // record with how it is made, what its New operation does after appending it, how undo puts its
-// properties back, its explode piece, shape-member transform and capabilities; the seam for
-// host-defined entities.
+// properties back, its intersection value, explode piece, shape-member transform and
+// capabilities; the seam for host-defined entities.
 #pragma once
 
 #include "engine/database/db_factory_codes.h"
@@ -12,6 +12,7 @@
 #include <vector>
 
 class CGePolyline;
+struct CGeInterShape;
 class CUndoEntPropVar;
 class CYqList;
 class ZvDbBlock;
@@ -63,12 +64,15 @@ struct DbExplodePieces {
 // built from them, so that a new class states what it can in its record and nowhere else.
 inline constexpr uint32_t kDbClassNeedleData = 1u << 0;     // takes needle data (a plan's states)
 inline constexpr uint32_t kDbClassNoElevationRow = 1u << 1; // shows no common elevation row (its own or none)
-inline constexpr uint32_t kDbClassCurve = 1u << 2;          // a curve: it meets others (ZvDbInterSource)
+// (Bit 2 is free: a class that meets others says so by its intersection entry, interShape.)
 inline constexpr uint32_t kDbClassBarcodeLayout = 1u << 3;  // lays itself out by the drawing's barcode settings
 // Shows a block: updated after the blocks it shows and moved with them (a block reference).
 inline constexpr uint32_t kDbClassShowsBlock = 1u << 4;
 // Takes a fill colour although it is not closed: its mark is filled (a point).
 inline constexpr uint32_t kDbClassFilledMark = 1u << 5;
+// Updated late: not by its block's pass of a load, only by the drawing's whole update that follows
+// it, once every block and image is read (block and image references, clip rectangles).
+inline constexpr uint32_t kDbClassUpdatedLate = 1u << 6;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {
@@ -82,6 +86,9 @@ struct DbEntityClass {
     uint8_t blockKinds = kDbInAnyBlock;
     // kDbClass* bits.
     uint32_t caps = 0;
+    // For a class that meets others (a curve): the value it hands to the intersections
+    // (db_intersect.h), false when it has none. Null: the class takes no part.
+    bool (*interShape)(const ZvDbEntity& entity, CGeInterShape& shape, CGePolyline& outline) = nullptr;
     // Undo and redo of a class property (one that is no common one). Null stands for the table
     // restorer as well: no class makes undo of its properties do nothing.
     DbUndoPropApplier restore = dbRestoreTableProp;

@@ -2,15 +2,21 @@
 #include "engine/database/db_intersect.h"
 
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/geometry/ge_polyline.h"
+
+bool dbInterShape(const ZvDbEntity& entity, CGeInterShape& shape, CGePolyline& outline)
+{
+    const DbEntityClass* cls = dbFindEntityClass(entity.TypeCode());
+    return cls && cls->interShape && cls->interShape(entity, shape, outline);
+}
 
 namespace {
 
 // The entity's value; false for no entity and for one that takes no part.
 bool ShapeOf(const ZvDbEntity* ent, CGeInterShape& shape, CGePolyline& outline)
 {
-    const auto* source = dynamic_cast<const ZvDbInterSource*>(ent);
-    return source && source->GetInterShape(shape, outline);
+    return ent && dbInterShape(*ent, shape, outline);
 }
 
 } // namespace

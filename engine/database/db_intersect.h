@@ -1,5 +1,6 @@
 // The intersections of two entities: each entity that takes part hands over its kernel value (or
-// its outline) through ZvDbInterSource, and the pair table of the kernel meets them.
+// its outline) through its class record's intersection entry, and the pair table of the kernel
+// meets them.
 #pragma once
 
 #include "engine/geometry/ge_intershape.h"
@@ -8,14 +9,21 @@
 class CGePolyline;
 class ZvDbEntity;
 
-// What an entity class that can be intersected gives: its line, circle, arc, construction line or
+// What an entity that can be intersected gives: its line, circle, arc, construction line or
 // ellipse, or for a polyline its fitted curve and for a rectangle its closed outline, written
-// into the polyline the caller passes and pointed at by the shape. False when it has none.
-class ZvDbInterSource {
-public:
-    virtual ~ZvDbInterSource() = default;
-    virtual bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const = 0;
-};
+// into the polyline the caller passes and pointed at by the shape. False for an entity whose class
+// takes no part (DbEntityClass::interShape) and when it has none.
+bool dbInterShape(const ZvDbEntity& entity, CGeInterShape& shape, CGePolyline& outline);
+
+// The intersection entry of a class T with a member
+// `bool GetInterShape(CGeInterShape&, CGePolyline&) const`, for its class record:
+// `.interShape = dbInterShapeOf<ZvDbLine>`. An entity of another class gives false.
+template <class T>
+bool dbInterShapeOf(const ZvDbEntity& entity, CGeInterShape& shape, CGePolyline& outline)
+{
+    const auto* typed = dynamic_cast<const T*>(&entity);
+    return typed && typed->GetInterShape(shape, outline);
+}
 
 // Flag bits of geEntIntersect.
 inline constexpr int kDbExtendFirst = kGeExtendFirst;

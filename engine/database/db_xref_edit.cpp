@@ -1,5 +1,6 @@
 // ZvDbXref: placing it (position, scales, angle with their reports), the snapshot, grips and
 // grip drags, scale, rotate and mirror, and the hit test against the external model space.
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_xref.h"
 
 #include "engine/base/yqlist.h"
@@ -58,21 +59,20 @@ bool ZvDbXref::SetY(double y)
     return true;
 }
 
+// The snapshot: position, scales and angle.
+using XrefSnap = std::array<double, 5>;
+static_assert(sizeof(XrefSnap) == kXrefSnapshotSize);
+
 bool ZvDbXref::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    const double values[5] = {position.x, position.y, scaleX, scaleY, angle};
-    if (buffer.size() < sizeof values)
-        return false;
-    std::memcpy(buffer.data(), values, sizeof values);
-    return true;
+    return dbSnapshotSave(XrefSnap{position.x, position.y, scaleX, scaleY, angle}, buffer);
 }
 
 bool ZvDbXref::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    double values[5];
-    if (buffer.size() < sizeof values)
+    XrefSnap values{};
+    if (!dbSnapshotLoad(buffer, values))
         return false;
-    std::memcpy(values, buffer.data(), sizeof values);
     position = {values[0], values[1]};
     scaleX = values[2];
     scaleY = values[3];

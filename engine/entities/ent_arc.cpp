@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
@@ -13,28 +14,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-struct ArcSnapValues {
-    std::array<double, 5> reals{}; // centre x, centre y, radius, start angle, sweep
-    uint8_t sector = 0;
+// The snapshot: centre, radius, start angle, sweep and the sector flag.
+#pragma pack(push, 1)
+struct ArcSnap {
+    double x, y, radius, start, sweep;
+    uint8_t sector;
 };
+#pragma pack(pop)
+static_assert(sizeof(ArcSnap) == kArcSnapshotSize);
 
-void PackArc(const CGeArc& arc, std::span<uint8_t, kArcSnapshotSize> out)
+ArcSnap ArcSnapOf(const CGeArc& arc)
 {
-    const std::array<double, 5> reals{arc.centre.x, arc.centre.y, arc.radius, arc.startAngle, arc.sweep};
-    std::memcpy(out.data(), reals.data(), sizeof reals);
-    out[sizeof reals] = arc.sector;
-}
-
-ArcSnapValues UnpackArc(std::span<const uint8_t, kArcSnapshotSize> in)
-{
-    ArcSnapValues v;
-    std::memcpy(v.reals.data(), in.data(), sizeof v.reals);
-    v.sector = in[sizeof v.reals];
-    return v;
+    return {arc.centre.x, arc.centre.y, arc.radius, arc.startAngle, arc.sweep, arc.sector};
 }
 
 } // namespace
@@ -72,28 +66,23 @@ double ZvDbArc::Length() const
 
 std::array<uint8_t, kArcSnapshotSize> ZvDbArc::Snapshot() const
 {
-    std::array<uint8_t, kArcSnapshotSize> bytes{};
-    PackArc(*this, bytes);
-    return bytes;
+    return dbSnapshotBytes(ArcSnapOf(*this));
 }
 
 bool ZvDbArc::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kArcSnapshotSize)
-        return false;
-    PackArc(*this, buffer.first<kArcSnapshotSize>());
-    return true;
+    return dbSnapshotSave(ArcSnapOf(*this), buffer);
 }
 
 bool ZvDbArc::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kArcSnapshotSize)
+    ArcSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const ArcSnapValues v = UnpackArc(buffer.first<kArcSnapshotSize>());
-    centre = {v.reals[0], v.reals[1]};
-    radius = v.reals[2];
-    startAngle = v.reals[3];
-    sweep = v.reals[4];
+    centre = {v.x, v.y};
+    radius = v.radius;
+    startAngle = v.start;
+    sweep = v.sweep;
     sector = v.sector;
     if (sector)
         flags |= kEntFlagClosed;
@@ -110,12 +99,13 @@ void ZvDbArc::RefreshHatches()
 
 void ZvDbArc::NotifyGeometryChanged(std::span<const uint8_t, kArcSnapshotSize> snapshot)
 {
-    const ArcSnapValues old = UnpackArc(snapshot);
+    const auto old = dbSnapshotValues<ArcSnap>(snapshot);
+    const std::array<double, 5> was{old.x, old.y, old.radius, old.start, old.sweep};
     const std::array<double, 5> now{centre.x, centre.y, radius, startAngle, sweep};
     const std::array<int32_t, 5> ids{kArcPropX, kArcPropY, kArcPropR, kArcPropAng0, kArcPropAngArc};
     for (size_t i = 0; i < ids.size(); ++i)
-        if (old.reals[i] != now[i])
-            ReportDouble(ids[i], 0, old.reals[i], now[i]);
+        if (was[i] != now[i])
+            ReportDouble(ids[i], 0, was[i], now[i]);
     if (old.sector != sector)
         ReportBool(kArcPropSector, old.sector != 0, sector != 0);
     RefreshHatches();

@@ -55,7 +55,7 @@ inline constexpr int32_t kArcGripCount = 8;
 // Split into 2 to this many parts.
 inline constexpr int32_t kArcSplitMax = 1000;
 
-class ZvDbArc : public ZvDbEntity, public CGeArc, public ZvDbInterSource {
+class ZvDbArc : public ZvDbEntity, public CGeArc {
 public:
     // Radius 1 about the origin from angle 0 counter-clockwise through 1 radian; no sector.
     explicit ZvDbArc(ZvDbBlock* block, uint64_t entityId = 0);
@@ -89,7 +89,7 @@ public:
     // |P - centre| - radius, whatever the sweep; false when exactly 0.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
     bool IsSector() const { return sector != 0; }

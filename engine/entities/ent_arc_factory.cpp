@@ -64,7 +64,8 @@ ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape)
 void entRegisterArc()
 {
     dbSetEntityClass(kEntTypeArc, {.make = MakeArc,
-                                   .caps = kDbClassNeedleData | kDbClassCurve,
+                                   .caps = kDbClassNeedleData,
+                                   .interShape = dbInterShapeOf<ZvDbArc>,
                                    .shapeTransform = TransformArc,
                                    .pieces = {.arc = ArcPiece}});
 }

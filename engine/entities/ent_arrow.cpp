@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_explode.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shared.h"
@@ -19,7 +20,6 @@
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -28,20 +28,16 @@ inline constexpr uint8_t kArrowClosed = kRegenClosed;
 inline constexpr uint8_t kArrowSolid = kRegenClosed | kRegenFirst | kRegenLast;
 inline constexpr uint8_t kArrowSolidOutlined = kArrowSolid | 0x08;
 
-struct ArrowSnapshotValues {
-    std::array<double, 4> points{};
-    int32_t time = 0;
-    bool sharp = false;
+// The snapshot: start x, y, end x, y, time, the sharp flag and zeros to its fixed size.
+#pragma pack(push, 1)
+struct ArrowSnap {
+    std::array<double, 4> points;
+    int32_t time;
+    uint8_t sharp;
+    std::array<uint8_t, 8> unused;
 };
-
-ArrowSnapshotValues ArrowUnpack(std::span<const uint8_t, kArrowSnapshotSize> in)
-{
-    ArrowSnapshotValues v;
-    std::memcpy(v.points.data(), in.data(), sizeof v.points);
-    std::memcpy(&v.time, in.data() + sizeof v.points, sizeof v.time);
-    v.sharp = in[sizeof v.points + sizeof v.time] != 0;
-    return v;
-}
+#pragma pack(pop)
+static_assert(sizeof(ArrowSnap) == kArrowSnapshotSize);
 
 } // namespace
 
@@ -82,38 +78,29 @@ double ZvDbArrow::Angle() const
 
 std::array<uint8_t, kArrowSnapshotSize> ZvDbArrow::Snapshot() const
 {
-    std::array<uint8_t, kArrowSnapshotSize> bytes{};
-    SaveSnapshot(bytes);
-    return bytes;
+    return dbSnapshotBytes(ArrowSnap{{start.x, start.y, end.x, end.y}, time, uint8_t{sharp}, {}});
 }
 
 bool ZvDbArrow::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kArrowSnapshotSize)
-        return false;
-    std::fill(buffer.begin(), buffer.begin() + kArrowSnapshotSize, uint8_t{0});
-    const std::array<double, 4> points{start.x, start.y, end.x, end.y};
-    std::memcpy(buffer.data(), points.data(), sizeof points);
-    std::memcpy(buffer.data() + sizeof points, &time, sizeof time);
-    buffer[sizeof points + sizeof time] = sharp ? 1 : 0;
-    return true;
+    return dbSnapshotSave(ArrowSnap{{start.x, start.y, end.x, end.y}, time, uint8_t{sharp}, {}}, buffer);
 }
 
 bool ZvDbArrow::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kArrowSnapshotSize)
+    ArrowSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const ArrowSnapshotValues v = ArrowUnpack(buffer.first<kArrowSnapshotSize>());
     start = {v.points[0], v.points[1]};
     end = {v.points[2], v.points[3]};
     time = v.time;
-    sharp = v.sharp;
+    sharp = v.sharp != 0;
     return true;
 }
 
 void ZvDbArrow::NotifyChanged(std::span<const uint8_t, kArrowSnapshotSize> snapshot)
 {
-    const ArrowSnapshotValues old = ArrowUnpack(snapshot);
+    const auto old = dbSnapshotValues<ArrowSnap>(snapshot);
     const std::array<double, 4> now{start.x, start.y, end.x, end.y};
     const std::array<int32_t, 4> ids{kArrowPropX0, kArrowPropY0, kArrowPropX1, kArrowPropY1};
     for (size_t i = 0; i < ids.size(); ++i)

@@ -6,6 +6,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_shared.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 struct ZvDbAttrib::Values {
     CGePoint position;
@@ -26,7 +26,6 @@ struct ZvDbAttrib::Values {
     CGePoint startPoint;
     CGePoint secondPoint;
 };
-static_assert(sizeof(double) * 9 == kAttSnapshotSize);
 
 ZvDbAttrib::ZvDbAttrib(ZvDbBlock* ownerBlock, ZvDbBlockRef* ownerRef, uint64_t entityId)
     : ZvDbEntity(kEntTypeAttrib, ownerBlock, entityId), owner(ownerRef)
@@ -221,19 +220,15 @@ void ZvDbAttrib::StoreBackward(bool on)
 
 bool ZvDbAttrib::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < static_cast<size_t>(kAttSnapshotSize))
-        return false;
-    const Values v{position, angle, height, widthScale, startPoint, secondPoint};
-    std::memcpy(buffer.data(), &v, sizeof v);
-    return true;
+    static_assert(sizeof(Values) == kAttSnapshotSize);
+    return dbSnapshotSave(Values{position, angle, height, widthScale, startPoint, secondPoint}, buffer);
 }
 
 bool ZvDbAttrib::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < static_cast<size_t>(kAttSnapshotSize))
-        return false;
     Values v;
-    std::memcpy(&v, buffer.data(), sizeof v);
+    if (!dbSnapshotLoad(buffer, v))
+        return false;
     position = v.position;
     angle = v.angle;
     height = v.height;

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
@@ -22,20 +23,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-struct BarcodeShape {
+// The snapshot: centre, width, height and rotation.
+struct BarcodeSnap {
     double x, y, w, h, a;
 };
-
-BarcodeShape UnpackBarcodeShape(std::span<const uint8_t, kBarcSnapshotSize> in)
-{
-    std::array<double, 5> v{};
-    std::memcpy(v.data(), in.data(), sizeof v);
-    return {v[0], v[1], v[2], v[3], v[4]};
-}
+static_assert(sizeof(BarcodeSnap) == kBarcSnapshotSize);
 
 } // namespace
 
@@ -71,26 +66,19 @@ void ZvDbBarcode::VisitClassRecords(DbRecordVisitor& visitor)
 
 std::array<uint8_t, kBarcSnapshotSize> ZvDbBarcode::Snapshot() const
 {
-    std::array<uint8_t, kBarcSnapshotSize> bytes{};
-    const std::array<double, 5> v{centre.x, centre.y, width, height, rotation};
-    std::memcpy(bytes.data(), v.data(), sizeof v);
-    return bytes;
+    return dbSnapshotBytes(BarcodeSnap{centre.x, centre.y, width, height, rotation});
 }
 
 bool ZvDbBarcode::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kBarcSnapshotSize)
-        return false;
-    const auto bytes = Snapshot();
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
-    return true;
+    return dbSnapshotSave(BarcodeSnap{centre.x, centre.y, width, height, rotation}, buffer);
 }
 
 bool ZvDbBarcode::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kBarcSnapshotSize)
+    BarcodeSnap s{};
+    if (!dbSnapshotLoad(buffer, s))
         return false;
-    const BarcodeShape s = UnpackBarcodeShape(buffer.first<kBarcSnapshotSize>());
     centre = {s.x, s.y};
     width = s.w;
     height = s.h;
@@ -100,7 +88,7 @@ bool ZvDbBarcode::RestoreSnapshot(std::span<const uint8_t> buffer)
 
 void ZvDbBarcode::NotifyChanged(std::span<const uint8_t, kBarcSnapshotSize> snapshot)
 {
-    const BarcodeShape old = UnpackBarcodeShape(snapshot);
+    const auto old = dbSnapshotValues<BarcodeSnap>(snapshot);
     const std::array<double, 5> before{old.x, old.y, old.w, old.h, geNormAngle(old.a)};
     const std::array<double, 5> now{centre.x, centre.y, width, height, rotation};
     const std::array<int32_t, 5> ids{kBarcPropX, kBarcPropY, kBarcPropW, kBarcPropH, kBarcPropAngle};

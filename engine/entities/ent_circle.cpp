@@ -6,6 +6,7 @@
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intershape.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -13,21 +14,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-void PackCircle(const CGeCircle& circle, std::span<uint8_t, kCircleSnapshotSize> out)
-{
-    const std::array<double, 3> reals{circle.centre.x, circle.centre.y, circle.radius};
-    std::memcpy(out.data(), reals.data(), sizeof reals);
-}
+// The snapshot: centre x, y and radius.
+using CircleSnap = std::array<double, 3>;
+static_assert(sizeof(CircleSnap) == kCircleSnapshotSize);
 
-std::array<double, 3> UnpackCircle(std::span<const uint8_t, kCircleSnapshotSize> in)
+CircleSnap CircleSnapOf(const CGeCircle& circle)
 {
-    std::array<double, 3> reals{};
-    std::memcpy(reals.data(), in.data(), sizeof reals);
-    return reals;
+    return {circle.centre.x, circle.centre.y, circle.radius};
 }
 
 } // namespace
@@ -68,24 +64,19 @@ double ZvDbCircle::Area() const
 
 std::array<uint8_t, kCircleSnapshotSize> ZvDbCircle::Snapshot() const
 {
-    std::array<uint8_t, kCircleSnapshotSize> bytes{};
-    PackCircle(*this, bytes);
-    return bytes;
+    return dbSnapshotBytes(CircleSnapOf(*this));
 }
 
 bool ZvDbCircle::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kCircleSnapshotSize)
-        return false;
-    PackCircle(*this, buffer.first<kCircleSnapshotSize>());
-    return true;
+    return dbSnapshotSave(CircleSnapOf(*this), buffer);
 }
 
 bool ZvDbCircle::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kCircleSnapshotSize)
+    CircleSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const std::array<double, 3> v = UnpackCircle(buffer.first<kCircleSnapshotSize>());
     centre = {v[0], v[1]};
     radius = v[2];
     return true;
@@ -99,8 +90,8 @@ void ZvDbCircle::RefreshHatches()
 
 void ZvDbCircle::NotifyGeometryChanged(std::span<const uint8_t, kCircleSnapshotSize> snapshot)
 {
-    const std::array<double, 3> old = UnpackCircle(snapshot);
-    const std::array<double, 3> now{centre.x, centre.y, radius};
+    const auto old = dbSnapshotValues<CircleSnap>(snapshot);
+    const CircleSnap now = CircleSnapOf(*this);
     const std::array<int32_t, 3> ids{kCirclePropX, kCirclePropY, kCirclePropR};
     for (size_t i = 0; i < ids.size(); ++i)
         if (old[i] != now[i])

@@ -40,7 +40,7 @@ inline constexpr int32_t kCircleGripCount = 5;
 // Split into 2 to this many arcs.
 inline constexpr int32_t kCircleSplitMax = 1000;
 
-class ZvDbCircle : public ZvDbEntity, public CGeCircle, public ZvDbInterSource {
+class ZvDbCircle : public ZvDbEntity, public CGeCircle {
 public:
     // The unit circle about the origin, starting at angle 0, counter-clockwise; closed.
     explicit ZvDbCircle(ZvDbBlock* block, uint64_t entityId = 0);
@@ -76,7 +76,7 @@ public:
     // |P - centre| - radius: positive outside, negative inside; false when exactly 0.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
     double StartAngle() const { return startAngle; }

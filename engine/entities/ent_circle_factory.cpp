@@ -43,7 +43,8 @@ ZvDbCircle* entNewCircle(ZvDbBlock& block)
 void entRegisterCircle()
 {
     dbSetEntityClass(kEntTypeCircle, {.make = MakeCircle,
-                                      .caps = kDbClassNeedleData | kDbClassCurve,
+                                      .caps = kDbClassNeedleData,
+                                      .interShape = dbInterShapeOf<ZvDbCircle>,
                                       .shapeTransform = TransformCircle,
                                       .pieces = {.circle = CirclePiece}});
 }

@@ -5,6 +5,7 @@
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
@@ -15,34 +16,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// Offsets of the snapshot's fields.
-inline constexpr size_t kEllSnapDoubles = 7;
-inline constexpr size_t kEllSnapSectorAt = kEllSnapDoubles * sizeof(double);
+// The snapshot: centre, radii, rotation, start angle, sweep and the closed (sector) flag.
+#pragma pack(push, 1)
+struct EllSnap {
+    double x, y, radius1, radius2, rotation, startAngle, sweep;
+    uint8_t closed;
+};
+#pragma pack(pop)
+static_assert(sizeof(EllSnap) == kEllSnapshotSize);
 
-void EllipsePack(const CGeEllipseState& s, std::span<uint8_t, kEllSnapshotSize> out)
+EllSnap EllSnapOf(const CGeEllipse& ellipse)
 {
-    const std::array<double, kEllSnapDoubles> values{s.centre.x, s.centre.y, s.radius1, s.radius2,
-                                                     s.rotation, s.startAngle, s.sweep};
-    std::memcpy(out.data(), values.data(), sizeof values);
-    out[kEllSnapSectorAt] = s.closed;
+    CGeEllipseState s;
+    ellipse.GetState(s);
+    return {s.centre.x, s.centre.y, s.radius1, s.radius2, s.rotation, s.startAngle, s.sweep, s.closed};
 }
 
-CGeEllipseState EllipseUnpack(std::span<const uint8_t, kEllSnapshotSize> in)
+CGeEllipseState EllStateOf(const EllSnap& v)
 {
-    std::array<double, kEllSnapDoubles> v{};
-    std::memcpy(v.data(), in.data(), sizeof v);
     CGeEllipseState s;
-    s.centre = {v[0], v[1]};
-    s.radius1 = v[2];
-    s.radius2 = v[3];
-    s.rotation = v[4];
-    s.startAngle = v[5];
-    s.sweep = v[6];
-    s.closed = in[kEllSnapSectorAt];
+    s.centre = {v.x, v.y};
+    s.radius1 = v.radius1;
+    s.radius2 = v.radius2;
+    s.rotation = v.rotation;
+    s.startAngle = v.startAngle;
+    s.sweep = v.sweep;
+    s.closed = v.closed;
     return s;
 }
 
@@ -80,35 +82,27 @@ void ZvDbEllipse::EndPoint(CGePoint& out) const
 
 std::array<uint8_t, kEllSnapshotSize> ZvDbEllipse::Snapshot() const
 {
-    std::array<uint8_t, kEllSnapshotSize> bytes{};
-    CGeEllipseState state;
-    GetState(state);
-    EllipsePack(state, bytes);
-    return bytes;
+    return dbSnapshotBytes(EllSnapOf(*this));
 }
 
 bool ZvDbEllipse::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kEllSnapshotSize)
-        return false;
-    CGeEllipseState state;
-    GetState(state);
-    EllipsePack(state, buffer.first<kEllSnapshotSize>());
-    return true;
+    return dbSnapshotSave(EllSnapOf(*this), buffer);
 }
 
 bool ZvDbEllipse::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kEllSnapshotSize)
+    EllSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    SetState(EllipseUnpack(buffer.first<kEllSnapshotSize>()));
+    SetState(EllStateOf(v));
     return true;
 }
 
 void ZvDbEllipse::NotifyChanged(std::span<const uint8_t, kEllSnapshotSize> snapshot)
 {
     CGeEllipse old{1.0, 1.0, 0.0, 0.0, 0.0, {0.0, 0.0}, 0, 0};
-    old.SetState(EllipseUnpack(snapshot));
+    old.SetState(EllStateOf(dbSnapshotValues<EllSnap>(snapshot)));
     const std::array<std::pair<double, double>, 7> pairs{{{old.centre.x, centre.x},
                                                           {old.centre.y, centre.y},
                                                           {old.rotation, rotation},

@@ -51,7 +51,7 @@ inline constexpr int32_t kEllGripStart = 6;
 inline constexpr int32_t kEllGripEnd = 7;
 inline constexpr int32_t kEllGripCount = 8;
 
-class ZvDbEllipse : public ZvDbEntity, public CGeEllipse, public ZvDbInterSource {
+class ZvDbEllipse : public ZvDbEntity, public CGeEllipse {
 public:
     // The full unit circle about the origin, closed.
     explicit ZvDbEllipse(ZvDbBlock* block, uint64_t entityId = 0);
@@ -88,7 +88,7 @@ public:
     // the distance an offset needs to pass through P. False when P lies on the ellipse.
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
     bool IsFull() const { return sweep == 0.0; }

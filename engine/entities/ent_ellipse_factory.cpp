@@ -61,7 +61,8 @@ ZvDbEllipse* entAddEllipse(ZvDbBlock& block, const CGePoint& centre, double radi
 void entRegisterEllipse()
 {
     dbSetEntityClass(kEntTypeEllipse, {.make = MakeEllipse,
-                                       .caps = kDbClassNeedleData | kDbClassCurve,
+                                       .caps = kDbClassNeedleData,
+                                       .interShape = dbInterShapeOf<ZvDbEllipse>,
                                        .angle = EllipseAngle,
                                        .shapeTransform = TransformEllipse});
 }

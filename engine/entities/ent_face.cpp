@@ -5,6 +5,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -133,18 +133,13 @@ bool ZvDbFace::IsEdgeHidden(int32_t edge) const
 
 bool ZvDbFace::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kFaceSnapshotSize)
-        return false;
-    std::memcpy(buffer.data(), corners.data(), kFaceSnapshotSize);
-    return true;
+    static_assert(sizeof(corners) == kFaceSnapshotSize);
+    return dbSnapshotSave(corners, buffer);
 }
 
 bool ZvDbFace::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kFaceSnapshotSize)
-        return false;
-    std::memcpy(corners.data(), buffer.data(), kFaceSnapshotSize);
-    return true;
+    return dbSnapshotLoad(buffer, corners);
 }
 
 // Display.

@@ -7,6 +7,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_record_walk.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_shared.h"
@@ -17,7 +18,6 @@
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -27,17 +27,13 @@ inline constexpr double kLineClosestEndStart = 1e12;
 // FilletMoveEnd moves the start when the line's direction and the taken one agree this closely.
 inline constexpr double kLineFilletAngleTolerance = 1.0;
 
-void PackPoints(const CGePoint& a, const CGePoint& b, std::span<uint8_t, kLineSnapshotSize> out)
-{
-    const std::array<double, 4> values{a.x, a.y, b.x, b.y};
-    std::memcpy(out.data(), values.data(), sizeof values);
-}
+// The snapshot: start x, y, end x, y.
+using LineSnap = std::array<double, 4>;
+static_assert(sizeof(LineSnap) == kLineSnapshotSize);
 
-std::array<double, 4> UnpackPoints(std::span<const uint8_t, kLineSnapshotSize> in)
+LineSnap LineSnapOf(const CGePoint& a, const CGePoint& b)
 {
-    std::array<double, 4> values{};
-    std::memcpy(values.data(), in.data(), sizeof values);
-    return values;
+    return {a.x, a.y, b.x, b.y};
 }
 
 } // namespace
@@ -86,24 +82,19 @@ double ZvDbLine::Length() const
 
 std::array<uint8_t, kLineSnapshotSize> ZvDbLine::Snapshot() const
 {
-    std::array<uint8_t, kLineSnapshotSize> bytes{};
-    PackPoints(start, end, bytes);
-    return bytes;
+    return dbSnapshotBytes(LineSnapOf(start, end));
 }
 
 bool ZvDbLine::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kLineSnapshotSize)
-        return false;
-    PackPoints(start, end, buffer.first<kLineSnapshotSize>());
-    return true;
+    return dbSnapshotSave(LineSnapOf(start, end), buffer);
 }
 
 bool ZvDbLine::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kLineSnapshotSize)
+    LineSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const std::array<double, 4> v = UnpackPoints(buffer.first<kLineSnapshotSize>());
     start = {v[0], v[1]};
     end = {v[2], v[3]};
     return true;
@@ -111,8 +102,8 @@ bool ZvDbLine::RestoreSnapshot(std::span<const uint8_t> buffer)
 
 void ZvDbLine::NotifyPointsChanged(std::span<const uint8_t, kLineSnapshotSize> snapshot)
 {
-    const std::array<double, 4> old = UnpackPoints(snapshot);
-    const std::array<double, 4> now{start.x, start.y, end.x, end.y};
+    const auto old = dbSnapshotValues<LineSnap>(snapshot);
+    const LineSnap now = LineSnapOf(start, end);
     const std::array<int32_t, 4> ids{kLinePropX0, kLinePropY0, kLinePropX1, kLinePropY1};
     for (size_t i = 0; i < ids.size(); ++i)
         if (old[i] != now[i])

@@ -52,7 +52,7 @@ inline constexpr int32_t kLineGripMid = 2;
 inline constexpr int32_t kLineArrowStart = 0;
 inline constexpr int32_t kLineArrowEnd = 1;
 
-class ZvDbLine : public ZvDbEntity, public CGeLine, public ZvDbInterSource {
+class ZvDbLine : public ZvDbEntity, public CGeLine {
 public:
     // From (0, 0) to (1, 0), no elevations, widths or arrows.
     explicit ZvDbLine(ZvDbBlock* block, uint64_t entityId = 0);
@@ -86,7 +86,7 @@ public:
     const DbPropClass* PropClass() const override;
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
     double Z0() const { return z0; }

@@ -47,7 +47,8 @@ ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& en
 void entRegisterLine()
 {
     dbSetEntityClass(kEntTypeLine, {.make = MakeLine,
-                                    .caps = kDbClassNeedleData | kDbClassCurve,
+                                    .caps = kDbClassNeedleData,
+                                    .interShape = dbInterShapeOf<ZvDbLine>,
                                     .shapeTransform = TransformLine,
                                     .pieces = {.line = LinePiece}});
 }

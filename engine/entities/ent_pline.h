@@ -187,7 +187,7 @@ private:
     mutable ApiHandleReg handleReg;
 };
 
-class ZvDbPolyline : public ZvDbEntity, public ZvUndoPolyline, public ZvDbInterSource {
+class ZvDbPolyline : public ZvDbEntity, public ZvUndoPolyline {
 public:
     explicit ZvDbPolyline(ZvDbBlock* block, uint64_t entityId = 0);
     ~ZvDbPolyline() override;
@@ -351,7 +351,7 @@ public:
     bool CollectWidths(std::span<std::pair<double, double>> pairs) const;
     bool SignedDistance(const CGePoint& point, double& out) const override;
     // The finest curve, closed back to its start on a closed polyline.
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     double CalcLength() const;
     double CalcArea(bool& cw) const;

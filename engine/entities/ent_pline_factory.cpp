@@ -109,7 +109,8 @@ ZvDbPolyline* entAddPolyline(ZvDbBlock& block, int32_t fit, bool closed, const Z
 void entRegisterPolyline()
 {
     dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline,
-                                        .caps = kDbClassNeedleData | kDbClassNoElevationRow | kDbClassCurve,
+                                        .caps = kDbClassNeedleData | kDbClassNoElevationRow,
+                                        .interShape = dbInterShapeOf<ZvDbPolyline>,
                                         .restore = ApplyPolylineProp,
                                         .vertexList = PolylineVertexList,
                                         .shapeTransform = TransformPolyline,

@@ -6,13 +6,13 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_tables.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_transform.h"
 
-#include <cstring>
 
 namespace {
 
@@ -183,19 +183,15 @@ std::array<double, 6> ZvDbPoint::SnapshotValues() const
 
 bool ZvDbPoint::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < static_cast<size_t>(kPointSnapshotSize))
-        return false;
-    const std::array<double, 6> values = SnapshotValues();
-    std::memcpy(buffer.data(), values.data(), sizeof values);
-    return true;
+    static_assert(sizeof(SnapshotValues()) == kPointSnapshotSize);
+    return dbSnapshotSave(SnapshotValues(), buffer);
 }
 
 bool ZvDbPoint::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < static_cast<size_t>(kPointSnapshotSize))
-        return false;
     std::array<double, 6> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
+    if (!dbSnapshotLoad(buffer, v))
+        return false;
     x = v[0];
     y = v[1];
     textDx = v[2];

@@ -6,6 +6,7 @@
 #include "engine/base/yqxmltran.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intershape.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -22,29 +22,19 @@ inline constexpr double kRectRoundPerimeter = 0.42920367320510344; // 2 - pi / 2
 inline constexpr double kRectCutPerimeter = 0.5857864376;          // 2 - sqrt 2
 inline constexpr double kRectRoundArea = 0.21460183660255172;      // 1 - pi / 4
 
-struct RectShape {
+// The snapshot: centre, width, height, angle, corner radius and the chamfer flag.
+#pragma pack(push, 1)
+struct RectSnap {
     double x;
     double y;
     double w;
     double h;
     double a;
     double r;
-    bool cut;
+    uint8_t cut;
 };
-
-void PackRectShape(const RectShape& s, std::span<uint8_t, kRectSnapshotSize> out)
-{
-    const std::array<double, 6> values{s.x, s.y, s.w, s.h, s.a, s.r};
-    std::memcpy(out.data(), values.data(), sizeof values);
-    out[sizeof values] = s.cut ? 1 : 0;
-}
-
-RectShape UnpackRectShape(std::span<const uint8_t, kRectSnapshotSize> in)
-{
-    std::array<double, 6> v{};
-    std::memcpy(v.data(), in.data(), sizeof v);
-    return {v[0], v[1], v[2], v[3], v[4], v[5], in[sizeof v] != 0};
-}
+#pragma pack(pop)
+static_assert(sizeof(RectSnap) == kRectSnapshotSize);
 
 } // namespace
 
@@ -108,44 +98,39 @@ double ZvDbRect::GetArea() const
 
 std::array<uint8_t, kRectSnapshotSize> ZvDbRect::Snapshot() const
 {
-    std::array<uint8_t, kRectSnapshotSize> bytes{};
-    PackRectShape({centre.x, centre.y, width, height, angle, radius, chamfer}, bytes);
-    return bytes;
+    return dbSnapshotBytes(RectSnap{centre.x, centre.y, width, height, angle, radius, uint8_t{chamfer}});
 }
 
 bool ZvDbRect::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kRectSnapshotSize)
-        return false;
-    PackRectShape({centre.x, centre.y, width, height, angle, radius, chamfer}, buffer.first<kRectSnapshotSize>());
-    return true;
+    return dbSnapshotSave(RectSnap{centre.x, centre.y, width, height, angle, radius, uint8_t{chamfer}}, buffer);
 }
 
 bool ZvDbRect::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kRectSnapshotSize)
+    RectSnap s{};
+    if (!dbSnapshotLoad(buffer, s))
         return false;
-    const RectShape s = UnpackRectShape(buffer.first<kRectSnapshotSize>());
     centre = {s.x, s.y};
     width = s.w;
     height = s.h;
     angle = s.a;
     radius = s.r;
-    chamfer = s.cut;
+    chamfer = s.cut != 0;
     return true;
 }
 
 void ZvDbRect::NotifyChanged(std::span<const uint8_t, kRectSnapshotSize> snapshot)
 {
-    const RectShape old = UnpackRectShape(snapshot);
+    const auto old = dbSnapshotValues<RectSnap>(snapshot);
     const std::array<double, 6> was{old.x, old.y, old.w, old.h, old.a, old.r};
     const std::array<double, 6> now{centre.x, centre.y, width, height, angle, radius};
     const std::array<int32_t, 6> ids{kRectPropX, kRectPropY, kRectPropW, kRectPropH, kRectPropAngle, kRectPropR};
     for (size_t i = 0; i < ids.size(); ++i)
         if (was[i] != now[i])
             ReportDouble(ids[i], 0, was[i], now[i]);
-    if (old.cut != chamfer)
-        ReportBool(kRectPropChamfer, old.cut, chamfer);
+    if ((old.cut != 0) != chamfer)
+        ReportBool(kRectPropChamfer, old.cut != 0, chamfer);
     UpdateHatches();
 }
 

@@ -65,7 +65,7 @@ inline constexpr double kRectQuarterBulge = 0.41421356;
 
 using ZvRectOutline = std::array<CGePoint, kRectOutlineMax>;
 
-class ZvDbRect : public ZvDbEntity, public ZvDbInterSource {
+class ZvDbRect : public ZvDbEntity {
 public:
     // 1 x 1 about the origin, angle 0, sharp corners, clockwise from corner 0, grid off, 3 x 3.
     explicit ZvDbRect(ZvDbBlock* block, uint64_t entityId = 0);
@@ -102,7 +102,7 @@ public:
     bool SignedDistance(const CGePoint& point, double& out) const override;
 
     // The closed outline as a vertex list, the first vertex repeated at the end.
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
     const CGePoint& Centre() const { return centre; }

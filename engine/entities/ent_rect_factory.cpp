@@ -58,7 +58,8 @@ ZvDbRect* entAddRect(ZvDbBlock& block, const CGePoint& centre, double width, dou
 void entRegisterRect()
 {
     dbSetEntityClass(kEntTypeRect, {.make = MakeRect,
-                                    .caps = kDbClassNeedleData | kDbClassCurve,
+                                    .caps = kDbClassNeedleData,
+                                    .interShape = dbInterShapeOf<ZvDbRect>,
                                     .angle = RectAngleOf,
                                     .shapeTransform = TransformRect});
 }

@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_explode.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shared.h"
@@ -14,16 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-std::array<double, 5> SpiralUnpack(std::span<const uint8_t, kSpiralSnapshotSize> in)
-{
-    std::array<double, 5> values{};
-    std::memcpy(values.data(), in.data(), sizeof values);
-    return values;
-}
+// The snapshot: centre x, y, radius, ratio and angle.
+using SpiralSnap = std::array<double, 5>;
+static_assert(sizeof(SpiralSnap) == kSpiralSnapshotSize);
 
 } // namespace
 
@@ -51,25 +48,19 @@ ZvDbEntity* ZvDbSpiral::Clone(ZvDbBlock& target) const
 
 std::array<uint8_t, kSpiralSnapshotSize> ZvDbSpiral::Snapshot() const
 {
-    std::array<uint8_t, kSpiralSnapshotSize> bytes{};
-    SaveSnapshot(bytes);
-    return bytes;
+    return dbSnapshotBytes(SpiralSnap{centre.x, centre.y, radius, ratio, angle});
 }
 
 bool ZvDbSpiral::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kSpiralSnapshotSize)
-        return false;
-    const std::array<double, 5> values{centre.x, centre.y, radius, ratio, angle};
-    std::memcpy(buffer.data(), values.data(), sizeof values);
-    return true;
+    return dbSnapshotSave(SpiralSnap{centre.x, centre.y, radius, ratio, angle}, buffer);
 }
 
 bool ZvDbSpiral::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kSpiralSnapshotSize)
+    SpiralSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const std::array<double, 5> v = SpiralUnpack(buffer.first<kSpiralSnapshotSize>());
     centre = {v[0], v[1]};
     radius = v[2];
     ratio = v[3];
@@ -79,7 +70,7 @@ bool ZvDbSpiral::RestoreSnapshot(std::span<const uint8_t> buffer)
 
 void ZvDbSpiral::NotifyChanged(std::span<const uint8_t, kSpiralSnapshotSize> snapshot)
 {
-    const std::array<double, 5> old = SpiralUnpack(snapshot);
+    const std::array<double, 5> old = dbSnapshotValues<SpiralSnap>(snapshot);
     const std::array<double, 5> now{centre.x, centre.y, radius, ratio, angle};
     const std::array<int32_t, 5> ids{kSpiralPropX, kSpiralPropY, kSpiralPropRadius, kSpiralPropRatio, kSpiralPropAngle};
     for (size_t i = 0; i < ids.size(); ++i)

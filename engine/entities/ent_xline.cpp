@@ -5,6 +5,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_angle.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -25,30 +25,17 @@ inline constexpr double kXlineHitPixels = 1e6;
 // The nearest point's distance when another candidate lies within the aperture.
 inline constexpr double kXlineSnapDemoted = 1e9;
 
-struct XlineValues {
+// The snapshot's values: base point, angle and the ray flag; the rest of the snapshot's room is
+// zeros.
+#pragma pack(push, 1)
+struct XlineSnap {
     double x;
     double y;
     double angle;
     uint8_t ray;
 };
-
-void PackXline(const XlineValues& v, std::span<uint8_t, kXlineSnapshotUsed> out)
-{
-    std::memcpy(out.data(), &v.x, 8);
-    std::memcpy(out.data() + 8, &v.y, 8);
-    std::memcpy(out.data() + 16, &v.angle, 8);
-    out[24] = v.ray;
-}
-
-XlineValues UnpackXline(std::span<const uint8_t, kXlineSnapshotUsed> in)
-{
-    XlineValues v{};
-    std::memcpy(&v.x, in.data(), 8);
-    std::memcpy(&v.y, in.data() + 8, 8);
-    std::memcpy(&v.angle, in.data() + 16, 8);
-    v.ray = in[24] != 0 ? 1 : 0;
-    return v;
-}
+#pragma pack(pop)
+static_assert(sizeof(XlineSnap) == kXlineSnapshotUsed);
 
 } // namespace
 
@@ -111,9 +98,7 @@ bool ZvDbXline::SignedDistance(const CGePoint& point, double& out) const
 
 std::array<uint8_t, kXlineSnapshotUsed> ZvDbXline::Snapshot() const
 {
-    std::array<uint8_t, kXlineSnapshotUsed> bytes{};
-    PackXline({base.x, base.y, angle, ray}, bytes);
-    return bytes;
+    return dbSnapshotBytes(XlineSnap{base.x, base.y, angle, ray});
 }
 
 bool ZvDbXline::SaveSnapshot(std::span<uint8_t> buffer) const
@@ -121,24 +106,24 @@ bool ZvDbXline::SaveSnapshot(std::span<uint8_t> buffer) const
     if (buffer.size() < static_cast<size_t>(kXlineSnapshotSize))
         return false;
     std::fill(buffer.begin(), buffer.begin() + kXlineSnapshotSize, uint8_t{0});
-    PackXline({base.x, base.y, angle, ray}, buffer.first<kXlineSnapshotUsed>());
-    return true;
+    return dbSnapshotSave(XlineSnap{base.x, base.y, angle, ray}, buffer);
 }
 
 bool ZvDbXline::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kXlineSnapshotUsed)
+    XlineSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    const XlineValues v = UnpackXline(buffer.first<kXlineSnapshotUsed>());
     base = {v.x, v.y};
     angle = v.angle;
-    ray = v.ray;
+    ray = v.ray != 0 ? 1 : 0;
     return true;
 }
 
 void ZvDbXline::NotifyChanged(std::span<const uint8_t, kXlineSnapshotUsed> snapshot)
 {
-    const XlineValues old = UnpackXline(snapshot);
+    auto old = dbSnapshotValues<XlineSnap>(snapshot);
+    old.ray = old.ray != 0 ? 1 : 0;
     if (old.x != base.x)
         ReportDouble(kXlinePropX0, 0, old.x, base.x);
     if (old.y != base.y)

@@ -29,7 +29,7 @@ inline constexpr int32_t kXlineSnapshotSize = 49;
 inline constexpr int32_t kXlineGripBase = 0;
 inline constexpr int32_t kXlineGripAngle = 1;
 
-class ZvDbXline : public ZvDbEntity, public CGeXline, public ZvDbInterSource {
+class ZvDbXline : public ZvDbEntity, public CGeXline {
 public:
     explicit ZvDbXline(ZvDbBlock* block, uint64_t entityId = 0);
     static std::unique_ptr<ZvDbXline> Create(ZvDbBlock* block);
@@ -38,7 +38,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override;
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
     void Regen(CYqList& items, const CGeXform* xform) override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;

@@ -33,5 +33,5 @@ ZvDbXline* entAddXline(ZvDbBlock& block, const CGePoint& point, bool isRay, doub
 
 void entRegisterXline()
 {
-    dbSetEntityClass(kEntTypeXline, {.make = MakeXline, .caps = kDbClassCurve});
+    dbSetEntityClass(kEntTypeXline, {.make = MakeXline, .interShape = dbInterShapeOf<ZvDbXline>});
 }

@@ -21,6 +21,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/geometry/ge_intersect.h"
+#include "engine/geometry/ge_polyline.h"
 
 #include <cmath>
 #include <cstring>
@@ -355,7 +356,13 @@ TEST_P(EntConformance, TheClassRecordSaysWhatTheEntityCan)
     const DbEntityClass* cls = dbFindEntityClass(GetParam());
     ASSERT_NE(cls, nullptr);
     EXPECT_NE(cls->restore, nullptr);
-    EXPECT_EQ(cls->Has(kDbClassCurve), dynamic_cast<const ZvDbInterSource*>(e) != nullptr);
+    if (cls->interShape) {
+        // The intersection entry takes the class's own entities.
+        CGeInterShape shape;
+        CGePolyline curve;
+        EXPECT_TRUE(cls->interShape(*e, shape, curve));
+        EXPECT_NE(shape.kind, GeShapeKind::None);
+    }
     double angle = 0.0;
     if (!cls->angle) {
         EXPECT_FALSE(e->GetAngle(angle));
@@ -376,7 +383,7 @@ TEST_P(EntConformance, ACurveMeetsALineAcrossIt)
 {
     ZvDbEntity* e = Sample();
     ASSERT_NE(e, nullptr);
-    if (!dynamic_cast<const ZvDbInterSource*>(e))
+    if (!dbFindEntityClass(GetParam())->interShape)
         GTEST_SKIP() << "no curve";
     const CGeRect box = e->Extents();
     ZvDbLine* across = entAddLine(*model, {box.left - 1.0, box.bottom - 1.3}, {box.right + 1.0, box.top + 1.1});

@@ -23,7 +23,7 @@
 namespace {
 
 // An entity that is a polyline of points for display, hit tests and intersections.
-class OutlineEnt final : public ZvDbEntity, public ZvDbInterSource {
+class OutlineEnt final : public ZvDbEntity {
 public:
     OutlineEnt(ZvDbBlock* home, uint16_t code) : ZvDbEntity(code, home) {}
 
@@ -44,7 +44,7 @@ public:
         SetExtents(r);
     }
     bool HitRect(const CGeRect& rect, bool crossing, bool) const override { return HitRectByItems(rect, crossing); }
-    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const override
+    bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const
     {
         outline.SetPoints(points, closed);
         shape.kind = GeShapeKind::Polyline;
@@ -59,6 +59,10 @@ public:
 
 class DbBlockOutline : public EventFixture {
 protected:
+    // Every code the outlines take meets others through its outline.
+    DbClassRecordScope classes{{kEntTypePolyline, kEntTypeViewport, kEntTypeLine, kEntTypeRect, kEntTypeClipRect},
+                               {.interShape = dbInterShapeOf<OutlineEnt>}};
+
     OutlineEnt* Outline(std::vector<CGePoint> points, bool closed = false, uint16_t code = kEntTypePolyline)
     {
         auto* e = static_cast<OutlineEnt*>(model->AddEntity(std::make_unique<OutlineEnt>(model, code)));

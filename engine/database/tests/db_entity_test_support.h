@@ -6,6 +6,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -13,10 +14,35 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 inline constexpr uint16_t kTestEntType = 101;
+
+// Registers one class record under each of the codes for the lifetime of the scope and puts back
+// the ones registered before. The record's maker makes nothing: the tests make their entities by
+// hand and only the record's other entries matter.
+class DbClassRecordScope {
+public:
+    DbClassRecordScope(std::initializer_list<uint16_t> codes, DbEntityClass cls)
+    {
+        cls.make = [](ZvDbBlock&) -> std::unique_ptr<ZvDbEntity> { return nullptr; };
+        for (const uint16_t code : codes)
+            previous.emplace_back(code, dbSetEntityClass(code, cls));
+    }
+    ~DbClassRecordScope()
+    {
+        for (auto it = previous.rbegin(); it != previous.rend(); ++it)
+            dbSetEntityClass(it->first, it->second);
+    }
+    DbClassRecordScope(const DbClassRecordScope&) = delete;
+    DbClassRecordScope& operator=(const DbClassRecordScope&) = delete;
+
+private:
+    std::vector<std::pair<uint16_t, DbEntityClass>> previous;
+};
 
 class TestEnt : public ZvDbEntity {
 public:

@@ -96,8 +96,9 @@ public:
         Set(kEntTypeCircle, {.make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> {
                                  return std::make_unique<FactRound>(&b);
                              }});
-        Set(kEntTypeBlockRef, {.make = MakeFact<kEntTypeBlockRef>, .caps = kDbClassShowsBlock});
-        Set(kEntTypeImageRef, {.make = MakeFact<kEntTypeImageRef>});
+        Set(kEntTypeBlockRef,
+            {.make = MakeFact<kEntTypeBlockRef>, .caps = kDbClassShowsBlock | kDbClassUpdatedLate});
+        Set(kEntTypeImageRef, {.make = MakeFact<kEntTypeImageRef>, .caps = kDbClassUpdatedLate});
         Set(kEntTypeAttrib, {.make = MakeFact<kEntTypeAttrib>});
         Set(kEntTypeText, {.make = MakeFact<kEntTypeText>,
                            .init =

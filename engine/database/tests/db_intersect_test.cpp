@@ -12,7 +12,7 @@ namespace {
 
 // An entity that hands over a fixed value; a polyline or rectangle gives its points as the
 // outline.
-class ShapeEnt : public ZvDbEntity, public ZvDbInterSource {
+class ShapeEnt : public ZvDbEntity {
 public:
     ShapeEnt(uint16_t typeCode, const CGeInterShape& value, std::vector<CGePoint> outlinePoints = {},
              bool closedOutline = false)
@@ -22,7 +22,7 @@ public:
 
     std::u16string_view GetTypeName() const override { return u"Shape"; }
     ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
-    bool GetInterShape(CGeInterShape& out, CGePolyline& outline) const override
+    bool GetInterShape(CGeInterShape& out, CGePolyline& outline) const
     {
         out = shape;
         if (shape.kind == GeShapeKind::Polyline || shape.kind == GeShapeKind::Rect) {
@@ -36,6 +36,12 @@ private:
     CGeInterShape shape;
     std::vector<CGePoint> points;
     bool closed;
+};
+
+// The class records of the codes the shapes take, with their intersection entry; the text code
+// (110) has none.
+class ShapeClasses : public ::testing::Test {
+    DbClassRecordScope classes{{101, 102, 103, 109, 118}, {.interShape = dbInterShapeOf<ShapeEnt>}};
 };
 
 ShapeEnt LineEnt(const CGePoint& a, const CGePoint& b)
@@ -66,9 +72,13 @@ bool Near(const CGePoint& a, const CGePoint& b)
     return std::abs(a.x - b.x) < 1e-12 && std::abs(a.y - b.y) < 1e-12;
 }
 
+using DbEntIntersect = ShapeClasses;
+using DbEntIntersectNearest = ShapeClasses;
+using DbSegmentEntIntersectInRect = ShapeClasses;
+
 } // namespace
 
-TEST(DbEntIntersect, EntitiesMeetThroughTheValuesTheyHandOver)
+TEST_F(DbEntIntersect, EntitiesMeetThroughTheValuesTheyHandOver)
 {
     const ShapeEnt shortLine = LineEnt({0, 0}, {3, 0});
     const ShapeEnt circle = CircleEnt(1, {5, 0});
@@ -91,7 +101,7 @@ TEST(DbEntIntersect, EntitiesMeetThroughTheValuesTheyHandOver)
     EXPECT_EQ(geEntIntersect(&polyline, kDbExtendFirst | kDbExtendSecond, &rect), 2);
 }
 
-TEST(DbEntIntersect, EntityThatHandsOverNothingTakesNoPartAndLeavesTheBuffer)
+TEST_F(DbEntIntersect, EntityThatHandsOverNothingTakesNoPartAndLeavesTheBuffer)
 {
     const ShapeEnt line = LineEnt({0, 0}, {10, 0});
     const ShapeEnt circle = CircleEnt(1, {5, 0});
@@ -112,7 +122,7 @@ TEST(DbEntIntersect, EntityThatHandsOverNothingTakesNoPartAndLeavesTheBuffer)
     EXPECT_FALSE(geInterGetPoint(0, p));
 }
 
-TEST(DbEntIntersectNearest, NearestTheCentreStrictlyInsideTheRectangle)
+TEST_F(DbEntIntersectNearest, NearestTheCentreStrictlyInsideTheRectangle)
 {
     const ShapeEnt line = LineEnt({0, 0}, {10, 0});
     const ShapeEnt circle = CircleEnt(1, {5, 0});
@@ -124,7 +134,7 @@ TEST(DbEntIntersectNearest, NearestTheCentreStrictlyInsideTheRectangle)
     EXPECT_FALSE(geEntIntersectNearest(&line, &other, {-100, -100, 100, 100}, p));
 }
 
-TEST(DbSegmentEntIntersectInRect, OnlyLinesPolylinesCirclesArcsAndConstructionLines)
+TEST_F(DbSegmentEntIntersectInRect, OnlyLinesPolylinesCirclesArcsAndConstructionLines)
 {
     const CGeLine segment{{0, 0}, {10, 0}};
     const ShapeEnt circle = CircleEnt(1, {5, 0});
