@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -132,7 +133,8 @@ void AngBrokenArc(ZvDimOutput& out, const ZvDimText& text, const CGePoint& centr
                 piece.push_back(a);
             continue;
         }
-        std::sort(hits.begin(), hits.begin() + count,
+        const auto found = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(count), hits.size()));
+        std::sort(hits.begin(), hits.begin() + found,
                   [&](const CGePoint& p, const CGePoint& q) { return geDistance(a, p) < geDistance(a, q); });
         if (aIn) {
             // Coming out of the frame: the new piece starts where the chord leaves it.
