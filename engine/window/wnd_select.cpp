@@ -1,14 +1,21 @@
 // The drawing window's selection by the left button when no command runs: the entity under the
 // pick box, or the entities a window or crossing box takes, go into its block's selection.
+#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <initializer_list>
 
 namespace {
+
+// The hit tolerance, in pixels, of entities hit by pixels (construction lines away from their base,
+// adaptive curves) while a pick or a box searches.
+constexpr double kPickHitPixels = 2.0;
+constexpr double kBoxHitPixels = 3.0;
 
 // After a change of the selection: the property window refreshed, the window redrawn and the
 // keyboard move's base point at the centre of the selection.
@@ -62,6 +69,7 @@ bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool ctrl)
     ZvDbEntity* hit = nullptr;
     {
         const PickingScope scope(*block, *this);
+        const YqKeep keptStep(geState().geRegenStep, kPickHitPixels * pixelSize);
         hit = block->PickEntity(box, clipEditMode);
     }
     if (!hit)
@@ -88,6 +96,7 @@ void ZvWindow::BoxSelect(const CGeRect& box, bool crossing, bool shift, bool ctr
     int32_t marked = 0;
     {
         const PickingScope scope(*block, *this);
+        const YqKeep keptStep(geState().geRegenStep, kBoxHitPixels * pixelSize);
         marked = block->MarkEntitiesInBox(box, crossing, clipEditMode);
     }
     if (marked > 0)
