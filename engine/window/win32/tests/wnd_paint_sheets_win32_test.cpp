@@ -2,6 +2,11 @@
 // window's view placed on a cell of a sheet: dashes leave their gaps, translucent fills blend,
 // hatches paint their pattern. Sheets of point symbols, linetypes, line weights and fills are
 // kept in the build folder.
+
+// The Windows headers come first: the files compiled after this one in a batch declare entity
+// classes, whose property members must all see the same Windows macros.
+#include "engine/window/win32/tests/wnd_canvas_win32_test_support.h"
+#include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -12,8 +17,6 @@
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/geometry/ge_itempline.h"
-#include "engine/window/win32/tests/wnd_canvas_win32_test_support.h"
-#include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
