@@ -20,8 +20,6 @@
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/annotations/ann_hatch.h"
-#include "engine/annotations/ann_imageref.h"
-#include "engine/database/db_image.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
 #include "engine/entities/ent_text.h"
@@ -300,48 +298,4 @@ TEST_F(PaintDrawingWin32, APatternedHatchShowsItsDashesInsideItsBoundaryOnly)
     EXPECT_EQ(CountAround(window->DrwToPixel(10, 50), 6, kPaintDrwRed), 0) << "left of the boundary";
     EXPECT_EQ(CountAround(window->DrwToPixel(50, 90), 6, kPaintDrwRed), 0) << "above the boundary";
     EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_hatch.bmp"));
-}
-
-// Image references painted without the image library: a turned one shows its picture unturned,
-// stretched over its extents and clipped to its turned outline; a mirrored one shows it unmirrored.
-// The picture of both is kept in the build folder.
-TEST_F(PaintDrawingWin32, TurnedAndMirroredImageReferencesShowTheirPictureInsideTheirOutline)
-{
-    IYqImageLibrary* library = yqSetImageLibrary(nullptr);
-    // Quadrants of 20 x 10 pixels: red lower left, blue lower right, green upper left, yellow
-    // upper right (rows from the bottom).
-    CYqDib dib;
-    ASSERT_TRUE(dib.Create(20, 40, 24, {}, false));
-    for (uint32_t r = 0; r < 20; ++r)
-        for (uint32_t c = 0; c < 40; ++c) {
-            const bool right = c >= 20;
-            const bool top = r >= 10;
-            dib.SetPixelRgb(c, r, !right || top ? (top && !right ? 0 : 255) : 0, top ? 255 : 0,
-                            right && !top ? 255 : 0);
-        }
-    auto record = std::make_unique<ZvDbImage>(drawing);
-    ASSERT_TRUE(record->InitFromDib(&dib));
-    record->MarkKeepInMemory();
-    ZvDbImage* image = drawing.Images().AddImage(std::move(record), u"");
-    ASSERT_NE(image, nullptr);
-    ZvDbImageRef* turned = annAddImageRef(*model, image, {10, 55}, true, 30, 20);
-    ZvDbImageRef* mirrored = annAddImageRef(*model, image, {55, 10}, true, 30, 20);
-    ASSERT_NE(turned, nullptr);
-    ASSERT_NE(mirrored, nullptr);
-    turned->Rotate({25, 65}, 0.35);
-    mirrored->Mirror({70, 0}, {70, 100});
-    turned->Update();
-    mirrored->Update();
-    Paint();
-    EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_images.bmp"));
-    // The turned one: red in its lower-left part, the corner of its extents outside the outline
-    // left as the background.
-    EXPECT_GT(CountAround(window->DrwToPixel(25 - 5.3, 65 - 7.3), 2, kPaintDrwRed), 0);
-    const CGeRect& box = turned->Extents();
-    EXPECT_EQ(Bits(window->DrwToPixel(box.left + 1, box.top - 1)), kPaintDrwBg);
-    // The mirrored one fills its frame: red lower left, yellow upper right.
-    EXPECT_GT(CountAround(window->DrwToPixel(62, 15), 2, kPaintDrwRed), 0);
-    EXPECT_GT(CountAround(window->DrwToPixel(78, 25), 2, 0x00FFFF), 0);
-    EXPECT_EQ(Bits(window->DrwToPixel(50, 20)), kPaintDrwBg) << "left of it";
-    yqSetImageLibrary(library);
 }

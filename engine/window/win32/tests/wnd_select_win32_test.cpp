@@ -62,6 +62,10 @@ protected:
     }
     void PostDrag(const CGePoint& from, const CGePoint& to)
     {
+        // A press in a view without the focus takes it, and taking it ends a box.
+        window->Focus();
+        PumpMessages();
+        ASSERT_EQ(GetFocus(), View());
         PostMessageW(View(), WM_MOUSEMOVE, 0, At(from));
         PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, At(from));
         PostMessageW(View(), WM_MOUSEMOVE, MK_LBUTTON, At(to));
@@ -84,13 +88,14 @@ protected:
 
 TEST_F(SelectWin32, AClickSelectsOnlyThatEntityAndAShiftClickTakesItOff)
 {
-    PostClick({20, 10}, 0);
+    // The clicks keep away from the lines' grips: a click on a selected line's grip drags it.
+    PostClick({25, 10}, 0);
     EXPECT_EQ(Selected(), (std::vector<bool>{true, false}));
-    PostClick({60, 10}, 0);
+    PostClick({55, 10}, 0);
     EXPECT_EQ(Selected(), (std::vector<bool>{false, true})) << "a click replaces the selection";
-    PostClick({20, 10}, MK_SHIFT);
+    PostClick({25, 10}, MK_SHIFT);
     EXPECT_EQ(Selected(), (std::vector<bool>{true, true})) << "Shift adds";
-    PostClick({60, 10}, MK_SHIFT);
+    PostClick({55, 10}, MK_SHIFT);
     EXPECT_EQ(Selected(), (std::vector<bool>{true, false})) << "Shift on a selected one takes it off";
 }
 
