@@ -142,7 +142,6 @@ TEST_F(DimAngFile, ARecordWithALieInAnyFieldFailsOrReadsBackAsItSaves)
 
 TEST_F(DimAngFile, UndoAndRedoGiveBackItsIds)
 {
-    CUndoManager& undo = drw.UndoManager();
     const std::vector<ZvDbDimAng*> dims = Samples();
     ZvDbDimAng* three = dims[0];
     ZvDbDimAng* lines = dims[1];
@@ -165,21 +164,7 @@ TEST_F(DimAngFile, UndoAndRedoGiveBackItsIds)
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        ZvDbDimAng& d = *steps[i].dim;
-        d.Update();
-        const EntBytes before = EntSave(d);
-        undo.BeginGroup();
-        steps[i].edit();
-        undo.EndGroup();
-        d.Update();
-        const EntBytes after = EntSave(d);
-        ASSERT_NE(after, before);
-        ASSERT_TRUE(undo.Undo(*model));
-        d.Update();
-        EXPECT_EQ(EntSave(d), before);
-        ASSERT_TRUE(undo.Redo(*model));
-        d.Update();
-        EXPECT_EQ(EntSave(d), after);
+        ExpectEditUndoneExactly(*steps[i].dim, steps[i].edit, true);
     }
 }
 

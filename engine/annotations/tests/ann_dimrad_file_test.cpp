@@ -120,7 +120,6 @@ TEST_F(DimRadialFile, ARecordWithALieInAnyFieldFailsOrReadsBackAsItSaves)
 
 TEST_F(DimRadialFile, UndoAndRedoGiveBackEachKindsIds)
 {
-    CUndoManager& undo = drw.UndoManager();
     const std::vector<ZvDbDim*> dims = Samples();
     auto* ord = static_cast<ZvDbDimOrd*>(dims[0]);
     auto* rad = static_cast<ZvDbDimRad*>(dims[1]);
@@ -142,19 +141,7 @@ TEST_F(DimRadialFile, UndoAndRedoGiveBackEachKindsIds)
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
-        ZvDbDim& d = *steps[i].dim;
-        d.Update();
-        const EntBytes before = EntSave(d);
-        undo.BeginGroup();
-        steps[i].edit();
-        undo.EndGroup();
-        d.Update();
-        const EntBytes after = EntSave(d);
-        ASSERT_NE(after, before);
-        ASSERT_TRUE(undo.Undo(*model));
-        EXPECT_EQ(EntSave(d), before);
-        ASSERT_TRUE(undo.Redo(*model));
-        EXPECT_EQ(EntSave(d), after);
+        ExpectEditUndoneExactly(*steps[i].dim, steps[i].edit, false);
     }
 }
 
