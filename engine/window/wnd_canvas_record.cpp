@@ -1,6 +1,8 @@
 // The recording canvas.
 #include "engine/window/wnd_canvas_record.h"
 
+#include "engine/base/yqdib_draw.h"
+
 #include <algorithm>
 
 namespace {
@@ -253,7 +255,15 @@ bool WndRecordingCanvas::DrawDib(const CYqDib& dib, const YqDibPlace& place)
 {
     WndCanvasOp& op = Record(WndCanvasOpKind::Dib);
     op.place = place;
-    op.rect = {place.x, place.y, place.x + place.width, place.y + place.height};
+    // The device rectangle the whole picture covers, by the rules the image's own drawing places
+    // it (the clip rectangle left out).
+    YqDibPlace unclipped = place;
+    unclipped.clip = 0;
+    YqDibDrawPlan plan;
+    if (yqDibPlanDraw(dib, unclipped, plan))
+        op.rect = {plan.x, plan.y, plan.x + plan.width, plan.y + plan.height};
+    else
+        op.rect = {place.x, place.y, place.x, place.y};
     return dib.Width() > 0;
 }
 

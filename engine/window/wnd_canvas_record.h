@@ -43,7 +43,7 @@ struct WndCanvasOp {
     YqColour colour = 0;
     int32_t width = 0;
     bool invert = false;
-    // A copied bitmap, put at rect.
+    // A copied bitmap, put at rect. A drawn image (Dib) covers rect whole, its clip left out.
     WndNativeHandle bitmap = nullptr;
 
     // Shapes: their points (a polyline's, a polygon's, a clip region's first figure); a pixel or

@@ -15,14 +15,16 @@ namespace {
 inline constexpr double kWndImageFlatAspect = 1e9;
 
 // The bitmap stretched over wPix by hPix pixels with its lower-left corner at the pixel, limited
-// to the client size.
+// to the client size. A stretched bitmap is placed by its bottom row of pixels: the row just above
+// the corner's pixel line, so that the picture covers the columns corner.x .. corner.x + wPix - 1
+// and the rows corner.y - hPix .. corner.y - 1, as a region of the same corners does.
 void wndImagePut(CBaseWnd& window, WndCanvas& canvas, const CYqDib& bitmap, const WndPixel& corner, int32_t wPix,
                  int32_t hPix)
 {
     YqDibPlace place;
     place.dc = canvas.NativeDc();
     place.x = corner.x;
-    place.y = static_cast<int32_t>(std::max<int64_t>(int64_t{corner.y} - hPix, -kWndPixelLimit));
+    place.y = static_cast<int32_t>(std::max<int64_t>(int64_t{corner.y} - 1, -kWndPixelLimit));
     place.width = wPix;
     place.height = hPix;
     place.clip = 1;

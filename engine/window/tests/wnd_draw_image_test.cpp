@@ -58,9 +58,11 @@ TEST_F(DrawFixture, ImageSizesFollowTheBitmapsAspect)
         const YqDibPlace& place = dibs.front()->place;
         EXPECT_EQ(place.width, c.wPix);
         EXPECT_EQ(place.height, c.hPix);
-        // The lower-left corner at the pixel of the corner point; the picture extends up.
+        // The lower-left corner at the pixel of the corner point; the picture extends up and
+        // right over the pixels a region of the same corners covers.
         EXPECT_EQ(place.x, 20);
-        EXPECT_EQ(int64_t{place.y} + place.height, 260);
+        EXPECT_EQ(place.y, 259) << "placed by its bottom row";
+        EXPECT_EQ(dibs.front()->rect, (WndPixelRect{20, 260 - c.hPix, 20 + c.wPix, 260}));
         EXPECT_GE(place.y, -kWndPixelLimit);
         EXPECT_EQ(place.clip, 1);
         EXPECT_EQ(place.clipRight, 400);

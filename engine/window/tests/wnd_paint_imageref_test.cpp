@@ -58,6 +58,15 @@ TEST_F(PaintImageRefFixture, TheBitmapIsClippedToTheOutlineAndTheBorderStroked)
     r->GetOutline(outline);
     const std::vector<WndPixel> corners = Pixels(outline);
     ASSERT_EQ(canvas.Of(WndCanvasOpKind::Dib).size(), 1u);
+    // The picture covers the pixels of the extents, the same pixels as the outline's clip.
+    const CGeRect& box = r->Extents();
+    const WndPixel lowerLeft = window->DrwToPixel(box.left, box.bottom);
+    const WndPixel upperRight = window->DrwToPixel(box.right, box.top);
+    const WndPixelRect& drawn = canvas.Of(WndCanvasOpKind::Dib)[0]->rect;
+    EXPECT_EQ(drawn.left, lowerLeft.x);
+    EXPECT_EQ(drawn.bottom, lowerLeft.y);
+    EXPECT_NEAR(drawn.right, upperRight.x, 1);
+    EXPECT_NEAR(drawn.top, upperRight.y, 1);
     const auto clips = canvas.Of(WndCanvasOpKind::IntersectClip);
     ASSERT_EQ(clips.size(), 1u);
     ASSERT_EQ(clips[0]->points.size(), 4u);

@@ -20,6 +20,8 @@
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/annotations/ann_hatch.h"
+#include "engine/annotations/ann_imageref.h"
+#include "engine/database/db_image.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
 #include "engine/entities/ent_text.h"
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -299,3 +302,99 @@ TEST_F(PaintDrawingWin32, APatternedHatchShowsItsDashesInsideItsBoundaryOnly)
     EXPECT_EQ(CountAround(window->DrwToPixel(50, 90), 6, kPaintDrwRed), 0) << "above the boundary";
     EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_painted_hatch.bmp"));
 }
+
+namespace {
+
+// A 40 x 20 picture of four quadrants (rows from the bottom): red lower left, blue lower right,
+// green upper left, yellow upper right.
+constexpr YqColour kPaintDrwQuadrants[2][2] = {{0x0000FF, 0xFF0000}, {0x00FF00, 0x00FFFF}};
+
+ZvDbImage* PaintDrwQuadrantImage(ZvDbDrawing& drawing)
+{
+    CYqDib dib;
+    if (!dib.Create(20, 40, 24, {}, false))
+        return nullptr;
+    for (uint32_t r = 0; r < 20; ++r)
+        for (uint32_t c = 0; c < 40; ++c) {
+            const YqColour colour = kPaintDrwQuadrants[r >= 10][c >= 20];
+            dib.SetPixelRgb(c, r, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        }
+    auto record = std::make_unique<ZvDbImage>(drawing);
+    if (!record->InitFromDib(&dib))
+        return nullptr;
+    record->MarkKeepInMemory();
+    return drawing.Images().AddImage(std::move(record), u"");
+}
+
+} // namespace
+
+// Image references painted without the image library: the display bitmap is the record's own
+// picture, so a turned reference shows it unturned, stretched over its extents and clipped to its
+// turned outline, and a mirrored one shows it unmirrored over its frame. Every pixel sampled well
+// inside an outline carries the quadrant colour the stretched picture puts there; the corners of
+// the extents outside the turned outline keep the background. The picture is kept in the build
+// folder.
+TEST_F(PaintDrawingWin32, TurnedAndMirroredImageReferencesShowTheirPictureInsideTheirOutline)
+{
+    IYqImageLibrary* library = yqSetImageLibrary(nullptr);
+    ZvDbImage* image = PaintDrwQuadrantImage(drawing);
+    ASSERT_NE(image, nullptr);
+    ZvDbImageRef* turned = annAddImageRef(*model, image, {10, 55}, true, 30, 20);
+    ZvDbImageRef* mirrored = annAddImageRef(*model, image, {55, 10}, true, 30, 20);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(mirrored, nullptr);
+    turned->Rotate({25, 65}, 0.35);
+    mirrored->Mirror({70, 0}, {70, 100});
+    turned->Update();
+    mirrored->Update();
+    Paint();
+    EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_imageref.bmp"));
+    yqSetImageLibrary(library);
+
+    // Two drawing units keep samples clear of the outline's and the quadrants' edges (a pixel is
+    // a third of a unit).
+    constexpr double margin = 2.0;
+    for (const ZvDbImageRef* reference : {turned, mirrored}) {
+        SCOPED_TRACE(reference == turned ? "turned" : "mirrored");
+        ASSERT_NE(reference->DisplayDib(), nullptr);
+        const CGeRect& box = reference->Extents();
+        const double boxW = box.right - box.left;
+        const double boxH = box.top - box.bottom;
+        const double cosA = std::cos(reference->Angle());
+        const double sinA = std::sin(reference->Angle());
+        int32_t inside = 0;
+        int32_t outside = 0;
+        for (double y = box.bottom + 0.5; y < box.top; y += 1.0)
+            for (double x = box.left + 0.5; x < box.right; x += 1.0) {
+                const double dx = x - reference->Centre().x;
+                const double dy = y - reference->Centre().y;
+                const double along = std::fabs(dx * cosA + dy * sinA) - reference->Width() / 2.0;
+                const double across = std::fabs(dy * cosA - dx * sinA) - reference->Height() / 2.0;
+                const WndPixel pixel = window->DrwToPixel(x, y);
+                if (along > margin || across > margin) {
+                    // Outside the outline, inside the extents: the background.
+                    if (x > box.left + margin && x < box.right - margin && y > box.bottom + margin &&
+                        y < box.top - margin) {
+                        EXPECT_EQ(Bits(pixel), kPaintDrwBg) << x << ", " << y;
+                        ++outside;
+                    }
+                    continue;
+                }
+                if (along > -margin || across > -margin)
+                    continue;
+                // The picture stretched over the extents, unturned and unmirrored.
+                const double u = (x - box.left) / boxW;
+                const double v = (y - box.bottom) / boxH;
+                if (std::fabs(u - 0.5) * boxW < margin || std::fabs(v - 0.5) * boxH < margin)
+                    continue;
+                EXPECT_EQ(Bits(pixel), kPaintDrwQuadrants[v > 0.5][u > 0.5]) << x << ", " << y;
+                ++inside;
+            }
+        EXPECT_GT(inside, 100) << "the samples reach into the picture";
+        if (reference == turned) {
+            EXPECT_GT(outside, 10) << "the turned outline leaves corners of its extents";
+        }
+    }
+    EXPECT_EQ(Bits(window->DrwToPixel(50, 20)), kPaintDrwBg) << "between the two";
+}
+
