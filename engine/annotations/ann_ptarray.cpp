@@ -2,6 +2,7 @@
 // memory, the hit test, and the limit setters with their order rule.
 #include "engine/annotations/ann_ptarray.h"
 
+#include "engine/base/progressbox.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_image.h"
 #include "engine/geometry/ge_plinelist.h"
@@ -70,14 +71,21 @@ void ZvDbPtArray::StoreMarks(int32_t mode, double size)
     markSize = size;
 }
 
-bool ZvDbPtArray::LoadFile(std::u16string_view fileName)
+bool ZvDbPtArray::LoadFile(std::u16string_view fileName, ProgressBox* progress)
 {
     const std::u16string from(fileName.empty() ? std::u16string_view(path) : fileName);
     if (from.empty() || from.size() > kImageFileNameMax)
         return false;
+    GePointsFileStep step;
+    if (progress) {
+        progress->SetText(u"Loading points array...");
+        // Equal ends: a counter that goes up by the step size.
+        progress->SetRange(kPointsFileStepPoints, kPointsFileStepPoints);
+        step = [progress](int32_t) { progress->Step(); };
+    }
     auto read = std::make_unique<CGePointGrid>();
     // The file is only read; a failure keeps the stored extents, so the frame stays in place.
-    if (yqLoadPointsFile(from, *read) <= 0 || read->points.Empty()) {
+    if (yqLoadPointsFile(from, *read, step) <= 0 || read->points.Empty()) {
         points = std::make_unique<CGePointGrid>();
         loaded = false;
         return false;

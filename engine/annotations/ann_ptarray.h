@@ -14,6 +14,7 @@
 #include <string_view>
 
 class CGePointGrid;
+class ProgressBox;
 
 // Property identifiers (CAD_PROP_PTARR_*).
 inline constexpr int32_t kPtArrPropFileName = 5112;
@@ -64,8 +65,9 @@ public:
     // Reads the points of the file (the stored path when none is given), which becomes the stored
     // path once points were read. A file without points leaves the entity not loaded with the
     // extents it had. True when points were read and their grid was built; points without width
-    // or height stay loaded, without a grid.
-    bool LoadFile(std::u16string_view fileName = {});
+    // or height stay loaded, without a grid. A progress box, when given, shows the reading: its
+    // text, a counter, and a step every kPointsFileStepPoints points.
+    bool LoadFile(std::u16string_view fileName = {}, ProgressBox* progress = nullptr);
 
     const std::u16string& Path() const { return path; }
     // The file name without its folder.
@@ -110,6 +112,6 @@ ZvDbPtArray* annAsPtArray(ZvDbEntity* entity);
 ZvDbPtArray* annNewPtArray(ZvDbBlock& block);
 // A points array of the file's points, reported as added; null, and nothing left in the block,
 // when the file gives no point.
-ZvDbPtArray* annAddPtArray(ZvDbBlock& block, std::u16string_view fileName);
+ZvDbPtArray* annAddPtArray(ZvDbBlock& block, std::u16string_view fileName, ProgressBox* progress = nullptr);
 
 void annRegisterPtArray();

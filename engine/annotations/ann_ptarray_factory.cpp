@@ -26,11 +26,12 @@ ZvDbPtArray* annNewPtArray(ZvDbBlock& block)
     return dbFactoryAdd<ZvDbPtArray>(block, kEntTypePtArray, [](ZvDbPtArray&) {}, {.report = DbAddReport::Later});
 }
 
-ZvDbPtArray* annAddPtArray(ZvDbBlock& block, std::u16string_view fileName)
+ZvDbPtArray* annAddPtArray(ZvDbBlock& block, std::u16string_view fileName, ProgressBox* progress)
 {
     const bool wasModified = block.Drawing().modified;
     ZvDbPtArray* array = dbFactoryAdd<ZvDbPtArray>(
-        block, kEntTypePtArray, [&](ZvDbPtArray& made) { made.LoadFile(fileName); }, {.report = DbAddReport::Later});
+        block, kEntTypePtArray, [&](ZvDbPtArray& made) { made.LoadFile(fileName, progress); },
+        {.report = DbAddReport::Later});
     if (!array)
         return nullptr;
     if (array->PointCount() == 0) {

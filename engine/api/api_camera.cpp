@@ -2,8 +2,13 @@
 #include "engine/annotations/ann_camera.h"
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/api/api_block.h"
+#include "engine/api/api_drawing.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
+#include "engine/base/progressbox.h"
+#include "engine/window/wnd_state.h"
+
+#include <memory>
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCamview(ZVHANDLE hBlock, double Left, double Bottom, double Width,
                                                    double Height)
@@ -15,12 +20,22 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCamview(ZVHANDLE hBlock, double Left,
     });
 }
 
-// The owner window would carry a progress box; the reading reports no steps yet.
-extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileName, void*)
+// With an owner window a progress box over it follows the reading and is closed afterwards.
+extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileName, void* hWndOwner)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
-            return annAddPtArray(block, apiText(szFileName));
+            std::unique_ptr<ProgressBox> box;
+            if (hWndOwner) {
+                box = std::make_unique<ProgressBox>(apiMakeProgressView());
+                box->SetText(u"Loading the points...");
+                box->Create(kApiPointsProgressHeight, kApiPointsProgressWidth, static_cast<YqWindowHandle>(hWndOwner),
+                            wndState().messageCaption);
+            }
+            ZvDbEntity* made = annAddPtArray(block, apiText(szFileName), box.get());
+            if (box)
+                box->Close();
+            return made;
         });
     });
 }

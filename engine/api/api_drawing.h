@@ -19,6 +19,9 @@ inline constexpr int32_t kApiUndoEnd = 1;
 // The progress box of a load, insert or save with a window.
 inline constexpr int32_t kApiFileProgressWidth = 390;
 inline constexpr int32_t kApiFileProgressHeight = 90;
+// The progress box of reading a points array's file.
+inline constexpr int32_t kApiPointsProgressWidth = 300;
+inline constexpr int32_t kApiPointsProgressHeight = 100;
 // The recent-files dialog's caption icon.
 inline constexpr int32_t kApiRecentIcon = 101;
 

@@ -66,7 +66,7 @@ size_t geScanPointLine(std::string_view line, double* values, size_t max)
     return count;
 }
 
-int32_t yqLoadPointsFile(std::u16string_view fileName, CGePointGrid& target)
+int32_t yqLoadPointsFile(std::u16string_view fileName, CGePointGrid& target, const GePointsFileStep& step)
 {
     YqCFile file = yqOpenCFile(fileName, false);
     if (!file)
@@ -78,6 +78,8 @@ int32_t yqLoadPointsFile(std::u16string_view fileName, CGePointGrid& target)
         if (geScanPointLine(line, values.data(), values.size()) >= 2 && count < INT32_MAX) {
             geAddItemPointXY(target.points, values[0], values[1], values[2]);
             ++count;
+            if (step && count % kPointsFileStepPoints == 0)
+                step(count);
         }
         line.clear();
     };

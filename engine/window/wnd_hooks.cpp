@@ -11,7 +11,7 @@ WndHooks& wndHooks()
 
 // Every hook is a function of the same size: a hook added to the table and not to the list below
 // stops the build.
-inline constexpr size_t kWndHookCount = 32;
+inline constexpr size_t kWndHookCount = 33;
 static_assert(sizeof(WndHooks) == kWndHookCount * sizeof(std::function<void()>));
 
 std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
@@ -24,6 +24,7 @@ std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
         {"refreshNavigator", bool(h.refreshNavigator)},
         {"navigatorFollowView", bool(h.navigatorFollowView)},
         {"cameraTick", bool(h.cameraTick)},
+        {"cameraPicture", bool(h.cameraPicture)},
         {"engineCursor", bool(h.engineCursor)},
         {"emulatorPoint", bool(h.emulatorPoint)},
         {"emulatorSegment", bool(h.emulatorSegment)},

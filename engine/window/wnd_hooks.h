@@ -20,6 +20,7 @@
 #include <vector>
 
 class CBaseWnd;
+class CYqDib;
 class ZvDbDrawing;
 class ZvDbEntity;
 class ZvWindow;
@@ -81,6 +82,9 @@ struct WndHooks {
     std::function<void(ZvWindow& window, const CGeRect& visible)> navigatorFollowView;
     // The camera's live picture: true when a picture was taken (its interval had passed).
     std::function<bool(ZvWindow& window)> cameraTick;
+    // The connected camera's current picture and its refresh interval in milliseconds; none while
+    // no camera is connected (camera frames then show the default picture).
+    std::function<CYqDib*(int32_t& intervalMs)> cameraPicture;
     // The engine's cursors of kinds 1 to 6; none where there is none.
     std::function<WndNativeHandle(intptr_t kind)> engineCursor;
     // The machine emulator's path, which a linetype walk without a canvas feeds.

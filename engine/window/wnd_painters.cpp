@@ -56,6 +56,7 @@ void wndJoinEntityPainters()
     wndJoinImageRefPainter();
     wndJoinHatchPainter();
     wndJoinPtArrayPainter();
+    wndJoinCameraPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

@@ -57,7 +57,8 @@ void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
 // test keeps the table and puts it back, YqKeep).
 WndTypePainterTable& wndTypePainters();
 // The painters of block references, points, rectangles, construction lines, pixel texts, window
-// texts, image references and hatches join the table (each from its own file).
+// texts, image references, hatches, points arrays and camera frames join the table (each from its
+// own file).
 void wndJoinEntityPainters();
 void wndJoinBlockRefPainter();
 void wndJoinPointPainter();
@@ -68,12 +69,26 @@ void wndJoinTextWinPainter();
 void wndJoinImageRefPainter();
 void wndJoinHatchPainter();
 void wndJoinPtArrayPainter();
+void wndJoinCameraPainter();
 
 class ZvDbPtArray;
 // A points array's points in mode 0: the marks of the points the view shows, thinned out past its
 // limits, with their heights while zoomed in; its frame while its points are not in memory.
 // Writes the array's visible count.
 void wndPaintPtArray(ZvWindow& window, WndCanvas& canvas, ZvDbPtArray& array, int32_t mode, const CGeXform* xform);
+
+class CYqDib;
+// The default picture of camera frames: 320 x 240 pixels of 24 bits.
+inline constexpr uint32_t kWndCameraPictureWidth = 320;
+inline constexpr uint32_t kWndCameraPictureHeight = 240;
+inline constexpr uint32_t kWndCameraPictureBits = 24;
+inline constexpr uint32_t kWndCameraPictureRowBytes = kWndCameraPictureWidth * 3;
+inline constexpr uint32_t kWndCameraPatternFactor = 37;
+// Fills the picture with the default picture; true when it came from the engine's packed picture,
+// false when it is the built-in pattern.
+bool wndCameraLoadDefaultPicture(CYqDib& picture);
+// The process's default picture, made on first use.
+CYqDib& wndCameraDefaultPicture();
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);

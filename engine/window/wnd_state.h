@@ -135,6 +135,9 @@ struct WndState {
     // go of them. Shared, as the platform is, so that a copy of the state names the one list.
     WndDrawShared draw;
     std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
+    // The picture camera frames show while no camera is connected; made on first use
+    // (wndCameraDefaultPicture) and shared as the images are.
+    std::shared_ptr<CYqDib> cameraDefault;
 };
 
 WndState& wndState();

@@ -5,7 +5,9 @@
 
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/base/progressviews.h"
 #include "engine/base/yqlist.h"
+#include "engine/geometry/ge_pointsfile.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_image.h"
 #include "engine/geometry/ge_pointgrid.h"
@@ -213,4 +215,34 @@ TEST_F(PtArrayTest, AddingReportsOnceOrLeavesNothing)
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(annAsPtArray(copy)->IsLoaded());
     EXPECT_EQ(annAsPtArray(copy)->Path(), a->Path());
+}
+
+TEST_F(PtArrayTest, AProgressBoxCountsThePointsAsTheyAreRead)
+{
+    std::string text;
+    for (int32_t i = 0; i < 2 * kPointsFileStepPoints + 500; ++i)
+        text += std::to_string(i % 97) + " " + std::to_string(i / 97) + " " + std::to_string(i) + "\n";
+    const std::u16string file = Write("many.txt", text);
+    auto view = std::make_unique<RecordingProgressView>();
+    RecordingProgressView& seen = *view;
+    ProgressBox box(std::move(view));
+    ASSERT_TRUE(box.Create(100, 300, nullptr, u"Zorvik"));
+    seen.frames.clear();
+    ZvDbPtArray* a = annAddPtArray(*model, file, &box);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->PointCount(), 2 * kPointsFileStepPoints + 500);
+    // The counter starts at 0 and shows each thousand read.
+    std::vector<std::u16string> labels;
+    for (const ProgressFrame& frame : seen.frames) {
+        EXPECT_EQ(frame.text, u"Loading points array...");
+        EXPECT_TRUE(frame.counterMode);
+        labels.push_back(frame.label);
+    }
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"0", u"1000", u"2000"}));
+
+    // A file without points counts nothing and adds nothing.
+    seen.frames.clear();
+    EXPECT_EQ(annAddPtArray(*model, Write("none.txt", "a b c\n"), &box), nullptr);
+    ASSERT_EQ(seen.frames.size(), 1u);
+    EXPECT_EQ(seen.frames[0].label, u"0");
 }

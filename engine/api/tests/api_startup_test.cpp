@@ -218,7 +218,7 @@ TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirM
 const std::set<std::string_view> kHooksLeftEmpty{
     // The property window, the layout tab strip, the navigator and the camera.
     "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
-    "cameraTick",
+    "cameraTick", "cameraPicture",
     // The paint layers of the emulator scene, Gerber and terrain layers, clip rectangles, travel
     // paths, needles, the slicing caption and viewports.
     "paint.emulatorScene", "paint.gerber",

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -16,6 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fclose(file);
     }
     CGePointGrid grid;
-    yqLoadPointsFile(std::u16string(name.begin(), name.end()), grid);
+    // The steps come in order, each a multiple of the step size and none beyond the count.
+    int32_t told = 0;
+    const int32_t count = yqLoadPointsFile(std::u16string(name.begin(), name.end()), grid, [&told](int32_t n) {
+        if (n != told + kPointsFileStepPoints)
+            std::abort();
+        told = n;
+    });
+    if (told > count)
+        std::abort();
     return 0;
 }

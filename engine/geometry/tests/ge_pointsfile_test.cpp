@@ -111,6 +111,38 @@ TEST(GePointsFile, ALineLongerThanAPieceGoesOnAsTheNextLine)
     EXPECT_DOUBLE_EQ(Points(grid)[1].x, 3.0);
 }
 
+TEST(GePointsFile, TheStepIsToldTheCountAtEveryThousandPoints)
+{
+    const ScratchFolder folder("zv_points");
+    struct Case {
+        int32_t points;
+        int32_t skipped; // lines without a point between them
+        std::vector<int32_t> steps;
+    };
+    const Case cases[] = {
+        {0, 3, {}},
+        {kPointsFileStepPoints - 1, 0, {}},
+        {kPointsFileStepPoints, 0, {kPointsFileStepPoints}},
+        {2 * kPointsFileStepPoints + 500, 700, {kPointsFileStepPoints, 2 * kPointsFileStepPoints}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        std::string text;
+        for (int32_t i = 0; i < c.points; ++i) {
+            text += std::to_string(i) + " " + std::to_string(i % 7) + " 1.5\n";
+            if (i < c.skipped)
+                text += "no point here\n";
+        }
+        for (int32_t i = c.points; i < c.skipped; ++i)
+            text += "7\n";
+        CGePointGrid grid;
+        std::vector<int32_t> told;
+        EXPECT_EQ(yqLoadPointsFile(WriteFile(folder, "steps.txt", text), grid, [&](int32_t n) { told.push_back(n); }),
+                  c.points);
+        EXPECT_EQ(told, c.steps);
+    }
+}
+
 TEST(GePointsFile, AMissingFileGivesNoPoints)
 {
     const ScratchFolder folder("zv_points");

@@ -19,8 +19,10 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_rect.h"
+#include "engine/annotations/ann_camera.h"
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_imageref.h"
+#include "engine/annotations/ann_ptarray.h"
 #include "engine/database/db_image.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
@@ -40,6 +42,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -398,3 +402,40 @@ TEST_F(PaintDrawingWin32, TurnedAndMirroredImageReferencesShowTheirPictureInside
     EXPECT_EQ(Bits(window->DrwToPixel(50, 20)), kPaintDrwBg) << "between the two";
 }
 
+// A camera frame without a camera shows the default picture inside its frame, and a points array
+// marks its points; the picture of both is kept in the build folder.
+TEST_F(PaintDrawingWin32, ACameraFrameShowsTheDefaultPictureAndAPointsArrayItsPoints)
+{
+    ZvDbCamera* camera = annAddCamview(*model, 10, 50, 40, 30);
+    ASSERT_NE(camera, nullptr);
+    camera->StoreColor(0xFFFFFF);
+    const std::filesystem::path file = std::filesystem::path(zvWindowShotDir) / "window_points.txt";
+    {
+        std::ofstream out(file);
+        for (int j = 0; j < 8; ++j)
+            for (int i = 0; i < 8; ++i)
+                out << 60 + 4 * i << ' ' << 10 + 4 * j << ' ' << i + j << '\n';
+    }
+    ZvDbPtArray* points = annAddPtArray(*model, file.u16string());
+    ASSERT_NE(points, nullptr);
+    points->StoreColor(kPaintDrwMarkGreen);
+    Paint();
+    EXPECT_TRUE(PaintDrwSaveBits(*window, std::filesystem::path(zvWindowShotDir) / "window_camera_points.bmp"));
+
+    // Inside the frame: the pattern's many colours, no background.
+    std::set<YqColour> colours;
+    for (double y = 52; y < 79; y += 1.5)
+        for (double x = 12; x < 49; x += 1.5) {
+            const YqColour c = Bits(window->DrwToPixel(x, y));
+            EXPECT_NE(c, kPaintDrwBg) << x << ", " << y;
+            colours.insert(c);
+        }
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_EQ(Bits(window->DrwToPixel(55, 65)), kPaintDrwBg) << "right of the frame";
+    // Every point marked in the array's colour, nothing between them.
+    EXPECT_EQ(points->VisibleCount(), 64);
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+            EXPECT_GT(CountAround(window->DrwToPixel(60 + 4 * i, 10 + 4 * j), 1, kPaintDrwMarkGreen), 0) << i << ", " << j;
+    EXPECT_EQ(Bits(window->DrwToPixel(62, 12)), kPaintDrwBg);
+}
