@@ -4,13 +4,13 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -25,6 +25,12 @@ struct CameraCorner {
 
 // Grips 0 to 3: left-bottom, left-top, right-top, right-bottom; the fixed corner is the opposite.
 constexpr std::array<CameraCorner, 4> kCameraCorners{{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
+
+// The snapshot: the frame (left, bottom, right, top).
+struct CameraSnap {
+    CGeRect frame;
+};
+static_assert(sizeof(CameraSnap) == kCameraSnapshotSize);
 
 } // namespace
 
@@ -70,43 +76,36 @@ bool ZvDbCamera::HitRect(const CGeRect& rect, bool crossing, bool) const
 
 std::array<uint8_t, kCameraSnapshotSize> ZvDbCamera::Snapshot() const
 {
-    std::array<uint8_t, kCameraSnapshotSize> out{};
-    SaveSnapshot(out);
-    return out;
+    return dbSnapshotBytes(CameraSnap{frame});
 }
 
 bool ZvDbCamera::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kCameraSnapshotSize)
-        return false;
-    const std::array<double, 4> values{frame.left, frame.bottom, frame.right, frame.top};
-    std::memcpy(buffer.data(), values.data(), sizeof values);
-    return true;
+    return dbSnapshotSave(CameraSnap{frame}, buffer);
 }
 
 bool ZvDbCamera::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kCameraSnapshotSize)
+    CameraSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    std::array<double, 4> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
-    if (!std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }))
+    const CGeRect& r = v.frame;
+    if (!std::isfinite(r.left) || !std::isfinite(r.bottom) || !std::isfinite(r.right) || !std::isfinite(r.top))
         return false;
-    frame = {v[0], v[1], v[2], v[3]};
+    frame = r;
     OrderFrame();
     return true;
 }
 
 void ZvDbCamera::NotifyChanged(std::span<const uint8_t, kCameraSnapshotSize> before)
 {
-    std::array<double, 4> v{};
-    std::memcpy(v.data(), before.data(), sizeof v);
-    const std::array<double, 4> was{v[0], v[1], v[2] - v[0], v[3] - v[1]};
+    const CGeRect was = dbSnapshotValues<CameraSnap>(before).frame;
+    const std::array<double, 4> old{was.left, was.bottom, was.right - was.left, was.top - was.bottom};
     const std::array<double, 4> now{frame.left, frame.bottom, Width(), Height()};
     const std::array<int32_t, 4> ids{kCameraPropX, kCameraPropY, kCameraPropW, kCameraPropH};
     for (size_t i = 0; i < ids.size(); ++i)
-        if (was[i] != now[i])
-            ReportDouble(ids[i], 0, was[i], now[i]);
+        if (old[i] != now[i])
+            ReportDouble(ids[i], 0, old[i], now[i]);
 }
 
 void ZvDbCamera::OrderFrame()

@@ -8,6 +8,7 @@
 #include "engine/database/db_undo.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_grip.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -27,7 +27,20 @@ inline constexpr double kDimAngReadableSlack = 0.001;
 inline constexpr double kDimAngArrowRoom = 2.5;
 // The arc point counts as on its place within this share of the radius.
 inline constexpr double kDimAngSamePoint = 1e-9;
-inline constexpr size_t kDimAngSnapshotDoubles = kDimAngSnapshotSize / sizeof(double);
+
+// The snapshot: the centre, the four definition points, the arc's ends, the arc point, the text
+// point, the radius and the text position.
+struct DimAngSnap {
+    CGePoint centre;
+    std::array<CGePoint, 4> dp;
+    CGePoint arcStart;
+    CGePoint arcEnd;
+    CGePoint arcPoint;
+    CGePoint textPoint;
+    double radius;
+    double textPos;
+};
+static_assert(sizeof(DimAngSnap) == kDimAngSnapshotSize);
 
 // The report ids of the coordinates, in report order, with the field each one reads.
 constexpr std::array<int32_t, 12> kAngCoordIds{kDimAngPropCpX,  kDimAngPropCpY,  kDimAngPropDp1X, kDimAngPropDp1Y,
@@ -371,30 +384,23 @@ void ZvDbDimAng::Update()
 
 bool ZvDbDimAng::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kDimAngSnapshotSize)
-        return false;
-    const std::array<double, kDimAngSnapshotDoubles> v{
-        g.centre.x, g.centre.y, g.dp[0].x,   g.dp[0].y, g.dp[1].x,  g.dp[1].y,   g.dp[2].x,   g.dp[2].y,   g.dp[3].x, g.dp[3].y,
-        arcStart.x, arcStart.y, arcEnd.x,    arcEnd.y,  g.arcPoint.x, g.arcPoint.y, textPoint.x, textPoint.y, radius,    g.textPos};
-    std::memcpy(buffer.data(), v.data(), sizeof v);
-    return true;
+    return dbSnapshotSave(DimAngSnap{g.centre, g.dp, arcStart, arcEnd, g.arcPoint, textPoint, radius, g.textPos},
+                          buffer);
 }
 
 bool ZvDbDimAng::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kDimAngSnapshotSize)
+    DimAngSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    std::array<double, kDimAngSnapshotDoubles> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
-    g.centre = {v[0], v[1]};
-    for (size_t i = 0; i < 4; ++i)
-        g.dp[i] = {v[2 + 2 * i], v[3 + 2 * i]};
-    arcStart = {v[10], v[11]};
-    arcEnd = {v[12], v[13]};
-    g.arcPoint = {v[14], v[15]};
-    textPoint = {v[16], v[17]};
-    radius = v[18];
-    g.textPos = v[19];
+    g.centre = v.centre;
+    g.dp = v.dp;
+    arcStart = v.arcStart;
+    arcEnd = v.arcEnd;
+    g.arcPoint = v.arcPoint;
+    textPoint = v.textPoint;
+    radius = v.radius;
+    g.textPos = v.textPos;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_record_walk.h"
+#include "engine/database/db_snapshot.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/fonts/yqfont.h"
@@ -20,11 +21,20 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-inline constexpr size_t kLeaderSnapshotDoubles = kLeaderSnapshotSize / sizeof(double);
+// The snapshot: the arrow point, the landing's start and end, the text point, the landing
+// distance and the leader angle.
+struct LeaderSnap {
+    CGePoint arrow;
+    CGePoint landingStart;
+    CGePoint landingEnd;
+    CGePoint textPoint;
+    double landingDistance;
+    double leaderAngle;
+};
+static_assert(sizeof(LeaderSnap) == kLeaderSnapshotSize);
 // The frame lies this much inside the gap so that a landing ending on it is not cut.
 inline constexpr double kLeaderFrameInset = 0.0001;
 // Alignment codes of the text block for each justification: middle centre, left, right.
@@ -300,27 +310,21 @@ void ZvDbLeader::Regen(CYqList& items, const CGeXform* xform)
 
 bool ZvDbLeader::SaveSnapshot(std::span<uint8_t> buffer) const
 {
-    if (buffer.size() < kLeaderSnapshotSize)
-        return false;
-    const std::array<double, kLeaderSnapshotDoubles> v{arrow.x,       arrow.y,       landingStart.x,  landingStart.y,
-                                                       landingEnd.x,  landingEnd.y,  textPoint.x,     textPoint.y,
-                                                       landingDistance, leaderAngle};
-    std::memcpy(buffer.data(), v.data(), sizeof v);
-    return true;
+    return dbSnapshotSave(LeaderSnap{arrow, landingStart, landingEnd, textPoint, landingDistance, leaderAngle},
+                          buffer);
 }
 
 bool ZvDbLeader::RestoreSnapshot(std::span<const uint8_t> buffer)
 {
-    if (buffer.size() < kLeaderSnapshotSize)
+    LeaderSnap v{};
+    if (!dbSnapshotLoad(buffer, v))
         return false;
-    std::array<double, kLeaderSnapshotDoubles> v{};
-    std::memcpy(v.data(), buffer.data(), sizeof v);
-    arrow = {v[0], v[1]};
-    landingStart = {v[2], v[3]};
-    landingEnd = {v[4], v[5]};
-    textPoint = {v[6], v[7]};
-    landingDistance = v[8];
-    leaderAngle = v[9];
+    arrow = v.arrow;
+    landingStart = v.landingStart;
+    landingEnd = v.landingEnd;
+    textPoint = v.textPoint;
+    landingDistance = v.landingDistance;
+    leaderAngle = v.leaderAngle;
     return true;
 }
 
