@@ -20,13 +20,14 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCamview(ZVHANDLE hBlock, double Left,
     });
 }
 
-// With an owner window a progress box over it follows the reading and is closed afterwards.
+// With an owner window a progress box over it follows the reading and is closed afterwards; a
+// value that is no window gets none.
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileName, void* hWndOwner)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
             std::unique_ptr<ProgressBox> box;
-            if (hWndOwner) {
+            if (apiIsSystemWindow(reinterpret_cast<uintptr_t>(hWndOwner))) {
                 box = std::make_unique<ProgressBox>(apiMakeProgressView());
                 box->SetText(u"Loading the points...");
                 box->Create(kApiPointsProgressHeight, kApiPointsProgressWidth, static_cast<YqWindowHandle>(hWndOwner),

@@ -44,7 +44,7 @@ TEST_F(ApiBlockTest, PointsArraysAreAddedOnlyWithPoints)
     EXPECT_EQ(Added(), before + 1);
     EXPECT_EQ(zvPropGetInt(h, CAD_PROP_PTARR_NUM), 3);
     EXPECT_EQ(Ent(h)->TypeCode(), CAD_ENT_PTARRAY);
-    // With an owner window the reading has its progress box (headless here): the same results.
+    // An owner that is no window gets no progress box: the same results.
     int owner = 0;
     EXPECT_EQ(zvBlockAddPtArray(hModel, reinterpret_cast<const ZVCHAR*>(missing.c_str()), &owner), 0u);
     EXPECT_EQ(Added(), before + 1);

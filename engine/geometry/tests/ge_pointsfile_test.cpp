@@ -135,6 +135,8 @@ TEST(GePointsFile, TheStepIsToldTheCountAtEveryThousandPoints)
         }
         for (int32_t i = c.points; i < c.skipped; ++i)
             text += "7\n";
+        if (c.steps.size() > 1)
+            WritePointsSeed("steps.txt", text);
         CGePointGrid grid;
         std::vector<int32_t> told;
         EXPECT_EQ(yqLoadPointsFile(WriteFile(folder, "steps.txt", text), grid, [&](int32_t n) { told.push_back(n); }),
