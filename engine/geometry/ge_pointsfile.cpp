@@ -7,8 +7,12 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The file is read in blocks of this size.
+inline constexpr size_t kPointsFileBlockBytes = 64 * 1024;
 
 bool NumberChar(char c)
 {
@@ -83,14 +87,20 @@ int32_t yqLoadPointsFile(std::u16string_view fileName, CGePointGrid& target, con
         }
         line.clear();
     };
-    for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
-        if (c == '\n') {
-            takeLine();
-            continue;
+    // The file in blocks, the lines as they come.
+    std::vector<char> block(kPointsFileBlockBytes);
+    for (size_t got = std::fread(block.data(), 1, block.size(), file.get()); got > 0;
+         got = std::fread(block.data(), 1, block.size(), file.get())) {
+        for (size_t k = 0; k < got; ++k) {
+            const char c = block[k];
+            if (c == '\n') {
+                takeLine();
+                continue;
+            }
+            line.push_back(c);
+            if (line.size() == kPointsFileLineChars)
+                takeLine();
         }
-        line.push_back(char(c));
-        if (line.size() == kPointsFileLineChars)
-            takeLine();
     }
     if (!line.empty())
         takeLine();
