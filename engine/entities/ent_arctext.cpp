@@ -107,26 +107,16 @@ void ZvDbArcText::SetCenterY(double y)
     SetCenter({centre.x, y});
 }
 
-bool ZvDbArcText::SetReal(double& field, double value, int32_t propId)
-{
-    if (field == value)
-        return false;
-    const double old = field;
-    field = value;
-    ReportDouble(propId, 0, old, value);
-    return true;
-}
-
 bool ZvDbArcText::SetRadius(double r)
 {
     if (!(r > kATextRadiusMin) || !std::isfinite(r))
         return false;
-    return SetReal(radius, r, kATextPropR);
+    return ChangeDouble(radius, r, kATextPropR);
 }
 
 void ZvDbArcText::SetAngle(double a)
 {
-    SetReal(angle, geNormAngle(a), kATextPropAngle);
+    ChangeDouble(angle, geNormAngle(a), kATextPropAngle);
 }
 
 void ZvDbArcText::SetClockwise(bool on)
@@ -197,21 +187,21 @@ bool ZvDbArcText::SetHeight(double h)
 {
     if (!(h >= 0.0) || !std::isfinite(h))
         return false;
-    return SetReal(height, h, kATextPropH);
+    return ChangeDouble(height, h, kATextPropH);
 }
 
 bool ZvDbArcText::SetWidthScale(double f)
 {
     if (f != 0.0 && !(f >= kATextWidthMin && f <= kATextWidthMax))
         return false;
-    return SetReal(widthScale, f, kATextPropWScale);
+    return ChangeDouble(widthScale, f, kATextPropWScale);
 }
 
 bool ZvDbArcText::SetCharSpace(double c)
 {
     if (!(c >= 0.0 && c <= kATextCharSpaceMax))
         return false;
-    return SetReal(charSpace, c, kATextPropCharSpace);
+    return ChangeDouble(charSpace, c, kATextPropCharSpace);
 }
 
 bool ZvDbArcText::SetResolution(int32_t value)

@@ -136,7 +136,6 @@ public:
 private:
     struct Values;
     Values SnapshotValues() const;
-    bool SetReal(double& field, double value, int32_t propId);
     // The length of the display string along the baseline before the factor k.
     double AlignedLength(std::u16string_view display) const;
     void RegenItems(CYqList& items, const CGeXform* xform, const std::u16string& display, int32_t level) const;

@@ -84,16 +84,6 @@ bool ZvDbMText::Offset(double distance, int32_t* counter, ZvDbEntity** first)
 
 // Setters.
 
-bool ZvDbMText::SetReal(double& field, double value, int32_t propId)
-{
-    if (field != value) {
-        const double old = field;
-        field = value;
-        ReportDouble(propId, 0, old, value);
-    }
-    return true;
-}
-
 void ZvDbMText::SetPos(const CGePoint& p)
 {
     SetX(p.x);
@@ -102,12 +92,12 @@ void ZvDbMText::SetPos(const CGePoint& p)
 
 void ZvDbMText::SetX(double x)
 {
-    SetReal(position.x, x, kMTextPropX);
+    ChangeDouble(position.x, x, kMTextPropX);
 }
 
 void ZvDbMText::SetY(double y)
 {
-    SetReal(position.y, y, kMTextPropY);
+    ChangeDouble(position.y, y, kMTextPropY);
 }
 
 bool ZvDbMText::SetAlign(int32_t value)
@@ -124,7 +114,8 @@ bool ZvDbMText::SetWrapWidth(double value)
 {
     if (!(value >= 0.0))
         return false;
-    return SetReal(wrapWidth, value, kMTextPropWrapWidth);
+    ChangeDouble(wrapWidth, value, kMTextPropWrapWidth);
+    return true;
 }
 
 bool ZvDbMText::SetText(std::u16string_view value)
@@ -176,21 +167,24 @@ bool ZvDbMText::SetHeight(double value)
 {
     if (!(value >= 0.0))
         return false;
-    return SetReal(height, value, kMTextPropH);
+    ChangeDouble(height, value, kMTextPropH);
+    return true;
 }
 
 bool ZvDbMText::SetWidthScale(double value)
 {
     if (value != 0.0 && !(value >= kTextWidthMin && value <= kTextWidthMax))
         return false;
-    return SetReal(widthScale, value, kMTextPropWScale);
+    ChangeDouble(widthScale, value, kMTextPropWScale);
+    return true;
 }
 
 bool ZvDbMText::SetOblique(double value)
 {
     if (!(std::fabs(value) <= kTextObliqueMax))
         return false;
-    return SetReal(oblique, value, kMTextPropOblique);
+    ChangeDouble(oblique, value, kMTextPropOblique);
+    return true;
 }
 
 void ZvDbMText::SetMirror(bool on)
@@ -205,7 +199,8 @@ bool ZvDbMText::SetLineSpace(double value)
 {
     if (!(value >= kMTextLineSpaceMin && value <= kMTextLineSpaceMax))
         return false;
-    return SetReal(lineSpace, value, kMTextPropLineSpace);
+    ChangeDouble(lineSpace, value, kMTextPropLineSpace);
+    return true;
 }
 
 bool ZvDbMText::SetLineSpaceDist(double distance)
@@ -219,7 +214,8 @@ bool ZvDbMText::SetCharSpace(double value)
 {
     if (!(value >= 0.0 && value <= kTextCharSpaceMax))
         return false;
-    return SetReal(charSpace, value, kMTextPropCharSpace);
+    ChangeDouble(charSpace, value, kMTextPropCharSpace);
+    return true;
 }
 
 bool ZvDbMText::SetResolution(int32_t value)

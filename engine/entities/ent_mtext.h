@@ -121,7 +121,6 @@ public:
 private:
     struct Values;
     Values SnapshotValues() const;
-    bool SetReal(double& field, double value, int32_t propId);
     void RegenItems(CYqList& items, const CGeXform* xform, int32_t level) const;
 
     CGePoint position;

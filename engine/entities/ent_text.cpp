@@ -248,47 +248,41 @@ bool ZvDbText::SetStyleByName()
     return SetStyle(found);
 }
 
-bool ZvDbText::SetReal(double& field, double value, int32_t propId)
-{
-    if (field != value) {
-        const double old = field;
-        field = value;
-        ReportDouble(propId, 0, old, value);
-    }
-    return true;
-}
-
 void ZvDbText::SetAngle(double value)
 {
-    SetReal(angle, geNormAngle(value), kTextPropAngle);
+    ChangeDouble(angle, geNormAngle(value), kTextPropAngle);
 }
 
 bool ZvDbText::SetHeight(double value)
 {
     if (!(value >= kTextHeightMin))
         return false;
-    return SetReal(height, value, kTextPropH);
+    ChangeDouble(height, value, kTextPropH);
+    return true;
 }
 
 bool ZvDbText::SetWidthScale(double value)
 {
     if (value != 0.0 && !(value >= kTextWidthMin && value <= kTextWidthMax))
         return false;
-    return SetReal(widthScale, value, kTextPropWScale);
+    ChangeDouble(widthScale, value, kTextPropWScale);
+    return true;
 }
 
 bool ZvDbText::SetOblique(double value)
 {
     if (!(std::fabs(value) <= kTextObliqueMax))
         return false;
-    return SetReal(oblique, value, kTextPropOblique);
+    ChangeDouble(oblique, value, kTextPropOblique);
+    return true;
 }
 
 bool ZvDbText::SetCharSpace(double value)
 {
     if (!(value >= 0.0 && value <= kTextCharSpaceMax))
         return false;
-    return SetReal(charSpace, value, kTextPropCharSpace);
+    ChangeDouble(charSpace, value, kTextPropCharSpace);
+    return true;
 }
 
 void ZvDbText::SetFlag(uint8_t bit, bool on, int32_t propId)

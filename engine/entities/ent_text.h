@@ -197,7 +197,6 @@ private:
     Values SnapshotValues() const;
     void ApplyValues(const Values& v);
     void ReportPoint(const CGePoint& before, const CGePoint& after, int32_t idX, int32_t idY);
-    bool SetReal(double& field, double value, int32_t propId);
     void SetFlag(uint8_t bit, bool on, int32_t propId);
     // Grip resizes.
     bool ResizeWidth(int32_t corner, const CGePoint& p);

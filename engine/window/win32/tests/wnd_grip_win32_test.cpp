@@ -1,19 +1,16 @@
 // Grips on Win32, by posted messages: the selected entities' grips are painted in the grip
 // colours; a click on a grip starts its drag and a second click applies it, or with C held moves a
 // copy. A picture of the grips of a line and an arc is kept in the build folder.
-#include "engine/annotations/ann_register.h"
-#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/database/db_block.h"
-#include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +25,13 @@ constexpr int kGripWin32Width = 240;
 constexpr int kGripWin32Height = 180;
 constexpr YqColour kGripWin32Bg = 0x202020;
 
-COLORREF GripWin32Ref(YqColour colour)
-{
-    return RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-class GripWin32 : public ::testing::Test {
+class GripWin32 : public WndDrawingViewTest {
 protected:
+    GripWin32() : WndDrawingViewTest(kGripWin32Width, kGripWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
     void SetUp() override
     {
-        annRegisterClasses();
         wndInstallGripPainters(wndHooks());
-        ASSERT_NE(parent.Get(), nullptr);
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, kGripWin32Width, kGripWin32Height, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, kGripWin32Width, kGripWin32Height));
-        ASSERT_TRUE(window->SetBlock(model, false));
-        window->colorBg = kGripWin32Bg;
-        window->ZoomRect({0.0, 0.0, 80.0, 60.0}, true);
+        OpenView(kGripWin32Bg);
         window->Focus();
         PumpMessages();
     }
@@ -58,31 +41,19 @@ protected:
         GetKeyboardState(keys.data());
         keys[0x43] = 0;
         SetKeyboardState(keys.data());
-        window.reset();
-    }
-    HWND View() const { return static_cast<HWND>(window->view); }
-    void Paint()
-    {
-        InvalidateRect(View(), nullptr, FALSE);
-        UpdateWindow(View());
-        GdiFlush();
+        WndDrawingViewTest::TearDown();
     }
     void PostClick(const CGePoint& at)
     {
-        const WndPixel p = window->DrwToPixel(at);
         // The view keeps the focus from SetUp: taking it again would end a grip drag.
         ASSERT_EQ(GetFocus(), View());
-        PostMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-        PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-        PostMessageW(View(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        PostMessageW(View(), WM_MOUSEMOVE, 0, At(at));
+        PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, At(at));
+        PostMessageW(View(), WM_LBUTTONUP, 0, At(at));
         PumpMessages();
     }
 
     const WndHooksScope keptHooks;
-    TestOwnerWindow parent{40, 40, 300, 240};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
 };
 
 } // namespace
@@ -96,14 +67,12 @@ TEST_F(GripWin32, TheGripsArePaintedAndAPictureIsKept)
     model->SelectEnt(*arc, true);
     Paint();
     const std::vector<uint8_t> painted = window->bitsCopy;
-    TestCanvas screen(kGripWin32Width, kGripWin32Height);
-    HDC dc = GetDC(View());
-    BitBlt(screen.Dc(), 0, 0, kGripWin32Width, kGripWin32Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(View(), dc);
+    const WndTestScreen shown = Screen();
+    const TestCanvas& screen = shown.canvas;
     const WndPixel start = window->DrwToPixel(10, 10);
-    EXPECT_EQ(screen.At(start.x, start.y), GripWin32Ref(wndState().block.gripColorFill)) << "a filled square";
+    EXPECT_EQ(screen.At(start.x, start.y), wndTestRef(wndState().block.gripColorFill)) << "a filled square";
     const int g = wndState().gripSize;
-    EXPECT_EQ(screen.At(start.x - g, start.y), GripWin32Ref(wndState().block.gripColorBorder)) << "its border";
+    EXPECT_EQ(screen.At(start.x - g, start.y), wndTestRef(wndState().block.gripColorBorder)) << "its border";
     EXPECT_TRUE(screen.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_grips.bmp"));
 }
 

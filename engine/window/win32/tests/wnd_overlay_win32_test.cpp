@@ -2,15 +2,10 @@
 // mouse, a box dragged to the left is tinted green and one to the right blue, all on the screen
 // and never in the painted picture; the grid's dots and the hover text are painted with the
 // drawing. Pictures of each are kept in the build folder.
-#include "engine/annotations/ann_register.h"
-#include "engine/base/win32/tests/window_test_support.h"
-#include "engine/database/db_block.h"
-#include "engine/database/db_block_table.h"
-#include "engine/database/db_drawing.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
@@ -26,47 +21,14 @@ constexpr int kOverlayWin32Height = 180;
 constexpr YqColour kOverlayWin32Bg = 0x202020;
 constexpr YqColour kOverlayWin32Cursor = 0x00FFFF;
 
-COLORREF OverlayWin32Ref(YqColour colour)
-{
-    return RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
-// What the view shows now, copied from its device context.
-class OverlayWin32Screen {
-public:
-    explicit OverlayWin32Screen(HWND view) : canvas(kOverlayWin32Width, kOverlayWin32Height)
-    {
-        HDC dc = GetDC(view);
-        BitBlt(canvas.Dc(), 0, 0, kOverlayWin32Width, kOverlayWin32Height, dc, 0, 0, SRCCOPY);
-        ReleaseDC(view, dc);
-    }
-    TestCanvas canvas;
-};
-
-class OverlayWin32 : public ::testing::Test {
+class OverlayWin32 : public WndDrawingViewTest {
 protected:
+    OverlayWin32() : WndDrawingViewTest(kOverlayWin32Width, kOverlayWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
     void SetUp() override
     {
-        annRegisterClasses();
         wndInstallOverlayLayers(wndHooks());
-        ASSERT_NE(parent.Get(), nullptr);
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, kOverlayWin32Width, kOverlayWin32Height, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, kOverlayWin32Width, kOverlayWin32Height));
-        ASSERT_TRUE(window->SetBlock(model, false));
-        window->colorBg = kOverlayWin32Bg;
+        OpenView(kOverlayWin32Bg);
         window->colorCursor = kOverlayWin32Cursor;
-        window->ZoomRect({0.0, 0.0, 80.0, 60.0}, true);
-    }
-    void TearDown() override { window.reset(); }
-    HWND View() const { return static_cast<HWND>(window->view); }
-    void Paint()
-    {
-        InvalidateRect(View(), nullptr, FALSE);
-        UpdateWindow(View());
     }
     // Posts the message and delivers it alone: the mouse-leave notice that a cursor outside the
     // view posts would put the painted picture back over the overlay.
@@ -80,10 +42,6 @@ protected:
     }
 
     const WndHooksScope keptHooks;
-    TestOwnerWindow parent{40, 40, 300, 240};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
 };
 
 } // namespace
@@ -99,9 +57,9 @@ TEST_F(OverlayWin32, TheCrosshairAndPickBoxFollowTheMouseOnTheScreenOnly)
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     Post(WM_MOUSEMOVE, 0, MAKELPARAM(100, 70));
 
-    const OverlayWin32Screen screen(View());
-    const COLORREF cursor = OverlayWin32Ref(kOverlayWin32Cursor);
-    const COLORREF bg = OverlayWin32Ref(kOverlayWin32Bg);
+    const WndTestScreen screen = Screen();
+    const COLORREF cursor = wndTestRef(kOverlayWin32Cursor);
+    const COLORREF bg = wndTestRef(kOverlayWin32Bg);
     // Size 25 of the larger side 240: arms of 30 pixels.
     EXPECT_EQ(screen.canvas.At(100 + 29, 70), cursor);
     EXPECT_EQ(screen.canvas.At(100, 70 - 29), cursor);
@@ -129,7 +87,7 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
         SCOPED_TRACE(c.picture);
         window->boxAnchor = window->PixelToDrw(c.anchorX, 30);
         Post(WM_MOUSEMOVE, 0, MAKELPARAM(120, 140));
-        const OverlayWin32Screen screen(View());
+        const WndTestScreen screen = Screen();
         const COLORREF inside = screen.canvas.At(c.anchorX < 120 ? 80 : 160, 90);
         if (c.green) {
             EXPECT_GT(GetGValue(inside), GetBValue(inside));
@@ -138,8 +96,8 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
             EXPECT_GT(GetBValue(inside), GetGValue(inside));
             EXPECT_GT(GetBValue(inside), GetRValue(inside));
         }
-        EXPECT_NE(inside, OverlayWin32Ref(kOverlayWin32Bg));
-        EXPECT_EQ(screen.canvas.At(c.anchorX < 120 ? 80 : 160, 20), OverlayWin32Ref(kOverlayWin32Bg))
+        EXPECT_NE(inside, wndTestRef(kOverlayWin32Bg));
+        EXPECT_EQ(screen.canvas.At(c.anchorX < 120 ? 80 : 160, 20), wndTestRef(kOverlayWin32Bg))
             << "nothing above the box: no crosshair while a box is dragged";
         EXPECT_EQ(window->bitsCopy, painted);
         EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / c.picture));
@@ -160,7 +118,7 @@ TEST_F(OverlayWin32, TheGridDotsAndTheHoverTextArePaintedWithTheDrawing)
     window->SetHoverText(u"Hover here", 120, 90, 6);
     Paint();
     GdiFlush();
-    const OverlayWin32Screen screen(View());
+    const WndTestScreen screen = Screen();
     // A fine node is a black dot on its grid lines; the bold node at (50, 50) is a black cross.
     const WndPixel fine = window->DrwToPixel(20, 10);
     EXPECT_EQ(screen.canvas.At(fine.x, fine.y), RGB(0, 0, 0));
@@ -168,13 +126,13 @@ TEST_F(OverlayWin32, TheGridDotsAndTheHoverTextArePaintedWithTheDrawing)
     EXPECT_EQ(screen.canvas.At(bold.x + 1, bold.y), RGB(0, 0, 0));
     EXPECT_EQ(screen.canvas.At(bold.x, bold.y - 1), RGB(0, 0, 0));
     // Between the nodes: the grid's lines.
-    EXPECT_EQ(screen.canvas.At(fine.x + 5, fine.y), OverlayWin32Ref(0x606060));
+    EXPECT_EQ(screen.canvas.At(fine.x + 5, fine.y), wndTestRef(0x606060));
     // The hover text's opaque background hangs right of and below its pixel (top-left).
     int background = 0;
     for (int y = 90; y < 100; ++y)
         for (int x = 120; x < 150; ++x)
-            background += screen.canvas.At(x, y) == OverlayWin32Ref(0xC8FFFF) ? 1 : 0;
+            background += screen.canvas.At(x, y) == wndTestRef(0xC8FFFF) ? 1 : 0;
     EXPECT_GT(background, 30);
-    EXPECT_NE(screen.canvas.At(110, 95), OverlayWin32Ref(0xC8FFFF)) << "nothing left of it";
+    EXPECT_NE(screen.canvas.At(110, 95), wndTestRef(0xC8FFFF)) << "nothing left of it";
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_overlay_grid_hover.bmp"));
 }

@@ -1,9 +1,7 @@
 // Painting a drawing on Win32: WM_PAINT puts the drawing's entities into the back buffer where the
 // view's transform puts them, in their colours, dotted when selected, as one dot when tiny; a
 // picture of a drawing with many kinds of entity is kept in the build folder.
-#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/database/db_block.h"
-#include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
@@ -24,17 +22,16 @@
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/database/db_image.h"
-#include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_spiral.h"
 #include "engine/entities/ent_text.h"
 #include "engine/entities/ent_textwin.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_xline.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
@@ -53,30 +50,10 @@ constexpr YqColour kPaintDrwBg = 0x202020;
 constexpr YqColour kPaintDrwRed = 0x0000FF;
 constexpr YqColour kPaintDrwMarkGreen = 0x00C000;
 
-class PaintDrawingWin32 : public ::testing::Test {
+class PaintDrawingWin32 : public WndDrawingViewTest {
 protected:
-    void SetUp() override
-    {
-        annRegisterClasses();
-        ASSERT_NE(parent.Get(), nullptr);
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, 400, 300));
-        ASSERT_TRUE(window->SetBlock(model, false));
-        // After the block, which brings the drawing's colours.
-        window->colorBg = kPaintDrwBg;
-        window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
-    }
-    void TearDown() override { window.reset(); }
-    void Paint()
-    {
-        const HWND view = static_cast<HWND>(window->view);
-        InvalidateRect(view, nullptr, FALSE);
-        UpdateWindow(view);
-    }
+    PaintDrawingWin32() : WndDrawingViewTest(400, 300, {0.0, 0.0, 100.0, 100.0}) {}
+    void SetUp() override { OpenView(kPaintDrwBg); }
     YqColour Bits(const WndPixel& p) const
     {
         return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y).value_or(0xFFFFFFFF);
@@ -98,11 +75,6 @@ protected:
         line->StoreLineweight(0);
         return line;
     }
-
-    TestOwnerWindow parent{40, 40, 460, 380};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
 };
 
 // The back buffer's bits as a 24-bit BMP file.

@@ -1,15 +1,10 @@
 // Selection by posted mouse input with no command running: a click selects only the entity under
 // it, a Shift-click takes it off again, and a box dragged from right to left crosses what it touches
 // while one dragged from left to right takes only what lies inside it.
-#include "engine/annotations/ann_register.h"
-#include "engine/base/win32/tests/window_test_support.h"
-#include "engine/database/db_block.h"
-#include "engine/database/db_block_table.h"
-#include "engine/database/db_drawing.h"
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_line.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,37 +16,23 @@ namespace {
 constexpr int kSelectWin32Width = 240;
 constexpr int kSelectWin32Height = 180;
 
-class SelectWin32 : public ::testing::Test {
+class SelectWin32 : public WndDrawingViewTest {
 protected:
+    SelectWin32() : WndDrawingViewTest(kSelectWin32Width, kSelectWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
     void SetUp() override
     {
-        annRegisterClasses();
-        ASSERT_NE(parent.Get(), nullptr);
         dbState().pickAdd = false;
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
+        OpenView();
         a = entAddLine(*model, {10, 10}, {30, 10});
         b = entAddLine(*model, {50, 10}, {70, 10});
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, kSelectWin32Width, kSelectWin32Height, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, kSelectWin32Width, kSelectWin32Height));
-        ASSERT_TRUE(window->SetBlock(model, false));
-        window->ZoomRect({0.0, 0.0, 80.0, 60.0}, true);
         window->Focus();
         PumpMessages();
     }
     void TearDown() override
     {
-        window.reset();
+        WndDrawingViewTest::TearDown();
         dbState().pickAdd = keptPickAdd;
         wndState().pickDrag = keptPickDrag;
-    }
-    HWND View() const { return static_cast<HWND>(window->view); }
-    LPARAM At(const CGePoint& point) const
-    {
-        const WndPixel p = window->DrwToPixel(point);
-        return MAKELPARAM(p.x, p.y);
     }
     void PostClick(const CGePoint& point, WPARAM keys)
     {
@@ -62,10 +43,7 @@ protected:
     }
     void PostDrag(const CGePoint& from, const CGePoint& to)
     {
-        // A press in a view without the focus takes it, and taking it ends a box.
-        window->Focus();
-        PumpMessages();
-        ASSERT_EQ(GetFocus(), View());
+        TakeFocus();
         PostMessageW(View(), WM_MOUSEMOVE, 0, At(from));
         PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, At(from));
         PostMessageW(View(), WM_MOUSEMOVE, MK_LBUTTON, At(to));
@@ -76,12 +54,8 @@ protected:
 
     const bool keptPickAdd = dbState().pickAdd;
     const bool keptPickDrag = wndState().pickDrag;
-    TestOwnerWindow parent{40, 40, 300, 240};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
     ZvDbLine* a = nullptr;
     ZvDbLine* b = nullptr;
-    std::unique_ptr<ZvWindow> window;
 };
 
 } // namespace

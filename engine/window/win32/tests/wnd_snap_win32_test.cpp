@@ -2,18 +2,13 @@
 // snaps the cursor to their crossing and puts the aperture and the crossing's marker on the
 // screen, never into the painted picture; F7 and Ctrl+E reach the shortcut table. Pictures of the
 // screen and of every marker are kept in the build folder.
-#include "engine/annotations/ann_register.h"
-#include "engine/base/win32/tests/window_test_support.h"
-#include "engine/database/db_block.h"
-#include "engine/database/db_block_table.h"
-#include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_snap_draw.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 #include "zv_test_paths.h"
 
@@ -36,47 +31,11 @@ public:
     explicit SnapWin32Command(CBaseWnd* ownerWindow) : CBaseCmd(20011, ownerWindow, u"SNAPPY", u"SNAPPY_KEY") {}
 };
 
-// What the view shows now, copied from its device context.
-class SnapWin32Screen {
-public:
-    explicit SnapWin32Screen(HWND view) : canvas(kSnapWin32Width, kSnapWin32Height)
-    {
-        HDC dc = GetDC(view);
-        BitBlt(canvas.Dc(), 0, 0, kSnapWin32Width, kSnapWin32Height, dc, 0, 0, SRCCOPY);
-        ReleaseDC(view, dc);
-    }
-    TestCanvas canvas;
-};
-
-class SnapWin32 : public ::testing::Test {
+class SnapWin32 : public WndDrawingViewTest {
 protected:
-    void SetUp() override
-    {
-        annRegisterClasses();
-        ASSERT_NE(parent.Get(), nullptr);
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, kSnapWin32Width, kSnapWin32Height, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, kSnapWin32Width, kSnapWin32Height));
-        ASSERT_TRUE(window->SetBlock(model, false));
-        window->colorBg = kSnapWin32Bg;
-        window->ZoomRect({0.0, 0.0, 80.0, 60.0}, true);
-    }
-    void TearDown() override { window.reset(); }
-    HWND View() const { return static_cast<HWND>(window->view); }
-
-    TestOwnerWindow parent{40, 40, 300, 240};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
+    SnapWin32() : WndDrawingViewTest(kSnapWin32Width, kSnapWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
+    void SetUp() override { OpenView(kSnapWin32Bg); }
 };
-
-COLORREF SnapWin32Ref(YqColour colour)
-{
-    return RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 } // namespace
 
@@ -84,8 +43,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
 {
     entAddLine(*model, {10, 10}, {70, 50});
     entAddLine(*model, {10, 50}, {70, 10});
-    InvalidateRect(View(), nullptr, FALSE);
-    UpdateWindow(View());
+    Paint();
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::vector<uint8_t> painted = window->bitsCopy;
 
@@ -110,23 +68,22 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     EXPECT_EQ(window->drawnSnapPixel, crossing);
     EXPECT_EQ(window->bitsCopy, painted) << "the overlay never enters the picture";
 
-    const SnapWin32Screen screen(View());
+    const WndTestScreen screen = Screen();
     const int m = wndState().osnapMarkSize;
-    const COLORREF mark = SnapWin32Ref(wndState().osnapMarkColour);
+    const COLORREF mark = wndTestRef(wndState().osnapMarkColour);
     // The X's arms reach the corners of its square.
     EXPECT_EQ(screen.canvas.At(crossing.x - m + 1, crossing.y - m + 1), mark);
     EXPECT_EQ(screen.canvas.At(crossing.x + m - 1, crossing.y + m - 1), mark);
-    EXPECT_EQ(screen.canvas.At(crossing.x, crossing.y - m + 1), SnapWin32Ref(kSnapWin32Bg)) << "between the arms";
+    EXPECT_EQ(screen.canvas.At(crossing.x, crossing.y - m + 1), wndTestRef(kSnapWin32Bg)) << "between the arms";
     // The aperture's corners in the cursor colour.
     const int a = wndState().osnapAperSize;
-    EXPECT_EQ(screen.canvas.At(crossing.x - a, crossing.y - a), SnapWin32Ref(window->colorCursor));
+    EXPECT_EQ(screen.canvas.At(crossing.x - a, crossing.y - a), wndTestRef(window->colorCursor));
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_snap_crossing.bmp"));
 }
 
 TEST_F(SnapWin32, EveryMarkerKindOnTheOverlay)
 {
-    InvalidateRect(View(), nullptr, FALSE);
-    UpdateWindow(View());
+    Paint();
     const int32_t kinds[] = {kOsnapNode,   kOsnapEndpoint, kOsnapMidpoint, kOsnapCenter,   kOsnapNearest,
                              kOsnapInter,  kOsnapPerpend,  kOsnapTangent,  kOsnapQuadrant, kOsnapInsert};
     const YqColour colour = wndState().osnapMarkColour;
@@ -139,11 +96,11 @@ TEST_F(SnapWin32, EveryMarkerKindOnTheOverlay)
         wndDrawAperture({120, 160}, canvas, 10);
     });
     GdiFlush();
-    const SnapWin32Screen screen(View());
+    const WndTestScreen screen = Screen();
     // The square of the endpoint marker and its centre dot.
-    EXPECT_EQ(screen.canvas.At(68 - 12, 40), SnapWin32Ref(colour));
-    EXPECT_EQ(screen.canvas.At(68, 40), SnapWin32Ref(colour));
-    EXPECT_EQ(screen.canvas.At(68 + 4, 40), SnapWin32Ref(kSnapWin32Bg));
+    EXPECT_EQ(screen.canvas.At(68 - 12, 40), wndTestRef(colour));
+    EXPECT_EQ(screen.canvas.At(68, 40), wndTestRef(colour));
+    EXPECT_EQ(screen.canvas.At(68 + 4, 40), wndTestRef(kSnapWin32Bg));
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_snap_markers.bmp"));
 }
 
