@@ -9,6 +9,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
