@@ -5,6 +5,7 @@
 // a typed distance, Multiple going one distance further per pick.
 #include "engine/commands/tests/cmd_draw_test_support.h"
 
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_modify_values.h"
 #include "engine/commands/cmd_offset.h"
@@ -68,8 +69,11 @@ TEST(CmdModifyValues, DistancesAreFiniteAboveZeroAndRadiiFiniteFromZero)
         {u"", std::nullopt, std::nullopt},
         {u"\u00b2", std::nullopt, std::nullopt},
     };
+    // The typed-input fuzz target's seeds after those of the keyword arcs.
+    int seed = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        yqWriteFuzzSeed("cmdinput", std::string{'\0', '\x04', '\x80', '\x80', '\x80'} + yqSeedBytes(c.text), seed++);
         double distance = 7.0;
         EXPECT_EQ(cmdReadPositiveValue(c.text, distance), c.distance.has_value());
         EXPECT_EQ(distance, c.distance.value_or(7.0));
