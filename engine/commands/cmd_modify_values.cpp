@@ -10,15 +10,17 @@
 
 namespace {
 
-// The text without the blanks around it, as ASCII; false when a unit is no ASCII character or
-// nothing is left.
-bool cmdTrimmedAscii(std::u16string_view text, std::string& out)
+// The text without the blanks around it and a leading '+', as ASCII; false when a unit is no
+// ASCII character or no character is left.
+bool cmdNumberText(std::u16string_view text, std::string& out)
 {
     const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
+    if (!text.empty() && text.front() == u'+')
+        text.remove_prefix(1);
     if (text.empty())
         return false;
     out.clear();
@@ -30,19 +32,24 @@ bool cmdTrimmedAscii(std::u16string_view text, std::string& out)
     return true;
 }
 
-// One finite real and nothing else; a leading '+' is taken.
-bool cmdReadFinite(std::u16string_view text, double& out)
+// One number of the type and nothing else.
+template <class Number, class... Format> bool cmdReadWhole(std::u16string_view text, Number& out, Format... format)
 {
     std::string ascii;
-    if (!cmdTrimmedAscii(text, ascii))
+    if (!cmdNumberText(text, ascii))
         return false;
-    const char* first = ascii.data();
-    const char* const last = ascii.data() + ascii.size();
-    if (*first == '+')
-        ++first;
+    Number value{};
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, format...);
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return false;
+    out = value;
+    return true;
+}
+
+bool cmdReadFinite(std::u16string_view text, double& out)
+{
     double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error != std::errc() || end != last || !std::isfinite(value))
+    if (!cmdReadWhole(text, value, std::chars_format::general) || !std::isfinite(value))
         return false;
     out = value;
     return true;
@@ -52,16 +59,8 @@ bool cmdReadFinite(std::u16string_view text, double& out)
 
 bool cmdReadSplitParts(std::u16string_view text, int32_t& out)
 {
-    std::string ascii;
-    if (!cmdTrimmedAscii(text, ascii))
-        return false;
-    const char* first = ascii.data();
-    const char* const last = ascii.data() + ascii.size();
-    if (*first == '+')
-        ++first;
     int64_t value = 0;
-    const auto [end, error] = std::from_chars(first, last, value, 10);
-    if (error != std::errc() || end != last || value < kSplitPartsMin || value > kSplitPartsMax)
+    if (!cmdReadWhole(text, value, 10) || value < kSplitPartsMin || value > kSplitPartsMax)
         return false;
     out = static_cast<int32_t>(value);
     return true;

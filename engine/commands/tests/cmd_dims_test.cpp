@@ -117,24 +117,9 @@ TEST(CmdDimFigures, ATextIsCutBeforeACharacterThatWouldNotFitWhole)
     EXPECT_EQ(cmdCutAtCharacter(text, 0), u"");
 }
 
-// The text entry dialog answered from a list, what it showed kept.
+// The text entry dialog answered from a list.
 class CmdDims : public CmdDrawFixture {
 protected:
-    CmdDims()
-    {
-        wndDialogs().Register<CmdTextEntryRecord>(kCmdTextEntryDialog, [this](CBaseWnd&, CmdTextEntryRecord& r) {
-            asked.push_back(r);
-            std::optional<std::u16string> reply;
-            if (!replies.empty()) {
-                reply = replies.front();
-                replies.pop_front();
-            }
-            if (!reply)
-                return 0;
-            r.text = *reply;
-            return kIdOk;
-        });
-    }
     CGePoint At(const CGePoint& point) const
     {
         const WndPixel pixel = window->DrwToPixel(point);
@@ -157,8 +142,9 @@ protected:
     double Tol() const { return window->pixelSize; }
 
     WndHooksScope hooksScope;
-    std::deque<std::optional<std::u16string>> replies;
-    std::vector<CmdTextEntryRecord> asked;
+    CmdScriptedDialog<CmdTextEntryRecord> textEntry{kCmdTextEntryDialog};
+    std::deque<std::optional<std::u16string>>& replies = textEntry.replies;
+    std::vector<CmdTextEntryRecord>& asked = textEntry.asked;
 };
 
 TEST_F(CmdDims, LinearDimensionsTakeTheirOrientationAndIgnoreClicksTooClose)

@@ -84,25 +84,9 @@ TEST(CmdModifyValues, DistancesAreFiniteAboveZeroAndRadiiFiniteFromZero)
     }
 }
 
-// The Input dialog answered from a list: each answer confirms with its text, or cancels when it
-// has none; what each question showed is kept.
+// The Input dialog answered from a list.
 class CmdModify : public CmdDrawFixture {
 protected:
-    CmdModify()
-    {
-        wndDialogs().Register<WndInputValueRecord>(kWndInputValueDialog, [this](CBaseWnd&, WndInputValueRecord& r) {
-            asked.push_back(r);
-            std::optional<std::u16string> reply;
-            if (!replies.empty()) {
-                reply = replies.front();
-                replies.pop_front();
-            }
-            if (!reply)
-                return 0;
-            r.text = *reply;
-            return kIdOk;
-        });
-    }
     std::vector<ZvDbEntity*> Live() const
     {
         std::vector<ZvDbEntity*> live;
@@ -125,8 +109,9 @@ protected:
     }
 
     WndHooksScope hooksScope;
-    std::deque<std::optional<std::u16string>> replies;
-    std::vector<WndInputValueRecord> asked;
+    CmdScriptedDialog<WndInputValueRecord> input{kWndInputValueDialog};
+    std::deque<std::optional<std::u16string>>& replies = input.replies;
+    std::vector<WndInputValueRecord>& asked = input.asked;
 };
 
 TEST_F(CmdModify, EraseTakesTheSelectionInOneUndoStepAndSaysWhenNothingIsSelected)
