@@ -8,6 +8,7 @@
 #include "engine/commands/cmd_modify_values.h"
 #include "engine/database/db_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cmdReadNonNegativeValue(text, value) && !(std::isfinite(value) && value >= 0.0))
         std::abort();
     const std::u16string_view cut = cmdCutAtCharacter(text, data[1]);
-    if (cut.size() > data[1] || cut != std::u16string_view(text).substr(0, cut.size()) ||
-        (!cut.empty() && cut.size() < text.size() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF))
+    // No surrogate pair is split, and at most its first half is dropped.
+    const bool splitsPair = !cut.empty() && cut.size() < text.size() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF &&
+                            text[cut.size()] >= 0xDC00 && text[cut.size()] <= 0xDFFF;
+    if (cut.size() > data[1] || cut.size() + 1 < std::min<size_t>(data[1], text.size()) ||
+        cut != std::u16string_view(text).substr(0, cut.size()) || splitsPair)
         std::abort();
     return 0;
 }

@@ -115,6 +115,9 @@ TEST(CmdDimFigures, ATextIsCutBeforeACharacterThatWouldNotFitWhole)
     EXPECT_EQ(cmdCutAtCharacter(text, 4), u"ab\U0001F600");
     EXPECT_EQ(cmdCutAtCharacter(text, 3), u"ab");
     EXPECT_EQ(cmdCutAtCharacter(text, 0), u"");
+    // A lone first half is no pair: it is kept like any unit.
+    const std::u16string lone{u'a', char16_t{0xD800}, char16_t{0xD800}, u'b'};
+    EXPECT_EQ(cmdCutAtCharacter(lone, 2), lone.substr(0, 2));
 }
 
 // The text entry dialog answered from a list.
