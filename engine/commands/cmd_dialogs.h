@@ -6,7 +6,9 @@
 #include "engine/geometry/ge_values.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ZvDbLayer;
@@ -43,3 +45,23 @@ struct CmdPathOrderRecord {
     ZvDbLayer* pattern = nullptr;
 };
 inline constexpr std::u16string_view kCmdPathOrderDialog = u"tspDlg";
+
+// The coordinate input dialog over the window: shows the record's point (in the drawing's
+// formats) and, when confirmed (kIdOk), holds the point typed.
+struct CmdInputCoordsRecord {
+    CGePoint point;
+};
+inline constexpr std::u16string_view kCmdInputCoordsDialog = u"dlgInputCoords";
+
+// The text entry dialog over the window: titled with the key's text, showing the text, one line
+// or several; when confirmed (kIdOk) the text holds what was typed. The caller keeps at most
+// maxLength units of it, cut at a character boundary.
+struct CmdTextEntryRecord {
+    std::u16string titleKey;
+    std::u16string text;
+    size_t maxLength = 0;
+    bool multiLine = true;
+};
+inline constexpr std::u16string_view kCmdTextEntryDialog = u"dlgTextEntry";
+// The text buffer of the multi-line text and leader commands, in UTF-16 units with its end mark.
+inline constexpr size_t kCmdTextBufferUnits = 8192;

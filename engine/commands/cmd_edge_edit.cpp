@@ -40,11 +40,28 @@ CCmdCutFrame::CCmdCutFrame(CBaseWnd& ownerWindow, int32_t identifier, std::u16st
     recentList = cmdGoesToRecentList(identifier);
 }
 
-ZvDbBlock* CCmdCutFrame::EditedBlock() const
+ZvDbBlock* cmdBlockOf(ApiHandle handle)
 {
     ZvDbTableRecord* record =
-        block ? apiHandles().Get<ZvDbTableRecord>(block, ZvDbTableRecord::kHandleKind, kDbKindBlock) : nullptr;
+        handle ? apiHandles().Get<ZvDbTableRecord>(handle, ZvDbTableRecord::kHandleKind, kDbKindBlock) : nullptr;
     return static_cast<ZvDbBlock*>(record);
+}
+
+CGeRect cmdPickSquare(const CBaseWnd& window, const CGePoint& point)
+{
+    const double half = wndState().pickBoxSize * window.pixelSize;
+    return {point.x - half, point.y - half, point.x + half, point.y + half};
+}
+
+ZvDbBlock* CCmdCutFrame::EditedBlock() const
+{
+    return cmdBlockOf(block);
+}
+
+ZvDbEntity* cmdLiveEntity(ApiHandle handle)
+{
+    ZvDbEntity* const entity = handle ? apiHandleGet<ZvDbEntity>(handle) : nullptr;
+    return entity && !entity->IsDeleted() ? entity : nullptr;
 }
 
 double CCmdCutFrame::PickReach() const
@@ -54,8 +71,7 @@ double CCmdCutFrame::PickReach() const
 
 CGeRect CCmdCutFrame::PickSquare(const CGePoint& point) const
 {
-    const double half = PickReach();
-    return {point.x - half, point.y - half, point.x + half, point.y + half};
+    return cmdPickSquare(*window, point);
 }
 
 void CCmdCutFrame::Begin(const char16_t* startKey, bool clearSelection)

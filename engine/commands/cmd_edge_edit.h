@@ -34,6 +34,13 @@ private:
     bool gripsSaved = false;
 };
 
+// The pick square of the window around the point: half the pick-box size in pixels each way.
+CGeRect cmdPickSquare(const CBaseWnd& window, const CGePoint& point);
+// The block of the handle, or null.
+ZvDbBlock* cmdBlockOf(ApiHandle handle);
+// The live (not erased) entity of the handle, or null.
+ZvDbEntity* cmdLiveEntity(ApiHandle handle);
+
 class CCmd_EXTEND : public CCmdCutFrame {
 public:
     using CCmdCutFrame::CCmdCutFrame;

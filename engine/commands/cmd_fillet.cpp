@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/commands/cmd_modify_values.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
@@ -21,13 +22,6 @@ bool cmdIsFilletType(const ZvDbEntity& entity)
 {
     uint16_t type = 0;
     return editIsFilletType(entity, type);
-}
-
-// A live entity of the handle, or null.
-ZvDbEntity* cmdEntityOf(ApiHandle handle)
-{
-    ZvDbEntity* const entity = handle ? apiHandleGet<ZvDbEntity>(handle) : nullptr;
-    return entity && !entity->IsDeleted() ? entity : nullptr;
 }
 
 } // namespace
@@ -105,8 +99,8 @@ void CCmd_FILLET::Fillet()
     if (!AskRadius())
         return;
     ZvDbBlock* const edited = EditedBlock();
-    ZvDbEntity* const one = cmdEntityOf(first);
-    ZvDbEntity* const two = cmdEntityOf(second);
+    ZvDbEntity* const one = cmdLiveEntity(first);
+    ZvDbEntity* const two = cmdLiveEntity(second);
     bool done = false;
     if (edited && one && two) {
         CUndoManager& undo = edited->Drawing().UndoManager();
@@ -123,11 +117,7 @@ bool CCmd_FILLET::AskRadius()
     std::u16string text = FormatValue(radius);
     if (!AskValue(yqLangText(u"CMD_FILLET"), yqLangText(u"RADIUS_VAL"), text, true))
         return false;
-    const double value = ReadValue(text);
-    if (!(value >= 0.0))
-        return false;
-    radius = value;
-    return true;
+    return cmdReadNonNegativeValue(text, radius);
 }
 
 void CCmd_FILLET::AfterFillet(bool done)

@@ -11,7 +11,8 @@ public:
 
     CMD_PICK_SLOTS;
 
-    // The radius through the Input dialog at the cursor; false when cancelled or negative.
+    // The radius through the Input dialog at the cursor; false when cancelled or when the text is
+    // not a finite number of at least 0 (the radius then unchanged).
     bool AskRadius();
     // Back to step 1 with nothing selected; a failed fillet says so with its radius.
     void AfterFillet(bool done);

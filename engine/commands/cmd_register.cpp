@@ -7,10 +7,13 @@
 #include "engine/commands/cmd_draw_arcs.h"
 #include "engine/commands/cmd_draw_polylines.h"
 #include "engine/commands/cmd_draw_rect.h"
+#include "engine/commands/cmd_dims.h"
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
 #include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_join.h"
+#include "engine/commands/cmd_modify.h"
+#include "engine/commands/cmd_offset.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/commands/cmd_tsp.h"
@@ -56,4 +59,7 @@ void cmdRegisterCommands()
     cmdRegisterEdgeEditCommands();
     cmdRegisterJoinCommand();
     cmdRegisterFilletCommand();
+    cmdRegisterModifyCommands();
+    cmdRegisterOffsetOrder();
+    cmdRegisterDimensionCommands();
 }

@@ -6,6 +6,7 @@
 #include "engine/database/db_entity.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 // Metres per unit of the codes 0 to 20. Yards are 0.914 (not 0.9144): stored drawings and their
@@ -75,6 +76,27 @@ int32_t ZvDbBlock::GetUnits() const
     case kBlockPaperLayout: return kInsUnitMillimetres;
     default: return units;
     }
+}
+
+bool ZvDbBlock::ChangeBasePoint(const CGePoint& point)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || point == basePoint)
+        return false;
+    const CGePoint before = basePoint;
+    basePoint = point;
+    if (quiet)
+        return true;
+    ZvDbDrawing& home = Drawing();
+    CUndoManager& undo = home.UndoManager();
+    if (undo.IsRecording()) {
+        undo.AddBlockBase(*this, before, point);
+    } else if (!undo.IsOpen()) {
+        undo.BeginGroup();
+        undo.AddBlockBase(*this, before, point);
+        undo.EndGroup();
+    }
+    home.modified = true;
+    return true;
 }
 
 bool ZvDbBlock::SetUnits(int32_t code)

@@ -224,6 +224,10 @@ public:
 
     const CGePoint& BasePoint() const { return basePoint; }
     void SetBasePoint(const CGePoint& point) { basePoint = point; }
+    // The base point as an edit: one undo step (a group of its own unless one is open) and the
+    // drawing marked modified; a quiet block records nothing. False when it is the base point
+    // already or not finite.
+    bool ChangeBasePoint(const CGePoint& point);
     // An ordinary block's own units; the drawing's insertion units for model space; millimetres
     // for a paper layout.
     int32_t GetUnits() const;

@@ -1,6 +1,7 @@
 // CUndoManager: groups, the recorders and the walks of undo and redo.
 #include "engine/database/db_undo.h"
 
+#include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 
@@ -346,6 +347,11 @@ void CUndoManager::AddSelAlign(const CYqList& moves, ZvUndoShots shots)
 void CUndoManager::AddOrder(std::vector<uint64_t> before, std::vector<uint64_t> after)
 {
     Append(std::make_unique<CUndoOrder>(std::move(before), std::move(after)));
+}
+
+void CUndoManager::AddBlockBase(const ZvDbBlock& changed, const CGePoint& before, const CGePoint& after)
+{
+    Append(std::make_unique<CUndoBlockBase>(changed.id, before, after));
 }
 
 void CUndoManager::AddExplode(std::vector<uint64_t> idList)

@@ -70,6 +70,8 @@ public:
     void AddSelAlign(const CYqList& moves, ZvUndoShots shots = {});
     // The identifiers of a block's entities in list order before and after a change of order.
     void AddOrder(std::vector<uint64_t> before, std::vector<uint64_t> after);
+    // The base point of a block before and after its change.
+    void AddBlockBase(const ZvDbBlock& changed, const CGePoint& before, const CGePoint& after);
     void AddExplode(std::vector<uint64_t> idList);
     void AddJoin(const CYqList& list, int32_t mode);
     // The image reference is a ZvUndoImageRef, already resized: the new size is read from it.
@@ -103,6 +105,7 @@ public:
     void ApplyJoin(CUndoJoin& record, bool redo);
     void ApplyEntGeometry(CUndoEntGeometry& record, bool redo);
     void ApplyOrder(CUndoOrder& record, bool redo);
+    void ApplyBlockBase(const CUndoBlockBase& record, bool redo);
 
 private:
     void AddPlineVerWhole(ZvDbEntity& polyline, int32_t kind, int32_t number);

@@ -139,6 +139,9 @@ void CUndoManager::Apply(CYqObject& record, bool redo)
     case kUndoOrder:
         ApplyOrder(static_cast<CUndoOrder&>(record), redo);
         break;
+    case kUndoBlockBase:
+        ApplyBlockBase(static_cast<const CUndoBlockBase&>(record), redo);
+        break;
     default:
         break;
     }
@@ -409,6 +412,12 @@ void CUndoManager::ApplyOrder(CUndoOrder& record, bool redo)
 {
     if (block)
         block->ApplyOrder(redo ? record.after : record.before);
+}
+
+void CUndoManager::ApplyBlockBase(const CUndoBlockBase& record, bool redo)
+{
+    if (auto* changed = static_cast<ZvDbBlock*>(drawing.Blocks().FindById(record.blockId)))
+        changed->SetBasePoint(redo ? record.after : record.before);
 }
 
 void CUndoManager::ApplyEntGeometry(CUndoEntGeometry& record, bool redo)

@@ -29,6 +29,7 @@ inline constexpr uint16_t kUndoJoin = 19;
 inline constexpr uint16_t kUndoResizeImage = 21;
 inline constexpr uint16_t kUndoEntGeometry = 22;
 inline constexpr uint16_t kUndoOrder = 23;
+inline constexpr uint16_t kUndoBlockBase = 24;
 
 // Sub-kinds of CUndoPlineVer.
 inline constexpr int32_t kUndoVerDeleted = 0;
@@ -173,6 +174,18 @@ public:
     }
     std::vector<uint64_t> before;
     std::vector<uint64_t> after;
+};
+
+// A new base point of a block, named by its record identifier.
+class CUndoBlockBase : public CYqObject {
+public:
+    CUndoBlockBase(uint64_t block, const CGePoint& beforePoint, const CGePoint& afterPoint)
+        : CYqObject(0, kUndoBlockBase, 0), blockId(block), before(beforePoint), after(afterPoint)
+    {
+    }
+    uint64_t blockId;
+    CGePoint before;
+    CGePoint after;
 };
 
 // The identifier list is a run of groups: the replaced entity, the number of pieces N, then the

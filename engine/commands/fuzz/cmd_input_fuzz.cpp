@@ -1,10 +1,14 @@
-// libFuzzer target of the drawing commands' typed values: any text is read as a direction, a
-// turn or a keyword arc, or refused; what is read is finite, and a keyword arc runs from the
-// start to the end it was given. The first byte chooses the drawing's angle unit and direction,
-// the next four the chord.
+// libFuzzer target of the commands' typed values: any text is read as a direction, a turn or a
+// keyword arc, or refused; what is read is finite, and a keyword arc runs from the start to the
+// end it was given. The same text as a number of parts, a distance and a radius is refused or in
+// range, and cut to a length it keeps whole characters. The first byte chooses the drawing's
+// angle unit and direction, the next four the chord (the second also the length of the cut).
+#include "engine/commands/cmd_dim_figures.h"
 #include "engine/commands/cmd_figures.h"
+#include "engine/commands/cmd_modify_values.h"
 #include "engine/database/db_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,5 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (geDistance(arc.GetStartPoint(), start) > reach || geDistance(arc.GetEndPoint(), end) > reach)
             std::abort();
     }
+    int32_t parts = 0;
+    if (cmdReadSplitParts(text, parts) && (parts < 2 || parts > 1000))
+        std::abort();
+    double value = 0.0;
+    if (cmdReadPositiveValue(text, value) && !(std::isfinite(value) && value > 0.0))
+        std::abort();
+    if (cmdReadNonNegativeValue(text, value) && !(std::isfinite(value) && value >= 0.0))
+        std::abort();
+    const std::u16string_view cut = cmdCutAtCharacter(text, data[1]);
+    // No surrogate pair is split, and at most its first half is dropped.
+    const bool splitsPair = !cut.empty() && cut.size() < text.size() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF &&
+                            text[cut.size()] >= 0xDC00 && text[cut.size()] <= 0xDFFF;
+    if (cut.size() > data[1] || cut.size() + 1 < std::min<size_t>(data[1], text.size()) ||
+        cut != std::u16string_view(text).substr(0, cut.size()) || splitsPair)
+        std::abort();
     return 0;
 }

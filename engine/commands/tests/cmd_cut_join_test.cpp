@@ -462,8 +462,12 @@ TEST_F(CmdFillet, ACancelledOrRefusedRadiusOrAFailedFilletChangesNothing)
     const FilletRefusedCase cases[] = {
         {"cancelled", std::nullopt, u""},
         {"negative radius", u"-2", u""},
+        {"no number is refused", u"abc", u""},
+        {"not a number is refused", u"nan", u""},
+        {"an infinite radius is refused", u"inf", u""},
+        {"a number with trailing text is refused", u"3mm", u""},
         {"radius too large for the lines", u"100", u"Can not insert fillet arc with radius 100.0"},
-        {"no number reads as radius 0: a corner", u"abc", u"-"},
+        {"radius 0: a corner", u"0", u"-"},
     };
     for (const FilletRefusedCase& c : cases) {
         SCOPED_TRACE(c.what);

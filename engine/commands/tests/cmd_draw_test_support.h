@@ -9,16 +9,48 @@
 #include "engine/database/db_block_table.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Figures drawn by picks, compared.
 inline constexpr double kDrawTol = 1e-6;
+
+// A dialog of the window's registry answered from a list: each answer confirms with its text, or
+// cancels when it has none; the records it was opened with are kept. Registered for the life of
+// the object's owner, which keeps the registry (WndHooksScope).
+template <class Record> class CmdScriptedDialog {
+public:
+    explicit CmdScriptedDialog(std::u16string_view name)
+    {
+        wndDialogs().Register<Record>(name, [this](CBaseWnd&, Record& r) {
+            asked.push_back(r);
+            std::optional<std::u16string> reply;
+            if (!replies.empty()) {
+                reply = replies.front();
+                replies.pop_front();
+            }
+            if (!reply)
+                return 0;
+            r.text = *reply;
+            return kIdOk;
+        });
+    }
+    CmdScriptedDialog(const CmdScriptedDialog&) = delete;
+    CmdScriptedDialog& operator=(const CmdScriptedDialog&) = delete;
+
+    std::deque<std::optional<std::u16string>> replies;
+    std::vector<Record> asked;
+};
 
 class CmdDrawFixture : public WindowFixture {
 protected:

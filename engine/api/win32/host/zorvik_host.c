@@ -607,6 +607,71 @@ static void SelectionCommands(ZVHANDLE hDrw)
     DestroyWindow(parent);
 }
 
+/* DIMLIN and ERASE through zvWndExeCommand with posted clicks: the linear dimension is read
+   back through its properties, the erased line through its flag, and each is one step back. */
+#define HOST_PROP_ENT_TYPE 5030
+#define HOST_PROP_DIMLIN_ANGLE 6121
+#define HOST_PROP_DIMLIN_X1 6122
+#define HOST_PROP_DIMLIN_Y1 6123
+#define HOST_PROP_DIMLIN_X2 6124
+#define HOST_PROP_DIMLIN_Y2 6125
+
+static void DimensionAndErase(ZVHANDLE hDrw)
+{
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    ZVHANDLE hDim;
+    ZVHANDLE hLine;
+    double x1, y1, x2, y2;
+
+    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
+          "a drawing window for DIMLIN and ERASE");
+    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(zvWndZoomRect(hWnd, 400, 0, 550, 100) == 1, "a view of an empty part of the drawing");
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
+
+    /* Two points, then the dimension line above them: horizontal. */
+    OnPixel(hWnd, 410.0, 20.0, &x1, &y1);
+    OnPixel(hWnd, 470.0, 40.0, &x2, &y2);
+    PostClick(hWnd, view, 410.0, 20.0);
+    PostClick(hWnd, view, 470.0, 40.0);
+    PostClick(hWnd, view, 440.0, 80.0);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_DIMLIN, 0) == 1, "DIMLIN ran");
+    Pump();
+    Check(addedCount == 1, "one dimension, reported once");
+    hDim = addedCount == 1 ? added[0] : 0;
+    Check(zvPropGetInt(hDim, HOST_PROP_ENT_TYPE) == CAD_ENT_DIMLIN, "the entity is a linear dimension");
+    Check(Near(zvPropGetFloat(hDim, HOST_PROP_DIMLIN_X1), x1) && Near(zvPropGetFloat(hDim, HOST_PROP_DIMLIN_Y1), y1) &&
+              Near(zvPropGetFloat(hDim, HOST_PROP_DIMLIN_X2), x2) && Near(zvPropGetFloat(hDim, HOST_PROP_DIMLIN_Y2), y2),
+          "its definition points are the clicks");
+    Check(zvPropGetFloat(hDim, HOST_PROP_DIMLIN_ANGLE) == 0.0, "above the points: horizontal");
+
+    /* A line drawn, selected and erased. */
+    PostClick(hWnd, view, 420.0, 60.0);
+    PostClick(hWnd, view, 520.0, 60.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_LINE, 2) == 1, "LINE ran");
+    Check(addedCount == 2, "the line reported");
+    hLine = addedCount == 2 ? added[1] : 0;
+    PostClick(hWnd, view, 470.0, 60.0);
+    Pump();
+    Check(zvPropGetBool(hLine, HOST_PROP_ENT_SELECTED) == 1, "a posted click selected the line");
+    Check(zvWndExeCommand(hWnd, CAD_CMD_ERASE, 0) == 1, "ERASE ran");
+    Check(zvPropGetBool(hLine, HOST_PROP_ENT_DELETED) == 1, "the line is erased");
+    Check(zvPropGetBool(hDim, HOST_PROP_ENT_DELETED) == 0, "the dimension stays");
+    Check(zvDrwUndo(hDrw, 0) == 1 && zvPropGetBool(hLine, HOST_PROP_ENT_DELETED) == 0, "one step brings the line back");
+    Check(zvDrwUndo(hDrw, 0) == 1 && zvDrwUndo(hDrw, 0) == 1 && zvPropGetBool(hDim, HOST_PROP_ENT_DELETED) == 1,
+          "two more take the line and the dimension away");
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+    Check(zvDeleteWindow(hWnd) == 1, "the dimension window is deleted");
+    DestroyWindow(parent);
+}
+
 /* ---- Drawings: files, memory, table records, lookups and undo ---- */
 
 static int fileEvents = 0;
@@ -1060,6 +1125,7 @@ int main(int argc, char** argv)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
     SelectionCommands(hDrw);
+    DimensionAndErase(hDrw);
     Drawings();
     Blocks();
     Polylines();
