@@ -56,6 +56,7 @@ void wndJoinEntityPainters()
     wndJoinImageRefPainter();
     wndJoinHatchPainter();
     wndJoinPtArrayPainter();
+    wndJoinEcwPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

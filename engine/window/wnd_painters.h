@@ -68,12 +68,19 @@ void wndJoinTextWinPainter();
 void wndJoinImageRefPainter();
 void wndJoinHatchPainter();
 void wndJoinPtArrayPainter();
+void wndJoinEcwPainter();
 
 class ZvDbPtArray;
 // A points array's points in mode 0: the marks of the points the view shows, thinned out past its
 // limits, with their heights while zoomed in; its frame while its points are not in memory.
 // Writes the array's visible count.
 void wndPaintPtArray(ZvWindow& window, WndCanvas& canvas, ZvDbPtArray& array, int32_t mode, const CGeXform* xform);
+
+class ZvDbECW;
+// An ECW image: the library's drawing of the part the view shows, the frame when the border is on
+// or while selected or panned (with the placeholder grid in the two last cases); a crossed frame
+// without a view; nothing inside a turned block reference.
+void wndPaintEcw(ZvWindow& window, WndCanvas& canvas, ZvDbECW& image, const CGeXform* xform);
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);
