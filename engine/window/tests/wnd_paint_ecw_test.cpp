@@ -76,14 +76,18 @@ TEST_F(PaintEcwFixture, ThePictureGoesIntoThePixelRectangleWithItsFrame)
 // shows, so that the next paint after a pan lines up.
 TEST_F(PaintEcwFixture, APartialDrawStartsAtAWholeImagePixel)
 {
-    ZvDbECW* image = Add(-55, 200);
+    // Half a unit off, the image's left edge falls on a whole pixel (pixels round half up).
+    ZvDbECW* image = Add(-50.5, 200);
     ASSERT_NE(image, nullptr);
     Paint(*image);
     const auto dibs = canvas.Of(WndCanvasOpKind::Dib);
     ASSERT_EQ(dibs.size(), 1u);
-    const WndPixel lowLeft = window->DrwToPixel(CGePoint{-55, 100});
-    // Column 5 is the first the view shows; it starts 50 pixels right of the image's left.
+    const WndPixel lowLeft = window->DrwToPixel(CGePoint{-50.5, 100});
+    ASSERT_EQ(window->DrwToPixel(CGePoint{149.5, 200}).x - lowLeft.x, 200);
+    // Column 5 is the first the view shows; it starts 50 pixels right of the image's left, at the
+    // view's edge.
     EXPECT_EQ(dibs[0]->place.x, lowLeft.x + 50);
+    EXPECT_EQ(dibs[0]->place.x, 0);
     EXPECT_EQ(dibs[0]->place.x + dibs[0]->place.width, lowLeft.x + 200);
 }
 
