@@ -9,8 +9,10 @@
 
 namespace {
 
-// Spans of a row up to this many times the columns asked for are read in one piece; a wider
-// spread reads pixel by pixel, so a thinned-out window costs what it shows.
+// A row's span is read in one piece up to this many bytes, or up to this many times the columns
+// asked for; a wider spread reads pixel by pixel, so a thinned-out window of a very wide raster
+// costs what it shows.
+constexpr uint64_t kEcwSpanBytes = 256 * 1024;
 constexpr uint64_t kEcwSpanFactor = 4;
 
 std::string ReadSmallFile(const std::u16string& path, bool& found)
@@ -174,7 +176,7 @@ bool EcwRaster::ReadRow(uint32_t worldRow, std::span<const uint32_t> worldColumn
     const uint64_t rowAt = RowOffset(FileRow(worldRow));
     const uint64_t span = uint64_t(high - low + 1);
     const uint32_t px = layout.pixelBytes;
-    if (span <= kEcwSpanFactor * worldColumns.size()) {
+    if (span * px <= kEcwSpanBytes || span <= kEcwSpanFactor * worldColumns.size()) {
         scratch.resize(size_t(span * px));
         if (!source->ReadAt(rowAt + uint64_t(low) * px, scratch))
             return false;
