@@ -37,7 +37,13 @@ protected:
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
-    static std::u16string Bin() { return fs::path(zvBinDir).u16string(); }
+    // The test program's folder, the build's bin folder, as Windows names it.
+    static fs::path Bin()
+    {
+        wchar_t self[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        return fs::path(self).parent_path();
+    }
 
     std::u16string keptFolder;
     fs::path scratch;
@@ -48,14 +54,14 @@ protected:
 // its frame stands at its left edge.
 TEST_F(WindowEcw, TheLibraryFromTheEngineFolderDrawsTheVisiblePart)
 {
-    ASSERT_TRUE(apiSetEngineFolder(Bin()));
+    ASSERT_TRUE(apiSetEngineFolder(Bin().u16string()));
     ASSERT_TRUE(entEcwLoadLibrary());
     ASSERT_TRUE(entEcwReady());
     const HMODULE library = GetModuleHandleW(L"NCSEcw.dll");
     ASSERT_NE(library, nullptr);
     wchar_t loadedFrom[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameW(library, loadedFrom, MAX_PATH), 0u);
-    EXPECT_EQ(fs::path(loadedFrom).parent_path(), fs::path(zvBinDir));
+    EXPECT_EQ(fs::path(loadedFrom).parent_path(), Bin());
 
     const std::u16string file = annEcwWriteRaster(scratch / "map.bmp", 40, 30, 130, 100, 1.0, -1.0);
     const ZVHANDLE image = zvBlockAddEcw(model->Handle(), reinterpret_cast<const ZVCHAR*>(file.c_str()));
@@ -89,7 +95,7 @@ TEST_F(WindowEcw, TheLibraryFromTheEngineFolderDrawsTheVisiblePart)
 // can be made with it.
 TEST_F(WindowEcw, AStandInLackingAFunctionIsToldOnce)
 {
-    const fs::path lacking = fs::path(zvBinDir) / "ecw-lacking";
+    const fs::path lacking = Bin() / "ecw-lacking";
     ASSERT_TRUE(fs::exists(lacking / "NCSEcw.dll"));
     ASSERT_TRUE(entEcwLoadLibraryFrom(lacking.u16string()));
     EXPECT_FALSE(entEcwReady());
