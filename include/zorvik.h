@@ -1418,6 +1418,30 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileNam
 
 /* ---- end of camera frames and points arrays ---- */
 
+/* ---- ECW images ---- */
+
+#define CAD_ENT_ECW 121
+#define CAD_PROP_ECW_FILENAME 5581
+#define CAD_PROP_ECW_LOADED 5582
+#define CAD_PROP_ECW_XMIN 5583
+#define CAD_PROP_ECW_YMIN 5584
+#define CAD_PROP_ECW_XMAX 5585
+#define CAD_PROP_ECW_YMAX 5586
+#define CAD_PROP_ECW_W 5587
+#define CAD_PROP_ECW_H 5588
+#define CAD_PROP_ECW_WPIX 5589
+#define CAD_PROP_ECW_HPIX 5590
+#define CAD_PROP_ECW_CBIT 5591
+#define CAD_PROP_ECW_SCALEX 5592
+#define CAD_PROP_ECW_SCALEY 5593
+#define CAD_PROP_ECW_BORDER 5594
+/* An ECW image of the file (read through NCSEcw.dll in the engine's folder) in the rectangle its
+   georeference gives, reported as added; 0, and nothing added, when the library is missing or the
+   file cannot be opened. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddEcw(ZVHANDLE hBlock, const ZVCHAR* szFileName);
+
+/* ---- end of ECW images ---- */
+
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */
 ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);

@@ -73,6 +73,8 @@ inline constexpr uint32_t kDbClassFilledMark = 1u << 5;
 // Updated late: not by its block's pass of a load, only by the drawing's whole update that follows
 // it, once every block and image is read (block and image references, clip rectangles).
 inline constexpr uint32_t kDbClassUpdatedLate = 1u << 6;
+// Never copied: its Clone makes nothing (an ECW image, which holds an open view of its file).
+inline constexpr uint32_t kDbClassNeverCopied = 1u << 7;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {

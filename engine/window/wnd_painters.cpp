@@ -57,6 +57,7 @@ void wndJoinEntityPainters()
     wndJoinHatchPainter();
     wndJoinPtArrayPainter();
     wndJoinCameraPainter();
+    wndJoinEcwPainter();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

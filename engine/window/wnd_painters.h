@@ -70,6 +70,7 @@ void wndJoinImageRefPainter();
 void wndJoinHatchPainter();
 void wndJoinPtArrayPainter();
 void wndJoinCameraPainter();
+void wndJoinEcwPainter();
 
 class ZvDbPtArray;
 // A points array's points in mode 0: the marks of the points the view shows, thinned out past its
@@ -89,6 +90,11 @@ inline constexpr uint32_t kWndCameraPatternFactor = 37;
 bool wndCameraLoadDefaultPicture(CYqDib& picture);
 // The process's default picture, made on first use.
 CYqDib& wndCameraDefaultPicture();
+class ZvDbECW;
+// An ECW image: the library's drawing of the part the view shows, the frame when the border is on
+// or while selected or panned (with the placeholder grid in the two last cases); a crossed frame
+// without a view; nothing inside a turned block reference.
+void wndPaintEcw(ZvWindow& window, WndCanvas& canvas, ZvDbECW& image, const CGeXform* xform);
 
 // Null while the type has no painter of its own.
 const WndTypePainter* wndFindTypePainter(uint16_t typeCode);

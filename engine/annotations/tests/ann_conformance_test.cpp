@@ -186,6 +186,12 @@ TEST_P(EntConformance, ACopyIntoAnEmptyDrawingNamesOnlyThatDrawingsRecords)
     if (GetParam() == kEntTypeBlockRef)
         entAddLine(*other.Blocks().AddBlock(u"Part"), {0, 0}, {1, 1});
     ZvDbEntity* copy = e->CloneToDrawing(*into);
+    if (dbClassHas(GetParam(), kDbClassNeverCopied)) {
+        // A class that is never copied makes nothing.
+        EXPECT_EQ(copy, nullptr);
+        EXPECT_EQ(e->Clone(*into), nullptr);
+        return;
+    }
     ASSERT_NE(copy, nullptr);
     std::vector<std::u16string> copied;
     dbForEachNamedRecord(*copy, [&](const ZvDbTableRecord& r) {
