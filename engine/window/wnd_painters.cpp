@@ -56,6 +56,7 @@ void wndJoinEntityPainters()
     wndJoinImageRefPainter();
     wndJoinHatchPainter();
     wndJoinPtArrayPainter();
+    wndJoinViewportPainters();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)
