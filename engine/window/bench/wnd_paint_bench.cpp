@@ -12,6 +12,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/window/bench/wnd_bench_canvas.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_util.h"
@@ -29,29 +30,6 @@ namespace {
 int gPaintBenchParent = 0;
 constexpr int32_t kPaintBenchWidth = 1920;
 constexpr int32_t kPaintBenchHeight = 1080;
-
-class PaintBenchCanvas final : public WndCanvas {
-public:
-    void FillRect(const WndPixelRect&, YqColour) override { ++shapes; }
-    void Line(const WndPixel&, const WndPixel&, YqColour, int32_t) override { ++shapes; }
-    void FrameRect(const WndPixelRect&, YqColour, bool) override { ++shapes; }
-    WndNativeHandle NativeDc() const override { return nullptr; }
-    int32_t Width() const override { return kPaintBenchWidth; }
-    int32_t Height() const override { return kPaintBenchHeight; }
-    void Polyline(std::span<const WndPixel> run) override
-    {
-        ++shapes;
-        points += static_cast<int64_t>(run.size());
-    }
-    void Polygon(std::span<const WndPixel> run) override
-    {
-        ++shapes;
-        points += static_cast<int64_t>(run.size());
-    }
-    void SetPixel(int32_t, int32_t, YqColour) override { ++shapes; }
-    int64_t shapes = 0;
-    int64_t points = 0;
-};
 
 struct PaintBenchScene {
     PaintBenchScene()
@@ -75,7 +53,7 @@ struct PaintBenchScene {
 
 void PaintBenchRun(benchmark::State& state, PaintBenchScene& scene, int64_t entities)
 {
-    PaintBenchCanvas canvas;
+    WndBenchCanvas canvas(kPaintBenchWidth, kPaintBenchHeight);
     for (auto _ : state)
         scene.window->PaintDrawing(canvas, kWndPaintModeWindow);
     state.SetItemsProcessed(state.iterations() * entities);
@@ -146,7 +124,7 @@ std::vector<uint8_t> RefBenchBytes(ZvDbDrawing& drawing)
 void RefBenchLoadAndPaint(benchmark::State& state, const std::vector<uint8_t>& bytes, const CGeRect& view)
 {
     PaintBenchScene scene;
-    PaintBenchCanvas canvas;
+    WndBenchCanvas canvas(kPaintBenchWidth, kPaintBenchHeight);
     for (auto _ : state) {
         ZvDbDrawing loaded;
         loaded.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -6,6 +6,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
+#include "engine/window/bench/wnd_bench_canvas.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
@@ -23,29 +24,6 @@ namespace {
 int gVportBenchParent = 0;
 constexpr int32_t kVportBenchWidth = 1920;
 constexpr int32_t kVportBenchHeight = 1080;
-
-class VportBenchCanvas final : public WndCanvas {
-public:
-    void FillRect(const WndPixelRect&, YqColour) override { ++shapes; }
-    void Line(const WndPixel&, const WndPixel&, YqColour, int32_t) override { ++shapes; }
-    void FrameRect(const WndPixelRect&, YqColour, bool) override { ++shapes; }
-    WndNativeHandle NativeDc() const override { return nullptr; }
-    int32_t Width() const override { return kVportBenchWidth; }
-    int32_t Height() const override { return kVportBenchHeight; }
-    void Polyline(std::span<const WndPixel> run) override
-    {
-        ++shapes;
-        points += static_cast<int64_t>(run.size());
-    }
-    void Polygon(std::span<const WndPixel> run) override
-    {
-        ++shapes;
-        points += static_cast<int64_t>(run.size());
-    }
-    void SetPixel(int32_t, int32_t, YqColour) override { ++shapes; }
-    int64_t shapes = 0;
-    int64_t points = 0;
-};
 
 // Model space of random short lines over the view, and a layout whose one viewport shows all of
 // model space filling the view.
@@ -89,7 +67,7 @@ struct VportBenchScene {
 
 void VportBenchRun(benchmark::State& state, VportBenchScene& scene)
 {
-    VportBenchCanvas canvas;
+    WndBenchCanvas canvas(kVportBenchWidth, kVportBenchHeight);
     for (auto _ : state)
         scene.window->PaintDrawing(canvas, kWndPaintModeWindow);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -54,22 +54,6 @@ protected:
     std::unique_ptr<YqAnswersScope> answersScope;
 };
 
-// Puts a key's language text back when the scope ends.
-class ClipLangText {
-public:
-    ClipLangText(std::u16string_view key, std::u16string_view text) : name(key), before(yqLangText(key))
-    {
-        yqLangAdd(key, text);
-    }
-    ~ClipLangText() { yqLangAdd(name, before); }
-    ClipLangText(const ClipLangText&) = delete;
-    ClipLangText& operator=(const ClipLangText&) = delete;
-
-private:
-    std::u16string name;
-    std::u16string before;
-};
-
 } // namespace
 
 TEST_F(ClipRectsFixture, UnselectedShownRectanglesTakeTheDrawingsColourAndSelectedOnesAreCounted)
@@ -187,7 +171,7 @@ TEST(WndClipRectsQuestion, ALanguageTextIsAFormatOnlyWhenItTakesTheOneInteger)
 
 TEST_F(ClipRectsFixture, AHostileLanguageTextAsksTheBuiltInQuestion)
 {
-    const ClipLangText hostile(kWndClipRectsAskKey, u"%s %s %n %d");
+    const PaintLangText hostile(kWndClipRectsAskKey, u"%s %s %n %d");
     ZvDbClipRect* a = AddRect({50.0, 50.0}, 20.0);
     window->SetClipRectsEdit(true);
     ASSERT_TRUE(model->SelectEnt(*a, true));
