@@ -109,7 +109,15 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      },
      nullptr},
     {CAD_PROP_WND_HASFOCUS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.hasFocus); }, nullptr},
-    apiWndBool<&ZvWindow::clipEditMode>(CAD_PROP_WND_CRECTS_EDIT),
+    // Clip rectangles are edited in model space: switching on shows it first.
+    {CAD_PROP_WND_CRECTS_EDIT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.clipEditMode); },
+     [](ZvWindow& w, int32_t type) {
+         bool value = false;
+         if (!apiWndTakeBool(type, value))
+             return false;
+         w.SetClipRectsEdit(value);
+         return w.clipEditMode == value;
+     }},
     apiWndBool<&ZvWindow::clipRectsVisible>(CAD_PROP_WND_CRECTS_VISIBLE),
     apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(CAD_PROP_WND_JUMPLINES),
     // The magnifier's window and the navigator arrive with their own parts; the magnifier's

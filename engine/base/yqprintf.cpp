@@ -326,3 +326,39 @@ std::u16string yqFormatPrintf(std::u16string_view format, std::initializer_list<
     }
     return out;
 }
+
+bool yqFormatTakesOne(std::u16string_view format, std::u16string_view conversions)
+{
+    constexpr std::u16string_view flags = u"-+ 0#";
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const auto skipDigits = [&](size_t& i) {
+        while (i < format.size() && digit(format[i]))
+            ++i;
+    };
+    int32_t found = 0;
+    const size_t n = format.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (format[i] != u'%')
+            continue;
+        ++i;
+        if (i < n && format[i] == u'%')
+            continue;
+        while (i < n && flags.find(format[i]) != std::u16string_view::npos)
+            ++i;
+        skipDigits(i);
+        if (i < n && format[i] == u'.') {
+            ++i;
+            skipDigits(i);
+        }
+        if (format.substr(i, 3) == u"I64")
+            i += 3;
+        else if (format.substr(i, 2) == u"ll")
+            i += 2;
+        else if (i < n && (format[i] == u'h' || format[i] == u'l' || format[i] == u'z' || format[i] == u'j'))
+            ++i;
+        if (i >= n || conversions.find(format[i]) == std::u16string_view::npos)
+            return false;
+        ++found;
+    }
+    return found == 1;
+}

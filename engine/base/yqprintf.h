@@ -36,6 +36,12 @@ inline constexpr int32_t kPrintfMaxPrecision = 40;
 inline constexpr int32_t kPrintfMaxWidth = 1024;
 std::u16string yqFormatPrintf(std::u16string_view format, std::initializer_list<YqFmtArg> args);
 
+// Whether the format holds exactly one conversion and that one of the given conversion letters,
+// with flags, digits for width and precision and the length letters h, l, ll, I64, z and j, but no
+// width or precision taken from an argument ("%%" is text). A language text is used as a format
+// only when it passes; otherwise its caller shows its built-in text.
+bool yqFormatTakesOne(std::u16string_view format, std::u16string_view conversions);
+
 // Where yqScanValue puts the value read; the format's conversion must fit the kind:
 // %d %i %hd %ld → int32_t, %u %x %X %o → uint32_t, %lld %I64d %lli → int64_t, %llu %llx %I64u
 // → uint64_t, %f %e %g → float, %lf %le %lg → double, %s (any length letter) → std::u16string.

@@ -85,8 +85,13 @@ bool wndFillFamily(const ZvDbFilling& filling, size_t index, double entityAngle,
     return true;
 }
 
-const WndLayerOverride* wndLayerOverride(const ZvWindow& /*window*/, const ZvDbLayer* /*layer*/)
+const WndLayerOverride* wndLayerOverride(const ZvWindow& window, const ZvDbLayer* layer)
 {
+    if (!layer || !window.paint.vport)
+        return nullptr;
+    for (const auto& [id, over] : window.paint.vportLayers)
+        if (id == layer->id)
+            return &over;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@ class CBaseWnd;
 class WndCanvas;
 class ZvDbFilling;
 class ZvDbLayer;
+class ZvDbLinetype;
 struct CGeHatchFamily;
 class ZvWindow;
 
@@ -28,15 +29,17 @@ inline constexpr int32_t kWndLwDefault = -3;
 // near 0, not finite or negative).
 int32_t wndLineweightPixels(int32_t lineweight, int32_t mode, double pixelSize, double lwScale);
 
-// The colour, fill colour and line weight a viewport gives the entities of one layer.
+// The colour, fill colour, linetype (null: the layer's) and line weight a viewport gives the
+// entities of one layer.
 struct WndLayerOverride {
     uint32_t colour = 0;
     uint32_t fillColour = 0;
+    ZvDbLinetype* linetype = nullptr;
     int32_t lineweight = kWndLwByLayer;
 };
 
-// The override of the layer in the viewport being painted; null when there is none (outside
-// viewports, and always while viewports keep no overrides).
+// The override of the layer in the viewport being painted, found by the layer's identifier; null
+// outside viewports and for a layer the viewport keeps no override of.
 const WndLayerOverride* wndLayerOverride(const ZvWindow& window, const ZvDbLayer* layer);
 
 // The hatch lines of family 0 or 1 of a line filling: its spacing, angle (plus the entity's angle

@@ -97,6 +97,9 @@ struct WndHooks {
 WndHooks& wndHooks();
 // Lays the grip painters (wnd_paint_grips.cpp) into the paint layers.
 void wndInstallGripPainters(WndHooks& hooks);
+// Lays the active viewports' frames and the coloured clip rectangles into the paint layers and
+// registers the one-shot commands of viewports and clip rectangles (wnd_viewport_hooks.cpp).
+void wndInstallViewportHooks(WndHooks& hooks);
 
 // Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
 // whether it is filled.

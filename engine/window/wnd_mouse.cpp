@@ -2,6 +2,10 @@
 // handler that sets a return code takes the button over.
 #include "engine/window/wnd_window.h"
 
+#include "engine/annotations/ann_actvport.h"
+#include "engine/annotations/ann_vport.h"
+#include "engine/base/yqkeep.h"
+#include "engine/database/db_block_table.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 
@@ -41,8 +45,22 @@ bool ZvWindow::OnMouseMove(const CGePoint& point, const WndPixel& pixel, bool sh
 
 bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
-    // The needle plan, the emulator and the active viewports take the press first once those
-    // features exist.
+    // The needle plan and the emulator take the press first once those features exist. In model
+    // space with entered viewports the press drops a taken handle or takes the one snapping
+    // picked; no selection happens there.
+    if (block && HasActiveViewports()) {
+        if (ZvActVport* taken = takenVport) {
+            takenVport = nullptr;
+            if (taken->DragGrip(point))
+                Cancel(false);
+            taken->grip = -1;
+        } else if (ZvActVport* gripped = annGetGrippedActiveViewport(*block)) {
+            takenVport = gripped;
+            selectState = kWndSelectNone;
+            RestoreBackBuffer();
+        }
+        return true;
+    }
     if (currentCmd)
         activeOsnap->oneShot = 0;
     return MouseFire(*this, kEventLButtonDown, point, pixel, shift, ctrl) != 0;
@@ -57,6 +75,20 @@ bool ZvWindow::OnLButtonUp(const CGePoint& point, const WndPixel& pixel, bool sh
 
 bool ZvWindow::OnLButtonDblClk(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
+    // A double click in a layout's viewport enters it; in model space, inside an active frame, it
+    // shows that viewport's layout again.
+    if (block && block->IsPaperLayout()) {
+        if (ZvDbViewport* viewport = annFindViewportAt(*block, point)) {
+            Cancel(false);
+            if (ZvDbDrawing* drawing = viewport->GetDrawing())
+                if (ZvDbBlock* model = drawing->Blocks().FirstBlock())
+                    annSetViewportActive(false, *model, viewport);
+            EnterViewport(*viewport);
+        }
+    } else if (block && block->IsModelSpace() && annFindActiveViewportAt(*block, point)) {
+        const YqKeep keptCursor(cursorPoint, point);
+        ToggleViewportSpace();
+    }
     return MouseFire(*this, kEventLButtonDblClk, point, pixel, shift, ctrl) != 0;
 }
 

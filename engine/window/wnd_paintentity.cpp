@@ -12,6 +12,7 @@
 #include "engine/database/db_linetype.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_state.h"
+#include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -74,8 +75,10 @@ ZvDbLinetype* ZvWindow::PaintLinetype(const ZvDbEntity& entity) const
     if (entity.flags & kEntFlagContinuous)
         return nullptr;
     ZvDbLinetype* linetype = entity.Linetype();
-    if (linetype && linetype->LinetypeKind() == kEntityLtByLayer)
-        linetype = entity.Layer() ? entity.Layer()->Linetype() : nullptr;
+    if (linetype && linetype->LinetypeKind() == kEntityLtByLayer) {
+        const WndLayerOverride* over = wndLayerOverride(*this, entity.Layer());
+        linetype = over && over->linetype ? over->linetype : entity.Layer() ? entity.Layer()->Linetype() : nullptr;
+    }
     if (!linetype || linetype->LinetypeKind() != 0)
         return nullptr;
     const double pixels = entity.LtScale() * linetype->Scale() * linetype->PatternLength() / pixelSize;

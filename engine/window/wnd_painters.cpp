@@ -58,6 +58,7 @@ void wndJoinEntityPainters()
     wndJoinPtArrayPainter();
     wndJoinCameraPainter();
     wndJoinEcwPainter();
+    wndJoinViewportPainters();
 }
 
 bool wndPaintBudgetSpent(const ZvWindow& window)

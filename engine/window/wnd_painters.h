@@ -71,6 +71,8 @@ void wndJoinHatchPainter();
 void wndJoinPtArrayPainter();
 void wndJoinCameraPainter();
 void wndJoinEcwPainter();
+// Viewports (116) and external references (199), wnd_viewport.cpp.
+void wndJoinViewportPainters();
 
 class ZvDbPtArray;
 // A points array's points in mode 0: the marks of the points the view shows, thinned out past its

@@ -9,15 +9,18 @@
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_canvas.h"
+#include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_platform.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZvDbPntStyle;
+class ZvDbViewport;
 
 inline constexpr size_t kWndTextUnits = 64;
 // A text of at most 63 UTF-16 units, zero-terminated.
@@ -134,6 +137,10 @@ struct WndPaintState {
     double entityAngle = 0.0;
     // The viewport clip region, selected back after translucent fills; none outside viewports.
     const WndRegion* vportClip = nullptr;
+    // The viewport whose content is painted and the overrides of its layers by layer identifier;
+    // none outside viewports.
+    const ZvDbViewport* vport = nullptr;
+    std::vector<std::pair<uint64_t, WndLayerOverride>> vportLayers;
     // Points drawn since the paint began.
     int64_t pointsDrawn = 0;
     // The selected state of the block reference being painted, which the entities inside take.

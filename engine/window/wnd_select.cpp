@@ -2,6 +2,7 @@
 // pick box, or the entities a window or crossing box takes, go into its block's selection.
 #include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_state.h"
@@ -74,6 +75,9 @@ bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool ctrl)
     }
     if (!hit)
         return false;
+    // In clip-rectangle edit mode the drawing remembers the rectangle hit.
+    if (clipEditMode)
+        block->Drawing().SetActiveClipRect(hit);
     bool select = true;
     if (dbState().pickAdd)
         select = !shift;

@@ -2,6 +2,7 @@
 // rectangle, place-point and grip snaps, ortho, and the points a block being placed snaps to.
 #include "engine/window/wnd_window.h"
 
+#include "engine/annotations/ann_actvport.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
@@ -95,8 +96,12 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
     const double half = (state.pickBoxSize + 1) * pixelSize;
     const CGeRect box = SnapBoxAround(point, half);
     curMarker = nullptr;
-    // The needle plan and the active viewports' handles find nothing until their features are
-    // built; the markers come next.
+    // The needle plan finds nothing until its feature is built. In model space with entered
+    // viewports and no handle taken only their handles snap, and that answer is final.
+    if (block && HasActiveViewports() && !takenVport) {
+        snapped = point;
+        return annPickActiveViewportGrip(*block, snapped, click, half);
+    }
     if (block && block->Drawing().markersShown && block->Drawing().markersEdit) {
         if (ZvMarker* marker = block->FindMarkerInRect(box)) {
             curMarker = marker;

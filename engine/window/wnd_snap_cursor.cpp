@@ -208,8 +208,10 @@ void wndDrawTrackLine(const CBaseWnd& window, WndCanvas& canvas, const CGePoint&
 bool ZvWindow::DrawCursor(WndCanvas& canvas, YqColour colour, const CGePoint& point, const WndPixel& pixel,
                           CBaseCmd* command, bool full)
 {
-    // The active viewports' handle drag and the needle marks join here once their features are
-    // built.
+    // The taken active viewport's handle drag comes first, in both calls; the needle marks join
+    // here once their feature is built. The preview draws in the pen the caller selected.
+    if (takenVport)
+        DrawActiveViewportDrag(pixel, canvas);
     if (!full)
         return false;
     if (CursorFireEvent(*this, canvas, point, pixel) != 0)

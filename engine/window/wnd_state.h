@@ -65,6 +65,8 @@ struct WndCmdRequest {
     CBaseWnd* window = nullptr;
 };
 
+class WndClipboard;
+
 struct WndState {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
     double zoomFactor = kWndZoomFactorStart;
@@ -82,6 +84,8 @@ struct WndState {
     // The platform of the view windows; made on first use. Shared, so that a copy of the state
     // (tests keep one and put it back) still names the one platform.
     std::shared_ptr<WndPlatform> platform;
+    // The clipboard (wnd_clipboard.h), made on first use and shared the same way.
+    std::shared_ptr<WndClipboard> clipboard;
     // The grip colours and the external-reference watch of the block switching.
     WndBlockState block;
 

@@ -39,6 +39,9 @@ class ZvActVport;
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbShape;
+class ZvDbViewport;
+class ZvDbXref;
+class CPlineSet;
 class ZvGrip;
 class ZvMarker;
 class ZvPropWnd;
@@ -95,6 +98,36 @@ public:
     bool ExeBuiltinCmd(int32_t id, int32_t param) override;
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
+
+    // Viewports and external references (wnd_viewport.cpp, wnd_viewport_switch.cpp). A viewport's
+    // content is model space through its view, clipped to its paper rectangle and shown by its own
+    // layers; frame only paints just its outline (the highlight pass). Both painters nest entities:
+    // past the nesting bound of block references they paint nothing more.
+    void PaintViewport(WndCanvas& canvas, ZvDbViewport& viewport, bool frameOnly, const CGeXform* xform);
+    void PaintXref(WndCanvas& canvas, ZvDbXref& reference, int32_t mode, const CGeXform* xform);
+    // PAGEVPORT at the cursor: a layout's viewport entered in model space, or an active frame's
+    // layout shown again. False when nothing lies under the cursor.
+    bool ToggleViewportSpace();
+    // VP_ACT (activate) and VP_DEACT at the cursor, in a paper layout only.
+    bool ViewportActivateAt(bool activate);
+    bool HasActiveViewports() const;
+    // The frames and handles of model space's active viewports, while model space is shown.
+    void PaintActiveViewportFrames(WndCanvas& canvas);
+    // The taken handle's drag to the cursor, in the pen the cursor painter selected.
+    void DrawActiveViewportDrag(const WndPixel& cursor, WndCanvas& canvas);
+    // Enters the viewport from its layout: model space shown, its selection cleared, the viewport
+    // made active there and zoomed to its model extents enlarged 1.5 times.
+    bool EnterViewport(ZvDbViewport& viewport);
+
+    // Clip rectangles (wnd_cliprects.cpp): the unselected visible ones in the drawing's colour
+    // (the number of selected ones), deleting the selected ones after a question, and their
+    // polylines on the clipboard.
+    int32_t ColourClipRects(WndCanvas& canvas);
+    bool DeleteClipRects();
+    bool CopyClipRectPlines();
+    // The polylines on the clipboard as "CF_ZVPLINES"; false for an empty list or when the
+    // clipboard could not be written.
+    bool CopyPlines(const CPlineSet& plines);
 
     // Typed input of the commands (wnd_input.cpp): a point from a text, relative to the last
     // point, polar, or a bare distance towards the cursor (an angle in angle mode).

@@ -219,12 +219,12 @@ const std::set<std::string_view> kHooksLeftEmpty{
     // The property window, the layout tab strip, the navigator and the camera.
     "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
     "cameraTick", "cameraPicture",
-    // The paint layers of the emulator scene, Gerber and terrain layers, clip rectangles, travel
-    // paths, needles, the slicing caption and viewports.
+    // The paint layers of the emulator scene, Gerber and terrain layers, travel
+    // paths, needles and the slicing caption.
     "paint.emulatorScene", "paint.gerber",
-    "paint.terrain", "paint.clipRects", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
+    "paint.terrain", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity", "paint.sliceCaption", "paint.vportFrames"};
+    "paint.needleEntity", "paint.sliceCaption"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {

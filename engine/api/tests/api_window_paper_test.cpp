@@ -222,3 +222,20 @@ TEST_F(ApiWindowPaper, ARunningCommandIsEndedFirstAndTheNextAskMayClose)
 }
 
 } // namespace
+
+TEST_F(ApiWindowPaper, ClipRectangleEditingSwitchesALayoutToModelSpaceFirst)
+{
+    ZvDbBlock* layout = apiFindDrawing(drawing)->Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(Window().SetBlock(layout, false));
+    EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 1), 1);
+    EXPECT_EQ(Window().block, model);
+    EXPECT_TRUE(Window().clipEditMode);
+    EXPECT_EQ(zvPropGetBool(window, CAD_PROP_WND_CRECTS_EDIT), 1);
+    EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 0), 1);
+    EXPECT_FALSE(Window().clipEditMode);
+    // A window that shows no block edits no rectangles.
+    ASSERT_TRUE(Window().SetBlock(nullptr, false));
+    EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 1), 0);
+    EXPECT_FALSE(Window().clipEditMode);
+}

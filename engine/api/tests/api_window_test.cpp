@@ -377,7 +377,6 @@ TEST_F(ApiWindow, WritableSettingsReadBackWhatWasWritten)
         {"rulers", CAD_PROP_WND_RULERS, WndVal::Bool, 1},
         {"selection", CAD_PROP_WND_SELECT, WndVal::Bool, 0},
         {"box selection", CAD_PROP_WND_SELBYRECT, WndVal::Bool, 0},
-        {"clip-rectangle editing", CAD_PROP_WND_CRECTS_EDIT, WndVal::Bool, 1},
         {"clip rectangles shown", CAD_PROP_WND_CRECTS_VISIBLE, WndVal::Bool, 0},
         {"jump lines", CAD_PROP_WND_JUMPLINES, WndVal::Bool, 1},
         {"magnifier", CAD_PROP_WND_MAGNIFIER, WndVal::Bool, 1},
@@ -463,6 +462,8 @@ TEST_F(ApiWindow, RefusedValuesAnswerZeroAndKeepTheOldValue)
 {
     const std::vector<WndPropCase> cases = {
         {"cross size 2", CAD_PROP_WND_CURSORSIZE, WndVal::Int, 2},
+        // Clip rectangles are edited in a block's model space: a window showing none edits none.
+        {"clip-rectangle editing without a block", CAD_PROP_WND_CRECTS_EDIT, WndVal::Bool, 1},
         {"cross size 101", CAD_PROP_WND_CURSORSIZE, WndVal::Int, 101},
         {"cross size -4", CAD_PROP_WND_CURSORSIZE, WndVal::Int, -4},
         {"cross size -1001", CAD_PROP_WND_CURSORSIZE, WndVal::Int, -1001},

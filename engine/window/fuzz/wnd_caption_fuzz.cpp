@@ -1,6 +1,8 @@
-// libFuzzer target of the emulator caption's language text: any text is formatted or refused
-// without reading or writing past anything, and a refused text shows the built-in caption.
+// libFuzzer target of the language texts the window uses as formats (the emulator caption and the
+// clip rectangles' delete question): any text is formatted or refused without reading or writing
+// past anything, and a refused text shows the built-in one.
 #include "engine/base/yqprintf.h"
+#include "engine/window/wnd_cliprects.h"
 #include "engine/window/wnd_paintcaption.h"
 
 #include <cstddef>
@@ -15,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
     const std::u16string caption = wndEmulatorCaption(text, 123.456);
     if (!wndTakesOneReal(text) && caption != yqFormatPrintf(kWndEmulatorCaption, {123.456}))
+        std::abort();
+    const std::u16string question = wndClipRectsQuestion(text, 42);
+    if (!yqFormatTakesOne(text, u"diuxXo") && question != yqFormatPrintf(kWndClipRectsAsk, {42}))
         std::abort();
     return 0;
 }

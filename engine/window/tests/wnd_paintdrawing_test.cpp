@@ -18,21 +18,6 @@
 
 namespace {
 
-// Puts the language text of a key back when the test ends.
-class PaintLangText {
-public:
-    PaintLangText(std::u16string_view key, std::u16string_view text) : name(key), kept(yqLangText(key))
-    {
-        yqLangAdd(key, text);
-    }
-    ~PaintLangText() { yqLangAdd(name, kept); }
-    PaintLangText(const PaintLangText&) = delete;
-    PaintLangText& operator=(const PaintLangText&) = delete;
-
-private:
-    std::u16string name;
-    std::u16string kept;
-};
 
 class PaintTsp2Cmd : public CBaseCmd {
 public:

@@ -5,6 +5,7 @@
 
 #include "engine/window/tests/wnd_window_test_support.h"
 
+#include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -39,6 +40,22 @@ struct PaintProbe {
     bool bkTransparent = false;
     double regenStep = 0.0;
     uint32_t paintFlags = 0;
+};
+
+// Sets the language text of a key for the scope and puts the one before back at its end.
+class PaintLangText {
+public:
+    PaintLangText(std::u16string_view key, std::u16string_view text) : name(key), kept(yqLangText(key))
+    {
+        yqLangAdd(key, text);
+    }
+    ~PaintLangText() { yqLangAdd(name, kept); }
+    PaintLangText(const PaintLangText&) = delete;
+    PaintLangText& operator=(const PaintLangText&) = delete;
+
+private:
+    std::u16string name;
+    std::u16string kept;
 };
 
 class PaintDrawingFixture : public WindowFixture {
