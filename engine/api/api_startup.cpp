@@ -151,6 +151,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     tspInstallWindowHooks();
     // The grips of the selection and of the host, and the vertex numbers.
     wndInstallGripPainters(wndHooks());
+    // The layout tab strips follow the block their windows show.
+    wndInstallLayoutTabs(wndHooks());
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {

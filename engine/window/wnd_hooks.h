@@ -93,6 +93,8 @@ struct WndHooks {
 WndHooks& wndHooks();
 // Lays the grip painters (wnd_paint_grips.cpp) into the paint layers.
 void wndInstallGripPainters(WndHooks& hooks);
+// Lays the layout tab strip's rebuild (wnd_tabs.cpp) into the table.
+void wndInstallLayoutTabs(WndHooks& hooks);
 
 // Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
 // whether it is filled.
