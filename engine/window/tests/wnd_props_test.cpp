@@ -12,6 +12,7 @@
 #include "engine/database/db_prop_desc.h"
 #include "engine/entities/ent_attrib.h"
 #include "engine/entities/ent_shape.h"
+#include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/wnd_props_rows.h"
 
 #include <functional>
@@ -353,10 +354,17 @@ TEST_F(WndProps, EachDrawingEditKeepsItsBounds)
         {3051, u"123456", layer, double(zeroSerial)},
         {3051, u"", layer, double(zeroSerial)},
     };
+    int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
         EXPECT_TRUE(wnd->PropRowSetText(c.text, 0, c.id)) << c.id;
         EXPECT_DOUBLE_EQ(c.value(), c.expected) << c.id;
+        // The property rows' fuzz target starts from these edits: the identifier, the length
+        // and the text.
+        const std::u16string_view typed(c.text);
+        std::string step{static_cast<char>(c.id & 0xFF), static_cast<char>(c.id >> 8),
+                         static_cast<char>(typed.size())};
+        wndWriteFuzzSeed("props", step + wndSeedBytes(typed), seed++);
     }
     EXPECT_TRUE(wnd->PropRowSetText(cut->GetSerialText(), 0, 3051));
     EXPECT_EQ(drw.Layers().CurrentRecord(), cut);
