@@ -4,6 +4,7 @@
 
 #include "engine/base/win32/tabbarwindow.h"
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/window/wnd_hooks.h"
 
 #include <array>
 
@@ -19,6 +20,8 @@ protected:
         WindowFrame::SetUp();
         if (HasFatalFailure())
             return;
+        // The engine is not started here: the strips follow their blocks once this hook is laid.
+        wndInstallLayoutTabs(wndHooks());
         tabbedHandle = zvCreateWindow(parent, CAD_WS_VIEWTABS);
         ASSERT_NE(tabbedHandle, 0u);
         tabbed = apiFindWindow(tabbedHandle);
