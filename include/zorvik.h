@@ -1448,6 +1448,18 @@ ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);
 ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd);
 ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+/* The layout tab strip of a window made with CAD_WS_VIEWTABS, which the window fills with the
+   model space and layouts of the drawing it shows. A host may fill it with tabs of its own while
+   the window shows no drawing; choosing one then raises CAD_EVENT_WNDTAB with the tab's
+   identifier. zvWndTabAdd answers 0 for an identifier a tab has already, zvWndTabSelect 0 when no
+   tab has it; both answer 0 for a window without a strip. */
+ZVAPI int32_t ZVCALL zvWndTabClear(ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvWndTabAdd(ZVHANDLE hZvWnd, int32_t TabID, const ZVCHAR* szLabel, const ZVCHAR* szTipText,
+                                 ZVHANDLE hObject);
+ZVAPI int32_t ZVCALL zvWndTabSelect(ZVHANDLE hZvWnd, int32_t TabID);
+/* Connects a property window to the window (0 disconnects): 1, or 0 when hPropWnd is no property
+   window. */
+ZVAPI int32_t ZVCALL zvWndSetProps(ZVHANDLE hZvWnd, ZVHANDLE hPropWnd);
 /* Runs a command in a drawing window with its start parameter: 1 when the command was carried
    out or started (it returns once the command has ended), 0 when refused or queued. */
 ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command, int32_t CmdParam);

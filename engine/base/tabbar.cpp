@@ -137,6 +137,10 @@ bool CYqCtrlTabs::SelectTab(CYqBaseTab* tab, bool ask)
         return false;
     if (ask && !OnTabSelect(tab))
         return false;
+    // The owner may have removed tabs meanwhile, this one among them: it is looked for by its
+    // address, never followed.
+    if (ask && !HoldsTab(tab))
+        return false;
     current = tab;
     Layout();
     return true;
@@ -193,6 +197,14 @@ CYqBaseTab* CYqCtrlTabs::AddTab(std::unique_ptr<CYqBaseTab> tab)
 void CYqCtrlTabs::MeasureTab(CYqBaseTab& tab) const
 {
     tab.Measure(*view, face, metrics.fontHeight, metrics.currentExtra);
+}
+
+bool CYqCtrlTabs::HoldsTab(const CYqBaseTab* tab) const
+{
+    for (const CYqBaseTab* t = FirstTab(); t; t = t->NextTab())
+        if (t == tab)
+            return true;
+    return false;
 }
 
 CYqBaseTab* CYqCtrlTabs::TabAt(int32_t x, bool strict) const

@@ -202,6 +202,8 @@ public:
     const TabBarColours& Colours() const { return colours; }
     TabBarView& View() const { return *view; }
 
+    // Whether the tab is one of the bar's, compared by address only.
+    bool HoldsTab(const CYqBaseTab* tab) const;
     // The tab whose screen range holds x (strictly inside for clicks), or null.
     CYqBaseTab* TabAt(int32_t x, bool strict) const;
 

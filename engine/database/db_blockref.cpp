@@ -761,6 +761,7 @@ DbEntityClass dbBlockRefClass()
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
     cls.caps = kDbClassNeedleData | kDbClassShowsBlock | kDbClassUpdatedLate;
+    cls.restore = dbRestoreBlockRefProp;
     return cls;
 }
 

@@ -202,6 +202,10 @@ inline const ZvDbBlockRef* dbAsBlockRef(const ZvDbEntity* entity) { return dynam
 // The class of type 105 with its used block, for the registry.
 struct DbEntityClass;
 DbEntityClass dbBlockRefClass();
+// The undo restorer of block references: an attribute row's value goes back through the
+// attribute, every other property through the property table.
+class CUndoEntPropVar;
+void dbRestoreBlockRefProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo);
 // The pass after a file is read: every live reference finds its block; one whose block is
 // missing, empty or would close a cycle is marked deleted (an immortal one stays with its empty
 // block) and lets go of the block. Nesting deeper than kBlockRefNestingMax is kept: the walks

@@ -8,13 +8,17 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_prop_table.h"
 #include "engine/database/db_state.h"
+#include "engine/database/db_undo_records.h"
 #include "engine/runtime/api_state.h"
 
 #include <array>
+#include <string>
+#include <variant>
 
 namespace {
 
@@ -207,8 +211,30 @@ bool ZvDbBlockRef::PutPropText(int32_t propId, std::u16string_view text)
         return true;
     ZvDbEntity* attrib = Attrib(propId - kBlkRefRowAttribFirst);
     const DbAttribHooks& hooks = dbState().attribHooks;
-    if (!attrib || !hooks.setValue)
+    if (!attrib || !hooks.setValue || !hooks.value)
         return false;
+    const std::u16string before(hooks.value(*attrib));
     hooks.setValue(*attrib, text);
+    // The attribute's own setter reports nothing, and the attribute lives in no block where undo
+    // could find it: the reference records the value before and after under the row's
+    // identifier, and its restorer puts the value back.
+    const std::u16string after(hooks.value(*attrib));
+    ZvDbDrawing* drawing = GetDrawing();
+    if (after != before && drawing && !IsQuiet() && drawing->UndoManager().IsRecording())
+        drawing->UndoManager().AddEntPropStr(*this, propId, before, after);
     return true;
+}
+
+void dbRestoreBlockRefProp(ZvDbEntity& entity, const CUndoEntPropVar& record, bool redo)
+{
+    auto& reference = static_cast<ZvDbBlockRef&>(entity);
+    const int32_t k = record.propId - kBlkRefRowAttribFirst;
+    if (k < 0 || k >= reference.AttribCount()) {
+        dbRestoreTableProp(entity, record, redo);
+        return;
+    }
+    const auto* text = std::get_if<std::u16string>(redo ? &record.newValue : &record.oldValue);
+    const DbAttribHooks& hooks = dbState().attribHooks;
+    if (text && hooks.setValue)
+        hooks.setValue(*reference.Attrib(k), *text);
 }

@@ -3,6 +3,7 @@
 #include "engine/window/wnd_basewnd.h"
 
 #include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
 
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -15,7 +16,7 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     border = (styleFlags & kWndStyleBorder) != 0;
     rulers = (styleFlags & kWndStyleRulers) != 0;
     if (styleFlags & kWndStyleTabs)
-        tabs = std::make_unique<CWndTabs>();
+        tabs = std::make_unique<CWndTabs>(*this, platform.CreateTabBarView(module));
 
     outerX = x;
     outerY = y;
@@ -45,6 +46,9 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
         const int32_t frameCount = (styleFlags & kWndStyleTabs) ? 3 : rulers ? 2 : 0;
         for (int32_t side = 0; side < frameCount; ++side)
             frames[static_cast<size_t>(side)] = platform.CreateFrame(create, side);
+        // The strip lies along the bottom of the area, its buttons at its right end.
+        if (tabs && tabs->Create(parent, x, y + height - kWndTabStripHeight, width))
+            tabs->Resize(width, x, y + height - kWndTabStripHeight);
     } else {
         windowStyle = 0;
     }
@@ -82,6 +86,8 @@ CBaseWnd::~CBaseWnd()
         platform.DestroyView(frame);
         frame = nullptr;
     }
+    if (tabs)
+        tabs->RemoveAll();
     tabs.reset();
     if (view) {
         platform.DestroyView(view);

@@ -14,6 +14,7 @@
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/wnd_scrollbars.h"
+#include "engine/window/wnd_tabs.h"
 #include "engine/window/wnd_util.h"
 
 #include <array>

@@ -100,6 +100,8 @@ void wndInstallGripPainters(WndHooks& hooks);
 // Lays the active viewports' frames and the coloured clip rectangles into the paint layers and
 // registers the one-shot commands of viewports and clip rectangles (wnd_viewport_hooks.cpp).
 void wndInstallViewportHooks(WndHooks& hooks);
+// Lays the layout tab strip's rebuild (wnd_tabs.cpp) into the table.
+void wndInstallLayoutTabs(WndHooks& hooks);
 
 // Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
 // whether it is filled.

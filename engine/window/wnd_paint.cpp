@@ -109,6 +109,8 @@ void CBaseWnd::WmPaint()
         paint->CopyBits(bitmapInfo, bitsCopy);
         paint->ToScreen(width, height);
     }
+    if (tabs)
+        tabs->View().Invalidate();
     if (!mouseOutside)
         WmMouseMove(0, mousePos.x, mousePos.y, true);
 }

@@ -15,7 +15,8 @@ bool CBaseWnd::Resize(int32_t x, int32_t y, int32_t width, int32_t height)
         return false;
     WndPlatform& platform = wndPlatform();
     const WndLayout layout = wndLayoutOf(x, y, width, height, rulers, tabs != nullptr);
-    // The tab strip's own window arrives with the strip; its place is kept free below the view.
+    if (tabs)
+        tabs->Resize(layout.tabStrip.width, layout.tabStrip.x, layout.tabStrip.y);
 
     platform.MoveWindow(view, layout.view.x, layout.view.y, layout.view.width, layout.view.height);
     int32_t clientWidth = 0;

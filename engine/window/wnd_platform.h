@@ -16,6 +16,7 @@
 #include <vector>
 
 class CBaseWnd;
+class TabBarView;
 class WndCanvas;
 struct WndBitmapInfo;
 struct WndPixel;
@@ -159,6 +160,10 @@ public:
     // Host paint interface: sets one pixel of a device context the host hands in and answers what
     // GDI answers (the colour set, or its failure value).
     virtual uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) = 0;
+
+    // The window side of a layout tab strip, its window classes taken from the module; the strip
+    // makes its window later.
+    virtual std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) = 0;
 };
 
 // One bitmap the platform made, deleted through the platform with its owner.

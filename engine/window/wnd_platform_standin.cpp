@@ -287,3 +287,31 @@ uint32_t WndStandInPlatform::SetDcPixel(WndNativeHandle /*dc*/, int32_t /*x*/, i
 {
     return 0;
 }
+
+std::unique_ptr<TabBarView> WndStandInPlatform::CreateTabBarView(WndNativeHandle /*module*/)
+{
+    return std::make_unique<WndStandInTabView>();
+}
+
+int32_t WndStandInTabView::TextWidth(std::u16string_view text, std::u16string_view /*face*/, int32_t /*height*/,
+                                     bool bold) const
+{
+    return static_cast<int32_t>(text.size()) * (bold ? 7 : 6);
+}
+
+YqWindowHandle WndStandInTabView::Create(CYqCtrlTabs& /*bar*/, YqWindowHandle parentWindow, int32_t x, int32_t y,
+                                         int32_t width, int32_t height)
+{
+    if (!parentWindow)
+        return nullptr;
+    parent = parentWindow;
+    created = {x, y, width, height};
+    moved = created;
+    window = this;
+    return window;
+}
+
+void WndStandInTabView::Move(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    moved = {x, y, width, height};
+}

@@ -3,16 +3,44 @@
 // and what the portable tests install in either build.
 #pragma once
 
+#include "engine/base/tabbar.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_coordspace.h"
 #include "engine/window/wnd_platform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
+
+// The stand-in for a tab strip's window: every character 6 pixels wide (7 in bold); it keeps where
+// the strip was made and moved and how often it was asked to paint.
+class WndStandInTabView : public TabBarView {
+public:
+    int32_t TextWidth(std::u16string_view text, std::u16string_view face, int32_t height, bool bold) const override;
+    YqWindowHandle Create(CYqCtrlTabs& bar, YqWindowHandle parent, int32_t x, int32_t y, int32_t width,
+                          int32_t height) override;
+    YqWindowHandle Window() const override { return window; }
+    void Move(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void Invalidate() override { ++invalidated; }
+    void RedrawButtons(bool /*pressed*/) override {}
+    void StartTimer(uint32_t /*id*/, uint32_t /*milliseconds*/) override {}
+    void StopTimer(uint32_t /*id*/) override {}
+    void CaptureMouse() override {}
+    void ReleaseMouse() override {}
+    void UpdateTooltip() override {}
+    void TrackMouseLeave() override {}
+
+    YqWindowHandle window = nullptr;
+    YqWindowHandle parent = nullptr;
+    // Left, top, width and height where the window was made, then where it was last moved.
+    std::array<int32_t, 4> created{};
+    std::array<int32_t, 4> moved{};
+    int32_t invalidated = 0;
+};
 
 class WndStandInPlatform : public WndPlatform {
 public:
@@ -93,6 +121,7 @@ public:
     std::u16string ModuleFileName(WndNativeHandle module) const override;
     // There is no device context here: 0, GDI's failure value.
     uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) override;
+    std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) override;
 
     // What the tests read and set for the utilities.
     struct ScrollBarSeen {

@@ -195,12 +195,6 @@ public:
     virtual ~ZvNavigator() = default;
 };
 
-// The layout tab strip of a window made with the tab-strip flag.
-class CWndTabs {
-public:
-    virtual ~CWndTabs() = default;
-};
-
 // The progress window of a running terrain triangulation.
 struct WndTinProgress {
     YqWindowHandle window = nullptr;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <vector>
+#include <string>
 #include <string_view>
 
 class CGeGrid;
@@ -45,6 +46,12 @@ class CPlineSet;
 class ZvGrip;
 class ZvMarker;
 class ZvPropWnd;
+struct ZvPropDesc;
+
+// The type filter of the property rows that stands for every selected entity, and the text of a
+// value that differs between them.
+inline constexpr int32_t kWndPropAllTypes = 0x7FFF;
+inline constexpr std::u16string_view kWndPropVaries = u"#_VaRiEs_#";
 
 // The rectangular snap of a window is the limits record of the drawing aids.
 using ZvRectSnap = ZvLimits;
@@ -151,6 +158,37 @@ public:
     bool PrevLayout();
     bool ShowModel();
     bool ZoomSelection();
+    // The layout tab strip (wnd_tabs.cpp); each false without a strip. Add refuses an identifier
+    // a tab has already; Select makes the tab current without asking the window; Rebuild fills
+    // the strip with the drawing's live model space and layouts in table order (empty while an
+    // ordinary block is shown) and false without a block.
+    bool TabAdd(std::u16string_view caption, std::u16string_view tooltip, void* userData, uint32_t idLow,
+                uint32_t idHigh);
+    bool TabSelect(uint32_t idLow, uint32_t idHigh);
+    bool TabClear();
+    bool RebuildLayoutTabs();
+    // A tab was chosen: with a block shown, the drawing's block of the tab's identifier is shown
+    // (true when the window switched); with none, the host hears of it (CAD_EVENT_WNDTAB) and
+    // decides. Nothing in emulator mode.
+    bool OnOpenBlock(const CYqBaseTab* tab) override;
+    // The layouts command (CAD_CMD_LAYOUT) for the strip's context menu.
+    void ExeLayoutCmd() override;
+
+    // The property window's questions (wnd_props.cpp, wnd_props_rows.cpp). A type filter of 0
+    // asks for the drawing rows, kWndPropAllTypes for every selected entity, any other value for
+    // the selected entities of that type code. Link makes the window the owner of the property
+    // window (null unlinks) and refreshes it.
+    void LinkPropWindow(ZvPropWnd* linked);
+    // The drawing rows while a block is shown: 37 for a shape's block, 39 for another ordinary
+    // block, 43 for model space and layouts, 46 with a needle plan.
+    int32_t PropRowCount() const;
+    bool PropRowDefine(ZvPropDesc& desc, int32_t typeFilter, int32_t row) const;
+    // Over several entities a text that differs (letter case counts) becomes kWndPropVaries.
+    bool PropRowGetText(int32_t propId, int32_t typeFilter, std::u16string& out) const;
+    // One undo group. With a filter true only when a selected entity changed; without, true when
+    // the identifier is a drawing row's.
+    bool PropRowSetText(std::u16string_view text, int32_t typeFilter, int32_t propId);
+
     // Selection by the left button with no command running (wnd_select.cpp): the top-most entity
     // under the pick box (true when one was hit), or what a window or crossing box takes.
     bool PickSelect(const CGeRect& box, bool shift, bool ctrl) override;

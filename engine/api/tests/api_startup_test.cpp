@@ -216,8 +216,8 @@ TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirM
 // The hooks the engine's start leaves empty, each because what fills it is not part of the
 // engine yet; every other hook must be filled by the start.
 const std::set<std::string_view> kHooksLeftEmpty{
-    // The property window, the layout tab strip, the navigator and the camera.
-    "refreshPropValues", "refreshPropWindow", "rebuildLayoutTabs", "refreshNavigator", "navigatorFollowView",
+    // The property window, the navigator and the camera.
+    "refreshPropValues", "refreshPropWindow", "refreshNavigator", "navigatorFollowView",
     "cameraTick", "cameraPicture",
     // The paint layers of the emulator scene, Gerber and terrain layers, travel
     // paths, needles and the slicing caption.

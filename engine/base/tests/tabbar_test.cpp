@@ -57,6 +57,8 @@ public:
     bool OnTabSelect(CYqBaseTab* tab) override
     {
         calls.push_back(u"select? " + tab->Caption());
+        if (removeOnSelect)
+            RemoveAll();
         return allowSelect;
     }
     bool OnCloseButton(CYqBaseTab* tab) override
@@ -73,6 +75,7 @@ public:
 
     bool allowDelete = true;
     bool allowSelect = true;
+    bool removeOnSelect = false;
     bool handleClose = false;
     std::vector<std::u16string> calls;
     std::vector<uint16_t> commands;
@@ -182,6 +185,16 @@ TEST_F(TabBarFixture, SelectingAsksTheOwnerAndTabsOfOtherBarsAreRefused)
     EXPECT_FALSE(tabs.SelectTab(&stranger, false));
     EXPECT_FALSE(tabs.SelectTab(nullptr, false));
     EXPECT_EQ(tabs.calls, std::vector<std::u16string>{u"select? Layout1"});
+}
+
+TEST_F(TabBarFixture, AnOwnerThatRemovesTheTabsWhileAskedLeavesNoneCurrent)
+{
+    Fill(3);
+    tabs.removeOnSelect = true;
+    tabs.OnLButtonDown(ScreenMiddle(Tab(2)), 10);
+    tabs.OnLButtonUp();
+    EXPECT_EQ(tabs.TabCount(), 0u);
+    EXPECT_EQ(tabs.CurrentTab(), nullptr);
 }
 
 TEST_F(TabBarFixture, ClickingTabsSelectsThemAndTheCurrentTabAsksNothing)

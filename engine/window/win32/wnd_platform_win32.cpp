@@ -3,6 +3,7 @@
 #include "engine/window/wnd_platform.h"
 
 #include "engine/base/win32/gdi_raii.h"
+#include "engine/base/win32/tabbarwindow.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 #include "engine/window/wnd_basewnd.h"
@@ -391,6 +392,11 @@ public:
     uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) override
     {
         return static_cast<uint32_t>(SetPixel(static_cast<HDC>(dc), x, y, colour));
+    }
+
+    std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) override
+    {
+        return std::make_unique<TabBarWindow>(static_cast<HINSTANCE>(module));
     }
 };
 
