@@ -1,6 +1,7 @@
 // Multipolygons filled with the outlines of a text's glyphs and with the bars and modules of a
 // barcode symbol, whose text reference points are kept for the painted human-readable line.
 #include "engine/api/api_engine.h"
+#include "engine/api/api_paint.h"
 #include "engine/api/api_ptbuf.h"
 #include "engine/api/api_text.h"
 #include "engine/barcodes/bc_barcode.h"
@@ -27,28 +28,14 @@ int32_t apiMpgonAddText(CMpgon& mpgon, ZVHANDLE hFont, const CGePoint& at, const
         return 0;
     const ApiPaintTextValues& settings = apiEngine().globals.text;
     const int segments = std::clamp(resol, 0, kMpgonTextResolMax);
-    YqGlyphPlace place;
-    place.insertion = at;
-    place.height = settings.height;
-    place.widthFactor = settings.widthFactor;
-    place.rotation = settings.angle;
-    place.oblique = settings.oblique;
-    place.upsideDown = settings.upsideDown;
-    place.backward = settings.backward;
-    place.gap = settings.spacing;
+    YqGlyphPlace place = apiTextPlace(settings, at);
     CYqList& out = mpgon.Edit();
     for (const char16_t c : apiText(text)) {
         const CYqGlyph* glyph = font->GetGlyph(c, true);
         if (!glyph)
             continue;
-        if (c != u' ') {
-            const uint32_t contours = segments > 0 ? glyph->ContourCount() : std::min(glyph->ContourCount(), 1u);
-            for (uint32_t n = 0; n < contours; ++n) {
-                auto polygon = std::make_unique<CItemPline>(0);
-                if (glyph->ContourToPolyline(place, n, *polygon, segments) && polygon->Count() > 0)
-                    (void)out.Append(std::move(polygon));
-            }
-        }
+        if (c != u' ')
+            apiGlyphPolygons(*glyph, place, segments, out);
         glyph->NextPosition(place, nullptr, place.insertion);
     }
     return 1;

@@ -73,24 +73,13 @@ int32_t Fineness(const ZvWindow& window, double height)
     return fineness;
 }
 
-// The placed outlines of one glyph: every contour flattened, or the first as it is at fineness 0.
-void GlyphPolygons(const CYqGlyph& glyph, const YqGlyphPlace& place, int32_t fineness, CYqList& out)
-{
-    const uint32_t contours = fineness > 0 ? glyph.ContourCount() : std::min(glyph.ContourCount(), 1u);
-    for (uint32_t n = 0; n < contours; ++n) {
-        auto polygon = std::make_unique<CItemPline>(0);
-        if (glyph.ContourToPolyline(place, n, *polygon, fineness) && polygon->Count() > 0)
-            (void)out.Append(std::move(polygon));
-    }
-}
-
 // Draws one glyph when it meets the view: filled for filled fonts at a fineness above 0 when the
 // settings ask, else its contours as lines.
 void DrawGlyph(ZvWindow& window, const CYqFont& font, const CYqGlyph& glyph, const YqGlyphPlace& place,
                int32_t fineness)
 {
     CYqList polygons;
-    GlyphPolygons(glyph, place, fineness, polygons);
+    apiGlyphPolygons(glyph, place, fineness, polygons);
     if (polygons.Empty())
         return;
     CGeRect box;
@@ -104,24 +93,10 @@ void DrawGlyph(ZvWindow& window, const CYqFont& font, const CYqGlyph& glyph, con
         wndDrawMpgonLines(window, *window.paint.canvas, polygons);
 }
 
-YqGlyphPlace PlaceOf(const ApiPaintTextValues& text, const CGePoint& at)
-{
-    YqGlyphPlace place;
-    place.insertion = at;
-    place.height = text.height;
-    place.widthFactor = text.widthFactor;
-    place.rotation = text.angle;
-    place.oblique = text.oblique;
-    place.upsideDown = text.upsideDown;
-    place.backward = text.backward;
-    place.gap = text.spacing;
-    return place;
-}
-
 // Width and height of the text's glyph outlines laid out at angle 0 from the origin.
 bool MeasureText(CYqFont& font, const ApiPaintTextValues& text, std::u16string_view s, double& w, double& h)
 {
-    YqGlyphPlace place = PlaceOf(text, CGePoint{});
+    YqGlyphPlace place = apiTextPlace(text, CGePoint{});
     place.rotation = 0.0;
     CYqList polygons;
     for (const char16_t c : s) {
@@ -129,7 +104,7 @@ bool MeasureText(CYqFont& font, const ApiPaintTextValues& text, std::u16string_v
         if (!glyph)
             continue;
         if (c != u' ')
-            GlyphPolygons(*glyph, place, 1, polygons);
+            apiGlyphPolygons(*glyph, place, 1, polygons);
         glyph->NextPosition(place, nullptr, place.insertion);
     }
     if (polygons.Empty())
@@ -148,7 +123,7 @@ void DrawRun(ZvWindow& window, CYqFont& font, const ApiPaintTextValues& text, co
     if (!FontHasGlyphs(font))
         return;
     const int32_t fineness = Fineness(window, text.height);
-    YqGlyphPlace place = PlaceOf(text, at);
+    YqGlyphPlace place = apiTextPlace(text, at);
     for (const char16_t c : s) {
         const CYqGlyph* glyph = font.GetGlyph(c, true);
         if (!glyph)
@@ -191,6 +166,30 @@ double RunLength(CYqFont& font, std::u16string_view s, double unit, double spaci
 }
 
 } // namespace
+
+void apiGlyphPolygons(const CYqGlyph& glyph, const YqGlyphPlace& place, int32_t segments, CYqList& out)
+{
+    const uint32_t contours = segments > 0 ? glyph.ContourCount() : std::min(glyph.ContourCount(), 1u);
+    for (uint32_t n = 0; n < contours; ++n) {
+        auto polygon = std::make_unique<CItemPline>(0);
+        if (glyph.ContourToPolyline(place, n, *polygon, segments) && polygon->Count() > 0)
+            (void)out.Append(std::move(polygon));
+    }
+}
+
+YqGlyphPlace apiTextPlace(const ApiPaintTextValues& text, const CGePoint& at)
+{
+    YqGlyphPlace place;
+    place.insertion = at;
+    place.height = text.height;
+    place.widthFactor = text.widthFactor;
+    place.rotation = text.angle;
+    place.oblique = text.oblique;
+    place.upsideDown = text.upsideDown;
+    place.backward = text.backward;
+    place.gap = text.spacing;
+    return place;
+}
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvPaint_FontOpenZV(const ZVCHAR* szFontName)
 {
@@ -324,7 +323,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawArcText(ZVHANDLE hZvWnd, const ZVCHA
             start -= sense * length / 2.0 / Rad;
         else if (Align == 2)
             start -= sense * length / Rad;
-        YqGlyphPlace place = PlaceOf(settings, CGePoint{X, Y});
+        YqGlyphPlace place = apiTextPlace(settings, CGePoint{X, Y});
         place.height = H;
         place.widthFactor = scale;
         place.backward = false;
