@@ -253,7 +253,11 @@ bool WndRecordingCanvas::DrawDib(const CYqDib& dib, const YqDibPlace& place)
 {
     WndCanvasOp& op = Record(WndCanvasOpKind::Dib);
     op.place = place;
-    op.rect = {place.x, place.y, place.x + place.width, place.y + place.height};
+    // A sized picture stands on its bottom row y, as the image's own drawing places it.
+    if (place.width != 0 && place.height != 0)
+        op.rect = {place.x, place.y - place.height + 1, place.x + place.width, place.y + 1};
+    else
+        op.rect = {place.x, place.y, place.x + place.width, place.y + place.height};
     return dib.Width() > 0;
 }
 

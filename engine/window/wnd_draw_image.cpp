@@ -22,7 +22,8 @@ void wndImagePut(CBaseWnd& window, WndCanvas& canvas, const CYqDib& bitmap, cons
     YqDibPlace place;
     place.dc = canvas.NativeDc();
     place.x = corner.x;
-    place.y = static_cast<int32_t>(std::max<int64_t>(int64_t{corner.y} - hPix, -kWndPixelLimit));
+    // A sized picture is placed by its bottom row: the corner's pixel, the picture extending up.
+    place.y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{corner.y}, -kWndPixelLimit, kWndPixelLimit));
     place.width = wPix;
     place.height = hPix;
     place.clip = 1;

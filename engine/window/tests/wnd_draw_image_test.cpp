@@ -60,8 +60,7 @@ TEST_F(DrawFixture, ImageSizesFollowTheBitmapsAspect)
         EXPECT_EQ(place.height, c.hPix);
         // The lower-left corner at the pixel of the corner point; the picture extends up.
         EXPECT_EQ(place.x, 20);
-        EXPECT_EQ(int64_t{place.y} + place.height, 260);
-        EXPECT_GE(place.y, -kWndPixelLimit);
+        EXPECT_EQ(place.y, 260);
         EXPECT_EQ(place.clip, 1);
         EXPECT_EQ(place.clipRight, 400);
         EXPECT_EQ(place.clipBottom, 300);
@@ -199,7 +198,8 @@ TEST_F(DrawFixture, StretchedBitmapCoversTheRectangleInPixels)
     wndDrawDibRect({10.0, 20.0, 30.0, 25.0}, *dib, *window, Canvas());
     const auto dibs = Canvas().Of(WndCanvasOpKind::Dib);
     ASSERT_EQ(dibs.size(), 1u);
-    EXPECT_EQ(dibs.front()->rect, (WndPixelRect{20, 250, 60, 260}));
+    // Rows 251 to 260: the bottom row is the pixel of the lower-left corner.
+    EXPECT_EQ(dibs.front()->rect, (WndPixelRect{20, 251, 60, 261}));
     for (const CGeRect& rect : {CGeRect{10.0, 20.0, 10.0, 25.0}, CGeRect{10.0, 20.0, 30.0, 19.0}}) {
         SetView(400, 300, 0.5, 0.0, 150.0);
         wndDrawDibRect(rect, *dib, *window, Canvas());

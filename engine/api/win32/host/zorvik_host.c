@@ -980,8 +980,11 @@ static void ScratchGeometry(void)
           "a window on the drawing");
     Check(zvEventSetProc(CAD_EVENT_PAINT, OnScratchPaint, 0, 0) != 0, "paint procedure set");
     view = (HWND)(intptr_t)(int32_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
     InvalidateRect(view, 0, FALSE);
     UpdateWindow(view);
+    if (!(scratchPaints > 0 && scratchDrawn == 2 * scratchPaints))
+        printf("paints %d, drawn %d\n", scratchPaints, scratchDrawn);
     Check(scratchPaints > 0 && scratchDrawn == 2 * scratchPaints, "the multipolygon and the text drawn in the paint");
     Check(zvPaint_DrawMpgon(hWnd, scratchMpgon, 0, 0) == 0, "but not outside it");
     zvEventSetProc(CAD_EVENT_PAINT, 0, 0, 0);
