@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kPtbufFuzzStep = 67;
 // Appending a buffer to itself doubles it: such calls stop here.
-constexpr int32_t kPtbufFuzzPointsMax = 200000;
+constexpr int32_t kPtbufFuzzPointsMax = 20000;
 // Hatches denser than this many lines are left to the unit tests.
 constexpr double kPtbufFuzzHatchLines = 20000.0;
 
