@@ -314,3 +314,38 @@ TEST_F(ApiPaintShapes, PaintImagesAreMadeWalkedGreyedAndReadBackPixelByPixel)
     EXPECT_EQ(zvPaint_ImageCopy(a, b), 0);
     EXPECT_EQ(zvPaint_ImageLoad(b, nullptr), 0) << "no remembered name";
 }
+
+TEST_F(ApiPaintShapes, GlyphsAreFilledOnlyFromTheFinenessThatHasCurves)
+{
+    // The same boxes as a font of filled outlines.
+    fontbuilder::Font filled;
+    filled.name = "filled";
+    filled.filled = true;
+    const std::vector<fontbuilder::Point> box{{0, 0, 1}, {60, 0, 1}, {60, 100, 1}, {0, 100, 1}, {0, 0, 1}};
+    filled.glyphs.push_back({u'A', 60, 100, "A", {box}});
+    const std::vector<uint8_t> bytes = fontbuilder::Build(filled);
+    CYqFont* font = apiHandleGet<CYqFont>(hFont);
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(font->LoadMemory(bytes));
+    ASSERT_TRUE(font->Filled());
+    const WndHostPaintScope scope(*window, canvas);
+    ASSERT_EQ(zvPaint_FontSelect(hWnd, hFont), 1);
+    ASSERT_EQ(zvPropPutBool(0, CAD_PROP_G_TEXT_FILL, 1), 1);
+    // At 0.25 units a pixel: 2 units are 8 pixels (fineness 0, outlines), 2.5 units 10 pixels.
+    struct Case {
+        double height;
+        bool filledPath;
+    };
+    for (const Case& c : {Case{2.0, false}, Case{2.5, true}}) {
+        SCOPED_TRACE(c.height);
+        ASSERT_EQ(zvPropPutFloat(0, CAD_PROP_G_TEXT_H, c.height), 1);
+        canvas.ops.clear();
+        ASSERT_EQ(zvPaint_DrawText(hWnd, 50, 50, PaintShapesZ(u"A")), 1);
+        const bool filledPath = canvas.Count(WndCanvasOpKind::FillPath) + canvas.Count(WndCanvasOpKind::StrokeAndFillPath) +
+                                    canvas.Count(WndCanvasOpKind::Polygon) >
+                                0;
+        EXPECT_EQ(filledPath, c.filledPath);
+        EXPECT_FALSE(canvas.ops.empty());
+    }
+    zvPropPutBool(0, CAD_PROP_G_TEXT_FILL, 0);
+}
