@@ -810,6 +810,15 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_EXP_HATCH 2
 #define CAD_EXP_ALL 3
 #define CAD_EXP_MAXRESOL 4
+/* Multipolygons (read only, handle of zvPaint_CreateMpgon): the box of their polygons. */
+#define CAD_PROP_MPGON_XMIN 631
+#define CAD_PROP_MPGON_YMIN 632
+#define CAD_PROP_MPGON_XMAX 633
+#define CAD_PROP_MPGON_YMAX 634
+#define CAD_PROP_MPGON_XCEN 635
+#define CAD_PROP_MPGON_YCEN 636
+#define CAD_PROP_MPGON_W 637
+#define CAD_PROP_MPGON_H 638
 /* Correction grids (read only, handle of zvGridCreate). */
 #define CAD_PROP_GRID_XMIN 1862
 #define CAD_PROP_GRID_XMAX 1863
@@ -1097,6 +1106,11 @@ ZVAPI ZVHANDLE ZVCALL zvPlineAddVerDir(ZVHANDLE hPline, ZVHANDLE hVer, double An
    zvPlineMakeArrow and zvPlineDeleteVer with hVer 0 make the vertices anew: the handles of the
    old ones are refused afterwards. */
 ZVAPI int32_t ZVCALL zvPlineFromFile(ZVHANDLE hPline, const ZVCHAR* szFileName);
+/* The vertices replaced by the points of a point buffer (0 when it is empty) or of every polygon
+   of a multipolygon in turn (a closed polyline leaves out a polygon's last point that repeats its
+   first); the closed flag stays and the polyline is brought up to date. */
+ZVAPI int32_t ZVCALL zvPlineFromPtbuf(ZVHANDLE hPline, ZVHANDLE hPtbuf);
+ZVAPI int32_t ZVCALL zvPlineFromMpgon(ZVHANDLE hPline, ZVHANDLE hMpgon);
 ZVAPI int32_t ZVCALL zvPlineDeleteVer(ZVHANDLE hPline, ZVHANDLE hVer);
 ZVAPI ZVHANDLE ZVCALL zvPlineGetFirstVer(ZVHANDLE hPline);
 ZVAPI ZVHANDLE ZVCALL zvPlineGetNextVer(ZVHANDLE hPline, ZVHANDLE hVer);
@@ -1581,6 +1595,161 @@ ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hImage, double 
                                        int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
 ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double W, double H,
                                         int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf);
+
+/* Point buffers (one open chain of points) and multipolygons (a list of polygons), owned by the
+   engine until they are deleted. Every adding member returns 1 when it appended and sets
+   CAD_PROP_G_PTBUFNEWPTS to the points appended (0 on failure); a curve's first point is left out
+   when it lies within 1e-7 of the buffer's last point. Resol: segments of a full circle, 8..512
+   for circles, 16..512 for arcs and ellipses (16, 32, ... 512 have steps of their own, others
+   count as 64; an arc of fewer than five steps gives five points). The two walks keep a cursor
+   per buffer (Mode 0 first, 1 next, 2 last, 3 previous); any change of the buffer starts them
+   again. zvPaint_PtbufInterpolate takes the CAD_PLFIT_* kinds and answers 0, changing nothing,
+   when the fit fails. zvPaint_PtbufAddWline takes Align 0 (left), 1 (centred), 2 (right) only;
+   zvPaint_PtbufAddCircle3 refuses bInside. None of these stores an error code. */
+#define CAD_BARTYPE_CODE39 0
+#define CAD_BARTYPE_CODE93 1
+#define CAD_BARTYPE_CODE128 6
+#define CAD_BARTYPE_EAN13 7
+#define CAD_BARTYPE_ITF 8
+#define CAD_BARTYPE_EAN8 9
+#define CAD_BARTYPE_QR 21
+#define CAD_BARTYPE_MQR 22
+#define CAD_BARTYPE_DMATRIX 23
+#define CAD_BARTYPE_DM 23
+#define CAD_BARTYPE_DMATRIXR 24
+#define CAD_BARTYPE_DMR 24
+#define CAD_BARC_QRECL_L 0
+#define CAD_BARC_QRECL_M 1
+#define CAD_BARC_QRECL_Q 2
+#define CAD_BARC_QRECL_H 3
+ZVAPI ZVHANDLE ZVCALL zvPaint_CreatePtbuf(void);
+ZVAPI int32_t ZVCALL zvPaint_DeletePtbuf(ZVHANDLE hPtbuf);
+ZVAPI int32_t ZVCALL zvPaint_PtbufClear(ZVHANDLE hPtbuf);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddPoint(ZVHANDLE hPtbuf, double X, double Y, double Prm1, double Prm2,
+                                           int32_t IntPrm);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddPoint2(ZVHANDLE hPtbuf, double X, double Y);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddPointP(ZVHANDLE hPtbuf, double Angle, double Dist);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddLine(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddLineP(ZVHANDLE hPtbuf, double X, double Y, double Angle, double Dist);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddCircle(ZVHANDLE hPtbuf, double Xc, double Yc, double R, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddCircle2(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2,
+                                             int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddCircle3(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2, double X3,
+                                             double Y3, int32_t bInside, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArc(ZVHANDLE hPtbuf, double Xc, double Yc, double R, double StartAngle,
+                                         double ArcAngle, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArc3p(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2, double X3,
+                                           double Y3, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSDE(ZVHANDLE hPtbuf, double Xs, double Ys, double DirAng, double Xe, double Ye,
+                                            int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSDAR(ZVHANDLE hPtbuf, double Xs, double Ys, double DirAng, double AngArc,
+                                             double R, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSER(ZVHANDLE hPtbuf, double Xs, double Ys, double Xe, double Ye,
+                                            double Radius, int32_t bClockwise, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSEL(ZVHANDLE hPtbuf, double Xs, double Ys, double Xe, double Ye,
+                                            double ArcLen, int32_t bClockwise, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSEA(ZVHANDLE hPtbuf, double Xs, double Ys, double Xe, double Ye,
+                                            double AngArc, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcSEB(ZVHANDLE hPtbuf, double Xs, double Ys, double Xe, double Ye, double Bulge,
+                                            int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcCSE(ZVHANDLE hPtbuf, double Xc, double Yc, double Xs, double Ys, double Xe,
+                                            double Ye, int32_t bClockwise, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcCSA(ZVHANDLE hPtbuf, double Xc, double Yc, double Xs, double Ys,
+                                            double AngArc, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcCSL(ZVHANDLE hPtbuf, double Xc, double Yc, double Xs, double Ys,
+                                            double ChordLen, int32_t bClockwise, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddArcCRAA(ZVHANDLE hPtbuf, double Xc, double Yc, double R, double AngStart,
+                                             double AngEnd, int32_t bClockwise, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddEllipse(ZVHANDLE hPtbuf, double Xc, double Yc, double Rmaj, double Rmin,
+                                             double RotAng, double StartAng, double ArcAng, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddEllipse2(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2,
+                                              int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddRect(ZVHANDLE hPtbuf, double Xc, double Yc, double W, double H, double Angle,
+                                          double R, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddRect2(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2, double R,
+                                           int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddRect3(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2, double W,
+                                           int32_t Align, double R, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddWline(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2, double W,
+                                           int32_t Align, int32_t bArc, int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufAddPtbuf(ZVHANDLE hPtbuf, ZVHANDLE hPtbuf2);
+ZVAPI int32_t ZVCALL zvPaint_PtbufGetPoint(ZVHANDLE hPtbuf, int32_t Mode, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvPaint_PtbufGetPoint2(ZVHANDLE hPtbuf, int32_t Mode, double* pX, double* pY, double* pPrm1,
+                                            double* pPrm2, int32_t* pIntPrm);
+ZVAPI int32_t ZVCALL zvPaint_PtbufInterpolate(ZVHANDLE hPtbuf, int32_t bClosed, ZVHANDLE hPtbufDest, int32_t Mode,
+                                              int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_PtbufMove(ZVHANDLE hPtbuf, double dx, double dy);
+ZVAPI int32_t ZVCALL zvPaint_PtbufRotate(ZVHANDLE hPtbuf, double Xc, double Yc, double Angle);
+ZVAPI int32_t ZVCALL zvPaint_PtbufScale(ZVHANDLE hPtbuf, double Xc, double Yc, double ScaleX, double ScaleY);
+ZVAPI int32_t ZVCALL zvPaint_PtbufMirror(ZVHANDLE hPtbuf, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvPaint_PtbufCopy(ZVHANDLE hPtbuf, ZVHANDLE hPtbufDest);
+/* Multipolygons: zvPaint_MpgonAddText takes a font of zvPaint_FontOpenZV or zvPaint_FontOpenTT
+   (Resol 0..10 segments per glyph curve); zvPaint_MpgonAddBarcode a CAD_BARTYPE_* symbology, with
+   the CAD_PROP_G_BARC_* settings; zvPaint_MpgonCopy answers 0 for an empty source;
+   zvPaint_HatchGen appends to hHatch the two-point segments that hatch the area of hMpgon. */
+ZVAPI ZVHANDLE ZVCALL zvPaint_CreateMpgon(void);
+ZVAPI int32_t ZVCALL zvPaint_DeleteMpgon(ZVHANDLE hMpgon);
+ZVAPI int32_t ZVCALL zvPaint_MpgonClear(ZVHANDLE hMpgon);
+ZVAPI int32_t ZVCALL zvPaint_MpgonAddPgon(ZVHANDLE hMpgon, ZVHANDLE hPtbuf);
+ZVAPI int32_t ZVCALL zvPaint_MpgonAddText(ZVHANDLE hMpgon, ZVHANDLE hFont, double X, double Y, const ZVCHAR* szText,
+                                          int32_t Resol);
+ZVAPI int32_t ZVCALL zvPaint_MpgonAddBarcode(ZVHANDLE hMpgon, int32_t BarType, double Xc, double Yc, double Width,
+                                             double Height, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvPaint_MpgonMove(ZVHANDLE hMpgon, double dx, double dy);
+ZVAPI int32_t ZVCALL zvPaint_MpgonRotate(ZVHANDLE hMpgon, double Xc, double Yc, double Angle);
+ZVAPI int32_t ZVCALL zvPaint_MpgonScale(ZVHANDLE hMpgon, double Xc, double Yc, double ScaleX, double ScaleY);
+ZVAPI int32_t ZVCALL zvPaint_MpgonMirror(ZVHANDLE hMpgon, double X1, double Y1, double X2, double Y2);
+ZVAPI int32_t ZVCALL zvPaint_MpgonCopy(ZVHANDLE hMpgon, ZVHANDLE hMpgonDest);
+ZVAPI int32_t ZVCALL zvPaint_HatchGen(ZVHANDLE hMpgon, ZVHANDLE hHatch, double Dist, double Angle, double Gap);
+/* Painting the host's scratch geometry, texts and the window's aids (paint event only; 0
+   outside it). zvPaint_DrawPtbuf draws the buffer as one polyline (closed with bClosed or its own
+   flag), zvPaint_DrawMpgon filled in the current brush (bFill) and outlined (bBorder), and
+   zvPaint_DrawHatch the segments of zvPaint_HatchGen; after drawing, CAD_PROP_G_PTBUFCLR and
+   CAD_PROP_G_MPGONCLR empty what was drawn. Texts use the window's paint font (zvPaint_FontSelect,
+   kept for later paints) or the first built-in font, with the CAD_PROP_G_TEXT_* settings:
+   zvPaint_DrawText aligns by CAD_PROP_G_TEXT_ALIGN 0..8; zvPaint_DrawText2 takes CAD_TA_ALIGNED or
+   CAD_TA_FIT only; zvPaint_DrawArcText runs along a circle (Align 0 from Ang0, 1 centred, 2 to it);
+   zvPaint_DrawTextBC writes the last barcode's human-readable line (Align 0..2). Each answers 1 when
+   it drew. zvPaint_DrawCPrompt draws a boxed prompt at a pixel position (Align 0: its lower-left
+   corner, else its upper-left). Fonts opened here are closed by the host; closing one that a
+   window has selected returns that window to its default font. */
+ZVAPI int32_t ZVCALL zvPaint_DrawPtbuf(ZVHANDLE hZvWnd, ZVHANDLE hPtbuf, int32_t bClosed);
+ZVAPI int32_t ZVCALL zvPaint_DrawMpgon(ZVHANDLE hZvWnd, ZVHANDLE hMpgon, int32_t bFill, int32_t bBorder);
+ZVAPI int32_t ZVCALL zvPaint_DrawHatch(ZVHANDLE hZvWnd, ZVHANDLE hHatch);
+ZVAPI int32_t ZVCALL zvPaint_DrawGrid(ZVHANDLE hZvWnd, ZVHANDLE hGrid, int32_t bDest, uint32_t ColLine,
+                                      uint32_t ColNode);
+ZVAPI int32_t ZVCALL zvPaint_DrawTIN(ZVHANDLE hZvWnd, ZVHANDLE hTIN);
+ZVAPI int32_t ZVCALL zvPaint_DrawCPrompt(ZVHANDLE hZvWnd, int32_t X, int32_t Y, int32_t Align, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvPaint_DrawText(ZVHANDLE hZvWnd, double X, double Y, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvPaint_DrawText2(ZVHANDLE hZvWnd, double X1, double Y1, double X2, double Y2, int32_t Align,
+                                       const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvPaint_DrawArcText(ZVHANDLE hZvWnd, const ZVCHAR* szText, double X, double Y, double Rad,
+                                         double Ang0, int32_t bCW, double H, double WScale, int32_t Align);
+ZVAPI int32_t ZVCALL zvPaint_DrawTextBC(ZVHANDLE hZvWnd, ZVHANDLE hMpgon, double Gap, double Height, int32_t Align,
+                                        const ZVCHAR* szText);
+ZVAPI ZVHANDLE ZVCALL zvPaint_FontOpenZV(const ZVCHAR* szFontName);
+ZVAPI ZVHANDLE ZVCALL zvPaint_FontOpenTT(const ZVCHAR* szFontName, int32_t bBold, int32_t bItalic);
+ZVAPI int32_t ZVCALL zvPaint_FontClose(ZVHANDLE hFont);
+ZVAPI int32_t ZVCALL zvPaint_FontSelect(ZVHANDLE hZvWnd, ZVHANDLE hFont);
+/* Paint images of the process-wide list (no paint needed; 0 for a handle not in the list).
+   zvPaint_ImageCreate gives a black 24-bit image (0, the image then empty, for a side below 2);
+   zvPaint_ImageLoad with no name reads the remembered one; zvPaint_ImageRotate (radians),
+   zvPaint_ImageFlip and zvPaint_ImageResize (CAD_IMGRES_*) need the image library;
+   zvPaint_ImageGray makes an 8-bit grey image; zvPaint_ImageGetPtbuf makes a new point buffer
+   with the clip outline under which the image turned by RotAngle fills its box. */
+ZVAPI int32_t ZVCALL zvPaint_ImageDelete(ZVHANDLE hImage);
+ZVAPI int32_t ZVCALL zvPaint_ImageLoad(ZVHANDLE hImage, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvPaint_ImageCopy(ZVHANDLE hImage, ZVHANDLE hImageDest);
+ZVAPI int32_t ZVCALL zvPaint_ImageCreate(ZVHANDLE hImage, int32_t Width, int32_t Height);
+ZVAPI int32_t ZVCALL zvPaint_ImageSetPixel(ZVHANDLE hImage, int32_t X, int32_t Y, int32_t R, int32_t G, int32_t B);
+ZVAPI ZVHANDLE ZVCALL zvPaint_ImageGetFirst(void);
+ZVAPI ZVHANDLE ZVCALL zvPaint_ImageGetNext(ZVHANDLE hImage);
+ZVAPI ZVHANDLE ZVCALL zvPaint_ImageGetByID(int32_t Id);
+ZVAPI int32_t ZVCALL zvPaint_ImageFlip(ZVHANDLE hImage, int32_t bHor, int32_t bVert);
+ZVAPI int32_t ZVCALL zvPaint_ImageRotate(ZVHANDLE hImage, double Angle);
+ZVAPI int32_t ZVCALL zvPaint_ImageGray(ZVHANDLE hImage);
+ZVAPI int32_t ZVCALL zvPaint_ImageResize(ZVHANDLE hImage, int32_t NewWidth, int32_t NewHeight, int32_t ResizeFilter);
+ZVAPI ZVHANDLE ZVCALL zvPaint_ImageGetPtbuf(ZVHANDLE hImage, double RotAngle);
 
 /* The host's own grips of a drawing window, each of an owner value of the host's and an index.
    zvGripAdd takes the kinds CAD_GRIP_POINT to CAD_GRIP_ARCRAD (0 otherwise); for CAD_GRIP_ANGLE

@@ -104,7 +104,7 @@ void ZvDbHatch::BoundStart()
 
 bool ZvDbHatch::BoundPoint(const CGePoint& p)
 {
-    if (points.size() >= kHatchBoundPointsMax || !std::isfinite(p.x) || !std::isfinite(p.y))
+    if (points.size() >= kHatchBoundPointsLimit || !std::isfinite(p.x) || !std::isfinite(p.y))
         return false;
     if (points.size() > loopStart && points.back() == p)
         return false;
@@ -121,12 +121,14 @@ bool ZvDbHatch::BoundEntity(ZvDbEntity& entity)
         static_cast<void>(pendingEdges->Append(std::make_unique<ZvEntPtr>(entity)));
         return false;
     case kEntTypeCircle: {
-        if (points.size() >= 3)
-            BoundEndLoop();
         // The table's tabulation repeats the first point after the last.
         std::array<CGePoint, kHatchCirclePoints + 1> ring{};
         const auto& circle = static_cast<const ZvDbCircle&>(entity);
         const int n = std::min(circle.GetPoints(0.0, kHatchCirclePoints, ring, false), kHatchCirclePoints);
+        if (!HasRoomFor(static_cast<size_t>(n), points.size() >= 3 ? 2 : 1))
+            return false;
+        if (points.size() >= 3)
+            BoundEndLoop();
         for (int i = 0; i < n; ++i)
             BoundPoint(ring[static_cast<size_t>(i)]);
         BoundEndLoop();
@@ -135,7 +137,7 @@ bool ZvDbHatch::BoundEntity(ZvDbEntity& entity)
     case kEntTypeRect: {
         std::array<CGePoint, kHatchRectOutlineMax> outline{};
         const int32_t n = static_cast<const ZvDbRect&>(entity).MakeOutline(outline, false, kHatchRectResolution);
-        if (n < 4)
+        if (n < 4 || !HasRoomFor(static_cast<size_t>(n), points.size() >= 3 ? 2 : 1))
             return false;
         if (points.size() >= 3)
             BoundEndLoop();
@@ -150,6 +152,11 @@ bool ZvDbHatch::BoundEntity(ZvDbEntity& entity)
     }
 }
 
+bool ZvDbHatch::HasRoomFor(size_t newPoints, size_t newLoops) const
+{
+    return points.size() + newPoints <= kHatchBoundPointsLimit && loopSizes.size() + newLoops <= kHatchBoundLoopsMax;
+}
+
 bool ZvDbHatch::BoundEndLoop()
 {
     if (loopSizes.size() >= kHatchBoundLoopsMax)
@@ -160,6 +167,14 @@ bool ZvDbHatch::BoundEndLoop()
         int32_t count = 0;
         bool closed = false;
         chained = editChainSegments(*pendingEdges, chain, count, closed, kHatchChainTolerance);
+        size_t needed = 0;
+        for (size_t c = 0; chained && c < chain.size(); ++c)
+            needed += chain[c].vertices.size();
+        if (!HasRoomFor(needed, 1)) {
+            // The edges stay pending: nothing of the loop is taken.
+            editChainFree(chain);
+            return false;
+        }
         pendingEdges->Clear();
         for (size_t c = 0; chained && c < chain.size(); ++c) {
             const std::vector<ZvUndoVertex>& vs = chain[c].vertices;

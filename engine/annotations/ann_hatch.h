@@ -42,8 +42,11 @@ inline constexpr int32_t kHatchPropHplNDash = 5656;
 inline constexpr int32_t kHatchPropHplDash1 = 5657;
 inline constexpr int32_t kHatchPropHplDash8 = 5664;
 
-// Limits of the boundary builder.
+// Limits of the boundary builder: room for kHatchBoundPointsMax points, of which at most
+// kHatchBoundPointsLimit are taken, and kHatchBoundLoopsMax loops. A loop that would pass them is
+// refused whole.
 inline constexpr size_t kHatchBoundPointsMax = 32000;
+inline constexpr size_t kHatchBoundPointsLimit = kHatchBoundPointsMax - 1;
 inline constexpr size_t kHatchBoundLoopsMax = 1000;
 inline constexpr size_t kHatchNameUnits = 63;
 // Points of a circle given to the boundary builder; the resolution of a rectangle's outline.
@@ -167,6 +170,8 @@ public:
     ZvHatchLoops Loops() const { return {points, loopSizes}; }
 
 private:
+    // Whether the boundary takes that many more points and loops within its limits.
+    bool HasRoomFor(size_t newPoints, size_t newLoops) const;
     struct BoundaryRef {
         ZvDbEntity* entity = nullptr;
         uint64_t id = 0;

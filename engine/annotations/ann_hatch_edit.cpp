@@ -126,7 +126,8 @@ void ZvDbHatch::PatStart()
 bool ZvDbHatch::PatLine(double lineAngle, double x0, double y0, double dx, double dy, int32_t dashCount,
                         std::span<const double> lengths)
 {
-    if (lines.size() >= kHatchPatLinesMax)
+    // More lines or dashes than a pattern holds refuse the line whole.
+    if (lines.size() >= kHatchPatLinesMax || dashCount < 0 || static_cast<size_t>(dashCount) > kHatchDashSlots)
         return false;
     ZvHatchLineDef def;
     def.angle = lineAngle;
@@ -134,7 +135,7 @@ bool ZvDbHatch::PatLine(double lineAngle, double x0, double y0, double dx, doubl
     def.originY = y0;
     def.offsetX = dx;
     def.offsetY = dy;
-    const size_t n = std::min({static_cast<size_t>(std::max(dashCount, 0)), kHatchDashSlots, lengths.size()});
+    const size_t n = std::min(static_cast<size_t>(dashCount), lengths.size());
     def.dashCount = static_cast<uint16_t>(n);
     std::copy_n(lengths.begin(), n, def.dashes.begin());
     def.ComputeLength();

@@ -4,6 +4,7 @@
 // check of zvGridSetView.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_paint.h"
 #include "engine/api/api_props.h"
 #include "engine/api/api_window.h"
 #include "engine/geometry/ge_grid.h"
@@ -101,6 +102,11 @@ constexpr int32_t kGridCellsX = 1868;
 constexpr int32_t kGridCellsY = 1869;
 
 } // namespace
+
+CGeGrid* apiFindGrid(ZVHANDLE hGrid)
+{
+    return FindGrid(hGrid);
+}
 
 // Read only.
 bool apiGridProp(ApiHandle handle, int32_t id, int32_t, bool put)

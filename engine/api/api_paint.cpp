@@ -1,8 +1,10 @@
 // The paint exports a host calls from its paint event handler: pens and brushes, lines,
-// rectangles, points, construction lines, the pick box and paint images; and a pixel of any
-// device context. None of them reads or writes the error code.
+// rectangles, points, construction lines, the pick box and paint images (clipped to a point
+// buffer's outline); and a pixel of any device context. None of them reads or writes the error code.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_paint.h"
+#include "engine/api/api_ptbuf.h"
 #include "engine/base/yqkeep.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_paint_objects.h"
@@ -11,8 +13,10 @@
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 // The host's pen styles are the canvas's; its brush patterns are the paint brushes' kinds.
 static_assert(CAD_PS_SOLID == kWndPsSolid && CAD_PS_DASH == kWndPsDash && CAD_PS_DOT == kWndPsDot &&
@@ -24,11 +28,9 @@ static_assert(CAD_FILL_SOLID == kPaintFillSolid && CAD_FILL_BDIAGONAL == kPaintF
 
 namespace {
 
-// The paint gate: a live drawing window (checked without touching the error code) that paints now.
 ZvWindow* PaintWindow(ZVHANDLE hZvWnd)
 {
-    ZvWindow* window = apiFindWindow(hZvWnd);
-    return window && window->paint.canvas ? window : nullptr;
+    return apiPaintWindow(hZvWnd);
 }
 
 // The image of a handle when it is one of the process-wide list.
@@ -38,27 +40,54 @@ CPaintImage* PaintImage(ZVHANDLE hImage)
     return wndPaintImageListed(image) ? image : nullptr;
 }
 
-// Overlap or touch of the rectangle with the visible rectangle.
 bool PaintTouchesView(const ZvWindow& window, const CGeRect& rect)
 {
-    const CGeRect& view = window.visible;
-    return rect.left <= view.right && rect.right >= view.left && rect.bottom <= view.top && rect.top >= view.bottom;
+    return apiPaintTouchesView(window, rect);
 }
 
 // Transparency modes of an image drawing.
 constexpr int32_t kPaintTranspColour = 1;
 constexpr int32_t kPaintTranspAlpha = 2;
 
-// The image with its lower-left corner at (x, y), each pixel pixelSize drawing units; the
-// transparency holds for this call only. A clip outline needs the interface's point buffers,
-// which do not exist yet: until they do, every image is drawn whole.
+// The clip outline of a point buffer of more than two points whose coordinates all lie in 0..1,
+// as fractions of the image rectangle; empty otherwise (the whole image is drawn).
+std::vector<CGePoint> PaintClipOutline(ZVHANDLE hPtbuf, const CGeRect& rect)
+{
+    std::vector<CGePoint> outline;
+    const CPtsBuffer* buffer = apiPtbuf(hPtbuf);
+    if (!buffer || buffer->Points().Count() <= 2)
+        return outline;
+    for (const CGeVertex* v = buffer->Points().FirstVertex(); v; v = v->NextVertex()) {
+        const CGePoint& f = v->point;
+        if (!(f.x >= 0.0 && f.x <= 1.0 && f.y >= 0.0 && f.y <= 1.0))
+            return {};
+        outline.push_back({rect.left + f.x * (rect.right - rect.left), rect.bottom + f.y * (rect.top - rect.bottom)});
+    }
+    return outline;
+}
+
+// The image with its lower-left corner at (x, y), each pixel pixelSize drawing units, clipped to
+// the buffer's outline when it holds one; the transparency holds for this call only.
 int32_t PaintDrawImage(ZvWindow& window, CPaintImage& image, double x, double y, double pixelSize, int32_t transp,
-                       uint32_t value)
+                       uint32_t value, ZVHANDLE hPtbuf)
 {
     CYqDib& dib = image.dib;
     const CGeRect rect{x, y, x + dib.Width() * pixelSize, y + dib.Height() * pixelSize};
     if (dib.Empty() || !(pixelSize > 0.0) || !std::isfinite(rect.right) || !std::isfinite(rect.top) ||
-        !std::isfinite(rect.left) || !std::isfinite(rect.bottom) || !PaintTouchesView(window, rect))
+        !std::isfinite(rect.left) || !std::isfinite(rect.bottom))
+        return 1;
+    const std::vector<CGePoint> outline = PaintClipOutline(hPtbuf, rect);
+    CGeRect shown = rect;
+    if (!outline.empty()) {
+        shown = {outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+        for (const CGePoint& p : outline) {
+            shown.left = std::min(shown.left, p.x);
+            shown.right = std::max(shown.right, p.x);
+            shown.bottom = std::min(shown.bottom, p.y);
+            shown.top = std::max(shown.top, p.y);
+        }
+    }
+    if (!PaintTouchesView(window, shown))
         return 1;
     const YqKeep keptMode(dib.drawMode);
     const YqKeep keptColour(dib.transparentColor);
@@ -72,12 +101,24 @@ int32_t PaintDrawImage(ZvWindow& window, CPaintImage& image, double x, double y,
     } else {
         dib.drawMode = kDibDrawOpaque;
     }
-    wndDrawImage(window, *window.paint.canvas, &dib, CGePoint{x, y}, {}, window.paint.vportClip,
+    wndDrawImage(window, *window.paint.canvas, &dib, CGePoint{x, y}, outline, window.paint.vportClip,
                  rect.right - rect.left, rect.top - rect.bottom);
     return 1;
 }
 
 } // namespace
+
+ZvWindow* apiPaintWindow(ZVHANDLE hZvWnd)
+{
+    ZvWindow* window = apiFindWindow(hZvWnd);
+    return window && window->paint.canvas ? window : nullptr;
+}
+
+bool apiPaintTouchesView(const ZvWindow& window, const CGeRect& rect)
+{
+    const CGeRect& view = window.visible;
+    return rect.left <= view.right && rect.right >= view.left && rect.bottom <= view.top && rect.top >= view.bottom;
+}
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvPaint_PenCreate(ZVHANDLE hZvWnd, int32_t Id, uint32_t Color, double Width,
                                                    int32_t PenStyle)
@@ -225,17 +266,17 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvPaint_ImageAdd(int32_t Id)
 
 extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y,
                                                   double PixelSize, int32_t Transp, uint32_t TVal,
-                                                  ZVHANDLE /*hPtbuf*/)
+                                                  ZVHANDLE hPtbuf)
 {
     return apiGuard(0, [&] {
         ZvWindow* window = PaintWindow(hZvWnd);
         CPaintImage* image = window ? PaintImage(hImage) : nullptr;
-        return image ? PaintDrawImage(*window, *image, X, Y, PixelSize, Transp, TVal) : 0;
+        return image ? PaintDrawImage(*window, *image, X, Y, PixelSize, Transp, TVal, hPtbuf) : 0;
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hImage, double X, double Y, double W,
-                                                   double H, int32_t Transp, uint32_t TVal, ZVHANDLE /*hPtbuf*/)
+                                                   double H, int32_t Transp, uint32_t TVal, ZVHANDLE hPtbuf)
 {
     return apiGuard(0, [&] {
         ZvWindow* window = PaintWindow(hZvWnd);
@@ -251,6 +292,6 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawImage2(ZVHANDLE hZvWnd, ZVHANDLE hIm
             pixelSize = height > 0.0 ? H / height : 0.0;
         else
             return 0;
-        return PaintDrawImage(*window, *image, X, Y, pixelSize, Transp, TVal);
+        return PaintDrawImage(*window, *image, X, Y, pixelSize, Transp, TVal, hPtbuf);
     });
 }

@@ -4,9 +4,11 @@
 #include "engine/api/api_block.h"
 
 #include "engine/api/api_guard.h"
+#include "engine/api/api_ptbuf.h"
 #include "engine/api/api_text.h"
 #include "engine/database/db_undo.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointsfile.h"
 
@@ -140,6 +142,62 @@ extern "C" ZVAPI int32_t ZVCALL zvPlineEnd(ZVHANDLE hPline)
     return apiGuard(0, [&] {
         return OnPolyline(hPline, 0, [](ZvDbPolyline& pline) {
             pline.EndConstruction();
+            return 1;
+        });
+    });
+}
+
+// Polygon points this close to the first point in x and y close a closed target's polygon.
+constexpr double kApiMpgonCloseTol = 0.00001;
+
+// The points of a point buffer; the polyline's closed flag stays.
+extern "C" ZVAPI int32_t ZVCALL zvPlineFromPtbuf(ZVHANDLE hPline, ZVHANDLE hPtbuf)
+{
+    return apiGuard(0, [&] {
+        return OnPolyline(hPline, 0, [&](ZvDbPolyline& pline) {
+            const CPtsBuffer* buffer = apiPtbuf(hPtbuf);
+            if (!buffer || buffer->Points().Count() == 0)
+                return 0;
+            ReplaceVertices(pline, [&] {
+                pline.ClearVertices();
+                for (const CGeVertex* v = buffer->Points().FirstVertex(); v; v = v->NextVertex())
+                    pline.AddVertex(v->point, 0.0, 0.0, 0.0);
+                return true;
+            });
+            pline.Update();
+            return 1;
+        });
+    });
+}
+
+// The points of every polygon one after the other. An open target takes every point; a closed one
+// leaves out a last point that repeats the polygon's first, as its closing segment draws it.
+extern "C" ZVAPI int32_t ZVCALL zvPlineFromMpgon(ZVHANDLE hPline, ZVHANDLE hMpgon)
+{
+    return apiGuard(0, [&] {
+        return OnPolyline(hPline, 0, [&](ZvDbPolyline& pline) {
+            const CMpgon* mpgon = apiMpgon(hMpgon);
+            if (!mpgon)
+                return 0;
+            const bool closed = pline.IsPlineClosed();
+            ReplaceVertices(pline, [&] {
+                pline.ClearVertices();
+                for (const CYqObject* o = mpgon->Polygons().First(); o; o = o->Next()) {
+                    const auto* polygon = static_cast<const CItemPline*>(o);
+                    if (polygon->Count() < (closed ? 3 : 2))
+                        continue;
+                    const CGePoint first = polygon->FirstVertex()->point;
+                    for (const CGeVertex* v = polygon->FirstVertex(); v; v = v->NextVertex()) {
+                        const bool repeatsFirst = std::abs(v->point.x - first.x) <= kApiMpgonCloseTol &&
+                                                  std::abs(v->point.y - first.y) <= kApiMpgonCloseTol;
+                        if (closed && v != polygon->FirstVertex() && !v->NextVertex() && repeatsFirst)
+                            continue;
+                        pline.AddVertex(v->point, 0.0, 0.0, 0.0);
+                    }
+                }
+                return true;
+            });
+            pline.Update();
             return 1;
         });
     });

@@ -3,6 +3,7 @@
 
 #include "engine/api/api_frame.h"
 #include "engine/api/api_global_props.h"
+#include "engine/api/api_ptbuf.h"
 #include "engine/api/api_window.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
@@ -84,6 +85,7 @@ void apiRegisterCoreProps()
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
     Register({1862, 1869, ApiPropBand::Small, ApiPropHandles::NonZero, apiGridProp});
+    Register({631, 649, ApiPropBand::Small, ApiPropHandles::NonZero, apiMpgonProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
     Register({2001, 2050, ApiPropBand::Small, ApiPropHandles::NonZero, apiCmdProp});
     Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});

@@ -156,10 +156,13 @@ TEST_F(HatchPatternTest, ATextThatWouldPassItsBufferIsCutAndSaysSo)
     EXPECT_FALSE(h->GetPatternText(text));
     EXPECT_LT(text.size(), kHatchPatternTextUnits);
     EXPECT_FALSE(h->GetProp(kHatchPropPattern)) << "the property tells the cut";
-    // A dash count past the eight slots takes eight.
+    // A dash count past the eight slots, or below none, is refused whole; eight are taken.
     h->PatStart();
-    ASSERT_TRUE(h->PatLine(0, 0, 0, 0, 1, 40, dashes));
+    EXPECT_FALSE(h->PatLine(0, 0, 0, 0, 1, 9, dashes));
+    EXPECT_FALSE(h->PatLine(0, 0, 0, 0, 1, -1, dashes));
+    ASSERT_TRUE(h->PatLine(0, 0, 0, 0, 1, 8, dashes));
     h->PatEnd();
+    ASSERT_EQ(h->Lines().size(), 1u);
     EXPECT_EQ(h->Lines()[0].dashCount, kHatchDashSlots);
 }
 

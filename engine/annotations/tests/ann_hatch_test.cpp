@@ -130,8 +130,9 @@ TEST_F(HatchTest, TheBuilderStopsAtItsLimits)
 {
     ZvDbHatch* h = Hatch();
     h->BoundStart();
-    for (size_t i = 0; i < kHatchBoundPointsMax; ++i)
+    for (size_t i = 0; i < kHatchBoundPointsLimit; ++i)
         ASSERT_TRUE(h->BoundPoint({static_cast<double>(i), static_cast<double>(i % 2)}));
+    EXPECT_EQ(h->Points().size(), size_t{31999});
     EXPECT_FALSE(h->BoundPoint({-1, -1}));
     for (size_t i = 0; i < kHatchBoundLoopsMax; ++i)
         h->BoundEndLoop();

@@ -94,3 +94,40 @@ TEST_F(ApiHatchTest, ABoundaryAndACustomPatternGivenStepByStepExport)
 }
 
 } // namespace
+
+TEST_F(ApiHatchTest, BoundariesAndPatternsAtTheirLimitsAndOnePastAreRefusedWhole)
+{
+    const ZVHANDLE h = zvBlockAddHatch(hModel, nullptr, nullptr, 0, 0);
+    ASSERT_NE(h, 0u);
+    ZvDbHatch* hatch = HatchOf(h);
+    ASSERT_EQ(zvHatchBoundStart(h), 1);
+    // Points: 31,999 are taken, the next one is refused.
+    for (int i = 0; i < 31999; ++i)
+        ASSERT_EQ(zvHatchBoundPoint(h, i, i % 2), 1) << i;
+    EXPECT_EQ(zvHatchBoundPoint(h, -1, -1), 0);
+    EXPECT_EQ(hatch->Points().size(), 31999u);
+    // A circle's loop no longer fits: refused with nothing of it taken, the pending loop open.
+    const ZVHANDLE circle = zvBlockAddCircle(hModel, 0, 0, 5, 0);
+    EXPECT_EQ(zvHatchBoundEntity(h, circle), 0);
+    EXPECT_EQ(hatch->Points().size(), 31999u);
+    EXPECT_TRUE(hatch->LoopSizes().empty());
+    // Loops: 1,000 close, the next is refused.
+    ASSERT_EQ(zvHatchBoundStart(h), 1);
+    for (int i = 0; i < 1000; ++i)
+        zvHatchBoundEndLoop(h);
+    EXPECT_EQ(hatch->LoopSizes().size(), 1000u);
+    EXPECT_EQ(zvHatchBoundEndLoop(h), 0);
+    EXPECT_EQ(zvHatchBoundEntity(h, circle), 0);
+    EXPECT_EQ(hatch->LoopSizes().size(), 1000u);
+    EXPECT_TRUE(hatch->Points().empty());
+    // Pattern lines: 100 with 8 dashes each; a 101st line and a ninth dash are refused.
+    ASSERT_EQ(zvHatchPatStart(h), 1);
+    EXPECT_EQ(zvHatchPatLine(h, 0, 0, 0, 0, 1, 9, 1, -1, 1, -1, 1, -1, 1, -1), 0);
+    EXPECT_EQ(zvHatchPatLine(h, 0, 0, 0, 0, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1), 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(zvHatchPatLine(h, 0, 0, 0, 0, 1, 8, 1, -1, 1, -1, 1, -1, 1, -1), 1) << i;
+    EXPECT_EQ(zvHatchPatLine(h, 0, 0, 0, 0, 1, 2, 1, -1, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(zvHatchPatEnd(h), 1);
+    EXPECT_EQ(hatch->Lines().size(), 100u);
+    EXPECT_EQ(hatch->Lines().back().dashCount, 8u);
+}

@@ -364,3 +364,44 @@ TEST_F(ApiPlineTest, MakeArrowOutlinesThreeVerticesOnALine)
 }
 
 } // namespace
+
+TEST_F(ApiPlineTest, PointBuffersAndMultipolygonsReplaceTheVerticesAndKeepTheClosedFlag)
+{
+    const ZVHANDLE buffer = zvPaint_CreatePtbuf();
+    const ZVHANDLE mpgon = zvPaint_CreateMpgon();
+    // Two polygons: a triangle whose last point repeats its first, and an open chain of three.
+    for (const CGePoint& p : {CGePoint{0, 0}, CGePoint{4, 0}, CGePoint{0, 3}, CGePoint{0, 0}})
+        zvPaint_PtbufAddPoint2(buffer, p.x, p.y);
+    ASSERT_EQ(zvPaint_MpgonAddPgon(mpgon, buffer), 1);
+    zvPaint_PtbufClear(buffer);
+    for (const CGePoint& p : {CGePoint{10, 0}, CGePoint{11, 1}, CGePoint{12, 0}})
+        zvPaint_PtbufAddPoint2(buffer, p.x, p.y);
+    ASSERT_EQ(zvPaint_MpgonAddPgon(mpgon, buffer), 1);
+    struct Case {
+        bool closed;
+        size_t vertices;
+    };
+    // An open polyline takes every point; a closed one leaves out the repeated first point.
+    for (const Case& c : {Case{false, 7}, Case{true, 6}}) {
+        SCOPED_TRACE(c.closed);
+        const ZVHANDLE h = Pline({{50, 50}, {60, 60}}, c.closed);
+        ASSERT_EQ(zvPlineFromMpgon(h, mpgon), 1);
+        EXPECT_EQ(P(h).VertexCount(), static_cast<int32_t>(c.vertices));
+        EXPECT_EQ(P(h).IsPlineClosed(), c.closed);
+        EXPECT_EQ(PointsOf(P(h)).back().x, 12.0);
+        ASSERT_EQ(zvPlineFromPtbuf(h, buffer), 1);
+        EXPECT_EQ(PointsOf(P(h)).size(), 3u);
+        EXPECT_EQ(P(h).IsPlineClosed(), c.closed);
+        EXPECT_EQ(PointsOf(P(h))[1].x, 11.0);
+    }
+    // An empty buffer, or handles of another kind, change nothing.
+    const ZVHANDLE h = Pline({{1, 1}, {2, 2}}, false);
+    zvPaint_PtbufClear(buffer);
+    EXPECT_EQ(zvPlineFromPtbuf(h, buffer), 0);
+    EXPECT_EQ(zvPlineFromPtbuf(h, mpgon), 0);
+    EXPECT_EQ(zvPlineFromMpgon(h, buffer), 0);
+    EXPECT_EQ(zvPlineFromMpgon(buffer, mpgon), 0);
+    EXPECT_EQ(P(h).VertexCount(), 2);
+    zvPaint_DeletePtbuf(buffer);
+    zvPaint_DeleteMpgon(mpgon);
+}

@@ -953,6 +953,117 @@ static void Polylines(void)
 
 /* ---- end of polylines ---- */
 
+/* ---- Scratch geometry: point buffers, multipolygons, a polyline and a hatch made of them ---- */
+
+static int scratchPaints = 0;
+static int scratchDrawn = 0;
+static ZVHANDLE scratchMpgon = 0;
+
+/* The paint-event procedure draws the multipolygon and a text. */
+static void ZVCALL OnScratchPaint(ZVHANDLE hEvent)
+{
+    static const ZVCHAR text[] = {'H', 'o', 's', 't', 0};
+    ZVHANDLE hWnd;
+
+    if (zvPropGetInt(hEvent, CAD_PROP_EVENT_MODE) != 1)
+        return;
+    hWnd = zvPropGetHandle(hEvent, CAD_PROP_EVENT_WND);
+    ++scratchPaints;
+    zvPaint_PenCreate(hWnd, 1, RGB(0, 0, 200), 0.0, CAD_PS_SOLID);
+    zvPaint_PenSelectID(hWnd, 1);
+    scratchDrawn += zvPaint_DrawMpgon(hWnd, scratchMpgon, 0, 0);
+    scratchDrawn += zvPaint_DrawText(hWnd, 5.0, 5.0, text);
+}
+
+static void ScratchGeometry(void)
+{
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    const ZVHANDLE buffer = zvPaint_CreatePtbuf();
+    const ZVHANDLE arc = zvPaint_CreatePtbuf();
+    ZVHANDLE pl;
+    ZVHANDLE hatch;
+    ZVHANDLE hWnd;
+    HWND parent;
+    HWND view;
+    WNDCLASSW wc;
+    double x = 0.0;
+    double y = 0.0;
+    int n = 0;
+
+    scratchMpgon = zvPaint_CreateMpgon();
+    Check(buffer != 0 && arc != 0 && scratchMpgon != 0, "point buffers and a multipolygon made");
+    Check(zvPaint_PtbufAddRect2(buffer, 0.0, 0.0, 40.0, 20.0, 0.0, 0) == 1 &&
+              zvPropGetInt(0, CAD_PROP_G_PTBUFNEWPTS) == 4,
+          "a rectangle of four points");
+    Check(zvPaint_PtbufAddArc(arc, 20.0, 10.0, 5.0, 0.0, 6.283185307179586, 16) == 1 &&
+              zvPropGetInt(0, CAD_PROP_G_PTBUFNEWPTS) == 17,
+          "a full arc of seventeen points");
+    Check(zvPaint_MpgonAddPgon(scratchMpgon, buffer) == 1 && zvPaint_MpgonAddPgon(scratchMpgon, arc) == 1,
+          "two polygons");
+    Check(fabs(zvPropGetFloat(scratchMpgon, CAD_PROP_MPGON_W) - 40.0) < 1e-9 &&
+              fabs(zvPropGetFloat(scratchMpgon, CAD_PROP_MPGON_YCEN) - 10.0) < 1e-9,
+          "the multipolygon's box");
+    for (n = 0, x = 0.0; zvPaint_PtbufGetPoint(buffer, n == 0 ? 0 : 1, &x, &y); ++n)
+        ;
+    Check(n == 4, "the buffer walked");
+
+    /* A polyline from the buffer, then from the multipolygon. */
+    zvPlineAddVer(0, 1, 0, 0);
+    pl = zvBlockAddPolyline(hModel, CAD_PLFIT_NONE, 1, 0);
+    Check(pl != 0 && zvPlineFromPtbuf(pl, buffer) == 1 && zvPlineGetVer(pl, 3) != 0 && zvPlineGetVer(pl, 4) == 0,
+          "a polyline of the buffer's four points");
+    Check(zvPlineEnd(pl) == 1 && zvPlineFromMpgon(pl, scratchMpgon) == 1 && zvPlineGetVer(pl, 19) != 0 &&
+              zvPlineGetVer(pl, 20) == 0,
+          "a closed polyline of both polygons, each without its repeated first point");
+    Check(zvPlineContainPoint(pl, 1.0, 1.0) == 1, "the point inside the rectangle");
+
+    /* A hatch with a custom pattern over the rectangle. */
+    hatch = zvBlockAddHatch(hModel, 0, 0, 0, 0);
+    Check(hatch != 0 && zvHatchBoundStart(hatch) == 1, "a hatch with a boundary begun");
+    for (n = 0; zvPaint_PtbufGetPoint(buffer, n == 0 ? 0 : 1, &x, &y); ++n)
+        zvHatchBoundPoint(hatch, x, y);
+    zvHatchBoundEndLoop(hatch);
+    Check(zvHatchBoundEnd(hatch) == 1 && zvHatchPatStart(hatch) == 1, "the boundary ended, a pattern begun");
+    Check(zvHatchPatLine(hatch, 0.785, 0, 0, 0, 2.0, 2, 3.0, -1.0, 0, 0, 0, 0, 0, 0) == 1 &&
+              zvHatchPatLine(hatch, 0, 0, 0, 0, 2.0, 9, 1, 1, 1, 1, 1, 1, 1, 1) == 0,
+          "a pattern line taken, one of nine dashes refused");
+    Check(zvHatchPatEnd(hatch) == 1 && zvEntUpdate(hatch) == 1, "the pattern ended and the hatch updated");
+    Check(zvHatchGetLoopSize(hatch, 0) == 4 && zvHatchGetPoint(hatch, 2, &x, &y) == 1 && x == 40.0 && y == 20.0,
+          "the boundary read back");
+
+    /* The paint-event procedure draws the multipolygon and a text in a window of the host. */
+    memset(&wc, 0, sizeof(wc));
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(0);
+    wc.lpszClassName = L"ZorvikHostScratch";
+    RegisterClassW(&wc);
+    parent = CreateWindowW(L"ZorvikHostScratch", L"scratch", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, 0, 0,
+                           GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 280, 180) == 1,
+          "a window on the drawing");
+    Check(zvEventSetProc(CAD_EVENT_PAINT, OnScratchPaint, 0, 0) != 0, "paint procedure set");
+    view = (HWND)(intptr_t)(int32_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    ShowWindow(parent, SW_SHOWNOACTIVATE);
+    InvalidateRect(view, 0, FALSE);
+    UpdateWindow(view);
+    if (!(scratchPaints > 0 && scratchDrawn == 2 * scratchPaints))
+        printf("paints %d, drawn %d\n", scratchPaints, scratchDrawn);
+    Check(scratchPaints > 0 && scratchDrawn == 2 * scratchPaints, "the multipolygon and the text drawn in the paint");
+    Check(zvPaint_DrawMpgon(hWnd, scratchMpgon, 0, 0) == 0, "but not outside it");
+    zvEventSetProc(CAD_EVENT_PAINT, 0, 0, 0);
+    zvDeleteWindow(hWnd);
+    DestroyWindow(parent);
+
+    Check(zvPaint_DeletePtbuf(buffer) == 1 && zvPaint_DeletePtbuf(arc) == 1 && zvPaint_DeleteMpgon(scratchMpgon) == 1,
+          "the scratch objects deleted");
+    Check(zvPaint_DeletePtbuf(buffer) == 0 && zvPaint_PtbufAddPoint2(buffer, 1, 1) == 0, "a deleted buffer refused");
+    zvDeleteDrawing(hDrw);
+}
+
+/* ---- end of scratch geometry ---- */
+
 /* ---- Entities: edits, intersections, geometry export and extended data ---- */
 
 /* Moves, rotates and explodes entities through zvEnt*, reads the points where a line crosses a
@@ -1129,6 +1240,7 @@ int main(int argc, char** argv)
     Drawings();
     Blocks();
     Polylines();
+    ScratchGeometry();
     Entities();
     Images();
 
