@@ -6,7 +6,9 @@
 #include "engine/geometry/ge_values.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class ZvDbLayer;
@@ -43,3 +45,56 @@ struct CmdPathOrderRecord {
     ZvDbLayer* pattern = nullptr;
 };
 inline constexpr std::u16string_view kCmdPathOrderDialog = u"tspDlg";
+
+class ZvDbArcText;
+class ZvDbText;
+class ZvDbTextWin;
+
+// The text commands' dialogs edit the command's hidden prototype in place (string, sizes,
+// alignment, style) and answer kIdOk when confirmed. The "Specify on-screen" boxes go both ways
+// through the record: shown as the command remembers them, ticked as the user left them.
+inline constexpr size_t kTextPickPosition = 0;
+inline constexpr size_t kTextPickHeight = 1;
+inline constexpr size_t kTextPickRotation = 2;
+struct CmdTextDialogRecord {
+    ZvDbText* text = nullptr;
+    std::array<bool, 3> onScreen{true, true, true};
+};
+inline constexpr std::u16string_view kCmdTextDialog = u"dlgText";
+
+struct CmdTextWinDialogRecord {
+    ZvDbTextWin* text = nullptr;
+    std::array<bool, 3> onScreen{true, true, true};
+};
+inline constexpr std::u16string_view kCmdTextWinDialog = u"dlgTextWin";
+
+inline constexpr size_t kArcTextPickCentre = 0;
+inline constexpr size_t kArcTextPickRadius = 1;
+inline constexpr size_t kArcTextPickAngle = 2;
+inline constexpr size_t kArcTextPickHeight = 3;
+struct CmdArcTextDialogRecord {
+    ZvDbArcText* text = nullptr;
+    std::array<bool, 4> onScreen{true, true, true, true};
+};
+inline constexpr std::u16string_view kCmdArcTextDialog = u"dlgArcText";
+
+// The multi-line text entry: titled, on a buffer of size units, so the text holds at most
+// size - 1 of them; a confirmed text longer than that is cut at a character boundary.
+struct CmdTextEntryRecord {
+    std::u16string title;
+    std::u16string text;
+    size_t size = 0;
+    // Enter starts a new line; without it Enter confirms.
+    bool multiLine = true;
+};
+inline constexpr std::u16string_view kCmdTextEntryDialog = u"dlgTextEntry";
+// The buffer of the multi-line text and leader commands.
+inline constexpr size_t kCmdTextBufferUnits = 8192;
+
+// The Input Coordinates dialog: the point shown and, when confirmed, typed, in cartesian or polar
+// form, absolute or relative to the base point.
+struct CmdInputCoordsRecord {
+    CGePoint base;
+    CGePoint point;
+};
+inline constexpr std::u16string_view kCmdInputCoordsDialog = u"dlgInputCoords";
