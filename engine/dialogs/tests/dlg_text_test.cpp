@@ -3,6 +3,7 @@
 // character boundary), the style list's order; the text entry's buffer and the Input Coordinates
 // forms; and each dialog through the answer seam and the registry.
 #include "engine/annotations/ann_register.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_factory_codes.h"
@@ -22,6 +23,17 @@
 #include <string>
 
 namespace {
+
+// A form as the fuzz target of the typed fields reads it: the settings byte, then the fields in
+// order as UTF-16 units, each ended by unit 0.
+void DlgTextSeed(const DlgTextForm& form, char settings, int index)
+{
+    std::string bytes(1, settings);
+    for (const std::u16string* field : {&form.text, &form.x, &form.y, &form.z, &form.height, &form.widthScale,
+                                        &form.rotation, &form.oblique, &form.radius})
+        bytes += yqSeedBytes(*field) + std::string(2, '\0');
+    yqWriteFuzzSeed("dlgform", bytes, index);
+}
 
 class DlgTextFixture : public WindowFixture {
 protected:
@@ -80,6 +92,7 @@ TEST_F(DlgTextFixture, TheTextFormShowsTheStylesSizesAndOkKeepsEachValueInItsRan
         form.rotation = c.rotation;
         form.oblique = c.oblique;
         form.upsideDown = true;
+        DlgTextSeed(form, '\x10', static_cast<int>(&c - cases));
         ASSERT_TRUE(dlgTextApply(form, *text, settings));
         EXPECT_EQ(text->Text(), u"Newtext");
         EXPECT_EQ(text->Position(), (CGePoint{12.5, -3}));
@@ -155,6 +168,7 @@ TEST_F(DlgTextFixture, BlankStringsAreRefusedByTheirOwnRulesAndLongOnesCutAtACha
         SCOPED_TRACE(b.what);
         DlgTextForm form;
         form.text = u"\n" + std::u16string(b.bound - 1, u'x') + pair + u"yz";
+        DlgTextSeed(form, '\xC1', 10 + static_cast<int>(&b - bounds));
         EXPECT_EQ(b.apply(form), std::u16string(b.bound - 1, u'x'));
         form.text = std::u16string(b.bound - 2, u'x') + pair + u"yz";
         EXPECT_EQ(b.apply(form), std::u16string(b.bound - 2, u'x') + pair);
