@@ -204,11 +204,10 @@ TEST_F(CmdTextWinArc, WindowTextNeedsATrueTypeStyleAndTakesItsPicks)
     EXPECT_EQ(asked, 0);
     ExpectNothingBehind();
 
-    auto* style = static_cast<ZvDbTextStyle*>(drw.TextStyles().CurrentRecord());
+    ZvDbTextStyle* style = drw.TextStyles().AddTextStyle(u"Windows", u"Arial", kTStyleKindTrueType);
     ASSERT_NE(style, nullptr);
-    style->SetFontFile(u"DejaVuSans.ttf", kTStyleKindTrueType);
-    if (style->FontKind() != kTStyleKindTrueType)
-        GTEST_SKIP() << "no TrueType font to bind here";
+    ASSERT_EQ(style->FontKind(), kTStyleKindTrueType);
+    ASSERT_TRUE(drw.TextStyles().SetCurrent(style));
     FreshScript();
     ClickThen({10, 20});
     ClickThen({10, 5});

@@ -195,7 +195,7 @@ intptr_t dlgShowTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
 
 intptr_t dlgShowInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record)
 {
-    DlgTemplate form(Lang(u"DG_INPCOORD"), 220, 150);
+    DlgTemplate form(Lang(u"DG_INPCOORD"), 242, 150);
     const auto label = [&form](WORD id, short x, short y, short w, const std::u16string& text) {
         form.Control(kDlgClassStatic, id, SS_LEFT, x, static_cast<short>(y + 2), w, 10, text);
     };
@@ -203,21 +203,21 @@ intptr_t dlgShowInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record)
         form.Control(kDlgClassEdit, id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, x, y, 70, 13, u"");
     };
     label(101, 7, 7, 80, Lang(u"DG_COORD_SYSTEM"));
-    form.Control(kDlgClassComboBox, kDlgCoordsModeList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 90, 7, 123, 80,
+    form.Control(kDlgClassComboBox, kDlgCoordsModeList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 90, 7, 145, 80,
                  u"");
     form.Control(kDlgClassButton, kDlgCoordsCartGroup, BS_GROUPBOX, 7, 26, 100, 54, Lang(u"DG_COORD_CART"));
     label(0xFFFF, 14, 40, 12, u"X:");
     edit(kDlgCoordsX, 30, 40);
     label(0xFFFF, 14, 58, 12, u"Y:");
     edit(kDlgCoordsY, 30, 58);
-    form.Control(kDlgClassButton, kDlgCoordsPolarGroup, BS_GROUPBOX, 113, 26, 100, 54, Lang(u"DG_COORD_POLAR"));
-    label(kDlgCoordsAngleLabel, 118, 40, 20, Lang(u"DG_COORD_ANGLE"));
-    edit(kDlgCoordsAngle, 138, 40);
-    label(kDlgCoordsDistLabel, 118, 58, 20, Lang(u"DG_COORD_DIST"));
-    edit(kDlgCoordsDist, 138, 58);
-    label(kDlgCoordsBase, 7, 88, 206, u"");
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 128, 50, 14, Lang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 163, 128, 50, 14, Lang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, kDlgCoordsPolarGroup, BS_GROUPBOX, 113, 26, 122, 54, Lang(u"DG_COORD_POLAR"));
+    label(kDlgCoordsAngleLabel, 118, 40, 38, Lang(u"DG_COORD_ANGLE"));
+    edit(kDlgCoordsAngle, 158, 40);
+    label(kDlgCoordsDistLabel, 118, 58, 38, Lang(u"DG_COORD_DIST"));
+    edit(kDlgCoordsDist, 158, 58);
+    label(kDlgCoordsBase, 7, 88, 228, u"");
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 128, 50, 14, Lang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 185, 128, 50, 14, Lang(u"DG_CANCEL"));
     CmdInputCoordsRecord edited = record;
     DlgCoordsRun run{&edited, {}, false};
     if (const auto* drawingWindow = dynamic_cast<const ZvWindow*>(&window))

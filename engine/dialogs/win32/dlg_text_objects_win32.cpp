@@ -337,7 +337,7 @@ DlgTemplate Layout(DlgTextKind kind)
     const bool plain = kind == DlgTextKind::Text;
     const std::u16string caption =
         Lang(arc ? u"DG_ARCTEXT" : (kind == DlgTextKind::Win ? u"DG_TEXTWIN" : u"DG_TEXT"));
-    DlgTemplate form(caption, 320, 186);
+    DlgTemplate form(caption, 336, 186);
     const auto key = [arc](std::u16string_view text, std::u16string_view arcText) {
         return Lang(arc ? arcText : text);
     };
@@ -352,7 +352,7 @@ DlgTemplate Layout(DlgTextKind kind)
     };
     const std::u16string onScreen = Lang(u"DG_ONSCREEN");
     label(101, 7, 5, 300, key(u"DG_TXT_TEXT", u"DG_ATXT_TEXT"));
-    edit(kDlgTxString, 7, 18, 306);
+    edit(kDlgTxString, 7, 18, 322);
     form.Control(kDlgClassButton, 111, BS_GROUPBOX, 7, 38, 118, 82, key(u"DG_TXT_XYZ", u"DG_ATXT_XYZ"));
     check(arc ? kDlgTxFlag2 : kDlgTxPick122, 14, 48, 100, onScreen);
     label(0xFFFF, 14, 64, 12, u"X:");
@@ -363,10 +363,10 @@ DlgTemplate Layout(DlgTextKind kind)
     edit(kDlgTxZ, 30, 100, 88);
     label(103, 134, 42, 62, key(u"DG_TXT_HEIGHT", u"DG_ATXT_HEIGHT"));
     edit(kDlgTxHeight, 198, 42, 48);
-    check(kDlgTxPick124, 250, 42, 66, onScreen);
+    check(kDlgTxPick124, 250, 42, 80, onScreen);
     label(109, 134, 60, 62, key(u"DG_TXT_ANGLE", u"DG_ATXT_ANGLE"));
     edit(kDlgTxRotation, 198, 60, 48);
-    check(kDlgTxPick123, 250, 60, 66, onScreen);
+    check(kDlgTxPick123, 250, 60, 80, onScreen);
     label(105, 134, 78, 62, key(u"DG_TXT_WSCALE", u"DG_ATXT_WSCALE"));
     edit(kDlgTxWidth, 198, 78, 48);
     if (plain || arc) {
@@ -374,19 +374,19 @@ DlgTemplate Layout(DlgTextKind kind)
         edit(kDlgTxOblique, 198, 96, 48);
     }
     if (arc)
-        check(kDlgTxPick122, 250, 96, 66, onScreen);
+        check(kDlgTxPick122, 250, 96, 80, onScreen);
     label(118, 7, 128, 50, key(u"DG_TXT_ALIGN", u"DG_ATXT_ALIGN"));
     form.Control(kDlgClassComboBox, kDlgTxAlign, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 128, 100, 120, u"");
     label(115, 170, 128, 48, key(u"DG_TXT_STYLE", u"DG_ATXT_STYLE"));
-    form.Control(kDlgClassComboBox, kDlgTxStyle, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 220, 128, 93, 120, u"");
+    form.Control(kDlgClassComboBox, kDlgTxStyle, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 220, 128, 109, 120, u"");
     if (plain) {
         check(kDlgTxFlag1, 7, 146, 90, Lang(u"DG_TXT_UPDOWN"));
         check(kDlgTxFlag2, 100, 146, 90, Lang(u"DG_TXT_BACKWARD"));
     }
     if (arc)
         check(kDlgTxFlag1, 7, 146, 120, Lang(u"DG_ATXT_CLOCKWISE"));
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 209, 166, 50, 14, Lang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 263, 166, 50, 14, Lang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, Lang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, Lang(u"DG_CANCEL"));
     return form;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/commands/cmd_barcode.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/database/db_tables.h"
+#include "engine/base/yqlang.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_arctext.h"
@@ -53,14 +54,15 @@ protected:
 TEST_F(WindowText, TextInAPlainAndAFitAlignmentAndAWindowTextRefusedWithoutTrueType)
 {
     AnswerText(u"Plain", 0, {0, 0}, {true, false, false});
+    // Each run ends with its last pick.
     PostClick({20, 30});
-    PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TEXT, 0), 1);
+    Drain();
     AnswerText(u"Fitted", kTextAlignFit, {0, 0}, {true, false, false});
     PostClick({20, 60});
     PostClick({100, 60});
-    PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TEXT, 0), 1);
+    Drain();
     // Esc while the position is picked: nothing.
     AnswerText(u"Gone", 0, {0, 0}, {true, false, false});
     PostEsc();
@@ -77,7 +79,7 @@ TEST_F(WindowText, TextInAPlainAndAFitAlignmentAndAWindowTextRefusedWithoutTrueT
     // The drawing's style draws with vector glyphs: WTEXT shows its message and adds nothing.
     answers.ExpectMessageBox(kIdOk);
     EXPECT_EQ(Run(CAD_CMD_TEXTW, 0), 1);
-    EXPECT_EQ(answers.Questions().back().text, u"Current text style don't have TrueType font");
+    EXPECT_EQ(answers.Questions().back().text, yqLangText(u"TEXT_NOTTFONT"));
     EXPECT_EQ(frameAdded.size(), 2u);
     EXPECT_EQ(window->currentCmd, nullptr);
     KeepPicture("window_text.bmp");
@@ -85,11 +87,11 @@ TEST_F(WindowText, TextInAPlainAndAFitAlignmentAndAWindowTextRefusedWithoutTrueT
 
 TEST_F(WindowText, WindowTextWithATrueTypeStyleTakesItsPicks)
 {
-    auto* style = static_cast<ZvDbTextStyle*>(window->GetDrawing()->TextStyles().CurrentRecord());
+    ZvDbTextStyleTable& styles = window->GetDrawing()->TextStyles();
+    ZvDbTextStyle* style = styles.AddTextStyle(u"Windows", u"Arial", kTStyleKindTrueType);
     ASSERT_NE(style, nullptr);
-    style->SetFontFile(u"DejaVuSans.ttf", kTStyleKindTrueType);
-    if (style->FontKind() != kTStyleKindTrueType)
-        GTEST_SKIP() << "no TrueType font bound under this system";
+    ASSERT_EQ(style->FontKind(), kTStyleKindTrueType);
+    ASSERT_TRUE(styles.SetCurrent(style));
     answers.ExpectDialog(1, [](void* data) {
         auto* r = static_cast<CmdTextWinDialogRecord*>(data);
         r->text->StoreText(u"TrueType");
@@ -98,7 +100,6 @@ TEST_F(WindowText, WindowTextWithATrueTypeStyleTakesItsPicks)
     });
     PostClick({30, 50});
     PostClick({30, 90});
-    PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TEXTW, 0), 1);
     ASSERT_EQ(frameAdded.size(), 1u);
     EXPECT_EQ(Str(frameAdded[0], kTextWinPropStr), u"TrueType");
@@ -117,12 +118,11 @@ TEST_F(WindowText, ArcTextAndMultiLineTextByTheirPicks)
     });
     PostClick({50, 50});
     PostClick({50, 80});
-    PostEsc();
     EXPECT_EQ(Run(CAD_CMD_ATEXT, 0), 1);
+    Drain();
     answers.ExpectDialog(1, [](void* data) { static_cast<CmdTextEntryRecord*>(data)->text = u"First line\r\nSecond"; });
     PostClick({100, 40});
     PostClick({150, 10});
-    PostEsc();
     EXPECT_EQ(Run(CAD_CMD_MTEXT, 0), 1);
     ASSERT_EQ(frameAdded.size(), 2u);
     EXPECT_EQ(Str(frameAdded[0], kATextPropStr), u"Along the arc");
@@ -141,6 +141,7 @@ TEST_F(WindowText, BarcodesOfALinearAndAMatrixSymbologyWithTheMenuSwitchingBetwe
     PostClick({10, 10});
     PostClick({70, 30});
     EXPECT_EQ(Run(CAD_CMD_BARCODE, 3), 1);
+    Drain();
     // A QR code chosen from the menu after a first corner: the corner is dropped.
     answers.ExpectPopupMenu(16);
     PostClick({0, 0});
