@@ -15,8 +15,10 @@
 #include "engine/entities/ent_mtext.h"
 #include "engine/entities/ent_text.h"
 #include "engine/entities/ent_textwin.h"
+#include "engine/fonts/yqfont.h"
 #include "engine/geometry/ge_tolerances.h"
 
+#include <span>
 #include <string>
 
 namespace {
@@ -27,6 +29,7 @@ protected:
     {
         WindowFrame::SetUp();
         dlgInstallWindowHooks();
+        LoadEngineFont();
         frameAdded.clear();
         ASSERT_NE(zvEventSetProc(CAD_EVENT_ADDENTITY, FrameOnAddEntity, 0, 0), 0u);
     }
@@ -34,6 +37,20 @@ protected:
     {
         zvEventSetProc(CAD_EVENT_ADDENTITY, nullptr, 0, 0);
         WindowFrame::TearDown();
+    }
+    // The engine is not started here: the current style takes the engine's built-in simplex font
+    // from the library's resources, so that the texts show in the pictures.
+    void LoadEngineFont()
+    {
+        auto* style = dynamic_cast<ZvDbTextStyle*>(window->GetDrawing()->TextStyles().CurrentRecord());
+        const HMODULE engine = LoadLibraryExW(L"Zorvik.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (!style || !engine)
+            return;
+        if (const HRSRC info = FindResourceW(engine, MAKEINTRESOURCEW(101), L"BINARY"))
+            if (const HGLOBAL data = LoadResource(engine, info))
+                style->Font().LoadMemory(
+                    std::span(static_cast<const uint8_t*>(LockResource(data)), SizeofResource(engine, info)));
+        FreeLibrary(engine);
     }
     // The Text dialog answered with a string, an alignment, a point and the boxes left ticked.
     void AnswerText(std::u16string text, int32_t align, CGePoint at, std::array<bool, 3> boxes)
