@@ -53,7 +53,8 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
     const std::set<int32_t> built = {CAD_CMD_POINT,  CAD_CMD_LINE,  CAD_CMD_XLINE, CAD_CMD_CIRCLE, CAD_CMD_ARC,
                                      CAD_CMD_ELLIPSE, CAD_CMD_RECT, CAD_CMD_RPOLYGON, CAD_CMD_PLINE, CAD_CMD_SPLINE, CAD_CMD_MOVE,
                                      CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY,
-                                     CAD_CMD_JOIN,   CAD_CMD_TRIM,  CAD_CMD_EXTEND, CAD_CMD_BREAK,  CAD_CMD_FILLET, CAD_CMD_TSP2};
+                                     CAD_CMD_JOIN,   CAD_CMD_TRIM,  CAD_CMD_EXTEND, CAD_CMD_BREAK,  CAD_CMD_FILLET, CAD_CMD_TSP2,
+                                     CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE};
     // The built commands that check the selection first.
     const std::set<int32_t> selectionChecked = {CAD_CMD_MOVE,   CAD_CMD_ROTATE, CAD_CMD_SCALE,
                                                 CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY};
