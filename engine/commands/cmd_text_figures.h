@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/geometry/ge_values.h"
+#include "include/zorvik.h"
 
 #include <array>
 #include <cstddef>
@@ -42,16 +43,16 @@ struct CmdBarcodeKind {
     int32_t menuItem;
 };
 inline constexpr std::array<CmdBarcodeKind, 10> kCmdBarcodeKinds{{
-    {1, 0, 10},
-    {2, 1, 11},
-    {3, 6, 12},
-    {4, 7, 13},
-    {5, 9, 14},
-    {6, 8, 15},
-    {8, 21, 16},
-    {7, 22, 17},
-    {9, 23, 18},
-    {10, 24, 19},
+    {CAD_BARCODE_39, 0, 10},
+    {CAD_BARCODE_93, 1, 11},
+    {CAD_BARCODE_128, 6, 12},
+    {CAD_BARCODE_EAN13, 7, 13},
+    {CAD_BARCODE_EAN8, 9, 14},
+    {CAD_BARCODE_ITF, 8, 15},
+    {CAD_BARCODE_QR, 21, 16},
+    {CAD_BARCODE_MQR, 22, 17},
+    {CAD_BARCODE_DMATRIX, 23, 18},
+    {CAD_BARCODE_DMATRIXR, 24, 19},
 }};
 // Codes from this one on are two-dimensional symbols, placed square.
 inline constexpr int32_t kCmdBarcodeFirstSquare = 21;

@@ -97,11 +97,11 @@ TEST_F(CmdBarcode, TheStartParameterChoosesTheSymbologyAndTwoPicksSpanOneBarcode
         double height;
         const char16_t* prompt;
     } cases[] = {
-        {8, {0, 0}, {3, -5}, 21, {2.5, -2.5}, 5, 5, u" Barcode (QR-code) "},
-        {3, {0, 0}, {30, 10}, 6, {15, 5}, 30, 10, u" Barcode (Code 128) "},
+        {CAD_BARCODE_QR, {0, 0}, {3, -5}, 21, {2.5, -2.5}, 5, 5, u" Barcode (QR-code) "},
+        {CAD_BARCODE_128, {0, 0}, {30, 10}, 6, {15, 5}, 30, 10, u" Barcode (Code 128) "},
         {11, {40, 40}, {10, 30}, 6, {25, 35}, 30, 10, u" Barcode (Code 128) "},
-        {7, {50, 50}, {52, 56}, 22, {53, 53}, 6, 6, u" Barcode (Micro QR-code) "},
-        {10, {0, 0}, {-4, 1}, 24, {-2, 2}, 4, 4, u" Barcode (Data Matrix (rect)) "},
+        {CAD_BARCODE_MQR, {50, 50}, {52, 56}, 22, {53, 53}, 6, 6, u" Barcode (Micro QR-code) "},
+        {CAD_BARCODE_DMATRIXR, {0, 0}, {-4, 1}, 24, {-2, 2}, 4, 4, u" Barcode (Data Matrix (rect)) "},
     };
     size_t added = 0;
     for (const auto& c : cases) {

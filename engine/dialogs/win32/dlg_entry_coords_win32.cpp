@@ -36,11 +36,6 @@ constexpr int kDlgCoordsNumberMax = 12;
 
 std::optional<POINT> dlgTextEntryPlace;
 
-std::u16string Lang(std::u16string_view key)
-{
-    return std::u16string(yqLangText(key));
-}
-
 struct DlgEntryRun {
     CmdTextEntryRecord* record = nullptr;
 };
@@ -80,21 +75,14 @@ struct DlgCoordsRun {
     bool filling = false;
 };
 
-std::u16string GetText(HWND dialog, WORD id, int maxChars)
-{
-    std::vector<wchar_t> text(static_cast<size_t>(maxChars) + 1, L'\0');
-    GetDlgItemTextW(dialog, id, text.data(), maxChars + 1);
-    return yqU(text.data());
-}
-
 DlgCoordsForm ReadCoords(HWND dialog)
 {
     DlgCoordsForm form;
     form.mode = dlgCoordsMode();
-    form.x = GetText(dialog, kDlgCoordsX, kDlgCoordsNumberMax);
-    form.y = GetText(dialog, kDlgCoordsY, kDlgCoordsNumberMax);
-    form.angle = GetText(dialog, kDlgCoordsAngle, static_cast<int>(kAngleTextMax));
-    form.distance = GetText(dialog, kDlgCoordsDist, kDlgCoordsNumberMax);
+    form.x = dlgControlText(dialog, kDlgCoordsX, kDlgCoordsNumberMax);
+    form.y = dlgControlText(dialog, kDlgCoordsY, kDlgCoordsNumberMax);
+    form.angle = dlgControlText(dialog, kDlgCoordsAngle, static_cast<int>(kAngleTextMax));
+    form.distance = dlgControlText(dialog, kDlgCoordsDist, kDlgCoordsNumberMax);
     return form;
 }
 
@@ -111,7 +99,7 @@ void ShowCoords(HWND dialog, DlgCoordsRun& run, bool cartesian, bool polar)
         SetDlgItemTextW(dialog, kDlgCoordsAngle, yqW(form.angle.c_str()));
         SetDlgItemTextW(dialog, kDlgCoordsDist, yqW(form.distance.c_str()));
     }
-    const std::u16string base = Lang(u"DG_COORD_BASEPT") + u" : " + yqFormatRealTrim(run.record->base.x, 5) + u", " +
+    const std::u16string base = dlgLang(u"DG_COORD_BASEPT") + u" : " + yqFormatRealTrim(run.record->base.x, 5) + u", " +
                                 yqFormatRealTrim(run.record->base.y, 5);
     SetDlgItemTextW(dialog, kDlgCoordsBase, yqW(base.c_str()));
     run.filling = false;
@@ -142,7 +130,7 @@ INT_PTR CALLBACK DlgInputCoordsProc(HWND dialog, UINT message, WPARAM wParam, LP
         const HWND modes = GetDlgItem(dialog, kDlgCoordsModeList);
         for (const std::u16string_view key : {u"DG_COORD_CARTABS", u"DG_COORD_CARTREL", u"DG_COORD_POLABS",
                                               u"DG_COORD_POLREL"})
-            SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(Lang(key).c_str())));
+            SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(dlgLang(key).c_str())));
         SendMessageW(modes, CB_SETCURSEL, static_cast<WPARAM>(dlgCoordsMode()), 0);
         ApplyMode(dialog, *run);
         return TRUE;
@@ -183,8 +171,8 @@ intptr_t dlgShowTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
     const DWORD lines = record.multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL
                                          : ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
     form.Control(kDlgClassEdit, kDlgEntryEdit, WS_BORDER | WS_TABSTOP | lines, 7, 7, 246, 116, u"");
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 149, 129, 50, 14, Lang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, 129, 50, 14, Lang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 149, 129, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 203, 129, 50, 14, dlgLang(u"DG_CANCEL"));
     CmdTextEntryRecord edited = record;
     DlgEntryRun run{&edited};
     if (dlgRunModal(form, window, DlgTextEntryProc, &run) != 1)
@@ -195,29 +183,29 @@ intptr_t dlgShowTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
 
 intptr_t dlgShowInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record)
 {
-    DlgTemplate form(Lang(u"DG_INPCOORD"), 242, 150);
+    DlgTemplate form(dlgLang(u"DG_INPCOORD"), 242, 150);
     const auto label = [&form](WORD id, short x, short y, short w, const std::u16string& text) {
         form.Control(kDlgClassStatic, id, SS_LEFT, x, static_cast<short>(y + 2), w, 10, text);
     };
     const auto edit = [&form](WORD id, short x, short y) {
         form.Control(kDlgClassEdit, id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, x, y, 70, 13, u"");
     };
-    label(101, 7, 7, 80, Lang(u"DG_COORD_SYSTEM"));
+    label(101, 7, 7, 80, dlgLang(u"DG_COORD_SYSTEM"));
     form.Control(kDlgClassComboBox, kDlgCoordsModeList, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 90, 7, 145, 80,
                  u"");
-    form.Control(kDlgClassButton, kDlgCoordsCartGroup, BS_GROUPBOX, 7, 26, 100, 54, Lang(u"DG_COORD_CART"));
+    form.Control(kDlgClassButton, kDlgCoordsCartGroup, BS_GROUPBOX, 7, 26, 100, 54, dlgLang(u"DG_COORD_CART"));
     label(0xFFFF, 14, 40, 12, u"X:");
     edit(kDlgCoordsX, 30, 40);
     label(0xFFFF, 14, 58, 12, u"Y:");
     edit(kDlgCoordsY, 30, 58);
-    form.Control(kDlgClassButton, kDlgCoordsPolarGroup, BS_GROUPBOX, 113, 26, 122, 54, Lang(u"DG_COORD_POLAR"));
-    label(kDlgCoordsAngleLabel, 118, 40, 38, Lang(u"DG_COORD_ANGLE"));
+    form.Control(kDlgClassButton, kDlgCoordsPolarGroup, BS_GROUPBOX, 113, 26, 122, 54, dlgLang(u"DG_COORD_POLAR"));
+    label(kDlgCoordsAngleLabel, 118, 40, 38, dlgLang(u"DG_COORD_ANGLE"));
     edit(kDlgCoordsAngle, 158, 40);
-    label(kDlgCoordsDistLabel, 118, 58, 38, Lang(u"DG_COORD_DIST"));
+    label(kDlgCoordsDistLabel, 118, 58, 38, dlgLang(u"DG_COORD_DIST"));
     edit(kDlgCoordsDist, 158, 58);
     label(kDlgCoordsBase, 7, 88, 228, u"");
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 128, 50, 14, Lang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 185, 128, 50, 14, Lang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 128, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 185, 128, 50, 14, dlgLang(u"DG_CANCEL"));
     CmdInputCoordsRecord edited = record;
     DlgCoordsRun run{&edited, {}, false};
     if (const auto* drawingWindow = dynamic_cast<const ZvWindow*>(&window))

@@ -124,21 +124,9 @@ std::optional<POINT>& PlaceOf(DlgTextKind kind)
     return dlgTextPlace;
 }
 
-std::u16string Lang(std::u16string_view key)
-{
-    return std::u16string(yqLangText(key));
-}
-
 void SetText(HWND dialog, WORD id, const std::u16string& text)
 {
     SetDlgItemTextW(dialog, id, yqW(text.c_str()));
-}
-
-std::u16string GetText(HWND dialog, WORD id, int maxChars)
-{
-    std::vector<wchar_t> text(static_cast<size_t>(maxChars) + 1, L'\0');
-    GetDlgItemTextW(dialog, id, text.data(), maxChars + 1);
-    return yqU(text.data());
 }
 
 void Check(HWND dialog, WORD id, bool on)
@@ -197,19 +185,19 @@ void ShowForm(HWND dialog, const DlgTextRun& run)
 DlgTextForm ReadForm(HWND dialog, const DlgTextRun& run)
 {
     DlgTextForm form;
-    form.text = GetText(dialog, kDlgTxString, static_cast<int>(kCmdTextBufferUnits - 1));
-    form.x = GetText(dialog, kDlgTxX, kDlgTxNumberMax);
-    form.y = GetText(dialog, kDlgTxY, kDlgTxNumberMax);
-    form.z = GetText(dialog, kDlgTxZ, kDlgTxNumberMax);
-    form.height = GetText(dialog, kDlgTxHeight, kDlgTxNumberMax);
-    form.widthScale = GetText(dialog, kDlgTxWidth, kDlgTxNumberMax);
-    form.rotation = GetText(dialog, kDlgTxRotation, static_cast<int>(kAngleTextMax));
+    form.text = dlgControlText(dialog, kDlgTxString, static_cast<int>(kCmdTextBufferUnits - 1));
+    form.x = dlgControlText(dialog, kDlgTxX, kDlgTxNumberMax);
+    form.y = dlgControlText(dialog, kDlgTxY, kDlgTxNumberMax);
+    form.z = dlgControlText(dialog, kDlgTxZ, kDlgTxNumberMax);
+    form.height = dlgControlText(dialog, kDlgTxHeight, kDlgTxNumberMax);
+    form.widthScale = dlgControlText(dialog, kDlgTxWidth, kDlgTxNumberMax);
+    form.rotation = dlgControlText(dialog, kDlgTxRotation, static_cast<int>(kAngleTextMax));
     if (run.kind == DlgTextKind::Text) {
-        form.oblique = GetText(dialog, kDlgTxOblique, kDlgTxNumberMax);
+        form.oblique = dlgControlText(dialog, kDlgTxOblique, kDlgTxNumberMax);
         form.upsideDown = Checked(dialog, kDlgTxFlag1);
         form.backward = Checked(dialog, kDlgTxFlag2);
     } else if (run.kind == DlgTextKind::Arc) {
-        form.radius = GetText(dialog, kDlgTxOblique, kDlgTxNumberMax);
+        form.radius = dlgControlText(dialog, kDlgTxOblique, kDlgTxNumberMax);
         form.clockwise = Checked(dialog, kDlgTxFlag1);
     }
     return form;
@@ -219,7 +207,7 @@ void FillLists(HWND dialog, DlgTextRun& run)
 {
     const HWND aligns = GetDlgItem(dialog, kDlgTxAlign);
     for (const DlgAlignItem& item : run.Aligns())
-        SendMessageW(aligns, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(Lang(item.key).c_str())));
+        SendMessageW(aligns, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(yqW(dlgLang(item.key).c_str())));
     SendMessageW(aligns, CB_SETCURSEL, static_cast<WPARAM>(dlgAlignIndex(run.Aligns(), run.Align())), 0);
     const HWND styles = GetDlgItem(dialog, kDlgTxStyle);
     SendMessageW(styles, CB_RESETCONTENT, 0, 0);
@@ -336,10 +324,10 @@ DlgTemplate Layout(DlgTextKind kind)
     const bool arc = kind == DlgTextKind::Arc;
     const bool plain = kind == DlgTextKind::Text;
     const std::u16string caption =
-        Lang(arc ? u"DG_ARCTEXT" : (kind == DlgTextKind::Win ? u"DG_TEXTWIN" : u"DG_TEXT"));
+        dlgLang(arc ? u"DG_ARCTEXT" : (kind == DlgTextKind::Win ? u"DG_TEXTWIN" : u"DG_TEXT"));
     DlgTemplate form(caption, 336, 186);
     const auto key = [arc](std::u16string_view text, std::u16string_view arcText) {
-        return Lang(arc ? arcText : text);
+        return dlgLang(arc ? arcText : text);
     };
     const auto label = [&form](WORD id, short x, short y, short w, const std::u16string& text) {
         form.Control(kDlgClassStatic, id, SS_LEFT, x, static_cast<short>(y + 2), w, 10, text);
@@ -350,7 +338,7 @@ DlgTemplate Layout(DlgTextKind kind)
     const auto check = [&form](WORD id, short x, short y, short w, const std::u16string& text) {
         form.Control(kDlgClassButton, id, BS_AUTOCHECKBOX | WS_TABSTOP, x, static_cast<short>(y + 2), w, 10, text);
     };
-    const std::u16string onScreen = Lang(u"DG_ONSCREEN");
+    const std::u16string onScreen = dlgLang(u"DG_ONSCREEN");
     label(101, 7, 5, 300, key(u"DG_TXT_TEXT", u"DG_ATXT_TEXT"));
     edit(kDlgTxString, 7, 18, 322);
     form.Control(kDlgClassButton, 111, BS_GROUPBOX, 7, 38, 118, 82, key(u"DG_TXT_XYZ", u"DG_ATXT_XYZ"));
@@ -380,13 +368,13 @@ DlgTemplate Layout(DlgTextKind kind)
     label(115, 170, 128, 48, key(u"DG_TXT_STYLE", u"DG_ATXT_STYLE"));
     form.Control(kDlgClassComboBox, kDlgTxStyle, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 220, 128, 109, 120, u"");
     if (plain) {
-        check(kDlgTxFlag1, 7, 146, 90, Lang(u"DG_TXT_UPDOWN"));
-        check(kDlgTxFlag2, 100, 146, 90, Lang(u"DG_TXT_BACKWARD"));
+        check(kDlgTxFlag1, 7, 146, 90, dlgLang(u"DG_TXT_UPDOWN"));
+        check(kDlgTxFlag2, 100, 146, 90, dlgLang(u"DG_TXT_BACKWARD"));
     }
     if (arc)
-        check(kDlgTxFlag1, 7, 146, 120, Lang(u"DG_ATXT_CLOCKWISE"));
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, Lang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, Lang(u"DG_CANCEL"));
+        check(kDlgTxFlag1, 7, 146, 120, dlgLang(u"DG_ATXT_CLOCKWISE"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, dlgLang(u"DG_CANCEL"));
     return form;
 }
 

@@ -157,7 +157,7 @@ TEST_F(WindowText, BarcodesOfALinearAndAMatrixSymbologyWithTheMenuSwitchingBetwe
 {
     PostClick({10, 10});
     PostClick({70, 30});
-    EXPECT_EQ(Run(CAD_CMD_BARCODE, 3), 1);
+    EXPECT_EQ(Run(CAD_CMD_BARCODE, CAD_BARCODE_128), 1);
     Drain();
     // A QR code chosen from the menu after a first corner: the corner is dropped.
     answers.ExpectPopupMenu(16);
