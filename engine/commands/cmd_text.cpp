@@ -126,20 +126,9 @@ bool CCmd_TEXT::RunDialog()
     ZvDbText* text = Text();
     if (!text)
         return Cancelled();
-    CmdTextDialogRecord record{text, {rememberedPicks[0], rememberedPicks[1], rememberedPicks[2]}};
-    if (step > 0)
-        record.onScreen = {pending[0], pending[1], pending[2]};
-    for (;;) {
-        bool confirmed = false;
-        {
-            const WndBusyScope busyScope(*window);
-            confirmed = wndDialogs().Open(kCmdTextDialog, *window, record, 0) == kIdOk;
-        }
-        if (!confirmed)
-            return Cancelled();
-        if (!cmdTextIsBlank(text->Text()))
-            break;
-    }
+    CmdTextDialogRecord record{text, BoxesToShow<3>()};
+    if (!OpenDialog(kCmdTextDialog, record, true))
+        return false;
     rememberedText = text->Text();
     height = text->EffHeight();
     angle = text->Angle();
@@ -148,24 +137,14 @@ bool CCmd_TEXT::RunDialog()
     oblique = text->EffOblique();
     upsideDown = text->IsUpsideDown();
     backward = text->IsBackward();
-    const bool twoPoints = align == kTextAlignAligned || align == kTextAlignFit;
-    if (twoPoints) {
-        // The second point is always picked; the rotation follows from the two points.
-        pending[kTextPickPosition] = record.onScreen[kTextPickPosition];
-        pending[kTextPickHeight] = record.onScreen[kTextPickHeight] && align != kTextAlignAligned;
-    } else {
-        std::copy(record.onScreen.begin(), record.onScreen.end(), pending.begin());
-        pending[3] = false;
-        if (!AnyPending()) {
-            Complete();
-            return false;
-        }
-    }
+    if (align != kTextAlignAligned && align != kTextAlignFit)
+        return TakeBoxes(record.onScreen, text->Position(), kTextPickPosition);
+    // The second point is always picked; the rotation follows from the two points.
+    pending = {};
+    pending[kTextPickPosition] = record.onScreen[kTextPickPosition];
+    pending[kTextPickHeight] = record.onScreen[kTextPickHeight] && align != kTextAlignAligned;
     std::copy(record.onScreen.begin(), record.onScreen.end(), rememberedPicks.begin());
-    if (twoPoints)
-        AwaitPicks(pending[kTextPickPosition] ? 11 : 12, text->Position(), !pending[kTextPickPosition]);
-    else
-        AwaitPicks(1, text->Position(), !pending[kTextPickPosition]);
+    AwaitPicks(pending[kTextPickPosition] ? 11 : 12, text->Position(), !pending[kTextPickPosition]);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_slots.h"
 #include "engine/window/wnd_cmdtable.h"
+#include "engine/window/wnd_hooks.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -50,6 +52,45 @@ protected:
     // The shared start: the flags cleared, a preview made, the prompt shown, the dialog run.
     bool StartWith(uint16_t typeCode);
     virtual void ApplyRemembered() = 0;
+
+    // The boxes the dialog opens with: the remembered ones at the start, the picks still to make
+    // in the middle of a run.
+    template <size_t N> std::array<bool, N> BoxesToShow() const
+    {
+        std::array<bool, N> boxes{};
+        std::copy_n((step > 0 ? pending : rememberedPicks).begin(), N, boxes.begin());
+        return boxes;
+    }
+    // The dialog, shown again while it is confirmed with a blank string when blanks are refused;
+    // false (the run ended) when it is cancelled.
+    template <class Record> bool OpenDialog(std::u16string_view name, Record& record, bool refuseBlank)
+    {
+        for (;;) {
+            bool confirmed = false;
+            {
+                const WndBusyScope busyScope(*window);
+                confirmed = wndDialogs().Open(name, *window, record, 0) == kIdOk;
+            }
+            if (!confirmed)
+                return Cancelled();
+            if (!refuseBlank || !PreviewBlank())
+                return true;
+        }
+    }
+    // The confirmed boxes become the picks to make: false, the run complete, when none is ticked;
+    // otherwise they are remembered and the picks begin at step 1.
+    template <size_t N> bool TakeBoxes(const std::array<bool, N>& boxes, const CGePoint& known, size_t knownSlot)
+    {
+        pending = {};
+        std::copy(boxes.begin(), boxes.end(), pending.begin());
+        if (!AnyPending()) {
+            Complete();
+            return false;
+        }
+        std::copy(boxes.begin(), boxes.end(), rememberedPicks.begin());
+        AwaitPicks(1, known, !pending[knownSlot]);
+        return true;
+    }
 };
 
 class CCmd_TEXT final : public CCmdTextFrame {

@@ -55,17 +55,10 @@ bool CCmd_ATEXT::RunDialog()
     ZvDbArcText* text = Text();
     if (!text)
         return Cancelled();
-    CmdArcTextDialogRecord record{text, rememberedPicks};
-    if (step > 0)
-        record.onScreen = pending;
-    bool confirmed = false;
-    {
-        const WndBusyScope busyScope(*window);
-        confirmed = wndDialogs().Open(kCmdArcTextDialog, *window, record, 0) == kIdOk;
-    }
-    if (!confirmed)
-        return Cancelled();
+    CmdArcTextDialogRecord record{text, BoxesToShow<4>()};
     // An empty string is taken here; the run then adds nothing.
+    if (!OpenDialog(kCmdArcTextDialog, record, false))
+        return false;
     rememberedText = text->Text();
     radius = text->Radius();
     angle = text->Angle();
@@ -73,14 +66,7 @@ bool CCmd_ATEXT::RunDialog()
     align = text->Align();
     widthScale = text->EffWidth();
     clockwise = text->IsClockwise();
-    pending = record.onScreen;
-    if (!AnyPending()) {
-        Complete();
-        return false;
-    }
-    rememberedPicks = record.onScreen;
-    AwaitPicks(1, text->Center(), !pending[kArcTextPickCentre]);
-    return true;
+    return TakeBoxes(record.onScreen, text->Center(), kArcTextPickCentre);
 }
 
 void CCmd_ATEXT::AfterArcValue()

@@ -68,34 +68,15 @@ bool CCmd_TEXTW::RunDialog()
     ZvDbTextWin* text = Text();
     if (!text)
         return Cancelled();
-    CmdTextWinDialogRecord record{text, {rememberedPicks[0], rememberedPicks[1], rememberedPicks[2]}};
-    if (step > 0)
-        record.onScreen = {pending[0], pending[1], pending[2]};
-    for (;;) {
-        bool confirmed = false;
-        {
-            const WndBusyScope busyScope(*window);
-            confirmed = wndDialogs().Open(kCmdTextWinDialog, *window, record, 0) == kIdOk;
-        }
-        if (!confirmed)
-            return Cancelled();
-        if (!text->IsBlank())
-            break;
-    }
+    CmdTextWinDialogRecord record{text, BoxesToShow<3>()};
+    if (!OpenDialog(kCmdTextWinDialog, record, true))
+        return false;
     rememberedText = text->Text();
     height = text->EffHeight();
     angle = text->Angle();
     align = text->Align();
     widthScale = text->EffWidth();
-    std::copy(record.onScreen.begin(), record.onScreen.end(), pending.begin());
-    pending[3] = false;
-    if (!AnyPending()) {
-        Complete();
-        return false;
-    }
-    std::copy(record.onScreen.begin(), record.onScreen.end(), rememberedPicks.begin());
-    AwaitPicks(1, text->Position(), !pending[kTextPickPosition]);
-    return true;
+    return TakeBoxes(record.onScreen, text->Position(), kTextPickPosition);
 }
 
 void CCmd_TEXTW::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)

@@ -95,7 +95,10 @@ int32_t dlgAlignIndex(std::span<const DlgAlignItem> items, int32_t code)
     return found == items.end() ? 0 : static_cast<int32_t>(found - items.begin());
 }
 
-DlgTextForm dlgTextFormOf(const ZvDbText& text, const ZvDrwSettings& settings)
+namespace {
+
+// The fields a single-line and a window text share.
+template <class Text> DlgTextForm DlgPlacedForm(const Text& text, const ZvDrwSettings& settings)
 {
     DlgTextForm form;
     form.text = text.Text();
@@ -105,6 +108,14 @@ DlgTextForm dlgTextFormOf(const ZvDbText& text, const ZvDrwSettings& settings)
     form.height = DlgNumber(text.EffHeight());
     form.widthScale = DlgNumber(text.EffWidth());
     form.rotation = DlgAngleText(text.Angle(), settings);
+    return form;
+}
+
+} // namespace
+
+DlgTextForm dlgTextFormOf(const ZvDbText& text, const ZvDrwSettings& settings)
+{
+    DlgTextForm form = DlgPlacedForm(text, settings);
     form.oblique = DlgNumber(text.EffOblique() * kDlgDegreesPerRadian);
     form.upsideDown = text.IsUpsideDown();
     form.backward = text.IsBackward();
@@ -113,15 +124,7 @@ DlgTextForm dlgTextFormOf(const ZvDbText& text, const ZvDrwSettings& settings)
 
 DlgTextForm dlgTextFormOf(const ZvDbTextWin& text, const ZvDrwSettings& settings)
 {
-    DlgTextForm form;
-    form.text = text.Text();
-    form.x = DlgNumber(text.Position().x);
-    form.y = DlgNumber(text.Position().y);
-    form.z = DlgNumber(text.Elevation());
-    form.height = DlgNumber(text.EffHeight());
-    form.widthScale = DlgNumber(text.EffWidth());
-    form.rotation = DlgAngleText(text.Angle(), settings);
-    return form;
+    return DlgPlacedForm(text, settings);
 }
 
 DlgTextForm dlgTextFormOf(const ZvDbArcText& text, const ZvDrwSettings& settings)

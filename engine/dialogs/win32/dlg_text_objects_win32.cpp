@@ -393,27 +393,18 @@ intptr_t RunTextDialog(CBaseWnd& window, DlgTextRun& run)
 
 intptr_t dlgShowText(CBaseWnd& window, CmdTextDialogRecord& record)
 {
-    DlgTextRun run;
-    run.kind = DlgTextKind::Text;
-    run.text = record.text;
-    run.onScreen = record.onScreen;
+    DlgTextRun run{DlgTextKind::Text, record.text, nullptr, nullptr, {}, record.onScreen, {}};
     return RunTextDialog(window, run);
 }
 
 intptr_t dlgShowTextWin(CBaseWnd& window, CmdTextWinDialogRecord& record)
 {
-    DlgTextRun run;
-    run.kind = DlgTextKind::Win;
-    run.win = record.text;
-    run.onScreen = record.onScreen;
+    DlgTextRun run{DlgTextKind::Win, nullptr, record.text, nullptr, {}, record.onScreen, {}};
     return RunTextDialog(window, run);
 }
 
 intptr_t dlgShowArcText(CBaseWnd& window, CmdArcTextDialogRecord& record)
 {
-    DlgTextRun run;
-    run.kind = DlgTextKind::Arc;
-    run.arc = record.text;
-    run.onScreen = record.onScreen;
+    DlgTextRun run{DlgTextKind::Arc, nullptr, nullptr, record.text, {}, record.onScreen, {}};
     return RunTextDialog(window, run);
 }
