@@ -5,6 +5,7 @@
 // direction and the coordinates mode; the rest are UTF-16 units, the fields split at unit 0.
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/entities/ent_arctext.h"
