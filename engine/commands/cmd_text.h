@@ -63,13 +63,13 @@ protected:
     }
     // The dialog, shown again while it is confirmed with a blank string when blanks are refused;
     // false (the run ended) when it is cancelled.
-    template <class Record> bool OpenDialog(std::u16string_view name, Record& record, bool refuseBlank)
+    template <class Record> bool OpenDialog(std::u16string_view dialogName, Record& record, bool refuseBlank)
     {
         for (;;) {
             bool confirmed = false;
             {
                 const WndBusyScope busyScope(*window);
-                confirmed = wndDialogs().Open(name, *window, record, 0) == kIdOk;
+                confirmed = wndDialogs().Open(dialogName, *window, record, 0) == kIdOk;
             }
             if (!confirmed)
                 return Cancelled();
