@@ -1,6 +1,6 @@
 // libFuzzer target of the text dialogs' typed fields: any texts are applied to a single-line, a
 // window and an arc text as OK applies them, and read as a point in a coordinates mode. Each
-// string stays within its entity's bound and never ends in half a surrogate pair; every value the
+// string is the typed one within its entity's bound, cut only at a character boundary; every value the
 // entities keep and the point read are finite. The first byte chooses the drawing's angle unit and
 // direction and the coordinates mode; the rest are UTF-16 units, the fields split at unit 0.
 #include "engine/annotations/ann_register.h"
@@ -22,9 +22,27 @@
 
 namespace {
 
-void DlgFuzzCheckString(const std::u16string& text, size_t bound)
+bool DlgFuzzPairAt(const std::u16string& text, size_t i)
 {
-    if (text.size() > bound || (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF))
+    return i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF && text[i + 1] >= 0xDC00 &&
+           text[i + 1] <= 0xDFFF;
+}
+
+// The kept string is the typed one without control characters, whole or cut at the bound; a cut
+// that would split a pair leaves the pair out.
+void DlgFuzzCheckString(const std::u16string& typed, const std::u16string& kept, size_t bound)
+{
+    std::u16string filtered;
+    for (const char16_t c : typed)
+        if (c >= 32)
+            filtered.push_back(c);
+    if (kept.size() > bound || filtered.compare(0, kept.size(), kept) != 0)
+        std::abort();
+    if (kept.size() == filtered.size())
+        return;
+    const bool wholeBound = kept.size() == bound && !DlgFuzzPairAt(filtered, bound - 1);
+    const bool pairLeftOut = kept.size() + 1 == bound && DlgFuzzPairAt(filtered, bound - 1);
+    if (!wholeBound && !pairLeftOut)
         std::abort();
 }
 
@@ -69,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dlgTextApply(form, *text, settings);
     dlgTextApply(form, *win, settings);
     dlgTextApply(form, *arc, settings);
-    DlgFuzzCheckString(text->Text(), kTextStringMax);
-    DlgFuzzCheckString(win->Text(), kEntTextStoredMax);
-    DlgFuzzCheckString(arc->Text(), kATextStringMax);
+    DlgFuzzCheckString(form.text, text->Text(), kTextStringMax);
+    DlgFuzzCheckString(form.text, win->Text(), kEntTextStoredMax);
+    DlgFuzzCheckString(form.text, arc->Text(), kATextStringMax);
     DlgFuzzCheckFinite({text->Position().x, text->Position().y, text->Height(), text->Angle(), text->Oblique(),
                         win->Position().x, win->Angle(), arc->Center().x, arc->Radius(), arc->Angle()});
 
