@@ -304,6 +304,17 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_CMD_INSERT 216
 #define CAD_CMD_BLOCKREF 216
 #define CAD_CMD_BARCODE 217
+/* The barcode command's start parameters: the symbology of the barcodes it places. */
+#define CAD_BARCODE_39 1
+#define CAD_BARCODE_93 2
+#define CAD_BARCODE_128 3
+#define CAD_BARCODE_EAN13 4
+#define CAD_BARCODE_EAN8 5
+#define CAD_BARCODE_ITF 6
+#define CAD_BARCODE_MQR 7
+#define CAD_BARCODE_QR 8
+#define CAD_BARCODE_DMATRIX 9
+#define CAD_BARCODE_DMATRIXR 10
 #define CAD_CMD_DIMLIN 221
 #define CAD_CMD_DIMROT 222
 #define CAD_CMD_DIMALI 223

@@ -182,3 +182,13 @@ std::string yqWideToUtf8(std::u16string_view text)
     });
     return bytes;
 }
+
+std::u16string_view yqCutUnits(std::u16string_view text, size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    size_t n = max;
+    if (n > 0 && IsHighSurrogate(text[n - 1]) && IsLowSurrogate(text[n]))
+        --n;
+    return text.substr(0, n);
+}

@@ -23,3 +23,7 @@ size_t yqWideToUtf8Units(std::span<char16_t> dest, std::u16string_view text);
 // The same rules without a size limit.
 std::u16string yqUtf8ToWide(std::string_view utf8);
 std::string yqWideToUtf8(std::u16string_view text);
+
+// The first units of a text, at most max of them, cut at a character boundary: a surrogate pair
+// that the limit would split is left out whole.
+std::u16string_view yqCutUnits(std::u16string_view text, size_t max);

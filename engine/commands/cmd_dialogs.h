@@ -46,22 +46,55 @@ struct CmdPathOrderRecord {
 };
 inline constexpr std::u16string_view kCmdPathOrderDialog = u"tspDlg";
 
-// The coordinate input dialog over the window: shows the record's point (in the drawing's
-// formats) and, when confirmed (kIdOk), holds the point typed.
-struct CmdInputCoordsRecord {
-    CGePoint point;
-};
-inline constexpr std::u16string_view kCmdInputCoordsDialog = u"dlgInputCoords";
+class ZvDbArcText;
+class ZvDbText;
+class ZvDbTextWin;
 
-// The text entry dialog over the window: titled with the key's text, showing the text, one line
-// or several; when confirmed (kIdOk) the text holds what was typed. The caller keeps at most
-// maxLength units of it, cut at a character boundary.
+// The text commands' dialogs edit the command's hidden prototype in place (string, sizes,
+// alignment, style) and answer kIdOk when confirmed. The "Specify on-screen" boxes go both ways
+// through the record: shown as the command remembers them, ticked as the user left them.
+inline constexpr size_t kTextPickPosition = 0;
+inline constexpr size_t kTextPickHeight = 1;
+inline constexpr size_t kTextPickRotation = 2;
+struct CmdTextDialogRecord {
+    ZvDbText* text = nullptr;
+    std::array<bool, 3> onScreen{true, true, true};
+};
+inline constexpr std::u16string_view kCmdTextDialog = u"dlgText";
+
+struct CmdTextWinDialogRecord {
+    ZvDbTextWin* text = nullptr;
+    std::array<bool, 3> onScreen{true, true, true};
+};
+inline constexpr std::u16string_view kCmdTextWinDialog = u"dlgTextWin";
+
+inline constexpr size_t kArcTextPickCentre = 0;
+inline constexpr size_t kArcTextPickRadius = 1;
+inline constexpr size_t kArcTextPickAngle = 2;
+inline constexpr size_t kArcTextPickHeight = 3;
+struct CmdArcTextDialogRecord {
+    ZvDbArcText* text = nullptr;
+    std::array<bool, 4> onScreen{true, true, true, true};
+};
+inline constexpr std::u16string_view kCmdArcTextDialog = u"dlgArcText";
+
+// The multi-line text entry: titled, on a buffer of size units, so the text holds at most
+// size - 1 of them; a confirmed text longer than that is cut at a character boundary.
 struct CmdTextEntryRecord {
-    std::u16string titleKey;
+    std::u16string title;
     std::u16string text;
-    size_t maxLength = 0;
+    size_t size = 0;
+    // Enter starts a new line; without it Enter confirms.
     bool multiLine = true;
 };
 inline constexpr std::u16string_view kCmdTextEntryDialog = u"dlgTextEntry";
-// The text buffer of the multi-line text and leader commands, in UTF-16 units with its end mark.
+// The buffer of the multi-line text and leader commands.
 inline constexpr size_t kCmdTextBufferUnits = 8192;
+
+// The Input Coordinates dialog: the point shown and, when confirmed, typed, in cartesian or polar
+// form, absolute or relative to the base point.
+struct CmdInputCoordsRecord {
+    CGePoint base;
+    CGePoint point;
+};
+inline constexpr std::u16string_view kCmdInputCoordsDialog = u"dlgInputCoords";

@@ -78,14 +78,3 @@ CmdLeaderBand cmdLeaderBand(const CGePoint& textPoint, const CGePoint& arrowTip,
     return band;
 }
 
-std::u16string_view cmdCutAtCharacter(std::u16string_view text, size_t maxUnits)
-{
-    if (text.size() <= maxUnits)
-        return text;
-    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
-    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
-    size_t keep = maxUnits;
-    if (keep > 0 && high(text[keep - 1]) && low(text[keep]))
-        --keep;
-    return text.substr(0, keep);
-}

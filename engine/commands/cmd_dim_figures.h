@@ -44,7 +44,3 @@ struct CmdLeaderBand {
     std::array<CGePoint, 3> triangle{};
 };
 CmdLeaderBand cmdLeaderBand(const CGePoint& textPoint, const CGePoint& arrowTip, double arrowSize);
-
-// At most the units of the text, cut before a character that would not fit whole (a surrogate
-// pair is kept or dropped together).
-std::u16string_view cmdCutAtCharacter(std::u16string_view text, size_t maxUnits);

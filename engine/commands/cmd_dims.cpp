@@ -10,6 +10,7 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_dim_figures.h"
 #include "engine/commands/cmd_edge_edit.h"
+#include "engine/commands/cmd_text_figures.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
@@ -512,13 +513,13 @@ bool CCmd_LEADER::Start(int32_t)
 
 bool CCmd_LEADER::AskText()
 {
-    CmdTextEntryRecord asked{u"MTEXT_INPUT", text, kCmdTextBufferUnits - 1, true};
+    CmdTextEntryRecord asked{std::u16string(yqLangText(u"MTEXT_INPUT")), text, kCmdTextBufferUnits, true};
     const bool confirmed = wndDialogs().Open(kCmdTextEntryDialog, *window, asked, 0) == kIdOk;
     window->Redraw();
     window->Focus();
     if (!confirmed)
         return false;
-    text = cmdCutAtCharacter(asked.text, kCmdTextBufferUnits - 1);
+    text = cmdTextForBuffer(asked.text, kCmdTextBufferUnits);
     return !text.empty();
 }
 

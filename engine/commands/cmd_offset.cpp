@@ -194,6 +194,7 @@ void CCmd_OFFSET::TrackMenu(const WndPixel& pixel)
     case kOffsetMenuCoords: {
         CmdInputCoordsRecord asked;
         window->GetLastPoint(asked.point);
+        asked.base = asked.point;
         const bool confirmed = wndDialogs().Open(kCmdInputCoordsDialog, *window, asked, 0) == kIdOk;
         window->Redraw();
         window->Focus();

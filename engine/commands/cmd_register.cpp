@@ -2,6 +2,7 @@
 #include "engine/commands/cmd_register.h"
 
 #include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_barcode.h"
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
 #include "engine/commands/cmd_draw_arcs.h"
@@ -14,6 +15,7 @@
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_offset.h"
+#include "engine/commands/cmd_text.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/commands/cmd_tsp.h"
@@ -44,6 +46,11 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_PLINE, cmdMakePolyline);
     wndSetCmdMaker(CAD_CMD_SPLINE, cmdMakeSpline);
     wndSetCmdMaker(CAD_CMD_TSP2, cmdMakeTsp2);
+    wndSetCmdMaker(CAD_CMD_TEXT, cmdMakeText);
+    wndSetCmdMaker(CAD_CMD_TEXTW, cmdMakeTextWin);
+    wndSetCmdMaker(CAD_CMD_ATEXT, cmdMakeArcText);
+    wndSetCmdMaker(CAD_CMD_MTEXT, cmdMakeMText);
+    wndSetCmdMaker(CAD_CMD_BARCODE, cmdMakeBarcode);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
 
@@ -71,4 +72,5 @@ void dlgInstallWindowHooks()
     });
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
+    dlgInstallTextDialogs();
 }

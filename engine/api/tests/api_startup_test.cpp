@@ -244,9 +244,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
     // The dialogs the window and the commands open, each by its name.
     for (const std::u16string_view name : {kWndTypedValueDialog, kWndInputValueDialog, kWndMagnifierDialog,
                                            kCmdPolygonDialog, kCmdArrayDialog, kCmdPolarArrayDialog,
-                                           kCmdPathOrderDialog})
+                                           kCmdPathOrderDialog, kCmdTextDialog, kCmdTextWinDialog, kCmdArcTextDialog,
+                                           kCmdTextEntryDialog, kCmdInputCoordsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 7u);
+    EXPECT_EQ(wndDialogs().Names().size(), 12u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -3,6 +3,7 @@
 // end it was given. The same text as a number of parts, a distance and a radius is refused or in
 // range, and cut to a length it keeps whole characters. The first byte chooses the drawing's
 // angle unit and direction, the next four the chord (the second also the length of the cut).
+#include "engine/base/yqutf8.h"
 #include "engine/commands/cmd_dim_figures.h"
 #include "engine/commands/cmd_figures.h"
 #include "engine/commands/cmd_modify_values.h"
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (cmdReadNonNegativeValue(text, value) && !(std::isfinite(value) && value >= 0.0))
         std::abort();
-    const std::u16string_view cut = cmdCutAtCharacter(text, data[1]);
+    const std::u16string_view cut = yqCutUnits(text, data[1]);
     // No surrogate pair is split, and at most its first half is dropped.
     const bool splitsPair = !cut.empty() && cut.size() < text.size() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF &&
                             text[cut.size()] >= 0xDC00 && text[cut.size()] <= 0xDFFF;

@@ -8,6 +8,8 @@
 #include "engine/annotations/ann_dimlin.h"
 #include "engine/annotations/ann_dimrad.h"
 #include "engine/annotations/ann_leader.h"
+#include "engine/base/yqlang.h"
+#include "engine/base/yqutf8.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_dim_figures.h"
 #include "engine/commands/cmd_dims.h"
@@ -111,13 +113,13 @@ TEST(CmdDimFigures, TheLeaderBandIsNothingALineOrAShaftWithItsTriangle)
 TEST(CmdDimFigures, ATextIsCutBeforeACharacterThatWouldNotFitWhole)
 {
     const std::u16string text = u"ab\U0001F600c";
-    EXPECT_EQ(cmdCutAtCharacter(text, 10), text);
-    EXPECT_EQ(cmdCutAtCharacter(text, 4), u"ab\U0001F600");
-    EXPECT_EQ(cmdCutAtCharacter(text, 3), u"ab");
-    EXPECT_EQ(cmdCutAtCharacter(text, 0), u"");
+    EXPECT_EQ(yqCutUnits(text, 10), text);
+    EXPECT_EQ(yqCutUnits(text, 4), u"ab\U0001F600");
+    EXPECT_EQ(yqCutUnits(text, 3), u"ab");
+    EXPECT_EQ(yqCutUnits(text, 0), u"");
     // A lone first half is no pair: it is kept like any unit.
     const std::u16string lone{u'a', char16_t{0xD800}, char16_t{0xD800}, u'b'};
-    EXPECT_EQ(cmdCutAtCharacter(lone, 2), lone.substr(0, 2));
+    EXPECT_EQ(yqCutUnits(lone, 2), lone.substr(0, 2));
 }
 
 // The text entry dialog answered from a list.
@@ -302,7 +304,7 @@ TEST_F(CmdDims, LeadersArrowFirstOrTextFirstAndACancelledTextAddsNothing)
     EXPECT_NEAR(geDistance(arrowFirst->TextPoint(), {50, 40}), 0, Tol());
     EXPECT_EQ(arrowFirst->Text(), u"Note");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].titleKey, u"MTEXT_INPUT");
+    EXPECT_EQ(asked[0].title, yqLangText(u"MTEXT_INPUT"));
     EXPECT_TRUE(asked[0].multiLine);
     EXPECT_EQ(asked[0].text, u"");
 

@@ -3,6 +3,8 @@
 // way: its run over the drawing window and the place it was left at.
 #pragma once
 
+#include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_state.h"
 
@@ -155,4 +157,18 @@ void dlgReadTextFields(HWND dialog, Data& data, std::span<const DlgTextField<Dat
         GetDlgItemTextW(dialog, field.id, text.data(), maxChars + 1);
         data.*field.text = reinterpret_cast<const char16_t*>(text.data());
     }
+}
+
+// A control's text, at most maxChars characters of it.
+inline std::u16string dlgControlText(HWND dialog, WORD id, int maxChars)
+{
+    std::vector<wchar_t> text(static_cast<size_t>(maxChars) + 1, L'\0');
+    GetDlgItemTextW(dialog, id, text.data(), maxChars + 1);
+    return yqU(text.data());
+}
+
+// A language key's text (the key itself when the table has none).
+inline std::u16string dlgLang(std::u16string_view key)
+{
+    return std::u16string(yqLangText(key));
 }

@@ -24,6 +24,8 @@ static int failures = 0;
 
 /* zorvik_host_ccmd.c: a host command; answers its failures. */
 int HostCommandChecks(ZVHANDLE hDrw);
+/* zorvik_host_text.c: TEXT with its dialog confirmed by a timer; answers its failures. */
+int HostTextChecks(ZVHANDLE hDrw);
 
 static void Check(int ok, const char* what)
 {
@@ -1232,6 +1234,7 @@ int main(int argc, char** argv)
     DrawingWindow(hDrw, hModel);
     DrawingCommands(hDrw);
     failures += HostCommandChecks(hDrw);
+    failures += HostTextChecks(hDrw);
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
