@@ -10,6 +10,7 @@
 #include "engine/annotations/ann_vport.h"
 #include "engine/annotations/ann_camera.h"
 #include "engine/annotations/ann_ptarray.h"
+#include "engine/annotations/ann_rplan.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -28,4 +29,5 @@ void annRegisterClasses()
     annRegisterViewport();
     annRegisterCamera();
     annRegisterPtArray();
+    annRegisterRPlan();
 }
