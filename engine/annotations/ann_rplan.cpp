@@ -209,7 +209,7 @@ bool ZvDbRPlan::DeleteVertex(ZvRPlanRec* vertex)
         length = 0.0;
         Update();
         if (!valid)
-            ClearInvalidCurves();
+            DropInvalidCurves();
         return true;
     });
 }
@@ -273,11 +273,16 @@ bool ZvDbRPlan::SetVertexPos(ZvRPlanRec* vertex, const CGePoint& p)
 void ZvDbRPlan::ClearInvalidCurves()
 {
     Reported([&] {
-        for (ZvRPlanRec* v = FirstVertex(); v; v = v->NextRec())
-            if (v->invalid)
-                v->SetCurveParams(0.0, 0.0, 0.0);
+        DropInvalidCurves();
         return true;
     });
+}
+
+void ZvDbRPlan::DropInvalidCurves()
+{
+    for (ZvRPlanRec* v = FirstVertex(); v; v = v->NextRec())
+        if (v->invalid)
+            v->SetCurveParams(0.0, 0.0, 0.0);
 }
 
 bool ZvDbRPlan::SetCurrentVertex(int32_t index)

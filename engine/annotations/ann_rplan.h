@@ -193,6 +193,8 @@ private:
     void RegenLine(CYqList& items, const CGeXform* xform) const;
     void RegenMarkers(CYqList& items, const CGeXform* xform) const;
     ZvRPlanRec* Link(std::unique_ptr<ZvRPlanRec> made, ZvRPlanRec* before);
+    // ClearInvalidCurves without its report, for edits that report themselves.
+    void DropInvalidCurves();
 
     int32_t reserved = 0;
     CYqList vertices;
