@@ -1466,6 +1466,39 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR* szFileNam
 ZVAPI ZVHANDLE ZVCALL zvBlockAddEcw(ZVHANDLE hBlock, const ZVCHAR* szFileName);
 
 /* ---- end of ECW images ---- */
+/* ---- Road plans ---- */
+
+#define CAD_ENT_RPLAN 141
+#define CAD_PROP_RPLAN_LEN 6301
+#define CAD_PROP_RPLAN_MARKARC 6302
+#define CAD_PROP_RPLAN_MARKSIZE 6303
+#define CAD_PROP_RPLAN_NVERS 6311
+#define CAD_PROP_RPLAN_IVER 6312
+/* Values of a road-plan vertex (read-only); through the plan they are its current vertex's. */
+#define CAD_PROP_RPVER_X 10041
+#define CAD_PROP_RPVER_Y 10042
+#define CAD_PROP_RPVER_ANGLE 10043
+#define CAD_PROP_RPVER_DIRANG 10044
+#define CAD_PROP_RPVER_R 10045
+#define CAD_PROP_RPVER_L1 10046
+#define CAD_PROP_RPVER_L2 10047
+#define CAD_PROP_RPVER_ANGL1 10048
+#define CAD_PROP_RPVER_ANGARC 10049
+#define CAD_PROP_RPVER_ANGL2 10050
+#define CAD_PROP_RPVER_BISEC 10051
+#define CAD_PROP_RPVER_DOMER 10052
+#define CAD_PROP_RPVER_ARCLEN 10053
+#define CAD_PROP_RPVER_CURLEN 10054
+#define CAD_PROP_RPVER_LINE1 10055
+#define CAD_PROP_RPVER_T1 10056
+#define CAD_PROP_RPVER_T2 10057
+#define CAD_PROP_RPVER_LINE2 10058
+#define CAD_PROP_RPVER_DIST1 10059
+#define CAD_PROP_RPVER_DIST2 10060
+/* An empty road plan, reported as added; 0 for a handle that is no block. */
+ZVAPI ZVHANDLE ZVCALL zvBlockAddRPlan(ZVHANDLE hBlock);
+
+/* ---- end of road plans ---- */
 
 /* Drawing windows: children of a host window (hWndParent is a Win32 window), with CAD_WS_* style
    flags. */

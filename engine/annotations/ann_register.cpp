@@ -11,6 +11,7 @@
 #include "engine/annotations/ann_camera.h"
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/annotations/ann_ecw.h"
+#include "engine/annotations/ann_rplan.h"
 #include "engine/entities/ent_register.h"
 
 void annRegisterClasses()
@@ -30,4 +31,5 @@ void annRegisterClasses()
     annRegisterCamera();
     annRegisterPtArray();
     annRegisterEcw();
+    annRegisterRPlan();
 }

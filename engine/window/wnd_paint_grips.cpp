@@ -1,7 +1,8 @@
 // Painting grips: the handles of the selection and of the host, the vertex numbers of the one
-// selected line, polyline or face, and the preview of a grip drag with its cursor text.
+// selected line, polyline, face or road plan, and the preview of a grip drag with its cursor text.
 #include "engine/window/wnd_window.h"
 
+#include "engine/annotations/ann_rplan.h"
 #include "engine/base/yqformat.h"
 #include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
@@ -250,6 +251,23 @@ void ZvWindow::PaintPlineVertexNumbers(WndCanvas& canvas, const ZvDbEntity& plin
         numbers.Put(v->point, n++);
 }
 
+void ZvWindow::PaintRPlanVertexNumbers(WndCanvas& canvas, const ZvDbEntity& entity)
+{
+    const ZvDbRPlan* plan = annAsRPlan(&entity);
+    if (!plan)
+        return;
+    if (const ZvRPlanRec* current = plan->CurrentVertex()) {
+        const WndPixel at = DrwToPixel(current->point);
+        const int32_t s = wndState().gripSize + 2;
+        if (at.x > 0 && at.y > 0 && at.x < int64_t{viewWidth} && at.y < int64_t{viewHeight})
+            canvas.FrameRect({at.x - s, at.y - s, at.x + s + 1, at.y + s + 1}, wndState().block.gripColorFill, false);
+    }
+    GripNumbers numbers(*this, canvas);
+    int32_t n = 0;
+    for (const ZvRPlanRec* v = plan->FirstVertex(); v; v = v->NextRec())
+        numbers.Put(v->point, n++);
+}
+
 void ZvWindow::PaintFaceCornerNumbers(WndCanvas& canvas, const ZvDbEntity& face)
 {
     const auto& f = static_cast<const ZvDbFace&>(face);
@@ -334,6 +352,7 @@ void wndInstallGripPainters(WndHooks& hooks)
         case kEntTypeLine: window.PaintLineEndNumbers(canvas, entity); break;
         case kEntTypePolyline: window.PaintPlineVertexNumbers(canvas, entity); break;
         case kEntTypeFace: window.PaintFaceCornerNumbers(canvas, entity); break;
+        case kEntTypeRPlan: window.PaintRPlanVertexNumbers(canvas, entity); break;
         default: break;
         }
     };

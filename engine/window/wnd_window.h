@@ -252,6 +252,8 @@ public:
     void PaintHostGrips(WndCanvas& canvas);
     void PaintLineEndNumbers(WndCanvas& canvas, const ZvDbEntity& line);
     void PaintPlineVertexNumbers(WndCanvas& canvas, const ZvDbEntity& pline);
+    // A road plan's vertices numbered, its current vertex in an unfilled square.
+    void PaintRPlanVertexNumbers(WndCanvas& canvas, const ZvDbEntity& plan);
     void PaintFaceCornerNumbers(WndCanvas& canvas, const ZvDbEntity& face);
     void PaintGripDrag(WndCanvas& canvas, const CGePoint& point, YqColour colour, bool shift, bool ctrl);
 

@@ -7,6 +7,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/tests/ent_text_test_support.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/annotations/ann_rplan.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_blockref.h"
@@ -72,6 +73,13 @@ protected:
             pline->AddVertex({10, 0}, 0.0, 0.0, 0.0);
             pline->AddVertex({10, 5}, 0.0, 0.0, 0.0);
             pline->SetCurrentVertex(0);
+        }
+        if (auto* plan = annAsRPlan(e)) {
+            plan->AddVertex({0, 0}, 0.0, 0.0, 0.0);
+            ZvRPlanRec* corner = plan->AddVertex({100, 0}, 0.0, 0.0, 0.0);
+            plan->AddVertex({200, 100}, 0.0, 0.0, 0.0);
+            plan->Update();
+            EXPECT_TRUE(plan->SetCurve(corner, 50.0, 10.0, 20.0));
         }
         if (GetParam() == kEntTypeBlockRef) {
             model->RemoveEntity(*e);
@@ -151,6 +159,28 @@ TEST_P(EntConformance, NonFiniteNumbersAreNeverStored)
             ASSERT_NE(read, nullptr);
             if (EntLoad(*read, lying, kZvdVersion)) {
                 EXPECT_TRUE(finite(*read)) << lie << " at " << at << " of " << bytes.size();
+            }
+            Home().RemoveEntity(*read);
+        }
+    }
+}
+
+// A number that lies in each 4-byte field of the record (a count, a switch, an index): the
+// record is refused, or read without reaching past its bytes and saved again.
+TEST_P(EntConformance, LyingFourByteFieldsAreReadSafely)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const EntBytes bytes = EntSave(*e);
+    for (const uint32_t lie : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x10000000u, 0x00010000u}) {
+        for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+            EntBytes lying = bytes;
+            std::memcpy(lying.data() + at, &lie, 4);
+            ZvDbEntity* read = Blank();
+            ASSERT_NE(read, nullptr);
+            if (EntLoad(*read, lying, kZvdVersion)) {
+                read->Update();
+                EntSave(*read);
             }
             Home().RemoveEntity(*read);
         }
