@@ -6,6 +6,7 @@
 
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_slots.h"
+#include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_cmdtable.h"
 #include "engine/window/wnd_hooks.h"
 

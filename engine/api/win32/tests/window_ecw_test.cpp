@@ -1,10 +1,11 @@
 // ECW images on the display: the image library loaded from the engine's folder, an image the view
-// cuts drawn through the window's painter at whole image pixels beside a camera frame and a points
-// array (the picture is kept), and a stand-in library that lacks a function, told once through the
-// answer seam.
+// cuts drawn through the window's painter at whole image pixels beside a camera frame, a points
+// array and a road plan (the picture is kept), and a stand-in library that lacks a function, told
+// once through the answer seam.
 #include "engine/api/win32/tests/window_frame_fixture.h"
 
 #include "engine/annotations/ann_ecw.h"
+#include "engine/annotations/ann_rplan.h"
 #include "engine/annotations/tests/ann_ecw_support.h"
 #include "engine/runtime/api_state.h"
 
@@ -77,7 +78,25 @@ TEST_F(WindowEcw, TheLibraryFromTheEngineFolderDrawsTheVisiblePart)
     }
     const std::u16string pointsName = points.u16string();
     ASSERT_NE(zvBlockAddPtArray(model->Handle(), reinterpret_cast<const ZVCHAR*>(pointsName.c_str()), nullptr), 0u);
+    // A road plan with one curve between its transitions, painted by its regeneration.
+    ZvDbRPlan* const plan = annAddRPlan(*model);
+    ASSERT_NE(plan, nullptr);
+    plan->AddVertex({15, 62}, 0, 0, 0);
+    plan->AddVertex({70, 96}, 0, 0, 0);
+    plan->AddVertex({110, 62}, 0, 0, 0);
+    ASSERT_TRUE(plan->SetCurve(plan->GetVertexAt(1), 20, 6, 6));
+    plan->Update();
     KeepPicture("ecw_camera_ptarray.bmp");
+    // Its first straight is drawn: one of the pixels about a point on it differs from the
+    // background beside it.
+    const std::optional<uint32_t> background = PixelAt({25, 56});
+    ASSERT_TRUE(background.has_value());
+    const double onLine = 62 + 10 * 34.0 / 55.0;
+    const double pixel = window->pixelSize;
+    bool drawn = false;
+    for (const double dy : {-pixel, 0.0, pixel})
+        drawn = drawn || PixelAt({25, onLine + dy}).value_or(*background) != *background;
+    EXPECT_TRUE(drawn) << "the road plan's first straight";
 
     // Inside the picture each image pixel shows its colour; the frame covers the image's left edge.
     for (const CGePoint at : {CGePoint{140.5, 95.5}, CGePoint{155.5, 80.5}, CGePoint{133.5, 72.5}}) {

@@ -1,7 +1,9 @@
 // The layout tab strip of a window under Wine: a posted click on a layout's tab shows that
-// layout, and a picture of the window with its strip is kept.
+// layout, and a picture of the window with its strip is kept (the layout shows model space through
+// a viewport).
 #include "engine/api/win32/tests/window_frame_fixture.h"
 
+#include "engine/annotations/ann_vport.h"
 #include "engine/base/win32/tabbarwindow.h"
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/window/wnd_hooks.h"
@@ -40,6 +42,7 @@ protected:
         circle->radius = 30.0;
         circle->Update();
         ASSERT_NE(entAddLine(*sheetA, {0.0, 0.0}, {200.0, 100.0}), nullptr);
+        ASSERT_NE(annAddViewport(*sheetA, {20.0, 10.0, 180.0, 95.0}, {80.0, 60.0}, 1.0, 0.0), nullptr);
         ASSERT_EQ(zvWndSetBlock(tabbedHandle, drawing), 1);
         ASSERT_EQ(zvWndResize(tabbedHandle, 0, 0, kTabsWidth, kTabsHeight), 1);
         Drain();

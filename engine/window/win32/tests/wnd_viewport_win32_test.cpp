@@ -4,19 +4,15 @@
 // clipboard as "CF_ZVPLINES" and read back whole.
 #include "engine/annotations/ann_actvport.h"
 #include "engine/annotations/ann_crect.h"
-#include "engine/annotations/ann_register.h"
 #include "engine/annotations/ann_vport.h"
-#include "engine/base/win32/tests/window_test_support.h"
-#include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
-#include "engine/database/db_drawing.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_plineset.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
-#include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
@@ -34,36 +30,22 @@ constexpr YqColour kVportWin32Bg = 0x303030;
 // viewports.
 constexpr YqColour kVportWin32Line = 0xFFFFFF;
 
-class VportWin32 : public ::testing::Test {
+class VportWin32 : public WndDrawingViewTest {
 protected:
+    VportWin32() : WndDrawingViewTest(kVportWin32Width, kVportWin32Height, {0.0, 0.0, 160.0, 120.0}) {}
     void SetUp() override
     {
-        annRegisterClasses();
         wndInstallViewportHooks(wndHooks());
-        ASSERT_NE(parent.Get(), nullptr);
-        drawing.InitNew();
-        model = drawing.Blocks().FirstBlock();
+        OpenView(kVportWin32Bg);
         layout = drawing.Blocks().AddLayout(u"Sheet");
         ASSERT_NE(layout, nullptr);
-        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, kVportWin32Width, kVportWin32Height, 0);
-        ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
-        ASSERT_TRUE(window->Resize(0, 0, kVportWin32Width, kVportWin32Height));
-        window->colorBg = kVportWin32Bg;
         window->drawPaper = false;
         PumpMessages();
     }
     void TearDown() override
     {
-        window.reset();
+        WndDrawingViewTest::TearDown();
         drawing.DetachXrefs();
-    }
-    HWND View() const { return static_cast<HWND>(window->view); }
-    void Paint()
-    {
-        InvalidateRect(View(), nullptr, FALSE);
-        UpdateWindow(View());
-        GdiFlush();
     }
     void ShowLayout()
     {
@@ -88,17 +70,8 @@ protected:
     }
 
     const WndHooksScope keptHooks;
-    TestOwnerWindow parent{40, 40, 380, 300};
-    ZvDbDrawing drawing;
-    ZvDbBlock* model = nullptr;
     ZvDbBlock* layout = nullptr;
-    std::unique_ptr<ZvWindow> window;
 };
-
-COLORREF VportWin32Ref(YqColour colour)
-{
-    return RGB(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 } // namespace
 
@@ -110,10 +83,8 @@ TEST_F(VportWin32, ALayoutPaintsModelSpaceThroughItsViewportsClippedAtTheirEdges
     ASSERT_TRUE(big && turned);
     ShowLayout();
     Paint();
-    TestCanvas screen(kVportWin32Width, kVportWin32Height);
-    HDC dc = GetDC(View());
-    BitBlt(screen.Dc(), 0, 0, kVportWin32Width, kVportWin32Height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(View(), dc);
+    const WndTestScreen shown = Screen();
+    const TestCanvas& screen = shown.canvas;
     EXPECT_TRUE(screen.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_viewports.bmp"));
 
     // The long line crosses the big viewport at paper y = 50 + (10 - 20) / 0.75: painted inside,
@@ -122,9 +93,9 @@ TEST_F(VportWin32, ALayoutPaintsModelSpaceThroughItsViewportsClippedAtTheirEdges
     const WndPixel inside = window->DrwToPixel(50.0, y);
     const WndPixel left = window->DrwToPixel(10.0, y);
     const WndPixel right = window->DrwToPixel(90.0, y);
-    EXPECT_EQ(screen.At(inside.x, inside.y), VportWin32Ref(kVportWin32Line));
-    EXPECT_NE(screen.At(left.x - 2, left.y), VportWin32Ref(kVportWin32Line));
-    EXPECT_NE(screen.At(right.x + 2, right.y), VportWin32Ref(kVportWin32Line));
+    EXPECT_EQ(screen.At(inside.x, inside.y), wndTestRef(kVportWin32Line));
+    EXPECT_NE(screen.At(left.x - 2, left.y), wndTestRef(kVportWin32Line));
+    EXPECT_NE(screen.At(right.x + 2, right.y), wndTestRef(kVportWin32Line));
 }
 
 TEST_F(VportWin32, ADoubleClickInsideAViewportEntersModelSpaceAndOneInsideItsFrameComesBack)
@@ -134,11 +105,8 @@ TEST_F(VportWin32, ADoubleClickInsideAViewportEntersModelSpaceAndOneInsideItsFra
     ASSERT_NE(viewport, nullptr);
     ShowLayout();
     Paint();
-    window->Focus();
-    PumpMessages();
-    ASSERT_EQ(GetFocus(), View());
-    const WndPixel p = window->DrwToPixel(60.0, 50.0);
-    const LPARAM at = MAKELPARAM(p.x, p.y);
+    TakeFocus();
+    const LPARAM at = At({60.0, 50.0});
     PostMessageW(View(), WM_MOUSEMOVE, 0, at);
     PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(View(), WM_LBUTTONUP, 0, at);
@@ -152,8 +120,7 @@ TEST_F(VportWin32, ADoubleClickInsideAViewportEntersModelSpaceAndOneInsideItsFra
     // Inside the active frame in model space: the layout again.
     Paint();
     ASSERT_EQ(GetFocus(), View());
-    const WndPixel back = window->DrwToPixel(viewport->ViewCentre());
-    const LPARAM there = MAKELPARAM(back.x, back.y);
+    const LPARAM there = At(viewport->ViewCentre());
     PostMessageW(View(), WM_MOUSEMOVE, 0, there);
     PostMessageW(View(), WM_LBUTTONDBLCLK, MK_LBUTTON, there);
     PostMessageW(View(), WM_LBUTTONUP, 0, there);
