@@ -14,6 +14,8 @@ class ApiWindowTabs : public ApiWindowFixture {
 protected:
     ApiWindowTabs()
     {
+        // As the engine's start does: the strips follow the blocks their windows show.
+        wndInstallLayoutTabs(wndHooks());
         static int tabsParent = 0;
         tabbed = zvCreateWindow(&tabsParent, CAD_WS_VIEWTABS);
     }
@@ -28,6 +30,7 @@ protected:
     }
     static const ZVCHAR* Z(const char16_t* text) { return reinterpret_cast<const ZVCHAR*>(text); }
 
+    const WndHooksScope keptHooks;
     ZVHANDLE tabbed = 0;
 };
 
