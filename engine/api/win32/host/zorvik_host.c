@@ -357,11 +357,20 @@ static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
     ++addedCount;
 }
 
+/* Other programs on the display may take the keyboard focus at any moment, and a press in a view
+   without it only takes it back (which ends a box or a command's pick): the view takes it first. */
+static void TakeFocus(HWND view)
+{
+    if (GetFocus() != view)
+        SetFocus(view);
+}
+
 static void PostButton(ZVHANDLE hWnd, HWND view, double x, double y, UINT down, UINT up, WPARAM held)
 {
     int32_t px = 0;
     int32_t py = 0;
     zvCoordDrwToWnd(hWnd, x, y, &px, &py);
+    TakeFocus(view);
     PostMessageW(view, down, held, MAKELPARAM(px, py));
     PostMessageW(view, up, 0, MAKELPARAM(px, py));
 }
@@ -571,6 +580,7 @@ static void SelectionCommands(ZVHANDLE hDrw)
     y1 = zvPropGetFloat(hLine, HOST_PROP_LINE_Y1);
     zvCoordDrwToWnd(hWnd, 205.0, 90.0, &px0, &py0);
     zvCoordDrwToWnd(hWnd, 300.0, 5.0, &px1, &py1);
+    TakeFocus(view);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px0, py0));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((px0 + px1) / 2, (py0 + py1) / 2));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(px1, py1));

@@ -94,6 +94,9 @@ int HostCommandChecks(ZVHANDLE hDrw)
               "a drawing window for the host command");
     view = (HWND)(uintptr_t)zvPropGetHandle(ccmdWindow, CAD_PROP_WND_HWND);
 
+    /* A press in a view without the keyboard focus only takes it back. */
+    if (GetFocus() != view)
+        SetFocus(view);
     zvCoordDrwToWnd(ccmdWindow, 20.0, 30.0, &px, &py);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));
