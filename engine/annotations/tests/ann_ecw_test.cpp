@@ -189,7 +189,10 @@ TEST_F(EcwImageTest, TheRecordReopensItsFileOrKeepsItsRectangle)
         EXPECT_DOUBLE_EQ(read->Left(), 3000.0);
         EXPECT_DOUBLE_EQ(read->Bottom(), 6990.0);
     }
-    fs::remove(folder / "r.bmp");
+    // An open file cannot be deleted on Windows: the image first takes another file, which closes
+    // its view of this one.
+    ASSERT_TRUE(image->OpenFile(nullptr, Raster("other.bmp")));
+    ASSERT_TRUE(fs::remove(folder / "r.bmp"));
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), uint32_t(bytes.size())));
     ZvDbECW* kept = OnlyImage(back);

@@ -100,7 +100,10 @@ TEST_F(PaintEcwFixture, PlaceholdersAndTurnedReferences)
     std::vector<uint8_t> bytes(measured);
     drw.MeasureStream(bytes.data(), measured);
     bytes.resize(measured - kZvdSignatureBytes);
-    std::filesystem::remove(folder / "paint.bmp");
+    // An open file cannot be deleted on Windows: the image first takes another file of the same
+    // place, which closes its view of this one.
+    ASSERT_TRUE(image->OpenFile(nullptr, annEcwWriteRaster(folder / "other.bmp", 20, 10, 100, 200, 10.0, -10.0)));
+    ASSERT_TRUE(std::filesystem::remove(folder / "paint.bmp"));
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), uint32_t(bytes.size())));
     ZvDbECW* gone = annAsEcw(back.Blocks().FirstBlock()->FirstEntity());

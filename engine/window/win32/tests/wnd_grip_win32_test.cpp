@@ -45,7 +45,10 @@ protected:
     }
     void PostClick(const CGePoint& at)
     {
-        // The view keeps the focus from SetUp: taking it again would end a grip drag.
+        // Other programs on the display may take the focus; taking it back during a grip drag would
+        // end the drag, so the view takes it only before one.
+        if (!window->gripDrag)
+            TakeFocus();
         ASSERT_EQ(GetFocus(), View());
         PostMessageW(View(), WM_MOUSEMOVE, 0, At(at));
         PostMessageW(View(), WM_LBUTTONDOWN, MK_LBUTTON, At(at));
