@@ -129,11 +129,7 @@ bool CCmd_TEXT::RunDialog()
     CmdTextDialogRecord record{text, BoxesToShow<3>()};
     if (!OpenDialog(kCmdTextDialog, record, true))
         return false;
-    rememberedText = text->Text();
-    height = text->EffHeight();
-    angle = text->Angle();
-    align = text->Align();
-    widthScale = text->EffWidth();
+    RememberShared(*text);
     oblique = text->EffOblique();
     upsideDown = text->IsUpsideDown();
     backward = text->IsBackward();

@@ -32,8 +32,22 @@ public:
     std::array<bool, 4> pending{};
     std::array<bool, 4> rememberedPicks{true, true, true, true};
     std::optional<std::u16string> rememberedText;
+    // Remembered from the last confirmed dialog (sizes the text leaves at 0 as its style's).
+    double height = 0.0;
+    double angle = 0.0;
+    int32_t align = 0;
+    double widthScale = 0.0;
 
 protected:
+    // The string and the values every kind of text has, taken from the confirmed preview.
+    template <class Text> void RememberShared(const Text& text)
+    {
+        rememberedText = std::u16string(text.Text());
+        height = text.EffHeight();
+        angle = text.Angle();
+        align = text.Align();
+        widthScale = text.EffWidth();
+    }
     // The dialog on the preview with the boxes given: false when the run ends in it (cancelled, or
     // complete without picks).
     virtual bool RunDialog() = 0;
@@ -100,11 +114,6 @@ public:
     CMD_PICK_SLOTS;
     void OnText(std::u16string_view text) override;
 
-    // Remembered from the last confirmed dialog (sizes the text leaves at 0 as its style's).
-    double height = 0.0;
-    double angle = 0.0;
-    int32_t align = 0;
-    double widthScale = 0.0;
     double oblique = 0.0;
     bool upsideDown = false;
     bool backward = false;
@@ -122,11 +131,6 @@ public:
     CCmd_TEXTW(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
     CMD_PICK_SLOTS;
 
-    double height = 0.0;
-    double angle = 0.0;
-    int32_t align = 0;
-    double widthScale = 0.0;
-
 private:
     ZvDbTextWin* Text() const;
     bool RunDialog() override;
@@ -141,10 +145,6 @@ public:
     void OnText(std::u16string_view text) override;
 
     double radius = 0.0;
-    double angle = 0.0;
-    double height = 0.0;
-    int32_t align = 0;
-    double widthScale = 0.0;
     bool clockwise = true;
 
 private:

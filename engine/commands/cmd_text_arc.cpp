@@ -59,12 +59,8 @@ bool CCmd_ATEXT::RunDialog()
     // An empty string is taken here; the run then adds nothing.
     if (!OpenDialog(kCmdArcTextDialog, record, false))
         return false;
-    rememberedText = text->Text();
+    RememberShared(*text);
     radius = text->Radius();
-    angle = text->Angle();
-    height = text->EffHeight();
-    align = text->Align();
-    widthScale = text->EffWidth();
     clockwise = text->IsClockwise();
     return TakeBoxes(record.onScreen, text->Center(), kArcTextPickCentre);
 }

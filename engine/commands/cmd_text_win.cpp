@@ -71,11 +71,7 @@ bool CCmd_TEXTW::RunDialog()
     CmdTextWinDialogRecord record{text, BoxesToShow<3>()};
     if (!OpenDialog(kCmdTextWinDialog, record, true))
         return false;
-    rememberedText = text->Text();
-    height = text->EffHeight();
-    angle = text->Angle();
-    align = text->Align();
-    widthScale = text->EffWidth();
+    RememberShared(*text);
     return TakeBoxes(record.onScreen, text->Position(), kTextPickPosition);
 }
 
