@@ -1497,6 +1497,27 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddEcw(ZVHANDLE hBlock, const ZVCHAR* szFileName);
 #define CAD_PROP_RPVER_DIST2 10060
 /* An empty road plan, reported as added; 0 for a handle that is no block. */
 ZVAPI ZVHANDLE ZVCALL zvBlockAddRPlan(ZVHANDLE hBlock);
+/* Road-plan vertices: zvRPlanAddVer appends a vertex (radius and transitions 0) that becomes the
+   current one; zvEntUpdate lays the plan out. zvRPlanSetCurve sets the radius and the entry and
+   exit transition lengths at an inner vertex when the curve fits between its neighbours';
+   zvRPlanSetPos keeps a move only when the plan stays valid. zvRPlanDeleteVer with hVer 0 removes
+   every vertex; the only vertex is never deleted alone. Vertex handles read properties
+   CAD_PROP_RPVER_* (read only). zvRPlanGetPoint: point, direction and element kind (0 straight,
+   1 left curve, -1 right curve) at a station; zvRPlanGetDist: foot point, station and offset of
+   a point. Every output may be NULL; a handle of another kind gives 0 and leaves the error code. */
+ZVAPI ZVHANDLE ZVCALL zvRPlanAddVer(ZVHANDLE hRPlan, double X, double Y);
+ZVAPI int32_t ZVCALL zvRPlanSetCurve(ZVHANDLE hVer, double Radius, double LenClot1, double LenClot2);
+ZVAPI int32_t ZVCALL zvRPlanSetPos(ZVHANDLE hVer, double X, double Y);
+ZVAPI int32_t ZVCALL zvRPlanDeleteVer(ZVHANDLE hRPlan, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvRPlanGetFirstVer(ZVHANDLE hRPlan);
+ZVAPI ZVHANDLE ZVCALL zvRPlanGetNextVer(ZVHANDLE hRPlan, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvRPlanGetLastVer(ZVHANDLE hRPlan);
+ZVAPI ZVHANDLE ZVCALL zvRPlanGetPrevVer(ZVHANDLE hRPlan, ZVHANDLE hVer);
+ZVAPI ZVHANDLE ZVCALL zvRPlanGetVer(ZVHANDLE hRPlan, int32_t Index);
+ZVAPI int32_t ZVCALL zvRPlanGetPoint(ZVHANDLE hRPlan, double Dist, double* pX, double* pY, double* pAngle,
+                                     int32_t* pElement);
+ZVAPI int32_t ZVCALL zvRPlanGetDist(ZVHANDLE hRPlan, double X, double Y, double* pFootX, double* pFootY,
+                                    double* pDist, double* pOffset);
 
 /* ---- end of road plans ---- */
 

@@ -43,3 +43,5 @@ bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiGridProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The command properties 2001 to 2040 of any command object (host commands keep the storage).
 bool apiCmdProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The read-only properties 10041 to 10070 of a road-plan vertex.
+bool apiRPlanVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

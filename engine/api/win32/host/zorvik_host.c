@@ -995,6 +995,9 @@ static void ScratchGeometry(void)
     const ZVHANDLE arc = zvPaint_CreatePtbuf();
     ZVHANDLE pl;
     ZVHANDLE hatch;
+    ZVHANDLE plan;
+    ZVHANDLE rpVer;
+    int32_t element = -1;
     ZVHANDLE hWnd;
     HWND parent;
     HWND view;
@@ -1043,6 +1046,25 @@ static void ScratchGeometry(void)
     Check(zvHatchPatEnd(hatch) == 1 && zvEntUpdate(hatch) == 1, "the pattern ended and the hatch updated");
     Check(zvHatchGetLoopSize(hatch, 0) == 4 && zvHatchGetPoint(hatch, 2, &x, &y) == 1 && x == 40.0 && y == 20.0,
           "the boundary read back");
+
+    /* A road plan with a curve at its corner, walked and measured. */
+    plan = zvBlockAddRPlan(hModel);
+    Check(plan != 0 && zvRPlanAddVer(plan, 0, 0) != 0 && zvRPlanAddVer(plan, 100, 0) != 0 &&
+              zvRPlanAddVer(plan, 200, 100) != 0 && zvEntUpdate(plan) == 1,
+          "a road plan of three vertices");
+    Check(zvRPlanSetCurve(zvRPlanGetFirstVer(plan), 100, 0, 0) == 0 &&
+              zvRPlanSetCurve(zvRPlanGetVer(plan, 1), 100, 20, 30) == 1,
+          "a curve at the corner only");
+    for (n = 0, x = 0.0, rpVer = zvRPlanGetFirstVer(plan); rpVer; rpVer = zvRPlanGetNextVer(plan, rpVer), ++n)
+        x += zvPropGetFloat(rpVer, CAD_PROP_RPVER_X);
+    Check(n == 3 && x == 300.0 && zvPropGetFloat(zvRPlanGetLastVer(plan), CAD_PROP_RPVER_Y) == 100.0 &&
+              zvPropGetFloat(zvRPlanGetVer(plan, 1), CAD_PROP_RPVER_R) == 100.0,
+          "the road plan walked and its vertices read");
+    Check(zvRPlanGetPoint(plan, 10.0, &x, &y, 0, &element) == 1 && fabs(x - 10.0) < 1e-9 && fabs(y) < 1e-9 &&
+              element == 0 && zvRPlanGetDist(plan, 10, 5, 0, 0, &x, &y) == 1 && fabs(x - 10.0) < 1e-9 &&
+              fabs(y - 5.0) < 1e-9,
+          "a point at a station and the station of a point");
+    Check(zvRPlanSetPos(zvRPlanGetVer(plan, 1), 20, 0) == 0, "a move that leaves no room for the curve refused");
 
     /* The paint-event procedure draws the multipolygon and a text in a window of the host. */
     memset(&wc, 0, sizeof(wc));
