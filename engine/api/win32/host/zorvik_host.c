@@ -391,6 +391,22 @@ static void PostEsc(HWND view)
     PostMessageW(view, WM_KEYUP, VK_ESCAPE, 0);
 }
 
+/* A visible frame of the host holding a 300 x 200 drawing window on the drawing, showing the
+   rectangle; the frame and the view's window are handed back. */
+static ZVHANDLE OpenHostView(ZVHANDLE hDrw, double x0, double y0, double x1, double y1, const char* what,
+                             HWND* parent, HWND* view)
+{
+    ZVHANDLE hWnd;
+
+    *parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+                            GetModuleHandleW(0), 0);
+    hWnd = zvCreateWindow(*parent, CAD_WS_DEFAULT);
+    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1, what);
+    *view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
+    Check(zvWndZoomRect(hWnd, x0, y0, x1, y1) == 1, "the view shows its rectangle");
+    return hWnd;
+}
+
 static void DrawingCommands(ZVHANDLE hDrw)
 {
     HWND parent;
@@ -398,13 +414,7 @@ static void DrawingCommands(ZVHANDLE hDrw)
     ZVHANDLE hWnd;
     int i;
 
-    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
-                           GetModuleHandleW(0), 0);
-    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
-    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
-          "a drawing window for the commands");
-    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
-    Check(zvWndZoomRect(hWnd, 0, 0, 150, 100) == 1, "a view of 150 by 100 units");
+    hWnd = OpenHostView(hDrw, 0, 0, 150, 100, "a drawing window for the commands", &parent, &view);
     addedCount = 0;
     Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
 
@@ -558,13 +568,7 @@ static void SelectionCommands(ZVHANDLE hDrw)
     int32_t px0, py0, px1, py1;
     double x0, y0, x1, y1, bx, by, tx, ty, ax, ay;
 
-    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
-                           GetModuleHandleW(0), 0);
-    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
-    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
-          "a drawing window for the selection commands");
-    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
-    Check(zvWndZoomRect(hWnd, 200, 0, 350, 100) == 1, "a view of an empty part of the drawing");
+    hWnd = OpenHostView(hDrw, 200, 0, 350, 100, "a drawing window for the selection commands", &parent, &view);
 
     /* One line drawn by LINE, then selected by a box dragged across it. */
     PostClick(hWnd, view, 220.0, 20.0);
@@ -637,13 +641,7 @@ static void DimensionAndErase(ZVHANDLE hDrw)
     ZVHANDLE hLine;
     double x1, y1, x2, y2;
 
-    parent = CreateWindowW(L"ZorvikHostFrame", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
-                           GetModuleHandleW(0), 0);
-    hWnd = zvCreateWindow(parent, CAD_WS_DEFAULT);
-    Check(hWnd != 0 && zvWndSetBlock(hWnd, hDrw) == 1 && zvWndResize(hWnd, 0, 0, 300, 200) == 1,
-          "a drawing window for DIMLIN and ERASE");
-    view = (HWND)(uintptr_t)zvPropGetHandle(hWnd, CAD_PROP_WND_HWND);
-    Check(zvWndZoomRect(hWnd, 400, 0, 550, 100) == 1, "a view of an empty part of the drawing");
+    hWnd = OpenHostView(hDrw, 400, 0, 550, 100, "a drawing window for DIMLIN and ERASE", &parent, &view);
     addedCount = 0;
     Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
 
