@@ -6,6 +6,7 @@
 #include "engine/runtime/api_handles.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
+#include "engine/database/db_menu_targets.h"
 #include "engine/database/db_placement.h"
 #include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_settings.h"
@@ -330,6 +331,8 @@ public:
         ApiHandle entity = 0;
     };
     std::vector<PlacePoint> placePoints;
+    // Cleared by the window on Esc.
+    ZvMenuTargets menuTargets;
     // Synchronised layout views: switched on, a given block's view becomes every paper layout's.
     void SetSyncZoom(bool on, const ZvDbBlock* block);
     void SyncLayoutViews(const CGeRect& rect);

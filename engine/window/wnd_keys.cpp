@@ -152,6 +152,7 @@ void ZvWindow::OnEscape(bool esc)
         }
         activeOsnap->oneShot = 0;
         activePtrack->SetTrackLine();
+        block->Drawing().menuTargets.Clear();
         if (const auto refresh = wndHooks().refreshPropWindow)
             refresh(*this, true);
     }
