@@ -128,6 +128,13 @@ struct WndState {
     // Window utilities: the engine's texts.
     WndUtilState util;
 
+    // The context menu's value boxes and file pickers: the bulge a segment takes, the deviation
+    // of a coarsening, and the folder the image and points pickers start in (empty: the engine's
+    // default folder).
+    double menuBulge = 0.0;
+    double coarseDelta = 0.01;
+    std::u16string imageFolder;
+
     // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
     // run nested in the process, and the one start request waiting for a command to end.
     std::shared_ptr<WndPump> pump;

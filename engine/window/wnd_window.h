@@ -29,6 +29,7 @@ class CPaintBrush;
 class CPaintPen;
 class ZvDbBlockRef;
 class ZvDbPoint;
+class ZvDbPtArray;
 class ZvDbRect;
 class ZvDbText;
 class ZvDbTextWin;
@@ -103,6 +104,16 @@ public:
     // A one-shot command: its registered action (none: nothing is done), then the host hears of
     // it (CAD_EVENT_CMD1 with the identifier and the parameter) whatever the action answered.
     bool ExeBuiltinCmd(int32_t id, int32_t param) override;
+    // The grip and vertex menu's commands 32101 to 32199 (wnd_menu_commands.cpp): the clicked
+    // entity edited in place or a command started; always false.
+    bool RunMenuCommand(int32_t id);
+    // The context menu's value boxes and file pickers (wnd_menu_boxes.cpp), through the answer
+    // seam; false when cancelled or the value is refused, the old value kept.
+    bool InputFilletRadius(double& value, YqWindowHandle window, bool fillet, double maximum);
+    bool InputBulge(YqWindowHandle window);
+    bool InputCoarseDelta(YqWindowHandle window);
+    bool OpenEcwImage(YqWindowHandle window);
+    bool OpenPointsArray(ZvDbPtArray* array, YqWindowHandle window);
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
 
