@@ -898,6 +898,46 @@ ZVAPI int32_t ZVCALL zvStrAdd(const ZVCHAR* szTag, const ZVCHAR* szText);
 ZVAPI int32_t ZVCALL zvStrFileLoad(const ZVCHAR* szFileName);
 ZVAPI int32_t ZVCALL zvStrFileSave(const ZVCHAR* szFileName, const ZVCHAR* szLanguage);
 
+/* Colour texts ("ByLayer" or "256", "ByBlock" or "0", a colour name, "R,G,B" or an index; a text
+   that does not parse counts as the foreground, index 7) and the 256-entry index palette, whose
+   entries 0 (ByBlock) and 7 (foreground) cannot be changed. These exports leave the error code. */
+ZVAPI int32_t ZVCALL zvColorIsRGB(const ZVCHAR* szColor);
+ZVAPI int32_t ZVCALL zvColorGetRed(const ZVCHAR* szColor);
+ZVAPI int32_t ZVCALL zvColorGetGreen(const ZVCHAR* szColor);
+ZVAPI int32_t ZVCALL zvColorGetBlue(const ZVCHAR* szColor);
+ZVAPI int32_t ZVCALL zvColorGetIndex(const ZVCHAR* szColor);
+/* 0 when the text does not parse (outputs untouched); pKind 1 and index 0 for an RGB colour,
+   kind 0 and the index (0 by block, 256 by layer) otherwise; R, G, B as the colour shows. */
+ZVAPI int32_t ZVCALL zvColorToVal(const ZVCHAR* szColor, int32_t* pKind, int32_t* pIndex, int32_t* pR, int32_t* pG,
+                                  int32_t* pB);
+/* Index 1 to 255 except 7, components 0 to 255; 0 otherwise, the palette unchanged. */
+ZVAPI int32_t ZVCALL zvColorSetPalette(int32_t Index, int32_t R, int32_t G, int32_t B);
+ZVAPI int32_t ZVCALL zvColorGetPalette(int32_t Index, int32_t* pR, int32_t* pG, int32_t* pB);
+
+/* The two-line fillet construction: line 1 and line 2 (taken as infinite), then a fillet of their
+   corner by radius, else bisector distance, else tangent length (all not above 0: 0, and no
+   points until the lines are set again). Points 0 and 4 the far ends, 1 and 3 the tangent points,
+   2 the middle of the arc, 5 and 6 the corner. */
+ZVAPI int32_t ZVCALL zvFilletSetLines(double L1x0, double L1y0, double L1x1, double L1y1, double L2x0, double L2y0,
+                                      double L2x1, double L2y1);
+ZVAPI int32_t ZVCALL zvFillet(double Rad, double Bis, double Tang);
+ZVAPI int32_t ZVCALL zvFilletGetPoint(int32_t Index, double* pX, double* pY);
+
+/* The recent-files list (Zorvik.mru in the configuration folder). A null or empty extension
+   empties the allowed list. zvMru_SetImage packs the ImageSize bytes at pImage as the file's
+   preview. zvMru_Dialog copies the chosen name into the buffer of BufSize units, terminated:
+   1, or 0 (the buffer empty) when cancelled or when the name does not fit. */
+ZVAPI int32_t ZVCALL zvMru_EnableFileExt(const ZVCHAR* szFileExt);
+ZVAPI int32_t ZVCALL zvMru_Load(const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvMru_Save(void);
+ZVAPI int32_t ZVCALL zvMru_AddFile(const ZVCHAR* szFileName, int32_t bFileHasView);
+ZVAPI int32_t ZVCALL zvMru_SetImage(const ZVCHAR* szFileName, const void* pImage, intptr_t ImageSize);
+ZVAPI int32_t ZVCALL zvMru_HasImage(const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvMru_SetViewRect(const ZVCHAR* szFileName, double Xmin, double Ymin, double Xmax, double Ymax);
+ZVAPI int32_t ZVCALL zvMru_GetViewRect(const ZVCHAR* szFileName, double* pXmin, double* pYmin, double* pXmax,
+                                       double* pYmax);
+ZVAPI int32_t ZVCALL zvMru_Dialog(uintptr_t hWndOwner, uintptr_t hSmallIcon, ZVCHAR* szFileName, int32_t BufSize);
+
 /* Drawings. */
 ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void);
 ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw);

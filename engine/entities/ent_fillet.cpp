@@ -55,8 +55,12 @@ bool entFillet(double radius, double bisector, double tangent)
     const CGePoint far2 = FilletPointAt(kFilletFar2);
     double r = radius;
     if (!(r > 0.0)) {
-        if (!(bisector > 0.0) && !(tangent > 0.0))
-            return true;
+        // Nothing to compute from: the construction is spent, so that no earlier fillet's points
+        // are read as this one's.
+        if (!(bisector > 0.0) && !(tangent > 0.0)) {
+            apiState().fillet.valid = false;
+            return false;
+        }
         double delta = std::fmod(geAngle(corner, far2) - geAngle(corner, far1), 2.0 * std::numbers::pi);
         if (delta < 0.0)
             delta += 2.0 * std::numbers::pi;

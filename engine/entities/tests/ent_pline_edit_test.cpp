@@ -632,11 +632,14 @@ TEST_F(PlineEdit, TheFilletConstructionOfTwoLines)
         const double r = c.wantTangentLength;
         EXPECT_NEAR(geDistance(mid, {-r, r}), r, 1e-9);
     }
-    EXPECT_TRUE(entFillet(0.0, 0.0, 0.0));
     EXPECT_FALSE(entFillet(100.0, 0.0, 0.0));
     EXPECT_FALSE(entFilletGetPoint(7, out));
     ASSERT_TRUE(entFilletGetPoint(6, out));
     EXPECT_EQ(out, (CGePoint{0, 0}));
+    // Nothing to fillet by: no answer, and the last fillet's points are not read as this one's.
+    EXPECT_FALSE(entFillet(0.0, 0.0, 0.0));
+    EXPECT_FALSE(entFilletGetPoint(1, out));
+    EXPECT_FALSE(entFillet(1.0, 0.0, 0.0));
 }
 
 } // namespace
