@@ -938,6 +938,27 @@ ZVAPI int32_t ZVCALL zvMru_GetViewRect(const ZVCHAR* szFileName, double* pXmin, 
                                        double* pYmax);
 ZVAPI int32_t ZVCALL zvMru_Dialog(uintptr_t hWndOwner, uintptr_t hSmallIcon, ZVCHAR* szFileName, int32_t BufSize);
 
+/* The engine's output lines (of the text exports): Mode 0 the first line, 1 the next, its text in
+   the result buffer (zvPropGetStr with handle 0 and CAD_PROP_G_STR) and 1 while there was one;
+   -1 frees the list. */
+ZVAPI int32_t ZVCALL zvGetStr(int32_t Mode);
+/* The point at distance Dist from (X, Y) in the direction Angle (radians); the direction in
+   [0, 2 pi) (0 for coinciding points) and the distance between two points. */
+ZVAPI int32_t ZVCALL zvGetPolarPoint(double X, double Y, double Angle, double Dist, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zvGetPolarPrm(double X0, double Y0, double X1, double Y1, double* pAngle, double* pDist);
+/* The client size of a window of the system: 0 and both sizes 0 when it cannot be read. */
+ZVAPI int32_t ZVCALL zvGetClientSize(uintptr_t hWnd, int32_t* pWidth, int32_t* pHeight);
+
+/* The engine's one progress box for hosts, owned by hZvWnd (0 the active window, a window of the
+   system, else a drawing window): W 150 to 1000 and H 50 to 500 pixels. A title or text beginning
+   with "#" is a language key. zvProgressSetPos answers 0 for a value outside [MinVal, MaxVal). */
+ZVAPI int32_t ZVCALL zvProgressCreate(uintptr_t hZvWnd, int32_t W, int32_t H, const ZVCHAR* szTitle);
+ZVAPI int32_t ZVCALL zvProgressSetText(const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvProgressStart(int32_t MinVal, int32_t MaxVal);
+ZVAPI int32_t ZVCALL zvProgressSetPos(int32_t Val);
+ZVAPI int32_t ZVCALL zvProgressInc(void);
+ZVAPI int32_t ZVCALL zvProgressDelete(void);
+
 /* Drawings. */
 ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void);
 ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw);

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 // The table kinds of the interface are the record kinds of the database; the layouts are the
 // block table's model space and paper layouts.
@@ -45,3 +48,10 @@ YqWindowRef apiActiveWindow();
 bool apiIsSystemWindow(uintptr_t value);
 // The window of a file progress box; none without windows (the box is then headless).
 std::unique_ptr<ProgressView> apiMakeProgressView();
+// The owner of a dialog or box a host opens: 0 the active window, a window of the system, else a
+// drawing window (none, error code 1, when it is no live one).
+std::optional<YqWindowRef> apiHostDialogOwner(uintptr_t hWnd);
+// A text given as "#key" is the key's text in the language table (the key when it is missing).
+std::u16string apiKeyedText(std::u16string_view text);
+// Closes the hosts' progress box and frees it; made again on its next use.
+void apiProgressBoxFree();

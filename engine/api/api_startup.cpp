@@ -1,6 +1,7 @@
 // The attach work, the counted start and stop, and the exports zvInitialize and zvUninitialize.
 #include "engine/api/api_startup.h"
 
+#include "engine/api/api_drawing.h"
 #include "engine/api/api_engine.h"
 #include "engine/api/api_folders.h"
 #include "engine/api/api_guard.h"
@@ -103,6 +104,7 @@ void StartPlugins()
 void StopSystemObjects()
 {
     apiDeleteAllWindows();
+    apiProgressBoxFree();
     wndPaintImagesFree();
     apiFreeHostPictures();
     apiFreeResources();
