@@ -821,6 +821,24 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_EXP_HATCH 2
 #define CAD_EXP_ALL 3
 #define CAD_EXP_MAXRESOL 4
+/* Status bars of zvCreateStatbar: height (5 and below refused), font face (31 characters kept)
+   and size, text offset, and the text, background and frame colours. */
+#define CAD_PROP_SBAR_H 501
+#define CAD_PROP_SBAR_FONTNAME 502
+#define CAD_PROP_SBAR_FONTSIZE 503
+#define CAD_PROP_SBAR_TEXTY 504
+#define CAD_PROP_SBAR_TEXTCOLOR 505
+#define CAD_PROP_SBAR_BGCOLOR 506
+#define CAD_PROP_SBAR_FRAMECOLOR 507
+/* Fonts (read only): engine fonts answer all seven, the fonts available to text styles 601, 602,
+   603 and 606. */
+#define CAD_PROP_FONT_FILENAME 601
+#define CAD_PROP_FONT_NAME 602
+#define CAD_PROP_FONT_ZVF 603
+#define CAD_PROP_FONT_HEIGHT 604
+#define CAD_PROP_FONT_FILLED 605
+#define CAD_PROP_FONT_TTF 606
+#define CAD_PROP_FONT_NCHARS 607
 /* Multipolygons (read only, handle of zvPaint_CreateMpgon): the box of their polygons. */
 #define CAD_PROP_MPGON_XMIN 631
 #define CAD_PROP_MPGON_YMIN 632
@@ -958,6 +976,26 @@ ZVAPI int32_t ZVCALL zvProgressStart(int32_t MinVal, int32_t MaxVal);
 ZVAPI int32_t ZVCALL zvProgressSetPos(int32_t Val);
 ZVAPI int32_t ZVCALL zvProgressInc(void);
 ZVAPI int32_t ZVCALL zvProgressDelete(void);
+
+/* Status bars: a child window of hWndParent (0 when it cannot be made), text cells under the
+   host's keys at x positions of at least 2; properties CAD_PROP_SBAR_*. */
+ZVAPI ZVHANDLE ZVCALL zvCreateStatbar(uintptr_t hWndParent);
+ZVAPI int32_t ZVCALL zvDeleteStatbar(ZVHANDLE hStatbar);
+ZVAPI int32_t ZVCALL zvStatbarResize(ZVHANDLE hStatbar, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+ZVAPI int32_t ZVCALL zvStatbarCell(ZVHANDLE hStatbar, int32_t Id, int32_t Pos);
+ZVAPI int32_t ZVCALL zvStatbarText(ZVHANDLE hStatbar, int32_t Id, const ZVCHAR* szText);
+ZVAPI int32_t ZVCALL zvStatbarRedraw(ZVHANDLE hStatbar);
+
+/* The engine's vector fonts (15 slots): from a font file, a module's "BINARY" resource or a block
+   of DataSize bytes in the font file's form; each gives the font (the one of that name replaced),
+   0 when it cannot be read. The walk goes slot by slot; zvFontGetChar gives the glyph record of a
+   character (the engine's own, to be used only as a handle), 0 when the font has none. */
+ZVAPI ZVHANDLE ZVCALL zvFontAddFile(const ZVCHAR* szFontName, const ZVCHAR* szFilename);
+ZVAPI ZVHANDLE ZVCALL zvFontAddRes(const ZVCHAR* szFontName, uintptr_t hModule, int32_t idResource);
+ZVAPI ZVHANDLE ZVCALL zvFontAddBin(const ZVCHAR* szFontName, const void* pData, intptr_t DataSize);
+ZVAPI ZVHANDLE ZVCALL zvFontGetFirst(void);
+ZVAPI ZVHANDLE ZVCALL zvFontGetNext(ZVHANDLE hFont);
+ZVAPI uintptr_t ZVCALL zvFontGetChar(ZVHANDLE hFont, int32_t CharCode);
 
 /* Drawings. */
 ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void);

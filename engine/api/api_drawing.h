@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/progressbox.h"
+#include "engine/base/statusbar.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_record.h"
 
@@ -55,3 +56,7 @@ std::optional<YqWindowRef> apiHostDialogOwner(uintptr_t hWnd);
 std::u16string apiKeyedText(std::u16string_view text);
 // Closes the hosts' progress box and frees it; made again on its next use.
 void apiProgressBoxFree();
+// The window of a host's status bar; none without windows (the bar then cannot be made).
+std::unique_ptr<StatusBarView> apiMakeStatusBarView();
+// Frees every status bar the hosts made, with its window.
+void apiStatbarsFree();

@@ -43,5 +43,9 @@ bool apiXDataProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiGridProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The command properties 2001 to 2040 of any command object (host commands keep the storage).
 bool apiCmdProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The status bars' properties 501 to 507, and the read-only properties 601 to 607 of engine fonts
+// and available fonts.
+bool apiStatbarProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+bool apiFontProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The read-only properties 10041 to 10070 of a road-plan vertex.
 bool apiRPlanVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

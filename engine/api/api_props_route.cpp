@@ -87,6 +87,8 @@ void apiRegisterCoreProps()
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
     Register({1862, 1869, ApiPropBand::Small, ApiPropHandles::NonZero, apiGridProp});
     Register({631, 649, ApiPropBand::Small, ApiPropHandles::NonZero, apiMpgonProp});
+    Register({501, 507, ApiPropBand::Small, ApiPropHandles::NonZero, apiStatbarProp});
+    Register({601, 629, ApiPropBand::Small, ApiPropHandles::NonZero, apiFontProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
     Register({2001, 2050, ApiPropBand::Small, ApiPropHandles::NonZero, apiCmdProp});
     Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});

@@ -105,6 +105,7 @@ void StopSystemObjects()
 {
     apiDeleteAllWindows();
     apiProgressBoxFree();
+    apiStatbarsFree();
     wndPaintImagesFree();
     apiFreeHostPictures();
     apiFreeResources();

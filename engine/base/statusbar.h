@@ -2,6 +2,7 @@
 // the paint plan; its window is a platform view behind the StatusBarView interface.
 #pragma once
 
+#include "engine/runtime/api_handles.h"
 #include "engine/base/yqlist.h"
 #include "engine/base/yqpixel.h"
 
@@ -94,6 +95,11 @@ public:
     CYqStatusBar(const CYqStatusBar&) = delete;
     CYqStatusBar& operator=(const CYqStatusBar&) = delete;
 
+    // Status bars a host makes take a handle then.
+    static constexpr ApiHandleKind kHandleKind = ApiHandleKind::StatusBar;
+    using HandleClass = CYqStatusBar;
+    ApiHandle Handle() const { return handleReg.Acquire(this); }
+
     // True for a live status bar; a null pointer or a cleared signature is none.
     static bool IsStatusBar(const CYqStatusBar* bar) { return bar && bar->signature == kStatusBarSignature; }
     void ClearSignature() { signature = 0; }
@@ -144,4 +150,5 @@ private:
     std::u16string fontFace;
     int32_t fontSize = kStatusBarFontSize;
     CYqList cells; // of CStbText
+    mutable ApiHandleReg handleReg;
 };

@@ -1,4 +1,5 @@
-// Systems other than Windows have no windows for the drawing exports: no owner, no progress window.
+// Systems other than Windows have no windows for the drawing exports: no owner, no progress window,
+// no status bar.
 #include "engine/api/api_drawing.h"
 
 YqWindowRef apiActiveWindow()
@@ -12,6 +13,11 @@ bool apiIsSystemWindow(uintptr_t)
 }
 
 std::unique_ptr<ProgressView> apiMakeProgressView()
+{
+    return nullptr;
+}
+
+std::unique_ptr<StatusBarView> apiMakeStatusBarView()
 {
     return nullptr;
 }

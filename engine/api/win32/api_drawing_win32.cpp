@@ -1,8 +1,9 @@
-// The owner windows and the progress window of the drawing exports on Windows.
+// The owner windows, the progress window and the status bar windows of the exports on Windows.
 #include "engine/api/api_drawing.h"
 
 #include "engine/api/api_engine.h"
 #include "engine/base/win32/progressboxwindow.h"
+#include "engine/base/win32/statusbarwindow.h"
 
 #include <windows.h>
 
@@ -19,4 +20,9 @@ bool apiIsSystemWindow(uintptr_t value)
 std::unique_ptr<ProgressView> apiMakeProgressView()
 {
     return std::make_unique<ProgressBoxWindow>(static_cast<HINSTANCE>(apiEngine().module));
+}
+
+std::unique_ptr<StatusBarView> apiMakeStatusBarView()
+{
+    return std::make_unique<StatusBarWindow>(static_cast<HINSTANCE>(apiEngine().module));
 }
