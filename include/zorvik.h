@@ -966,6 +966,9 @@ ZVAPI int32_t ZVCALL zvGetPolarPoint(double X, double Y, double Angle, double Di
 ZVAPI int32_t ZVCALL zvGetPolarPrm(double X0, double Y0, double X1, double Y1, double* pAngle, double* pDist);
 /* The client size of a window of the system: 0 and both sizes 0 when it cannot be read. */
 ZVAPI int32_t ZVCALL zvGetClientSize(uintptr_t hWnd, int32_t* pWidth, int32_t* pHeight);
+/* Shows the engine's help file (CAD_PROP_G_HELPFILE, in the engine's folder) at the topic, or at
+   its default page for an empty one: 1 when the help viewer opened it. */
+ZVAPI int32_t ZVCALL zvHelp(const ZVCHAR* szTopic);
 
 /* The engine's one progress box for hosts, owned by hZvWnd (0 the active window, a window of the
    system, else a drawing window): W 150 to 1000 and H 50 to 500 pixels. A title or text beginning

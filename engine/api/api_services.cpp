@@ -1,6 +1,7 @@
-// Small services for hosts: the output lines of text exports, polar points and the client size
-// of a window of the system.
+// Small services for hosts: the output lines of text exports, polar points, the client size of a
+// window of the system and the help file.
 #include "engine/api/api_drawing.h"
+#include "engine/api/api_engine.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/base/base_state.h"
@@ -78,4 +79,23 @@ extern "C" ZVAPI int32_t ZVCALL zvGetClientSize(uintptr_t hWnd, int32_t* pWidth,
             *pHeight = height;
         return read ? 1 : 0;
     });
+}
+
+std::u16string apiHelpTarget(std::u16string_view topic)
+{
+    std::u16string target = apiEngineFolder();
+    target += u'\\';
+    target += apiEngine().helpFile;
+    if (topic.empty()) {
+        target += u"::default.htm";
+    } else {
+        target += u"::/";
+        target += topic;
+    }
+    return target;
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvHelp(const ZVCHAR* szTopic)
+{
+    return apiGuard(0, [&] { return apiShowHelp(apiHelpTarget(apiText(szTopic))) ? 1 : 0; });
 }

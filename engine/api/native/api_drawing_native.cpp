@@ -1,5 +1,5 @@
 // Systems other than Windows have no windows for the drawing exports: no owner, no progress window,
-// no status bar.
+// no status bar, no help viewer.
 #include "engine/api/api_drawing.h"
 
 YqWindowRef apiActiveWindow()
@@ -20,4 +20,9 @@ std::unique_ptr<ProgressView> apiMakeProgressView()
 std::unique_ptr<StatusBarView> apiMakeStatusBarView()
 {
     return nullptr;
+}
+
+bool apiShowHelp(std::u16string_view)
+{
+    return false;
 }

@@ -1,5 +1,6 @@
 // The hosts' small services: output lines, polar points, client sizes and the one progress box.
 #include "engine/api/api_drawing.h"
+#include "engine/api/api_engine.h"
 #include "engine/api/api_text.h"
 #include "engine/base/base_state.h"
 #include "engine/base/yqlang.h"
@@ -95,6 +96,13 @@ TEST_F(ApiServices, PolarPointsAndParameters)
     ASSERT_EQ(zvGetPolarPoint(7, 8, 1.0, 0.0, &x, &y), 1);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
+}
+
+TEST_F(ApiServices, TheHelpTargetIsTheEnginesHelpFileAtTheTopic)
+{
+    const std::u16string base = apiEngineFolder() + u"\\" + apiEngine().helpFile;
+    EXPECT_EQ(apiHelpTarget(u"cmd_line.htm"), base + u"::/cmd_line.htm");
+    EXPECT_EQ(apiHelpTarget(u""), base + u"::default.htm");
 }
 
 TEST_F(ApiServices, TheClientSizeOfNoWindowIsZero)
