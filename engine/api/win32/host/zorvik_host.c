@@ -26,6 +26,9 @@ static int failures = 0;
 int HostCommandChecks(ZVHANDLE hDrw);
 /* zorvik_host_text.c: TEXT with its dialog confirmed by a timer; answers its failures. */
 int HostTextChecks(ZVHANDLE hDrw);
+/* zorvik_host_services.c: colours, a fillet, the progress box and a status bar; answers its
+   failures. */
+int HostServicesChecks(void);
 
 static void Check(int ok, const char* what)
 {
@@ -1265,6 +1268,7 @@ int main(int argc, char** argv)
     DrawingCommands(hDrw);
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);
+    failures += HostServicesChecks();
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
