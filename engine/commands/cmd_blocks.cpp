@@ -239,8 +239,10 @@ void CCmdPlaceRef::Insert(ZvDbBlockRef& reference)
     reference.flags &= ~kEntFlagHidden;
     reference.Update();
     FinishRun();
-    if (home)
-        home->Drawing().OnEntityAdded(reference, true);
+    if (!home)
+        return;
+    home->UpdateExtents(&reference);
+    home->Drawing().OnEntityAdded(reference, true);
 }
 
 void CCmdPlaceRef::Finish()
@@ -397,7 +399,6 @@ void CCmd_INSERT::Insert(ZvDbBlockRef& reference)
         return;
     if (!choices.explode) {
         CCmdPlaceRef::Insert(reference);
-        home->UpdateExtents(&reference);
         return;
     }
     // The pieces are reported, the reference itself never was: it goes deleted while the block is

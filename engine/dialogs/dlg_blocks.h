@@ -2,7 +2,8 @@
 // Blocks manager, Insert Block, the Image Manager, Insert Image, Img Pos, Hatch and the Clipping
 // Rects manager. Each asks the answer seam first under its name with a copy of its record; an
 // answer whose values the dialog's own fields would refuse counts as cancelled, the record
-// unchanged. Until they get windows of their own, a dialog the seam does not answer counts as
+// unchanged. A dialog the seam does not answer shows its least window (dlg_form.h: its fields in
+// a column, a manager's record typed by name); where the system has no dialogs it counts as
 // cancelled (closed, for the managers).
 #pragma once
 
