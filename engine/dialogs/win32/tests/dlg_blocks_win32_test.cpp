@@ -222,7 +222,7 @@ TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons
     };
     const Case cases[] = {
         {"insert", L"Second", kBlkDlgButton, kCmdBlocksInsert},
-        {"edit", L"First", kBlkDlgButton + 1, kIdOk},
+        {"edit", L"First", IDOK, kIdOk},
         {"no such block", L"Third", kBlkDlgButton, 0},
         {"close", L"Second", IDCANCEL, 0},
     };
