@@ -13,8 +13,10 @@
 
 namespace {
 
-constexpr short kDlgFormRow = 18;
+constexpr short kDlgFormRow = 16;
 constexpr short kDlgFormWidth = 240;
+// Longer forms are laid out in two columns.
+constexpr size_t kDlgFormOneColumnMax = 6;
 constexpr int kDlgFormTextMax = 1024;
 
 WORD DlgFormButtonId(const DlgFormButton& button, size_t k)
@@ -101,23 +103,28 @@ INT_PTR CALLBACK DlgFormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 intptr_t dlgShowForm(CBaseWnd& window, DlgForm& form)
 {
-    const short rows = static_cast<short>(form.fields.size());
-    const short height = static_cast<short>(14 + rows * kDlgFormRow + 24);
-    DlgTemplate layout(form.title, kDlgFormWidth, height);
+    const size_t columns = form.fields.size() > kDlgFormOneColumnMax ? 2 : 1;
+    const size_t perColumn = (form.fields.size() + columns - 1) / columns;
+    const short width = static_cast<short>(kDlgFormWidth * static_cast<short>(columns));
+    const short height = static_cast<short>(14 + static_cast<short>(perColumn) * kDlgFormRow + 24);
+    DlgTemplate layout(form.title, width, height);
     for (size_t k = 0; k < form.fields.size(); ++k) {
         const DlgFormField& field = form.fields[k];
         const WORD id = static_cast<WORD>(kDlgFormFirstField + k);
-        const short y = static_cast<short>(7 + static_cast<short>(k) * kDlgFormRow);
+        const short left = static_cast<short>(kDlgFormWidth * static_cast<short>(k / perColumn));
+        const short y = static_cast<short>(7 + static_cast<short>(k % perColumn) * kDlgFormRow);
         if (field.kind == DlgFormField::Kind::Check) {
-            layout.Control(kDlgClassButton, id, BS_AUTOCHECKBOX | WS_TABSTOP, 90, static_cast<short>(y + 2), 140, 10,
-                           field.label);
+            layout.Control(kDlgClassButton, id, BS_AUTOCHECKBOX | WS_TABSTOP, static_cast<short>(left + 90),
+                           static_cast<short>(y + 2), 140, 10, field.label);
             continue;
         }
-        layout.Control(kDlgClassStatic, 0xFFFF, SS_LEFT, 7, static_cast<short>(y + 2), 80, 10, field.label);
-        layout.Control(kDlgClassEdit, id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 90, y, 143, 14, u"");
+        layout.Control(kDlgClassStatic, 0xFFFF, SS_LEFT, static_cast<short>(left + 7), static_cast<short>(y + 2), 80,
+                       10, field.label);
+        layout.Control(kDlgClassEdit, id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, static_cast<short>(left + 90), y,
+                       143, 13, u"");
     }
     const short buttonY = static_cast<short>(height - 21);
-    short x = static_cast<short>(kDlgFormWidth - 7 - static_cast<short>(form.buttons.size()) * 54);
+    short x = static_cast<short>(width - 7 - static_cast<short>(form.buttons.size()) * 54);
     for (size_t k = 0; k < form.buttons.size(); ++k) {
         const DlgFormButton& button = form.buttons[k];
         const DWORD style = (button.result == kIdOk ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;

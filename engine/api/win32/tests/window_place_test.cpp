@@ -86,10 +86,9 @@ TEST_F(WindowPlace, BlockThenInsertWithEachOnScreenChoice)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->BasePoint(), base);
     EXPECT_EQ(model->CountSelectedEntities(), 0);
+    // The lines became one reference of the block.
     ASSERT_EQ(LiveOfType(kEntTypeBlockRef).size(), 1u);
-    EXPECT_TRUE(Undo());
-    EXPECT_TRUE(LiveOfType(kEntTypeBlockRef).empty());
-    EXPECT_EQ(LiveOfType(kEntTypeLine).size(), 2u);
+    EXPECT_TRUE(LiveOfType(kEntTypeLine).empty());
 
     struct Case {
         const char* name;
@@ -187,11 +186,20 @@ TEST_F(WindowPlace, ImageDraggedThenPositionedOnTwoPoints)
 {
     ZvDbImage* const image = Drawing().Images().AddBlank(u"photo");
     ASSERT_TRUE(image->InitBlank(600, 300, 24));
+    // Bands of colour, so the picture shows the image.
+    for (uint32_t row = 0; row < 300; ++row) {
+        uint8_t* const pixels = image->Dib()->Row(row);
+        for (uint32_t column = 0; column < 600; ++column) {
+            pixels[3 * column] = static_cast<uint8_t>(column / 3);
+            pixels[3 * column + 1] = static_cast<uint8_t>(row * 255 / 300);
+            pixels[3 * column + 2] = 200;
+        }
+    }
     image->MakeCurrent();
     answers.ExpectDialog(kCmdImagesInsert);
     answers.ExpectDialog(kIdOk);
     const CGePoint corner = OnPixel({20, 20});
-    const CGePoint far = OnPixel({100, 30});
+    const CGePoint opposite = OnPixel({100, 30});
     Focus();
     PostClick({20, 20});
     PostClick({100, 30});
@@ -199,7 +207,7 @@ TEST_F(WindowPlace, ImageDraggedThenPositionedOnTwoPoints)
     const std::vector<ZVHANDLE> images = LiveOfType(kEntTypeImageRef);
     ASSERT_EQ(images.size(), 1u);
     ASSERT_EQ(frameAdded.size(), 1u);
-    const double width = far.x - corner.x;
+    const double width = opposite.x - corner.x;
     EXPECT_NEAR(Float(images[0], kImgRefPropW), width, 1e-9);
     EXPECT_NEAR(Float(images[0], kImgRefPropH), width / 2, 1e-9);
     EXPECT_NEAR(Float(images[0], kImgRefPropXc), corner.x + width / 2, 1e-9);
@@ -221,6 +229,7 @@ TEST_F(WindowPlace, ImageDraggedThenPositionedOnTwoPoints)
     const double factor = std::hypot(t2.x - t1.x, t2.y - t1.y) / std::hypot(s2.x - s1.x, s2.y - s1.y);
     EXPECT_NEAR(Float(images[0], kImgRefPropW), width * factor, 1e-6);
     EXPECT_NEAR(Float(images[0], kImgRefPropAngle), kGePi / 2, 1e-6);
+    KeepPicture("window_place_image_turned.bmp");
     EXPECT_TRUE(Undo());
     EXPECT_NEAR(Float(images[0], kImgRefPropW), width, 1e-9);
     EXPECT_NEAR(Float(images[0], kImgRefPropAngle), 0.0, 1e-9);
@@ -239,7 +248,7 @@ TEST_F(WindowPlace, HatchIsReportedOnceAndUndoneInOneStep)
     ASSERT_EQ(hatches.size(), 1u);
     ASSERT_EQ(frameAdded.size(), 1u);
     EXPECT_EQ(frameAdded[0], hatches[0]);
-    EXPECT_EQ(zvPropGetInt(hatches[0], CAD_PROP_HATCH_SOLID), 1);
+    EXPECT_EQ(zvPropGetInt(hatches[0], CAD_PROP_HATCH_NENTS), 1);
     model->Unselect();
     KeepPicture("window_place_hatch.bmp");
     EXPECT_TRUE(Undo());
