@@ -295,19 +295,10 @@ void CCmd_MARKADD::OnMouseMove(WndCanvas&, const CGePoint&, const WndPixel&, boo
     window->SetCursorText(std::u16string(yqLangText(u"MARK_POS")).c_str());
 }
 
-namespace {
-
-template <class Command> std::unique_ptr<CBaseCmd> cmdMakeAreaCommand(CBaseWnd& window, const WndCmdEntry& entry)
-{
-    return std::make_unique<Command>(window, entry);
-}
-
-} // namespace
-
 void cmdRegisterAreaCommands()
 {
-    wndSetCmdMaker(CAD_CMD_HATCH, cmdMakeAreaCommand<CCmd_HATCH>);
-    wndSetCmdMaker(CAD_CMD_VPORT, cmdMakeAreaCommand<CCmd_VPORT>);
-    wndSetCmdMaker(CAD_CMD_CLIPRECTS, cmdMakeAreaCommand<CCmd_CLRECT>);
-    wndSetCmdMaker(CAD_CMD_MARKADD, cmdMakeAreaCommand<CCmd_MARKADD>);
+    wndSetCmdMaker(CAD_CMD_HATCH, cmdMake<CCmd_HATCH>);
+    wndSetCmdMaker(CAD_CMD_VPORT, cmdMake<CCmd_VPORT>);
+    wndSetCmdMaker(CAD_CMD_CLIPRECTS, cmdMake<CCmd_CLRECT>);
+    wndSetCmdMaker(CAD_CMD_MARKADD, cmdMake<CCmd_MARKADD>);
 }

@@ -420,18 +420,9 @@ void CCmd_INSERT::Insert(ZvDbBlockRef& reference)
     undo.EndGroup();
 }
 
-namespace {
-
-template <class Command> std::unique_ptr<CBaseCmd> cmdMakeBlockCommand(CBaseWnd& window, const WndCmdEntry& entry)
-{
-    return std::make_unique<Command>(window, entry);
-}
-
-} // namespace
-
 void cmdRegisterBlockCommands()
 {
-    wndSetCmdMaker(CAD_CMD_BLOCK, cmdMakeBlockCommand<CCmd_BLOCK>);
-    wndSetCmdMaker(CAD_CMD_BLOCKS, cmdMakeBlockCommand<CCmd_BLOCKS>);
-    wndSetCmdMaker(CAD_CMD_INSERT, cmdMakeBlockCommand<CCmd_INSERT>);
+    wndSetCmdMaker(CAD_CMD_BLOCK, cmdMake<CCmd_BLOCK>);
+    wndSetCmdMaker(CAD_CMD_BLOCKS, cmdMake<CCmd_BLOCKS>);
+    wndSetCmdMaker(CAD_CMD_INSERT, cmdMake<CCmd_INSERT>);
 }

@@ -324,17 +324,8 @@ void CCmd_IMGPOS::Finish()
     window->Focus();
 }
 
-namespace {
-
-template <class Command> std::unique_ptr<CBaseCmd> cmdMakeImageCommand(CBaseWnd& window, const WndCmdEntry& entry)
-{
-    return std::make_unique<Command>(window, entry);
-}
-
-} // namespace
-
 void cmdRegisterImageCommands()
 {
-    wndSetCmdMaker(CAD_CMD_IMAGE, cmdMakeImageCommand<CCmd_IMAGE>);
-    wndSetCmdMaker(CAD_CMD_IMGPOS, cmdMakeImageCommand<CCmd_IMGPOS>);
+    wndSetCmdMaker(CAD_CMD_IMAGE, cmdMake<CCmd_IMAGE>);
+    wndSetCmdMaker(CAD_CMD_IMGPOS, cmdMake<CCmd_IMGPOS>);
 }
