@@ -130,7 +130,7 @@ TEST_F(DlgBlocksFixture, ManagersPassTheirChoiceAndTheEditModeAlways)
     CmdImagesRecord images;
     answers.ExpectDialog(kCmdImagesInsert);
     EXPECT_EQ(wndDialogs().Open(kCmdImagesDialog, *window, images, 0), kCmdImagesInsert);
-    // Unanswered, a dialog without a window of its own counts as closed.
+    // A question the script does not expect is answered as cancelled.
     CmdInsertBlockRecord insert;
     EXPECT_EQ(wndDialogs().Open(kCmdInsertBlockDialog, *window, insert, 0), 0);
 }
