@@ -3,6 +3,7 @@
 // register them at start. Unregistered, a dialog answers as cancelled.
 #pragma once
 
+#include "engine/database/db_block_edit.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -98,3 +99,82 @@ struct CmdInputCoordsRecord {
     CGePoint point;
 };
 inline constexpr std::u16string_view kCmdInputCoordsDialog = u"dlgInputCoords";
+
+class ZvDbBlockRef;
+class ZvDbDrawing;
+class ZvDbImage;
+
+// The Block Definition dialog on the create-block command's record (name, base point, what
+// becomes of the selection, description): kIdOk when confirmed, kCmdCreateBlockPick for its
+// "Pick point" button (the record keeps what was typed), 0 when cancelled.
+using ZvBlockParams = ZvBlockFromSel;
+inline constexpr std::u16string_view kCmdCreateBlockDialog = u"dlgCreateBlock";
+inline constexpr intptr_t kCmdCreateBlockPick = 2;
+
+// The Blocks manager over the drawing; it may change the block table's current block.
+// kCmdBlocksInsert for its insert choice, kIdOk for Edit, anything else when closed.
+struct CmdBlocksRecord {
+    ZvDbDrawing* drawing = nullptr;
+};
+inline constexpr std::u16string_view kCmdBlocksDialog = u"dlgBlocks";
+inline constexpr intptr_t kCmdBlocksInsert = 216;
+
+// The Insert Block dialog on the hidden reference being placed (block, point, scales, angle); the
+// on-screen and explode choices are the insert command's process-wide ones (cmdInsertChoices).
+// kIdOk when confirmed.
+struct CmdInsertBlockRecord {
+    ZvDbBlockRef* reference = nullptr;
+};
+inline constexpr std::u16string_view kCmdInsertBlockDialog = u"dlgInsertBlock";
+
+// The Image Manager over the drawing; it may change the image table's current record.
+// kCmdImagesInsert for its Insert button.
+struct CmdImagesRecord {
+    ZvDbDrawing* drawing = nullptr;
+};
+inline constexpr std::u16string_view kCmdImagesDialog = u"dlgImages";
+inline constexpr intptr_t kCmdImagesInsert = 17;
+
+// The Insert Image dialog on the image command's record: the lower-left corner and the
+// resolution, each given or picked on screen, and the rotation. kIdOk when confirmed.
+struct ZvImageParams {
+    ZvDbImage* image = nullptr;
+    bool positionGiven = false;
+    CGePoint position;
+    bool sizeGiven = false;
+    double dpi = 300.0;
+    double angle = 0.0;
+    // Set while the frame dragged last was fitted by its width.
+    bool fitWidth = false;
+};
+inline constexpr std::u16string_view kCmdInsertImageDialog = u"dlgInsertImage";
+
+// The Img Pos dialog on the two target points. kIdOk when confirmed.
+struct CmdImagePosRecord {
+    CGePoint first;
+    CGePoint second;
+};
+inline constexpr std::u16string_view kCmdImagePosDialog = u"dlgImagePos";
+
+// The Hatch dialog on the hatch command's record: a pattern of a file (file and name) or a
+// pattern by name or definition text ("SOLID" fills), its angle and scale, and the extents of the
+// selection's boundaries it may preview. kIdOk when confirmed.
+struct ZvHatchParams {
+    int32_t patternChoice = 0;
+    std::u16string patternFile;
+    std::u16string name;
+    double angle = 0.0;
+    double scale = 1.0;
+    CGeRect extents;
+};
+inline constexpr std::u16string_view kCmdHatchDialog = u"dlgHatch";
+// The longest pattern name the record keeps.
+inline constexpr size_t kHatchPatternNameMax = 64;
+
+// The Clipping Rects manager: kCmdClipRectsAddOnScreen for "Add OnScr"; its edit-mode box may
+// change the flag whatever it answers.
+struct CmdClipRectsRecord {
+    bool editMode = false;
+};
+inline constexpr std::u16string_view kCmdClipRectsDialog = u"dlgClipRects";
+inline constexpr intptr_t kCmdClipRectsAddOnScreen = 121;

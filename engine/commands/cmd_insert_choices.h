@@ -1,5 +1,5 @@
 // What the insert command places next: the block, the insertion point, scales and rotation, which
-// of them it asks for on screen, and the reference it made last. The block and the reference are
+// of them it asks for on screen, whether it explodes, and the reference it made last. The block and the reference are
 // held by handle, so one that is freed in between is simply gone.
 #pragma once
 
@@ -15,6 +15,8 @@ struct CmdInsertChoices {
     bool pointOnScreen = false;
     bool scaleOnScreen = false;
     bool angleOnScreen = false;
+    // The placed reference is exploded into the block's entities.
+    bool explode = false;
     ApiHandle lastReference = 0;
 };
 

@@ -8,7 +8,8 @@ namespace {
 
 constexpr auto kCmdSelectionBased =
     std::to_array<int32_t>({CAD_CMD_ERASE, CAD_CMD_MOVE, CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_EXPLODE,
-                            CAD_CMD_SPLIT, CAD_CMD_JOIN, CAD_CMD_BLOCK, CAD_CMD_ALIGN});
+                            CAD_CMD_SPLIT, CAD_CMD_JOIN, CAD_CMD_BLOCK, CAD_CMD_ALIGN, CAD_CMD_HATCH,
+                            CAD_CMD_IMGPOS});
 constexpr auto kCmdNotRecent = std::to_array<int32_t>({CAD_CMD_BASEPOINT});
 
 } // namespace

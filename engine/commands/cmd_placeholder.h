@@ -18,3 +18,9 @@ bool cmdIsSelectionBased(int32_t id);
 bool cmdGoesToRecentList(int32_t id);
 
 std::unique_ptr<CBaseCmd> cmdMakePlaceholder(CBaseWnd& window, const WndCmdEntry& entry);
+
+// The maker of a command class whose constructor takes the window and its registration entry.
+template <class Command> std::unique_ptr<CBaseCmd> cmdMake(CBaseWnd& window, const WndCmdEntry& entry)
+{
+    return std::make_unique<Command>(window, entry);
+}

@@ -2,6 +2,8 @@
 #include "engine/commands/cmd_register.h"
 
 #include "engine/commands/cmd_align.h"
+#include "engine/commands/cmd_areas.h"
+#include "engine/commands/cmd_blocks.h"
 #include "engine/commands/cmd_barcode.h"
 #include "engine/commands/cmd_copy.h"
 #include "engine/commands/cmd_draw.h"
@@ -12,6 +14,7 @@
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
 #include "engine/commands/cmd_fillet.h"
+#include "engine/commands/cmd_images.h"
 #include "engine/commands/cmd_join.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_offset.h"
@@ -69,4 +72,7 @@ void cmdRegisterCommands()
     cmdRegisterModifyCommands();
     cmdRegisterOffsetOrder();
     cmdRegisterDimensionCommands();
+    cmdRegisterBlockCommands();
+    cmdRegisterImageCommands();
+    cmdRegisterAreaCommands();
 }

@@ -3,8 +3,9 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
-#include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -73,4 +74,5 @@ void dlgInstallWindowHooks()
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
     dlgInstallTextDialogs();
+    dlgInstallBlockDialogs();
 }

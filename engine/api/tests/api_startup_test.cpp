@@ -245,9 +245,12 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
     for (const std::u16string_view name : {kWndTypedValueDialog, kWndInputValueDialog, kWndMagnifierDialog,
                                            kCmdPolygonDialog, kCmdArrayDialog, kCmdPolarArrayDialog,
                                            kCmdPathOrderDialog, kCmdTextDialog, kCmdTextWinDialog, kCmdArcTextDialog,
-                                           kCmdTextEntryDialog, kCmdInputCoordsDialog})
+                                           kCmdTextEntryDialog, kCmdInputCoordsDialog, kCmdCreateBlockDialog,
+                                           kCmdBlocksDialog, kCmdInsertBlockDialog, kCmdImagesDialog,
+                                           kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
+                                           kCmdClipRectsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 12u);
+    EXPECT_EQ(wndDialogs().Names().size(), 20u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -49,7 +49,7 @@ TEST_F(CommandClassesFixture, EveryInteractiveIdentifierHasAMakerAndNoOneShotOne
 TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
 {
     const auto window = MakeWindow();
-    const std::set<int32_t> selectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318};
+    const std::set<int32_t> selectionBased = {307, 308, 309, 310, 311, 312, 313, 314, 508, 318, 233, 344};
     const std::set<int32_t> built = {CAD_CMD_POINT,  CAD_CMD_LINE,  CAD_CMD_XLINE, CAD_CMD_CIRCLE, CAD_CMD_ARC,
                                      CAD_CMD_ELLIPSE, CAD_CMD_RECT, CAD_CMD_RPOLYGON, CAD_CMD_PLINE, CAD_CMD_SPLINE, CAD_CMD_MOVE,
                                      CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY,
@@ -57,11 +57,13 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
                                      CAD_CMD_ERASE,  CAD_CMD_EXPLODE, CAD_CMD_SPLIT, CAD_CMD_OFFSET, CAD_CMD_ORDER,
                                      CAD_CMD_BASEPOINT, CAD_CMD_DIMLIN, CAD_CMD_DIMALI, CAD_CMD_DIMORD, CAD_CMD_DIMRAD,
                                      CAD_CMD_DIMDIA, CAD_CMD_DIMANG, CAD_CMD_LEADER,
-                                     CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE};
+                                     CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE,
+                                     CAD_CMD_BLOCK,  CAD_CMD_BLOCKS, CAD_CMD_INSERT, CAD_CMD_IMAGE, CAD_CMD_IMGPOS,
+                                     CAD_CMD_HATCH,  CAD_CMD_VPORT, CAD_CMD_CLIPRECTS, CAD_CMD_MARKADD};
     // The built commands that check the selection first.
     const std::set<int32_t> selectionChecked = {CAD_CMD_MOVE,   CAD_CMD_ROTATE, CAD_CMD_SCALE,  CAD_CMD_MIRROR,
                                                 CAD_CMD_ALIGN,  CAD_CMD_COPY,   CAD_CMD_ERASE,  CAD_CMD_EXPLODE,
-                                                CAD_CMD_SPLIT};
+                                                CAD_CMD_SPLIT,  CAD_CMD_BLOCK,  CAD_CMD_HATCH};
     CYqScriptedAnswers answers;
     const YqAnswersScope answersScope{answers};
     for (const WndCmdEntry* entry : cmdTestEntries()) {

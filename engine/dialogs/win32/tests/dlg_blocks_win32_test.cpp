@@ -1,0 +1,270 @@
+// The placing dialogs' least windows, driven by a timer: each shows its record in its fields,
+// stays open on OK while a field or the check refuses, takes the typed fields and boxes on OK and
+// answers the code of the button pressed; the managers make the record typed by name current.
+// Pictures of the forms are kept.
+#include "engine/annotations/ann_register.h"
+#include "engine/base/yqanswer.h"
+#include "engine/commands/cmd_insert_choices.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_image.h"
+#include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_form.h"
+#include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
+#include "engine/entities/ent_line.h"
+#include "engine/geometry/ge_tolerances.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kBlkDlgField = kDlgFormFirstField;
+constexpr int kBlkDlgButton = kDlgFormFirstButton;
+
+class BlockDialogsWin32 : public ::testing::Test {
+protected:
+    BlockDialogsWin32()
+    {
+        annRegisterClasses();
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+        window->SetBlock(model, false);
+        kept = cmdInsertChoices();
+        cmdInsertChoices() = {};
+    }
+    ~BlockDialogsWin32() override { cmdInsertChoices() = kept; }
+    static void Type(HWND d, int field, const wchar_t* text) { SetDlgItemTextW(d, kBlkDlgField + field, text); }
+    static void Tick(HWND d, int field) { SendDlgItemMessageW(d, kBlkDlgField + field, BM_CLICK, 0, 0); }
+    ZvDbBlock* Block(std::u16string name)
+    {
+        ZvDbLine* const line = entAddLine(*model, {0, 0}, {10, 0});
+        model->SelectEnt(*line, true);
+        ZvBlockFromSel params;
+        params.name = std::move(name);
+        return model->SelBlock(params, nullptr, true);
+    }
+
+    TestOwnerWindow parent{60, 80, 600, 450};
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+    DialogsShow answers;
+    YqAnswersScope scope{answers};
+    CmdInsertChoices kept;
+};
+
+TEST_F(BlockDialogsWin32, BlockDefinitionNeedsANameAndAnswersPickPoint)
+{
+    std::wstring shownX;
+    bool stayedOpen = false;
+    Drive drive;
+    drive.dialogControl = kBlkDlgField;
+    drive.steps = {
+        [&](HWND d) {
+            shownX = Field(d, kBlkDlgField + 1);
+            KeepPicture(d, "dialog_block_definition.bmp");
+            Press(d, IDOK);
+            return true;
+        },
+        [&](HWND d) {
+            stayedOpen = IsWindowVisible(d) != FALSE;
+            Type(d, 0, L"Door");
+            Type(d, 2, L"-4.5");
+            Tick(d, 3);
+            Press(d, IDOK);
+            return true;
+        },
+    };
+    ZvBlockParams params;
+    params.basePoint = {12, 3};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }), kIdOk);
+    EXPECT_EQ(shownX, L"12.0");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(params.name, u"Door");
+    EXPECT_EQ(params.basePoint, (CGePoint{12, -4.5}));
+    EXPECT_EQ(params.mode, kBlkEntConvert);
+
+    Drive pick;
+    pick.dialogControl = kBlkDlgField;
+    pick.steps = {[&](HWND d) {
+        Type(d, 0, L"Window");
+        Press(d, kBlkDlgButton);
+        return true;
+    }};
+    EXPECT_EQ(RunDriven(pick, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }),
+              kCmdCreateBlockPick);
+    EXPECT_EQ(params.name, u"Window");
+    Drive cancel;
+    cancel.dialogControl = kBlkDlgField;
+    cancel.steps = {[&](HWND d) {
+        Type(d, 0, L"Gate");
+        Press(d, IDCANCEL);
+        return true;
+    }};
+    EXPECT_EQ(RunDriven(cancel, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }), 0);
+    EXPECT_EQ(params.name, u"Window");
+}
+
+TEST_F(BlockDialogsWin32, InsertBlockTakesValuesAndTheOnScreenAndExplodeChoices)
+{
+    ZvDbBlock* const block = Block(u"Pump");
+    ASSERT_NE(block, nullptr);
+    ZvDbBlockRef* const reference = model->NewBlockRef();
+    ASSERT_NE(reference, nullptr);
+    reference->SetBlock(block);
+    std::wstring shownName;
+    Drive drive;
+    drive.dialogControl = kBlkDlgField;
+    drive.steps = {[&](HWND d) {
+        shownName = Field(d, kBlkDlgField);
+        Type(d, 1, L"7");
+        Type(d, 4, L"2");
+        Type(d, 5, L"2");
+        Type(d, 7, L"90");
+        Tick(d, 3);
+        Tick(d, 9);
+        KeepPicture(d, "dialog_insert_block.bmp");
+        Press(d, IDOK);
+        return true;
+    }};
+    CmdInsertBlockRecord record{reference};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgInsertBlock(*window, record)); }), kIdOk);
+    EXPECT_EQ(shownName, L"Pump");
+    EXPECT_EQ(reference->Position().x, 7.0);
+    EXPECT_EQ(reference->ScaleX(), 2.0);
+    EXPECT_NEAR(reference->Angle(), kGePi / 2, 1e-12);
+    EXPECT_TRUE(cmdInsertChoices().pointOnScreen);
+    EXPECT_FALSE(cmdInsertChoices().scaleOnScreen);
+    EXPECT_TRUE(cmdInsertChoices().explode);
+}
+
+TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
+{
+    bool stayedOpen = false;
+    Drive hatch;
+    hatch.dialogControl = kBlkDlgField;
+    hatch.steps = {
+        [&](HWND d) {
+            Type(d, 0, L"SOLID");
+            Type(d, 3, L"0");
+            Press(d, IDOK);
+            return true;
+        },
+        [&](HWND d) {
+            stayedOpen = IsWindowVisible(d) != FALSE;
+            Type(d, 2, L"45");
+            Type(d, 3, L"2.5");
+            KeepPicture(d, "dialog_hatch.bmp");
+            Press(d, IDOK);
+            return true;
+        },
+    };
+    ZvHatchParams params;
+    EXPECT_EQ(RunDriven(hatch, [&] { return static_cast<int32_t>(dlgHatch(*window, params)); }), kIdOk);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(params.name, u"SOLID");
+    EXPECT_EQ(params.scale, 2.5);
+    EXPECT_NEAR(params.angle, kGePi / 4, 1e-12);
+
+    Drive image;
+    image.dialogControl = kBlkDlgField;
+    image.steps = {[&](HWND d) {
+        Type(d, 3, L"150");
+        Tick(d, 2);
+        KeepPicture(d, "dialog_insert_image.bmp");
+        Press(d, IDOK);
+        return true;
+    }};
+    ZvImageParams imageParams;
+    EXPECT_EQ(RunDriven(image, [&] { return static_cast<int32_t>(dlgInsertImage(*window, imageParams)); }), kIdOk);
+    EXPECT_EQ(imageParams.dpi, 150.0);
+    EXPECT_TRUE(imageParams.positionGiven);
+    EXPECT_FALSE(imageParams.sizeGiven);
+
+    Drive points;
+    points.dialogControl = kBlkDlgField;
+    points.steps = {[&](HWND d) {
+        Type(d, 0, L"1");
+        Type(d, 3, L"many");
+        Press(d, IDOK);
+        return true;
+    },
+                    [&](HWND d) {
+                        Type(d, 3, L"4");
+                        Press(d, IDOK);
+                        return true;
+                    }};
+    CmdImagePosRecord record;
+    EXPECT_EQ(RunDriven(points, [&] { return static_cast<int32_t>(dlgImagePos(*window, record)); }), kIdOk);
+    EXPECT_EQ(record.first, (CGePoint{1, 0}));
+    EXPECT_EQ(record.second, (CGePoint{0, 4}));
+}
+
+TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
+{
+    ZvDbBlock* const first = Block(u"First");
+    ZvDbBlock* const second = Block(u"Second");
+    ASSERT_TRUE(first && second);
+    drw.Blocks().SetCurrent(first);
+    ZvDbImage* const image = drw.Images().AddBlank(u"photo");
+    ASSERT_TRUE(image->InitBlank(4, 4, 24));
+    struct Case {
+        const char* name;
+        const wchar_t* typed;
+        int button;
+        intptr_t result;
+    };
+    const Case cases[] = {
+        {"insert", L"Second", kBlkDlgButton, kCmdBlocksInsert},
+        {"edit", L"First", IDOK, kIdOk},
+        {"no such block", L"Third", kBlkDlgButton, 0},
+        {"close", L"Second", IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drive drive;
+        drive.dialogControl = kBlkDlgField;
+        drive.steps = {[&](HWND d) {
+            Type(d, 0, c.typed);
+            Press(d, c.button);
+            return true;
+        }};
+        CmdBlocksRecord record{&drw};
+        EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgBlocks(*window, record)); }), c.result);
+    }
+    EXPECT_EQ(drw.Blocks().CurrentBlock(), first);
+
+    Drive images;
+    images.dialogControl = kBlkDlgField;
+    images.steps = {[&](HWND d) {
+        Type(d, 0, L"photo");
+        KeepPicture(d, "dialog_image_manager.bmp");
+        Press(d, kBlkDlgButton);
+        return true;
+    }};
+    CmdImagesRecord imageRecord{&drw};
+    EXPECT_EQ(RunDriven(images, [&] { return static_cast<int32_t>(dlgImages(*window, imageRecord)); }),
+              kCmdImagesInsert);
+    EXPECT_EQ(drw.Images().CurrentRecord(), image);
+
+    Drive rects;
+    rects.dialogControl = kBlkDlgField;
+    rects.steps = {[&](HWND d) {
+        Tick(d, 0);
+        KeepPicture(d, "dialog_clip_rects.bmp");
+        Press(d, kBlkDlgButton);
+        return true;
+    }};
+    CmdClipRectsRecord rectRecord{false};
+    EXPECT_EQ(RunDriven(rects, [&] { return static_cast<int32_t>(dlgClipRects(*window, rectRecord)); }),
+              kCmdClipRectsAddOnScreen);
+    EXPECT_TRUE(rectRecord.editMode);
+}
+
+} // namespace
