@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_spiral.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
@@ -69,6 +70,9 @@ void dlgInstallWindowHooks()
     });
     dialogs.Register<CmdPolygonParams>(kCmdPolygonDialog, [](CBaseWnd& window, CmdPolygonParams& params) {
         return dlgPolygon(window, params) ? kIdOk : 0;
+    });
+    dialogs.Register<CmdSpiralParams>(kCmdSpiralDialog, [](CBaseWnd& window, CmdSpiralParams& params) {
+        return dlgSpiral(window, params) ? kIdOk : 0;
     });
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
