@@ -116,7 +116,6 @@ std::u16string cmdLineGripLengthText(double length)
 CCmd_AKAGRIP::CCmd_AKAGRIP(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
     : CBaseCmd(entry.id, &ownerWindow, entry.name, entry.promptKey)
 {
-    recentList = false;
 }
 
 ZvDbLine* CCmd_AKAGRIP::Line() const
