@@ -25,9 +25,12 @@ constexpr int32_t kAreaMarkHalf = 2;
 constexpr int32_t kMeasureFontWeight = 400;
 constexpr YqColour kMeasureWhite = 0xFFFFFF;
 
-WndPixelRect MeasureSquare(const WndPixel& at, int32_t half)
+// A vertex mark: a square of that half size around the pixel, in the selected pen and brush.
+void MeasureSquare(WndCanvas& canvas, const WndPixel& at, int32_t half)
 {
-    return {at.x - half, at.y - half, at.x + half + 1, at.y + half + 1};
+    const std::vector<WndPixel> square{
+        {at.x - half, at.y - half}, {at.x + half, at.y - half}, {at.x + half, at.y + half}, {at.x - half, at.y + half}};
+    canvas.Polygon(square);
 }
 
 std::vector<WndPixel> MeasurePixels(const CBaseWnd& window, const CGePolyline& line)
@@ -66,30 +69,14 @@ void MeasureRubber(CBaseWnd& window, WndCanvas& canvas, const CGePoint& from, co
 
 } // namespace
 
-// DIST
+// What DIST and AREA share
 
-CCmd_DIST::CCmd_DIST(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
+CCmdMeasureFrame::CCmdMeasureFrame(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
     : CBaseCmd(entry.id, &ownerWindow, entry.name, entry.promptKey)
 {
 }
 
-CItemPline* CCmd_DIST::LastLine() const
-{
-    return static_cast<CItemPline*>(lines.Last());
-}
-
-void CCmd_DIST::Recount()
-{
-    count = cmdMeasureCount(lines);
-}
-
-CItemPline* CCmd_DIST::NewLine()
-{
-    current = lines.Append(std::make_unique<CItemPline>());
-    return current;
-}
-
-bool CCmd_DIST::Start(int32_t /*param*/)
+bool CCmdMeasureFrame::Start(int32_t /*param*/)
 {
     step = 1;
     clearOnExit = true;
@@ -98,77 +85,112 @@ bool CCmd_DIST::Start(int32_t /*param*/)
     return true;
 }
 
-void CCmd_DIST::Finish()
+void CCmdMeasureFrame::Finish()
 {
     if (clearOnExit) {
         count = 0;
         current = nullptr;
-        lines.Clear();
+        items.Clear();
     }
 }
 
-void CCmd_DIST::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
+CItemPline* CCmdMeasureFrame::LastItem() const
+{
+    return static_cast<CItemPline*>(items.Last());
+}
+
+void CCmdMeasureFrame::Recount()
+{
+    count = cmdMeasureCount(items);
+}
+
+void CCmdMeasureFrame::StartItem(const CGePoint& point)
 {
     lastPoint = point;
+    current = items.Append(std::make_unique<CItemPline>());
+    current->AddVertex(point, 0, 0.0, 0.0);
+    step = 2;
+}
+
+void CCmdMeasureFrame::ClearAll()
+{
+    count = 0;
+    current = nullptr;
+    items.Clear();
+    step = 1;
+    UpdatePrompt();
+}
+
+void CCmdMeasureFrame::Exit(bool clear)
+{
+    clearOnExit = clear;
+    EndOnRButtonDown();
+}
+
+void CCmdMeasureFrame::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
+{
+    TrackMenu(pixel);
+}
+
+void CCmdMeasureFrame::RunMenu(const WndPixel& pixel, const std::vector<YqMenuItem>& menu)
+{
+    Act(TrackMenuItems(pixel, menu));
+    window->Redraw();
+}
+
+// DIST
+
+void CCmd_DIST::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
+{
     if (step == 1 || !current) {
-        NewLine()->AddVertex(point, 0, 0.0, 0.0);
-        Recount();
-        step = 2;
+        StartItem(point);
     } else {
+        lastPoint = point;
         current->AddVertex(point, 0, 0.0, 0.0);
-        Recount();
         if (separate) {
             current = nullptr;
             step = 1;
         }
     }
+    Recount();
     UpdatePrompt();
     window->Redraw();
 }
 
 void CCmd_DIST::UpdatePrompt()
 {
-    const std::u16string text = cmdDistPrompt(GetCaption(), lines);
+    const std::u16string text = cmdDistPrompt(GetCaption(), items);
     window->SetPrompt(text.c_str());
-}
-
-void CCmd_DIST::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
-{
-    TrackMenu(pixel);
 }
 
 void CCmd_DIST::TrackMenu(const WndPixel& pixel)
 {
-    const std::vector<YqMenuItem> items{
-        wndMenuItem(kDistMenuBreak, u"DIST_MENU_BREAK", separate ? kMfGrayed : 0),
-        wndMenuItem(kDistMenuUndo, u"DIST_MENU_UNDO"),
-        wndMenuItem(kDistMenuClear, u"DIST_MENU_CLEAR"),
-        wndMenuSeparator(),
-        wndMenuItem(kDistMenuSerial, u"DIST_MENU_SERIAL", separate ? 0 : kMfChecked),
-        wndMenuItem(kDistMenuSeparate, u"DIST_MENU_SEPARATE", separate ? kMfChecked : 0),
-        wndMenuSeparator(),
-        wndMenuItem(kDistMenuSnap, u"DIST_MENU_SNAP", orthoSnap ? kMfChecked : 0),
-        wndMenuSeparator(),
-        wndMenuItem(kDistMenuExit, u"DIST_MENU_EXIT"),
-        wndMenuItem(kDistMenuExitClear, u"DIST_MENU_EXITCLR"),
-    };
-    const int32_t answer = TrackMenuItems(pixel, items);
-    Act(answer);
-    window->Redraw();
+    RunMenu(pixel, {
+                       wndMenuItem(kDistMenuBreak, u"DIST_MENU_BREAK", separate ? kMfGrayed : 0),
+                       wndMenuItem(kDistMenuUndo, u"DIST_MENU_UNDO"),
+                       wndMenuItem(kDistMenuClear, u"DIST_MENU_CLEAR"),
+                       wndMenuSeparator(),
+                       wndMenuItem(kDistMenuSerial, u"DIST_MENU_SERIAL", separate ? 0 : kMfChecked),
+                       wndMenuItem(kDistMenuSeparate, u"DIST_MENU_SEPARATE", separate ? kMfChecked : 0),
+                       wndMenuSeparator(),
+                       wndMenuItem(kDistMenuSnap, u"DIST_MENU_SNAP", orthoSnap ? kMfChecked : 0),
+                       wndMenuSeparator(),
+                       wndMenuItem(kDistMenuExit, u"DIST_MENU_EXIT"),
+                       wndMenuItem(kDistMenuExitClear, u"DIST_MENU_EXITCLR"),
+                   });
 }
 
 void CCmd_DIST::Act(int32_t item)
 {
     switch (item) {
     case kDistMenuExit:
-        if (CItemPline* last = LastLine(); last && last->Count() < 2) {
+        if (CItemPline* last = LastItem(); last && last->Count() < 2) {
             if (last == current)
                 current = nullptr;
-            lines.Delete(last);
+            items.Delete(last);
             Recount();
         }
-        clearOnExit = false;
-        EndOnRButtonDown();
+        Exit(false);
         break;
     case kDistMenuSerial:
         if (separate) {
@@ -179,8 +201,8 @@ void CCmd_DIST::Act(int32_t item)
     case kDistMenuSeparate:
         if (current && !separate) {
             separate = true;
+            // A line of two points or more is finished: the next pick starts another.
             if (current->Count() >= 2) {
-                NewLine();
                 current = nullptr;
                 step = 1;
             }
@@ -191,24 +213,19 @@ void CCmd_DIST::Act(int32_t item)
         orthoSnap = !orthoSnap;
         break;
     case kDistMenuClear:
-        count = 0;
-        current = nullptr;
-        lines.Clear();
-        step = 1;
-        UpdatePrompt();
+        ClearAll();
         break;
     case kDistMenuExitClear:
-        clearOnExit = true;
-        EndOnRButtonDown();
+        Exit(true);
         break;
     case kDistMenuUndo:
-        if (CItemPline* last = LastLine()) {
+        if (CItemPline* last = LastItem()) {
             if (last->Count() > 1) {
                 last->RemoveLast();
             } else {
                 if (last == current)
                     current = nullptr;
-                lines.Delete(last);
+                items.Delete(last);
             }
             if (current && current->LastVertex()) {
                 lastPoint = current->LastVertex()->point;
@@ -223,9 +240,8 @@ void CCmd_DIST::Act(int32_t item)
     case kDistMenuBreak:
         if (current) {
             if (current->Count() < 2)
-                lines.Delete(current);
-            NewLine();
-            // The new line takes the next pick as its first point.
+                items.Delete(current);
+            // The next pick starts a new line.
             current = nullptr;
             Recount();
             step = 1;
@@ -261,7 +277,7 @@ void CCmd_DIST::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
 
 void CCmd_DIST::OnPaint(WndCanvas& canvas, YqColour colour)
 {
-    if (lines.Empty())
+    if (items.Empty())
         return;
     const WndCanvasStateScope kept(canvas);
     const WndMeasureMarks& marks = window->measure;
@@ -270,7 +286,7 @@ void CCmd_DIST::OnPaint(WndCanvas& canvas, YqColour colour)
         canvas.SetTextColor(marks.pointColour);
         canvas.SetBkTransparent(true);
         std::vector<CmdMeasureLabel> labels;
-        for (const CYqObject* item = lines.First(); item; item = item->Next()) {
+        for (const CYqObject* item = items.First(); item; item = item->Next()) {
             const auto* line = static_cast<const CItemPline*>(item);
             const std::vector<WndPixel> pixels = MeasurePixels(*window, *line);
             if (pixels.size() >= 2)
@@ -282,48 +298,17 @@ void CCmd_DIST::OnPaint(WndCanvas& canvas, YqColour colour)
     }
     canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
     canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, marks.pointColour}));
-    for (const CYqObject* item = lines.First(); item; item = item->Next())
-        for (const WndPixel& at : MeasurePixels(*window, *static_cast<const CItemPline*>(item))) {
-            const WndPixelRect r = MeasureSquare(at, kDistMarkHalf);
-            const std::vector<WndPixel> square{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-            canvas.Polygon(square);
-        }
+    for (const CYqObject* item = items.First(); item; item = item->Next())
+        for (const WndPixel& at : MeasurePixels(*window, *static_cast<const CItemPline*>(item)))
+            MeasureSquare(canvas, at, kDistMarkHalf);
 }
 
 // AREA
 
-CCmd_AREA::CCmd_AREA(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
-    : CBaseCmd(entry.id, &ownerWindow, entry.name, entry.promptKey)
+bool CCmd_AREA::Start(int32_t param)
 {
-}
-
-CItemPline* CCmd_AREA::LastPolygon() const
-{
-    return static_cast<CItemPline*>(polygons.Last());
-}
-
-void CCmd_AREA::Recount()
-{
-    count = cmdMeasureCount(polygons);
-}
-
-bool CCmd_AREA::Start(int32_t /*param*/)
-{
-    current = nullptr;
     closingSnap = false;
-    clearOnExit = true;
-    step = 1;
-    window->SetPrompt(GetCaption());
-    return true;
-}
-
-void CCmd_AREA::Finish()
-{
-    if (clearOnExit) {
-        count = 0;
-        current = nullptr;
-        polygons.Clear();
-    }
+    return CCmdMeasureFrame::Start(param);
 }
 
 bool CCmd_AREA::OnSnap(const CGePoint& in, CGePoint& out, bool)
@@ -345,10 +330,7 @@ bool CCmd_AREA::OnSnap(const CGePoint& in, CGePoint& out, bool)
 void CCmd_AREA::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
     if (step == 1 || !current) {
-        lastPoint = point;
-        current = polygons.Append(std::make_unique<CItemPline>());
-        current->AddVertex(point, 0, 0.0, 0.0);
-        step = 2;
+        StartItem(point);
     } else if (closingSnap) {
         if (current->Count() >= 3) {
             current = nullptr;
@@ -365,51 +347,38 @@ void CCmd_AREA::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
 
 void CCmd_AREA::UpdatePrompt()
 {
-    const std::u16string text = cmdAreaPrompt(GetCaption(), polygons);
+    const std::u16string text = cmdAreaPrompt(GetCaption(), items);
     window->SetPrompt(text.c_str());
-}
-
-void CCmd_AREA::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
-{
-    TrackMenu(pixel);
 }
 
 void CCmd_AREA::TrackMenu(const WndPixel& pixel)
 {
-    const std::vector<YqMenuItem> items{
-        wndMenuItem(kAreaMenuUndoVertex, u"AREA_MENU_UNDOVER"),
-        wndMenuItem(kAreaMenuUndoPolygon, u"AREA_MENU_UNDOPGON"),
-        wndMenuItem(kAreaMenuClear, u"AREA_MENU_CLEAR"),
-        wndMenuSeparator(),
-        wndMenuItem(kAreaMenuExit, u"DIST_MENU_EXIT"),
-        wndMenuItem(kAreaMenuExitClear, u"DIST_MENU_EXITCLR"),
-    };
-    Act(TrackMenuItems(pixel, items));
-    window->Redraw();
+    RunMenu(pixel, {
+                       wndMenuItem(kAreaMenuUndoVertex, u"AREA_MENU_UNDOVER"),
+                       wndMenuItem(kAreaMenuUndoPolygon, u"AREA_MENU_UNDOPGON"),
+                       wndMenuItem(kAreaMenuClear, u"AREA_MENU_CLEAR"),
+                       wndMenuSeparator(),
+                       wndMenuItem(kAreaMenuExit, u"DIST_MENU_EXIT"),
+                       wndMenuItem(kAreaMenuExitClear, u"DIST_MENU_EXITCLR"),
+                   });
 }
 
 void CCmd_AREA::Act(int32_t item)
 {
     switch (item) {
     case kAreaMenuExit:
-        if (current && current == LastPolygon()) {
-            polygons.Delete(current);
+        if (current && current == LastItem()) {
+            items.Delete(current);
             current = nullptr;
             Recount();
         }
-        clearOnExit = false;
-        EndOnRButtonDown();
+        Exit(false);
         break;
     case kAreaMenuClear:
-        count = 0;
-        current = nullptr;
-        polygons.Clear();
-        step = 1;
-        UpdatePrompt();
+        ClearAll();
         break;
     case kAreaMenuExitClear:
-        clearOnExit = true;
-        EndOnRButtonDown();
+        Exit(true);
         break;
     case kAreaMenuUndoVertex:
         if (current && current->Count() >= 2) {
@@ -420,7 +389,7 @@ void CCmd_AREA::Act(int32_t item)
         break;
     case kAreaMenuUndoPolygon:
         current = nullptr;
-        polygons.DeleteLast();
+        items.DeleteLast();
         Recount();
         step = 1;
         UpdatePrompt();
@@ -446,7 +415,7 @@ void CCmd_AREA::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndP
 
 void CCmd_AREA::OnPaint(WndCanvas& canvas, YqColour /*colour*/)
 {
-    if (polygons.Empty())
+    if (items.Empty())
         return;
     const WndCanvasStateScope kept(canvas);
     const WndMeasureMarks& marks = window->measure;
@@ -459,29 +428,23 @@ void CCmd_AREA::OnPaint(WndCanvas& canvas, YqColour /*colour*/)
     const std::shared_ptr<WndBrush> filled = canvas.MakeBrush({kWndBrushSolid, marks.pointColour});
     const std::shared_ptr<WndBrush> hollow = canvas.MakeBrush({kWndBrushHollow, 0});
     canvas.SetBkColor(kMeasureWhite);
-    for (const CYqObject* item = polygons.First(); item; item = item->Next()) {
+    for (const CYqObject* item = items.First(); item; item = item->Next()) {
         const auto* polygon = static_cast<const CItemPline*>(item);
         const std::vector<WndPixel> pixels = MeasurePixels(*window, *polygon);
+        canvas.SetBkTransparent(true);
+        canvas.SelectPen(outline);
         if (polygon == current) {
-            canvas.SetBkTransparent(true);
-            canvas.SelectPen(outline);
             if (pixels.size() >= 2)
                 canvas.Polyline(pixels);
             canvas.SelectPen(vertexPen);
             for (size_t i = 0; i < pixels.size(); ++i) {
-                const bool first = i == 0;
-                canvas.SelectBrush(first ? hollow : filled);
-                const WndPixelRect r = MeasureSquare(pixels[i], first ? kAreaFirstMarkHalf : kAreaMarkHalf);
-                const std::vector<WndPixel> square{
-                    {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-                canvas.Polygon(square);
+                canvas.SelectBrush(i == 0 ? hollow : filled);
+                MeasureSquare(canvas, pixels[i], i == 0 ? kAreaFirstMarkHalf : kAreaMarkHalf);
             }
             continue;
         }
         if (pixels.size() < 3)
             continue;
-        canvas.SetBkTransparent(true);
-        canvas.SelectPen(outline);
         canvas.SelectBrush(hatch);
         canvas.BeginPath();
         canvas.Polygon(pixels);

@@ -8,6 +8,7 @@
 #include "engine/window/wnd_cmdtable.h"
 
 #include <memory>
+#include <vector>
 
 class CItemPline;
 
@@ -27,59 +28,72 @@ inline constexpr int32_t kAreaMenuExitClear = 3;
 inline constexpr int32_t kAreaMenuUndoVertex = 4;
 inline constexpr int32_t kAreaMenuUndoPolygon = 5;
 
-// Distances along picked points, in a chain (serial) or two points a line (separate).
-class CCmd_DIST final : public CBaseCmd {
+// What DIST and AREA share: the measured polylines (lines or polygons) with the one that takes
+// the next pick, their vertex count, the last point, and whether the marks go when the run ends.
+class CCmdMeasureFrame : public CBaseCmd {
 public:
-    CCmd_DIST(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    CMD_PICK_SLOTS;
+    CCmdMeasureFrame(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
+    bool Start(int32_t param) override;
+    // With clear-on-exit every item goes; otherwise they stay painted for the next run.
     void Finish() override;
     void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
-    void OnPaint(WndCanvas& canvas, YqColour colour) override;
-    bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
 
-    void TrackMenu(const WndPixel& pixel);
-    void UpdatePrompt();
+    // The command's menu at the pixel, acted on, and the window redrawn.
+    virtual void TrackMenu(const WndPixel& pixel) = 0;
+    virtual void UpdatePrompt() = 0;
     // What a menu item does (the menu's answer).
-    void Act(int32_t item);
+    virtual void Act(int32_t item) = 0;
 
-    bool separate = false;
     CGePoint lastPoint;
-    CYqList lines;
+    CYqList items;
     CItemPline* current = nullptr;
     int32_t count = 0;
-    bool orthoSnap = false;
     bool clearOnExit = true;
 
-private:
-    CItemPline* LastLine() const;
+protected:
+    CItemPline* LastItem() const;
     void Recount();
-    CItemPline* NewLine();
+    // A new item with the point as its first vertex, made current; the point is the last point.
+    void StartItem(const CGePoint& point);
+    // Every item deleted, step 1, the prompt updated.
+    void ClearAll();
+    // Ends the run, keeping the marks or not.
+    void Exit(bool clear);
+    void RunMenu(const WndPixel& pixel, const std::vector<YqMenuItem>& menu);
+};
+
+// Distances along picked points, in a chain (serial) or two points a line (separate).
+class CCmd_DIST final : public CCmdMeasureFrame {
+public:
+    using CCmdMeasureFrame::CCmdMeasureFrame;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
+    void OnPaint(WndCanvas& canvas, YqColour colour) override;
+    bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
+    void TrackMenu(const WndPixel& pixel) override;
+    void UpdatePrompt() override;
+    void Act(int32_t item) override;
+
+    bool separate = false;
+    bool orthoSnap = false;
 };
 
 // Areas of picked polygons, each closed by a click on its first vertex.
-class CCmd_AREA final : public CBaseCmd {
+class CCmd_AREA final : public CCmdMeasureFrame {
 public:
-    CCmd_AREA(CBaseWnd& ownerWindow, const WndCmdEntry& entry);
-    CMD_PICK_SLOTS;
-    void Finish() override;
-    void OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    using CCmdMeasureFrame::CCmdMeasureFrame;
+    bool Start(int32_t param) override;
+    void OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl) override;
+    void OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl,
+                     YqColour colour) override;
     void OnPaint(WndCanvas& canvas, YqColour colour) override;
     bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
+    void TrackMenu(const WndPixel& pixel) override;
+    void UpdatePrompt() override;
+    void Act(int32_t item) override;
 
-    void TrackMenu(const WndPixel& pixel);
-    void UpdatePrompt();
-    void Act(int32_t item);
-
-    CGePoint lastPoint;
-    CYqList polygons;
-    CItemPline* current = nullptr;
-    int32_t count = 0;
     bool closingSnap = false;
-    bool clearOnExit = true;
-
-private:
-    CItemPline* LastPolygon() const;
-    void Recount();
 };
 
 // The view of a rectangle picked by two corners, in either order.

@@ -75,49 +75,12 @@ TEST_F(CmdMeasure, DistSerialAndSeparateShowLastSegmentAndTotal)
     MenuThen(kDistMenuExit);
     ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
     EXPECT_TRUE(Dist().separate);
-    EXPECT_EQ(Dist().lines.Count(), 3u);
+    EXPECT_EQ(Dist().items.Count(), 3u);
     EXPECT_EQ(promptSeen, u" " + Caption(u"CMD_DIST") + u" = 1.0 (10.0) ");
     // Esc clears them all.
     ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
-    EXPECT_TRUE(Dist().lines.Empty());
+    EXPECT_TRUE(Dist().items.Empty());
     EXPECT_EQ(Dist().count, 0);
-}
-
-TEST_F(CmdMeasure, DistMenuItemsOnEmptyAndFilledLists)
-{
-    struct Case {
-        const char* name;
-        std::vector<CGePoint> picks;
-        std::vector<int32_t> items;
-        size_t lines;
-        int32_t count;
-    };
-    const std::vector<Case> cases{
-        {"undo on nothing", {}, {kDistMenuUndo, kDistMenuUndo}, 0, 0},
-        {"break on nothing", {}, {kDistMenuBreak}, 0, 0},
-        {"clear on nothing", {}, {kDistMenuClear}, 0, 0},
-        {"undo last point", {{0, 0}, {5, 0}, {5, 5}}, {kDistMenuUndo}, 1, 2},
-        {"undo down to nothing", {{0, 0}, {5, 0}}, {kDistMenuUndo, kDistMenuUndo, kDistMenuUndo}, 0, 0},
-        {"break serial", {{0, 0}, {5, 0}}, {kDistMenuBreak}, 2, 2},
-        {"clear", {{0, 0}, {5, 0}, {9, 9}}, {kDistMenuClear}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const CGePoint& p : c.picks)
-            ClickThen(p);
-        for (int32_t item : c.items)
-            MenuThen(item);
-        size_t lines = 99;
-        int32_t count = -1;
-        pump->Then([&] {
-            lines = Dist().lines.Count();
-            count = Dist().count;
-        });
-        ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(count, c.count);
-        EXPECT_TRUE(Dist().lines.Empty());
-    }
 }
 
 TEST_F(CmdMeasure, DistLabelsSkipShortSegmentsButCountThem)
@@ -160,46 +123,58 @@ TEST_F(CmdMeasure, AreaClosesOnTheFirstVertexAndSumsPolygons)
     MenuThen(kAreaMenuExit);
     ASSERT_TRUE(RunFresh(CAD_CMD_AREA, 0));
     EXPECT_EQ(promptSeen, u" " + Caption(u"CMD_AREA") + u" = 54.0 ");
-    EXPECT_EQ(Area().polygons.Count(), 2u);
+    EXPECT_EQ(Area().items.Count(), 2u);
     EXPECT_EQ(Area().current, nullptr);
     const std::vector<std::u16string> texts = Painted(Area());
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"4.0", u"50.0"}));
     ASSERT_TRUE(RunFresh(CAD_CMD_AREA, 0));
-    EXPECT_TRUE(Area().polygons.Empty());
+    EXPECT_TRUE(Area().items.Empty());
 }
 
-TEST_F(CmdMeasure, AreaMenuItemsOnEmptyAndFilledLists)
+TEST_F(CmdMeasure, MenuItemsOnEmptyAndFilledLists)
 {
     struct Case {
         const char* name;
+        int32_t command;
         std::vector<CGePoint> picks;
-        std::vector<int32_t> items;
-        size_t polygons;
+        std::vector<int32_t> menu;
+        size_t items;
         int32_t count;
     };
     const std::vector<Case> cases{
-        {"undo vertex on nothing", {}, {kAreaMenuUndoVertex}, 0, 0},
-        {"undo polygon on nothing", {}, {kAreaMenuUndoPolygon, kAreaMenuUndoPolygon}, 0, 0},
-        {"clear on nothing", {}, {kAreaMenuClear}, 0, 0},
-        {"undo vertex", {{0, 0}, {5, 0}, {5, 5}}, {kAreaMenuUndoVertex}, 1, 2},
-        {"undo vertex keeps the first", {{0, 0}, {5, 0}}, {kAreaMenuUndoVertex, kAreaMenuUndoVertex}, 1, 1},
-        {"undo polygon", {{0, 0}, {5, 0}, {5, 5}}, {kAreaMenuUndoPolygon}, 0, 0},
+        {"undo line on nothing", CAD_CMD_DIST, {}, {kDistMenuUndo, kDistMenuUndo}, 0, 0},
+        {"break on nothing", CAD_CMD_DIST, {}, {kDistMenuBreak}, 0, 0},
+        {"clear on nothing", CAD_CMD_DIST, {}, {kDistMenuClear}, 0, 0},
+        {"undo last point", CAD_CMD_DIST, {{0, 0}, {5, 0}, {5, 5}}, {kDistMenuUndo}, 1, 2},
+        {"undo down to nothing", CAD_CMD_DIST, {{0, 0}, {5, 0}}, {kDistMenuUndo, kDistMenuUndo, kDistMenuUndo}, 0, 0},
+        {"break serial", CAD_CMD_DIST, {{0, 0}, {5, 0}}, {kDistMenuBreak}, 1, 2},
+        {"break a lone point", CAD_CMD_DIST, {{0, 0}}, {kDistMenuBreak}, 0, 0},
+        {"clear lines", CAD_CMD_DIST, {{0, 0}, {5, 0}, {9, 9}}, {kDistMenuClear}, 0, 0},
+        {"undo vertex on nothing", CAD_CMD_AREA, {}, {kAreaMenuUndoVertex}, 0, 0},
+        {"undo polygon on nothing", CAD_CMD_AREA, {}, {kAreaMenuUndoPolygon, kAreaMenuUndoPolygon}, 0, 0},
+        {"clear all on nothing", CAD_CMD_AREA, {}, {kAreaMenuClear}, 0, 0},
+        {"undo vertex", CAD_CMD_AREA, {{0, 0}, {5, 0}, {5, 5}}, {kAreaMenuUndoVertex}, 1, 2},
+        {"undo vertex keeps the first", CAD_CMD_AREA, {{0, 0}, {5, 0}}, {kAreaMenuUndoVertex, kAreaMenuUndoVertex}, 1, 1},
+        {"undo polygon", CAD_CMD_AREA, {{0, 0}, {5, 0}, {5, 5}}, {kAreaMenuUndoPolygon}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        auto& command = *static_cast<CCmdMeasureFrame*>(window->FindCommand(c.command));
         for (const CGePoint& p : c.picks)
             ClickThen(p);
-        for (int32_t item : c.items)
+        for (int32_t item : c.menu)
             MenuThen(item);
-        size_t polygons = 99;
+        size_t items = 99;
         int32_t count = -1;
         pump->Then([&] {
-            polygons = Area().polygons.Count();
-            count = Area().count;
+            items = command.items.Count();
+            count = command.count;
         });
-        ASSERT_TRUE(RunFresh(CAD_CMD_AREA, 0));
-        EXPECT_EQ(polygons, c.polygons);
+        ASSERT_TRUE(RunFresh(c.command, 0));
+        EXPECT_EQ(items, c.items);
         EXPECT_EQ(count, c.count);
+        // Esc took them all.
+        EXPECT_TRUE(command.items.Empty());
     }
 }
 

@@ -220,8 +220,8 @@ TEST_F(WindowMeasure, DistanceAndAreaStayPaintedAfterExitNotClear)
     // Starting DIST again and pressing Esc removes its lines.
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_DIST, 0), 1);
-    EXPECT_TRUE(static_cast<CCmd_DIST*>(window->FindCommand(CAD_CMD_DIST))->lines.Empty());
-    EXPECT_FALSE(static_cast<CCmd_AREA*>(window->FindCommand(CAD_CMD_AREA))->polygons.Empty());
+    EXPECT_TRUE(static_cast<CCmd_DIST*>(window->FindCommand(CAD_CMD_DIST))->items.Empty());
+    EXPECT_FALSE(static_cast<CCmd_AREA*>(window->FindCommand(CAD_CMD_AREA))->items.Empty());
     EXPECT_TRUE(Live().empty());
 }
 
