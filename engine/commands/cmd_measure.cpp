@@ -112,6 +112,19 @@ void CCmdMeasureFrame::StartItem(const CGePoint& point)
     step = 2;
 }
 
+void CCmdMeasureFrame::UpdatePrompt()
+{
+    const std::u16string text = Prompt();
+    window->SetPrompt(text.c_str());
+}
+
+void CCmdMeasureFrame::AfterPick()
+{
+    Recount();
+    UpdatePrompt();
+    window->Redraw();
+}
+
 void CCmdMeasureFrame::ClearAll()
 {
     count = 0;
@@ -152,15 +165,12 @@ void CCmd_DIST::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
             step = 1;
         }
     }
-    Recount();
-    UpdatePrompt();
-    window->Redraw();
+    AfterPick();
 }
 
-void CCmd_DIST::UpdatePrompt()
+std::u16string CCmd_DIST::Prompt() const
 {
-    const std::u16string text = cmdDistPrompt(GetCaption(), items);
-    window->SetPrompt(text.c_str());
+    return cmdDistPrompt(GetCaption(), items);
 }
 
 void CCmd_DIST::TrackMenu(const WndPixel& pixel)
@@ -340,15 +350,12 @@ void CCmd_AREA::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
         lastPoint = point;
         current->AddVertex(point, 0, 0.0, 0.0);
     }
-    Recount();
-    UpdatePrompt();
-    window->Redraw();
+    AfterPick();
 }
 
-void CCmd_AREA::UpdatePrompt()
+std::u16string CCmd_AREA::Prompt() const
 {
-    const std::u16string text = cmdAreaPrompt(GetCaption(), items);
-    window->SetPrompt(text.c_str());
+    return cmdAreaPrompt(GetCaption(), items);
 }
 
 void CCmd_AREA::TrackMenu(const WndPixel& pixel)

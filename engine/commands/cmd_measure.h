@@ -8,6 +8,7 @@
 #include "engine/window/wnd_cmdtable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CItemPline;
@@ -40,7 +41,9 @@ public:
 
     // The command's menu at the pixel, acted on, and the window redrawn.
     virtual void TrackMenu(const WndPixel& pixel) = 0;
-    virtual void UpdatePrompt() = 0;
+    // The prompt with the figures measured so far.
+    virtual std::u16string Prompt() const = 0;
+    void UpdatePrompt();
     // What a menu item does (the menu's answer).
     virtual void Act(int32_t item) = 0;
 
@@ -53,6 +56,8 @@ public:
 protected:
     CItemPline* LastItem() const;
     void Recount();
+    // After a pick: recounted, the prompt updated, the window redrawn.
+    void AfterPick();
     // A new item with the point as its first vertex, made current; the point is the last point.
     void StartItem(const CGePoint& point);
     // Every item deleted, step 1, the prompt updated.
@@ -72,7 +77,7 @@ public:
     void OnPaint(WndCanvas& canvas, YqColour colour) override;
     bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
     void TrackMenu(const WndPixel& pixel) override;
-    void UpdatePrompt() override;
+    std::u16string Prompt() const override;
     void Act(int32_t item) override;
 
     bool separate = false;
@@ -90,7 +95,7 @@ public:
     void OnPaint(WndCanvas& canvas, YqColour colour) override;
     bool OnSnap(const CGePoint& in, CGePoint& out, bool click) override;
     void TrackMenu(const WndPixel& pixel) override;
-    void UpdatePrompt() override;
+    std::u16string Prompt() const override;
     void Act(int32_t item) override;
 
     bool closingSnap = false;
