@@ -2,6 +2,7 @@
 // and extend for each grip by a click and by a typed value in each angle unit, texts that are no
 // value refused with the step kept, one undo step a change, the preview's cursor texts and the
 // line it leaves untouched, and no start when the recorded line is gone.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/commands/cmd_akagrip.h"
 #include "engine/commands/tests/cmd_draw_test_support.h"
 #include "engine/database/db_drawing.h"
@@ -106,8 +107,14 @@ TEST_F(CmdLineGrip, TypedAnglesInEachUnitTurnTheLineAboutItsPivot)
         {"clockwise from 90", 0, 90 * kGripDeg, 1, u"30", 60.0},
         {"counter-clockwise from 90", 0, 90 * kGripDeg, 0, u"30", 120.0},
     };
+    // The typed-input fuzz target's seeds after those of the modify commands.
+    int seed = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Settings byte (unit, direction, base in half radians), the chord's ends offset by 128.
+        const auto settingsByte = static_cast<char>(c.unit | c.clockwise << 3 | (c.base > 0.0 ? 3 : 0) << 4);
+        yqWriteFuzzSeed("cmdinput", std::string{settingsByte, '\x8a', '\x8a', '\x9e', '\x8a'} + yqSeedBytes(c.text),
+                        seed++);
         drw.settings.angleUnit = c.unit;
         drw.settings.baseAngle = c.base;
         drw.settings.clockwise = c.clockwise;
@@ -176,8 +183,10 @@ TEST_F(CmdLineGrip, RefusedTextsKeepTheStepAndTheLine)
         // A length of 0 puts both ends together: refused as well.
         {kLineGripExtend, kLineMenuGripEnd, u"0"},
     };
+    int seed = 220;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::u16string_view(c.text).size()));
+        yqWriteFuzzSeed("cmdinput", std::string{'\0', '\x8a', '\x8a', '\x9e', '\x8a'} + yqSeedBytes(c.text), seed++);
         ZvDbLine* line = Line({10, 10}, {30, 10}, c.grip);
         TypeThen(c.text);
         bool stillRunning = false;
