@@ -179,14 +179,18 @@ void CCmd_AKAGRIP::Apply(const CmdLinePoints* ends)
         return;
     if (ends && !cmdLineEndsApart(*ends))
         return;
+    // Nothing to change (the middle grip has no end to extend): the command ends, and no empty
+    // step goes into the drawing's history.
+    if (!ends) {
+        EndOnRButtonDown();
+        return;
+    }
     ZvDbBlock& block = *line->Block();
     CUndoManager& undo = block.Drawing().UndoManager();
     undo.BeginGroup();
-    if (ends) {
-        line->SetEndPoints(ends->start, ends->end);
-        line->Update();
-        block.Selection().UpdateGrips(block.Selection().WholeMode());
-    }
+    line->SetEndPoints(ends->start, ends->end);
+    line->Update();
+    block.Selection().UpdateGrips(block.Selection().WholeMode());
     EndOnRButtonDown();
     undo.EndGroup();
     window->Redraw();

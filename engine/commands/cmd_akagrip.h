@@ -67,8 +67,8 @@ private:
     ZvDbLine* Line() const;
     // The new ends for the click; false when the click changes nothing.
     bool EndsForClick(const ZvDbLine& line, const CGePoint& click, CmdLinePoints& out) const;
-    // One undo group: the ends set when given and apart, the grips rebuilt, the command ended
-    // unless refused.
+    // The ends set when given and apart, in an undo group of their own, the grips rebuilt and the
+    // command ended; ends that lie together are refused; no ends end the command unchanged.
     void Apply(const CmdLinePoints* ends);
 };
 

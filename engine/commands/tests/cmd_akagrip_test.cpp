@@ -148,6 +148,9 @@ TEST_F(CmdLineGrip, ClicksAndTypedLengthsForEachGripInOneUndoStepEach)
         {"extend end by click", kLineGripExtend, kLineMenuGripEnd, CGePoint{50, 20}, nullptr, {{10, 10}, {50, 10}}},
         {"extend start typed", kLineGripExtend, kLineMenuGripStart, std::nullopt, u"10", {{20, 10}, {30, 10}}},
         {"extend end typed past the pivot", kLineGripExtend, kLineMenuGripEnd, std::nullopt, u"-5", {{10, 10}, {5, 10}}},
+        // The middle grip has nothing to extend: the command ends, the line as it was.
+        {"extend middle by click", kLineGripExtend, kLineMenuGripMiddle, CGePoint{50, 20}, nullptr, {{10, 10}, {30, 10}}},
+        {"extend middle typed", kLineGripExtend, kLineMenuGripMiddle, std::nullopt, u"12", {{10, 10}, {30, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +164,11 @@ TEST_F(CmdLineGrip, ClicksAndTypedLengthsForEachGripInOneUndoStepEach)
         FreshScript();
         ExpectNear(line->start, c.want.start);
         ExpectNear(line->end, c.want.end);
+        if (c.grip == kLineMenuGripMiddle && c.mode == kLineGripExtend) {
+            // No empty step in the history either.
+            EXPECT_FALSE(drw.UndoManager().Undo(*model));
+            continue;
+        }
         EXPECT_TRUE(drw.UndoManager().Undo(*model));
         ExpectNear(line->start, {10, 10});
         ExpectNear(line->end, {30, 10});

@@ -83,6 +83,33 @@ TEST_F(CmdMeasure, DistSerialAndSeparateShowLastSegmentAndTotal)
     EXPECT_EQ(Dist().count, 0);
 }
 
+TEST_F(CmdMeasure, DistCursorTextsAndOrthoSnap)
+{
+    std::vector<std::u16string> texts;
+    const auto moveThen = [this, &texts](const CGePoint& at) {
+        pump->Then([this, &texts, at] {
+            WndRecordingCanvas canvas;
+            window->FindCommand(CAD_CMD_DIST)->OnMouseMove(canvas, at, window->DrwToPixel(at), false, false, 0);
+            texts.emplace_back(window->cursorText.data());
+        });
+    };
+    moveThen({5, 5});
+    ClickThen({10, 10});
+    moveThen({13, 14});
+    ClickThen({13, 10});
+    moveThen({13, 14});
+    // Ortho snap: a pick off the axis lands straight above the last point.
+    MenuThen(kDistMenuSnap);
+    ClickThen({99, 99});
+    ClickThen({14, 20});
+    PromptThen();
+    MenuThen(kDistMenuExit);
+    ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
+    EXPECT_TRUE(Dist().orthoSnap);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u" " + Caption(u"POINT_0") + u" ", u"  5.0 ", u"  4.0 / 7.0 "}));
+    EXPECT_EQ(promptSeen, u" " + Caption(u"CMD_DIST") + u" = 10.0 (13.0) ");
+}
+
 TEST_F(CmdMeasure, DistLabelsSkipShortSegmentsButCountThem)
 {
     // 100 units over the window: a pixel is some tenths of a unit; 1.0 is short, 40 long.
