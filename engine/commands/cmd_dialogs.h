@@ -178,3 +178,14 @@ struct CmdClipRectsRecord {
 };
 inline constexpr std::u16string_view kCmdClipRectsDialog = u"dlgClipRects";
 inline constexpr intptr_t kCmdClipRectsAddOnScreen = 121;
+// The Spiral Parameters dialog on the drawing's spiral defaults, opened at a screen position:
+// kIdOk when confirmed (the record then holds what was entered).
+struct CmdSpiralParams {
+    double radius = 1.0;
+    bool pickRadius = true;
+    double turns = 3.0;
+    bool clockwise = false;
+    bool closed = true;
+    int32_t x = 0;
+    int32_t y = 0;
+inline constexpr std::u16string_view kCmdSpiralDialog = u"dlgSpiral";

@@ -1,6 +1,7 @@
 // The makers of the command classes, one per interactive identifier of the registration table.
 #include "engine/commands/cmd_register.h"
 
+#include "engine/commands/cmd_akagrip.h"
 #include "engine/commands/cmd_align.h"
 #include "engine/commands/cmd_areas.h"
 #include "engine/commands/cmd_blocks.h"
@@ -10,12 +11,14 @@
 #include "engine/commands/cmd_draw_arcs.h"
 #include "engine/commands/cmd_draw_polylines.h"
 #include "engine/commands/cmd_draw_rect.h"
+#include "engine/commands/cmd_draw_spiral.h"
 #include "engine/commands/cmd_dims.h"
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_edge_edit.h"
 #include "engine/commands/cmd_fillet.h"
 #include "engine/commands/cmd_images.h"
 #include "engine/commands/cmd_join.h"
+#include "engine/commands/cmd_measure.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_offset.h"
 #include "engine/commands/cmd_text.h"
@@ -75,4 +78,7 @@ void cmdRegisterCommands()
     cmdRegisterBlockCommands();
     cmdRegisterImageCommands();
     cmdRegisterAreaCommands();
+    cmdRegisterSpiralArrowFace();
+    cmdRegisterMeasureCommands();
+    cmdRegisterLineGrip();
 }

@@ -6,6 +6,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_spiral.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -70,6 +71,9 @@ void dlgInstallWindowHooks()
     });
     dialogs.Register<CmdPolygonParams>(kCmdPolygonDialog, [](CBaseWnd& window, CmdPolygonParams& params) {
         return dlgPolygon(window, params) ? kIdOk : 0;
+    });
+    dialogs.Register<CmdSpiralParams>(kCmdSpiralDialog, [](CBaseWnd& window, CmdSpiralParams& params) {
+        return dlgSpiral(window, params) ? kIdOk : 0;
     });
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);

@@ -248,9 +248,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdTextEntryDialog, kCmdInputCoordsDialog, kCmdCreateBlockDialog,
                                            kCmdBlocksDialog, kCmdInsertBlockDialog, kCmdImagesDialog,
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
-                                           kCmdClipRectsDialog})
+                                           kCmdClipRectsDialog, kCmdSpiralDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 20u);
+    EXPECT_EQ(wndDialogs().Names().size(), 21u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -3,7 +3,9 @@
 // end it was given. The same text as a number of parts, a distance and a radius is refused or in
 // range, and cut to a length it keeps whole characters. The first byte chooses the drawing's
 // angle unit and direction, the next four the chord (the second also the length of the cut).
+// The chord also takes the line grip edit's typed directions and lengths.
 #include "engine/base/yqutf8.h"
+#include "engine/commands/cmd_akagrip.h"
 #include "engine/commands/cmd_dim_figures.h"
 #include "engine/commands/cmd_figures.h"
 #include "engine/commands/cmd_modify_values.h"
@@ -57,6 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             text[cut.size()] >= 0xDC00 && text[cut.size()] <= 0xDFFF;
     if (cut.size() > data[1] || cut.size() + 1 < std::min<size_t>(data[1], text.size()) ||
         cut != std::u16string_view(text).substr(0, cut.size()) || splitsPair)
+        std::abort();
+    // The line grip edit: a typed direction turns the chord about each grip's pivot keeping its
+    // length, a typed length is finite, and no taken change leaves the ends together.
+    const CmdLinePoints chord{start, end};
+    if (cmdReadDirection(text, settings, angle))
+        for (int32_t grip = kLineMenuGripStart; grip <= kLineMenuGripEnd; ++grip) {
+            const CmdLinePoints turned = cmdLineRotated(chord, grip, angle);
+            if (std::fabs(geDistance(turned.start, turned.end) - geDistance(start, end)) > 1e-6)
+                std::abort();
+        }
+    CmdLinePoints moved;
+    if (cmdReadLineLength(text, value) &&
+        (!std::isfinite(value) || (cmdLineExtendedBy(chord, kLineMenuGripEnd, value, moved) &&
+                                   cmdLineEndsApart(moved) && geDistance(moved.start, moved.end) == 0.0)))
         std::abort();
     return 0;
 }

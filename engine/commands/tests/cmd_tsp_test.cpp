@@ -2,6 +2,7 @@
 // threshold and question, linked pairs, one undo step per sort, the pattern layer's refusals, and
 // the order made in the pattern copy repeated in every rectangle at the end.
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_tsp.h"

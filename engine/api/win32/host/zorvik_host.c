@@ -685,6 +685,79 @@ static void DimensionAndErase(ZVHANDLE hDrw)
     DestroyWindow(parent);
 }
 
+/* SPIRAL, FACE and DIST through zvWndExeCommand with posted clicks: the spiral and the face are
+   read back through their properties, every entity made is reported as added once, and DIST
+   adds nothing. */
+#define HOST_PROP_SPIRAL_X 5821
+#define HOST_PROP_SPIRAL_Y 5822
+#define HOST_PROP_SPIRAL_RADIUS 5823
+#define HOST_PROP_FACE_X0 6281
+
+static void SpiralFaceAndDistance(ZVHANDLE hDrw)
+{
+    HWND parent;
+    HWND view;
+    ZVHANDLE hWnd;
+    ZVHANDLE hSpiral;
+    ZVHANDLE hFace;
+    double cx, cy, rx, ry;
+    double corners[6];
+    int k;
+
+    hWnd = OpenHostView(hDrw, 600, 0, 750, 100, "a drawing window for SPIRAL, FACE and DIST", &parent, &view);
+    addedCount = 0;
+    Check(zvEventSetProc(CAD_EVENT_ADDENTITY, OnAddEntity, 0, 0) != 0, "add-entity procedure set");
+
+    /* A spiral: the centre, then its radius picked on screen. */
+    OnPixel(hWnd, 630.0, 50.0, &cx, &cy);
+    OnPixel(hWnd, 650.0, 50.0, &rx, &ry);
+    PostClick(hWnd, view, 630.0, 50.0);
+    PostClick(hWnd, view, 650.0, 50.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_SPIRAL, 0) == 1, "SPIRAL ran");
+    Check(addedCount == 1, "one spiral, reported once");
+    hSpiral = addedCount >= 1 ? added[0] : 0;
+    Check(zvPropGetInt(hSpiral, HOST_PROP_ENT_TYPE) == CAD_ENT_SPIRAL, "the entity is a spiral");
+    Check(Near(zvPropGetFloat(hSpiral, HOST_PROP_SPIRAL_X), cx) && Near(zvPropGetFloat(hSpiral, HOST_PROP_SPIRAL_Y), cy),
+          "its centre is the first click");
+    Check(Near(zvPropGetFloat(hSpiral, HOST_PROP_SPIRAL_RADIUS), rx - cx), "its radius reaches the second click");
+
+    /* A face of three corners, all at elevation 0. */
+    OnPixel(hWnd, 680.0, 20.0, &corners[0], &corners[1]);
+    OnPixel(hWnd, 720.0, 20.0, &corners[2], &corners[3]);
+    OnPixel(hWnd, 700.0, 60.0, &corners[4], &corners[5]);
+    PostClick(hWnd, view, 680.0, 20.0);
+    PostClick(hWnd, view, 720.0, 20.0);
+    PostClick(hWnd, view, 700.0, 60.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_FACE, 1) == 1, "FACE ran");
+    Check(addedCount == 2, "one face, reported once");
+    hFace = addedCount >= 2 ? added[1] : 0;
+    Check(zvPropGetInt(hFace, HOST_PROP_ENT_TYPE) == CAD_ENT_FACE, "the entity is a face");
+    for (k = 0; k < 3; ++k)
+        Check(Near(zvPropGetFloat(hFace, HOST_PROP_FACE_X0 + 3 * k), corners[2 * k]) &&
+                  Near(zvPropGetFloat(hFace, HOST_PROP_FACE_X0 + 3 * k + 1), corners[2 * k + 1]) &&
+                  zvPropGetFloat(hFace, HOST_PROP_FACE_X0 + 3 * k + 2) == 0.0,
+              "each corner is its click, at elevation 0");
+    Check(Near(zvPropGetFloat(hFace, HOST_PROP_FACE_X0 + 9), corners[4]), "the fourth corner repeats the third");
+
+    /* Distances measure and add nothing. */
+    PostClick(hWnd, view, 610.0, 90.0);
+    PostClick(hWnd, view, 740.0, 90.0);
+    PostClick(hWnd, view, 740.0, 10.0);
+    PostEsc(view);
+    Check(zvWndExeCommand(hWnd, CAD_CMD_DIST, 0) == 1, "DIST ran");
+    Pump();
+    Check(addedCount == 2, "DIST added nothing");
+    Check(zvWndGetEntsByRect(hWnd, 590, -10, 760, 110, 1, 10) == addedCount,
+          "every entity in the window was reported, and no preview is left");
+    zvWndGetEntity(-1);
+    Check(zvDrwUndo(hDrw, 0) == 1 && zvPropGetBool(hFace, HOST_PROP_ENT_DELETED) == 1, "one step takes the face back");
+    zvEventSetProc(CAD_EVENT_ADDENTITY, 0, 0, 0);
+    Check(zvDeleteWindow(hWnd) == 1, "the spiral window is deleted");
+    DestroyWindow(parent);
+}
+
 /* ---- Drawings: files, memory, table records, lookups and undo ---- */
 
 static int fileEvents = 0;
@@ -1274,6 +1347,7 @@ int main(int argc, char** argv)
             CuttingCommands(argv[i + 1]);
     SelectionCommands(hDrw);
     DimensionAndErase(hDrw);
+    SpiralFaceAndDistance(hDrw);
     Drawings();
     Blocks();
     Polylines();
