@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         yqLangInit();
+        yqLangAdd(u"APP_NONAME", u"Noname");
         baseState().outLines.Clear();
         apiProgressBoxFree();
     }
