@@ -58,6 +58,7 @@ protected:
     void SetUp() override
     {
         yqLangInit();
+        yqLangAdd(u"APP_NONAME", u"Noname");
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = DefWindowProcW;
