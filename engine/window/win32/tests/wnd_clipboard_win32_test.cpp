@@ -3,6 +3,9 @@
 // program would): a lying polyline block and a truncated drawing stream paste nothing, a good
 // polyline block pastes, and the bitmap is saved once per content as the next numbered file (the
 // last one kept in the build folder, where an independent decoder reads it).
+// The Windows headers come first: they rename GetProp, which the entity headers declare.
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
+
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
 #include "engine/base/yqenglish.h"
@@ -11,7 +14,6 @@
 #include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plineset.h"
-#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -201,10 +203,10 @@ TEST_F(ClipWin32, SystemClipboardBlocksOfAnotherProgramAreReadWithinTheirSizeAnd
         size_t messages;
     };
     const UINT plines = ClipWin32Format(L"CF_ZVPLINES");
-    const UINT drawing = ClipWin32Format(L"CF_ZORVIK3");
+    const UINT stream3 = ClipWin32Format(L"CF_ZORVIK3");
     const Case cases[] = {
         {"a polyline block that lies about its vertices", {{plines, lying}}, false, 0},
-        {"a truncated drawing stream", {{drawing, stream}}, false, 1},
+        {"a truncated drawing stream", {{stream3, stream}}, false, 1},
         {"a polyline block cut inside its head", {{plines, {good.begin(), good.begin() + 20}}}, false, 0},
         {"a good polyline block", {{plines, good}}, true, 0},
     };
