@@ -30,6 +30,7 @@ struct ApiSettings {
     std::u16string printRasterFile;
     // The file's image of values the window library owns (apiWindowSettingsTakeDefaults).
     std::u16string gerberBitmapFile;
+    // The clipboard bitmap files (WndClipImages).
     std::u16string clipDibFile;
     int32_t clipDibNumber = 0;
     std::u16string clipDibExt;

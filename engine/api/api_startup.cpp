@@ -156,6 +156,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.
     wndInstallViewportHooks(wndHooks());
+    // The clipboard's paste test and the one-shot commands cut and copy.
+    wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none

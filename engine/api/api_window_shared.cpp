@@ -75,6 +75,10 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
     settings.ltViewMin = wndState().ltRangeDefault.min;
     settings.ltViewMax = wndState().ltRangeDefault.max;
     settings.gerberBitmapFile = wndGerberBmpFile();
+    const WndClipImages& images = wndState().clipImages;
+    settings.clipDibFile = images.stem;
+    settings.clipDibExt = images.ext;
+    settings.clipDibNumber = images.number;
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -84,5 +88,9 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     if (wndLtRangeValid(range))
         wndState().ltRangeDefault = range;
     wndState().gerberBmpFile = settings.gerberBitmapFile;
+    WndClipImages& images = wndState().clipImages;
+    images.stem = settings.clipDibFile;
+    images.ext = settings.clipDibExt;
+    images.number = settings.clipDibNumber;
     apiWindowSettingsTakeDefaults(settings);
 }

@@ -21,6 +21,7 @@
 #include "engine/commands/cmd_measure.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_offset.h"
+#include "engine/commands/cmd_paste.h"
 #include "engine/commands/cmd_text.h"
 #include "engine/commands/cmd_placeholder.h"
 #include "engine/commands/cmd_transform.h"
@@ -57,6 +58,7 @@ void cmdRegisterBuiltCommands()
     wndSetCmdMaker(CAD_CMD_ATEXT, cmdMakeArcText);
     wndSetCmdMaker(CAD_CMD_MTEXT, cmdMakeMText);
     wndSetCmdMaker(CAD_CMD_BARCODE, cmdMakeBarcode);
+    wndSetCmdMaker(CAD_CMD_CBPASTE, cmdMakePaste);
 }
 
 } // namespace

@@ -216,8 +216,9 @@ public:
     int32_t CopyContentFrom(const ZvDbBlock& source);
     int32_t CopyAllFrom(const ZvDbBlock& source) { return CopyContentFrom(source); }
     // Paste, block insertion and drawing import (db_block_copyfrom.cpp): copies the live
-    // entities of the source (only those with the clipboard mark when asked, their copies then
-    // selected). Across drawings a block reference brings its block along, found by name or
+    // entities of the source (only those with the clipboard mark when asked: their copies are
+    // then selected and the block keeps its own base point, units and record; otherwise it takes
+    // the source's). Across drawings a block reference brings its block along, found by name or
     // made; an existing one is refilled by the reload mode (kBlockOverwrite*). The number copied.
     int32_t CopyEntitiesFrom(const ZvDbBlock& source, bool emptyFirst, bool onlyClipboard, int32_t reloadMode,
                              YqWindowRef window);

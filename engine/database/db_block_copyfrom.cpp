@@ -80,10 +80,13 @@ int32_t ZvDbBlock::CopyEntitiesFrom(const ZvDbBlock& source, bool emptyFirst, bo
             SelectEnt(*copy, true);
     }
 
-    basePoint = source.basePoint;
-    units = source.units;
+    // A paste adds to a block that keeps its own base point, units and record.
+    if (!onlyClipboard) {
+        basePoint = source.basePoint;
+        units = source.units;
+        CopyFrom(source);
+    }
     quiet = false;
-    CopyFrom(source);
     flags |= kBlockFlagCopied | kBlockFlagChanged;
     flags &= ~kBlockFlagCopyPending;
     selection.DropGrips();

@@ -11,21 +11,20 @@ bool WndStandInClipboard::Open(YqWindowHandle /*owner*/)
     return true;
 }
 
-bool WndStandInClipboard::Empty()
+WndClipPut WndStandInClipboard::Replace(YqWindowHandle owner, std::u16string_view format,
+                                        std::span<const uint8_t> bytes)
 {
-    if (!opened)
-        return false;
+    if (!Open(owner))
+        return WndClipPut::NotOpened;
     blocks.clear();
+    bitmap.reset();
     ++empties;
-    return true;
-}
-
-bool WndStandInClipboard::Put(std::u16string_view format, std::span<const uint8_t> bytes)
-{
-    if (!opened || format.empty())
-        return false;
-    blocks[std::u16string(format)].assign(bytes.begin(), bytes.end());
-    return true;
+    Changed();
+    const bool set = !refuseSet && !format.empty() && !bytes.empty();
+    if (set)
+        blocks[std::u16string(format)].assign(bytes.begin(), bytes.end());
+    Close();
+    return set ? WndClipPut::Set : WndClipPut::NotSet;
 }
 
 std::vector<uint8_t> WndStandInClipboard::Get(std::u16string_view format) const
@@ -42,15 +41,10 @@ WndClipboard& wndClipboard()
     return *clipboard;
 }
 
-bool wndClipboardPutFramed(YqWindowHandle owner, std::u16string_view format, const YqClipWriter& write)
+WndClipPut wndClipboardPutFramed(YqWindowHandle owner, std::u16string_view format, const YqClipWriter& write)
 {
     const std::vector<uint8_t> block = yqClipFrame(write);
     if (block.empty())
-        return false;
-    WndClipboard& clipboard = wndClipboard();
-    if (!clipboard.Open(owner))
-        return false;
-    const bool put = clipboard.Empty() && clipboard.Put(format, block);
-    clipboard.Close();
-    return put;
+        return WndClipPut::NotSet;
+    return wndClipboard().Replace(owner, format, block);
 }

@@ -103,7 +103,8 @@ bool ZvWindow::CopyPlines(const CPlineSet& plines)
     if (!plines.First())
         return false;
     return wndClipboardPutFramed(view, kPlinesClipboardFormat,
-                                 [&plines](std::span<uint8_t> out) { return gePlinesSaveBlock(plines, out); });
+                                 [&plines](std::span<uint8_t> out) { return gePlinesSaveBlock(plines, out); }) ==
+           WndClipPut::Set;
 }
 
 bool ZvWindow::CopyClipRectPlines()

@@ -90,6 +90,8 @@ struct WndHooks {
     // The machine emulator's path, which a linetype walk without a canvas feeds.
     std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    // Whether the clipboard holds a drawing that can be pasted (the context menu's paste item).
+    std::function<bool(ZvWindow& window)> clipboardPastable;
     WndPaintLayers paint;
 };
 
@@ -100,6 +102,9 @@ void wndInstallGripPainters(WndHooks& hooks);
 // Lays the active viewports' frames and the coloured clip rectangles into the paint layers and
 // registers the one-shot commands of viewports and clip rectangles (wnd_viewport_hooks.cpp).
 void wndInstallViewportHooks(WndHooks& hooks);
+// Fills the clipboard's hook and registers the one-shot commands cut and copy
+// (wnd_clipboard_hooks.cpp).
+void wndInstallClipboardHooks(WndHooks& hooks);
 // Lays the layout tab strip's rebuild (wnd_tabs.cpp) into the table.
 void wndInstallLayoutTabs(WndHooks& hooks);
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/yqlist.h"
 #include "engine/window/wnd_block.h"
+#include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
@@ -65,8 +66,6 @@ struct WndCmdRequest {
     CBaseWnd* window = nullptr;
 };
 
-class WndClipboard;
-
 struct WndState {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
     double zoomFactor = kWndZoomFactorStart;
@@ -86,6 +85,8 @@ struct WndState {
     std::shared_ptr<WndPlatform> platform;
     // The clipboard (wnd_clipboard.h), made on first use and shared the same way.
     std::shared_ptr<WndClipboard> clipboard;
+    // Clipboard bitmaps saved as numbered files (wnd_clipboard.h).
+    WndClipImages clipImages;
     // The grip colours and the external-reference watch of the block switching.
     WndBlockState block;
 

@@ -147,6 +147,20 @@ public:
     // clipboard could not be written.
     bool CopyPlines(const CPlineSet& plines);
 
+    // The drawing clipboard (wnd_clipboard_ops.cpp). The selection of the current block goes to
+    // the clipboard as a whole drawing stream ("CF_ZORVIK3") in which it and its block are
+    // marked; a cut erases it only once the clipboard holds it. False without a selection, when
+    // the clipboard is held elsewhere (nothing changes) or was not written (a message; the
+    // selection cleared, nothing erased).
+    bool CopySelection(bool cut);
+    // Whether either private format is on the clipboard; a bitmap found there instead is saved
+    // as the next numbered image file once per clipboard content (WndClipImages).
+    bool CanPaste();
+    // Pastes into the current block (model space in clip-rectangle edit mode); the pasted
+    // entities become the selection and, with a point, are moved so that the lower-left corner
+    // of their extents lies on it.
+    bool Paste(const CGePoint* point);
+
     // Typed input of the commands (wnd_input.cpp): a point from a text, relative to the last
     // point, polar, or a bare distance towards the cursor (an angle in angle mode).
     bool ParseInputPoint(std::u16string_view text, CGePoint& out, bool numberNotAllowed, bool angleMode) const;

@@ -3,12 +3,14 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_props.h"
+#include "engine/api/api_settings.h"
 #include "engine/api/api_window.h"
 #include "engine/api/tests/api_window_invariants.h"
 #include "engine/api/api_text.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
+#include "engine/base/yqkeep.h"
 #include "engine/commands/cmd_draw_xline.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block.h"
@@ -770,6 +772,25 @@ TEST(ApiWindowSettings, AValidRangeFromTheFileBecomesTheDefaultAndAnInvalidOneIs
         EXPECT_EQ(settings.ltViewMax, c.expected.max) << c.what;
     }
     saved.Restore();
+}
+
+TEST(ApiWindowSettings, TheClipboardBitmapKeysReachTheWindowsAndTheNextNumberIsWrittenBack)
+{
+    const YqKeep<WndClipImages> kept{wndState().clipImages};
+    ApiSettings settings;
+    const std::string file = "CBDIBFIL=C:\\shots\\clip\nCBDIBEXT=png\nCBDIBNUM=7\n";
+    apiSettingsRead({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, settings);
+    apiWindowSettingsAfterLoad(settings);
+    const WndClipImages& images = wndState().clipImages;
+    EXPECT_EQ(images.stem, u"C:\\shots\\clip");
+    EXPECT_EQ(images.ext, u"png");
+    EXPECT_EQ(images.number, 7);
+    EXPECT_EQ(wndClipImageName(images), u"C:\\shots\\clip 7 .png");
+
+    // Two saves later the file gets the next number.
+    wndState().clipImages.number = 9;
+    apiWindowSettingsTakeDefaults(settings);
+    EXPECT_NE(apiSettingsWrite(settings).find("CBDIBNUM=9"), std::string::npos);
 }
 
 TEST_F(ApiWindow, GridWritesReportTheIdentifierOnlyWhenTheValueChanges)

@@ -434,8 +434,14 @@ TEST_F(DbBlockCopyFrom, ClipboardMarkedEntitiesAreCopiedAndTheirCopiesSelected)
     marked->flags |= kEntFlagClipboard;
     EXPECT_EQ(sourceModel->CopyEntitiesFrom(*sourceModel, false, true, kBlockOverwriteNo, 0), 0)
         << "a block is not copied onto itself";
+    sourceModel->SetBasePoint({7.0, 9.0});
+    sourceModel->SetDescription(u"source");
+    targetModel->SetBasePoint({1.0, 2.0});
     EXPECT_EQ(targetModel->CopyEntitiesFrom(*sourceModel, false, true, kBlockOverwriteNo, 0), 1);
     ASSERT_EQ(targetModel->CountSelectedEntities(), 1);
+    EXPECT_EQ(targetModel->BasePoint().x, 1.0) << "a paste leaves the block its own base point";
+    EXPECT_EQ(targetModel->BasePoint().y, 2.0);
+    EXPECT_TRUE(targetModel->Description().empty());
     EXPECT_EQ(targetModel->Selection().FirstNode()->entity->flags & kEntFlagClipboard, 0u);
 
     // Within one drawing, as paste does it.

@@ -16,33 +16,61 @@ UINT ClipFormat(std::u16string_view name)
     return RegisterClipboardFormatW(yqW(held.c_str()));
 }
 
+// A block of shared memory holding the bytes; null when it cannot be made.
+HGLOBAL SharedBlock(std::span<const uint8_t> bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes.size());
+    if (!memory)
+        return nullptr;
+    void* locked = GlobalLock(memory);
+    if (!locked) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    std::memcpy(locked, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    return memory;
+}
+
+// The bytes of a clipboard block, bounded by the block's own size; empty when it cannot be locked.
+std::vector<uint8_t> BlockBytes(HANDLE memory)
+{
+    if (!memory)
+        return {};
+    const SIZE_T size = GlobalSize(memory);
+    const void* locked = GlobalLock(memory);
+    if (!locked)
+        return {};
+    const auto* first = static_cast<const uint8_t*>(locked);
+    std::vector<uint8_t> bytes(first, first + size);
+    GlobalUnlock(memory);
+    return bytes;
+}
+
 class WndWin32Clipboard : public WndClipboard {
 public:
     bool Open(YqWindowHandle owner) override { return OpenClipboard(static_cast<HWND>(owner)) != FALSE; }
     void Close() override { CloseClipboard(); }
-    bool Empty() override { return EmptyClipboard() != FALSE; }
 
-    bool Put(std::u16string_view format, std::span<const uint8_t> bytes) override
+    WndClipPut Replace(YqWindowHandle owner, std::u16string_view format, std::span<const uint8_t> bytes) override
     {
         const UINT id = ClipFormat(format);
         if (id == 0 || bytes.empty())
-            return false;
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes.size());
+            return WndClipPut::NotSet;
+        // The block is written before the user's clipboard is touched.
+        HGLOBAL memory = SharedBlock(bytes);
         if (!memory)
-            return false;
-        void* locked = GlobalLock(memory);
-        if (!locked) {
+            return WndClipPut::NotSet;
+        if (!Open(owner)) {
             GlobalFree(memory);
-            return false;
+            return WndClipPut::NotOpened;
         }
-        std::memcpy(locked, bytes.data(), bytes.size());
-        GlobalUnlock(memory);
+        const bool set = EmptyClipboard() && SetClipboardData(id, memory);
+        Close();
         // The clipboard owns the block once it took it.
-        if (!SetClipboardData(id, memory)) {
+        if (!set)
             GlobalFree(memory);
-            return false;
-        }
-        return true;
+        return set ? WndClipPut::Set : WndClipPut::NotSet;
     }
 
     bool Has(std::u16string_view format) const override
@@ -54,18 +82,12 @@ public:
     std::vector<uint8_t> Get(std::u16string_view format) const override
     {
         const UINT id = ClipFormat(format);
-        HANDLE memory = id != 0 ? GetClipboardData(id) : nullptr;
-        if (!memory)
-            return {};
-        const SIZE_T size = GlobalSize(memory);
-        const void* locked = GlobalLock(memory);
-        if (!locked)
-            return {};
-        const auto* first = static_cast<const uint8_t*>(locked);
-        std::vector<uint8_t> bytes(first, first + size);
-        GlobalUnlock(memory);
-        return bytes;
+        return id != 0 ? BlockBytes(GetClipboardData(id)) : std::vector<uint8_t>{};
     }
+
+    bool HasBitmap() const override { return IsClipboardFormatAvailable(CF_DIB) != FALSE; }
+    std::vector<uint8_t> GetBitmap() const override { return BlockBytes(GetClipboardData(CF_DIB)); }
+    uint32_t Sequence() const override { return static_cast<uint32_t>(GetClipboardSequenceNumber()); }
 };
 
 } // namespace

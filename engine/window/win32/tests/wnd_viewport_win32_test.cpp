@@ -2,6 +2,9 @@
 // its viewports, clipped at their rectangles (a picture is kept in the build folder); a double
 // click inside a viewport enters model space; the polylines of a clip rectangle reach the system
 // clipboard as "CF_ZVPLINES" and read back whole.
+// The Windows headers come first: they rename GetProp, which the entity headers declare.
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
+
 #include "engine/annotations/ann_actvport.h"
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_vport.h"
@@ -9,7 +12,6 @@
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_plineset.h"
-#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
