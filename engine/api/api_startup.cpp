@@ -25,6 +25,7 @@
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
@@ -153,6 +154,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.
     wndInstallViewportHooks(wndHooks());
+    // The actions of the window's one-shot commands.
+    wndInstallOneShotCommands();
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none

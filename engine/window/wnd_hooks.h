@@ -21,6 +21,7 @@
 
 class CBaseWnd;
 class CYqDib;
+class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbEntity;
 class ZvWindow;
@@ -90,6 +91,9 @@ struct WndHooks {
     // The machine emulator's path, which a linetype walk without a canvas feeds.
     std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    // The needle features' deletion of the outer contours among the block's live polylines; how
+    // many it deleted.
+    std::function<int32_t(ZvDbBlock& block)> deleteOuterContours;
     WndPaintLayers paint;
 };
 
