@@ -117,7 +117,9 @@ void OneShotBenchHide(const std::vector<ZvDbEntity*>& lines)
         line->flags |= kEntFlagHidden;
 }
 
-void UnhideCommand(benchmark::State& state)
+// Each run hides the lines again, untimed, then shows them.
+template <class Show>
+void OneShotBenchUnhideRuns(benchmark::State& state, Show show)
 {
     OneShotBenchScene scene;
     const std::vector<ZvDbEntity*> lines = OneShotBenchHiddenLines(scene);
@@ -125,26 +127,26 @@ void UnhideCommand(benchmark::State& state)
         state.PauseTiming();
         OneShotBenchHide(lines);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(scene.window->UnhideAll());
+        show(scene);
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kBenchHidden});
+}
+
+void UnhideCommand(benchmark::State& state)
+{
+    OneShotBenchUnhideRuns(state,
+                           [](OneShotBenchScene& scene) { benchmark::DoNotOptimize(scene.window->UnhideAll()); });
 }
 BENCHMARK(UnhideCommand)->Unit(benchmark::kMillisecond);
 
 // The floor: the same flags cleared by a plain walk of the block.
 void UnhideFloor(benchmark::State& state)
 {
-    OneShotBenchScene scene;
-    const std::vector<ZvDbEntity*> lines = OneShotBenchHiddenLines(scene);
-    for (auto _ : state) {
-        state.PauseTiming();
-        OneShotBenchHide(lines);
-        state.ResumeTiming();
+    OneShotBenchUnhideRuns(state, [](OneShotBenchScene& scene) {
         for (ZvDbEntity* e = scene.model->FirstEntity(); e; e = e->NextEntity())
             e->flags &= ~kEntFlagHidden;
         benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t{kBenchHidden});
+    });
 }
 BENCHMARK(UnhideFloor)->Unit(benchmark::kMillisecond);
 
