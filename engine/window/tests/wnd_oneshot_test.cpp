@@ -583,7 +583,7 @@ TEST(OneShotMessages, LanguageTextsAreFormatsOnlyWithTheBuiltInConversions)
         EXPECT_EQ(wndDelOuterMessage(c.text, 4), c.contours);
     }
     for (size_t i = 0; i < cases.size(); ++i)
-        wndWriteFuzzSeed("wnd_caption_fuzz", wndSeedBytes(cases[i].text), 100 + static_cast<int>(i));
+        wndWriteFuzzSeed("caption", wndSeedBytes(cases[i].text), 200 + static_cast<int>(i));
 }
 
 TEST_F(OneShotFixture, AHostileLanguageTextShowsTheBuiltInMessage)
