@@ -26,6 +26,7 @@
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
@@ -156,6 +157,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.
     wndInstallViewportHooks(wndHooks());
+    // The actions of the window's one-shot commands.
+    wndInstallOneShotCommands();
     // The clipboard's paste test and the one-shot commands cut and copy.
     wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.

@@ -4,23 +4,6 @@
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 
-namespace {
-
-// A name without a backslash is taken from the language folder.
-std::u16string LanguageFilePath(std::u16string_view name)
-{
-    const std::u16string& folder = apiState().languageFolder;
-    if (name.find(u'\\') != std::u16string_view::npos || folder.empty())
-        return std::u16string(name);
-    std::u16string path = folder;
-    if (path.back() != u'\\' && path.back() != u'/')
-        path += u'\\';
-    path += name;
-    return path;
-}
-
-} // namespace
-
 extern "C" ZVAPI const ZVCHAR* ZVCALL zvStrGet(const ZVCHAR* szTag)
 {
     return apiGuard<const ZVCHAR*>(nullptr, [&] {
@@ -55,7 +38,7 @@ extern "C" ZVAPI int32_t ZVCALL zvStrFileLoad(const ZVCHAR* szFileName)
         const std::u16string_view name = apiText(szFileName);
         if (name.empty())
             return 0;
-        return yqLangLoad(LanguageFilePath(name)) ? 1 : 0;
+        return yqLangLoad(yqLangFilePath(name)) ? 1 : 0;
     });
 }
 
@@ -66,6 +49,6 @@ extern "C" ZVAPI int32_t ZVCALL zvStrFileSave(const ZVCHAR* szFileName, const ZV
         if (name.empty())
             return 0;
         langState().languageName = std::u16string(apiText(szLanguage).substr(0, kLangNameUnits - 1));
-        return yqLangSave(LanguageFilePath(name)) ? 1 : 0;
+        return yqLangSave(yqLangFilePath(name)) ? 1 : 0;
     });
 }

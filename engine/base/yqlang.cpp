@@ -1,6 +1,8 @@
 // The language table in memory: adding, finding and looking up texts through a key index.
 #include "engine/base/yqlang.h"
 
+#include "engine/runtime/api_state.h"
+
 LangState& langState()
 {
     static LangState state;
@@ -81,4 +83,16 @@ void CYqLangStr::SetKey(std::u16string_view value)
             leader->second = this;
             return;
         }
+}
+
+std::u16string yqLangFilePath(std::u16string_view name)
+{
+    const std::u16string& folder = apiState().languageFolder;
+    if (name.find(u'\\') != std::u16string_view::npos || folder.empty())
+        return std::u16string(name);
+    std::u16string path = folder;
+    if (path.back() != u'\\' && path.back() != u'/')
+        path += u'\\';
+    path += name;
+    return path;
 }

@@ -57,6 +57,9 @@ CYqLangStr* yqLangFind(std::u16string_view key);
 std::u16string_view yqLangText(std::u16string_view key);
 CYqLangStr* yqLangFirst();
 
+// A language file's path: a name without a backslash lies in the language folder (when one is
+// set), any other is taken as it stands.
+std::u16string yqLangFilePath(std::u16string_view name);
 // Writes the table to a language file. Fails, writing nothing, for a language number that the
 // header's three digits cannot hold.
 bool yqLangSave(std::u16string_view path);

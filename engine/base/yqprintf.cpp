@@ -329,13 +329,18 @@ std::u16string yqFormatPrintf(std::u16string_view format, std::initializer_list<
 
 bool yqFormatTakesOne(std::u16string_view format, std::u16string_view conversions)
 {
+    return yqFormatTakes(format, {conversions});
+}
+
+bool yqFormatTakes(std::u16string_view format, std::initializer_list<std::u16string_view> conversions)
+{
     constexpr std::u16string_view flags = u"-+ 0#";
     const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
     const auto skipDigits = [&](size_t& i) {
         while (i < format.size() && digit(format[i]))
             ++i;
     };
-    int32_t found = 0;
+    const std::u16string_view* wanted = conversions.begin();
     const size_t n = format.size();
     for (size_t i = 0; i < n; ++i) {
         if (format[i] != u'%')
@@ -356,9 +361,9 @@ bool yqFormatTakesOne(std::u16string_view format, std::u16string_view conversion
             i += 2;
         else if (i < n && (format[i] == u'h' || format[i] == u'l' || format[i] == u'z' || format[i] == u'j'))
             ++i;
-        if (i >= n || conversions.find(format[i]) == std::u16string_view::npos)
+        if (wanted == conversions.end() || i >= n || wanted->find(format[i]) == std::u16string_view::npos)
             return false;
-        ++found;
+        ++wanted;
     }
-    return found == 1;
+    return wanted == conversions.end();
 }

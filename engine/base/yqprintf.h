@@ -41,6 +41,9 @@ std::u16string yqFormatPrintf(std::u16string_view format, std::initializer_list<
 // width or precision taken from an argument ("%%" is text). A language text is used as a format
 // only when it passes; otherwise its caller shows its built-in text.
 bool yqFormatTakesOne(std::u16string_view format, std::u16string_view conversions);
+// The same for a format of several conversions: exactly as many as letter sets are given, the
+// n-th one a letter of the n-th set.
+bool yqFormatTakes(std::u16string_view format, std::initializer_list<std::u16string_view> conversions);
 
 // Where yqScanValue puts the value read; the format's conversion must fit the kind:
 // %d %i %hd %ld → int32_t, %u %x %X %o → uint32_t, %lld %I64d %lli → int64_t, %llu %llx %I64u

@@ -254,6 +254,13 @@ bool ZvDbDrawing::SetLwScale(double x)
     return true;
 }
 
+void ZvDbDrawing::SetMarkersEdit(bool on)
+{
+    markersEdit = on;
+    if (on)
+        markersShown = true;
+}
+
 bool ZvDbDrawing::SetLwMode(int32_t m)
 {
     if (m < 0 || m > 2)

@@ -186,6 +186,8 @@ public:
     bool SetLwMode(int32_t m);
     bool SetBarcodeType(int32_t code);
     bool SetBarcodeSolid(bool on);
+    // Marker editing on also shows the markers; off leaves them as they are.
+    void SetMarkersEdit(bool on);
     double LtScale() const { return ltScale; }
     int32_t Lineweight() const { return lineweight; }
     int32_t LwDefault() const { return lwDefault; }

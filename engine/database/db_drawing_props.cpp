@@ -561,9 +561,7 @@ bool ZvDbDrawing::PutProp(int32_t id, int32_t valueType)
     case kDrwPropMarkEdit:
         if (!isBool)
             return false;
-        markersEdit = regs.boolean;
-        if (markersEdit)
-            markersShown = true;
+        SetMarkersEdit(regs.boolean);
         return true;
     case kDrwPropXDataSize:
         // A size the drawing cannot hold is refused before the old data goes.

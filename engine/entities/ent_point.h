@@ -63,6 +63,7 @@ inline constexpr size_t kPointPlaceSize = 80;
 inline constexpr size_t kPointPlaceNameBytes = 64;
 inline constexpr size_t kPointPlaceNameMax = 31;
 inline constexpr size_t kPointPlacesMax = 10;
+inline constexpr size_t kPointPlacesBytes = kPointPlacesHead + kPointPlacesMax * kPointPlaceSize;
 
 struct ZvPointPlace {
     std::u16string name;
@@ -145,6 +146,10 @@ public:
     bool GetNamedPair(std::u16string_view name, double& first, double& second) const;
     bool FormatNamedPairs(std::u16string& buffer) const;
     bool ParseNamedPairs(std::u16string_view typed);
+    // Gives the point an empty place-name block of room for kPointPlacesMax entries, in place of
+    // one it holds or of none; extended data of another kind (a host's, needle data) is kept and
+    // the answer is false.
+    bool ClearNamedPairs();
 
     // The label's outlines (display list items) under the transform chain; none without a style
     // with a text style, or with an empty label.

@@ -3,6 +3,7 @@
 #include "engine/entities/ent_point.h"
 
 #include "engine/base/yqprintf.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_format.h"
 
@@ -143,5 +144,16 @@ bool ZvDbPoint::ParseNamedPairs(std::u16string_view typed)
         at = close + 1;
     }
     entWritePointPlaces(data->Bytes(), places);
+    return true;
+}
+
+bool ZvDbPoint::ClearNamedPairs()
+{
+    if (XData() && !PlacesData(*this))
+        return false;
+    if (!AllocXData(static_cast<int32_t>(kPointPlacesBytes), kXDataKindPointBlocks, 0))
+        return false;
+    if (ZvDbDrawing* drawing = GetDrawing())
+        drawing->modified = true;
     return true;
 }

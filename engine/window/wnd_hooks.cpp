@@ -29,6 +29,7 @@ std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
         {"emulatorPoint", bool(h.emulatorPoint)},
         {"emulatorSegment", bool(h.emulatorSegment)},
         {"clipboardPastable", bool(h.clipboardPastable)},
+        {"deleteOuterContours", bool(h.deleteOuterContours)},
         {"paint.paper", bool(p.paper)},
         {"paint.gridLines", bool(p.gridLines)},
         {"paint.snapArea", bool(p.snapArea)},

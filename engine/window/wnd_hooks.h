@@ -21,6 +21,7 @@
 
 class CBaseWnd;
 class CYqDib;
+class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbEntity;
 class ZvWindow;
@@ -92,6 +93,9 @@ struct WndHooks {
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
     // Whether the clipboard holds a drawing that can be pasted (the context menu's paste item).
     std::function<bool(ZvWindow& window)> clipboardPastable;
+    // The needle features' deletion of the outer contours among the block's live polylines; how
+    // many it deleted.
+    std::function<int32_t(ZvDbBlock& block)> deleteOuterContours;
     WndPaintLayers paint;
 };
 

@@ -29,6 +29,7 @@ class CPaintBrush;
 class CPaintPen;
 class ZvDbBlockRef;
 class ZvDbPoint;
+class ZvDbPolyline;
 class ZvDbPtArray;
 class ZvDbRect;
 class ZvDbText;
@@ -104,6 +105,37 @@ public:
     // A one-shot command: its registered action (none: nothing is done), then the host hears of
     // it (CAD_EVENT_CMD1 with the identifier and the parameter) whatever the action answered.
     bool ExeBuiltinCmd(int32_t id, int32_t param) override;
+    // The hooks the run loop calls around every command (wnd_oneshot.cpp). In emulator mode only
+    // the zooms and pans (401 to 410) and the zoom window (421) may run. After a command: the
+    // one-shot snap mode and the tracking line cleared, the context menu's viewport forgotten,
+    // the property window refreshed, and for the magnifier's identifiers the host told
+    // (CAD_EVENT_MAGNIFIER).
+    bool CanExecute(int32_t id) override;
+    void OnCommandEnded(int32_t id) override;
+    // The one-shots on the drawing (wnd_oneshot_drawing.cpp), each nothing without a block shown
+    // and each giving the focus back to the view. Duplicate vertices of the selected polylines
+    // (false for an empty selection, with the message); the first straight polyline of the
+    // selection thinned with the deviation asked for (true when it was); the drawing's marker
+    // switches; the current marker deleted after a question; the selected points given an empty
+    // place-name list, keeping another kind of extended data (the number given one); every hidden
+    // entity of the drawing shown (true when one was); the selected curves made one shape; the one
+    // selected image reference resized; a polyline's vertices from a points file picked by the
+    // user (false when cancelled, with nothing shown, or when the file gave fewer than two points).
+    bool DeleteDuplicateVertices();
+    bool CoarsePolyline();
+    bool ToggleMarkersVisible();
+    bool ToggleMarkersEdit();
+    bool DeleteCurrentMarker();
+    int32_t ClearPointBlockData();
+    bool UnhideAll();
+    bool MakeShape();
+    bool ImageResolution();
+    bool LoadPolylinePoints(ZvDbPolyline& polyline);
+    // The block's entities joined, then its outer contours deleted (through the features' hook;
+    // none without it), and their number reported; the number.
+    int32_t DeleteOuterContours();
+    // The block's entities joined twice, finer first, and their marks cleared.
+    bool JoinAllEntities();
     // The grip and vertex menu's commands 32101 to 32199 (wnd_menu_commands.cpp): the clicked
     // entity edited in place or a command started; always false.
     bool RunMenuCommand(int32_t id);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -241,3 +242,36 @@ TEST(YqScanValue, WhatIsPrintedReadsBackAsTheSameValue)
 }
 
 } // namespace
+
+TEST(YqFormatPrintf, AFormatTakesExactlyTheConversionsAskedForInTheirOrder)
+{
+    struct Case {
+        std::u16string_view format;
+        bool twoIntegers;
+        bool oneText;
+    };
+    const auto cases = std::to_array<Case>({
+        {u"%d of %d", true, false},
+        {u"%-5i/%05d", true, false},
+        {u"%ld %I64d %lld", false, false},
+        {u"100%% %d %d", true, false},
+        {u"%s", false, true},
+        {u"file\n%ls", false, true},
+        {u"%d", false, false},
+        {u"%d %s", false, false},
+        {u"%*d %d", false, false},
+        {u"%.*s", false, false},
+        {u"%n %d", false, false},
+        {u"%d %d %", false, false},
+        {u"", false, false},
+        {u"%%", false, false},
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format.begin(), c.format.end()));
+        EXPECT_EQ(yqFormatTakes(c.format, {u"di", u"di"}), c.twoIntegers);
+        EXPECT_EQ(yqFormatTakes(c.format, {u"s"}), c.oneText);
+        EXPECT_EQ(yqFormatTakesOne(c.format, u"s"), c.oneText);
+    }
+    EXPECT_TRUE(yqFormatTakes(u"no conversion", {}));
+    EXPECT_FALSE(yqFormatTakes(u"%d", {}));
+}

@@ -1,8 +1,9 @@
-// libFuzzer target of the language texts the window uses as formats (the emulator caption and the
-// clip rectangles' delete question): any text is formatted or refused without reading or writing
+// libFuzzer target of the language texts the window uses as formats (the emulator caption, the
+// clip rectangles' delete question and the one-shots' reports of removed vertices and contours): any text is formatted or refused without reading or writing
 // past anything, and a refused text shows the built-in one.
 #include "engine/base/yqprintf.h"
 #include "engine/window/wnd_cliprects.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_paintcaption.h"
 
 #include <cstddef>
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const std::u16string question = wndClipRectsQuestion(text, 42);
     if (!yqFormatTakesOne(text, u"diuxXo") && question != yqFormatPrintf(kWndClipRectsAsk, {42}))
+        std::abort();
+    const std::u16string vertices = wndDelVersMessage(text, 3, 2);
+    if (!yqFormatTakes(text, {u"di", u"di"}) && vertices != yqFormatPrintf(kWndDelVers, {3, 2}))
+        std::abort();
+    const std::u16string contours = wndDelOuterMessage(text, 4);
+    if (!yqFormatTakes(text, {u"di"}) && contours != yqFormatPrintf(kWndDelOuter, {4}))
         std::abort();
     return 0;
 }
