@@ -1,6 +1,7 @@
 // The attach work, the counted start and stop, and the exports zvInitialize and zvUninitialize.
 #include "engine/api/api_startup.h"
 
+#include "engine/api/api_drawing.h"
 #include "engine/api/api_engine.h"
 #include "engine/api/api_folders.h"
 #include "engine/api/api_guard.h"
@@ -155,6 +156,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallViewportHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
+    // The progress boxes the windows open (the points-array picker) are the engine's windows.
+    wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {

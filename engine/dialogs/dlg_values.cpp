@@ -5,6 +5,7 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -72,5 +73,11 @@ void dlgInstallWindowHooks()
     });
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
+    dialogs.Register<WndArcRadiusRecord>(kWndArcRadiusDialog, [](CBaseWnd& window, WndArcRadiusRecord& r) {
+        return dlgArcRadius(window, r.arc) ? kIdOk : 0;
+    });
+    dialogs.Register<WndRPlanVertexRecord>(kWndRPlanVertexDialog, [](CBaseWnd& window, WndRPlanVertexRecord& r) {
+        return r.plan && r.vertex && dlgRPlanVertex(window, *r.vertex, *r.plan) ? kIdOk : 0;
+    });
     dlgInstallTextDialogs();
 }

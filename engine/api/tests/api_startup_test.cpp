@@ -219,6 +219,8 @@ const std::set<std::string_view> kHooksLeftEmpty{
     // The property window, the navigator and the camera.
     "refreshPropValues", "refreshPropWindow", "refreshNavigator", "navigatorFollowView",
     "cameraTick", "cameraPicture",
+    // The clipboard's pastable drawing.
+    "clipboardPastable",
     // The paint layers of the emulator scene, Gerber and terrain layers, travel
     // paths, needles and the slicing caption.
     "paint.emulatorScene", "paint.gerber",
@@ -245,9 +247,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
     for (const std::u16string_view name : {kWndTypedValueDialog, kWndInputValueDialog, kWndMagnifierDialog,
                                            kCmdPolygonDialog, kCmdArrayDialog, kCmdPolarArrayDialog,
                                            kCmdPathOrderDialog, kCmdTextDialog, kCmdTextWinDialog, kCmdArcTextDialog,
-                                           kCmdTextEntryDialog, kCmdInputCoordsDialog})
+                                           kCmdTextEntryDialog, kCmdInputCoordsDialog, kWndArcRadiusDialog,
+                                           kWndRPlanVertexDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 12u);
+    EXPECT_EQ(wndDialogs().Names().size(), 14u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)
