@@ -12,6 +12,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
+#include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
@@ -126,7 +127,9 @@ TEST(WndValueBoxText, NumbersAreTrimmedToOneDecimalAndReadBackWithinTheBox)
         {u"1e30", std::nullopt},
         {u"1e22", 1e22},
     };
+    int seed = 300;
     for (const Read& c : reads) {
+        wndWriteFuzzSeed("caption", wndSeedBytes(c.text), seed++);
         const std::optional<double> got = wndValueBoxRead(c.text, 5);
         EXPECT_EQ(got.has_value(), c.value.has_value()) << std::string(c.text.begin(), c.text.end());
         if (got && c.value) {
@@ -158,7 +161,9 @@ TEST(WndValueBoxText, HostileLanguageTextsAreNoFormats)
         {u"100%% of %s", u"100% of 4.0", u"100% of C:\\a.ecw"},
         {u"ECW_CANTOPEN", u"Input Radius (Max=4.0)", u"ECW_CANTOPEN"},
     };
+    int seed = 200;
     for (const Case& c : cases) {
+        wndWriteFuzzSeed("caption", wndSeedBytes(c.language), seed++);
         EXPECT_EQ(wndFilletRadiusPrompt(c.language, u"4.0"), c.fillet);
         EXPECT_EQ(wndEcwCantOpenText(c.language, u"C:\\a.ecw"), c.ecw);
     }
