@@ -3,6 +3,8 @@
 // polyline's first vertex offers no new start vertex, and the chosen item comes back to the
 // window as a command. A picture of the window after the choice is kept in the build folder.
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_selection.h"
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -114,4 +118,89 @@ TEST_F(MenuWin32, AClosedPolylinesFirstVertexOffersNoNewStartVertex)
     const std::vector<int32_t> third = LastMenu();
     EXPECT_EQ(std::count(third.begin(), third.end(), 32125), 1);
     EXPECT_EQ(drawing.menuTargets.plineVertex, 2);
+}
+
+namespace {
+
+// What the timer saw of the thread's own popup menu while it was open.
+struct MenuShotSeen {
+    int items = -1;
+    RECT rect{};
+    bool saved = false;
+};
+
+MenuShotSeen& MenuShot()
+{
+    static MenuShotSeen seen;
+    return seen;
+}
+
+BOOL CALLBACK MenuShotFind(HWND hwnd, LPARAM found)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
+        *reinterpret_cast<HWND*>(found) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Copies the open menu from the screen into a picture and closes it; after a few tries it closes
+// whatever is open, so no test waits on the menu.
+void CALLBACK MenuShotTimer(HWND, UINT, UINT_PTR id, DWORD)
+{
+    static int tries = 0;
+    HWND menu = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), MenuShotFind, reinterpret_cast<LPARAM>(&menu));
+    if (menu) {
+        MenuShotSeen& seen = MenuShot();
+        GetWindowRect(menu, &seen.rect);
+        const HMENU shown = reinterpret_cast<HMENU>(SendMessageW(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        seen.items = shown ? GetMenuItemCount(shown) : -1;
+        const int w = seen.rect.right - seen.rect.left;
+        const int h = seen.rect.bottom - seen.rect.top;
+        if (w > 0 && h > 0) {
+            TestCanvas canvas(w, h);
+            HDC screen = GetDC(nullptr);
+            BitBlt(canvas.Dc(), 0, 0, w, h, screen, seen.rect.left, seen.rect.top, SRCCOPY);
+            ReleaseDC(nullptr, screen);
+            seen.saved = canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_context_menu.bmp");
+        }
+    }
+    if (menu || ++tries > 20) {
+        tries = 0;
+        KillTimer(nullptr, id);
+        EndMenu();
+    }
+}
+
+} // namespace
+
+TEST_F(MenuWin32, TheRealPopupShowsTheGripItemsAndAPictureOfItIsKept)
+{
+    // The platform's own answerer: the menu really opens, and a timer takes its picture and
+    // closes it, which chooses nothing.
+    const std::unique_ptr<IYqAnswers> platformAnswers = yqMakePlatformAnswers();
+    const YqAnswersScope realMenus(*platformAnswers);
+    // The built-in texts for the picture, while the test program has none of its own.
+    const bool hadTexts = yqLangFirst() != nullptr;
+    if (!hadTexts)
+        yqLangAddDefaults();
+    ZvDbLine* line = entAddLine(*model, {20, 20}, {60, 40});
+    model->SelectEnt(*line, true);
+    Paint();
+    TakeFocus();
+    MenuShot() = {};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 250, MenuShotTimer);
+    ASSERT_NE(timer, 0u);
+    PostMessageW(View(), WM_RBUTTONDOWN, MK_RBUTTON, At({60, 40}));
+    PumpMessages();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(MenuShot().items, 9) << "the end grip's items with their separators";
+    EXPECT_TRUE(MenuShot().saved);
+    EXPECT_EQ(line->start.x, 20) << "nothing was chosen";
+    EXPECT_EQ(window->busy, 0);
+    if (!hadTexts)
+        yqLangClear();
 }
