@@ -14,6 +14,7 @@
 #include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_arc.h"
+#include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/window/wnd_menu.h"
@@ -332,21 +333,10 @@ void ZvWindow::MenuSelection(WndMenu& menu)
     if (block->CountSelectedEntities() == 1)
         if (const ZvEntPtr* node = block->Selection().FirstNode())
             single = node->entity;
-    if (single) {
-        switch (single->TypeCode()) {
-        case kEntTypeLine:
-        case kEntTypePolyline:
-        case kEntTypeCircle:
-        case kEntTypeArc:
-        case kEntTypeXline:
-        case kEntTypeEllipse:
-        case kEntTypeRect:
-            menu.Add(CAD_CMD_OFFSET, u"LMI_OFFSET");
-            break;
-        default:
-            break;
-        }
-    }
+    // The entities that offset takes: lines, polylines, circles, arcs, construction lines,
+    // ellipses and rectangles.
+    if (single && editIsEdgeType(*single))
+        menu.Add(CAD_CMD_OFFSET, u"LMI_OFFSET");
     menu.Add(CAD_CMD_ALIGN, u"LMI_ALIGN");
     menu.Separator();
     menu.Add(CAD_CMD_ERASE, u"LMI_ERASE");

@@ -13,7 +13,8 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_grip.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
-#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/tests/wnd_paintdrawing_test_support.h"
+#include "engine/window/tests/wnd_menu_test_support.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
 #include "engine/window/wnd_menu_boxes.h"
@@ -45,33 +46,10 @@ BoxesAsked& BoxesSeen()
     return seen;
 }
 
-// A language text for the scope, the old one put back afterwards.
-class BoxesLangText {
-public:
-    BoxesLangText(std::u16string_view key, std::u16string_view text) : name(key), old(yqLangText(key))
-    {
-        yqLangAdd(key, text);
-    }
-    ~BoxesLangText() { yqLangAdd(name, old); }
-    BoxesLangText(const BoxesLangText&) = delete;
-    BoxesLangText& operator=(const BoxesLangText&) = delete;
-
-private:
-    std::u16string name;
-    std::u16string old;
-};
-
-class WindowMenuBoxes : public WindowFixture {
+class WindowMenuBoxes : public WndMenuFixture {
 protected:
     WindowMenuBoxes()
     {
-        annRegisterClasses();
-        drw.InitNew();
-        model = drw.Blocks().FirstBlock();
-        window = MakeWindow();
-        window->frozen = kWndNotFrozen;
-        window->SetBlock(model, false);
-        window->ZoomRect({0, 0, 100, 75}, false);
         BoxesSeen() = {};
         wndDialogs().Register<WndInputValueRecord>(kWndInputValueDialog, [](CBaseWnd&, WndInputValueRecord& r) {
             BoxesAsked& seen = BoxesSeen();
@@ -85,13 +63,6 @@ protected:
     }
     static void Type(std::optional<std::u16string> text) { BoxesSeen().typed.push_back(std::move(text)); }
     static const WndInputValueRecord& Asked() { return BoxesSeen().asked.back(); }
-
-    ZvDbDrawing drw;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
-    CYqScriptedAnswers answers;
-    YqAnswersScope answersScope{answers};
-    const YqKeep<WndState> keptState{wndState()};
 };
 
 } // namespace
@@ -210,7 +181,7 @@ TEST_F(WindowMenuBoxes, TheFilletAndRadiusBoxes)
         EXPECT_EQ(Asked().maxLength, kWndValueBoxChars);
     }
     // A language file's own prompt with other conversions is not used as a format.
-    const BoxesLangText hostile(u"FILLET_RADIUS", u"%s%s%s%n");
+    const PaintLangText hostile(u"FILLET_RADIUS", u"%s%s%s%n");
     BoxesSeen() = {};
     Type(std::nullopt);
     double value = 1.0;
@@ -266,7 +237,7 @@ TEST_F(WindowMenuBoxes, TheEcwPickerTellsAMissingLibraryAndAFileThatDoesNotOpen)
     std::filesystem::create_directories(folder);
     const std::u16string missing = (folder / "missing.ecw").u16string();
     const std::u16string raster = annEcwWriteRaster(folder / "menu.bmp", 20, 10, 100.0, 300.0, 10.0, -10.0);
-    const BoxesLangText text(u"ECW_CANTOPEN", u"Cannot open %s");
+    const PaintLangText text(u"ECW_CANTOPEN", u"Cannot open %s");
     answers.Clear();
     answers.ExpectDialog(1, [&missing](void* data) {
         auto* d = static_cast<YqFileDialogData*>(data);

@@ -20,7 +20,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_shape.h"
-#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/tests/wnd_menu_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
@@ -38,21 +38,8 @@ namespace {
 
 using MenuIds = std::vector<int32_t>;
 
-class WindowMenu : public WindowFixture {
+class WindowMenu : public WndMenuFixture {
 protected:
-    WindowMenu()
-    {
-        annRegisterClasses();
-        drw.InitNew();
-        model = drw.Blocks().FirstBlock();
-        window = MakeWindow();
-        window->frozen = kWndNotFrozen;
-        window->SetBlock(model, false);
-        // A quarter unit a pixel: the aperture's bounds are exact in binary.
-        window->ZoomRect({0, 0, 0.25 * window->viewWidth, 0.25 * window->viewHeight}, true);
-        window->ClearZoomHistory();
-        window->SetLimits(nullptr);
-    }
     double Aperture() const { return window->GripAperture(); }
     MenuIds Build(const CGePoint& at)
     {
@@ -66,12 +53,6 @@ protected:
         model->SelectEnt(entity, true);
     }
     const ZvMenuTargets& Targets() const { return drw.menuTargets; }
-
-    ZvDbDrawing drw;
-    ZvDbBlock* model = nullptr;
-    std::unique_ptr<ZvWindow> window;
-    CYqScriptedAnswers answers;
-    YqAnswersScope answersScope{answers};
 };
 
 // The general menu of a model space with no history, no limits and selection on.
