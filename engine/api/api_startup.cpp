@@ -163,6 +163,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
+    // The progress boxes the windows open (the points-array picker) are the engine's windows.
+    wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {

@@ -7,6 +7,7 @@
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_spiral.h"
+#include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -77,6 +78,12 @@ void dlgInstallWindowHooks()
     });
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
+    dialogs.Register<WndArcRadiusRecord>(kWndArcRadiusDialog, [](CBaseWnd& window, WndArcRadiusRecord& r) {
+        return dlgArcRadius(window, r.arc) ? kIdOk : 0;
+    });
+    dialogs.Register<WndRPlanVertexRecord>(kWndRPlanVertexDialog, [](CBaseWnd& window, WndRPlanVertexRecord& r) {
+        return r.plan && r.vertex && dlgRPlanVertex(window, *r.vertex, *r.plan) ? kIdOk : 0;
+    });
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
 }

@@ -53,6 +53,10 @@ public:
     // kTinModelValidity while the model is valid.
     virtual uint32_t Validity() const = 0;
     virtual CGeRect Extents() const = 0;
+    // Whether the model is in its editing state, and whether one of its triangles lies under
+    // the point; the context menu offers the model's items then.
+    virtual bool Editing() const { return false; }
+    virtual bool TriangleAt(const CGePoint& /*point*/) const { return false; }
 };
 
 inline bool wndTerrainValid(const WndTerrainModel* model)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -22,8 +23,11 @@
 class CBaseWnd;
 class CYqDib;
 class ZvDbBlock;
+class ProgressView;
 class ZvDbDrawing;
 class ZvDbEntity;
+class ZvDbRPlan;
+class ZvRPlanRec;
 class ZvWindow;
 struct CGeXform;
 struct WndEmulatorPath;
@@ -96,6 +100,8 @@ struct WndHooks {
     // The needle features' deletion of the outer contours among the block's live polylines; how
     // many it deleted.
     std::function<int32_t(ZvDbBlock& block)> deleteOuterContours;
+    // The platform view of the progress boxes the window opens; none gives a box without a window.
+    std::function<std::unique_ptr<ProgressView>()> progressView;
     WndPaintLayers paint;
 };
 
@@ -191,6 +197,20 @@ struct WndMagnifierRecord {
     int32_t flags = 0;
 };
 inline constexpr std::u16string_view kWndMagnifierDialog = u"dlgMagnifier";
+
+// The arc's new radius (Set Arc Radius), in and out: when confirmed, the arc through the same ends
+// with the new radius.
+struct WndArcRadiusRecord {
+    CGeArc arc;
+};
+inline constexpr std::u16string_view kWndArcRadiusDialog = u"dlgArcRadius";
+
+// The Vertex Parameters of a road-plan vertex; when confirmed the changed values are applied.
+struct WndRPlanVertexRecord {
+    ZvDbRPlan* plan = nullptr;
+    ZvRPlanRec* vertex = nullptr;
+};
+inline constexpr std::u16string_view kWndRPlanVertexDialog = u"dlgRPlanVertex";
 
 // Keeps the table of hooks and the dialog registry for a scope and puts both back at its end.
 class WndHooksScope {

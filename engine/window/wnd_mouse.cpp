@@ -8,6 +8,8 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/window/wnd_menu.h"
+#include "engine/window/wnd_platform.h"
 
 namespace {
 
@@ -94,8 +96,23 @@ bool ZvWindow::OnLButtonDblClk(const CGePoint& point, const WndPixel& pixel, boo
 
 void ZvWindow::OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
-    // The context menu follows an unhandled press once the menus exist.
-    MouseFire(*this, kEventRButtonDown, point, pixel, shift, ctrl);
+    if (MouseFire(*this, kEventRButtonDown, point, pixel, shift, ctrl) != 0)
+        return;
+    // The context menu for the point; its choice comes back as a command message.
+    WndMenu menu;
+    BuildContextMenu(point, menu, view);
+    ignoreNextClick = true;
+    int32_t chosen = 0;
+    if (!menu.Empty()) {
+        const WndPixel screen = wndPlatform().ClientToScreen(view, pixel.x, pixel.y);
+        const WndBusyScope busyScope(*this);
+        chosen = menu.Track(reinterpret_cast<YqWindowRef>(view), screen.x, screen.y);
+    }
+    if (!IsValid())
+        return;
+    Redraw();
+    if (chosen > 0)
+        RunMenuChoice(chosen);
 }
 
 bool ZvWindow::OnRButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)

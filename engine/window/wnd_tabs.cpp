@@ -120,11 +120,6 @@ bool ZvWindow::OnOpenBlock(const CYqBaseTab* tab)
     return firing.Fire() != 0;
 }
 
-void ZvWindow::ExeLayoutCmd()
-{
-    ExeCommand(CAD_CMD_LAYOUT, 0);
-}
-
 void wndInstallLayoutTabs(WndHooks& hooks)
 {
     hooks.rebuildLayoutTabs = [](ZvWindow& window) { window.RebuildLayoutTabs(); };

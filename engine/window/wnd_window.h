@@ -31,6 +31,7 @@ class ZvDbBlockRef;
 class ZvDbPoint;
 class ZvDbPolyline;
 class ZvDbPtArray;
+class ZvDbRPlan;
 class ZvDbRect;
 class ZvDbText;
 class ZvDbTextWin;
@@ -48,6 +49,7 @@ class CPlineSet;
 class ZvGrip;
 class ZvMarker;
 class ZvPropWnd;
+class WndMenu;
 struct ZvPropDesc;
 
 // The type filter of the property rows that stands for every selected entity, and the text of a
@@ -139,6 +141,34 @@ public:
     // The grip and vertex menu's commands 32101 to 32199 (wnd_menu_commands.cpp): the clicked
     // entity edited in place or a command started; always false.
     bool RunMenuCommand(int32_t id);
+    // The context menu (wnd_menu_context.cpp, wnd_menu_items.cpp): built for the point, the first
+    // case that matches deciding; true when items were added. The builders append their items;
+    // the grip and vertex builders add nothing and answer false when the point lies on none of
+    // their grips, and leave what they hit in the drawing's menu targets.
+    bool BuildContextMenu(const CGePoint& point, WndMenu& menu, YqWindowHandle window);
+    bool MenuLineGrips(const CGePoint& point, WndMenu& menu, ZvDbEntity& line);
+    bool MenuArcGrips(const CGePoint& point, WndMenu& menu, ZvDbEntity& arc);
+    // The point of one selected point, or any grip of a selection of points.
+    bool MenuPointGrip(const CGePoint& point, WndMenu& menu);
+    bool MenuPlineVertex(const CGePoint& point, WndMenu& menu, ZvDbPolyline& pline);
+    bool MenuRPlanVertex(const CGePoint& point, WndMenu& menu, ZvDbRPlan& plan);
+    void MenuTin(WndMenu& menu);
+    void MenuSelection(WndMenu& menu);
+    void MenuClipRects(WndMenu& menu);
+    void MenuMagnifier(WndMenu& menu);
+    void MenuMarker(WndMenu& menu);
+    void MenuNeedles(WndMenu& menu);
+    // The first five recent commands by their prompt texts; how many were added.
+    int32_t MenuRecentCommands(WndMenu& menu);
+    // Half the side of the square about a grip that a click hits (bounds included): the pick box
+    // in drawing units.
+    double GripAperture() const;
+    // The menu's choice as a command message: the menu commands first, else the command loop.
+    void RunMenuChoice(int32_t id);
+    // Slot 4: 32101 to 32199 go to RunMenuCommand, 32201 runs COLOR; false for any other.
+    bool OnMenuCommand(int32_t id, int32_t code) override;
+    // Slot 23, Shift + right button: the object-snap popup at the client pixel; true.
+    bool OsnapMenu(int32_t x, int32_t y) override;
     // The context menu's value boxes and file pickers (wnd_menu_boxes.cpp), through the answer
     // seam; false when cancelled or the value is refused, the old value kept.
     bool InputFilletRadius(double& value, YqWindowHandle window, bool fillet, double maximum);

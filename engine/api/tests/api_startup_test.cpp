@@ -250,9 +250,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdTextEntryDialog, kCmdInputCoordsDialog, kCmdCreateBlockDialog,
                                            kCmdBlocksDialog, kCmdInsertBlockDialog, kCmdImagesDialog,
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
-                                           kCmdClipRectsDialog, kCmdSpiralDialog})
+                                           kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
+                                           kWndRPlanVertexDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 21u);
+    EXPECT_EQ(wndDialogs().Names().size(), 23u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -1,14 +1,19 @@
 // libFuzzer target of the language texts the window uses as formats (the emulator caption, the
-// clip rectangles' delete question and the one-shots' reports of removed vertices and contours): any text is formatted or refused without reading or writing
-// past anything, and a refused text shows the built-in one.
+// clip rectangles' delete question, the one-shots' reports of removed vertices and contours, the
+// fillet box's prompt and the ECW error) and of the value boxes' typed text: any text is formatted
+// or refused without reading or writing past anything, a refused text shows the built-in one (or
+// the key), and a value read is finite and fits the box.
 #include "engine/base/yqprintf.h"
 #include "engine/window/wnd_cliprects.h"
+#include "engine/window/wnd_menu_boxes.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_paintcaption.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -28,5 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string contours = wndDelOuterMessage(text, 4);
     if (!yqFormatTakes(text, {u"di"}) && contours != yqFormatPrintf(kWndDelOuter, {4}))
         std::abort();
+    const bool takesText = yqFormatTakesOne(text, u"s");
+    if (!takesText && wndFilletRadiusPrompt(text, u"4.0") != yqFormatPrintf(kWndFilletRadiusText, {u"4.0"}))
+        std::abort();
+    if (!takesText && wndEcwCantOpenText(text, u"C:\\a.ecw") != u"ECW_CANTOPEN")
+        std::abort();
+    for (const int decimals : {5, 7}) {
+        const std::optional<double> value = wndValueBoxRead(text, decimals);
+        if (value && (!std::isfinite(*value) || wndValueBoxText(*value, decimals).size() > kWndValueBoxChars))
+            std::abort();
+    }
     return 0;
 }

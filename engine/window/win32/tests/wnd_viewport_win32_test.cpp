@@ -15,6 +15,11 @@
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
+#include "engine/annotations/ann_register.h"
+#include "engine/database/db_drawing.h"
+#include "engine/window/wnd_window.h"
+// The Windows headers come after the engine's, whose GetProp members their macros would rename.
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>

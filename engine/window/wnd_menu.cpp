@@ -1,0 +1,40 @@
+#include "engine/window/wnd_menu.h"
+
+#include "engine/base/yqlang.h"
+
+void WndMenu::Add(int32_t id, std::u16string_view key, uint32_t flags)
+{
+    items.push_back({id, std::u16string(yqLangText(key)), flags & (kMfGrayed | kMfChecked)});
+    keys.emplace_back(key);
+}
+
+void WndMenu::Separator()
+{
+    items.push_back({0, u"", kMfSeparator});
+    keys.emplace_back();
+}
+
+std::vector<int32_t> WndMenu::Ids() const
+{
+    std::vector<int32_t> ids;
+    ids.reserve(items.size());
+    for (const YqMenuItem& item : items)
+        ids.push_back((item.flags & kMfSeparator) ? 0 : item.command);
+    return ids;
+}
+
+const YqMenuItem* WndMenu::Find(int32_t id) const
+{
+    for (const YqMenuItem& item : items)
+        if (!(item.flags & kMfSeparator) && item.command == id)
+            return &item;
+    return nullptr;
+}
+
+int32_t WndMenu::Track(YqWindowRef owner, int32_t x, int32_t y) const
+{
+    if (items.empty())
+        return 0;
+    const int32_t chosen = yqPopupMenu(owner, items, x, y);
+    return chosen > 0 ? chosen : 0;
+}
