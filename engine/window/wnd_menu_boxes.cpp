@@ -2,6 +2,8 @@
 // through the answer seam, and the ECW and points-array file pickers.
 #include "engine/window/wnd_menu_boxes.h"
 
+#include "engine/runtime/api_state.h"
+
 #include "engine/annotations/ann_ecw.h"
 #include "engine/annotations/ann_ecw_lib.h"
 #include "engine/annotations/ann_ptarray.h"
@@ -151,10 +153,10 @@ bool ZvWindow::InputBulge(YqWindowHandle /*window*/)
 bool ZvWindow::InputCoarseDelta(YqWindowHandle /*window*/)
 {
     const std::optional<double> typed = AskValueBox(
-        *this, u"COARSE_VAL_TITLE", std::u16string(yqLangText(u"COARSE_VAL_DELTA")), wndState().coarseDelta, kCoarseDecimals);
+        *this, u"COARSE_VAL_TITLE", std::u16string(yqLangText(u"COARSE_VAL_DELTA")), apiState().wndReduceTol, kCoarseDecimals);
     if (!typed || *typed <= 0.0)
         return false;
-    wndState().coarseDelta = *typed;
+    apiState().wndReduceTol = *typed;
     return true;
 }
 

@@ -112,8 +112,6 @@ bool ZvWindow::CoarsePolyline()
         Focus();
         return false;
     }
-    // The thinning reads the one process-wide deviation, which the box has just set.
-    apiState().wndReduceTol = wndState().coarseDelta;
     const int32_t before = polyline->VertexCount();
     CUndoManager& undo = block->Drawing().UndoManager();
     undo.BeginGroup();

@@ -129,11 +129,10 @@ struct WndState {
     // Window utilities: the engine's texts.
     WndUtilState util;
 
-    // The context menu's value boxes and file pickers: the bulge a segment takes, the deviation
-    // of a coarsening, and the folder the image and points pickers start in (empty: the engine's
-    // default folder).
+    // The context menu's value boxes and file pickers: the bulge a segment takes and the folder
+    // the image and points pickers start in (empty: the engine's default folder). The deviation of
+    // a coarsening is the thinning's own (ApiState::wndReduceTol).
     double menuBulge = 0.0;
-    double coarseDelta = 0.01;
     std::u16string imageFolder;
 
     // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops

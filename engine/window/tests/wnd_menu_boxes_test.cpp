@@ -2,6 +2,7 @@
 // answered by a registered stand-in), the number texts they show and read, the language texts
 // they use as formats, and the object-snap popup of Shift + right button.
 #include "engine/annotations/ann_ecw.h"
+#include "engine/runtime/api_state.h"
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/tests/ann_ecw_support.h"
@@ -212,17 +213,18 @@ TEST_F(WindowMenuBoxes, TheBulgeAndDeviationBoxes)
     window->InputBulge(window->view);
     EXPECT_EQ(Asked().text.size(), kWndValueBoxChars);
 
-    EXPECT_EQ(wndState().coarseDelta, 0.01);
+    EXPECT_EQ(apiState().wndReduceTol, kWndReduceTolStart);
     Type(u"0");
     EXPECT_FALSE(window->InputCoarseDelta(window->view)) << "above 0 only";
     Type(u"-0.5");
     EXPECT_FALSE(window->InputCoarseDelta(window->view));
     Type(u"0.05");
     EXPECT_TRUE(window->InputCoarseDelta(window->view));
-    EXPECT_EQ(wndState().coarseDelta, 0.05);
+    EXPECT_EQ(apiState().wndReduceTol, 0.05);
     EXPECT_EQ(Asked().title, yqLangText(u"COARSE_VAL_TITLE"));
     EXPECT_EQ(Asked().prompt, yqLangText(u"COARSE_VAL_DELTA"));
     EXPECT_EQ(Asked().text, u"0.01");
+    apiState().wndReduceTol = kWndReduceTolStart;
 }
 
 TEST_F(WindowMenuBoxes, TheEcwPickerTellsAMissingLibraryAndAFileThatDoesNotOpen)
