@@ -43,46 +43,46 @@ inline constexpr bool annSizeAtMost = sizeof(T) <= Bytes;
 } // namespace
 
 // The common part.
-static_assert(annSizeAtMost<ZvDbEntity, 192>);
+static_assert(annSizeAtMost<ZvDbEntity, 112>);
 
 // Each class, its common part included.
-static_assert(annSizeAtMost<ZvDbLine, 272>);
-static_assert(annSizeAtMost<ZvDbArc, 240>);
-static_assert(annSizeAtMost<ZvDbCircle, 232>);
-static_assert(annSizeAtMost<ZvDbEllipse, 256>);
-static_assert(annSizeAtMost<ZvDbPoint, 296>);
-static_assert(annSizeAtMost<ZvDbXline, 224>);
-static_assert(annSizeAtMost<ZvDbPolyline, 304>);
-static_assert(annSizeAtMost<ZvDbRect, 248>);
-static_assert(annSizeAtMost<ZvDbSpiral, 264>);
-static_assert(annSizeAtMost<ZvDbArrow, 256>);
-static_assert(annSizeAtMost<ZvDbFace, 296>);
-static_assert(annSizeAtMost<ZvDbShape, 264>);
-static_assert(annSizeAtMost<ZvDbText, 344>);
-static_assert(annSizeAtMost<ZvDbTextWin, 376>);
-static_assert(annSizeAtMost<ZvDbMText, 400>);
-static_assert(annSizeAtMost<ZvDbArcText, 304>);
-static_assert(annSizeAtMost<ZvDbAttrib, 416>);
-static_assert(annSizeAtMost<ZvDbBarcode, 616>);
-static_assert(annSizeAtMost<ZvDbBlockRef, 384>);
-static_assert(annSizeAtMost<ZvDbXref, 272>);
-static_assert(annSizeAtMost<ZvDbCustom, 216>);
-static_assert(annSizeAtMost<ZvDbDim, 240>);
-static_assert(annSizeAtMost<ZvDbDimLin, 344>);
-static_assert(annSizeAtMost<ZvDbDimAli, 344>);
-static_assert(annSizeAtMost<ZvDbDimOrd, 272>);
-static_assert(annSizeAtMost<ZvDbDimRad, 296>);
-static_assert(annSizeAtMost<ZvDbDimDia, 296>);
-static_assert(annSizeAtMost<ZvDbDimAng, 488>);
-static_assert(annSizeAtMost<ZvDbLeader, 536>);
-static_assert(annSizeAtMost<ZvDbHatch, 528>);
-static_assert(annSizeAtMost<ZvDbImageRef, 344>);
-static_assert(annSizeAtMost<ZvDbECW, 384>);
-static_assert(annSizeAtMost<ZvDbCamera, 224>);
-static_assert(annSizeAtMost<ZvDbClipRect, 272>);
-static_assert(annSizeAtMost<ZvDbViewport, 296>);
-static_assert(annSizeAtMost<ZvDbPtArray, 312>);
-static_assert(annSizeAtMost<ZvDbRPlan, 272>);
+static_assert(annSizeAtMost<ZvDbLine, 144>);
+static_assert(annSizeAtMost<ZvDbArc, 160>);
+static_assert(annSizeAtMost<ZvDbCircle, 152>);
+static_assert(annSizeAtMost<ZvDbEllipse, 176>);
+static_assert(annSizeAtMost<ZvDbPoint, 216>);
+static_assert(annSizeAtMost<ZvDbXline, 144>);
+static_assert(annSizeAtMost<ZvDbPolyline, 224>);
+static_assert(annSizeAtMost<ZvDbRect, 168>);
+static_assert(annSizeAtMost<ZvDbSpiral, 184>);
+static_assert(annSizeAtMost<ZvDbArrow, 176>);
+static_assert(annSizeAtMost<ZvDbFace, 224>);
+static_assert(annSizeAtMost<ZvDbShape, 184>);
+static_assert(annSizeAtMost<ZvDbText, 264>);
+static_assert(annSizeAtMost<ZvDbTextWin, 296>);
+static_assert(annSizeAtMost<ZvDbMText, 320>);
+static_assert(annSizeAtMost<ZvDbArcText, 224>);
+static_assert(annSizeAtMost<ZvDbAttrib, 344>);
+static_assert(annSizeAtMost<ZvDbBarcode, 536>);
+static_assert(annSizeAtMost<ZvDbBlockRef, 304>);
+static_assert(annSizeAtMost<ZvDbXref, 192>);
+static_assert(annSizeAtMost<ZvDbCustom, 136>);
+static_assert(annSizeAtMost<ZvDbDim, 168>);
+static_assert(annSizeAtMost<ZvDbDimLin, 272>);
+static_assert(annSizeAtMost<ZvDbDimAli, 272>);
+static_assert(annSizeAtMost<ZvDbDimOrd, 200>);
+static_assert(annSizeAtMost<ZvDbDimRad, 224>);
+static_assert(annSizeAtMost<ZvDbDimDia, 224>);
+static_assert(annSizeAtMost<ZvDbDimAng, 416>);
+static_assert(annSizeAtMost<ZvDbLeader, 464>);
+static_assert(annSizeAtMost<ZvDbHatch, 448>);
+static_assert(annSizeAtMost<ZvDbImageRef, 264>);
+static_assert(annSizeAtMost<ZvDbECW, 304>);
+static_assert(annSizeAtMost<ZvDbCamera, 144>);
+static_assert(annSizeAtMost<ZvDbClipRect, 192>);
+static_assert(annSizeAtMost<ZvDbViewport, 216>);
+static_assert(annSizeAtMost<ZvDbPtArray, 232>);
+static_assert(annSizeAtMost<ZvDbRPlan, 200>);
 
 // The entity arena hands out memory at pointer alignment: no class asks for more.
 static_assert(alignof(ZvDbLine) <= alignof(void*) && alignof(ZvDbBarcode) <= alignof(void*) &&
