@@ -132,11 +132,29 @@ void WriteFiles(int64_t count, FILE* out)
     std::fprintf(out, "%d\n", saved ? 1 : 0);
 }
 
+// A small drawing saved and loaded once, so that the measured load finds the reader's code and
+// the heap's own bookkeeping in memory already.
+void WarmUp()
+{
+    const std::u16string path = FileOf(0, ".zvd").u16string();
+    {
+        ZvDbDrawing drw;
+        drw.InitNew();
+        for (int64_t i = 0; i < 100; ++i)
+            entAddLine(*drw.Blocks().FirstBlock(), StartOf(i), EndOf(i));
+        drw.Save(nullptr, path, {}, 0);
+    }
+    ZvDbDrawing drw;
+    std::u16string message;
+    drw.Load(path, message, nullptr);
+}
+
 // Heap per line, peak added by the load, heap of the drawing, best load time.
 void LoadOurs(int64_t count, FILE* out)
 {
     entRegisterClasses();
     const std::u16string path = FileOf(count, ".zvd").u16string();
+    WarmUp();
     malloc_trim(0);
     const size_t heapBefore = HeapInUse();
     const size_t residentBefore = StatusBytes("VmRSS");
