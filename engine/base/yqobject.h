@@ -8,7 +8,7 @@ class CYqList;
 class CYqObject {
 public:
     CYqObject() = default;
-    CYqObject(uint64_t newId, uint16_t newKind, uint16_t newFamily) : kind(newKind), family(newFamily), id(newId) {}
+    CYqObject(uint64_t newId, uint16_t newKind, uint16_t newFamily) : id(newId), kind(newKind), family(newFamily) {}
     virtual ~CYqObject() = default;
 
     CYqObject(const CYqObject&) = delete;
@@ -19,8 +19,6 @@ public:
     // The list that holds the object, or null.
     const CYqList* Owner() const { return owner; }
 
-    uint16_t kind = 0;
-    uint16_t family = 0;
     uint64_t id = 0;
 
 private:
@@ -28,4 +26,9 @@ private:
     CYqObject* next = nullptr;
     CYqObject* previous = nullptr;
     CYqList* owner = nullptr;
+
+public:
+    // Last, so that a derived class's first small field takes the space after them.
+    uint16_t kind = 0;
+    uint16_t family = 0;
 };

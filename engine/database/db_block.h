@@ -81,6 +81,8 @@ public:
     bool IsLayout() const { return IsModelSpace() || IsPaperLayout(); }
 
     // The entities in drawing order; deleted ones stay until the block is purged.
+    // The side values of the block's entities (db_entity_side.h).
+    DbEntitySideStore& SideStore() { return sideStore; }
     CYqList& Entities() { return entities; }
     const CYqList& Entities() const { return entities; }
     ZvDbEntity* FirstEntity() const;
@@ -429,6 +431,8 @@ private:
     bool filling = false;
     // Declared before the list, so that it outlives the entities freed with the block.
     mutable std::unordered_map<uint64_t, ZvDbEntity*> idIndex;
+    // Declared before the list as well: the entities leave it as they go.
+    DbEntitySideStore sideStore;
     mutable bool idIndexStale = true;
     CYqList entities;
     // After the entities, so that its records go before the viewports they show.

@@ -39,9 +39,11 @@ void ZvDbEntity::operator delete(void* object, size_t size) noexcept
 ZvDbEntity::~ZvDbEntity()
 {
     // Unregistered first, so that no host reaches an entity that is half gone.
-    handleReg.Release();
+    DbEntitySideStore& store = SideStore();
+    store.ReleaseHandle(this);
     if (block)
         block->Drawing().OnEntityFreed(*this);
+    store.Forget(this);
 }
 
 ZvDbDrawing* ZvDbEntity::GetDrawing() const
@@ -191,7 +193,6 @@ void ZvDbEntity::RegenPlines(CYqList& items) const
 void ZvDbEntity::SetExtents(const CGeRect& rect)
 {
     extents = rect;
-    extentsDiagonal = std::hypot(rect.right - rect.left, rect.top - rect.bottom);
 }
 
 // State tests.
@@ -211,7 +212,10 @@ bool ZvDbEntity::IsVisible() const
 
 bool ZvDbEntity::IsSolidFilled() const
 {
-    return IsClosed() && filling && filling->fillKind == kFillTypeSolid;
+    if (!IsClosed())
+        return false;
+    const ZvDbFilling* filling = Filling();
+    return filling && filling->fillKind == kFillTypeSolid;
 }
 
 bool ZvDbEntity::GetAngle(double& out) const
@@ -226,16 +230,16 @@ bool ZvDbEntity::GetAngle(double& out) const
 
 void ZvDbEntity::CopyCommon(const ZvDbEntity& source, bool withFlags)
 {
-    key = 0;
+    StoreKey(0);
     layer = source.layer;
     linetype = source.linetype;
-    ltScale = source.ltScale;
-    lineweight = source.lineweight;
+    StoreLtScale(source.LtScale());
+    StoreLineweight(source.Lineweight());
     color = source.color;
-    curveResolution = source.curveResolution;
-    filling = source.filling;
+    StoreCurveResolution(source.CurveResolution());
+    StoreFilling(source.Filling());
     fillColor = source.fillColor;
-    elevation = source.elevation;
+    StoreElevation(source.Elevation());
     if (withFlags)
         flags = source.flags;
     flags &= ~(kEntFlagSelected | kEntFlagMarked);
@@ -249,10 +253,10 @@ void ZvDbEntity::TakeCurrentSettings()
     layer = static_cast<ZvDbLayer*>(drw->Layers().CurrentRecord());
     linetype = static_cast<ZvDbLinetype*>(drw->Linetypes().CurrentRecord());
     if (drw->LtScale() >= kEntLtScaleMin && drw->LtScale() <= kEntLtScaleMax)
-        ltScale = static_cast<float>(drw->LtScale());
+        StoreLtScale(drw->LtScale());
     SetColor(drw->color);
     if (drw->Lineweight() >= kEntLineweightMin && drw->Lineweight() <= kEntLineweightMax)
-        lineweight = static_cast<int16_t>(drw->Lineweight());
+        StoreLineweight(drw->Lineweight());
     SetFillColor(drw->fillColor);
     ZvDbFillingTable& fillings = drw->Fillings();
     SetFilling(static_cast<ZvDbFilling*>(IsClosed() ? fillings.CurrentRecord() : fillings.FirstRecord()));
@@ -266,21 +270,21 @@ ZvDbEntity* ZvDbEntity::CloneTo(ZvDbBlock* target, const ZvCloneXform* xform) co
     ZvDbEntity* copy = Clone(*dest);
     if (!copy)
         return nullptr;
-    copy->key = 0;
+    copy->StoreKey(0);
     copy->layer = layer;
     copy->linetype = linetype;
-    copy->filling = filling;
-    copy->ltScale = ltScale;
-    copy->lineweight = lineweight;
+    copy->StoreFilling(Filling());
+    copy->StoreLtScale(LtScale());
+    copy->StoreLineweight(Lineweight());
     copy->color = color;
-    copy->elevation = elevation;
-    copy->curveResolution = curveResolution;
+    copy->StoreElevation(Elevation());
+    copy->StoreCurveResolution(CurveResolution());
     copy->fillColor = fillColor;
-    copy->fillAlpha = fillAlpha;
+    copy->StoreFillAlpha(static_cast<uint8_t>(FillAlpha()));
     copy->flags = flags & ~(kEntFlagSelected | kEntFlagMarked | kEntFlagHatchBoundary | kEntFlagXData);
-    copy->xdata.reset();
-    if (xdata) {
-        copy->xdata = xdata->Copy();
+    copy->StoreXData(nullptr);
+    if (const ZvXData* xdata = XData()) {
+        copy->StoreXData(xdata->Copy());
         copy->flags |= kEntFlagXData;
     }
     // A copy into another drawing names that drawing's records: found by name, or copied there.
@@ -294,7 +298,6 @@ ZvDbEntity* ZvDbEntity::CloneTo(ZvDbBlock* target, const ZvCloneXform* xform) co
         copy->Move(xform->target - xform->base);
     } else {
         copy->extents = extents;
-        copy->extentsDiagonal = extentsDiagonal;
     }
     return copy;
 }
@@ -304,7 +307,7 @@ ZvDbEntity* ZvDbEntity::CloneToDrawing(ZvDbBlock& target) const
     ZvDbEntity* copy = CloneTo(&target);
     if (!copy)
         return nullptr;
-    copy->key = key;
-    copy->sortKey = sortKey;
+    copy->StoreKey(Key());
+    copy->StoreSortKey(SortKey());
     return copy;
 }

@@ -1,12 +1,15 @@
 // ZvDbEntity: the base of every drawing entity: its common fields and flags, extended data, the
 // 29 operations every entity class implements, cloning, state tests, the reporting setters and
 // the common properties 5001 to 5059. ZvSnapQuery: the snap question a window asks an entity.
+// The entity itself holds only what nearly every entity needs; values that few entities set
+// other than their defaults live beside it (db_entity_side.h).
 #pragma once
 
 #include "engine/runtime/api_handles.h"
 #include "engine/base/yqobject.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_entity_consts.h"
+#include "engine/database/db_entity_side.h"
 #include "engine/database/db_entity_xdata.h"
 #include "engine/geometry/ge_values.h"
 
@@ -56,6 +59,9 @@ struct ZvCloneXform {
 
 class ZvDbEntity : public CYqObject {
 public:
+    // First of the fields, so that it fills the space the base leaves after its own.
+    uint32_t flags = 0;
+
     // No links yet: the factory gives layer, linetype and filling. Without a block the entity
     // stands alone, in no drawing (the engine's redirect block, when set, takes the place of the
     // given one).
@@ -127,9 +133,9 @@ public:
     static constexpr ApiHandleKind kHandleKind = ApiHandleKind::Entity;
     using HandleClass = ZvDbEntity;
     // The entity's handle, taken now when the entity has none yet.
-    ApiHandle Handle() const { return handleReg.Acquire(this, kind); }
+    ApiHandle Handle() const;
     // Whether the entity's handle has left the engine.
-    bool HasHandle() const { return handleReg.Peek() != 0; }
+    bool HasHandle() const;
     uint16_t TypeCode() const { return kind; }
     ZvDbBlock* Block() const { return block; }
     // The drawing of the owning block, or null without one.
@@ -164,8 +170,8 @@ public:
     bool SetXDataString();
     bool GetXDataString(size_t capacity, std::u16string& out) const;
     bool HasXDataString() const;
-    const ZvXData* XData() const { return xdata.get(); }
-    ZvXData* XData() { return xdata.get(); }
+    const ZvXData* XData() const;
+    ZvXData* XData();
 
     // Needle data (db_entity_needle.cpp): a table of 10 bars x 100 needles of 12-byte items in the
     // extended data of kind 10901, made from the drawing's needle plan.
@@ -201,20 +207,21 @@ public:
     bool IsQuiet() const;
 
     // Common values.
-    int32_t Key() const { return key; }
+    int32_t Key() const;
     ZvDbLayer* Layer() const { return layer; }
     ZvDbLinetype* Linetype() const { return linetype; }
-    double LtScale() const { return ltScale; }
-    int32_t Lineweight() const { return lineweight; }
+    double LtScale() const;
+    int32_t Lineweight() const;
     uint32_t Color() const { return color; }
-    double Elevation() const { return elevation; }
-    ZvDbFilling* Filling() const { return filling; }
+    double Elevation() const;
+    ZvDbFilling* Filling() const;
     uint32_t FillColor() const { return fillColor; }
-    int32_t FillAlpha() const { return fillAlpha; }
+    int32_t FillAlpha() const;
     const CGeRect& Extents() const { return extents; }
-    double ExtentsDiagonal() const { return extentsDiagonal; }
-    int32_t CurveResolution() const { return curveResolution; }
-    uint64_t SortKey() const { return sortKey; }
+    // Not kept: it follows from the extents.
+    double ExtentsDiagonal() const;
+    int32_t CurveResolution() const;
+    uint64_t SortKey() const;
 
     // Setters: false when the value is unchanged or refused; a change is reported through the
     // drawing's notifiers unless the block is quiet.
@@ -253,13 +260,13 @@ public:
     // (or deliberately do not report) themselves.
     void StoreLayer(ZvDbLayer* record) { layer = record; }
     void StoreLinetype(ZvDbLinetype* record) { linetype = record; }
-    void StoreLtScale(double x) { ltScale = static_cast<float>(x); }
-    void StoreLineweight(int32_t value) { lineweight = static_cast<int16_t>(value); }
+    void StoreLtScale(double x);
+    void StoreLineweight(int32_t value);
     void StoreColor(uint32_t value) { color = value; }
-    void StoreKey(int32_t value) { key = value; }
-    void StoreSortKey(uint64_t value) { sortKey = value; }
-    void StoreElevation(double z) { elevation = z; }
-    void StoreCurveResolution(int32_t value) { curveResolution = value; }
+    void StoreKey(int32_t value);
+    void StoreSortKey(uint64_t value);
+    void StoreElevation(double z);
+    void StoreCurveResolution(int32_t value);
 
     // The one reporting path of every setter, one per kind of value: each goes to the matching
     // notifier of the drawing unless the entity is quiet.
@@ -295,11 +302,16 @@ public:
     bool GetCommonProp(int32_t propId);
     bool PutCommonProp(int32_t propId, int32_t valueType);
 
-    uint32_t flags = 0;
-
 protected:
-    // Sets the extents and their diagonal; for the classes' Update.
+    // Sets the extents; for the classes' Update.
     void SetExtents(const CGeRect& rect);
+
+    // The optional fields of the entity's class, kept beside it (db_entity_side.h); null while
+    // every one of them has its default.
+    const DbEntityClassSide* ClassSide() const;
+    DbEntityClassSide* ClassSide();
+    // Sets or, with null, drops them.
+    void SetClassSide(std::unique_ptr<DbEntityClassSide> side);
 
 private:
     // The layer, linetype or filling of this drawing that a handle names, or null.
@@ -309,21 +321,27 @@ private:
     bool GetColorProp(int32_t which, uint32_t value);
     bool PutColorProp(int32_t which, int32_t valueType, bool fill);
 
-    int32_t key = 0;
+    // Where the entity's side values live: its block's store, or the one of entities without a
+    // block.
+    DbEntitySideStore& SideStore() const;
+    const DbEntitySide* FindSide() const { return SideStore().Find(this); }
+    DbEntitySide* FindSide() { return SideStore().Find(this); }
+    // The record, made now when there is none.
+    DbEntitySide& TakeSide() { return SideStore().Take(this); }
+    // Stores a side value: nothing is made for a default value.
+    template <class T>
+    void PutSide(T DbEntitySide::*field, T value);
+    // The filling the entity has without a filling of its own: its drawing's first.
+    ZvDbFilling* DefaultFilling() const;
+    void StoreFilling(ZvDbFilling* record);
+    void StoreFillAlpha(uint8_t value);
+    // The extended data, replaced; null removes it.
+    void StoreXData(std::unique_ptr<ZvXData> data);
+
     ZvDbBlock* block;
     ZvDbLayer* layer = nullptr;
     ZvDbLinetype* linetype = nullptr;
-    float ltScale = 1.0f;
-    int16_t lineweight = -1;
     uint32_t color = kDbColorByLayer;
-    double elevation = 0.0;
-    std::unique_ptr<ZvXData> xdata;
-    ZvDbFilling* filling = nullptr;
     uint32_t fillColor = kDbColorByBlock;
-    uint8_t fillAlpha = 255;
     CGeRect extents;
-    double extentsDiagonal = 0.0;
-    int32_t curveResolution = -1;
-    uint64_t sortKey = 0;
-    mutable ApiHandleReg handleReg;
 };

@@ -1,12 +1,13 @@
-// DbEntityArena: each entity carries a small header naming its arena (or none), so that freeing
-// it needs no search; an arena's pieces go back to the heap with its last entity.
+// DbEntityArena: the pieces of every arena are listed by address, so that a freed entity finds
+// its arena (or the heap) without a header of its own; an arena's pieces go back to the heap with
+// its last entity.
 #include "engine/database/db_entity_arena.h"
 
 #include "engine/database/db_state.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <map>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,55 +40,66 @@ void Unpoison(void* address, size_t size)
 // A block of few entities takes a small piece; the pieces of a larger one grow to the most.
 inline constexpr size_t kArenaFirstPiece = size_t{1} << 14;
 inline constexpr size_t kArenaLargestPiece = size_t{1} << 20;
-// The header keeps the entity at the heap's own alignment.
-inline constexpr size_t kHeader = alignof(std::max_align_t);
-static_assert(kHeader >= sizeof(DbEntityArena*));
+// Entities hold doubles and pointers: they are placed at pointer alignment, not the heap's
+// larger one.
+inline constexpr size_t kArenaAlign = alignof(void*);
 
-DbEntityArena* HeaderOf(const void* object)
+struct PieceSpan {
+    const std::byte* end;
+    DbEntityArena* arena;
+};
+
+// Every piece of every arena, by its first byte. Never destroyed: entities of drawings that
+// live to the end of the process are freed after every other static has gone.
+std::map<const std::byte*, PieceSpan>& PieceList()
 {
-    DbEntityArena* arena = nullptr;
-    std::memcpy(&arena, static_cast<const std::byte*>(object) - kHeader, sizeof arena);
-    return arena;
+    static auto& pieces = *new std::map<const std::byte*, PieceSpan>;
+    return pieces;
 }
 
-void SetHeader(void* object, DbEntityArena* arena)
+// The arena whose piece holds the address, or null for an entity of the heap.
+DbEntityArena* ArenaOf(const void* object)
 {
-    std::memcpy(static_cast<std::byte*>(object) - kHeader, &arena, sizeof arena);
+    const std::map<const std::byte*, PieceSpan>& pieces = PieceList();
+    const auto* at = static_cast<const std::byte*>(object);
+    auto found = pieces.upper_bound(at);
+    if (found == pieces.begin())
+        return nullptr;
+    --found;
+    return at < found->second.end ? found->second.arena : nullptr;
 }
 } // namespace
 
 void* DbEntityArena::Allocate(size_t size)
 {
     DbEntityArena* arena = dbState().openArena;
-    std::byte* base = arena ? static_cast<std::byte*>(arena->Take(kHeader + size))
-                            : static_cast<std::byte*>(::operator new(kHeader + size));
-    void* object = base + kHeader;
-    SetHeader(object, arena);
-    return object;
+    return arena ? arena->Take(size) : ::operator new(size);
 }
 
 void DbEntityArena::Free(void* object, size_t size) noexcept
 {
     if (!object)
         return;
-    DbEntityArena* arena = HeaderOf(object);
+    DbEntityArena* arena = ArenaOf(object);
     if (!arena) {
-        ::operator delete(static_cast<std::byte*>(object) - kHeader);
+        ::operator delete(object);
         return;
     }
-    Poison(static_cast<std::byte*>(object) - kHeader, kHeader + size);
+    Poison(object, size);
     --arena->live;
     arena->ReleaseIfDone();
 }
 
 void* DbEntityArena::Take(size_t bytes)
 {
-    bytes = (bytes + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    bytes = (bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign;
     if (pieces.empty() || pieces.back().size - used < bytes) {
         const size_t grown = pieces.empty() ? kArenaFirstPiece : std::min(pieces.back().size * 2, kArenaLargestPiece);
         const size_t size = std::max(grown, bytes);
         // Not zeroed: every entity is constructed in what it is given.
         pieces.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
+        const std::byte* first = pieces.back().bytes.get();
+        PieceList()[first] = {first + size, this};
         used = 0;
     }
     std::byte* taken = pieces.back().bytes.get() + used;
@@ -100,8 +112,10 @@ void DbEntityArena::ReleaseIfDone()
 {
     if (!closed || live != 0)
         return;
-    for (const Piece& piece : pieces)
+    for (const Piece& piece : pieces) {
         Unpoison(piece.bytes.get(), piece.size);
+        PieceList().erase(piece.bytes.get());
+    }
     delete this;
 }
 

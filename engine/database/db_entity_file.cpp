@@ -59,21 +59,26 @@ void Skip(CYqStream& stream, size_t count)
 bool ZvDbEntity::SaveCommon(CYqStream& stream) const
 {
     const bool inDrawing = block != nullptr;
+    static const DbEntitySide defaults;
+    const DbEntitySide* found = FindSide();
+    const DbEntitySide& side = found ? *found : defaults;
+    const ZvXData* xdata = side.xdata.get();
+    const ZvDbFilling* filling = side.ownFilling ? side.filling : DefaultFilling();
     // The flag tells the reader whether extended data follows, so it follows the data itself.
     const uint32_t written = (flags & ~(kEntFlagSelected | kEntFlagXData)) | (xdata ? kEntFlagXData : 0);
     stream.WriteU64(id);
     stream.WriteU64(inDrawing && layer ? layer->id : 0);
     stream.WriteU64(inDrawing && linetype ? linetype->id : 0);
     stream.WriteU32(color);
-    stream.WriteFloat(ltScale);
+    stream.WriteFloat(side.ltScale);
     stream.WriteU32(written);
-    stream.WriteI16(lineweight);
-    stream.WriteDouble(elevation);
-    stream.WriteI16(static_cast<int16_t>(std::clamp<int32_t>(curveResolution, INT16_MIN, INT16_MAX)));
+    stream.WriteI16(side.lineweight);
+    stream.WriteDouble(side.elevation);
+    stream.WriteI16(side.curveResolution);
     stream.WriteU64(filling ? filling->id : 0);
     stream.WriteU32(fillColor);
-    stream.WriteU8(fillAlpha);
-    stream.WriteI32(key);
+    stream.WriteU8(side.fillAlpha);
+    stream.WriteI32(side.key);
     if (xdata) {
         stream.WriteU16(xdata->Kind());
         stream.WriteU16(xdata->SubKind());
@@ -110,16 +115,17 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
     }
 
     color = stream.ReadU32();
-    ltScale = stream.ReadFloat();
+    float ltScale = stream.ReadFloat();
     // A scale that is no number draws nothing sensible: the default stands for it.
     if (!std::isfinite(ltScale))
         ltScale = 1.0f;
+    StoreLtScale(ltScale);
     flags = version >= kVersionWideFlags ? stream.ReadU32() : stream.ReadU16();
-    lineweight = stream.ReadI16();
+    StoreLineweight(stream.ReadI16());
     if (version < kVersionEndMark && (flags & kEntFlagOldDropped))
         stream.ReadI32();
-    elevation = version >= kVersionElevation ? stream.ReadFinite() : 0.0;
-    curveResolution = version >= kVersionResolution ? stream.ReadI16() : 0;
+    StoreElevation(version >= kVersionElevation ? stream.ReadFinite() : 0.0);
+    StoreCurveResolution(version >= kVersionResolution ? stream.ReadI16() : 0);
     if (version < kVersionBit17Kept)
         flags &= ~kEntFlagOldBit17;
 
@@ -128,8 +134,9 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
     if (version >= kVersionFilling) {
         const uint64_t fillingId = stream.ReadU64();
         fillColor = stream.ReadU32();
-        fillAlpha = stream.ReadU8();
-        filling = nullptr;
+        const uint8_t fillAlpha = stream.ReadU8();
+        StoreFillAlpha(fillAlpha);
+        ZvDbFilling* filling = nullptr;
         if (fillings) {
             filling = static_cast<ZvDbFilling*>(fillings->FindById(fillingId));
             if (!filling) {
@@ -141,20 +148,22 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
                     filling = static_cast<ZvDbFilling*>(firstFilling->NextRecord());
             }
         }
+        StoreFilling(filling);
         if (fillAlpha != 0 && block)
             block->alphaSwitch = true;
     } else {
-        filling = firstFilling;
+        StoreFilling(firstFilling);
         fillColor = color;
-        fillAlpha = 255;
+        StoreFillAlpha(255);
     }
     if (version >= kVersionOldByteFirst && version <= kVersionOldByteLast)
         stream.ReadU8();
-    key = stream.ReadI32();
+    StoreKey(stream.ReadI32());
     if (version == kVersionOld16Bytes && (flags & kEntFlagOld16Bytes))
         Skip(stream, kOld16Bytes);
 
-    xdata.reset();
+    StoreXData(nullptr);
+    bool hasXData = false;
     if ((flags & kEntFlagXData) && version >= kVersionOldXData && !stream.Error()) {
         uint16_t dataKind = kXDataKindOldRaw;
         uint16_t subKind = 0;
@@ -163,29 +172,39 @@ bool ZvDbEntity::LoadCommon(CYqStream& stream)
             subKind = stream.ReadU16();
         }
         const int32_t size = stream.ReadI32();
-        std::vector<uint8_t> bytes;
+        // The old form carries two bytes in front of the data that mean nothing.
+        const size_t dropped = version >= kVersionXDataKinds ? 0 : 2;
+        std::unique_ptr<ZvXData> xdata;
         if (stream.Error() || size < 1 || size > kXDataMaxBytes) {
             stream.SetError();
+        } else if (static_cast<size_t>(size) + dropped <= stream.Remaining()) {
+            // The stream holds them all: read straight into the entity's block.
+            xdata = ZvXData::Make(size, dataKind, subKind);
+            Skip(stream, dropped);
+            if (!xdata || !stream.Read(xdata->Data(), static_cast<size_t>(size)))
+                stream.SetError();
         } else {
-            // The old form carries two bytes in front of the data that mean nothing.
-            const size_t dropped = version >= kVersionXDataKinds ? 0 : 2;
+            // A size the stream may not hold is read in pieces, so that it never allocates more
+            // than the stream gives.
+            std::vector<uint8_t> bytes;
             if (!ReadBytes(stream, static_cast<size_t>(size) + dropped, bytes))
                 stream.SetError();
-            else
-                bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dropped));
-        }
-        if (!stream.Error()) {
-            if (version < kVersionXDataKinds && kind == kEntTypePoint && bytes.size() >= 2 &&
-                (bytes[0] | bytes[1] << 8) == kXDataOldPointMark)
-                dataKind = kXDataKindPointBlocks;
             xdata = ZvXData::Make(size, dataKind, subKind);
-            if (xdata)
-                std::copy(bytes.begin(), bytes.end(), xdata->Data());
-            else
-                stream.SetError();
+            if (xdata && !stream.Error())
+                std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(dropped), bytes.end(), xdata->Data());
+        }
+        if (!stream.Error() && xdata) {
+            const uint8_t* data = xdata->Data();
+            if (version < kVersionXDataKinds && kind == kEntTypePoint && size >= 2 &&
+                (data[0] | data[1] << 8) == kXDataOldPointMark)
+                xdata->SetKind(kXDataKindPointBlocks);
+            StoreXData(std::move(xdata));
+            hasXData = true;
+        } else {
+            stream.SetError();
         }
     }
-    if (xdata)
+    if (hasXData)
         flags |= kEntFlagXData;
     else
         flags &= ~kEntFlagXData;

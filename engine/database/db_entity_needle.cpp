@@ -58,15 +58,15 @@ void ZvDbEntity::InitNeedleData(bool on)
         return;
     if (!on) {
         // Only the needle table goes; extended data the host gave the entity stays.
-        if (xdata && xdata->Kind() == kXDataKindNeedle)
+        if (XData() && XData()->Kind() == kXDataKindNeedle)
             FreeXData();
         return;
     }
-    if (xdata && xdata->Kind() != kXDataKindNeedle)
+    if (XData() && XData()->Kind() != kXDataKindNeedle)
         return;
     if (!AllocXData(kNeedleTableBytes, kXDataKindNeedle, 0))
         return;
-    uint8_t* table = xdata->Data();
+    uint8_t* table = XData()->Data();
     for (size_t a = 0; a < plan.bars.size(); ++a) {
         const DbPlanBar& bar = plan.bars[a];
         for (size_t b = 0; b < bar.needles.size(); ++b) {
@@ -81,7 +81,7 @@ void ZvDbEntity::InitNeedleData(bool on)
 bool ZvDbEntity::HasNeedleData() const
 {
     // A block of the kind that is too short for the table (from a file) is no needle data.
-    return xdata && xdata->Kind() == kXDataKindNeedle && xdata->Size() >= kNeedleTableBytes;
+    return XData() && XData()->Kind() == kXDataKindNeedle && XData()->Size() >= kNeedleTableBytes;
 }
 
 bool ZvDbEntity::IsNeedleIndexValid(int32_t a, int32_t b) const
@@ -110,7 +110,7 @@ bool ZvDbEntity::GetNeedleItem(int32_t a, int32_t b, std::span<uint8_t, 12> item
 {
     if (!HasNeedleData() || !InTable(a, b))
         return false;
-    std::memcpy(item.data(), xdata->Data() + ItemOffset(a, b), item.size());
+    std::memcpy(item.data(), XData()->Data() + ItemOffset(a, b), item.size());
     if (PlanNeedleOff(PlanOf(*this), a, b))
         item[kNeedleStateOffset] = 0;
     return true;
@@ -120,7 +120,7 @@ bool ZvDbEntity::SetNeedleState(int32_t a, int32_t b, uint8_t state)
 {
     if (!HasNeedleData() || !InTable(a, b))
         return false;
-    xdata->Data()[ItemOffset(a, b) + kNeedleStateOffset] = state;
+    XData()->Data()[ItemOffset(a, b) + kNeedleStateOffset] = state;
     return true;
 }
 
@@ -128,7 +128,7 @@ bool ZvDbEntity::SetNeedleItem(int32_t a, int32_t b, std::span<const uint8_t, 12
 {
     if (!HasNeedleData() || !InTable(a, b))
         return false;
-    std::memcpy(xdata->Data() + ItemOffset(a, b), item.data(), item.size());
+    std::memcpy(XData()->Data() + ItemOffset(a, b), item.data(), item.size());
     return true;
 }
 
@@ -136,7 +136,7 @@ void ZvDbEntity::SetAllNeedleStates(uint8_t v, int32_t a, int32_t b)
 {
     if (!HasNeedleData())
         return;
-    uint8_t* table = xdata->Data();
+    uint8_t* table = XData()->Data();
     for (int32_t i = 0; i < kNeedleTableBytes / kNeedleItemBytes; ++i)
         table[static_cast<size_t>(i) * kNeedleItemBytes + kNeedleStateOffset] = v;
     if (v != 1)

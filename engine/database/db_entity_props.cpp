@@ -122,22 +122,22 @@ bool ZvDbEntity::GetCommonProp(int32_t propId)
         GetId(id);
         return true;
     case kEntPropKey:
-        regs.integer = key;
+        regs.integer = Key();
         return true;
     case kEntPropFilling:
-        GetRecord(filling);
+        GetRecord(Filling());
         return true;
     case kEntPropFilled:
-        regs.boolean = filling && filling->fillKind != kFillTypeNone;
+        regs.boolean = Filling() && Filling()->fillKind != kFillTypeNone;
         return true;
     case kEntPropSolidFill:
-        regs.boolean = filling && filling->fillKind == kFillTypeSolid;
+        regs.boolean = Filling() && Filling()->fillKind == kFillTypeSolid;
         return true;
     case kEntPropWipeout:
         regs.boolean = fillColor == kEntWipeoutFill;
         return true;
     case kEntPropFillAlpha:
-        regs.integer = fillAlpha;
+        regs.integer = FillAlpha();
         return true;
     case kEntPropLayer:
         GetRecord(layer);
@@ -146,10 +146,10 @@ bool ZvDbEntity::GetCommonProp(int32_t propId)
         GetRecord(linetype);
         return true;
     case kEntPropLtScale:
-        regs.real = ltScale;
+        regs.real = LtScale();
         return true;
     case kEntPropLineweight:
-        regs.integer = lineweight;
+        regs.integer = Lineweight();
         return true;
     case kEntPropBlock:
         GetRecord(block);
@@ -179,21 +179,21 @@ bool ZvDbEntity::GetCommonProp(int32_t propId)
         regs.boolean = IsSelected();
         return true;
     case kEntPropPriority:
-        GetId(sortKey);
+        GetId(SortKey());
         return true;
     case kEntPropXDataKind:
-        regs.integer = xdata ? xdata->Kind() : 0;
+        regs.integer = XData() ? XData()->Kind() : 0;
         return true;
     case kEntPropXDataFlags:
-        regs.integer = xdata ? xdata->SubKind() : 0;
+        regs.integer = XData() ? XData()->SubKind() : 0;
         return true;
     case kEntPropXDataSize:
-        regs.integer = xdata ? xdata->Size() : 0;
+        regs.integer = XData() ? XData()->Size() : 0;
         return true;
     case kEntPropXData:
         // An address does not fit the 32-bit handle register on x64: it travels whole in the
         // 64-bit register, as the record's data address does.
-        regs.integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(xdata ? xdata->Data() : nullptr));
+        regs.integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(XData() ? XData()->Data() : nullptr));
         return true;
     case kEntPropXStr: {
         regs.boolean = HasXDataString();
@@ -203,7 +203,7 @@ bool ZvDbEntity::GetCommonProp(int32_t propId)
         return true;
     }
     case kEntPropZ:
-        regs.real = elevation;
+        regs.real = Elevation();
         return true;
     case kEntPropXMin:
         regs.real = extents.left;
@@ -318,11 +318,17 @@ bool ZvDbEntity::PutCommonProp(int32_t propId, int32_t valueType)
         SetImmortal(regs.boolean);
         return true;
     case kEntPropPriority:
-        return PutId(valueType, sortKey);
-    case kEntPropXDataFlags:
-        if (!apiIsIntType(valueType) || !xdata)
+    {
+        uint64_t value = SortKey();
+        if (!PutId(valueType, value))
             return false;
-        xdata->SetSubKind(static_cast<uint16_t>(regs.integer));
+        StoreSortKey(value);
+        return true;
+    }
+    case kEntPropXDataFlags:
+        if (!apiIsIntType(valueType) || !XData())
+            return false;
+        XData()->SetSubKind(static_cast<uint16_t>(regs.integer));
         return true;
     case kEntPropXData:
         if (valueType != kApiTypeHandle)

@@ -82,10 +82,10 @@ bool ZvDbEntity::ChangeBool(bool& field, bool value, int32_t propId)
 
 bool ZvDbEntity::ChangeCurveResolution(int32_t value, int32_t propId)
 {
-    const int32_t old = curveResolution;
+    const int32_t old = CurveResolution();
     if (old == value)
         return false;
-    curveResolution = value;
+    StoreCurveResolution(value);
     ReportInt(propId, old, value);
     return true;
 }
@@ -204,10 +204,10 @@ bool ZvDbEntity::SetWipeout(bool on)
 bool ZvDbEntity::SetFillAlpha(int32_t value)
 {
     const int32_t taken = value < 1 || value > 255 ? 255 : value;
-    if (taken == fillAlpha)
+    const int32_t old = FillAlpha();
+    if (taken == old)
         return false;
-    const int32_t old = fillAlpha;
-    fillAlpha = static_cast<uint8_t>(taken);
+    StoreFillAlpha(static_cast<uint8_t>(taken));
     if (!IsQuiet())
         block->alphaSwitch = true;
     ReportInt(kEntPropFillAlpha, old, taken);
@@ -216,10 +216,11 @@ bool ZvDbEntity::SetFillAlpha(int32_t value)
 
 bool ZvDbEntity::SetFilling(ZvDbFilling* record)
 {
+    ZvDbFilling* const filling = Filling();
     if (record == filling || (record && !BelongsTo(record, GetDrawing())))
         return false;
     const uint64_t oldId = RecordId(filling);
-    filling = record;
+    StoreFilling(record);
     ReportIds(kEntPropFilling, oldId, RecordId(record));
     return true;
 }
@@ -311,20 +312,20 @@ bool ZvDbEntity::SetLtScale(double x)
     if (!(x >= kEntLtScaleMin && x <= kEntLtScaleMax))
         return false;
     const float taken = static_cast<float>(x);
-    if (taken == ltScale)
+    const double old = LtScale();
+    if (taken == old)
         return false;
-    const double old = ltScale;
-    ltScale = taken;
+    StoreLtScale(taken);
     ReportDouble(kEntPropLtScale, 0, old, taken);
     return true;
 }
 
 bool ZvDbEntity::SetLineweight(int32_t value)
 {
-    if (value < kEntLineweightMin || value > kEntLineweightMax || value == lineweight)
+    const int32_t old = Lineweight();
+    if (value < kEntLineweightMin || value > kEntLineweightMax || value == old)
         return false;
-    const int32_t old = lineweight;
-    lineweight = static_cast<int16_t>(value);
+    StoreLineweight(value);
     ReportInt(kEntPropLineweight, old, value);
     return true;
 }
@@ -351,10 +352,10 @@ bool ZvDbEntity::SetLineweightFromReal()
 
 bool ZvDbEntity::SetKey(int32_t value)
 {
-    if (value == key)
+    const int32_t old = Key();
+    if (value == old)
         return false;
-    const int32_t old = key;
-    key = value;
+    StoreKey(value);
     ReportInt(kEntPropKey, old, value);
     return true;
 }
@@ -362,10 +363,10 @@ bool ZvDbEntity::SetKey(int32_t value)
 bool ZvDbEntity::SetElevation(double z)
 {
     // A value that is no number would make every comparison with it fail.
-    if (!std::isfinite(z) || z == elevation)
+    const double old = Elevation();
+    if (!std::isfinite(z) || z == old)
         return false;
-    const double old = elevation;
-    elevation = z;
+    StoreElevation(z);
     ReportDouble(kEntPropZ, 0, old, z);
     return true;
 }

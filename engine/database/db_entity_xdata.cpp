@@ -61,30 +61,32 @@ std::unique_ptr<ZvXData> ZvXData::Copy() const
 bool ZvDbEntity::AllocXData(int32_t size, uint16_t dataKind, uint16_t subKind)
 {
     FreeXData();
-    xdata = ZvXData::Make(size, dataKind, subKind);
-    if (!xdata)
+    std::unique_ptr<ZvXData> made = ZvXData::Make(size, dataKind, subKind);
+    if (!made)
         return false;
+    StoreXData(std::move(made));
     flags |= kEntFlagXData;
     return true;
 }
 
 void ZvDbEntity::FreeXData()
 {
-    xdata.reset();
+    StoreXData(nullptr);
     flags &= ~kEntFlagXData;
 }
 
 bool ZvDbEntity::CopyXDataFrom(const ZvXData& other)
 {
-    if (&other == xdata.get())
+    if (&other == XData())
         return true;
-    xdata = other.Copy();
+    StoreXData(other.Copy());
     flags |= kEntFlagXData;
     return true;
 }
 
 bool ZvDbEntity::SetXDataBytes(const void* address)
 {
+    ZvXData* xdata = XData();
     if (!xdata || !address)
         return false;
     std::memcpy(xdata->Data(), address, static_cast<size_t>(xdata->Size()));
@@ -97,13 +99,14 @@ bool ZvDbEntity::SetXDataString()
     const int32_t bytes = static_cast<int32_t>((text.size() + 1) * sizeof(char16_t));
     if (!AllocXData(bytes, kXDataKindText, 0))
         return false;
-    std::memcpy(xdata->Data(), text.data(), text.size() * sizeof(char16_t));
+    std::memcpy(XData()->Data(), text.data(), text.size() * sizeof(char16_t));
     return true;
 }
 
 bool ZvDbEntity::GetXDataString(size_t capacity, std::u16string& out) const
 {
     out.clear();
+    const ZvXData* xdata = XData();
     if (!HasXDataString() || static_cast<size_t>(xdata->Size()) >= 2 * capacity)
         return false;
     const size_t units = static_cast<size_t>(xdata->Size()) / sizeof(char16_t);
@@ -116,5 +119,6 @@ bool ZvDbEntity::GetXDataString(size_t capacity, std::u16string& out) const
 
 bool ZvDbEntity::HasXDataString() const
 {
+    const ZvXData* xdata = XData();
     return xdata && xdata->Kind() == kXDataKindText;
 }

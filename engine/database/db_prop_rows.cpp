@@ -159,7 +159,7 @@ bool ZvDbEntity::GetGeneralRow(int32_t n, ZvPropDesc& desc) const
         return false;
     const GeneralRow& row = *rows[static_cast<size_t>(n)];
     ZvDbDrawing* drw = GetDrawing();
-    const int32_t fillKind = FillingKindOf(filling);
+    const int32_t fillKind = FillingKindOf(Filling());
     bool unavailable = false;
     if (row.id == kEntPropFilling)
         unavailable = !IsClosed();
@@ -206,7 +206,7 @@ bool ZvDbEntity::GetGeneralRowText(int32_t propId, std::u16string& buffer) const
         return true;
     }
     case kEntPropKey:
-        buffer = Decimal(key);
+        buffer = Decimal(Key());
         return true;
     case kEntPropColor:
         buffer = Decimal(UsedColorPosition(drw, color));
@@ -215,10 +215,10 @@ bool ZvDbEntity::GetGeneralRowText(int32_t propId, std::u16string& buffer) const
         buffer = Decimal(UsedColorPosition(drw, fillColor));
         return true;
     case kEntPropFilling:
-        buffer = Decimal(filling ? filling->Serial() : -1);
+        buffer = Decimal(Filling() ? Filling()->Serial() : -1);
         return true;
     case kEntPropFillAlpha:
-        buffer = Decimal(fillAlpha);
+        buffer = Decimal(FillAlpha());
         return true;
     case kEntPropNeedle:
         buffer = dbEntityHasNeedleData(*this) ? u"1" : u"0";
@@ -230,13 +230,13 @@ bool ZvDbEntity::GetGeneralRowText(int32_t propId, std::u16string& buffer) const
         buffer = Decimal(linetype ? linetype->Serial() : -1);
         return true;
     case kEntPropLtScale:
-        buffer = length(ltScale);
+        buffer = length(LtScale());
         return true;
     case kEntPropLineweight:
         FormatLineweightRow(buffer);
         return true;
     case kEntPropZ:
-        buffer = length(elevation);
+        buffer = length(Elevation());
         return true;
     case kEntPropXMin:
         buffer = length(extents.left);
@@ -320,5 +320,5 @@ bool ZvDbEntity::PutPropTextAll(int32_t propId, std::u16string_view text)
 void ZvDbEntity::FormatLineweightRow(std::u16string& buffer) const
 {
     const ZvDbDrawing* drw = GetDrawing();
-    buffer = dbFormatLineweightOf(SettingsOf(drw), drw ? drw->LwDefault() : kDrwLwDefault, lineweight, layer);
+    buffer = dbFormatLineweightOf(SettingsOf(drw), drw ? drw->LwDefault() : kDrwLwDefault, Lineweight(), layer);
 }

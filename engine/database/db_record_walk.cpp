@@ -10,7 +10,10 @@ void ZvDbEntity::VisitRecords(DbRecordVisitor& visitor)
 {
     visitor.Slot(layer);
     visitor.Slot(linetype);
+    ZvDbFilling* filling = Filling();
     visitor.Slot(filling);
+    if (filling != Filling())
+        StoreFilling(filling);
     VisitClassRecords(visitor);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/yqlist.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_color.h"
+#include "engine/database/db_entity_side.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_fonts.h"
@@ -44,6 +45,8 @@ struct DbState {
     CYqList* cloneList = nullptr;
     // The arena that new entities are allocated from while a block is read, or none.
     DbEntityArena* openArena = nullptr;
+    // The side values of entities that belong to no block (db_entity_side.h).
+    DbEntitySideStore looseSides;
     // Incremented by every record construction.
     int32_t recordSerial = 0;
     // The engine's own layers notification (apiLayerOrderNotify), installed at start; it runs

@@ -53,19 +53,50 @@ ZvDbEntity* ZvDbLine::Clone(ZvDbBlock& target) const
     auto made = Create(&target);
     made->start = start;
     made->end = end;
-    made->z0 = z0;
-    made->z1 = z1;
-    made->startWidth = startWidth;
-    made->endWidth = endWidth;
-    made->arrow0 = arrow0;
-    made->arrow1 = arrow1;
+    if (ClassSide())
+        made->TakeExtras() = Extras();
     return target.AddEntity(std::move(made));
 }
 
 void ZvDbLine::VisitClassRecords(DbRecordVisitor& visitor)
 {
-    visitor.Slot(arrow0);
-    visitor.Slot(arrow1);
+    if (!ClassSide())
+        return;
+    ZvLineExtras& extras = TakeExtras();
+    visitor.Slot(extras.arrow0);
+    visitor.Slot(extras.arrow1);
+    DropDefaultExtras();
+}
+
+const ZvLineExtras& ZvDbLine::Extras() const
+{
+    static const ZvLineExtras defaults;
+    const DbEntityClassSide* side = ClassSide();
+    return side ? static_cast<const ZvLineExtras&>(*side) : defaults;
+}
+
+ZvLineExtras& ZvDbLine::TakeExtras()
+{
+    if (DbEntityClassSide* side = ClassSide())
+        return static_cast<ZvLineExtras&>(*side);
+    auto made = std::make_unique<ZvLineExtras>();
+    ZvLineExtras& extras = *made;
+    SetClassSide(std::move(made));
+    return extras;
+}
+
+void ZvDbLine::DropDefaultExtras()
+{
+    const DbEntityClassSide* side = ClassSide();
+    if (side && static_cast<const ZvLineExtras&>(*side).IsDefault())
+        SetClassSide(nullptr);
+}
+
+void ZvDbLine::StoreArrowStyle(ZvDbDimStyle* style, int32_t which)
+{
+    ZvLineExtras& extras = TakeExtras();
+    (which == kLineArrowStart ? extras.arrow0 : extras.arrow1) = style;
+    DropDefaultExtras();
 }
 
 double ZvDbLine::Angle() const
@@ -142,7 +173,9 @@ bool ZvDbLine::SetY0(double y)
 
 bool ZvDbLine::SetZ0(double z)
 {
-    return SetCoord(z0, z, kLinePropZ0);
+    const bool changed = SetCoord(TakeExtras().z0, z, kLinePropZ0);
+    DropDefaultExtras();
+    return changed;
 }
 
 bool ZvDbLine::SetX1(double x)
@@ -157,7 +190,9 @@ bool ZvDbLine::SetY1(double y)
 
 bool ZvDbLine::SetZ1(double z)
 {
-    return SetCoord(z1, z, kLinePropZ1);
+    const bool changed = SetCoord(TakeExtras().z1, z, kLinePropZ1);
+    DropDefaultExtras();
+    return changed;
 }
 
 bool ZvDbLine::SetStartPoint(const CGePoint& p)
@@ -228,12 +263,16 @@ bool ZvDbLine::SetWidth(double& field, double value, int32_t propId)
 
 bool ZvDbLine::SetStartWidth(double w)
 {
-    return SetWidth(startWidth, w, kLinePropW0);
+    const bool changed = SetWidth(TakeExtras().startWidth, w, kLinePropW0);
+    DropDefaultExtras();
+    return changed;
 }
 
 bool ZvDbLine::SetEndWidth(double w)
 {
-    return SetWidth(endWidth, w, kLinePropW1);
+    const bool changed = SetWidth(TakeExtras().endWidth, w, kLinePropW1);
+    DropDefaultExtras();
+    return changed;
 }
 
 bool ZvDbLine::SetSolid(bool on)
@@ -256,11 +295,11 @@ bool ZvDbLine::SetArrowStyle(ZvDbDimStyle* style, int32_t which)
         return false;
     if (style && &style->Drawing() != GetDrawing())
         return false;
-    ZvDbDimStyle*& field = which == kLineArrowStart ? arrow0 : arrow1;
-    if (field == style)
+    ZvDbDimStyle* const old = ArrowStyle(which);
+    if (old == style)
         return false;
-    const uint64_t oldId = field ? field->id : 0;
-    field = style;
+    const uint64_t oldId = old ? old->id : 0;
+    StoreArrowStyle(style, which);
     ReportIds(which == kLineArrowStart ? kLinePropArrow0 : kLinePropArrow1, oldId, style ? style->id : 0);
     return true;
 }

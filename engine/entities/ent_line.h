@@ -52,6 +52,22 @@ inline constexpr int32_t kLineGripMid = 2;
 inline constexpr int32_t kLineArrowStart = 0;
 inline constexpr int32_t kLineArrowEnd = 1;
 
+// The optional fields of a line, kept beside it (db_entity_side.h) while any of them differs from
+// its default: elevations, widths and arrow styles.
+struct ZvLineExtras final : DbEntityClassSide {
+    double z0 = 0.0;
+    double z1 = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    ZvDbDimStyle* arrow0 = nullptr;
+    ZvDbDimStyle* arrow1 = nullptr;
+
+    bool IsDefault() const
+    {
+        return z0 == 0.0 && z1 == 0.0 && startWidth == 0.0 && endWidth == 0.0 && !arrow0 && !arrow1;
+    }
+};
+
 class ZvDbLine : public ZvDbEntity, public CGeLine {
 public:
     // From (0, 0) to (1, 0), no elevations, widths or arrows.
@@ -89,18 +105,22 @@ public:
     bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const;
 
     // Values.
-    double Z0() const { return z0; }
-    double Z1() const { return z1; }
-    double StartWidth() const { return startWidth; }
-    double EndWidth() const { return endWidth; }
+    double Z0() const { return Extras().z0; }
+    double Z1() const { return Extras().z1; }
+    double StartWidth() const { return Extras().startWidth; }
+    double EndWidth() const { return Extras().endWidth; }
     bool IsSolid() const { return (flags & kEntFlagLineSolid) != 0; }
-    ZvDbDimStyle* ArrowStyle(int32_t which) const { return which == kLineArrowStart ? arrow0 : arrow1; }
+    ZvDbDimStyle* ArrowStyle(int32_t which) const
+    {
+        const ZvLineExtras& extras = Extras();
+        return which == kLineArrowStart ? extras.arrow0 : extras.arrow1;
+    }
     // The direction start to end in [0, 2 pi); 0 for a line of no length.
     double Angle() const;
     double Length() const;
-    bool HasWidth() const { return startWidth != 0.0 || endWidth != 0.0; }
+    bool HasWidth() const { return StartWidth() != 0.0 || EndWidth() != 0.0; }
     // Either end has an arrow style.
-    bool HasArrows() const { return arrow0 != nullptr || arrow1 != nullptr; }
+    bool HasArrows() const { return ArrowStyle(kLineArrowStart) != nullptr || ArrowStyle(kLineArrowEnd) != nullptr; }
 
     // Reporting setters: false for a refused or an unchanged value, which reports nothing.
     bool SetX0(double x);
@@ -129,7 +149,7 @@ public:
     bool SetArrowStyleByName(int32_t which);
 
     // Silent stores for readers, copies and previews.
-    void StoreArrowStyle(ZvDbDimStyle* style, int32_t which) { (which == kLineArrowStart ? arrow0 : arrow1) = style; }
+    void StoreArrowStyle(ZvDbDimStyle* style, int32_t which);
 
     // Reports x0, y0, x1, y1 in that order, each where it differs from the snapshot.
     void NotifyPointsChanged(std::span<const uint8_t, kLineSnapshotSize> snapshot);
@@ -163,12 +183,12 @@ private:
     // The new line of a split or offset: in this line's block, with this line's common settings.
     ZvDbLine* AddPiece(const CGePoint& p0, const CGePoint& p1) const;
 
-    double z0 = 0.0;
-    double z1 = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-    ZvDbDimStyle* arrow0 = nullptr;
-    ZvDbDimStyle* arrow1 = nullptr;
+    // The optional fields, or their defaults when the line has none of its own.
+    const ZvLineExtras& Extras() const;
+    // The line's own, made now when it has none.
+    ZvLineExtras& TakeExtras();
+    // Lets them go when every one has its default again.
+    void DropDefaultExtras();
 };
 
 // The line's part of the factory: a new line with its defaults, and a line between two points;

@@ -61,8 +61,8 @@ bool LineGripConstrained()
 int32_t ZvDbLine::GetWidePolygon(std::array<CGePoint, kLineOutlineMax>& points) const
 {
     const double across = Angle() + kGeHalfPi;
-    const double h0 = startWidth / 2.0;
-    const double h1 = endWidth / 2.0;
+    const double h0 = StartWidth() / 2.0;
+    const double h1 = EndWidth() / 2.0;
     const auto side = [across](const CGePoint& q, double d) {
         CGePoint out;
         gePolarPoint(q, across, d, out);
@@ -102,6 +102,8 @@ void ZvDbLine::RegenIntoBuffer(const CGeXform* xform) const
         CGePoint to = end;
         double size = 0.0;
         double setback = 0.0;
+        const ZvDbDimStyle* arrow0 = ArrowStyle(kLineArrowStart);
+        const ZvDbDimStyle* arrow1 = ArrowStyle(kLineArrowEnd);
         if (arrow0 && arrow0->GetArrowSize(kDimArrowFirst, size, setback) >= 0 && setback > 0.0)
             geMovePolar(from, a, setback);
         if (arrow1 && arrow1->GetArrowSize(kDimArrowFirst, size, setback) >= 0 && setback > 0.0)
@@ -116,8 +118,8 @@ void ZvDbLine::RegenIntoBuffer(const CGeXform* xform) const
                 target->AppendPolygon(std::span<const CGePoint>(points.data(), static_cast<size_t>(count)),
                                       filled ? kLineFilledArrow : kLineOpen);
         };
-        arrowhead(arrow0, start, kDimArrowFirst, a);
-        arrowhead(arrow1, end, kDimArrowSecond, a + kGePi);
+        arrowhead(ArrowStyle(kLineArrowStart), start, kDimArrowFirst, a);
+        arrowhead(ArrowStyle(kLineArrowEnd), end, kDimArrowSecond, a + kGePi);
     }
     if (xform)
         CRegenBuffer::Transform(xform);
@@ -135,8 +137,8 @@ void ZvDbLine::AppendArrows(CYqList& items, const CGeXform* xform) const
         if (xform)
             item->Transform(xform);
     };
-    arrowhead(arrow0, start, kDimArrowFirst, a);
-    arrowhead(arrow1, end, kDimArrowSecond, a + kGePi);
+    arrowhead(ArrowStyle(kLineArrowStart), start, kDimArrowFirst, a);
+    arrowhead(ArrowStyle(kLineArrowEnd), end, kDimArrowSecond, a + kGePi);
 }
 
 void ZvDbLine::Regen(CYqList& items, const CGeXform* xform)

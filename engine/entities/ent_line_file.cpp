@@ -56,8 +56,9 @@ bool ZvDbLine::Save(CYqStream& stream) const
     stream.WriteDouble(start.y);
     stream.WriteDouble(end.x);
     stream.WriteDouble(end.y);
+    const ZvLineExtras& extras = Extras();
     uint8_t groups = 0;
-    if (z0 != 0.0 || z1 != 0.0)
+    if (extras.z0 != 0.0 || extras.z1 != 0.0)
         groups |= kLineGroupZ;
     if (HasWidth())
         groups |= kLineGroupWidths;
@@ -65,25 +66,29 @@ bool ZvDbLine::Save(CYqStream& stream) const
         groups |= kLineGroupArrows;
     stream.WriteU8(groups);
     if (groups & kLineGroupZ) {
-        stream.WriteDouble(z0);
-        stream.WriteDouble(z1);
+        stream.WriteDouble(extras.z0);
+        stream.WriteDouble(extras.z1);
     }
     if (groups & kLineGroupWidths) {
-        stream.WriteDouble(startWidth);
-        stream.WriteDouble(endWidth);
+        stream.WriteDouble(extras.startWidth);
+        stream.WriteDouble(extras.endWidth);
     }
     if (groups & kLineGroupArrows) {
-        stream.WriteU64(arrow0 ? arrow0->id : 0);
-        stream.WriteU64(arrow1 ? arrow1->id : 0);
+        stream.WriteU64(extras.arrow0 ? extras.arrow0->id : 0);
+        stream.WriteU64(extras.arrow1 ? extras.arrow1->id : 0);
     }
     return !stream.Error();
 }
 
 bool ZvDbLine::Load(CYqStream& stream)
 {
-    z0 = z1 = 0.0;
-    startWidth = endWidth = 0.0;
-    arrow0 = arrow1 = nullptr;
+    // Read into a record of their own, kept only when one differs from its default.
+    SetClassSide(nullptr);
+    ZvLineExtras extras;
+    double& z0 = extras.z0;
+    double& z1 = extras.z1;
+    double& startWidth = extras.startWidth;
+    double& endWidth = extras.endWidth;
     if (!LoadCommon(stream))
         return false;
     const int32_t version = stream.FileVersion();
@@ -136,12 +141,12 @@ bool ZvDbLine::Load(CYqStream& stream)
     if (stream.Error())
         return false;
     ZvDbDrawing* drw = GetDrawing();
-    arrow0 = ResolveArrowStyle(stream, drw, id0);
-    arrow1 = ResolveArrowStyle(stream, drw, id1);
-    if (stream.Error()) {
-        arrow0 = arrow1 = nullptr;
+    extras.arrow0 = ResolveArrowStyle(stream, drw, id0);
+    extras.arrow1 = ResolveArrowStyle(stream, drw, id1);
+    if (stream.Error())
         return false;
-    }
+    if (!extras.IsDefault())
+        SetClassSide(std::make_unique<ZvLineExtras>(extras));
     Update();
     return !stream.Error();
 }

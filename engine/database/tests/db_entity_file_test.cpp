@@ -192,6 +192,128 @@ TEST_F(DbEntityFile, CurrentFormRoundTripsEveryCommonField)
     EXPECT_TRUE(model->alphaSwitch);
 }
 
+// Each value an entity may hold beside itself, set alone on an entity of defaults (and none, and
+// all of them), is written where the record holds it, and reads back to the same bytes (all but
+// no filling at all, which reads back as the first filling).
+struct DbOptionalFieldCase {
+    const char* name;
+    void (*set)(TestEnt&, const EntityDrawing&);
+    void (*expect)(OldRecord&, const EntityDrawing&);
+    bool readsBackAlike = true;
+};
+
+const DbOptionalFieldCase kDbOptionalFieldCases[] = {
+    {"none", [](TestEnt&, const EntityDrawing&) {}, [](OldRecord&, const EntityDrawing&) {}},
+    {"extended data",
+     [](TestEnt& e, const EntityDrawing&) {
+         ASSERT_TRUE(e.AllocXData(3, 30001, 5));
+         const uint8_t data[3] = {7, 8, 9};
+         e.SetXDataBytes(data);
+     },
+     [](OldRecord& r, const EntityDrawing&) {
+         r.flags |= kEntFlagXData;
+         r.xdata = {7, 8, 9};
+         r.xdataKind = 30001;
+         r.xdataSubKind = 5;
+     }},
+    {"key", [](TestEnt& e, const EntityDrawing&) { e.StoreKey(-9); },
+     [](OldRecord& r, const EntityDrawing&) { r.key = -9; }},
+    {"elevation", [](TestEnt& e, const EntityDrawing&) { e.StoreElevation(12.5); },
+     [](OldRecord& r, const EntityDrawing&) { r.elevation = 12.5; }},
+    {"linetype scale", [](TestEnt& e, const EntityDrawing&) { e.StoreLtScale(0.5); },
+     [](OldRecord& r, const EntityDrawing&) { r.ltScale = 0.5f; }},
+    {"lineweight", [](TestEnt& e, const EntityDrawing&) { e.StoreLineweight(-3); },
+     [](OldRecord& r, const EntityDrawing&) { r.lineweight = -3; }},
+    {"curve resolution", [](TestEnt& e, const EntityDrawing&) { e.StoreCurveResolution(512); },
+     [](OldRecord& r, const EntityDrawing&) { r.resolution = 512; }},
+    {"fill alpha", [](TestEnt& e, const EntityDrawing&) { e.SetFillAlpha(1); },
+     [](OldRecord& r, const EntityDrawing&) { r.fillAlpha = 1; }},
+    {"filling", [](TestEnt& e, const EntityDrawing& d) { e.SetFilling(d.solid); },
+     [](OldRecord& r, const EntityDrawing& d) { r.fillingId = d.solid->id; }},
+    {"no filling at all", [](TestEnt& e, const EntityDrawing&) { e.SetFilling(nullptr); },
+     [](OldRecord& r, const EntityDrawing&) { r.fillingId = 0; }, false},
+    {"sort key (not in the record)", [](TestEnt& e, const EntityDrawing&) { e.StoreSortKey(77); },
+     [](OldRecord&, const EntityDrawing&) {}},
+    {"handle (not in the record)", [](TestEnt& e, const EntityDrawing&) { EXPECT_NE(e.Handle(), 0u); },
+     [](OldRecord&, const EntityDrawing&) {}},
+};
+
+TEST_F(DbEntityFile, EachOptionalValueIsWrittenWhereTheRecordHoldsIt)
+{
+    const auto defaults = [&](const TestEnt& e) {
+        OldRecord r;
+        r.id = e.id;
+        r.layerId = layer0->id;
+        r.linetypeId = continuous->id;
+        // As the factory gave them from the drawing's current settings.
+        r.color = e.Color();
+        r.fillColor = e.FillColor();
+        r.ltScale = 1.0f;
+        r.lineweight = -1;
+        r.elevation = 0.0;
+        r.resolution = -1;
+        r.fillingId = none->id;
+        r.fillAlpha = 255;
+        r.key = 0;
+        return r;
+    };
+    // The record as made by hand, without the sentinel, then the test entity's two points.
+    const auto expected = [](const OldRecord& r, const TestEnt& e) {
+        std::vector<uint8_t> bytes = MakeRecord(kCurrentVersion, r);
+        bytes.resize(bytes.size() - sizeof kSentinel);
+        RecordBytes points;
+        for (const CGePoint& p : {e.start, e.end}) {
+            points.F64(p.x);
+            points.F64(p.y);
+        }
+        bytes.insert(bytes.end(), points.bytes.begin(), points.bytes.end());
+        return bytes;
+    };
+    OldRecord all;
+    TestEnt* every = Add();
+    all = defaults(*every);
+    for (const DbOptionalFieldCase& c : kDbOptionalFieldCases) {
+        SCOPED_TRACE(c.name);
+        TestEnt* ent = Add();
+        OldRecord r = defaults(*ent);
+        c.set(*ent, *this);
+        c.expect(r, *this);
+        const std::vector<uint8_t> bytes = SaveEntity(*ent);
+        EXPECT_EQ(bytes, expected(r, *ent));
+        if (c.readsBackAlike) {
+            TestEnt* back = Add();
+            SaveAndRead(*ent, *back);
+            EXPECT_EQ(SaveEntity(*back), bytes);
+        }
+
+        c.set(*every, *this);
+        c.expect(all, *this);
+    }
+    SCOPED_TRACE("all together");
+    EXPECT_EQ(SaveEntity(*every), expected(all, *every));
+}
+
+// A value set back to its default leaves the entity as one that never had it.
+TEST_F(DbEntityFile, ValuesSetBackToTheirDefaultsWriteTheDefaultRecord)
+{
+    TestEnt* plain = Add();
+    TestEnt* ent = Add();
+    ent->id = plain->id;
+    ent->StoreKey(3);
+    ent->StoreElevation(1.0);
+    ent->StoreLtScale(2.0);
+    ent->SetFilling(solid);
+    ASSERT_TRUE(ent->AllocXData(4, 1, 1));
+    ent->StoreKey(0);
+    ent->StoreElevation(0.0);
+    ent->StoreLtScale(1.0);
+    ent->SetFilling(none);
+    ent->FreeXData();
+    EXPECT_EQ(SaveEntity(*ent), SaveEntity(*plain));
+    EXPECT_EQ(ent->XData(), nullptr);
+    EXPECT_EQ(ent->Filling(), none);
+}
+
 TEST_F(DbEntityFile, WorkingSelectedAndMarkedBitsReadBackCleared)
 {
     TestEnt* ent = Add();
