@@ -178,6 +178,7 @@ struct CmdClipRectsRecord {
 };
 inline constexpr std::u16string_view kCmdClipRectsDialog = u"dlgClipRects";
 inline constexpr intptr_t kCmdClipRectsAddOnScreen = 121;
+
 // The Spiral Parameters dialog on the drawing's spiral defaults, opened at a screen position:
 // kIdOk when confirmed (the record then holds what was entered).
 struct CmdSpiralParams {
@@ -188,4 +189,5 @@ struct CmdSpiralParams {
     bool closed = true;
     int32_t x = 0;
     int32_t y = 0;
+};
 inline constexpr std::u16string_view kCmdSpiralDialog = u"dlgSpiral";
