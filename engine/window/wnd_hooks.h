@@ -90,6 +90,10 @@ struct WndHooks {
     // The machine emulator's path, which a linetype walk without a canvas feeds.
     std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    // A command of the terrain model by its one-shot identifier, CAD_CMD_TIN_BNDTRANG to
+    // CAD_CMD_TIN_BNDSAVE (triangulate, delete the triangles or the points outside the boundary,
+    // remove the boundary, save); true when it was done.
+    std::function<bool(ZvWindow& window, int32_t command)> terrainCommand;
     WndPaintLayers paint;
 };
 
@@ -182,6 +186,19 @@ struct WndMagnifierRecord {
     int32_t flags = 0;
 };
 inline constexpr std::u16string_view kWndMagnifierDialog = u"dlgMagnifier";
+
+// The arc-radius dialog: opened with the arc (the record), it asks a new radius and changes the
+// arc's radius itself when confirmed.
+inline constexpr std::u16string_view kWndArcRadiusDialog = u"dlgArcRadius";
+
+// The Vertex Parameters dialog of a road-plan vertex, which edits the vertex of the plan.
+class ZvDbRPlan;
+class ZvRPlanRec;
+struct WndRPlanVertexRecord {
+    ZvDbRPlan* plan = nullptr;
+    ZvRPlanRec* vertex = nullptr;
+};
+inline constexpr std::u16string_view kWndRPlanVertexDialog = u"dlgRPlanVertex";
 
 // Keeps the table of hooks and the dialog registry for a scope and puts both back at its end.
 class WndHooksScope {

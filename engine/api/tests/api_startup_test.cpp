@@ -219,6 +219,8 @@ const std::set<std::string_view> kHooksLeftEmpty{
     // The property window, the navigator and the camera.
     "refreshPropValues", "refreshPropWindow", "refreshNavigator", "navigatorFollowView",
     "cameraTick", "cameraPicture",
+    // The terrain model's commands.
+    "terrainCommand",
     // The paint layers of the emulator scene, Gerber and terrain layers, travel
     // paths, needles and the slicing caption.
     "paint.emulatorScene", "paint.gerber",
