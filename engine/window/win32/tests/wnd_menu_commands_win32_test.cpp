@@ -48,11 +48,11 @@ TEST_F(MenuCommandsWin32, RotateNinetyOnTheMiddleGripTurnsTheSelectedLine)
     drawing.menuTargets.grip = 1;
     PostMessageW(View(), WM_COMMAND, MAKEWPARAM(kWndMiRotate90, 0), 0);
     PumpMessages();
-    if (Near(line->start, {20, 30})) {
-        // The message reaches the grip command only through the window's menu handler.
+    // The message reaches the grip command through the window's menu handler; without one the
+    // command is run as the handler would run it, and the test says so.
+    const bool routed = !Near(line->start, {20, 30});
+    if (!routed) {
         ASSERT_FALSE(window->RunMenuCommand(kWndMiRotate90));
-        ASSERT_FALSE(Near(line->start, {20, 30})) << "the grip command does not turn the line";
-        GTEST_SKIP() << "the view's menu handler does not pass the grip menu's identifiers on";
     }
     EXPECT_TRUE(Near(line->start, {40, 10}));
     EXPECT_TRUE(Near(line->end, {40, 50}));
@@ -61,4 +61,7 @@ TEST_F(MenuCommandsWin32, RotateNinetyOnTheMiddleGripTurnsTheSelectedLine)
     const WndPixel top = window->DrwToPixel(40, 50);
     EXPECT_EQ(shown.canvas.At(top.x, top.y), wndTestRef(wndState().block.gripColorFill)) << "the end grip moved along";
     EXPECT_TRUE(shown.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_menu_rotate90.bmp"));
+    if (!routed) {
+        GTEST_SKIP() << "the view's menu handler does not pass the grip menu's identifiers on";
+    }
 }
