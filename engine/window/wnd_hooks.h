@@ -23,6 +23,8 @@ class CBaseWnd;
 class CYqDib;
 class ZvDbDrawing;
 class ZvDbEntity;
+class ZvDbRPlan;
+class ZvRPlanRec;
 class ZvWindow;
 struct CGeXform;
 struct WndEmulatorPath;
@@ -187,13 +189,14 @@ struct WndMagnifierRecord {
 };
 inline constexpr std::u16string_view kWndMagnifierDialog = u"dlgMagnifier";
 
-// The arc-radius dialog: opened with the arc (the record), it asks a new radius and changes the
-// arc's radius itself when confirmed.
+// The arc's new radius (Set Arc Radius), in and out: when confirmed, the arc through the same ends
+// with the new radius.
+struct WndArcRadiusRecord {
+    CGeArc arc;
+};
 inline constexpr std::u16string_view kWndArcRadiusDialog = u"dlgArcRadius";
 
-// The Vertex Parameters dialog of a road-plan vertex, which edits the vertex of the plan.
-class ZvDbRPlan;
-class ZvRPlanRec;
+// The Vertex Parameters of a road-plan vertex; when confirmed the changed values are applied.
 struct WndRPlanVertexRecord {
     ZvDbRPlan* plan = nullptr;
     ZvRPlanRec* vertex = nullptr;

@@ -104,15 +104,10 @@ void WndMenuArcRow(ZvWindow& window, int32_t id, ZvDbArc& arc, int32_t grip)
         break;
     }
     default: {
-        bool confirmed = false;
-        {
-            const DbUndoGroup group(arc.Block()->Drawing().UndoManager());
-            confirmed = wndDialogs().Open(kWndArcRadiusDialog, window, arc, 0) == kIdOk;
-            if (confirmed)
-                arc.Update();
-        }
-        if (confirmed)
-            wndMenuRefresh(window, true);
+        // The dialog gives back the arc with its new radius, which the entity takes as one edit.
+        WndArcRadiusRecord asked{arc};
+        if (wndDialogs().Open(kWndArcRadiusDialog, window, asked, 0) == kIdOk)
+            WndMenuChangeArc(window, arc, [&] { arc.Copy(asked.arc); });
         break;
     }
     }

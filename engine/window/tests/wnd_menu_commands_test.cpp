@@ -421,11 +421,11 @@ TEST_F(WindowMenuCommands, TheArcRadiusDialogsAnswerIsOneUndoStep)
     ZvDbArc* arc = entAddArc(*model, {50, 50}, 10, 0, 1);
     std::vector<double> asked;
     bool confirm = false;
-    wndDialogs().Register<ZvDbArc>(kWndArcRadiusDialog, [&](CBaseWnd&, ZvDbArc& shown) {
-        asked.push_back(shown.radius);
+    wndDialogs().Register<WndArcRadiusRecord>(kWndArcRadiusDialog, [&](CBaseWnd&, WndArcRadiusRecord& shown) {
+        asked.push_back(shown.arc.radius);
         if (!confirm)
             return 0;
-        shown.SetRadius(25.0);
+        shown.arc.radius = 25.0;
         return kIdOk;
     });
     AimAtGrip(*arc, 1);
