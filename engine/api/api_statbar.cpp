@@ -73,10 +73,8 @@ bool GetStatbarProp(const CYqStatusBar& bar, int32_t id)
 template <class Body>
 int32_t WithBar(ZVHANDLE hStatbar, Body&& body)
 {
-    return apiGuard(0, [&] {
-        CYqStatusBar* bar = Bar(hStatbar);
-        return bar ? body(*bar) : 0;
-    });
+    CYqStatusBar* bar = Bar(hStatbar);
+    return bar ? body(*bar) : 0;
 }
 
 } // namespace
@@ -110,40 +108,50 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvCreateStatbar(uintptr_t hWndParent)
 
 extern "C" ZVAPI int32_t ZVCALL zvDeleteStatbar(ZVHANDLE hStatbar)
 {
-    return WithBar(hStatbar, [](CYqStatusBar& bar) {
-        auto& bars = Bars();
-        bar.ClearSignature();
-        std::erase_if(bars, [&](const auto& held) { return held.get() == &bar; });
-        return 1;
+    return apiGuard(0, [&] {
+        return WithBar(hStatbar, [](CYqStatusBar& bar) {
+            auto& bars = Bars();
+            bar.ClearSignature();
+            std::erase_if(bars, [&](const auto& held) { return held.get() == &bar; });
+            return 1;
+        });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvStatbarResize(ZVHANDLE hStatbar, int32_t Left, int32_t Top, int32_t Width,
                                                 int32_t Height)
 {
-    return WithBar(hStatbar, [&](CYqStatusBar& bar) {
-        bar.Resize(Height, Width, Left, Top);
-        return 1;
+    return apiGuard(0, [&] {
+        return WithBar(hStatbar, [&](CYqStatusBar& bar) {
+            bar.Resize(Height, Width, Left, Top);
+            return 1;
+        });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvStatbarCell(ZVHANDLE hStatbar, int32_t Id, int32_t Pos)
 {
-    return WithBar(hStatbar, [&](CYqStatusBar& bar) {
-        bar.AddCell(Pos, Id);
-        return 1;
+    return apiGuard(0, [&] {
+        return WithBar(hStatbar, [&](CYqStatusBar& bar) {
+            bar.AddCell(Pos, Id);
+            return 1;
+        });
     });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvStatbarText(ZVHANDLE hStatbar, int32_t Id, const ZVCHAR* szText)
 {
-    return WithBar(hStatbar, [&](CYqStatusBar& bar) { return bar.SetCellText(Id, apiText(szText)) ? 1 : 0; });
+    return apiGuard(0, [&] {
+        return WithBar(hStatbar, [&](CYqStatusBar& bar) { return bar.SetCellText(Id, apiText(szText)) ? 1 : 0; });
+    });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvStatbarRedraw(ZVHANDLE hStatbar)
 {
-    return WithBar(hStatbar, [](CYqStatusBar& bar) {
-        bar.Redraw();
-        return 1;
+    return apiGuard(0, [&] {
+        return WithBar(hStatbar, [](CYqStatusBar& bar) {
+            bar.Redraw();
+            return 1;
+        });
     });
 }

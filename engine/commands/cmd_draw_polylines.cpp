@@ -51,6 +51,21 @@ void CCmdPolylineBase::NextPreview()
         ShapeNewPreview(*made);
 }
 
+ZvDbPolyline* CCmdPolylineBase::ContinuedPolyline(ZvDbBlock& block, int32_t param)
+{
+    // The polyline of the grip menu, when it named one; it must still be an open polyline of the
+    // block with a segment to go on from.
+    const uint64_t chosen = block.Drawing().menuTargets.pline;
+    if (param == kPlineContinueChosen && chosen != 0) {
+        ZvDbEntity* found = block.FindEntityById(chosen);
+        if (!found || found->IsDeleted() || found->TypeCode() != kEntTypePolyline)
+            return nullptr;
+        auto* polyline = static_cast<ZvDbPolyline*>(found);
+        return !polyline->IsPlineClosed() && polyline->VertexCount() >= 2 ? polyline : nullptr;
+    }
+    return static_cast<ZvDbPolyline*>(block.FindLastOpenPolyline());
+}
+
 bool CCmdPolylineBase::StartBuilding(int32_t param)
 {
     hasLast = false;
@@ -65,10 +80,9 @@ bool CCmdPolylineBase::StartBuilding(int32_t param)
         step = 1;
         return true;
     }
-    ZvDbEntity* found = drawingWindow->block->FindLastOpenPolyline();
-    if (!found)
+    ZvDbPolyline* polyline = ContinuedPolyline(*drawingWindow->block, param);
+    if (!polyline)
         return false;
-    auto* polyline = static_cast<ZvDbPolyline*>(found);
     if (ZvDbEntity* pending = Preview(); pending && pending->Block())
         pending->Block()->RemoveEntity(*pending);
     SetPreview(nullptr);

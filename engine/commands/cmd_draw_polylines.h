@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class ZvDbBlock;
 class ZvDbPolyline;
 
 inline constexpr int32_t kPlineContinueLast = 1;
@@ -38,8 +39,11 @@ public:
 protected:
     ZvDbPolyline* Building() const;
     // New polylines get a preview (the spline command gives it its fit); continuing takes the
-    // block's last open polyline: false when there is none.
+    // polyline ContinuedPolyline names: false when there is none.
     bool StartBuilding(int32_t param);
+    // The grip menu's polyline for kPlineContinueChosen when the menu named one (none when it is
+    // gone, closed or shorter than a segment), else the block's last open polyline.
+    static ZvDbPolyline* ContinuedPolyline(ZvDbBlock& block, int32_t param);
     virtual void ShapeNewPreview(ZvDbPolyline&) {}
     // Completes the polyline (closed as asked) and starts the next one; false when the command
     // ends after it.

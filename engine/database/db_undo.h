@@ -130,3 +130,16 @@ private:
     // The records that name each entity by reference, so that freeing many entities stays cheap.
     std::unordered_map<const ZvDbEntity*, std::vector<CUndoEntityRecord*>> byEntity;
 };
+
+// Keeps one undo group of the manager open for the life of the scope: every edit made meanwhile
+// is one step of undo (a group opened inside another joins it).
+class DbUndoGroup {
+public:
+    explicit DbUndoGroup(CUndoManager& manager) : undo(manager) { undo.BeginGroup(); }
+    ~DbUndoGroup() { undo.EndGroup(); }
+    DbUndoGroup(const DbUndoGroup&) = delete;
+    DbUndoGroup& operator=(const DbUndoGroup&) = delete;
+
+private:
+    CUndoManager& undo;
+};

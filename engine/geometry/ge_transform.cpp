@@ -49,6 +49,26 @@ void geRotatePoint(CGePoint& point, const CGePoint& centre, double angle)
     geRotatePointTo(point, centre, angle, point);
 }
 
+void geSegmentRotate(int32_t pivot, CGeLine& segment, double angle)
+{
+    CGePoint centre;
+    switch (pivot) {
+    case kGePivotStart:
+        centre = segment.start;
+        break;
+    case kGePivotMiddle:
+        centre = {(segment.start.x + segment.end.x) / 2.0, (segment.start.y + segment.end.y) / 2.0};
+        break;
+    case kGePivotEnd:
+        centre = segment.end;
+        break;
+    default:
+        return;
+    }
+    geRotatePoint(segment.start, centre, angle);
+    geRotatePoint(segment.end, centre, angle);
+}
+
 void geMirrorPoint(CGePoint& point, const CGeLine& mirror)
 {
     const double x1 = mirror.start.x;

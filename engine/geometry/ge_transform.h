@@ -10,6 +10,12 @@ void geMovePolar(CGePoint& point, double angle, double distance);
 // out = the point rotated counter-clockwise about the centre by the angle.
 void geRotatePointTo(const CGePoint& point, const CGePoint& centre, double angle, CGePoint& out);
 void geRotatePoint(CGePoint& point, const CGePoint& centre, double angle);
+// Both ends of the segment turned about its start (pivot 0), middle (1) or end (2); any other
+// pivot changes nothing.
+inline constexpr int32_t kGePivotStart = 0;
+inline constexpr int32_t kGePivotMiddle = 1;
+inline constexpr int32_t kGePivotEnd = 2;
+void geSegmentRotate(int32_t pivot, CGeLine& segment, double angle);
 // The mirror image of the point in the line through the mirror segment's ends.
 void geMirrorPoint(CGePoint& point, const CGeLine& mirror);
 // Maps the point through every link from the innermost one outward.

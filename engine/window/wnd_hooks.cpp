@@ -11,7 +11,7 @@ WndHooks& wndHooks()
 
 // Every hook is a function of the same size: a hook added to the table and not to the list below
 // stops the build.
-inline constexpr size_t kWndHookCount = 36;
+inline constexpr size_t kWndHookCount = 37;
 static_assert(sizeof(WndHooks) == kWndHookCount * sizeof(std::function<void()>));
 
 std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
@@ -31,6 +31,7 @@ std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
         {"clipboardPastable", bool(h.clipboardPastable)},
         {"deleteOuterContours", bool(h.deleteOuterContours)},
         {"progressView", bool(h.progressView)},
+        {"terrainCommand", bool(h.terrainCommand)},
         {"paint.paper", bool(p.paper)},
         {"paint.gridLines", bool(p.gridLines)},
         {"paint.snapArea", bool(p.snapArea)},

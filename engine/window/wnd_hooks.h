@@ -102,6 +102,10 @@ struct WndHooks {
     std::function<int32_t(ZvDbBlock& block)> deleteOuterContours;
     // The platform view of the progress boxes the window opens; none gives a box without a window.
     std::function<std::unique_ptr<ProgressView>()> progressView;
+    // A command of the terrain model by its one-shot identifier, CAD_CMD_TIN_BNDTRANG to
+    // CAD_CMD_TIN_BNDSAVE (triangulate, delete the triangles or the points outside the boundary,
+    // remove the boundary, save); true when it was done.
+    std::function<bool(ZvWindow& window, int32_t command)> terrainCommand;
     WndPaintLayers paint;
 };
 

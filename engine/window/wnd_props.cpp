@@ -9,6 +9,7 @@
 #include "engine/database/db_format.h"
 #include "engine/database/db_selection.h"
 #include "engine/database/db_table.h"
+#include "engine/database/db_undo.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_props_rows.h"
 #include "engine/window/wnd_window.h"
@@ -111,18 +112,6 @@ bool wndPropMatches(const ZvDbEntity& entity, int32_t typeFilter)
 {
     return typeFilter == kWndPropAllTypes || entity.TypeCode() == typeFilter;
 }
-
-// Keeps the drawing's undo group open for the life of the scope.
-class WndPropUndoGroup {
-public:
-    explicit WndPropUndoGroup(ZvDbDrawing& drawing) : undo(drawing.UndoManager()) { undo.BeginGroup(); }
-    ~WndPropUndoGroup() { undo.EndGroup(); }
-    WndPropUndoGroup(const WndPropUndoGroup&) = delete;
-    WndPropUndoGroup& operator=(const WndPropUndoGroup&) = delete;
-
-private:
-    CUndoManager& undo;
-};
 
 } // namespace
 
@@ -296,7 +285,7 @@ bool ZvWindow::PropRowSetText(std::u16string_view text, int32_t typeFilter, int3
     if (!block)
         return false;
     ZvDbDrawing& drawing = block->Drawing();
-    const WndPropUndoGroup group(drawing);
+    const DbUndoGroup group(drawing.UndoManager());
 
     if (typeFilter != 0) {
         const CYqList& records = drawing.UndoManager().Records();

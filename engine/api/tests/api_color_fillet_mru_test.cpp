@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -215,6 +216,8 @@ TEST_F(ApiColorFilletMru, TheListIsSavedToAndLoadedFromItsFile)
 {
     const std::string folder = ::testing::TempDir();
     const std::u16string path = std::u16string(folder.begin(), folder.end()) + u"cfm_recent.mru";
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(path), ignored);
     EXPECT_EQ(zvMru_Load(CfmZ(path.c_str())), 0);
     apiEngine().mru.SetFileName(path);
     ASSERT_EQ(zvMru_AddFile(CfmZ(u"C:\\d\\a.zvd"), 0), 1);

@@ -221,6 +221,8 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "cameraTick", "cameraPicture",
     // The needles' deletion of outer contours.
     "deleteOuterContours",
+    // The terrain model's commands.
+    "terrainCommand",
     // The paint layers of the emulator scene, Gerber and terrain layers, travel
     // paths, needles and the slicing caption.
     "paint.emulatorScene", "paint.gerber",

@@ -54,6 +54,34 @@ TEST(GePolar, SignedDistanceAlongAndInverseTransformLeaveThePolarCacheAlone)
     EXPECT_EQ(cache.sine, std::sin(0.7));
 }
 
+TEST(GeRotate, ASegmentTurnsAboutItsStartMiddleOrEndAndKeepsItsLength)
+{
+    struct Case {
+        int32_t pivot;
+        double angle;
+        CGePoint start;
+        CGePoint end;
+    };
+    // The segment (0, 0) to (4, 0) turned; an unknown pivot leaves it.
+    const Case cases[] = {
+        {kGePivotStart, kGePi / 2, {0, 0}, {0, 4}},
+        {kGePivotMiddle, kGePi / 2, {2, -2}, {2, 2}},
+        {kGePivotEnd, kGePi / 2, {4, -4}, {4, 0}},
+        {kGePivotMiddle, kGePi, {4, 0}, {0, 0}},
+        {kGePivotStart, kGePi / 4, {0, 0}, {std::sqrt(8.0), std::sqrt(8.0)}},
+        {kGePivotEnd, -kGePi / 2, {4, 4}, {4, 0}},
+        {3, kGePi / 2, {0, 0}, {4, 0}},
+        {-1, kGePi, {0, 0}, {4, 0}},
+    };
+    for (const Case& c : cases) {
+        CGeLine segment{{0, 0}, {4, 0}};
+        geSegmentRotate(c.pivot, segment, c.angle);
+        EXPECT_TRUE(PointNear(segment.start, c.start, 1e-12)) << c.pivot << " " << c.angle;
+        EXPECT_TRUE(PointNear(segment.end, c.end, 1e-12)) << c.pivot << " " << c.angle;
+        EXPECT_NEAR(geDistance(segment.start, segment.end), 4.0, 1e-12);
+    }
+}
+
 TEST(GeRotate, RotatesCounterClockwiseAboutTheCentre)
 {
     CGePoint p{2, 1};
