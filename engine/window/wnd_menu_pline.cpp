@@ -189,7 +189,7 @@ bool wndMenuPlineRow(ZvWindow& window, int32_t id)
     case kWndMiFromFile:
         // A loaded file ends the editing as Esc does.
         if (window.LoadPolylinePoints(*polyline))
-            window.Cancel(true);
+            window.Cancel(false);
         break;
     default:
         break;
