@@ -14,6 +14,7 @@
 #include "engine/base/yqimagelib.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_event.h"
+#include "engine/window/wnd_print.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
@@ -155,6 +156,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallViewportHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
+    // The printer set-up starts on an A4 page with no printer yet.
+    wndPrintInit();
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {
@@ -188,6 +191,7 @@ void apiDetach()
     e.saveFilters.clear();
     e.mru.Clear();
     dbMarkTypes().Clear();
+    wndPrinterSetup().dialog.printer.reset();
     e.attached = false;
 }
 
@@ -206,6 +210,8 @@ int32_t apiInitialize()
     apiWindowSettingsTakeDefaults(e.settings);
     apiSettingsLoad(apiConfigPath(e.settingsFile), e.configFolder, e.settings);
     apiWindowSettingsAfterLoad(e.settings);
+    if (!wndPrinterSetup().dialog.printer && !wndPrinterSetup().noPrinter)
+        wndPrintDefault();
     StartKeys();
     // The image library and the marker types are taken here, never while the library attaches.
     if (!yqImageLibraryLoaded())

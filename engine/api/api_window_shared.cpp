@@ -10,6 +10,8 @@
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
+#include <algorithm>
+
 namespace {
 
 // A process-wide switch of the window library.
@@ -75,6 +77,10 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
     settings.ltViewMin = wndState().ltRangeDefault.min;
     settings.ltViewMax = wndState().ltRangeDefault.max;
     settings.gerberBitmapFile = wndGerberBmpFile();
+    const ZvPrinterSetup& printer = wndPrinterSetup();
+    settings.printRaster = printer.rasterPrint;
+    settings.printRasterSave = printer.saveRasterFile;
+    settings.printRasterFile = printer.rasterFile;
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -84,5 +90,9 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     if (wndLtRangeValid(range))
         wndState().ltRangeDefault = range;
     wndState().gerberBmpFile = settings.gerberBitmapFile;
+    ZvPrinterSetup& printer = wndPrinterSetup();
+    printer.rasterPrint = settings.printRaster;
+    printer.saveRasterFile = settings.printRasterSave;
+    printer.rasterFile = settings.printRasterFile.substr(0, std::min(settings.printRasterFile.size(), kWndPrintFileMax));
     apiWindowSettingsTakeDefaults(settings);
 }

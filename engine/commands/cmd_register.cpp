@@ -17,6 +17,7 @@
 #include "engine/commands/cmd_offset.h"
 #include "engine/commands/cmd_text.h"
 #include "engine/commands/cmd_placeholder.h"
+#include "engine/commands/cmd_print.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/commands/cmd_tsp.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -69,4 +70,5 @@ void cmdRegisterCommands()
     cmdRegisterModifyCommands();
     cmdRegisterOffsetOrder();
     cmdRegisterDimensionCommands();
+    cmdRegisterPrintCommands();
 }

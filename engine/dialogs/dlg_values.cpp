@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
@@ -73,4 +74,5 @@ void dlgInstallWindowHooks()
     dialogs.Register<ZvArrayParams>(kCmdArrayDialog, dlgArray);
     dialogs.Register<ZvArrayParams>(kCmdPolarArrayDialog, dlgPolarArray);
     dlgInstallTextDialogs();
+    dlgInstallPrintDialogs();
 }

@@ -84,7 +84,7 @@ struct WndPrintDialogBlock {
     uint32_t extendedError = 0;
 };
 
-inline constexpr size_t kWndPrintFileMax = 255;
+inline constexpr size_t kWndPrintFileMax = 259;
 inline constexpr size_t kWndPrintDocNameMax = 95;
 
 // The process-wide printer set-up.

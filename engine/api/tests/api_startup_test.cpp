@@ -8,6 +8,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/commands/cmd_print.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_ltrange.h"
@@ -245,9 +246,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
     for (const std::u16string_view name : {kWndTypedValueDialog, kWndInputValueDialog, kWndMagnifierDialog,
                                            kCmdPolygonDialog, kCmdArrayDialog, kCmdPolarArrayDialog,
                                            kCmdPathOrderDialog, kCmdTextDialog, kCmdTextWinDialog, kCmdArcTextDialog,
-                                           kCmdTextEntryDialog, kCmdInputCoordsDialog})
+                                           kCmdTextEntryDialog, kCmdInputCoordsDialog, kCmdPrintDialog,
+                                           kCmdRasterDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 12u);
+    EXPECT_EQ(wndDialogs().Names().size(), 14u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)
