@@ -57,7 +57,8 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
                                      CAD_CMD_ERASE,  CAD_CMD_EXPLODE, CAD_CMD_SPLIT, CAD_CMD_OFFSET, CAD_CMD_ORDER,
                                      CAD_CMD_BASEPOINT, CAD_CMD_DIMLIN, CAD_CMD_DIMALI, CAD_CMD_DIMORD, CAD_CMD_DIMRAD,
                                      CAD_CMD_DIMDIA, CAD_CMD_DIMANG, CAD_CMD_LEADER,
-                                     CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE};
+                                     CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE,
+                                     CAD_CMD_PRINT, CAD_CMD_RASTERIZE};
     // The built commands that check the selection first.
     const std::set<int32_t> selectionChecked = {CAD_CMD_MOVE,   CAD_CMD_ROTATE, CAD_CMD_SCALE,  CAD_CMD_MIRROR,
                                                 CAD_CMD_ALIGN,  CAD_CMD_COPY,   CAD_CMD_ERASE,  CAD_CMD_EXPLODE,

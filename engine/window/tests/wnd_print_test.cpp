@@ -491,3 +491,49 @@ TEST_F(WndRaster, TheMemoryImageGrowsTheVisibleAreaToTheAspectAsked)
 }
 
 } // namespace
+
+namespace {
+
+// python3 with PIL reads an image file: "<width> <height> <mode> <value at x, y> <value at x2, y2>".
+std::string PrnPilRead(const std::filesystem::path& file, int x, int y, int x2, int y2)
+{
+    const std::filesystem::path out = file.string() + ".txt";
+    const std::string command =
+        "python3 -c \"import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+        "v = lambda p: 0 if i.getpixel(p) in (0, (0, 0, 0)) else 1; "
+        "print(i.size[0], i.size[1], i.mode, v((int(sys.argv[2]), int(sys.argv[3]))), "
+        "v((int(sys.argv[4]), int(sys.argv[5]))))\" '" +
+        file.string() + "' " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x2) + " " +
+        std::to_string(y2) + " > '" + out.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+TEST_F(WndRaster, PilReadsTheRasterFilesWithTheirSizeDepthAndPaintedPixels)
+{
+    if (std::system("python3 -c 'import PIL' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with PIL is not installed";
+    const fs::path folder = fs::path(::testing::TempDir()) / "wnd_raster_pil";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    wnd->colorBg = 0x000000;
+    // Smaller than a pixel: painted as one dot in the line's own colour.
+    Line(*model, {30.2, 40.2}, {30.25, 40.25});
+    struct Case {
+        const char* file;
+        bool mono;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"colour.bmp", false, "120 100 RGB 1 0"}, Case{"mono.bmp", true, "120 100 1 1 0"}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = folder / c.file;
+        ASSERT_TRUE(wnd->RasterizeToFile({0, 0, 120, 100}, file.u16string(), c.mono, false, 1.0));
+        EXPECT_EQ(PrnPilRead(file, 30, 60, 80, 20), c.expected);
+    }
+}
+
+} // namespace
