@@ -1,7 +1,7 @@
 // The bitmap section that printing and rasterising paint a view into: a 24-bit bottom-up bitmap
 // on a memory device context compatible with the screen, painted through a canvas (GDI in
-// win32/; natively a recording canvas over real pixels, where only filled rectangles reach the
-// pixels) and copied into a CYqDib.
+// win32/; natively a recording canvas over real pixels, where filled rectangles, pixels and
+// polylines reach the pixels) and copied into a CYqDib.
 #pragma once
 
 #include "engine/base/yqdib.h"

@@ -4,10 +4,12 @@
 #include "engine/window/wnd_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
-// Records what is painted; filled rectangles and pixels also reach the image.
+// Records what is painted; filled rectangles, pixels and polylines outside paths also reach the
+// image.
 class MemoryRasterCanvas final : public WndRecordingCanvas {
 public:
     MemoryRasterCanvas(CYqDib& target, int32_t width, int32_t height)
@@ -32,7 +34,46 @@ public:
             Put(x, y, colour);
     }
 
+    // Outside a path the runs reach the pixels one pixel wide in the pen's colour.
+    void Polyline(std::span<const WndPixel> points) override
+    {
+        WndRecordingCanvas::Polyline(points);
+        if (PathOpen() || CurrentPen().spec.style == kWndPsNull)
+            return;
+        const YqColour colour = CurrentPen().spec.colour;
+        for (size_t i = 1; i < points.size(); ++i)
+            Run(points[i - 1], points[i], colour);
+    }
+
 private:
+    void Run(WndPixel a, const WndPixel& b, YqColour colour)
+    {
+        const int64_t dx = std::abs(int64_t{b.x} - a.x);
+        const int64_t dy = -std::abs(int64_t{b.y} - a.y);
+        // Runs far outside the image are left out rather than walked.
+        if (dx > 4 * int64_t{kWndPixelLimit} || -dy > 4 * int64_t{kWndPixelLimit})
+            return;
+        const int32_t sx = a.x < b.x ? 1 : -1;
+        const int32_t sy = a.y < b.y ? 1 : -1;
+        int64_t error = dx + dy;
+        for (;;) {
+            if (a.x >= 0 && a.y >= 0 && a.x < static_cast<int32_t>(image.Width()) &&
+                a.y < static_cast<int32_t>(image.Height()))
+                Put(a.x, a.y, colour);
+            if (a == b)
+                return;
+            const int64_t twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                a.x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                a.y += sy;
+            }
+        }
+    }
+
     // Pixel rows run down; the image's rows run up.
     void Put(int32_t x, int32_t y, YqColour colour)
     {

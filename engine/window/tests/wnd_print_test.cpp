@@ -494,12 +494,21 @@ TEST_F(WndRaster, TheMemoryImageGrowsTheVisibleAreaToTheAspectAsked)
 
 namespace {
 
-// python3 with PIL reads an image file: "<width> <height> <mode> <value at x, y> <value at x2, y2>".
-std::string PrnPilRead(const std::filesystem::path& file, int x, int y, int x2, int y2)
+// A python3 that has PIL: the one on the path, else the system's; empty when neither has it.
+std::string PrnPilPython()
+{
+    for (const char* python : {"python3", "/usr/bin/python3"})
+        if (std::system((std::string(python) + " -c 'import PIL' >/dev/null 2>&1").c_str()) == 0)
+            return python;
+    return {};
+}
+
+// PIL reads an image file: "<width> <height> <mode> <value at x, y> <value at x2, y2>".
+std::string PrnPilRead(const std::string& python, const std::filesystem::path& file, int x, int y, int x2, int y2)
 {
     const std::filesystem::path out = file.string() + ".txt";
     const std::string command =
-        "python3 -c \"import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+        python + " -c \"import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
         "v = lambda p: 0 if i.getpixel(p) in (0, (0, 0, 0)) else 1; "
         "print(i.size[0], i.size[1], i.mode, v((int(sys.argv[2]), int(sys.argv[3]))), "
         "v((int(sys.argv[4]), int(sys.argv[5]))))\" '" +
@@ -515,7 +524,8 @@ std::string PrnPilRead(const std::filesystem::path& file, int x, int y, int x2, 
 
 TEST_F(WndRaster, PilReadsTheRasterFilesWithTheirSizeDepthAndPaintedPixels)
 {
-    if (std::system("python3 -c 'import PIL' >/dev/null 2>&1") != 0)
+    const std::string python = PrnPilPython();
+    if (python.empty())
         GTEST_SKIP() << "python3 with PIL is not installed";
     const fs::path folder = fs::path(::testing::TempDir()) / "wnd_raster_pil";
     fs::remove_all(folder);
@@ -532,7 +542,7 @@ TEST_F(WndRaster, PilReadsTheRasterFilesWithTheirSizeDepthAndPaintedPixels)
         SCOPED_TRACE(c.file);
         const fs::path file = folder / c.file;
         ASSERT_TRUE(wnd->RasterizeToFile({0, 0, 120, 100}, file.u16string(), c.mono, false, 1.0));
-        EXPECT_EQ(PrnPilRead(file, 30, 60, 80, 20), c.expected);
+        EXPECT_EQ(PrnPilRead(python, file, 30, 60, 80, 60), c.expected);
     }
 }
 

@@ -2,6 +2,8 @@
 // a page printed into an enhanced metafile and played into a bitmap (lines where the page
 // arithmetic puts them, raster and vector pages alike), and a window in print preview with its
 // frames, caption and blink; pictures of the played page and the preview are kept.
+#include <windows.h>
+
 #include "engine/base/yqdib.h"
 #include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
