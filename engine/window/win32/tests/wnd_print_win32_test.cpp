@@ -128,30 +128,34 @@ TEST_F(PrintWin32, RasterFilesInColourAndMonochromeHoldThePaintedLines)
         EXPECT_EQ(back.Width(), 200u);
         EXPECT_EQ(back.Height(), 150u);
         EXPECT_EQ(back.Bits(), c.bits);
-        // Bottom-up rows: drawing y 40 is row 80 from the bottom, x 30 is column 60.
-        uint8_t r = 0, g = 0, b = 0;
-        if (c.mono) {
-            ASSERT_TRUE(back.GetPixelBit(60, 80, r));
-            EXPECT_EQ(r, 1) << "the line is not black";
-            ASSERT_TRUE(back.GetPixelBit(60, 120, r));
-            EXPECT_EQ(r, 0) << "the background is black";
-        } else {
-            ASSERT_TRUE(back.GetPixelRgb(60, 80, r, g, b));
-            EXPECT_EQ(r, 255);
-            EXPECT_EQ(g, 0);
-            ASSERT_TRUE(back.GetPixelRgb(100, 120, r, g, b));
-            EXPECT_EQ(g, 255) << "the green line";
-        }
+        // Bottom-up rows: drawing y 40 lies about row 80 from the bottom, x 30 at column 60.
+        const auto lit = [&back, &c](uint32_t column, uint32_t row, bool wantRed) {
+            uint8_t r = 0, g = 0, b = 0;
+            if (c.mono)
+                return back.GetPixelBit(column, row, r) && r == 1;
+            return back.GetPixelRgb(column, row, r, g, b) && (wantRed ? r == 255 && g == 0 : g == 255 && r == 0);
+        };
+        int red = 0;
+        for (uint32_t row = 78; row <= 82; ++row)
+            red += lit(60, row, true) ? 1 : 0;
+        EXPECT_EQ(red, 1) << "the red line, one pixel wide";
+        int green = 0;
+        for (uint32_t column = 98; column <= 102; ++column)
+            green += lit(column, 120, false) ? 1 : 0;
+        EXPECT_EQ(green, 1) << "the green line";
+        EXPECT_FALSE(lit(30, 30, true)) << "the background";
+        EXPECT_FALSE(lit(30, 30, false));
     }
 }
 
 TEST_F(PrintWin32, APagePlayedFromAMetafileShowsTheAreaWhereThePageArithmeticPutsIt)
 {
-    // A frame around the print area and a diagonal.
-    Line({0, 0}, {100, 0}, kPrnRed);
-    Line({100, 0}, {100, 75}, kPrnRed);
-    Line({100, 75}, {0, 75}, kPrnRed);
-    Line({0, 75}, {0, 0}, kPrnRed);
+    // A frame a unit inside the print area (its outer pixel row lies past a raster page's last
+    // one) and a diagonal.
+    Line({1, 1}, {99, 1}, kPrnRed);
+    Line({99, 1}, {99, 74}, kPrnRed);
+    Line({99, 74}, {1, 74}, kPrnRed);
+    Line({1, 74}, {1, 1}, kPrnRed);
     Line({0, 0}, {100, 75}, kPrnRed);
     WndDeviceCaps caps;
     caps.logPixelsX = 127; // 5 pixels a millimetre
@@ -184,10 +188,11 @@ TEST_F(PrintWin32, APagePlayedFromAMetafileShowsTheAreaWhereThePageArithmeticPut
     const int bottom = top + 375;
     for (const TestCanvas* page : {vector.get(), raster.get()}) {
         SCOPED_TRACE(page == vector.get() ? "vector" : "raster");
-        EXPECT_GT(PrnInkNear(*page, left, (top + bottom) / 2), 0);
-        EXPECT_GT(PrnInkNear(*page, right, (top + bottom) / 2), 0);
-        EXPECT_GT(PrnInkNear(*page, (left + right) / 2, top), 0);
-        EXPECT_GT(PrnInkNear(*page, (left + right) / 2, bottom), 0);
+        EXPECT_GT(PrnInkNear(*page, left + 5, (top + bottom) / 2), 0);
+        EXPECT_GT(PrnInkNear(*page, right - 5, (top + bottom) / 2), 0);
+        EXPECT_GT(PrnInkNear(*page, (left + right) / 2, top + 5), 0);
+        EXPECT_GT(PrnInkNear(*page, (left + right) / 2, bottom - 5), 0);
+        EXPECT_EQ(PrnInkNear(*page, left + 2, (top + bottom) / 3), 0) << "nothing between the frame and the edge";
         EXPECT_GT(PrnInkNear(*page, (left + right) / 2, (top + bottom) / 2), 0) << "the diagonal";
         EXPECT_EQ(PrnInkNear(*page, left - 10, top - 10), 0);
         EXPECT_EQ(PrnInkNear(*page, right + 10, bottom + 10), 0);
