@@ -547,3 +547,94 @@ TEST_F(WndRaster, PilReadsTheRasterFilesWithTheirSizeDepthAndPaintedPixels)
 }
 
 } // namespace
+
+namespace {
+
+class WndPrintSetupDialog : public WndPrintPage {};
+
+TEST_F(WndPrintSetupDialog, TheSetUpDialogReplacesThePrinterOrKeepsItWhenCancelled)
+{
+    const auto owner = reinterpret_cast<YqWindowHandle>(uintptr_t{0x200});
+    const auto before = std::make_shared<WndRecordingPrinter>(PrnSmallCaps());
+    WndDeviceCaps otherCaps = PrnSmallCaps();
+    otherCaps.physWidth = 2970; // landscape A4
+    otherCaps.physHeight = 2100;
+    otherCaps.horzRes = 2800;
+    otherCaps.vertRes = 2000;
+    const auto other = std::make_shared<WndRecordingPrinter>(otherCaps);
+    struct Case {
+        const char* name;
+        intptr_t answer;
+        uint32_t error;
+        bool noPrinter;
+        YqWindowHandle owner;
+        bool result;
+        bool replaced;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"accepted", 1, 0, false, owner, true, true, true},
+        {"cancelled", 0, 0, false, owner, true, false, true},
+        {"failed", 0, 0x1008, false, owner, false, false, true},
+        {"no printer found at start", 1, 0, true, owner, false, false, false},
+        {"no owner", 1, 0, false, nullptr, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZvPrinterSetup& setup = wndPrinterSetup();
+        setup.dialog.printer = before;
+        setup.noPrinter = c.noPrinter;
+        wndPrinterUpdate(setup);
+        CYqScriptedAnswers answers;
+        const YqAnswersScope scope(answers);
+        WndPrintDialogBlock seen;
+        answers.ExpectDialog(c.answer, [&](void* data) {
+            auto& block = *static_cast<WndPrintDialogBlock*>(data);
+            seen = block;
+            block.extendedError = c.error;
+            block.printer = c.answer != 0 ? std::shared_ptr<WndPrinter>(other) : nullptr;
+        });
+        EXPECT_EQ(wndPrintSetup(c.owner, setup), c.result);
+        ASSERT_EQ(answers.Questions().size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(setup.dialog.printer.get(), c.replaced ? other.get() : before.get());
+        EXPECT_EQ(setup.paper.orientation, c.replaced ? CAD_PAPER_LANDSCAPE : CAD_PAPER_PORTRAIT);
+        EXPECT_EQ(setup.dialog.owner, nullptr) << "the owner is cleared again";
+        if (c.asked) {
+            EXPECT_EQ(seen.structSize, kWndPrintDlgSize);
+            EXPECT_EQ(seen.flags, kWndPdReturnDc | kWndPdPrintSetup);
+            EXPECT_EQ(seen.owner, owner);
+        }
+    }
+}
+
+TEST_F(WndPrintSetupDialog, WithoutADefaultPrinterTheSetUpIsRefusedFromThenOn)
+{
+    wndPrintInit();
+    const ZvPrinterSetup& setup = wndPrinterSetup();
+    EXPECT_EQ(setup.paper.code, CAD_PAPER_A4);
+    EXPECT_TRUE(setup.rasterPrint);
+    EXPECT_FALSE(setup.saveRasterFile);
+    EXPECT_TRUE(setup.showRasterButton);
+    EXPECT_FALSE(wndPrintDefault()) << "the portable platform has no printer";
+    EXPECT_TRUE(wndPrinterSetup().noPrinter);
+    EXPECT_EQ(wndPrinterSetup().dialog.printer, nullptr);
+    EXPECT_FALSE(wndPrintSetup(reinterpret_cast<YqWindowHandle>(uintptr_t{0x200}), wndPrinterSetup()));
+}
+
+TEST_F(WndPrintSetupDialog, ADeviceThatCannotSayItsSizeIsNoPrinter)
+{
+    WndDeviceCaps caps = PrnSmallCaps();
+    caps.logPixelsX = 0;
+    ZvPrinterSetup& setup = wndPrinterSetup();
+    setup.dialog.printer = std::make_shared<WndRecordingPrinter>(caps);
+    wndPrinterUpdate(setup);
+    EXPECT_EQ(setup.dialog.printer, nullptr);
+    EXPECT_EQ(setup.caps, WndDeviceCaps{});
+    // Printing on such a device leaves nothing in the spooler.
+    WndRecordingPrinter printer(caps);
+    EXPECT_FALSE(wnd->PrintPage(printer, params));
+    EXPECT_FALSE(printer.docOpen);
+    EXPECT_TRUE(printer.pages.size() <= 1u);
+}
+
+} // namespace
