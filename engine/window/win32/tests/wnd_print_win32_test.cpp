@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -236,9 +237,13 @@ TEST_F(PrintWin32, APreviewShowsItsFramesAndCaptionAndTheBlinkRestoresThePicture
     const WndPixel areaTop = window->DrwToPixel(70, 200);
     EXPECT_GT(shown.canvas.Count(RGB(0, 0, 255), areaTop.x - 2, areaTop.y - 2, areaTop.x + 3, areaTop.y + 3), 0)
         << "the print area in blue";
+    // The caption stands above the paper's top edge, cut by the view's top where it reaches it.
     const WndPixel caption = window->DrwToPixel((paper.left + paper.right) / 2, paper.top);
-    EXPECT_GT(shown.canvas.Count(RGB(255, 255, 255), caption.x - 60, caption.y - 20, caption.x + 60, caption.y - 5),
-              100)
+    const int captionTop = std::max(0, caption.y - 20);
+    const int captionBottom = std::max(captionTop, std::min(height, caption.y - 5));
+    EXPECT_GT(shown.canvas.Count(RGB(255, 255, 255), std::max(0, caption.x - 60), captionTop,
+                                 std::min(width, caption.x + 60), captionBottom),
+              50)
         << "the caption on white";
 
     ASSERT_TRUE(window->WmTimer(kWndTimerPreview));
