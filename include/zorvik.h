@@ -1297,6 +1297,14 @@ ZVAPI int32_t ZVCALL zvBlockOrderByLayers(ZVHANDLE hBlock, uintptr_t hWnd);
 ZVAPI int32_t ZVCALL zvBlockSortTSP(ZVHANDLE hBlock, ZVHANDLE hLayer, uintptr_t hWnd);
 ZVAPI double ZVCALL zvBlockGetJumpsLen(ZVHANDLE hBlock, ZVHANDLE hLayer, uintptr_t hWnd);
 ZVAPI int32_t ZVCALL zvBlockMarker(ZVHANDLE hBlock, ZVHANDLE hEnt, double PosDist, const ZVCHAR* szTypeName);
+/* The rectangle of the block (all zero: its extents enlarged by 1.01) rendered at ImgW x ImgH
+   pixels (one of them 0: from the other and the rectangle's aspect): into an image file whose
+   format follows its extension (1 when written), or as a bitmap-file image (file header, info
+   header, palette, pixels) into pMem, whose size is returned; pMem 0 only asks the size. */
+ZVAPI int32_t ZVCALL zvBlockRasterize(ZVHANDLE hBlock, const ZVCHAR* szFileName, double Xmin, double Ymin,
+                                      double Xmax, double Ymax, int32_t ImgW, int32_t ImgH);
+ZVAPI int32_t ZVCALL zvBlockRasterizeMem(ZVHANDLE hBlock, void* pMem, double Xmin, double Ymin, double Xmax,
+                                         double Ymax, int32_t ImgW, int32_t ImgH);
 
 /* ---- end of blocks ---- */
 
@@ -1405,6 +1413,15 @@ ZVAPI int32_t ZVCALL zvXDataEnd(int32_t Unused);
 ZVAPI int32_t ZVCALL zvXDataClear(int32_t Unused);
 ZVAPI int32_t ZVCALL zvXDataSet(intptr_t hMem);
 ZVAPI int32_t ZVCALL zvXDataSetMem(void* pMem, intptr_t nBytes);
+
+/* Printing on the printer chosen with zvPrintSetup (hWnd: a drawing window or a system window
+   that owns the dialog); without a printer the print exports give 0. zvPrintLayout prints a paper
+   layout's printable area, zvPrintBlock the rectangle (X, Y)-(X + W, Y + H) of model space or a
+   layout at Scale paper millimetres a unit, PapLef and PapTop millimetres from the paper's edges. */
+ZVAPI int32_t ZVCALL zvPrintSetup(uintptr_t hWnd);
+ZVAPI int32_t ZVCALL zvPrintLayout(ZVHANDLE hBlock);
+ZVAPI int32_t ZVCALL zvPrintBlock(ZVHANDLE hBlock, double X, double Y, double W, double H, double Scale,
+                                  double PapLef, double PapTop);
 
 /* ---- end of entities ---- */
 

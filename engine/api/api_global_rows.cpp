@@ -203,24 +203,24 @@ bool GetScratch(int32_t)
 // As a text the raster file's name, as a boolean whether the raster is saved to it.
 bool GetPrintFile(int32_t valueType)
 {
-    const ApiSettings& s = apiEngine().settings;
+    const ZvPrinterSetup& s = wndPrinterSetup();
     if (valueType == kApiTypeText)
-        apiSetResultText(s.printRasterFile);
+        apiSetResultText(s.rasterFile);
     else
-        apiSetBoolRegisters(s.printRasterSave);
+        apiSetBoolRegisters(s.saveRasterFile);
     return true;
 }
 
 bool PutPrintFile(int32_t valueType)
 {
-    ApiSettings& s = apiEngine().settings;
+    ZvPrinterSetup& s = wndPrinterSetup();
     if (valueType == kApiTypeText) {
-        s.printRasterFile = apiGpCut(apiResultText(), kGpPrintFileText);
+        s.rasterFile = apiGpCut(apiResultText(), kGpPrintFileText);
         return true;
     }
     if (!apiIsIntType(valueType))
         return false;
-    s.printRasterSave = apiRegisters().integer != 0;
+    s.saveRasterFile = apiRegisters().integer != 0;
     return true;
 }
 
@@ -318,9 +318,9 @@ const ApiGlobalProp kGlobalRows[] = {
     {22, T::Special, A::Write, {}, {}, Own(nullptr, PutRulerCorner)},
     {23, T::Text, A::ReadWrite, {}, D{std::u16string_view()}, TextAt([]() -> auto& { return Globals().dialogValue; })},
     {24, T::Special, A::ReadWrite, {}, {}, Own(GetScratch, nullptr)},
-    {25, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return apiEngine().settings.printRaster; })},
+    {25, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndPrinterSetup().rasterPrint; })},
     {26, T::Special, A::ReadWrite, Chars(kGpPrintFileText), {}, Own(GetPrintFile, PutPrintFile)},
-    {27, T::Bool, A::ReadWrite, {}, D{false}, {}},
+    {27, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndPrinterSetup().showRasterButton; })},
     {28, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return wndState().draw.pointPixelSizes; })},
     {29, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return Globals().walkAllEntities; })},
     {30, T::Special, A::Read, {}, D{int64_t{kStatusBarHeight}}, Own(GetStatusBarHeight, nullptr)},

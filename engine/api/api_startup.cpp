@@ -15,6 +15,7 @@
 #include "engine/base/yqimagelib.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_event.h"
+#include "engine/window/wnd_print.h"
 #include "engine/database/db_fonts.h"
 #include "engine/database/db_marker.h"
 #include "engine/database/db_state.h"
@@ -165,6 +166,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallLayoutTabs(wndHooks());
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
+    // The printer set-up starts on an A4 page with no printer yet.
+    wndPrintInit();
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
     // where the engine has no such cursor).
     wndHooks().engineCursor = [](intptr_t kind) {
@@ -198,6 +201,7 @@ void apiDetach()
     e.saveFilters.clear();
     e.mru.Clear();
     dbMarkTypes().Clear();
+    wndPrinterSetup().dialog.printer.reset();
     e.attached = false;
 }
 
@@ -216,6 +220,8 @@ int32_t apiInitialize()
     apiWindowSettingsTakeDefaults(e.settings);
     apiSettingsLoad(apiConfigPath(e.settingsFile), e.configFolder, e.settings);
     apiWindowSettingsAfterLoad(e.settings);
+    if (!wndPrinterSetup().dialog.printer && !wndPrinterSetup().noPrinter)
+        wndPrintDefault();
     StartKeys();
     // The image library and the marker types are taken here, never while the library attaches.
     if (!yqImageLibraryLoaded())

@@ -10,6 +10,8 @@
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
+#include <algorithm>
+
 namespace {
 
 // A process-wide switch of the window library.
@@ -79,6 +81,10 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
     settings.clipDibFile = images.stem;
     settings.clipDibExt = images.ext;
     settings.clipDibNumber = images.number;
+    const ZvPrinterSetup& printer = wndPrinterSetup();
+    settings.printRaster = printer.rasterPrint;
+    settings.printRasterSave = printer.saveRasterFile;
+    settings.printRasterFile = printer.rasterFile;
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -92,5 +98,9 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     images.stem = settings.clipDibFile;
     images.ext = settings.clipDibExt;
     images.number = settings.clipDibNumber;
+    ZvPrinterSetup& printer = wndPrinterSetup();
+    printer.rasterPrint = settings.printRaster;
+    printer.saveRasterFile = settings.printRasterSave;
+    printer.rasterFile = settings.printRasterFile.substr(0, std::min(settings.printRasterFile.size(), kWndPrintFileMax));
     apiWindowSettingsTakeDefaults(settings);
 }

@@ -24,6 +24,7 @@
 #include "engine/commands/cmd_paste.h"
 #include "engine/commands/cmd_text.h"
 #include "engine/commands/cmd_placeholder.h"
+#include "engine/commands/cmd_print.h"
 #include "engine/commands/cmd_transform.h"
 #include "engine/commands/cmd_tsp.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -83,4 +84,5 @@ void cmdRegisterCommands()
     cmdRegisterSpiralArrowFace();
     cmdRegisterMeasureCommands();
     cmdRegisterLineGrip();
+    cmdRegisterPrintCommands();
 }

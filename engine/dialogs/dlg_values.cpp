@@ -6,6 +6,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
@@ -86,4 +87,5 @@ void dlgInstallWindowHooks()
     });
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
+    dlgInstallPrintDialogs();
 }

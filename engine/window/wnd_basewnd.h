@@ -210,8 +210,11 @@ public:
     static void SetMessageCaption(std::u16string_view text);
     // Tells the host that the rulers were switched (CAD_EVENT_WNDPROP with CAD_PROP_WND_RULERS).
     void FireRulersChanged(uint8_t first, uint8_t second);
-    // The print preview's frame, with its text or (blinking) without.
+    // The print preview's frames (paper, printable area, print area), with their text; without it
+    // they are inverted in a dark pen, so drawing them twice leaves the picture as it was.
     void PaintPreviewFrame(WndCanvas& canvas, bool withText);
+    // Timer 349: the frames inverted over the picture, then the picture again.
+    void BlinkPreviewFrame();
     // The surface of the client size that translucent fills blend through (wnd_draw_blend.cpp).
     void CreateBlendSurface(WndCanvas& canvas);
     void FreeBlendSurface();
@@ -295,6 +298,10 @@ public:
     std::unique_ptr<CWndTabs> tabs;
     bool printing = false;
     bool printPreview = false;
+    // Set while printing or rasterising lend the view to an off-screen paint: its changes are
+    // told to no one. The preview frame's blink shows inverted while blinkOn is set.
+    bool offscreen = false;
+    bool blinkOn = false;
     WndPrintParams printParams;
     WndNativeHandle cmdPaintDc = nullptr;
     WndHostBrush hostBrush;

@@ -569,7 +569,7 @@ bool CBaseWnd::WmTimer(uintptr_t id)
     if (MsgFrozen(*this))
         return false;
     if (id == kWndTimerPreview) {
-        // The preview frame blinks once printing draws it; until then the timer only runs.
+        BlinkPreviewFrame();
         return true;
     }
     if (id == kWndTimerCmdInWnd) {

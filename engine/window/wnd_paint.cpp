@@ -115,11 +115,6 @@ void CBaseWnd::WmPaint()
         WmMouseMove(0, mousePos.x, mousePos.y, true);
 }
 
-void CBaseWnd::PaintPreviewFrame(WndCanvas& /*canvas*/, bool /*withText*/)
-{
-    // The frame of the paper belongs to printing, which draws it here once it arrives.
-}
-
 void CBaseWnd::CreateBackBuffer()
 {
     WndPlatform& platform = wndPlatform();

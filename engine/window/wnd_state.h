@@ -11,6 +11,8 @@
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_print.h"
+#include "engine/window/wnd_raster.h"
 #include "engine/window/wnd_util.h"
 
 #include <cstdint>
@@ -149,6 +151,11 @@ struct WndState {
     // The picture camera frames show while no camera is connected; made on first use
     // (wndCameraDefaultPicture) and shared as the images are.
     std::shared_ptr<CYqDib> cameraDefault;
+
+    // Printing and rasterising: the one printer set-up, and what makes the bitmap sections the
+    // raster routines paint into (empty: the platform's).
+    ZvPrinterSetup printer;
+    WndRasterSectionMaker rasterSectionMaker;
 };
 
 WndState& wndState();

@@ -13,6 +13,7 @@
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_ltpattern.h"
 #include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_print.h"
 #include "engine/window/wnd_records.h"
 
 #include <cstddef>
@@ -223,6 +224,22 @@ public:
     // of their extents lies on it.
     bool Paste(const CGePoint* point);
 
+    // Printing (wnd_print.cpp): the current block on the printer's page, every copy a document of
+    // its own; true when every copy was printed. The raster page is the print area painted white
+    // at the printer's resolution.
+    bool PrintPage(WndPrinter& printer, const ZvPrintParams& params);
+    bool RenderPrintRaster(const CGeRect& area, double scale, int32_t dpiX, int32_t dpiY, CYqDib& out);
+    // Rasterising (wnd_raster.cpp): the rectangle at size drawing units a pixel into a 24-bit
+    // bitmap, or an image file (mono: one bit a pixel, set where anything but black was painted);
+    // the visible rectangle grown to the aspect of width : height into a bitmap-file image (its
+    // size; 0 and nothing when nothing was rendered), and the same keeping the block's stored view.
+    // The view, highlighting, flags and raster mode are those of before on every path.
+    bool RasterizeRect(const CGeRect& rect, CYqDib& out, bool printingFlag, double size);
+    bool RasterizeToFile(const CGeRect& rect, std::u16string_view fileName, bool mono, bool printingFlag,
+                         double size);
+    uint32_t RasterizeMem(int32_t height, int32_t width, std::vector<uint8_t>& out, int32_t resizeMode);
+    uint32_t RenderBmpMem(int32_t width, int32_t height, std::vector<uint8_t>& out, int32_t resizeMode);
+
     // Typed input of the commands (wnd_input.cpp): a point from a text, relative to the last
     // point, polar, or a bare distance towards the cursor (an angle in angle mode).
     bool ParseInputPoint(std::u16string_view text, CGePoint& out, bool numberNotAllowed, bool angleMode) const;
@@ -425,6 +442,10 @@ public:
     void DrawEntitySegments(std::span<const WndEntitySegment> segments, WndCanvas& canvas, const CGeXform* xform);
 
 private:
+    // The rectangle painted off screen into a bitmap section of that size, on the background.
+    bool RenderSection(const CGeRect& rect, int32_t width, int32_t height, int32_t ppmX, int32_t ppmY,
+                       YqColour background, bool printingFlag, CYqDib& out);
+
     mutable ApiHandleReg handleReg;
 
 public:
@@ -585,3 +606,32 @@ inline constexpr uint32_t kWndPaintOwnSegments = 123123;
 
 // Whether the pointer is a window that lives now.
 bool wndIsLive(const ZvWindow* window);
+
+// Lends a window's view to an off-screen paint: the view tells no one of its changes meanwhile,
+// and at the end of the scope view, block view, blend surface, flags and raster mode are those
+// of before.
+class WndOffscreenScope {
+public:
+    explicit WndOffscreenScope(ZvWindow& lent);
+    ~WndOffscreenScope();
+    WndOffscreenScope(const WndOffscreenScope&) = delete;
+    WndOffscreenScope& operator=(const WndOffscreenScope&) = delete;
+    // Zoomed to the rectangle, and below 10 pixels wide keeping the window's pixel rectangle.
+    void Show(const CGeRect& rect, int32_t width, int32_t height);
+
+private:
+    ZvWindow& window;
+    WndViewState view;
+    bool offscreen;
+    bool printing;
+    bool highlight;
+    int32_t rasterMode;
+    ZvDbBlock* block;
+    CGeRect blockView;
+};
+
+// A raster of width x height pixels (each rounded half up): false below 2 pixels a side, beyond
+// what the pixel conversions hold, or for a 24-bit image too large; computed wide.
+bool wndRasterPixels(double width, double height, int32_t& outWidth, int32_t& outHeight);
+// Pixels per metre from pixels per millimetre, rounded; 0 when out of range.
+int32_t wndPixelsPerMetre(double perMillimetre);

@@ -16,6 +16,7 @@
 #include "engine/database/db_state.h"
 #include "engine/features/emu_settings.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_print.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
@@ -112,7 +113,7 @@ std::set<int32_t> GlobalIds()
 // The rows that wait for parts of the engine not built yet.
 std::set<int32_t> WaitingIds()
 {
-    std::set<int32_t> ids{27};
+    std::set<int32_t> ids;
     for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}, std::pair{210, 222}})
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);
@@ -426,8 +427,16 @@ TEST_F(ApiGlobal, SettingsOfSeveralTypesAnswerEachType)
     EXPECT_EQ(zvPropGetBool(0, CAD_PROP_G_PRNBMPFILE), 0);
     EXPECT_EQ(GStr(CAD_PROP_G_PRNBMPFILE), u"raster.bmp") << "the switch leaves the name";
     EXPECT_EQ(zvPropPutFloat(0, CAD_PROP_G_PRNBMPFILE, 1.0), 0);
-    EXPECT_EQ(apiEngine().settings.printRasterFile, u"raster.bmp");
-    EXPECT_FALSE(apiEngine().settings.printRasterSave);
+    EXPECT_EQ(wndPrinterSetup().rasterFile, u"raster.bmp") << "the printer set-up holds it";
+    EXPECT_FALSE(wndPrinterSetup().saveRasterFile);
+    for (const int32_t id : {CAD_PROP_G_PRNUSEBMP, CAD_PROP_G_PRNBTNRAS}) {
+        EXPECT_EQ(zvPropPutBool(0, id, 0), 1);
+        EXPECT_EQ(zvPropGetBool(0, id), 0);
+        EXPECT_EQ(zvPropPutBool(0, id, 1), 1);
+        EXPECT_EQ(zvPropGetBool(0, id), 1);
+    }
+    EXPECT_TRUE(wndPrinterSetup().rasterPrint);
+    EXPECT_TRUE(wndPrinterSetup().showRasterButton);
 }
 
 // A folder that is missing, no folder, hidden or (for the configuration) read-only is refused

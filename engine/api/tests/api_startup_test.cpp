@@ -8,6 +8,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/commands/cmd_print.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_ltrange.h"
@@ -253,9 +254,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdBlocksDialog, kCmdInsertBlockDialog, kCmdImagesDialog,
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
-                                           kWndRPlanVertexDialog})
+                                           kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 23u);
+    EXPECT_EQ(wndDialogs().Names().size(), 25u);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

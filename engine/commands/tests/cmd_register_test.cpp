@@ -61,7 +61,8 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
                                      CAD_CMD_BLOCK,  CAD_CMD_BLOCKS, CAD_CMD_INSERT, CAD_CMD_IMAGE, CAD_CMD_IMGPOS,
                                      CAD_CMD_HATCH,  CAD_CMD_VPORT, CAD_CMD_CLIPRECTS, CAD_CMD_MARKADD,
                                      CAD_CMD_SPIRAL, CAD_CMD_ARROW, CAD_CMD_FACE, CAD_CMD_DIST, CAD_CMD_AREA,
-                                     CAD_CMD_ZOOM_WIN, CAD_CMD_AKAGRIP, CAD_CMD_CBPASTE};
+                                     CAD_CMD_ZOOM_WIN, CAD_CMD_AKAGRIP, CAD_CMD_CBPASTE,
+                                     CAD_CMD_PRINT, CAD_CMD_RASTERIZE};
     // The built commands that check the selection first.
     const std::set<int32_t> selectionChecked = {CAD_CMD_MOVE,   CAD_CMD_ROTATE, CAD_CMD_SCALE,  CAD_CMD_MIRROR,
                                                 CAD_CMD_ALIGN,  CAD_CMD_COPY,   CAD_CMD_ERASE,  CAD_CMD_EXPLODE,

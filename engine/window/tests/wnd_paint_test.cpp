@@ -314,7 +314,9 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         const size_t lines = running ? 1 : (window->distCmd ? 1 : 0) + (window->areaCmd ? 1 : 0);
         // The emulator writes its caption over the drawing.
         const size_t caption = emulator ? 1 : 0;
-        EXPECT_EQ(PaintTestShapes(platform->lastPaint).size(), 1 + caption + lines);
+        // The print preview lays its three frames and its caption over everything.
+        const size_t preview = window->printPreview ? 4 : 0;
+        EXPECT_EQ(PaintTestShapes(platform->lastPaint).size(), 1 + caption + lines + preview);
     }
     window->currentCmd = nullptr;
     window->distCmd = nullptr;

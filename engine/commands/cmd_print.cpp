@@ -1,0 +1,128 @@
+// PRINT and RASTER.
+#include "engine/commands/cmd_print.h"
+
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
+#include "engine/base/yqpath.h"
+#include "engine/base/yqprintf.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_page.h"
+#include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdmaker.h"
+#include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_print.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <memory>
+
+namespace {
+
+class CCmd_PRINT final : public CBaseCmd {
+public:
+    CCmd_PRINT(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
+        : CBaseCmd(entry.id, &ownerWindow, entry.name, entry.promptKey)
+    {
+    }
+
+    bool Start(int32_t param) override
+    {
+        ZvWindow* drawing = DrawingWindow();
+        if (!drawing)
+            return false;
+        ZvPrintParams& params = drawing->printParams.params;
+        if (param == 1) {
+            Print(*drawing, params);
+            return false;
+        }
+        {
+            const WndBusyScope busy(*window);
+            lastAnswer = wndDialogs().Open(kCmdPrintDialog, *window, params, 0);
+        }
+        if (!wndIsLive(drawing))
+            return false;
+        if (lastAnswer == kCmdPrintAnswerPrint)
+            Print(*drawing, params);
+        else if (lastAnswer == kCmdPrintAnswerPreview)
+            Preview(*drawing, params);
+        return false;
+    }
+
+private:
+    static void Print(ZvWindow& drawing, const ZvPrintParams& params)
+    {
+        ZvPrinterSetup& setup = wndPrinterSetup();
+        const std::shared_ptr<WndPrinter> printer = setup.dialog.printer;
+        if (!printer)
+            return;
+        std::u16string caption;
+        if (drawing.block && drawing.block->Page())
+            caption = drawing.block->Page()->Caption();
+        const std::u16string file = drawing.block ? drawing.block->Drawing().FileName() : std::u16string();
+        setup.docName = file.empty() ? caption : yqFileName(file, true) + u" - " + caption;
+        drawing.PrintPage(*printer, params);
+    }
+
+    static void Preview(ZvWindow& drawing, const ZvPrintParams& params)
+    {
+        CGeRect paper;
+        wndPreviewPaperRect(params, paper);
+        drawing.printPreview = true;
+        drawing.ZoomRect(paper, true);
+        if (drawing.HasView())
+            wndPlatform().StartTimer(drawing.view, kWndTimerPreview, 500);
+        drawing.Redraw();
+    }
+
+    intptr_t lastAnswer = 0;
+};
+
+class CCmd_RASTERIZE final : public CBaseCmd {
+public:
+    CCmd_RASTERIZE(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
+        : CBaseCmd(entry.id, &ownerWindow, entry.name, entry.promptKey)
+    {
+        wndInitPictureFileRecord(params);
+    }
+
+    bool Start(int32_t /*param*/) override
+    {
+        ZvWindow* drawing = DrawingWindow();
+        if (!drawing)
+            return false;
+        intptr_t answer = 0;
+        {
+            const WndBusyScope busy(*window);
+            answer = wndDialogs().Open(kCmdRasterDialog, *window, params, 0);
+        }
+        if (answer != kCmdRasterAnswerRender || !wndIsLive(drawing))
+            return false;
+        const CGeRect& area = params.area;
+        const bool whole = area.left == 0.0 && area.bottom == 0.0 && area.right == 0.0 && area.top == 0.0;
+        const CGeRect rect = whole ? drawing->visible : area;
+        const double size = params.resolution > 0.0 ? 1.0 / params.resolution : drawing->pixelSize;
+        const std::u16string fileName(params.fileName.data());
+        if (drawing->RasterizeToFile(rect, fileName, false, false, size))
+            window->ShowMessage(kMbIconInformation, yqFormatPrintf(yqLangText(u"RASTER_OK"), {fileName}));
+        else
+            window->ShowMessage(kMbIconError, yqLangText(u"RASTER_ERROR"));
+        return false;
+    }
+
+private:
+    ZvRasterParams params;
+};
+
+template <class Command> std::unique_ptr<CBaseCmd> MakeCommand(CBaseWnd& window, const WndCmdEntry& entry)
+{
+    return std::make_unique<Command>(window, entry);
+}
+
+} // namespace
+
+void cmdRegisterPrintCommands()
+{
+    wndSetCmdMaker(CAD_CMD_PRINT, MakeCommand<CCmd_PRINT>);
+    wndSetCmdMaker(CAD_CMD_RASTERIZE, MakeCommand<CCmd_RASTERIZE>);
+}

@@ -1,0 +1,123 @@
+// Making the bitmap sections of the raster routines, and the section over memory pixels.
+#include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_raster.h"
+#include "engine/window/wnd_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Records what is painted; filled rectangles, pixels and polylines outside paths also reach the
+// image.
+class MemoryRasterCanvas final : public WndRecordingCanvas {
+public:
+    MemoryRasterCanvas(CYqDib& target, int32_t width, int32_t height)
+        : WndRecordingCanvas(width, height), image(target)
+    {
+    }
+
+    void FillRect(const WndPixelRect& rect, YqColour colour) override
+    {
+        WndRecordingCanvas::FillRect(rect, colour);
+        const int32_t w = static_cast<int32_t>(image.Width());
+        const int32_t h = static_cast<int32_t>(image.Height());
+        for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, h); ++y)
+            for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, w); ++x)
+                Put(x, y, colour);
+    }
+
+    void SetPixel(int32_t x, int32_t y, YqColour colour) override
+    {
+        WndRecordingCanvas::SetPixel(x, y, colour);
+        if (x >= 0 && y >= 0 && x < static_cast<int32_t>(image.Width()) && y < static_cast<int32_t>(image.Height()))
+            Put(x, y, colour);
+    }
+
+    // Outside a path the runs reach the pixels one pixel wide in the pen's colour.
+    void Polyline(std::span<const WndPixel> points) override
+    {
+        WndRecordingCanvas::Polyline(points);
+        if (PathOpen() || CurrentPen().spec.style == kWndPsNull)
+            return;
+        const YqColour colour = CurrentPen().spec.colour;
+        for (size_t i = 1; i < points.size(); ++i)
+            Run(points[i - 1], points[i], colour);
+    }
+
+private:
+    void Run(WndPixel a, const WndPixel& b, YqColour colour)
+    {
+        const int64_t dx = std::abs(int64_t{b.x} - a.x);
+        const int64_t dy = -std::abs(int64_t{b.y} - a.y);
+        // Runs far outside the image are left out rather than walked.
+        if (dx > 4 * int64_t{kWndPixelLimit} || -dy > 4 * int64_t{kWndPixelLimit})
+            return;
+        const int32_t sx = a.x < b.x ? 1 : -1;
+        const int32_t sy = a.y < b.y ? 1 : -1;
+        int64_t error = dx + dy;
+        for (;;) {
+            if (a.x >= 0 && a.y >= 0 && a.x < static_cast<int32_t>(image.Width()) &&
+                a.y < static_cast<int32_t>(image.Height()))
+                Put(a.x, a.y, colour);
+            if (a == b)
+                return;
+            const int64_t twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                a.x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                a.y += sy;
+            }
+        }
+    }
+
+    // Pixel rows run down; the image's rows run up.
+    void Put(int32_t x, int32_t y, YqColour colour)
+    {
+        uint8_t* p = image.Row(image.Height() - 1 - static_cast<uint32_t>(y)) + size_t(x) * 3;
+        p[0] = static_cast<uint8_t>(colour >> 16);
+        p[1] = static_cast<uint8_t>(colour >> 8);
+        p[2] = static_cast<uint8_t>(colour);
+    }
+
+    CYqDib& image;
+};
+
+class MemoryRasterSection final : public WndRasterSection {
+public:
+    bool Make(int32_t width, int32_t height)
+    {
+        if (width < 1 || height < 1 || !image.Create(static_cast<uint32_t>(height), static_cast<uint32_t>(width), 24,
+                                                     {}, false))
+            return false;
+        canvas = std::make_unique<MemoryRasterCanvas>(image, width, height);
+        return true;
+    }
+    WndCanvas& Canvas() override { return *canvas; }
+    bool CopyTo(CYqDib& out) override { return out.Copy(image); }
+
+private:
+    CYqDib image;
+    std::unique_ptr<MemoryRasterCanvas> canvas;
+};
+
+} // namespace
+
+std::unique_ptr<WndRasterSection> wndMemoryRasterSection(int32_t width, int32_t height)
+{
+    auto section = std::make_unique<MemoryRasterSection>();
+    if (!section->Make(width, height))
+        return nullptr;
+    return section;
+}
+
+std::unique_ptr<WndRasterSection> wndMakeRasterSection(int32_t width, int32_t height, int32_t ppmX, int32_t ppmY)
+{
+    if (width < 1 || height < 1)
+        return nullptr;
+    const WndRasterSectionMaker& maker = wndState().rasterSectionMaker;
+    return maker ? maker(width, height, ppmX, ppmY) : wndPlatformRasterSection(width, height, ppmX, ppmY);
+}
