@@ -2,6 +2,7 @@
 // road-plan, line and arc row with its undo, the rows that start a command (through the command
 // loop, with their parameters and the arc-continuation start), the dialogs and value boxes answered
 // or cancelled, the terrain, block and shape rows, and targets that are gone.
+#include "engine/annotations/ann_register.h"
 #include "engine/annotations/ann_rplan.h"
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_block_table.h"
@@ -12,6 +13,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_angle.h"
+#include "engine/runtime/api_state.h"
 #include "engine/window/tests/wnd_cmdloop_test_support.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu_ids.h"
