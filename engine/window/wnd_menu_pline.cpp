@@ -132,7 +132,10 @@ bool wndMenuPlineRow(ZvWindow& window, int32_t id)
 {
     if (id < kWndMiCurVertex || id > kWndMiFromFile)
         return false;
-    const auto [polyline, vertex] = WndMenuFindVertex(window);
+    // Named copies, not a structured binding: the row lambdas below capture them.
+    const WndMenuVertex found = WndMenuFindVertex(window);
+    ZvDbPolyline* const polyline = found.polyline;
+    ZvVertex* const vertex = found.vertex;
     if (!polyline || !polyline->Block()) {
         window.Focus();
         return true;
