@@ -3,6 +3,10 @@
 #pragma once
 
 #include <windows.h>
+// The window property calls are not used by the tests; their macro would rename the property
+// operations of the entities and records in every header a batched test file includes after
+// this one.
+#undef GetProp
 
 #include <cstdint>
 #include <cstdio>

@@ -2,15 +2,13 @@
 // window on a test owner window, with helpers to paint it, place the mouse and copy the screen.
 #pragma once
 
+#include "engine/base/win32/tests/window_test_support.h"
+
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/window/wnd_window.h"
-
-// The Windows headers after the engine's: their GetProp macro would rename the entities' and
-// records' property operations declared after it.
-#include "engine/base/win32/tests/window_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int kMenuWin32Width = 240;
-constexpr int kMenuWin32Height = 180;
+constexpr int kMenuCmdsWin32Width = 240;
+constexpr int kMenuCmdsWin32Height = 180;
 
 class MenuCommandsWin32 : public WndDrawingViewTest {
 protected:
-    MenuCommandsWin32() : WndDrawingViewTest(kMenuWin32Width, kMenuWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
+    MenuCommandsWin32() : WndDrawingViewTest(kMenuCmdsWin32Width, kMenuCmdsWin32Height, {0.0, 0.0, 80.0, 60.0}) {}
     void SetUp() override
     {
         wndInstallGripPainters(wndHooks());

@@ -2,7 +2,7 @@
 // a page printed into an enhanced metafile and played into a bitmap (lines where the page
 // arithmetic puts them, raster and vector pages alike), and a window in print preview with its
 // frames, caption and blink; pictures of the played page and the preview are kept.
-#include <windows.h>
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 
 #include "engine/base/yqdib.h"
 #include "engine/base/yqkeep.h"

@@ -2,9 +2,6 @@
 // its viewports, clipped at their rectangles (a picture is kept in the build folder); a double
 // click inside a viewport enters model space; the polylines of a clip rectangle reach the system
 // clipboard as "CF_ZVPLINES" and read back whole.
-// The Windows headers come first: the entity headers below must see their macros from the start.
-#include <windows.h>
-
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 
 #include "engine/annotations/ann_actvport.h"
