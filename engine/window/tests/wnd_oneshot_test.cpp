@@ -76,7 +76,7 @@ protected:
         wndInstallViewportHooks(wndHooks());
         wndInstallOneShotCommands();
         answersScope = std::make_unique<YqAnswersScope>(answers);
-        apiState().languageFolder = scratch.Path().u16string() + u"/";
+        apiState().languageFolder = (scratch.Path() / "").u16string();
     }
     ~OneShotFixture() override
     {

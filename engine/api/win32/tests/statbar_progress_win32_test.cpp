@@ -86,7 +86,7 @@ TEST_F(StatbarProgressWin32, AStatusBarShowsItsCellsAndGoesWithItsWindow)
 {
     const ZVHANDLE bar = zvCreateStatbar(reinterpret_cast<uintptr_t>(host));
     ASSERT_NE(bar, 0u);
-    const HWND window = SbarThreadWindow(StatusBarWindow::kClassName);
+    const HWND window = FindWindowExW(host, nullptr, StatusBarWindow::kClassName, nullptr);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(GetParent(window), host);
 

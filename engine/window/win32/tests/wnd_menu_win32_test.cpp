@@ -73,7 +73,8 @@ TEST_F(MenuWin32, ARightClickOnALinesMiddleGripOffersTheTurns)
     ZvDbLine* line = entAddLine(*model, {20, 20}, {60, 40});
     model->SelectEnt(*line, true);
     Paint();
-    PostRightClick({40, 30}, 32154);
+    // Dismissed: a chosen turn would move the end grips the next clicks aim at.
+    PostRightClick({40, 30}, 0);
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].kind, YqAskKind::Menu);
     EXPECT_EQ(LastMenu(), (std::vector<int32_t>{32152, 0, 32153, 32154, 32155}));
