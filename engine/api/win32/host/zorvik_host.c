@@ -30,8 +30,12 @@ int HostTextChecks(ZVHANDLE hDrw);
    failures. */
 int HostServicesChecks(void);
 
+/* The last check made, for the watchdog's message. */
+static const char* volatile lastCheck = "none yet";
+
 static void Check(int ok, const char* what)
 {
+    lastCheck = what;
     if (!ok) {
         printf("FAILED: %s\n", what);
         ++failures;
@@ -361,11 +365,17 @@ static void ZVCALL OnAddEntity(ZVHANDLE hEvent)
 }
 
 /* Other programs on the display may take the keyboard focus at any moment, and a press in a view
-   without it only takes it back (which ends a box or a command's pick): the view takes it first. */
-static void TakeFocus(HWND view)
+   without it only takes it back (which ends a box or a command's pick): the view takes it first,
+   bringing its frame to the front when another program holds the foreground. */
+void HostTakeFocus(HWND view)
 {
-    if (GetFocus() != view)
+    int tries;
+    for (tries = 0; tries < 50 && GetFocus() != view; ++tries) {
+        SetForegroundWindow(GetAncestor(view, GA_ROOT));
         SetFocus(view);
+        if (GetFocus() != view)
+            Sleep(20);
+    }
 }
 
 static void PostButton(ZVHANDLE hWnd, HWND view, double x, double y, UINT down, UINT up, WPARAM held)
@@ -373,7 +383,7 @@ static void PostButton(ZVHANDLE hWnd, HWND view, double x, double y, UINT down, 
     int32_t px = 0;
     int32_t py = 0;
     zvCoordDrwToWnd(hWnd, x, y, &px, &py);
-    TakeFocus(view);
+    HostTakeFocus(view);
     PostMessageW(view, down, held, MAKELPARAM(px, py));
     PostMessageW(view, up, 0, MAKELPARAM(px, py));
 }
@@ -587,7 +597,7 @@ static void SelectionCommands(ZVHANDLE hDrw)
     y1 = zvPropGetFloat(hLine, HOST_PROP_LINE_Y1);
     zvCoordDrwToWnd(hWnd, 205.0, 90.0, &px0, &py0);
     zvCoordDrwToWnd(hWnd, 300.0, 5.0, &px1, &py1);
-    TakeFocus(view);
+    HostTakeFocus(view);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px0, py0));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((px0 + px1) / 2, (py0 + py1) / 2));
     PostMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(px1, py1));
@@ -1287,6 +1297,19 @@ static void Images(void)
 
 /* ---- end of images ---- */
 
+/* A click that lands out of order can leave a command waiting for input, or open a context menu
+   that waits for a person: after two minutes the host names its last check and ends, so a hang
+   fails in seconds of the cause instead of holding the display until the test's time runs out. */
+static DWORD WINAPI Watchdog(LPVOID unused)
+{
+    (void)unused;
+    Sleep(120000);
+    printf("FAILED: the host hung after the check \"%s\"\n", lastCheck);
+    fflush(stdout);
+    ExitProcess(3);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     static const ZVCHAR comment[] = {'N', 'o', 't', 'e', 0};
@@ -1299,6 +1322,7 @@ int main(int argc, char** argv)
     int n;
     int i;
 
+    CloseHandle(CreateThread(0, 0, Watchdog, 0, 0, 0));
     GlobalProperties();
     StartAndStop();
     if (argc > 1 && strcmp(argv[1], "--plugins") == 0)

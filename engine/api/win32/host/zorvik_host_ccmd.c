@@ -9,6 +9,9 @@
 
 #define HOST_CCMD_ID 30500
 
+/* zorvik_host.c: gives the view the keyboard focus, its frame brought to the front. */
+void HostTakeFocus(HWND view);
+
 static int ccmdFailures = 0;
 static ZVHANDLE ccmdWindow = 0;
 static ZVHANDLE ccmdCommand = 0;
@@ -95,8 +98,7 @@ int HostCommandChecks(ZVHANDLE hDrw)
     view = (HWND)(uintptr_t)zvPropGetHandle(ccmdWindow, CAD_PROP_WND_HWND);
 
     /* A press in a view without the keyboard focus only takes it back. */
-    if (GetFocus() != view)
-        SetFocus(view);
+    HostTakeFocus(view);
     zvCoordDrwToWnd(ccmdWindow, 20.0, 30.0, &px, &py);
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(px, py));

@@ -58,8 +58,7 @@ protected:
         measureKeptProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MeasureHostProc)));
         // The posted mouse input reaches a view that has the focus.
-        SetFocus(View());
-        ASSERT_EQ(GetFocus(), View());
+        ASSERT_TRUE(testTakeFocus(View()));
     }
     void TearDown() override
     {

@@ -52,8 +52,7 @@ protected:
     // The view takes the focus before the mouse is posted to it.
     void Focus() const
     {
-        SetFocus(View());
-        ASSERT_EQ(GetFocus(), View());
+        ASSERT_TRUE(testTakeFocus(View()));
     }
     std::vector<ZVHANDLE> LiveOfType(int32_t type) const
     {

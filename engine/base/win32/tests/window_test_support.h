@@ -195,6 +195,21 @@ inline void PumpMessages()
     }
 }
 
+// Gives a window the keyboard focus and answers whether it holds it. Test programs beside this one
+// share the display and may hold the foreground: its top-level window is brought to the front, a
+// few times if another program takes it back at once.
+inline bool testTakeFocus(HWND window)
+{
+    for (int tries = 0; tries < 50 && GetFocus() != window; ++tries) {
+        SetForegroundWindow(GetAncestor(window, GA_ROOT));
+        SetFocus(window);
+        PumpMessages();
+        if (GetFocus() != window)
+            Sleep(20);
+    }
+    return GetFocus() == window;
+}
+
 inline bool TestCanvas::SaveBmp(const std::filesystem::path& file) const
 {
     return Ok() && testSaveBmp(file, width, height, [this](int x, int y) { return At(x, y); });

@@ -80,7 +80,7 @@ protected:
     {
         window->Focus();
         PumpMessages();
-        ASSERT_EQ(GetFocus(), View());
+        ASSERT_TRUE(testTakeFocus(View()));
     }
     WndTestScreen Screen() const { return WndTestScreen(View(), width, height); }
 
