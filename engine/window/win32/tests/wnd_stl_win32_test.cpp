@@ -6,6 +6,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_stl.h"
 #include "zv_test_paths.h"
 
