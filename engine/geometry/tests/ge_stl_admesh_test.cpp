@@ -2,11 +2,10 @@
 // give the same kind of file, triangle count and height range in both readers.
 #include "engine/geometry/ge_stl.h"
 #include "engine/base/tests/testfiles.h"
+#include "engine/geometry/tests/ge_stl_files.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,47 +45,33 @@ bool AdmeshRead(const std::filesystem::path& file, AdmeshReport& out)
     return out.facets >= 0;
 }
 
-std::vector<std::array<float, 9>> AdmeshRandomMesh(std::mt19937& random, int facets)
+// Vertices of floats, so that a text file of nine digits holds them exactly.
+std::vector<stltest::Facet> AdmeshRandomMesh(std::mt19937& random, int facets)
 {
     std::uniform_real_distribution<float> coordinate(-100.0f, 100.0f);
-    std::vector<std::array<float, 9>> mesh(static_cast<size_t>(facets));
-    for (auto& f : mesh)
-        for (float& c : f)
-            c = coordinate(random);
+    std::vector<stltest::Facet> mesh(static_cast<size_t>(facets));
+    for (stltest::Facet& f : mesh)
+        for (CGe3dVertex& v : f)
+            v = {coordinate(random), coordinate(random), coordinate(random)};
     return mesh;
 }
 
-std::string AdmeshBinary(const std::vector<std::array<float, 9>>& mesh)
+// A byte above 127 in the header makes admesh take the file as binary, as its "solid"-less start
+// makes our reader.
+std::string AdmeshBinary(const std::vector<stltest::Facet>& mesh)
 {
-    // A byte above 127 in the header makes admesh take the file as binary, as its "solid"-less
-    // start makes our reader.
-    std::string s(80, ' ');
-    s[0] = static_cast<char>(0xFF);
-    const auto u32 = [&s](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    u32(static_cast<uint32_t>(mesh.size()));
-    for (const auto& f : mesh) {
-        for (int i = 0; i < 3; ++i)
-            u32(0);
-        for (const float c : f)
-            u32(std::bit_cast<uint32_t>(c));
-        s += std::string(2, '\0');
-    }
-    return s;
+    return stltest::Binary(mesh, "\xFF" " binary");
 }
 
-std::string AdmeshText(const std::vector<std::array<float, 9>>& mesh)
+std::string AdmeshText(const std::vector<stltest::Facet>& mesh)
 {
     std::ostringstream s;
     s.precision(9);
     s << "solid random\n";
     for (const auto& f : mesh) {
         s << "  facet normal 0 0 0\n    outer loop\n";
-        for (int v = 0; v < 3; ++v)
-            s << "      vertex " << f[size_t(v * 3)] << ' ' << f[size_t(v * 3 + 1)] << ' ' << f[size_t(v * 3 + 2)]
-              << '\n';
+        for (const CGe3dVertex& v : f)
+            s << "      vertex " << v.x << ' ' << v.y << ' ' << v.z << '\n';
         s << "    endloop\n  endfacet\n";
     }
     s << "endsolid random\n";

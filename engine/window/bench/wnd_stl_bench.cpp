@@ -8,6 +8,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/geometry/tests/ge_stl_files.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,42 +40,25 @@ constexpr int64_t kStlBenchTriangles = int64_t{2} * kStlBenchRound * kStlBenchUp
 // The plane lies inside one ring, off its vertices.
 constexpr double kStlBenchZ = kStlBenchHeight / 2.0 + 0.05;
 
-void StlBenchPut(std::string& s, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        s.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 std::string StlBenchCylinder()
 {
-    std::string s(80, ' ');
-    s.reserve(84 + 50 * static_cast<size_t>(kStlBenchTriangles));
-    StlBenchPut(s, static_cast<uint32_t>(kStlBenchTriangles));
     const auto vertex = [](int round, int up) {
         const double a = 2.0 * std::numbers::pi * round / kStlBenchRound;
-        return std::array<float, 3>{static_cast<float>(kStlBenchRadius * std::cos(a)),
-                                    static_cast<float>(kStlBenchRadius * std::sin(a)),
-                                    static_cast<float>(kStlBenchHeight * up / kStlBenchUp)};
+        return CGe3dVertex{kStlBenchRadius * std::cos(a), kStlBenchRadius * std::sin(a),
+                           kStlBenchHeight * up / kStlBenchUp};
     };
-    const auto facet = [&s](const std::array<float, 3>& a, const std::array<float, 3>& b,
-                            const std::array<float, 3>& c) {
-        for (int i = 0; i < 3; ++i)
-            StlBenchPut(s, 0);
-        for (const auto* v : {&a, &b, &c})
-            for (const float f : *v)
-                StlBenchPut(s, std::bit_cast<uint32_t>(f));
-        s += std::string(2, '\0');
-    };
+    std::vector<stltest::Facet> facets;
+    facets.reserve(static_cast<size_t>(kStlBenchTriangles));
     for (int up = 0; up < kStlBenchUp; ++up)
         for (int round = 0; round < kStlBenchRound; ++round) {
-            const auto a = vertex(round, up);
-            const auto b = vertex(round + 1, up);
-            const auto c = vertex(round + 1, up + 1);
-            const auto d = vertex(round, up + 1);
-            facet(a, b, c);
-            facet(a, c, d);
+            const CGe3dVertex a = vertex(round, up);
+            const CGe3dVertex b = vertex(round + 1, up);
+            const CGe3dVertex c = vertex(round + 1, up + 1);
+            const CGe3dVertex d = vertex(round, up + 1);
+            facets.push_back({a, b, c});
+            facets.push_back({a, c, d});
         }
-    return s;
+    return stltest::Binary(facets);
 }
 
 struct StlBenchScene {

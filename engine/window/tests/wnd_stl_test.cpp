@@ -7,13 +7,13 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/geometry/tests/ge_stl_files.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_stl.h"
 #include "include/zorvik.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using StlFacet = std::array<CGe3dVertex, 3>;
+using StlFacet = stltest::Facet;
 
 // A box from (x0, y0, z0) to (x1, y1, z1), two triangles a face.
 std::vector<StlFacet> StlBox(const CGe3dVertex& lo, const CGe3dVertex& hi)
@@ -53,22 +53,7 @@ std::vector<StlFacet> StlPyramid(double side, double height)
 
 std::string StlBinary(const std::vector<StlFacet>& facets, int64_t count = -1)
 {
-    std::string s(80, '\0');
-    s.replace(0, 4, "mesh");
-    const auto u32 = [&s](uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            s.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    u32(static_cast<uint32_t>(count < 0 ? int64_t(facets.size()) : count));
-    for (const StlFacet& f : facets) {
-        for (int i = 0; i < 3; ++i)
-            u32(0);
-        for (const CGe3dVertex& v : f)
-            for (const double d : {v.x, v.y, v.z})
-                u32(std::bit_cast<uint32_t>(static_cast<float>(d)));
-        s += std::string(2, '\0');
-    }
-    return s;
+    return stltest::Binary(facets, "mesh", count);
 }
 
 bool StlNear(const CGePoint& a, const CGePoint& b)

@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/geometry/tests/ge_stl_files.h"
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_layout.h"
@@ -12,13 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,26 +29,14 @@ constexpr YqColour kStlShotRed = 0x0000FF;
 std::string StlShotCone()
 {
     constexpr int kSides = 64;
-    std::string s(80, ' ');
-    const auto u32 = [&s](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    u32(kSides);
     const auto at = [](int i) {
         const double a = 2.0 * std::numbers::pi * i / kSides;
-        return std::array<float, 3>{static_cast<float>(50 + 40 * std::cos(a)), static_cast<float>(50 + 40 * std::sin(a)),
-                                    0.0f};
+        return CGe3dVertex{50 + 40 * std::cos(a), 50 + 40 * std::sin(a), 0.0};
     };
-    for (int i = 0; i < kSides; ++i) {
-        for (int n = 0; n < 3; ++n)
-            u32(0);
-        for (const std::array<float, 3>& v : {at(i), at(i + 1), std::array<float, 3>{50.0f, 50.0f, 20.0f}})
-            for (const float f : v)
-                u32(std::bit_cast<uint32_t>(f));
-        s += std::string(2, '\0');
-    }
-    return s;
+    std::vector<stltest::Facet> cone;
+    for (int i = 0; i < kSides; ++i)
+        cone.push_back({at(i), at(i + 1), CGe3dVertex{50.0, 50.0, 20.0}});
+    return stltest::Binary(cone);
 }
 
 class StlWin32 : public WndDrawingViewTest {
