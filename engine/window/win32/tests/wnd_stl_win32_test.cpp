@@ -1,6 +1,7 @@
 // The STL slice on Win32: a model loaded through the picked file, sliced, and stepped by the keys
 // sent to the view; the section lines lie where the view puts them, the caption is red in the
 // top left corner, and a picture of the slice is kept in the build folder.
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/database/db_layer_table.h"
@@ -71,8 +72,8 @@ protected:
 
 TEST_F(StlWin32, AConeSlicedAndSteppedByTheKeysShowsItsCircleAndTheRedCaption)
 {
-    const std::filesystem::path file = std::filesystem::path(zvWindowShotDir) / "window_stl_cone.stl";
-    std::filesystem::create_directories(file.parent_path());
+    const ScratchFolder scratch("wnd_stl_win32");
+    const std::filesystem::path file = scratch.Path() / "cone.stl";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << StlShotCone();
     answers.ExpectDialog(1, [name = file.u16string()](void* data) {
         static_cast<YqFileDialogData*>(data)->fileName = name;
