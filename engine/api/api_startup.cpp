@@ -31,6 +31,7 @@
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_stl.h"
 
 namespace {
 
@@ -160,6 +161,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallViewportHooks(wndHooks());
     // The actions of the window's one-shot commands.
     wndInstallOneShotCommands();
+    // STL and SLICE, and the caption over a slice.
+    wndInstallStlCommands(wndHooks());
     // The clipboard's paste test and the one-shot commands cut and copy.
     wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.

@@ -126,8 +126,7 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
         if (newBlock)
             UpdateFromBlock(newBlock);
     } else {
-        stl.segments.Clear();
-        stl.sections.Clear();
+        stl.model.reset();
         // The block left keeps the view it showed, to show it again when it comes back.
         if (block)
             block->view = visible;

@@ -1,7 +1,7 @@
-// The drawing window's keys: the emulator's speed keys, Space on one selected entity (reversed,
-// or a QR symbol's mask stepped), the keyboard move of the selection, the host's key event and the
-// shortcut table with the five switches the window flips itself; Esc's cancel step and the ortho
-// switch.
+// The drawing window's keys: the emulator's speed keys, the slice keys, Space on one selected
+// entity (reversed, or a QR symbol's mask stepped), the keyboard move of the selection, the host's
+// key event and the shortcut table with the five switches the window flips itself; Esc's cancel
+// step and the ortho switch.
 #include "engine/window/wnd_window.h"
 
 #include "engine/base/yqanswer.h"
@@ -17,6 +17,7 @@
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_stl.h"
 #include "include/zorvik.h"
 
 namespace {
@@ -80,7 +81,7 @@ bool KeyToggle(ZvWindow& window, int32_t command)
 
 bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
 {
-    // The terrain model's editing keys and the slice view's come first once those features exist.
+    // The terrain model's editing keys come first once that feature exists.
     if (block) {
         if (emulatorMode) {
             if (key == kKeyPageUp)
@@ -91,6 +92,8 @@ bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
                 return false;
             return true;
         }
+        if (wndSliceKey(*this, key))
+            return true;
         ZvDbSelection& selection = block->Selection();
         if (selection.Count() > 0) {
             if (key == kWndVkSpace && selection.Count() == 1 && selection.FirstNode()) {

@@ -14,9 +14,9 @@ class ZvDbViewport;
 class ZvMarker;
 
 // Registers the action of every one-shot identifier that the window carries out itself. The
-// actions of the features above the window (needles, terrain, STL, Gerber's data, the navigator)
-// and of the clipboard join the table from their own libraries; until then those identifiers only
-// tell the host (CAD_EVENT_CMD1).
+// actions of the features above the window (needles, terrain, Gerber's data, the navigator), of
+// STL (wnd_stl.h) and of the clipboard join the table from their own installers; until then
+// those identifiers only tell the host (CAD_EVENT_CMD1).
 void wndInstallOneShotCommands();
 
 // The deletion of duplicate and excess vertices reports how many were removed in how many

@@ -7,6 +7,7 @@
 #include "engine/database/db_paper.h"
 #include "engine/database/db_print.h"
 #include "engine/geometry/ge_pointgrid.h"
+#include "engine/geometry/ge_stl.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_entpen.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -224,10 +226,14 @@ struct WndToolPathModel {
     bool pause = false;
 };
 
-// The 3-D model of the STL commands with its section segments.
+// The STL commands' record: the model loaded (none until a load succeeds; the window lets it go
+// when it shows another block) with the section segments of its last slice, and the folder of the
+// last STL file chosen.
 struct WndStlModel {
-    CYqList segments;
-    CYqList sections;
+    std::unique_ptr<CGe3dModel> model;
+    std::u16string folder;
+    // A model with at least one triangle is loaded: the slice keys and the caption work on it.
+    bool Loaded() const { return model && model->count > 0; }
 };
 inline constexpr std::u16string_view kWndSliceLayer = u">>SLICE3D<<";
 

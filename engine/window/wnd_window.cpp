@@ -107,8 +107,7 @@ ZvWindow::~ZvWindow()
     travel.grid.reset();
     travel.paths.Clear();
     travel.jumps.Clear();
-    stl.segments.Clear();
-    stl.sections.Clear();
+    stl.model.reset();
     toolPath.first.Clear();
     toolPath.second.Clear();
     toolPath.count = 0;

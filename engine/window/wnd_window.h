@@ -134,6 +134,22 @@ public:
     bool MakeShape();
     bool ImageResolution();
     bool LoadPolylinePoints(ZvDbPolyline& polyline);
+    // The STL model and its slices (wnd_stl.cpp), each nothing (false) without a block shown.
+    // STL: a file picked and read into a fresh model, which takes the loaded one's place only
+    // when the whole file was read; the slice layer made current and emptied, the corner marks,
+    // the zoom and the report. SLICE: a height asked until it lies strictly inside the model,
+    // then sliced there. SliceAt replaces the block's entities on the slice layer by the corner
+    // marks and the section lines at z (true when a line was made); StepSlice slices at the height
+    // moved by step (mode 1 up, 3 to the top, 2 to the bottom, any other down; a step not above 0
+    // is a hundredth of the model's height), kept a hundredth of the step inside the model.
+    bool LoadStlModel();
+    bool AskSliceZ();
+    bool SliceAt(double z);
+    bool StepSlice(int32_t mode, double step);
+    void AddModelCornerMarks();
+    void ZoomToModel();
+    // The caption over a slice: empty without a loaded model, the slice layer or a section.
+    std::u16string SliceCaption() const;
     // The block's entities joined, then its outer contours deleted (through the features' hook;
     // none without it), and their number reported; the number.
     int32_t DeleteOuterContours();

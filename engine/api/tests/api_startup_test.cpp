@@ -225,11 +225,11 @@ const std::set<std::string_view> kHooksLeftEmpty{
     // The terrain model's commands.
     "terrainCommand",
     // The paint layers of the emulator scene, Gerber and terrain layers, travel
-    // paths, needles and the slicing caption.
+    // paths and needles.
     "paint.emulatorScene", "paint.gerber",
     "paint.terrain", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity", "paint.sliceCaption"};
+    "paint.needleEntity"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {
