@@ -174,7 +174,9 @@ TEST_F(WndCamera, NamesAreCutToTheirLimits)
     const std::string longName(300, 'n');
     Fake().devices = {std::string(100, 'd')};
     ASSERT_TRUE(scope.Bind());
+    Fake().calls.clear();
     EXPECT_FALSE(wndCameraConnect(std::u16string(300, u'n')));
+    ASSERT_GE(Fake().calls.size(), 3u);
     EXPECT_EQ(Fake().calls[2], "IC_OpenVideoCaptureDevice(" + longName.substr(0, kCameraOpenNameBytes) + ")");
     ASSERT_TRUE(wndCameraConnect(u""));
     EXPECT_EQ(wndCamera().deviceName, std::u16string(kCameraDeviceNameMax, u'd'));
