@@ -56,12 +56,8 @@ protected:
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
     }
-    static fs::path Bin()
-    {
-        wchar_t self[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        return fs::path(self).parent_path();
-    }
+    // The build's folder of programs and libraries.
+    static fs::path Bin() { return fs::path(zvBinDir); }
     // The stand-in of the variant's folder ("" for the whole one) copied into the scratch folder.
     void CopyStandIn(const char* variant) const
     {
