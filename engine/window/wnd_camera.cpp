@@ -63,7 +63,7 @@ void ZvCamera::Init()
 
 ZvCamera& wndCamera()
 {
-    static ZvCamera& camera = [] () -> ZvCamera& {
+    static ZvCamera& camera = []() -> ZvCamera& {
         auto* made = new ZvCamera;
         made->Init();
         return *made;

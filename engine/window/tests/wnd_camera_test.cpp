@@ -44,7 +44,8 @@ TEST_F(WndCamera, BindingLooksTheFunctionsUpInOrderAndNamesTheFirstMissing)
         const char* lacking;
         size_t asked;
     };
-    const Case cases[] = {{"", kCameraFunctionCount}, {"IC_CreateGrabber", 3}, {"IC_GetImagePtr", kCameraFunctionCount}};
+    const Case cases[] = {
+        {"", kCameraFunctionCount}, {"IC_CreateGrabber", 3}, {"IC_GetImagePtr", kCameraFunctionCount}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lacking);
         wndCameraLib().Init();
@@ -225,7 +226,8 @@ TEST_F(WndCamera, DisconnectingStopsClosesAndReleases)
     ASSERT_TRUE(wndCameraConnect(u"Cam B"));
     Fake().calls.clear();
     EXPECT_TRUE(wndCameraDisconnect(camera));
-    EXPECT_EQ(Fake().calls, (std::vector<std::string>{"IC_StopLive", "IC_CloseVideoCaptureDevice", "IC_ReleaseGrabber"}));
+    EXPECT_EQ(Fake().calls,
+              (std::vector<std::string>{"IC_StopLive", "IC_CloseVideoCaptureDevice", "IC_ReleaseGrabber"}));
     EXPECT_FALSE(camera.Connected());
     EXPECT_TRUE(camera.deviceName.empty());
     EXPECT_EQ(Fake().grabbers, 0);
