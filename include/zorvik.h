@@ -1423,6 +1423,14 @@ ZVAPI int32_t ZVCALL zvPrintLayout(ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvPrintBlock(ZVHANDLE hBlock, double X, double Y, double W, double H, double Scale,
                                   double PapLef, double PapTop);
 
+/* The one camera of the process (its state: CAD_PROP_G_CAMERA_*). zvCameraConnect opens the device
+   of that name (empty: the first device; "<Dialog>": the one picked in the camera library's own
+   dialog) and starts its live picture; zvCameraDisconnect stops it and lets the device go;
+   zvCameraShot takes one picture into the camera's image. 1 when done, else 0. */
+ZVAPI int32_t ZVCALL zvCameraConnect(const ZVCHAR* szName);
+ZVAPI int32_t ZVCALL zvCameraDisconnect(void);
+ZVAPI int32_t ZVCALL zvCameraShot(void);
+
 /* ---- end of entities ---- */
 
 /* ---- Images: image records and image references ---- */

@@ -1,4 +1,5 @@
-// The camera-frame and points-array exports: adding each to a block.
+// The camera-frame and points-array exports: adding each to a block; the camera's connection and
+// snapshots.
 #include "engine/annotations/ann_camera.h"
 #include "engine/annotations/ann_ptarray.h"
 #include "engine/api/api_block.h"
@@ -6,6 +7,7 @@
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/base/progressbox.h"
+#include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_state.h"
 
 #include <memory>
@@ -39,4 +41,19 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPtArray(ZVHANDLE hBlock, const ZVCHAR
             return made;
         });
     });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvCameraConnect(const ZVCHAR* szName)
+{
+    return apiGuard(int32_t{0}, [&] { return wndCameraConnect(apiText(szName)) ? 1 : 0; });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvCameraDisconnect(void)
+{
+    return apiGuard(int32_t{0}, [] { return wndCameraDisconnect(wndCamera()) ? 1 : 0; });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvCameraShot(void)
+{
+    return apiGuard(int32_t{0}, [] { return wndCameraShot(wndCamera()) ? 1 : 0; });
 }

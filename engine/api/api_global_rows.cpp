@@ -1,13 +1,14 @@
 // The rows of the global properties: identifier, type, access, rule, default and where each value
 // lives. Rows without a place belong to parts of the engine that are not built yet (printing
-// buttons, the pick-add mode, the grip size, the camera, the navigator, jump lines, the snap
-// marker); they answer 0 until those parts give them one.
+// buttons, the pick-add mode, the grip size, the navigator, jump lines, the snap marker); they
+// answer 0 until those parts give them one.
 #include "engine/api/api_global_props.h"
 
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_resources.h"
 #include "engine/base/statusbar.h"
+#include "engine/base/yqdib.h"
 #include "engine/commands/cmd_insert_choices.h"
 #include "engine/database/db_consts.h"
 #include "engine/database/db_factory_codes.h"
@@ -16,6 +17,7 @@
 #include "engine/dialogs/dlg_files.h"
 #include "engine/features/emu_settings.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_state.h"
 
@@ -297,6 +299,79 @@ template <size_t I> uint32_t& BeamColour()
     return wndState().draw.beamColours[I];
 }
 
+// The camera (its library bound at this first use): the device count, -1 without a library.
+bool GetCameraCount(int32_t)
+{
+    wndCameraLibReady();
+    apiRegisters().integer = wndCameraLib().DeviceCount();
+    return true;
+}
+
+// A negative index names the connected device, any other the library's device of that index.
+bool GetCameraName(int32_t)
+{
+    const ZvCamera& camera = wndCamera();
+    if (camera.nameIndex < 0) {
+        apiSetResultText(camera.deviceName);
+        return true;
+    }
+    wndCameraLibReady();
+    ZvCameraLib& lib = wndCameraLib();
+    apiSetResultText(lib.DeviceAt(camera.nameIndex) ? lib.LastName() : std::u16string_view());
+    return true;
+}
+
+bool GetCameraOn(int32_t)
+{
+    apiSetBoolRegisters(wndCamera().Connected());
+    return true;
+}
+
+bool GetCameraTime(int32_t)
+{
+    apiRegisters().integer = wndCamera().interval;
+    return true;
+}
+
+// 0 stops the live refresh; a shorter interval than the least is refused.
+bool PutCameraTime(int32_t valueType)
+{
+    const int32_t ms = apiRegisters().integer;
+    if (valueType != kApiTypeInt || (ms != 0 && ms < kCameraIntervalMin))
+        return false;
+    wndCamera().interval = ms;
+    return true;
+}
+
+// Of the connected camera, else of the default picture.
+template <bool Width> bool GetCameraSize(int32_t)
+{
+    const ZvCamera& camera = wndCamera();
+    const CYqDib& picture = wndCameraImage();
+    if (camera.Connected())
+        apiRegisters().integer = Width ? camera.width : camera.height;
+    else
+        apiRegisters().integer = static_cast<int32_t>(Width ? picture.Width() : picture.Height());
+    return true;
+}
+
+// The current picture's pixels: the whole address in the 64-bit register.
+bool GetCameraBits(int32_t)
+{
+    const auto address = reinterpret_cast<uintptr_t>(wndCameraImage().Pixels().data());
+    ApiValueRegisters& r = apiRegisters();
+    r.integer64 = static_cast<int64_t>(address);
+    r.handle = static_cast<ApiHandle>(address);
+    r.integer = static_cast<int32_t>(address);
+    return true;
+}
+
+bool GetCameraRowBytes(int32_t)
+{
+    apiRegisters().integer = static_cast<int32_t>(wndCameraImage().Stride());
+    return true;
+}
+
 using T = ApiGpType;
 using A = ApiGpAccess;
 using D = ApiGpDefault;
@@ -339,15 +414,15 @@ const ApiGlobalProp kGlobalRows[] = {
      ColourAt([]() -> auto& { return wndState().block.gripColorFill; })},
     {57, T::Colour, A::ReadWrite, {}, D{int64_t{kWndGripColorBorderDefault}},
      ColourAt([]() -> auto& { return wndState().block.gripColorBorder; })},
-    {71, T::Int, A::Read, {}, D{int64_t{-1}}, {}},
-    {72, T::Int, A::ReadWrite, {}, D{int64_t{0}}, {}},
-    {73, T::Text, A::Read, {}, {}, {}},
-    {74, T::Bool, A::Read, {}, {}, {}},
-    {75, T::Int, A::ReadWrite, {}, {}, {}},
-    {76, T::Int, A::Read, {}, {}, {}},
-    {77, T::Int, A::Read, {}, {}, {}},
-    {78, T::Special, A::Read, {}, {}, {}},
-    {79, T::Int, A::Read, {}, {}, {}},
+    {71, T::Special, A::Read, {}, D{int64_t{-1}}, Own(GetCameraCount, nullptr)},
+    {72, T::Int, A::ReadWrite, {}, D{int64_t{0}}, IntAt([]() -> auto& { return wndCamera().nameIndex; })},
+    {73, T::Special, A::Read, {}, {}, Own(GetCameraName, nullptr)},
+    {74, T::Special, A::Read, {}, {}, Own(GetCameraOn, nullptr)},
+    {75, T::Special, A::ReadWrite, {}, D{int64_t{kCameraIntervalStart}}, Own(GetCameraTime, PutCameraTime)},
+    {76, T::Special, A::Read, {}, {}, Own(GetCameraSize<true>, nullptr)},
+    {77, T::Special, A::Read, {}, {}, Own(GetCameraSize<false>, nullptr)},
+    {78, T::Special, A::Read, {}, {}, Own(GetCameraBits, nullptr)},
+    {79, T::Special, A::Read, {}, {}, Own(GetCameraRowBytes, nullptr)},
     {131, T::Int, A::Read, {}, D{int64_t{0}}, IntAt([]() -> auto& { return Globals().pointBufferAdded; })},
     {132, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return Globals().pointBufferClear; })},
     {133, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return Globals().multipolygonClear; })},

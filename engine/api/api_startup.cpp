@@ -25,6 +25,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
 #include "engine/features/tsp_dialog.h"
+#include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_features.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
@@ -169,6 +170,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallLayoutTabs(wndHooks());
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
+    // The camera frames' live picture; the camera library is bound at the camera's first use.
+    wndInstallCameraHooks(wndHooks());
     // The printer set-up starts on an A4 page with no printer yet.
     wndPrintInit();
     // The windows' cursor kinds 1 to 6 are the engine's cursors from 101 (made on first use; none
@@ -258,6 +261,8 @@ int32_t apiUninitialize(bool saveConfig)
         apiPlugSaveEnableList(apiConfigPath(e.pluginListFile), e.plugins);
         e.mru.Save();
     }
+    // The camera goes before its windows, and the camera library with it.
+    wndCameraStop();
     StopSystemObjects();
     // The plug-ins go with the start that took them; the next start scans afresh.
     e.plugins.Clear();

@@ -1,12 +1,13 @@
-// The camera frame's painter: the connected camera's picture, or the default picture while none is
-// connected, stretched into the frame's extents; then the frame itself. While a live picture is
-// shown with a positive interval the window's camera timer runs, so the picture is taken again.
+// The camera frame's painter: the camera's picture, or the default picture (the engine's packed one
+// or the built-in pattern) while none is connected, stretched into the frame; then the frame. While
+// a live picture shows with a positive interval the camera timer runs, so the picture is taken again.
 #include "engine/window/wnd_window.h"
 
 #include "engine/annotations/ann_camera.h"
 #include "engine/base/yqdib.h"
 #include "engine/base/yqlist.h"
 #include "engine/geometry/ge_transform.h"
+#include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_painters.h"
@@ -69,8 +70,15 @@ CYqDib& wndCameraDefaultPicture()
 
 bool wndCameraLoadDefaultPicture(CYqDib& picture)
 {
-    // The engine carries no packed picture of its own: the built-in pattern, byte i of the
-    // pixels being (37 i) mod 256.
+    return wndCameraPictureFrom(picture, wndCameraPictureResource());
+}
+
+bool wndCameraPictureFrom(CYqDib& picture, std::span<const uint8_t> packed)
+{
+    if (!packed.empty() && yqLoadPackedDib(packed, picture))
+        return true;
+    // No packed picture, or one that does not read: the built-in pattern, byte i of the pixels
+    // being (37 i) mod 256.
     std::vector<uint8_t> bytes(size_t{kWndCameraPictureRowBytes} * kWndCameraPictureHeight);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * kWndCameraPatternFactor);

@@ -1,9 +1,11 @@
 """Writes the engine library's own small pictures: cursors 101-105, the ruler-corner bitmap 101,
-icons 101 (16 x 16) and 102 (32 x 32) and the needle bitmaps 210-212 (13 x 13, 24-bit), drawn
-here from simple shapes. Usage: make_resources.py <output folder>."""
+icons 101 (16 x 16) and 102 (32 x 32), the needle bitmaps 210-212 (13 x 13, 24-bit) and the
+camera frames' default picture (320 x 240, 24-bit; packed as resource "BINARY" 104), drawn here
+from simple shapes. Usage: make_resources.py <output folder>."""
 import os
 import struct
 import sys
+import zlib
 
 
 def bmp24(width, height, pixel):
@@ -85,6 +87,28 @@ def needle(colour):
     return pixel
 
 
+def no_camera(width, height):
+    """A camera body with its lens on a dark card, struck through: no camera is connected."""
+    cx, cy = width / 2, height / 2
+
+    def pixel(x, y):
+        dx, dy = x - cx, y - cy
+        if abs(dx - dy) < 5 and abs(dx) < 90:
+            return (200, 40, 40)
+        if dx * dx + dy * dy < 30 * 30:
+            return (40, 60, 90) if dx * dx + dy * dy < 22 * 22 else (220, 220, 220)
+        if abs(dx) < 70 and abs(dy + 4) < 44 or abs(dx + 30) < 18 and -62 < dy < -40:
+            return (150, 150, 160)
+        return (48, 48, 56)
+    return pixel
+
+
+def packed(data):
+    """The packed form of resource 104: unpacked size, packed size, zlib stream."""
+    stream = zlib.compress(data, 9)
+    return struct.pack("<II", len(data), len(stream)) + stream
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -100,7 +124,9 @@ def main():
         "needle210.bmp": bmp24(13, 13, needle((160, 160, 160))),
         "needle211.bmp": bmp24(13, 13, needle((0, 160, 0))),
         "needle212.bmp": bmp24(13, 13, needle((220, 160, 0))),
+        "camera104.bmp": bmp24(320, 240, no_camera(320, 240)),
     }
+    files["camera104.bin"] = packed(files["camera104.bmp"])
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
