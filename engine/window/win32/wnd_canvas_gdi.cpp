@@ -350,6 +350,19 @@ void WndGdiCanvas::DrawBitmap(WndNativeHandle bitmap, int32_t width, int32_t hei
     BitBlt(dc, at.x, at.y, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
+void WndGdiCanvas::DrawBitmapKeyed(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                                   YqColour key)
+{
+    if (!bitmap || width <= 0 || height <= 0)
+        return;
+    const MemoryDc memory(dc);
+    if (!memory.Get())
+        return;
+    const SelectedObject selected(memory.Get(), static_cast<HBITMAP>(bitmap));
+    if (!yqTransparentBlt(dc, at.x, at.y, width, height, memory.Get(), width, height, static_cast<UINT>(key)))
+        BitBlt(dc, at.x, at.y, width, height, memory.Get(), 0, 0, SRCCOPY);
+}
+
 std::shared_ptr<WndPen> WndGdiCanvas::MakePen(const WndPenSpec& spec)
 {
     return std::make_shared<WndGdiPen>(spec);

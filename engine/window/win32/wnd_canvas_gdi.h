@@ -22,6 +22,8 @@ public:
     WndNativeHandle NativeDc() const override { return dc; }
     // Window utilities: copies a screen-compatible bitmap.
     void DrawBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at) override;
+    void DrawBitmapKeyed(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                         YqColour key) override;
 
     int32_t Width() const override { return clientWidth; }
     int32_t Height() const override { return clientHeight; }
