@@ -22,6 +22,13 @@ std::array<HostPicture, 3>& HostPictures()
     return pictures;
 }
 
+// The rulers draw the corner picture while the engine runs.
+bool& CornerShared()
+{
+    static bool shared = false;
+    return shared;
+}
+
 HostPicture& PictureOf(ApiHostPicture which)
 {
     return HostPictures()[static_cast<size_t>(which)];
@@ -32,7 +39,7 @@ void ReplacePicture(ApiHostPicture which, HostPicture next)
     HostPicture old = std::exchange(PictureOf(which), next);
     // The rulers draw the shared corner while the engine runs: they take the new one before the
     // old one goes.
-    if (which == ApiHostPicture::RulerCorner && baseState().cornerBitmap)
+    if (which == ApiHostPicture::RulerCorner && CornerShared())
         apiShareRulerCorner(true);
     if (old.owned && old.picture != next.picture)
         apiDestroyPicture(which, old.picture);
@@ -81,5 +88,6 @@ void apiFreeHostPictures()
 
 void apiShareRulerCorner(bool shared)
 {
+    CornerShared() = shared;
     baseState().cornerBitmap = shared ? apiHostPicture(ApiHostPicture::RulerCorner) : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
@@ -29,8 +30,7 @@ static_assert(kWndNavCursorFrame - 101 + 1 == 4 && kWndNavCursorGrab - 101 + 1 =
 
 WndNavPlacement& wndNavPlacement()
 {
-    static WndNavPlacement placement;
-    return placement;
+    return wndState().navPlacement;
 }
 
 std::optional<WndNavFit> wndNavFit(const CGeRect& extents, int32_t width, int32_t height)

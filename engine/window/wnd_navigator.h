@@ -44,8 +44,8 @@ inline constexpr int32_t kWndSizeBottomRight = 8;
 // WM_SIZE's kind of a plain resize.
 inline constexpr int32_t kWndSizeRestored = 0;
 
-// Where the navigator's window lies on the screen: one placement for the whole process, so a new
-// navigator opens where the last one was (global properties 201 to 204).
+// Where the navigator's window lies on the screen: one placement for the whole process (kept in the
+// window state), so a new navigator opens where the last one was (global properties 201 to 204).
 struct WndNavPlacement {
     int32_t left = 0;
     int32_t top = 0;

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,23 @@ void ZVCALL RulersNavLogEvent(ZVHANDLE hEvent)
 }
 
 // What a window shows now, copied from its device context.
-TestCanvas rulersNavShot(HWND window)
+std::unique_ptr<TestCanvas> rulersNavShot(HWND window)
 {
     RECT client{};
     GetClientRect(window, &client);
-    TestCanvas shot(client.right, client.bottom);
+    auto shot = std::make_unique<TestCanvas>(client.right, client.bottom);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     GdiFlush();
     const WindowDc source(window);
-    if (source && shot.Ok())
-        BitBlt(shot.Dc(), 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
+    if (source && shot->Ok())
+        BitBlt(shot->Dc(), 0, 0, client.right, client.bottom, source.Get(), 0, 0, SRCCOPY);
     return shot;
+}
+
+// The colour reference of an engine colour: both keep red in the low byte.
+COLORREF rulersNavRef(YqColour colour)
+{
+    return static_cast<COLORREF>(colour);
 }
 
 std::filesystem::path rulersNavShotPath(const char* name)
@@ -92,7 +99,8 @@ protected:
     void ExpectTicks(bool vertical)
     {
         const HWND frame = static_cast<HWND>(window->frames[vertical ? kWndFrameLeft : kWndFrameTop]);
-        const TestCanvas shot = rulersNavShot(frame);
+        const std::unique_ptr<TestCanvas> shotMade = rulersNavShot(frame);
+        const TestCanvas& shot = *shotMade;
         ASSERT_TRUE(shot.Ok());
         const WndRulerSpec spec = wndRulerSpecOf(*window, vertical);
         size_t checked = 0;
@@ -100,11 +108,11 @@ protected:
             if (m.kind != WndRulerMarkKind::Major || m.pos < kWndRulerWidth + 2 || m.pos >= spec.axis.length - 2)
                 continue;
             const COLORREF at = vertical ? shot.At(kWndRulerInner - 1, m.pos) : shot.At(m.pos, kWndRulerInner - 1);
-            EXPECT_EQ(at, wndTestRef(kWndRulerTickColour)) << m.pos;
+            EXPECT_EQ(at, rulersNavRef(kWndRulerTickColour)) << m.pos;
             // The pixels beside a tick are the background.
             const COLORREF beside =
                 vertical ? shot.At(kWndRulerInner - 1, m.pos + 1) : shot.At(m.pos + 1, kWndRulerInner - 1);
-            EXPECT_NE(beside, wndTestRef(kWndRulerTickColour)) << m.pos;
+            EXPECT_NE(beside, rulersNavRef(kWndRulerTickColour)) << m.pos;
             ++checked;
         }
         EXPECT_GT(checked, 0u);
@@ -132,7 +140,7 @@ TEST_F(WindowRulersNav, RulersSwitchedOnShowTicksWhereTheTransformSaysAndMoveWit
         Drain();
         ExpectTicks(false);
         ExpectTicks(true);
-        EXPECT_TRUE(rulersNavShot(parent).SaveBmp(rulersNavShotPath(z.picture)));
+        EXPECT_TRUE(rulersNavShot(parent)->SaveBmp(rulersNavShotPath(z.picture)));
     }
 
     ASSERT_EQ(zvPropPutBool(handle, CAD_PROP_WND_RULERS, 0), 1);
@@ -167,7 +175,7 @@ TEST_F(WindowRulersNav, ACornerClickTellsTheHandlerOrShowsTheVersionBoxWhenAPict
     Drain();
     EXPECT_EQ(Count(CAD_EVENT_RULERCORNER), 1u);
     EXPECT_EQ(answers.Questions().size(), 1u);
-    EXPECT_TRUE(rulersNavShot(parent).SaveBmp(rulersNavShotPath("rulers_corner.bmp")));
+    EXPECT_TRUE(rulersNavShot(parent)->SaveBmp(rulersNavShotPath("rulers_corner.bmp")));
     baseState().cornerBitmap = nullptr;
 }
 
@@ -207,7 +215,7 @@ TEST_F(WindowRulersNav, ANavigatorOpenedThroughItsPropertyPansTheWindowByAPosted
     EXPECT_NEAR(window->visible.left - before.left, dx * s, s);
     EXPECT_NEAR(window->visible.top - before.top, -dy * s, s);
     EXPECT_NEAR(window->visible.right - window->visible.left, before.right - before.left, 1e-6);
-    EXPECT_TRUE(rulersNavShot(nav).SaveBmp(rulersNavShotPath("navigator.bmp")));
+    EXPECT_TRUE(rulersNavShot(nav)->SaveBmp(rulersNavShotPath("navigator.bmp")));
 
     // Closed through the property: gone, the host told.
     const size_t told = Count(CAD_EVENT_NAVIGATOR);
