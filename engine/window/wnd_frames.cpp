@@ -1,10 +1,12 @@
 // The drawing window's frames: painting its rulers into their frame windows, the switch that
-// shows or hides them, and the host's notices of the magnifier and the ortho switch.
+// shows or hides them, and the host's notices of the magnifier, the ortho switch and the
+// navigator.
 #include "engine/window/wnd_window.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_rulers.h"
 #include "engine/window/wnd_state.h"
 
@@ -105,5 +107,21 @@ void ZvWindow::FireOrthoEvent()
     ZvEventPayload& p = firing.Payload();
     FramesFillWindow(p, *this);
     p.ints[0] = ortho ? 1 : 0;
+    firing.Fire();
+}
+
+void ZvWindow::FireNavigatorEvent()
+{
+    ZvEventFiring firing(CAD_EVENT_NAVIGATOR);
+    if (!firing.Active())
+        return;
+    ZvEventPayload& p = firing.Payload();
+    FramesFillWindow(p, *this);
+    const WndNavPlacement& at = wndNavPlacement();
+    p.ints[0] = navigator ? 1 : 0;
+    p.ints[1] = at.left;
+    p.ints[2] = at.top;
+    p.ints[3] = at.width;
+    p.ints[4] = at.height;
     firing.Fire();
 }

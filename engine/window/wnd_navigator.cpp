@@ -317,26 +317,6 @@ void wndInstallNavigator(WndHooks& hooks)
     };
 }
 
-void ZvWindow::FireNavigatorEvent()
-{
-    ZvEventFiring firing(CAD_EVENT_NAVIGATOR);
-    if (!firing.Active())
-        return;
-    ZvEventPayload& p = firing.Payload();
-    p.window = Handle();
-    if (block) {
-        p.block = block->Handle();
-        p.drawing = block->Drawing().Handle();
-    }
-    const WndNavPlacement& at = wndNavPlacement();
-    p.ints[0] = navigator ? 1 : 0;
-    p.ints[1] = at.left;
-    p.ints[2] = at.top;
-    p.ints[3] = at.width;
-    p.ints[4] = at.height;
-    firing.Fire();
-}
-
 bool ZvWindow::OpenNavigator()
 {
     // A record whose window could not be made is kept without one.
