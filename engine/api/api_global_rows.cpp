@@ -1,7 +1,7 @@
 // The rows of the global properties: identifier, type, access, rule, default and where each value
 // lives. Rows without a place belong to parts of the engine that are not built yet (printing
-// buttons, the pick-add mode, the grip size, the navigator, jump lines, the snap marker); they
-// answer 0 until those parts give them one.
+// buttons, the pick-add mode, the grip size, jump lines, the snap marker); they answer 0 until
+// those parts give them one.
 #include "engine/api/api_global_props.h"
 
 #include "engine/api/api_engine.h"
@@ -19,6 +19,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_features.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_state.h"
 
 #include <array>
@@ -453,10 +454,12 @@ const ApiGlobalProp kGlobalRows[] = {
     {194, T::Colour, A::ReadWrite, {}, D{int64_t{kWndBeamColoursStart[3]}}, ColourAt(BeamColour<3>)},
     {195, T::Colour, A::ReadWrite, {}, D{int64_t{kWndBeamColoursStart[4]}}, ColourAt(BeamColour<4>)},
     {196, T::Colour, A::ReadWrite, {}, D{int64_t{kWndBeamColoursStart[5]}}, ColourAt(BeamColour<5>)},
-    {201, T::Int, A::ReadWrite, AtLeast(0), D{int64_t{0}}, {}},
-    {202, T::Int, A::ReadWrite, AtLeast(0), D{int64_t{0}}, {}},
-    {203, T::Int, A::ReadWrite, AtLeast(150), D{int64_t{400}}, {}},
-    {204, T::Int, A::ReadWrite, AtLeast(150), D{int64_t{300}}, {}},
+    {201, T::Int, A::ReadWrite, AtLeast(0), D{int64_t{0}}, IntAt([]() -> auto& { return wndNavPlacement().left; })},
+    {202, T::Int, A::ReadWrite, AtLeast(0), D{int64_t{0}}, IntAt([]() -> auto& { return wndNavPlacement().top; })},
+    {203, T::Int, A::ReadWrite, AtLeast(kWndNavSizeMin), D{int64_t{400}},
+     IntAt([]() -> auto& { return wndNavPlacement().width; })},
+    {204, T::Int, A::ReadWrite, AtLeast(kWndNavSizeMin), D{int64_t{300}},
+     IntAt([]() -> auto& { return wndNavPlacement().height; })},
     {210, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{10}}, {}},
     {211, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{8}}, {}},
     {212, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{15}}, {}},

@@ -2,6 +2,8 @@
 // the engine loaded from files for it.
 #include "engine/api/api_resources.h"
 
+#include "engine/base/base_state.h"
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -20,6 +22,13 @@ std::array<HostPicture, 3>& HostPictures()
     return pictures;
 }
 
+// The rulers draw the corner picture while the engine runs.
+bool& CornerShared()
+{
+    static bool shared = false;
+    return shared;
+}
+
 HostPicture& PictureOf(ApiHostPicture which)
 {
     return HostPictures()[static_cast<size_t>(which)];
@@ -28,6 +37,10 @@ HostPicture& PictureOf(ApiHostPicture which)
 void ReplacePicture(ApiHostPicture which, HostPicture next)
 {
     HostPicture old = std::exchange(PictureOf(which), next);
+    // The rulers draw the shared corner while the engine runs: they take the new one before the
+    // old one goes.
+    if (which == ApiHostPicture::RulerCorner && CornerShared())
+        apiShareRulerCorner(true);
     if (old.owned && old.picture != next.picture)
         apiDestroyPicture(which, old.picture);
 }
@@ -68,6 +81,13 @@ bool apiLoadHostPicture(ApiHostPicture which, std::u16string_view file)
 
 void apiFreeHostPictures()
 {
+    apiShareRulerCorner(false);
     for (const ApiHostPicture which : {ApiHostPicture::SmallIcon, ApiHostPicture::LargeIcon, ApiHostPicture::RulerCorner})
         apiRestoreHostPicture(which);
+}
+
+void apiShareRulerCorner(bool shared)
+{
+    CornerShared() = shared;
+    baseState().cornerBitmap = shared ? apiHostPicture(ApiHostPicture::RulerCorner) : nullptr;
 }

@@ -43,6 +43,9 @@ void apiRestoreHostPicture(ApiHostPicture which);
 bool apiLoadHostPicture(ApiHostPicture which, std::u16string_view file);
 // Frees the loaded pictures and forgets every choice.
 void apiFreeHostPictures();
+// The corner picture the rulers draw (the engine's base state holds it while the engine runs);
+// none when not shared.
+void apiShareRulerCorner(bool shared);
 
 // The system's side of those: a picture file loaded as an icon (16 or 32 pixels) or a bitmap, none
 // when it cannot be; and its destruction.

@@ -31,6 +31,7 @@
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_stl.h"
 
@@ -168,6 +169,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
+    // The open navigators follow their windows' views and blocks.
+    wndInstallNavigator(wndHooks());
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The camera frames' live picture; the camera library is bound at the camera's first use.
@@ -229,6 +232,8 @@ int32_t apiInitialize()
     if (!wndPrinterSetup().dialog.printer && !wndPrinterSetup().noPrinter)
         wndPrintDefault();
     StartKeys();
+    // The rulers' corner shows the engine's picture, or the host's chosen one.
+    apiShareRulerCorner(true);
     // The image library and the marker types are taken here, never while the library attaches.
     if (!yqImageLibraryLoaded())
         yqLoadImageLibrary();

@@ -92,8 +92,14 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_YCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.bottom + w.extents.top) / 2.0); }, nullptr},
     {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right - w.extents.left); }, nullptr},
     {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top - w.extents.bottom); }, nullptr},
-    // Showing the rulers' frames arrives with the rulers; the switch is kept until then.
-    apiWndBool<&ZvWindow::rulers>(CAD_PROP_WND_RULERS),
+    {CAD_PROP_WND_RULERS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.rulers); },
+     [](ZvWindow& w, int32_t type) {
+         bool on = false;
+         if (!apiWndTakeBool(type, on))
+             return false;
+         w.SetRulers(on);
+         return true;
+     }},
     apiWndBool<&ZvWindow::selectEnabled>(CAD_PROP_WND_SELECT),
     {CAD_PROP_WND_BLOCK, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.block ? w.block->Handle() : 0); }, nullptr},
     {CAD_PROP_WND_DRW,
@@ -120,11 +126,26 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      }},
     apiWndBool<&ZvWindow::clipRectsVisible>(CAD_PROP_WND_CRECTS_VISIBLE),
     apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(CAD_PROP_WND_JUMPLINES),
-    // The magnifier's window and the navigator arrive with their own parts; the magnifier's
-    // switch is kept until then, and the navigator stays closed: a write to it is refused.
-    apiWndBool<&ZvWindow::magnifier, &WndMagnifierWindow::shown>(CAD_PROP_WND_MAGNIFIER),
+    // The magnifier's window arrives with its own part; its switch is kept until then, and the
+    // host hears of every write.
+    {CAD_PROP_WND_MAGNIFIER, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.magnifier.shown); },
+     [](ZvWindow& w, int32_t type) {
+         if (!apiWndTakeBool(type, w.magnifier.shown))
+             return false;
+         w.FireMagnifierEvent();
+         return true;
+     }},
     {CAD_PROP_WND_NAVIGATOR, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.navigator != nullptr); },
-     [](ZvWindow&, int32_t) { return false; }},
+     [](ZvWindow& w, int32_t type) {
+         bool open = false;
+         if (!apiWndTakeBool(type, open))
+             return false;
+         if (open)
+             w.OpenNavigator();
+         else
+             w.CloseNavigator();
+         return true;
+     }},
     apiWndColour<&ZvWindow::colorBg>(CAD_PROP_WND_COLORBG),
     apiWndColour<&ZvWindow::colorCursor>(CAD_PROP_WND_COLORCURSOR),
     apiWndColour<&ZvWindow::colorFore>(CAD_PROP_WND_COLORFORE),

@@ -10,6 +10,7 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
                    uint32_t styleFlags, YqWindowHandle parent)
 {
     WndPlatform& platform = wndPlatform();
+    parentWindow = parent;
     module = moduleInstance ? moduleInstance : platform.EngineModule();
 
     const WndViewStyle style = wndViewStyle(styleFlags);

@@ -210,6 +210,8 @@ public:
     static void SetMessageCaption(std::u16string_view text);
     // Tells the host that the rulers were switched (CAD_EVENT_WNDPROP with CAD_PROP_WND_RULERS).
     void FireRulersChanged(uint8_t first, uint8_t second);
+    // Asks the left, top and right frames for a paint, without erasing.
+    void InvalidateFrames();
     // The print preview's frames (paper, printable area, print area), with their text; without it
     // they are inverted in a dark pen, so drawing them twice leaves the picture as it was.
     void PaintPreviewFrame(WndCanvas& canvas, bool withText);
@@ -238,6 +240,8 @@ private:
 public:
     WndNativeHandle module = nullptr;
     YqWindowHandle view = nullptr;
+    // The host's window the view and its frames lie in.
+    YqWindowHandle parentWindow = nullptr;
     // Left, top and right rulers or margins.
     std::array<YqWindowHandle, 3> frames{};
     // The outer placement of the whole window area in the parent.

@@ -175,6 +175,13 @@ public:
                             const WndPixel& /*at*/)
     {
     }
+    // The same, leaving out the pixels of the key colour; a canvas that cannot leave them out
+    // copies the bitmap whole.
+    virtual void DrawBitmapKeyed(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                                 YqColour /*key*/)
+    {
+        DrawBitmap(bitmap, width, height, at);
+    }
 
     // The client size the canvas paints (the back buffer's), for the routines that clip by it.
     virtual int32_t Width() const { return 0; }

@@ -168,16 +168,6 @@ bool ZvWindow::SetOrtho(bool on)
     if (ortho == on)
         return false;
     ortho = on;
-    ZvEventFiring firing(kEventOrtho);
-    if (firing.Active()) {
-        ZvEventPayload& p = firing.Payload();
-        p.window = Handle();
-        if (block) {
-            p.block = block->Handle();
-            p.drawing = block->Drawing().Handle();
-        }
-        p.ints[0] = on ? 1 : 0;
-    }
-    firing.Fire();
+    FireOrthoEvent();
     return true;
 }

@@ -281,21 +281,6 @@ void ZvWindow::OnCommandEnded(int32_t id)
     menuVport = nullptr;
     if (const auto refresh = wndHooks().refreshPropWindow)
         refresh(*this, block != nullptr);
-    if (id < kWndViewCmd2First || id > kWndViewCmd2Last)
-        return;
-    ZvEventFiring firing(CAD_EVENT_MAGNIFIER);
-    if (!firing.Active())
-        return;
-    ZvEventPayload& p = firing.Payload();
-    p.window = Handle();
-    if (block) {
-        p.block = block->Handle();
-        p.drawing = block->Drawing().Handle();
-    }
-    p.ints[0] = magnifier.shown ? 1 : 0;
-    p.ints[1] = magnifier.width;
-    p.ints[2] = magnifier.height;
-    p.ints[3] = magnifier.zoomIndex;
-    p.ints[4] = magnifier.flags;
-    firing.Fire();
+    if (id >= kWndViewCmd2First && id <= kWndViewCmd2Last)
+        FireMagnifierEvent();
 }

@@ -17,6 +17,7 @@
 
 class CBaseWnd;
 class TabBarView;
+class WndNavigatorView;
 class WndCanvas;
 struct WndBitmapInfo;
 struct WndPixel;
@@ -164,6 +165,11 @@ public:
     // The window side of a layout tab strip, its window classes taken from the module; the strip
     // makes its window later.
     virtual std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) = 0;
+
+    // Rulers and navigator: the window's frame (non-client area) painted again, and the side of
+    // a navigator's window, its class taken from the module; the navigator makes its window later.
+    virtual void RedrawNonClient(YqWindowHandle window) = 0;
+    virtual std::unique_ptr<WndNavigatorView> CreateNavigatorView(WndNativeHandle module) = 0;
 };
 
 // One bitmap the platform made, deleted through the platform with its owner.

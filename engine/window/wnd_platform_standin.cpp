@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 // Any address of the engine stands for its module.
@@ -314,4 +315,83 @@ YqWindowHandle WndStandInTabView::Create(CYqCtrlTabs& /*bar*/, YqWindowHandle pa
 void WndStandInTabView::Move(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     moved = {x, y, width, height};
+}
+
+void WndStandInPlatform::RedrawNonClient(YqWindowHandle window)
+{
+    if (IsWindow(window))
+        ++nonClientRedraws;
+}
+
+std::unique_ptr<WndNavigatorView> WndStandInPlatform::CreateNavigatorView(WndNativeHandle /*module*/)
+{
+    return std::make_unique<WndStandInNavigatorView>(*this);
+}
+
+WndStandInNavigatorView::~WndStandInNavigatorView()
+{
+    if (window)
+        platform.DestroyView(window);
+}
+
+bool WndStandInNavigatorView::Create(ZvNavigator& made, YqWindowHandle owner, const WndNavPlacement& at,
+                                     std::u16string_view caption)
+{
+    if (platform.navigatorFails || !owner)
+        return false;
+    WndViewCreate create;
+    create.parent = owner;
+    window = platform.CreateView(create);
+    if (!window)
+        return false;
+    ++platform.navigatorsMade;
+    navigator = &made;
+    ownerWindow = owner;
+    placement = at;
+    title.assign(caption.begin(), caption.end());
+    return true;
+}
+
+bool WndStandInNavigatorView::ClientSize(int32_t& width, int32_t& height) const
+{
+    if (!window)
+        return false;
+    width = platform.navigatorClientWidth;
+    height = platform.navigatorClientHeight;
+    return true;
+}
+
+bool WndStandInNavigatorView::Placement(WndNavPlacement& at) const
+{
+    if (!window)
+        return false;
+    at = placement;
+    return true;
+}
+
+std::unique_ptr<WndCanvas> WndStandInNavigatorView::WindowCanvas()
+{
+    if (!window)
+        return nullptr;
+    auto canvas = std::make_unique<WndRecordingCanvas>(platform.navigatorClientWidth, platform.navigatorClientHeight);
+    dragCanvas = canvas.get();
+    return canvas;
+}
+
+void WndStandInNavigatorView::Close()
+{
+    if (!window)
+        return;
+    platform.DestroyView(std::exchange(window, nullptr));
+    // The window's last message reaches the navigator, which may go with it: nothing of this
+    // view is touched afterwards.
+    if (ZvNavigator* told = std::exchange(navigator, nullptr))
+        told->OnDestroy();
+}
+
+void WndStandInNavigatorView::Destroy()
+{
+    navigator = nullptr;
+    if (window)
+        platform.DestroyView(std::exchange(window, nullptr));
 }

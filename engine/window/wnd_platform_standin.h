@@ -6,6 +6,7 @@
 #include "engine/base/tabbar.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_coordspace.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_platform.h"
 
 #include <array>
@@ -40,6 +41,40 @@ public:
     std::array<int32_t, 4> created{};
     std::array<int32_t, 4> moved{};
     int32_t invalidated = 0;
+};
+
+class WndStandInPlatform;
+
+// The stand-in for a navigator's window: a fake handle, the placement it was made at (moved as the
+// tests say), what it was asked for; closing it destroys it as the user's close does.
+class WndStandInNavigatorView : public WndNavigatorView {
+public:
+    explicit WndStandInNavigatorView(WndStandInPlatform& owner) : platform(owner) {}
+    ~WndStandInNavigatorView() override;
+    bool Create(ZvNavigator& navigator, YqWindowHandle owner, const WndNavPlacement& at,
+                std::u16string_view title) override;
+    YqWindowHandle Window() const override { return window; }
+    bool ClientSize(int32_t& width, int32_t& height) const override;
+    bool Placement(WndNavPlacement& at) const override;
+    void Invalidate() override { ++invalidated; }
+    std::unique_ptr<WndCanvas> WindowCanvas() override;
+    void SetCursor(WndNativeHandle cursor) override { cursors.push_back(cursor); }
+    void CaptureMouse() override { captured = true; }
+    void ReleaseMouse() override { captured = false; }
+    void Close() override;
+    void Destroy() override;
+
+    WndStandInPlatform& platform;
+    ZvNavigator* navigator = nullptr;
+    YqWindowHandle window = nullptr;
+    YqWindowHandle ownerWindow = nullptr;
+    WndNavPlacement placement;
+    std::u16string title;
+    int32_t invalidated = 0;
+    std::vector<WndNativeHandle> cursors;
+    bool captured = false;
+    // The last canvas handed out for a drag, alive while the drag holds it.
+    WndRecordingCanvas* dragCanvas = nullptr;
 };
 
 class WndStandInPlatform : public WndPlatform {
@@ -122,6 +157,8 @@ public:
     // There is no device context here: 0, GDI's failure value.
     uint32_t SetDcPixel(WndNativeHandle dc, int32_t x, int32_t y, YqColour colour) override;
     std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) override;
+    void RedrawNonClient(YqWindowHandle window) override;
+    std::unique_ptr<WndNavigatorView> CreateNavigatorView(WndNativeHandle module) override;
 
     // What the tests read and set for the utilities.
     struct ScrollBarSeen {
@@ -135,6 +172,13 @@ public:
     // Made for BitmapCanvas when set; none otherwise.
     std::function<std::unique_ptr<WndCanvas>(WndNativeHandle bitmap, int32_t width, int32_t height)> makeCanvas;
     std::u16string moduleFileName;
+    // Rulers and navigator: how often a frame was painted again, the navigator windows' client
+    // size, the navigator windows made and whether the next one fails.
+    int32_t nonClientRedraws = 0;
+    int32_t navigatorClientWidth = 200;
+    int32_t navigatorClientHeight = 100;
+    int32_t navigatorsMade = 0;
+    bool navigatorFails = false;
 
 private:
     uintptr_t next = 0x10000;

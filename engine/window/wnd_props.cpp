@@ -334,7 +334,7 @@ bool ZvWindow::PropRowSetText(std::u16string_view text, int32_t typeFilter, int3
         SetViewHeight(number);
         return true;
     case kWndRowRulers:
-        rulers = isWhole && whole != 0;
+        SetRulers(isWhole && whole != 0);
         return true;
     case kWndRowBreakPoints:
         breakPoints = isWhole && whole != 0;

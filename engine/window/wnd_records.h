@@ -11,6 +11,7 @@
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_entpen.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_platform.h"
 
 #include <array>
@@ -191,11 +192,6 @@ struct WndNeedleDrag {
     bool started = false;
 };
 
-// The navigator window of a window, while it is open.
-class ZvNavigator {
-public:
-    virtual ~ZvNavigator() = default;
-};
 
 // The progress window of a running terrain triangulation.
 struct WndTinProgress {

@@ -131,6 +131,9 @@ struct WndState {
     // Window utilities: the engine's texts.
     WndUtilState util;
 
+    // Where the navigators open: the last one's place on the screen.
+    WndNavPlacement navPlacement;
+
     // The context menu's value boxes and file pickers: the bulge a segment takes and the folder
     // the image and points pickers start in (empty: the engine's default folder). The deviation of
     // a coarsening is the thinning's own (ApiState::wndReduceTol).

@@ -102,6 +102,9 @@ ZvWindow::~ZvWindow()
     }
     gerber.reset();
     ltPatterns.clear();
+    // The navigator's window belongs to the host's window and would outlive its record.
+    if (navigator)
+        navigator->Detach();
     navigator.reset();
     emuPath = WndEmulatorPath{};
     travel.grid.reset();

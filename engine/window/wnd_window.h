@@ -196,6 +196,23 @@ public:
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
 
+    // Rulers and frames (wnd_frames.cpp). The left and the top ruler, each painted into a bitmap of
+    // its own and copied to its frame window at once.
+    void PaintRulerV();
+    void PaintRulerH();
+    // Shows or hides the rulers: the window laid out again, the property window and the host told
+    // (CAD_EVENT_WNDPROP); nothing when the state does not change.
+    void SetRulers(bool on);
+    // The host's notices of the magnifier (CAD_EVENT_MAGNIFIER), the ortho switch
+    // (CAD_EVENT_ORTHO) and the navigator (CAD_EVENT_NAVIGATOR, wnd_navigator.cpp).
+    void FireMagnifierEvent();
+    void FireOrthoEvent();
+    void FireNavigatorEvent();
+    // The navigator window: opened when there is none (true when one is open afterwards), or asked
+    // to close; the host hears of it either way.
+    bool OpenNavigator();
+    void CloseNavigator();
+
     // Viewports and external references (wnd_viewport.cpp, wnd_viewport_switch.cpp). A viewport's
     // content is model space through its view, clipped to its paper rectangle and shown by its own
     // layers; frame only paints just its outline (the highlight pass). Both painters nest entities:

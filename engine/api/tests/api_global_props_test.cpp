@@ -16,6 +16,8 @@
 #include "engine/database/db_state.h"
 #include "engine/features/emu_settings.h"
 #include "engine/runtime/api_state.h"
+#include "engine/base/base_state.h"
+#include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_print.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
@@ -114,7 +116,7 @@ std::set<int32_t> GlobalIds()
 std::set<int32_t> WaitingIds()
 {
     std::set<int32_t> ids;
-    for (const auto& [first, last] : {std::pair{201, 204}, std::pair{210, 222}})
+    for (const auto& [first, last] : {std::pair{210, 222}})
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);
     return ids;
@@ -554,4 +556,45 @@ TEST_F(ApiGlobal, SettingsFileValuesSurviveAStopAndAStart)
     apiDetach();
     wndState().ltRangeDefault = WndLtRange{};
     fs::remove_all(engine);
+}
+
+// The navigator's placement is the one the next navigator opens at; its size stays 150 or more.
+TEST_F(ApiGlobal, TheNavigatorPlacementReachesTheWindowsAndKeepsItsLeastSize)
+{
+    const struct {
+        int32_t id;
+        int32_t value;
+        int32_t answer;
+        int32_t WndNavPlacement::*field;
+    } cases[] = {
+        {CAD_PROP_G_NAV_LEFT, 120, 1, &WndNavPlacement::left},   {CAD_PROP_G_NAV_LEFT, -1, 0, &WndNavPlacement::left},
+        {CAD_PROP_G_NAV_TOP, 0, 1, &WndNavPlacement::top},       {CAD_PROP_G_NAV_WIDTH, 150, 1, &WndNavPlacement::width},
+        {CAD_PROP_G_NAV_WIDTH, 149, 0, &WndNavPlacement::width}, {CAD_PROP_G_NAV_HEIGHT, 640, 1, &WndNavPlacement::height},
+        {CAD_PROP_G_NAV_HEIGHT, 100, 0, &WndNavPlacement::height},
+    };
+    for (const auto& c : cases) {
+        const int32_t before = wndNavPlacement().*c.field;
+        EXPECT_EQ(zvPropPutInt(0, c.id, c.value), c.answer) << c.id << " " << c.value;
+        EXPECT_EQ(wndNavPlacement().*c.field, c.answer ? c.value : before) << c.id;
+        EXPECT_EQ(zvPropGetInt(0, c.id), wndNavPlacement().*c.field) << c.id;
+    }
+}
+
+// While the engine runs the rulers draw the corner picture the host chose last; before the start
+// and after the stop they hold none.
+TEST_F(ApiGlobal, TheRulersTakeTheCornerPictureTheHostChoosesWhileTheEngineRuns)
+{
+    EXPECT_EQ(baseState().cornerBitmap, nullptr);
+    EXPECT_EQ(zvPropPutHandle(0, CAD_PROP_G_RULERBMP, 0x4321), 1);
+    EXPECT_EQ(baseState().cornerBitmap, nullptr) << "not shared before the start";
+    apiShareRulerCorner(true);
+    EXPECT_EQ(baseState().cornerBitmap, reinterpret_cast<void*>(intptr_t{0x4321}));
+    EXPECT_EQ(zvPropPutHandle(0, CAD_PROP_G_RULERBMP, 0x5555), 1);
+    EXPECT_EQ(baseState().cornerBitmap, reinterpret_cast<void*>(intptr_t{0x5555}));
+    EXPECT_EQ(zvPropPutHandle(0, CAD_PROP_G_RULERBMP, 0), 1);
+    EXPECT_EQ(baseState().cornerBitmap, nullptr) << "handle 0: no picture";
+    EXPECT_EQ(zvPropPutHandle(0, CAD_PROP_G_RULERBMP, 0x6666), 1);
+    EXPECT_EQ(baseState().cornerBitmap, reinterpret_cast<void*>(intptr_t{0x6666}));
+    apiFreeHostPictures();
+    EXPECT_EQ(baseState().cornerBitmap, nullptr);
 }

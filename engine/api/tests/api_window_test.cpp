@@ -615,12 +615,15 @@ TEST_F(ApiWindow, TrackingAndSnapMenuWritesAnswerWhetherTheyStored)
     EXPECT_EQ(zvPropPutStr(hWnd, CAD_PROP_WND_PTRACK_DIST, reinterpret_cast<const ZVCHAR*>(u"2")), 0);
 }
 
-// Until the navigator is built a write cannot open it, so it is refused; the current Gerber
-// layer keeps what was written within the loaded layers.
-TEST_F(ApiWindow, TheNavigatorRefusesWritesAndTheGerberLayerKeepsAWrittenOne)
+// A write opens or closes the navigator; the current Gerber layer keeps what was written within
+// the loaded layers.
+TEST_F(ApiWindow, TheNavigatorOpensAndClosesByItsPropertyAndTheGerberLayerKeepsAWrittenOne)
 {
-    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 0);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 1), 1);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_NAVIGATOR), 1);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_NAVIGATOR, 0), 1);
     EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_NAVIGATOR), 0);
+    EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_NAVIGATOR, 1.0), 0) << "a real is no switch";
     ZvWindow* window = apiFindWindow(hWnd);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->gerber, nullptr);

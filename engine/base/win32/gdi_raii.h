@@ -85,6 +85,8 @@ public:
     PaintDc(const PaintDc&) = delete;
     PaintDc& operator=(const PaintDc&) = delete;
     HDC Get() const { return dc; }
+    // The area being repainted.
+    const RECT& Area() const { return paint.rcPaint; }
 
 private:
     HWND window;

@@ -341,12 +341,26 @@ void WndGdiCanvas::FrameRect(const WndPixelRect& rect, YqColour colour, bool inv
 
 void WndGdiCanvas::DrawBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at)
 {
+    CopyBitmap(bitmap, width, height, at, nullptr);
+}
+
+void WndGdiCanvas::DrawBitmapKeyed(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                                   YqColour key)
+{
+    CopyBitmap(bitmap, width, height, at, &key);
+}
+
+void WndGdiCanvas::CopyBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                              const YqColour* key)
+{
     if (!bitmap || width <= 0 || height <= 0)
         return;
     const MemoryDc memory(dc);
     if (!memory.Get())
         return;
     const SelectedObject selected(memory.Get(), static_cast<HBITMAP>(bitmap));
+    if (key && yqTransparentBlt(dc, at.x, at.y, width, height, memory.Get(), width, height, static_cast<UINT>(*key)))
+        return;
     BitBlt(dc, at.x, at.y, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 

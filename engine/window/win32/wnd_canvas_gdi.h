@@ -22,6 +22,8 @@ public:
     WndNativeHandle NativeDc() const override { return dc; }
     // Window utilities: copies a screen-compatible bitmap.
     void DrawBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at) override;
+    void DrawBitmapKeyed(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at,
+                         YqColour key) override;
 
     int32_t Width() const override { return clientWidth; }
     int32_t Height() const override { return clientHeight; }
@@ -65,6 +67,9 @@ public:
     bool DrawDib(const CYqDib& dib, const YqDibPlace& place) override;
 
 private:
+    // Copies the bitmap, leaving out the key colour when one is given and the system can.
+    void CopyBitmap(WndNativeHandle bitmap, int32_t width, int32_t height, const WndPixel& at, const YqColour* key);
+
     HDC dc;
     int32_t clientWidth;
     int32_t clientHeight;

@@ -10,10 +10,13 @@
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
+#include "engine/window/win32/wnd_frames_win32.h"
+#include "engine/window/win32/wnd_navigator_win32.h"
 
 #include <windows.h>
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -57,31 +60,35 @@ BITMAPINFO* Win32BitmapInfo(WndBitmapInfo& info)
     return reinterpret_cast<BITMAPINFO*>(&info);
 }
 
-// The frames beside the view are the rulers' to paint; until they arrive they show the face
-// colour of the system's controls.
+// The frames beside the view, one procedure for each side.
+template <int32_t Side>
 LRESULT CALLBACK BaseWndFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_PAINT) {
-        const PaintDc paint(hwnd);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        FillRect(paint.Get(), &client, GetSysColorBrush(COLOR_3DFACE));
-        return 0;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return wndFrameProc(hwnd, Side, message, wParam, lParam);
 }
 
 constexpr const char16_t* kBaseWndFrameClasses[] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
                                                     u"BaseWndFrameB"};
+constexpr WNDPROC kBaseWndFrameProcs[] = {BaseWndFrameProc<0>, BaseWndFrameProc<1>, BaseWndFrameProc<2>,
+                                          BaseWndFrameProc<3>};
+
+bool IsFrameProc(LONG_PTR proc)
+{
+    for (const WNDPROC frameProc : kBaseWndFrameProcs)
+        if (proc == reinterpret_cast<LONG_PTR>(frameProc))
+            return true;
+    return false;
+}
 
 bool RegisterBaseWndFrameClasses(HINSTANCE instance)
 {
     bool ok = true;
-    for (const char16_t* name : kBaseWndFrameClasses) {
+    for (size_t side = 0; side < std::size(kBaseWndFrameClasses); ++side) {
+        const char16_t* name = kBaseWndFrameClasses[side];
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = BaseWndFrameProc;
+        wc.lpfnWndProc = kBaseWndFrameProcs[side];
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = yqW(name);
@@ -210,7 +217,8 @@ public:
             return;
         const auto hwnd = static_cast<HWND>(window);
         // No message reaches a drawing window while it is being taken apart.
-        if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&BaseWndProc))
+        const LONG_PTR proc = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+        if (proc == reinterpret_cast<LONG_PTR>(&BaseWndProc) || IsFrameProc(proc))
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
@@ -397,6 +405,18 @@ public:
     std::unique_ptr<TabBarView> CreateTabBarView(WndNativeHandle module) override
     {
         return std::make_unique<TabBarWindow>(static_cast<HINSTANCE>(module));
+    }
+
+    // Rulers and navigator.
+    void RedrawNonClient(YqWindowHandle window) override
+    {
+        if (IsWindow(window))
+            SendMessageW(static_cast<HWND>(window), WM_NCPAINT, 1, 0);
+    }
+
+    std::unique_ptr<WndNavigatorView> CreateNavigatorView(WndNativeHandle module) override
+    {
+        return wndMakeNavigatorView(static_cast<HINSTANCE>(module));
     }
 };
 
