@@ -85,7 +85,7 @@ std::vector<uint8_t> twainTestBitmap(int width, int height, int number)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* const pixel = packed.data() + sizeof header + row * size_t(y) + size_t(x) * 3;
-            pixel[0] = uint8_t(40 * x + number);
+            pixel[0] = uint8_t(30 * x + number);
             pixel[1] = uint8_t(60 * y);
             pixel[2] = uint8_t(number * 80);
         }
@@ -138,14 +138,15 @@ protected:
     }
     YqWindowRef Window() const { return reinterpret_cast<YqWindowRef>(receiver); }
     fs::path Manager() const { return scratch / "TWAIN_32.DLL"; }
-    // Puts the stand-in where the manager is looked for; held, it can be scripted and read.
-    void CopyStandIn(bool hold)
+    // Puts the stand-in where the manager is looked for and holds it, so that it can be scripted
+    // and read. False when the library loaded from there is not ours: Wine takes its own manager
+    // unless told otherwise (WINEDLLOVERRIDES twain_32=n, as scripts/test sets it).
+    bool CopyStandIn()
     {
-        ASSERT_TRUE(fs::copy_file(zvTwainStandIn, Manager()));
-        if (!hold)
-            return;
+        EXPECT_TRUE(fs::copy_file(zvTwainStandIn, Manager()));
         standIn = LoadLibraryW(Manager().c_str());
-        ASSERT_NE(standIn, nullptr);
+        EXPECT_NE(standIn, nullptr);
+        return standIn && GetProcAddress(standIn, "TwainStandInState");
     }
     template <class F>
     F Export(const char* name) const
@@ -230,7 +231,8 @@ TEST_F(TwainWin32, TheManagersPathIsInTheWindowsFolder)
 // let go (once the test's own hold goes, nothing holds it).
 TEST_F(TwainWin32, TheStandInWithoutASourceEndsCleanly)
 {
-    CopyStandIn(true);
+    if (!CopyStandIn())
+        GTEST_SKIP() << "the system's own TWAIN_32.DLL was loaded in place of the stand-in";
     EXPECT_FALSE(twainAcquire(twain, Window()));
     EXPECT_TRUE(answers.Questions().empty());
     ExpectClosed();
@@ -238,8 +240,9 @@ TEST_F(TwainWin32, TheStandInWithoutASourceEndsCleanly)
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"PARENT/OPENDSM", "IDENTITY/GETDEFAULT", "IDENTITY/USERSELECT",
                                                      "PARENT/CLOSEDSM"}));
     for (const auto& [call, window] : Calls()) {
-        if (call.type == kTwDatParent)
+        if (call.type == kTwDatParent) {
             EXPECT_EQ(window, reinterpret_cast<uintptr_t>(receiver));
+        }
     }
     FreeLibrary(standIn);
     standIn = nullptr;
@@ -251,7 +254,8 @@ TEST_F(TwainWin32, TheStandInWithoutASourceEndsCleanly)
 // and the source, the manager and the module are closed and let go.
 TEST_F(TwainWin32, TheStandInHandsSeveralImagesToAModalLoop)
 {
-    CopyStandIn(true);
+    if (!CopyStandIn())
+        GTEST_SKIP() << "the system's own TWAIN_32.DLL was loaded in place of the stand-in";
     const auto addSource = Export<int (*)()>("TwainStandInAddSource");
     const auto addStep = Export<int (*)(uint32_t, const uint8_t*, uint32_t)>("TwainStandInAddStep");
     ASSERT_TRUE(addSource && addStep);
@@ -304,15 +308,17 @@ TEST_F(TwainWin32, TheStandInHandsSeveralImagesToAModalLoop)
     for (size_t i = 1; i < calls.size(); ++i)
         EXPECT_EQ(calls[i].first.originId, 1u) << i;
     for (const auto& [call, window] : calls) {
-        if (call.type == kTwDatParent || (call.type == kTwDatUserInterface && call.message == kTwMsgEnableDs))
+        if (call.type == kTwDatParent || (call.type == kTwDatUserInterface && call.message == kTwMsgEnableDs)) {
             EXPECT_EQ(window, reinterpret_cast<uintptr_t>(receiver)) << twainCallName(call);
+        }
     }
 }
 
 // The user closing the source's window finishes the scan: nothing is handed over.
 TEST_F(TwainWin32, ClosingTheSourceFinishesTheScan)
 {
-    CopyStandIn(true);
+    if (!CopyStandIn())
+        GTEST_SKIP() << "the system's own TWAIN_32.DLL was loaded in place of the stand-in";
     ASSERT_EQ(Export<int (*)()>("TwainStandInAddSource")(), 1);
     ASSERT_EQ(Export<int (*)(uint32_t, const uint8_t*, uint32_t)>("TwainStandInAddStep")(5, nullptr, 0), 1);
     ASSERT_TRUE(twainAcquire(twain, Window()));
