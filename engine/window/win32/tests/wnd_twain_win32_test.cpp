@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,17 +91,12 @@ std::vector<uint8_t> twainTestBitmap(int width, int height, int number)
     return packed;
 }
 
-// The packed bitmap as a BMP file for the build's pictures.
-void twainKeepPicture(const std::vector<uint8_t>& packed, const std::string& name)
+// The colour of pixel (x, y) of a packed 24-bit bitmap of that width (rows bottom-up).
+COLORREF twainPixel(const std::vector<uint8_t>& packed, int width, int x, int y)
 {
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfSize = DWORD(sizeof file + packed.size());
-    file.bfOffBits = DWORD(sizeof file + sizeof(BITMAPINFOHEADER));
-    fs::create_directories(zvWindowShotDir);
-    std::ofstream out(fs::path(zvWindowShotDir) / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    const size_t row = (size_t(width) * 3 + 3) / 4 * 4;
+    const uint8_t* const pixel = packed.data() + sizeof(BITMAPINFOHEADER) + row * size_t(y) + size_t(x) * 3;
+    return RGB(pixel[2], pixel[1], pixel[0]);
 }
 
 class TwainWin32 : public ::testing::Test {
@@ -288,7 +282,9 @@ TEST_F(TwainWin32, TheStandInHandsSeveralImagesToAModalLoop)
         EXPECT_TRUE(received[i].freed);
         EXPECT_EQ(received[i].packed, images[size_t(expected[i])]);
     }
-    twainKeepPicture(received[2].packed, "twain_scanned_image.bmp");
+    EXPECT_TRUE(testSaveBmp(fs::path(zvWindowShotDir) / "twain_scanned_image.bmp", 8, 4, [&](int x, int y) {
+        return twainPixel(received[2].packed, 8, x, 3 - y);
+    }));
 
     const std::vector<std::string> transfer = {"IMAGENATIVEXFER/GET", "PENDINGXFERS/ENDXFER"};
     std::vector<std::string> order = {"PARENT/OPENDSM", "IDENTITY/GETDEFAULT", "IDENTITY/USERSELECT",
