@@ -3,6 +3,7 @@
 // in the current folder or on the search path cannot stand in for a library.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ public:
     bool Loaded() const { return module != nullptr; }
     // The exported function or object of that name, or null.
     void* Symbol(const char* name) const;
+    // The function exported under that ordinal, or null (natively libraries have no ordinals).
+    void* SymbolAt(uint16_t ordinal) const;
 
 private:
     void* module = nullptr;

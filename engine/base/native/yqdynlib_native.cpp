@@ -37,6 +37,11 @@ void* CYqDynLib::Symbol(const char* name) const
     return module && name ? dlsym(module, name) : nullptr;
 }
 
+void* CYqDynLib::SymbolAt(uint16_t) const
+{
+    return nullptr;
+}
+
 std::u16string yqSystemLibraryPath(std::u16string_view name)
 {
     static constexpr std::array<std::u16string_view, 4> kFolders = {

@@ -38,15 +38,28 @@ bool CYqDynLib::Close()
     return freed;
 }
 
-void* CYqDynLib::Symbol(const char* name) const
+namespace {
+
+// The address of a function of the module, by name or by ordinal (MAKEINTRESOURCEA).
+void* yqProcAddress(void* module, const char* name)
 {
-    if (!module || !name)
-        return nullptr;
     const FARPROC function = GetProcAddress(static_cast<HMODULE>(module), name);
     void* address = nullptr;
     static_assert(sizeof(function) == sizeof(address));
     std::memcpy(&address, &function, sizeof(address));
     return address;
+}
+
+} // namespace
+
+void* CYqDynLib::Symbol(const char* name) const
+{
+    return module && name ? yqProcAddress(module, name) : nullptr;
+}
+
+void* CYqDynLib::SymbolAt(uint16_t ordinal) const
+{
+    return module && ordinal != 0 ? yqProcAddress(module, MAKEINTRESOURCEA(ordinal)) : nullptr;
 }
 
 std::u16string yqSystemLibraryPath(std::u16string_view name)
