@@ -726,8 +726,9 @@ TEST_F(ApiWindowFileCommands, NewAsksToSaveChangesAndOpenShowsWhyALoadFailed)
     EXPECT_EQ(last.style, kMbOk | kMbIconError);
     EXPECT_EQ(last.text.substr(last.text.size() - 25), u"\nCould not load the file.");
 
-    // The layer-order window is not there: 0, nothing asked.
+    // The layer-order window opens and closes again, nothing asked.
     answers.Clear();
-    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 0);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
     EXPECT_TRUE(answers.Questions().empty());
 }

@@ -4,6 +4,7 @@
 #include "engine/api/win32/tests/window_frame_fixture.h"
 
 #include "engine/api/api_layer_order.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_state.h"
@@ -29,6 +30,8 @@ protected:
         keptList = wndLayerWnd();
         wndLayerWnd().Init(library);
         keptNotify = std::exchange(dbState().layerOrderNotify, &apiLayerOrderNotify);
+        // The engine is not started: the title's text joins the table by hand.
+        yqLangAdd(u"LAYERS_ORDER", u"Layers Order");
         ZvDbLayerTable& layers = model->Drawing().Layers();
         layerA = layers.AddLayer(u"Across", kLayerOrderRed);
         layerB = layers.AddLayer(u"Upright", kLayerOrderBlue);
@@ -74,14 +77,18 @@ protected:
         const WindowDc dc(List());
         return GetPixel(dc.Get(), x, y);
     }
+    // The whole window with its caption and scroll bar.
     void KeepList(const char* name) const
     {
-        RECT client{};
-        GetClientRect(List(), &client);
-        RedrawWindow(List(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        const WindowDc dc(List());
+        RECT outer{};
+        GetWindowRect(List(), &outer);
+        RedrawWindow(List(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        const HDC dc = GetWindowDC(List());
+        ASSERT_NE(dc, nullptr);
         const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / name;
-        EXPECT_TRUE(testSaveBmp(shot, client.right, client.bottom, [&](int x, int y) { return GetPixel(dc.Get(), x, y); }));
+        EXPECT_TRUE(testSaveBmp(shot, outer.right - outer.left, outer.bottom - outer.top,
+                                [&](int x, int y) { return GetPixel(dc, x, y); }));
+        ReleaseDC(List(), dc);
     }
 
     HMODULE library = nullptr;
@@ -112,7 +119,6 @@ TEST_F(WindowLayerOrder, ClicksSwitchLayersAndADragPaintsTheMovedLayerOnTop)
     EXPECT_EQ(Painted(crossing), blue);
     // The lamp of a layer that is on, from the engine's bitmap 136.
     EXPECT_EQ(ListPixel(kLayerWndIconX + 6, kLayerWndTextY + 6), RGB(255, 210, 0));
-    KeepList("layer_order_window.bmp");
 
     // A click on B's icon switches it off, and another on again.
     PostToList(WM_LBUTTONDOWN, MK_LBUTTON, 8, 10);
@@ -121,7 +127,10 @@ TEST_F(WindowLayerOrder, ClicksSwitchLayersAndADragPaintsTheMovedLayerOnTop)
     EXPECT_FALSE(layerB->IsVisible());
     EXPECT_EQ(Painted(onlyB), background);
     EXPECT_EQ(Painted(crossing), red);
-    EXPECT_NE(ListPixel(kLayerWndIconX + 6, kLayerWndTextY + 6), RGB(255, 210, 0));
+    // The lamp of a layer that is off, from bitmap 137.
+    EXPECT_EQ(ListPixel(kLayerWndIconX + 6, kLayerWndTextY + 6), RGB(255, 255, 255));
+    EXPECT_EQ(ListPixel(kLayerWndIconX + 1, kLayerWndTextY + 6), RGB(150, 150, 150));
+    KeepList("layer_order_window.bmp");
     PostToList(WM_LBUTTONDOWN, MK_LBUTTON, 8, 10);
     PostToList(WM_LBUTTONUP, 0, 8, 10);
     Drain();
