@@ -5,6 +5,7 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_folders.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_layer_order.h"
 #include "engine/api/api_marktypes.h"
 #include "engine/api/api_resources.h"
 #include "engine/api/api_window.h"
@@ -108,6 +109,7 @@ void StartPlugins()
 // made again on its next use.
 void StopSystemObjects()
 {
+    wndLayerWnd().Close();
     apiDeleteAllWindows();
     apiProgressBoxFree();
     apiStatbarsFree();
@@ -171,6 +173,10 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallLayoutTabs(wndHooks());
     // The open navigators follow their windows' views and blocks.
     wndInstallNavigator(wndHooks());
+    // The layer-order window, closed, with its icons in the engine's resources; it follows the
+    // drawings' layers.
+    wndLayerWnd().Init(module);
+    dbState().layerOrderNotify = apiLayerOrderNotify;
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The camera frames' live picture; the camera library is bound at the camera's first use.

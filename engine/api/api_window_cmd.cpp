@@ -4,6 +4,7 @@
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_layer_order.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
@@ -141,11 +142,8 @@ extern "C" ZVAPI int32_t ZVCALL zvWndExeCommand(ZVHANDLE hZvWnd, int32_t Command
             return 0;
         if (const std::optional<int32_t> result = FileCommand(*window, hZvWnd, Command))
             return *result;
-        // The layer-order window is not part of this engine yet: the window only takes the focus.
-        if (Command == CAD_CMD_LAYERORD) {
-            window->Focus();
-            return 0;
-        }
+        if (Command == CAD_CMD_LAYERORD)
+            return apiLayerOrderCommand(*window) ? 1 : 0;
         // The extents and the page are those of the block as it is now.
         if (Command == CAD_CMD_ZOOM_EXT || Command == CAD_CMD_ZOOM_PAGE)
             window->UpdateFromBlock(nullptr);

@@ -1981,7 +1981,7 @@ constexpr YqTextPair kTexts[] = {
     {u"LTT_SCROLLLEFT", u"Scroll left"},
     {u"LTT_SCROLLRIGHT", u"Scroll right"},
     {u"LTT_FCLOSE", u"Close"},
-    {u"LAYERS_ORDER", u"Layer Order"},
+    {u"LAYERS_ORDER", u"Layers Order"},
     {u"NDL_ASKRELOAD", u"This drawing already has needle machine definition.\nDo you want to reload it?"},
     {u"NDL_LOADED", u"Needle machine definition has been loaded"},
     {u"NDL_NOTLOADED", u"Can not load needle machine definition"},

@@ -7,6 +7,7 @@
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_layerwnd.h"
 #include "engine/window/wnd_records.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_painters.h"
@@ -159,6 +160,11 @@ struct WndState {
     // raster routines paint into (empty: the platform's).
     ZvPrinterSetup printer;
     WndRasterSectionMaker rasterSectionMaker;
+
+    // The layer-order window of the process, and the view that makes its window (made on first
+    // use; shared as the platform is).
+    ZvLayerWnd layerWnd;
+    std::shared_ptr<LayerWndView> layerWndView;
 };
 
 WndState& wndState();

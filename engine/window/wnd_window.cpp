@@ -94,6 +94,8 @@ ZvWindow::~ZvWindow()
 
     auto& live = wndState().liveWindows;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    // The layer-order window of this window closes: its list would name a window that is gone.
+    wndLayerWnd().ForgetWindow(this);
 
     WndPlatform& platform = wndPlatform();
     if (HasView()) {

@@ -1,7 +1,8 @@
 """Writes the engine library's own small pictures: cursors 101-105, the ruler-corner bitmap 101,
 icons 101 (16 x 16) and 102 (32 x 32), the needle bitmaps 210-212 (13 x 13, 24-bit) and the
-camera frames' default picture (320 x 240, 24-bit; packed as resource "BINARY" 104), drawn here
-from simple shapes. Usage: make_resources.py <output folder>."""
+camera frames' default picture (320 x 240, 24-bit; packed as resource "BINARY" 104) and the
+layer-order window's icons 136 (layer on) and 137 (layer off, 13 x 13, 24-bit), drawn here from
+simple shapes. Usage: make_resources.py <output folder>."""
 import os
 import struct
 import sys
@@ -109,6 +110,19 @@ def packed(data):
     return struct.pack("<II", len(data), len(stream)) + stream
 
 
+def layer_icon(on):
+    """A lamp: lit yellow with a dark rim when the layer is on, an empty grey ring when it is off;
+    white around it is transparent where the window draws it."""
+    def pixel(x, y):
+        d = (x - 6) ** 2 + (y - 6) ** 2
+        if d <= 16:
+            return (255, 210, 0) if on else (255, 255, 255)
+        if d <= 30:
+            return (90, 70, 0) if on else (150, 150, 150)
+        return (255, 255, 255)
+    return pixel
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -125,6 +139,8 @@ def main():
         "needle211.bmp": bmp24(13, 13, needle((0, 160, 0))),
         "needle212.bmp": bmp24(13, 13, needle((220, 160, 0))),
         "camera104.bmp": bmp24(320, 240, no_camera(320, 240)),
+        "layer136.bmp": bmp24(13, 13, layer_icon(True)),
+        "layer137.bmp": bmp24(13, 13, layer_icon(False)),
     }
     files["camera104.bin"] = packed(files["camera104.bmp"])
     for name, data in files.items():

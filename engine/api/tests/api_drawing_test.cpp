@@ -19,6 +19,8 @@
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/runtime/api_state.h"
+#include "engine/base/yqkeep.h"
+#include "engine/window/wnd_layerwnd_standin.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -726,8 +728,12 @@ TEST_F(ApiWindowFileCommands, NewAsksToSaveChangesAndOpenShowsWhyALoadFailed)
     EXPECT_EQ(last.style, kMbOk | kMbIconError);
     EXPECT_EQ(last.text.substr(last.text.size() - 25), u"\nCould not load the file.");
 
-    // The layer-order window is not there: 0, nothing asked.
+    // The layer-order window opens and closes again, nothing asked (its view a stand-in, as the
+    // drawing window's is).
     answers.Clear();
-    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 0);
+    const YqKeep<std::shared_ptr<LayerWndView>> keptListView(wndState().layerWndView);
+    wndState().layerWndView = std::make_shared<LayerWndStandIn>();
+    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
+    EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
     EXPECT_TRUE(answers.Questions().empty());
 }

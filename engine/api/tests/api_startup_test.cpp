@@ -2,6 +2,7 @@
 // attach settles on.
 #include "engine/api/api_engine.h"
 #include "engine/api/api_folders.h"
+#include "engine/api/api_layer_order.h"
 #include "engine/api/api_startup.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_state.h"
@@ -256,6 +257,8 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
     EXPECT_EQ(wndDialogs().Names().size(), 25u);
+    // The layer-order window hears of every drawing's layer changes.
+    EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }
 
 TEST_F(ApiStartup, AnEngineFolderTooLongToHoldIsRefusedAndTheEngineDoesNotStart)

@@ -89,15 +89,15 @@ protected:
     // Lines paint through the probe, which paints nothing.
     static void InstallProbe(uint16_t typeCode = kEntTypeLine)
     {
-        wndRegisterTypePainter(typeCode, {[](ZvWindow& w, WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
+        wndRegisterTypePainter(typeCode, {[](ZvWindow& w, WndCanvas& target, ZvDbEntity& entity, int32_t mode,
                                              const CGeXform* xform) {
                                               Probes().push_back({&entity, mode, xform, w.paint.selected,
                                                                   w.pen.highlight,
                                                                   w.pen.highlightBrush != nullptr,
                                                                   w.pen.highlightBrush &&
                                                                       w.fill.current == w.pen.highlightBrush,
-                                                                  canvas.CurrentPen().spec, canvas.BkColor(),
-                                                                  canvas.BkTransparent(), geState().geRegenStep,
+                                                                  target.CurrentPen().spec, target.BkColor(),
+                                                                  target.BkTransparent(), geState().geRegenStep,
                                                                   w.paintFlags});
                                               Log().push_back("entity");
                                               return true;
