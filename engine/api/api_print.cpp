@@ -12,6 +12,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_page.h"
+#include "engine/runtime/api_state.h"
 #include "engine/window/wnd_print.h"
 #include "engine/window/wnd_window.h"
 

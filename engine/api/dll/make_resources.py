@@ -1,9 +1,12 @@
 """Writes the engine library's own small pictures: cursors 101-105, the ruler-corner bitmap 101,
-icons 101 (16 x 16) and 102 (32 x 32) and the needle bitmaps 210-212 (13 x 13, 24-bit), drawn
-here from simple shapes. Usage: make_resources.py <output folder>."""
+icons 101 (16 x 16) and 102 (32 x 32), the needle bitmaps 210-212 (13 x 13, 24-bit) and the frame
+window's button bitmaps 300-471 with their resource script (toolbar_bitmaps.py), drawn from simple
+shapes. Usage: make_resources.py <output folder>."""
 import os
 import struct
 import sys
+
+import toolbar_bitmaps
 
 
 def bmp24(width, height, pixel):
@@ -104,6 +107,7 @@ def main():
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+    toolbar_bitmaps.write(out, bmp24)
 
 
 if __name__ == "__main__":
