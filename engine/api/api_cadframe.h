@@ -5,6 +5,7 @@
 
 #include "engine/geometry/ge_values.h"
 #include "engine/runtime/api_handles.h"
+#include "engine/window/wnd_layout.h"
 #include "include/zorvik.h"
 
 #include <array>
@@ -40,14 +41,6 @@ inline constexpr std::array<CadFrameCell, 4> kCadFrameCells{{{1, 2}, {2, 100}, {
 // The drawing window's CAD_WS_* style for the frame's CAD_WS2_* flags.
 int32_t cadFrameWindowStyle(int32_t flags);
 
-struct CadFrameRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool operator==(const CadFrameRect&) const = default;
-};
-
 // What the layout needs to know of the parts; a height of 0 is a part the frame does not have.
 struct CadFrameParts {
     bool propWindow = false;
@@ -57,11 +50,11 @@ struct CadFrameParts {
 };
 
 struct CadFrameLayout {
-    CadFrameRect toolbar;
-    CadFrameRect drawing;
-    CadFrameRect props;
-    CadFrameRect splitter;
-    CadFrameRect status;
+    WndPlace toolbar;
+    WndPlace drawing;
+    WndPlace props;
+    WndPlace splitter;
+    WndPlace status;
 };
 
 // The parts in a client area of that size: the toolbar on top, the status bar at the bottom, the

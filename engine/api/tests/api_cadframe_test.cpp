@@ -27,9 +27,9 @@ constexpr std::array<FrameSize, 8> kFrameSizes{{{320, 240}, {1280, 1024}, {640, 
                                                {100, 40}, {0, 0}, {1, 1}, {4000, 3000}}};
 
 // A part may reach past a client area too small for it, but never has a negative size.
-bool FrameRectSound(const CadFrameRect& r)
+bool FrameRectSound(const WndPlace& r)
 {
-    return r.left >= 0 && r.top >= 0 && r.width >= 0 && r.height >= 0;
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0;
 }
 
 } // namespace
@@ -44,30 +44,30 @@ TEST(CadFrameLayout, PartsTileTheClientAreaForEverySetOfPartsAndSize)
         for (const FrameSize& size : kFrameSizes) {
             SCOPED_TRACE(std::to_string(parts) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
             const CadFrameLayout l = cadFrameLayout(size.width, size.height, p);
-            for (const CadFrameRect* r : {&l.toolbar, &l.drawing, &l.props, &l.splitter})
+            for (const WndPlace* r : {&l.toolbar, &l.drawing, &l.props, &l.splitter})
                 EXPECT_TRUE(FrameRectSound(*r));
-            EXPECT_EQ(l.toolbar, (CadFrameRect{0, 0, size.width, p.toolbarHeight}));
+            EXPECT_EQ(l.toolbar, (WndPlace{0, 0, size.width, p.toolbarHeight}));
             // Pane, splitter and drawing window sit side by side under the toolbar, equally high.
-            EXPECT_EQ(l.drawing.top, p.toolbarHeight);
-            EXPECT_EQ(l.props.top, l.drawing.top);
-            EXPECT_EQ(l.splitter.top, l.drawing.top);
+            EXPECT_EQ(l.drawing.y, p.toolbarHeight);
+            EXPECT_EQ(l.props.y, l.drawing.y);
+            EXPECT_EQ(l.splitter.y, l.drawing.y);
             EXPECT_EQ(l.props.height, l.drawing.height);
             EXPECT_EQ(l.splitter.height, l.drawing.height);
-            EXPECT_EQ(l.splitter.left, l.props.left + l.props.width);
-            EXPECT_EQ(l.drawing.left, l.splitter.left + l.splitter.width);
-            EXPECT_EQ(l.drawing.left, p.propWindow ? 253 : 0);
+            EXPECT_EQ(l.splitter.x, l.props.x + l.props.width);
+            EXPECT_EQ(l.drawing.x, l.splitter.x + l.splitter.width);
+            EXPECT_EQ(l.drawing.x, p.propWindow ? 253 : 0);
             // The status bar is at the bottom, its own height, as wide as the frame.
             EXPECT_EQ(l.status.height, p.statusHeight);
             EXPECT_EQ(l.status.width, size.width);
-            EXPECT_EQ(l.status.top, size.height - p.statusHeight + 1);
+            EXPECT_EQ(l.status.y, size.height - p.statusHeight + 1);
             const int32_t room = size.height + 1 - p.statusHeight - p.toolbarHeight;
             if (room >= 0) {
-                EXPECT_EQ(l.drawing.top + l.drawing.height, l.status.top);
+                EXPECT_EQ(l.drawing.y + l.drawing.height, l.status.y);
             } else {
                 EXPECT_EQ(l.drawing.height, 0);
             }
-            if (size.width >= l.drawing.left) {
-                EXPECT_EQ(l.drawing.left + l.drawing.width, size.width);
+            if (size.width >= l.drawing.x) {
+                EXPECT_EQ(l.drawing.x + l.drawing.width, size.width);
             } else {
                 EXPECT_EQ(l.drawing.width, 0);
             }
@@ -83,7 +83,7 @@ TEST(CadFrameLayout, WithoutPropertyWindowThePaneAndSplitterTakeNoRoom)
     const CadFrameLayout l = cadFrameLayout(500, 300, p);
     EXPECT_EQ(l.props.width, 0);
     EXPECT_EQ(l.splitter.width, 0);
-    EXPECT_EQ(l.drawing, (CadFrameRect{0, 0, 500, 301}));
+    EXPECT_EQ(l.drawing, (WndPlace{0, 0, 500, 301}));
 }
 
 TEST(CadFrameLayout, AMovedSplitterChangesThePaneWidth)
@@ -92,9 +92,9 @@ TEST(CadFrameLayout, AMovedSplitterChangesThePaneWidth)
     p.propWindow = true;
     p.paneWidth = 120;
     const CadFrameLayout l = cadFrameLayout(600, 400, p);
-    EXPECT_EQ(l.props, (CadFrameRect{0, 0, 120, 401}));
-    EXPECT_EQ(l.splitter, (CadFrameRect{120, 0, 3, 401}));
-    EXPECT_EQ(l.drawing, (CadFrameRect{123, 0, 477, 401}));
+    EXPECT_EQ(l.props, (WndPlace{0, 0, 120, 401}));
+    EXPECT_EQ(l.splitter, (WndPlace{120, 0, 3, 401}));
+    EXPECT_EQ(l.drawing, (WndPlace{123, 0, 477, 401}));
 }
 
 TEST(CadFrameStyle, EveryFlagSetGivesTheDrawingWindowItsStyle)

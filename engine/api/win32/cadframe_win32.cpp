@@ -150,17 +150,17 @@ void CCadFrame::Layout()
     const CadFrameLayout layout = cadFrameLayout(client.right, client.bottom, parts);
     if (parts.toolbarHeight > 0)
         toolbar->Resize(layout.toolbar.width, layout.toolbar.height);
-    const CadFrameRect& d = layout.drawing;
-    zvWndResize(drawingWindow, d.left, d.top, d.width, d.height);
+    const WndPlace& d = layout.drawing;
+    zvWndResize(drawingWindow, d.x, d.y, d.width, d.height);
     if (propWindow) {
-        const CadFrameRect& p = layout.props;
-        zvPropsResize(propWindow, p.left, p.top, p.width, p.height);
+        const WndPlace& p = layout.props;
+        zvPropsResize(propWindow, p.x, p.y, p.width, p.height);
         if (splitter)
-            splitter->Resize(layout.splitter.height, layout.splitter.left, layout.splitter.top);
+            splitter->Resize(layout.splitter.height, layout.splitter.x, layout.splitter.y);
     }
     if (statusBar) {
-        const CadFrameRect& s = layout.status;
-        zvStatbarResize(statusBar, s.left, s.top, s.width, s.height);
+        const WndPlace& s = layout.status;
+        zvStatbarResize(statusBar, s.x, s.y, s.width, s.height);
     }
 }
 

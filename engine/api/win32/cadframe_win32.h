@@ -10,6 +10,9 @@
 #include "include/zorvik.h"
 
 #include <windows.h>
+// The window property calls are not used here; their macro would rename the property operations
+// of the entities and records in every header included after this one.
+#undef GetProp
 
 #include <memory>
 #include <string_view>

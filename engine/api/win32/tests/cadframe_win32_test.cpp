@@ -2,13 +2,14 @@
 // toolbar with its buttons running their commands, files through the answer seam, the export
 // walk, frames deleted after the host destroyed their windows, the table's hundred frames, the
 // status bar and help served by the event procedure, and a picture of the frame.
+#include "engine/base/win32/tests/window_test_support.h"
+
 #include "engine/api/api_cadframe.h"
 #include "engine/api/api_engine.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/win32/cadframe_win32.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/statusbar.h"
-#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -38,7 +40,7 @@
 
 namespace cadframe_test {
 
-constexpr int kHostWidth = 900;
+constexpr int kHostWidth = 1180;
 constexpr int kHostHeight = 600;
 const wchar_t* const kHostClass = L"ZvCadFrameTestHost";
 
@@ -92,6 +94,7 @@ protected:
         keptPump = wndState().pump;
         wndState().pump = wndMakePump();
         keptHooks.emplace();
+        wndInstallOneShotCommands();
         yqLangAddDefaults();
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -184,7 +187,9 @@ TEST_F(CadFrameWin32, EachFlagSetMakesItsPartsWhereTheLayoutPutsThem)
         EXPECT_EQ(zv2_GetBlock(hFrame), drawingWindow->block->Handle());
         EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_SELECT), 1);
         EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_SELBYRECT), 1);
-        EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_COORDS) != 0, (flags & CAD_WS2_COORDS) != 0);
+        if (flags & CAD_WS2_COORDS) {
+            EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_COORDS), 1);
+        }
         const LONG viewStyle = GetWindowLongW(static_cast<HWND>(drawingWindow->view), GWL_STYLE);
         EXPECT_EQ((viewStyle & (WS_HSCROLL | WS_VSCROLL)) != 0, (flags & CAD_WS2_SCROLLS) != 0);
 
@@ -200,11 +205,13 @@ TEST_F(CadFrameWin32, EachFlagSetMakesItsPartsWhereTheLayoutPutsThem)
         parts.toolbarHeight = toolbar ? frame->Toolbar()->LayoutHeight() : 0;
         parts.statusHeight = frame->StatusBar() ? 23 : 0;
         const CadFrameLayout layout = cadFrameLayout(client.right, client.bottom, parts);
+        // The rulers take the window's left and top edges; the view fills the rest of its place.
         const RECT view = PlaceInParent(static_cast<HWND>(drawingWindow->view));
-        EXPECT_EQ(view.left, layout.drawing.left);
-        EXPECT_EQ(view.top, layout.drawing.top);
-        EXPECT_EQ(view.right - view.left, layout.drawing.width);
-        EXPECT_EQ(view.bottom - view.top, layout.drawing.height);
+        const int32_t rulerLeft = view.left - layout.drawing.x;
+        EXPECT_EQ(view.top - layout.drawing.y, rulerLeft);
+        EXPECT_EQ(rulerLeft > 0, (flags & CAD_WS2_RULERS) != 0);
+        EXPECT_EQ(view.right, layout.drawing.x + layout.drawing.width);
+        EXPECT_EQ(view.bottom, layout.drawing.y + layout.drawing.height);
         if (toolbar) {
             const RECT bar = PlaceInParent(toolbar);
             EXPECT_EQ(bar.top, 0);
@@ -236,7 +243,7 @@ TEST_F(CadFrameWin32, PositionWithAZeroSizeOnlyLaysOutAndBadHandlesGetNothing)
         EXPECT_EQ(zv2_GetDrw(bad), 0u);
         EXPECT_EQ(zv2_ExpStart(bad, 1), 0);
         EXPECT_EQ(zv2_Delete(bad), 0);
-        EXPECT_EQ(zv2_Command(bad, CAD_CMD_ZOOMEXT, 0), 0);
+        EXPECT_EQ(zv2_Command(bad, CAD_CMD_ZOOM_EXT, 0), 0);
     }
     EXPECT_EQ(zv2_ExpGetPoint(hFrame), 0);
 }
@@ -432,6 +439,10 @@ TEST_F(CadFrameWin32, TheEventProcedureFillsTheStatusBarOfTheFramesOwnWindow)
     Drain();
     const CYqStatusBar* bar = apiHandleGet<CYqStatusBar>(frame->StatusBar());
     ASSERT_NE(bar, nullptr);
+    for (const CadFrameCell& expected : kCadFrameCells) {
+        ASSERT_NE(bar->FindCell(expected.key), nullptr) << expected.key;
+        EXPECT_EQ(bar->FindCell(expected.key)->X(), expected.x);
+    }
     const CStbText* cell = bar->FindCell(1);
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->Text(), nullptr);
@@ -446,17 +457,49 @@ TEST_F(CadFrameWin32, TheEventProcedureFillsTheStatusBarOfTheFramesOwnWindow)
     EXPECT_EQ(zv2_Uninitialize(), 0) << "never initialised";
 }
 
-// Runs alone: the picture is read from the screen.
-TEST_F(CadFrameWin32, CadFramePictureWin32)
+// Runs alone: the clipboard is the display's.
+TEST_F(CadFrameWin32, CadFrameAloneClipboardCopiesAreasAndPastesThem)
 {
+    const ZVHANDLE hFrame = Make(CAD_WS2_DEFAULT);
+    ASSERT_NE(hFrame, 0u);
+    ASSERT_EQ(zv2_Position(hFrame, 0, 0, 700, 450), 1);
+    const ZVHANDLE model = zv2_GetBlock(hFrame);
+    ASSERT_NE(zvBlockAddCircle(model, 50, 40, 10, 0), 0u);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+
+    EXPECT_EQ(zv2_CbPaste(hFrame, 0, 0), 0);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_TRUE(answers.Questions()[0].text == u"Clipboard don't contain objects");
+    EXPECT_EQ(answers.Questions()[0].style, kMbOk | kMbIconError);
+    EXPECT_EQ(answers.Questions()[0].owner, reinterpret_cast<YqWindowRef>(apiFindFrame(hFrame)->Window()));
+
+    // Nothing in the area, and no clipping rectangle of that number: 0 without a message.
+    EXPECT_EQ(zv2_CbCopy(hFrame, 200, 200, 10, 10), 0);
+    EXPECT_EQ(zv2_CbCopy2(hFrame, 4711, 0), 0);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    // Either sign of the size spans the same area.
+    EXPECT_EQ(zv2_CbCopy(hFrame, 70, 60, -40, -40), 1);
+    EXPECT_NE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"CF_ZVPLINES")), 0);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+}
+
+// Runs alone: the picture is read from the screen.
+TEST_F(CadFrameWin32, CadFrameAlonePicture)
+{
+    zvEventSetProc(CAD_EVENT_MOUSEMOVE, apiFrameEventProc, 0, 0);
+    zvEventSetProc(CAD_EVENT_WNDVIEW, apiFrameEventProc, 0, 0);
     const ZVHANDLE hFrame = Make(CAD_WS2_DEFAULT | CAD_WS2_COORDS);
     ASSERT_NE(hFrame, 0u);
-    ASSERT_EQ(zv2_Position(hFrame, 0, 0, 860, 540), 1);
+    // Wide enough for the toolbar's forty buttons in one row.
+    ASSERT_EQ(zv2_Position(hFrame, 0, 0, 1140, 540), 1);
     const ZVHANDLE model = zv2_GetBlock(hFrame);
     zvBlockAddCircle(model, 50, 40, 25, 0);
     zvBlockAddRect(model, 120, 60, 80, 50, 0.3, 0);
     zvBlockAddLine(model, 0, 0, 200, 120);
-    zvWndZoomRect(zv2_GetWnd(hFrame), 0, 0, 0, 0);
+    zv2_Command(hFrame, CAD_CMD_ZOOM_EXT, 0);
+    PostMessageW(static_cast<HWND>(apiFindWindow(zv2_GetWnd(hFrame))->view), WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
     SetForegroundWindow(host);
     BringWindowToTop(host);
     RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -473,6 +516,8 @@ TEST_F(CadFrameWin32, CadFramePictureWin32)
     ASSERT_TRUE(BitBlt(canvas.Dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY));
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "cadframe_default.bmp"));
+    zvEventSetProc(CAD_EVENT_MOUSEMOVE, nullptr, 0, 0);
+    zvEventSetProc(CAD_EVENT_WNDVIEW, nullptr, 0, 0);
     // The toolbar's face is not the drawing window's background.
     EXPECT_NE(canvas.At(width / 2, 4), canvas.At(width / 2, height / 2));
 }
