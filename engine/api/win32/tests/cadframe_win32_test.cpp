@@ -42,7 +42,6 @@ namespace cadframe_test {
 
 constexpr int kHostWidth = 1180;
 constexpr int kHostHeight = 600;
-const wchar_t* const kHostClass = L"ZvCadFrameTestHost";
 
 const ZVCHAR* Z(const std::u16string& text)
 {
@@ -96,23 +95,15 @@ protected:
         keptHooks.emplace();
         wndInstallOneShotCommands();
         yqLangAddDefaults();
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        wc.lpszClassName = kHostClass;
-        RegisterClassExW(&wc);
-        host = CreateWindowExW(0, kHostClass, L"Frame host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, kHostWidth,
-                               kHostHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        owner.emplace(20, 20, kHostWidth, kHostHeight);
+        host = owner->Get();
         ASSERT_NE(host, nullptr);
     }
     void TearDown() override
     {
         for (const ZVHANDLE frame : made)
             zv2_Delete(frame);
-        if (host && IsWindow(host))
-            DestroyWindow(host);
+        owner.reset();
         runningWindow = nullptr;
         wndState().pump = keptPump;
         keptHooks.reset();
@@ -153,6 +144,7 @@ protected:
     std::optional<WndHooksScope> keptHooks;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope{answers};
+    std::optional<TestOwnerWindow> owner;
     HWND host = nullptr;
     std::vector<ZVHANDLE> made;
 };
