@@ -1959,6 +1959,43 @@ ZVAPI int32_t ZVCALL zvGripSet(ZVHANDLE hZvWnd, ZVHANDLE hObj, int32_t iGrip, do
 ZVAPI int32_t ZVCALL zvInitialize(void);
 ZVAPI int32_t ZVCALL zvUninitialize(int32_t bSaveConfig);
 
+/* The ready-made frame window (zv2_*): a child window of class "ClassCADFrame" with a toolbar,
+   a drawing window showing its own drawing, a property pane with a splitter and a status bar.
+   Creation flags of zv2_Create: */
+#define CAD_WS2_PROPWND 1
+#define CAD_WS2_RULERS 2
+#define CAD_WS2_SCROLLS 4
+#define CAD_WS2_STATBAR 8
+#define CAD_WS2_COORDS 16
+#define CAD_WS2_TOOLBAR 32
+#define CAD_WS2_DEFAULT 47
+/* zv2_Initialize starts the engine and serves the frames' status bars and help; every export with
+   hFrame answers 0 for a handle that is no live frame. zv2_Create answers 0 when the frame's window
+   cannot be made or all 100 frames live; the frame owns its drawing and drawing window (the host
+   never deletes them), and zv2_Position lays its parts out (a zero size keeps the window's). The
+   export walk collects the display polylines of the shown block (closed ones repeat their first
+   vertex); zv2_ExpGetVertex gives X = Y = 0 at the end. */
+ZVAPI int32_t ZVCALL zv2_Initialize(void);
+ZVAPI int32_t ZVCALL zv2_Uninitialize(void);
+ZVAPI ZVHANDLE ZVCALL zv2_Create(void* hWndParent, int32_t Flags);
+ZVAPI int32_t ZVCALL zv2_Delete(ZVHANDLE hFrame);
+ZVAPI int32_t ZVCALL zv2_OnClose(ZVHANDLE hFrame);
+ZVAPI int32_t ZVCALL zv2_Position(ZVHANDLE hFrame, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+ZVAPI ZVHANDLE ZVCALL zv2_GetWnd(ZVHANDLE hFrame);
+ZVAPI ZVHANDLE ZVCALL zv2_GetDrw(ZVHANDLE hFrame);
+ZVAPI ZVHANDLE ZVCALL zv2_GetBlock(ZVHANDLE hFrame);
+ZVAPI int32_t ZVCALL zv2_FileLoad(ZVHANDLE hFrame, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zv2_FileSave(ZVHANDLE hFrame, const ZVCHAR* szFileName, int32_t bBak);
+ZVAPI int32_t ZVCALL zv2_Command(ZVHANDLE hFrame, int32_t Command, int32_t CmdParam);
+ZVAPI int32_t ZVCALL zv2_ExpStart(ZVHANDLE hFrame, int32_t Mode);
+ZVAPI int32_t ZVCALL zv2_ExpGetPline(ZVHANDLE hFrame);
+ZVAPI ZVHANDLE ZVCALL zv2_ExpGetEntity(ZVHANDLE hFrame);
+ZVAPI int32_t ZVCALL zv2_ExpGetVertex(ZVHANDLE hFrame, double* pX, double* pY);
+ZVAPI int32_t ZVCALL zv2_ExpGetPoint(ZVHANDLE hFrame);
+ZVAPI int32_t ZVCALL zv2_CbCopy(ZVHANDLE hFrame, double Lef, double Bot, double W, double H);
+ZVAPI int32_t ZVCALL zv2_CbCopy2(ZVHANDLE hFrame, int32_t idClipRect, int32_t bUnrotate);
+ZVAPI int32_t ZVCALL zv2_CbPaste(ZVHANDLE hFrame, double Lef, double Bot);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,12 +1,15 @@
 """Writes the engine library's own small pictures: cursors 101-105, the ruler-corner bitmap 101,
-icons 101 (16 x 16) and 102 (32 x 32), the needle bitmaps 210-212 (13 x 13, 24-bit) and the
-camera frames' default picture (320 x 240, 24-bit; packed as resource "BINARY" 104) and the
-layer-order window's icons 136 (layer on) and 137 (layer off, 13 x 13, 24-bit), drawn here from
-simple shapes. Usage: make_resources.py <output folder>."""
+icons 101 (16 x 16) and 102 (32 x 32), the needle bitmaps 210-212 (13 x 13, 24-bit), the camera
+frames' default picture (320 x 240, 24-bit; packed as resource "BINARY" 104), the layer-order
+window's icons 136 (layer on) and 137 (layer off, 13 x 13, 24-bit) and the frame window's button
+bitmaps 300-471 with their resource script (toolbar_bitmaps.py), drawn from simple shapes.
+Usage: make_resources.py <output folder>."""
 import os
 import struct
 import sys
 import zlib
+
+import toolbar_bitmaps
 
 
 def bmp24(width, height, pixel):
@@ -146,6 +149,7 @@ def main():
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+    toolbar_bitmaps.write(out, bmp24)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,8 @@ int HostTextChecks(ZVHANDLE hDrw);
 /* zorvik_host_services.c: colours, a fillet, the progress box and a status bar; answers its
    failures. */
 int HostServicesChecks(void);
+/* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
+int HostFrameChecks(const char* fixture);
 
 /* The last check made, for the watchdog's message. */
 static const char* volatile lastCheck = "none yet";
@@ -1378,6 +1380,9 @@ int main(int argc, char** argv)
     ScratchGeometry();
     Entities();
     Images();
+    for (i = 1; i + 1 < argc; ++i)
+        if (strcmp(argv[i], "--frame") == 0)
+            failures += HostFrameChecks(argv[i + 1]);
 
     /* Failing calls. */
     Check(zvDeleteDrawing(hLayer) == 0, "a layer is no drawing");

@@ -2,13 +2,12 @@
 // resources and freed again.
 #include "engine/api/api_engine.h"
 #include "engine/api/api_resources.h"
+#include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqdib.h"
 #include "include/zorvik.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <cstdint>
 #include <filesystem>
