@@ -164,6 +164,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndInstallClipboardHooks(wndHooks());
     // The layout tab strips follow the block their windows show.
     wndInstallLayoutTabs(wndHooks());
+    // The travel paths of every paint.
+    wndInstallTravelPaths(wndHooks());
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The printer set-up starts on an A4 page with no printer yet.

@@ -156,6 +156,11 @@ struct WndState {
     // raster routines paint into (empty: the platform's).
     ZvPrinterSetup printer;
     WndRasterSectionMaker rasterSectionMaker;
+
+    // The travel-path overlay's look, and whether the order-sequence command pulls the entities
+    // connected to a picked one behind it (every new window's command switches it on).
+    WndTravelLook travelLook;
+    bool orderSeqAuto = false;
 };
 
 WndState& wndState();

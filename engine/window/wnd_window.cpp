@@ -104,9 +104,7 @@ ZvWindow::~ZvWindow()
     ltPatterns.clear();
     navigator.reset();
     emuPath = WndEmulatorPath{};
-    travel.grid.reset();
-    travel.paths.Clear();
-    travel.jumps.Clear();
+    travel.Init();
     stl.segments.Clear();
     stl.sections.Clear();
     toolPath.first.Clear();

@@ -114,7 +114,7 @@ std::set<int32_t> GlobalIds()
 std::set<int32_t> WaitingIds()
 {
     std::set<int32_t> ids;
-    for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}, std::pair{210, 222}})
+    for (const auto& [first, last] : {std::pair{71, 79}, std::pair{201, 204}})
         for (int32_t id = first; id <= last; ++id)
             ids.insert(id);
     return ids;

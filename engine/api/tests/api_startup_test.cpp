@@ -224,10 +224,10 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "deleteOuterContours",
     // The terrain model's commands.
     "terrainCommand",
-    // The paint layers of the emulator scene, Gerber and terrain layers, travel
-    // paths, needles and the slicing caption.
+    // The paint layers of the emulator scene, Gerber and terrain layers, needles and the slicing
+    // caption.
     "paint.emulatorScene", "paint.gerber",
-    "paint.terrain", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
+    "paint.terrain",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
     "paint.needleEntity", "paint.sliceCaption"};
 
