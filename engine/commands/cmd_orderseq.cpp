@@ -86,12 +86,12 @@ void CCmd_ORDER_SEQ::OnLButtonDown(const CGePoint& point, const WndPixel&, bool,
     if (!hit || (hit->flags & kEntFlagSequenced) != 0 || !OrderSeqUsable(*hit))
         return;
     CYqList& list = ordered->Entities();
-    ZvDbEntity* const previous = step > 1 ? LastEntity() : nullptr;
+    ZvDbEntity* const prior = step > 1 ? LastEntity() : nullptr;
     ZvDbEntity* last = hit;
-    if (previous) {
-        list.MoveAfter(hit, previous);
+    if (prior) {
+        list.MoveAfter(hit, prior);
         hit->flags |= kEntFlagSequenced;
-        editChainTurn(*previous, point, step != 2, window->pixelSize, *hit);
+        editChainTurn(*prior, point, step != 2, window->pixelSize, *hit);
     } else {
         // The first pick, or one after the last entity went away: the order starts anew.
         list.MoveToStart(hit);
@@ -101,7 +101,7 @@ void CCmd_ORDER_SEQ::OnLButtonDown(const CGePoint& point, const WndPixel&, bool,
     // orders a whole closed chain.
     if (wndState().orderSeqAuto)
         last = editChainConnected(window->pixelSize, *hit, *ordered);
-    step = previous ? 3 : 2;
+    step = prior ? 3 : 2;
     lastEntity = last->Handle();
     ordered->Drawing().modified = true;
     window->Redraw();
@@ -149,9 +149,9 @@ void CCmd_ORDER_SEQ::UndoLast()
     // through a pointer that may have gone stale.
     const ZvDbBlock* const ordered = OrderedBlock();
     const CYqObject* const node = history.Last();
-    ZvDbEntity* const previous = node && ordered ? ordered->FindEntityById(node->id) : nullptr;
-    if (previous) {
-        lastEntity = previous->Handle();
+    ZvDbEntity* const prior = node && ordered ? ordered->FindEntityById(node->id) : nullptr;
+    if (prior) {
+        lastEntity = prior->Handle();
         step = node->Previous() ? 3 : 2;
     } else {
         history.Clear();

@@ -151,7 +151,7 @@ void ZvWindow::PaintTravelPaths(WndCanvas& canvas)
     const std::shared_ptr<WndPen> numberPen = canvas.MakePen({kWndPsSolid, 1, look.numberColour});
     canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, look.lineColour}));
     canvas.SetBkTransparent(true);
-    const CGeRect view = visible;
+    const CGeRect shown = visible;
 
     if (travel.base) {
         canvas.SelectPen(numberPen);
@@ -165,8 +165,8 @@ void ZvWindow::PaintTravelPaths(WndCanvas& canvas)
     canvas.SelectPen(dotted);
     for (const CYqObject* o = travel.jumps.First(); o; o = o->Next()) {
         const auto& jump = static_cast<const CItemLine&>(*o);
-        const bool endInside = TravelStrictlyInside(view, jump.end);
-        if (!(endInside && TravelStrictlyInside(view, jump.start)) && !geSegmentCrossesRect(jump, view))
+        const bool endInside = TravelStrictlyInside(shown, jump.end);
+        if (!(endInside && TravelStrictlyInside(shown, jump.start)) && !geSegmentCrossesRect(jump, shown))
             continue;
         const WndPixel from = DrwToPixel(jump.start);
         const WndPixel to = DrwToPixel(jump.end);
@@ -192,7 +192,7 @@ void ZvWindow::PaintTravelPaths(WndCanvas& canvas)
         const int32_t number = contour;
         if (start)
             ++contour;
-        if (!TravelStrictlyInside(view, marker))
+        if (!TravelStrictlyInside(shown, marker))
             continue;
         const WndPixel at = DrwToPixel(marker);
         if (std::abs(at.x - last.x) <= kTravelMarkerGap && std::abs(at.y - last.y) <= kTravelMarkerGap)

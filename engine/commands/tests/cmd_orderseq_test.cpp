@@ -127,8 +127,9 @@ TEST_F(OrderSeqCommand, UnsortLastRightAfterTheFirstClickGoesBackToTheFirstStep)
         EXPECT_TRUE(Command().history.Empty());
         EXPECT_EQ(Entities()[0], a) << "it keeps its place";
     });
-    // Picked again, it is the first of the order again; then b follows it.
-    ClickThen({5, 0});
+    // Picked again (elsewhere: a second press on the same pixel would be a double click), it is
+    // the first of the order again; then b follows it.
+    ClickThen({7, 0});
     ExpectStep(2);
     ClickThen({45, 40});
     ExpectStep(3);
