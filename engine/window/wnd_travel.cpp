@@ -116,27 +116,31 @@ void ZvWindow::BuildTravelPaths()
         return;
     // While the order-sequence command runs, the overlay shows the sequence picked so far.
     const bool picking = currentCmd && currentCmd->cmdId == CAD_CMD_ORDER_SEQ;
-    CYqList paths;
+    // Each entity's contour is walked as soon as it is made: a short list stays in the cache and
+    // its items are reused by the allocator, where one list of every contour would not be.
+    CYqList items;
+    bool started = false;
+    CGePoint end;
     for (ZvDbEntity* e = block->FirstEntity(); e; e = e->NextEntity()) {
         if (!TravelTakesPart(*e))
             continue;
         if (picking && (e->flags & kEntFlagSequenced) == 0)
             break;
-        e->GetPath(paths, &travel.markers, nullptr);
+        items.Clear();
+        e->GetPath(items, &travel.markers, nullptr);
+        for (const CYqObject* item = items.First(); item; item = item->Next()) {
+            const CGePoint start = dbPathItemStart(item);
+            if (!started) {
+                if (travel.base)
+                    static_cast<void>(geAddItemLine(travel.basePoint, start, travel.jumps, 0));
+                started = true;
+            } else if (std::abs(start.x - end.x) > kTravelSameEnd || std::abs(start.y - end.y) > kTravelSameEnd) {
+                static_cast<void>(geAddItemLine(end, start, travel.jumps, 0));
+            }
+            end = dbPathItemEnd(item);
+        }
     }
-    const CYqObject* item = paths.First();
-    if (!item)
-        return;
-    if (travel.base)
-        static_cast<void>(geAddItemLine(travel.basePoint, dbPathItemStart(item), travel.jumps, 0));
-    CGePoint end = dbPathItemEnd(item);
-    for (item = item->Next(); item; item = item->Next()) {
-        const CGePoint start = dbPathItemStart(item);
-        if (std::abs(start.x - end.x) > kTravelSameEnd || std::abs(start.y - end.y) > kTravelSameEnd)
-            static_cast<void>(geAddItemLine(end, start, travel.jumps, 0));
-        end = dbPathItemEnd(item);
-    }
-    if (travel.base)
+    if (started && travel.base)
         static_cast<void>(geAddItemLine(end, travel.basePoint, travel.jumps, 0));
 }
 
