@@ -26,7 +26,8 @@ constexpr double kTravelSameEnd = 1e-7;
 // A jump line gets an arrow head only when it is longer than this many pixels (and than two
 // arrow heads).
 constexpr double kTravelArrowMinLine = 5.0;
-// A marker is drawn only this many pixels or more away from the last one drawn, on one axis.
+// A marker is drawn only when it lies more than this many pixels from the last one drawn, on
+// one axis at least.
 constexpr int32_t kTravelMarkerGap = 15;
 // Where the contour numbers stand from the contour's start, and the last drawn marker at first.
 constexpr int32_t kTravelNumberOffset = 5;
