@@ -95,6 +95,21 @@ TEST_F(OrderSeqCommand, OneClickOnAClosedChainOrdersItWholeAndEndsTheCommand)
     EXPECT_EQ(static_cast<const ZvDbLine*>(order.back())->end, bottom->start);
 }
 
+TEST_F(OrderSeqCommand, EntitiesThatCannotBePickedDoNotKeepTheCommandRunning)
+{
+    ZvDbLine* hidden = entAddLine(*model, {50, 50}, {60, 50});
+    hidden->flags |= kEntFlagHidden;
+    ZvDbLine* erased = entAddLine(*model, {50, 60}, {60, 60});
+    erased->flags |= kEntFlagDeleted;
+    entAddLine(*model, {0, 0}, {10, 0});
+    bool ranOn = false;
+    ClickThen({5, 0});
+    pump->Then([&] { ranOn = true; });
+    Run(CAD_CMD_ORDER_SEQ, 0);
+    EXPECT_FALSE(ranOn) << "the one line that can be picked ended it";
+    EXPECT_FALSE(Ordered(hidden));
+}
+
 TEST_F(OrderSeqCommand, ClicksOnEmptySpaceOrOnOrderedEntitiesChangeNothing)
 {
     ZvDbLine* b = entAddLine(*model, {40, 40}, {50, 40});
