@@ -1,7 +1,5 @@
 // The rows of the global properties: identifier, type, access, rule, default and where each value
-// lives. Rows without a place belong to parts of the engine that are not built yet (printing
-// buttons, the pick-add mode, the grip size, jump lines, the snap marker); they answer 0 until
-// those parts give them one.
+// lives.
 #include "engine/api/api_global_props.h"
 
 #include "engine/api/api_engine.h"
@@ -35,6 +33,11 @@ constexpr size_t kGpPrintFileText = 259;
 constexpr size_t kGpExtensionText = 16;
 // A handle 1 (or the integer 1) puts the engine's own ruler-corner picture back.
 constexpr int32_t kGpRulerCornerOwn = 1;
+
+WndTravelLook& TravelLook()
+{
+    return wndState().travelLook;
+}
 
 ApiGpRule Range(double min, double max)
 {
@@ -460,19 +463,21 @@ const ApiGlobalProp kGlobalRows[] = {
      IntAt([]() -> auto& { return wndNavPlacement().width; })},
     {204, T::Int, A::ReadWrite, AtLeast(kWndNavSizeMin), D{int64_t{300}},
      IntAt([]() -> auto& { return wndNavPlacement().height; })},
-    {210, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{10}}, {}},
-    {211, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{8}}, {}},
-    {212, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{15}}, {}},
-    {213, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{4}}, {}},
-    {214, T::Colour, A::ReadWrite, {}, D{int64_t{0x0080FF}}, {}},
-    {215, T::Text, A::ReadWrite, Chars(kGpShortText), {}, {}},
-    {216, T::Int, A::ReadWrite, Range(-100, 100), D{int64_t{15}}, {}},
-    {217, T::Colour, A::ReadWrite, {}, D{int64_t{0xFF8000}}, {}},
-    {218, T::Bool, A::ReadWrite, {}, D{true}, {}},
-    {219, T::Bool, A::ReadWrite, {}, D{true}, {}},
-    {220, T::Bool, A::ReadWrite, {}, D{true}, {}},
-    {221, T::Bool, A::ReadWrite, {}, D{true}, {}},
-    {222, T::Bool, A::ReadWrite, {}, D{true}, {}},
+    {210, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{10}}, IntAt([]() -> auto& { return TravelLook().startArrowLength; })},
+    {211, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{8}},
+     IntAt([]() -> auto& { return TravelLook().startArrowHalfWidth; })},
+    {212, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{15}}, IntAt([]() -> auto& { return TravelLook().jumpArrowLength; })},
+    {213, T::Int, A::ReadWrite, Range(2, 100), D{int64_t{4}},
+     IntAt([]() -> auto& { return TravelLook().jumpArrowHalfWidth; })},
+    {214, T::Colour, A::ReadWrite, {}, D{int64_t{0x0080FF}}, ColourAt([]() -> auto& { return TravelLook().lineColour; })},
+    {215, T::Text, A::ReadWrite, Chars(kGpShortText), {}, TextAt([]() -> auto& { return TravelLook().numberFont; })},
+    {216, T::Int, A::ReadWrite, Range(-100, 100), D{int64_t{15}}, IntAt([]() -> auto& { return TravelLook().numberSize; })},
+    {217, T::Colour, A::ReadWrite, {}, D{int64_t{0xFF8000}}, ColourAt([]() -> auto& { return TravelLook().numberColour; })},
+    {218, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return TravelLook().jumpArrows; })},
+    {219, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return TravelLook().jumpLines; })},
+    {220, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return TravelLook().dots; })},
+    {221, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return TravelLook().startArrows; })},
+    {222, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return TravelLook().numbers; })},
     {226, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndState().osnapMarkShown; })},
     {227, T::Bool, A::ReadWrite, {}, D{true}, FlagAt([]() -> auto& { return wndState().osnapAperShown; })},
     {228, T::Int, A::ReadWrite, Range(kWndOsnapSizeMin, kWndOsnapSizeMax), D{int64_t{kWndOsnapMarkSizeStart}},
@@ -481,7 +486,7 @@ const ApiGlobalProp kGlobalRows[] = {
      IntAt([]() -> auto& { return wndState().osnapAperSize; })},
     {230, T::Colour, A::ReadWrite, {}, D{int64_t{kWndOsnapMarkColourStart}},
      ColourAt([]() -> auto& { return wndState().osnapMarkColour; })},
-    {231, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return apiEngine().settings.orderSeqAuto; })},
+    {231, T::Bool, A::ReadWrite, {}, D{false}, FlagAt([]() -> auto& { return wndState().orderSeqAuto; })},
     {232, T::Real, A::ReadWrite, AtLeast(0.0), D{kEmuOverlapDistStart},
      RealAt([]() -> auto& { return emuSettings().overlapDist; })},
     {233, T::Colour, A::ReadWrite, {}, D{int64_t{kEmuOverlapColourStart}},

@@ -177,6 +177,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // drawings' layers.
     wndLayerWnd().Init(module);
     dbState().layerOrderNotify = apiLayerOrderNotify;
+    // The travel paths of every paint.
+    wndInstallTravelPaths(wndHooks());
     // The progress boxes the windows open (the points-array picker) are the engine's windows.
     wndHooks().progressView = [] { return apiMakeProgressView(); };
     // The camera frames' live picture; the camera library is bound at the camera's first use.

@@ -85,6 +85,7 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
     settings.printRaster = printer.rasterPrint;
     settings.printRasterSave = printer.saveRasterFile;
     settings.printRasterFile = printer.rasterFile;
+    settings.orderSeqAuto = wndState().orderSeqAuto;
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -102,5 +103,6 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     printer.rasterPrint = settings.printRaster;
     printer.saveRasterFile = settings.printRasterSave;
     printer.rasterFile = settings.printRasterFile.substr(0, std::min(settings.printRasterFile.size(), kWndPrintFileMax));
+    wndState().orderSeqAuto = settings.orderSeqAuto;
     apiWindowSettingsTakeDefaults(settings);
 }

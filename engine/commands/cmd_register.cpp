@@ -21,6 +21,7 @@
 #include "engine/commands/cmd_measure.h"
 #include "engine/commands/cmd_modify.h"
 #include "engine/commands/cmd_offset.h"
+#include "engine/commands/cmd_orderseq.h"
 #include "engine/commands/cmd_paste.h"
 #include "engine/commands/cmd_text.h"
 #include "engine/commands/cmd_placeholder.h"
@@ -77,6 +78,7 @@ void cmdRegisterCommands()
     cmdRegisterFilletCommand();
     cmdRegisterModifyCommands();
     cmdRegisterOffsetOrder();
+    cmdRegisterOrderSeq();
     cmdRegisterDimensionCommands();
     cmdRegisterBlockCommands();
     cmdRegisterImageCommands();

@@ -1,6 +1,7 @@
 // The order of a block's list as a whole: regrouping by layers or sort keys, the travel path of
 // one layer, the same path in every pattern cell, sequential chains and the jump length.
 #include "engine/database/db_block.h"
+#include "engine/database/db_path_items.h"
 
 #include "engine/base/progressbox.h"
 #include "engine/base/yqlang.h"
@@ -280,4 +281,14 @@ double ZvDbBlock::GetJumpsLength(const ZvDbLayer* layer) const
         have = true;
     }
     return total;
+}
+
+CGePoint dbPathItemStart(const CYqObject* item)
+{
+    return ItemStart(item);
+}
+
+CGePoint dbPathItemEnd(const CYqObject* item)
+{
+    return ItemEnd(item);
 }

@@ -121,6 +121,8 @@ void wndInstallViewportHooks(WndHooks& hooks);
 void wndInstallClipboardHooks(WndHooks& hooks);
 // Lays the layout tab strip's rebuild (wnd_tabs.cpp) into the table.
 void wndInstallLayoutTabs(WndHooks& hooks);
+// Lays the travel-path overlay (wnd_travel.cpp) into the paint layers.
+void wndInstallTravelPaths(WndHooks& hooks);
 
 // Every hook of the table by name (a paint layer as "paint.<layer>"), in the table's order, and
 // whether it is filled.

@@ -233,12 +233,38 @@ struct WndStlModel {
 };
 inline constexpr std::u16string_view kWndSliceLayer = u">>SLICE3D<<";
 
-// The travel-path overlay.
+// The travel-path overlay: the jump-lines switch, the jump lines (CItemLine) and path markers
+// (CItemPoint: point, kind as tag, direction angle as parameter) of the last build, and the
+// drawing's base point, from which the first jump starts and to which the last returns.
 struct ZvTravelPaths {
     bool jumpLines = false;
     std::unique_ptr<CGePointGrid> grid;
-    CYqList paths;
+    CYqList markers;
     CYqList jumps;
     bool base = false;
     CGePoint basePoint;
+
+    // Empty lists, no grid, everything zero.
+    void Init();
+};
+
+// A path marker of this kind is the start of an entity's contour, with its direction of travel.
+inline constexpr int32_t kWndTravelContourStart = 2;
+
+// The overlay's look, shared by every window (CAD_PROP_G_JL_EALEN to CAD_PROP_G_JL_DRAWENUM):
+// sizes in pixels, colours, the numbers' font (an empty face: the default GUI font).
+struct WndTravelLook {
+    int32_t startArrowLength = 10;
+    int32_t startArrowHalfWidth = 8;
+    int32_t jumpArrowLength = 15;
+    int32_t jumpArrowHalfWidth = 4;
+    YqColour lineColour = 0x0080FF;
+    std::u16string numberFont;
+    int32_t numberSize = 15;
+    YqColour numberColour = 0xFF8000;
+    bool jumpArrows = true;
+    bool jumpLines = true;
+    bool dots = true;
+    bool startArrows = true;
+    bool numbers = true;
 };

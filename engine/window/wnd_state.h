@@ -165,6 +165,11 @@ struct WndState {
     // use; shared as the platform is).
     ZvLayerWnd layerWnd;
     std::shared_ptr<LayerWndView> layerWndView;
+
+    // The travel-path overlay's look, and whether the order-sequence command pulls the entities
+    // connected to a picked one behind it (every new window's command switches it on).
+    WndTravelLook travelLook;
+    bool orderSeqAuto = false;
 };
 
 WndState& wndState();

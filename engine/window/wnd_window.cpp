@@ -109,9 +109,7 @@ ZvWindow::~ZvWindow()
         navigator->Detach();
     navigator.reset();
     emuPath = WndEmulatorPath{};
-    travel.grid.reset();
-    travel.paths.Clear();
-    travel.jumps.Clear();
+    travel.Init();
     stl.model.reset();
     toolPath.first.Clear();
     toolPath.second.Clear();

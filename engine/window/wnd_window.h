@@ -601,6 +601,11 @@ public:
     void DrawEditFrame(WndCanvas& canvas);
     void DrawBaseMarker(WndCanvas& canvas);
     void DrawClipRectsCaption(WndCanvas& canvas);
+    // The travel-path overlay (wnd_travel.cpp): emptied before every paint, rebuilt from the
+    // block's order while jump lines are on, painted over the entities.
+    void ClearTravelPaths();
+    void BuildTravelPaths();
+    void PaintTravelPaths(WndCanvas& canvas);
     // Pass 0 paints the unselected entities, counting the selected ones when a count is asked
     // for; pass 1 paints the selected ones. False when it gave up for waiting input.
     bool PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedCount);

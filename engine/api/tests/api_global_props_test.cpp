@@ -112,14 +112,10 @@ std::set<int32_t> GlobalIds()
     return ids;
 }
 
-// The rows that wait for parts of the engine not built yet.
+// The rows that wait for parts of the engine not built yet: none now, every row has its place.
 std::set<int32_t> WaitingIds()
 {
-    std::set<int32_t> ids;
-    for (const auto& [first, last] : {std::pair{210, 222}})
-        for (int32_t id = first; id <= last; ++id)
-            ids.insert(id);
-    return ids;
+    return {};
 }
 
 // The seed of the global properties' fuzz target, when a folder is named for them: one step of

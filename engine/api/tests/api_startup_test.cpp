@@ -224,10 +224,9 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "deleteOuterContours",
     // The terrain model's commands.
     "terrainCommand",
-    // The paint layers of the emulator scene, Gerber and terrain layers, travel
-    // paths and needles.
+    // The paint layers of the emulator scene, Gerber and terrain layers and needles.
     "paint.emulatorScene", "paint.gerber",
-    "paint.terrain", "paint.clearTravelPaths", "paint.buildTravelPaths", "paint.travelPaths",
+    "paint.terrain",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
     "paint.needleEntity"};
 

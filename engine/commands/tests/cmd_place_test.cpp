@@ -19,6 +19,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/db_format.h"
 #include "engine/database/db_image.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"

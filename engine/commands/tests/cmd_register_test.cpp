@@ -54,7 +54,7 @@ TEST_F(CommandClassesFixture, TheWindowsCommandsCarryTheFlagsOfTheirClasses)
                                      CAD_CMD_ELLIPSE, CAD_CMD_RECT, CAD_CMD_RPOLYGON, CAD_CMD_PLINE, CAD_CMD_SPLINE, CAD_CMD_MOVE,
                                      CAD_CMD_ROTATE, CAD_CMD_SCALE, CAD_CMD_MIRROR, CAD_CMD_ALIGN,  CAD_CMD_COPY,
                                      CAD_CMD_JOIN,   CAD_CMD_TRIM,  CAD_CMD_EXTEND, CAD_CMD_BREAK,  CAD_CMD_FILLET, CAD_CMD_TSP2,
-                                     CAD_CMD_ERASE,  CAD_CMD_EXPLODE, CAD_CMD_SPLIT, CAD_CMD_OFFSET, CAD_CMD_ORDER,
+                                     CAD_CMD_ERASE,  CAD_CMD_EXPLODE, CAD_CMD_SPLIT, CAD_CMD_OFFSET, CAD_CMD_ORDER, CAD_CMD_ORDER_SEQ,
                                      CAD_CMD_BASEPOINT, CAD_CMD_DIMLIN, CAD_CMD_DIMALI, CAD_CMD_DIMORD, CAD_CMD_DIMRAD,
                                      CAD_CMD_DIMDIA, CAD_CMD_DIMANG, CAD_CMD_LEADER,
                                      CAD_CMD_TEXT,   CAD_CMD_TEXTW, CAD_CMD_ATEXT, CAD_CMD_MTEXT,  CAD_CMD_BARCODE,
