@@ -42,11 +42,13 @@ bool CYqStream::OpenFile(std::u16string_view fileName, bool write)
         error = true;
         return false;
     }
-    if (write) {
-        // The stream writes whole blocks itself; a second buffer in the C runtime would only copy.
-        std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    // The stream writes and reads whole blocks itself; a second buffer in the C runtime would
+    // only copy.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    pending.clear();
+    readAt = 0;
+    if (write)
         pending.reserve(kStreamWriteBlock);
-    }
     name = fileName.substr(0, kStreamNameUnits);
     error = false;
     loadResult = 0;
@@ -98,6 +100,7 @@ bool CYqStream::CloseFile()
     const bool flushed = !writing || Flush();
     pending.clear();
     pending.shrink_to_fit();
+    readAt = 0;
     writing = false;
     fileSize = 0;
     return yqCloseCFile(file) && flushed;
@@ -154,8 +157,8 @@ bool CYqStream::Read(void* destination, size_t length)
         return true;
     if (file) {
         // A read past the file's known end fails before it touches the file.
-        if (!writing && length <= Remaining() && std::fread(destination, length, 1, file.get()) == 1)
-            return Count(length);
+        if (!writing && length <= Remaining() && ReadFromFile(static_cast<uint8_t*>(destination), length))
+            return true;
     } else if (memoryCursor && byteCount <= memorySize && length <= memorySize - byteCount) {
         std::memcpy(destination, memoryCursor, length);
         memoryCursor += length;
@@ -163,6 +166,30 @@ bool CYqStream::Read(void* destination, size_t length)
     }
     error = true;
     return false;
+}
+
+bool CYqStream::ReadFromFile(uint8_t* destination, size_t length)
+{
+    while (length > 0) {
+        if (readAt == pending.size()) {
+            // What the file still holds past the bytes read so far; the block is empty here.
+            const size_t piece = std::min<size_t>(kStreamReadBlock, Remaining());
+            pending.resize(piece);
+            readAt = 0;
+            if (piece == 0 || std::fread(pending.data(), piece, 1, file.get()) != 1) {
+                pending.clear();
+                return false;
+            }
+        }
+        const size_t taken = std::min(length, pending.size() - readAt);
+        std::memcpy(destination, pending.data() + readAt, taken);
+        readAt += taken;
+        destination += taken;
+        length -= taken;
+        if (!Count(taken))
+            return false;
+    }
+    return true;
 }
 
 void CYqStream::WriteFloat(float value)

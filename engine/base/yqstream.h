@@ -20,6 +20,8 @@ inline constexpr int32_t kStreamWideIdVersion = 49;     // from here, identifier
 inline constexpr char16_t kStreamMemoryName[] = u"Memory";
 // A written file receives its bytes in blocks of this size, each written whole.
 inline constexpr size_t kStreamWriteBlock = 256 * 1024;
+// A read file is taken in blocks of this size, from which the values are then copied.
+inline constexpr size_t kStreamReadBlock = 256 * 1024;
 
 class CYqStream {
 public:
@@ -91,6 +93,8 @@ public:
         const uint64_t size = file ? fileSize : memorySize;
         return byteCount <= size ? static_cast<uint32_t>(std::min<uint64_t>(size - byteCount, UINT32_MAX)) : 0;
     }
+    // A read file's size, taken when it was opened; 0 for any other stream.
+    uint64_t FileSize() const { return fileSize; }
     const std::u16string& Name() const { return name; }
     bool HasFile() const { return file != nullptr; }
 
@@ -124,6 +128,11 @@ private:
             std::copy_n(memoryCursor, sizeof(U), bytes);
             memoryCursor += sizeof(U);
             byteCount += sizeof(U);
+        } else if (!error && file && !writing && pending.size() - readAt >= sizeof(U)) {
+            // A read file's value lies whole in the block taken last.
+            std::copy_n(pending.data() + readAt, sizeof(U), bytes);
+            readAt += sizeof(U);
+            byteCount += sizeof(U);
         } else if (!Read(bytes, sizeof(U))) {
             return 0;
         }
@@ -135,6 +144,8 @@ private:
     // Reads the count of a text for a buffer of capacity units with its terminator.
     bool ReadTextCount(size_t capacity, uint16_t& count);
     bool ReadUnits(char16_t* units, uint16_t count);
+    // Reads from a read file through its block, taking the next block as the last runs out.
+    bool ReadFromFile(uint8_t* destination, size_t length);
     // Adds to the byte count; false (and the stream fails) when the count would pass 32 bits.
     bool Count(size_t length);
     // Writes the held-back bytes of a written file; false (and the stream fails) when that fails.
@@ -147,8 +158,10 @@ private:
     bool writing = false;
     // A read file's size, taken when it is opened.
     uint64_t fileSize = 0;
-    // The bytes of a written file not yet handed to the system; never more than one block.
+    // The bytes of a written file not yet handed to the system, or those of a read file taken
+    // from the system and not all read yet (from readAt on); never more than one block.
     std::vector<uint8_t> pending;
+    size_t readAt = 0;
     uint8_t* memoryCursor = nullptr;
     uint32_t byteCount = 0;
     uint32_t memorySize = 0;

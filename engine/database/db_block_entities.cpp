@@ -196,8 +196,9 @@ int32_t ZvDbBlock::DeleteMarked()
 
 void ZvDbBlock::UpdateEntities()
 {
+    DbClassHasMemo updatedLate(kDbClassUpdatedLate);
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        if (e->IsDeleted() || dbClassHas(e->TypeCode(), kDbClassUpdatedLate))
+        if (e->IsDeleted() || updatedLate(e->TypeCode()))
             continue;
         if (e->Layer() && !e->Layer()->IsVisible())
             continue;

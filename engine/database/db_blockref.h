@@ -196,8 +196,16 @@ private:
 };
 
 // The entity as a block reference of this class, or null (another class may stand under code 105).
-inline ZvDbBlockRef* dbAsBlockRef(ZvDbEntity* entity) { return dynamic_cast<ZvDbBlockRef*>(entity); }
-inline const ZvDbBlockRef* dbAsBlockRef(const ZvDbEntity* entity) { return dynamic_cast<const ZvDbBlockRef*>(entity); }
+// Every block reference has its class's type code, so an entity of another code is none without a
+// walk of its class.
+inline ZvDbBlockRef* dbAsBlockRef(ZvDbEntity* entity)
+{
+    return entity && entity->TypeCode() == kEntTypeBlockRef ? dynamic_cast<ZvDbBlockRef*>(entity) : nullptr;
+}
+inline const ZvDbBlockRef* dbAsBlockRef(const ZvDbEntity* entity)
+{
+    return entity && entity->TypeCode() == kEntTypeBlockRef ? dynamic_cast<const ZvDbBlockRef*>(entity) : nullptr;
+}
 
 // The class of type 105 with its used block, for the registry.
 struct DbEntityClass;

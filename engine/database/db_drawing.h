@@ -383,8 +383,8 @@ private:
     ZvDbEntity* activeClipRect = nullptr;
     // Reads a whole native stream into a drawing of its own that starts from this drawing's
     // values; only a stream that reads whole replaces this drawing's content, so a failed read
-    // leaves the drawing as it was.
-    bool ReadAllOrNothing(std::span<const uint8_t> bytes, bool oldIds, std::u16string& message);
+    // leaves the drawing as it was. The stream is open on a file or a memory block.
+    bool ReadAllOrNothing(CYqStream& stream, bool oldIds, std::u16string& message);
     // The old content goes; the tables, blocks, values and needle plan of the loaded drawing take
     // its place, and the loaded drawing is left empty.
     void TakeContentFrom(ZvDbDrawing& loaded);

@@ -131,14 +131,15 @@ void ZvDbDrawing::UpdateAll()
     // Block references last: they show what the other entities became; and the blocks shown
     // before the blocks that show them, so that a reference takes the extents of the references
     // inside its block as they now are, however the table orders the blocks.
-    dbForEachBlock(*this, [](ZvDbBlock& b) {
+    DbClassHasMemo showsBlock(kDbClassShowsBlock);
+    dbForEachBlock(*this, [&showsBlock](ZvDbBlock& b) {
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
-            if (!dbClassHas(e->TypeCode(), kDbClassShowsBlock))
+            if (!showsBlock(e->TypeCode()))
                 e->Update();
     });
     for (ZvDbBlock* b : dbBlocksShownFirst(*this))
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (dbClassHas(e->TypeCode(), kDbClassShowsBlock))
+            if (showsBlock(e->TypeCode()))
                 e->Update();
     dbForEachBlock(*this, [](ZvDbBlock& b) { b.UpdateExtents(); });
 }

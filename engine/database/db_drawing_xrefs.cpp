@@ -1,5 +1,6 @@
 // ZvDbDrawing: the drawing-wide passes over external references: updating those of an external
 // drawing, removing them, and taking them all off their records when the drawing is cleared.
+#include "engine/base/yqcastmemo.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
@@ -12,9 +13,10 @@ namespace {
 // Every external reference of the drawing, deleted ones too, in block and list order.
 template <typename Fn> void ForEachXref(ZvDbDrawing& drw, Fn&& fn)
 {
+    YqCastMemo<ZvDbXref> asXref;
     for (ZvDbBlock* b = drw.Blocks().FirstBlock(); b; b = b->NextBlock())
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (auto* x = dynamic_cast<ZvDbXref*>(e))
+            if (auto* x = asXref(e))
                 fn(*b, *x);
 }
 } // namespace

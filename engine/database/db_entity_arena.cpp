@@ -3,6 +3,7 @@
 // its last entity.
 #include "engine/database/db_entity_arena.h"
 
+#include "engine/base/yqprefault.h"
 #include "engine/database/db_state.h"
 
 #include <algorithm>
@@ -96,8 +97,10 @@ void* DbEntityArena::Take(size_t bytes)
     if (pieces.empty() || pieces.back().size - used < bytes) {
         const size_t grown = pieces.empty() ? kArenaFirstPiece : std::min(pieces.back().size * 2, kArenaLargestPiece);
         const size_t size = std::max(grown, bytes);
-        // Not zeroed: every entity is constructed in what it is given.
+        // Not zeroed: every entity is constructed in what it is given. Its pages are made present
+        // at once, since the entities fill it from end to end.
         pieces.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
+        yqPrefaultBlock(pieces.back().bytes.get(), size);
         const std::byte* first = pieces.back().bytes.get();
         PieceList()[first] = {first + size, this};
         used = 0;

@@ -125,6 +125,28 @@ DbExplodePieces dbExplodePieces();
 // Whether the class registered for the code has the capability; false for a code of no class.
 bool dbClassHas(uint16_t typeCode, uint32_t cap);
 
+// dbClassHas for one capability over a run of entities, which mostly repeat their type code: the
+// answer for the code asked last is kept. For passes that register no class while they run.
+class DbClassHasMemo {
+public:
+    explicit DbClassHasMemo(uint32_t capability) : cap(capability) {}
+    bool operator()(uint16_t typeCode)
+    {
+        if (!asked || typeCode != lastCode) {
+            lastCode = typeCode;
+            lastAnswer = dbClassHas(typeCode, cap);
+            asked = true;
+        }
+        return lastAnswer;
+    }
+
+private:
+    uint32_t cap;
+    uint16_t lastCode = 0;
+    bool lastAnswer = false;
+    bool asked = false;
+};
+
 // Item tags of a regeneration under the explode switches (DbState::explodeToArcs and
 // explodeToCircles): an arc carried whole, its vertices the centre, (radius, 0) and (start angle,
 // sweep); a circle, its vertices the centre and (radius, 0).

@@ -5,7 +5,7 @@
 #include "engine/database/db_file.h"
 
 #include "engine/base/progressbox.h"
-#include "engine/base/yqcfile.h"
+#include "engine/base/yqcastmemo.h"
 #include "engine/base/yqpath.h"
 #include "engine/base/yqstr.h"
 #include "engine/base/yqstream.h"
@@ -20,8 +20,7 @@
 #include "engine/database/db_xref_list.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -38,26 +37,17 @@ bool IsNative(std::u16string_view file, std::u16string& extension)
     return lower == kZvdExtension;
 }
 
-// The whole file in memory, read with one call into a block of the file's size: the reader then
-// never reads past its end, and the file is only ever opened for reading.
-bool ReadWholeFile(std::u16string_view file, std::unique_ptr<uint8_t[]>& bytes, uint32_t& size)
+// The file opened for reading, taken a block at a time as the reader goes: the reader never reads
+// past the size the file had when it was opened, and only the block is ever held in memory. The
+// stream counts in 32 bits; a larger file is no drawing it can read.
+bool OpenForReading(std::u16string_view file, CYqStream& stream)
 {
-    size = 0;
-    YqCFile handle = yqOpenCFile(file, false);
-    if (!handle)
-        return false;
-    // The stream counts in 32 bits; a larger file is no drawing it can read.
-    const int64_t length = yqCFileSize(handle.get());
-    if (length < 0 || length > int64_t{UINT32_MAX})
-        return false;
-    size = static_cast<uint32_t>(length);
-    bytes = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(size, 1));
-    return std::fread(bytes.get(), 1, size, handle.get()) == size && yqCloseCFile(handle);
+    return stream.OpenFile(file, false) && stream.FileSize() <= uint64_t{UINT32_MAX};
 }
 
 } // namespace
 
-bool ZvDbDrawing::ReadAllOrNothing(std::span<const uint8_t> bytes, bool oldIds, std::u16string& message)
+bool ZvDbDrawing::ReadAllOrNothing(CYqStream& stream, bool oldIds, std::u16string& message)
 {
     ZvDbDrawing loaded;
     // The file's older versions leave some values as the drawing had them.
@@ -66,12 +56,12 @@ bool ZvDbDrawing::ReadAllOrNothing(std::span<const uint8_t> bytes, bool oldIds, 
     loaded.Clear(true);
     loaded.progressBox = progressBox;
     loaded.loading = loading;
-    CYqStream stream;
-    stream.Init();
     stream.SetOldIdReading(oldIds);
-    // The reader only reads through the block.
-    if (!stream.OpenMemory(static_cast<uint32_t>(bytes.size()), const_cast<uint8_t*>(bytes.data())) ||
-        !loaded.ReadStream(message, stream))
+    if (!loaded.ReadStream(message, stream))
+        return false;
+    // The file is let go before the old content is.
+    stream.Close();
+    if (stream.Error())
         return false;
     TakeContentFrom(loaded);
     return true;
@@ -141,9 +131,9 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
     std::u16string extension;
     bool ok = false;
     if (IsNative(file, extension)) {
-        std::unique_ptr<uint8_t[]> bytes;
-        uint32_t size = 0;
-        ok = ReadWholeFile(file, bytes, size) && ReadAllOrNothing({bytes.get(), size}, true, message);
+        CYqStream stream;
+        stream.Init();
+        ok = OpenForReading(file, stream) && ReadAllOrNothing(stream, true, message);
     } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.importFile) {
         ndlClearPlan(*this);
         Clear(true);
@@ -175,7 +165,10 @@ bool ZvDbDrawing::LoadFromMemory(const void* block, uint32_t size)
         return false;
     }
     std::u16string message;
-    if (!ReadAllOrNothing({static_cast<const uint8_t*>(block), size}, false, message)) {
+    CYqStream stream;
+    stream.Init();
+    // The reader only reads through the block.
+    if (!stream.OpenMemory(size, const_cast<void*>(block)) || !ReadAllOrNothing(stream, false, message)) {
         InitNew();
         return false;
     }
@@ -259,9 +252,10 @@ bool ZvDbDrawing::AfterLoad()
     // Polylines that the file work left without vertices are deleted, and so are hatches that
     // cannot find their boundary entities again; a boundary flag no hatch claims is dropped.
     const auto resolve = dbState().hatchResolve;
+    YqCastMemo<const ZvUndoPolyline> asPolyline;
     for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock()) {
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
-            if (const auto* pline = dynamic_cast<const ZvUndoPolyline*>(e); pline && pline->HasNoVertices())
+            if (const auto* pline = asPolyline(static_cast<const ZvDbEntity*>(e)); pline && pline->HasNoVertices())
                 e->SetDeleted(true);
             if (e->TypeCode() == kEntTypeHatch && resolve && !resolve(*e) && !e->IsImmortal())
                 e->SetDeleted(true);
@@ -279,7 +273,11 @@ bool ZvDbDrawing::AfterLoad()
         }
     }
     dbResolveBlockRefs(*this);
-    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+    // Without a class that has an after-load step (most drawings), the pass has nothing to do.
+    const auto& classes = dbState().entityClasses;
+    const bool anyAfterLoad = std::any_of(classes.begin(), classes.end(),
+                                          [](const auto& entry) { return entry.second.afterLoad != nullptr; });
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b && anyAfterLoad; b = b->NextBlock())
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
             if (const DbEntityClass* cls = dbFindEntityClass(e->TypeCode()); cls && cls->afterLoad && !e->IsDeleted())
                 cls->afterLoad(*e);

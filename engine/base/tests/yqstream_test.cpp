@@ -291,6 +291,73 @@ TEST_F(YqStreamFile, WritesOfEverySizeArriveWholeAndInOrder)
     }
 }
 
+TEST_F(YqStreamFile, AReadFileGivesWhatTheSameBytesInMemoryGiveAcrossItsBlocks)
+{
+    // Random bytes over several of the reader's blocks, read by random steps of every kind (single
+    // values and runs shorter and longer than a block) from the file and from memory side by
+    // side: each step reads the same, and both streams count and hold the same.
+    std::mt19937 random(7);
+    Bytes bytes(3 * kStreamReadBlock + 777);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(random());
+    const std::u16string name = PathOf(u"read blocks.bin");
+    CYqStream writer;
+    ASSERT_TRUE(writer.OpenFile(name, true));
+    writer.Write(bytes.data(), bytes.size());
+    ASSERT_EQ(writer.Close(), bytes.size());
+
+    for (int round = 0; round < 3; ++round) {
+        CYqStream file;
+        ASSERT_TRUE(file.OpenFile(name, false));
+        EXPECT_EQ(file.FileSize(), bytes.size());
+        MemoryReader memory(bytes);
+        while (!file.Error() && !memory.stream.Error()) {
+            const uint32_t kind = random() % 8;
+            if (kind < 4) {
+                EXPECT_EQ(file.ReadU8(), memory.stream.ReadU8());
+                EXPECT_EQ(file.ReadU16(), memory.stream.ReadU16());
+                EXPECT_EQ(file.ReadU32(), memory.stream.ReadU32());
+                EXPECT_EQ(file.ReadU64(), memory.stream.ReadU64());
+            } else {
+                const size_t length = kind == 7 ? kStreamReadBlock + random() % 1000 : random() % 5000;
+                Bytes fromFile(length, 0x5A);
+                Bytes fromMemory(length, 0x5A);
+                EXPECT_EQ(file.Read(fromFile.data(), length), memory.stream.Read(fromMemory.data(), length));
+                EXPECT_EQ(fromFile, fromMemory);
+            }
+            ASSERT_EQ(file.Error(), memory.stream.Error());
+            ASSERT_EQ(file.ByteCount(), memory.stream.ByteCount());
+            ASSERT_EQ(file.Remaining(), memory.stream.Remaining());
+        }
+        file.Close();
+    }
+}
+
+TEST_F(YqStreamFile, AReadFileThatShrinksWhileReadFailsTheStream)
+{
+    const std::u16string name = PathOf(u"shrinks.bin");
+    CYqStream s;
+    ASSERT_TRUE(s.OpenFile(name, true));
+    for (size_t i = 0; i < 2 * kStreamReadBlock; i += sizeof(uint64_t))
+        s.WriteU64(i);
+    s.Close();
+    ASSERT_TRUE(s.OpenFile(name, false));
+    EXPECT_EQ(s.ReadU64(), 0u);
+    std::error_code cut;
+    fs::resize_file(fs::path(name), kStreamReadBlock / 2, cut);
+    if (cut) {
+        s.Close();
+        GTEST_SKIP() << "the system keeps an open file's size";
+    }
+    // The rest of the first block was taken when the file was whole; past it nothing is there.
+    uint64_t last = 0;
+    while (!s.Error())
+        last = s.ReadU64();
+    EXPECT_EQ(s.ByteCount(), kStreamReadBlock);
+    EXPECT_EQ(last, 0u) << "a failed read reads 0";
+    s.Close();
+}
+
 TEST_F(YqStreamFile, BytesTheSystemRefusesFailTheStreamWhenItCloses)
 {
     if (!fs::exists("/dev/full"))
