@@ -10,9 +10,20 @@
 
 namespace {
 
+// The path of a name; an unpaired surrogate becomes U+FFFD, as the C file functions take it
+// (the library's conversion to the system's bytes would throw on it).
 std::filesystem::path FsPath(std::u16string_view path)
 {
-    return std::filesystem::path(std::u16string(path));
+    std::u16string text(path);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (high || low)
+            text[i] = 0xFFFD;
+    }
+    return std::filesystem::path(text);
 }
 
 bool IsFile(const std::filesystem::path& path)

@@ -110,6 +110,30 @@ TEST(YqSearchFile, FoldersAreTriedInOrderAndNeverTheProgramFoldersParent)
     EXPECT_EQ(yqSearchFileIn(places, u"", &found, extra), kSearchNotFound);
 }
 
+TEST(YqSearchFile, NamesAndFoldersWithAnUnpairedSurrogateAreSearchedWithoutFailing)
+{
+    const ScratchFolder scratch("zv_search_surrogate");
+    const std::filesystem::path root = scratch.Path();
+    Touch(root / "windows" / "c.txt");
+    YqSearchPlaces places;
+    places.current = (root / "current").u16string() + u'\xDC00';
+    places.program = (root / "bin").u16string() + u'\xD800';
+    places.windows = (root / "windows").u16string();
+    places.pathVariable = (root / "path").u16string() + u'\xDC00';
+    const std::u16string lone[] = {std::u16string(u"a") + u'\xD800' + u".png", std::u16string(1, u'\xDFFF'),
+                                   u"x" + std::u16string(1, u'\xDBFF')};
+    for (const std::u16string& name : lone) {
+        std::u16string found = u"stale";
+        EXPECT_EQ(yqSearchFileIn(places, name, &found, places.program), kSearchNotFound);
+        EXPECT_TRUE(found.empty());
+        EXPECT_EQ(yqSearchFileIn(places, places.windows + u'/' + name, &found, {}), kSearchNotFound);
+        EXPECT_FALSE(yqBackupFile(name));
+    }
+    // Folders that do not convert keep the search going to the folders after them.
+    std::u16string found;
+    EXPECT_EQ(yqSearchFileIn(places, u"c.txt", &found, places.program), kSearchWindowsFolder);
+}
+
 TEST(YqGetFileWriteTime, GivesTheTimeOfAFileThatOpensAndNothingElse)
 {
     const ScratchFolder scratch("zv_time");
