@@ -4,6 +4,7 @@
 #include "engine/api/win32/tests/window_frame_fixture.h"
 
 #include "engine/api/api_layer_order.h"
+#include "engine/base/win32/gdi_raii.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
