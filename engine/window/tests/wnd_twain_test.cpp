@@ -312,7 +312,7 @@ TEST(TwainProperty, AnyManagersAnswersKeepTheScanInStep)
         const std::string broken = twainDriveBytes(bytes);
         ASSERT_TRUE(broken.empty()) << "round " << round << ": " << broken;
         if (round < 8)
-            wndWriteFuzzSeed("wnd_twain_fuzz", std::string(bytes.begin(), bytes.end()), round);
+            wndWriteFuzzSeed("twain", std::string(bytes.begin(), bytes.end()), round);
     }
 }
 
