@@ -202,6 +202,24 @@ function(zv_add_library name)
   endif()
 endfunction()
 
+# zv_add_platform_dll(<target> LIBRARY <library> DEF <file> OUTPUT_NAME <name> FOLDER <folder>
+#                     [SUFFIX <suffix>] [SOURCES ...] [LIBS ...]): a Windows DLL made of the whole of
+# a platform library (its sources compile once, in the library's batches), exporting what the .def
+# file names under the file name a host loads, in the given output folder.
+function(zv_add_platform_dll target)
+  cmake_parse_arguments(ARG "" "LIBRARY;DEF;OUTPUT_NAME;FOLDER;SUFFIX" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} SHARED "${ARG_DEF}" ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_LIBRARY}>" ${ARG_LIBS})
+  zv_use_layer(${target} platform/${ARG_LIBRARY})
+  zv_project_options(${target})
+  target_link_options(${target} PRIVATE ${ZV_STATIC_RUNTIME})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${ARG_OUTPUT_NAME} RUNTIME_OUTPUT_DIRECTORY
+                        "${ARG_FOLDER}" ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  if(ARG_SUFFIX)
+    set_target_properties(${target} PROPERTIES SUFFIX "${ARG_SUFFIX}")
+  endif()
+endfunction()
+
 # zv_test_paths(<program> <variable> <path> ...): the generated source and header that give the
 # program each path as `const char* const <variable>`.
 function(zv_test_paths name)
