@@ -31,9 +31,9 @@ using Outline = std::vector<std::vector<CGePoint>>;
 // The display items of an entity, as point lists, with their tags.
 Outline ItemsOf(ZvDbEntity& e, std::vector<int32_t>* tags = nullptr)
 {
-    const CRegenTargetScope noTarget(nullptr);
+    CRegenBuffer* const regenTarget = nullptr;
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {.target = regenTarget});
     Outline out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         const auto* item = static_cast<const CItemPline*>(o);
@@ -53,9 +53,9 @@ Outline BufferOf(ZvDbEntity& e, std::vector<uint8_t>* flags = nullptr)
     CRegenBuffer buffer;
     buffer.Alloc();
     buffer.Reset();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList none;
-    e.Regen(none, nullptr);
+    e.Regen(none, nullptr, {.target = regenTarget});
     Outline out;
     for (uint32_t i = 0; i < buffer.polygonCount; ++i) {
         const std::span<const CGePoint> p = buffer.PolygonPoints(i);

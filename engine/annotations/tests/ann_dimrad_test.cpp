@@ -31,9 +31,9 @@ struct Item {
 
 std::vector<Item> RadItemsOf(ZvDbEntity& e)
 {
-    const CRegenTargetScope noTarget(nullptr);
+    CRegenBuffer* const regenTarget = nullptr;
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {.target = regenTarget});
     std::vector<Item> out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         const auto* item = static_cast<const CItemPline*>(o);

@@ -68,9 +68,9 @@ void PlineRegenWide(benchmark::State& state)
     geState().geRegenStep = 0.01;
     for (auto _ : state) {
         buffer.Reset();
-        const CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        p->Regen(items, nullptr);
+        p->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         benchmark::DoNotOptimize(buffer.polygonCount);
     }
     geState().geRegenStep = 0.0;
