@@ -25,7 +25,6 @@ constexpr double kAngEps = 1e-9;
 
 std::vector<std::vector<CGePoint>> AngItemsOf(ZvDbEntity& e)
 {
-    CRegenBuffer* const regenTarget = nullptr;
     CYqList items;
     e.Regen(items, nullptr, {});
     std::vector<std::vector<CGePoint>> out;

@@ -26,7 +26,6 @@ namespace {
 
 std::vector<std::vector<CGePoint>> LeaderItemsOf(ZvDbEntity& e)
 {
-    CRegenBuffer* const regenTarget = nullptr;
     CYqList items;
     e.Regen(items, nullptr, {});
     std::vector<std::vector<CGePoint>> out;

@@ -197,9 +197,8 @@ TEST_F(ArcTextTest, AnEmptyTextHasTheCirclesSquareAsExtentsAndDrawsOnlyItsPrevie
 
     // In a preview (a quiet block) the circle shows while the text is placed.
     model->quiet = true;
-    CRegenBuffer* const regenTarget = nullptr;
     CYqList items;
-    t->Regen(items, nullptr, {.target = regenTarget});
+    t->Regen(items, nullptr, {});
     ASSERT_EQ(items.Count(), 1u);
     const auto* circle = static_cast<const CItemPline*>(items.First());
     EXPECT_TRUE(circle->IsClosed());

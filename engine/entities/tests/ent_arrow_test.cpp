@@ -170,9 +170,8 @@ TEST_F(ArrowTest, RegenerationFlagsFollowTheFillingAndLineweight)
         a->SetFilling(c.solidFill ? solid : nullptr);
         CRegenBuffer buffer;
         buffer.Alloc();
-        CRegenBuffer* const regenTarget = &buffer;
         CYqList none;
-        a->Regen(none, nullptr, {.target = regenTarget});
+        a->Regen(none, nullptr, {.target = &buffer});
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonCounts[0], 7u);
         EXPECT_EQ(buffer.polygonFlags[0], c.flags);
