@@ -36,11 +36,10 @@ struct DimBenchDrawing {
 void RegenItems(benchmark::State& state, bool dimensions)
 {
     DimBenchDrawing d(dimensions);
-    CRegenBuffer* const regenTarget = nullptr;
     for (auto _ : state) {
         CYqList items;
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity())
-            e->Regen(items, nullptr, {.target = regenTarget});
+            e->Regen(items, nullptr, {});
         benchmark::DoNotOptimize(items.First());
     }
     state.SetItemsProcessed(state.iterations() * kBenchCount);

@@ -45,11 +45,10 @@ void BM_LeaderUpdate(benchmark::State& state)
 void BM_LeaderRegenItems(benchmark::State& state)
 {
     LeaderBenchDrawing d;
-    CRegenBuffer* const regenTarget = nullptr;
     for (auto _ : state) {
         CYqList items;
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity())
-            e->Regen(items, nullptr, {.target = regenTarget});
+            e->Regen(items, nullptr, {});
         benchmark::DoNotOptimize(items.First());
     }
     state.SetItemsProcessed(state.iterations() * kLeaderBenchCount);

@@ -33,7 +33,7 @@ void ArcPreviewMove(benchmark::State& state)
         t += 0.001;
         arc->SetBy3Points({0, 0}, {5.0 + std::cos(t), 5.0 + std::sin(t)}, {10, 0});
         buffer.Reset();
-        arc->Regen(items, nullptr, {});
+        arc->Regen(items, nullptr, {.target = regenTarget});
         benchmark::DoNotOptimize(buffer.pointCount);
     }
     model->quiet = false;

@@ -24,7 +24,7 @@ void SpiralRegenIntoBuffer(benchmark::State& state)
     CYqList none;
     for (auto _ : state) {
         buffer.Reset();
-        s->Regen(none, nullptr, {});
+        s->Regen(none, nullptr, {.target = regenTarget});
         benchmark::DoNotOptimize(buffer.pointCount);
     }
     state.counters["points"] = static_cast<double>(buffer.pointCount);
