@@ -52,7 +52,7 @@ ZvDbEntity* ZvDbCamera::Clone(ZvDbBlock& target) const
     return target.AddEntity(std::move(made));
 }
 
-void ZvDbCamera::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbCamera::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     const std::array<CGePoint, 4> corners{
         {{frame.left, frame.bottom}, {frame.left, frame.top}, {frame.right, frame.top}, {frame.right, frame.bottom}}};

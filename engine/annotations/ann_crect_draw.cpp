@@ -52,7 +52,7 @@ void ZvDbClipRect::AddLabel(CYqList& items) const
     gePlineListCopy(items, label, false, 0);
 }
 
-void ZvDbClipRect::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbClipRect::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     CGePolyline outline;
     GetOutline(outline);
@@ -70,7 +70,7 @@ void ZvDbClipRect::Update()
 bool ZvDbClipRect::HitRect(const CGeRect& rect, bool crossing, bool pick) const
 {
     CYqList items;
-    const_cast<ZvDbClipRect*>(this)->Regen(items, nullptr);
+    Regen(items, nullptr, {});
     if (items.Count() == 0)
         return false;
     std::array<CGePoint, 5> corners{};

@@ -291,9 +291,8 @@ void ZvDbDim::Update()
     CRegenBuffer& buffer = dbHitScratch(GetDrawing(), scratch);
     buffer.mode = kDimExtentsMode;
     {
-        const CRegenTargetScope target(&buffer);
         CYqList none;
-        Regen(none, nullptr);
+        Regen(none, nullptr, {.target = &buffer});
     }
     buffer.mode = 0;
     CGeRect box;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class CRegenBuffer;
 class CYqStream;
 class ZvDbDimStyle;
 class ZvDbTextStyle;
@@ -67,12 +68,14 @@ struct ZvDimText {
     double gap = 0.0;
 };
 
-// Where a regeneration goes: the current regeneration buffer when one is set, else the item
+// Where a regeneration goes: the context's regeneration buffer when it has one, else the item
 // list; an item gets the insert transform as it is added, a buffer as a whole at the end.
 class ZvDimOutput {
 public:
-    ZvDimOutput(CYqList& items, const CGeXform* xform);
+    ZvDimOutput(CYqList& items, const CGeXform* xform, const CRegenContext& context);
     uint8_t ModeValue() const;
+    // The drawing size of one device pixel of the regeneration.
+    double Step() const { return step; }
     void Point(const CGePoint& p);
     void Segment(const CGePoint& a, const CGePoint& b);
     // An open polyline item, or an open polygon of the buffer.
@@ -89,6 +92,8 @@ public:
 private:
     CYqList& list;
     const CGeXform* xform;
+    CRegenBuffer* target;
+    double step;
     bool toBuffer;
 };
 
@@ -124,7 +129,7 @@ public:
     // The number text of a value under a style's unit mode, factor and rounding.
     static std::u16string FormatNumber(const ZvDbDimStyle& style, double measurement);
     // The text's glyphs centred on the point, turned by the angle made readable, with its frame.
-    void BuildText(std::u16string_view text, const CGePoint& at, double angle, const CGeXform* xform,
+    void BuildText(std::u16string_view text, const CGePoint& at, double angle, const CGeXform* xform, double step,
                    uint8_t modeValue, ZvDimText& out) const;
 
     void VisitClassRecords(DbRecordVisitor& visitor) override;
@@ -138,9 +143,10 @@ public:
     void Displace(const CGePoint& vector) override;
 
 protected:
-    // The level of detail of glyphs of height h in the text style's font (0: as boxes) for the
-    // output's mode value.
-    int32_t GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, uint8_t modeValue) const;
+    // The level of detail of glyphs of height h in the text style's font (0: as boxes) at the
+    // regeneration's step, for the output's mode value.
+    int32_t GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, double step,
+                       uint8_t modeValue) const;
     // The kind's derived values (ends, angles, measurement).
     virtual void UpdateDerived() {}
     // The style id and the flags that open every dimension record.

@@ -51,16 +51,17 @@ double Readable(double angle)
 
 } // namespace
 
-int32_t ZvDbDim::GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, uint8_t modeValue) const
+int32_t ZvDbDim::GlyphLevel(const ZvDbTextStyle* textStyle, double h, const CGeXform* xform, double step,
+                            uint8_t modeValue) const
 {
     if (modeValue >= 1 || !textStyle)
         return 0;
     const bool outline = entFontOutlineCapable(textStyle->Font());
-    return entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, h, outline, xform);
+    return entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, h, outline, xform, step);
 }
 
 void ZvDbDim::BuildText(std::u16string_view text, const CGePoint& at, double angle, const CGeXform* xform,
-                        uint8_t modeValue, ZvDimText& out) const
+                        double step, uint8_t modeValue, ZvDimText& out) const
 {
     out.glyphs.Clear();
     out.asBox = false;
@@ -73,8 +74,8 @@ void ZvDbDim::BuildText(std::u16string_view text, const CGePoint& at, double ang
     out.gap = gap;
     const ZvDbTextStyle* textStyle = dimStyle ? TextStyleOf(*dimStyle, GetDrawing()) : nullptr;
 
-    const int32_t level = GlyphLevel(textStyle, h, xform, modeValue);
-    if (CurveResolution() < 0 && geState().geRegenStep > 0.0 && textStyle && textStyle->Solid() && level > 0)
+    const int32_t level = GlyphLevel(textStyle, h, xform, step, modeValue);
+    if (CurveResolution() < 0 && step > 0.0 && textStyle && textStyle->Solid() && level > 0)
         out.glyphTag = kDimItemGlyphFill;
 
     // Laid out at the origin along +x; the box ends where the last glyph's ink ends.
@@ -140,20 +141,20 @@ void ZvDbDim::BuildText(std::u16string_view text, const CGePoint& at, double ang
 
 // The output.
 
-ZvDimOutput::ZvDimOutput(CYqList& items, const CGeXform* chain)
-    : list(items), xform(chain), toBuffer(geState().geRegenTarget != nullptr)
+ZvDimOutput::ZvDimOutput(CYqList& items, const CGeXform* chain, const CRegenContext& context)
+    : list(items), xform(chain), target(context.target), step(context.step), toBuffer(context.target != nullptr)
 {
 }
 
 uint8_t ZvDimOutput::ModeValue() const
 {
-    return toBuffer ? geState().geRegenTarget->mode : 0;
+    return toBuffer ? target->mode : 0;
 }
 
 void ZvDimOutput::Point(const CGePoint& p)
 {
     if (toBuffer) {
-        CRegenBuffer::AddPoint(p);
+        CRegenBuffer::AddPoint(target, p);
         return;
     }
     CGePoint q = p;
@@ -164,7 +165,7 @@ void ZvDimOutput::Point(const CGePoint& p)
 void ZvDimOutput::Segment(const CGePoint& a, const CGePoint& b)
 {
     if (toBuffer) {
-        CRegenBuffer::AddSegment(a, b);
+        CRegenBuffer::AddSegment(target, a, b);
         return;
     }
     CGePoint p = a;
@@ -181,7 +182,7 @@ void ZvDimOutput::Arrow(const ZvDbDimStyle& style, int32_t which, const CGePoint
         int32_t count = 0;
         bool filled = false;
         if (style.BuildArrowOutline(tip, which, points, count, filled, angle) && count > 0)
-            geState().geRegenTarget->AppendPolygon(
+            target->AppendPolygon(
                 std::span<const CGePoint>(points.data(), static_cast<size_t>(std::min(count, kArrowOutlineMax))),
                 filled ? kDimFilledArrow : 0);
         return;
@@ -198,7 +199,7 @@ void ZvDimOutput::Arrow(const ZvDbDimStyle& style, int32_t which, const CGePoint
 void ZvDimOutput::Frame(const ZvDimText& text)
 {
     if (toBuffer) {
-        geState().geRegenTarget->AppendPolygon(text.frame, kRegenClosed);
+        target->AppendPolygon(text.frame, kRegenClosed);
         return;
     }
     CItemPline* item = gePlineListAddPoints(list, text.frame, true, 0);
@@ -209,7 +210,7 @@ void ZvDimOutput::Frame(const ZvDimText& text)
 void ZvDimOutput::Glyphs(const ZvDimText& text)
 {
     if (toBuffer) {
-        CRegenBuffer::AddPlines(text.glyphFlags, text.glyphs);
+        CRegenBuffer::AddPlines(target, text.glyphFlags, text.glyphs);
         return;
     }
     const CYqObject* before = list.Last();
@@ -233,7 +234,7 @@ int ZvDimText::Crossings(const CGePoint& start, const CGePoint& end,
 void ZvDimOutput::Polyline(std::span<const CGePoint> points)
 {
     if (toBuffer) {
-        geState().geRegenTarget->AppendPolygon(points, 0);
+        target->AppendPolygon(points, 0);
         return;
     }
     CItemPline* item = gePlineListAddPoints(list, points, false, 0);
@@ -267,5 +268,5 @@ void ZvDimOutput::BrokenPiece(const CGePoint& start, const CGePoint& end, const 
 void ZvDimOutput::Finish()
 {
     if (toBuffer && xform)
-        CRegenBuffer::Transform(xform);
+        CRegenBuffer::Transform(target, xform);
 }

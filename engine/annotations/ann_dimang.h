@@ -57,7 +57,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     // Stops with flag 0x20, the geometry and extents kept, when no arc can be formed.
     void Update() override;
     int32_t GetSnapshotSize() const override { return kDimAngSnapshotSize; }

@@ -178,15 +178,15 @@ std::u16string ZvDbDimAng::FormatAngle() const
     return ComposeMeasure(number, u"");
 }
 
-void ZvDbDimAng::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbDimAng::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     // A dimension that never had an arc has nothing to draw.
     if (!st || arcStart == arcEnd)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     ZvDimText text;
-    BuildText(FormatAngle(), textPoint, st->textInsideHorizontal != 0 ? 0.0 : textAngle, xform, out.ModeValue(), text);
+    BuildText(FormatAngle(), textPoint, st->textInsideHorizontal != 0 ? 0.0 : textAngle, xform, out.Step(), out.ModeValue(), text);
 
     const double dS = geAngle(g.centre, arcStart);
     double from = dS;

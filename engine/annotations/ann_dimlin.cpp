@@ -77,6 +77,15 @@ void ZvDbDimLin::UpdateDerived()
     GetDimLinePoints(geom.e1, geom.e2, &m);
     SetMeasurement(m);
     geom.dir = geAngle(geom.e1, geom.e2);
+    // The arrows go outside the extension lines when they take more room than the measurement.
+    if (const ZvDbDimStyle* st = Style()) {
+        double s1 = 0.0;
+        double s2 = 0.0;
+        double setback = 0.0;
+        st->GetArrowSize(kDimArrowFirst, s1, setback);
+        st->GetArrowSize(kDimArrowSecond, s2, setback);
+        geom.outside = kDimArrowRoom * (s1 + s2) > m ? 1 : 0;
+    }
 }
 
 void ZvDbDimLin::StorePoints(const CGePoint& p1, const CGePoint& p2, const CGePoint& text)

@@ -13,6 +13,8 @@
 class ZvDbBlock;
 
 // Properties of the rotated dimension (CAD_PROP_DIMROT_* and CAD_PROP_DIMLIN_*).
+// Arrows fit between the ends while this many times their sizes is no more than the measurement.
+inline constexpr double kDimArrowRoom = 1.15;
 inline constexpr int32_t kDimLinPropAngle = 6121;
 inline constexpr int32_t kDimLinPropDp1X = 6122;
 inline constexpr int32_t kDimLinPropDp1Y = 6123;
@@ -53,7 +55,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetSnapshotSize() const override { return kDimLinSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;

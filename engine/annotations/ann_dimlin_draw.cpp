@@ -12,19 +12,17 @@
 
 namespace {
 
-// Arrows fit between the ends while this many times their sizes is no more than the measurement.
-inline constexpr double kDimArrowRoom = 1.15;
 // Outer line pieces of arrows turned outward are this many arrow sizes long.
 inline constexpr double kDimOuterPiece = 2.0;
 
 } // namespace
 
-void ZvDbDimLin::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbDimLin::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     if (!st)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     const double scale = st->overallScale;
     double s1 = 0.0;
     double b1 = 0.0;
@@ -35,9 +33,8 @@ void ZvDbDimLin::Regen(CYqList& items, const CGeXform* xform)
 
     ZvDimText text;
     const double textAngle = st->textInsideHorizontal != 0 ? 0.0 : geom.angle;
-    BuildText(FormatMeasure(u""), geom.tp, textAngle, xform, out.ModeValue(), text);
+    BuildText(FormatMeasure(u""), geom.tp, textAngle, xform, out.Step(), out.ModeValue(), text);
     const bool outside = kDimArrowRoom * (s1 + s2) > Measurement();
-    geom.outside = outside ? 1 : 0;
 
     // In the frame turned by minus the direction about the first end.
     const CGePoint& e1 = geom.e1;

@@ -194,12 +194,12 @@ void ZvDbDimOrd::Mirror(const CGePoint& p1, const CGePoint& p2)
 
 // Regeneration: the definition point, the jogged leader, the frame of boxed text, the text.
 
-void ZvDbDimOrd::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbDimOrd::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     if (!st)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     const double scale = st->overallScale;
     const double a2 = kDimOrdStraightArrows * st->arrowSize * scale;
     const double th = st->textHeight * scale;
@@ -207,7 +207,7 @@ void ZvDbDimOrd::Regen(CYqList& items, const CGeXform* xform)
     const bool xOrd = IsXOrdinate();
     const double textAngle = st->textInsideHorizontal != 0 ? 0.0 : (xOrd ? kGeHalfPi : 0.0);
     ZvDimText text;
-    BuildText(FormatMeasure(u""), tp, textAngle, xform, out.ModeValue(), text);
+    BuildText(FormatMeasure(u""), tp, textAngle, xform, out.Step(), out.ModeValue(), text);
     const double h = text.frameWidth / 2.0;
     out.Point(dp);
 

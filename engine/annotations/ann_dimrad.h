@@ -59,7 +59,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetSnapshotSize() const override { return kDimOrdSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
@@ -110,7 +110,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetSnapshotSize() const override { return kDimRadSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
@@ -187,7 +187,7 @@ public:
 
     std::u16string_view GetTypeName() const override { return u"Diametric Dimension"; }
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     bool GetGrip(int32_t n, ZvGrip& grip) const override;
     bool PutGrip(int32_t n, const CGePoint& point, double angle, int32_t update) override;
     const DbPropClass* PropClass() const override;

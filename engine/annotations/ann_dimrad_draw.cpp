@@ -23,18 +23,18 @@ CGePoint Along(const CGePoint& from, double angle, double distance)
 
 } // namespace
 
-void ZvDbDimRad::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbDimRad::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     if (!st)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     double size = 0.0;
     double setback = 0.0;
     st->GetArrowSize(kDimArrowSecond, size, setback);
     ZvDimText text;
     const double textAngle = st->textInsideHorizontal != 0 ? 0.0 : angle;
-    BuildText(FormatMeasure(u"R"), tp, textAngle, xform, out.ModeValue(), text);
+    BuildText(FormatMeasure(u"R"), tp, textAngle, xform, out.Step(), out.ModeValue(), text);
     const double side = TextInside() ? -1.0 : 1.0;
     if (TextInside())
         out.Point(centre);
@@ -49,18 +49,18 @@ void ZvDbDimRad::Regen(CYqList& items, const CGeXform* xform)
     out.Finish();
 }
 
-void ZvDbDimDia::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbDimDia::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     if (!st)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     double size = 0.0;
     double setback = 0.0;
     st->GetArrowSize(kDimArrowSecond, size, setback);
     ZvDimText text;
     const double textAngle = st->textInsideHorizontal != 0 ? 0.0 : angle;
-    BuildText(FormatDiameter(), tp, textAngle, xform, out.ModeValue(), text);
+    BuildText(FormatDiameter(), tp, textAngle, xform, out.Step(), out.ModeValue(), text);
     const double r = Measurement() / 2.0;
     const CGePoint far = GetFarPoint();
     const double side = TextInside() ? -1.0 : 1.0;

@@ -107,7 +107,7 @@ ZvEcwViewRect ZvDbECW::GetViewRect() const
                             {cx, cy}}}};
 }
 
-void ZvDbECW::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbECW::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     CGePolyline frame;
     frame.SetPoints(MakeFrame(), true);

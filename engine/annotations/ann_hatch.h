@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class CRegenBuffer;
 class CYqList;
 
 // Property identifiers (CAD_PROP_HATCH_*, CAD_PROP_HPL_*).
@@ -68,7 +69,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList&, CYqList*, const CGeXform*) override { return 0; }
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -180,7 +181,7 @@ private:
     // block is silent.
     void AfterTransform();
     bool Patterned(bool ignoreSelection) const;
-    void RegenLoopsIntoBuffer(const CGeXform* xform) const;
+    void RegenLoopsIntoBuffer(CRegenBuffer& target, const CGeXform* xform) const;
     void AddLoopsAsPlines(CYqList& items, const CGeXform* xform) const;
     void AddDashesAsPlines(CYqList& items, const CGeXform* xform) const;
     bool LoadBody(CYqStream& stream);

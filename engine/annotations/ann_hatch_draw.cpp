@@ -106,9 +106,8 @@ bool ZvDbHatch::Patterned(bool ignoreSelection) const
     return (ignoreSelection || !IsSelected()) && !solid && dashes.size() >= kHatchMinDashes;
 }
 
-void ZvDbHatch::RegenLoopsIntoBuffer(const CGeXform* xform) const
+void ZvDbHatch::RegenLoopsIntoBuffer(CRegenBuffer& target, const CGeXform* xform) const
 {
-    CRegenBuffer& target = *geState().geRegenTarget;
     size_t first = 0;
     size_t shown = 0;
     std::vector<std::span<const CGePoint>> runs;
@@ -131,7 +130,7 @@ void ZvDbHatch::RegenLoopsIntoBuffer(const CGeXform* xform) const
         ++shown;
     }
     if (xform)
-        CRegenBuffer::Transform(xform);
+        CRegenBuffer::Transform(&target, xform);
 }
 
 void ZvDbHatch::AddLoopsAsPlines(CYqList& items, const CGeXform* xform) const
@@ -164,16 +163,16 @@ void ZvDbHatch::AddDashesAsPlines(CYqList& items, const CGeXform* xform) const
     }
 }
 
-void ZvDbHatch::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbHatch::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    if (geState().geRegenTarget) {
+    if (context.target) {
         if (!Patterned(false)) {
-            RegenLoopsIntoBuffer(xform);
+            RegenLoopsIntoBuffer(*context.target, xform);
             return;
         }
         // The buffer stays empty: its mark has the painter draw the hatch's own dashes, however
         // many more there are than the buffer could hold.
-        geState().geRegenTarget->painterValue = static_cast<uint32_t>(kHatchDashMark);
+        context.target->painterValue = static_cast<uint32_t>(kHatchDashMark);
         return;
     }
     if (Patterned(false))

@@ -83,7 +83,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
     int32_t GetSnapshotSize() const override { return kImgRefSnapshotSize; }

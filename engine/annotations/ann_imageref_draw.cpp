@@ -212,16 +212,16 @@ double ZvDbImageRef::GetPixelSizeY() const
     return n > 0 ? height / n : 0.0;
 }
 
-void ZvDbImageRef::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbImageRef::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     std::vector<CGePoint> outline;
     GetOutline(outline);
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         target->pointCount = 0;
         target->polygonCount = 0;
         target->AppendPolygon(outline, kRegenClosed);
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     CGePolyline frame;

@@ -241,10 +241,10 @@ void ZvDbLeader::UpdateDerived()
 
 // Regeneration: leader line, arrowhead, frame, glyphs.
 
-void ZvDbLeader::BuildGlyphs(ZvDimText& out, const CGeXform* xform, uint8_t modeValue) const
+void ZvDbLeader::BuildGlyphs(ZvDimText& out, const CGeXform* xform, double step, uint8_t modeValue) const
 {
     out.glyphs.Clear();
-    const int32_t level = GlyphLevel(ZvMText::style, height, xform, modeValue);
+    const int32_t level = GlyphLevel(ZvMText::style, height, xform, step, modeValue);
     out.asBox = level == 0;
     out.glyphFlags = out.asBox ? kRegenClosed : ZvMText::style && ZvMText::style->Closed() ? kRegenFilled : 0;
     for (const ZvMTextChar& r : Chars()) {
@@ -280,14 +280,14 @@ void ZvDbLeader::BuildGlyphs(ZvDimText& out, const CGeXform* xform, uint8_t mode
     out.gap = m;
 }
 
-void ZvDbLeader::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbLeader::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const ZvDbDimStyle* st = Style();
     if (!st)
         return;
-    ZvDimOutput out(items, xform);
+    ZvDimOutput out(items, xform, context);
     ZvDimText note;
-    BuildGlyphs(note, xform, out.ModeValue());
+    BuildGlyphs(note, xform, out.Step(), out.ModeValue());
     double size = 0.0;
     double setback = 0.0;
     st->GetArrowSize(kDimArrowLeader, size, setback);

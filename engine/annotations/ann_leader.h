@@ -53,7 +53,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetSnapshotSize() const override { return kLeaderSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
@@ -119,7 +119,7 @@ private:
     void NotifyChanged(const Geometry& before);
     template <class Fn> void EachPoint(Fn&& fn);
     void Landing(double w, double h, double gap);
-    void BuildGlyphs(ZvDimText& out, const CGeXform* xform, uint8_t modeValue) const;
+    void BuildGlyphs(ZvDimText& out, const CGeXform* xform, double step, uint8_t modeValue) const;
 
     CGePoint arrow;
     CGePoint textPoint;

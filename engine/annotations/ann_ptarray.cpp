@@ -115,7 +115,7 @@ void ZvDbPtArray::Update()
     SetExtents(stored);
 }
 
-void ZvDbPtArray::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbPtArray::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     if (loaded || yqRectIsZero(stored))
         return;

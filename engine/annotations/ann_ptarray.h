@@ -42,7 +42,7 @@ public:
     // The path, mark kind and size; not loaded, default limits.
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     // Not loaded: the stored extents with their diagonals; loaded: nothing (the painter draws).
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;

@@ -49,7 +49,7 @@ void RPlanEndMarker(CYqList& items, const CGePoint& at, double t, double inside,
 
 } // namespace
 
-void ZvDbRPlan::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbRPlan::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     RegenLine(items, xform);
     RegenMarkers(items, xform);

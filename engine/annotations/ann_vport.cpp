@@ -55,7 +55,7 @@ ZvDbEntity* ZvDbViewport::Clone(ZvDbBlock& target) const
 
 // Geometry.
 
-void ZvDbViewport::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbViewport::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     const std::array<CGePoint, 4> corners{
         {{paper.left, paper.bottom}, {paper.left, paper.top}, {paper.right, paper.top}, {paper.right, paper.bottom}}};

@@ -65,7 +65,7 @@ public:
     bool Load(CYqStream& stream) override;
     // The copy has the rectangle, view and border flag, not the overrides.
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList&, CYqList*, const CGeXform*) override { return 0; }
     void Update() override;
     bool Osnap(ZvSnapQuery&) const override { return false; }

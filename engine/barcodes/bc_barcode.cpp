@@ -250,9 +250,8 @@ bool CGeBarcode::Load(CYqStream& stream)
     return !stream.Error();
 }
 
-bool CGeBarcode::AddToRegenBuffer(uint32_t groupFlags) const
+bool CGeBarcode::AddToRegenBuffer(CRegenBuffer* target, uint32_t groupFlags) const
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     if (polygons.Empty() || !target)
         return false;
     const bool grouped = (groupFlags & kBcGroupBits) != 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+class CRegenBuffer;
 class CYqStream;
 
 // Symbology codes (CAD_BARTYPE_*).
@@ -106,9 +107,9 @@ public:
     bool Save(CYqStream& stream) const;
     bool Load(CYqStream& stream);
 
-    // The polygons as one group of the current regeneration target (see kBcGroupBits); false
-    // without polygons or target, or when not all of them went in.
-    bool AddToRegenBuffer(uint32_t groupFlags) const;
+    // The polygons as one group of the regeneration buffer (see kBcGroupBits); false without
+    // polygons or buffer, or when not all of them went in.
+    bool AddToRegenBuffer(CRegenBuffer* target, uint32_t groupFlags) const;
     // The figure that stands for a symbol that could not be generated, in the symbol area.
     void DrawPlaceholder();
     // EAN 13 and EAN 8: the five x positions (from the symbol origin) that bound the digit groups

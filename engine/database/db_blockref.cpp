@@ -62,9 +62,9 @@ thread_local CellWalk cellWalk;
 // back: the items of the lists and the polygons of the target buffer past their ends at the start.
 class WalkOutput {
 public:
-    WalkOutput(CYqList& items, CYqList* points)
+    WalkOutput(CYqList& items, CYqList* points, CRegenBuffer* target)
         : itemList(items), pointList(points), itemsEnd(items.Last()), pointsEnd(points ? points->Last() : nullptr),
-          buffer(geState().geRegenTarget), bufferPoints(buffer ? buffer->pointCount : 0),
+          buffer(target), bufferPoints(buffer ? buffer->pointCount : 0),
           bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
     {
         if (walkDepth == 0)
@@ -108,7 +108,7 @@ public:
         while (pointList && pointList->Last() != pointsEnd && pointList->DeleteLast()) {
         }
         cellWalk.counted = itemsEnd;
-        if (buffer && buffer == geState().geRegenTarget) {
+        if (buffer) {
             buffer->pointCount = bufferPoints;
             buffer->polygonCount = bufferPolygons;
             buffer->cut = bufferCut;
@@ -404,13 +404,13 @@ bool ZvDbBlockRef::SetArrayAngle(double value)
     return true;
 }
 
-void ZvDbBlockRef::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbBlockRef::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    WalkOutput output(items, nullptr);
+    WalkOutput output(items, nullptr, context.target);
     const bool whole = ForEachCell(xform, [&](const CGeXform& link) {
         for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity())
             if (!e->IsDeleted() && e->IsVisible()) {
-                e->Regen(items, &link);
+                e->Regen(items, &link, context);
                 if (!output.WithinLimits())
                     return false;
             }
@@ -422,7 +422,7 @@ void ZvDbBlockRef::Regen(CYqList& items, const CGeXform* xform)
 
 int32_t ZvDbBlockRef::GetPath(CYqList& items, CYqList* points, const CGeXform* xform)
 {
-    WalkOutput output(items, points);
+    WalkOutput output(items, points, nullptr);
     int32_t total = 0;
     const bool whole = ForEachCell(xform, [&](const CGeXform& link) {
         for (ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {

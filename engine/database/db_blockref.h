@@ -77,7 +77,7 @@ public:
     bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target) override;
     // The block, then every record of the attributes, which live in no block list.
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override;

@@ -10,6 +10,8 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -78,7 +80,7 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
                 // TODO: the drawing's first regeneration buffer is tried before the local list
                 // once the drawing holds its buffers (texts and hatches fill only the buffer).
                 CYqList items;
-                e->Regen(items, &link);
+                e->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
                 for (const CYqObject* o = items.First(); o; o = o->Next())
                     if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
                         return true;
@@ -92,7 +94,7 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
     const CGeXform link = MakeLink(position, nullptr);
     for (const auto& a : attribs) {
         CYqList items;
-        a->Regen(items, &link);
+        a->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
         for (const CYqObject* o = items.First(); o; o = o->Next())
             if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
                 return true;

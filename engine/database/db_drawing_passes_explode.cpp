@@ -5,6 +5,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_state.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_regen.h"
 
 namespace {
 // The explode switches are set for the length of the pass.
@@ -124,7 +125,7 @@ bool ZvDbDrawing::ExplodeAll(int32_t mode)
         ZvDbEntity* const following = e == lastBefore ? nullptr : e->NextEntity();
         if (!e->IsDeleted()) {
             CYqList items;
-            e->Regen(items, nullptr);
+            e->Regen(items, nullptr, {});
             if (!items.Empty() && !grouped) {
                 undoManager.BeginGroup();
                 grouped = true;

@@ -73,7 +73,7 @@ bool ZvDbEntity::RebindTables(const ZvDbEntity&, ZvDbDrawing&)
     return true;
 }
 
-void ZvDbEntity::Regen(CYqList&, const CGeXform*) {}
+void ZvDbEntity::Regen(CYqList&, const CGeXform*, const CRegenContext&) const {}
 
 int32_t ZvDbEntity::GetPath(CYqList&, CYqList*, const CGeXform*)
 {
@@ -156,11 +156,8 @@ bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
         return false;
     std::optional<CRegenBuffer> scratch;
     CRegenBuffer& buffer = dbHitScratch(GetDrawing(), scratch);
-    const CRegenTargetScope target(&buffer);
     CYqList items;
-    // Regeneration into a buffer leaves the entity as it was; the operation is not const only
-    // because the classes that fill display lists share its signature.
-    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
+    Regen(items, nullptr, {.target = &buffer, .step = geState().geRegenStep});
     return CRegenBuffer::CrossesRect(buffer, rect);
 }
 
@@ -172,9 +169,8 @@ bool ZvDbEntity::HitRectByItems(const CGeRect& rect, bool crossing) const
     if (!crossing || !geRectIntersect(extents, rect, common))
         return false;
     // The items are wanted, not a buffer's polygons.
-    const CRegenTargetScope noTarget(nullptr);
     CYqList items;
-    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
+    Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     return gePlineListCrossesRect(items, rect);
 }
 
@@ -182,12 +178,7 @@ void ZvDbEntity::RegenPlines(CYqList& items) const
 {
     // A step below 0 asks for every point of a curve, not the pixels of a view.
     constexpr double kRegenUnlimited = -1.0;
-    const CRegenTargetScope noTarget(nullptr);
-    double& step = geState().geRegenStep;
-    const double savedStep = step;
-    step = kRegenUnlimited;
-    const_cast<ZvDbEntity*>(this)->Regen(items, nullptr);
-    step = savedStep;
+    Regen(items, nullptr, {.target = nullptr, .step = kRegenUnlimited});
 }
 
 void ZvDbEntity::SetExtents(const CGeRect& rect)

@@ -20,6 +20,7 @@
 #include <string_view>
 
 class CYqList;
+struct CRegenContext;
 class CYqStream;
 class ZvDbBlock;
 class ZvDbDrawing;
@@ -82,7 +83,9 @@ public:
     // 6: after a copy into another drawing and the binding of its records there (VisitRecords),
     // what else the class must mend from its source; a block reference finds its block.
     virtual bool RebindTables(const ZvDbEntity& source, ZvDbDrawing& target);
-    virtual void Regen(CYqList& items, const CGeXform* xform);                           // 7
+    // 7: the entity's display items, or its polygons into the context's target when it has one, at
+    // the context's step; the entity is left as it was.
+    virtual void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const;
     virtual int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform);     // 8
     virtual void Update();                                                               // 9
     virtual bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const; // 10
@@ -124,9 +127,7 @@ public:
     // the rectangle, or with the crossing flag, where the extents meet it, any of the entity's
     // items (regenerated without a transform) touching it.
     bool HitRectByItems(const CGeRect& rect, bool crossing) const;
-    // Appends the entity's display polylines at full resolution to the list, whatever
-    // regeneration is under way (a painting, a pick): that one finds its buffer and step as it
-    // left them.
+    // Appends the entity's display polylines at full resolution to the list.
     void RegenPlines(CYqList& items) const;
 
     // The entity's handle in the engine's handle table (kind entity, sub-kind the type code).

@@ -3,7 +3,6 @@
 #include "engine/database/db_regen_buffers.h"
 
 #include "engine/database/db_drawing.h"
-#include "engine/geometry/ge_state.h"
 
 namespace {
 CRegenBuffer& AllocatedBuffer(CRegenBuffer& buffer)
@@ -13,13 +12,6 @@ CRegenBuffer& AllocatedBuffer(CRegenBuffer& buffer)
     return buffer;
 }
 } // namespace
-
-ZvDbRegenBuffers::~ZvDbRegenBuffers()
-{
-    CRegenBuffer*& target = geState().geRegenTarget;
-    if (target == &own || target == &hitTest)
-        target = nullptr;
-}
 
 CRegenBuffer& ZvDbRegenBuffers::Own()
 {

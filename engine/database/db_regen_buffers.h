@@ -11,8 +11,6 @@ class ZvDbDrawing;
 class ZvDbRegenBuffers {
 public:
     ZvDbRegenBuffers() = default;
-    // A buffer that goes with its drawing stops being the regeneration target.
-    ~ZvDbRegenBuffers();
     ZvDbRegenBuffers(const ZvDbRegenBuffers&) = delete;
     ZvDbRegenBuffers& operator=(const ZvDbRegenBuffers&) = delete;
 

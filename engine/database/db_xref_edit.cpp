@@ -16,6 +16,8 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -194,7 +196,7 @@ bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool) const
         if (e->IsDeleted() || !e->IsVisible())
             continue;
         CYqList items;
-        e->Regen(items, &link);
+        e->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
         bool hit = false;
         for (const CYqObject* item = items.First(); item && !hit; item = item->Next())
             hit = dbItemHitsRect(*static_cast<const CItemPline*>(item), rect);

@@ -67,7 +67,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -134,14 +134,14 @@ public:
 
     // The number of points per turn of a tabulation under the chain (curve resolution, drawing
     // default or the adaptive count of the regeneration step).
-    int32_t PointCount(const CGeXform* xform) const;
+    int32_t PointCount(const CGeXform* xform, double step) const;
 
 private:
     std::array<uint8_t, kArcSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kArcSnapshotSize>& before);
     // Runs a kernel construction on a copy; on success takes it and reports the change.
     template <class Fn> bool SetWhole(Fn&& construct);
-    void RegenIntoBuffer(const CGeXform* xform) const;
+    void RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const;
     void RefreshHatches();
 };
 

@@ -44,7 +44,7 @@ bool ArcRectsTouch(const CGeRect& a, const CGeRect& b)
 
 } // namespace
 
-int32_t ZvDbArc::PointCount(const CGeXform* xform) const
+int32_t ZvDbArc::PointCount(const CGeXform* xform, double step) const
 {
     const int32_t r = CurveResolution();
     if (r > 0)
@@ -52,7 +52,6 @@ int32_t ZvDbArc::PointCount(const CGeXform* xform) const
     const int32_t drawingCount = DrawingSettings().arcResolution;
     if (r == 0)
         return drawingCount;
-    const double step = geState().geRegenStep;
     if (step == 0.0)
         return drawingCount;
     if (step < 0.0)
@@ -60,23 +59,23 @@ int32_t ZvDbArc::PointCount(const CGeXform* xform) const
     return entArcAdaptiveCount(geStepCount(radius, step, xform));
 }
 
-void ZvDbArc::RegenIntoBuffer(const CGeXform* xform) const
+void ZvDbArc::RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const
 {
     std::array<CGePoint, kGeArcBufferPoints> points{};
-    const int count = GetPoints(PointCount(xform), points, true);
+    const int count = GetPoints(PointCount(xform, context.step), points, true);
     uint8_t polygonFlags = 0;
     if (IsSector()) {
         polygonFlags = kRegenClosed;
         if (IsSolidFilled())
             polygonFlags = kRegenClosed | kRegenFirst | kRegenLast | (Lineweight() != 0 ? kArcRegenOutline : 0);
     }
-    geState().geRegenTarget->AppendPolygon(std::span<const CGePoint>(points.data(), static_cast<size_t>(count)),
+    context.target->AppendPolygon(std::span<const CGePoint>(points.data(), static_cast<size_t>(count)),
                                            polygonFlags);
     if (xform)
-        CRegenBuffer::Transform(xform);
+        CRegenBuffer::Transform(context.target, xform);
 }
 
-void ZvDbArc::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbArc::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (dbState().explodeToArcs) {
         CGeArc whole;
@@ -91,12 +90,12 @@ void ZvDbArc::Regen(CYqList& items, const CGeXform* xform)
             return;
         }
     }
-    if (geState().geRegenTarget) {
-        RegenIntoBuffer(xform);
+    if (context.target) {
+        RegenIntoBuffer(xform, context);
         return;
     }
     CItemPline* item = gePlineListAddEmpty(items, 0);
-    ToPolyline(PointCount(xform), *item, true);
+    ToPolyline(PointCount(xform, context.step), *item, true);
     if (xform)
         item->Transform(xform);
 }

@@ -190,19 +190,19 @@ void ZvDbArcText::RegenItems(CYqList& items, const CGeXform* xform, const std::u
     });
 }
 
-void ZvDbArcText::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbArcText::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (!style)
         return;
     const ZvDbDrawing* drw = GetDrawing();
     const int32_t drawingResolution = drw ? drw->settings.textResolution : dbState().settings.textResolution;
     const int32_t level = entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(),
-                                             entFontOutlineCapable(style->Font()), xform);
+                                             entFontOutlineCapable(style->Font()), xform, context.step);
     const std::u16string display = ExpandCodes();
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (target && display.size() <= kTextRegenBufferMax) {
         const uint32_t mode = entTextRegenMode(*style, *this, *target);
-        WalkPlaced(display, [&](const CYqGlyph& glyph, const YqGlyphPlace& place) { glyph.AddToPolyBuffer(place, mode, level); });
+        WalkPlaced(display, [&](const CYqGlyph& glyph, const YqGlyphPlace& place) { glyph.AddToPolyBuffer(context.target, place, mode, level); });
         if (apiState().wndGripDragPainting && PreviewSelectionAllows()) {
             std::array<CGePoint, kATextPreviewPoints + 1> ring{};
             const CGeCircle circle{radius, centre};
@@ -211,12 +211,10 @@ void ZvDbArcText::Regen(CYqList& items, const CGeXform* xform)
                 target->AppendPolygon(std::span(ring).first(static_cast<size_t>(n)), 1);
         }
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     // Longer texts are drawn as display items, and the painter's buffer is left alone.
-    if (target)
-        geState().geRegenTarget = nullptr;
     RegenItems(items, xform, display, level);
     if (IsQuiet() && Block() && PreviewSelectionAllows())
         AddPreviewCircle(items, xform);

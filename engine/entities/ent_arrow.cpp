@@ -258,17 +258,17 @@ int32_t ZvDbArrow::GetOutline(std::span<CGePoint, kArrowEntOutlineMax> points) c
     return static_cast<int32_t>(n);
 }
 
-void ZvDbArrow::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbArrow::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     std::array<CGePoint, kArrowEntOutlineMax> outline{};
     const auto points = std::span<const CGePoint>(outline.data(), static_cast<size_t>(GetOutline(outline)));
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         uint8_t polygonFlags = kArrowClosed;
         if (Filling() && Filling()->fillKind == kFillTypeSolid)
             polygonFlags = Lineweight() != 0 ? kArrowSolidOutlined : kArrowSolid;
         target->AppendPolygon(points, polygonFlags);
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     CItemPline* item = gePlineListAddPoints(items, points, true, 0);
@@ -289,11 +289,8 @@ void ZvDbArrow::Update()
     if (!buffer.IsAllocated())
         buffer.Alloc();
     buffer.Reset();
-    {
-        const CRegenTargetScope target(&buffer);
-        CYqList none;
-        Regen(none, nullptr);
-    }
+    CYqList none;
+    Regen(none, nullptr, {.target = &buffer});
     CGeRect box;
     CRegenBuffer::GetExtents(buffer, box);
     SetExtents(box);

@@ -100,7 +100,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList&, CYqList*, const CGeXform*) override { return 0; }
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;

@@ -136,29 +136,27 @@ void ZvDbAttrib::Update()
     SetExtents(box);
 }
 
-void ZvDbAttrib::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbAttrib::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (!style)
         return;
     const ZvDbDrawing* drw = GetDrawing();
     const int32_t drawingResolution = drw ? drw->settings.textResolution : dbState().settings.textResolution;
     const int32_t level =
-        entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(), entFontOutlineCapable(style->Font()), xform);
+        entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(), entFontOutlineCapable(style->Font()), xform, context.step);
     const std::u16string& display = DisplayText();
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (target && display.size() <= kTextRegenBufferMax) {
         const uint32_t regenMode = entTextRegenMode(*style, *this, *target);
         entWalkTextGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
             if (c != u' ')
-                glyph.AddToPolyBuffer(place, regenMode, level);
+                glyph.AddToPolyBuffer(context.target, place, regenMode, level);
         });
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     // Longer texts are drawn as display items, and the painter's buffer is left alone.
-    if (target)
-        geState().geRegenTarget = nullptr;
     const int32_t itemTag = style->Solid() ? kTextSolidTag : 0;
     entWalkTextGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
         if (c == u' ')

@@ -339,9 +339,8 @@ void ZvDbBarcode::FrameToPolyline(CGePolyline& out) const
     out.SetClosed(true);
 }
 
-void ZvDbBarcode::AddFrameToRegenBuffer() const
+void ZvDbBarcode::AddFrameToRegenBuffer(CRegenBuffer* target) const
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     if (!target)
         return;
     const auto frame = GetFramePoints();

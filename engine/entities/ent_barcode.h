@@ -95,7 +95,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -178,7 +178,7 @@ public:
     std::array<CGePoint, kBarcFramePoints> GetFramePoints() const;
     // The four corners as a closed polyline, and as one closed polygon of the regeneration target.
     void FrameToPolyline(CGePolyline& out) const;
-    void AddFrameToRegenBuffer() const;
+    void AddFrameToRegenBuffer(CRegenBuffer* target) const;
 
     // The human-readable line's outlines at a level of detail, each closed where its glyph
     // contour is; appended to the list, untransformed. Nothing for matrix symbologies and while

@@ -259,27 +259,27 @@ void ZvDbBarcode::LayoutTextLine(CYqList& out, int32_t level) const
 
 // Regeneration and the contour.
 
-void ZvDbBarcode::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbBarcode::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     const bool suppressed = apiState().wndSuppressMarkerUpdate;
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         if (suppressed) {
-            AddFrameToRegenBuffer();
+            AddFrameToRegenBuffer(target);
         } else {
             const uint32_t group = RegenGroupFlag();
-            if (AddToRegenBuffer(group) && ShowsTextLine()) {
+            if (AddToRegenBuffer(context.target, group) && ShowsTextLine()) {
                 target->plainOutline = true;
                 const double t = textHeight * height;
                 const int32_t level = entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, t,
-                                                         BarcodeCurvedFont(style), xform);
+                                                         BarcodeCurvedFont(style), xform, context.step);
                 CYqList line;
                 LayoutTextLine(line, level);
                 const uint32_t lineFlags = style && style->Closed() ? group : 0;
-                CRegenBuffer::AddPlines(static_cast<uint8_t>(lineFlags), line);
+                CRegenBuffer::AddPlines(context.target, static_cast<uint8_t>(lineFlags), line);
             }
         }
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     if (suppressed) {
@@ -295,7 +295,7 @@ void ZvDbBarcode::Regen(CYqList& items, const CGeXform* xform)
     if (ShowsTextLine()) {
         const double t = textHeight * height;
         LayoutTextLine(made, entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, t,
-                                                BarcodeCurvedFont(style), xform));
+                                                BarcodeCurvedFont(style), xform, context.step));
     }
     BarcodeTransformList(made, xform);
     BarcodeMoveAll(made, items);

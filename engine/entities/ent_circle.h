@@ -52,7 +52,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -114,7 +114,7 @@ public:
 
     // The number of points of a tabulation under the chain (curve resolution, drawing default or
     // the adaptive count of the regeneration step).
-    int32_t PointCount(const CGeXform* xform) const;
+    int32_t PointCount(const CGeXform* xform, double step) const;
     // The n points of the tabulation from the start angle in the circle's direction, n limited
     // to 8 to 512; their number.
     int Tabulate(int32_t n, std::span<CGePoint> out) const;
@@ -123,7 +123,7 @@ private:
     std::array<uint8_t, kCircleSnapshotSize> Snapshot() const;
     void EndCompoundEdit(const std::array<uint8_t, kCircleSnapshotSize>& before);
     void RefreshHatches();
-    void RegenIntoBuffer(const CGeXform* xform) const;
+    void RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const;
     // The two half circles of a curve export.
     void AppendHalves(CYqList& items, const CGeXform* xform) const;
 

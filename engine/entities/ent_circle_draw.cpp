@@ -54,7 +54,7 @@ bool CircleIsTableCount(int32_t n)
 
 } // namespace
 
-int32_t ZvDbCircle::PointCount(const CGeXform* xform) const
+int32_t ZvDbCircle::PointCount(const CGeXform* xform, double step) const
 {
     const int32_t r = CurveResolution();
     if (r > 0)
@@ -62,7 +62,6 @@ int32_t ZvDbCircle::PointCount(const CGeXform* xform) const
     const int32_t drawingCount = DrawingSettings().arcResolution;
     if (r == 0)
         return drawingCount;
-    const double step = geState().geRegenStep;
     if (step == 0.0)
         return drawingCount;
     if (step < 0.0)
@@ -79,17 +78,17 @@ int ZvDbCircle::Tabulate(int32_t n, std::span<CGePoint> out) const
     return CircleIsTableCount(count) ? count : made;
 }
 
-void ZvDbCircle::RegenIntoBuffer(const CGeXform* xform) const
+void ZvDbCircle::RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const
 {
     std::array<CGePoint, kGeArcBufferPoints> points{};
-    const int count = Tabulate(PointCount(xform), points);
+    const int count = Tabulate(PointCount(xform, context.step), points);
     uint8_t polygonFlags = kRegenClosed;
     if (IsSolidFilled())
         polygonFlags = kRegenClosed | kRegenFirst | kRegenLast | (Lineweight() != 0 ? kCircleRegenOutline : 0);
-    geState().geRegenTarget->AppendPolygon(std::span<const CGePoint>(points.data(), static_cast<size_t>(count)),
+    context.target->AppendPolygon(std::span<const CGePoint>(points.data(), static_cast<size_t>(count)),
                                            polygonFlags);
     if (xform)
-        CRegenBuffer::Transform(xform);
+        CRegenBuffer::Transform(context.target, xform);
 }
 
 void ZvDbCircle::AppendHalves(CYqList& items, const CGeXform* xform) const
@@ -107,7 +106,7 @@ void ZvDbCircle::AppendHalves(CYqList& items, const CGeXform* xform) const
     }
 }
 
-void ZvDbCircle::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbCircle::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (dbState().explodeToArcs) {
         CGeCircle whole = *this;
@@ -122,12 +121,12 @@ void ZvDbCircle::Regen(CYqList& items, const CGeXform* xform)
             return;
         }
     }
-    if (geState().geRegenTarget) {
-        RegenIntoBuffer(xform);
+    if (context.target) {
+        RegenIntoBuffer(xform, context);
         return;
     }
     CItemPline* item = gePlineListAddEmpty(items, 0);
-    ToPolyline(PointCount(xform), *item, clockwise, startAngle);
+    ToPolyline(PointCount(xform, context.step), *item, clockwise, startAngle);
     if (xform)
         item->Transform(xform);
 }

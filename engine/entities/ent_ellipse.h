@@ -63,7 +63,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -100,7 +100,7 @@ public:
     void EndPoint(CGePoint& out) const;
     // The points per full turn that regeneration uses now: the curve resolution, the drawing's
     // arc resolution, or by the size on screen.
-    int32_t RegenPointCount(const CGeXform* xform) const;
+    int32_t RegenPointCount(const CGeXform* xform, double step) const;
 
     // Reporting setters: false for a refused or an unchanged value, which reports nothing.
     bool SetCenter(const CGePoint& p);

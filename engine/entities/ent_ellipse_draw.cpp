@@ -51,13 +51,12 @@ bool EllipseRectsMeet(const CGeRect& a, const CGeRect& b)
 
 } // namespace
 
-int32_t ZvDbEllipse::RegenPointCount(const CGeXform* xform) const
+int32_t ZvDbEllipse::RegenPointCount(const CGeXform* xform, double step) const
 {
     const int32_t res = CurveResolution();
     if (res > 0)
         return res;
     const int32_t drawingPoints = DrawingSettings().arcResolution;
-    const double step = geState().geRegenStep;
     if (res == 0 || step == 0.0)
         return drawingPoints;
     if (step < 0.0)
@@ -69,10 +68,10 @@ int32_t ZvDbEllipse::RegenPointCount(const CGeXform* xform) const
     return kEllFinestPoints;
 }
 
-void ZvDbEllipse::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbEllipse::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    const int32_t n = RegenPointCount(xform);
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    const int32_t n = RegenPointCount(xform, context.step);
+    if (CRegenBuffer* target = context.target) {
         std::array<CGePoint, kGeEllipseBufferPoints> points{};
         const int count = GetPoints(n, points);
         uint8_t polygonFlags = kEllRegenOpen;
@@ -85,7 +84,7 @@ void ZvDbEllipse::Regen(CYqList& items, const CGeXform* xform)
         }
         target->AppendPolygon(std::span<const CGePoint>(points).first(static_cast<size_t>(count)), polygonFlags);
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     CGePolyline outline;

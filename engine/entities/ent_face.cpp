@@ -151,7 +151,7 @@ int32_t ZvDbFace::PlanCorners(std::array<CGePoint, 4>& out) const
     return cornerCount == 4 ? 4 : 3;
 }
 
-void ZvDbFace::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbFace::Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const
 {
     std::array<CGePoint, 4> p{};
     const int32_t n = PlanCorners(p);

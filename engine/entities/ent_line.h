@@ -81,7 +81,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -179,7 +179,7 @@ private:
     bool SetCoord(double& field, double value, int32_t propId);
     bool SetWidth(double& field, double value, int32_t propId);
     void AppendArrows(CYqList& items, const CGeXform* xform) const;
-    void RegenIntoBuffer(const CGeXform* xform) const;
+    void RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const;
     // The new line of a split or offset: in this line's block, with this line's common settings.
     ZvDbLine* AddPiece(const CGePoint& p0, const CGePoint& p1) const;
 

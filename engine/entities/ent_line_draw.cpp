@@ -87,9 +87,9 @@ int32_t ZvDbLine::GetWidePolygon(std::array<CGePoint, kLineOutlineMax>& points) 
     return 0;
 }
 
-void ZvDbLine::RegenIntoBuffer(const CGeXform* xform) const
+void ZvDbLine::RegenIntoBuffer(const CGeXform* xform, const CRegenContext& context) const
 {
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (HasWidth()) {
         std::array<CGePoint, kLineOutlineMax> outline{};
         const int32_t n = GetWidePolygon(outline);
@@ -108,7 +108,7 @@ void ZvDbLine::RegenIntoBuffer(const CGeXform* xform) const
             geMovePolar(from, a, setback);
         if (arrow1 && arrow1->GetArrowSize(kDimArrowFirst, size, setback) >= 0 && setback > 0.0)
             geMovePolar(to, a, -setback);
-        CRegenBuffer::AddSegment(from, to);
+        CRegenBuffer::AddSegment(context.target, from, to);
         const auto arrowhead = [target](const ZvDbDimStyle* style, const CGePoint& tip, int32_t which,
                                         double angle) {
             std::array<CGePoint, kArrowOutlineMax> points{};
@@ -122,7 +122,7 @@ void ZvDbLine::RegenIntoBuffer(const CGeXform* xform) const
         arrowhead(ArrowStyle(kLineArrowEnd), end, kDimArrowSecond, a + kGePi);
     }
     if (xform)
-        CRegenBuffer::Transform(xform);
+        CRegenBuffer::Transform(context.target, xform);
 }
 
 void ZvDbLine::AppendArrows(CYqList& items, const CGeXform* xform) const
@@ -141,10 +141,10 @@ void ZvDbLine::AppendArrows(CYqList& items, const CGeXform* xform) const
     arrowhead(ArrowStyle(kLineArrowEnd), end, kDimArrowSecond, a + kGePi);
 }
 
-void ZvDbLine::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbLine::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    if (geState().geRegenTarget) {
-        RegenIntoBuffer(xform);
+    if (context.target) {
+        RegenIntoBuffer(xform, context);
         return;
     }
     CGePoint from = start;

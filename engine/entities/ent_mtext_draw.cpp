@@ -165,13 +165,13 @@ void ZvDbMText::RegenItems(CYqList& items, const CGeXform* xform, int32_t level)
     }
 }
 
-void ZvDbMText::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbMText::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (!style)
         return;
     const int32_t level = entTextDetailLevel(CurveResolution(), DrawingSettings().textResolution, BaseHeight(),
-                                             entFontOutlineCapable(style->Font()), xform);
-    CRegenBuffer* target = geState().geRegenTarget;
+                                             entFontOutlineCapable(style->Font()), xform, context.step);
+    CRegenBuffer* target = context.target;
     if (target && Chars().size() <= kTextRegenBufferMax) {
         const uint32_t mode = entTextRegenMode(*style, *this, *target);
         const double barWidth = BaseHeight() * kMTextBarWidth;
@@ -181,9 +181,9 @@ void ZvDbMText::Regen(CYqList& items, const CGeXform* xform)
                 CGePoint b;
                 GetBarPoints(r, a, b);
                 if (style->Solid())
-                    CRegenBuffer::AddWideSegment(a, b, barWidth);
+                    CRegenBuffer::AddWideSegment(context.target, a, b, barWidth);
                 else
-                    CRegenBuffer::AddSegment(a, b);
+                    CRegenBuffer::AddSegment(context.target, a, b);
                 continue;
             }
             if (r.code < 32)
@@ -197,25 +197,23 @@ void ZvDbMText::Regen(CYqList& items, const CGeXform* xform)
                         CRegenBuffer::AddPolyline(box, *target, kRegenClosed);
                     continue;
                 }
-                glyph.AddToPolyBuffer(place, mode, level);
+                glyph.AddToPolyBuffer(context.target, place, mode, level);
             }
             CGePoint a;
             CGePoint b;
             if (r.lineFlags & kMTextOverline) {
                 glyph.OverlineSegment(a, b, place);
-                CRegenBuffer::AddSegment(a, b);
+                CRegenBuffer::AddSegment(context.target, a, b);
             }
             if (r.lineFlags & kMTextUnderline) {
                 glyph.UnderlineSegment(a, b, place);
-                CRegenBuffer::AddSegment(a, b);
+                CRegenBuffer::AddSegment(context.target, a, b);
             }
         }
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
-    if (target)
-        geState().geRegenTarget = nullptr;
     RegenItems(items, xform, level);
 }
 

@@ -205,7 +205,7 @@ public:
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;
 
     // Display, snapping, grips and transforms (ent_pline_draw.cpp, ent_pline_transform.cpp).
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
     bool Osnap(ZvSnapQuery& query) const override;
@@ -407,8 +407,8 @@ private:
     int32_t ArcSteps(double radius, const ZvFitRequest& request) const;
     int32_t CurveSteps(double size, const ZvFitRequest& request, int32_t smallest) const;
     int32_t SplineSteps(const ZvFitRequest& request) const;
-    // Empties the buffer and regenerates into it, without list or transform.
-    void RegenInto(CRegenBuffer& buffer) const;
+    // Empties the buffer and regenerates into it at the step, without list or transform.
+    void RegenInto(CRegenBuffer& buffer, double step) const;
     // Reports of the transforms: every vertex, changed or not, then the associative hatches.
     void ReportVertexMoved(int32_t index, const CGePoint& before, const CGePoint& after);
     void ReportTransformDone();

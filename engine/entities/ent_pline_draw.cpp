@@ -84,24 +84,24 @@ bool ZvDbPolyline::IsWideStraight() const
            });
 }
 
-void ZvDbPolyline::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbPolyline::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     std::vector<CGePoint> curve;
-    GenerateCurve(curve, {.step = geState().geRegenStep, .xform = xform});
+    GenerateCurve(curve, {.step = context.step, .xform = xform});
     if (curve.size() < 2)
         return;
     const bool closed = IsPlineClosed();
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         const bool widths = (plineFlags & kPlineWidths) != 0;
         if (widths && (plineFlags & kPlineConstWidth) != 0) {
-            CRegenBuffer::AddWideOutline(curve, xform, closed, constWidth);
+            CRegenBuffer::AddWideOutline(context, curve, xform, closed, constWidth);
         } else if (widths && IsWideStraight() && curve.size() == vertices.size()) {
             std::vector<std::pair<double, double>> pairs(vertices.size());
             CollectWidths(pairs);
             std::vector<CGeWidthPair> tapered(pairs.size());
             std::transform(pairs.begin(), pairs.end(), tapered.begin(),
                            [](const auto& p) { return CGeWidthPair{p.first, p.second}; });
-            CRegenBuffer::AddTaperedOutline(curve, tapered, closed, xform);
+            CRegenBuffer::AddTaperedOutline(context, curve, tapered, closed, xform);
         } else {
             uint8_t flag = 0;
             if (closed) {
@@ -113,21 +113,18 @@ void ZvDbPolyline::Regen(CYqList& items, const CGeXform* xform)
             target->AppendPolygon(curve, flag);
         }
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
     }
     gePlineListAddPoints(items, curve, closed, 0);
 }
 
-void ZvDbPolyline::RegenInto(CRegenBuffer& buffer) const
+void ZvDbPolyline::RegenInto(CRegenBuffer& buffer, double step) const
 {
     if (!buffer.IsAllocated())
         buffer.Alloc();
     buffer.Reset();
-    const CRegenTargetScope scope(&buffer);
     CYqList items;
-    // Regeneration leaves the polyline as it was; Regen is not const only because the classes
-    // that fill display lists share its signature.
-    const_cast<ZvDbPolyline*>(this)->Regen(items, nullptr);
+    Regen(items, nullptr, {.target = &buffer, .step = step});
 }
 
 int32_t ZvDbPolyline::GetPath(CYqList& items, CYqList* points, const CGeXform* xform)
@@ -177,7 +174,7 @@ bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     const auto regenerated = [&]() -> CRegenBuffer& {
         if (!buffer) {
             buffer = &dbHitScratch(drw, scratch);
-            RegenInto(*buffer);
+            RegenInto(*buffer, geState().geRegenStep);
         }
         return *buffer;
     };
@@ -200,7 +197,7 @@ int ZvDbPolyline::ContainsPoint(const CGePoint& point) const
     ZvDbDrawing* drw = GetDrawing();
     std::optional<CRegenBuffer> scratch;
     CRegenBuffer& buffer = drw ? drw->RegenBuffer() : scratch.emplace();
-    RegenInto(buffer);
+    RegenInto(buffer, geState().geRegenStep);
     return CRegenBuffer::ContainsPoint(buffer, point, true);
 }
 

@@ -204,11 +204,7 @@ void ZvDbPolyline::Update()
         ZvDbDrawing* drw = GetDrawing();
         std::optional<CRegenBuffer> scratch;
         CRegenBuffer& buffer = drw ? drw->RegenBuffer() : scratch.emplace();
-        double& step = geState().geRegenStep;
-        const double keepStep = step;
-        step = 0.0;
-        RegenInto(buffer);
-        step = keepStep;
+        RegenInto(buffer, 0.0);
         if (buffer.pointCount > 0) {
             CGeRect drawn;
             CRegenBuffer::GetExtents(buffer, drawn);

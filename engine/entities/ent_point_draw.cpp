@@ -14,6 +14,7 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -104,9 +105,9 @@ void ZvDbPoint::AppendLabel(CYqList& items, const CGeXform* xform, double pixelS
     }
 }
 
-void ZvDbPoint::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbPoint::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    AppendLabel(items, xform, geState().geRegenStep);
+    AppendLabel(items, xform, context.step);
 }
 
 int32_t ZvDbPoint::GetPath(CYqList& items, CYqList*, const CGeXform* xform)

@@ -77,7 +77,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -182,7 +182,7 @@ private:
     void UpdateHatches();
     bool SetSide(double& field, double value, int32_t propId);
     // The resolution of the display: by the entity's, the drawing's and the step on screen.
-    int32_t RegenResolution(const CGeXform* xform) const;
+    int32_t RegenResolution(const CGeXform* xform, double step) const;
     EntTurnedBox TurnedBox() const { return {centre, width, height, angle}; }
     // The resize of a corner or side grip; a refused size changes nothing.
     void ResizeByCorner(int32_t grip, const CGePoint& p);

@@ -43,7 +43,7 @@ inline constexpr std::array<RectStepRule, 7> kRectStepRules{{
 
 } // namespace
 
-int32_t ZvDbRect::RegenResolution(const CGeXform* xform) const
+int32_t ZvDbRect::RegenResolution(const CGeXform* xform, double step) const
 {
     if (!(radius > 0.0) || chamfer)
         return 0;
@@ -51,7 +51,6 @@ int32_t ZvDbRect::RegenResolution(const CGeXform* xform) const
     if (own > 0)
         return own;
     const int32_t drawingDefault = DrawingSettings().arcResolution;
-    const double step = geState().geRegenStep;
     if (own == 0 || step == 0.0)
         return drawingDefault;
     if (step < 0.0)
@@ -63,10 +62,10 @@ int32_t ZvDbRect::RegenResolution(const CGeXform* xform) const
     return kRectFinestResolution;
 }
 
-void ZvDbRect::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbRect::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    const int32_t resolution = RegenResolution(xform);
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    const int32_t resolution = RegenResolution(xform, context.step);
+    if (CRegenBuffer* target = context.target) {
         ZvRectOutline outline{};
         const int32_t n = MakeOutline(outline, false, resolution);
         uint8_t polygonFlags = kRegenClosed;
@@ -77,7 +76,7 @@ void ZvDbRect::Regen(CYqList& items, const CGeXform* xform)
         target->polygonCount = 0;
         target->AppendPolygon(std::span<const CGePoint>(outline).first(static_cast<size_t>(n)), polygonFlags);
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     CGePolyline outline;

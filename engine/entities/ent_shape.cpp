@@ -11,6 +11,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/database/db_regen_buffers.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_table.h"
@@ -197,6 +198,11 @@ void ZvDbShape::Update()
         }
     }
     SetExtents(box);
+    // The paths and the closed flag are those of the members chained as drawn.
+    std::optional<CRegenBuffer> scratch;
+    const Chaining chaining = RegenChained(dbHitScratch(GetDrawing(), scratch), nullptr);
+    pathCount = chaining.paths;
+    allClosed = chaining.allClosed;
     if (allClosed)
         flags |= kEntFlagClosed;
     else

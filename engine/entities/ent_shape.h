@@ -43,7 +43,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -86,8 +86,13 @@ public:
     double DirectionAngle() const;
 
 private:
-    // The chaining of the members into the current regen buffer.
-    void RegenChained(CRegenBuffer& out, const CGeXform* xform);
+    // What a chaining of the members found: the paths it made, and whether every one is closed.
+    struct Chaining {
+        int32_t paths = 0;
+        bool allClosed = true;
+    };
+    // The chaining of the members into the buffer.
+    Chaining RegenChained(CRegenBuffer& out, const CGeXform* xform) const;
     void FillAsOneGroup(CRegenBuffer& out) const;
 
     CYqList members;

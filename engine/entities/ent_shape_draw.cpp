@@ -125,20 +125,19 @@ bool shapeMemberTakesPart(const ZvDbEntity& member)
 
 } // namespace
 
-void ZvDbShape::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbShape::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     (void)items;
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (!target)
         return;
     RegenChained(*target, xform);
 }
 
-void ZvDbShape::RegenChained(CRegenBuffer& out, const CGeXform* xform)
+ZvDbShape::Chaining ZvDbShape::RegenChained(CRegenBuffer& out, const CGeXform* xform) const
 {
     out.Reset();
-    pathCount = 0;
-    allClosed = true;
+    Chaining found;
     ShapeChain chain(out);
     ShapeMemberBuffer memberBuffer(GetDrawing(), out);
     CRegenBuffer& work = memberBuffer.Get();
@@ -148,47 +147,43 @@ void ZvDbShape::RegenChained(CRegenBuffer& out, const CGeXform* xform)
             continue;
         work.Reset();
         {
-            const CRegenTargetScope scope(&work);
             CYqList unused;
-            member->Regen(unused, xform);
+            member->Regen(unused, xform, {.target = &work});
         }
         if (work.pointCount == 0)
             continue;
         const std::span<const CGePoint> all(work.points.get(), work.pointCount);
         if (member->IsClosed()) {
             if (chain.Flush(0)) {
-                ++pathCount;
-                allClosed = false;
+                ++found.paths;
+                found.allClosed = false;
             }
             for (uint32_t i = 0; i < work.polygonCount; ++i)
                 out.AppendPolygon(work.PolygonPoints(i), work.polygonFlags[i]);
-            ++pathCount;
+            ++found.paths;
         } else if (work.polygonCount > 1) {
             for (uint32_t i = 0; i < work.polygonCount; ++i)
                 out.AppendPolygon(work.PolygonPoints(i), work.polygonFlags[i]);
-            ++pathCount;
+            ++found.paths;
         } else if (chain.Empty()) {
             chain.Start(all);
         } else if (chain.Join(all)) {
             if (chain.IsClosedLoop() && chain.Flush(kRegenClosed))
-                ++pathCount;
+                ++found.paths;
         } else {
             if (chain.Flush(0))
-                ++pathCount;
+                ++found.paths;
             chain.Start(all);
-            allClosed = false;
+            found.allClosed = false;
         }
     }
     if (chain.Flush(0)) {
-        ++pathCount;
-        allClosed = false;
+        ++found.paths;
+        found.allClosed = false;
     }
-    if (allClosed)
-        flags |= kEntFlagClosed;
-    else
-        flags &= ~kEntFlagClosed;
-    if (allClosed && Filling() && Filling()->fillKind == kFillTypeSolid)
+    if (found.allClosed && Filling() && Filling()->fillKind == kFillTypeSolid)
         FillAsOneGroup(out);
+    return found;
 }
 
 void ZvDbShape::FillAsOneGroup(CRegenBuffer& out) const

@@ -62,7 +62,7 @@ public:
     bool Save(CYqStream& stream) const override;
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -83,8 +83,6 @@ public:
 
     // Values.
     const CGePoint& Center() const { return centre; }
-    // The last point of the latest display tabulation.
-    const CGePoint& EndPoint() const { return endPoint; }
     double Radius() const { return radius; }
     double Ratio() const { return ratio; }
     double Radius2() const { return radius * ratio; }
@@ -140,7 +138,6 @@ private:
     CGePoint Place(const CGePoint& framePoint) const;
 
     CGePoint centre;
-    CGePoint endPoint;
     double radius = 1.0;
     double ratio = 1.0;
     double angle = 0.0;

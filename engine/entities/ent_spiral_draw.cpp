@@ -40,18 +40,6 @@ bool SpiralGripConstrained()
     return state.wndGripCtrl && !state.wndGripShift;
 }
 
-// Sets the regeneration step for one scope.
-class SpiralStepScope {
-public:
-    explicit SpiralStepScope(double step) : saved(geState().geRegenStep) { geState().geRegenStep = step; }
-    ~SpiralStepScope() { geState().geRegenStep = saved; }
-    SpiralStepScope(const SpiralStepScope&) = delete;
-    SpiralStepScope& operator=(const SpiralStepScope&) = delete;
-
-private:
-    double saved;
-};
-
 } // namespace
 
 int32_t ZvDbSpiral::DefaultResolution() const
@@ -72,15 +60,15 @@ int32_t ZvDbSpiral::RegenSteps(int32_t pixels, double step) const
     return kSpiralMaxSteps;
 }
 
-void ZvDbSpiral::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbSpiral::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    const double step = geState().geRegenStep;
+    const double step = context.step;
     const int32_t pixels = step > 0.0 ? geStepCount(radius, step, xform) : kSpiralPixelsNoWindow;
     const int32_t steps = RegenSteps(pixels, step);
     const bool asCircle = pixels <= kSpiralCirclePixels;
     const CGeCircle circle{radius > 0.0 ? radius : 1.0, centre};
 
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         // The points go straight into the buffer's free room; a tabulation is made coarser
         // until it fits there.
         if (target->PolygonsLeft() == 0 || target->PointsLeft() == 0) {
@@ -93,13 +81,12 @@ void ZvDbSpiral::Regen(CYqList& items, const CGeXform* xform)
             target->cut = true;
             return;
         }
-        endPoint = room[static_cast<size_t>(n - 1)];
         target->pointCount += static_cast<uint32_t>(n);
         target->polygonCounts[target->polygonCount] = static_cast<uint32_t>(n);
         target->polygonFlags[target->polygonCount] = 0;
         ++target->polygonCount;
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     CGePolyline outline;
@@ -107,7 +94,6 @@ void ZvDbSpiral::Regen(CYqList& items, const CGeXform* xform)
         circle.ToPolyline(kSpiralCirclePoints, outline, true, 0.0);
     } else {
         SpiralToPolyline(steps, outline);
-        outline.GetLastPoint(endPoint);
     }
     if (xform)
         outline.Transform(xform);
@@ -134,10 +120,8 @@ void ZvDbSpiral::Update()
     StoreCurveResolution(kSpiralUpdateSteps);
     {
         // Extents do not depend on the zoom of whichever window asks for them.
-        const SpiralStepScope noWindow(0.0);
-        const CRegenTargetScope target(&buffer);
         CYqList none;
-        Regen(none, nullptr);
+        Regen(none, nullptr, {.target = &buffer, .step = 0.0});
     }
     StoreCurveResolution(ownResolution);
     CGeRect box;

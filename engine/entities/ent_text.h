@@ -77,9 +77,10 @@ inline constexpr double kTextMirrorReach = 100.0;
 std::u16string entExpandTextCodes(std::u16string_view text);
 
 // Segments per glyph curve of an engine-drawn text: the entity's resolution when above 0, the
-// drawing's text resolution when 0 or while nothing paints, otherwise by the height in pixels.
+// drawing's text resolution when 0 or without a pixel size (nothing paints), otherwise by the
+// height in pixels of that size.
 int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double height, bool outlineCapable,
-                           const CGeXform* xform);
+                           const CGeXform* xform, double pixelSize);
 
 // The hit test of the text classes: the extents inside the rectangle or, with the crossing flag,
 // the glyph outlines touching it. The outlines are taken as display items, so that a text too long
@@ -104,7 +105,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void VisitClassRecords(DbRecordVisitor& visitor) override;
-    void Regen(CYqList& items, const CGeXform* xform) override;
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
@@ -188,7 +189,7 @@ public:
     // the baseline), then the middles of the start edge, the top, the end edge and the baseline.
     void GetBoxCorners(std::span<CGePoint, 8> corners) const;
     void CalcExtents(CGeRect& out) const;
-    int32_t DetailLevel(const CGeXform* xform) const;
+    int32_t DetailLevel(const CGeXform* xform, double step) const;
     // The placement of the first character, the pen at the start point.
     YqGlyphPlace FirstPlace() const;
 

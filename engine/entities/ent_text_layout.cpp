@@ -70,11 +70,10 @@ bool entFontOutlineCapable(const CYqFont& font)
 }
 
 int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double height, bool outlineCapable,
-                           const CGeXform* xform)
+                           const CGeXform* xform, double pixelSize)
 {
     if (resolution > 0)
         return resolution;
-    const double pixelSize = geState().geRegenStep;
     if (resolution == 0 || !(pixelSize > 0.0))
         return drawingResolution;
     const int p = geStepCount(height, pixelSize, xform);
@@ -101,11 +100,11 @@ uint32_t entTextRegenMode(const ZvDbTextStyle& style, const ZvDbEntity& entity, 
     return kTextModeClosed;
 }
 
-int32_t ZvDbText::DetailLevel(const CGeXform* xform) const
+int32_t ZvDbText::DetailLevel(const CGeXform* xform, double step) const
 {
     const int32_t drawingResolution = DrawingSettings().textResolution;
     const bool outline = style && entFontOutlineCapable(style->Font());
-    return entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(), outline, xform);
+    return entTextDetailLevel(CurveResolution(), drawingResolution, EffHeight(), outline, xform, step);
 }
 
 YqGlyphPlace ZvDbText::FirstPlace() const
@@ -251,26 +250,24 @@ void ZvDbText::RegenItems(CYqList& items, const CGeXform* xform, const std::u16s
     });
 }
 
-void ZvDbText::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbText::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
     if (IsPixelSized() || !style)
         return;
-    const int32_t level = DetailLevel(xform);
+    const int32_t level = DetailLevel(xform, context.step);
     const std::u16string display = ExpandCodes();
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (target && display.size() <= kTextRegenBufferMax) {
         const uint32_t mode = entTextRegenMode(*style, *this, *target);
         entWalkTextGlyphs(style->Font(), display, FirstPlace(), [&](char16_t c, const CYqGlyph& glyph, const YqGlyphPlace& place) {
             if (c != u' ')
-                glyph.AddToPolyBuffer(place, mode, level);
+                glyph.AddToPolyBuffer(context.target, place, mode, level);
         });
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
         return;
     }
     // Longer texts are drawn as display items, and the painter's buffer is left alone.
-    if (target)
-        geState().geRegenTarget = nullptr;
     RegenItems(items, xform, display, level);
 }
 
@@ -334,10 +331,8 @@ bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing
     CGeRect common;
     if (!crossing || !geRectIntersect(entity.Extents(), rect, common))
         return false;
-    const CRegenTargetScope noBuffer(nullptr);
     CYqList items;
-    // Regeneration leaves the entity as it was.
-    const_cast<ZvDbEntity&>(entity).Regen(items, nullptr);
+    entity.Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     const bool touched = gePlineListCrossesRect(items, rect);
     gePlineListDestroy(items);
     return touched;

@@ -65,13 +65,13 @@ void ZvDbTextWin::GetOutline(CGePolyline& out) const
     out.SetPoints(box, true);
 }
 
-void ZvDbTextWin::Regen(CYqList& items, const CGeXform* xform)
+void ZvDbTextWin::Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const
 {
-    if (CRegenBuffer* target = geState().geRegenTarget) {
+    if (CRegenBuffer* target = context.target) {
         target->Reset();
         target->AppendPolygon(box, kRegenClosed);
         if (xform)
-            CRegenBuffer::Transform(xform);
+            CRegenBuffer::Transform(context.target, xform);
     }
     CGePolyline outline;
     GetOutline(outline);

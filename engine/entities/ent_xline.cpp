@@ -62,7 +62,7 @@ bool ZvDbXline::GetInterShape(CGeInterShape& shape, CGePolyline&) const
     return true;
 }
 
-void ZvDbXline::Regen(CYqList&, const CGeXform*) {}
+void ZvDbXline::Regen(CYqList&, const CGeXform*, const CRegenContext&) const {}
 
 int32_t ZvDbXline::GetPath(CYqList&, CYqList*, const CGeXform*)
 {

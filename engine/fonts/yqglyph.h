@@ -26,6 +26,7 @@ struct YqGlyphRecordHeader {
 };
 
 class CGePolyline;
+class CRegenBuffer;
 
 // One point of a TrueType outline in the face's units.
 struct YqTtPoint {
@@ -71,11 +72,11 @@ public:
     static void CurveContourToPoints(const YqGlyphPlace& place, std::span<const CGePoint> contour,
                                      std::span<const uint8_t> contourFlags, int segments, std::span<CGePoint> out,
                                      uint32_t& count);
-    // Adds every contour as one polygon of the regeneration target (for s = 0 the cell box),
+    // Adds every contour as one polygon of the regeneration buffer (for s = 0 the cell box),
     // flagged by the style bits: 0x01 closed outlines, 0x02, 0x04 or 0x10 one filled group, 0x08
     // and 0x10 marks on the glyph's last polygon. False when there is no target or not all of
     // the glyph went in; a contour that does not fit is left out whole, with the rest after it.
-    bool AddToPolyBuffer(const YqGlyphPlace& place, uint32_t style, int segments) const;
+    bool AddToPolyBuffer(CRegenBuffer* target, const YqGlyphPlace& place, uint32_t style, int segments) const;
     // The insertion point of the next character and, when asked, the end of this one's ink.
     void NextPosition(const YqGlyphPlace& place, CGePoint* widthEnd, CGePoint& next) const;
     void OverlineSegment(CGePoint& start, CGePoint& end, const YqGlyphPlace& place) const;

@@ -66,9 +66,8 @@ bool AddContour(const CYqGlyph& glyph, const YqGlyphPlace& place, uint32_t n, in
 
 } // namespace
 
-bool CYqGlyph::AddToPolyBuffer(const YqGlyphPlace& place, uint32_t style, int segments) const
+bool CYqGlyph::AddToPolyBuffer(CRegenBuffer* target, const YqGlyphPlace& place, uint32_t style, int segments) const
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     if (!target || !target->IsAllocated())
         return false;
     bool whole = true;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+class CRegenBuffer;
+
 class CGeVertex : public CYqObject {
 public:
     CGeVertex(const CGePoint& vertexPoint, int32_t vertexValue, double firstReal, double secondReal)
@@ -59,9 +61,9 @@ public:
     void Assign(const CGePolyline& other);
     // Appends the other's vertex points bare; returns the number appended.
     int AppendPoints(const CGePolyline& other);
-    // Appends the points of the regeneration target's first polygon under the merge rule, with t
+    // Appends the points of the regeneration buffer's first polygon under the merge rule, with t
     // as the point tolerance for the call when t >= 0; returns the number appended.
-    int AppendRegenPoints(double t);
+    int AppendRegenPoints(const CRegenBuffer* target, double t);
     // The vertex at distance s along the polyline, inserted when none is there; null past the
     // end. Reads the stored distances.
     CGeVertex* InsertAtDistance(double s);

@@ -1,4 +1,4 @@
-// The regeneration buffer's storage and the adders that write polygons into the current target.
+// The regeneration buffer's storage and the adders that write polygons into a target buffer.
 #include "engine/geometry/ge_regen.h"
 
 #include "engine/geometry/ge_angle.h"
@@ -10,11 +10,6 @@
 #include <cmath>
 
 namespace {
-
-CRegenBuffer* Target()
-{
-    return geState().geRegenTarget;
-}
 
 // True when n more points in p more polygons fit; otherwise the buffer is marked cut.
 bool Room(CRegenBuffer& buffer, uint64_t n, uint64_t p)
@@ -79,22 +74,19 @@ bool CRegenBuffer::AppendPolygon(std::span<const CGePoint> polygon, uint8_t flag
     return true;
 }
 
-bool CRegenBuffer::AddPoint(const CGePoint& p)
+bool CRegenBuffer::AddPoint(CRegenBuffer* target, const CGePoint& p)
 {
-    CRegenBuffer* target = Target();
     return target && target->AppendPolygon(std::span(&p, 1), 0);
 }
 
-bool CRegenBuffer::AddSegment(const CGePoint& p1, const CGePoint& p2)
+bool CRegenBuffer::AddSegment(CRegenBuffer* target, const CGePoint& p1, const CGePoint& p2)
 {
-    CRegenBuffer* target = Target();
     const std::array<CGePoint, 2> segment{p1, p2};
     return target && target->AppendPolygon(segment, 0);
 }
 
-bool CRegenBuffer::AddWideSegment(const CGePoint& p1, const CGePoint& p2, double w)
+bool CRegenBuffer::AddWideSegment(CRegenBuffer* target, const CGePoint& p1, const CGePoint& p2, double w)
 {
-    CRegenBuffer* target = Target();
     if (!target)
         return false;
     if (!(w > 0.0))
@@ -121,9 +113,8 @@ bool CRegenBuffer::AddPolyline(const CGePolyline& polyline, CRegenBuffer& buffer
     return true;
 }
 
-bool CRegenBuffer::AddPlines(uint8_t flags, const CYqList& list)
+bool CRegenBuffer::AddPlines(CRegenBuffer* target, uint8_t flags, const CYqList& list)
 {
-    CRegenBuffer* target = Target();
     if (!target)
         return false;
     uint64_t n = 0;
@@ -146,9 +137,8 @@ bool CRegenBuffer::AddPlines(uint8_t flags, const CYqList& list)
     return true;
 }
 
-bool CRegenBuffer::AppendCurrent(CRegenBuffer& b)
+bool CRegenBuffer::AppendCurrent(const CRegenBuffer* target, CRegenBuffer& b)
 {
-    const CRegenBuffer* target = Target();
     if (!target || !target->IsAllocated())
         return false;
     // Counts taken first: the target may be b itself.
@@ -169,19 +159,8 @@ bool CRegenBuffer::AppendCurrent(CRegenBuffer& b)
     return true;
 }
 
-CRegenTargetScope::CRegenTargetScope(CRegenBuffer* target) : saved(geState().geRegenTarget)
+int CGePolyline::AppendRegenPoints(const CRegenBuffer* target, double t)
 {
-    geState().geRegenTarget = target;
-}
-
-CRegenTargetScope::~CRegenTargetScope()
-{
-    geState().geRegenTarget = saved;
-}
-
-int CGePolyline::AppendRegenPoints(double t)
-{
-    const CRegenBuffer* target = Target();
     if (!target || target->polygonCount == 0)
         return 0;
     double& tolerance = geState().gePointTol;

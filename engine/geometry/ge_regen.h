@@ -1,6 +1,6 @@
 // CRegenBuffer: the polygons of points that entities regenerate into and the painter draws, the
-// adders that write into the current target buffer, its transforms and measures, and the outlines
-// of wide and tapered polylines.
+// adders that write into a target buffer, its transforms and measures, and the outlines of wide and
+// tapered polylines; CRegenContext: what one regeneration writes into and at what resolution.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -13,6 +13,7 @@
 
 class CGePolyline;
 class CYqList;
+struct CRegenContext;
 
 // Polygon flags: the closing segment belongs to the outline; the polygon is filled; the first and
 // the last polygon of a group that the painter fills as one region; the group outlined after it.
@@ -50,41 +51,44 @@ public:
     // The points of polygon i (found by walking the counts before it).
     std::span<const CGePoint> PolygonPoints(uint32_t i) const;
 
-    // The adders write into geRegenTarget and answer false when there is none or the output did
-    // not fit; what did not fit is left out whole and the target's cut flag tells it.
-    static bool AddPoint(const CGePoint& p);
-    static bool AddSegment(const CGePoint& p1, const CGePoint& p2);
+    // The adders write into the target and answer false when there is none or the output did not
+    // fit; what did not fit is left out whole and the target's cut flag tells it.
+    static bool AddPoint(CRegenBuffer* target, const CGePoint& p);
+    static bool AddSegment(CRegenBuffer* target, const CGePoint& p1, const CGePoint& p2);
     // The band of width w along the segment as one filled polygon; nothing (true) for w <= 0.
-    static bool AddWideSegment(const CGePoint& p1, const CGePoint& p2, double w);
+    static bool AddWideSegment(CRegenBuffer* target, const CGePoint& p1, const CGePoint& p2, double w);
     static bool AddPolyline(const CGePolyline& polyline, CRegenBuffer& buffer, uint8_t flags);
     // Every polyline of a CItemPline list as one polygon; with the fill flag the list is one
     // fill group. The whole list or nothing.
-    static bool AddPlines(uint8_t flags, const CYqList& list);
+    static bool AddPlines(CRegenBuffer* target, uint8_t flags, const CYqList& list);
     // Appends the target's points, polygons and device points to b; all of them or nothing.
-    static bool AppendCurrent(CRegenBuffer& b);
-    static void Reverse();
-    static void Transform(const CGeXform* chain);
+    static bool AppendCurrent(const CRegenBuffer* target, CRegenBuffer& b);
+    static void Reverse(CRegenBuffer* target);
+    static void Transform(CRegenBuffer* target, const CGeXform* chain);
 
     static void GetExtents(const CRegenBuffer& buffer, CGeRect& out);
-    static bool GetLastPoint(CGePoint& out);
-    static double Length();
-    static double Area();
+    static bool GetLastPoint(const CRegenBuffer* target, CGePoint& out);
+    static double Length(const CRegenBuffer* target);
+    static double Area(const CRegenBuffer* target);
     static bool CrossesRect(const CRegenBuffer& buffer, const CGeRect& rect);
     // Even-odd over the polygons of more than two points: 1 inside, 0 outside, 2 on an outline
     // when the boundary flag is set.
     static int ContainsPoint(const CRegenBuffer& buffer, const CGePoint& p, bool boundary);
 
     // The first count points of the fit buffer drawn with a constant width, or with the widths
-    // of a pair per point, as quadrilaterals of their segments; the chain only measures the
-    // width in device pixels. False when the points or widths are not there (nothing added), or
-    // when the output did not fit.
-    static bool AddWideOutline(const CGeXform* chain, bool closed, double width, int count);
-    static bool AddTaperedOutline(std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain);
+    // of a pair per point, as quadrilaterals of their segments, into the context's target; the
+    // chain only measures the width in device pixels of the context's step. False when the points
+    // or widths are not there (nothing added), or when the output did not fit.
+    static bool AddWideOutline(const CRegenContext& context, const CGeXform* chain, bool closed, double width,
+                               int count);
+    static bool AddTaperedOutline(const CRegenContext& context, std::span<const CGeWidthPair> widths, bool closed,
+                                  const CGeXform* chain);
     // The same outlines of points that a caller holds itself, of any count; the tapered one
     // needs one width pair per point.
-    static bool AddWideOutline(std::span<const CGePoint> points, const CGeXform* chain, bool closed, double width);
-    static bool AddTaperedOutline(std::span<const CGePoint> points, std::span<const CGeWidthPair> widths, bool closed,
-                                  const CGeXform* chain);
+    static bool AddWideOutline(const CRegenContext& context, std::span<const CGePoint> points, const CGeXform* chain,
+                               bool closed, double width);
+    static bool AddTaperedOutline(const CRegenContext& context, std::span<const CGePoint> points,
+                                  std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain);
 
     std::unique_ptr<CGePoint[]> points;
     uint32_t pointCount = 0;
@@ -102,15 +106,10 @@ public:
     bool plainOutline = false;
 };
 
-// Makes a buffer the regeneration target for the life of the scope and then puts back the one
-// it found, for whoever regenerates into a scratch buffer.
-class CRegenTargetScope {
-public:
-    explicit CRegenTargetScope(CRegenBuffer* target);
-    ~CRegenTargetScope();
-    CRegenTargetScope(const CRegenTargetScope&) = delete;
-    CRegenTargetScope& operator=(const CRegenTargetScope&) = delete;
-
-private:
-    CRegenBuffer* saved;
+// What one regeneration writes into and at what resolution, handed down by whoever regenerates:
+// the buffer its polygons go into (null when only display items are wanted) and the drawing size
+// of one device pixel (0 for no view; below 0 asks for every point of a curve).
+struct CRegenContext {
+    CRegenBuffer* target = nullptr;
+    double step = 0.0;
 };

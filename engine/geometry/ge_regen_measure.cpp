@@ -29,9 +29,8 @@ void ForEachPolygon(const CRegenBuffer& buffer, F&& f)
 
 } // namespace
 
-void CRegenBuffer::Reverse()
+void CRegenBuffer::Reverse(CRegenBuffer* target)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     if (!target || !target->IsAllocated())
         return;
     std::reverse(target->points.get(), target->points.get() + target->pointCount);
@@ -41,9 +40,8 @@ void CRegenBuffer::Reverse()
     }
 }
 
-void CRegenBuffer::Transform(const CGeXform* chain)
+void CRegenBuffer::Transform(CRegenBuffer* target, const CGeXform* chain)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
     if (!target || !target->IsAllocated())
         return;
     for (uint32_t i = 0; i < target->pointCount; ++i)
@@ -66,18 +64,16 @@ void CRegenBuffer::GetExtents(const CRegenBuffer& buffer, CGeRect& out)
     }
 }
 
-bool CRegenBuffer::GetLastPoint(CGePoint& out)
+bool CRegenBuffer::GetLastPoint(const CRegenBuffer* target, CGePoint& out)
 {
-    const CRegenBuffer* target = geState().geRegenTarget;
     if (!target || !target->IsAllocated() || target->pointCount == 0)
         return false;
     out = target->points[target->pointCount - 1];
     return true;
 }
 
-double CRegenBuffer::Length()
+double CRegenBuffer::Length(const CRegenBuffer* target)
 {
-    const CRegenBuffer* target = geState().geRegenTarget;
     if (!target)
         return 0.0;
     double length = 0.0;
@@ -90,9 +86,8 @@ double CRegenBuffer::Length()
     return length;
 }
 
-double CRegenBuffer::Area()
+double CRegenBuffer::Area(const CRegenBuffer* target)
 {
-    const CRegenBuffer* target = geState().geRegenTarget;
     if (!target)
         return 0.0;
     double sum = 0.0;

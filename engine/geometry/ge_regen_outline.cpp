@@ -32,10 +32,9 @@ Side SideAt(std::span<const CGePoint> points, size_t i, bool closed, double half
     return side;
 }
 
-// True when the half-width comes to fewer than two device pixels of the regeneration under way.
-bool BelowTwoPixels(double half, const CGeXform* chain)
+// True when the half-width comes to fewer than two device pixels of the step.
+bool BelowTwoPixels(double step, double half, const CGeXform* chain)
 {
-    const double step = geState().geRegenStep;
     return step > 0.0 && geStepCount(half, step, chain) < kGeWideMinPixels;
 }
 
@@ -56,21 +55,23 @@ void AppendQuad(CRegenBuffer& target, const Side& start, const Side& end)
 
 } // namespace
 
-bool CRegenBuffer::AddWideOutline(const CGeXform* chain, bool closed, double width, int count)
+bool CRegenBuffer::AddWideOutline(const CRegenContext& context, const CGeXform* chain, bool closed, double width,
+                                  int count)
 {
     const std::span<const CGePoint> points = FittedPoints(count);
     if (count < 0 || points.size() != static_cast<size_t>(count))
         return false;
-    return AddWideOutline(points, chain, closed, width);
+    return AddWideOutline(context, points, chain, closed, width);
 }
 
-bool CRegenBuffer::AddWideOutline(std::span<const CGePoint> points, const CGeXform* chain, bool closed, double width)
+bool CRegenBuffer::AddWideOutline(const CRegenContext& context, std::span<const CGePoint> points,
+                                  const CGeXform* chain, bool closed, double width)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (!target)
         return false;
     const double half = width / 2;
-    if (!(half > 0.0) || BelowTwoPixels(half, chain))
+    if (!(half > 0.0) || BelowTwoPixels(context.step, half, chain))
         return target->AppendPolygon(points, closed ? kRegenClosed : 0);
     const size_t n = points.size();
     const size_t segments = n < 2 ? 0 : closed ? n : n - 1;
@@ -93,18 +94,19 @@ bool CRegenBuffer::AddWideOutline(std::span<const CGePoint> points, const CGeXfo
     return true;
 }
 
-bool CRegenBuffer::AddTaperedOutline(std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain)
+bool CRegenBuffer::AddTaperedOutline(const CRegenContext& context, std::span<const CGeWidthPair> widths, bool closed,
+                                     const CGeXform* chain)
 {
     const std::span<const CGePoint> points = FittedPoints(static_cast<int64_t>(widths.size()));
     if (points.size() != widths.size())
         return false;
-    return AddTaperedOutline(points, widths, closed, chain);
+    return AddTaperedOutline(context, points, widths, closed, chain);
 }
 
-bool CRegenBuffer::AddTaperedOutline(std::span<const CGePoint> points, std::span<const CGeWidthPair> widths,
-                                     bool closed, const CGeXform* chain)
+bool CRegenBuffer::AddTaperedOutline(const CRegenContext& context, std::span<const CGePoint> points,
+                                     std::span<const CGeWidthPair> widths, bool closed, const CGeXform* chain)
 {
-    CRegenBuffer* target = geState().geRegenTarget;
+    CRegenBuffer* target = context.target;
     if (!target || points.size() != widths.size())
         return false;
     const size_t n = points.size();
@@ -113,7 +115,7 @@ bool CRegenBuffer::AddTaperedOutline(std::span<const CGePoint> points, std::span
     const auto sidesOf = [&](size_t i) {
         const double arriving = widths[i][0] / 2;
         const double leaving = widths[i][1] / 2;
-        const bool collapsed = BelowTwoPixels(arriving, chain) && BelowTwoPixels(leaving, chain);
+        const bool collapsed = BelowTwoPixels(context.step, arriving, chain) && BelowTwoPixels(context.step, leaving, chain);
         std::array<Side, 2> sides;
         sides[0] = SideAt(points, i, closed, arriving, collapsed);
         sides[1] = leaving == arriving ? sides[0] : SideAt(points, i, closed, leaving, collapsed);

@@ -113,9 +113,8 @@ struct GeState {
     // A line touches a circle, and two circles touch, when their distances agree within this.
     // Change it only through CGeInterTolScope.
     double geInterTol = kGeInterTolStart;
-    // The buffer the regeneration adders write into (not owned); null while nobody regenerates.
-    CRegenBuffer* geRegenTarget = nullptr;
-    // The drawing size of one device pixel of the regeneration under way; 0 or less for none.
+    // The drawing size of one device pixel of the pick or snap under way, which hit tests and snaps
+    // that regenerate hand on in their regeneration context; 0 or less for none.
     double geRegenStep = 0.0;
 };
 

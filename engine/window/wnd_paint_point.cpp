@@ -5,6 +5,8 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/entities/ent_point.h"
+#include "engine/geometry/ge_regen.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_painters.h"
@@ -65,7 +67,7 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
         }
         if ((style->flags & kPStyleFlagTextStyle) != 0) {
             CYqList items;
-            point.Regen(items, xform);
+            point.Regen(items, xform, {.target = nullptr, .step = geState().geRegenStep});
             StrokeItems(items, canvas, nullptr, mode, paint.selected);
         }
         symbol = style->pointMode;

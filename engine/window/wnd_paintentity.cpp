@@ -151,10 +151,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
     regen.mode = 0;
     regen.painterValue = 0;
     CYqList items;
-    {
-        const CRegenTargetScope target(&regen);
-        entity.Regen(items, xform);
-    }
+    entity.Regen(items, xform, {.target = &regen, .step = geState().geRegenStep});
 
     const WndPaintLayers& layers = wndHooks().paint;
     if (EntityHasNeedleMark(EntityNeedleCarrier(entity, xform))) {

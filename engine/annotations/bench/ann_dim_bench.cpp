@@ -36,11 +36,10 @@ struct DimBenchDrawing {
 void RegenItems(benchmark::State& state, bool dimensions)
 {
     DimBenchDrawing d(dimensions);
-    const CRegenTargetScope noTarget(nullptr);
     for (auto _ : state) {
         CYqList items;
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity())
-            e->Regen(items, nullptr);
+            e->Regen(items, nullptr, {});
         benchmark::DoNotOptimize(items.First());
     }
     state.SetItemsProcessed(state.iterations() * kBenchCount);
@@ -51,12 +50,12 @@ void RegenBuffer(benchmark::State& state, bool dimensions)
     DimBenchDrawing d(dimensions);
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     for (auto _ : state) {
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity()) {
             buffer.Reset();
             CYqList none;
-            e->Regen(none, nullptr);
+            e->Regen(none, nullptr, {.target = regenTarget});
         }
         benchmark::DoNotOptimize(buffer.pointCount);
     }

@@ -45,11 +45,10 @@ void BM_LeaderUpdate(benchmark::State& state)
 void BM_LeaderRegenItems(benchmark::State& state)
 {
     LeaderBenchDrawing d;
-    const CRegenTargetScope noTarget(nullptr);
     for (auto _ : state) {
         CYqList items;
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity())
-            e->Regen(items, nullptr);
+            e->Regen(items, nullptr, {});
         benchmark::DoNotOptimize(items.First());
     }
     state.SetItemsProcessed(state.iterations() * kLeaderBenchCount);
@@ -60,12 +59,12 @@ void BM_LeaderRegenBuffer(benchmark::State& state)
     LeaderBenchDrawing d;
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     for (auto _ : state) {
         for (ZvDbEntity* e = d.model->FirstEntity(); e; e = e->NextEntity()) {
             buffer.Reset();
             CYqList none;
-            e->Regen(none, nullptr);
+            e->Regen(none, nullptr, {.target = regenTarget});
         }
         benchmark::DoNotOptimize(buffer.pointCount);
     }

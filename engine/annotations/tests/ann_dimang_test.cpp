@@ -25,9 +25,8 @@ constexpr double kAngEps = 1e-9;
 
 std::vector<std::vector<CGePoint>> AngItemsOf(ZvDbEntity& e)
 {
-    const CRegenTargetScope noTarget(nullptr);
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {});
     std::vector<std::vector<CGePoint>> out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         std::vector<CGePoint> points;

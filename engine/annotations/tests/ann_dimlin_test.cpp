@@ -31,9 +31,8 @@ using Outline = std::vector<std::vector<CGePoint>>;
 // The display items of an entity, as point lists, with their tags.
 Outline ItemsOf(ZvDbEntity& e, std::vector<int32_t>* tags = nullptr)
 {
-    const CRegenTargetScope noTarget(nullptr);
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {});
     Outline out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         const auto* item = static_cast<const CItemPline*>(o);
@@ -53,9 +52,8 @@ Outline BufferOf(ZvDbEntity& e, std::vector<uint8_t>* flags = nullptr)
     CRegenBuffer buffer;
     buffer.Alloc();
     buffer.Reset();
-    const CRegenTargetScope target(&buffer);
     CYqList none;
-    e.Regen(none, nullptr);
+    e.Regen(none, nullptr, {.target = &buffer});
     Outline out;
     for (uint32_t i = 0; i < buffer.polygonCount; ++i) {
         const std::span<const CGePoint> p = buffer.PolygonPoints(i);
@@ -169,7 +167,7 @@ TEST_F(DimLin, TheTextSitsAboveOrOnTheLineInsideItsFrame)
         standard->textVertical = c.above;
         standard->textGap = c.gap;
         ZvDimText t;
-        d->BuildText(d->FormatMeasure(u""), d->TextPos(), 0.0, nullptr, 0, t);
+        d->BuildText(d->FormatMeasure(u""), d->TextPos(), 0.0, nullptr, 0.0, 0, t);
         CGeRect ink;
         gePlineListExtents(t.glyphs, ink);
         EXPECT_NEAR(ink.bottom, c.glyphBottom, kEps);
@@ -195,7 +193,7 @@ TEST_F(DimLin, TextAnglesAreTurnedToReadFromLeftToRight)
     d->SetText(u"AA");
     const auto frameAt = [&](double angle) {
         ZvDimText t;
-        d->BuildText(u"AA", {0, 0}, angle, nullptr, 0, t);
+        d->BuildText(u"AA", {0, 0}, angle, nullptr, 0.0, 0, t);
         return t.frame;
     };
     // The reading direction (left-bottom to right-bottom of the frame) of each given angle.
@@ -220,7 +218,7 @@ TEST_F(DimLin, ATextOfBlanksHasAFrameOfTwoGaps)
 {
     ZvDbDimLin* d = AddLin({0, 0}, {100, 0}, {50, 10});
     ZvDimText t;
-    d->BuildText(u"   ", {0, 0}, 0.0, nullptr, 0, t);
+    d->BuildText(u"   ", {0, 0}, 0.0, nullptr, 0.0, 0, t);
     EXPECT_NEAR(t.frameWidth, 2.0 * 0.625, kEps);
 }
 

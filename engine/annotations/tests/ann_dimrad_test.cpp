@@ -31,9 +31,8 @@ struct Item {
 
 std::vector<Item> RadItemsOf(ZvDbEntity& e)
 {
-    const CRegenTargetScope noTarget(nullptr);
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {});
     std::vector<Item> out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         const auto* item = static_cast<const CItemPline*>(o);
@@ -124,7 +123,7 @@ TEST_F(DimRadial, AnOrdinateTextNearTheAxisSnapsAndFollowsTheDefinitionPoint)
     // A horizontal text style turns the x-ordinate's text level.
     standard->textInsideHorizontal = 1;
     ZvDimText t;
-    d->BuildText(u"AA", d->TextPos(), 0.0, nullptr, 0, t);
+    d->BuildText(u"AA", d->TextPos(), 0.0, nullptr, 0.0, 0, t);
     EXPECT_NEAR(t.frame[3].y, t.frame[0].y, kRadEps);
 }
 

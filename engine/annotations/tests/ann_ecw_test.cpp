@@ -312,7 +312,7 @@ TEST_F(EcwImageTest, GripsTransformsAndRows)
     EXPECT_EQ(image->Extents().top, was.top);
     EXPECT_EQ(image->Clone(*model), nullptr);
     CYqList items;
-    image->Regen(items, nullptr);
+    image->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 1u);
     EXPECT_TRUE(image->HitRect({1004, 4996, 1006, 4998}, false, true));
     EXPECT_FALSE(image->HitRect({1004, 4996, 1006, 4998}, true, false));

@@ -448,11 +448,11 @@ TEST_F(HatchTest, ThePainterGetsDashesOrTheFilledLoops)
 {
     ZvDbHatch* h = SquareHatch(10);
     CYqList items;
-    h->Regen(items, nullptr);
+    h->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), h->Dashes().size());
     h->flags |= kEntFlagSelected;
     CYqList selected;
-    h->Regen(selected, nullptr);
+    h->Regen(selected, nullptr, {});
     EXPECT_EQ(selected.Count(), 1u) << "a selected hatch shows its loop";
     CYqList outlines;
     CYqList dashes;

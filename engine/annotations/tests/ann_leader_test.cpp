@@ -26,9 +26,8 @@ namespace {
 
 std::vector<std::vector<CGePoint>> LeaderItemsOf(ZvDbEntity& e)
 {
-    const CRegenTargetScope noTarget(nullptr);
     CYqList items;
-    e.Regen(items, nullptr);
+    e.Regen(items, nullptr, {});
     std::vector<std::vector<CGePoint>> out;
     for (CYqObject* o = items.First(); o; o = o->Next()) {
         std::vector<CGePoint> points;

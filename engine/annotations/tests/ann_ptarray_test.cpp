@@ -79,7 +79,7 @@ TEST_F(PtArrayTest, LinesGiveTheirFirstThreeNumbers)
     EXPECT_DOUBLE_EQ(a->Extents().top, 20.0);
     // Loaded points regenerate nothing: the painter draws them.
     CYqList items;
-    a->Regen(items, nullptr);
+    a->Regen(items, nullptr, {});
     EXPECT_TRUE(items.Empty());
     EXPECT_TRUE(a->HitRect({9, 19, 11, 21}, true, false));
     EXPECT_FALSE(a->HitRect({4, 4, 5, 5}, true, false));
@@ -178,7 +178,7 @@ TEST_F(PtArrayTest, AMissingFileKeepsTheExtents)
     EXPECT_DOUBLE_EQ(a->Extents().right, 10.0);
     EXPECT_DOUBLE_EQ(a->Extents().top, 5.0);
     CYqList items;
-    a->Regen(items, nullptr);
+    a->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 3u);
     EXPECT_TRUE(a->HitRect({4, 2, 6, 3}, true, false));
 

@@ -57,7 +57,7 @@ protected:
 
     static std::vector<CItemPline*> Items(ZvDbRPlan& plan, CYqList& list)
     {
-        plan.Regen(list, nullptr);
+        plan.Regen(list, nullptr, {});
         std::vector<CItemPline*> out;
         for (CYqObject* o = list.First(); o; o = o->Next())
             out.push_back(static_cast<CItemPline*>(o));

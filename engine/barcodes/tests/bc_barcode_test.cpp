@@ -208,9 +208,9 @@ TEST(BcBarcode, RegenGroupFlagsFollowTheAskedFlags)
 {
     CRegenBuffer buffer;
     buffer.Alloc();
-    CRegenTargetScope scope(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CGeBarcode v;
-    EXPECT_FALSE(v.AddToRegenBuffer(0x11));
+    EXPECT_FALSE(v.AddToRegenBuffer(regenTarget, 0x11));
     v.DrawPlaceholder();
     const size_t n = v.Polygons().Count();
     ASSERT_GT(n, 2u);
@@ -224,7 +224,7 @@ TEST(BcBarcode, RegenGroupFlagsFollowTheAskedFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         buffer.Reset();
-        ASSERT_TRUE(v.AddToRegenBuffer(c.asked));
+        ASSERT_TRUE(v.AddToRegenBuffer(regenTarget, c.asked));
         ASSERT_EQ(buffer.polygonCount, n);
         EXPECT_EQ(buffer.polygonFlags[0], c.first);
         EXPECT_EQ(buffer.polygonFlags[1], c.middle);
@@ -238,7 +238,7 @@ TEST(BcBarcode, RegenGroupFlagsFollowTheAskedFlags)
     ASSERT_EQ(one.Polygons().Count(), 1u);
     for (const auto& [asked, flag] : {std::pair<uint32_t, uint8_t>{0x11, 0x17}, {0x7, 7}, {0xF, 15}, {0x1, 1}}) {
         buffer.Reset();
-        ASSERT_TRUE(one.AddToRegenBuffer(asked));
+        ASSERT_TRUE(one.AddToRegenBuffer(regenTarget, asked));
         EXPECT_EQ(buffer.polygonFlags[0], flag) << asked;
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ref->ResolveBlock();
         ent->Update();
         CYqList items;
-        ent->Regen(items, nullptr);
+        ent->Regen(items, nullptr, {});
         std::vector<uint8_t> out(record.size() + 4096);
         CYqStream save;
         save.OpenMemory(static_cast<uint32_t>(out.size()), out.data());

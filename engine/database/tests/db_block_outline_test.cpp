@@ -35,7 +35,7 @@ public:
         copy->closed = closed;
         return target.AddEntity(std::move(copy));
     }
-    void Regen(CYqList& items, const CGeXform*) override { gePlineListAddPoints(items, points, closed, tag); }
+    void Regen(CYqList& items, const CGeXform*, const CRegenContext&) const override { gePlineListAddPoints(items, points, closed, tag); }
     void Update() override
     {
         CGeRect r{points.front().x, points.front().y, points.front().x, points.front().y};

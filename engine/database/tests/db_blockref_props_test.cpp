@@ -93,7 +93,7 @@ TEST(DbBlockRefProps, BlockPropertyTakesOnlyAnOrdinaryBlockThatClosesNoCycle)
     EXPECT_EQ(apiResultText(), u"Part");
     // Every walk stays bounded after the refusals.
     CYqList items;
-    d.ref->Regen(items, nullptr);
+    d.ref->Regen(items, nullptr, {});
     EXPECT_FALSE(items.Empty());
 }
 

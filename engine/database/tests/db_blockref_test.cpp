@@ -333,7 +333,7 @@ TEST(DbBlockRef, DrawingKeepsReferencesAndDropsThoseThatCycle)
     CYqList items;
     for (ZvDbBlock* blk = drw.Blocks().FirstBlock(); blk; blk = blk->NextBlock())
         for (ZvDbEntity* e = blk->FirstEntity(); e; e = e->NextEntity())
-            e->Regen(items, nullptr);
+            e->Regen(items, nullptr, {});
 }
 
 TEST(DbBlockRef, ShownBlockSurvivesRemovalOfEmptyAndUnusedBlocks)
@@ -470,7 +470,7 @@ TEST(DbBlockRefLoad, AChainSixtyLevelsDeepSavesTheReferencesItLoaded)
     // A walk through the chain passes one cell per level down to the bound and ends there.
     CYqList items;
     const int64_t before = dbBlockRefVisits();
-    loaded.Blocks().FirstBlock()->FirstEntity()->Regen(items, nullptr);
+    loaded.Blocks().FirstBlock()->FirstEntity()->Regen(items, nullptr, {});
     EXPECT_EQ(dbBlockRefVisits() - before, kBlockRefNestingMax);
 
     const Bytes second = DrawingBytes(loaded);
@@ -583,7 +583,7 @@ TEST(DbBlockRefLoad, RegenerationAndContourPastTheLimitsGiveUpAndTakeBackWhatThe
         outer->SetArrayColumns(c.outerSide);
         CYqList items;
         gePlineListAddPoints(items, std::array<CGePoint, 2>{{{0.0, 0.0}, {1.0, 1.0}}}, false, 0);
-        outer->Regen(items, nullptr);
+        outer->Regen(items, nullptr, {});
         const size_t expected = c.whole ? 1u + static_cast<size_t>(c.innerSide) * c.innerSide : 1u;
         EXPECT_EQ(items.Count(), expected);
         EXPECT_EQ(dbBlockRefWalkFailed(), !c.whole);

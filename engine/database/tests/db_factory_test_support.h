@@ -45,7 +45,7 @@ public:
         visitor.Slot(uses);
         visitor.Slot(usesToo);
     }
-    void Regen(CYqList& items, const CGeXform*) override
+    void Regen(CYqList& items, const CGeXform*, const CRegenContext&) const override
     {
         regenSwitches = {dbState().explodeToArcs, dbState().explodeToCircles};
         for (const CItemPline* item : display) {
@@ -65,7 +65,7 @@ public:
     bool eventsOnInInit = true;
     // What Regen gives; owned by the test.
     std::vector<const CItemPline*> display;
-    std::pair<bool, bool> regenSwitches{false, false};
+    mutable std::pair<bool, bool> regenSwitches{false, false};
     // What an explode piece was made from.
     std::vector<double> params;
 };

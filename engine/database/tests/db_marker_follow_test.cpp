@@ -25,10 +25,10 @@ public:
 
     std::u16string_view GetTypeName() const override { return u"FollowLine"; }
     ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
-    void Regen(CYqList& items, const CGeXform*) override
+    void Regen(CYqList& items, const CGeXform*, const CRegenContext& context) const override
     {
-        if (geState().geRegenTarget) {
-            CRegenBuffer::AddSegment(start, end);
+        if (context.target) {
+            CRegenBuffer::AddSegment(context.target, start, end);
             return;
         }
         auto item = std::make_unique<CItemPline>();
@@ -100,7 +100,6 @@ TEST_F(DbMarkerFollow, AnEntityChangedDuringARegenerationLeavesItsBufferAndStep)
     ASSERT_NE(marker, nullptr);
     CRegenBuffer& buffer = drw.RegenBuffer();
     buffer.Reset();
-    const CRegenTargetScope target(&buffer);
     double& step = geState().geRegenStep;
     const double savedStep = step;
     step = 0.25;
@@ -108,7 +107,6 @@ TEST_F(DbMarkerFollow, AnEntityChangedDuringARegenerationLeavesItsBufferAndStep)
     EXPECT_DOUBLE_EQ(marker->x, 4.0);
     EXPECT_DOUBLE_EQ(marker->y, 3.0);
     EXPECT_EQ(buffer.PolygonsLeft(), kGeRegenMaxPolygons) << "the marker's regeneration went into the buffer";
-    EXPECT_EQ(geState().geRegenTarget, &buffer);
     EXPECT_EQ(step, 0.25);
     step = savedStep;
 }
@@ -127,24 +125,6 @@ TEST(DbRegenBuffers, EachDrawingHasTwoBuffersThatTakeOutputAtOnce)
     EXPECT_EQ(own.PolygonsLeft(), kGeRegenMaxPolygons - 1);
     EXPECT_EQ(&drw.RegenBuffer(), &own) << "the same buffer every time";
     EXPECT_EQ(own.PolygonsLeft(), kGeRegenMaxPolygons - 1) << "asking again keeps its content";
-}
-
-TEST(DbRegenBuffers, ADrawingFreedWhileItsBufferIsTheTargetLeavesNoTarget)
-{
-    for (const bool hitTest : {false, true}) {
-        auto drw = std::make_unique<ZvDbDrawing>();
-        CRegenBuffer& buffer = hitTest ? drw->HitRegenBuffer() : drw->RegenBuffer();
-        buffer.Reset();
-        geState().geRegenTarget = &buffer;
-        drw.reset();
-        EXPECT_EQ(geState().geRegenTarget, nullptr) << "hit test " << hitTest;
-        EXPECT_FALSE(CRegenBuffer::AddPoint({1, 1}));
-    }
-    // Another drawing's buffer stays the target.
-    ZvDbDrawing keep;
-    const CRegenTargetScope target(&keep.RegenBuffer());
-    { ZvDbDrawing other; other.HitRegenBuffer(); }
-    EXPECT_EQ(geState().geRegenTarget, &keep.RegenBuffer());
 }
 
 } // namespace

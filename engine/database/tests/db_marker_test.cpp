@@ -31,7 +31,7 @@ public:
 
     std::u16string_view GetTypeName() const override { return u"MarkLine"; }
     ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
-    void Regen(CYqList& items, const CGeXform*) override
+    void Regen(CYqList& items, const CGeXform*, const CRegenContext&) const override
     {
         auto item = std::make_unique<CItemPline>();
         item->InitSegment(start, end);

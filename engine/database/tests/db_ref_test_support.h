@@ -59,7 +59,7 @@ public:
                  {centre.x + half, centre.y + half},
                  {centre.x - half, centre.y + half}}};
     }
-    void Regen(CYqList& items, const CGeXform* xform) override
+    void Regen(CYqList& items, const CGeXform* xform, const CRegenContext&) const override
     {
         std::array<CGePoint, 4> corners = Corners();
         for (CGePoint& p : corners)
@@ -96,7 +96,7 @@ public:
     }
     int32_t GetPath(CYqList& items, CYqList*, const CGeXform* xform) override
     {
-        Regen(items, xform);
+        Regen(items, xform, {});
         return 1;
     }
     void Move(const CGePoint& v) override

@@ -26,14 +26,14 @@ void ArcPreviewMove(benchmark::State& state)
     model->quiet = true;
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope scope(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
     double t = 0.0;
     for (auto _ : state) {
         t += 0.001;
         arc->SetBy3Points({0, 0}, {5.0 + std::cos(t), 5.0 + std::sin(t)}, {10, 0});
         buffer.Reset();
-        arc->Regen(items, nullptr);
+        arc->Regen(items, nullptr, {.target = regenTarget});
         benchmark::DoNotOptimize(buffer.pointCount);
     }
     model->quiet = false;
@@ -51,7 +51,7 @@ void CircleGripDrag(benchmark::State& state)
     model->quiet = true;
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope scope(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
     std::array<uint8_t, kCircleSnapshotSize> snapshot{};
     double t = 0.0;
@@ -60,7 +60,7 @@ void CircleGripDrag(benchmark::State& state)
         circle->SaveSnapshot(snapshot);
         circle->PutGrip(1, {2.0 + std::cos(t), std::sin(t)}, 0.0, 0);
         buffer.Reset();
-        circle->Regen(items, nullptr);
+        circle->Regen(items, nullptr, {.target = regenTarget});
         benchmark::DoNotOptimize(buffer.pointCount);
         circle->RestoreSnapshot(snapshot);
     }

@@ -65,15 +65,12 @@ void PlineRegenWide(benchmark::State& state)
     p->SetConstWidth(0.5);
     CRegenBuffer buffer;
     buffer.Alloc();
-    geState().geRegenStep = 0.01;
     for (auto _ : state) {
         buffer.Reset();
-        const CRegenTargetScope scope(&buffer);
         CYqList items;
-        p->Regen(items, nullptr);
+        p->Regen(items, nullptr, {.target = &buffer, .step = 0.01});
         benchmark::DoNotOptimize(buffer.polygonCount);
     }
-    geState().geRegenStep = 0.0;
     state.SetComplexityN(state.range(0));
     state.counters["polygons"] = static_cast<double>(buffer.polygonCount);
 }

@@ -20,11 +20,11 @@ void SpiralRegenIntoBuffer(benchmark::State& state)
     s->SetResolution(kSpiralMaxSteps);
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList none;
     for (auto _ : state) {
         buffer.Reset();
-        s->Regen(none, nullptr);
+        s->Regen(none, nullptr, {.target = regenTarget});
         benchmark::DoNotOptimize(buffer.pointCount);
     }
     state.counters["points"] = static_cast<double>(buffer.pointCount);

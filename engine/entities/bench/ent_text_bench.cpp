@@ -74,7 +74,7 @@ void MTextWrappedLayoutAndRegen(benchmark::State& state)
     CYqList items;
     for (auto _ : state) {
         m->Update();
-        m->Regen(items, nullptr);
+        m->Regen(items, nullptr, {});
         benchmark::DoNotOptimize(items.First());
         gePlineListDestroy(items);
     }
@@ -98,13 +98,13 @@ void TextThousandLayoutAndRegen(benchmark::State& state)
     }
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
     for (auto _ : state) {
         for (ZvDbText* t : texts) {
             buffer.Reset();
             t->Update();
-            t->Regen(items, nullptr);
+            t->Regen(items, nullptr, {.target = regenTarget});
         }
         benchmark::DoNotOptimize(buffer.pointCount);
     }
@@ -128,13 +128,13 @@ void ArcTextThousandExtentsAndRegen(benchmark::State& state)
     }
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
     for (auto _ : state) {
         for (ZvDbArcText* t : texts) {
             buffer.Reset();
             t->Update();
-            t->Regen(items, nullptr);
+            t->Regen(items, nullptr, {.target = regenTarget});
         }
         benchmark::DoNotOptimize(buffer.pointCount);
     }

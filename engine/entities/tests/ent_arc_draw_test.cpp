@@ -44,9 +44,9 @@ protected:
     std::pair<std::vector<CGePoint>, uint8_t> Polygon(ZvDbArc& arc)
     {
         buffer.Reset();
-        const CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        arc.Regen(items, nullptr);
+        arc.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         EXPECT_TRUE(items.Empty());
         EXPECT_EQ(buffer.polygonCount, 1u);
         const std::span<const CGePoint> points = buffer.PolygonPoints(0);
@@ -75,15 +75,15 @@ TEST_F(ArcDraw, TheAdaptiveCountFollowsTheRadiusOnScreen)
         SCOPED_TRACE(testing::Message() << c.radius << " at " << c.step);
         ZvDbArc* arc = Arc({0, 0}, c.radius, 0.0, 1.0);
         geState().geRegenStep = c.step;
-        EXPECT_EQ(arc->PointCount(nullptr), c.expected);
+        EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), c.expected);
     }
     // A fixed resolution, and 0 for the drawing's own.
     ZvDbArc* arc = Arc({0, 0}, 1.0, 0.0, 1.0);
     arc->SetResolution(32);
-    EXPECT_EQ(arc->PointCount(nullptr), 32);
+    EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), 32);
     drw.settings.arcResolution = 256;
     arc->SetResolution(0);
-    EXPECT_EQ(arc->PointCount(nullptr), 256);
+    EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), 256);
 }
 
 TEST_F(ArcDraw, ASmallArcTakesFivePointsAndALargeOneItsResolution)
@@ -129,7 +129,7 @@ TEST_F(ArcDraw, WithoutABufferTheArcBecomesOnePathItem)
     ZvDbArc* arc = Arc({0, 0}, 2.0, 0.0, kArcDrawPi);
     arc->SetResolution(16);
     CYqList items;
-    arc->Regen(items, nullptr);
+    arc->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag, 0);
@@ -139,7 +139,7 @@ TEST_F(ArcDraw, WithoutABufferTheArcBecomesOnePathItem)
     // A sector's item is closed and ends at the centre.
     arc->SetSector(true);
     CYqList sector;
-    arc->Regen(sector, nullptr);
+    arc->Regen(sector, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     const auto* closed = static_cast<const CItemPline*>(sector.First());
     ASSERT_NE(closed, nullptr);
     EXPECT_TRUE(closed->IsClosed());
@@ -151,7 +151,7 @@ TEST_F(ArcDraw, TheDrawingsExplodeCarriesTheArcWhole)
     ZvDbArc* arc = Arc({1, 0}, 1.0, 0.5, -2.0);
     dbState().explodeToArcs = true;
     CYqList items;
-    arc->Regen(items, nullptr);
+    arc->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     dbState().explodeToArcs = false;
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);

@@ -62,9 +62,8 @@ protected:
     // Every vertex of the display items, without a regen buffer.
     static std::vector<CGePoint> DrawnPoints(ZvDbArcText& t)
     {
-        const CRegenTargetScope none(nullptr);
         CYqList items;
-        t.Regen(items, nullptr);
+        t.Regen(items, nullptr, {});
         std::vector<CGePoint> out;
         for (const CYqObject* o = items.First(); o; o = o->Next())
             for (const CGeVertex* v = static_cast<const CItemPline*>(o)->FirstVertex(); v; v = v->NextVertex())
@@ -198,9 +197,8 @@ TEST_F(ArcTextTest, AnEmptyTextHasTheCirclesSquareAsExtentsAndDrawsOnlyItsPrevie
 
     // In a preview (a quiet block) the circle shows while the text is placed.
     model->quiet = true;
-    const CRegenTargetScope none(nullptr);
     CYqList items;
-    t->Regen(items, nullptr);
+    t->Regen(items, nullptr, {});
     ASSERT_EQ(items.Count(), 1u);
     const auto* circle = static_cast<const CItemPline*>(items.First());
     EXPECT_TRUE(circle->IsClosed());
@@ -217,16 +215,16 @@ TEST_F(ArcTextTest, GlyphsGoToTheRegenBufferWithThePreviewCircleWhileGripsAreDra
     buffer.Alloc();
     CYqList items;
     {
-        const CRegenTargetScope scope(&buffer);
-        t->Regen(items, nullptr);
+        CRegenBuffer* const regenTarget = &buffer;
+        t->Regen(items, nullptr, {.target = regenTarget});
     }
     EXPECT_EQ(items.Count(), 0u);
     EXPECT_EQ(buffer.polygonCount, 2u) << "one rectangle per glyph";
     buffer.Reset();
     apiState().wndGripDragPainting = true;
     {
-        const CRegenTargetScope scope(&buffer);
-        t->Regen(items, nullptr);
+        CRegenBuffer* const regenTarget = &buffer;
+        t->Regen(items, nullptr, {.target = regenTarget});
     }
     apiState().wndGripDragPainting = false;
     ASSERT_EQ(buffer.polygonCount, 3u);
@@ -237,8 +235,8 @@ TEST_F(ArcTextTest, GlyphsGoToTheRegenBufferWithThePreviewCircleWhileGripsAreDra
     t->SetText(std::u16string(201, u'A'));
     buffer.Reset();
     {
-        const CRegenTargetScope scope(&buffer);
-        t->Regen(items, nullptr);
+        CRegenBuffer* const regenTarget = &buffer;
+        t->Regen(items, nullptr, {.target = regenTarget});
     }
     EXPECT_EQ(buffer.polygonCount, 0u);
     EXPECT_EQ(items.Count(), 201u);

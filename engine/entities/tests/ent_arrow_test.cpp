@@ -170,15 +170,14 @@ TEST_F(ArrowTest, RegenerationFlagsFollowTheFillingAndLineweight)
         a->SetFilling(c.solidFill ? solid : nullptr);
         CRegenBuffer buffer;
         buffer.Alloc();
-        const CRegenTargetScope target(&buffer);
         CYqList none;
-        a->Regen(none, nullptr);
+        a->Regen(none, nullptr, {.target = &buffer});
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonCounts[0], 7u);
         EXPECT_EQ(buffer.polygonFlags[0], c.flags);
     }
     CYqList items;
-    a->Regen(items, nullptr);
+    a->Regen(items, nullptr, {});
     ASSERT_EQ(items.Count(), 1u);
     EXPECT_TRUE(static_cast<const CItemPline*>(items.First())->IsClosed());
     a->Update();

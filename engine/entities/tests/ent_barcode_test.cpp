@@ -210,13 +210,9 @@ TEST_F(BarcodeLayout, TheLevelOfDetailFollowsTheHeightOnScreen)
         {-1, true, 0.5, 1},  {-1, true, 0.25, 2}, {-1, true, 0.1, 3},  {-1, true, 0.03, 4}, {-1, true, 0.01, 5},
         {-1, true, 0.007, 6}, {-1, true, 0.001, 7},
     };
-    const double step = geState().geRegenStep;
-    for (const Case& c : cases) {
-        geState().geRegenStep = c.step;
-        EXPECT_EQ(entTextDetailLevel(c.resolution, 3, 10.0, c.curved, nullptr), c.level)
+    for (const Case& c : cases)
+        EXPECT_EQ(entTextDetailLevel(c.resolution, 3, 10.0, c.curved, nullptr, c.step), c.level)
             << c.resolution << " " << c.curved << " " << c.step;
-    }
-    geState().geRegenStep = step;
 }
 
 using BarcodeSetters = BarcodeTest;
@@ -345,9 +341,9 @@ TEST_F(BarcodeRegen, GroupFlagsFollowTheSolidSettingFillingAndLineweight)
         b->Update();
         EXPECT_EQ((b->flags & kEntFlagClosed) != 0, c.closedFlag);
         buffer.Reset();
-        CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr);
+        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         ASSERT_EQ(buffer.polygonCount, 10u);
         EXPECT_EQ(buffer.polygonFlags[0], c.last == 1 ? 1 : 3);
         EXPECT_EQ(buffer.polygonFlags[5], 1);
@@ -361,9 +357,9 @@ TEST_F(BarcodeRegen, TheLineFollowsTheBarsAndTheFrameStandsAloneWhileDragging)
     buffer.Alloc();
     ZvDbBarcode* b = Add(kBcCode128, {10, 5}, 20, 10);
     {
-        CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr);
+        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
     }
     // Ten bars, then a glyph outline per character, not grouped with an open style.
     ASSERT_EQ(buffer.polygonCount, 13u);
@@ -372,21 +368,21 @@ TEST_F(BarcodeRegen, TheLineFollowsTheBarsAndTheFrameStandsAloneWhileDragging)
     {
         BarcodeSuppressScope suppress;
         buffer.Reset();
-        CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr);
+        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], kRegenClosed);
         EXPECT_EQ(buffer.PolygonPoints(0).size(), 4u);
     }
     // Without a buffer: the bars and the line as items, or the frame alone.
     CYqList items;
-    b->Regen(items, nullptr);
+    b->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 13u);
     gePlineListDestroy(items);
     {
         BarcodeSuppressScope suppress;
-        b->Regen(items, nullptr);
+        b->Regen(items, nullptr, {});
         ASSERT_EQ(items.Count(), 1u);
         EXPECT_EQ(static_cast<CItemPline*>(items.First())->Count(), 4);
         gePlineListDestroy(items);

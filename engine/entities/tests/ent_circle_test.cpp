@@ -70,9 +70,9 @@ protected:
     std::pair<std::vector<CGePoint>, uint8_t> Polygon(ZvDbCircle& circle)
     {
         buffer.Reset();
-        const CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        circle.Regen(items, nullptr);
+        circle.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         EXPECT_EQ(buffer.polygonCount, 1u);
         const std::span<const CGePoint> points = buffer.PolygonPoints(0);
         EXPECT_EQ(points.size(), buffer.pointCount);
@@ -207,17 +207,17 @@ TEST_F(CircleTest, TheAdaptiveCountFollowsTheRadiusOnScreen)
         SCOPED_TRACE(c.radius);
         ZvDbCircle* circle = Circle({0, 0}, c.radius);
         geState().geRegenStep = 1.0;
-        EXPECT_EQ(circle->PointCount(nullptr), c.expected);
+        EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), c.expected);
         const auto [points, flags] = Polygon(*circle);
         EXPECT_EQ(points.size(), static_cast<size_t>(c.expected));
         EXPECT_EQ(flags, kRegenClosed);
     }
     ZvDbCircle* circle = Circle({0, 0}, 1.0);
     geState().geRegenStep = -1.0;
-    EXPECT_EQ(circle->PointCount(nullptr), 512);
+    EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), 512);
     geState().geRegenStep = 0.0;
     drw.settings.arcResolution = 32;
-    EXPECT_EQ(circle->PointCount(nullptr), 32);
+    EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), 32);
 }
 
 TEST_F(CircleTest, TheTabulationStartsAtTheStartAngleInTheCirclesDirection)
@@ -242,7 +242,7 @@ TEST_F(CircleTest, TheTabulationStartsAtTheStartAngleInTheCirclesDirection)
     EXPECT_EQ(Polygon(*circle).second, 15);
     // Without a buffer: one closed path item.
     CYqList items;
-    circle->Regen(items, nullptr);
+    circle->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag, 0);
@@ -279,10 +279,10 @@ TEST_F(CircleTest, TheDrawingsExplodeKeepsCirclesOrHalvesThem)
     dbState().explodeToArcs = true;
     dbState().explodeToCircles = true;
     CYqList whole;
-    circle->Regen(whole, nullptr);
+    circle->Regen(whole, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     dbState().explodeToCircles = false;
     CYqList halves;
-    circle->Regen(halves, nullptr);
+    circle->Regen(halves, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     dbState().explodeToArcs = false;
     const auto* item = static_cast<const CItemPline*>(whole.First());
     ASSERT_NE(item, nullptr);

@@ -286,7 +286,7 @@ TEST_F(EllipseTest, PointCountsFollowResolutionAndRegenerationStep)
         ZvDbEllipse* e = Ellipse({0, 0}, 50, 100);
         e->StoreCurveResolution(c.resolution);
         const EllipseStepScope step(c.step);
-        EXPECT_EQ(e->RegenPointCount(nullptr), c.points);
+        EXPECT_EQ(e->RegenPointCount(nullptr, geState().geRegenStep), c.points);
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(EllipseTest, RegenerationTabulatesByTheTableSteps)
         ZvDbEllipse* e = Ellipse({0, 0}, 3, 1, 0.3);
         e->StoreCurveResolution(c.resolution);
         CYqList items;
-        e->Regen(items, nullptr);
+        e->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
         const auto* item = static_cast<const CItemPline*>(items.First());
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->IsClosed());
@@ -348,9 +348,9 @@ TEST_F(EllipseTest, TheRegenBufferGetsOnePolygonFlaggedByShapeAndFilling)
         e->SetFilling(c.filled ? solid : nullptr);
         CRegenBuffer buffer;
         buffer.Alloc();
-        const CRegenTargetScope scope(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        e->Regen(items, nullptr);
+        e->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         EXPECT_TRUE(items.Empty());
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], c.flags);

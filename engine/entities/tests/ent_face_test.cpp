@@ -81,7 +81,7 @@ TEST_F(FaceTest, RegenerationGivesTheVisibleEdgesAndOnePolygon)
         SCOPED_TRACE(c.edges);
         ZvDbFace* f = c.four ? Add4(c.edges) : Add3(c.edges);
         CYqList items;
-        f->Regen(items, nullptr);
+        f->Regen(items, nullptr, {});
         ASSERT_EQ(items.Count(), c.segments + 1);
         size_t n = 0;
         for (const CYqObject* o = items.First(); o; o = o->Next(), ++n) {
@@ -99,7 +99,7 @@ TEST_F(FaceTest, RegenerationGivesTheVisibleEdgesAndOnePolygon)
     // With edges 1 and 3 hidden the segments left are edges 2 and 4.
     ZvDbFace* f = Add4(5);
     CYqList items;
-    f->Regen(items, nullptr);
+    f->Regen(items, nullptr, {});
     const auto* first = static_cast<const CItemPline*>(items.First());
     EXPECT_EQ(first->FirstVertex()->point.x, 10.0);
     EXPECT_EQ(first->FirstVertex()->point.y, 0.0);

@@ -21,9 +21,8 @@ protected:
     void Regen(ZvDbLine& line, const CGeXform* chain = nullptr)
     {
         buffer.Reset();
-        const CRegenTargetScope target(&buffer);
         CYqList items;
-        line.Regen(items, chain);
+        line.Regen(items, chain, {.target = &buffer});
         EXPECT_EQ(items.Count(), 0u);
     }
     std::vector<uint8_t> Flags() const
@@ -148,7 +147,7 @@ TEST_F(LineRegen, WithoutABufferThePathItemsAreTheSegmentAndTheArrowheads)
     line->SetArrowStyle(closed, kLineArrowEnd);
     const CGeXform move = CGeXform::Make({0, 0}, {5, 5}, 1.0, 1.0, 0.0);
     CYqList items;
-    line->Regen(items, &move);
+    line->Regen(items, &move, {});
     ASSERT_EQ(items.Count(), 3u);
     const auto* segment = static_cast<const CItemPline*>(items.First());
     EXPECT_EQ(segment->tag, 0);

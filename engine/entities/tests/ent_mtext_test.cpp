@@ -171,7 +171,7 @@ TEST_F(MTextEntity, CharactersAreDrawnWhereTheyAreLaidOut)
     m->SetPos({10, 0});
     m->Update();
     CYqList items;
-    m->Regen(items, nullptr);
+    m->Regen(items, nullptr, {});
     // A, its underline, W, the two stacked digits (placeholders in the fixture font), the bar.
     EXPECT_EQ(items.Count(), 6u);
     CGeRect box;
@@ -184,8 +184,8 @@ TEST_F(MTextEntity, CharactersAreDrawnWhereTheyAreLaidOut)
     CRegenBuffer buffer;
     buffer.Alloc();
     {
-        const CRegenTargetScope target(&buffer);
-        m->Regen(items, nullptr);
+        CRegenBuffer* const regenTarget = &buffer;
+        m->Regen(items, nullptr, {.target = regenTarget});
     }
     EXPECT_EQ(items.Count(), 0u);
     EXPECT_EQ(buffer.polygonCount, 6u);

@@ -55,9 +55,9 @@ protected:
         buffer.Reset();
         geState().geRegenStep = step;
         {
-            const CRegenTargetScope scope(&buffer);
+            CRegenBuffer* const regenTarget = &buffer;
             CYqList items;
-            p.Regen(items, nullptr);
+            p.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         }
         geState().geRegenStep = 0.0;
         std::vector<PlDrawPolygon> out;
@@ -201,8 +201,8 @@ TEST_F(PlineDraw, TheDisplayListGetsTheCurveWithOrWithoutABuffer)
         CYqList items;
         {
             buffer.Reset();
-            const CRegenTargetScope scope(withBuffer ? &buffer : nullptr);
-            p->Regen(items, nullptr);
+            CRegenBuffer* const regenTarget = withBuffer ? &buffer : nullptr;
+            p->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         }
         ASSERT_NE(items.First(), nullptr);
         const auto* item = static_cast<const CItemPline*>(items.First());
@@ -215,7 +215,7 @@ TEST_F(PlineDraw, TheDisplayListGetsTheCurveWithOrWithoutABuffer)
     // A kind outside the table, and a single vertex, draw nothing.
     ZvDbPolyline* lone = Make(kPlineFitBulge, false, {{1, 1}});
     CYqList items;
-    lone->Regen(items, nullptr);
+    lone->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     EXPECT_EQ(items.First(), nullptr);
 }
 
@@ -270,8 +270,8 @@ TEST_F(PlineDraw, AnInsertTransformMovesTheBufferAndThePathLineButNotTheListOrTh
     buffer.Reset();
     CYqList items;
     {
-        const CRegenTargetScope scope(&buffer);
-        p->Regen(items, &shift);
+        CRegenBuffer* const regenTarget = &buffer;
+        p->Regen(items, &shift, {.target = regenTarget, .step = geState().geRegenStep});
     }
     ASSERT_EQ(buffer.polygonCount, 1u);
     ExpectNear(buffer.PolygonPoints(0)[0], {100, 50});

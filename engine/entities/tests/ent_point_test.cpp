@@ -503,7 +503,7 @@ TEST_F(PointTest, TheLabelsOutlinesMakeTheExtentsAndTheHitTest)
     // "B" advances 1.2 heights and the space 0.6, at height 2 from (11, 11); with no pixel size
     // each glyph is drawn as its cell box, one height square.
     CYqList items;
-    point->Regen(items, nullptr);
+    point->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 2u);
     CGeRect label;
     gePlineListExtents(items, label);

@@ -213,12 +213,12 @@ TEST_F(RectFile, NonFiniteValuesFromAFileDrawSnapAndPickWithoutFault)
             CRegenBuffer buffer;
             buffer.Alloc();
             {
-                const CRegenTargetScope target(&buffer);
+                CRegenBuffer* const regenTarget = &buffer;
                 CYqList items;
-                r->Regen(items, nullptr);
+                r->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
             }
             CYqList items;
-            r->Regen(items, nullptr);
+            r->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
             CYqList points;
             r->GetPath(items, &points, nullptr);
             items.Clear();

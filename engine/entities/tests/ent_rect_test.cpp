@@ -653,9 +653,9 @@ TEST_F(RectTest, RegenerationFollowsTheCornerRadiusOnScreenAndTheFilling)
         geState().geRegenStep = 1.0 / row.pixels;
         buffer.Reset();
         {
-            const CRegenTargetScope target(&buffer);
+            CRegenBuffer* const regenTarget = &buffer;
             CYqList items;
-            rect->Regen(items, nullptr);
+            rect->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         }
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonCounts[0], row.points);
@@ -674,15 +674,15 @@ TEST_F(RectTest, RegenerationFollowsTheCornerRadiusOnScreenAndTheFilling)
         f.solid ? rect->SetSolidFill() : rect->SetNoFill();
         rect->SetLineweight(f.lineweight);
         buffer.Reset();
-        const CRegenTargetScope target(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        rect->Regen(items, nullptr);
+        rect->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         EXPECT_EQ(buffer.polygonCounts[0], 20u);
         EXPECT_EQ(buffer.polygonFlags[0], f.flags);
     }
     // Without a buffer: one closed polyline item.
     CYqList items;
-    rect->Regen(items, nullptr);
+    rect->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     ASSERT_EQ(gePlineListVertexCount(items), 20);
     EXPECT_TRUE(static_cast<const CItemPline*>(items.First())->IsClosed());
     gePlineListDestroy(items);

@@ -60,13 +60,12 @@ protected:
 
     static ShapeRegenResult RegenOf(ZvDbShape& shape)
     {
+        // The paths and the closed flag are the shape's as updated.
+        shape.Update();
         CRegenBuffer buffer;
         buffer.Alloc();
-        {
-            const CRegenTargetScope target(&buffer);
-            CYqList items;
-            shape.Regen(items, nullptr);
-        }
+        CYqList items;
+        shape.Regen(items, nullptr, {.target = &buffer});
         ShapeRegenResult out;
         out.paths = shape.PathCount();
         out.closedFlag = shape.IsClosed();

@@ -164,17 +164,17 @@ TEST_F(SpiralTest, EveryTabulationStaysWithinTheRegenBuffer)
             const SpiralTestStep pixels(step);
             CRegenBuffer buffer;
             buffer.Alloc();
-            const CRegenTargetScope target(&buffer);
+            CRegenBuffer* const regenTarget = &buffer;
             // Something already in the buffer narrows the room.
-            ASSERT_TRUE(CRegenBuffer::AddSegment({0, 0}, {1, 1}));
+            ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0, 0}, {1, 1}));
             CYqList none;
-            s->Regen(none, nullptr);
+            s->Regen(none, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
             EXPECT_LE(buffer.pointCount, kGeRegenMaxPoints);
             ASSERT_EQ(buffer.polygonCount, 2u);
             EXPECT_GT(buffer.polygonCounts[1], 1000u);
             EXPECT_FALSE(buffer.cut);
             // The spiral still ends where it ends, only more coarsely drawn.
-            ExpectNearPoint(s->EndPoint(), s->WindingEnd(), 1e-4);
+            ExpectNearPoint(buffer.points[buffer.pointCount - 1], s->WindingEnd(), 1e-4);
         }
         CGePolyline pl;
         s->SpiralToPolyline(resolution, pl);
@@ -188,9 +188,9 @@ TEST_F(SpiralTest, EveryTabulationStaysWithinTheRegenBuffer)
     full.Alloc();
     std::vector<CGePoint> filler(kGeRegenMaxPoints);
     ASSERT_TRUE(full.AppendPolygon(filler, 0));
-    const CRegenTargetScope target(&full);
+    CRegenBuffer* const regenTarget = &full;
     CYqList none;
-    s->Regen(none, nullptr);
+    s->Regen(none, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
     EXPECT_EQ(full.polygonCount, 1u);
     EXPECT_TRUE(full.cut);
 }
@@ -213,7 +213,7 @@ TEST_F(SpiralTest, RegenDrawsSmallSpiralsAsCirclesAndAdaptsTheResolution)
         s->StoreCurveResolution(c.resolution);
         const SpiralTestStep pixels(c.step);
         CYqList items;
-        s->Regen(items, nullptr);
+        s->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
         ASSERT_EQ(items.Count(), 1u);
         const auto* item = static_cast<const CItemPline*>(items.First());
         EXPECT_EQ(static_cast<size_t>(item->Count()), c.points);

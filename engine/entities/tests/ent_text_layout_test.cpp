@@ -180,7 +180,7 @@ TEST_F(TextLayout, AScreenTextHasItsPositionAsExtentsAndDrawsNothing)
     EXPECT_EQ(t->Extents().top, 5.0);
     EXPECT_EQ(t->ExtentsDiagonal(), 0.0);
     CYqList items;
-    t->Regen(items, nullptr);
+    t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     EXPECT_EQ(items.Count(), 0u);
     CYqList path;
     EXPECT_EQ(t->GetPath(path, nullptr, nullptr), 1);
@@ -207,16 +207,16 @@ TEST_F(TextLayout, TheLevelFollowsTheHeightInPixels)
         SCOPED_TRACE(c.pixels);
         ZvDbText* t = AddText(u"A", c.pixels, c.outlineFont ? outline : plain);
         const TextPixelSize painting(1.0);
-        EXPECT_EQ(t->DetailLevel(nullptr), c.level);
+        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), c.level);
     }
     ZvDbText* t = AddText(u"A", 100.0);
-    EXPECT_EQ(t->DetailLevel(nullptr), 4) << "nothing paints: the drawing's resolution";
+    EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 4) << "nothing paints: the drawing's resolution";
     t->SetResolution(0);
     {
         const TextPixelSize painting(1.0);
-        EXPECT_EQ(t->DetailLevel(nullptr), 4);
+        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 4);
         t->SetResolution(9);
-        EXPECT_EQ(t->DetailLevel(nullptr), 9);
+        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 9);
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(TextLayout, BelowNinePixelsEveryCharacterIsItsBox)
     ZvDbText* t = AddText(u"AI", 8.0);
     const TextPixelSize painting(1.0);
     CYqList items;
-    t->Regen(items, nullptr);
+    t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     const std::vector<const CItemPline*> plines = TextPlines(items);
     ASSERT_EQ(plines.size(), 2u);
     // The stroke's box has the least width.
@@ -241,7 +241,7 @@ TEST_F(TextLayout, DisplayItemsFollowTheGlyphOutlinesAndTheChain)
     CGeXform chain;
     chain.insertion = {10, 5};
     CYqList items;
-    t->Regen(items, &chain);
+    t->Regen(items, &chain, {.target = nullptr, .step = geState().geRegenStep});
     const std::vector<const CItemPline*> plines = TextPlines(items);
     ASSERT_EQ(plines.size(), 2u);
     EXPECT_EQ(plines[0]->tag, 0);
@@ -255,7 +255,7 @@ TEST_F(TextLayout, DisplayItemsFollowTheGlyphOutlinesAndTheChain)
 
     ZvDbText* solid = AddText(u"O", 2.0, outline);
     solid->SetResolution(3);
-    solid->Regen(items, nullptr);
+    solid->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
     ASSERT_EQ(items.Count(), 1u);
     EXPECT_EQ(static_cast<const CItemPline*>(items.First())->tag, kTextSolidTag);
     gePlineListDestroy(items);
@@ -292,9 +292,9 @@ TEST_F(TextLayout, RegenBufferModeBytesFollowTheStyleTheFillingAndTheLineweight)
         t->StoreLineweight(c.lineweight);
         CRegenBuffer buffer;
         buffer.Alloc();
-        const CRegenTargetScope target(&buffer);
+        CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        t->Regen(items, nullptr);
+        t->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
         EXPECT_EQ(items.Count(), 0u);
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], c.lastFlag);
@@ -307,11 +307,10 @@ TEST_F(TextLayout, LongTextsLeaveTheRegenBufferAndBecomeDisplayItems)
     ZvDbText* t = AddText(std::u16string(kTextRegenBufferMax + 1, u'A'), 1.0);
     CRegenBuffer buffer;
     buffer.Alloc();
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
-    t->Regen(items, nullptr);
+    t->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
     EXPECT_EQ(buffer.polygonCount, 0u);
-    EXPECT_EQ(geState().geRegenTarget, nullptr);
     EXPECT_EQ(items.Count(), kTextRegenBufferMax + 1);
     gePlineListDestroy(items);
 }
@@ -380,7 +379,7 @@ TEST_F(TextLayout, RandomTextsLayOutWithFiniteExtents)
         t->Update();
         EXPECT_TRUE(std::isfinite(t->ExtentsDiagonal()));
         CYqList items;
-        t->Regen(items, nullptr);
+        t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
         gePlineListDestroy(items);
         model->Entities().Delete(t);
     }

@@ -256,7 +256,7 @@ TEST_F(TextEntity, ExplodeMakesOnePolylinePerContourWhereTheGlyphsAreDrawn)
         EXPECT_EQ(e.kind, kEventAddEntity);
 
     CYqList items;
-    t->Regen(items, nullptr);
+    t->Regen(items, nullptr, {});
     const auto* drawn = static_cast<const CItemPline*>(items.First());
     for (size_t i = 0; i < pieces.size(); ++i) {
         SCOPED_TRACE(i);

@@ -329,10 +329,10 @@ TEST_F(TextWinEntity, RegenerationGivesTheBoxAsOneMarkedPolygon)
     CRegenBuffer buffer;
     buffer.Alloc();
     ASSERT_TRUE(buffer.AppendPolygon(std::array<CGePoint, 2>{CGePoint{9, 9}, CGePoint{8, 8}}, 0));
-    const CRegenTargetScope target(&buffer);
+    CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
     const CGeXform chain = CGeXform::Make({0, 0}, {10, 0}, 1.0, 1.0, 0.0);
-    t->Regen(items, &chain);
+    t->Regen(items, &chain, {.target = regenTarget});
     ASSERT_EQ(buffer.polygonCount, 1u);
     EXPECT_EQ(buffer.polygonFlags[0], kRegenClosed);
     const std::span<const CGePoint> polygon = buffer.PolygonPoints(0);

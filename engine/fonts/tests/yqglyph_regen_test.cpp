@@ -34,7 +34,7 @@ CYqGlyph Triangles(uint32_t n)
 
 class GlyphRegenTest : public ::testing::Test {
 protected:
-    GlyphRegenTest() : scope(&buffer) { buffer.Alloc(); }
+    GlyphRegenTest() { buffer.Alloc(); }
 
     std::vector<uint8_t> Flags() const
     {
@@ -42,7 +42,7 @@ protected:
     }
 
     CRegenBuffer buffer;
-    CRegenTargetScope scope;
+    CRegenBuffer* const regenTarget = &buffer;
 };
 
 } // namespace
@@ -60,7 +60,7 @@ TEST_F(GlyphRegenTest, StyleBitsGiveTheFlagsOfEveryPolygon)
     };
     for (const Case& c : cases) {
         buffer.Reset();
-        ASSERT_TRUE(Triangles(c.contours).AddToPolyBuffer(YqGlyphPlace{}, c.style, 4));
+        ASSERT_TRUE(Triangles(c.contours).AddToPolyBuffer(regenTarget, YqGlyphPlace{}, c.style, 4));
         EXPECT_EQ(Flags(), c.expected) << "style " << c.style << ", " << c.contours << " contours";
     }
 }
@@ -68,7 +68,7 @@ TEST_F(GlyphRegenTest, StyleBitsGiveTheFlagsOfEveryPolygon)
 TEST_F(GlyphRegenTest, ContoursAreFlattenedAndPlacedIntoTheBuffer)
 {
     const YqGlyphPlace place{{10, 0}, 2.0};
-    ASSERT_TRUE(Triangles(2).AddToPolyBuffer(place, 0x01, 4));
+    ASSERT_TRUE(Triangles(2).AddToPolyBuffer(regenTarget, place, 0x01, 4));
     ASSERT_EQ(buffer.polygonCount, 2u);
     // Start, three inner points and the end; the last point returns to the start and is dropped.
     EXPECT_EQ(buffer.polygonCounts[0], 5u);
@@ -83,7 +83,7 @@ TEST_F(GlyphRegenTest, ContoursAreFlattenedAndPlacedIntoTheBuffer)
 TEST_F(GlyphRegenTest, NoSegmentsGiveTheCellBoxWithoutClosingMark)
 {
     YqGlyphPlace place{{0, 0}, 2.0};
-    ASSERT_TRUE(Triangles(3).AddToPolyBuffer(place, 0x1A, 0));
+    ASSERT_TRUE(Triangles(3).AddToPolyBuffer(regenTarget, place, 0x1A, 0));
     EXPECT_EQ(Flags(), (std::vector<uint8_t>{0x01}));
     ASSERT_EQ(buffer.pointCount, 4u);
     EXPECT_NEAR(buffer.points[2].x, 12, kRegenTol);
@@ -94,7 +94,7 @@ TEST_F(GlyphRegenTest, NoSegmentsGiveTheCellBoxWithoutClosingMark)
     place.centre = {0, 0};
     place.angle = std::numbers::pi / 2;
     place.offset = {100, 0};
-    ASSERT_TRUE(Triangles(3).AddToPolyBuffer(place, 0, 0));
+    ASSERT_TRUE(Triangles(3).AddToPolyBuffer(regenTarget, place, 0, 0));
     EXPECT_NEAR(buffer.points[2].x, 98, kRegenTol);
     EXPECT_NEAR(buffer.points[2].y, 12, kRegenTol);
 }
@@ -106,7 +106,7 @@ TEST_F(GlyphRegenTest, SecondTransformRotatesAboutItsCentreThenMoves)
     place.centre = {1, 0};
     place.angle = std::numbers::pi;
     place.offset = {0, 5};
-    ASSERT_TRUE(Triangles(1).AddToPolyBuffer(place, 0, 2));
+    ASSERT_TRUE(Triangles(1).AddToPolyBuffer(regenTarget, place, 0, 2));
     // Start (0, 0), the piece's middle (1, 0.5) and end (2, 0), turned half round (1, 0).
     const std::vector<CGePoint> expected{{2, 5}, {1, 4.5}, {0, 5}};
     ASSERT_EQ(buffer.pointCount, expected.size());
@@ -121,7 +121,7 @@ TEST_F(GlyphRegenTest, GlyphThatDoesNotFitIsCutAtAWholeContourAndReported)
     // Room for one contour of five points and a little more.
     const std::vector<CGePoint> filler(kGeRegenMaxPoints - 8, CGePoint{});
     ASSERT_TRUE(buffer.AppendPolygon(filler, 0));
-    EXPECT_FALSE(Triangles(3).AddToPolyBuffer(YqGlyphPlace{}, 0x02, 4));
+    EXPECT_FALSE(Triangles(3).AddToPolyBuffer(regenTarget, YqGlyphPlace{}, 0x02, 4));
     EXPECT_TRUE(buffer.cut);
     ASSERT_EQ(buffer.polygonCount, 2u);
     EXPECT_EQ(buffer.polygonCounts[1], 5u);
@@ -130,7 +130,7 @@ TEST_F(GlyphRegenTest, GlyphThatDoesNotFitIsCutAtAWholeContourAndReported)
     EXPECT_EQ(buffer.polygonFlags[1], 0x07);
     // The points after the buffer's count were not taken.
     EXPECT_EQ(buffer.PointsLeft(), 3u);
-    EXPECT_FALSE(Triangles(1).AddToPolyBuffer(YqGlyphPlace{}, 0, 0));
+    EXPECT_FALSE(Triangles(1).AddToPolyBuffer(regenTarget, YqGlyphPlace{}, 0, 0));
     EXPECT_EQ(buffer.polygonCount, 2u);
 }
 
@@ -142,13 +142,13 @@ TEST_F(GlyphRegenTest, ContourLongerThanTheTableIsKeptShortAndReported)
     stroke.contourCounts = {3000};
     fontState().glyphCut = false;
     // A stroke contour is copied point by point into the buffer, which holds all of it.
-    EXPECT_TRUE(stroke.AddToPolyBuffer(YqGlyphPlace{}, 0, 4));
+    EXPECT_TRUE(stroke.AddToPolyBuffer(regenTarget, YqGlyphPlace{}, 0, 4));
     EXPECT_EQ(buffer.pointCount, 3000u);
     EXPECT_FALSE(fontState().glyphCut);
     CYqGlyph curve = stroke;
     curve.flags.assign(3000, 1);
     buffer.Reset();
-    EXPECT_FALSE(curve.AddToPolyBuffer(YqGlyphPlace{}, 0, 4));
+    EXPECT_FALSE(curve.AddToPolyBuffer(regenTarget, YqGlyphPlace{}, 0, 4));
     EXPECT_FALSE(buffer.cut);
     EXPECT_TRUE(fontState().glyphCut);
     EXPECT_EQ(buffer.pointCount, kGlyphFlatMax);
@@ -157,8 +157,7 @@ TEST_F(GlyphRegenTest, ContourLongerThanTheTableIsKeptShortAndReported)
 
 TEST_F(GlyphRegenTest, WithoutATargetNothingIsAdded)
 {
-    const CRegenTargetScope none(nullptr);
-    EXPECT_FALSE(Triangles(1).AddToPolyBuffer(YqGlyphPlace{}, 0, 4));
+    EXPECT_FALSE(Triangles(1).AddToPolyBuffer(nullptr, YqGlyphPlace{}, 0, 4));
     EXPECT_EQ(buffer.polygonCount, 0u);
 }
 
@@ -168,7 +167,7 @@ TEST_F(GlyphRegenTest, TextOfTheSimplexFontFillsTheBufferWithItsStrokes)
     ASSERT_TRUE(font.LoadFile((std::filesystem::path(zvBuiltinFontDir) / "simplex.xqf").u16string(), true));
     const CYqGlyph* h = font.GetGlyph(u'H', false);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(h->AddToPolyBuffer(YqGlyphPlace{{0, 0}, 2.1}, 0, 4));
+    ASSERT_TRUE(h->AddToPolyBuffer(regenTarget, YqGlyphPlace{{0, 0}, 2.1}, 0, 4));
     EXPECT_EQ(buffer.polygonCount, h->ContourCount());
     EXPECT_EQ(buffer.pointCount, h->GetPointCount());
     CGeRect extents;

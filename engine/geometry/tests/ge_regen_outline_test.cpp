@@ -12,12 +12,7 @@ namespace {
 
 class RegenOutlineTest : public ::testing::Test {
 protected:
-    RegenOutlineTest() : scope(&buffer), savedStep(geState().geRegenStep)
-    {
-        buffer.Alloc();
-        geState().geRegenStep = 0.0;
-    }
-    ~RegenOutlineTest() override { geState().geRegenStep = savedStep; }
+    RegenOutlineTest() { buffer.Alloc(); }
 
     // Puts the points into the fit buffer as a curve builder leaves them; returns their number.
     static int Fit(const std::vector<CGePoint>& points)
@@ -35,8 +30,7 @@ protected:
     }
 
     CRegenBuffer buffer;
-    CRegenTargetScope scope;
-    double savedStep;
+    CRegenContext context{.target = &buffer, .step = 0.0};
 };
 
 } // namespace
@@ -44,7 +38,7 @@ protected:
 TEST_F(RegenOutlineTest, WideOutlineGivesAQuadrilateralPerSegmentWithMiteredCorners)
 {
     const int n = Fit({{0, 0}, {10, 0}, {10, 10}});
-    ASSERT_TRUE(CRegenBuffer::AddWideOutline(nullptr, false, 2.0, n));
+    ASSERT_TRUE(CRegenBuffer::AddWideOutline(context, nullptr, false, 2.0, n));
     ASSERT_EQ(buffer.polygonCount, 2u);
     ExpectPolygon(0, {{0, -1}, {0, 1}, {9, 1}, {11, -1}}, 0x17);
     ExpectPolygon(1, {{11, -1}, {9, 1}, {9, 10}, {11, 10}}, 0x17);
@@ -53,7 +47,7 @@ TEST_F(RegenOutlineTest, WideOutlineGivesAQuadrilateralPerSegmentWithMiteredCorn
 TEST_F(RegenOutlineTest, ClosedWideOutlineAddsTheSegmentBackToTheFirstPoint)
 {
     const int n = Fit({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    ASSERT_TRUE(CRegenBuffer::AddWideOutline(nullptr, true, 2.0, n));
+    ASSERT_TRUE(CRegenBuffer::AddWideOutline(context, nullptr, true, 2.0, n));
     ASSERT_EQ(buffer.polygonCount, 4u);
     ExpectPolygon(0, {{-1, -1}, {1, 1}, {9, 1}, {11, -1}}, 0x17);
     ExpectPolygon(3, {{-1, 11}, {1, 9}, {1, 1}, {-1, -1}}, 0x17);
@@ -62,12 +56,12 @@ TEST_F(RegenOutlineTest, ClosedWideOutlineAddsTheSegmentBackToTheFirstPoint)
 TEST_F(RegenOutlineTest, WidthBelowTwoPixelsDrawsTheCentreLine)
 {
     const int n = Fit({{0, 0}, {10, 0}, {10, 10}});
-    geState().geRegenStep = 1.0;
-    ASSERT_TRUE(CRegenBuffer::AddWideOutline(nullptr, true, 2.0, n)); // half-width one pixel
+    context.step = 1.0;
+    ASSERT_TRUE(CRegenBuffer::AddWideOutline(context, nullptr, true, 2.0, n)); // half-width one pixel
     ExpectPolygon(0, {{0, 0}, {10, 0}, {10, 10}}, 0x01);
     // Under a chain that doubles the size the same width comes to two pixels.
     const CGeXform doubled = CGeXform::Make({0, 0}, {0, 0}, 2, 2, 0);
-    ASSERT_TRUE(CRegenBuffer::AddWideOutline(&doubled, false, 2.0, n));
+    ASSERT_TRUE(CRegenBuffer::AddWideOutline(context, &doubled, false, 2.0, n));
     EXPECT_EQ(buffer.polygonCount, 3u);
     EXPECT_EQ(buffer.polygonFlags[2], 0x17);
 }
@@ -78,7 +72,7 @@ TEST_F(RegenOutlineTest, TaperedOutlineFollowsTheWidthsOnBothSidesOfEveryPoint)
     // Arriving and leaving widths: 2 to 2 over the first segment, 4 to 0 over the second,
     // nothing over the third.
     const std::vector<CGeWidthPair> widths{{0, 2}, {2, 4}, {0, 0}, {0, 0}};
-    ASSERT_TRUE(CRegenBuffer::AddTaperedOutline(widths, false, nullptr));
+    ASSERT_TRUE(CRegenBuffer::AddTaperedOutline(context, widths, false, nullptr));
     ASSERT_EQ(buffer.polygonCount, 3u);
     ExpectPolygon(0, {{0, -1}, {0, 1}, {10, 1}, {10, -1}}, 0x17);
     ExpectPolygon(1, {{10, -2}, {10, 2}, {20, 0}, {20, 0}}, 0x17);
@@ -88,10 +82,10 @@ TEST_F(RegenOutlineTest, TaperedOutlineFollowsTheWidthsOnBothSidesOfEveryPoint)
 TEST_F(RegenOutlineTest, TaperedOutlineBelowTwoPixelsCollapsesToLines)
 {
     Fit({{0, 0}, {10, 0}, {10, 10}});
-    geState().geRegenStep = 1.0;
+    context.step = 1.0;
     // Half-widths of one pixel collapse; a point with one wide side keeps both offsets.
     const std::vector<CGeWidthPair> widths{{2, 2}, {2, 2}, {2, 6}};
-    ASSERT_TRUE(CRegenBuffer::AddTaperedOutline(widths, true, nullptr));
+    ASSERT_TRUE(CRegenBuffer::AddTaperedOutline(context, widths, true, nullptr));
     ASSERT_EQ(buffer.polygonCount, 3u);
     ExpectPolygon(0, {{0, 0}, {10, 0}}, 0);
     for (uint32_t i = 1; i < 3; ++i) {
@@ -109,18 +103,17 @@ TEST_F(RegenOutlineTest, OutlinesThatDoNotFitOrHaveNoPointsAddNothing)
     const int n = Fit({{0, 0}, {10, 0}, {20, 0}});
     const std::vector<CGePoint> filler(kGeRegenMaxPoints - 7, CGePoint{});
     ASSERT_TRUE(buffer.AppendPolygon(filler, 0));
-    EXPECT_FALSE(CRegenBuffer::AddWideOutline(nullptr, false, 2.0, n)); // eight points
+    EXPECT_FALSE(CRegenBuffer::AddWideOutline(context, nullptr, false, 2.0, n)); // eight points
     EXPECT_TRUE(buffer.cut);
     EXPECT_EQ(buffer.polygonCount, 1u);
     const std::vector<CGeWidthPair> widths{{2, 2}, {2, 0}, {0, 0}};
-    EXPECT_TRUE(CRegenBuffer::AddTaperedOutline(widths, false, nullptr)); // four and two
+    EXPECT_TRUE(CRegenBuffer::AddTaperedOutline(context, widths, false, nullptr)); // four and two
     EXPECT_EQ(buffer.PointsLeft(), 1u);
     buffer.Reset();
-    EXPECT_FALSE(CRegenBuffer::AddWideOutline(nullptr, false, 2.0, -1));
-    EXPECT_FALSE(CRegenBuffer::AddWideOutline(nullptr, false, 2.0, kGeFitBufferPoints + 1));
+    EXPECT_FALSE(CRegenBuffer::AddWideOutline(context, nullptr, false, 2.0, -1));
+    EXPECT_FALSE(CRegenBuffer::AddWideOutline(context, nullptr, false, 2.0, kGeFitBufferPoints + 1));
     const std::vector<CGeWidthPair> tooMany(static_cast<size_t>(kGeFitBufferPoints) + 1);
-    EXPECT_FALSE(CRegenBuffer::AddTaperedOutline(tooMany, false, nullptr));
+    EXPECT_FALSE(CRegenBuffer::AddTaperedOutline(context, tooMany, false, nullptr));
     EXPECT_EQ(buffer.polygonCount, 0u);
-    const CRegenTargetScope none(nullptr);
-    EXPECT_FALSE(CRegenBuffer::AddWideOutline(nullptr, false, 2.0, n));
+    EXPECT_FALSE(CRegenBuffer::AddWideOutline({.target = nullptr}, nullptr, false, 2.0, n));
 }

@@ -15,7 +15,7 @@ namespace {
 
 class RegenBufferTest : public ::testing::Test {
 protected:
-    RegenBufferTest() : scope(&buffer) { buffer.Alloc(); }
+    RegenBufferTest() { buffer.Alloc(); }
 
     std::vector<uint8_t> Flags() const
     {
@@ -30,7 +30,7 @@ protected:
     {
         const uint32_t polygons = kGeRegenMaxPolygons - polygonsLeft - 1;
         for (uint32_t i = 0; i < polygons; ++i)
-            ASSERT_TRUE(CRegenBuffer::AddPoint({1.0 * i, 0.0}));
+            ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {1.0 * i, 0.0}));
         const std::vector<CGePoint> rest(kGeRegenMaxPoints - pointsLeft - buffer.pointCount, CGePoint{});
         ASSERT_TRUE(buffer.AppendPolygon(rest, 0));
         ASSERT_EQ(buffer.PointsLeft(), pointsLeft);
@@ -38,7 +38,7 @@ protected:
     }
 
     CRegenBuffer buffer;
-    CRegenTargetScope scope;
+    CRegenBuffer* const regenTarget = &buffer;
 };
 
 void AddSquare(CYqList& list, double x, double y, double size, bool clockwise)
@@ -53,10 +53,10 @@ void AddSquare(CYqList& list, double x, double y, double size, bool clockwise)
 
 TEST_F(RegenBufferTest, AddersWritePolygonsWithTheirFlags)
 {
-    ASSERT_TRUE(CRegenBuffer::AddPoint({1, 2}));
-    ASSERT_TRUE(CRegenBuffer::AddSegment({0, 0}, {3, 0}));
-    ASSERT_TRUE(CRegenBuffer::AddWideSegment({0, 0}, {4, 0}, 2.0));
-    ASSERT_TRUE(CRegenBuffer::AddWideSegment({0, 0}, {4, 0}, 0.0));
+    ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {1, 2}));
+    ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0, 0}, {3, 0}));
+    ASSERT_TRUE(CRegenBuffer::AddWideSegment(regenTarget, {0, 0}, {4, 0}, 2.0));
+    ASSERT_TRUE(CRegenBuffer::AddWideSegment(regenTarget, {0, 0}, {4, 0}, 0.0));
     CGePolyline pline;
     pline.SetPoints(std::vector<CGePoint>{{0, 0}, {1, 0}, {1, 1}}, true);
     ASSERT_TRUE(CRegenBuffer::AddPolyline(pline, buffer, 0x21));
@@ -91,7 +91,7 @@ TEST_F(RegenBufferTest, PolylineListsTakeFillGroupOrClosedFlags)
     };
     for (const Case& c : cases) {
         buffer.Reset();
-        ASSERT_TRUE(CRegenBuffer::AddPlines(c.flags, *c.list));
+        ASSERT_TRUE(CRegenBuffer::AddPlines(regenTarget, c.flags, *c.list));
         EXPECT_EQ(Flags(), c.expected) << int(c.flags);
         EXPECT_EQ(buffer.pointCount, 4u * c.expected.size());
     }
@@ -108,44 +108,44 @@ TEST_F(RegenBufferTest, OutputThatDoesNotFitIsLeftOutWholeAndReported)
     EXPECT_TRUE(buffer.cut);
     EXPECT_EQ(buffer.PointsLeft(), 3u);
     EXPECT_EQ(buffer.PolygonsLeft(), 2u);
-    EXPECT_FALSE(CRegenBuffer::AddWideSegment({0, 0}, {1, 0}, 1.0));
+    EXPECT_FALSE(CRegenBuffer::AddWideSegment(regenTarget, {0, 0}, {1, 0}, 1.0));
     // A list whose polygons fit one by one but not together goes in not at all.
     CYqList two;
     gePlineListAddSegment(two, {0, 0}, {1, 0});
     gePlineListAddSegment(two, {0, 1}, {1, 1});
-    EXPECT_FALSE(CRegenBuffer::AddPlines(0x10, two));
+    EXPECT_FALSE(CRegenBuffer::AddPlines(regenTarget, 0x10, two));
     EXPECT_EQ(buffer.PolygonsLeft(), 2u);
-    ASSERT_TRUE(CRegenBuffer::AddSegment({0, 0}, {1, 0}));
-    ASSERT_TRUE(CRegenBuffer::AddPoint({5, 5}));
+    ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0, 0}, {1, 0}));
+    ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {5, 5}));
     EXPECT_EQ(buffer.PointsLeft(), 0u);
     EXPECT_EQ(buffer.PolygonsLeft(), 0u);
-    EXPECT_FALSE(CRegenBuffer::AddPoint({6, 6}));
+    EXPECT_FALSE(CRegenBuffer::AddPoint(regenTarget, {6, 6}));
     CGePoint last;
-    ASSERT_TRUE(CRegenBuffer::GetLastPoint(last));
+    ASSERT_TRUE(CRegenBuffer::GetLastPoint(regenTarget, last));
     EXPECT_TRUE(PointNear(last, {5, 5}));
     buffer.Reset();
     EXPECT_FALSE(buffer.cut);
-    EXPECT_TRUE(CRegenBuffer::AddPlines(0x10, two));
+    EXPECT_TRUE(CRegenBuffer::AddPlines(regenTarget, 0x10, two));
     gePlineListDestroy(two);
 }
 
 TEST_F(RegenBufferTest, PolygonLimitHoldsWhilePointsAreLeft)
 {
     FillLeaving(100, 0);
-    EXPECT_FALSE(CRegenBuffer::AddPoint({0, 0}));
+    EXPECT_FALSE(CRegenBuffer::AddPoint(regenTarget, {0, 0}));
     EXPECT_TRUE(buffer.cut);
     EXPECT_EQ(buffer.polygonCount, kGeRegenMaxPolygons);
 }
 
 TEST_F(RegenBufferTest, AppendingTheCurrentBufferIsAllOrNothing)
 {
-    ASSERT_TRUE(CRegenBuffer::AddSegment({0, 0}, {1, 0}));
+    ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0, 0}, {1, 0}));
     buffer.devicePoints[0] = {7, 8};
     buffer.devicePointCount = 1;
     CRegenBuffer other;
     other.Alloc();
     ASSERT_TRUE(other.AppendPolygon(std::vector<CGePoint>{{9, 9}}, 0x01));
-    ASSERT_TRUE(CRegenBuffer::AppendCurrent(other));
+    ASSERT_TRUE(CRegenBuffer::AppendCurrent(regenTarget, other));
     EXPECT_EQ(other.polygonCount, 2u);
     EXPECT_EQ(other.pointCount, 3u);
     EXPECT_EQ(other.polygonFlags[0], 0x01);
@@ -153,29 +153,27 @@ TEST_F(RegenBufferTest, AppendingTheCurrentBufferIsAllOrNothing)
     EXPECT_EQ(other.devicePointCount, 1);
     EXPECT_EQ(other.devicePoints[0].y, 8);
     // Into itself: the counts double.
-    ASSERT_TRUE(CRegenBuffer::AppendCurrent(buffer));
+    ASSERT_TRUE(CRegenBuffer::AppendCurrent(regenTarget, buffer));
     EXPECT_EQ(buffer.polygonCount, 2u);
     EXPECT_TRUE(PointNear(buffer.points[3], {1, 0}));
     other.devicePointCount = kGeRegenMaxDevicePoints;
-    EXPECT_FALSE(CRegenBuffer::AppendCurrent(other));
+    EXPECT_FALSE(CRegenBuffer::AppendCurrent(regenTarget, other));
     EXPECT_TRUE(other.cut);
     EXPECT_EQ(other.polygonCount, 2u);
 }
 
 TEST(RegenBuffer, AddersWithoutATargetOrStorageAddNothing)
 {
-    const CRegenTargetScope none(nullptr);
-    EXPECT_FALSE(CRegenBuffer::AddPoint({0, 0}));
-    EXPECT_FALSE(CRegenBuffer::AddWideSegment({0, 0}, {1, 0}, 1.0));
+    EXPECT_FALSE(CRegenBuffer::AddPoint(nullptr, {0, 0}));
+    EXPECT_FALSE(CRegenBuffer::AddWideSegment(nullptr, {0, 0}, {1, 0}, 1.0));
     CGePoint last;
-    EXPECT_FALSE(CRegenBuffer::GetLastPoint(last));
-    EXPECT_EQ(CRegenBuffer::Length(), 0.0);
+    EXPECT_FALSE(CRegenBuffer::GetLastPoint(nullptr, last));
+    EXPECT_EQ(CRegenBuffer::Length(nullptr), 0.0);
     CRegenBuffer unallocated;
-    const CRegenTargetScope scope(&unallocated);
-    EXPECT_FALSE(CRegenBuffer::AddSegment({0, 0}, {1, 0}));
+    EXPECT_FALSE(CRegenBuffer::AddSegment(&unallocated, {0, 0}, {1, 0}));
     EXPECT_TRUE(unallocated.cut);
-    CRegenBuffer::Reverse();
-    CRegenBuffer::Transform(nullptr);
+    CRegenBuffer::Reverse(&unallocated);
+    CRegenBuffer::Transform(&unallocated, nullptr);
     CGeRect r{1, 1, 2, 2};
     CRegenBuffer::GetExtents(unallocated, r);
     EXPECT_EQ(r.right, 0.0);
@@ -183,9 +181,9 @@ TEST(RegenBuffer, AddersWithoutATargetOrStorageAddNothing)
 
 TEST_F(RegenBufferTest, ReverseTurnsPointsAndPolygonOrder)
 {
-    ASSERT_TRUE(CRegenBuffer::AddPoint({1, 1}));
+    ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {1, 1}));
     ASSERT_TRUE(buffer.AppendPolygon(std::vector<CGePoint>{{2, 0}, {3, 0}, {4, 0}}, 0x01));
-    CRegenBuffer::Reverse();
+    CRegenBuffer::Reverse(regenTarget);
     EXPECT_EQ(Counts(), (std::vector<uint32_t>{3, 1}));
     EXPECT_EQ(Flags(), (std::vector<uint8_t>{0x01, 0}));
     EXPECT_TRUE(PointNear(buffer.points[0], {4, 0}));
@@ -194,10 +192,10 @@ TEST_F(RegenBufferTest, ReverseTurnsPointsAndPolygonOrder)
 
 TEST_F(RegenBufferTest, TransformMapsThroughTheChainInnerLinkFirst)
 {
-    ASSERT_TRUE(CRegenBuffer::AddSegment({1, 0}, {0, 0}));
+    ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {1, 0}, {0, 0}));
     const CGeXform outer = CGeXform::Make({0, 0}, {10, 0}, 1, 1, 0);
     const CGeXform inner = CGeXform::Make({0, 0}, {0, 0}, 2, 2, kGeHalfPi, &outer);
-    CRegenBuffer::Transform(&inner);
+    CRegenBuffer::Transform(regenTarget, &inner);
     EXPECT_TRUE(PointNear(buffer.points[0], {10, 2}, 1e-12));
     EXPECT_TRUE(PointNear(buffer.points[1], {10, 0}, 1e-12));
 }
@@ -210,18 +208,18 @@ TEST_F(RegenBufferTest, MeasuresFollowTheClosedFlagAndOrientation)
     CYqList squares;
     AddSquare(squares, 0, 0, 2, false);
     AddSquare(squares, 5, 1, 2, true);
-    ASSERT_TRUE(CRegenBuffer::AddPlines(0x01, squares));
-    EXPECT_NEAR(CRegenBuffer::Area(), 0.0, 1e-12);
-    EXPECT_NEAR(CRegenBuffer::Length(), 16.0, 1e-12);
-    ASSERT_TRUE(CRegenBuffer::AddPoint({-1, 9}));
+    ASSERT_TRUE(CRegenBuffer::AddPlines(regenTarget, 0x01, squares));
+    EXPECT_NEAR(CRegenBuffer::Area(regenTarget), 0.0, 1e-12);
+    EXPECT_NEAR(CRegenBuffer::Length(regenTarget), 16.0, 1e-12);
+    ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {-1, 9}));
     buffer.polygonFlags[1] = 0; // the second square open: three sides
-    EXPECT_NEAR(CRegenBuffer::Length(), 14.0, 1e-12);
+    EXPECT_NEAR(CRegenBuffer::Length(regenTarget), 14.0, 1e-12);
     CRegenBuffer::GetExtents(buffer, r);
     EXPECT_TRUE(r.left == -1 && r.bottom == 0 && r.right == 7 && r.top == 9);
     buffer.Reset();
     AddSquare(squares, 0, 0, 3, false);
-    ASSERT_TRUE(CRegenBuffer::AddPlines(0, squares));
-    EXPECT_NEAR(CRegenBuffer::Area(), 4.0 - 4.0 + 9.0, 1e-12);
+    ASSERT_TRUE(CRegenBuffer::AddPlines(regenTarget, 0, squares));
+    EXPECT_NEAR(CRegenBuffer::Area(regenTarget), 4.0 - 4.0 + 9.0, 1e-12);
     gePlineListDestroy(squares);
 }
 
@@ -241,8 +239,8 @@ TEST_F(RegenBufferTest, ContainmentIsEvenOddOverThePolygons)
     CYqList frame;
     AddSquare(frame, 0, 0, 4, false);
     AddSquare(frame, 1, 1, 2, true);
-    ASSERT_TRUE(CRegenBuffer::AddPlines(0x10, frame));
-    ASSERT_TRUE(CRegenBuffer::AddSegment({0.5, 0.5}, {0.5, 3.5})); // two points: not an area
+    ASSERT_TRUE(CRegenBuffer::AddPlines(regenTarget, 0x10, frame));
+    ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0.5, 0.5}, {0.5, 3.5})); // two points: not an area
     struct Case {
         CGePoint p;
         bool boundary;
@@ -259,31 +257,18 @@ TEST_F(RegenBufferTest, ContainmentIsEvenOddOverThePolygons)
     gePlineListDestroy(frame);
 }
 
-TEST_F(RegenBufferTest, ScopePutsBackTheTargetItFound)
-{
-    CRegenBuffer scratch;
-    scratch.Alloc();
-    {
-        const CRegenTargetScope inner(&scratch);
-        ASSERT_TRUE(CRegenBuffer::AddPoint({0, 0}));
-    }
-    EXPECT_EQ(geState().geRegenTarget, &buffer);
-    EXPECT_EQ(scratch.polygonCount, 1u);
-    EXPECT_EQ(buffer.polygonCount, 0u);
-}
-
 TEST_F(RegenBufferTest, PolylineTakesTheFirstPolygonUnderItsOwnTolerance)
 {
     ASSERT_TRUE(buffer.AppendPolygon(std::vector<CGePoint>{{0, 0}, {0.05, 0}, {1, 0}, {1, 1}}, 0));
-    ASSERT_TRUE(CRegenBuffer::AddPoint({9, 9}));
+    ASSERT_TRUE(CRegenBuffer::AddPoint(regenTarget, {9, 9}));
     const double tolerance = geState().gePointTol;
     CGePolyline pline;
-    EXPECT_EQ(pline.AppendRegenPoints(0.1), 3);
+    EXPECT_EQ(pline.AppendRegenPoints(regenTarget, 0.1), 3);
     EXPECT_EQ(geState().gePointTol, tolerance);
     EXPECT_TRUE(PointNear(pline.LastVertex()->point, {1, 1}));
     // Under the standing tolerance all four come in.
-    EXPECT_EQ(pline.AppendRegenPoints(-1.0), 4);
+    EXPECT_EQ(pline.AppendRegenPoints(regenTarget, -1.0), 4);
     EXPECT_EQ(pline.Count(), 7);
     buffer.Reset();
-    EXPECT_EQ(pline.AppendRegenPoints(0.0), 0);
+    EXPECT_EQ(pline.AppendRegenPoints(regenTarget, 0.0), 0);
 }

@@ -217,7 +217,6 @@ TEST_F(PaintDrawingFixture, ATypeWithoutAPainterOrWhosePainterHandsItOnIsRegener
         window->PaintEntity(canvas, *line, 0, nullptr);
         EXPECT_EQ(called, c.registered ? 1 : 0);
         EXPECT_EQ(window->regen.polygonCount > 0, c.generic);
-        EXPECT_EQ(geState().geRegenTarget, nullptr);
     }
 }
 
