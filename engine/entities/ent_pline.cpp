@@ -97,6 +97,7 @@ void ZvDbPolyline::Renumber(size_t from)
 
 void ZvDbPolyline::ClearVertices()
 {
+    DropFitCurve();
     vertices.clear();
     current = nullptr;
 }
@@ -104,6 +105,7 @@ void ZvDbPolyline::ClearVertices()
 ZvVertex* ZvDbPolyline::Place(size_t at, std::unique_ptr<ZvVertex> vertex)
 {
     ZvVertex* placed = vertex.get();
+    DropFitCurve();
     vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(at), std::move(vertex));
     Renumber(at);
     Zero();
@@ -167,6 +169,7 @@ bool ZvDbPolyline::DeleteVertex(ZvVertex* vertex)
     if (drw && drw->UndoManager().IsRecording())
         drw->UndoManager().AddPlineVerDel(*this, at);
     const bool wasTwo = vertices.size() == 2;
+    DropFitCurve();
     vertices.erase(vertices.begin() + at);
     Renumber(static_cast<size_t>(at));
     Zero();
@@ -204,6 +207,7 @@ void ZvDbPolyline::SetFit(int32_t newFit)
 {
     if (!IsFitKind(newFit) || newFit == fit)
         return;
+    DropFitCurve();
     const int32_t res = CurveResolution();
     if (IsArcFit(fit) && !IsArcFit(newFit) && res != -1 && res != 0 && GetDrawing())
         StoreCurveResolution(GetDrawing()->settings.splineResolution);
@@ -253,6 +257,7 @@ void ZvDbPolyline::SetDefaultRadius(double radius)
 {
     if (fit != kPlineFitRound)
         return;
+    DropFitCurve();
     defaultRadius = radius;
     for (auto& v : vertices)
         v->value = radius;
@@ -260,6 +265,7 @@ void ZvDbPolyline::SetDefaultRadius(double radius)
 
 void ZvDbPolyline::SetStartAngle(double angle)
 {
+    DropFitCurve();
     startAngle = angle;
     if (fit == kPlineFitSpline && IsPlineClosed()) {
         endAngle = angle;
@@ -334,6 +340,7 @@ bool ZvDbPolyline::RestoreSnapshot(std::span<const uint8_t> buffer)
     const int64_t needed = int64_t{kPlineSnapshotPerVertex} * VertexCount() + (fit == kPlineFitSpline ? kPlineSnapshotAngles : 0);
     if (needed > static_cast<int64_t>(buffer.size()))
         return false;
+    DropFitCurve();
     size_t at = 0;
     for (auto& v : vertices) {
         v->point = {PlineReadDouble(buffer, at), PlineReadDouble(buffer, at + 8)};
@@ -367,7 +374,10 @@ ZvDbEntity* ZvDbPolyline::Clone(ZvDbBlock& target) const
     made->length = length;
     made->area = area;
     made->clockwise = clockwise;
+    ZvDbPolyline& copy = *made;
     ZvDbEntity* added = target.AddEntity(std::move(made));
+    if (added)
+        copy.KeepFitCurveOf(*this);
     // The drawing that holds the copy hears of it, whichever drawing the source is in.
     if (added)
         target.Drawing().OnEntityAdded(*added, false);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@ class CGePolyline;
 class CRegenBuffer;
 class CYqList;
 class ZvDbPolyline;
+struct ZvPlineFitCache;
 
 // Fit kinds (CAD_PLFIT_*).
 inline constexpr int32_t kPlineFitBulge = 0;
@@ -324,15 +326,26 @@ public:
     void SetHasStartAngle(bool on) { SetPlineFlag(kPlineHasStartAngle, on); }
     void SetHasEndAngle(bool on) { SetPlineFlag(kPlineHasEndAngle, on); }
     void SetStartAngle(double angle);
-    void SetEndAngle(double angle) { endAngle = angle; }
+    void SetEndAngle(double angle)
+    {
+        endAngle = angle;
+        DropFitCurve();
+    }
     void SetZ(double z);
     bool IsConstZ() const;
     // Reports 5312 (arc kinds) or 5313 (curve kinds); false for a value the kind refuses.
     bool SetResolution(int32_t resolution);
 
     // The curve of the fit kind, replacing what the vector held; it grows with the curve, so a
-    // polyline of any size is generated whole. A kind outside the table generates nothing.
+    // polyline of any size is generated whole. A kind outside the table generates nothing. The
+    // curve kept since Update serves every request that would make the same points.
     void GenerateCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    // The same curve made now, whatever is kept (ent_pline_fit.cpp).
+    void GenerateFreshCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
+    // The spline and curve-fit kinds keep their curve from Update to the next edit of their
+    // vertices, closure, tangents or kind, beside the polyline (ent_pline_fit_cache.cpp).
+    void DropFitCurve();
+    bool KeepsFitCurve() const;
     void FitBulge(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
     void FitQuad(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
     void FitCubic(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
@@ -390,7 +403,11 @@ public:
     void SetUndoValues(const ZvUndoPlineValues& values) override;
 
 private:
-    void SetPlineFlag(uint32_t bit, bool on) { plineFlags = on ? (plineFlags | bit) : (plineFlags & ~bit); }
+    void SetPlineFlag(uint32_t bit, bool on)
+    {
+        plineFlags = on ? (plineFlags | bit) : (plineFlags & ~bit);
+        DropFitCurve();
+    }
     void Renumber(size_t from);
     void Zero() { length = area = 0.0; }
     void RecordVertexAdded(int32_t number);
@@ -407,6 +424,14 @@ private:
     int32_t ArcSteps(double radius, const ZvFitRequest& request) const;
     int32_t CurveSteps(double size, const ZvFitRequest& request, int32_t smallest) const;
     int32_t SplineSteps(const ZvFitRequest& request) const;
+    // The one count of every piece of the kind's curve; none where it goes by the piece's size.
+    std::optional<int32_t> UniformSteps(const ZvFitRequest& request) const;
+    // The kept curve when it serves the request, else null; KeepFitCurve makes it in Update.
+    const ZvPlineFitCache* KeptFitCurve(const ZvFitRequest& request) const;
+    bool FitCurveMadeFromNow(const ZvPlineFitCache& kept) const;
+    void KeepFitCurve();
+    // A copy keeps the source's curve: it has the same vertices.
+    void KeepFitCurveOf(const ZvDbPolyline& source);
     // Empties the buffer and regenerates into it at the step, without list or transform.
     void RegenInto(CRegenBuffer& buffer, double step) const;
     // Reports of the transforms: every vertex, changed or not, then the associative hatches.
@@ -425,6 +450,8 @@ private:
     double area = 0.0;
     bool clockwise = false;
     bool underConstruction = false;
+    // A curve is kept in the side record: spares the record's lookup at every vertex edit.
+    bool fitCurveKept = false;
 };
 
 // A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with the

@@ -233,6 +233,7 @@ bool ZvDbPolyline::MakeArrow(double a, double b)
 
 void ZvDbPolyline::TransformVertices(const CYqList& transforms)
 {
+    DropFitCurve();
     for (auto& v : vertices)
         yqApplyTransforms(transforms, v->point.x, v->point.y);
 }

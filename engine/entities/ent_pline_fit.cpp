@@ -4,6 +4,7 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/entities/ent_pline_fit_cache.h"
 #include "engine/entities/ent_tolerances.h"
 #include "engine/geometry/ge_corner.h"
 #include "engine/geometry/ge_fit.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -153,13 +155,8 @@ int32_t ZvDbPolyline::ArcSteps(double radius, const ZvFitRequest& request) const
 
 int32_t ZvDbPolyline::CurveSteps(double size, const ZvFitRequest& request, int32_t smallest) const
 {
-    const int32_t res = CurveResolution();
-    if (res > 0)
-        return res;
-    if (res == 0 || request.step == 0.0)
-        return DrawingResolutions(*this).spline;
-    if (request.step < 0.0)
-        return kPlineFitFinestCurve;
+    if (const std::optional<int32_t> uniform = UniformSteps(request))
+        return *uniform;
     const int32_t n = plineCurveRule(geStepCount(size, request.step, request.xform));
     return n == 0 ? smallest : n;
 }
@@ -172,6 +169,20 @@ int32_t ZvDbPolyline::SplineSteps(const ZvFitRequest& request) const
     if (res < 0 && request.step < 0.0)
         return kPlineFitFinestCurve;
     return DrawingResolutions(*this).spline;
+}
+
+std::optional<int32_t> ZvDbPolyline::UniformSteps(const ZvFitRequest& request) const
+{
+    if (fit == kPlineFitSpline)
+        return SplineSteps(request);
+    const int32_t res = CurveResolution();
+    if (res > 0)
+        return res;
+    if (res == 0 || request.step == 0.0)
+        return DrawingResolutions(*this).spline;
+    if (request.step < 0.0)
+        return kPlineFitFinestCurve;
+    return std::nullopt;
 }
 
 int32_t ZvDbPolyline::BezierSteps(std::span<const CGePoint> controls, const ZvFitRequest& request) const
@@ -187,6 +198,15 @@ int32_t ZvDbPolyline::BezierSteps(std::span<const CGePoint> controls, const ZvFi
 }
 
 void ZvDbPolyline::GenerateCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const
+{
+    if (const ZvPlineFitCache* kept = KeptFitCurve(request)) {
+        out = kept->points;
+        return;
+    }
+    GenerateFreshCurve(out, request);
+}
+
+void ZvDbPolyline::GenerateFreshCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const
 {
     out.clear();
     switch (fit) {

@@ -144,6 +144,7 @@ double ZvDbPolyline::CalcArea(bool& cw) const
 
 void ZvDbPolyline::Update()
 {
+    DropFitCurve();
     length = CalcLength();
     bool cw = false;
     area = CalcArea(cw);
@@ -216,6 +217,7 @@ void ZvDbPolyline::Update()
     SetExtents(any && known ? box : CGeRect{});
     if (!known)
         length = 0.0;
+    KeepFitCurve();
     if (Block())
         Block()->UpdateMarkers(this);
 }

@@ -544,6 +544,7 @@ bool ZvDbPolyline::SetCurrentVertex(int32_t n)
 
 void ZvDbPolyline::ChangeValuesStep(const std::function<void()>& change)
 {
+    DropFitCurve();
     ZvDbDrawing* drw = GetDrawing();
     if (!drw || IsQuiet()) {
         change();
@@ -584,6 +585,7 @@ ZvUndoPlineValues ZvDbPolyline::GetUndoValues() const
 
 void ZvDbPolyline::SetUndoValues(const ZvUndoPlineValues& values)
 {
+    DropFitCurve();
     plineFlags = values.plineFlags;
     fit = values.fit;
     StoreCurveResolution(values.resolution);

@@ -101,6 +101,7 @@ bool ZvDbPolyline::PutGrip(int32_t n, const CGePoint& point, double angle, int32
     if (n < 0)
         return false;
     const bool final = update != 0;
+    DropFitCurve();
     const int32_t count = VertexCount();
     const int32_t arcs = PlineArcGripCount(*this);
     const PlineTangentGrips tangents = PlineTangents(*this);
@@ -116,7 +117,7 @@ bool ZvDbPolyline::PutGrip(int32_t n, const CGePoint& point, double angle, int32
     } else if (tangents.start && n == count + arcs) {
         SetStartAngle(geNormAngle(angle + kGePi));
     } else if (tangents.end && n == count + arcs + (tangents.start ? 1 : 0)) {
-        endAngle = angle;
+        SetEndAngle(angle);
     } else {
         return false;
     }
@@ -141,6 +142,7 @@ void ZvDbPolyline::ReportTransformDone()
 
 void ZvDbPolyline::Move(const CGePoint& vector)
 {
+    DropFitCurve();
     for (auto& v : vertices) {
         const CGePoint before = v->point;
         v->point = before + vector;
@@ -151,6 +153,7 @@ void ZvDbPolyline::Move(const CGePoint& vector)
 
 void ZvDbPolyline::Scale(const CGePoint& base, double sx, double sy)
 {
+    DropFitCurve();
     const bool reverse = fit == kPlineFitBulge && sx * sy < 0.0;
     for (auto& v : vertices) {
         const CGePoint before = v->point;
@@ -173,6 +176,7 @@ void ZvDbPolyline::Scale(const CGePoint& base, double sx, double sy)
 
 void ZvDbPolyline::Rotate(const CGePoint& base, double angle)
 {
+    DropFitCurve();
     for (auto& v : vertices) {
         const CGePoint before = v->point;
         geRotatePoint(v->point, base, angle);
@@ -191,6 +195,7 @@ void ZvDbPolyline::Mirror(const CGePoint& p1, const CGePoint& p2)
 {
     if (vertices.empty())
         return;
+    DropFitCurve();
     const CGeLine axis{p1, p2};
     const CGePoint first = vertices.front()->point;
     const CGePoint last = vertices.back()->point;

@@ -23,6 +23,13 @@ double VertexUsableBulge(double b)
     return (std::isfinite(b) && m >= kPlineStraightBulge && m <= kPlineMaxBulge) ? b : 0.0;
 }
 
+// A vertex about to change: its polyline's kept curve goes.
+void VertexDropCurve(const ZvVertex& vertex)
+{
+    if (ZvDbPolyline* owner = vertex.Owner())
+        owner->DropFitCurve();
+}
+
 } // namespace
 
 ZvVertex::ZvVertex(const CGePoint& p, ZvDbPolyline* ownerPline, double v, double w0, double w1)
@@ -153,6 +160,7 @@ void ZvVertex::SetArcMid(ZvVertex& vertex, ZvDbPolyline& polyline, const CGePoin
     CGeArc arc;
     const double bulge = arc.Set3P(vertex.point, p, target->point) ? VertexUsableBulge(arc.GetBulge()) : 0.0;
     const double old = vertex.value;
+    polyline.DropFitCurve();
     vertex.value = bulge;
     if (bulge != old)
         polyline.ReportDouble(kVerPropBulge, polyline.IndexOfVertex(&vertex), old, bulge);
@@ -166,6 +174,7 @@ bool VertexSetReported(ZvDbPolyline& polyline, double& field, double v, int32_t 
 {
     if (field == v)
         return false;
+    polyline.DropFitCurve();
     const double old = field;
     field = v;
     if (polyline.IsQuiet())
@@ -208,6 +217,7 @@ void ZvVertex::SetPoint(ZvDbPolyline& polyline, ZvVertex& vertex, const CGePoint
 
 bool ZvVertex::SetSegDx(double d)
 {
+    VertexDropCurve(*this);
     ZvVertex* t = MutableTarget();
     if (!t)
         return false;
@@ -217,6 +227,7 @@ bool ZvVertex::SetSegDx(double d)
 
 bool ZvVertex::SetSegDy(double d)
 {
+    VertexDropCurve(*this);
     ZvVertex* t = MutableTarget();
     if (!t)
         return false;
@@ -226,6 +237,7 @@ bool ZvVertex::SetSegDy(double d)
 
 bool ZvVertex::SetSegAngle(double a)
 {
+    VertexDropCurve(*this);
     ZvVertex* t = MutableTarget();
     if (!t)
         return false;
@@ -237,6 +249,7 @@ bool ZvVertex::SetSegAngle(double a)
 
 bool ZvVertex::SetSegLength(double l)
 {
+    VertexDropCurve(*this);
     ZvVertex* t = MutableTarget();
     if (!t)
         return false;
@@ -248,6 +261,7 @@ bool ZvVertex::SetSegLength(double l)
 
 bool ZvVertex::SetSegArcAngle(double a)
 {
+    VertexDropCurve(*this);
     const ZvVertex* next = Next();
     if (!next)
         return false;
@@ -262,6 +276,7 @@ bool ZvVertex::SetSegArcAngle(double a)
 
 bool ZvVertex::SetSegArcHeight(double h)
 {
+    VertexDropCurve(*this);
     const ZvVertex* next = Next();
     if (!next)
         return false;
@@ -280,6 +295,7 @@ bool ZvVertex::SetSegArcHeight(double h)
 
 bool ZvVertex::SetSegArcLength(double l)
 {
+    VertexDropCurve(*this);
     const ZvVertex* next = Next();
     CGeArc arc;
     if (!next || !arc.SetSEL(point, next->point, value < 0.0, std::fabs(l)))
@@ -290,6 +306,7 @@ bool ZvVertex::SetSegArcLength(double l)
 
 bool ZvVertex::SetSegArcRadius(double r)
 {
+    VertexDropCurve(*this);
     const ZvVertex* next = Next();
     CGeArc arc;
     if (!next || !arc.SetSER(point, next->point, value < 0.0, false, std::fabs(r)))
@@ -369,5 +386,6 @@ bool ZvVertex::GetProp(int32_t propId) const
 
 bool ZvVertex::PutProp(int32_t propId, int32_t valueType)
 {
+    VertexDropCurve(*this);
     return kVertexTable.PutOf(*this, owner, propId, valueType);
 }

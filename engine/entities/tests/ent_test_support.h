@@ -7,6 +7,7 @@
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_undo.h"
 #include "engine/entities/ent_line.h"
@@ -204,3 +205,13 @@ struct EntRecordWriter {
             U32(123456789);
     }
 };
+
+// The drawing as its file holds it, without the signature.
+inline EntBytes entDrawingBytes(ZvDbDrawing& d)
+{
+    const uint32_t measured = d.MeasureStream(nullptr, 0);
+    EntBytes bytes(measured);
+    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
