@@ -54,7 +54,7 @@ protected:
     static const std::vector<SeenEvent>& Seen() { return eventLog().seen; }
 
     WndState kept;
-    const YqKeep<WndTypePainterTable> keptPainters{wndTypePainters()};
+    const WndTypePaintersScope keptPainters;
     const WndHooksScope keptHooks;
     WndStandInPlatform* platform = nullptr;
     WndScriptPump* pump = nullptr;
