@@ -8,6 +8,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -58,6 +59,7 @@ protected:
 
     WndState kept;
     const WndHooksScope keptHooks;
+    const WndTypePaintersScope keptPainters;
     WndScriptPump* pump = nullptr;
     ZVHANDLE window = 0;
     ZVHANDLE drawing = 0;

@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -49,6 +50,7 @@ protected:
 
     WndState kept;
     const WndHooksScope keptHooks;
+    const WndTypePaintersScope keptPainters;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope;
     ZVHANDLE window = 0;
