@@ -38,7 +38,7 @@ public:
 
 class ApiWindowCmd : public ::testing::Test {
 protected:
-    ApiWindowCmd() : kept(wndState())
+    ApiWindowCmd()
     {
         annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
@@ -53,11 +53,11 @@ protected:
     {
         zvDeleteWindow(window);
         zvDeleteDrawing(drawing);
-        wndState() = kept;
     }
     ZvWindow& Window() const { return *apiFindWindow(window); }
 
-    WndState kept;
+    const WndSettingsScope keptSettings;
+    const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
     const WndTypePaintersScope keptPainters;
     WndScriptPump* pump = nullptr;

@@ -21,7 +21,7 @@
 
 class ApiWindowFixture : public ::testing::Test {
 protected:
-    ApiWindowFixture() : kept(wndState()), answersScope(answers)
+    ApiWindowFixture() : answersScope(answers)
     {
         annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
@@ -38,7 +38,6 @@ protected:
         zvWndGetEntity(-1);
         zvDeleteWindow(window);
         zvDeleteDrawing(drawing);
-        wndState() = kept;
     }
     ZvWindow& Window() const { return *apiFindWindow(window); }
     ZvDbEntity* Line(double x0, double y0, double x1, double y1)
@@ -48,7 +47,8 @@ protected:
         return e;
     }
 
-    WndState kept;
+    const WndSettingsScope keptSettings;
+    const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
     const WndTypePaintersScope keptPainters;
     CYqScriptedAnswers answers;
