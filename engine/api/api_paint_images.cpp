@@ -24,7 +24,7 @@ CPaintImage* ListedImage(ZVHANDLE hImage)
 
 CYqList& Images()
 {
-    return *wndState().paintImages;
+    return wndState().paintImages;
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_overlay.h"
 #include "engine/window/wnd_paint_objects.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_stl.h"
@@ -151,6 +152,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     annRegisterClasses();
     // Likewise the command classes, before any window is made.
     cmdRegisterCommands();
+    // The painters of the entity types that paint themselves, once for every window.
+    wndJoinEntityPainters();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
     // The paper, grids, snap area, node grid, caption box and hover text of every paint.

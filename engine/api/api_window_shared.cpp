@@ -15,10 +15,10 @@
 namespace {
 
 // A process-wide switch of the window library.
-template <bool WndState::*Field> constexpr ApiWndProp SharedSwitch(int32_t id)
+template <bool WndSettings::*Field> constexpr ApiWndProp SharedSwitch(int32_t id)
 {
-    return {id, [](ZvWindow&, int32_t) { apiSetBoolRegisters(wndState().*Field); },
-            [](ZvWindow&, int32_t type) { return apiWndTakeBool(type, wndState().*Field); }};
+    return {id, [](ZvWindow&, int32_t) { apiSetBoolRegisters(wndSettings().*Field); },
+            [](ZvWindow&, int32_t type) { return apiWndTakeBool(type, wndSettings().*Field); }};
 }
 
 // A range a window takes becomes the default of later windows and the settings' value.
@@ -32,7 +32,7 @@ void StoreLtRange(ZvWindow& w, const WndLtRange& range)
 }
 
 const auto kWndSharedProps = std::to_array<ApiWndProp>({
-    SharedSwitch<&WndState::pickByRect>(CAD_PROP_WND_SELBYRECT),
+    SharedSwitch<&WndSettings::pickByRect>(CAD_PROP_WND_SELBYRECT),
     {CAD_PROP_WND_PANSTEP, [](ZvWindow&, int32_t) { apiWndOutInt(wndState().panStep); },
      [](ZvWindow&, int32_t type) {
          int32_t step = 0;
@@ -41,10 +41,10 @@ const auto kWndSharedProps = std::to_array<ApiWndProp>({
          wndState().panStep = step;
          return true;
      }},
-    SharedSwitch<&WndState::panLineWeights>(CAD_PROP_WND_PANLW),
-    SharedSwitch<&WndState::panImages>(CAD_PROP_WND_PANIMAGE),
-    SharedSwitch<&WndState::panFills>(CAD_PROP_WND_PANFILL),
-    SharedSwitch<&WndState::panPixelSize>(CAD_PROP_WND_PANPIXSZ),
+    SharedSwitch<&WndSettings::panLineWeights>(CAD_PROP_WND_PANLW),
+    SharedSwitch<&WndSettings::panImages>(CAD_PROP_WND_PANIMAGE),
+    SharedSwitch<&WndSettings::panFills>(CAD_PROP_WND_PANFILL),
+    SharedSwitch<&WndSettings::panPixelSize>(CAD_PROP_WND_PANPIXSZ),
     // The minimum lies from 1 up to half the maximum (exclusive); the maximum exceeds twice the
     // minimum.
     {CAD_PROP_WND_LTVIEWMIN, [](ZvWindow& w, int32_t) { apiWndOutInt(w.ltRange.min); },

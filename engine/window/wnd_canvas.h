@@ -11,6 +11,7 @@
 #include "engine/base/yqdib.h"
 #include "engine/base/yqpixel.h"
 #include "engine/window/wnd_coordspace.h"
+#include "engine/window/wnd_draw_scratch.h"
 #include "engine/window/wnd_platform.h"
 
 #include <cstdint>
@@ -255,8 +256,19 @@ public:
     // A bitmap put down as CYqDib::Draw puts it (the place's device context is the canvas's).
     virtual bool DrawDib(const CYqDib& /*dib*/, const YqDibPlace& /*place*/) { return false; }
 
+    // What the drawing routines convert into while they draw here: made at its first use, so a
+    // canvas that the routines never draw on carries none.
+    WndDrawScratch& Scratch()
+    {
+        if (!scratch)
+            scratch = std::make_unique<WndDrawScratch>();
+        return *scratch;
+    }
+
 private:
     friend class WndCanvasStateScope;
+
+    std::unique_ptr<WndDrawScratch> scratch;
 
     std::shared_ptr<WndPen> penSel;
     std::shared_ptr<WndBrush> brushSel;

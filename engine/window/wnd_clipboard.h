@@ -87,8 +87,8 @@ struct WndClipImages {
 // extension.
 std::u16string wndClipImageName(const WndClipImages& images);
 
-// The clipboard of this build (Win32, or the stand-in), made on first use; kept in the window
-// state, so a test that keeps the state puts its own back.
+// The clipboard of this build (Win32, or the stand-in), made on first use; one of the window's
+// registries, so a test that keeps them puts its own back.
 WndClipboard& wndClipboard();
 // Made by the build's platform folder.
 std::unique_ptr<WndClipboard> wndMakeClipboard();

@@ -21,15 +21,8 @@ class CCoordSpace;
 class CGePolyline;
 class CYqList;
 
-// The shared point buffer: at most this many points of one polyline, plus room for a closing one.
-inline constexpr int32_t kWndPointBufferMax = 16350;
-// The circle and arc tables: a full circle of at most 512 segments and its closing point.
-inline constexpr int32_t kWndCircleTableSize = 513;
-inline constexpr int32_t kWndCircleSegmentsMax = 512;
 // Segments of wndDrawArc per full circle of sweep.
 inline constexpr int32_t kWndArcSegments = 64;
-// The points of a path that a translucent fill with a border reads back.
-inline constexpr int32_t kWndPathPointsMax = 2047;
 // Dotted pixel lines set every this many pixels.
 inline constexpr int32_t kWndDotStep = 7;
 // The vertex mark: its pen colour and brush colour.
@@ -62,13 +55,10 @@ inline constexpr double kWndPointDefaultPercent = 0.9;
 inline constexpr std::array<YqColour, 6> kWndBeamColoursStart{0xFFD2D2, 0xFFD2D2, 0x0000FF,
                                                               0x0000FF, 0x00FF00, 0x00FF00};
 
-// Engine-wide values of the drawing routines (wndState().draw): the point buffer and the circle
-// tables that no routine allocates per call, the point display settings and the cached angle of
-// the dotted lines and arrows.
+// Engine-wide values of the drawing routines (wndState().draw): the point display settings and
+// the cached angle of the dotted lines and arrows. What they convert into belongs to the canvas
+// they draw on (WndCanvas::Scratch).
 struct WndDrawShared {
-    std::array<WndPixel, kWndPointBufferMax + 1> pointBuffer{};
-    std::array<WndPixel, kWndCircleTableSize> circleTable{};
-    std::array<CGePoint, kWndCircleTableSize> arcTable{};
     // CAD_PROP_G_PNTPIXSIZE: sizes 0 and below are pixels, not parts of the reference height.
     bool pointPixelSizes = false;
     // 0: the window's client height. The point-style dialog sets its preview's height here.
@@ -78,9 +68,6 @@ struct WndDrawShared {
     double cachedAngle = std::nan("");
     double cachedCos = 1.0;
     double cachedSin = 0.0;
-    // Drawing primitives: the path table a bordered translucent fill reads its path into.
-    std::array<WndPixel, kWndPathPointsMax> pathPoints{};
-    std::array<uint8_t, kWndPathPointsMax> pathKinds{};
 };
 
 // Conversions and records.

@@ -58,7 +58,7 @@ void wndDrawImage(CBaseWnd& window, WndCanvas& canvas, const CYqDib* bitmap, con
         const int32_t hPix = wndHeldPixels(h / window.pixelSize);
         std::unique_ptr<WndRegion> region;
         if (!outline.empty()) {
-            auto& buffer = wndState().draw.pointBuffer;
+            auto& buffer = canvas.Scratch().pointBuffer;
             const size_t n = std::min(outline.size(), static_cast<size_t>(kWndPointBufferMax));
             for (size_t i = 0; i < n; ++i)
                 buffer[i] = window.DrwToPixel(outline[i]);

@@ -73,7 +73,7 @@ void wndDrawPolyline(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoi
         wndDrawDot(window, canvas, points[0].x, points[0].y);
         return;
     }
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas.Scratch().pointBuffer;
     const size_t n = std::min(points.size(), static_cast<size_t>(kWndPointBufferMax));
     for (size_t i = 0; i < n; ++i)
         buffer[i] = window.DrwToPixel(points[i]);

@@ -12,19 +12,20 @@
 
 namespace {
 
-// Converts up to kWndPointBufferMax points into the point buffer, without thinning; the count.
-int32_t wndMpgonConvert(const CBaseWnd& window, std::span<const CGePoint> points)
+// Converts up to kWndPointBufferMax points into the canvas's point buffer, without thinning; the
+// count.
+int32_t wndMpgonConvert(const CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points)
 {
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas.Scratch().pointBuffer;
     const size_t n = std::min(points.size(), static_cast<size_t>(kWndPointBufferMax));
     for (size_t i = 0; i < n; ++i)
         buffer[i] = window.DrwToPixel(points[i]);
     return static_cast<int32_t>(n);
 }
 
-int32_t wndMpgonConvert(const CBaseWnd& window, const CGePolyline& polyline)
+int32_t wndMpgonConvert(const CBaseWnd& window, WndCanvas& canvas, const CGePolyline& polyline)
 {
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas.Scratch().pointBuffer;
     size_t n = 0;
     for (const CGeVertex* v = polyline.FirstVertex(); v && n < static_cast<size_t>(kWndPointBufferMax);
          v = v->NextVertex())
@@ -64,10 +65,10 @@ struct WndMpgonRun {
     int32_t index = 0;
 };
 
-// Draws the n pixels in the point buffer as one figure of the multipolygon.
+// Draws the n pixels in the canvas's point buffer as one figure of the multipolygon.
 void wndMpgonStroke(WndMpgonRun& run, size_t n, bool closed)
 {
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = run.canvas.Scratch().pointBuffer;
     if (n == 1) {
         // A one-point figure is the two-pixel line to its right.
         const std::array<WndPixel, 2> dot{buffer[0], WndPixel{buffer[0].x + 1, buffer[0].y}};
@@ -92,7 +93,7 @@ void wndMpgonFigure(WndMpgonRun& run, int32_t n, bool closed, int32_t tag)
         wndMpgonStroke(run, count, closed);
     if (run.marks && tag < kWndVertexMarkTagLimit)
         run.index = wndMpgonMarks(run.window, run.canvas,
-                                  std::span<const WndPixel>(wndState().draw.pointBuffer.data(), count), closed,
+                                  std::span<const WndPixel>(run.canvas.Scratch().pointBuffer.data(), count), closed,
                                   run.index);
 }
 
@@ -147,10 +148,10 @@ void wndMpgonDraw(CBaseWnd& window, WndCanvas& canvas, bool fill, bool border, c
 
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points, bool closed)
 {
-    const int32_t n = wndMpgonConvert(window, points);
+    const int32_t n = wndMpgonConvert(window, canvas, points);
     if (n == 0)
         return;
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas.Scratch().pointBuffer;
     const auto count = static_cast<size_t>(n);
     if (closed)
         buffer[count] = buffer[0];
@@ -162,10 +163,10 @@ void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint>
 void wndDrawPtbuf(CBaseWnd& window, WndCanvas& canvas, const CGePolyline& polyline, bool closed)
 {
     const bool closing = closed || polyline.IsClosed();
-    const int32_t n = wndMpgonConvert(window, polyline);
+    const int32_t n = wndMpgonConvert(window, canvas, polyline);
     if (n == 0)
         return;
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas.Scratch().pointBuffer;
     const auto count = static_cast<size_t>(n);
     if (closing)
         buffer[count] = buffer[0];
@@ -179,7 +180,7 @@ void wndDrawMpgonLines(CBaseWnd& window, WndCanvas& canvas, const CYqList& pline
     WndMpgonRun run{window, canvas, false, false, true, wndMpgonMarksOn(window), 0};
     for (const CYqObject* o = plines.First(); o; o = o->Next()) {
         const auto& pline = static_cast<const CItemPline&>(*o);
-        wndMpgonFigure(run, wndMpgonConvert(window, pline), pline.IsClosed(), pline.tag);
+        wndMpgonFigure(run, wndMpgonConvert(window, canvas, pline), pline.IsClosed(), pline.tag);
     }
 }
 
@@ -188,7 +189,7 @@ void wndDrawMpgon(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines, bo
     wndMpgonDraw(window, canvas, fill, border, [&plines](WndMpgonRun& run) {
         for (const CYqObject* o = plines.First(); o; o = o->Next()) {
             const auto& pline = static_cast<const CItemPline&>(*o);
-            wndMpgonFigure(run, wndMpgonConvert(run.window, pline), pline.IsClosed(), pline.tag);
+            wndMpgonFigure(run, wndMpgonConvert(run.window, run.canvas, pline), pline.IsClosed(), pline.tag);
         }
     });
 }
@@ -196,7 +197,7 @@ void wndDrawMpgon(CBaseWnd& window, WndCanvas& canvas, const CYqList& plines, bo
 void wndDrawPtbufFilled(CBaseWnd& window, WndCanvas& canvas, std::span<const CGePoint> points)
 {
     wndMpgonDraw(window, canvas, true, true, [points](WndMpgonRun& run) {
-        wndMpgonFigure(run, wndMpgonConvert(run.window, points), false, 0);
+        wndMpgonFigure(run, wndMpgonConvert(run.window, run.canvas, points), false, 0);
     });
 }
 
@@ -205,8 +206,8 @@ void wndFillPathTranslucent(YqColour colour, CBaseWnd& window, WndCanvas& canvas
 {
     if (!window.blendSurface)
         return;
-    WndDrawShared& draw = wndState().draw;
-    const int32_t saved = border ? canvas.GetPath(draw.pathPoints, draw.pathKinds) : -1;
+    WndDrawScratch& scratch = canvas.Scratch();
+    const int32_t saved = border ? canvas.GetPath(scratch.pathPoints, scratch.pathKinds) : -1;
     const std::unique_ptr<WndRegion> region = canvas.PathToRegion();
     if (region) {
         canvas.IntersectClip(*region);
@@ -219,7 +220,7 @@ void wndFillPathTranslucent(YqColour colour, CBaseWnd& window, WndCanvas& canvas
         canvas.SelectClip(restore);
     }
     // The border: the saved path's figures, each closed with its first point.
-    auto& buffer = draw.pointBuffer;
+    auto& buffer = scratch.pointBuffer;
     size_t n = 0;
     const auto flush = [&canvas, &buffer, &n] {
         if (n > 2) {
@@ -230,9 +231,9 @@ void wndFillPathTranslucent(YqColour colour, CBaseWnd& window, WndCanvas& canvas
     };
     for (int32_t i = 0; i < saved; ++i) {
         const auto k = static_cast<size_t>(i);
-        if ((draw.pathKinds[k] & kWndPtMoveTo) == kWndPtMoveTo)
+        if ((scratch.pathKinds[k] & kWndPtMoveTo) == kWndPtMoveTo)
             flush();
-        buffer[n++] = draw.pathPoints[k];
+        buffer[n++] = scratch.pathPoints[k];
     }
     flush();
 }

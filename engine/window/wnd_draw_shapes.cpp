@@ -43,12 +43,13 @@ void wndDotSet(CBaseWnd& window, WndCanvas& canvas, double x, double y, YqColour
     canvas.SetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), colour);
 }
 
-// Arc points of the record with 2^e-th steps of the arc table into the draw tables; their count.
-int32_t wndArcPoints(const CGeArc& arc, int e)
+// Arc points of the record with 2^e-th steps of the arc table into the canvas's arc table; their
+// count.
+int32_t wndArcPoints(WndCanvas& canvas, const CGeArc& arc, int e)
 {
     if (!std::isfinite(arc.radius) || !std::isfinite(arc.startAngle) || !std::isfinite(arc.sweep))
         return 0;
-    auto& table = wndState().draw.arcTable;
+    auto& table = canvas.Scratch().arcTable;
     return geArcTable(arc.centre, arc.radius, 0.0, arc.startAngle, std::fabs(arc.sweep), arc.sweep < 0.0, 0.0, e,
                       table);
 }
@@ -106,9 +107,9 @@ void wndDrawDotRectXY(CBaseWnd& window, WndCanvas& canvas, const CGePoint& c1, c
 
 void wndDrawArc(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc)
 {
-    const int32_t n = wndArcPoints(arc, geArcStepExponent(kWndArcSegments));
-    auto& pixels = wndState().draw.circleTable;
-    const auto& table = wndState().draw.arcTable;
+    const int32_t n = wndArcPoints(canvas, arc, geArcStepExponent(kWndArcSegments));
+    auto& pixels = canvas.Scratch().circleTable;
+    const auto& table = canvas.Scratch().arcTable;
     for (int32_t i = 0; i < n; ++i)
         pixels[static_cast<size_t>(i)] = window.DrwToPixel(table[static_cast<size_t>(i)]);
     if (n >= 2)
@@ -117,11 +118,11 @@ void wndDrawArc(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc)
 
 void wndDrawPie(CBaseWnd& window, WndCanvas& canvas, const CGeArc& arc, int32_t segmentsPerCircle)
 {
-    const int32_t n = wndArcPoints(arc, geArcStepExponent(segmentsPerCircle));
+    const int32_t n = wndArcPoints(canvas, arc, geArcStepExponent(segmentsPerCircle));
     if (n < 1)
         return;
-    auto& pixels = wndState().draw.pointBuffer;
-    const auto& table = wndState().draw.arcTable;
+    auto& pixels = canvas.Scratch().pointBuffer;
+    const auto& table = canvas.Scratch().arcTable;
     for (int32_t i = 0; i < n; ++i)
         pixels[static_cast<size_t>(i)] = window.DrwToPixel(table[static_cast<size_t>(i)]);
     pixels[static_cast<size_t>(n)] = window.DrwToPixel(arc.centre);
@@ -141,7 +142,7 @@ void wndDrawCircleRec(CBaseWnd& window, WndCanvas& canvas, const CGeCircle& circ
     if (count < 3 || !std::isfinite(radius))
         return;
     const int32_t n = std::min(count, kWndCircleSegmentsMax);
-    auto& pixels = wndState().draw.circleTable;
+    auto& pixels = canvas.Scratch().circleTable;
     for (int32_t i = 0; i < n; ++i) {
         const double angle = 2.0 * std::numbers::pi * i / n;
         pixels[static_cast<size_t>(i)] = window.DrwToPixel(circle.centre.x + radius * std::cos(angle),

@@ -234,7 +234,7 @@ void ZvLtPattern::DrawShape(WndCanvas* canvas, ZvWindow& window, const ZvLtPatEl
 {
     if (!canvas || element.points.size() < 2)
         return;
-    auto& buffer = wndState().draw.pointBuffer;
+    auto& buffer = canvas->Scratch().pointBuffer;
     const size_t n = std::min(element.points.size(), static_cast<size_t>(kWndPointBufferMax));
     const double c = cosine * scale;
     const double s = sine * scale;

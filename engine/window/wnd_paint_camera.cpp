@@ -62,9 +62,9 @@ void PaintCamera(ZvWindow& window, WndCanvas& canvas, ZvDbCamera& camera, int32_
 
 CYqDib& wndCameraDefaultPicture()
 {
-    std::shared_ptr<CYqDib>& picture = wndState().cameraDefault;
+    std::unique_ptr<CYqDib>& picture = wndState().cameraDefault;
     if (!picture) {
-        picture = std::make_shared<CYqDib>();
+        picture = std::make_unique<CYqDib>();
         wndCameraLoadDefaultPicture(*picture);
     }
     return *picture;

@@ -19,14 +19,14 @@ CPaintImage* wndPaintImageAdd(int64_t hostId)
     auto image = std::make_unique<CPaintImage>(hostId);
     if (image->dib.Empty())
         return nullptr;
-    return wndState().paintImages->Append(std::move(image));
+    return wndState().paintImages.Append(std::move(image));
 }
 
 bool wndPaintImageListed(const CPaintImage* image)
 {
     if (!image)
         return false;
-    for (const CYqObject* item = wndState().paintImages->First(); item; item = item->Next()) {
+    for (const CYqObject* item = wndState().paintImages.First(); item; item = item->Next()) {
         if (item == image)
             return true;
     }
@@ -35,7 +35,7 @@ bool wndPaintImageListed(const CPaintImage* image)
 
 void wndPaintImagesFree()
 {
-    wndState().paintImages->Clear();
+    wndState().paintImages.Clear();
 }
 
 WndHostPaintScope::WndHostPaintScope(ZvWindow& window, WndCanvas& canvas) : painted(window)

@@ -12,6 +12,9 @@
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_util.h"
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 constexpr YqColour kPaintCaptionRed = yqRgb(255, 0, 0);
@@ -23,59 +26,60 @@ constexpr int32_t kPaintNeedleCaptionTop = 3;
 constexpr int32_t kPaintEventBefore = 0;
 constexpr int32_t kPaintEventAfter = 1;
 
-// What one paint sets up and lets go of however it ends: the default pen and brush selected, the
-// foreground colour of the paint and the caches; what an outer paint had comes back.
-class PaintDrawingScope {
+// The entity pen and fill caches of the window, emptied at the start and the end of a paint.
+class PaintCachesReset {
 public:
-    PaintDrawingScope(ZvWindow& owner, WndCanvas& target)
-        : window(owner), canvas(target), keptFore(owner.colorFore), outerCanvas(owner.paint.canvas),
-          outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn),
-          outerPainted(owner.paint.painted)
+    explicit PaintCachesReset(ZvWindow& owner) : window(owner) { Reset(); }
+    ~PaintCachesReset() { Reset(); }
+    PaintCachesReset(const PaintCachesReset&) = delete;
+    PaintCachesReset& operator=(const PaintCachesReset&) = delete;
+
+private:
+    void Reset()
     {
-        ++window.paint.paints;
-        window.paint.painted = 0;
         window.ResetPenCache();
         window.ResetFillCache();
+    }
+    ZvWindow& window;
+};
+
+// What one paint sets up and lets go of however it ends: the default pen and brush selected, the
+// foreground colour of the paint and the caches; what an outer paint had comes back (a paint
+// inside a paint: the magnifier's copy among the overlays). The members are put back in the
+// reverse of their order here: the canvas's selection first, then the foreground colour, which
+// the caches take up when they are emptied again.
+class PaintDrawingScope {
+public:
+    PaintDrawingScope(ZvWindow& owner, WndCanvas& canvas)
+        : window(owner), keptPaints(owner.paint.paints, owner.paint.paints + 1), keptPainted(owner.paint.painted, 0),
+          keptPaperDrawn(owner.paint.paperDrawn, false), keptCanvas(owner.paint.canvas),
+          keptDefaultPen(owner.pen.defaultPen), keptDefaultBrush(owner.pen.defaultBrush), caches(owner),
+          keptFore(owner.colorFore)
+    {
         if (window.printing)
             window.colorFore = 0;
         window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.colorFore});
         window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.colorFore});
-        keptPen = canvas.SelectPen(window.pen.defaultPen);
-        keptBrush = canvas.SelectBrush(window.pen.defaultBrush);
+        selectedPen.emplace(canvas, window.pen.defaultPen);
+        selectedBrush.emplace(canvas, window.pen.defaultBrush);
         canvas.SetBkTransparent(true);
-        window.paint.paperDrawn = false;
     }
-    ~PaintDrawingScope()
-    {
-        canvas.SelectPen(keptPen);
-        canvas.SelectBrush(keptBrush);
-        window.colorFore = keptFore;
-        window.ResetPenCache();
-        window.ResetFillCache();
-        // A paint inside a paint (the magnifier's copy among the overlays) gives the outer one
-        // its context back.
-        window.pen.defaultPen = outerPen;
-        window.pen.defaultBrush = outerBrush;
-        window.paint.canvas = outerCanvas;
-        window.paint.paperDrawn = outerPaperDrawn;
-        window.lastPaintTick = wndPlatform().TickCount();
-        --window.paint.paints;
-        window.paint.painted = outerPainted;
-    }
+    ~PaintDrawingScope() { window.lastPaintTick = wndPlatform().TickCount(); }
     PaintDrawingScope(const PaintDrawingScope&) = delete;
     PaintDrawingScope& operator=(const PaintDrawingScope&) = delete;
 
 private:
     ZvWindow& window;
-    WndCanvas& canvas;
-    YqColour keptFore;
-    WndCanvas* outerCanvas;
-    std::shared_ptr<WndPen> outerPen;
-    std::shared_ptr<WndBrush> outerBrush;
-    bool outerPaperDrawn;
-    int64_t outerPainted;
-    std::shared_ptr<WndPen> keptPen;
-    std::shared_ptr<WndBrush> keptBrush;
+    const YqKeep<int32_t> keptPaints;
+    const YqKeep<int64_t> keptPainted;
+    const YqKeep<bool> keptPaperDrawn;
+    const YqKeep<WndCanvas*> keptCanvas;
+    const YqKeep<std::shared_ptr<WndPen>> keptDefaultPen;
+    const YqKeep<std::shared_ptr<WndBrush>> keptDefaultBrush;
+    const PaintCachesReset caches;
+    const YqKeep<YqColour> keptFore;
+    std::optional<WndPenScope> selectedPen;
+    std::optional<WndBrushScope> selectedBrush;
 };
 
 // A GDI device context as the 32-bit handle register carries it: its value lies in the low bits.

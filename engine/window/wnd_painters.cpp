@@ -23,13 +23,6 @@ constexpr double kFontTenthsPerTurn = 3600.0;
 WndTypePainterTable& wndTypePainters()
 {
     static WndTypePainterTable painters;
-    // Painting and registering happen on the engine's one window thread. The flag is set before
-    // the join, whose registrations come back here.
-    static bool joined = false;
-    if (!joined) {
-        joined = true;
-        wndJoinEntityPainters();
-    }
     return painters;
 }
 

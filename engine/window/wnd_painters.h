@@ -3,6 +3,7 @@
 // down are hooks, wnd_hooks.h).
 #pragma once
 
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqpixel.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_hooks.h"
@@ -52,14 +53,24 @@ int32_t wndFontEscapement(double angle);
 
 // A type joins the dispatch by its code; a later registration of the code replaces the earlier.
 void wndRegisterTypePainter(uint16_t typeCode, WndTypePainter painter);
-// The process's table. The engine's own painters join it once, before its first use, so a
-// painter that a higher library or a test registers is never replaced by the built-in one (a
-// test keeps the table and puts it back, YqKeep).
+// The process's table. The engine's own painters join it once, at the engine's start, so a
+// painter that a higher library or a test registers later is never replaced by the built-in one.
 WndTypePainterTable& wndTypePainters();
 // The painters of block references, points, rectangles, construction lines, pixel texts, window
-// texts, image references, hatches, points arrays and camera frames join the table (each from its
-// own file).
+// texts, image references, hatches, points arrays, camera frames, ECW images, viewports and
+// external references join the table (each from its own file).
 void wndJoinEntityPainters();
+// Keeps the table for a scope, with the engine's own painters joined as the engine's start joins
+// them (windows made without the engine's start), and puts it back at the scope's end.
+class WndTypePaintersScope {
+public:
+    WndTypePaintersScope() { wndJoinEntityPainters(); }
+    WndTypePaintersScope(const WndTypePaintersScope&) = delete;
+    WndTypePaintersScope& operator=(const WndTypePaintersScope&) = delete;
+
+private:
+    YqKeep<WndTypePainterTable> kept{wndTypePainters()};
+};
 void wndJoinBlockRefPainter();
 void wndJoinPointPainter();
 void wndJoinRectGridPainter();

@@ -58,40 +58,41 @@ private:
     uint32_t offset = 0;
 };
 
-std::span<WndPixel> regenPixels(size_t count)
+std::span<WndPixel> regenPixels(WndCanvas& canvas, size_t count)
 {
-    return {wndState().draw.pointBuffer.data(), count};
+    return {canvas.Scratch().pointBuffer.data(), count};
 }
 
-// The polygon converted and thinned into the shared point buffer, leaving room for a closing
+// The polygon converted and thinned into the canvas's point buffer, leaving room for a closing
 // point; the number kept (at least 1 for a polygon with points).
-size_t regenConvert(const CCoordSpace& view, std::span<const CGePoint> points)
+size_t regenConvert(const CCoordSpace& view, WndCanvas& canvas, std::span<const CGePoint> points)
 {
-    return static_cast<size_t>(wndConvertThin(view, points, regenPixels(kWndPointBufferMax)));
+    return static_cast<size_t>(wndConvertThin(view, points, regenPixels(canvas, kWndPointBufferMax)));
 }
 
 // A polygon outside a fill group: its kept points, or a diagonal two-pixel dot when it keeps one;
 // the first point again when closed.
-std::span<const WndPixel> regenOpenFigure(const CCoordSpace& view, std::span<const CGePoint> points, bool closed)
+std::span<const WndPixel> regenOpenFigure(const CCoordSpace& view, WndCanvas& canvas,
+                                          std::span<const CGePoint> points, bool closed)
 {
-    size_t n = regenConvert(view, points);
-    auto& buffer = wndState().draw.pointBuffer;
+    size_t n = regenConvert(view, canvas, points);
+    auto& buffer = canvas.Scratch().pointBuffer;
     if (n < 2) {
         buffer[1] = {buffer[0].x + 1, buffer[0].y + 1};
         n = 2;
     }
     if (closed)
         buffer[n++] = buffer[0];
-    return regenPixels(n);
+    return regenPixels(canvas, n);
 }
 
 // A figure of a fill group: its kept points, or a three-pixel corner when it keeps one; the first
 // point again when it is outlined.
-std::span<const WndPixel> regenGroupFigure(const CCoordSpace& view, std::span<const CGePoint> points,
-                                           bool outline)
+std::span<const WndPixel> regenGroupFigure(const CCoordSpace& view, WndCanvas& canvas,
+                                           std::span<const CGePoint> points, bool outline)
 {
-    size_t n = regenConvert(view, points);
-    auto& buffer = wndState().draw.pointBuffer;
+    size_t n = regenConvert(view, canvas, points);
+    auto& buffer = canvas.Scratch().pointBuffer;
     if (n < 2) {
         buffer[1] = {buffer[0].x + 1, buffer[0].y};
         buffer[2] = {buffer[0].x, buffer[0].y + 1};
@@ -99,7 +100,7 @@ std::span<const WndPixel> regenGroupFigure(const CCoordSpace& view, std::span<co
     }
     if (outline)
         buffer[n++] = buffer[0];
-    return regenPixels(n);
+    return regenPixels(canvas, n);
 }
 
 void regenPolyline(ZvWindow& window, WndCanvas& canvas, std::span<const WndPixel> pixels)
@@ -174,7 +175,7 @@ public:
     {
         if (polygon.points.size() < 2)
             return;
-        regenPolyline(window, canvas, regenGroupFigure(window, polygon.points, false));
+        regenPolyline(window, canvas, regenGroupFigure(window, canvas, polygon.points, false));
         ++figures;
     }
 
@@ -194,7 +195,7 @@ public:
             if (polygon.points.size() == 1)
                 regenDot(window, canvas, polygon.points[0]);
             else if (outline && polygon.points.size() > 1)
-                regenPolyline(window, canvas, regenGroupFigure(window, polygon.points, true));
+                regenPolyline(window, canvas, regenGroupFigure(window, canvas, polygon.points, true));
         }
     }
 
@@ -226,10 +227,10 @@ public:
     {
         if (polygon.points.size() < 2)
             return;
-        const size_t n = regenConvert(window, polygon.points);
+        const size_t n = regenConvert(window, canvas, polygon.points);
         if (n < 2)
             return;
-        regenPolyline(window, canvas, regenPixels(n));
+        regenPolyline(window, canvas, regenPixels(canvas, n));
         ++figures;
     }
 
@@ -280,7 +281,8 @@ void ZvWindow::DrawRegenBuffer(WndCanvas& canvas, ZvDbLinetype* linetype)
             DrawRegenPattern(polygon.points, canvas, *patterned, (polygon.flags & kRegenClosed) != 0,
                              patterned->painterScale);
         else if (!polygon.points.empty())
-            regenPolyline(*this, canvas, regenOpenFigure(*this, polygon.points, (polygon.flags & kRegenClosed) != 0));
+            regenPolyline(*this, canvas,
+                          regenOpenFigure(*this, canvas, polygon.points, (polygon.flags & kRegenClosed) != 0));
         if (group.Open() && (polygon.flags & kRegenLast))
             group.End(polygon.index, polygon.flags);
         last = polygon;
@@ -319,7 +321,8 @@ void ZvWindow::DrawRegenOutlines(WndCanvas& canvas, ZvDbLinetype* linetype)
             DrawRegenPattern(polygon.points, canvas, *patterned, (polygon.flags & (kRegenClosed | kRegenFilled)) != 0,
                              patterned->painterScale);
         else
-            regenPolyline(*this, canvas, regenOpenFigure(*this, polygon.points, (polygon.flags & kRegenClosed) != 0));
+            regenPolyline(*this, canvas,
+                          regenOpenFigure(*this, canvas, polygon.points, (polygon.flags & kRegenClosed) != 0));
     }
 }
 
@@ -355,7 +358,7 @@ void ZvWindow::DrawRegenPattern(std::span<const CGePoint> points, WndCanvas& can
     }
     auto* const pattern = static_cast<ZvLtPattern*>(linetype.painterPattern);
     if (!pattern) {
-        regenPolyline(*this, canvas, regenOpenFigure(*this, points, closed));
+        regenPolyline(*this, canvas, regenOpenFigure(*this, canvas, points, closed));
         return;
     }
     pattern->Start(points[0], scale);

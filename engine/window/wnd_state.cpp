@@ -8,3 +8,13 @@ WndState& wndState()
     static WndState& state = *new WndState;
     return state;
 }
+
+WndSettings& wndSettings()
+{
+    return wndState();
+}
+
+WndRegistries& wndRegistries()
+{
+    return wndState();
+}

@@ -1,6 +1,7 @@
 // Process-wide state of the drawing window library: values every window shares.
 #pragma once
 
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqlist.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_clipboard.h"
@@ -69,25 +70,15 @@ struct WndCmdRequest {
     CBaseWnd* window = nullptr;
 };
 
-struct WndState {
+// The settings every window shares: values the options, the property table and the dialogs set.
+// A test keeps them and puts them back (WndSettingsScope).
+struct WndSettings {
     // Editable in the engine options dialog; ZoomIn uses it, ZoomOut does not.
     double zoomFactor = kWndZoomFactorStart;
-    // The tag of the last zoom-history push that carried one: one value for every window, so a
-    // run of wheel steps, scroll steps or pan moves makes one history entry.
-    int32_t zoomHistoryTag = 0;
-    // The windows that live now, in the order they were made.
-    std::vector<ZvWindow*> liveWindows;
     // The linetype visibility range new windows start with.
     WndLtRange ltRangeDefault;
     // The Gerber bitmap file setting (CAD_PROP_G_GBRBMPFILE); empty while nothing set it.
     std::u16string gerberBmpFile;
-    // The terrain model of the special features, once they provide one.
-    WndTerrainModel* terrain = nullptr;
-    // The platform of the view windows; made on first use. Shared, so that a copy of the state
-    // (tests keep one and put it back) still names the one platform.
-    std::shared_ptr<WndPlatform> platform;
-    // The clipboard (wnd_clipboard.h), made on first use and shared the same way.
-    std::shared_ptr<WndClipboard> clipboard;
     // Clipboard bitmaps saved as numbered files (wnd_clipboard.h).
     WndClipImages clipImages;
     // The grip colours and the external-reference watch of the block switching.
@@ -115,12 +106,6 @@ struct WndState {
 
     // Messages and painting (msgpaint): the caption of the engine's message boxes.
     std::u16string messageCaption{kWndMessageCaptionStart};
-    // Command registry: the makers of the interactive command classes and the actions of the
-    // one-shot commands by identifier (the command library fills them at engine start), and the
-    // one buffer of every command's caption.
-    std::map<int32_t, WndCmdMaker> cmdMakers;
-    std::map<int32_t, WndCmdHandler> cmdHandlers;
-    std::u16string cmdCaption;
 
     // Message handling (mouse, keys, dialogs).
     // The arrow keys pan by this part of the visible width or height.
@@ -141,30 +126,11 @@ struct WndState {
     double menuBulge = 0.0;
     std::u16string imageFolder;
 
-    // The command loop: the message pump (made on first use, wnd_pump.h), how many command loops
-    // run nested in the process, and the one start request waiting for a command to end.
-    std::shared_ptr<WndPump> pump;
-    int32_t cmdNesting = 0;
-    WndCmdRequest pendingCmd;
-
-    // Drawing: the point buffer, circle tables, point settings and cached angle of the drawing
-    // routines; the images of the host paint interface (CPaintImage), kept until the engine lets
-    // go of them. Shared, as the platform is, so that a copy of the state names the one list.
+    // Drawing: the point settings and cached angle of the drawing routines.
     WndDrawShared draw;
-    std::shared_ptr<CYqList> paintImages = std::make_shared<CYqList>();
-    // The picture camera frames show while no camera is connected; made on first use
-    // (wndCameraDefaultPicture) and shared as the images are.
-    std::shared_ptr<CYqDib> cameraDefault;
 
-    // Printing and rasterising: the one printer set-up, and what makes the bitmap sections the
-    // raster routines paint into (empty: the platform's).
+    // Printing: the one printer set-up.
     ZvPrinterSetup printer;
-    WndRasterSectionMaker rasterSectionMaker;
-
-    // The layer-order window of the process, and the view that makes its window (made on first
-    // use; shared as the platform is).
-    ZvLayerWnd layerWnd;
-    std::shared_ptr<LayerWndView> layerWndView;
 
     // The travel-path overlay's look, and whether the order-sequence command pulls the entities
     // connected to a picked one behind it (every new window's command switches it on).
@@ -172,4 +138,80 @@ struct WndState {
     bool orderSeqAuto = false;
 };
 
+// What the libraries above the window and the tests lay in: the platform, the pump and the
+// clipboard (each made on first use when nobody laid one in), the command tables, the maker of the
+// raster routines' bitmap sections, the layer-order window's view and the terrain model. A test
+// keeps them and puts them back (WndRegistriesScope).
+struct WndRegistries {
+    // The platform of the view windows.
+    std::shared_ptr<WndPlatform> platform;
+    // The clipboard (wnd_clipboard.h).
+    std::shared_ptr<WndClipboard> clipboard;
+    // The message pump of the command loop (wnd_pump.h).
+    std::shared_ptr<WndPump> pump;
+    // The makers of the interactive command classes and the actions of the one-shot commands by
+    // identifier (the command library fills them at engine start).
+    std::map<int32_t, WndCmdMaker> cmdMakers;
+    std::map<int32_t, WndCmdHandler> cmdHandlers;
+    // What makes the bitmap sections the raster routines paint into (empty: the platform's).
+    WndRasterSectionMaker rasterSectionMaker;
+    // The view that makes the layer-order window's window.
+    std::shared_ptr<LayerWndView> layerWndView;
+    // The terrain model of the special features, once they provide one.
+    WndTerrainModel* terrain = nullptr;
+};
+
+// The process-wide state of the window library: its settings, its registries and what lives while
+// the engine runs. It is never copied: tests keep the settings and the registries through their
+// scopes.
+struct WndState : WndSettings, WndRegistries {
+    WndState() = default;
+    WndState(const WndState&) = delete;
+    WndState& operator=(const WndState&) = delete;
+
+    // The tag of the last zoom-history push that carried one: one value for every window, so a
+    // run of wheel steps, scroll steps or pan moves makes one history entry.
+    int32_t zoomHistoryTag = 0;
+    // The windows that live now, in the order they were made.
+    std::vector<ZvWindow*> liveWindows;
+    // The one buffer of every command's caption.
+    std::u16string cmdCaption;
+    // The command loop: how many command loops run nested in the process, and the one start
+    // request waiting for a command to end.
+    int32_t cmdNesting = 0;
+    WndCmdRequest pendingCmd;
+    // The images of the host paint interface (CPaintImage), kept until the engine lets go of them.
+    CYqList paintImages;
+    // The picture camera frames show while no camera is connected; made on first use
+    // (wndCameraDefaultPicture).
+    std::unique_ptr<CYqDib> cameraDefault;
+    // The layer-order window of the process.
+    ZvLayerWnd layerWnd;
+};
+
 WndState& wndState();
+WndSettings& wndSettings();
+WndRegistries& wndRegistries();
+
+// Keeps the settings for a scope and puts them back at its end.
+class WndSettingsScope {
+public:
+    WndSettingsScope() = default;
+    WndSettingsScope(const WndSettingsScope&) = delete;
+    WndSettingsScope& operator=(const WndSettingsScope&) = delete;
+
+private:
+    YqKeep<WndSettings> kept{wndSettings()};
+};
+
+// Keeps the registries for a scope and puts them back at its end; what the scope's owner lays in
+// meanwhile (a stand-in platform, a scripted pump) is let go of then.
+class WndRegistriesScope {
+public:
+    WndRegistriesScope() = default;
+    WndRegistriesScope(const WndRegistriesScope&) = delete;
+    WndRegistriesScope& operator=(const WndRegistriesScope&) = delete;
+
+private:
+    YqKeep<WndRegistries> kept{wndRegistries()};
+};

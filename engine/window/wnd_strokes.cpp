@@ -22,17 +22,18 @@ constexpr int32_t kStrokeTagSkipped = 279;
 // The cross that shows a selected entity shrunk to one pixel.
 constexpr int32_t kStrokeCrossHalf = 2;
 
-std::span<WndPixel> StrokeBuffer()
+std::span<WndPixel> StrokeBuffer(WndCanvas& canvas)
 {
-    return {wndState().draw.pointBuffer.data(), wndState().draw.pointBuffer.size()};
+    auto& buffer = canvas.Scratch().pointBuffer;
+    return {buffer.data(), buffer.size()};
 }
 
 // Converts and thins the item into the buffer from offset used, within kWndPointBufferMax points
 // in all; a closed item then repeats its first point (the buffer keeps room for it), unless it
 // shrank to one pixel, which stays a point. The number of points written.
-int32_t StrokeConvert(const CBaseWnd& window, const CItemPline& item, int32_t used)
+int32_t StrokeConvert(const CBaseWnd& window, WndCanvas& canvas, const CItemPline& item, int32_t used)
 {
-    const std::span<WndPixel> buffer = StrokeBuffer();
+    const std::span<WndPixel> buffer = StrokeBuffer(canvas);
     if (used >= kWndPointBufferMax)
         return 0;
     const auto start = static_cast<size_t>(used);
@@ -69,8 +70,9 @@ void StrokeMarks(CBaseWnd& window, WndCanvas& canvas, int32_t offset, int32_t co
     const int32_t marked = closed && count > 1 ? count - 1 : count;
     if (marked <= 0)
         return;
-    wndMarkPixels(window, canvas, StrokeBuffer().subspan(static_cast<size_t>(offset), static_cast<size_t>(marked)),
-                  0);
+    const std::span<WndPixel> marks =
+        StrokeBuffer(canvas).subspan(static_cast<size_t>(offset), static_cast<size_t>(marked));
+    wndMarkPixels(window, canvas, marks, 0);
 }
 
 // Marks the figures a fill laid into the buffer, each numbered from 0 and its closing point not
@@ -82,7 +84,7 @@ void StrokeMarkFigures(CBaseWnd& window, WndCanvas& canvas, const CItemPline* fi
     for (const CItemPline* item = first; item && used < kWndPointBufferMax; item = item->NextPline()) {
         if (!takes(*item))
             continue;
-        const int32_t kept = StrokeConvert(window, *item, used);
+        const int32_t kept = StrokeConvert(window, canvas, *item, used);
         if (kept >= 2)
             StrokeMarks(window, canvas, used, kept, item->IsClosed());
         used += kept;
@@ -106,7 +108,7 @@ void wndDrawVertexMarks(int32_t count, WndCanvas& canvas, CBaseWnd& window)
     if (count <= 0)
         return;
     const auto n = static_cast<size_t>(std::min(count, kWndPointBufferMax + 1));
-    wndMarkPixels(window, canvas, StrokeBuffer().first(n), 0);
+    wndMarkPixels(window, canvas, StrokeBuffer(canvas).first(n), 0);
 }
 
 void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype* linetype, int32_t mode,
@@ -138,8 +140,8 @@ void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype
                 pattern->LaySegment(&canvas, *this, first, true);
             continue;
         }
-        const int32_t kept = StrokeConvert(*this, *item, 0);
-        const std::span<WndPixel> buffer = StrokeBuffer();
+        const int32_t kept = StrokeConvert(*this, canvas, *item, 0);
+        const std::span<WndPixel> buffer = StrokeBuffer(canvas);
         if (kept >= 2) {
             canvas.Polyline(buffer.first(static_cast<size_t>(kept)));
             if (marks)
@@ -157,9 +159,9 @@ void ZvWindow::FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool 
     for (const CItemPline* item = first; item; item = item->NextPline()) {
         if (!StrokeTakesTagged(*item))
             continue;
-        const int32_t kept = StrokeConvert(*this, *item, used);
+        const int32_t kept = StrokeConvert(*this, canvas, *item, used);
         if (kept >= 2)
-            canvas.Polyline(StrokeBuffer().subspan(static_cast<size_t>(used), static_cast<size_t>(kept)));
+            canvas.Polyline(StrokeBuffer(canvas).subspan(static_cast<size_t>(used), static_cast<size_t>(kept)));
         used += kept;
     }
     canvas.EndPath();
@@ -186,9 +188,9 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
         if (!StrokeTakesClosed(*item))
             continue;
-        const int32_t kept = StrokeConvert(*this, *item, used);
+        const int32_t kept = StrokeConvert(*this, canvas, *item, used);
         if (kept >= 2) {
-            canvas.Polyline(StrokeBuffer().subspan(static_cast<size_t>(used), static_cast<size_t>(kept)));
+            canvas.Polyline(StrokeBuffer(canvas).subspan(static_cast<size_t>(used), static_cast<size_t>(kept)));
             figures = true;
         }
         used += kept;
@@ -213,10 +215,10 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
         if (item->IsClosed() || item->Count() <= 0)
             continue;
-        const int32_t kept = StrokeConvert(*this, *item, 0);
+        const int32_t kept = StrokeConvert(*this, canvas, *item, 0);
         if (kept < 2)
             continue;
-        canvas.Polyline(StrokeBuffer().first(static_cast<size_t>(kept)));
+        canvas.Polyline(StrokeBuffer(canvas).first(static_cast<size_t>(kept)));
         if (marks)
             StrokeMarks(*this, canvas, 0, kept, false);
     }

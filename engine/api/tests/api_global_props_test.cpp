@@ -58,7 +58,7 @@ std::u16string GWide(const fs::path& p)
 
 // Every value the rows reach, kept and put back around each test.
 struct GlobalSnapshot {
-    WndState window = wndState();
+    WndSettings window = wndSettings();
     ApiGlobalValues globals = apiEngine().globals;
     ApiSettings settings = apiEngine().settings;
     std::u16string helpFile = apiEngine().helpFile;
@@ -74,7 +74,7 @@ struct GlobalSnapshot {
 
     void Restore() const
     {
-        wndState() = window;
+        wndSettings() = window;
         apiEngine().globals = globals;
         apiEngine().settings = settings;
         apiEngine().helpFile = helpFile;
@@ -193,7 +193,7 @@ TEST_F(ApiGlobal, IdentifiersWithoutARowAndWaitingRowsAreRefused)
 // A fresh state of every library reads the defaults of the rows: the rows and the state agree.
 TEST_F(ApiGlobal, FreshStatesReadTheDefaultsOfTheRows)
 {
-    wndState() = WndState{};
+    wndSettings() = WndSettings{};
     const ApiEngineState fresh;
     apiEngine().globals = fresh.globals;
     apiEngine().settings = fresh.settings;

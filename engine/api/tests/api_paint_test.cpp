@@ -319,7 +319,7 @@ TEST(ApiPaintImages, TheEngineLetsGoOfItsImagesWhenItDetaches)
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
     apiDetach();
-    EXPECT_TRUE(wndState().paintImages->Empty());
+    EXPECT_TRUE(wndState().paintImages.Empty());
     EXPECT_EQ(apiHandleGet<CPaintImage>(first), nullptr);
     EXPECT_EQ(apiHandleGet<CPaintImage>(second), nullptr);
 }

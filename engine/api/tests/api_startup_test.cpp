@@ -5,6 +5,8 @@
 #include "engine/api/api_layer_order.h"
 #include "engine/api/api_startup.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqkeep.h"
+#include "engine/database/db_factory_codes.h"
 #include "engine/database/db_state.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
@@ -13,6 +15,7 @@
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_ltrange.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_state.h"
 #include "include/zorvik.h"
 
@@ -213,6 +216,18 @@ TEST_F(ApiStartup, AttachingJoinsTheCommandClassesSoWindowsMakeThemThroughTheirM
     EXPECT_NE(wndFindCmdMaker(307), nullptr);
     EXPECT_EQ(wndFindCmdMaker(101), nullptr);
     wndState().cmdMakers = before;
+}
+
+TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
+{
+    const YqKeep<WndTypePainterTable> kept(wndTypePainters(), {});
+    // Nothing joins them on the table's first use any more.
+    EXPECT_EQ(wndFindTypePainter(kEntTypePoint), nullptr);
+    Attach();
+    for (const uint16_t type : {kEntTypeBlockRef, kEntTypePoint, kEntTypeRect, kEntTypeXline, kEntTypeText,
+                                kEntTypeTextWin, kEntTypeImageRef, kEntTypeHatch, kEntTypePtArray, kEntTypeCamera,
+                                kEntTypeEcw, kEntTypeViewport, kEntTypeXref})
+        EXPECT_NE(wndFindTypePainter(type), nullptr) << type;
 }
 
 // The hooks the engine's start leaves empty, each because what fills it is not part of the

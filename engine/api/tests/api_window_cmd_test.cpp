@@ -8,6 +8,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -37,7 +38,7 @@ public:
 
 class ApiWindowCmd : public ::testing::Test {
 protected:
-    ApiWindowCmd() : kept(wndState())
+    ApiWindowCmd()
     {
         annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
@@ -52,12 +53,13 @@ protected:
     {
         zvDeleteWindow(window);
         zvDeleteDrawing(drawing);
-        wndState() = kept;
     }
     ZvWindow& Window() const { return *apiFindWindow(window); }
 
-    WndState kept;
+    const WndSettingsScope keptSettings;
+    const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
+    const WndTypePaintersScope keptPainters;
     WndScriptPump* pump = nullptr;
     ZVHANDLE window = 0;
     ZVHANDLE drawing = 0;

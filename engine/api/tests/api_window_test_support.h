@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
@@ -20,7 +21,7 @@
 
 class ApiWindowFixture : public ::testing::Test {
 protected:
-    ApiWindowFixture() : kept(wndState()), answersScope(answers)
+    ApiWindowFixture() : answersScope(answers)
     {
         annRegisterClasses();
         wndState().platform = std::make_shared<WndStandInPlatform>();
@@ -37,7 +38,6 @@ protected:
         zvWndGetEntity(-1);
         zvDeleteWindow(window);
         zvDeleteDrawing(drawing);
-        wndState() = kept;
     }
     ZvWindow& Window() const { return *apiFindWindow(window); }
     ZvDbEntity* Line(double x0, double y0, double x1, double y1)
@@ -47,8 +47,10 @@ protected:
         return e;
     }
 
-    WndState kept;
+    const WndSettingsScope keptSettings;
+    const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
+    const WndTypePaintersScope keptPainters;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope;
     ZVHANDLE window = 0;

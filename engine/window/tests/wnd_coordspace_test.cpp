@@ -572,7 +572,7 @@ TEST_F(CoordSpaceRefusal, NonFiniteInputIsRefusedEverywhere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        wndState() = kept;
+        wndSettings() = kept;
         CountingCoordSpace space;
         ASSERT_TRUE(space.SetWindowRect(0, 0, 500, 500, true));
         const WndViewState before = space;

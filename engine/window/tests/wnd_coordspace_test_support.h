@@ -19,15 +19,15 @@ class CoordSpaceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kept = wndState();
+        kept = wndSettings();
         ASSERT_TRUE(view.SetWindowRect(10, 20, 500, 500, false));
         ASSERT_TRUE(view.ZoomRect({0.0, 0.0, 100.0, 100.0}, true));
         view.viewChanges = 0;
     }
-    void TearDown() override { wndState() = kept; }
+    void TearDown() override { wndSettings() = kept; }
 
     CountingCoordSpace view;
-    WndState kept;
+    WndSettings kept;
 };
 
 inline void expectRectNear(const CGeRect& actual, const CGeRect& expected, double tolerance = 1e-9)

@@ -361,7 +361,7 @@ TEST_F(HostPaint, ANewPaintImageIsABlackHundredPixelSquare)
     EXPECT_EQ(image->FileName().size(), kPaintImageFileNameMax);
 
     wndPaintImagesFree();
-    EXPECT_TRUE(wndState().paintImages->Empty());
+    EXPECT_TRUE(wndState().paintImages.Empty());
 }
 
 } // namespace

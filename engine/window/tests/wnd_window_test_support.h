@@ -3,7 +3,6 @@
 // window and event state put back after each test.
 #pragma once
 
-#include "engine/base/yqkeep.h"
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_pump.h"
@@ -24,7 +23,7 @@ inline YqWindowHandle wndTestParent()
 
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture() : kept(wndState())
+    WindowFixture()
     {
         ResetEvents();
         auto standIn = std::make_shared<WndStandInPlatform>();
@@ -38,7 +37,6 @@ protected:
     ~WindowFixture() override
     {
         ResetEvents();
-        wndState() = kept;
     }
     static std::unique_ptr<ZvWindow> MakeWindow(uint32_t flags = 0, YqWindowHandle parent = wndTestParent(),
                                                 int32_t width = 400, int32_t height = 300)
@@ -53,8 +51,9 @@ protected:
     }
     static const std::vector<SeenEvent>& Seen() { return eventLog().seen; }
 
-    WndState kept;
-    const YqKeep<WndTypePainterTable> keptPainters{wndTypePainters()};
+    const WndSettingsScope keptSettings;
+    const WndRegistriesScope keptRegistries;
+    const WndTypePaintersScope keptPainters;
     const WndHooksScope keptHooks;
     WndStandInPlatform* platform = nullptr;
     WndScriptPump* pump = nullptr;

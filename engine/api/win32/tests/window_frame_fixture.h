@@ -16,6 +16,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/wnd_layout.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -192,6 +193,7 @@ protected:
     std::shared_ptr<WndPump> keptPump;
     // The hooks and dialogs a test registers go with it.
     std::optional<WndHooksScope> keptHooks;
+    const WndTypePaintersScope keptPainters;
     HWND parent = nullptr;
     ZVHANDLE handle = 0;
     ZVHANDLE drawing = 0;

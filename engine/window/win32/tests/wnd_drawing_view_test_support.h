@@ -8,6 +8,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_window.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,5 @@ protected:
     ZvDbDrawing drawing;
     ZvDbBlock* model = nullptr;
     std::unique_ptr<ZvWindow> window;
+    const WndTypePaintersScope painters;
 };

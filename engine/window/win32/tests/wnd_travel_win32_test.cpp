@@ -50,7 +50,7 @@ protected:
     }
 
     const WndHooksScope keptHooks;
-    const YqKeep<WndState> keptState{wndState()};
+    const WndSettingsScope keptSettings;
 };
 
 } // namespace
