@@ -25,7 +25,8 @@ private:
         size_t size = 0;
     };
     std::vector<Piece> pieces;
-    size_t used = 0; // of the last piece
+    size_t used = 0;       // of the last piece
+    size_t prefetched = 0; // of the last piece: its lines below this are fetched for writing
     size_t live = 0;     // entities not yet freed
     bool closed = false;
 };
