@@ -62,6 +62,8 @@ TEST_F(EntLoadPasses, EntitiesOnLayersOnAndOffReadWithTheExtentsTheirUpdateGives
         source = source->NextEntity();
     }
     EXPECT_EQ(count, 24);
+    // The block's extents are those of its entities that show.
+    model->UpdateExtents();
     EXPECT_TRUE(LoadPassSameRect(back.Blocks().FirstBlock()->extents, model->extents));
 }
 
