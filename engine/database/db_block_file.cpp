@@ -128,7 +128,8 @@ bool ZvDbBlock::Load(CYqStream& stream)
 bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
 {
     ClearEntities();
-    const DbEntityArenaScope arena;
+    DbEntityArenaScope arena;
+    arena.Expect(static_cast<size_t>(count));
     bool plainStamped = false;
     // The count is only an upper bound: every entity read consumes bytes of the stream, and
     // reading stops at its first failure.

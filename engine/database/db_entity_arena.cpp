@@ -100,12 +100,12 @@ void* DbEntityArena::Take(size_t bytes)
     bytes = (bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign;
     if (pieces.empty() || pieces.back().size - used < bytes) {
         const size_t grown = pieces.empty() ? kArenaFirstPiece : std::min(pieces.back().size * 2, kArenaLargestPiece);
-        const size_t size = std::max(grown, bytes);
+        const size_t needed = expected > 0 && expected < kArenaLargestPiece / bytes ? expected * bytes : grown;
+        const size_t size = std::max(std::min(grown, needed), bytes);
         // Not zeroed: every entity is constructed in what it is given. Its pages are made present
-        // at once, since the entities fill it from end to end.
-        // The whole large pages inside a piece of several are given as such where the system
-        // offers them (yqPrefaultBlock): far fewer faults and address-translation misses while
-        // the entities fill it.
+        // at once, since the entities fill it from end to end; the whole large pages inside a
+        // piece of several are given as such where the system offers them (yqPrefaultBlock):
+        // far fewer faults and address-translation misses while the entities fill it.
         pieces.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
         yqPrefaultBlock(pieces.back().bytes.get(), size);
         const std::byte* first = pieces.back().bytes.get();
@@ -117,6 +117,8 @@ void* DbEntityArena::Take(size_t bytes)
     std::byte* taken = base + used;
     used += bytes;
     ++live;
+    if (expected > 0)
+        --expected;
     // The lines a few entities ahead are asked for now, for writing: the reader fills each
     // entity from the file while they arrive, instead of waiting for each line as it first
     // stores into it.
@@ -140,6 +142,11 @@ void DbEntityArena::ReleaseIfDone()
 DbEntityArenaScope::DbEntityArenaScope() : arena(new DbEntityArena), previous(dbState().openArena)
 {
     dbState().openArena = arena;
+}
+
+void DbEntityArenaScope::Expect(size_t entities)
+{
+    arena->expected = entities;
 }
 
 DbEntityArenaScope::~DbEntityArenaScope()
