@@ -3,7 +3,6 @@
 // entities take as when a single one takes them.
 #include "ent_test_support.h"
 
-#include "engine/database/db_file.h"
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_arc.h"
 
@@ -11,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-// The drawing as its file in memory.
-EntBytes LoadPassFile(ZvDbDrawing& d)
-{
-    const uint32_t measured = d.MeasureStream(nullptr, 0);
-    EntBytes bytes(measured);
-    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}
 
 bool LoadPassSameRect(const CGeRect& a, const CGeRect& b)
 {
@@ -47,7 +36,7 @@ TEST_F(EntLoadPasses, EntitiesOnLayersOnAndOffReadWithTheExtentsTheirUpdateGives
     ZvDbLayer* off = drw.Layers().AddLayer(u"Off");
     LoadPassFill(*model, 24, off);
     off->SetVisible(false);
-    const EntBytes bytes = LoadPassFile(drw);
+    const EntBytes bytes = EntDrawingFile(drw);
 
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -88,7 +77,7 @@ TEST_F(EntLoadPasses, ADrawingOfManyIsMarkedModifiedByTheCurrentSettingsAsADrawi
             d.color = c.color;
             d.fillColor = c.fillColor;
             LoadPassFill(*d.Blocks().FirstBlock(), count, nullptr);
-            const EntBytes bytes = LoadPassFile(d);
+            const EntBytes bytes = EntDrawingFile(d);
             ZvDbDrawing back;
             ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()))) << c.what;
             marked.push_back(back.modified);

@@ -7,6 +7,7 @@
 #include "engine/database/db_dimstyle.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_file.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_undo.h"
 #include "engine/entities/ent_line.h"
@@ -124,6 +125,16 @@ inline EntBytes EntSave(const ZvDbEntity& ent)
     out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
     EXPECT_TRUE(ent.Save(out));
     bytes.resize(out.Close());
+    return bytes;
+}
+
+// The drawing as its file in memory, without the signature.
+inline EntBytes EntDrawingFile(ZvDbDrawing& d)
+{
+    const uint32_t measured = d.MeasureStream(nullptr, 0);
+    EntBytes bytes(measured);
+    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
     return bytes;
 }
 
