@@ -18,6 +18,7 @@
 #include <string_view>
 
 class CYqStream;
+struct DbEntityClass;
 class ProgressBox;
 class ZvDbBlockRef;
 class ZvDbEllipse;
@@ -190,6 +191,9 @@ public:
     // Updates the live entities, except those whose class is updated late (kDbClassUpdatedLate)
     // and entities on a layer that is off; the extents stay as they are.
     void UpdateEntities();
+    // Whether UpdateEntities updates the entity, its class not updated late: live and not on a
+    // layer that is off.
+    static bool LoadPassUpdates(const ZvDbEntity& entity);
     // With an entity, grows the extents by it; without, recomputes them from the visible live
     // entities as they are. Construction lines and clip rectangles never count. The extents event
     // fires only when they changed.
@@ -407,6 +411,15 @@ public:
 
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
+    // NewEntity for the file reader, which overwrites every value the stamping stores, so that
+    // only the stamping's reports stay. They are the same for every entity of the classes with
+    // plain defaults (kDbClassPlainDefaults): once one of them has taken the current settings
+    // (plainStamped is then set) the others of the block do not, unless undo records them.
+    ZvDbEntity* NewEntityForRead(uint16_t typeCode, bool& plainStamped);
+    // AddEntity that takes the current settings only when asked.
+    ZvDbEntity* AppendStamped(std::unique_ptr<ZvDbEntity> entity, bool takeSettings);
+    // Makes an entity of the class, appends it (AppendStamped) and runs the class's init.
+    ZvDbEntity* MakeAndInit(const DbEntityClass& entityClass, bool applyStyle, bool takeSettings);
     // The extents event when they changed and, after a recomputation of model space, the
     // default viewport view when it has none. An unset view takes the extents when the block is
     // read, not here: a drawing saved before its first update must read back as it was.

@@ -198,12 +198,14 @@ void ZvDbBlock::UpdateEntities()
 {
     DbClassHasMemo updatedLate(kDbClassUpdatedLate);
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        if (e->IsDeleted() || updatedLate(e->TypeCode()))
-            continue;
-        if (e->Layer() && !e->Layer()->IsVisible())
-            continue;
-        e->Update();
+        if (!updatedLate(e->TypeCode()) && LoadPassUpdates(*e))
+            e->Update();
     }
+}
+
+bool ZvDbBlock::LoadPassUpdates(const ZvDbEntity& entity)
+{
+    return !entity.IsDeleted() && !(entity.Layer() && !entity.Layer()->IsVisible());
 }
 
 bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity* entity)

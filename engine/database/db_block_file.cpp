@@ -128,14 +128,16 @@ bool ZvDbBlock::Load(CYqStream& stream)
 bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
 {
     ClearEntities();
-    const DbEntityArenaScope arena;
+    DbEntityArenaScope arena;
+    arena.Expect(static_cast<size_t>(count));
+    bool plainStamped = false;
     // The count is only an upper bound: every entity read consumes bytes of the stream, and
     // reading stops at its first failure.
     for (int32_t i = 0; i < count; ++i) {
         const uint16_t typeCode = stream.ReadU16();
         if (stream.Error())
             return false;
-        ZvDbEntity* entity = NewEntity(typeCode);
+        ZvDbEntity* entity = NewEntityForRead(typeCode, plainStamped);
         if (!entity) {
             // A code whose class is not built in, or a host-defined one before the custom
             // entity's maker is set: the block cannot be read past it.

@@ -308,6 +308,9 @@ public:
     void UpdateTexts(const ZvDbTableRecord* style = nullptr);
     // Updates every entity, block references last, then the extents of every block.
     void UpdateAll();
+    // UpdateAll after a load, once each block's pass has updated its entities: those of classes
+    // whose update reads only themselves (kDbClassOwnUpdate) that the pass updated are left.
+    void UpdateAllAfterLoad();
     // Deletes the image references that show the image, then removes the record; false when it
     // is not in the image table.
     bool DeleteImage(ZvDbImage* image);
@@ -381,6 +384,8 @@ public:
 
 private:
     ZvDbEntity* activeClipRect = nullptr;
+    // UpdateAll, or UpdateAllAfterLoad.
+    void UpdateEveryEntity(bool afterLoad);
     // Reads a whole native stream into a drawing of its own that starts from this drawing's
     // values; only a stream that reads whole replaces this drawing's content, so a failed read
     // leaves the drawing as it was. The stream is open on a file or a memory block.

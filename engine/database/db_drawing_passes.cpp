@@ -128,13 +128,24 @@ void ZvDbDrawing::UpdateTexts(const ZvDbTableRecord* style)
 
 void ZvDbDrawing::UpdateAll()
 {
+    UpdateEveryEntity(false);
+}
+
+void ZvDbDrawing::UpdateAllAfterLoad()
+{
+    UpdateEveryEntity(true);
+}
+
+void ZvDbDrawing::UpdateEveryEntity(bool afterLoad)
+{
     // Block references last: they show what the other entities became; and the blocks shown
     // before the blocks that show them, so that a reference takes the extents of the references
     // inside its block as they now are, however the table orders the blocks.
     DbClassHasMemo showsBlock(kDbClassShowsBlock);
-    dbForEachBlock(*this, [&showsBlock](ZvDbBlock& b) {
+    DbClassHasMemo ownUpdate(kDbClassOwnUpdate);
+    dbForEachBlock(*this, [&showsBlock, &ownUpdate, afterLoad](ZvDbBlock& b) {
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
-            if (!showsBlock(e->TypeCode()))
+            if (!showsBlock(e->TypeCode()) && !(afterLoad && ownUpdate(e->TypeCode()) && ZvDbBlock::LoadPassUpdates(*e)))
                 e->Update();
     });
     for (ZvDbBlock* b : dbBlocksShownFirst(*this))

@@ -38,12 +38,16 @@ void Unpoison(void* address, size_t size)
 #endif
 }
 
-// A block of few entities takes a small piece; the pieces of a larger one grow to the most.
+// A block of few entities takes a small piece; the pieces of a larger one grow to the most, a
+// few large pages.
 inline constexpr size_t kArenaFirstPiece = size_t{1} << 14;
-inline constexpr size_t kArenaLargestPiece = size_t{1} << 20;
+inline constexpr size_t kArenaLargestPiece = kYqLargePage * 4;
 // Entities hold doubles and pointers: they are placed at pointer alignment, not the heap's
 // larger one.
 inline constexpr size_t kArenaAlign = alignof(void*);
+// How far ahead of the cursor the arena's lines are fetched for writing, and the line's size.
+inline constexpr size_t kArenaPrefetchAhead = 1024;
+inline constexpr size_t kArenaLine = 64;
 
 struct PieceSpan {
     const std::byte* end;
@@ -96,18 +100,31 @@ void* DbEntityArena::Take(size_t bytes)
     bytes = (bytes + kArenaAlign - 1) / kArenaAlign * kArenaAlign;
     if (pieces.empty() || pieces.back().size - used < bytes) {
         const size_t grown = pieces.empty() ? kArenaFirstPiece : std::min(pieces.back().size * 2, kArenaLargestPiece);
-        const size_t size = std::max(grown, bytes);
+        const size_t needed = expected > 0 && expected < kArenaLargestPiece / bytes ? expected * bytes : grown;
+        const size_t size = std::max(std::min(grown, needed), bytes);
         // Not zeroed: every entity is constructed in what it is given. Its pages are made present
-        // at once, since the entities fill it from end to end.
+        // at once, since the entities fill it from end to end; the whole large pages inside a
+        // piece of several are given as such where the system offers them (yqPrefaultBlock):
+        // far fewer faults and address-translation misses while the entities fill it.
         pieces.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
         yqPrefaultBlock(pieces.back().bytes.get(), size);
         const std::byte* first = pieces.back().bytes.get();
         PieceList()[first] = {first + size, this};
         used = 0;
+        prefetched = 0;
     }
-    std::byte* taken = pieces.back().bytes.get() + used;
+    std::byte* const base = pieces.back().bytes.get();
+    std::byte* taken = base + used;
     used += bytes;
     ++live;
+    if (expected > 0)
+        --expected;
+    // The lines a few entities ahead are asked for now, for writing: the reader fills each
+    // entity from the file while they arrive, instead of waiting for each line as it first
+    // stores into it.
+    const size_t ahead = std::min(used + kArenaPrefetchAhead, pieces.back().size);
+    for (; prefetched < ahead; prefetched += kArenaLine)
+        __builtin_prefetch(base + prefetched, 1, 3);
     return taken;
 }
 
@@ -125,6 +142,11 @@ void DbEntityArena::ReleaseIfDone()
 DbEntityArenaScope::DbEntityArenaScope() : arena(new DbEntityArena), previous(dbState().openArena)
 {
     dbState().openArena = arena;
+}
+
+void DbEntityArenaScope::Expect(size_t entities)
+{
+    arena->expected = entities;
 }
 
 DbEntityArenaScope::~DbEntityArenaScope()

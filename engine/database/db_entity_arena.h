@@ -25,8 +25,12 @@ private:
         size_t size = 0;
     };
     std::vector<Piece> pieces;
-    size_t used = 0; // of the last piece
+    size_t used = 0;       // of the last piece
+    size_t prefetched = 0; // of the last piece: its lines below this are fetched for writing
     size_t live = 0;     // entities not yet freed
+    // Entities still expected (DbEntityArenaScope::Expect): a new piece takes no more than they
+    // need at the size of the one asking for it.
+    size_t expected = 0;
     bool closed = false;
 };
 
@@ -39,6 +43,9 @@ public:
     ~DbEntityArenaScope();
     DbEntityArenaScope(const DbEntityArenaScope&) = delete;
     DbEntityArenaScope& operator=(const DbEntityArenaScope&) = delete;
+    // At most this many entities are made in the arena from now on, so that its last piece is
+    // not much larger than they need; a count too small costs only more pieces.
+    void Expect(size_t entities);
 
 private:
     DbEntityArena* arena;

@@ -78,6 +78,11 @@ DbUndoOff::~DbUndoOff()
 
 ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
 {
+    return AppendStamped(std::move(entity), true);
+}
+
+ZvDbEntity* ZvDbBlock::AppendStamped(std::unique_ptr<ZvDbEntity> entity, bool takeSettings)
+{
     if (!entity || entity->Block() != this)
         return nullptr;
     if (CYqList* clones = dbState().cloneList)
@@ -90,7 +95,8 @@ ZvDbEntity* ZvDbBlock::AddEntity(std::unique_ptr<ZvDbEntity> entity)
     // group still records it.
     DbEventsOff events;
     added->id = Drawing().NextId();
-    added->TakeCurrentSettings();
+    if (takeSettings)
+        added->TakeCurrentSettings();
     if (added->TypeCode() == kEntTypeBlockRef)
         flags |= kBlockFlagHasRefs;
     else if (added->TypeCode() == kEntTypeAttrib)
@@ -111,19 +117,37 @@ ZvDbEntity* ZvDbBlock::NewEntity(uint16_t typeCode, bool applyStyle)
     }
     if (!(entityClass->blockKinds & (1u << BlockKind())))
         return nullptr;
-    // The class is copied: its init may register classes and so move the table entry.
-    const DbEntityClass made = *entityClass;
-    ZvDbEntity* entity = AddEntity(made.make(*this));
-    if (!entity || !made.init)
+    return MakeAndInit(*entityClass, applyStyle, true);
+}
+
+ZvDbEntity* ZvDbBlock::MakeAndInit(const DbEntityClass& entityClass, bool applyStyle, bool takeSettings)
+{
+    // What is needed of the class is copied: its init may register classes and so move the
+    // table entry.
+    const auto init = entityClass.init;
+    const DbNewMute initMute = entityClass.initMute;
+    ZvDbEntity* entity = AppendStamped(entityClass.make(*this), takeSettings);
+    if (!entity || !init)
         return entity;
     std::optional<DbEventsOff> events;
-    if (made.initMute == DbNewMute::EventsAndUndo)
+    if (initMute == DbNewMute::EventsAndUndo)
         events.emplace();
     std::optional<DbUndoOff> undo;
-    if (made.initMute != DbNewMute::None)
+    if (initMute != DbNewMute::None)
         undo.emplace(Drawing());
-    made.init(*entity, applyStyle);
+    init(*entity, applyStyle);
     return entity;
+}
+
+ZvDbEntity* ZvDbBlock::NewEntityForRead(uint16_t typeCode, bool& plainStamped)
+{
+    const DbEntityClass* entityClass = dbFindEntityClass(typeCode);
+    if (!entityClass || !entityClass->Has(kDbClassPlainDefaults) ||
+        !(entityClass->blockKinds & (1u << BlockKind())))
+        return NewEntity(typeCode);
+    const bool takeSettings = !plainStamped || Drawing().UndoManager().IsRecording();
+    plainStamped = true;
+    return MakeAndInit(*entityClass, false, takeSettings);
 }
 
 bool ZvDbBlock::RemoveLastEntity()

@@ -75,6 +75,13 @@ inline constexpr uint32_t kDbClassFilledMark = 1u << 5;
 inline constexpr uint32_t kDbClassUpdatedLate = 1u << 6;
 // Never copied: its Clone makes nothing (an ECW image, which holds an open view of its file).
 inline constexpr uint32_t kDbClassNeverCopied = 1u << 7;
+// Made with every common value at the entity's default and never closed: the current settings
+// that each new entity takes (ZvDbEntity::TakeCurrentSettings) change the same values, and so
+// report the same, for every entity of such classes in a block.
+inline constexpr uint32_t kDbClassPlainDefaults = 1u << 8;
+// Its Update reads nothing but the entity's own values: once the block's pass of a load has
+// updated it, the drawing's whole update that follows has nothing to add.
+inline constexpr uint32_t kDbClassOwnUpdate = 1u << 9;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {

@@ -80,6 +80,7 @@ bool ReadBlocks(CYqStream& stream, ZvDbDrawing& drw)
         return false;
     }
     dbProgressCallback(2, drw, entities, {});
+    const DbReadIndexScope index{&drw.Layers(), &drw.Linetypes(), &drw.Fillings()};
     for (int32_t i = 0; i < count; ++i) {
         ZvDbBlock* block = drw.Blocks().ReadBlock();
         if (!block || !block->Load(stream) || stream.Error()) {

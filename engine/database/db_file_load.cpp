@@ -288,7 +288,7 @@ bool ZvDbDrawing::AfterLoad()
         if (b->IsOrdinary() && !table.CurrentBlock() && !b->IsDeleted())
             table.SetCurrent(b);
     }
-    UpdateAll();
+    UpdateAllAfterLoad();
     RemoveEmptyBlocks();
     RebuildUsedColors();
     RecomputeIdCounter(0);

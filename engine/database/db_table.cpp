@@ -43,10 +43,40 @@ ZvDbTableRecord* ZvDbSymbolTable::FindByName(std::u16string_view text) const
 
 ZvDbTableRecord* ZvDbSymbolTable::FindById(uint64_t recordId) const
 {
+    if (!idIndex.empty()) {
+        const auto found = std::lower_bound(idIndex.begin(), idIndex.end(), recordId,
+                                            [](const auto& entry, uint64_t id) { return entry.first < id; });
+        // A record that took the identifier since the index was made is found by the walk.
+        if (found != idIndex.end() && found->first == recordId && found->second->id == recordId)
+            return found->second;
+    }
     for (ZvDbTableRecord* r = FirstRecord(); r; r = r->NextRecord())
         if (r->id == recordId)
             return r;
     return nullptr;
+}
+
+void ZvDbSymbolTable::HoldIdIndex(bool on)
+{
+    idIndex.clear();
+    if (!on)
+        return;
+    for (ZvDbTableRecord* r = FirstRecord(); r; r = r->NextRecord())
+        idIndex.emplace_back(r->id, r);
+    std::stable_sort(idIndex.begin(), idIndex.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+DbReadIndexScope::DbReadIndexScope(std::initializer_list<ZvDbSymbolTable*> indexed) : tables(indexed)
+{
+    for (ZvDbSymbolTable* table : tables)
+        table->HoldIdIndex(true);
+}
+
+DbReadIndexScope::~DbReadIndexScope()
+{
+    for (ZvDbSymbolTable* table : tables)
+        table->HoldIdIndex(false);
 }
 
 ZvDbTableRecord* ZvDbSymbolTable::FindReserved() const
@@ -120,6 +150,7 @@ void ZvDbSymbolTable::Destroy(ZvDbTableRecord* record)
 {
     OnDestroying(*record);
     std::erase(sortedIndex, record);
+    idIndex.clear();
     if (current == record)
         current = nullptr;
     CYqList::Delete(record);
@@ -174,6 +205,7 @@ void ZvDbSymbolTable::ClearRecords()
     for (ZvDbTableRecord* r = FirstRecord(); r; r = r->NextRecord())
         OnDestroying(*r);
     sortedIndex.clear();
+    idIndex.clear();
     current = nullptr;
     CYqList::Clear();
 }
@@ -191,6 +223,7 @@ void ZvDbSymbolTable::TakeRecordsFrom(ZvDbSymbolTable& other)
     current = std::exchange(other.current, nullptr);
     sortedIndex = std::move(other.sortedIndex);
     other.sortedIndex.clear();
+    other.idIndex.clear();
 }
 
 int32_t ZvDbSymbolTable::CountLive() const

@@ -6,6 +6,7 @@
 #include "engine/database/db_record.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -40,7 +41,12 @@ public:
 
     // The first record whose name equals the text without regard to case, or null.
     ZvDbTableRecord* FindByName(std::u16string_view text) const;
+    // The first record with the identifier, or null.
     ZvDbTableRecord* FindById(uint64_t recordId) const;
+    // While held, FindById answers from an index of the records by identifier before it walks
+    // the table: for the file reader, which looks up the records of every entity it reads and
+    // changes no record's identifier meanwhile. Destroying a record drops the index.
+    void HoldIdIndex(bool on);
     // The first record with flag bit 7 (layer "0", text style "Standard"), or null.
     ZvDbTableRecord* FindReserved() const;
     // The first free generated name; false when every number is taken or the table makes none.
@@ -119,4 +125,19 @@ private:
     DbNameScheme scheme;
     std::vector<ZvDbTableRecord*> sortedIndex;
     ZvDbTableRecord* current = nullptr;
+    // The records by identifier, the first of equal ones first, while HoldIdIndex holds it.
+    std::vector<std::pair<uint64_t, ZvDbTableRecord*>> idIndex;
+};
+
+// Holds the id index of the tables the entities of a file name (layers, linetypes, fillings)
+// while the blocks are read.
+class DbReadIndexScope {
+public:
+    explicit DbReadIndexScope(std::initializer_list<ZvDbSymbolTable*> indexed);
+    ~DbReadIndexScope();
+    DbReadIndexScope(const DbReadIndexScope&) = delete;
+    DbReadIndexScope& operator=(const DbReadIndexScope&) = delete;
+
+private:
+    std::vector<ZvDbSymbolTable*> tables;
 };

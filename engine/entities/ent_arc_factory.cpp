@@ -64,7 +64,7 @@ ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape)
 void entRegisterArc()
 {
     dbSetEntityClass(kEntTypeArc, {.make = MakeArc,
-                                   .caps = kDbClassNeedleData,
+                                   .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate,
                                    .interShape = dbInterShapeOf<ZvDbArc>,
                                    .shapeTransform = TransformArc,
                                    .pieces = {.arc = ArcPiece}});

@@ -47,7 +47,7 @@ ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& en
 void entRegisterLine()
 {
     dbSetEntityClass(kEntTypeLine, {.make = MakeLine,
-                                    .caps = kDbClassNeedleData,
+                                    .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate,
                                     .interShape = dbInterShapeOf<ZvDbLine>,
                                     .shapeTransform = TransformLine,
                                     .pieces = {.line = LinePiece}});

@@ -14,6 +14,15 @@ void yqPrefaultBlock(void* block, size_t size)
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto first = reinterpret_cast<uintptr_t>(block);
     const uintptr_t start = first / page * page;
+#if defined(MADV_HUGEPAGE)
+    // The whole large pages inside the block are asked for as such: one page-table entry and
+    // one fault for each instead of 512.
+    constexpr uintptr_t kLarge = kYqLargePage;
+    const uintptr_t largeFirst = (first + kLarge - 1) / kLarge * kLarge;
+    const uintptr_t largeEnd = (first + size) / kLarge * kLarge;
+    if (largeEnd > largeFirst)
+        madvise(reinterpret_cast<void*>(largeFirst), largeEnd - largeFirst, MADV_HUGEPAGE);
+#endif
     // A system without the step refuses it; the pages then come on first use as always.
     madvise(reinterpret_cast<void*>(start), first + size - start, MADV_POPULATE_WRITE);
 #else

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,62 @@ TEST(DbSymbolTable, CurrentRecordIsFoundById)
     EXPECT_EQ(drw.Layers().CurrentRecord(), b);
     drw.Layers().SetCurrentById(999);
     EXPECT_EQ(drw.Layers().CurrentRecord(), b);
+}
+
+// The first record with the identifier, found by walking the table: what FindById answers.
+ZvDbTableRecord* TableWalkFind(const ZvDbSymbolTable& table, uint64_t recordId)
+{
+    for (ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
+        if (r->id == recordId)
+            return r;
+    return nullptr;
+}
+
+TEST(DbSymbolTable, TheIdIndexAnswersAsTheWalkThroughAddsDeletionsAndNewIdentifiers)
+{
+    std::mt19937 random(81);
+    for (int round = 0; round < 40; ++round) {
+        ZvDbDrawing d;
+        d.InitNew();
+        ZvDbLayerTable& layers = d.Layers();
+        for (int i = 0; i < 12; ++i)
+            layers.AddLayer(u"L" + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+        // Identifiers from a small range, so that some records share one (as a damaged file has).
+        const auto someId = [&random] { return static_cast<uint64_t>(random() % 10); };
+        for (ZvDbTableRecord* r = layers.FirstRecord(); r; r = r->NextRecord())
+            r->id = someId();
+        const DbReadIndexScope held{&layers};
+        for (int step = 0; step < 30; ++step) {
+            switch (random() % 4) {
+            case 0: // a record added
+                if (ZvDbTableRecord* added = layers.AddLayer(u"N" + std::u16string(1, static_cast<char16_t>(u'a' + step))))
+                    added->id = someId();
+                break;
+            case 1: { // a record other than layer 0 destroyed
+                ZvDbTableRecord* last = static_cast<ZvDbTableRecord*>(layers.Last());
+                if (last && !last->IsReserved())
+                    layers.DeleteRecord(last);
+                break;
+            }
+            default:
+                break;
+            }
+            for (uint64_t id = 0; id < 11; ++id)
+                ASSERT_EQ(layers.FindById(id), TableWalkFind(layers, id)) << round << " " << step << " " << id;
+        }
+    }
+}
+
+TEST(DbSymbolTable, ARecordGivenAnIdentifierWhileTheIndexIsHeldIsFound)
+{
+    ZvDbDrawing d;
+    d.InitNew();
+    ZvDbTableRecord* layer = d.Layers().AddLayer(u"Moved");
+    const uint64_t before = layer->id;
+    const DbReadIndexScope held{&d.Layers()};
+    layer->id = before + 1000;
+    EXPECT_EQ(d.Layers().FindById(before + 1000), layer);
+    EXPECT_EQ(d.Layers().FindById(before), nullptr);
 }
 
 TEST(DbSymbolTable, RecordOfAnotherDrawingIsRefused)

@@ -128,6 +128,16 @@ inline EntBytes EntSave(const ZvDbEntity& ent)
     return bytes;
 }
 
+// The drawing as its file in memory, without the signature.
+inline EntBytes EntDrawingFile(ZvDbDrawing& d)
+{
+    const uint32_t measured = d.MeasureStream(nullptr, 0);
+    EntBytes bytes(measured);
+    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    return bytes;
+}
+
 // Reads a record into the entity as a file of that version would hand it over.
 inline bool EntLoad(ZvDbEntity& ent, const EntBytes& bytes, int32_t version)
 {
