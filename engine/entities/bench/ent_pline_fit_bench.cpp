@@ -66,9 +66,8 @@ void PlineFitRead(benchmark::State& state)
                 answers += p->Osnap(query) ? 1 : 0;
             } else if (reader == kFitBenchRegen) {
                 buffer.Reset();
-                const CRegenTargetScope scope(&buffer);
                 CYqList items;
-                p->Regen(items, nullptr);
+                p->Regen(items, nullptr, CRegenContext{&buffer, geState().geRegenStep});
                 answers += buffer.pointCount;
             } else {
                 answers += p->HitRect(box, true, false) ? 1 : 0;

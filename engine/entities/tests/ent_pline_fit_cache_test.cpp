@@ -84,9 +84,8 @@ public:
             geState().geRegenStep = step;
             buffer.Reset();
             {
-                const CRegenTargetScope scope(&buffer);
                 CYqList items;
-                p.Regen(items, nullptr);
+                p.Regen(items, nullptr, CRegenContext{&buffer, step});
             }
             r.regen.insert(r.regen.end(), buffer.points.get(), buffer.points.get() + buffer.pointCount);
             r.polygons.insert(r.polygons.end(), buffer.polygonCounts.get(),
