@@ -21,11 +21,6 @@
 
 namespace {
 
-constexpr int32_t kWndCursorSizeMin = 3;
-constexpr int32_t kWndCursorSizeMax = 100;
-// A negative cursor size is a share of the window.
-constexpr int32_t kWndCursorShareMin = -1000;
-constexpr int32_t kWndCursorShareMax = -5;
 constexpr int32_t kWndMeasLineSizeMax = 10;
 constexpr int32_t kWndMeasFontSizeMin = 5;
 constexpr int32_t kWndMeasFontSizeMax = 50;
@@ -40,12 +35,6 @@ ApiHandle HandleOfNative(const void* native)
 WndNativeHandle NativeOfHandle(ApiHandle handle)
 {
     return reinterpret_cast<WndNativeHandle>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
-}
-
-bool CursorSizeAllowed(int32_t size)
-{
-    return (size >= kWndCursorSizeMin && size <= kWndCursorSizeMax) ||
-           (size >= kWndCursorShareMin && size <= kWndCursorShareMax);
 }
 
 // A font height of either sign, as GDI takes one (negative: the characters' height).
@@ -147,7 +136,14 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     apiWndColour<&ZvWindow::colorBg>(CAD_PROP_WND_COLORBG),
-    apiWndColour<&ZvWindow::colorCursor>(CAD_PROP_WND_COLORCURSOR),
+    {CAD_PROP_WND_COLORCURSOR, [](ZvWindow& w, int32_t) { apiWndOutColour(w.CursorColour()); },
+     [](ZvWindow& w, int32_t type) {
+         YqColour colour = 0;
+         if (!apiWndTakeColour(type, colour))
+             return false;
+         w.SetCursorColour(colour);
+         return true;
+     }},
     apiWndColour<&ZvWindow::colorFore>(CAD_PROP_WND_COLORFORE),
     apiWndColour<&ZvWindow::infoBg>(CAD_PROP_WND_COLORINFBG),
     apiWndColour<&ZvWindow::infoBorder>(CAD_PROP_WND_COLORINFBORD),
@@ -157,45 +153,34 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_CURSORARROW,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeBool) {
-             apiSetBoolRegisters(w.cursorArrow);
+             apiSetBoolRegisters(w.CursorArrow());
              return;
          }
-         apiWndOutHandle(HandleOfNative(w.arrowCursor));
-         apiWndOutInt(static_cast<int32_t>(HandleOfNative(w.arrowCursor)));
+         apiWndOutHandle(HandleOfNative(w.ArrowCursor()));
+         apiWndOutInt(static_cast<int32_t>(HandleOfNative(w.ArrowCursor())));
      },
      [](ZvWindow& w, int32_t type) {
-         if (type == kApiTypeBool) {
-             const bool on = apiRegisters().integer != 0;
-             if (!on && !w.cursorCross)
-                 return false;
-             w.cursorArrow = on;
-             return true;
-         }
+         if (type == kApiTypeBool)
+             return w.SetCursorArrow(apiRegisters().integer != 0);
          if (type == kApiTypeHandle) {
-             w.arrowCursor = NativeOfHandle(apiRegisters().handle);
+             w.SetArrowCursor(NativeOfHandle(apiRegisters().handle));
              return true;
          }
          const int32_t id = apiRegisters().integer;
          if (type != kApiTypeInt || id < kEngineCursorFirst || id > kEngineCursorLast)
              return false;
-         w.arrowCursor = apiEngineCursor(id);
+         w.SetArrowCursor(apiEngineCursor(id));
          return true;
      }},
-    {CAD_PROP_WND_CURSORCROSS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.cursorCross); },
+    {CAD_PROP_WND_CURSORCROSS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.CursorCross()); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
-         if (!apiWndTakeBool(type, on) || (!on && !w.cursorArrow))
-             return false;
-         w.cursorCross = on;
-         return true;
+         return apiWndTakeBool(type, on) && w.SetCursorCross(on);
      }},
-    {CAD_PROP_WND_CURSORSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.cursorSize); },
+    {CAD_PROP_WND_CURSORSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.CursorSize()); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
-         if (!apiWndTakeInt(type, size) || !CursorSizeAllowed(size))
-             return false;
-         w.cursorSize = size;
-         return true;
+         return apiWndTakeInt(type, size) && w.SetCursorSize(size);
      }},
     apiWndBool<&ZvWindow::showCoords>(CAD_PROP_WND_COORDS),
     {CAD_PROP_WND_LWMODE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },

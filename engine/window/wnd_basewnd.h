@@ -47,6 +47,11 @@ inline constexpr YqColour kWndCursorColourStart = 0x9BE1CD;
 inline constexpr YqColour kWndForeColourStart = 0xFFFFFF;
 inline constexpr YqColour kWndInfoBgColourStart = 0xC8FFFF;
 inline constexpr int32_t kWndCursorSizeStart = 100;
+inline constexpr int32_t kWndCursorSizeMin = 3;
+inline constexpr int32_t kWndCursorSizeMax = 100;
+// A negative cursor size is the arms' length in pixels.
+inline constexpr int32_t kWndCursorPixelsMin = -1000;
+inline constexpr int32_t kWndCursorPixelsMax = -5;
 
 inline constexpr int32_t kWndPropRulers = 320;
 // The background and foreground colours while the machine emulator shows.
@@ -153,6 +158,31 @@ public:
     void SetLastPoint(const CGePoint* point);
     bool GetLastPoint(CGePoint& out) const;
     void ResetCursorText();
+    // Cursors and their settings (wnd_cursor.cpp). The arrow cursor is the one shown in the
+    // view; the kind says how it was chosen (SetCursorKind).
+    WndNativeHandle ArrowCursor() const { return arrowCursor; }
+    WndNativeHandle HandCursor() const { return handCursor; }
+    intptr_t CursorKind() const { return cursorKind; }
+    // A cursor handle of the host or one of the engine's cursors; the kind stays as it was.
+    void SetArrowCursor(WndNativeHandle cursor) { arrowCursor = cursor; }
+    bool CursorArrow() const { return cursorArrow; }
+    bool CursorCross() const { return cursorCross; }
+    // The arrow and the crosshair are never switched off both: switching off the one still on
+    // is refused.
+    bool SetCursorArrow(bool on);
+    bool SetCursorCross(bool on);
+    // The crosshair without that rule: a command hides it while it draws its own marks and puts
+    // back what it found.
+    void StoreCursorCross(bool on) { cursorCross = on; }
+    // The machine emulator's cursor: the arrow without the crosshair.
+    void ShowArrowOnly();
+    int32_t CursorSize() const { return cursorSize; }
+    // 3..100 (100: across the whole view), or -1000..-5 (the arms' length in pixels).
+    bool SetCursorSize(int32_t size);
+    YqColour CursorColour() const { return colorCursor; }
+    void SetCursorColour(YqColour colour) { colorCursor = colour; }
+    // The text beside the cursor, between two blanks (SetCursorText, ResetCursorText).
+    const WndText& CursorText() const { return cursorText; }
     void SetMagnifier(bool shown, int32_t height, int32_t width, int32_t zoomIndex, int32_t flags);
     void PaintMagnifier(WndCanvas& canvas);
     bool HitMagnifier() const;
@@ -237,6 +267,20 @@ public:
 private:
     uint32_t validity = kWndValidity;
 
+    // Cursors and cursor settings: the cursor kind last set (the cursor itself is arrowCursor),
+    // the hand shown while panning, whether the arrow and the crosshair show, the crosshair's
+    // size and colour, and the text beside the cursor.
+    intptr_t cursorKind = kWndCursorArrow;
+    WndNativeHandle arrowCursor = nullptr;
+    WndNativeHandle handCursor = nullptr;
+    bool cursorArrow = true;
+    bool cursorCross = true;
+    int32_t cursorSize = kWndCursorSizeStart;
+    YqColour colorCursor = kWndCursorColourStart;
+    WndText cursorText{};
+    // Tests arrange here what no operation lets through.
+    friend struct CBaseWndTestAccess;
+
 public:
     WndNativeHandle module = nullptr;
     YqWindowHandle view = nullptr;
@@ -251,7 +295,6 @@ public:
     int32_t outerHeight = 0;
     bool border = false;
     bool rulers = false;
-    WndNativeHandle handCursor = nullptr;
     // The style of the view window as created; 0 when it was not.
     uint32_t windowStyle = 0;
 
@@ -274,7 +317,6 @@ public:
     CGePoint cursorPoint;
     WndPixel mousePos;
     WndPixel panAnchor;
-    WndText cursorText{};
     bool hasFocus = false;
     bool mouseOutside = true;
     bool panning = false;
@@ -321,9 +363,7 @@ public:
     WndLastPoint prevLastPoint;
 
     // Colours and cursor settings.
-    WndNativeHandle arrowCursor = nullptr;
     YqColour colorBg = 0;
-    YqColour colorCursor = kWndCursorColourStart;
     YqColour colorFore = kWndForeColourStart;
     bool bgIsPaper = false;
     YqColour paperColor1 = 0xFFFFFF;
@@ -332,10 +372,6 @@ public:
     YqColour infoBorder = 0;
     YqColour infoText = 0;
     bool showCoords = true;
-    bool cursorArrow = true;
-    bool cursorCross = true;
-    // 3..100, or -1000..-5.
-    int32_t cursorSize = kWndCursorSizeStart;
     WndMeasureMarks measure;
     bool breakPoints = false;
     bool breakPointNums = false;
@@ -343,10 +379,8 @@ public:
     bool ignoreNextClick = false;
     bool osnapMenu = true;
 
-    // Window utilities: the cursor kind last set (the cursor itself is arrowCursor), the
-    // background image, the flag set while the magnifier paints, and the scroll values the scroll
-    // handlers read.
-    intptr_t cursorKind = kWndCursorArrow;
+    // Window utilities: the background image, the flag set while the magnifier paints, and the
+    // scroll values the scroll handlers read.
     CYqDib bgDib;
     bool magnifierPainting = false;
     WndScrollValues hScrollValues;

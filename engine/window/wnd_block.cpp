@@ -177,14 +177,14 @@ void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
     if (source->IsPaperLayout() && source->Page()) {
         pageRect = source->Page()->GetPaperRect();
         colorBg = s.backColorPaper;
-        colorCursor = s.cursorColorPaper;
+        SetCursorColour(s.cursorColorPaper);
         colorFore = s.foreColorPaper;
         paperColor1 = s.paperColor;
         paperColor2 = s.paperColor;
     } else {
         pageRect = {};
         colorBg = s.backColorModel;
-        colorCursor = s.cursorColorModel;
+        SetCursorColour(s.cursorColorModel);
         colorFore = s.foreColorModel;
     }
 

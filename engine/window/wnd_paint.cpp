@@ -16,9 +16,8 @@ public:
             return;
         window.colorBg = kWndEmulatorBg;
         window.colorFore = kWndEmulatorFore;
-        // These stay so after the paint.
-        window.cursorArrow = true;
-        window.cursorCross = false;
+        // This stays so after the paint.
+        window.ShowArrowOnly();
     }
     ~PaintEmulatorColours()
     {
@@ -94,13 +93,13 @@ void CBaseWnd::WmPaint()
 
             if (currentCmd) {
                 const PaintCommandContext context(*this, *canvas);
-                currentCmd->OnPaint(*canvas, colorCursor);
+                currentCmd->OnPaint(*canvas, CursorColour());
             } else {
                 // The last measurements stay on the view while no command runs.
                 if (distCmd)
-                    distCmd->OnPaint(*canvas, colorCursor);
+                    distCmd->OnPaint(*canvas, CursorColour());
                 if (areaCmd)
-                    areaCmd->OnPaint(*canvas, colorCursor);
+                    areaCmd->OnPaint(*canvas, CursorColour());
             }
 
             if (printPreview)

@@ -95,7 +95,7 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
 
     ASSERT_TRUE(wnd->SetBlock(model, true));
     EXPECT_EQ(wnd->colorBg, 0x123456u);
-    EXPECT_EQ(wnd->colorCursor, 0x010203u);
+    EXPECT_EQ(wnd->CursorColour(), 0x010203u);
     EXPECT_EQ(wnd->colorFore, 0x0A0B0Cu);
     EXPECT_EQ(wndState().block.gripColorFill, 0x111111u);
     EXPECT_EQ(wndState().block.gripColorBorder, 0x222222u);
@@ -133,7 +133,7 @@ TEST_F(WndBlock, TheWindowTakesColoursPageAndPrintParametersByKindOfBlock)
                                          kWndBlockTestSize, kWndBlockTestSize, 0);
         ASSERT_TRUE(wnd->SetBlock(c.shown, false)) << c.what;
         EXPECT_EQ(wnd->colorBg, c.bg) << c.what;
-        EXPECT_EQ(wnd->colorCursor, c.cursor) << c.what;
+        EXPECT_EQ(wnd->CursorColour(), c.cursor) << c.what;
         EXPECT_EQ(wnd->colorFore, c.fore) << c.what;
         EXPECT_EQ(wnd->paperColor1, c.paper) << c.what;
         EXPECT_EQ(wnd->paperColor2, c.paper) << c.what;

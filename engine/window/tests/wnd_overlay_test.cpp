@@ -4,6 +4,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block_table.h"
 #include "engine/geometry/ge_grid.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_hooks.h"
@@ -141,18 +142,18 @@ TEST_F(WindowOverlay, ABoxToTheLeftIsDottedAndGreenToTheRightSolidAndBlueAndANar
 TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheArmOnItsLine)
 {
     window->mousePos = {100, 120};
-    window->cursorSize = 50;
+    window->SetCursorSize(50);
     WndRecordingCanvas canvas;
     window->PaintCrosshair(canvas);
     EXPECT_EQ(LinesOf(canvas), (std::vector<std::vector<WndPixel>>{{{0, 120}, {200, 120}}, {{100, 20}, {100, 220}}}));
 
-    window->cursorSize = 0;
+    CBaseWndTestAccess::StoreCursorSize(*window, 0);
     WndRecordingCanvas none;
     window->PaintCrosshair(none);
     EXPECT_TRUE(none.ops.empty());
 
     // A horizontal tracking line: only the vertical arm.
-    window->cursorSize = -10;
+    window->SetCursorSize(-10);
     window->activePtrack->on = true;
     window->activePtrack->SetTrackLine({0, 5}, {10, 5});
     WndRecordingCanvas tracked;
@@ -162,7 +163,7 @@ TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheA
 
 TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheCursorTextAndCoordinates)
 {
-    window->cursorSize = 10;
+    window->SetCursorSize(10);
     window->showCoords = true;
     window->SetCursorText(nullptr);
     platform->focused = window->view;
@@ -186,7 +187,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     // Dragging a box to the left of its anchor: a crossing box, no crosshair, and the cursor text.
     window->selectState = kWndSelectBox;
     window->boxAnchor = window->PixelToDrw(300, 50);
-    window->cursorText = {u' ', u'T', u' '};
+    window->SetCursorText(u"T");
     window->showCoords = false;
     window->WmMouseMove(0, 200, 150, false);
     shown.ops = platform->lastOverlay;

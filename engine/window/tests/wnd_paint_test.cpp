@@ -181,7 +181,7 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     PaintTestCmd command(9001, window.get(), {10, 10}, {20, 30});
     PaintTestCmd dist(111, window.get(), {0, 0}, {1, 1});
     PaintTestCmd area(112, window.get(), {2, 2}, {3, 3});
-    window->colorCursor = 0x00FF00;
+    window->SetCursorColour(0x00FF00);
     window->distCmd = &dist;
     window->areaCmd = &area;
 
@@ -216,15 +216,15 @@ TEST_F(PaintFixture, TheEmulatorPaintsWhiteAndGivesTheColoursBackButNotTheCursor
     auto window = MakeShown();
     window->colorBg = 0x101010;
     window->colorFore = 0x202020;
-    window->cursorArrow = false;
+    window->SetCursorArrow(false);
     window->emulatorMode = true;
     window->WmPaint();
     ASSERT_FALSE(platform->lastPaint.empty());
     EXPECT_EQ(platform->lastPaint.front().colour, kWndEmulatorBg);
     EXPECT_EQ(window->colorBg, 0x101010u);
     EXPECT_EQ(window->colorFore, 0x202020u);
-    EXPECT_TRUE(window->cursorArrow);
-    EXPECT_FALSE(window->cursorCross);
+    EXPECT_TRUE(window->CursorArrow());
+    EXPECT_FALSE(window->CursorCross());
 }
 
 TEST_F(PaintFixture, AFrozenWindowStillPaintsAndAViewWithoutSizeDoesNot)

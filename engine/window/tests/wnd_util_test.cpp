@@ -56,7 +56,7 @@ TEST_F(WndUtil, CursorAndPromptTextsAreTheKeysTextBetweenBlanksCutAtSixtyCharact
         const char16_t* key = c.key ? c.key->c_str() : nullptr;
         wnd->SetCursorText(key);
         wnd->SetPrompt(key);
-        EXPECT_EQ(utilTestText(wnd->cursorText), c.shown);
+        EXPECT_EQ(utilTestText(wnd->CursorText()), c.shown);
         EXPECT_EQ(utilTestText(wnd->prompt), c.shown);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         wnd.gripDrag = true;
         wnd.ignoreNextClick = true;
         wnd.printPreview = true;
-        wnd.cursorText[0] = u'x';
+        wnd.SetCursorText(u"x");
         ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerPreview, 500));
 
         wnd.Cancel(c.esc);
@@ -146,7 +146,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         // Print preview, its blink timer and the cursor text go only when no command runs.
         EXPECT_EQ(wnd.printPreview, c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
-        EXPECT_EQ(wnd.cursorText[0] == u'x', c.command);
+        EXPECT_EQ(wnd.CursorText()[1] == u'x', c.command);
         wnd.currentCmd = nullptr;
     }
 }
@@ -202,10 +202,10 @@ TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)
         SCOPED_TRACE(c.name);
         auto wnd = MakeWindow();
         wnd->SetCursorKind(kWndCursorArrow);
-        const WndNativeHandle before = wnd->arrowCursor;
+        const WndNativeHandle before = wnd->ArrowCursor();
         const int32_t shows = platform->cursorSets;
         EXPECT_EQ(wnd->SetCursorKind(c.kind), c.accepted);
-        EXPECT_EQ(wnd->arrowCursor, c.accepted ? c.cursor : before);
+        EXPECT_EQ(wnd->ArrowCursor(), c.accepted ? c.cursor : before);
         EXPECT_EQ(platform->cursorSets, shows + (c.accepted ? 1 : 0));
         if (c.accepted) {
             EXPECT_EQ(platform->cursorShown, c.cursor);
@@ -231,7 +231,7 @@ TEST_F(WndUtil, TheCursorIsShownUnlessPanningOrTheSystemCursorIsOff)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         wnd->panning = c.panning;
-        wnd->cursorArrow = c.systemCursor;
+        wnd->SetCursorArrow(c.systemCursor);
         wnd->ApplyCursor();
         EXPECT_EQ(platform->cursorShown, c.applied);
         const int32_t shows = platform->cursorSets;
@@ -309,12 +309,12 @@ TEST_F(WndUtil, ResetCursorTextPicksAgainEndsTheGripDragAndRedraws)
     auto wnd = MakeWindow();
     wnd->selectState = kWndSelectNone;
     wnd->gripDrag = true;
-    wnd->cursorText[0] = u'x';
+    wnd->SetCursorText(u"x");
     platform->invalidated.clear();
     wnd->ResetCursorText();
     EXPECT_EQ(wnd->selectState, kWndSelectPick);
     EXPECT_FALSE(wnd->gripDrag);
-    EXPECT_EQ(wnd->cursorText[0], u'\0');
+    EXPECT_EQ(wnd->CursorText()[0], u'\0');
     EXPECT_EQ(platform->invalidated[wnd->view], 1);
 }
 
@@ -523,10 +523,10 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
 TEST_F(WndUtil, ANewWindowHasTheSystemArrowAndPansWithTheSystemHand)
 {
     auto wnd = MakeWindow();
-    EXPECT_NE(wnd->handCursor, nullptr);
-    EXPECT_EQ(wnd->handCursor, platform->HandCursor());
-    EXPECT_EQ(wnd->arrowCursor, platform->ArrowCursor());
-    EXPECT_EQ(wnd->cursorKind, kWndCursorArrow);
+    EXPECT_NE(wnd->HandCursor(), nullptr);
+    EXPECT_EQ(wnd->HandCursor(), platform->HandCursor());
+    EXPECT_EQ(wnd->ArrowCursor(), platform->ArrowCursor());
+    EXPECT_EQ(wnd->CursorKind(), kWndCursorArrow);
     wnd->panning = true;
     wnd->ApplyCursor();
     EXPECT_EQ(platform->cursorShown, platform->HandCursor());

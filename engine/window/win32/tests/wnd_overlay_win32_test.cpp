@@ -28,7 +28,7 @@ protected:
     {
         wndInstallOverlayLayers(wndHooks());
         OpenView(kOverlayWin32Bg);
-        window->colorCursor = kOverlayWin32Cursor;
+        window->SetCursorColour(kOverlayWin32Cursor);
     }
     // Posts the message and delivers it alone: the mouse-leave notice that a cursor outside the
     // view posts would put the painted picture back over the overlay.
@@ -51,7 +51,7 @@ TEST_F(OverlayWin32, TheCrosshairAndPickBoxFollowTheMouseOnTheScreenOnly)
     Paint();
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::vector<uint8_t> painted = window->bitsCopy;
-    window->cursorSize = 25;
+    window->SetCursorSize(25);
     window->showCoords = true;
     window->selectState = kWndSelectPick;
     SendMessageW(View(), WM_SETFOCUS, 0, 0);

@@ -58,7 +58,7 @@ TEST(WndUtilWin32, FocusCursorBitmapsAndTheModulePath)
     EXPECT_EQ(GetFocus(), static_cast<HWND>(window->view));
 
     EXPECT_TRUE(window->SetCursorKind(kWndCursorArrow));
-    EXPECT_EQ(window->arrowCursor, LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(window->ArrowCursor(), LoadCursorW(nullptr, IDC_ARROW));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 
     window->SetMagnifier(true, 120, 160, 2, 1);
