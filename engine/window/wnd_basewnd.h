@@ -52,6 +52,9 @@ inline constexpr int32_t kWndCursorSizeMax = 100;
 // A negative cursor size is the arms' length in pixels.
 inline constexpr int32_t kWndCursorPixelsMin = -1000;
 inline constexpr int32_t kWndCursorPixelsMax = -5;
+inline constexpr int32_t kWndMeasLineSizeMax = 10;
+inline constexpr int32_t kWndMeasFontSizeMin = 5;
+inline constexpr int32_t kWndMeasFontSizeMax = 50;
 
 inline constexpr int32_t kWndPropRulers = 320;
 // The background and foreground colours while the machine emulator shows.
@@ -187,6 +190,35 @@ public:
     void PaintMagnifier(WndCanvas& canvas);
     bool HitMagnifier() const;
 
+    // Colours and display settings: the view's background and foreground, the paper's fill and
+    // border, the information boxes' background, border and text, the coordinates beside the
+    // cursor and the marks of the measuring commands.
+    YqColour ColorBg() const { return colorBg; }
+    void SetColorBg(YqColour colour) { colorBg = colour; }
+    YqColour ColorFore() const { return colorFore; }
+    void SetColorFore(YqColour colour) { colorFore = colour; }
+    YqColour PaperColor1() const { return paperColor1; }
+    void SetPaperColor1(YqColour colour) { paperColor1 = colour; }
+    YqColour PaperColor2() const { return paperColor2; }
+    void SetPaperColor2(YqColour colour) { paperColor2 = colour; }
+    YqColour InfoBg() const { return infoBg; }
+    void SetInfoBg(YqColour colour) { infoBg = colour; }
+    YqColour InfoBorder() const { return infoBorder; }
+    void SetInfoBorder(YqColour colour) { infoBorder = colour; }
+    YqColour InfoText() const { return infoText; }
+    void SetInfoText(YqColour colour) { infoText = colour; }
+    bool CoordsShown() const { return showCoords; }
+    void SetCoordsShown(bool shown) { showCoords = shown; }
+    const WndMeasureMarks& MeasureMarks() const { return measure; }
+    void SetMeasurePointColour(YqColour colour) { measure.pointColour = colour; }
+    void SetMeasureLineColour(YqColour colour) { measure.lineColour = colour; }
+    // 0..kWndMeasLineSizeMax pixels.
+    bool SetMeasureLineSize(int32_t size);
+    // A font height of either sign, as GDI takes one (negative: the characters' height), of
+    // kWndMeasFontSizeMin..kWndMeasFontSizeMax.
+    bool SetMeasureFontSize(int32_t size);
+    void SetMeasureFillArea(bool fill) { measure.fillArea = fill; }
+
     // The command registry (wnd_cmdreg.cpp): the window owns one object of every command.
     // Null, and the object destroyed, when the identifier is taken already.
     CBaseCmd* RegisterCommand(std::unique_ptr<CBaseCmd> command);
@@ -278,6 +310,15 @@ private:
     int32_t cursorSize = kWndCursorSizeStart;
     YqColour colorCursor = kWndCursorColourStart;
     WndText cursorText{};
+    YqColour colorBg = 0;
+    YqColour colorFore = kWndForeColourStart;
+    YqColour paperColor1 = 0xFFFFFF;
+    YqColour paperColor2 = 0xFFFFFF;
+    YqColour infoBg = kWndInfoBgColourStart;
+    YqColour infoBorder = 0;
+    YqColour infoText = 0;
+    bool showCoords = true;
+    WndMeasureMarks measure;
     // Tests arrange here what no operation lets through.
     friend struct CBaseWndTestAccess;
 
@@ -362,17 +403,8 @@ public:
     WndLastPoint lastPoint;
     WndLastPoint prevLastPoint;
 
-    // Colours and cursor settings.
-    YqColour colorBg = 0;
-    YqColour colorFore = kWndForeColourStart;
+    // Colours and display settings.
     bool bgIsPaper = false;
-    YqColour paperColor1 = 0xFFFFFF;
-    YqColour paperColor2 = 0xFFFFFF;
-    YqColour infoBg = kWndInfoBgColourStart;
-    YqColour infoBorder = 0;
-    YqColour infoText = 0;
-    bool showCoords = true;
-    WndMeasureMarks measure;
     bool breakPoints = false;
     bool breakPointNums = false;
     // Set when a popup menu opened over the view, so the click that picks its item is swallowed.

@@ -176,16 +176,16 @@ void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
 
     if (source->IsPaperLayout() && source->Page()) {
         pageRect = source->Page()->GetPaperRect();
-        colorBg = s.backColorPaper;
+        SetColorBg(s.backColorPaper);
         SetCursorColour(s.cursorColorPaper);
-        colorFore = s.foreColorPaper;
-        paperColor1 = s.paperColor;
-        paperColor2 = s.paperColor;
+        SetColorFore(s.foreColorPaper);
+        SetPaperColor1(s.paperColor);
+        SetPaperColor2(s.paperColor);
     } else {
         pageRect = {};
-        colorBg = s.backColorModel;
+        SetColorBg(s.backColorModel);
         SetCursorColour(s.cursorColorModel);
-        colorFore = s.foreColorModel;
+        SetColorFore(s.foreColorModel);
     }
 
     WndBlockState& state = wndState().block;

@@ -1,5 +1,5 @@
-// The window's cursor settings and the rules they keep: the arrow and the crosshair, the
-// crosshair's size.
+// The window's cursor and display settings and the rules they keep: the arrow and the crosshair,
+// the crosshair's size, the measuring marks' line and font sizes.
 #include "engine/window/wnd_basewnd.h"
 
 bool CBaseWnd::SetCursorArrow(bool on)
@@ -31,5 +31,23 @@ bool CBaseWnd::SetCursorSize(int32_t size)
     if (!share && !pixels)
         return false;
     cursorSize = size;
+    return true;
+}
+
+bool CBaseWnd::SetMeasureLineSize(int32_t size)
+{
+    if (size < 0 || size > kWndMeasLineSizeMax)
+        return false;
+    measure.lineSize = size;
+    return true;
+}
+
+bool CBaseWnd::SetMeasureFontSize(int32_t size)
+{
+    const bool positive = size >= kWndMeasFontSizeMin && size <= kWndMeasFontSizeMax;
+    const bool negative = size >= -kWndMeasFontSizeMax && size <= -kWndMeasFontSizeMin;
+    if (!positive && !negative)
+        return false;
+    measure.fontSize = size;
     return true;
 }

@@ -123,14 +123,14 @@ void wndDrawCaptionBox(WndCanvas& canvas, const CBaseWnd& window, int32_t x, int
     canvas.SelectFont(canvas.MakeFont({}));
     canvas.SetBkTransparent(true);
     canvas.SetTextAlign(kWndTaLeft | kWndTaBottom);
-    canvas.SetTextColor(window.infoText);
+    canvas.SetTextColor(window.InfoText());
     const WndPixel extent = canvas.TextExtent(text);
     const int32_t width = extent.x + kWndCaptionPadWidth;
     const int32_t height = extent.y + kWndCaptionPadHeight;
     const int32_t top = hang ? y : y - height;
     const int32_t bottom = top + height;
-    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, window.infoBorder}));
-    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, window.infoBg}));
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, window.InfoBorder()}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, window.InfoBg()}));
     const std::array<WndPixel, 4> box{{{x, top}, {x + width, top}, {x + width, bottom}, {x, bottom}}};
     canvas.Polygon(box);
     canvas.PutText(x + kWndCaptionTextLeft, bottom - kWndCaptionTextBottom, text);
@@ -207,12 +207,12 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
             canvas.SelectFont(canvas.MakeFont({}));
             canvas.SetTextAlign(kWndTaLeft | kWndTaTop);
             canvas.SetBkTransparent(false);
-            canvas.SetTextColor(infoText);
-            canvas.SetBkColor(infoBg);
+            canvas.SetTextColor(InfoText());
+            canvas.SetBkColor(InfoBg());
             canvas.PutText(x + kOverlayCursorTextDx, y + kOverlayCursorTextDy, OverlayText(CursorText()));
         }
     }
-    if (showCoords)
+    if (CoordsShown())
         PaintCoords(canvas);
     if (magnifier.shown)
         PaintMagnifier(canvas);

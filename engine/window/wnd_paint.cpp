@@ -10,12 +10,12 @@ namespace {
 // The colours the machine emulator paints with, put back when the paint ends however it ends.
 class PaintEmulatorColours {
 public:
-    PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.colorBg), keptFore(owner.colorFore)
+    PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.ColorBg()), keptFore(owner.ColorFore())
     {
         if (!window.emulatorMode)
             return;
-        window.colorBg = kWndEmulatorBg;
-        window.colorFore = kWndEmulatorFore;
+        window.SetColorBg(kWndEmulatorBg);
+        window.SetColorFore(kWndEmulatorFore);
         // This stays so after the paint.
         window.ShowArrowOnly();
     }
@@ -23,8 +23,8 @@ public:
     {
         if (!window.emulatorMode)
             return;
-        window.colorBg = keptBg;
-        window.colorFore = keptFore;
+        window.SetColorBg(keptBg);
+        window.SetColorFore(keptFore);
     }
     PaintEmulatorColours(const PaintEmulatorColours&) = delete;
     PaintEmulatorColours& operator=(const PaintEmulatorColours&) = delete;

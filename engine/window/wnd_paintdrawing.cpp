@@ -28,7 +28,7 @@ constexpr int32_t kPaintEventAfter = 1;
 class PaintDrawingScope {
 public:
     PaintDrawingScope(ZvWindow& owner, WndCanvas& target)
-        : window(owner), canvas(target), keptFore(owner.colorFore), outerCanvas(owner.paint.canvas),
+        : window(owner), canvas(target), keptFore(owner.ColorFore()), outerCanvas(owner.paint.canvas),
           outerPen(owner.pen.defaultPen), outerBrush(owner.pen.defaultBrush), outerPaperDrawn(owner.paint.paperDrawn),
           outerPainted(owner.paint.painted)
     {
@@ -37,9 +37,9 @@ public:
         window.ResetPenCache();
         window.ResetFillCache();
         if (window.printing)
-            window.colorFore = 0;
-        window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.colorFore});
-        window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.colorFore});
+            window.SetColorFore(0);
+        window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.ColorFore()});
+        window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.ColorFore()});
         keptPen = canvas.SelectPen(window.pen.defaultPen);
         keptBrush = canvas.SelectBrush(window.pen.defaultBrush);
         canvas.SetBkTransparent(true);
@@ -49,7 +49,7 @@ public:
     {
         canvas.SelectPen(keptPen);
         canvas.SelectBrush(keptBrush);
-        window.colorFore = keptFore;
+        window.SetColorFore(keptFore);
         window.ResetPenCache();
         window.ResetFillCache();
         // A paint inside a paint (the magnifier's copy among the overlays) gives the outer one

@@ -77,9 +77,9 @@ TEST(WndOverlay, CoordinatesKeepThreeDecimalsAtMostAndOneAtLeastWithAPoint)
 TEST(WndOverlay, CaptionBoxHangsOrStandsAndPutsTheCanvasBack)
 {
     CBaseWnd window(nullptr, 0, 0, 100, 100, 0, nullptr);
-    window.infoBg = 0x111111;
-    window.infoBorder = 0x222222;
-    window.infoText = 0x333333;
+    window.SetInfoBg(0x111111);
+    window.SetInfoBorder(0x222222);
+    window.SetInfoText(0x333333);
     for (const bool hang : {true, false}) {
         SCOPED_TRACE(hang);
         WndRecordingCanvas canvas;
@@ -164,7 +164,7 @@ TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheA
 TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheCursorTextAndCoordinates)
 {
     window->SetCursorSize(10);
-    window->showCoords = true;
+    window->SetCoordsShown(true);
     window->SetCursorText(nullptr);
     platform->focused = window->view;
     window->OnSetFocus();
@@ -188,7 +188,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     window->selectState = kWndSelectBox;
     window->boxAnchor = window->PixelToDrw(300, 50);
     window->SetCursorText(u"T");
-    window->showCoords = false;
+    window->SetCoordsShown(false);
     window->WmMouseMove(0, 200, 150, false);
     shown.ops = platform->lastOverlay;
     const auto boxLines = shown.Painted(WndCanvasOpKind::Polyline);
@@ -200,8 +200,8 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     EXPECT_EQ(cursorTexts[0]->text, u" T ");
     EXPECT_EQ(cursorTexts[0]->a, (WndPixel{218, 166}));
     EXPECT_FALSE(cursorTexts[0]->bkTransparent);
-    EXPECT_EQ(cursorTexts[0]->textColour, window->infoText);
-    EXPECT_EQ(cursorTexts[0]->bkColour, window->infoBg);
+    EXPECT_EQ(cursorTexts[0]->textColour, window->InfoText());
+    EXPECT_EQ(cursorTexts[0]->bkColour, window->InfoBg());
 
     // To the right of the anchor: a window box. A frozen window draws nothing.
     window->boxAnchor = window->PixelToDrw(100, 50);
@@ -299,8 +299,8 @@ TEST_F(WindowOverlay, GridDotsArePixelsAtTheFirstLevelAndCrossesAtBoldNodesStric
 
 TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
 {
-    window->paperColor1 = 0xEEEEEE;
-    window->paperColor2 = 0x123456;
+    window->SetPaperColor1(0xEEEEEE);
+    window->SetPaperColor2(0x123456);
     WndRecordingCanvas modelCanvas;
     EXPECT_FALSE(window->PaintPaper(modelCanvas)) << "model space shows no paper";
     EXPECT_TRUE(modelCanvas.ops.empty());
@@ -325,8 +325,8 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     ZvDbBlock* layout = drw.Blocks().AddLayout(u"");
     ASSERT_NE(layout, nullptr);
     ASSERT_TRUE(window->SetBlock(layout, false));
-    window->paperColor1 = 0xEEEEEE;
-    window->paperColor2 = 0x123456;
+    window->SetPaperColor1(0xEEEEEE);
+    window->SetPaperColor2(0x123456);
     window->activeRectSnap->on = true;
     WndRecordingCanvas paperSnap;
     window->PaintSnapRect(paperSnap);
@@ -424,8 +424,8 @@ TEST_F(WindowOverlay, TheHoverTextTakesItsAlignmentAndRedrawsButClearingNothingD
                           {7, kWndTaCenter | kWndTaTop},      {8, kWndTaRight | kWndTaTop},
                           {0, kWndTaLeft | kWndTaBottom},     {9, kWndTaLeft | kWndTaBottom},
                           {-3, kWndTaLeft | kWndTaBottom}};
-    window->infoText = 0x010203;
-    window->infoBg = 0x040506;
+    window->SetInfoText(0x010203);
+    window->SetInfoBg(0x040506);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const int32_t before = Redraws();

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -455,8 +457,8 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     ASSERT_TRUE(wnd.ZoomRect({0, 0, 400, 300}, true));
     const WndViewState before = wnd;
     wnd.cursorPoint = {100, 50};
-    wnd.colorBg = 0x123456;
-    wnd.colorFore = 0xABCDEF;
+    wnd.SetColorBg(0x123456);
+    wnd.SetColorFore(0xABCDEF);
     wnd.SetMagnifier(true, 100, 120, 1, kWndMagnifierFlagCross); // six times
     eventLog().seen.clear();
 
@@ -530,4 +532,78 @@ TEST_F(WndUtil, ANewWindowHasTheSystemArrowAndPansWithTheSystemHand)
     wnd->panning = true;
     wnd->ApplyCursor();
     EXPECT_EQ(platform->cursorShown, platform->HandCursor());
+}
+
+// The rules the cursor and display settings keep.
+TEST(WndCursorSettings, TheArrowAndTheCrosshairAreNeverBothSwitchedOff)
+{
+    const struct {
+        const char* what;
+        bool arrowFirst; // which switch is written first, then the other
+        bool firstOn;
+        bool secondOn;
+        bool secondAccepted;
+        bool arrowAfter;
+        bool crossAfter;
+    } cases[] = {
+        {"arrow off, then cross off", true, false, false, false, false, true},
+        {"cross off, then arrow off", false, false, false, false, true, false},
+        {"arrow off, then cross on", true, false, true, true, false, true},
+        {"cross off, then arrow on", false, false, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+        if (c.arrowFirst) {
+            EXPECT_TRUE(window.SetCursorArrow(c.firstOn));
+            EXPECT_EQ(window.SetCursorCross(c.secondOn), c.secondAccepted);
+        } else {
+            EXPECT_TRUE(window.SetCursorCross(c.firstOn));
+            EXPECT_EQ(window.SetCursorArrow(c.secondOn), c.secondAccepted);
+        }
+        EXPECT_EQ(window.CursorArrow(), c.arrowAfter);
+        EXPECT_EQ(window.CursorCross(), c.crossAfter);
+    }
+}
+
+TEST(WndCursorSettings, ACommandHidesTheCrosshairEvenWithTheArrowOff)
+{
+    CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+    ASSERT_TRUE(window.SetCursorArrow(false));
+    window.StoreCursorCross(false);
+    EXPECT_FALSE(window.CursorCross());
+    window.StoreCursorCross(true);
+    EXPECT_TRUE(window.CursorCross());
+}
+
+TEST(WndCursorSettings, SizesOutsideTheirRangesAreRefusedAndKeepTheOldValue)
+{
+    enum Which { Cursor, MeasLine, MeasFont };
+    const struct {
+        Which which;
+        int32_t size;
+        bool accepted;
+    } cases[] = {
+        {Cursor, 2, false},      {Cursor, 3, true},       {Cursor, 100, true},    {Cursor, 101, false},
+        {Cursor, 0, false},      {Cursor, -4, false},     {Cursor, -5, true},     {Cursor, -1000, true},
+        {Cursor, -1001, false},  {MeasLine, -1, false},   {MeasLine, 0, true},    {MeasLine, 10, true},
+        {MeasLine, 11, false},   {MeasFont, 4, false},    {MeasFont, 5, true},    {MeasFont, 50, true},
+        {MeasFont, 51, false},   {MeasFont, -4, false},   {MeasFont, -5, true},   {MeasFont, -50, true},
+        {MeasFont, -51, false},  {MeasFont, 0, false},    {MeasFont, std::numeric_limits<int32_t>::min(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.which << ", size " << c.size);
+        CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+        const auto value = [&window, which = c.which] {
+            return which == Cursor     ? window.CursorSize()
+                   : which == MeasLine ? window.MeasureMarks().lineSize
+                                       : window.MeasureMarks().fontSize;
+        };
+        const int32_t before = value();
+        const bool accepted = c.which == Cursor     ? window.SetCursorSize(c.size)
+                              : c.which == MeasLine ? window.SetMeasureLineSize(c.size)
+                                                    : window.SetMeasureFontSize(c.size);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(value(), c.accepted ? c.size : before);
+    }
 }
