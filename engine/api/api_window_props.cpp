@@ -21,14 +21,6 @@
 
 namespace {
 
-constexpr int32_t kWndCursorSizeMin = 3;
-constexpr int32_t kWndCursorSizeMax = 100;
-// A negative cursor size is a share of the window.
-constexpr int32_t kWndCursorShareMin = -1000;
-constexpr int32_t kWndCursorShareMax = -5;
-constexpr int32_t kWndMeasLineSizeMax = 10;
-constexpr int32_t kWndMeasFontSizeMin = 5;
-constexpr int32_t kWndMeasFontSizeMax = 50;
 // A view-window or cursor handle as the 32-bit handle register carries it: Win32 user handles
 // keep their value in the low 32 bits.
 ApiHandle HandleOfNative(const void* native)
@@ -40,19 +32,6 @@ ApiHandle HandleOfNative(const void* native)
 WndNativeHandle NativeOfHandle(ApiHandle handle)
 {
     return reinterpret_cast<WndNativeHandle>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
-}
-
-bool CursorSizeAllowed(int32_t size)
-{
-    return (size >= kWndCursorSizeMin && size <= kWndCursorSizeMax) ||
-           (size >= kWndCursorShareMin && size <= kWndCursorShareMax);
-}
-
-// A font height of either sign, as GDI takes one (negative: the characters' height).
-bool MeasFontSizeAllowed(int32_t size)
-{
-    return (size >= kWndMeasFontSizeMin && size <= kWndMeasFontSizeMax) ||
-           (size >= -kWndMeasFontSizeMax && size <= -kWndMeasFontSizeMin);
 }
 
 const auto kWndViewProps = std::to_array<ApiWndProp>({
@@ -146,58 +125,47 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
              w.CloseNavigator();
          return true;
      }},
-    apiWndColour<&ZvWindow::colorBg>(CAD_PROP_WND_COLORBG),
-    apiWndColour<&ZvWindow::colorCursor>(CAD_PROP_WND_COLORCURSOR),
-    apiWndColour<&ZvWindow::colorFore>(CAD_PROP_WND_COLORFORE),
-    apiWndColour<&ZvWindow::infoBg>(CAD_PROP_WND_COLORINFBG),
-    apiWndColour<&ZvWindow::infoBorder>(CAD_PROP_WND_COLORINFBORD),
-    apiWndColour<&ZvWindow::infoText>(CAD_PROP_WND_COLORINFTEXT),
+    apiWndColourOp<&ZvWindow::ColorBg, &ZvWindow::SetColorBg>(CAD_PROP_WND_COLORBG),
+    apiWndColourOp<&ZvWindow::CursorColour, &ZvWindow::SetCursorColour>(CAD_PROP_WND_COLORCURSOR),
+    apiWndColourOp<&ZvWindow::ColorFore, &ZvWindow::SetColorFore>(CAD_PROP_WND_COLORFORE),
+    apiWndColourOp<&ZvWindow::InfoBg, &ZvWindow::SetInfoBg>(CAD_PROP_WND_COLORINFBG),
+    apiWndColourOp<&ZvWindow::InfoBorder, &ZvWindow::SetInfoBorder>(CAD_PROP_WND_COLORINFBORD),
+    apiWndColourOp<&ZvWindow::InfoText, &ZvWindow::SetInfoText>(CAD_PROP_WND_COLORINFTEXT),
     // As a boolean the arrow switch; as a handle or an integer the arrow cursor itself: a
     // cursor handle, or the number of one of the engine's cursors.
     {CAD_PROP_WND_CURSORARROW,
      [](ZvWindow& w, int32_t type) {
          if (type == kApiTypeBool) {
-             apiSetBoolRegisters(w.cursorArrow);
+             apiSetBoolRegisters(w.CursorArrow());
              return;
          }
-         apiWndOutHandle(HandleOfNative(w.arrowCursor));
-         apiWndOutInt(static_cast<int32_t>(HandleOfNative(w.arrowCursor)));
+         apiWndOutHandle(HandleOfNative(w.ArrowCursor()));
+         apiWndOutInt(static_cast<int32_t>(HandleOfNative(w.ArrowCursor())));
      },
      [](ZvWindow& w, int32_t type) {
-         if (type == kApiTypeBool) {
-             const bool on = apiRegisters().integer != 0;
-             if (!on && !w.cursorCross)
-                 return false;
-             w.cursorArrow = on;
-             return true;
-         }
+         if (type == kApiTypeBool)
+             return w.SetCursorArrow(apiRegisters().integer != 0);
          if (type == kApiTypeHandle) {
-             w.arrowCursor = NativeOfHandle(apiRegisters().handle);
+             w.SetArrowCursor(NativeOfHandle(apiRegisters().handle));
              return true;
          }
          const int32_t id = apiRegisters().integer;
          if (type != kApiTypeInt || id < kEngineCursorFirst || id > kEngineCursorLast)
              return false;
-         w.arrowCursor = apiEngineCursor(id);
+         w.SetArrowCursor(apiEngineCursor(id));
          return true;
      }},
-    {CAD_PROP_WND_CURSORCROSS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.cursorCross); },
+    {CAD_PROP_WND_CURSORCROSS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.CursorCross()); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
-         if (!apiWndTakeBool(type, on) || (!on && !w.cursorArrow))
-             return false;
-         w.cursorCross = on;
-         return true;
+         return apiWndTakeBool(type, on) && w.SetCursorCross(on);
      }},
-    {CAD_PROP_WND_CURSORSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.cursorSize); },
+    {CAD_PROP_WND_CURSORSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.CursorSize()); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
-         if (!apiWndTakeInt(type, size) || !CursorSizeAllowed(size))
-             return false;
-         w.cursorSize = size;
-         return true;
+         return apiWndTakeInt(type, size) && w.SetCursorSize(size);
      }},
-    apiWndBool<&ZvWindow::showCoords>(CAD_PROP_WND_COORDS),
+    apiWndBoolOp<&ZvWindow::CoordsShown, &ZvWindow::SetCoordsShown>(CAD_PROP_WND_COORDS),
     {CAD_PROP_WND_LWMODE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },
      [](ZvWindow& w, int32_t type) {
          int32_t mode = 0;
@@ -229,25 +197,22 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_BASEPT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.lastPoint.set); }, nullptr},
     {CAD_PROP_WND_BASEX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.x); }, nullptr},
     {CAD_PROP_WND_BASEY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.y); }, nullptr},
-    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::pointColour>(CAD_PROP_WND_MEASCOLORPNT),
-    apiWndColour<&ZvWindow::measure, &WndMeasureMarks::lineColour>(CAD_PROP_WND_MEASCOLORLINE),
-    {CAD_PROP_WND_MEASLINESIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.lineSize); },
+    {CAD_PROP_WND_MEASCOLORPNT, [](ZvWindow& w, int32_t) { apiWndOutColour(w.MeasureMarks().pointColour); },
+     &apiWndPutColour<&ZvWindow::SetMeasurePointColour>},
+    {CAD_PROP_WND_MEASCOLORLINE, [](ZvWindow& w, int32_t) { apiWndOutColour(w.MeasureMarks().lineColour); },
+     &apiWndPutColour<&ZvWindow::SetMeasureLineColour>},
+    {CAD_PROP_WND_MEASLINESIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.MeasureMarks().lineSize); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
-         if (!apiWndTakeInt(type, size) || size < 0 || size > kWndMeasLineSizeMax)
-             return false;
-         w.measure.lineSize = size;
-         return true;
+         return apiWndTakeInt(type, size) && w.SetMeasureLineSize(size);
      }},
-    {CAD_PROP_WND_MEASFONTSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.measure.fontSize); },
+    {CAD_PROP_WND_MEASFONTSIZE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.MeasureMarks().fontSize); },
      [](ZvWindow& w, int32_t type) {
          int32_t size = 0;
-         if (!apiWndTakeInt(type, size) || !MeasFontSizeAllowed(size))
-             return false;
-         w.measure.fontSize = size;
-         return true;
+         return apiWndTakeInt(type, size) && w.SetMeasureFontSize(size);
      }},
-    apiWndBool<&ZvWindow::measure, &WndMeasureMarks::fillArea>(CAD_PROP_WND_MEASFILLAREA),
+    {CAD_PROP_WND_MEASFILLAREA, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.MeasureMarks().fillArea); },
+     &apiWndPutBool<&ZvWindow::SetMeasureFillArea>},
     apiWndBool<&ZvWindow::kbMove, &WndKbMove::enabled>(CAD_PROP_WND_KBMOVE_ENABLE),
     {CAD_PROP_WND_KBMOVE_DIST, [](ZvWindow& w, int32_t) { apiWndOutReal(w.kbMove.distance); },
      [](ZvWindow& w, int32_t type) {

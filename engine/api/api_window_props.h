@@ -119,3 +119,34 @@ template <auto... Path> constexpr ApiWndProp apiWndRealRead(int32_t id)
 {
     return {id, [](ZvWindow& w, int32_t) { apiWndOutReal(apiWndField<Path...>(w)); }, nullptr};
 }
+
+// The writers of settings kept behind the window's operations: the value taken is handed to the
+// operation.
+template <auto Set> bool apiWndPutColour(ZvWindow& window, int32_t valueType)
+{
+    uint32_t colour = 0;
+    if (!apiWndTakeColour(valueType, colour))
+        return false;
+    (window.*Set)(colour);
+    return true;
+}
+
+template <auto Set> bool apiWndPutBool(ZvWindow& window, int32_t valueType)
+{
+    bool value = false;
+    if (!apiWndTakeBool(valueType, value))
+        return false;
+    (window.*Set)(value);
+    return true;
+}
+
+// Their entries: read through the first operation, written through the second.
+template <auto Get, auto Set> constexpr ApiWndProp apiWndColourOp(int32_t id)
+{
+    return {id, [](ZvWindow& w, int32_t) { apiWndOutColour((w.*Get)()); }, &apiWndPutColour<Set>};
+}
+
+template <auto Get, auto Set> constexpr ApiWndProp apiWndBoolOp(int32_t id)
+{
+    return {id, [](ZvWindow& w, int32_t) { apiSetBoolRegisters((w.*Get)()); }, &apiWndPutBool<Set>};
+}

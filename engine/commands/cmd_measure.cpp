@@ -45,7 +45,7 @@ std::vector<WndPixel> MeasurePixels(const CBaseWnd& window, const CGePolyline& l
 std::shared_ptr<WndFont> MeasureFont(WndCanvas& canvas, const CBaseWnd& window, int32_t escapement)
 {
     WndFontSpec spec;
-    spec.height = window.measure.fontSize;
+    spec.height = window.MeasureMarks().fontSize;
     spec.escapement = escapement;
     spec.weight = kMeasureFontWeight;
     return canvas.MakeFont(spec);
@@ -62,7 +62,8 @@ void MeasurePutLabel(WndCanvas& canvas, const CBaseWnd& window, const CmdMeasure
 // The rubber band of both commands: a line of the measuring pen from the last point.
 void MeasureRubber(CBaseWnd& window, WndCanvas& canvas, const CGePoint& from, const CGePoint& to)
 {
-    const WndPenScope pen(canvas, canvas.MakePen({kWndPsSolid, window.measure.lineSize, window.measure.lineColour}));
+    const WndMeasureMarks& marks = window.MeasureMarks();
+    const WndPenScope pen(canvas, canvas.MakePen({kWndPsSolid, marks.lineSize, marks.lineColour}));
     const std::vector<WndPixel> pixels{window.DrwToPixel(from), window.DrwToPixel(to)};
     canvas.Polyline(pixels);
 }
@@ -290,7 +291,7 @@ void CCmd_DIST::OnPaint(WndCanvas& canvas, YqColour colour)
     if (items.Empty())
         return;
     const WndCanvasStateScope kept(canvas);
-    const WndMeasureMarks& marks = window->measure;
+    const WndMeasureMarks& marks = window->MeasureMarks();
     if (count > 1) {
         canvas.SelectPen(canvas.MakePen({kWndPsSolid, marks.lineSize, marks.lineColour}));
         canvas.SetTextColor(marks.pointColour);
@@ -425,7 +426,7 @@ void CCmd_AREA::OnPaint(WndCanvas& canvas, YqColour /*colour*/)
     if (items.Empty())
         return;
     const WndCanvasStateScope kept(canvas);
-    const WndMeasureMarks& marks = window->measure;
+    const WndMeasureMarks& marks = window->MeasureMarks();
     canvas.SelectFont(MeasureFont(canvas, *window, 0));
     canvas.SetTextColor(marks.pointColour);
     canvas.SetTextAlign(kWndTaCenter | kWndTaBaseline);

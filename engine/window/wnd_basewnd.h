@@ -47,6 +47,14 @@ inline constexpr YqColour kWndCursorColourStart = 0x9BE1CD;
 inline constexpr YqColour kWndForeColourStart = 0xFFFFFF;
 inline constexpr YqColour kWndInfoBgColourStart = 0xC8FFFF;
 inline constexpr int32_t kWndCursorSizeStart = 100;
+inline constexpr int32_t kWndCursorSizeMin = 3;
+inline constexpr int32_t kWndCursorSizeMax = 100;
+// A negative cursor size is the arms' length in pixels.
+inline constexpr int32_t kWndCursorPixelsMin = -1000;
+inline constexpr int32_t kWndCursorPixelsMax = -5;
+inline constexpr int32_t kWndMeasLineSizeMax = 10;
+inline constexpr int32_t kWndMeasFontSizeMin = 5;
+inline constexpr int32_t kWndMeasFontSizeMax = 50;
 
 inline constexpr int32_t kWndPropRulers = 320;
 // The background and foreground colours while the machine emulator shows.
@@ -153,9 +161,63 @@ public:
     void SetLastPoint(const CGePoint* point);
     bool GetLastPoint(CGePoint& out) const;
     void ResetCursorText();
+    // Cursors and their settings (wnd_cursor.cpp). The arrow cursor is the one shown in the
+    // view; the kind says how it was chosen (SetCursorKind).
+    WndNativeHandle ArrowCursor() const { return arrowCursor; }
+    WndNativeHandle HandCursor() const { return handCursor; }
+    intptr_t CursorKind() const { return cursorKind; }
+    // A cursor handle of the host or one of the engine's cursors; the kind stays as it was.
+    void SetArrowCursor(WndNativeHandle cursor) { arrowCursor = cursor; }
+    bool CursorArrow() const { return cursorArrow; }
+    bool CursorCross() const { return cursorCross; }
+    // The arrow and the crosshair are never switched off both: switching off the one still on
+    // is refused.
+    bool SetCursorArrow(bool on);
+    bool SetCursorCross(bool on);
+    // The crosshair without that rule: a command hides it while it draws its own marks and puts
+    // back what it found.
+    void StoreCursorCross(bool on) { cursorCross = on; }
+    // The machine emulator's cursor: the arrow without the crosshair.
+    void ShowArrowOnly();
+    int32_t CursorSize() const { return cursorSize; }
+    // 3..100 (100: across the whole view), or -1000..-5 (the arms' length in pixels).
+    bool SetCursorSize(int32_t size);
+    YqColour CursorColour() const { return colorCursor; }
+    void SetCursorColour(YqColour colour) { colorCursor = colour; }
+    // The text beside the cursor, between two blanks (SetCursorText, ResetCursorText).
+    const WndText& CursorText() const { return cursorText; }
     void SetMagnifier(bool shown, int32_t height, int32_t width, int32_t zoomIndex, int32_t flags);
     void PaintMagnifier(WndCanvas& canvas);
     bool HitMagnifier() const;
+
+    // Colours and display settings: the view's background and foreground, the paper's fill and
+    // border, the information boxes' background, border and text, the coordinates beside the
+    // cursor and the marks of the measuring commands.
+    YqColour ColorBg() const { return colorBg; }
+    void SetColorBg(YqColour colour) { colorBg = colour; }
+    YqColour ColorFore() const { return colorFore; }
+    void SetColorFore(YqColour colour) { colorFore = colour; }
+    YqColour PaperColor1() const { return paperColor1; }
+    void SetPaperColor1(YqColour colour) { paperColor1 = colour; }
+    YqColour PaperColor2() const { return paperColor2; }
+    void SetPaperColor2(YqColour colour) { paperColor2 = colour; }
+    YqColour InfoBg() const { return infoBg; }
+    void SetInfoBg(YqColour colour) { infoBg = colour; }
+    YqColour InfoBorder() const { return infoBorder; }
+    void SetInfoBorder(YqColour colour) { infoBorder = colour; }
+    YqColour InfoText() const { return infoText; }
+    void SetInfoText(YqColour colour) { infoText = colour; }
+    bool CoordsShown() const { return showCoords; }
+    void SetCoordsShown(bool shown) { showCoords = shown; }
+    const WndMeasureMarks& MeasureMarks() const { return measure; }
+    void SetMeasurePointColour(YqColour colour) { measure.pointColour = colour; }
+    void SetMeasureLineColour(YqColour colour) { measure.lineColour = colour; }
+    // 0..kWndMeasLineSizeMax pixels.
+    bool SetMeasureLineSize(int32_t size);
+    // A font height of either sign, as GDI takes one (negative: the characters' height), of
+    // kWndMeasFontSizeMin..kWndMeasFontSizeMax.
+    bool SetMeasureFontSize(int32_t size);
+    void SetMeasureFillArea(bool fill) { measure.fillArea = fill; }
 
     // The command registry (wnd_cmdreg.cpp): the window owns one object of every command.
     // Null, and the object destroyed, when the identifier is taken already.
@@ -237,6 +299,29 @@ public:
 private:
     uint32_t validity = kWndValidity;
 
+    // Cursors and cursor settings: the cursor kind last set (the cursor itself is arrowCursor),
+    // the hand shown while panning, whether the arrow and the crosshair show, the crosshair's
+    // size and colour, and the text beside the cursor.
+    intptr_t cursorKind = kWndCursorArrow;
+    WndNativeHandle arrowCursor = nullptr;
+    WndNativeHandle handCursor = nullptr;
+    bool cursorArrow = true;
+    bool cursorCross = true;
+    int32_t cursorSize = kWndCursorSizeStart;
+    YqColour colorCursor = kWndCursorColourStart;
+    WndText cursorText{};
+    YqColour colorBg = 0;
+    YqColour colorFore = kWndForeColourStart;
+    YqColour paperColor1 = 0xFFFFFF;
+    YqColour paperColor2 = 0xFFFFFF;
+    YqColour infoBg = kWndInfoBgColourStart;
+    YqColour infoBorder = 0;
+    YqColour infoText = 0;
+    bool showCoords = true;
+    WndMeasureMarks measure;
+    // Tests arrange here what no operation lets through.
+    friend struct CBaseWndTestAccess;
+
 public:
     WndNativeHandle module = nullptr;
     YqWindowHandle view = nullptr;
@@ -251,7 +336,6 @@ public:
     int32_t outerHeight = 0;
     bool border = false;
     bool rulers = false;
-    WndNativeHandle handCursor = nullptr;
     // The style of the view window as created; 0 when it was not.
     uint32_t windowStyle = 0;
 
@@ -274,7 +358,6 @@ public:
     CGePoint cursorPoint;
     WndPixel mousePos;
     WndPixel panAnchor;
-    WndText cursorText{};
     bool hasFocus = false;
     bool mouseOutside = true;
     bool panning = false;
@@ -320,33 +403,16 @@ public:
     WndLastPoint lastPoint;
     WndLastPoint prevLastPoint;
 
-    // Colours and cursor settings.
-    WndNativeHandle arrowCursor = nullptr;
-    YqColour colorBg = 0;
-    YqColour colorCursor = kWndCursorColourStart;
-    YqColour colorFore = kWndForeColourStart;
+    // Colours and display settings.
     bool bgIsPaper = false;
-    YqColour paperColor1 = 0xFFFFFF;
-    YqColour paperColor2 = 0xFFFFFF;
-    YqColour infoBg = kWndInfoBgColourStart;
-    YqColour infoBorder = 0;
-    YqColour infoText = 0;
-    bool showCoords = true;
-    bool cursorArrow = true;
-    bool cursorCross = true;
-    // 3..100, or -1000..-5.
-    int32_t cursorSize = kWndCursorSizeStart;
-    WndMeasureMarks measure;
     bool breakPoints = false;
     bool breakPointNums = false;
     // Set when a popup menu opened over the view, so the click that picks its item is swallowed.
     bool ignoreNextClick = false;
     bool osnapMenu = true;
 
-    // Window utilities: the cursor kind last set (the cursor itself is arrowCursor), the
-    // background image, the flag set while the magnifier paints, and the scroll values the scroll
-    // handlers read.
-    intptr_t cursorKind = kWndCursorArrow;
+    // Window utilities: the background image, the flag set while the magnifier paints, and the
+    // scroll values the scroll handlers read.
     CYqDib bgDib;
     bool magnifierPainting = false;
     WndScrollValues hScrollValues;

@@ -176,16 +176,16 @@ void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
 
     if (source->IsPaperLayout() && source->Page()) {
         pageRect = source->Page()->GetPaperRect();
-        colorBg = s.backColorPaper;
-        colorCursor = s.cursorColorPaper;
-        colorFore = s.foreColorPaper;
-        paperColor1 = s.paperColor;
-        paperColor2 = s.paperColor;
+        SetColorBg(s.backColorPaper);
+        SetCursorColour(s.cursorColorPaper);
+        SetColorFore(s.foreColorPaper);
+        SetPaperColor1(s.paperColor);
+        SetPaperColor2(s.paperColor);
     } else {
         pageRect = {};
-        colorBg = s.backColorModel;
-        colorCursor = s.cursorColorModel;
-        colorFore = s.foreColorModel;
+        SetColorBg(s.backColorModel);
+        SetCursorColour(s.cursorColorModel);
+        SetColorFore(s.foreColorModel);
     }
 
     WndBlockState& state = wndState().block;

@@ -24,8 +24,8 @@ void CBaseCmd::HideCrossCursor()
 {
     if (crossHidden)
         return;
-    savedCross = window->cursorCross;
-    window->cursorCross = false;
+    savedCross = window->CursorCross();
+    window->StoreCursorCross(false);
     crossHidden = true;
     window->RestoreBackBuffer();
 }
@@ -34,7 +34,7 @@ void CBaseCmd::RestoreCrossCursor()
 {
     if (!crossHidden)
         return;
-    window->cursorCross = savedCross;
+    window->StoreCursorCross(savedCross);
     crossHidden = false;
     window->RestoreBackBuffer();
 }

@@ -106,7 +106,7 @@ void ZvWindow::SelectEntityPen(WndCanvas& canvas, const ZvDbEntity& entity)
         if (entity.TypeCode() == kEntTypeClipRect && !clipEditMode)
             style = kWndPsDot;
         if (seqMode) {
-            colour = colorFore;
+            colour = ColorFore();
             colourSet = true;
             style = kWndPsSolid;
             width = (entity.flags & kEntFlagSequenced) != 0 ? kEntPenSequencedWidth : 1;
@@ -123,14 +123,14 @@ void ZvWindow::SelectEntityPen(WndCanvas& canvas, const ZvDbEntity& entity)
         if (rasterMode == 2) {
             colour = kEntPenWhite;
         } else if (paint.printBlack) {
-            colour = colorFore;
+            colour = ColorFore();
         } else if (own == kDbColorByBlock) {
             colour = pen.byBlockColour;
         } else {
             const uint32_t resolved = own == kDbColorByLayer ? EntPenLayerColour(*this, entity, false) : own;
-            colour = resolved == kEntPenColorIndex7 ? colorFore : dbColorToRgb(resolved, EntPenColors(entity));
+            colour = resolved == kEntPenColorIndex7 ? ColorFore() : dbColorToRgb(resolved, EntPenColors(entity));
             if (dotted)
-                canvas.SetBkColor(paint.paperDrawn ? paperColor1 : colorBg);
+                canvas.SetBkColor(paint.paperDrawn ? PaperColor1() : ColorBg());
         }
     }
     if (colour == pen.colour && width == pen.width && style == pen.style)
@@ -152,7 +152,7 @@ void ZvWindow::SelectTinyEntityPen(const ZvDbEntity& entity, WndCanvas& canvas)
     if (resolved == kDbColorByLayer)
         resolved = EntPenLayerColour(*this, entity, false);
     const YqColour colour = resolved == kDbColorByBlock || resolved == kEntPenColorIndex7
-                                ? colorFore
+                                ? ColorFore()
                                 : dbColorToRgb(resolved, EntPenColors(entity));
     if (colour == pen.colour && pen.width == 1 && pen.style == kWndPsSolid)
         return;
@@ -179,12 +179,12 @@ void ZvWindow::SelectEntityBrush(const ZvDbEntity& entity, WndCanvas& canvas)
     if (rasterMode == 2) {
         colour = kEntPenWhite;
     } else if (own == kDbColorBackground) {
-        colour = block && block->IsPaperLayout() ? paperColor1 : colorBg;
+        colour = block && block->IsPaperLayout() ? PaperColor1() : ColorBg();
     } else if (own == kDbColorByBlock) {
         colour = fill.byBlockColour;
     } else {
         const uint32_t resolved = own == kDbColorByLayer ? EntPenLayerColour(*this, entity, true) : own;
-        colour = resolved == kEntPenColorIndex7 ? colorFore : dbColorToRgb(resolved, EntPenColors(entity));
+        colour = resolved == kEntPenColorIndex7 ? ColorFore() : dbColorToRgb(resolved, EntPenColors(entity));
     }
     const int32_t alpha = entity.FillAlpha();
     if (colour == fill.colour && kind == fill.kind && alpha == fill.transparency)
@@ -209,7 +209,7 @@ void ZvWindow::ResetPenCache()
     pen.colour = kWndColourUnset;
     pen.width = kWndPenWidthUnset;
     pen.style = kWndPenStyleUnset;
-    pen.byBlockColour = colorFore;
+    pen.byBlockColour = ColorFore();
 }
 
 void ZvWindow::ResetFillCache()
@@ -218,5 +218,5 @@ void ZvWindow::ResetFillCache()
     fill.colour = kWndColourUnset;
     fill.kind = kWndFillKindNone;
     fill.transparency = 255;
-    fill.byBlockColour = colorFore;
+    fill.byBlockColour = ColorFore();
 }

@@ -102,7 +102,7 @@ void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
 {
     const CGePoint point = window.cursorPoint;
     const WndPixel pixel = window.mousePos;
-    const YqColour colour = window.colorCursor;
+    const YqColour colour = window.CursorColour();
     if (auto* drawingWindow = dynamic_cast<ZvWindow*>(&window)) {
         const uint32_t keyFlags = (shift ? kWndMkShift : 0u) | (ctrl ? kWndMkControl : 0u);
         drawingWindow->PaintCursor(canvas, colour, keyFlags, pixel.x, pixel.y);
@@ -123,7 +123,7 @@ void MsgStartPan(CBaseWnd& window, int32_t x, int32_t y)
     window.panning = true;
     wndPlatform().CaptureMouse(window.view);
     window.RestoreBackBuffer();
-    wndPlatform().ShowCursorShape(window.handCursor);
+    wndPlatform().ShowCursorShape(window.HandCursor());
 }
 
 void MsgEndPan(CBaseWnd& window)
@@ -221,7 +221,7 @@ bool MsgTabKey(CBaseWnd& window)
     std::u16string text;
     if (CBaseCmd* command = window.currentCmd) {
         if (MsgAskTypedValue(window, window.mousePos.x + kWndTypedValueOffset,
-                             window.mousePos.y + kWndTypedValueOffset, MsgText(window.cursorText), text))
+                             window.mousePos.y + kWndTypedValueOffset, MsgText(window.CursorText()), text))
             command->OnText(text);
         platform.Focus(window.view);
         return true;

@@ -123,14 +123,14 @@ void wndDrawCaptionBox(WndCanvas& canvas, const CBaseWnd& window, int32_t x, int
     canvas.SelectFont(canvas.MakeFont({}));
     canvas.SetBkTransparent(true);
     canvas.SetTextAlign(kWndTaLeft | kWndTaBottom);
-    canvas.SetTextColor(window.infoText);
+    canvas.SetTextColor(window.InfoText());
     const WndPixel extent = canvas.TextExtent(text);
     const int32_t width = extent.x + kWndCaptionPadWidth;
     const int32_t height = extent.y + kWndCaptionPadHeight;
     const int32_t top = hang ? y : y - height;
     const int32_t bottom = top + height;
-    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, window.infoBorder}));
-    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, window.infoBg}));
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, window.InfoBorder()}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, window.InfoBg()}));
     const std::array<WndPixel, 4> box{{{x, top}, {x + width, top}, {x + width, bottom}, {x, bottom}}};
     canvas.Polygon(box);
     canvas.PutText(x + kWndCaptionTextLeft, bottom - kWndCaptionTextBottom, text);
@@ -153,8 +153,8 @@ void ZvWindow::PaintCrosshair(WndCanvas& canvas)
     TrackAlign(true, horizontal, vertical);
     const int32_t width = OverlaySide(viewWidth);
     const int32_t height = OverlaySide(viewHeight);
-    const int32_t h = horizontal ? wndCrosshairHalf(cursorSize, width, height) : 0;
-    const int32_t v = vertical ? wndCrosshairHalf(cursorSize, width, height) : 0;
+    const int32_t h = horizontal ? wndCrosshairHalf(CursorSize(), width, height) : 0;
+    const int32_t v = vertical ? wndCrosshairHalf(CursorSize(), width, height) : 0;
     const WndPixel at = mousePos;
     if (h > 0) {
         const std::array<WndPixel, 2> across{{{at.x - h, at.y}, {at.x + h, at.y}}};
@@ -186,7 +186,7 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
         canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
         canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, colour}));
         DrawCursor(canvas, colour, point, pixel, nullptr, false);
-        if (cursorCross && selectState != kWndSelectBox)
+        if (CursorCross() && selectState != kWndSelectBox)
             PaintCrosshair(canvas);
         if (selectState == kWndSelectNone) {
             DrawCursor(canvas, colour, point, pixel, currentCmd, true);
@@ -203,16 +203,16 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
             OverlayRubberBand(*this, canvas, pixel, shift, ctrl, colour);
         if (currentCmd && prompt[0] != u'\0')
             wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(prompt));
-        if (cursorText[0] != u'\0') {
+        if (CursorText()[0] != u'\0') {
             canvas.SelectFont(canvas.MakeFont({}));
             canvas.SetTextAlign(kWndTaLeft | kWndTaTop);
             canvas.SetBkTransparent(false);
-            canvas.SetTextColor(infoText);
-            canvas.SetBkColor(infoBg);
-            canvas.PutText(x + kOverlayCursorTextDx, y + kOverlayCursorTextDy, OverlayText(cursorText));
+            canvas.SetTextColor(InfoText());
+            canvas.SetBkColor(InfoBg());
+            canvas.PutText(x + kOverlayCursorTextDx, y + kOverlayCursorTextDy, OverlayText(CursorText()));
         }
     }
-    if (showCoords)
+    if (CoordsShown())
         PaintCoords(canvas);
     if (magnifier.shown)
         PaintMagnifier(canvas);

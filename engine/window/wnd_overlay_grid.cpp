@@ -196,8 +196,8 @@ bool ZvWindow::PaintPaper(WndCanvas& canvas)
         return false;
     const CGeRect rect = shown.viewArea ? visible : shown.page->GetPaperRect();
     const WndCanvasStateScope kept(canvas);
-    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, paperColor2}));
-    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, paperColor1}));
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, PaperColor2()}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, PaperColor1()}));
     const std::array<WndPixel, 4> corners{DrwToPixel(rect.left, rect.top), DrwToPixel(rect.right, rect.top),
                                           DrwToPixel(rect.right, rect.bottom), DrwToPixel(rect.left, rect.bottom)};
     canvas.Polygon(corners);

@@ -55,8 +55,8 @@ void ZvWindow::PaintHoverText(WndCanvas& canvas)
     canvas.SelectFont(canvas.MakeFont({}));
     canvas.SetTextAlign(static_cast<int32_t>(hover.align));
     canvas.SetBkTransparent(false);
-    canvas.SetTextColor(infoText);
-    canvas.SetBkColor(infoBg);
+    canvas.SetTextColor(InfoText());
+    canvas.SetBkColor(InfoBg());
     canvas.PutText(hover.pos.x, hover.pos.y,
                    std::u16string_view(hover.text.data(), static_cast<size_t>(end - hover.text.begin())));
 }

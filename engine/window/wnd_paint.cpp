@@ -10,22 +10,21 @@ namespace {
 // The colours the machine emulator paints with, put back when the paint ends however it ends.
 class PaintEmulatorColours {
 public:
-    PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.colorBg), keptFore(owner.colorFore)
+    PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.ColorBg()), keptFore(owner.ColorFore())
     {
         if (!window.emulatorMode)
             return;
-        window.colorBg = kWndEmulatorBg;
-        window.colorFore = kWndEmulatorFore;
-        // These stay so after the paint.
-        window.cursorArrow = true;
-        window.cursorCross = false;
+        window.SetColorBg(kWndEmulatorBg);
+        window.SetColorFore(kWndEmulatorFore);
+        // This stays so after the paint.
+        window.ShowArrowOnly();
     }
     ~PaintEmulatorColours()
     {
         if (!window.emulatorMode)
             return;
-        window.colorBg = keptBg;
-        window.colorFore = keptFore;
+        window.SetColorBg(keptBg);
+        window.SetColorFore(keptFore);
     }
     PaintEmulatorColours(const PaintEmulatorColours&) = delete;
     PaintEmulatorColours& operator=(const PaintEmulatorColours&) = delete;
@@ -94,13 +93,13 @@ void CBaseWnd::WmPaint()
 
             if (currentCmd) {
                 const PaintCommandContext context(*this, *canvas);
-                currentCmd->OnPaint(*canvas, colorCursor);
+                currentCmd->OnPaint(*canvas, CursorColour());
             } else {
                 // The last measurements stay on the view while no command runs.
                 if (distCmd)
-                    distCmd->OnPaint(*canvas, colorCursor);
+                    distCmd->OnPaint(*canvas, CursorColour());
                 if (areaCmd)
-                    areaCmd->OnPaint(*canvas, colorCursor);
+                    areaCmd->OnPaint(*canvas, CursorColour());
             }
 
             if (printPreview)

@@ -178,7 +178,7 @@ void ZvWindow::DrawBaseMarker(WndCanvas& canvas)
     const std::array<WndPixel, 2> down{WndPixel{c.x, c.y - h}, WndPixel{c.x, c.y + h + 1}};
     canvas.Polyline(across);
     canvas.Polyline(down);
-    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colorFore}));
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, ColorFore()}));
     const std::array<WndPixel, 5> square{WndPixel{c.x - s, c.y - s}, WndPixel{c.x + s, c.y - s},
                                          WndPixel{c.x + s, c.y + s}, WndPixel{c.x - s, c.y + s},
                                          WndPixel{c.x - s, c.y - s}};

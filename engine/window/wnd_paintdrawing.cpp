@@ -43,6 +43,19 @@ private:
     ZvWindow& window;
 };
 
+// The window's foreground colour, put back as it was when the scope ends.
+class KeptForeColour {
+public:
+    explicit KeptForeColour(ZvWindow& owner) : window(owner), kept(owner.ColorFore()) {}
+    ~KeptForeColour() { window.SetColorFore(kept); }
+    KeptForeColour(const KeptForeColour&) = delete;
+    KeptForeColour& operator=(const KeptForeColour&) = delete;
+
+private:
+    ZvWindow& window;
+    const YqColour kept;
+};
+
 // What one paint sets up and lets go of however it ends: the default pen and brush selected, the
 // foreground colour of the paint and the caches; what an outer paint had comes back (a paint
 // inside a paint: the magnifier's copy among the overlays). The members are put back in the
@@ -54,12 +67,12 @@ public:
         : window(owner), keptPaints(owner.paint.paints, owner.paint.paints + 1), keptPainted(owner.paint.painted, 0),
           keptPaperDrawn(owner.paint.paperDrawn, false), keptCanvas(owner.paint.canvas),
           keptDefaultPen(owner.pen.defaultPen), keptDefaultBrush(owner.pen.defaultBrush), caches(owner),
-          keptFore(owner.colorFore)
+          keptFore(owner)
     {
         if (window.printing)
-            window.colorFore = 0;
-        window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.colorFore});
-        window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.colorFore});
+            window.SetColorFore(0);
+        window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.ColorFore()});
+        window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.ColorFore()});
         selectedPen.emplace(canvas, window.pen.defaultPen);
         selectedBrush.emplace(canvas, window.pen.defaultBrush);
         canvas.SetBkTransparent(true);
@@ -77,7 +90,7 @@ private:
     const YqKeep<std::shared_ptr<WndPen>> keptDefaultPen;
     const YqKeep<std::shared_ptr<WndBrush>> keptDefaultBrush;
     const PaintCachesReset caches;
-    const YqKeep<YqColour> keptFore;
+    const KeptForeColour keptFore;
     std::optional<WndPenScope> selectedPen;
     std::optional<WndBrushScope> selectedBrush;
 };

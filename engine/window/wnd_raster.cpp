@@ -84,7 +84,7 @@ bool ZvWindow::RasterizeRect(const CGeRect& rect, CYqDib& out, bool printingFlag
     const int32_t ppm = wndPixelsPerMetre(1.0 / size);
     // Selected entities look as the others do in the image.
     const YqKeep keptHighlight(highlightSel, false);
-    return RenderSection(rect, width, height, ppm, ppm, rasterMode == 2 ? 0 : colorBg, printingFlag, out);
+    return RenderSection(rect, width, height, ppm, ppm, rasterMode == 2 ? 0 : ColorBg(), printingFlag, out);
 }
 
 bool ZvWindow::RasterizeToFile(const CGeRect& rect, std::u16string_view fileName, bool mono, bool printingFlag,

@@ -241,5 +241,5 @@ void wndPaintFrameArea(WndCanvas& canvas, const WndPixelRect& area, int32_t side
 void wndRulerCornerCursor(CBaseWnd& window, int32_t row)
 {
     if (row < kWndRulerWidth && baseState().cornerBitmap)
-        wndPlatform().ShowCursorShape(window.handCursor);
+        wndPlatform().ShowCursorShape(window.HandCursor());
 }

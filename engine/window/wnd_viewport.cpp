@@ -199,7 +199,7 @@ void ZvWindow::PaintXref(WndCanvas& canvas, ZvDbXref& reference, int32_t mode, c
         canvas.SelectFont(canvas.MakeFont({}));
         canvas.SetTextAlign(kWndTaLeft | kWndTaBaseline);
         canvas.SetBkTransparent(true);
-        canvas.SetTextColor(colorFore);
+        canvas.SetTextColor(ColorFore());
         const WndPixel px = DrwToPixel(at);
         canvas.PutText(px.x + kXrefLabelOffset, px.y - kXrefLabelOffset, kXrefLabel);
         return;

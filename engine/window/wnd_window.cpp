@@ -47,7 +47,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     annActiveViewFreed = wndOnActiveViewFreed;
     wndInstallTtfMeasure();
 
-    colorBg = kWndBgColourStart;
+    SetColorBg(kWndBgColourStart);
 
     pen = WndPenState{};
     fill = WndFillState{};

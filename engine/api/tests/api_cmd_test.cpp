@@ -146,7 +146,7 @@ TEST_F(ApiHostCmd, TheModesComeInOrderWithTheirFieldsAndTheHostKeepsTheLoopUntil
     EXPECT_EQ(move->ints[2], 80);
     EXPECT_EQ(move->ints[3], 1);
     EXPECT_EQ(move->ints[4], 0);
-    EXPECT_EQ(move->ints[5], static_cast<int32_t>(w.colorCursor));
+    EXPECT_EQ(move->ints[5], static_cast<int32_t>(w.CursorColour()));
     const CGePoint movePoint = w.PixelToDrw(120, 80);
     EXPECT_DOUBLE_EQ(move->reals[0], movePoint.x);
     EXPECT_DOUBLE_EQ(move->reals[1], movePoint.y);
@@ -275,9 +275,9 @@ TEST_F(ApiHostCmd, TheBasePropertiesAnswerOnEveryCommand)
         EXPECT_EQ(zvPropGetBool(command, CAD_PROP_CMD_CURSORCROSS), 1);
         EXPECT_EQ(zvPropPutBool(command, CAD_PROP_CMD_CURSORCROSS, 0), 1);
         EXPECT_EQ(zvPropGetBool(command, CAD_PROP_CMD_CURSORCROSS), 0);
-        EXPECT_FALSE(Window().cursorCross);
+        EXPECT_FALSE(Window().CursorCross());
         EXPECT_EQ(zvPropPutBool(command, CAD_PROP_CMD_CURSORCROSS, 1), 1);
-        EXPECT_TRUE(Window().cursorCross);
+        EXPECT_TRUE(Window().CursorCross());
         EXPECT_EQ(zvPropPutInt(command, CAD_PROP_CMD_STEP, 4), 1);
         EXPECT_EQ(zvPropGetInt(command, CAD_PROP_CMD_STEP), 4);
     }
@@ -303,9 +303,9 @@ TEST_F(ApiHostCmd, TheCmdExportsWorkOnTheCommandsWindowAndRefuseOtherHandles)
     EXPECT_EQ(zvGetErrorCode(), 0);
 
     EXPECT_EQ(zvCmdCursorText(command, HostText(u"SOME_TEXT")), 1);
-    EXPECT_EQ(std::u16string(w.cursorText.data()), u" SOME_TEXT ");
+    EXPECT_EQ(std::u16string(w.CursorText().data()), u" SOME_TEXT ");
     EXPECT_EQ(zvCmdCursorText(command, nullptr), 1);
-    EXPECT_EQ(w.cursorText[0], u'\0');
+    EXPECT_EQ(w.CursorText()[0], u'\0');
 
     answers.ExpectMessageBox(kIdYes);
     EXPECT_EQ(zvCmdMessage(command, HostText(u"ASK_THIS"), CAD_MB_ICONWARNING | kMbYesNo), kIdYes);

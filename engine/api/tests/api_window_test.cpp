@@ -728,7 +728,7 @@ TEST_F(ApiWindow, TheArrowCursorHandleIsWidenedWithItsSign)
     for (const uint32_t handle : {0x00001234u, 0x7FFFFFFFu, 0x80000000u, 0xFFFF1234u}) {
         ASSERT_EQ(zvPropPutHandle(hWnd, CAD_PROP_WND_CURSORARROW, handle), 1);
         const auto widened = static_cast<intptr_t>(static_cast<int32_t>(handle));
-        EXPECT_EQ(reinterpret_cast<intptr_t>(window->arrowCursor), widened) << handle;
+        EXPECT_EQ(reinterpret_cast<intptr_t>(window->ArrowCursor()), widened) << handle;
         EXPECT_EQ(zvPropGetHandle(hWnd, CAD_PROP_WND_CURSORARROW), handle);
     }
 }

@@ -257,7 +257,7 @@ TEST_F(CmdLineGrip, ThePreviewShowsTheFigureAndLeavesTheLine)
     pump->Then([&] {
         WndRecordingCanvas canvas;
         window->currentCmd->OnMouseMove(canvas, {20, 20}, {}, false, false, 0);
-        rotateText = window->cursorText.data();
+        rotateText = window->CursorText().data();
         EXPECT_EQ(line->start, (CGePoint{10, 10}));
         EXPECT_EQ(line->end, (CGePoint{30, 10}));
     });
@@ -271,7 +271,7 @@ TEST_F(CmdLineGrip, ThePreviewShowsTheFigureAndLeavesTheLine)
     pump->Then([&] {
         WndRecordingCanvas canvas;
         window->currentCmd->OnMouseMove(canvas, {42.5, 3}, {}, false, false, 0);
-        extendText = window->cursorText.data();
+        extendText = window->CursorText().data();
         EXPECT_EQ(line->end, (CGePoint{30, 10}));
     });
     ASSERT_TRUE(Run(CAD_CMD_AKAGRIP, kLineGripExtend));

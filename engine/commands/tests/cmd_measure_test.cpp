@@ -90,7 +90,7 @@ TEST_F(CmdMeasure, DistCursorTextsAndOrthoSnap)
         pump->Then([this, &texts, at] {
             WndRecordingCanvas canvas;
             window->FindCommand(CAD_CMD_DIST)->OnMouseMove(canvas, at, window->DrwToPixel(at), false, false, 0);
-            texts.emplace_back(window->cursorText.data());
+            texts.emplace_back(window->CursorText().data());
         });
     };
     moveThen({5, 5});

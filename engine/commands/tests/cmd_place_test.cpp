@@ -389,7 +389,7 @@ TEST_F(CmdPlace, InsertRotationIsTheCursorDirectionInEveryAngleUnit)
         pump->Then([&] {
             WndRecordingCanvas canvas(400, 300);
             command->OnMouseMove(canvas, cursor, window->DrwToPixel(cursor), false, false, 0);
-            shown = std::u16string(window->cursorText.data());
+            shown = std::u16string(window->CursorText().data());
         });
         ClickThen({-20, 20});
         EXPECT_TRUE(Run(CAD_CMD_INSERT, kInsertWithDialog));

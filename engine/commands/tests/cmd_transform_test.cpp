@@ -794,7 +794,7 @@ TEST_F(TransformCommands, TheLastStepsShowTheSelectionWhereTheClickWouldLeaveItA
             window->FindCommand(c.id)->OnMouseMove(canvas, c.cursor, window->DrwToPixel(c.cursor), false, false, 0);
             const std::vector<CGePoint> painted = PaintedPoints(*window, canvas);
             EXPECT_TRUE(PaintedNear(painted, c.start, tolerance) && PaintedNear(painted, c.end, tolerance));
-            EXPECT_EQ(std::u16string(window->cursorText.data()), c.text);
+            EXPECT_EQ(std::u16string(window->CursorText().data()), c.text);
             // The preview put the line back.
             ExpectAt(*line, {10, 0}, {20, 0}, 0.0);
         });
@@ -905,7 +905,7 @@ TEST_F(CopyArrays, ThePickStepsPreviewTheArraysFramesAsThePickWouldMakeThem)
                     EXPECT_NEAR(FrameCentre(frames[i]).y, c.centres[i].y, tolerance) << i;
                 }
             }
-            const std::u16string text(window->cursorText.data());
+            const std::u16string text(window->CursorText().data());
             EXPECT_EQ(text.substr(0, c.text.size()), c.text);
             if (c.mode == kCopyArrayPolar) {
                 // A line from the centre and a cross at each copy's place: the place is the

@@ -189,7 +189,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     TextCommand command(20001, window.get(), u"TEST", u"TEST_KEY");
     window->currentCmd = &command;
     window->mousePos = {100, 80};
-    window->cursorText = {u' ', u'D', u'i', u's', u't', u' '};
+    window->SetCursorText(u"Dist");
 
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);

@@ -94,9 +94,9 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
     Listen(kEventViewBlock);
 
     ASSERT_TRUE(wnd->SetBlock(model, true));
-    EXPECT_EQ(wnd->colorBg, 0x123456u);
-    EXPECT_EQ(wnd->colorCursor, 0x010203u);
-    EXPECT_EQ(wnd->colorFore, 0x0A0B0Cu);
+    EXPECT_EQ(wnd->ColorBg(), 0x123456u);
+    EXPECT_EQ(wnd->CursorColour(), 0x010203u);
+    EXPECT_EQ(wnd->ColorFore(), 0x0A0B0Cu);
     EXPECT_EQ(wndState().block.gripColorFill, 0x111111u);
     EXPECT_EQ(wndState().block.gripColorBorder, 0x222222u);
     EXPECT_EQ(wnd->activeGrid, &drw.grid);
@@ -132,11 +132,11 @@ TEST_F(WndBlock, TheWindowTakesColoursPageAndPrintParametersByKindOfBlock)
         wnd = std::make_unique<ZvWindow>(reinterpret_cast<YqWindowHandle>(uintptr_t{0x100}), nullptr, 0, 0,
                                          kWndBlockTestSize, kWndBlockTestSize, 0);
         ASSERT_TRUE(wnd->SetBlock(c.shown, false)) << c.what;
-        EXPECT_EQ(wnd->colorBg, c.bg) << c.what;
-        EXPECT_EQ(wnd->colorCursor, c.cursor) << c.what;
-        EXPECT_EQ(wnd->colorFore, c.fore) << c.what;
-        EXPECT_EQ(wnd->paperColor1, c.paper) << c.what;
-        EXPECT_EQ(wnd->paperColor2, c.paper) << c.what;
+        EXPECT_EQ(wnd->ColorBg(), c.bg) << c.what;
+        EXPECT_EQ(wnd->CursorColour(), c.cursor) << c.what;
+        EXPECT_EQ(wnd->ColorFore(), c.fore) << c.what;
+        EXPECT_EQ(wnd->PaperColor1(), c.paper) << c.what;
+        EXPECT_EQ(wnd->PaperColor2(), c.paper) << c.what;
         EXPECT_EQ(yqRectIsSet(wnd->pageRect), c.page) << c.what;
         if (c.page)
             wndBlockExpectRect(wnd->pageRect, layout->Page()->GetPaperRect());

@@ -367,17 +367,17 @@ TEST_F(WndCmdFrame, CursorTextsUseTheDrawingsPrecisionAndAngles)
         drw.settings.linearPrecision = c.precision;
         command->step = 1;
         command->OnMouseMoveCoords(c.point);
-        EXPECT_EQ(std::u16string(window->cursorText.data()), c.coords);
+        EXPECT_EQ(std::u16string(window->CursorText().data()), c.coords);
     }
     drw.settings.linearPrecision = 3;
     command->step = 2;
     // Past step 1 the shared mouse move leaves the text to the command.
     command->OnMouseMoveCoords({4, 4});
-    EXPECT_EQ(std::u16string(window->cursorText.data()), u" 7.0, 9.0 ");
+    EXPECT_EQ(std::u16string(window->CursorText().data()), u" 7.0, 9.0 ");
     command->ShowCursorCoords({1, 2}, u"C: ");
-    EXPECT_EQ(std::u16string(window->cursorText.data()), u" C: 1.0, 2.0 ");
+    EXPECT_EQ(std::u16string(window->CursorText().data()), u" C: 1.0, 2.0 ");
     command->ShowCursorMeasures({3, 4}, 5.0, 0.5 * 3.141592653589793);
-    EXPECT_EQ(std::u16string(window->cursorText.data()),
+    EXPECT_EQ(std::u16string(window->CursorText().data()),
               u" 3.0, 4.0 [ L=5.0  A=" + command->FormatAngle(0.5 * 3.141592653589793) + u" ] ");
     // The angle is measured from the drawing's base angle and normalised.
     const std::u16string threeQuarters = command->FormatAngle(1.5 * 3.141592653589793);

@@ -115,7 +115,7 @@ TEST_F(CommandBaseFixture, HidingTheCrossCursorKeepsTheWindowsSwitchUntilItIsRes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CBaseCmd command(30001, window.get(), u"CUSTOM", u"");
-        window->cursorCross = c.crossAtStart;
+        window->SetCursorCross(c.crossAtStart);
         ASSERT_EQ(c.ops.size(), c.crossAfter.size());
         for (size_t i = 0; i < c.ops.size(); ++i) {
             switch (c.ops[i]) {
@@ -128,13 +128,13 @@ TEST_F(CommandBaseFixture, HidingTheCrossCursorKeepsTheWindowsSwitchUntilItIsRes
                 EXPECT_FALSE(command.crossHidden);
                 break;
             case HostOn:
-                window->cursorCross = true;
+                window->SetCursorCross(true);
                 break;
             case HostOff:
-                window->cursorCross = false;
+                window->SetCursorCross(false);
                 break;
             }
-            EXPECT_EQ(window->cursorCross, c.crossAfter[i]) << "after step " << i;
+            EXPECT_EQ(window->CursorCross(), c.crossAfter[i]) << "after step " << i;
         }
     }
 }

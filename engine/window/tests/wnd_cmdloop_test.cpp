@@ -63,7 +63,7 @@ TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
     EXPECT_NE(promptSeen[0], u'\0');
     EXPECT_EQ(window->prompt, WndText{});
-    EXPECT_EQ(window->cursorText, WndText{});
+    EXPECT_EQ(window->CursorText(), WndText{});
     CGePoint last{-1.0, -1.0};
     EXPECT_FALSE(window->GetLastPoint(last));
     EXPECT_FALSE(window->lastPoint.set);

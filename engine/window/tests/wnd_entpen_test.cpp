@@ -189,7 +189,7 @@ TEST_F(EntPenFixture, PenColourResolvesByBlockByLayerIndexSevenRasterAndPrinting
         ZvDbLine& line = Line();
         line.StoreColor(c.entity);
         LayerOf(line).SetColor(c.layer);
-        wnd->colorFore = c.fore;
+        wnd->SetColorFore(c.fore);
         wnd->rasterMode = c.rasterMode;
         wnd->paint.printBlack = c.printBlack;
         wnd->ResetPenCache();
@@ -224,8 +224,8 @@ TEST_F(EntPenFixture, TheDottedSelectionPenSetsItsGapsOnlyForAResolvedColour)
         line.StoreColor(c.colour);
         line.StoreLineweight(900);
         wnd->lwMode = kWndLwReal;
-        wnd->colorBg = 0x646464;
-        wnd->paperColor1 = 0xEEDDCC;
+        wnd->SetColorBg(0x646464);
+        wnd->SetPaperColor1(0xEEDDCC);
         wnd->paint.selected = true;
         wnd->paint.paperDrawn = c.paperDrawn;
         wnd->paint.preview = c.preview;
@@ -250,7 +250,7 @@ TEST_F(EntPenFixture, SequenceModeDrawsInTheForegroundSequencedEntitiesTwoPixels
     waiting.StoreLineweight(2000);
     wnd->lwMode = kWndLwReal;
     wnd->seqMode = true;
-    wnd->colorFore = 0x336699;
+    wnd->SetColorFore(0x336699);
     wnd->SelectEntityPen(canvas, done);
     EXPECT_EQ(Pen(), (WndPenSpec{kWndPsSolid, 2, 0x336699}));
     wnd->SelectEntityPen(canvas, waiting);
@@ -275,7 +275,7 @@ TEST_F(EntPenFixture, EntitiesOfOneLookShareOnePenAndTheResetMakesItAgain)
     EXPECT_EQ(wnd->pen.solidBrush->spec, (WndBrushSpec{kWndBrushSolid, 0x302010}));
     EXPECT_NE(Brush().colour, 0x302010U);
 
-    wnd->colorFore = 0x445566;
+    wnd->SetColorFore(0x445566);
     wnd->ResetPenCache();
     EXPECT_EQ(wnd->pen.colour, kWndColourUnset);
     EXPECT_EQ(wnd->pen.width, kWndPenWidthUnset);
@@ -302,7 +302,7 @@ TEST_F(EntPenFixture, ATinyEntityKeepsItsOwnColourInMonochromeRaster)
     };
     wnd->rasterMode = 2;
     wnd->paint.printBlack = true;
-    wnd->colorFore = 0x778899;
+    wnd->SetColorFore(0x778899);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZvDbLine& line = Line();
@@ -386,9 +386,9 @@ TEST_F(EntPenFixture, FillColourResolvesTheBackgroundByBlockByLayerAndRaster)
     };
     ZvDbFilling* solid = FillingOf(kFillSolid);
     ASSERT_NE(solid, nullptr);
-    wnd->colorBg = 0x646464;
-    wnd->paperColor1 = 0xEEDDCC;
-    wnd->colorFore = 0x778899;
+    wnd->SetColorBg(0x646464);
+    wnd->SetPaperColor1(0xEEDDCC);
+    wnd->SetColorFore(0x778899);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZvDbLine& line = Line();
@@ -422,7 +422,7 @@ TEST_F(EntPenFixture, ABrushIsSharedUntilColourKindOrAlphaChanges)
     EXPECT_EQ(canvas.Count(WndCanvasOpKind::MakeBrush), 2U);
     EXPECT_EQ(wnd->fill.transparency, 100);
 
-    wnd->colorFore = 0x445566;
+    wnd->SetColorFore(0x445566);
     wnd->ResetFillCache();
     EXPECT_EQ(wnd->fill.colour, kWndColourUnset);
     EXPECT_EQ(wnd->fill.kind, kWndFillKindNone);

@@ -58,7 +58,7 @@ protected:
     }
     std::u16string CursorText() const
     {
-        std::u16string text(window->cursorText.data());
+        std::u16string text(window->CursorText().data());
         yqTrimRight(text);
         return text.empty() ? text : text.substr(1);
     }

@@ -408,24 +408,23 @@ TEST_F(InputFixture, MovesOutsideTheViewAreIgnored)
 TEST_F(InputFixture, WithoutFocusAMoveShowsTheArrowCursorUnlessItRepaints)
 {
     window->OnKillFocus();
-    window->arrowCursor = &platform->heldKeys; // any address stands for a cursor
+    window->SetArrowCursor(&platform->heldKeys); // any address stands for a cursor
     platform->cursorSets = 0;
     window->WmMouseMove(0, 10, 10, true);
     EXPECT_EQ(platform->cursorSets, 0);
     window->WmMouseMove(0, 10, 10, false);
     EXPECT_EQ(platform->cursorSets, 1);
-    EXPECT_EQ(platform->cursorShown, window->arrowCursor);
+    EXPECT_EQ(platform->cursorShown, window->ArrowCursor());
     EXPECT_TRUE(window->moves.empty());
     EXPECT_EQ(platform->overlaysShown, 0);
 }
 
 TEST_F(InputFixture, TheMiddleButtonPansWithTheHandCursorAndCapture)
 {
-    window->handCursor = &platform->heldKeys;
     window->WmMButtonDown(0, 100, 100);
     EXPECT_TRUE(window->panning);
     EXPECT_EQ(platform->captured, window->view);
-    EXPECT_EQ(platform->cursorShown, window->handCursor);
+    EXPECT_EQ(platform->cursorShown, window->HandCursor());
     window->WmMButtonUp(0, 100, 100);
     EXPECT_FALSE(window->panning);
     EXPECT_EQ(platform->captured, nullptr);
@@ -678,7 +677,7 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
         window->OnSetFocus();
         window->mousePos = {40, 50};
         const std::u16string cursorText = u" Radius ";
-        std::copy(cursorText.begin(), cursorText.end(), window->cursorText.begin());
+        window->SetCursorText(u"Radius");
         struct Asked {
             int32_t x;
             int32_t y;

@@ -4,6 +4,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block_table.h"
 #include "engine/geometry/ge_grid.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_hooks.h"
@@ -76,9 +77,9 @@ TEST(WndOverlay, CoordinatesKeepThreeDecimalsAtMostAndOneAtLeastWithAPoint)
 TEST(WndOverlay, CaptionBoxHangsOrStandsAndPutsTheCanvasBack)
 {
     CBaseWnd window(nullptr, 0, 0, 100, 100, 0, nullptr);
-    window.infoBg = 0x111111;
-    window.infoBorder = 0x222222;
-    window.infoText = 0x333333;
+    window.SetInfoBg(0x111111);
+    window.SetInfoBorder(0x222222);
+    window.SetInfoText(0x333333);
     for (const bool hang : {true, false}) {
         SCOPED_TRACE(hang);
         WndRecordingCanvas canvas;
@@ -141,18 +142,18 @@ TEST_F(WindowOverlay, ABoxToTheLeftIsDottedAndGreenToTheRightSolidAndBlueAndANar
 TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheArmOnItsLine)
 {
     window->mousePos = {100, 120};
-    window->cursorSize = 50;
+    window->SetCursorSize(50);
     WndRecordingCanvas canvas;
     window->PaintCrosshair(canvas);
     EXPECT_EQ(LinesOf(canvas), (std::vector<std::vector<WndPixel>>{{{0, 120}, {200, 120}}, {{100, 20}, {100, 220}}}));
 
-    window->cursorSize = 0;
+    CBaseWndTestAccess::StoreCursorSize(*window, 0);
     WndRecordingCanvas none;
     window->PaintCrosshair(none);
     EXPECT_TRUE(none.ops.empty());
 
     // A horizontal tracking line: only the vertical arm.
-    window->cursorSize = -10;
+    window->SetCursorSize(-10);
     window->activePtrack->on = true;
     window->activePtrack->SetTrackLine({0, 5}, {10, 5});
     WndRecordingCanvas tracked;
@@ -162,8 +163,8 @@ TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheA
 
 TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheCursorTextAndCoordinates)
 {
-    window->cursorSize = 10;
-    window->showCoords = true;
+    window->SetCursorSize(10);
+    window->SetCoordsShown(true);
     window->SetCursorText(nullptr);
     platform->focused = window->view;
     window->OnSetFocus();
@@ -186,8 +187,8 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     // Dragging a box to the left of its anchor: a crossing box, no crosshair, and the cursor text.
     window->selectState = kWndSelectBox;
     window->boxAnchor = window->PixelToDrw(300, 50);
-    window->cursorText = {u' ', u'T', u' '};
-    window->showCoords = false;
+    window->SetCursorText(u"T");
+    window->SetCoordsShown(false);
     window->WmMouseMove(0, 200, 150, false);
     shown.ops = platform->lastOverlay;
     const auto boxLines = shown.Painted(WndCanvasOpKind::Polyline);
@@ -199,8 +200,8 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     EXPECT_EQ(cursorTexts[0]->text, u" T ");
     EXPECT_EQ(cursorTexts[0]->a, (WndPixel{218, 166}));
     EXPECT_FALSE(cursorTexts[0]->bkTransparent);
-    EXPECT_EQ(cursorTexts[0]->textColour, window->infoText);
-    EXPECT_EQ(cursorTexts[0]->bkColour, window->infoBg);
+    EXPECT_EQ(cursorTexts[0]->textColour, window->InfoText());
+    EXPECT_EQ(cursorTexts[0]->bkColour, window->InfoBg());
 
     // To the right of the anchor: a window box. A frozen window draws nothing.
     window->boxAnchor = window->PixelToDrw(100, 50);
@@ -298,8 +299,8 @@ TEST_F(WindowOverlay, GridDotsArePixelsAtTheFirstLevelAndCrossesAtBoldNodesStric
 
 TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
 {
-    window->paperColor1 = 0xEEEEEE;
-    window->paperColor2 = 0x123456;
+    window->SetPaperColor1(0xEEEEEE);
+    window->SetPaperColor2(0x123456);
     WndRecordingCanvas modelCanvas;
     EXPECT_FALSE(window->PaintPaper(modelCanvas)) << "model space shows no paper";
     EXPECT_TRUE(modelCanvas.ops.empty());
@@ -324,8 +325,8 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     ZvDbBlock* layout = drw.Blocks().AddLayout(u"");
     ASSERT_NE(layout, nullptr);
     ASSERT_TRUE(window->SetBlock(layout, false));
-    window->paperColor1 = 0xEEEEEE;
-    window->paperColor2 = 0x123456;
+    window->SetPaperColor1(0xEEEEEE);
+    window->SetPaperColor2(0x123456);
     window->activeRectSnap->on = true;
     WndRecordingCanvas paperSnap;
     window->PaintSnapRect(paperSnap);
@@ -423,8 +424,8 @@ TEST_F(WindowOverlay, TheHoverTextTakesItsAlignmentAndRedrawsButClearingNothingD
                           {7, kWndTaCenter | kWndTaTop},      {8, kWndTaRight | kWndTaTop},
                           {0, kWndTaLeft | kWndTaBottom},     {9, kWndTaLeft | kWndTaBottom},
                           {-3, kWndTaLeft | kWndTaBottom}};
-    window->infoText = 0x010203;
-    window->infoBg = 0x040506;
+    window->SetInfoText(0x010203);
+    window->SetInfoBg(0x040506);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const int32_t before = Redraws();

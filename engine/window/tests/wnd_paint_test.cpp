@@ -161,7 +161,7 @@ TEST_F(PaintFixture, WithoutABackBufferNothingIsPaintedOrShown)
 TEST_F(PaintFixture, APaintFillsTheBackgroundTimesTheDrawingAndShowsTheBuffer)
 {
     auto window = MakeShown();
-    window->colorBg = 0x123456;
+    window->SetColorBg(0x123456);
     platform->tickStep = 7;
     window->WmPaint();
     ASSERT_FALSE(platform->lastPaint.empty());
@@ -181,7 +181,7 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     PaintTestCmd command(9001, window.get(), {10, 10}, {20, 30});
     PaintTestCmd dist(111, window.get(), {0, 0}, {1, 1});
     PaintTestCmd area(112, window.get(), {2, 2}, {3, 3});
-    window->colorCursor = 0x00FF00;
+    window->SetCursorColour(0x00FF00);
     window->distCmd = &dist;
     window->areaCmd = &area;
 
@@ -214,17 +214,17 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
 TEST_F(PaintFixture, TheEmulatorPaintsWhiteAndGivesTheColoursBackButNotTheCursors)
 {
     auto window = MakeShown();
-    window->colorBg = 0x101010;
-    window->colorFore = 0x202020;
-    window->cursorArrow = false;
+    window->SetColorBg(0x101010);
+    window->SetColorFore(0x202020);
+    window->SetCursorArrow(false);
     window->emulatorMode = true;
     window->WmPaint();
     ASSERT_FALSE(platform->lastPaint.empty());
     EXPECT_EQ(platform->lastPaint.front().colour, kWndEmulatorBg);
-    EXPECT_EQ(window->colorBg, 0x101010u);
-    EXPECT_EQ(window->colorFore, 0x202020u);
-    EXPECT_TRUE(window->cursorArrow);
-    EXPECT_FALSE(window->cursorCross);
+    EXPECT_EQ(window->ColorBg(), 0x101010u);
+    EXPECT_EQ(window->ColorFore(), 0x202020u);
+    EXPECT_TRUE(window->CursorArrow());
+    EXPECT_FALSE(window->CursorCross());
 }
 
 TEST_F(PaintFixture, AFrozenWindowStillPaintsAndAViewWithoutSizeDoesNot)
@@ -291,15 +291,15 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         window->emulatorMode = emulator;
         window->printPreview = random() % 2;
         window->viewHeight = sized ? height : 0;
-        window->colorBg = random() & 0xFFFFFF;
-        window->colorFore = random() & 0xFFFFFF;
-        const YqColour bg = window->colorBg;
-        const YqColour fore = window->colorFore;
+        window->SetColorBg(random() & 0xFFFFFF);
+        window->SetColorFore(random() & 0xFFFFFF);
+        const YqColour bg = window->ColorBg();
+        const YqColour fore = window->ColorFore();
         const int32_t shown = platform->screenCopies;
 
         window->WmPaint();
-        EXPECT_EQ(window->colorBg, bg);
-        EXPECT_EQ(window->colorFore, fore);
+        EXPECT_EQ(window->ColorBg(), bg);
+        EXPECT_EQ(window->ColorFore(), fore);
         if (!sized) {
             EXPECT_TRUE(platform->lastPaint.empty());
             EXPECT_EQ(platform->screenCopies, shown);

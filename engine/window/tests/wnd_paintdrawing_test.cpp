@@ -110,10 +110,10 @@ TEST_F(PaintDrawingFixture, AHostAnswerBeforeTheBlockSkipsItButNotTheAfterEventA
 TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
 {
     window->printing = true;
-    window->colorFore = 0x00FFFF;
+    window->SetColorFore(0x00FFFF);
     bool inside = false;
     wndHooks().paint.hostGrips = [&](ZvWindow& w, WndCanvas& c) {
-        inside = w.paint.canvas == &c && w.pen.defaultPen && w.pen.defaultBrush && w.colorFore == 0 &&
+        inside = w.paint.canvas == &c && w.pen.defaultPen && w.pen.defaultBrush && w.ColorFore() == 0 &&
                  c.CurrentPen().spec == (WndPenSpec{kWndPsSolid, 1, 0}) && c.BkTransparent();
         // The host made pens and brushes of its own during the paint.
         EXPECT_NE(w.pens.Append(std::make_unique<CYqObject>()), nullptr);
@@ -127,7 +127,7 @@ TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
     EXPECT_EQ(window->pen.defaultBrush, nullptr);
     EXPECT_TRUE(window->pens.Empty());
     EXPECT_TRUE(window->brushes.Empty());
-    EXPECT_EQ(window->colorFore, 0x00FFFFu);
+    EXPECT_EQ(window->ColorFore(), 0x00FFFFu);
     EXPECT_EQ(window->lastPaintTick, platform->tick);
     // The canvas has its own pen back.
     EXPECT_EQ(canvas.CurrentPen().spec, WndPenSpec{});
@@ -251,7 +251,7 @@ TEST_F(PaintDrawingFixture, AnOrdinaryBlockGetsItsEditFrameCaptionAndBaseMarker)
     shown->SetBasePoint({50, 60});
     ASSERT_TRUE(window->SetBlock(shown, false));
     window->ZoomRect({0.0, 0.0, kPaintTestWidth, kPaintTestHeight}, true);
-    window->colorFore = 0x00FF00;
+    window->SetColorFore(0x00FF00);
     window->PaintDrawing(canvas, kWndPaintModeWindow);
 
     const std::vector<const WndCanvasOp*> lines = canvas.Painted(WndCanvasOpKind::Polyline);

@@ -66,7 +66,7 @@ TEST_F(PaintLookFixture, ASelectedLineIsDottedInTheSelectionColoursOrInItsOwn)
     ASSERT_TRUE(model->Selection().SetEntity(*line, true));
     drw.settings.selectionColor = 0xFF00FF;
     drw.settings.selectionColor2 = 0x00FF00;
-    window->colorBg = 0x101010;
+    window->SetColorBg(0x101010);
     struct Case {
         const char* what;
         int32_t penMode;
@@ -148,7 +148,7 @@ TEST_F(PaintLookFixture, AnEntityOfColourByBlockAfterAReferenceTakesTheForegroun
     ZvDbLine* after = AddLine({20, 50}, {180, 50});
     after->StoreColor(kDbColorByBlock);
     after->StoreLineweight(0);
-    window->colorFore = 0x00FFFF;
+    window->SetColorFore(0x00FFFF);
     window->PaintDrawing(canvas, kWndPaintModeWindow);
     const std::vector<const WndCanvasOp*> line = LookOnRow(canvas, window->DrwToPixel(20, 50).y);
     ASSERT_EQ(line.size(), 1u);

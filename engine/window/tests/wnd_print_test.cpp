@@ -378,7 +378,7 @@ TEST_F(WndRaster, AFileInMonochromeHasABlackBackgroundAndWhiteEntities)
     const fs::path folder = fs::path(::testing::TempDir()) / "wnd_raster_file";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    wnd->colorBg = 0x336699;
+    wnd->SetColorBg(0x336699);
     struct Case {
         const char* name;
         bool mono;
@@ -530,7 +530,7 @@ TEST_F(WndRaster, PilReadsTheRasterFilesWithTheirSizeDepthAndPaintedPixels)
     const fs::path folder = fs::path(::testing::TempDir()) / "wnd_raster_pil";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    wnd->colorBg = 0x000000;
+    wnd->SetColorBg(0x000000);
     // Smaller than a pixel: painted as one dot in the line's own colour.
     Line(*model, {30.2, 40.2}, {30.25, 40.25});
     struct Case {

@@ -288,7 +288,7 @@ TEST_F(WndRulerWindow, TheCornerShowsTheHandOnlyWithACornerBitmap)
     EXPECT_EQ(platform->cursorSets, before);
     wndRulerCornerCursor(*window, 18);
     EXPECT_EQ(platform->cursorSets, before + 1);
-    EXPECT_EQ(platform->cursorShown, window->handCursor);
+    EXPECT_EQ(platform->cursorShown, window->HandCursor());
 }
 
 TEST_F(WndRulerWindow, SwitchingTheRulersLaysTheWindowOutAgainAndTellsTheHostOncePerChange)

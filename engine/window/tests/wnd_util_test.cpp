@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -56,7 +58,7 @@ TEST_F(WndUtil, CursorAndPromptTextsAreTheKeysTextBetweenBlanksCutAtSixtyCharact
         const char16_t* key = c.key ? c.key->c_str() : nullptr;
         wnd->SetCursorText(key);
         wnd->SetPrompt(key);
-        EXPECT_EQ(utilTestText(wnd->cursorText), c.shown);
+        EXPECT_EQ(utilTestText(wnd->CursorText()), c.shown);
         EXPECT_EQ(utilTestText(wnd->prompt), c.shown);
     }
 }
@@ -133,7 +135,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         wnd.gripDrag = true;
         wnd.ignoreNextClick = true;
         wnd.printPreview = true;
-        wnd.cursorText[0] = u'x';
+        wnd.SetCursorText(u"x");
         ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerPreview, 500));
 
         wnd.Cancel(c.esc);
@@ -146,7 +148,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         // Print preview, its blink timer and the cursor text go only when no command runs.
         EXPECT_EQ(wnd.printPreview, c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
-        EXPECT_EQ(wnd.cursorText[0] == u'x', c.command);
+        EXPECT_EQ(wnd.CursorText()[1] == u'x', c.command);
         wnd.currentCmd = nullptr;
     }
 }
@@ -202,10 +204,10 @@ TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)
         SCOPED_TRACE(c.name);
         auto wnd = MakeWindow();
         wnd->SetCursorKind(kWndCursorArrow);
-        const WndNativeHandle before = wnd->arrowCursor;
+        const WndNativeHandle before = wnd->ArrowCursor();
         const int32_t shows = platform->cursorSets;
         EXPECT_EQ(wnd->SetCursorKind(c.kind), c.accepted);
-        EXPECT_EQ(wnd->arrowCursor, c.accepted ? c.cursor : before);
+        EXPECT_EQ(wnd->ArrowCursor(), c.accepted ? c.cursor : before);
         EXPECT_EQ(platform->cursorSets, shows + (c.accepted ? 1 : 0));
         if (c.accepted) {
             EXPECT_EQ(platform->cursorShown, c.cursor);
@@ -231,7 +233,7 @@ TEST_F(WndUtil, TheCursorIsShownUnlessPanningOrTheSystemCursorIsOff)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         wnd->panning = c.panning;
-        wnd->cursorArrow = c.systemCursor;
+        wnd->SetCursorArrow(c.systemCursor);
         wnd->ApplyCursor();
         EXPECT_EQ(platform->cursorShown, c.applied);
         const int32_t shows = platform->cursorSets;
@@ -309,12 +311,12 @@ TEST_F(WndUtil, ResetCursorTextPicksAgainEndsTheGripDragAndRedraws)
     auto wnd = MakeWindow();
     wnd->selectState = kWndSelectNone;
     wnd->gripDrag = true;
-    wnd->cursorText[0] = u'x';
+    wnd->SetCursorText(u"x");
     platform->invalidated.clear();
     wnd->ResetCursorText();
     EXPECT_EQ(wnd->selectState, kWndSelectPick);
     EXPECT_FALSE(wnd->gripDrag);
-    EXPECT_EQ(wnd->cursorText[0], u'\0');
+    EXPECT_EQ(wnd->CursorText()[0], u'\0');
     EXPECT_EQ(platform->invalidated[wnd->view], 1);
 }
 
@@ -455,8 +457,8 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     ASSERT_TRUE(wnd.ZoomRect({0, 0, 400, 300}, true));
     const WndViewState before = wnd;
     wnd.cursorPoint = {100, 50};
-    wnd.colorBg = 0x123456;
-    wnd.colorFore = 0xABCDEF;
+    wnd.SetColorBg(0x123456);
+    wnd.SetColorFore(0xABCDEF);
     wnd.SetMagnifier(true, 100, 120, 1, kWndMagnifierFlagCross); // six times
     eventLog().seen.clear();
 
@@ -523,11 +525,85 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
 TEST_F(WndUtil, ANewWindowHasTheSystemArrowAndPansWithTheSystemHand)
 {
     auto wnd = MakeWindow();
-    EXPECT_NE(wnd->handCursor, nullptr);
-    EXPECT_EQ(wnd->handCursor, platform->HandCursor());
-    EXPECT_EQ(wnd->arrowCursor, platform->ArrowCursor());
-    EXPECT_EQ(wnd->cursorKind, kWndCursorArrow);
+    EXPECT_NE(wnd->HandCursor(), nullptr);
+    EXPECT_EQ(wnd->HandCursor(), platform->HandCursor());
+    EXPECT_EQ(wnd->ArrowCursor(), platform->ArrowCursor());
+    EXPECT_EQ(wnd->CursorKind(), kWndCursorArrow);
     wnd->panning = true;
     wnd->ApplyCursor();
     EXPECT_EQ(platform->cursorShown, platform->HandCursor());
+}
+
+// The rules the cursor and display settings keep.
+TEST(WndCursorSettings, TheArrowAndTheCrosshairAreNeverBothSwitchedOff)
+{
+    const struct {
+        const char* what;
+        bool arrowFirst; // which switch is written first, then the other
+        bool firstOn;
+        bool secondOn;
+        bool secondAccepted;
+        bool arrowAfter;
+        bool crossAfter;
+    } cases[] = {
+        {"arrow off, then cross off", true, false, false, false, false, true},
+        {"cross off, then arrow off", false, false, false, false, true, false},
+        {"arrow off, then cross on", true, false, true, true, false, true},
+        {"cross off, then arrow on", false, false, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+        if (c.arrowFirst) {
+            EXPECT_TRUE(window.SetCursorArrow(c.firstOn));
+            EXPECT_EQ(window.SetCursorCross(c.secondOn), c.secondAccepted);
+        } else {
+            EXPECT_TRUE(window.SetCursorCross(c.firstOn));
+            EXPECT_EQ(window.SetCursorArrow(c.secondOn), c.secondAccepted);
+        }
+        EXPECT_EQ(window.CursorArrow(), c.arrowAfter);
+        EXPECT_EQ(window.CursorCross(), c.crossAfter);
+    }
+}
+
+TEST(WndCursorSettings, ACommandHidesTheCrosshairEvenWithTheArrowOff)
+{
+    CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+    ASSERT_TRUE(window.SetCursorArrow(false));
+    window.StoreCursorCross(false);
+    EXPECT_FALSE(window.CursorCross());
+    window.StoreCursorCross(true);
+    EXPECT_TRUE(window.CursorCross());
+}
+
+TEST(WndCursorSettings, SizesOutsideTheirRangesAreRefusedAndKeepTheOldValue)
+{
+    enum Which { Cursor, MeasLine, MeasFont };
+    const struct {
+        Which which;
+        int32_t size;
+        bool accepted;
+    } cases[] = {
+        {Cursor, 2, false},      {Cursor, 3, true},       {Cursor, 100, true},    {Cursor, 101, false},
+        {Cursor, 0, false},      {Cursor, -4, false},     {Cursor, -5, true},     {Cursor, -1000, true},
+        {Cursor, -1001, false},  {MeasLine, -1, false},   {MeasLine, 0, true},    {MeasLine, 10, true},
+        {MeasLine, 11, false},   {MeasFont, 4, false},    {MeasFont, 5, true},    {MeasFont, 50, true},
+        {MeasFont, 51, false},   {MeasFont, -4, false},   {MeasFont, -5, true},   {MeasFont, -50, true},
+        {MeasFont, -51, false},  {MeasFont, 0, false},    {MeasFont, std::numeric_limits<int32_t>::min(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.which << ", size " << c.size);
+        CBaseWnd window(nullptr, 0, 0, 0, 0, 0, nullptr);
+        const auto value = [&window, which = c.which] {
+            return which == Cursor     ? window.CursorSize()
+                   : which == MeasLine ? window.MeasureMarks().lineSize
+                                       : window.MeasureMarks().fontSize;
+        };
+        const int32_t before = value();
+        const bool accepted = c.which == Cursor     ? window.SetCursorSize(c.size)
+                              : c.which == MeasLine ? window.SetMeasureLineSize(c.size)
+                                                    : window.SetMeasureFontSize(c.size);
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(value(), c.accepted ? c.size : before);
+    }
 }

@@ -472,7 +472,7 @@ TEST_F(VportPaintFixture, AnUnloadedReferenceShowsAPlusAndXrefAtItsInsertionPoin
     const WndPixel at = window->DrwToPixel(CGePoint{100.0, 100.0});
     EXPECT_EQ(text->a, (WndPixel{at.x + 4, at.y - 4}));
     EXPECT_TRUE(text->bkTransparent);
-    EXPECT_EQ(text->textColour, window->colorFore);
+    EXPECT_EQ(text->textColour, window->ColorFore());
     EXPECT_EQ(text->textAlign, kWndTaLeft | kWndTaBaseline);
     EXPECT_TRUE(text->font.IsDefaultGui());
     // The "+" marker: its strokes cross at the insertion pixel.

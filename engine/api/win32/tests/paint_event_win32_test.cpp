@@ -44,7 +44,7 @@ protected:
         window->frozen = kWndNotFrozen;
         ASSERT_TRUE(window->Resize(0, 0, 300, 300));
         ASSERT_TRUE(window->SetBlock(drawing.Blocks().FirstBlock(), false));
-        window->colorBg = kPaintEventBg;
+        window->SetColorBg(kPaintEventBg);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
     }
     void TearDown() override

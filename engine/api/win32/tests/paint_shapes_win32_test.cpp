@@ -111,7 +111,7 @@ protected:
         window->frozen = kWndNotFrozen;
         ASSERT_TRUE(window->Resize(0, 0, 640, 400));
         ASSERT_TRUE(window->SetBlock(drawing.Blocks().FirstBlock(), false));
-        window->colorBg = kShapesBg;
+        window->SetColorBg(kShapesBg);
         window->ZoomRect({0.0, 0.0, 160.0, 100.0}, true);
         previousEncoder = bcSetEncoder(kBcEan13, ShapesEanEncoder);
     }

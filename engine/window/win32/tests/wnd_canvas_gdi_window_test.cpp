@@ -48,7 +48,7 @@ protected:
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 5, 6, 320, 240, 0);
         ASSERT_TRUE(window->HasView());
         window->frozen = kWndNotFrozen;
-        window->colorBg = kWindowGdiBg;
+        window->SetColorBg(kWindowGdiBg);
         ASSERT_TRUE(window->Resize(0, 0, 400, 300));
         ASSERT_NE(window->backBuffer.Get(), nullptr);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);

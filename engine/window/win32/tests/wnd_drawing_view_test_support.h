@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(window->Resize(0, 0, width, height));
         ASSERT_TRUE(window->SetBlock(model, false));
         if (background)
-            window->colorBg = *background;
+            window->SetColorBg(*background);
         window->ZoomRect(area, true);
     }
     void TearDown() override { window.reset(); }

@@ -276,7 +276,7 @@ TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPi
     window->currentCmd = &command;
     window->selectState = kWndSelectNone;
     // The band alone: no crosshair through the pixels looked at.
-    window->cursorCross = false;
+    window->SetCursorCross(false);
     SendMessageW(view, WM_SETFOCUS, 0, 0);
     SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(60, 50));
     GdiFlush();

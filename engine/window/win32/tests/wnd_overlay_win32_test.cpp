@@ -28,7 +28,7 @@ protected:
     {
         wndInstallOverlayLayers(wndHooks());
         OpenView(kOverlayWin32Bg);
-        window->colorCursor = kOverlayWin32Cursor;
+        window->SetCursorColour(kOverlayWin32Cursor);
     }
     // Posts the message and delivers it alone: the mouse-leave notice that a cursor outside the
     // view posts would put the painted picture back over the overlay.
@@ -51,8 +51,8 @@ TEST_F(OverlayWin32, TheCrosshairAndPickBoxFollowTheMouseOnTheScreenOnly)
     Paint();
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::vector<uint8_t> painted = window->bitsCopy;
-    window->cursorSize = 25;
-    window->showCoords = true;
+    window->SetCursorSize(25);
+    window->SetCoordsShown(true);
     window->selectState = kWndSelectPick;
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     Post(WM_MOUSEMOVE, 0, MAKELPARAM(100, 70));
@@ -75,7 +75,7 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
     Paint();
     const std::vector<uint8_t> painted = window->bitsCopy;
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
-    window->showCoords = false;
+    window->SetCoordsShown(false);
     window->selectState = kWndSelectBox;
     struct Case {
         int anchorX;
@@ -113,8 +113,8 @@ TEST_F(OverlayWin32, TheGridDotsAndTheHoverTextArePaintedWithTheDrawing)
     grid.boldX = grid.boldY = 5;
     grid.color = 0x606060;
     grid.color2 = 0xA0A0A0;
-    window->infoBg = 0xC8FFFF;
-    window->infoText = 0x000080;
+    window->SetInfoBg(0xC8FFFF);
+    window->SetInfoText(0x000080);
     window->SetHoverText(u"Hover here", 120, 90, 6);
     Paint();
     GdiFlush();

@@ -47,8 +47,8 @@ protected:
         model = drw.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(nullptr, nullptr, 0, 0, 100, 100, 0);
         window->frozen = kWndNotFrozen;
-        window->colorBg = kSheetPaper;
-        window->colorFore = RGB(0, 0, 0);
+        window->SetColorBg(kSheetPaper);
+        window->SetColorFore(RGB(0, 0, 0));
         window->block = model;
         window->breakPoints = false;
         window->ResetPenCache();

@@ -49,7 +49,7 @@ protected:
                                             kWndStyleRulers | kWndStyleHScroll | kWndStyleVScroll);
         ASSERT_TRUE(window->HasView());
         window->frozen = kWndNotFrozen;
-        window->colorBg = kPaintWin32Bg;
+        window->SetColorBg(kPaintWin32Bg);
         ASSERT_TRUE(window->Resize(0, 0, 480, 360));
         ASSERT_NE(window->backBuffer.Get(), nullptr);
         ASSERT_FALSE(window->bitsCopy.empty());
@@ -318,7 +318,7 @@ TEST(PaintWin32Failure, APaintThatThrowsStopsInTheProcedureAndLeavesNothingToPai
     ASSERT_NE(parent.Get(), nullptr);
     PaintWin32ThrowingWindow window(parent.Get(), nullptr, 5, 6, 320, 240, 0);
     window.frozen = kWndNotFrozen;
-    window.colorBg = kPaintWin32Bg;
+    window.SetColorBg(kPaintWin32Bg);
     ASSERT_TRUE(window.Resize(0, 0, 300, 200));
     const auto view = static_cast<HWND>(window.view);
     InvalidateRect(view, nullptr, FALSE);

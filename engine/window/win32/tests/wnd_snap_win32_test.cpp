@@ -54,7 +54,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     window->currentCmd = &command;
     window->selectState = kWndSelectNone;
     // The marker alone: no crosshair between its arms.
-    window->cursorCross = false;
+    window->SetCursorCross(false);
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     const WndPixel crossing = window->DrwToPixel(40, 30);
     SendMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(crossing.x + 3, crossing.y - 2));
@@ -77,7 +77,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     EXPECT_EQ(screen.canvas.At(crossing.x, crossing.y - m + 1), wndTestRef(kSnapWin32Bg)) << "between the arms";
     // The aperture's corners in the cursor colour.
     const int a = wndState().osnapAperSize;
-    EXPECT_EQ(screen.canvas.At(crossing.x - a, crossing.y - a), wndTestRef(window->colorCursor));
+    EXPECT_EQ(screen.canvas.At(crossing.x - a, crossing.y - a), wndTestRef(window->CursorColour()));
     EXPECT_TRUE(screen.canvas.SaveBmp(std::filesystem::path(zvWindowShotDir) / "window_snap_crossing.bmp"));
 }
 

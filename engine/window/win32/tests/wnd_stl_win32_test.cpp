@@ -80,7 +80,7 @@ TEST_F(StlWin32, AConeSlicedAndSteppedByTheKeysShowsItsCircleAndTheRedCaption)
     });
     answers.ExpectMessageBox(kIdOk);
     ASSERT_TRUE(window->LoadStlModel());
-    window->colorBg = kStlShotBg;
+    window->SetColorBg(kStlShotBg);
 
     // Halfway up the circle has radius 20.
     ASSERT_TRUE(window->SliceAt(10.0));

@@ -31,7 +31,7 @@ protected:
         wndInstallOneShotCommands();
         OpenView(kTravelWin32Bg);
         // Black entities on the white paper, under the overlay's colours.
-        window->colorFore = 0x000000;
+        window->SetColorFore(0x000000);
         window->travel.base = true;
         window->travel.basePoint = {10.0, 10.0};
         entAddLine(*model, {30, 20}, {70, 20});

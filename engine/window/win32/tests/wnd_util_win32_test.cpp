@@ -58,7 +58,7 @@ TEST(WndUtilWin32, FocusCursorBitmapsAndTheModulePath)
     EXPECT_EQ(GetFocus(), static_cast<HWND>(window->view));
 
     EXPECT_TRUE(window->SetCursorKind(kWndCursorArrow));
-    EXPECT_EQ(window->arrowCursor, LoadCursorW(nullptr, IDC_ARROW));
+    EXPECT_EQ(window->ArrowCursor(), LoadCursorW(nullptr, IDC_ARROW));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
 
     window->SetMagnifier(true, 120, 160, 2, 1);
@@ -102,8 +102,8 @@ TEST(WndUtilWin32, TheMagnifierPaintsThroughItsBitmapIntoTheCorner)
     ASSERT_NE(parent.Get(), nullptr);
     UtilWin32MagWindow window(parent.Get());
     ASSERT_TRUE(window.ZoomRect({0, 0, 400, 300}, true));
-    window.colorBg = 0x204060;
-    window.colorFore = 0xFFFFFF;
+    window.SetColorBg(0x204060);
+    window.SetColorFore(0xFFFFFF);
     window.SetMagnifier(true, 100, 120, 2, 0);
 
     const WindowDc screen(nullptr);
