@@ -97,7 +97,7 @@ void SnapMouseMoveWithEveryMode(benchmark::State& state)
 void PickSelectOneLine(benchmark::State& state)
 {
     SelectBenchScene scene(state.range(0));
-    const double half = 3.0 * scene.window->pixelSize;
+    const double half = 3.0 * scene.window->View().pixelSize;
     int64_t i = 0;
     int64_t hits = 0;
     for (auto _ : state) {

@@ -114,8 +114,8 @@ TEST_F(WindowKeys, CtrlEZoomsToTheExtentsAndLettersAreFoundWhateverTheShift)
     model->Update();
     window->RecalcExtents();
     EXPECT_TRUE(window->OnKeyDown('E', 0, false, true));
-    EXPECT_LE(window->visible.left, 500);
-    EXPECT_GE(window->visible.right, 600);
+    EXPECT_LE(window->View().visible.left, 500);
+    EXPECT_GE(window->View().visible.right, 600);
     EXPECT_FALSE(window->OnKeyDown('E', 0, false, false)) << "E alone has no entry";
     EXPECT_FALSE(window->OnKeyDown('E', 0, true, true)) << "nor Shift+Ctrl+E";
 }

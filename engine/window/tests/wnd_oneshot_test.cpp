@@ -548,10 +548,10 @@ TEST_F(OneShotFixture, PolylinePointsFromAFileNeedTwoPointsAndACancelledPickShow
     EXPECT_EQ(pline->Vertex(0)->point, (CGePoint{100.0, 200.0}));
     EXPECT_EQ(pline->Vertex(2)->point, (CGePoint{200.0, 300.0}));
     // The view holds the points' rectangle enlarged 1.03 times.
-    EXPECT_LE(window->visible.left, 100.0 - 1.5);
-    EXPECT_GE(window->visible.right, 300.0 + 1.5);
-    EXPECT_LE(window->visible.bottom, 200.0 - 1.5);
-    EXPECT_GE(window->visible.top, 400.0 + 1.5);
+    EXPECT_LE(window->View().visible.left, 100.0 - 1.5);
+    EXPECT_GE(window->View().visible.right, 300.0 + 1.5);
+    EXPECT_LE(window->View().visible.bottom, 200.0 - 1.5);
+    EXPECT_GE(window->View().visible.top, 400.0 + 1.5);
     ASSERT_TRUE(drw.UndoManager().Undo(*model));
     EXPECT_EQ(pline->VertexCount(), 2);
 }

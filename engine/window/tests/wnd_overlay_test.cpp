@@ -107,7 +107,7 @@ TEST(WndOverlay, CaptionBoxHangsOrStandsAndPutsTheCanvasBack)
 
 TEST_F(WindowOverlay, ABoxToTheLeftIsDottedAndGreenToTheRightSolidAndBlueAndANarrowOneUntinted)
 {
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     struct Case {
         bool crossing;
         double widthPixels;
@@ -215,13 +215,13 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
 
 TEST_F(WindowOverlay, GridTooDenseDrawsOnlyItsBoldLinesWithTheFirstPenOrNothing)
 {
-    ASSERT_NEAR(window->pixelSize, 0.1, 1e-12);
+    ASSERT_NEAR(window->View().pixelSize, 0.1, 1e-12);
     ZvGrid& grid = *window->activeGrid;
     grid.shown = true;
     grid.color = 0x0000AA;
     grid.color2 = 0x00BB00;
     grid.dotted2 = true;
-    const CGeRect v = window->visible;
+    const CGeRect v = window->View().visible;
     // Lines of each level: y above the bottom up to the top, x after the left up to the right.
     const auto count = [&](double step, double x0, double y0) {
         const auto along = [](double origin, double s, double low, double high) {
@@ -273,7 +273,7 @@ TEST_F(WindowOverlay, GridDotsArePixelsAtTheFirstLevelAndCrossesAtBoldNodesStric
     // 5 units (50 pixels) with bold every 5: nodes at multiples of 5 strictly inside, bold at 25.
     grid.stepX = grid.stepY = 5.0;
     grid.boldX = grid.boldY = 5;
-    const CGeRect v = window->visible;
+    const CGeRect v = window->View().visible;
     const auto inside = [&](double step) {
         size_t xs = 0;
         size_t ys = 0;
@@ -354,7 +354,7 @@ TEST_F(WindowOverlay, NodeGridsOfEverySizeDrawTheirSegmentsAndMarkOrLabelOnlyBig
     auto big = MakeWindow(0, wndTestParent(), 1200, 1200);
     big->SetBlock(model, false);
     big->ZoomRect({0, 0, 120, 120}, true);
-    const double px = big->pixelSize;
+    const double px = big->View().pixelSize;
     for (const uint32_t columns : {1u, 2u, 3u, 4u, 5u, 9u}) {
         for (const uint32_t rows : {1u, 3u, 4u, 6u}) {
             for (const double cellPixels : {5.0, 40.0, 100.0}) {
@@ -389,7 +389,7 @@ TEST_F(WindowOverlay, NodeGridLabelsNameColumnAndRowAboveRightOfTheNodeAndAnUnse
     window->PaintNodeGrid(unset, grid, 1, 0, 0xFFFFFF);
     EXPECT_TRUE(unset.ops.empty());
 
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     ASSERT_TRUE(grid.Set(2, 5.0, 5.0, 200 * px, 100 * px, 1));
     ASSERT_TRUE(grid.SetDestNode(5.0 + 3 * px, 5.0, 0, 0));
     ASSERT_TRUE(grid.Update());

@@ -258,8 +258,8 @@ TEST_F(PaintDrawingFixture, AnOrdinaryBlockGetsItsEditFrameCaptionAndBaseMarker)
     ASSERT_EQ(lines.size(), 5u);
     const WndCanvasOp& frame = *lines[0];
     EXPECT_EQ(frame.pen, (WndPenSpec{kWndPsSolid, 3, yqRgb(255, 0, 0)}));
-    const int32_t w = static_cast<int32_t>(window->viewWidth);
-    const int32_t h = static_cast<int32_t>(window->viewHeight);
+    const int32_t w = static_cast<int32_t>(window->View().viewWidth);
+    const int32_t h = static_cast<int32_t>(window->View().viewHeight);
     EXPECT_EQ(frame.points, (std::vector<WndPixel>{{1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}, {1, 1}}));
 
     const std::vector<const WndCanvasOp*> texts = PaintTexts(canvas);
@@ -415,6 +415,6 @@ TEST_F(PaintDrawingFixture, TheNeedlePlanCaptionHangsLeftOfTheMiddleOnlyWithAPla
         }
         ASSERT_EQ(captions.size(), 1u);
         EXPECT_EQ(captions[0].first, u" Needle Plan ");
-        EXPECT_EQ(captions[0].second, (WndPixel{static_cast<int32_t>(window->viewWidth) / 2 - 30, 3}));
+        EXPECT_EQ(captions[0].second, (WndPixel{static_cast<int32_t>(window->View().viewWidth) / 2 - 30, 3}));
     }
 }

@@ -34,7 +34,7 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 100, 100}, true);
-        px = window->pixelSize;
+        px = window->View().pixelSize;
     }
 
     // The handler answers 1 and hands back this point.
@@ -479,7 +479,7 @@ TEST_F(WindowSnap, TheOverlayDrawsTheApertureTheMarkerAndTheTrackingLineOnce)
         if (op->a.y == 150) {
             ++onTrack;
             EXPECT_EQ((op->a.x - 50) % 7, 0);
-            EXPECT_LT(op->a.x, static_cast<int32_t>(window->viewWidth));
+            EXPECT_LT(op->a.x, static_cast<int32_t>(window->View().viewWidth));
         }
     }
     EXPECT_EQ(pixels.size() - onTrack, 5u);

@@ -256,13 +256,13 @@ TEST(WndViewStyle, EachFlagSetsItsOwnStyleBitWhateverTheOthers)
 TEST_F(WindowFixture, TheViewTakesTheWindowSizeOnlyFromTenPixelsWide)
 {
     const auto wide = MakeWindow(0, wndTestParent(), 640, 480);
-    EXPECT_EQ(wide->viewWidth, 640u);
-    EXPECT_EQ(wide->viewHeight, 480u);
-    EXPECT_EQ(wide->originX, 0);
+    EXPECT_EQ(wide->View().viewWidth, 640u);
+    EXPECT_EQ(wide->View().viewHeight, 480u);
+    EXPECT_EQ(wide->View().originX, 0);
     const WndViewState untouched;
     const auto narrow = MakeWindow(0, wndTestParent(), 9, 480);
-    EXPECT_EQ(narrow->viewWidth, untouched.viewWidth);
-    EXPECT_EQ(narrow->viewHeight, untouched.viewHeight);
+    EXPECT_EQ(narrow->View().viewWidth, untouched.viewWidth);
+    EXPECT_EQ(narrow->View().viewHeight, untouched.viewHeight);
 }
 
 TEST_F(WindowFixture, DestructionStopsTheTimersAndDestroysTheWindowsItOwns)

@@ -130,7 +130,7 @@ TEST_F(SnapWin32, F7FlipsTheGridAndCtrlEZoomsToTheExtents)
     ASSERT_TRUE(SetKeyboardState(held));
     SendMessageW(View(), WM_KEYDOWN, 'E', 0);
     SetKeyboardState(saved);
-    EXPECT_LE(window->visible.left, 300);
-    EXPECT_GE(window->visible.right, 400);
+    EXPECT_LE(window->View().visible.left, 300);
+    EXPECT_GE(window->View().visible.right, 400);
     apiState().wndShortcuts = kept;
 }
