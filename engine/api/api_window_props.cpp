@@ -89,10 +89,14 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_YMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.bottom); }, nullptr},
     {CAD_PROP_WND_XMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.right); }, nullptr},
     {CAD_PROP_WND_YMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.top); }, nullptr},
-    {CAD_PROP_WND_XCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.left + w.View().extents.right) / 2.0); }, nullptr},
-    {CAD_PROP_WND_YCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.bottom + w.View().extents.top) / 2.0); }, nullptr},
-    {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.right - w.View().extents.left); }, nullptr},
-    {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.top - w.View().extents.bottom); }, nullptr},
+    {CAD_PROP_WND_XCEN,
+     [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.left + w.View().extents.right) / 2.0); }, nullptr},
+    {CAD_PROP_WND_YCEN,
+     [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.bottom + w.View().extents.top) / 2.0); }, nullptr},
+    {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.right - w.View().extents.left); },
+     nullptr},
+    {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.top - w.View().extents.bottom); },
+     nullptr},
     {CAD_PROP_WND_RULERS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.rulers); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;

@@ -222,7 +222,8 @@ bool CCmd_DIMORD::Start(int32_t)
 
 void CCmd_DIMORD::FollowAxis(ZvDbDimOrd& dim, const CGePoint& cursor)
 {
-    const bool chosen = cmdDimOrdMeasuresX(definition, cursor, kCmdDimClickPixels * window->View().pixelSize, xOrdinate);
+    const bool chosen =
+        cmdDimOrdMeasuresX(definition, cursor, kCmdDimClickPixels * window->View().pixelSize, xOrdinate);
     if (chosen == xOrdinate)
         return;
     xOrdinate = chosen;

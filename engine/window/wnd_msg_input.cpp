@@ -40,7 +40,8 @@ bool MsgInsideView(const CBaseWnd& window, int32_t x, int32_t y)
 {
     const int64_t left = window.View().originX;
     const int64_t top = window.View().originY;
-    return x >= left && x <= left + int64_t{window.View().viewWidth} - 1 && y >= top && y <= top + int64_t{window.View().viewHeight} - 1;
+    return x >= left && x <= left + int64_t{window.View().viewWidth} - 1 && y >= top &&
+           y <= top + int64_t{window.View().viewHeight} - 1;
 }
 
 // The pixel lies inside the view and on none of its edges' outer sides.

@@ -165,7 +165,8 @@ public:
     void Put(const CGePoint& point, int32_t n)
     {
         const WndPixel at = window.DrwToPixel(point);
-        if (at.x <= 0 || at.y <= 0 || at.x >= int64_t{window.View().viewWidth} || at.y >= int64_t{window.View().viewHeight})
+        if (at.x <= 0 || at.y <= 0 || at.x >= int64_t{window.View().viewWidth} ||
+            at.y >= int64_t{window.View().viewHeight})
             return;
         const int32_t s = wndState().gripSize + 2;
         canvas.PutText(at.x + s + 2, at.y - s - 2, yqFormatReal(n, 0, false, false, u'f', u'.'));

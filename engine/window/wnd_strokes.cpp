@@ -49,7 +49,8 @@ bool StrokeOnScreen(const CBaseWnd& window, const WndPixel& p)
 {
     const int64_t x = int64_t{p.x} - window.View().originX;
     const int64_t y = int64_t{p.y} - window.View().originY;
-    return x >= 0 && y >= 0 && x < static_cast<int64_t>(window.View().viewWidth) && y < static_cast<int64_t>(window.View().viewHeight);
+    return x >= 0 && y >= 0 && x < static_cast<int64_t>(window.View().viewWidth) &&
+           y < static_cast<int64_t>(window.View().viewHeight);
 }
 
 void StrokePlus(WndCanvas& canvas, const WndPixel& p)

@@ -81,7 +81,8 @@ protected:
         CGeRect box{1e300, 1e300, -1e300, -1e300};
         for (size_t i = from; i < canvas.ops.size(); ++i) {
             for (const WndPixel& p : canvas.ops[i].points) {
-                const CGePoint d{window->View().left + p.x * window->View().pixelSize, window->View().top - p.y * window->View().pixelSize};
+                const CGePoint d{window->View().left + p.x * window->View().pixelSize,
+                                 window->View().top - p.y * window->View().pixelSize};
                 box.left = std::min(box.left, d.x);
                 box.right = std::max(box.right, d.x);
                 box.bottom = std::min(box.bottom, d.y);

@@ -150,8 +150,10 @@ TEST_F(WndBlockPages, ZoomSelectionCentresAnySelectionWithRoomAroundIt)
         const double width = expected.right - expected.left;
         const double height = expected.top - expected.bottom;
         const double tolerance = 1e-9 * (1.0 + std::max(width, height));
-        EXPECT_NEAR((wnd->View().visible.left + wnd->View().visible.right) / 2, (expected.left + expected.right) / 2, tolerance);
-        EXPECT_NEAR((wnd->View().visible.bottom + wnd->View().visible.top) / 2, (expected.bottom + expected.top) / 2, tolerance);
+        EXPECT_NEAR((wnd->View().visible.left + wnd->View().visible.right) / 2, (expected.left + expected.right) / 2,
+                    tolerance);
+        EXPECT_NEAR((wnd->View().visible.bottom + wnd->View().visible.top) / 2, (expected.bottom + expected.top) / 2,
+                    tolerance);
         EXPECT_NEAR(wnd->View().pixelSize, 1.5 * std::max(width, height) / kWndBlockTestSize, tolerance) << round;
     }
 }

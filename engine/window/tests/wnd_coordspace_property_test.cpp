@@ -87,8 +87,9 @@ TEST(CoordSpaceProperty, AZoomAboutAPointKeepsItUnderItsPixel)
         CountingCoordSpace space;
         ASSERT_TRUE(space.SetWindowRect(v.originX, v.originY, v.width, v.height, false));
         ASSERT_TRUE(space.ZoomRect(v.rect, true));
-        const CGePoint point{space.View().visible.left + share(random) * (space.View().visible.right - space.View().visible.left),
-                             space.View().visible.bottom + share(random) * (space.View().visible.top - space.View().visible.bottom)};
+        const CGePoint point{
+            space.View().visible.left + share(random) * (space.View().visible.right - space.View().visible.left),
+            space.View().visible.bottom + share(random) * (space.View().visible.top - space.View().visible.bottom)};
         const double ox = (point.x - space.View().left) / space.View().pixelSize;
         const double oy = (space.View().top - point.y) / space.View().pixelSize;
         const double scale = std::abs(point.x) + std::abs(point.y) + 1.0;

@@ -166,7 +166,8 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     // The magnifier under the mouse comes before everything but the needles, the current zoom
     // checked.
     window->SetMagnifier(true, 100, 100, 2, 0);
-    window->mousePos = {static_cast<int32_t>(window->View().viewWidth) - 10, static_cast<int32_t>(window->View().viewHeight) - 10};
+    window->mousePos = {static_cast<int32_t>(window->View().viewWidth) - 10,
+                        static_cast<int32_t>(window->View().viewHeight) - 10};
     WndMenu magnifier;
     window->BuildContextMenu({60, 60}, magnifier, window->view);
     EXPECT_EQ(magnifier.Ids(), (MenuIds{CAD_CMD_MAGPRM, 0, CAD_CMD_MAGZOOM4, CAD_CMD_MAGZOOM6, CAD_CMD_MAGZOOM8,

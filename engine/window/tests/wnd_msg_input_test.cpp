@@ -582,8 +582,10 @@ TEST_F(InputFixture, ArrowAndKeypadKeysChangeTheViewWhenTheWindowAllowsIt)
         EXPECT_EQ(window->asked, std::vector<int32_t>{c.id});
         EXPECT_EQ(window->keys, std::vector<uint32_t>{c.key}) << "the window's own keys come first";
         EXPECT_NEAR(window->View().pixelSize / pixelSize, c.scale, 1e-9);
-        const double cx = (window->View().visible.left + window->View().visible.right) / 2 - (before.left + before.right) / 2;
-        const double cy = (window->View().visible.top + window->View().visible.bottom) / 2 - (before.top + before.bottom) / 2;
+        const double cx =
+            (window->View().visible.left + window->View().visible.right) / 2 - (before.left + before.right) / 2;
+        const double cy =
+            (window->View().visible.top + window->View().visible.bottom) / 2 - (before.top + before.bottom) / 2;
         EXPECT_NEAR(cx, c.dxWidths * width, 1e-9);
         EXPECT_NEAR(cy, c.dyHeights * height, 1e-9);
         EXPECT_EQ(window->View().historyCount, c.allowed ? 1u : 0u);
@@ -1060,7 +1062,8 @@ TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
             ASSERT_TRUE(window->selectState >= kWndSelectNone && window->selectState <= kWndSelectBox) << step;
             ASSERT_EQ(window->panning, platform->captured == window->view) << step;
             ASSERT_TRUE(std::isfinite(window->View().pixelSize) && window->View().pixelSize > 0.0) << step;
-            ASSERT_TRUE(std::isfinite(window->View().visible.left) && std::isfinite(window->View().visible.top)) << step;
+            ASSERT_TRUE(std::isfinite(window->View().visible.left) && std::isfinite(window->View().visible.top))
+                << step;
             ASSERT_LE(window->View().historyCount, kWndZoomHistoryMax);
             if (withCommand) {
                 ASSERT_TRUE(window->pickBoxes.empty() && window->boxes.empty()) << step;

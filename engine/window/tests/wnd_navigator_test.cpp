@@ -186,7 +186,8 @@ TEST_F(WndNavigatorFixture, TheFrameMarkerIsACrossAndARectangleAtTheFramesCentre
     const std::vector<const WndCanvasOp*> outline = canvas.Of(WndCanvasOpKind::Polyline);
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0]->pen.width, 2);
-    const int32_t halfW = static_cast<int32_t>((wnd->View().visible.right - wnd->View().visible.left) / 2 / nav.pixelSize);
+    const int32_t halfW =
+        static_cast<int32_t>((wnd->View().visible.right - wnd->View().visible.left) / 2 / nav.pixelSize);
     EXPECT_EQ(outline[0]->points.front(), (WndPixel{c.x - halfW, outline[0]->points.front().y}));
 }
 
@@ -298,7 +299,8 @@ TEST_F(WndNavigatorFixture, TheOverviewFollowsTheViewAndTheBlockShown)
     ZvDbBlock* layout = Layout();
     Line(*layout, {0, 0}, {10, 40});
     ASSERT_TRUE(wnd->SetBlock(layout, false));
-    EXPECT_NEAR(nav.overviewRect.top - nav.overviewRect.bottom, wnd->View().extents.top - wnd->View().extents.bottom, 1e-6);
+    EXPECT_NEAR(nav.overviewRect.top - nav.overviewRect.bottom, wnd->View().extents.top - wnd->View().extents.bottom,
+                1e-6);
 }
 
 TEST_F(WndNavigatorFixture, ClosingAndReopeningKeepsTheLastPlacement)

@@ -45,8 +45,8 @@ public:
 // The window's view and flags, to compare before and after.
 struct PrnViewKept {
     explicit PrnViewKept(const ZvWindow& w)
-        : visible(w.View().visible), pixelSize(w.View().pixelSize), viewWidth(w.View().viewWidth), viewHeight(w.View().viewHeight),
-          highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
+        : visible(w.View().visible), pixelSize(w.View().pixelSize), viewWidth(w.View().viewWidth),
+          viewHeight(w.View().viewHeight), highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
           blockView(w.block ? w.block->view : CGeRect{})
     {
     }

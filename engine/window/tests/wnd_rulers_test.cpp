@@ -242,8 +242,10 @@ TEST_F(WndRulerWindow, ARulerPaintsTicksLabelsBorderAndCornerOrNothingPastTheLar
                 std::vector<std::u16string> labels;
                 for (const WndCanvasOp* t : texts)
                     labels.push_back(t->text);
-                EXPECT_NE(std::find(labels.begin(), labels.end(), wndRulerLabel(0.01 * std::floor(
-                                                                      (vertical ? window->View().visible.bottom : window->View().visible.left) / 0.01))),
+                EXPECT_NE(std::find(labels.begin(), labels.end(),
+                                    wndRulerLabel(0.01 * std::floor((vertical ? window->View().visible.bottom
+                                                                              : window->View().visible.left) /
+                                                                    0.01))),
                           labels.end());
                 EXPECT_EQ(texts.front()->font.escapement, vertical ? 900 : 0);
                 EXPECT_EQ(texts.front()->font.height, -kWndRulerFontHeight);

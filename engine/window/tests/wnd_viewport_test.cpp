@@ -281,8 +281,10 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     // The model extents of the viewport, enlarged 1.5 times, fill the view.
     CGeRect shown = viewport->GetModelExtents();
     geRectScale(shown, 1.5);
-    EXPECT_NEAR((window->View().visible.left + window->View().visible.right) / 2.0, (shown.left + shown.right) / 2.0, 1e-6);
-    EXPECT_NEAR((window->View().visible.bottom + window->View().visible.top) / 2.0, (shown.bottom + shown.top) / 2.0, 1e-6);
+    EXPECT_NEAR((window->View().visible.left + window->View().visible.right) / 2.0, (shown.left + shown.right) / 2.0,
+                1e-6);
+    EXPECT_NEAR((window->View().visible.bottom + window->View().visible.top) / 2.0, (shown.bottom + shown.top) / 2.0,
+                1e-6);
     EXPECT_LE(window->View().visible.left, shown.left + 1e-6);
     EXPECT_GE(window->View().visible.top, shown.top - 1e-6);
 

@@ -514,10 +514,12 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
               DIB_RGB_COLORS);
     {
         const SelectedObject selected(memory, overlay);
-        WndGdiCanvas canvas(memory, static_cast<int32_t>(window.View().viewWidth), static_cast<int32_t>(window.View().viewHeight));
+        WndGdiCanvas canvas(memory, static_cast<int32_t>(window.View().viewWidth),
+                            static_cast<int32_t>(window.View().viewHeight));
         draw(canvas);
         BitBlt(screen.Get(), window.View().originX, window.View().originY, static_cast<int>(window.View().viewWidth),
-               static_cast<int>(window.View().viewHeight), memory, window.View().originX, window.View().originY, SRCCOPY);
+               static_cast<int>(window.View().viewHeight), memory, window.View().originX, window.View().originY,
+               SRCCOPY);
     }
 }
 
