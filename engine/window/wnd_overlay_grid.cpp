@@ -117,8 +117,8 @@ void OverlayEachStep(double origin, double step, double low, double high, bool s
 
 void OverlayLevelLines(const ZvWindow& window, WndCanvas& canvas, const CGeRect& area, double dx, double dy)
 {
-    const double y0 = window.activeGrid->baseY;
-    const double x0 = window.activeGrid->baseX;
+    const double y0 = window.Grid().baseY;
+    const double x0 = window.Grid().baseX;
     OverlayEachStep(y0, dy, area.bottom, area.top, false, [&](double y) {
         const std::array<WndPixel, 2> line{window.DrwToPixel(area.left, y), window.DrwToPixel(area.right, y)};
         canvas.Polyline(line);

@@ -77,7 +77,7 @@ struct SelectBenchScene {
 void SnapMouseMoveWithEveryMode(benchmark::State& state)
 {
     SelectBenchScene scene(state.range(0));
-    ZvOsnap& osnap = *scene.window->activeOsnap;
+    ZvOsnap& osnap = scene.window->Osnap();
     osnap.modes = kOsnapAll;
     osnap.running = true;
     // As while a command that takes points runs: object snap applies.

@@ -90,7 +90,7 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
     drw.settings.foreColorModel = 0x0A0B0C;
     drw.settings.gripFillColor = 0x111111;
     drw.settings.gripBorderColor = 0x222222;
-    wnd->activeGrid = &wnd->ownGrid;
+    wnd->UseOwnAids();
     Listen(kEventViewBlock);
 
     ASSERT_TRUE(wnd->SetBlock(model, true));
@@ -99,7 +99,7 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
     EXPECT_EQ(wnd->colorFore, 0x0A0B0Cu);
     EXPECT_EQ(wndState().block.gripColorFill, 0x111111u);
     EXPECT_EQ(wndState().block.gripColorBorder, 0x222222u);
-    EXPECT_EQ(wnd->activeGrid, &drw.grid);
+    EXPECT_EQ(&wnd->Grid(), &drw.grid);
     wndBlockExpectRect(wnd->View().visible, before, 0.0);
     EXPECT_TRUE(Seen().empty());
 }
@@ -191,20 +191,20 @@ TEST_F(WndBlock, DrawingValuesAreTakenOnlyWhereTheyHold)
 TEST_F(WndBlock, TheOwnDrawingAidsServeOnlyWhileNoBlockIsShown)
 {
     const auto own = [this] {
-        return wnd->activeGrid == &wnd->ownGrid && wnd->activeOsnap == &wnd->ownOsnap &&
-               wnd->activePtrack == &wnd->ownPtrack && wnd->activeRectSnap == &wnd->ownRectSnap;
+        return &wnd->Grid() == &wnd->OwnGrid() && &wnd->Osnap() == &wnd->OwnOsnap() &&
+               &wnd->Ptrack() == &wnd->OwnPtrack() && &wnd->RectSnap() == &wnd->OwnRectSnap();
     };
     EXPECT_TRUE(own());
-    wnd->activeGrid->stepX = 7.0;
+    wnd->Grid().stepX = 7.0;
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    EXPECT_EQ(wnd->activeGrid, &drw.grid);
-    EXPECT_EQ(wnd->activeOsnap, &drw.osnap);
-    EXPECT_EQ(wnd->activePtrack, &drw.ptrack);
-    EXPECT_EQ(wnd->activeRectSnap, &drw.limits);
+    EXPECT_EQ(&wnd->Grid(), &drw.grid);
+    EXPECT_EQ(&wnd->Osnap(), &drw.osnap);
+    EXPECT_EQ(&wnd->Ptrack(), &drw.ptrack);
+    EXPECT_EQ(&wnd->RectSnap(), &drw.limits);
     EXPECT_EQ(drw.grid.stepX, 1.0);
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_TRUE(own());
-    EXPECT_EQ(wnd->ownGrid.stepX, 7.0);
+    EXPECT_EQ(wnd->OwnGrid().stepX, 7.0);
 }
 
 TEST_F(WndBlock, TheTerrainJoinsTheExtentsOnlyWhileValidAndSwitchedOn)

@@ -356,7 +356,7 @@ uint32_t OsnapPopupFlags(const YqQuestion& question, int32_t id)
 
 TEST_F(WindowMenuBoxes, TheSnapPopupOnTheRunningModesShowsTheirMarksAndFlipsABit)
 {
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.modes = kOsnapEndpoint | kOsnapCenter;
     osnap.running = false;
     Listen(kEventOsnap);
@@ -398,7 +398,7 @@ TEST_F(WindowMenuBoxes, TheSnapPopupOnTheRunningModesShowsTheirMarksAndFlipsABit
 
 TEST_F(WindowMenuBoxes, TheSnapPopupSetsTheOneShotModeWhileAGripIsHot)
 {
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.modes = kOsnapEndpoint;
     osnap.running = true;
     ZvGrip grip;

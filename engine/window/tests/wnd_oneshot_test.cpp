@@ -177,13 +177,13 @@ TEST_F(OneShotFixture, TheEmulatorLetsOnlyTheViewsRunAndRefusesEveryOtherBeforeI
 
 TEST_F(OneShotFixture, AfterACommandTheOneShotSnapTheTrackLineAndTheMenusViewportAreGone)
 {
-    window->activeOsnap->oneShot = kOsnapCenter;
-    window->activePtrack->SetTrackLine({1.0, 2.0}, {3.0, 4.0});
+    window->Osnap().oneShot = kOsnapCenter;
+    window->Ptrack().SetTrackLine({1.0, 2.0}, {3.0, 4.0});
     int refreshed = 0;
     wndHooks().refreshPropWindow = [&refreshed](ZvWindow&, bool shown) { refreshed += shown ? 1 : 100; };
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_MARKVIEW, 0));
-    EXPECT_EQ(window->activeOsnap->oneShot, 0);
-    EXPECT_FALSE(window->activePtrack->lineShown);
+    EXPECT_EQ(window->Osnap().oneShot, 0);
+    EXPECT_FALSE(window->Ptrack().lineShown);
     EXPECT_EQ(window->menuVport, nullptr);
     EXPECT_EQ(refreshed, 1);
 }

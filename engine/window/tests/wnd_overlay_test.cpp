@@ -153,8 +153,8 @@ TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheA
 
     // A horizontal tracking line: only the vertical arm.
     window->cursorSize = -10;
-    window->activePtrack->on = true;
-    window->activePtrack->SetTrackLine({0, 5}, {10, 5});
+    window->Ptrack().on = true;
+    window->Ptrack().SetTrackLine({0, 5}, {10, 5});
     WndRecordingCanvas tracked;
     window->PaintCrosshair(tracked);
     EXPECT_EQ(LinesOf(tracked), (std::vector<std::vector<WndPixel>>{{{100, 110}, {100, 130}}}));
@@ -216,7 +216,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
 TEST_F(WindowOverlay, GridTooDenseDrawsOnlyItsBoldLinesWithTheFirstPenOrNothing)
 {
     ASSERT_NEAR(window->View().pixelSize, 0.1, 1e-12);
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.color = 0x0000AA;
     grid.color2 = 0x00BB00;
@@ -267,7 +267,7 @@ TEST_F(WindowOverlay, GridTooDenseDrawsOnlyItsBoldLinesWithTheFirstPenOrNothing)
 
 TEST_F(WindowOverlay, GridDotsArePixelsAtTheFirstLevelAndCrossesAtBoldNodesStrictlyInside)
 {
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.baseX = grid.baseY = 0.0;
     // 5 units (50 pixels) with bold every 5: nodes at multiples of 5 strictly inside, bold at 25.
@@ -304,7 +304,7 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     EXPECT_FALSE(window->PaintPaper(modelCanvas)) << "model space shows no paper";
     EXPECT_TRUE(modelCanvas.ops.empty());
 
-    ZvRectSnap& snap = *window->activeRectSnap;
+    ZvRectSnap& snap = window->RectSnap();
     snap.rect = {1, 2, 11, 12};
     snap.colorModel = 0x0A0B0C;
     snap.colorPaper = 0x0C0B0A;
@@ -326,11 +326,11 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     ASSERT_TRUE(window->SetBlock(layout, false));
     window->paperColor1 = 0xEEEEEE;
     window->paperColor2 = 0x123456;
-    window->activeRectSnap->on = true;
+    window->RectSnap().on = true;
     WndRecordingCanvas paperSnap;
     window->PaintSnapRect(paperSnap);
     ASSERT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon).size(), 1u);
-    EXPECT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon)[0]->brush.colour, window->activeRectSnap->colorPaper);
+    EXPECT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon)[0]->brush.colour, window->RectSnap().colorPaper);
 
     WndRecordingCanvas paper;
     ASSERT_TRUE(window->PaintPaper(paper));
@@ -476,7 +476,7 @@ TEST_F(WindowOverlay, ThePaintLaysTheInstalledLayersUnderAndOverTheDrawing)
             EXPECT_TRUE(filled) << name;
         }
     }
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.stepX = grid.stepY = 5.0;
     grid.boldX = grid.boldY = 5;

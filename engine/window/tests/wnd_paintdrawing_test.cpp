@@ -37,8 +37,8 @@ TEST_F(PaintDrawingFixture, APaintLaysItsLayersInOrderAroundThePaintEvent)
     InstallProbe();
     ListenToPaint();
     AddLine({10, 10}, {100, 100});
-    window->activeGrid->shown = true;
-    window->activeRectSnap->on = true;
+    window->Grid().shown = true;
+    window->RectSnap().on = true;
     CGeGrid* anyGrid = reinterpret_cast<CGeGrid*>(&drw);
     window->nodeGrid = anyGrid;
     window->nodeGridMode = 1;
@@ -136,8 +136,8 @@ TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
 TEST_F(PaintDrawingFixture, BackgroundLayersFollowModePrintingAndRasterMode)
 {
     InstallLayers();
-    window->activeGrid->shown = true;
-    window->activeRectSnap->on = true;
+    window->Grid().shown = true;
+    window->RectSnap().on = true;
     struct Case {
         const char* what;
         int32_t mode;
@@ -361,7 +361,7 @@ TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)
     EXPECT_EQ(Probes().size(), 1u);
 
     // The magnifier paints its copy in its own mode: the paper, not the grid.
-    window->activeGrid->shown = true;
+    window->Grid().shown = true;
     Log().clear();
     platform->makeCanvas = [](WndNativeHandle, int32_t width, int32_t height) {
         return std::make_unique<WndRecordingCanvas>(width, height);
