@@ -87,7 +87,7 @@ void RememberView(const ZvWindow* window)
     const ZvDbDrawing* shown = window ? window->GetDrawing() : nullptr;
     if (!shown || shown->FileName().empty())
         return;
-    const CGeRect& v = window->visible;
+    const CGeRect& v = window->View().visible;
     apiEngine().mru.SetView(shown->FileName(), v.left, v.bottom, v.right, v.top);
 }
 

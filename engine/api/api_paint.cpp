@@ -116,7 +116,7 @@ ZvWindow* apiPaintWindow(ZVHANDLE hZvWnd)
 
 bool apiPaintTouchesView(const ZvWindow& window, const CGeRect& rect)
 {
-    const CGeRect& view = window.visible;
+    const CGeRect& view = window.View().visible;
     return rect.left <= view.right && rect.right >= view.left && rect.bottom <= view.top && rect.top >= view.bottom;
 }
 
@@ -194,7 +194,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawRect(ZVHANDLE hZvWnd, double Xc, dou
         double halfW = Width / 2.0;
         double halfH = Height / 2.0;
         if (!(Width > 0.0) || !(Height > 0.0))
-            halfW = halfH = wndState().pickBoxSize * window->pixelSize;
+            halfW = halfH = wndState().pickBoxSize * window->View().pixelSize;
         wndDrawRectXY(*window, *window->paint.canvas, Xc - halfW, Yc - halfH, Xc + halfW, Yc + halfH);
         return 1;
     });
@@ -217,7 +217,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawPoint(ZVHANDLE hZvWnd, double X, dou
         ZvWindow* window = PaintWindow(hZvWnd);
         if (!window)
             return 0;
-        const CGeRect& view = window->visible;
+        const CGeRect& view = window->View().visible;
         if (!(X > view.left && X < view.right && Y > view.bottom && Y < view.top))
             return 0;
         wndDrawPoint(*window, *window->paint.canvas, CGePoint{X, Y}, PtMode, PtSize);

@@ -10,22 +10,22 @@ namespace {
 
 ZvOsnap& AidOsnap(ZvWindow& w)
 {
-    return *w.activeOsnap;
+    return w.Osnap();
 }
 
 ZvPtrack& AidPtrack(ZvWindow& w)
 {
-    return *w.activePtrack;
+    return w.Ptrack();
 }
 
 ZvGrid& AidGrid(ZvWindow& w)
 {
-    return *w.activeGrid;
+    return w.Grid();
 }
 
 ZvLimits& AidRectSnap(ZvWindow& w)
 {
-    return *w.activeRectSnap;
+    return w.RectSnap();
 }
 
 // The grid's switches, colours and styles: stored when different, then reported by the record.
@@ -173,7 +173,15 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          return true;
      }},
     apiWndBool<&ZvWindow::osnapMenu>(CAD_PROP_WND_OSNAPMENU),
-    apiWndBool<&ZvWindow::ortho>(CAD_PROP_WND_ORTHO),
+    // A change is reported.
+    {CAD_PROP_WND_ORTHO, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.Ortho()); },
+     [](ZvWindow& w, int32_t type) {
+         bool on = false;
+         if (!apiWndTakeBool(type, on))
+             return false;
+         w.SetOrtho(on);
+         return true;
+     }},
     {CAD_PROP_WND_PTRACK, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(AidPtrack(w).on); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;

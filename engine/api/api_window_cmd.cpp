@@ -101,7 +101,7 @@ void RememberView(const ZvWindow& window)
         return;
     // TODO: the entry's preview picture waits for an off-screen painter of a view; the view
     // rectangle is kept already.
-    const CGeRect& view = window.extents;
+    const CGeRect& view = window.View().extents;
     apiEngine().mru.SetView(drawing->FileName(), view.left, view.bottom, view.right, view.top);
 }
 

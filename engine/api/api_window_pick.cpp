@@ -36,7 +36,7 @@ CGeRect PickBoxAt(const ZvWindow& w, int32_t xWin, int32_t yWin)
     } else {
         centre = w.PixelToDrw(xWin, yWin);
     }
-    const double half = wndState().pickBoxSize * w.pixelSize;
+    const double half = wndState().pickBoxSize * w.View().pixelSize;
     return {centre.x - half, centre.y - half, centre.x + half, centre.y + half};
 }
 

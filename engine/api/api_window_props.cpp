@@ -37,14 +37,15 @@ WndNativeHandle NativeOfHandle(ApiHandle handle)
 const auto kWndViewProps = std::to_array<ApiWndProp>({
     {CAD_PROP_WND_ID, [](ZvWindow& w, int32_t) { apiWndOutInt(w.windowId); },
      [](ZvWindow& w, int32_t type) { return apiWndTakeInt(type, w.windowId); }},
-    apiWndIntRead<&ZvWindow::viewWidth>(CAD_PROP_WND_WIDTH),
-    apiWndIntRead<&ZvWindow::viewHeight>(CAD_PROP_WND_HEIGHT),
-    {CAD_PROP_WND_PIXELSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize); },
+    {CAD_PROP_WND_WIDTH, [](ZvWindow& w, int32_t) { apiWndOutInt(static_cast<int32_t>(w.View().viewWidth)); }, nullptr},
+    {CAD_PROP_WND_HEIGHT, [](ZvWindow& w, int32_t) { apiWndOutInt(static_cast<int32_t>(w.View().viewHeight)); },
+     nullptr},
+    {CAD_PROP_WND_PIXELSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().pixelSize); },
      [](ZvWindow& w, int32_t type) {
          double size = 0.0;
          return apiWndTakeReal(type, size) && w.SetPixelSize(size);
      }},
-    {CAD_PROP_WND_PICKBOXSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.pixelSize * wndState().pickBoxSize); },
+    {CAD_PROP_WND_PICKBOXSIZE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().pixelSize * wndState().pickBoxSize); },
      nullptr},
     // The real register gets drawing units, the integer register pixels.
     {CAD_PROP_WND_CURSORX,
@@ -59,18 +60,22 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          apiWndOutInt(w.mousePos.y);
      },
      nullptr},
-    {CAD_PROP_WND_CURLEF, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.left); }, nullptr},
-    {CAD_PROP_WND_CURBOT, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.bottom); }, nullptr},
-    {CAD_PROP_WND_CURRIG, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.right); }, nullptr},
-    {CAD_PROP_WND_CURTOP, [](ZvWindow& w, int32_t) { apiWndOutReal(w.visible.top); }, nullptr},
-    {CAD_PROP_WND_XMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.left); }, nullptr},
-    {CAD_PROP_WND_YMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.bottom); }, nullptr},
-    {CAD_PROP_WND_XMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right); }, nullptr},
-    {CAD_PROP_WND_YMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top); }, nullptr},
-    {CAD_PROP_WND_XCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.left + w.extents.right) / 2.0); }, nullptr},
-    {CAD_PROP_WND_YCEN, [](ZvWindow& w, int32_t) { apiWndOutReal((w.extents.bottom + w.extents.top) / 2.0); }, nullptr},
-    {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.right - w.extents.left); }, nullptr},
-    {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.extents.top - w.extents.bottom); }, nullptr},
+    {CAD_PROP_WND_CURLEF, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().visible.left); }, nullptr},
+    {CAD_PROP_WND_CURBOT, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().visible.bottom); }, nullptr},
+    {CAD_PROP_WND_CURRIG, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().visible.right); }, nullptr},
+    {CAD_PROP_WND_CURTOP, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().visible.top); }, nullptr},
+    {CAD_PROP_WND_XMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.left); }, nullptr},
+    {CAD_PROP_WND_YMIN, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.bottom); }, nullptr},
+    {CAD_PROP_WND_XMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.right); }, nullptr},
+    {CAD_PROP_WND_YMAX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.top); }, nullptr},
+    {CAD_PROP_WND_XCEN,
+     [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.left + w.View().extents.right) / 2.0); }, nullptr},
+    {CAD_PROP_WND_YCEN,
+     [](ZvWindow& w, int32_t) { apiWndOutReal((w.View().extents.bottom + w.View().extents.top) / 2.0); }, nullptr},
+    {CAD_PROP_WND_DX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.right - w.View().extents.left); },
+     nullptr},
+    {CAD_PROP_WND_DY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().extents.top - w.View().extents.bottom); },
+     nullptr},
     {CAD_PROP_WND_RULERS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.rulers); },
      [](ZvWindow& w, int32_t type) {
          bool on = false;
@@ -189,7 +194,14 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.frozen = frozen ? kWndFrozen : kWndNotFrozen;
          return true;
      }},
-    apiWndBool<&ZvWindow::viewFrozen>(CAD_PROP_WND_FROZENVIEW),
+    {CAD_PROP_WND_FROZENVIEW, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.View().viewFrozen); },
+     [](ZvWindow& w, int32_t type) {
+         bool on = false;
+         if (!apiWndTakeBool(type, on))
+             return false;
+         w.SetViewFrozen(on);
+         return true;
+     }},
     // As a boolean whether a command runs, as an integer its identifier, as a handle the command.
     // The command classes arrive with the commands; until then none runs and every form reads 0.
     {CAD_PROP_WND_COMMAND, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},

@@ -277,7 +277,7 @@ void CCmd_MARKADD::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, b
     auto* const block = static_cast<ZvDbBlock*>(record);
     if (!block || step != 1)
         return;
-    const double half = wndState().pickBoxSize * window->pixelSize;
+    const double half = wndState().pickBoxSize * window->View().pixelSize;
     ZvDbEntity* const hit = block->PickEntity({point.x - half, point.y - half, point.x + half, point.y + half}, false);
     if (!hit || !cmdMarkerTakesType(hit->TypeCode()))
         return;

@@ -158,7 +158,7 @@ void CCmdPlaceRef::NextStepAfter(int32_t done)
 
 bool CCmdPlaceRef::WithinPixel(const CGePoint& a, const CGePoint& b) const
 {
-    const double size = window->pixelSize;
+    const double size = window->View().pixelSize;
     return std::fabs(a.x - b.x) <= size && std::fabs(a.y - b.y) <= size;
 }
 

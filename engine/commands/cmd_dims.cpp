@@ -52,7 +52,7 @@ ZvDbEntity* CCmdDimFrame::Begin(ZvDbEntity* made)
 
 bool CCmdDimFrame::TooClose(const CGePoint& click, const CGePoint& point) const
 {
-    return cmdDimClickTooClose(click, point, kCmdDimClickPixels * window->pixelSize);
+    return cmdDimClickTooClose(click, point, kCmdDimClickPixels * window->View().pixelSize);
 }
 
 void CCmdDimFrame::Add(bool refreshWindow)
@@ -222,7 +222,8 @@ bool CCmd_DIMORD::Start(int32_t)
 
 void CCmd_DIMORD::FollowAxis(ZvDbDimOrd& dim, const CGePoint& cursor)
 {
-    const bool chosen = cmdDimOrdMeasuresX(definition, cursor, kCmdDimClickPixels * window->pixelSize, xOrdinate);
+    const bool chosen =
+        cmdDimOrdMeasuresX(definition, cursor, kCmdDimClickPixels * window->View().pixelSize, xOrdinate);
     if (chosen == xOrdinate)
         return;
     xOrdinate = chosen;

@@ -120,7 +120,7 @@ void CCmd_ARC::OnLButtonDown(const CGePoint& point, const WndPixel&, bool shift,
         step = 23;
         break;
     default: {
-        if (step == 3 && cmdPickNear(point, p1, window->pixelSize))
+        if (step == 3 && cmdPickNear(point, p1, window->View().pixelSize))
             return;
         CGeArc made;
         if (Shape(point, shift, ctrl, made))

@@ -275,7 +275,7 @@ void CCmd_CIRCLE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bo
         window->Redraw();
         break;
     case 5: {
-        if (cmdPickNear(point, p1, window->pixelSize) || cmdPickNear(point, p2, window->pixelSize))
+        if (cmdPickNear(point, p1, window->View().pixelSize) || cmdPickNear(point, p2, window->View().pixelSize))
             break;
         CmdCircle made;
         if (!cmdCircleBy3Points(p1, p2, point, made))

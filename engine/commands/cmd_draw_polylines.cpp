@@ -26,7 +26,7 @@ constexpr double kSplineTangentPixels = 100.0;
 // The snap radius around the first vertex, and the radius a pick finishes the polyline in.
 double PickBoxUnits(const CBaseWnd& window)
 {
-    return wndState().pickBoxSize * window.pixelSize;
+    return wndState().pickBoxSize * window.View().pixelSize;
 }
 
 } // namespace
@@ -116,7 +116,7 @@ bool CCmdPolylineBase::OnSnap(const CGePoint& in, CGePoint& out, bool)
     const ZvDbPolyline* polyline = Building();
     if (!polyline || polyline->VertexCount() < 2)
         return false;
-    const double reach = (wndState().pickBoxSize + 1) * window->pixelSize;
+    const double reach = (wndState().pickBoxSize + 1) * window->View().pixelSize;
     if (std::abs(in.x - first.x) >= reach || std::abs(in.y - first.y) >= reach)
         return false;
     out = first;
@@ -420,7 +420,7 @@ void CCmd_SPLINE::OnText(std::u16string_view text)
     if (!cmdReadDirection(text, DrawingSettings(), direction))
         return;
     // A point clicked along the typed direction gives that tangent.
-    const double reach = kSplineTangentPixels * window->pixelSize;
+    const double reach = kSplineTangentPixels * window->View().pixelSize;
     CGePoint at;
     if (step == 4)
         gePolarPoint(polyline->LastVertex()->point, direction, reach, at);

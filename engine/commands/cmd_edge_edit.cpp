@@ -49,7 +49,7 @@ ZvDbBlock* cmdBlockOf(ApiHandle handle)
 
 CGeRect cmdPickSquare(const CBaseWnd& window, const CGePoint& point)
 {
-    const double half = wndState().pickBoxSize * window.pixelSize;
+    const double half = wndState().pickBoxSize * window.View().pixelSize;
     return {point.x - half, point.y - half, point.x + half, point.y + half};
 }
 
@@ -66,7 +66,7 @@ ZvDbEntity* cmdLiveEntity(ApiHandle handle)
 
 double CCmdCutFrame::PickReach() const
 {
-    return wndState().pickBoxSize * window->pixelSize;
+    return wndState().pickBoxSize * window->View().pixelSize;
 }
 
 CGeRect CCmdCutFrame::PickSquare(const CGePoint& point) const
@@ -223,9 +223,9 @@ void CCmd_BREAK::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const Wnd
         return;
     }
     window->SetCursorText(u"BREAK_POINT");
-    wndDrawCrossAt(*window, canvas, point, 2 * static_cast<int32_t>(window->viewWidth));
+    wndDrawCrossAt(*window, canvas, point, 2 * static_cast<int32_t>(window->View().viewWidth));
     for (const CGePoint& stored : points)
-        wndDrawPoint(*window, canvas, stored, kBreakMarkMode, kBreakMarkPixels * window->pixelSize);
+        wndDrawPoint(*window, canvas, stored, kBreakMarkMode, kBreakMarkPixels * window->View().pixelSize);
 }
 
 namespace {

@@ -28,7 +28,7 @@ void CmdDrawImageFrame(CBaseWnd& window, WndCanvas& canvas, const CGePoint& corn
 {
     const CGePoint far{corner.x + width, corner.y + height};
     wndDrawRectXY(window, canvas, corner.x, corner.y, far.x, far.y);
-    const double step = kImageFrameHatchPixels * window.pixelSize;
+    const double step = kImageFrameHatchPixels * window.View().pixelSize;
     if (!(step > 0.0))
         return;
     const double w = std::fabs(width);

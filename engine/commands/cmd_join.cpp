@@ -28,7 +28,7 @@ bool CCmd_JOIN::Start(int32_t /*param*/)
     CUndoManager& undo = block.Drawing().UndoManager();
     undo.BeginGroup();
     ZvDbPolyline* made = nullptr;
-    result = block.SelJoin(&made, kCmdJoinPixels * window->pixelSize);
+    result = block.SelJoin(&made, kCmdJoinPixels * window->View().pixelSize);
     if (!result)
         ShowMessage(u"JOIN_FAIL", kMbOk | kMbIconWarning);
     undo.EndGroup();

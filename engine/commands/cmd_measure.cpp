@@ -302,7 +302,7 @@ void CCmd_DIST::OnPaint(WndCanvas& canvas, YqColour colour)
             const std::vector<WndPixel> pixels = MeasurePixels(*window, *line);
             if (pixels.size() >= 2)
                 canvas.Polyline(pixels);
-            cmdDistLineLabels(*line, window->pixelSize, labels);
+            cmdDistLineLabels(*line, window->View().pixelSize, labels);
         }
         for (const CmdMeasureLabel& label : labels)
             MeasurePutLabel(canvas, *window, label);

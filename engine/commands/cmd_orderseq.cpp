@@ -91,7 +91,7 @@ void CCmd_ORDER_SEQ::OnLButtonDown(const CGePoint& point, const WndPixel&, bool,
     if (prior) {
         list.MoveAfter(hit, prior);
         hit->flags |= kEntFlagSequenced;
-        editChainTurn(*prior, point, step != 2, window->pixelSize, *hit);
+        editChainTurn(*prior, point, step != 2, window->View().pixelSize, *hit);
     } else {
         // The first pick, or one after the last entity went away: the order starts anew.
         list.MoveToStart(hit);
@@ -100,7 +100,7 @@ void CCmd_ORDER_SEQ::OnLButtonDown(const CGePoint& point, const WndPixel&, bool,
     // The entities connected to the pick follow it from the first pick on, so that one click
     // orders a whole closed chain.
     if (wndState().orderSeqAuto)
-        last = editChainConnected(window->pixelSize, *hit, *ordered);
+        last = editChainConnected(window->View().pixelSize, *hit, *ordered);
     step = prior ? 3 : 2;
     lastEntity = last->Handle();
     ordered->Drawing().modified = true;

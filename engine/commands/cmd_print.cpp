@@ -100,8 +100,8 @@ public:
             return false;
         const CGeRect& area = params.area;
         const bool whole = area.left == 0.0 && area.bottom == 0.0 && area.right == 0.0 && area.top == 0.0;
-        const CGeRect rect = whole ? drawing->visible : area;
-        const double size = params.resolution > 0.0 ? 1.0 / params.resolution : drawing->pixelSize;
+        const CGeRect rect = whole ? drawing->View().visible : area;
+        const double size = params.resolution > 0.0 ? 1.0 / params.resolution : drawing->View().pixelSize;
         const std::u16string fileName(params.fileName.data());
         if (drawing->RasterizeToFile(rect, fileName, false, false, size))
             window->ShowMessage(kMbIconInformation, yqFormatPrintf(yqLangText(u"RASTER_OK"), {fileName}));

@@ -47,7 +47,7 @@ ZvDbBlock* CCmd_TSP2::Shown() const
 
 CGeRect CCmd_TSP2::PickBox(const CGePoint& point) const
 {
-    const double half = wndState().pickBoxSize * window->pixelSize;
+    const double half = wndState().pickBoxSize * window->View().pixelSize;
     return {point.x - half, point.y - half, point.x + half, point.y + half};
 }
 

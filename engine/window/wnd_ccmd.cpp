@@ -144,7 +144,7 @@ bool CCmd_CUSTOM::OnSnap(const CGePoint& in, CGePoint& out, bool click)
             p.ints[1] = click ? 1 : 0;
             p.reals[0] = in.x;
             p.reals[1] = in.y;
-            p.reals[2] = wndState().pickBoxSize * window->pixelSize;
+            p.reals[2] = wndState().pickBoxSize * window->View().pixelSize;
         },
         [&](const ZvEventPayload& p) { out = {p.reals[0], p.reals[1]}; });
     return answer != 0;

@@ -35,9 +35,9 @@ inline constexpr int32_t kWndZoomTagVScroll = 3;
 inline constexpr int32_t kWndZoomTagPan = 5;
 
 // The fields of the view part, in their order: a plain value, so that printing and rasterising
-// keep a whole copy of it and put it back. Read by every part of the window; written through the
-// operations of CCoordSpace, except the extents, page rectangle, minimum pixel size and frozen
-// view, which the window sets itself.
+// keep a whole copy of it and put it back. Read through View() by every part of the window and
+// its callers; written only through the operations of CCoordSpace (the extents, page rectangle,
+// minimum pixel size and frozen view are the window's own settings, stored by their setters).
 struct WndViewState {
     int32_t originX = 0;
     int32_t originY = 0;
@@ -60,12 +60,22 @@ struct WndViewState {
     bool viewFrozen = false;
 };
 
-class CCoordSpace : public WndViewState {
+class CCoordSpace : protected WndViewState {
 public:
     CCoordSpace() = default;
     CCoordSpace(const CCoordSpace&) = delete;
     CCoordSpace& operator=(const CCoordSpace&) = delete;
     virtual ~CCoordSpace();
+    // The view part as it stands.
+    const WndViewState& View() const { return *this; }
+    // A whole view put back as it was kept (an off-screen paint lends the view and returns it);
+    // the transform is not recomputed.
+    void PutView(const WndViewState& kept) { static_cast<WndViewState&>(*this) = kept; }
+    // The window's own settings of the view, stored without recomputing the transform.
+    void StoreExtents(const CGeRect& rect) { extents = rect; }
+    void StorePageRect(const CGeRect& rect) { pageRect = rect; }
+    void StoreMinPixelSize(double size) { minPixelSize = size; }
+    void SetViewFrozen(bool on) { viewFrozen = on; }
     // Runs after every recomputation of the transform.
     virtual void OnViewChanged() {}
 

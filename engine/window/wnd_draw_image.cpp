@@ -30,8 +30,8 @@ void wndImagePut(CBaseWnd& window, WndCanvas& canvas, const CYqDib& bitmap, cons
     place.clip = 1;
     place.clipLeft = 0;
     place.clipTop = 0;
-    place.clipRight = static_cast<int32_t>(std::min<uint32_t>(window.viewWidth, kWndPixelLimit));
-    place.clipBottom = static_cast<int32_t>(std::min<uint32_t>(window.viewHeight, kWndPixelLimit));
+    place.clipRight = static_cast<int32_t>(std::min<uint32_t>(window.View().viewWidth, kWndPixelLimit));
+    place.clipBottom = static_cast<int32_t>(std::min<uint32_t>(window.View().viewHeight, kWndPixelLimit));
     canvas.DrawDib(bitmap, place);
 }
 
@@ -54,8 +54,8 @@ void wndDrawImage(CBaseWnd& window, WndCanvas& canvas, const CYqDib* bitmap, con
             w = h * aspect;
         else if (h == 0.0)
             h = aspect > 0.0 ? w / aspect : 0.0;
-        const int32_t wPix = wndHeldPixels(w / window.pixelSize);
-        const int32_t hPix = wndHeldPixels(h / window.pixelSize);
+        const int32_t wPix = wndHeldPixels(w / window.View().pixelSize);
+        const int32_t hPix = wndHeldPixels(h / window.View().pixelSize);
         std::unique_ptr<WndRegion> region;
         if (!outline.empty()) {
             auto& buffer = canvas.Scratch().pointBuffer;
@@ -100,7 +100,7 @@ void wndDrawDibRect(const CGeRect& rect, const CYqDib& bitmap, CBaseWnd& window,
     if (bitmap.Empty() || bitmap.Width() == 0 || bitmap.Height() == 0 || !(w > 0.0) || !(h > 0.0))
         return;
     wndImagePut(window, canvas, bitmap, window.DrwToPixel(rect.left, rect.bottom),
-                wndHeldPixels(w / window.pixelSize), wndHeldPixels(h / window.pixelSize));
+                wndHeldPixels(w / window.View().pixelSize), wndHeldPixels(h / window.View().pixelSize));
 }
 
 void wndDrawGridInRect(WndCanvas& canvas, double width, double height, double angle, const CGePoint& centre,
@@ -110,13 +110,13 @@ void wndDrawGridInRect(WndCanvas& canvas, double width, double height, double an
         return;
     if (!std::isfinite(angle))
         angle = 0.0;
-    const double step = kWndImageGridStep * window.pixelSize;
+    const double step = kWndImageGridStep * window.View().pixelSize;
     const CGePoint u{std::cos(angle), std::sin(angle)};
     const CGePoint v{-u.y, u.x};
     const CGePoint origin{centre.x - (width * u.x + height * v.x) / 2.0, centre.y - (width * u.y + height * v.y) / 2.0};
     // Only the lines whose distance along b falls within the view's extent along b can cross the
     // view; the others are left out, so a rectangle far larger than the view costs no more.
-    const CGeRect& view = window.visible;
+    const CGeRect& view = window.View().visible;
     const std::array<CGePoint, 4> corners{CGePoint{view.left, view.bottom}, CGePoint{view.right, view.bottom},
                                           CGePoint{view.right, view.top}, CGePoint{view.left, view.top}};
     const auto lines = [&](double across, double along, const CGePoint& a, const CGePoint& b) {

@@ -216,7 +216,7 @@ void wndFillPathTranslucent(YqColour colour, CBaseWnd& window, WndCanvas& canvas
         const std::span<uint32_t> pixels = window.blendSurface->Pixels();
         std::fill(pixels.begin(), pixels.end(), pixel);
         // The surface covers the view, which need not start at the canvas's corner.
-        canvas.AlphaBlend(*window.blendSurface, window.originX, window.originY, alpha);
+        canvas.AlphaBlend(*window.blendSurface, window.View().originX, window.View().originY, alpha);
         canvas.SelectClip(restore);
     }
     // The border: the saved path's figures, each closed with its first point.

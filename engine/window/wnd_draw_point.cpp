@@ -72,10 +72,10 @@ int32_t wndPointHalfSize(const CBaseWnd& window, double size)
     if (std::isnan(size))
         size = 0.0;
     if (size > 0.0)
-        return wndHeldPixels(size / window.pixelSize) / 2;
+        return wndHeldPixels(size / window.View().pixelSize) / 2;
     const WndDrawShared& draw = wndState().draw;
     const double reference = draw.pointRefHeight > 0 ? static_cast<double>(draw.pointRefHeight)
-                                                     : static_cast<double>(window.viewHeight);
+                                                     : static_cast<double>(window.View().viewHeight);
     double pixels = 0.0;
     if (draw.pointPixelSizes)
         pixels = size == 0.0 ? kWndPointDefaultPixels : -size;

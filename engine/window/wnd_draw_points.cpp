@@ -44,8 +44,8 @@ int32_t wndConvertThin(const CCoordSpace& view, const CGePolyline& polyline, std
 
 int32_t wndMarkPixels(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPixel> pixels, int32_t first)
 {
-    const auto width = static_cast<int64_t>(window.viewWidth);
-    const auto height = static_cast<int64_t>(window.viewHeight);
+    const auto width = static_cast<int64_t>(window.View().viewWidth);
+    const auto height = static_cast<int64_t>(window.View().viewHeight);
     const WndCanvasStateScope kept(canvas);
     canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
     canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));

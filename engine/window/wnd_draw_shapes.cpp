@@ -37,8 +37,8 @@ void wndDotSet(CBaseWnd& window, WndCanvas& canvas, double x, double y, YqColour
 {
     const double px = std::floor(x + 0.5);
     const double py = std::floor(y + 0.5);
-    if (px < 0.0 || py < 0.0 || px > static_cast<double>(window.viewWidth) ||
-        py > static_cast<double>(window.viewHeight))
+    if (px < 0.0 || py < 0.0 || px > static_cast<double>(window.View().viewWidth) ||
+        py > static_cast<double>(window.View().viewHeight))
         return;
     canvas.SetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), colour);
 }
@@ -81,8 +81,8 @@ void wndDotPixelLine(CBaseWnd& window, WndCanvas& canvas, const WndPixel& a, con
     // Only the stretch of the line near the client area can set pixels: the dots are walked there.
     double low = 0.0;
     double high = length;
-    wndDotNarrow(ax, c, -kWndDotMargin, static_cast<double>(window.viewWidth) + kWndDotMargin, low, high);
-    wndDotNarrow(ay, s, -kWndDotMargin, static_cast<double>(window.viewHeight) + kWndDotMargin, low, high);
+    wndDotNarrow(ax, c, -kWndDotMargin, static_cast<double>(window.View().viewWidth) + kWndDotMargin, low, high);
+    wndDotNarrow(ay, s, -kWndDotMargin, static_cast<double>(window.View().viewHeight) + kWndDotMargin, low, high);
     if (low <= high) {
         const double step = kWndDotStep;
         for (double k = std::ceil(low / step); k * step <= high && k * step < length; ++k)

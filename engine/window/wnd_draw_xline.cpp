@@ -20,7 +20,7 @@ bool wndDrawXline(CBaseWnd& window, WndCanvas& canvas, const CGePoint& base, boo
     if (!std::isfinite(base.x) || !std::isfinite(base.y) || !std::isfinite(angle))
         return false;
     // The view turned about the base point by -angle, so the line becomes horizontal.
-    const CGeRect& v = window.visible;
+    const CGeRect& v = window.View().visible;
     std::array<CGePoint, 4> corners{CGePoint{v.left, v.bottom}, CGePoint{v.right, v.bottom},
                                     CGePoint{v.right, v.top}, CGePoint{v.left, v.top}};
     for (CGePoint& c : corners)

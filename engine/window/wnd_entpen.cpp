@@ -60,7 +60,7 @@ int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
         lineweight = EntPenDrawingLwDefault(entity);
     if (lineweight <= 0)
         return 1;
-    return wndLineweightPixels(lineweight, mode, window.pixelSize, window.lwScale);
+    return wndLineweightPixels(lineweight, mode, window.View().pixelSize, window.lwScale);
 }
 
 } // namespace

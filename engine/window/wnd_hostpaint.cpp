@@ -46,7 +46,7 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
     }
     if (width == 0.0 || window.lwMode == kWndLwThin)
         return 1;
-    const double perPixel = window.pixelSize;
+    const double perPixel = window.View().pixelSize;
     if (window.printing) {
         const ZvPrintParams& params = window.printParams.params;
         // Scaled line weights are drawing units; the others are millimetres of paper.

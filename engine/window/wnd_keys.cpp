@@ -52,14 +52,14 @@ bool KeyToggle(ZvWindow& window, int32_t command)
 {
     switch (command) {
     case CAD_CMD_SW_GRID:
-        window.activeGrid->SetShown(!window.activeGrid->shown);
+        window.Grid().SetShown(!window.Grid().shown);
         window.Redraw();
         return true;
     case CAD_CMD_SW_GRIDSNAP:
-        window.activeGrid->SetSnap(!window.activeGrid->snap);
+        window.Grid().SetSnap(!window.Grid().snap);
         return true;
     case CAD_CMD_SW_OSNAP: {
-        ZvOsnap& osnap = *window.activeOsnap;
+        ZvOsnap& osnap = window.Osnap();
         // A pending one-shot mode counts as active, so F3 then switches running snap off.
         osnap.running = !osnap.IsActive();
         osnap.FireChanged();
@@ -67,10 +67,10 @@ bool KeyToggle(ZvWindow& window, int32_t command)
         return true;
     }
     case CAD_CMD_SW_PTRACK:
-        window.activePtrack->SetOn(!window.activePtrack->on);
+        window.Ptrack().SetOn(!window.Ptrack().on);
         return true;
     case CAD_CMD_SW_ORTHO:
-        window.SetOrtho(!window.ortho);
+        window.SetOrtho(!window.Ortho());
         return true;
     default:
         return false;

@@ -90,13 +90,13 @@ void ZvLtPattern::VisibleSpan(const WndCanvas* canvas, const ZvWindow& window, d
     to = kLtWalkInf;
     if (!canvas)
         return;
-    const double px = window.pixelSize;
+    const double px = window.View().pixelSize;
     const double margin = kLtWalkMarginPixels * px + shapeReach * std::fabs(scale);
     // The view: its pixels start at the origin, where the drawing shows its left and top.
-    const double x0 = window.left - margin;
-    const double x1 = window.left + static_cast<double>(window.viewWidth) * px + margin;
-    const double y0 = window.top - static_cast<double>(window.viewHeight) * px - margin;
-    const double y1 = window.top + margin;
+    const double x0 = window.View().left - margin;
+    const double x1 = window.View().left + static_cast<double>(window.View().viewWidth) * px + margin;
+    const double y0 = window.View().top - static_cast<double>(window.View().viewHeight) * px - margin;
+    const double y1 = window.View().top + margin;
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(margin))
         return;
     double lo = -kLtWalkInf;

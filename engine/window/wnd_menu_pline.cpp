@@ -60,7 +60,7 @@ void WndMenuInsert(ZvWindow& window, ZvDbPolyline& polyline, ZvVertex& vertex, b
     ZvVertex* made = nullptr;
     {
         const DbUndoGroup group(polyline.Block()->Drawing().UndoManager());
-        made = polyline.InsertVertexNear(towardsNext, window.pixelSize, vertex);
+        made = polyline.InsertVertexNear(towardsNext, window.View().pixelSize, vertex);
         if (made)
             polyline.Update();
     }

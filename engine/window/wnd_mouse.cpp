@@ -30,7 +30,7 @@ int32_t MouseFire(const ZvWindow& window, int32_t eventId, const CGePoint& point
     p.reals[0] = point.x;
     p.reals[1] = point.y;
     if (eventId == kEventMouseMove)
-        p.reals[2] = window.pixelSize;
+        p.reals[2] = window.View().pixelSize;
     p.ints[0] = pixel.x;
     p.ints[1] = pixel.y;
     p.ints[2] = shift ? 1 : 0;

@@ -38,18 +38,19 @@ bool MsgFrozen(const CBaseWnd& window)
 // The pixel lies in the view: from the pixel origin to origin + size - 1.
 bool MsgInsideView(const CBaseWnd& window, int32_t x, int32_t y)
 {
-    const int64_t left = window.originX;
-    const int64_t top = window.originY;
-    return x >= left && x <= left + int64_t{window.viewWidth} - 1 && y >= top && y <= top + int64_t{window.viewHeight} - 1;
+    const int64_t left = window.View().originX;
+    const int64_t top = window.View().originY;
+    return x >= left && x <= left + int64_t{window.View().viewWidth} - 1 && y >= top &&
+           y <= top + int64_t{window.View().viewHeight} - 1;
 }
 
 // The pixel lies inside the view and on none of its edges' outer sides.
 bool MsgStrictlyInsideView(const CBaseWnd& window, const WndPixel& pixel)
 {
-    const int64_t left = window.originX;
-    const int64_t top = window.originY;
-    return pixel.x > left && pixel.x < left + int64_t{window.viewWidth} && pixel.y > top &&
-           pixel.y < top + int64_t{window.viewHeight};
+    const int64_t left = window.View().originX;
+    const int64_t top = window.View().originY;
+    return pixel.x > left && pixel.x < left + int64_t{window.View().viewWidth} && pixel.y > top &&
+           pixel.y < top + int64_t{window.View().viewHeight};
 }
 
 ApiHandle MsgWindowHandle(const CBaseWnd& window)
@@ -64,7 +65,7 @@ bool MsgFartherFromPick(const CBaseWnd& window, const CGePoint& point, double pi
 {
     if (window.lastPick.x == kWndNoPick && window.lastPick.y == kWndNoPick)
         return true;
-    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.pixelSize;
+    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.View().pixelSize;
 }
 
 // Snaps the cursor point: the running command first, the window when there is none or it did
@@ -142,7 +143,7 @@ void MsgSelectByClick(CBaseWnd& window, const CGePoint& point, int32_t x, int32_
     if (!window.selectEnabled) {
         MsgStartPan(window, x, y);
     } else if (window.selectState == kWndSelectPick) {
-        const double half = state.pickBoxSize * window.pixelSize;
+        const double half = state.pickBoxSize * window.View().pixelSize;
         const CGeRect box{point.x - half, point.y - half, point.x + half, point.y + half};
         window.gripDrag = window.GripHitTest(box, shift, ctrl);
         if (window.gripDrag) {

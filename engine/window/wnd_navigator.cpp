@@ -113,8 +113,8 @@ bool ZvNavigator::Rebuild()
         return false;
     if (view)
         view->ClientSize(clientWidth, clientHeight);
-    frameRect = window->visible;
-    const std::optional<WndNavFit> fit = wndNavFit(window->extents, clientWidth, clientHeight);
+    frameRect = window->View().visible;
+    const std::optional<WndNavFit> fit = wndNavFit(window->View().extents, clientWidth, clientHeight);
     if (!fit)
         return false;
     rendering = true;

@@ -51,13 +51,10 @@ bool DrawingDialog(ZvWindow& window, int32_t /*param*/)
 }
 
 // A dialog on one of the window's active drawing-aid records.
-template <class Aid, const std::u16string_view& Name, Aid* ZvWindow::*Active>
+template <class Aid, const std::u16string_view& Name, Aid& (ZvWindow::*Active)()>
 bool AidDialog(ZvWindow& window, int32_t /*param*/)
 {
-    Aid* aid = window.*Active;
-    if (!aid)
-        return false;
-    const bool confirmed = OneShotDialog(window, Name, *aid);
+    const bool confirmed = OneShotDialog(window, Name, (window.*Active)());
     if (confirmed)
         window.Redraw();
     window.Focus();
@@ -179,9 +176,9 @@ struct OneShotAction {
 };
 
 const auto kOneShotActions = std::to_array<OneShotAction>({
-    {CAD_CMD_GRID, AidDialog<ZvGrid, kWndGridDialog, &ZvWindow::activeGrid>},
-    {CAD_CMD_OSNAP, AidDialog<ZvOsnap, kWndOsnapDialog, &ZvWindow::activeOsnap>},
-    {CAD_CMD_PTRACK, AidDialog<ZvPtrack, kWndPtrackDialog, &ZvWindow::activePtrack>},
+    {CAD_CMD_GRID, AidDialog<ZvGrid, kWndGridDialog, &ZvWindow::Grid>},
+    {CAD_CMD_OSNAP, AidDialog<ZvOsnap, kWndOsnapDialog, &ZvWindow::Osnap>},
+    {CAD_CMD_PTRACK, AidDialog<ZvPtrack, kWndPtrackDialog, &ZvWindow::Ptrack>},
     {CAD_CMD_SELOPTS, SelectionOptions},
     {CAD_CMD_KBMOVE, KeyboardMove},
     {CAD_CMD_JUMPLINES,
@@ -230,7 +227,7 @@ const auto kOneShotActions = std::to_array<OneShotAction>({
     {CAD_CMD_SYSPRM, DrawingDialog<kWndOptionsDialog, false>},
     {CAD_CMD_SW_ORTHO,
      [](ZvWindow& w, int32_t) {
-         w.SetOrtho(!w.ortho);
+         w.SetOrtho(!w.Ortho());
          return true;
      }},
     {CAD_CMD_GBR_APERTURES, GerberDialog<kWndGerberAperturesDialog>},

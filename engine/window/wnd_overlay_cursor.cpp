@@ -37,7 +37,7 @@ bool OverlayFartherFromPick(const CBaseWnd& window, const CGePoint& point, doubl
 {
     if (window.lastPick.x == kWndNoPick && window.lastPick.y == kWndNoPick)
         return true;
-    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.pixelSize;
+    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.View().pixelSize;
 }
 
 void OverlayPickBox(WndCanvas& canvas, const WndPixel& at, int32_t half)

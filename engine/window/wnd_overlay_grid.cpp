@@ -57,8 +57,8 @@ CGeRect OverlayGridArea(const ZvWindow& window, bool needsDrawPaper)
 {
     const OverlayPage shown = OverlayPageOf(window);
     if (shown.paperShown && !shown.viewArea && (window.drawPaper || !needsDrawPaper))
-        return OverlayMeet(shown.page->GetPaperRect(), window.visible);
-    return window.visible;
+        return OverlayMeet(shown.page->GetPaperRect(), window.View().visible);
+    return window.View().visible;
 }
 
 // The grid's steps of the levels drawn: none, the bold level alone (as the first), or both.
@@ -75,7 +75,7 @@ OverlayGridLevels OverlayLevels(const ZvWindow& window, const ZvGrid& grid)
     const double dy = grid.stepY;
     const double boldDx = dx * grid.boldX;
     const double boldDy = dy * grid.boldY;
-    const double t = kGridMinPixels * window.pixelSize;
+    const double t = kGridMinPixels * window.View().pixelSize;
     if (!(dx > 0.0 && dy > 0.0 && boldDx > 0.0 && boldDy > 0.0 && std::isfinite(boldDx) && std::isfinite(boldDy)) ||
         !(t > 0.0))
         return levels;
@@ -117,8 +117,8 @@ void OverlayEachStep(double origin, double step, double low, double high, bool s
 
 void OverlayLevelLines(const ZvWindow& window, WndCanvas& canvas, const CGeRect& area, double dx, double dy)
 {
-    const double y0 = window.activeGrid->baseY;
-    const double x0 = window.activeGrid->baseX;
+    const double y0 = window.Grid().baseY;
+    const double x0 = window.Grid().baseX;
     OverlayEachStep(y0, dy, area.bottom, area.top, false, [&](double y) {
         const std::array<WndPixel, 2> line{window.DrwToPixel(area.left, y), window.DrwToPixel(area.right, y)};
         canvas.Polyline(line);
@@ -150,8 +150,8 @@ bool OverlayStrictlyInside(const CGeRect& rect, const CGePoint& p)
 
 void OverlayNodeSegment(const ZvWindow& window, WndCanvas& canvas, const CGePoint& a, const CGePoint& b)
 {
-    if (!OverlayStrictlyInside(window.visible, a) && !OverlayStrictlyInside(window.visible, b) &&
-        !geSegmentCrossesRect({a, b}, window.visible))
+    if (!OverlayStrictlyInside(window.View().visible, a) && !OverlayStrictlyInside(window.View().visible, b) &&
+        !geSegmentCrossesRect({a, b}, window.View().visible))
         return;
     const std::array<WndPixel, 2> line{window.DrwToPixel(a), window.DrwToPixel(b)};
     canvas.Polyline(line);
@@ -182,9 +182,9 @@ double OverlayNodeCellPixels(const ZvWindow& window, const CGeGrid& grid, bool m
         sum += std::hypot(b.x - a.x, b.y - a.y) + std::hypot(e.x - d.x, e.y - d.y);
         diagonals += 2;
     }
-    if (diagonals == 0 || !(window.pixelSize > 0.0))
+    if (diagonals == 0 || !(window.View().pixelSize > 0.0))
         return 0.0;
-    return sum / diagonals / window.pixelSize;
+    return sum / diagonals / window.View().pixelSize;
 }
 
 } // namespace

@@ -65,8 +65,8 @@ void wndPaintEcw(ZvWindow& window, WndCanvas& canvas, ZvDbECW& image, const CGeX
     }
     const bool panning = window.panning && wndState().panImages;
     if (!panning) {
-        const EcwPixelRect clip{0, 0, int32_t(std::min<uint32_t>(window.viewWidth, kWndPixelLimit)) - 1,
-                                int32_t(std::min<uint32_t>(window.viewHeight, kWndPixelLimit)) - 1};
+        const EcwPixelRect clip{0, 0, int32_t(std::min<uint32_t>(window.View().viewWidth, kWndPixelLimit)) - 1,
+                                int32_t(std::min<uint32_t>(window.View().viewHeight, kWndPixelLimit)) - 1};
         const int32_t w = upRight.x - lowLeft.x;
         const int32_t h = lowLeft.y - upRight.y;
         const ZvEcwFileInfo& info = image.Info();

@@ -100,7 +100,7 @@ void GripSquare(WndCanvas& canvas, const GripPens& pens, const WndPixel& at, int
 void GripShape(ZvWindow& window, WndCanvas& canvas, const GripPens& pens, const ZvGrip& grip)
 {
     const int32_t size = wndState().gripSize;
-    const WndPixel h = window.DrwToPixel(grip.GetHandlePoint(size, window.pixelSize));
+    const WndPixel h = window.DrwToPixel(grip.GetHandlePoint(size, window.View().pixelSize));
     if (grip.locked) {
         if (grip.gripKind == kGripPoint)
             GripSquare(canvas, pens, h, 2);
@@ -140,7 +140,7 @@ bool GripHostPaints(ZvWindow& window, WndCanvas& canvas, const ZvGrip& grip)
     p.window = window.Handle();
     p.deviceContext = static_cast<ApiHandle>(reinterpret_cast<uintptr_t>(canvas.NativeDc()));
     p.entity = grip.hostOwner;
-    const CGePoint h = grip.GetHandlePoint(wndState().gripSize, window.pixelSize);
+    const CGePoint h = grip.GetHandlePoint(wndState().gripSize, window.View().pixelSize);
     p.reals[0] = h.x;
     p.reals[1] = h.y;
     p.reals[2] = grip.base.x;
@@ -165,7 +165,8 @@ public:
     void Put(const CGePoint& point, int32_t n)
     {
         const WndPixel at = window.DrwToPixel(point);
-        if (at.x <= 0 || at.y <= 0 || at.x >= int64_t{window.viewWidth} || at.y >= int64_t{window.viewHeight})
+        if (at.x <= 0 || at.y <= 0 || at.x >= int64_t{window.View().viewWidth} ||
+            at.y >= int64_t{window.View().viewHeight})
             return;
         const int32_t s = wndState().gripSize + 2;
         canvas.PutText(at.x + s + 2, at.y - s - 2, yqFormatReal(n, 0, false, false, u'f', u'.'));

@@ -36,7 +36,7 @@ public:
     PtArrPainter(ZvWindow& view, WndCanvas& target, const ZvDbPtArray& points, const CGeXform* link)
         : window(view), canvas(target), array(points), xform(link)
     {
-        const double pixel = window.pixelSize;
+        const double pixel = window.View().pixelSize;
         if (array.ViewLimit10() > 0.0 && array.ViewLimit10() < pixel)
             skip = array.ViewLimit100() > 0.0 && array.ViewLimit100() < pixel ? kPtArrThin100 : kPtArrThin10;
         labels = array.TextViewLimit() > 0.0 && array.TextViewLimit() >= pixel;
@@ -55,7 +55,7 @@ private:
     {
         CGePoint at = item;
         geXformPoint(at, xform);
-        if (!PtArrInside(at, window.visible))
+        if (!PtArrInside(at, window.View().visible))
             return;
         if (skip > 0 && ++counter <= skip)
             return;
@@ -105,7 +105,7 @@ void wndPaintPtArray(ZvWindow& window, WndCanvas& canvas, ZvDbPtArray& array, in
             for (int32_t i = 0; i < grid.columns; ++i) {
                 const CGePointGridCell* cell = grid.Cell(i, j);
                 // Inside a reference the cells are not where the view is: none is left out.
-                if (cell && (xform || PtArrTouches(cell->rect, window.visible)))
+                if (cell && (xform || PtArrTouches(cell->rect, window.View().visible)))
                     painter.List(cell->points);
             }
     }

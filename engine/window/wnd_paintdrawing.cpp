@@ -145,7 +145,8 @@ void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
         return;
     const WndPaintLayers& layers = wndHooks().paint;
     if (layers.hasNeedlePlan && layers.hasNeedlePlan(window.block->Drawing()) && layers.captionBox) {
-        const WndPixel at{static_cast<int32_t>(window.viewWidth / 2) - kPaintNeedleCaptionLeft, kPaintNeedleCaptionTop};
+        const WndPixel at{static_cast<int32_t>(window.View().viewWidth / 2) - kPaintNeedleCaptionLeft,
+                          kPaintNeedleCaptionTop};
         layers.captionBox(window, canvas, kWndNeedlePlanCaption, at);
     }
     if (!layers.sliceCaption)

@@ -8,7 +8,7 @@
 #include <cmath>
 
 WndOffscreenScope::WndOffscreenScope(ZvWindow& lent)
-    : window(lent), view(static_cast<const WndViewState&>(lent)), offscreen(lent.offscreen), printing(lent.printing),
+    : window(lent), view(lent.View()), offscreen(lent.offscreen), printing(lent.printing),
       highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.block),
       blockView(lent.block ? lent.block->view : CGeRect{})
 {
@@ -18,7 +18,7 @@ WndOffscreenScope::WndOffscreenScope(ZvWindow& lent)
 WndOffscreenScope::~WndOffscreenScope()
 {
     window.FreeBlendSurface();
-    static_cast<WndViewState&>(window) = view;
+    window.PutView(view);
     if (block && window.block == block)
         block->view = blockView;
     window.highlightSel = highlight;

@@ -145,13 +145,13 @@ WndRulerSpec wndRulerSpecOf(const CBaseWnd& window, bool vertical)
     spec.vertical = vertical;
     spec.border = window.border;
     spec.tabStrip = window.tabs != nullptr;
-    spec.axis.pixelSize = window.pixelSize;
+    spec.axis.pixelSize = window.View().pixelSize;
     if (!vertical) {
         spec.width = window.outerWidth - kWndRulerWidth;
         spec.height = kWndRulerWidth;
-        spec.axis.first = window.visible.left;
-        spec.axis.last = window.visible.right;
-        spec.axis.reference = window.visible.left;
+        spec.axis.first = window.View().visible.left;
+        spec.axis.last = window.View().visible.right;
+        spec.axis.reference = window.View().visible.left;
         spec.axis.direction = 1;
         spec.axis.base = window.border ? 1 : 0;
         spec.axis.length = spec.width;
@@ -160,11 +160,11 @@ WndRulerSpec wndRulerSpecOf(const CBaseWnd& window, bool vertical)
     spec.width = kWndRulerWidth;
     spec.height = window.outerHeight - (spec.tabStrip ? kWndTabStripHeight : 0);
     const bool hScroll = (window.windowStyle & kWndWsHScroll) != 0;
-    const int64_t row = int64_t{spec.height} - window.viewHeight - (hScroll ? kWndRulerHScrollHeight : 0) -
+    const int64_t row = int64_t{spec.height} - window.View().viewHeight - (hScroll ? kWndRulerHScrollHeight : 0) -
                         (window.border ? 1 : 0);
-    spec.axis.first = window.visible.bottom;
-    spec.axis.last = window.visible.top;
-    spec.axis.reference = window.visible.top;
+    spec.axis.first = window.View().visible.bottom;
+    spec.axis.last = window.View().visible.top;
+    spec.axis.reference = window.View().visible.top;
     spec.axis.direction = -1;
     spec.axis.base = wndHeldTrunc(static_cast<double>(row));
     spec.axis.length = spec.height;

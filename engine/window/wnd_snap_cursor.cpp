@@ -67,9 +67,10 @@ void CursorDot(WndCanvas& canvas, const WndPixel& at, YqColour colour)
 
 bool CursorInClient(const CBaseWnd& window, int32_t x, int32_t y)
 {
-    const int64_t left = window.originX;
-    const int64_t top = window.originY;
-    return x >= left && x < left + int64_t{window.viewWidth} && y >= top && y < top + int64_t{window.viewHeight};
+    const int64_t left = window.View().originX;
+    const int64_t top = window.View().originY;
+    return x >= left && x < left + int64_t{window.View().viewWidth} && y >= top &&
+           y < top + int64_t{window.View().viewHeight};
 }
 
 // The host's cursor event, the canvas its paint target meanwhile; its return code.
@@ -199,8 +200,8 @@ void wndDrawTrackLine(const CBaseWnd& window, WndCanvas& canvas, const CGePoint&
     const double length = std::hypot(dx, dy);
     if (!(length > 0.0))
         return;
-    const double diagonal =
-        std::hypot(window.visible.right - window.visible.left, window.visible.top - window.visible.bottom);
+    const double diagonal = std::hypot(window.View().visible.right - window.View().visible.left,
+                                       window.View().visible.top - window.View().visible.bottom);
     const CGePoint beyond{tracked.x + dx / length * diagonal, tracked.y + dy / length * diagonal};
     wndDrawDottedSegment(window, canvas, base, beyond, colour);
 }

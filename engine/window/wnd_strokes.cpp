@@ -48,9 +48,10 @@ int32_t StrokeConvert(const CBaseWnd& window, WndCanvas& canvas, const CItemPlin
 
 bool StrokeOnScreen(const CBaseWnd& window, const WndPixel& p)
 {
-    const int64_t x = int64_t{p.x} - window.originX;
-    const int64_t y = int64_t{p.y} - window.originY;
-    return x >= 0 && y >= 0 && x < static_cast<int64_t>(window.viewWidth) && y < static_cast<int64_t>(window.viewHeight);
+    const int64_t x = int64_t{p.x} - window.View().originX;
+    const int64_t y = int64_t{p.y} - window.View().originY;
+    return x >= 0 && y >= 0 && x < static_cast<int64_t>(window.View().viewWidth) &&
+           y < static_cast<int64_t>(window.View().viewHeight);
 }
 
 void StrokePlus(WndCanvas& canvas, const WndPixel& p)

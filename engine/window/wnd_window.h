@@ -424,6 +424,26 @@ public:
     void OnEscape(bool esc) override;
     // True when the switch changed; the host hears of it.
     bool SetOrtho(bool on);
+    bool Ortho() const { return ortho; }
+
+    // The drawing aids in force (object snap, polar tracking, grid, rectangular snap): the
+    // drawing's records while a block is shown, else the window's own. Their setters check and
+    // report each change.
+    ZvOsnap& Osnap() { return *activeOsnap; }
+    const ZvOsnap& Osnap() const { return *activeOsnap; }
+    ZvPtrack& Ptrack() { return *activePtrack; }
+    const ZvPtrack& Ptrack() const { return *activePtrack; }
+    ZvGrid& Grid() { return *activeGrid; }
+    const ZvGrid& Grid() const { return *activeGrid; }
+    ZvRectSnap& RectSnap() { return *activeRectSnap; }
+    const ZvRectSnap& RectSnap() const { return *activeRectSnap; }
+    // The window's own records, kept while a block is shown.
+    const ZvOsnap& OwnOsnap() const { return ownOsnap; }
+    const ZvPtrack& OwnPtrack() const { return ownPtrack; }
+    const ZvGrid& OwnGrid() const { return ownGrid; }
+    const ZvRectSnap& OwnRectSnap() const { return ownRectSnap; }
+    // Points the active drawing-aid records at the window's own.
+    void UseOwnAids();
 
     // The block is being destroyed: a window showing it then shows no block, one remembering it
     // for in-place editing forgets it. Raises no event.
@@ -505,11 +525,15 @@ public:
     CGePoint hotGripPoint;
     // Counts the clears of the host grips, so that a walk firing events notices one.
     uint32_t hostGripEpoch = 0;
+
+private:
     // 7: the window's own drawing aids, used while no block is shown.
     ZvGrid ownGrid;
     ZvOsnap ownOsnap;
     ZvPtrack ownPtrack;
     ZvRectSnap ownRectSnap;
+
+public:
     // 8: the last snap point and its kind (a kOsnap* mode, 0 for none), and the pixel and kind
     // the cursor overlay drew last.
     CGePoint lastSnap;
@@ -550,13 +574,18 @@ public:
     WndTinProgress tinProgress;
     // 22: the Gerber viewer.
     std::unique_ptr<WndGerberViewer> gerber;
+
+private:
     // 23: the active drawing-aid records: the drawing's while a block is shown, else the own.
     ZvPtrack* activePtrack = nullptr;
     ZvOsnap* activeOsnap = nullptr;
     ZvGrid* activeGrid = nullptr;
     ZvRectSnap* activeRectSnap = nullptr;
-    // 24: switches, then the emulator run state (1 while an emulation runs).
+    // 24: the ortho mode, then the other switches and the emulator run state (1 while an
+    // emulation runs).
     bool ortho = false;
+
+public:
     bool showHidden = false;
     bool basePtMarker = true;
     bool stdBlockFrame = true;
@@ -587,8 +616,6 @@ public:
     CGePoint arcStartPoint;
 
 private:
-    // Points the active drawing-aid records at the window's own.
-    void UseOwnAids();
     // The window's commands join the command list here once the command registry exists.
     void RegisterWindowCommands();
 

@@ -152,7 +152,7 @@ TEST_F(ApiHostCmd, TheModesComeInOrderWithTheirFieldsAndTheHostKeepsTheLoopUntil
     EXPECT_DOUBLE_EQ(move->reals[1], movePoint.y);
     const CCmdSeen* snapMove = FirstOf(CAD_CCMD_SNAP);
     EXPECT_EQ(snapMove->ints[1], 0);
-    EXPECT_DOUBLE_EQ(snapMove->reals[2], wndState().pickBoxSize * w.pixelSize);
+    EXPECT_DOUBLE_EQ(snapMove->reals[2], wndState().pickBoxSize * w.View().pixelSize);
     // The rubber band the host drew during the move is in the overlay.
     const auto& overlay = Platform().lastOverlay;
     EXPECT_TRUE(std::any_of(overlay.begin(), overlay.end(), [](const WndCanvasOp& op) {

@@ -81,17 +81,17 @@ TEST_F(ApiLayerOrder, SwitchingALayerGivesTheWindowItsExtentsAnewUnlessOffLayers
     model->UpdateExtents(nullptr);
     ASSERT_EQ(zvWndExeCommand(window, CAD_CMD_LAYERORD, 0), 1);
     Window().RecalcExtents();
-    ASSERT_DOUBLE_EQ(Window().extents.right, 510.0);
+    ASSERT_DOUBLE_EQ(Window().View().extents.right, 510.0);
 
     // Counted: the extents stay.
     far->SetVisible(false);
-    EXPECT_DOUBLE_EQ(Window().extents.right, 510.0);
+    EXPECT_DOUBLE_EQ(Window().View().extents.right, 510.0);
     far->SetVisible(true);
     Drawing().extentsIncludeOffLayers = false;
     far->SetVisible(false);
-    EXPECT_DOUBLE_EQ(Window().extents.right, 10.0);
+    EXPECT_DOUBLE_EQ(Window().View().extents.right, 10.0);
     far->SetVisible(true);
-    EXPECT_DOUBLE_EQ(Window().extents.right, 510.0);
+    EXPECT_DOUBLE_EQ(Window().View().extents.right, 510.0);
 }
 
 } // namespace

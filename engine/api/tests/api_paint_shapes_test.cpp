@@ -5,6 +5,7 @@
 #include "engine/fonts/tests/fontbuilder.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_paint_objects.h"
@@ -44,10 +45,12 @@ protected:
     ApiPaintShapes() : window(MakeWindow())
     {
         // 100 x 100 drawing units at 0.25 units per pixel.
-        window->pixelSize = 0.25;
-        window->left = 0.0;
-        window->top = 100.0;
-        window->visible = CGeRect{0.0, 0.0, 100.0, 100.0};
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = 0.25;
+            v.left = 0.0;
+            v.top = 100.0;
+            v.visible = CGeRect{0.0, 0.0, 100.0, 100.0};
+        });
         hWnd = window->Handle();
         buffer = zvPaint_CreatePtbuf();
         mpgon = zvPaint_CreateMpgon();
@@ -78,7 +81,8 @@ protected:
         CGeRect box{1e300, 1e300, -1e300, -1e300};
         for (size_t i = from; i < canvas.ops.size(); ++i) {
             for (const WndPixel& p : canvas.ops[i].points) {
-                const CGePoint d{window->left + p.x * window->pixelSize, window->top - p.y * window->pixelSize};
+                const CGePoint d{window->View().left + p.x * window->View().pixelSize,
+                                 window->View().top - p.y * window->View().pixelSize};
                 box.left = std::min(box.left, d.x);
                 box.right = std::max(box.right, d.x);
                 box.bottom = std::min(box.bottom, d.y);

@@ -2,6 +2,7 @@
 // handles checked by kind and list, and what they draw on a recording canvas.
 #include "engine/api/api_startup.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_draw.h"
@@ -29,10 +30,12 @@ protected:
     ApiPaint() : window(MakeWindow())
     {
         // A view of 100 x 100 drawing units at 0.25 units per pixel.
-        window->pixelSize = 0.25;
-        window->left = 0.0;
-        window->top = 100.0;
-        window->visible = CGeRect{0.0, 0.0, 100.0, 100.0};
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = 0.25;
+            v.left = 0.0;
+            v.top = 100.0;
+            v.visible = CGeRect{0.0, 0.0, 100.0, 100.0};
+        });
         hWnd = window->Handle();
     }
     ~ApiPaint() override { wndPaintImagesFree(); }

@@ -99,16 +99,16 @@ TEST_F(ApiWindowCmd, ZoomExtentsTakesTheExtentsOfTheBlockAsItIsNow)
     ASSERT_NE(entAddLine(*model, {5000.0, 5000.0}, {6000.0, 7000.0}), nullptr);
     model->UpdateExtents();
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_PAGE, 0), 1);
-    EXPECT_GE(Window().extents.right, 6000.0);
+    EXPECT_GE(Window().View().extents.right, 6000.0);
 
     ASSERT_NE(entAddLine(*model, {-3000.0, -4000.0}, {0.0, 0.0}), nullptr);
     model->UpdateExtents();
     Window().ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_EXT, 0), 1);
-    EXPECT_LE(Window().visible.left, -3000.0);
-    EXPECT_LE(Window().visible.bottom, -4000.0);
-    EXPECT_GE(Window().visible.right, 6000.0);
-    EXPECT_GE(Window().visible.top, 7000.0);
+    EXPECT_LE(Window().View().visible.left, -3000.0);
+    EXPECT_LE(Window().View().visible.bottom, -4000.0);
+    EXPECT_GE(Window().View().visible.right, 6000.0);
+    EXPECT_GE(Window().View().visible.top, 7000.0);
 }
 
 TEST_F(ApiWindowCmd, AWindowWhoseCommandRunsIsNotDeletedUnderItsLoop)

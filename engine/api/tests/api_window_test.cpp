@@ -829,6 +829,19 @@ TEST_F(ApiWindow, ObjectSnapWritesReportAChange)
     EXPECT_EQ(eventLog().seen[1].payload.ints[1], 8);
 }
 
+TEST_F(ApiWindow, TheOrthoSwitchReportsAChangeOnly)
+{
+    dbGetEventRecord(CAD_EVENT_ORTHO)->SetProc(LoggingProc, 0, 0);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_ORTHO, 0), 1);
+    EXPECT_TRUE(eventLog().seen.empty()) << "unchanged";
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_ORTHO, 1), 1);
+    EXPECT_EQ(zvPropPutBool(hWnd, CAD_PROP_WND_ORTHO, 1), 1);
+    ASSERT_EQ(eventLog().seen.size(), 1u);
+    EXPECT_EQ(eventLog().seen[0].payload.window, hWnd);
+    EXPECT_EQ(eventLog().seen[0].payload.ints[0], 1);
+    EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_ORTHO), 1);
+}
+
 TEST_F(ApiWindow, TheAidsOfAShownDrawingAreTheDrawingsAndTheWindowKeepsItsOwn)
 {
     ASSERT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_GRIDDX, 2.0), 1);

@@ -144,7 +144,7 @@ protected:
         EXPECT_FALSE(all.back()->IsHidden());
         return all.back();
     }
-    double Tol() const { return window->pixelSize; }
+    double Tol() const { return window->View().pixelSize; }
 
     WndHooksScope hooksScope;
     CmdScriptedDialog<CmdTextEntryRecord> textEntry{kCmdTextEntryDialog};
@@ -170,7 +170,7 @@ TEST_F(CmdDims, LinearDimensionsTakeTheirOrientationAndIgnoreClicksTooClose)
         SCOPED_TRACE(c.what);
         ClickThen({20, 20});
         // Within ten pixels of the first point: ignored.
-        ClickThen({20 + 9 * window->pixelSize, 20 - 9 * window->pixelSize});
+        ClickThen({20 + 9 * window->View().pixelSize, 20 - 9 * window->View().pixelSize});
         ClickThen({60, 40});
         ClickThen({61, 41});
         ClickThen(c.text);
@@ -204,8 +204,8 @@ TEST_F(CmdDims, AlignedAndOrdinateDimensionsOneEntityPerRun)
         bool measuresX;
     };
     const Case cases[] = {
-        {"straight above: x", {50 + 5 * window->pixelSize, 90}, true},
-        {"level with it: y", {90, 50 - 5 * window->pixelSize}, false},
+        {"straight above: x", {50 + 5 * window->View().pixelSize, 90}, true},
+        {"level with it: y", {90, 50 - 5 * window->View().pixelSize}, false},
         {"elsewhere: the axis of the last run", {80, 80}, false},
     };
     for (const Case& c : cases) {
@@ -246,7 +246,7 @@ TEST_F(CmdDims, RadialAndDiametricPicksTakeCirclesAndArcsOnly)
         const size_t before = Entities().size();
         const uint64_t counter = drw.IdCounter();
         ClickThen(c.pick);
-        ClickThen({c.pick.x + 2 * window->pixelSize, c.pick.y});
+        ClickThen({c.pick.x + 2 * window->View().pixelSize, c.pick.y});
         ClickThen({50, 95});
         if (!c.centre) {
             EXPECT_TRUE(Run(c.command, 0));

@@ -40,7 +40,7 @@ TEST_F(CmdDrawPolylines, AClickSnappedToTheFirstVertexClosesThePolyline)
     ClickThen({50, 10});
     ClickThen({50, 50});
     // A pixel off the first vertex: the snap puts it there and closes.
-    SnapClickThen({10 + window->pixelSize, 10 - window->pixelSize});
+    SnapClickThen({10 + window->View().pixelSize, 10 - window->View().pixelSize});
     ASSERT_TRUE(Run(CAD_CMD_PLINE, 0));
     ASSERT_EQ(Entities().size(), 1u);
     const ZvDbPolyline* made = PolylineAt(0);

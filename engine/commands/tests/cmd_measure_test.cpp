@@ -119,9 +119,9 @@ TEST_F(CmdMeasure, DistLabelsSkipShortSegmentsButCountThem)
     ClickThen({61, 50});
     MenuThen(kDistMenuExit);
     ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
-    ASSERT_GT(1.0 / window->pixelSize, 0.0);
-    ASSERT_LT(1.0 / window->pixelSize, kMeasureLabelMinPixels);
-    ASSERT_GT(40.0 / window->pixelSize, kMeasureLabelMinPixels);
+    ASSERT_GT(1.0 / window->View().pixelSize, 0.0);
+    ASSERT_LT(1.0 / window->View().pixelSize, kMeasureLabelMinPixels);
+    ASSERT_GT(40.0 / window->View().pixelSize, kMeasureLabelMinPixels);
     const std::vector<std::u16string> texts = Painted(Dist());
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"40.0", u"  41.0  ", u"50.0", u"  91.0  "}));
     // While no command runs the window paints them.
@@ -211,17 +211,17 @@ TEST_F(CmdMeasure, ZoomShowsTheRectangleOfTwoCornersInEitherOrder)
                                                               {{20, 50}, {60, 30}}};
     for (const auto& [a, b] : corners) {
         window->ZoomRect({0, 0, 100, 100}, true);
-        const double before = window->pixelSize;
+        const double before = window->View().pixelSize;
         ClickThen(a);
         ClickThen(b);
         ASSERT_TRUE(RunFresh(CAD_CMD_ZOOM_WIN, 0));
-        EXPECT_LT(window->pixelSize, before);
-        const CGePoint centre = window->PixelToDrw(static_cast<int32_t>(window->viewWidth / 2),
-                                                   static_cast<int32_t>(window->viewHeight / 2));
-        EXPECT_NEAR(centre.x, 40.0, 2 * window->pixelSize);
-        EXPECT_NEAR(centre.y, 40.0, 2 * window->pixelSize);
+        EXPECT_LT(window->View().pixelSize, before);
+        const CGePoint centre = window->PixelToDrw(static_cast<int32_t>(window->View().viewWidth / 2),
+                                                   static_cast<int32_t>(window->View().viewHeight / 2));
+        EXPECT_NEAR(centre.x, 40.0, 2 * window->View().pixelSize);
+        EXPECT_NEAR(centre.y, 40.0, 2 * window->View().pixelSize);
         EXPECT_TRUE(window->ZoomPrevious());
-        EXPECT_DOUBLE_EQ(window->pixelSize, before);
+        EXPECT_DOUBLE_EQ(window->View().pixelSize, before);
     }
 }
 

@@ -70,8 +70,8 @@ TEST_F(CmdPrint, TheDialogsAnswerPrintsPreviewsOrEnds)
         if (c.preview) {
             CGeRect paper;
             wndPreviewPaperRect(window->printParams.params, paper);
-            EXPECT_LE(window->visible.left, paper.left + 1e-9);
-            EXPECT_GE(window->visible.top, paper.top - 1e-9);
+            EXPECT_LE(window->View().visible.left, paper.left + 1e-9);
+            EXPECT_GE(window->View().visible.top, paper.top - 1e-9);
             EXPECT_NEAR(window->printParams.params.rect.right, 80.0, 1e-12) << "the dialog's area is kept";
         }
     }

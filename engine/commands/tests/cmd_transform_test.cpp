@@ -783,7 +783,7 @@ TEST_F(TransformCommands, TheLastStepsShowTheSelectionWhereTheClickWouldLeaveItA
         {"mirror", CAD_CMD_MIRROR, 0, {u"0,0"}, {0, 10}, {-10, 0}, {-20, 0}, u" 2: 0.0, 10.0 "},
         {"copy mirrored", CAD_CMD_COPY, kCopyMirror, {u"0,0"}, {0, 10}, {-10, 0}, {-20, 0}, u" 2: 0.0, 10.0 "},
     };
-    const double tolerance = 2 * window->pixelSize;
+    const double tolerance = 2 * window->View().pixelSize;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model->SelectEnt(*line, true);
@@ -896,7 +896,7 @@ TEST_F(CopyArrays, ThePickStepsPreviewTheArraysFramesAsThePickWouldMakeThem)
             WndRecordingCanvas canvas(400, 300);
             copy->OnMouseMove(canvas, c.cursor, window->DrwToPixel(c.cursor), false, false, 0x0000FF);
             const std::vector<std::vector<CGePoint>> frames = DottedFrames(*window, canvas);
-            const double tolerance = 2 * window->pixelSize;
+            const double tolerance = 2 * window->View().pixelSize;
             if (!c.centres.empty()) {
                 ASSERT_EQ(frames.size(), c.centres.size());
                 for (size_t i = 0; i < frames.size(); ++i) {

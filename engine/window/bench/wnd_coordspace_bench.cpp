@@ -13,7 +13,7 @@ void CoordSpaceDrwToPixel(benchmark::State& state)
 {
     CCoordSpace view;
     view.SetWindowRect(0, 0, 1920, 1080, false);
-    view.minPixelSize = 1e-9;
+    view.StoreMinPixelSize(1e-9);
     view.ZoomRect({0.0, 0.0, 1920e-6, 1080e-6}, true);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> spread(-1000.0, 1000.0);

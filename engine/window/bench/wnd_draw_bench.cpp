@@ -28,12 +28,14 @@ public:
 std::unique_ptr<CBaseWnd> DrawBenchWindow()
 {
     auto window = std::make_unique<CBaseWnd>(nullptr, 0, 0, 1920, 1080, 0, nullptr);
-    window->viewWidth = 1920;
-    window->viewHeight = 1080;
-    window->pixelSize = 0.01;
-    window->left = 0.0;
-    window->top = 10.8;
-    window->visible = {0.0, 0.0, 19.2, 10.8};
+    WndViewState view = window->View();
+    view.viewWidth = 1920;
+    view.viewHeight = 1080;
+    view.pixelSize = 0.01;
+    view.left = 0.0;
+    view.top = 10.8;
+    view.visible = {0.0, 0.0, 19.2, 10.8};
+    window->PutView(view);
     return window;
 }
 

@@ -117,7 +117,7 @@ void PtArrBenchPaint(benchmark::State& state)
         scene.window->ZoomRect({0.0, 0.0, 100.0, 56.0}, true);
     else
         scene.window->ZoomRect({-1.0, -1.0, kPtArrBenchSide + 1.0, kPtArrBenchSide + 1.0}, true);
-    const double pixel = scene.window->pixelSize;
+    const double pixel = scene.window->View().pixelSize;
     array.SetViewLimit100(0.0);
     array.SetViewLimit10(0.0);
     array.SetTextViewLimit(thinning < 0 ? pixel * 2.0 : 0.0);

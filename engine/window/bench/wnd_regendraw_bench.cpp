@@ -44,7 +44,7 @@ int64_t RegenBenchFill(ZvWindow& window)
 {
     CRegenBuffer& buffer = window.regen;
     buffer.Reset();
-    const CGeRect& v = window.visible;
+    const CGeRect& v = window.View().visible;
     const double w = v.right - v.left;
     const double h = v.top - v.bottom;
     for (uint32_t i = 0;; ++i) {

@@ -77,7 +77,7 @@ struct SelectBenchScene {
 void SnapMouseMoveWithEveryMode(benchmark::State& state)
 {
     SelectBenchScene scene(state.range(0));
-    ZvOsnap& osnap = *scene.window->activeOsnap;
+    ZvOsnap& osnap = scene.window->Osnap();
     osnap.modes = kOsnapAll;
     osnap.running = true;
     // As while a command that takes points runs: object snap applies.
@@ -97,7 +97,7 @@ void SnapMouseMoveWithEveryMode(benchmark::State& state)
 void PickSelectOneLine(benchmark::State& state)
 {
     SelectBenchScene scene(state.range(0));
-    const double half = 3.0 * scene.window->pixelSize;
+    const double half = 3.0 * scene.window->View().pixelSize;
     int64_t i = 0;
     int64_t hits = 0;
     for (auto _ : state) {

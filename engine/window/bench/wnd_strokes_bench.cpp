@@ -45,11 +45,13 @@ void StrokesRun(benchmark::State& state, bool dashed)
 {
     ZvWindow window(nullptr, nullptr, 0, 0, 1000, 1000, 0);
     window.frozen = kWndNotFrozen;
-    window.viewWidth = 1000;
-    window.viewHeight = 1000;
-    window.pixelSize = 0.1;
-    window.left = 0.0;
-    window.top = 100.0;
+    WndViewState view = window.View();
+    view.viewWidth = 1000;
+    view.viewHeight = 1000;
+    view.pixelSize = 0.1;
+    view.left = 0.0;
+    view.top = 100.0;
+    window.PutView(view);
     CYqList items;
     StrokesWave(items, state.range(0));
     ZvDbDrawing drawing;

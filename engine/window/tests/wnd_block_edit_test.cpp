@@ -131,7 +131,7 @@ TEST_F(WndBlockEdit, AnUnmovedBasePointAsksNothingAndTheEditorGoesBackWhereItCam
     // Editing a block from inside the editor keeps the first block to go back to.
     ASSERT_TRUE(wnd->EditBlockInPlace(inner));
     EXPECT_EQ(wnd->prevBlock, layout);
-    EXPECT_EQ(wnd->historyCount, 0u);
+    EXPECT_EQ(wnd->View().historyCount, 0u);
     ASSERT_TRUE(wnd->CloseBlockEditor());
     EXPECT_TRUE(answers.Questions().empty());
     EXPECT_EQ(wnd->block, layout);

@@ -17,17 +17,17 @@ TEST_F(WndBlockPages, LayoutAndModelSpaceEachGetTheirViewBack)
     ZvDbBlock* layout = Layout();
     ASSERT_TRUE(wnd->SetBlock(model, false));
     ASSERT_TRUE(wnd->ZoomRect({100, 100, 200, 200}, true));
-    const CGeRect modelView = wnd->visible;
+    const CGeRect modelView = wnd->View().visible;
 
     ASSERT_TRUE(wnd->SetBlock(layout, false));
     ASSERT_TRUE(wnd->ZoomRect({10, 10, 30, 30}, true));
-    const CGeRect layoutView = wnd->visible;
+    const CGeRect layoutView = wnd->View().visible;
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(wnd->SetBlock(model, false));
-        wndBlockExpectRect(wnd->visible, modelView);
+        wndBlockExpectRect(wnd->View().visible, modelView);
         ASSERT_TRUE(wnd->SetBlock(layout, false));
-        wndBlockExpectRect(wnd->visible, layoutView);
+        wndBlockExpectRect(wnd->View().visible, layoutView);
     }
 }
 
@@ -56,10 +56,10 @@ TEST_F(WndBlockPages, AModelSpaceWithLimitsStillGetsItsViewBack)
     Line(*model, {0, 0}, {1000, 1000});
     ASSERT_TRUE(wnd->SetBlock(model, false));
     ASSERT_TRUE(wnd->ZoomRect({100, 100, 200, 200}, true));
-    const CGeRect modelView = wnd->visible;
+    const CGeRect modelView = wnd->View().visible;
     ASSERT_TRUE(wnd->SetBlock(Layout(), false));
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    wndBlockExpectRect(wnd->visible, modelView);
+    wndBlockExpectRect(wnd->View().visible, modelView);
 }
 
 TEST_F(WndBlockPages, PageCommandsWalkModelSpaceAndTheLiveLayouts)
@@ -112,16 +112,16 @@ TEST_F(WndBlockPages, ZoomSelectionShowsTheSelectionHalfAsLargeAgainAboutItsCent
     ZvDbLine* picked = Line(*model, {10, 10}, {40, 20});
     Line(*model, {500, 500}, {900, 900});
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    const CGeRect before = wnd->visible;
+    const CGeRect before = wnd->View().visible;
     EXPECT_FALSE(wnd->ZoomSelection());
-    wndBlockExpectRect(wnd->visible, before, 0.0);
+    wndBlockExpectRect(wnd->View().visible, before, 0.0);
 
     ASSERT_TRUE(model->Selection().SetEntity(*picked, true));
     ASSERT_TRUE(wnd->ZoomSelection());
-    wndBlockExpectRect(wnd->requested, {2.5, 7.5, 47.5, 22.5});
+    wndBlockExpectRect(wnd->View().requested, {2.5, 7.5, 47.5, 22.5});
     // The wider side fills the square view: 45 units across 500 pixels, centred on (25, 15).
-    EXPECT_DOUBLE_EQ(wnd->pixelSize, 45.0 / kWndBlockTestSize);
-    wndBlockExpectRect(wnd->visible, {2.5, -7.5, 47.5, 37.5});
+    EXPECT_DOUBLE_EQ(wnd->View().pixelSize, 45.0 / kWndBlockTestSize);
+    wndBlockExpectRect(wnd->View().visible, {2.5, -7.5, 47.5, 37.5});
 
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_FALSE(wnd->ZoomSelection());
@@ -150,9 +150,11 @@ TEST_F(WndBlockPages, ZoomSelectionCentresAnySelectionWithRoomAroundIt)
         const double width = expected.right - expected.left;
         const double height = expected.top - expected.bottom;
         const double tolerance = 1e-9 * (1.0 + std::max(width, height));
-        EXPECT_NEAR((wnd->visible.left + wnd->visible.right) / 2, (expected.left + expected.right) / 2, tolerance);
-        EXPECT_NEAR((wnd->visible.bottom + wnd->visible.top) / 2, (expected.bottom + expected.top) / 2, tolerance);
-        EXPECT_NEAR(wnd->pixelSize, 1.5 * std::max(width, height) / kWndBlockTestSize, tolerance) << round;
+        EXPECT_NEAR((wnd->View().visible.left + wnd->View().visible.right) / 2, (expected.left + expected.right) / 2,
+                    tolerance);
+        EXPECT_NEAR((wnd->View().visible.bottom + wnd->View().visible.top) / 2, (expected.bottom + expected.top) / 2,
+                    tolerance);
+        EXPECT_NEAR(wnd->View().pixelSize, 1.5 * std::max(width, height) / kWndBlockTestSize, tolerance) << round;
     }
 }
 

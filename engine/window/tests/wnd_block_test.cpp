@@ -55,7 +55,7 @@ TEST_F(WndBlock, ShowingABlockTellsTheHostItsExtentsTheBlockAndTheLayers)
     EXPECT_EQ(extents->payload.block, model->Handle());
     EXPECT_EQ(extents->payload.drawing, drw.Handle());
     EXPECT_EQ(extents->payload.reals, (std::array<double, kEventValues>{10, 20, 110, 70, 0, 0}));
-    wndBlockExpectRect(wnd->extents, {10, 20, 110, 70});
+    wndBlockExpectRect(wnd->View().extents, {10, 20, 110, 70});
     // The extents come before the block is announced, and the layers after it.
     EXPECT_LT(std::find(kinds.begin(), kinds.end(), kEventExtents) - kinds.begin(),
               std::find(kinds.begin(), kinds.end(), kEventViewBlock) - kinds.begin());
@@ -84,13 +84,13 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
     Line(*model, {0, 0}, {200, 100});
     ASSERT_TRUE(wnd->SetBlock(model, false));
     ASSERT_TRUE(wnd->ZoomRect({20, 20, 40, 40}, true));
-    const CGeRect before = wnd->visible;
+    const CGeRect before = wnd->View().visible;
     drw.settings.backColorModel = 0x123456;
     drw.settings.cursorColorModel = 0x010203;
     drw.settings.foreColorModel = 0x0A0B0C;
     drw.settings.gripFillColor = 0x111111;
     drw.settings.gripBorderColor = 0x222222;
-    wnd->activeGrid = &wnd->ownGrid;
+    wnd->UseOwnAids();
     Listen(kEventViewBlock);
 
     ASSERT_TRUE(wnd->SetBlock(model, true));
@@ -99,8 +99,8 @@ TEST_F(WndBlock, TheSameBlockAgainRefreshesColoursAndAidsWithoutMovingTheView)
     EXPECT_EQ(wnd->ColorFore(), 0x0A0B0Cu);
     EXPECT_EQ(wndState().block.gripColorFill, 0x111111u);
     EXPECT_EQ(wndState().block.gripColorBorder, 0x222222u);
-    EXPECT_EQ(wnd->activeGrid, &drw.grid);
-    wndBlockExpectRect(wnd->visible, before, 0.0);
+    EXPECT_EQ(&wnd->Grid(), &drw.grid);
+    wndBlockExpectRect(wnd->View().visible, before, 0.0);
     EXPECT_TRUE(Seen().empty());
 }
 
@@ -137,9 +137,9 @@ TEST_F(WndBlock, TheWindowTakesColoursPageAndPrintParametersByKindOfBlock)
         EXPECT_EQ(wnd->ColorFore(), c.fore) << c.what;
         EXPECT_EQ(wnd->PaperColor1(), c.paper) << c.what;
         EXPECT_EQ(wnd->PaperColor2(), c.paper) << c.what;
-        EXPECT_EQ(yqRectIsSet(wnd->pageRect), c.page) << c.what;
+        EXPECT_EQ(yqRectIsSet(wnd->View().pageRect), c.page) << c.what;
         if (c.page)
-            wndBlockExpectRect(wnd->pageRect, layout->Page()->GetPaperRect());
+            wndBlockExpectRect(wnd->View().pageRect, layout->Page()->GetPaperRect());
         EXPECT_EQ(wnd->printParams.present, c.print) << c.what;
         if (c.print) {
             EXPECT_EQ(wnd->printParams.params.copies, c.shown->Page()->PrintParams().copies) << c.what;
@@ -164,9 +164,9 @@ TEST_F(WndBlock, DrawingValuesAreTakenOnlyWhereTheyHold)
     ASSERT_TRUE(wnd->SetBlock(model, false));
     EXPECT_EQ(wnd->lwMode, 0);
     EXPECT_EQ(wnd->lwScale, 0.5);
-    EXPECT_EQ(wnd->minPixelSize, 0.01);
-    wndBlockExpectRect(wnd->limits, {0, 0, 200, 100}, 0.0);
-    EXPECT_DOUBLE_EQ(wnd->maxPixelSize, 200.0 / kWndBlockTestSize);
+    EXPECT_EQ(wnd->View().minPixelSize, 0.01);
+    wndBlockExpectRect(wnd->View().limits, {0, 0, 200, 100}, 0.0);
+    EXPECT_DOUBLE_EQ(wnd->View().maxPixelSize, 200.0 / kWndBlockTestSize);
     EXPECT_EQ(wnd->emuSpeed, 50.0);
     EXPECT_TRUE(wnd->travel.base);
     EXPECT_EQ(wnd->travel.basePoint, (CGePoint{3, 4}));
@@ -177,34 +177,34 @@ TEST_F(WndBlock, DrawingValuesAreTakenOnlyWhereTheyHold)
     drw.minPixelSize = 1e-7;
     wnd->clipEditMode = true;
     wnd->UpdateFromBlock(layout);
-    EXPECT_FALSE(yqRectIsSet(wnd->limits));
-    EXPECT_EQ(wnd->maxPixelSize, 0.0);
-    EXPECT_EQ(wnd->minPixelSize, 0.01);
+    EXPECT_FALSE(yqRectIsSet(wnd->View().limits));
+    EXPECT_EQ(wnd->View().maxPixelSize, 0.0);
+    EXPECT_EQ(wnd->View().minPixelSize, 0.01);
     EXPECT_FALSE(wnd->clipEditMode);
     EXPECT_FALSE(wnd->alphaBlend);
 
     drw.maxViewOn = false;
     wnd->UpdateFromBlock(nullptr);
-    EXPECT_FALSE(yqRectIsSet(wnd->limits));
+    EXPECT_FALSE(yqRectIsSet(wnd->View().limits));
 }
 
 TEST_F(WndBlock, TheOwnDrawingAidsServeOnlyWhileNoBlockIsShown)
 {
     const auto own = [this] {
-        return wnd->activeGrid == &wnd->ownGrid && wnd->activeOsnap == &wnd->ownOsnap &&
-               wnd->activePtrack == &wnd->ownPtrack && wnd->activeRectSnap == &wnd->ownRectSnap;
+        return &wnd->Grid() == &wnd->OwnGrid() && &wnd->Osnap() == &wnd->OwnOsnap() &&
+               &wnd->Ptrack() == &wnd->OwnPtrack() && &wnd->RectSnap() == &wnd->OwnRectSnap();
     };
     EXPECT_TRUE(own());
-    wnd->activeGrid->stepX = 7.0;
+    wnd->Grid().stepX = 7.0;
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    EXPECT_EQ(wnd->activeGrid, &drw.grid);
-    EXPECT_EQ(wnd->activeOsnap, &drw.osnap);
-    EXPECT_EQ(wnd->activePtrack, &drw.ptrack);
-    EXPECT_EQ(wnd->activeRectSnap, &drw.limits);
+    EXPECT_EQ(&wnd->Grid(), &drw.grid);
+    EXPECT_EQ(&wnd->Osnap(), &drw.osnap);
+    EXPECT_EQ(&wnd->Ptrack(), &drw.ptrack);
+    EXPECT_EQ(&wnd->RectSnap(), &drw.limits);
     EXPECT_EQ(drw.grid.stepX, 1.0);
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_TRUE(own());
-    EXPECT_EQ(wnd->ownGrid.stepX, 7.0);
+    EXPECT_EQ(wnd->OwnGrid().stepX, 7.0);
 }
 
 TEST_F(WndBlock, TheTerrainJoinsTheExtentsOnlyWhileValidAndSwitchedOn)
@@ -228,7 +228,7 @@ TEST_F(WndBlock, TheTerrainJoinsTheExtentsOnlyWhileValidAndSwitchedOn)
         terrain.validity = c.validity;
         Forget();
         wnd->SetExtents(model->extents, true);
-        wndBlockExpectRect(wnd->extents, c.expected, 0.0);
+        wndBlockExpectRect(wnd->View().extents, c.expected, 0.0);
         ASSERT_EQ(Seen().size(), 1u);
         EXPECT_EQ(Seen()[0].payload.reals[0], c.expected.left);
         EXPECT_EQ(Seen()[0].payload.reals[3], c.expected.top);
@@ -246,28 +246,28 @@ TEST_F(WndBlock, WithTheTerrainShownNewEntitiesChangeTheExtentsOnlyOnceItIsSwitc
     wnd->tinInExtents = true;
     ZvDbBlock* empty = drw.Blocks().AddBlock(u"empty");
     ASSERT_TRUE(wnd->SetBlock(empty, false));
-    wnd->extents = {};
+    wnd->StoreExtents({});
     wnd->RecalcExtents();
-    wndBlockExpectRect(wnd->extents, terrain.extents, 0.0);
+    wndBlockExpectRect(wnd->View().extents, terrain.extents, 0.0);
 
     Line(*model, {10, 20}, {110, 70});
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    wndBlockExpectRect(wnd->extents, {-50, -40, 110, 70}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {-50, -40, 110, 70}, 0.0);
     Line(*model, {300, 300}, {400, 400});
     wnd->RecalcExtents();
-    wndBlockExpectRect(wnd->extents, {-50, -40, 110, 70}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {-50, -40, 110, 70}, 0.0);
     wnd->tinInExtents = false;
     wnd->RecalcExtents();
-    wndBlockExpectRect(wnd->extents, {10, 20, 400, 400}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {10, 20, 400, 400}, 0.0);
 
     // Without terrain an empty block changes nothing; without a block nothing either.
     ASSERT_TRUE(wnd->SetBlock(empty, false));
-    wnd->extents = {1, 1, 2, 2};
+    wnd->StoreExtents({1, 1, 2, 2});
     wnd->RecalcExtents();
-    wndBlockExpectRect(wnd->extents, {1, 1, 2, 2}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {1, 1, 2, 2}, 0.0);
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     wnd->RecalcExtents();
-    wndBlockExpectRect(wnd->extents, {1, 1, 2, 2}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {1, 1, 2, 2}, 0.0);
 }
 
 TEST_F(WndBlock, TheGerberLayersJoinTheExtents)
@@ -277,15 +277,15 @@ TEST_F(WndBlock, TheGerberLayersJoinTheExtents)
     wnd->gerber->extents = {0, 0, 500, 10};
     ASSERT_TRUE(wnd->SetBlock(model, false));
     wnd->UpdateFromBlock(nullptr);
-    wndBlockExpectRect(wnd->extents, {0, 0, 500, 70}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {0, 0, 500, 70}, 0.0);
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
-    wnd->extents = {};
+    wnd->StoreExtents({});
     wnd->UpdateFromBlock(nullptr);
-    wndBlockExpectRect(wnd->extents, {0, 0, 500, 10}, 0.0);
+    wndBlockExpectRect(wnd->View().extents, {0, 0, 500, 10}, 0.0);
     wnd->gerber->layerCount = 0;
-    wnd->extents = {};
+    wnd->StoreExtents({});
     wnd->UpdateFromBlock(nullptr);
-    EXPECT_FALSE(yqRectIsSet(wnd->extents));
+    EXPECT_FALSE(yqRectIsSet(wnd->View().extents));
 }
 
 TEST_F(WndBlock, TheExternalReferenceWatchRunsWhileABlockIsShownAndTheCheckIsOn)

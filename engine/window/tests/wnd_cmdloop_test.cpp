@@ -215,15 +215,15 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
         AddCmd(*window, kLoopLine, true);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
         c.arrange(*window);
-        const CGeRect visible = window->visible;
-        const uint32_t history = window->historyCount;
+        const CGeRect visible = window->View().visible;
+        const uint32_t history = window->View().historyCount;
         EXPECT_FALSE(window->ExeCommand(c.id, 0));
         EXPECT_TRUE(log.empty());
         EXPECT_EQ(window->currentCmd, nullptr);
         EXPECT_EQ(window->recentCmds[0], 0);
-        EXPECT_EQ(window->visible.left, visible.left);
-        EXPECT_EQ(window->visible.right, visible.right);
-        EXPECT_EQ(window->historyCount, history);
+        EXPECT_EQ(window->View().visible.left, visible.left);
+        EXPECT_EQ(window->View().visible.right, visible.right);
+        EXPECT_EQ(window->View().historyCount, history);
         EXPECT_EQ(pump->pumped, 0);
         EXPECT_EQ(window->magnifier.zoomIndex, WndMagnifierWindow{}.zoomIndex);
         EXPECT_EQ(answers.PendingAnswers(), 0u);
@@ -378,11 +378,11 @@ TEST_F(WndCmdLoop, ViewCommandsMoveTheViewAndPushTheHistoryExceptPrevious)
         window->ZoomRect({0.0, 0.0, 400.0, 300.0}, true);
         window->PushZoomHistory(kWndZoomTagCommand);
         window->ZoomRect({100.0, 100.0, 140.0, 130.0}, true);
-        const CGeRect before = window->visible;
-        const uint32_t history = window->historyCount;
+        const CGeRect before = window->View().visible;
+        const uint32_t history = window->View().historyCount;
         EXPECT_TRUE(window->ExeCommand(c.id, 0));
-        const CGeRect after = window->visible;
-        EXPECT_EQ(static_cast<int64_t>(window->historyCount) - history, c.historyChange);
+        const CGeRect after = window->View().visible;
+        EXPECT_EQ(static_cast<int64_t>(window->View().historyCount) - history, c.historyChange);
         EXPECT_TRUE(log.empty());
         const double w0 = before.right - before.left;
         const double h0 = before.top - before.bottom;
@@ -399,12 +399,12 @@ TEST_F(WndCmdLoop, ViewCommandsMoveTheViewAndPushTheHistoryExceptPrevious)
 TEST_F(WndCmdLoop, ZoomExtentsShowsTheExtentsWithoutACommandObject)
 {
     auto window = MakeLoopWindow();
-    window->extents = {-500.0, -200.0, 500.0, 200.0};
+    window->StoreExtents({-500.0, -200.0, 500.0, 200.0});
     window->ZoomRect({0.0, 0.0, 10.0, 10.0}, true);
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_ZOOM_EXT, 0));
-    EXPECT_LE(window->visible.left, -500.0);
-    EXPECT_GE(window->visible.right, 500.0);
-    EXPECT_EQ(window->historyCount, 1u);
+    EXPECT_LE(window->View().visible.left, -500.0);
+    EXPECT_GE(window->View().visible.right, 500.0);
+    EXPECT_EQ(window->View().historyCount, 1u);
     EXPECT_EQ(window->currentCmd, nullptr);
 }
 

@@ -37,9 +37,9 @@ TEST_F(CoordSpaceHistory, ARunOfOneTagMakesOneEntry)
             space.PushZoomHistory(tag);
             space.Pan(1.0, 0.0);
         }
-        EXPECT_EQ(space.historyCount, c.entries);
+        EXPECT_EQ(space.View().historyCount, c.entries);
         EXPECT_EQ(wndState().zoomHistoryTag, c.tags.back());
-        EXPECT_TRUE(sameCoordRect(space.history[0], {0.0, 0.0, 100.0, 100.0}));
+        EXPECT_TRUE(sameCoordRect(space.View().history[0], {0.0, 0.0, 100.0, 100.0}));
     }
 }
 
@@ -47,14 +47,14 @@ TEST_F(CoordSpaceHistory, AnUnchangedViewAndTheMagnifierViewAddNothing)
 {
     view.PushZoomHistory(kWndZoomTagCommand);
     view.PushZoomHistory(kWndZoomTagCommand);
-    EXPECT_EQ(view.historyCount, 1u);
+    EXPECT_EQ(view.View().historyCount, 1u);
     view.PushZoomHistory(kWndZoomTagWheel);
-    EXPECT_EQ(view.historyCount, 1u) << "a new tag, but the same view";
+    EXPECT_EQ(view.View().historyCount, 1u) << "a new tag, but the same view";
 
     ASSERT_TRUE(view.MagnifierOn(2.0, nullptr));
     view.PushZoomHistory(kWndZoomTagCommand);
     view.PushZoomHistory(kWndZoomTagHScroll);
-    EXPECT_EQ(view.historyCount, 1u);
+    EXPECT_EQ(view.View().historyCount, 1u);
     EXPECT_EQ(wndState().zoomHistoryTag, kWndZoomTagWheel) << "the magnifier view leaves the tag alone";
     ASSERT_TRUE(view.MagnifierOff());
 }
@@ -69,35 +69,35 @@ TEST_F(CoordSpaceHistory, TheRememberedTagIsOneForEveryWindow)
     view.Pan(5.0, 0.0);
 
     view.PushZoomHistory(kWndZoomTagWheel);
-    EXPECT_EQ(view.historyCount, 2u);
+    EXPECT_EQ(view.View().historyCount, 2u);
     other.PushZoomHistory(kWndZoomTagWheel);
-    EXPECT_EQ(other.historyCount, 1u) << "the wheel run began in the other window";
+    EXPECT_EQ(other.View().historyCount, 1u) << "the wheel run began in the other window";
 
     // An empty history takes the first view whatever the remembered tag.
     CountingCoordSpace fresh;
     fresh.PushZoomHistory(kWndZoomTagWheel);
-    EXPECT_EQ(fresh.historyCount, 1u);
+    EXPECT_EQ(fresh.View().historyCount, 1u);
 }
 
 TEST_F(CoordSpaceHistory, TheOldestEntryIsDroppedAndZoomPreviousGoesBackNewestFirst)
 {
     std::vector<CGeRect> pushed;
     for (int i = 0; i < 51; ++i) {
-        pushed.push_back(view.visible);
+        pushed.push_back(view.View().visible);
         view.PushZoomHistory(kWndZoomTagCommand);
         view.Pan(1.0, 2.0);
     }
-    ASSERT_EQ(view.historyCount, kWndZoomHistoryMax);
-    EXPECT_TRUE(sameCoordRect(view.history[0], pushed[1])) << "the first view is dropped";
-    EXPECT_TRUE(sameCoordRect(view.history[kWndZoomHistoryMax - 1], pushed[50]));
+    ASSERT_EQ(view.View().historyCount, kWndZoomHistoryMax);
+    EXPECT_TRUE(sameCoordRect(view.View().history[0], pushed[1])) << "the first view is dropped";
+    EXPECT_TRUE(sameCoordRect(view.View().history[kWndZoomHistoryMax - 1], pushed[50]));
 
     for (size_t i = 0; i < kWndZoomHistoryMax; ++i) {
         view.viewChanges = 0;
         ASSERT_TRUE(view.ZoomPrevious()) << i;
         EXPECT_EQ(view.viewChanges, 1);
-        expectRectNear(view.visible, pushed[50 - i], 1e-9);
+        expectRectNear(view.View().visible, pushed[50 - i], 1e-9);
     }
-    EXPECT_EQ(view.historyCount, 0u);
+    EXPECT_EQ(view.View().historyCount, 0u);
     EXPECT_FALSE(view.ZoomPrevious()) << "the 51st";
-    expectRectNear(view.visible, pushed[1], 1e-9);
+    expectRectNear(view.View().visible, pushed[1], 1e-9);
 }

@@ -40,19 +40,19 @@ TEST(CoordSpaceProperty, TheViewContainsTheRequestedRectangleAndConversionsRound
         ASSERT_TRUE(space.SetWindowRect(v.originX, v.originY, v.width, v.height, false));
         ASSERT_TRUE(space.ZoomRect(v.rect, true));
         ASSERT_EQ(space.viewChanges, 1);
-        const double ps = space.pixelSize;
+        const double ps = space.View().pixelSize;
         ASSERT_GT(ps, 0.0);
         const CGeRect& r = v.rect;
         const double slack = 1e-9 * (std::abs(r.left) + std::abs(r.right) + std::abs(r.bottom) + std::abs(r.top));
-        const bool clamped = ps == space.minPixelSize;
+        const bool clamped = ps == space.View().minPixelSize;
         if (!clamped) {
-            EXPECT_LE(space.visible.left, v.rect.left + slack) << round;
-            EXPECT_LE(space.visible.bottom, v.rect.bottom + slack) << round;
-            EXPECT_GE(space.visible.right, v.rect.right - slack) << round;
-            EXPECT_GE(space.visible.top, v.rect.top - slack) << round;
+            EXPECT_LE(space.View().visible.left, v.rect.left + slack) << round;
+            EXPECT_LE(space.View().visible.bottom, v.rect.bottom + slack) << round;
+            EXPECT_GE(space.View().visible.right, v.rect.right - slack) << round;
+            EXPECT_GE(space.View().visible.top, v.rect.top - slack) << round;
         }
-        EXPECT_NEAR(space.visible.right - space.visible.left, v.width * ps, slack + 1e-12);
-        EXPECT_NEAR(space.visible.top - space.visible.bottom, v.height * ps, slack + 1e-12);
+        EXPECT_NEAR(space.View().visible.right - space.View().visible.left, v.width * ps, slack + 1e-12);
+        EXPECT_NEAR(space.View().visible.top - space.View().visible.bottom, v.height * ps, slack + 1e-12);
 
         // Every pixel of the view converts to a drawing point and back to itself.
         std::uniform_int_distribution<int32_t> px(0, v.width - 1);
@@ -65,8 +65,8 @@ TEST(CoordSpaceProperty, TheViewContainsTheRequestedRectangleAndConversionsRound
             EXPECT_EQ(back.y, y) << round;
         }
         // Every drawing point in sight lands on a pixel whose point lies within half a pixel.
-        std::uniform_real_distribution<double> dx(space.visible.left, space.visible.right);
-        std::uniform_real_distribution<double> dy(space.visible.bottom, space.visible.top);
+        std::uniform_real_distribution<double> dx(space.View().visible.left, space.View().visible.right);
+        std::uniform_real_distribution<double> dy(space.View().visible.bottom, space.View().visible.top);
         for (int i = 0; i < 8; ++i) {
             const CGePoint point{dx(random), dy(random)};
             const WndPixel pixel = space.DrwToPixel(point);
@@ -87,16 +87,17 @@ TEST(CoordSpaceProperty, AZoomAboutAPointKeepsItUnderItsPixel)
         CountingCoordSpace space;
         ASSERT_TRUE(space.SetWindowRect(v.originX, v.originY, v.width, v.height, false));
         ASSERT_TRUE(space.ZoomRect(v.rect, true));
-        const CGePoint point{space.visible.left + share(random) * (space.visible.right - space.visible.left),
-                             space.visible.bottom + share(random) * (space.visible.top - space.visible.bottom)};
-        const double ox = (point.x - space.left) / space.pixelSize;
-        const double oy = (space.top - point.y) / space.pixelSize;
+        const CGePoint point{
+            space.View().visible.left + share(random) * (space.View().visible.right - space.View().visible.left),
+            space.View().visible.bottom + share(random) * (space.View().visible.top - space.View().visible.bottom)};
+        const double ox = (point.x - space.View().left) / space.View().pixelSize;
+        const double oy = (space.View().top - point.y) / space.View().pixelSize;
         const double scale = std::abs(point.x) + std::abs(point.y) + 1.0;
         space.ZoomScale(std::pow(10.0, factorExponent(random)), true, point.x, point.y);
         ASSERT_EQ(space.viewChanges, 2);
         // The offsets agree to the precision the drawing coordinates carry.
-        const double tolerance = 1e-6 + 1e-12 * scale / space.pixelSize;
-        EXPECT_NEAR((point.x - space.left) / space.pixelSize, ox, tolerance) << round;
-        EXPECT_NEAR((space.top - point.y) / space.pixelSize, oy, tolerance) << round;
+        const double tolerance = 1e-6 + 1e-12 * scale / space.View().pixelSize;
+        EXPECT_NEAR((point.x - space.View().left) / space.View().pixelSize, ox, tolerance) << round;
+        EXPECT_NEAR((space.View().top - point.y) / space.View().pixelSize, oy, tolerance) << round;
     }
 }

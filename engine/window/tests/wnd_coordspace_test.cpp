@@ -1,6 +1,7 @@
 // The view transform: conversions, window size and limits, pixel-size bounds, zooms, pans,
 // scrolls, the magnifier view, the saved view and the frozen view.
 #include "engine/window/tests/wnd_coordspace_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 
 #include <cmath>
 #include <functional>
@@ -57,9 +58,9 @@ TEST_F(CoordSpaceConversion, DrawingPointsRoundTowardZeroAndStayWithinThePixelLi
 
 TEST_F(CoordSpaceConversion, APointFarOutsideAViewOfTinyPixelsIsHeldAtTheLimit)
 {
-    view.minPixelSize = 1e-9;
+    view.StoreMinPixelSize(1e-9);
     ASSERT_TRUE(view.ZoomRect({0.0, 0.0, 500e-9, 500e-9}, true));
-    ASSERT_NEAR(view.pixelSize, 1e-9, 1e-18);
+    ASSERT_NEAR(view.View().pixelSize, 1e-9, 1e-18);
     const WndPixel far = view.DrwToPixel(1000.0, -1000.0);
     EXPECT_EQ(far.x, kWndPixelLimit);
     EXPECT_EQ(far.y, kWndPixelLimit);
@@ -118,24 +119,24 @@ TEST_F(CoordSpaceBounds, WindowSizesOutOfRangeAreRefusedAndChangeNothing)
         CountingCoordSpace space;
         EXPECT_EQ(space.SetWindowRect(3, 4, c.width, c.height, true), c.accepted) << c.width << " x " << c.height;
         EXPECT_EQ(space.viewChanges, c.accepted ? 1 : 0);
-        EXPECT_EQ(space.originX, c.accepted ? 3 : 0);
-        EXPECT_EQ(space.viewHeight, c.accepted ? static_cast<uint32_t>(c.height) : 500u);
+        EXPECT_EQ(space.View().originX, c.accepted ? 3 : 0);
+        EXPECT_EQ(space.View().viewHeight, c.accepted ? static_cast<uint32_t>(c.height) : 500u);
     }
 }
 
 TEST_F(CoordSpaceBounds, AViewWithoutWidthStillHasAFiniteTransform)
 {
     ASSERT_TRUE(view.SetWindowRect(0, 0, 0, 500, true));
-    EXPECT_NEAR(view.pixelSize, 0.2, 1e-12);
-    EXPECT_TRUE(std::isfinite(view.left));
-    expectRectNear(view.visible, {50.0, 0.0, 50.0, 100.0});
+    EXPECT_NEAR(view.View().pixelSize, 0.2, 1e-12);
+    EXPECT_TRUE(std::isfinite(view.View().left));
+    expectRectNear(view.View().visible, {50.0, 0.0, 50.0, 100.0});
     const CGeRect limits{0.0, 0.0, 100.0, 100.0};
     view.SetLimits(&limits);
-    EXPECT_EQ(view.maxPixelSize, 0.0) << "a view without width takes no limits";
+    EXPECT_EQ(view.View().maxPixelSize, 0.0) << "a view without width takes no limits";
     ASSERT_TRUE(view.SetWindowRect(0, 0, 500, 500, true));
     view.SetLimits(&limits);
     ASSERT_TRUE(view.SetWindowRect(0, 0, 0, 250, true));
-    EXPECT_NEAR(view.maxPixelSize, 0.4, 1e-12);
+    EXPECT_NEAR(view.View().maxPixelSize, 0.4, 1e-12);
 }
 
 TEST_F(CoordSpaceBounds, PixelSizeIsClampedAtBothBoundsAroundTheRequestedCentre)
@@ -168,9 +169,9 @@ TEST_F(CoordSpaceBounds, PixelSizeIsClampedAtBothBoundsAroundTheRequestedCentre)
         if (c.withLimits)
             space.SetLimits(&limits);
         ASSERT_TRUE(space.ZoomRect(c.rect, true));
-        EXPECT_NEAR(space.pixelSize, c.pixelSize, 1e-12);
-        expectRectNear(space.requested, c.requested, 1e-9);
-        expectRectNear(space.visible, c.visible, 1e-9);
+        EXPECT_NEAR(space.View().pixelSize, c.pixelSize, 1e-12);
+        expectRectNear(space.View().requested, c.requested, 1e-9);
+        expectRectNear(space.View().visible, c.visible, 1e-9);
     }
 }
 
@@ -204,12 +205,12 @@ TEST_F(CoordSpaceBounds, LimitsShiftTheViewBackInsideOrMakeItCoverThem)
         space.SetLimits(&limits);
         ASSERT_TRUE(space.ZoomRect(c.start, true));
         space.Pan(c.dx, c.dy);
-        expectRectNear(space.visible, c.visible, 1e-9);
+        expectRectNear(space.View().visible, c.visible, 1e-9);
         // Requested rectangle, top-left corner and visible rectangle move together.
-        EXPECT_NEAR(space.left, space.visible.left, 1e-9);
-        EXPECT_NEAR(space.top, space.visible.top, 1e-9);
-        const double cx = (space.requested.left + space.requested.right) / 2.0;
-        EXPECT_NEAR(cx, (space.visible.left + space.visible.right) / 2.0, 1e-9);
+        EXPECT_NEAR(space.View().left, space.View().visible.left, 1e-9);
+        EXPECT_NEAR(space.View().top, space.View().visible.top, 1e-9);
+        const double cx = (space.View().requested.left + space.View().requested.right) / 2.0;
+        EXPECT_NEAR(cx, (space.View().visible.left + space.View().visible.right) / 2.0, 1e-9);
     }
 }
 
@@ -217,10 +218,10 @@ TEST_F(CoordSpaceBounds, LimitsAreClearedByNothingNoSizeOrNoView)
 {
     const CGeRect limits{0.0, 0.0, 100.0, 100.0};
     view.SetLimits(&limits);
-    EXPECT_NEAR(view.maxPixelSize, 0.2, 1e-12);
+    EXPECT_NEAR(view.View().maxPixelSize, 0.2, 1e-12);
     EXPECT_EQ(view.viewChanges, 1);
     ASSERT_TRUE(view.SetWindowRect(0, 0, 1000, 250, false));
-    EXPECT_NEAR(view.maxPixelSize, 0.4, 1e-12);
+    EXPECT_NEAR(view.View().maxPixelSize, 0.4, 1e-12);
 
     const CGeRect flat{0.0, 5.0, 100.0, 5.0};
     const CGeRect reversed{100.0, 0.0, 0.0, 100.0};
@@ -228,8 +229,8 @@ TEST_F(CoordSpaceBounds, LimitsAreClearedByNothingNoSizeOrNoView)
     for (const CGeRect* rect : clearing) {
         view.SetLimits(&limits);
         view.SetLimits(rect);
-        EXPECT_FALSE(yqRectIsSet(view.limits));
-        EXPECT_EQ(view.maxPixelSize, 0.0);
+        EXPECT_FALSE(yqRectIsSet(view.View().limits));
+        EXPECT_EQ(view.View().maxPixelSize, 0.0);
     }
 }
 
@@ -248,14 +249,14 @@ TEST_F(CoordSpaceZoom, ZoomingAboutAPointKeepsItUnderTheSamePixel)
         CountingCoordSpace space;
         ASSERT_TRUE(space.SetWindowRect(0, 0, 640, 480, false));
         ASSERT_TRUE(space.ZoomRect({0.0, 0.0, 100.0, 100.0}, true));
-        const double before = space.pixelSize;
-        const double ox = (c.point.x - space.left) / space.pixelSize;
-        const double oy = (space.top - c.point.y) / space.pixelSize;
+        const double before = space.View().pixelSize;
+        const double ox = (c.point.x - space.View().left) / space.View().pixelSize;
+        const double oy = (space.View().top - c.point.y) / space.View().pixelSize;
         space.ZoomScale(c.factor, true, c.point.x, c.point.y);
         EXPECT_EQ(space.viewChanges, 2);
-        EXPECT_NEAR((c.point.x - space.left) / space.pixelSize, ox, 1e-6);
-        EXPECT_NEAR((space.top - c.point.y) / space.pixelSize, oy, 1e-6);
-        EXPECT_NEAR(space.pixelSize, std::max(before / c.factor, space.minPixelSize), 1e-12);
+        EXPECT_NEAR((c.point.x - space.View().left) / space.View().pixelSize, ox, 1e-6);
+        EXPECT_NEAR((space.View().top - c.point.y) / space.View().pixelSize, oy, 1e-6);
+        EXPECT_NEAR(space.View().pixelSize, std::max(before / c.factor, space.View().minPixelSize), 1e-12);
     }
 }
 
@@ -267,10 +268,10 @@ TEST_F(CoordSpaceZoom, ZoomInUsesTheZoomFactorAndZoomOutAlwaysOnePointThree)
         wndState().zoomFactor = factor;
         ASSERT_TRUE(view.ZoomRect({0.0, 0.0, 100.0, 100.0}, true));
         view.ZoomOut(false, 0.0, 0.0);
-        EXPECT_NEAR(view.pixelSize, 0.2 * 1.3, 1e-12);
-        expectRectNear(view.visible, {50.0 - 65.0, 50.0 - 65.0, 50.0 + 65.0, 50.0 + 65.0}, 1e-9);
+        EXPECT_NEAR(view.View().pixelSize, 0.2 * 1.3, 1e-12);
+        expectRectNear(view.View().visible, {50.0 - 65.0, 50.0 - 65.0, 50.0 + 65.0, 50.0 + 65.0}, 1e-9);
         view.ZoomIn(false, 0.0, 0.0);
-        EXPECT_NEAR(view.pixelSize, 0.2 * 1.3 / factor, 1e-12);
+        EXPECT_NEAR(view.View().pixelSize, 0.2 * 1.3 / factor, 1e-12);
     }
 }
 
@@ -278,33 +279,33 @@ TEST_F(CoordSpaceZoom, ScaledPixelSizesStopAtBothBounds)
 {
     const CGeRect limits{0.0, 0.0, 200.0, 200.0};
     view.SetLimits(&limits);
-    ASSERT_NEAR(view.maxPixelSize, 0.4, 1e-12);
+    ASSERT_NEAR(view.View().maxPixelSize, 0.4, 1e-12);
     view.ZoomScale(0.1, false, 0.0, 0.0);
-    EXPECT_NEAR(view.pixelSize, 0.4, 1e-12);
-    expectRectNear(view.visible, limits, 1e-9);
+    EXPECT_NEAR(view.View().pixelSize, 0.4, 1e-12);
+    expectRectNear(view.View().visible, limits, 1e-9);
     view.ZoomScale(1e9, true, 100.0, 100.0);
-    EXPECT_NEAR(view.pixelSize, view.minPixelSize, 1e-12);
+    EXPECT_NEAR(view.View().pixelSize, view.View().minPixelSize, 1e-12);
     EXPECT_NEAR(view.DrwToPixel(100.0, 100.0).x, 10 + 250, 1);
 }
 
 TEST_F(CoordSpaceZoom, ZoomPosCentresOnThePointWithThePixelSize)
 {
     view.ZoomPos(300.0, -40.0, 0.5);
-    EXPECT_NEAR(view.pixelSize, 0.5, 1e-12);
-    expectRectNear(view.visible, {300.0 - 125.0, -40.0 - 125.0, 300.0 + 125.0, -40.0 + 125.0}, 1e-9);
+    EXPECT_NEAR(view.View().pixelSize, 0.5, 1e-12);
+    expectRectNear(view.View().visible, {300.0 - 125.0, -40.0 - 125.0, 300.0 + 125.0, -40.0 + 125.0}, 1e-9);
     // Below the minimum the view only moves.
     view.ZoomPos(0.0, 0.0, 1e-6);
-    EXPECT_NEAR(view.pixelSize, 0.5, 1e-12);
-    expectRectNear(view.visible, {-125.0, -125.0, 125.0, 125.0}, 1e-9);
+    EXPECT_NEAR(view.View().pixelSize, 0.5, 1e-12);
+    expectRectNear(view.View().visible, {-125.0, -125.0, 125.0, 125.0}, 1e-9);
     EXPECT_EQ(view.viewChanges, 2);
 }
 
 TEST_F(CoordSpaceZoom, PanAndPanToCentreMoveTheView)
 {
     view.Pan(15.0, -5.0);
-    expectRectNear(view.visible, {15.0, -5.0, 115.0, 95.0});
+    expectRectNear(view.View().visible, {15.0, -5.0, 115.0, 95.0});
     view.PanToCentre({0.0, 0.0});
-    expectRectNear(view.visible, {-50.0, -50.0, 50.0, 50.0});
+    expectRectNear(view.View().visible, {-50.0, -50.0, 50.0, 50.0});
     EXPECT_EQ(view.viewChanges, 2);
 }
 
@@ -330,20 +331,22 @@ TEST_F(CoordSpaceZoom, ExtentsPageAndLimitsZoomsShowTheirRectangleWhenSet)
         for (bool set : {false, true}) {
             CountingCoordSpace space;
             ASSERT_TRUE(space.SetWindowRect(0, 0, 500, 500, true));
-            space.extents = {};
+            space.StoreExtents({});
             space.viewChanges = 0;
             const CGeRect rect = set ? c.rect : CGeRect{};
             if (c.shown == Shown::extents)
-                space.extents = rect;
+                space.StoreExtents(rect);
             else if (c.shown == Shown::page)
-                space.pageRect = rect;
+                wndTestEditView(space, [&](WndViewState& v) {
+                    v.pageRect = rect;
+                });
             else
                 space.SetLimits(&rect);
             const int changes = space.viewChanges;
-            const CGeRect before = space.visible;
+            const CGeRect before = space.View().visible;
             c.zoom(space);
             EXPECT_EQ(space.viewChanges, changes + (set ? 1 : 0));
-            expectRectNear(space.visible, set ? c.visible : before, 1e-9);
+            expectRectNear(space.View().visible, set ? c.visible : before, 1e-9);
         }
     }
 }
@@ -352,26 +355,26 @@ TEST_F(CoordSpaceZoom, ZoomExtentsIgnoresTheLimitsForThatViewOnly)
 {
     const CGeRect limits{0.0, 0.0, 100.0, 100.0};
     view.SetLimits(&limits);
-    view.extents = {0.0, 0.0, 1000.0, 1000.0};
+    view.StoreExtents({0.0, 0.0, 1000.0, 1000.0});
     view.ZoomExtents();
-    EXPECT_NEAR(view.pixelSize, 1010.0 / 500.0, 1e-12);
-    expectRectNear(view.visible, {-5.0, -5.0, 1005.0, 1005.0}, 1e-9);
-    EXPECT_NEAR(view.maxPixelSize, 0.2, 1e-12);
+    EXPECT_NEAR(view.View().pixelSize, 1010.0 / 500.0, 1e-12);
+    expectRectNear(view.View().visible, {-5.0, -5.0, 1005.0, 1005.0}, 1e-9);
+    EXPECT_NEAR(view.View().maxPixelSize, 0.2, 1e-12);
     // An all-zero rectangle asks for the extents too, but under the limits.
     ASSERT_TRUE(view.ZoomRect({}, true));
-    EXPECT_NEAR(view.pixelSize, 0.2, 1e-12);
-    expectRectNear(view.visible, limits, 1e-9);
+    EXPECT_NEAR(view.View().pixelSize, 0.2, 1e-12);
+    expectRectNear(view.View().visible, limits, 1e-9);
 }
 
 TEST_F(CoordSpaceZoom, ViewSizesAndPixelSizeAreSetByZoomingAboutTheCentre)
 {
     EXPECT_TRUE(view.SetViewWidth(50.0));
-    expectRectNear(view.visible, {25.0, 25.0, 75.0, 75.0});
+    expectRectNear(view.View().visible, {25.0, 25.0, 75.0, 75.0});
     EXPECT_TRUE(view.SetViewHeight(200.0));
-    expectRectNear(view.visible, {-50.0, -50.0, 150.0, 150.0});
+    expectRectNear(view.View().visible, {-50.0, -50.0, 150.0, 150.0});
     EXPECT_TRUE(view.SetPixelSize(0.1));
-    EXPECT_NEAR(view.pixelSize, 0.1, 1e-12);
-    expectRectNear(view.visible, {25.0, 25.0, 75.0, 75.0});
+    EXPECT_NEAR(view.View().pixelSize, 0.1, 1e-12);
+    expectRectNear(view.View().visible, {25.0, 25.0, 75.0, 75.0});
     EXPECT_EQ(view.viewChanges, 3);
 }
 
@@ -379,13 +382,13 @@ TEST_F(CoordSpaceZoom, RecomputingReportsTheViewChangeOnce)
 {
     EXPECT_TRUE(view.ZoomRect({0.0, 0.0, 10.0, 10.0}, false));
     EXPECT_EQ(view.viewChanges, 0);
-    EXPECT_NEAR(view.pixelSize, 0.2, 1e-12) << "no recomputation asked";
+    EXPECT_NEAR(view.View().pixelSize, 0.2, 1e-12) << "no recomputation asked";
     view.UpdateTransform();
     EXPECT_EQ(view.viewChanges, 1);
-    EXPECT_NEAR(view.pixelSize, 0.02, 1e-12);
+    EXPECT_NEAR(view.View().pixelSize, 0.02, 1e-12);
     EXPECT_TRUE(view.ZoomRect({10.0, 10.0, 0.0, 0.0}, true)) << "corners in either order";
-    EXPECT_NEAR(view.pixelSize, 0.02, 1e-12);
-    expectRectNear(view.visible, {0.0, 0.0, 10.0, 10.0});
+    EXPECT_NEAR(view.View().pixelSize, 0.02, 1e-12);
+    expectRectNear(view.View().visible, {0.0, 0.0, 10.0, 10.0});
 }
 
 TEST_F(CoordSpaceScroll, ScrollCodesPanByLinesPagesAndThumbChanges)
@@ -413,7 +416,7 @@ TEST_F(CoordSpaceScroll, ScrollCodesPanByLinesPagesAndThumbChanges)
         EXPECT_EQ(view.viewChanges, moves ? 1 : 0);
         const double dx = c.dxPixels * 0.2;
         const double dy = c.dyPixels * 0.2;
-        expectRectNear(view.visible, {dx, dy, 100.0 + dx, 100.0 + dy});
+        expectRectNear(view.View().visible, {dx, dy, 100.0 + dx, 100.0 + dy});
     }
 }
 
@@ -421,19 +424,19 @@ TEST_F(CoordSpaceMagnifier, MagnifierShowsAPartAndGivesTheViewBack)
 {
     EXPECT_FALSE(view.MagnifierOff());
     ASSERT_TRUE(view.MagnifierOn(4.0, nullptr));
-    EXPECT_TRUE(view.magnifierOn);
-    expectRectNear(view.magnifierSaved, {0.0, 0.0, 100.0, 100.0});
-    expectRectNear(view.visible, {37.5, 37.5, 62.5, 62.5});
+    EXPECT_TRUE(view.View().magnifierOn);
+    expectRectNear(view.View().magnifierSaved, {0.0, 0.0, 100.0, 100.0});
+    expectRectNear(view.View().visible, {37.5, 37.5, 62.5, 62.5});
     EXPECT_FALSE(view.MagnifierOn(2.0, nullptr)) << "already on";
     ASSERT_TRUE(view.MagnifierOff());
-    EXPECT_FALSE(view.magnifierOn);
-    EXPECT_FALSE(yqRectIsSet(view.magnifierSaved));
-    expectRectNear(view.visible, {0.0, 0.0, 100.0, 100.0});
+    EXPECT_FALSE(view.View().magnifierOn);
+    EXPECT_FALSE(yqRectIsSet(view.View().magnifierSaved));
+    expectRectNear(view.View().visible, {0.0, 0.0, 100.0, 100.0});
     EXPECT_FALSE(view.MagnifierOff());
 
     const CGePoint at{10.0, 80.0};
     ASSERT_TRUE(view.MagnifierOn(100.0, &at));
-    expectRectNear(view.visible, {9.5, 79.5, 10.5, 80.5});
+    expectRectNear(view.View().visible, {9.5, 79.5, 10.5, 80.5});
     ASSERT_TRUE(view.MagnifierOff());
 }
 
@@ -452,8 +455,8 @@ TEST_F(CoordSpaceMagnifier, MagnifierRefusesFactorsOutOfRangeAndBadPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
         EXPECT_FALSE(view.MagnifierOn(c.factor, c.point));
-        EXPECT_FALSE(view.magnifierOn);
-        EXPECT_FALSE(yqRectIsSet(view.magnifierSaved));
+        EXPECT_FALSE(view.View().magnifierOn);
+        EXPECT_FALSE(yqRectIsSet(view.View().magnifierSaved));
         EXPECT_EQ(view.viewChanges, 0);
     }
 }
@@ -462,23 +465,23 @@ TEST_F(CoordSpaceSaved, RestoreSavedPutsTheWholeViewBackOnce)
 {
     EXPECT_FALSE(view.RestoreSaved());
     view.PushZoomHistory(kWndZoomTagCommand);
-    const WndViewState before = view;
+    const WndViewState before = view.View();
     view.SaveView();
     ASSERT_TRUE(view.SetWindowRect(0, 0, 2000, 1000, true));
     view.ZoomPos(-500.0, 7.0, 3.0);
     view.PushZoomHistory(kWndZoomTagCommand);
-    view.viewFrozen = true;
+    view.SetViewFrozen(true);
     ASSERT_TRUE(view.RestoreSaved());
-    EXPECT_EQ(view.originX, before.originX);
-    EXPECT_EQ(view.viewWidth, before.viewWidth);
-    EXPECT_EQ(view.viewHeight, before.viewHeight);
-    EXPECT_EQ(view.pixelSize, before.pixelSize);
-    EXPECT_EQ(view.left, before.left);
-    EXPECT_EQ(view.top, before.top);
-    EXPECT_TRUE(sameCoordRect(view.visible, before.visible));
-    EXPECT_TRUE(sameCoordRect(view.requested, before.requested));
-    EXPECT_EQ(view.historyCount, before.historyCount);
-    EXPECT_FALSE(view.viewFrozen);
+    EXPECT_EQ(view.View().originX, before.originX);
+    EXPECT_EQ(view.View().viewWidth, before.viewWidth);
+    EXPECT_EQ(view.View().viewHeight, before.viewHeight);
+    EXPECT_EQ(view.View().pixelSize, before.pixelSize);
+    EXPECT_EQ(view.View().left, before.left);
+    EXPECT_EQ(view.View().top, before.top);
+    EXPECT_TRUE(sameCoordRect(view.View().visible, before.visible));
+    EXPECT_TRUE(sameCoordRect(view.View().requested, before.requested));
+    EXPECT_EQ(view.View().historyCount, before.historyCount);
+    EXPECT_FALSE(view.View().viewFrozen);
     EXPECT_FALSE(view.RestoreSaved()) << "the copy is freed";
 }
 
@@ -499,17 +502,17 @@ TEST_F(CoordSpaceRefusal, AFrozenViewRefusesEveryZoomButKeepsItsWindowSize)
         [](CCoordSpace& s) { EXPECT_FALSE(s.MagnifierOn(2.0, nullptr)); },
     };
     view.PushZoomHistory(kWndZoomTagCommand);
-    view.extents = {0.0, 0.0, 10.0, 10.0};
-    view.viewFrozen = true;
+    view.StoreExtents({0.0, 0.0, 10.0, 10.0});
+    view.SetViewFrozen(true);
     for (const auto& zoom : zooms) {
         zoom(view);
-        EXPECT_TRUE(sameCoordRect(view.visible, {0.0, 0.0, 100.0, 100.0}));
-        EXPECT_EQ(view.historyCount, 1u);
+        EXPECT_TRUE(sameCoordRect(view.View().visible, {0.0, 0.0, 100.0, 100.0}));
+        EXPECT_EQ(view.View().historyCount, 1u);
         EXPECT_EQ(view.viewChanges, 0);
-        EXPECT_FALSE(view.magnifierOn);
+        EXPECT_FALSE(view.View().magnifierOn);
     }
     EXPECT_TRUE(view.SetWindowRect(0, 0, 250, 250, true));
-    EXPECT_NEAR(view.pixelSize, 0.4, 1e-12);
+    EXPECT_NEAR(view.View().pixelSize, 0.4, 1e-12);
 }
 
 TEST_F(CoordSpaceRefusal, NonFiniteInputIsRefusedEverywhere)
@@ -531,15 +534,17 @@ TEST_F(CoordSpaceRefusal, NonFiniteInputIsRefusedEverywhere)
         {"ZoomRect overflowing width", [=](auto& s) { EXPECT_FALSE(s.ZoomRect({-big, 0, big, 1}, true)); }},
         {"ZoomRect overflowing centre", [=](auto& s) { EXPECT_FALSE(s.ZoomRect({0, big, 1, big}, true)); }},
         {"ZoomRect of NaN extents", [=](auto& s) {
-             s.extents = {0, 0, nan, 1};
+             s.StoreExtents({0, 0, nan, 1});
              EXPECT_FALSE(s.ZoomRect({}, true));
          }},
         {"ZoomExtents of NaN extents", [=](auto& s) {
-             s.extents = {nan, 0, 1, 1};
+             s.StoreExtents({nan, 0, 1, 1});
              s.ZoomExtents();
          }},
         {"ZoomPage of an infinite page", [=](auto& s) {
-             s.pageRect = {0, 0, inf, 1};
+             wndTestEditView(s, [&](WndViewState& v) {
+                 v.pageRect = {0, 0, inf, 1};
+             });
              s.ZoomPage();
          }},
         {"ZoomScale NaN factor", [=](auto& s) { s.ZoomScale(nan, false, 0, 0); }},
@@ -575,16 +580,16 @@ TEST_F(CoordSpaceRefusal, NonFiniteInputIsRefusedEverywhere)
         wndSettings() = kept;
         CountingCoordSpace space;
         ASSERT_TRUE(space.SetWindowRect(0, 0, 500, 500, true));
-        const WndViewState before = space;
+        const WndViewState before = space.View();
         space.viewChanges = 0;
         c.act(space);
         EXPECT_EQ(space.viewChanges, 0);
-        EXPECT_TRUE(sameCoordRect(space.requested, before.requested));
-        EXPECT_TRUE(sameCoordRect(space.visible, before.visible));
-        EXPECT_EQ(space.pixelSize, before.pixelSize);
-        EXPECT_EQ(space.left, before.left);
-        EXPECT_EQ(space.top, before.top);
-        EXPECT_FALSE(space.magnifierOn);
+        EXPECT_TRUE(sameCoordRect(space.View().requested, before.requested));
+        EXPECT_TRUE(sameCoordRect(space.View().visible, before.visible));
+        EXPECT_EQ(space.View().pixelSize, before.pixelSize);
+        EXPECT_EQ(space.View().left, before.left);
+        EXPECT_EQ(space.View().top, before.top);
+        EXPECT_FALSE(space.View().magnifierOn);
     }
 }
 
@@ -598,11 +603,11 @@ TEST_F(CoordSpaceRefusal, NonFiniteLimitsClearTheLimits)
     };
     for (const CGeRect& rect : bad) {
         view.SetLimits(&limits);
-        ASSERT_GT(view.maxPixelSize, 0.0);
+        ASSERT_GT(view.View().maxPixelSize, 0.0);
         view.viewChanges = 0;
         view.SetLimits(&rect);
-        EXPECT_FALSE(yqRectIsSet(view.limits));
-        EXPECT_EQ(view.maxPixelSize, 0.0);
+        EXPECT_FALSE(yqRectIsSet(view.View().limits));
+        EXPECT_EQ(view.View().maxPixelSize, 0.0);
         EXPECT_EQ(view.viewChanges, 0);
     }
 }

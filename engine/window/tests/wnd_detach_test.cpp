@@ -13,13 +13,13 @@ void detachExpectNoBlock(ZvWindow& window)
 {
     EXPECT_EQ(window.block, nullptr);
     EXPECT_EQ(window.GetDrawing(), nullptr);
-    EXPECT_EQ(window.activeGrid, &window.ownGrid);
-    EXPECT_EQ(window.activeOsnap, &window.ownOsnap);
-    EXPECT_EQ(window.activePtrack, &window.ownPtrack);
-    EXPECT_EQ(window.activeRectSnap, &window.ownRectSnap);
+    EXPECT_EQ(&window.Grid(), &window.OwnGrid());
+    EXPECT_EQ(&window.Osnap(), &window.OwnOsnap());
+    EXPECT_EQ(&window.Ptrack(), &window.OwnPtrack());
+    EXPECT_EQ(&window.RectSnap(), &window.OwnRectSnap());
     // Used after the detach: under ASan any pointer left into the drawing would be caught here.
-    window.activeGrid->SetStepX(2.5);
-    EXPECT_EQ(window.ownGrid.stepX, 2.5);
+    window.Grid().SetStepX(2.5);
+    EXPECT_EQ(window.OwnGrid().stepX, 2.5);
     EXPECT_TRUE(window.SetBlock(nullptr, false));
 }
 
@@ -36,7 +36,7 @@ TEST_F(WindowFixture, DeletingTheDrawingOfTheShownBlockLeavesTheWindowsWithNoBlo
     const auto other = MakeWindow();
     ASSERT_TRUE(shows->SetBlock(model, false));
     ASSERT_TRUE(also->SetBlock(model, false));
-    ASSERT_EQ(shows->activeGrid, &drawing->grid);
+    ASSERT_EQ(&shows->Grid(), &drawing->grid);
     // A grip of an entity of the block, hot and being dragged.
     auto* entity = model->AddEntity(std::make_unique<TestEnt>(model));
     ASSERT_NE(entity, nullptr);
@@ -76,7 +76,7 @@ TEST_F(WindowFixture, DeletingTheShownBlockFromItsTableDetachesOnlyTheWindowsSho
     detachExpectNoBlock(*onPart);
     EXPECT_FALSE(platform->TimerRunning(onPart->view, kWndTimerXrefs));
     EXPECT_EQ(onModel->block, model);
-    EXPECT_EQ(onModel->activeGrid, &drawing.grid);
+    EXPECT_EQ(&onModel->Grid(), &drawing.grid);
 }
 
 TEST_F(WindowFixture, DeletingTheRememberedBlockOfInPlaceEditingForgetsIt)

@@ -241,8 +241,8 @@ TEST_F(WindowFixture, PaintMakesTheBlendSurfaceWhileBlendingIsOn)
         window.alphaBlend = blending;
         window.WmPaint();
         ASSERT_EQ(window.paints, 1);
-        EXPECT_EQ(window.surfaceWidth, blending ? int32_t(window.viewWidth) : 0);
-        EXPECT_EQ(window.surfaceHeight, blending ? int32_t(window.viewHeight) : 0);
+        EXPECT_EQ(window.surfaceWidth, blending ? int32_t(window.View().viewWidth) : 0);
+        EXPECT_EQ(window.surfaceHeight, blending ? int32_t(window.View().viewHeight) : 0);
         EXPECT_EQ(window.blendSurface, nullptr) << "freed when the paint ends";
     }
 }

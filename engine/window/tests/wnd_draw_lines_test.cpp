@@ -2,6 +2,7 @@
 // vertex marks.
 #include "engine/geometry/ge_polyline.h"
 #include "engine/window/tests/wnd_draw_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@ TEST_F(DrawFixture, PixelsOfDrawingPointsRoundHalfUpFromTheViewCorner)
                           Case{{1e300, -1e300}, {kWndPixelLimit, kWndPixelLimit}}}) {
         EXPECT_EQ(wndToPixel(c.point.x, c.point.y, *window), c.pixel) << c.point.x << "," << c.point.y;
     }
-    window->originX = 7;
-    window->originY = -3;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.originX = 7;
+        v.originY = -3;
+    });
     EXPECT_EQ(wndToPixel(100.0, 75.0, *window), (WndPixel{207, 147}));
 }
 

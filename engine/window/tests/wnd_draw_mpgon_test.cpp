@@ -2,6 +2,7 @@
 // the translucent fill through the blend surface.
 #include "engine/geometry/ge_itempline.h"
 #include "engine/window/tests/wnd_draw_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -275,8 +276,10 @@ TEST_F(DrawFixture, TranslucentFillBlendsTheClippedSurfaceAndSelectsTheRegionBac
     EXPECT_EQ(borders.front()->points, (std::vector<WndPixel>{{10, 10}, {10, 50}, {50, 50}, {50, 10}, {10, 10}}));
 
     // A view placed away from the canvas's corner is blended where it lies.
-    window->originX = 30;
-    window->originY = 40;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.originX = 30;
+        v.originY = 40;
+    });
     Canvas().ops.clear();
     Canvas().BeginPath();
     Canvas().Polygon(square);

@@ -232,7 +232,7 @@ TEST_F(DrawFixture, ConstructionLineEndsLieOnTheViewBorder)
     std::uniform_real_distribution<double> turn(-7.0, 7.0);
     for (int round = 0; round < 500; ++round) {
         SetView(400, 300, 0.5, -50.0, 100.0);
-        const CGeRect v = window->visible;
+        const CGeRect v = window->View().visible;
         const CGePoint base{v.left + inside(random) * (v.right - v.left), v.bottom + inside(random) * (v.top - v.bottom)};
         const double angle = turn(random);
         const bool ray = round % 2 == 1;

@@ -2,6 +2,7 @@
 // the drawing routines.
 #pragma once
 
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_draw.h"
@@ -15,14 +16,16 @@ protected:
     // A client area of w by h pixels showing from left, top down at ps drawing units a pixel.
     void SetView(uint32_t w, uint32_t h, double ps, double left, double top)
     {
-        window->viewWidth = w;
-        window->viewHeight = h;
-        window->pixelSize = ps;
-        window->left = left;
-        window->top = top;
-        window->originX = 0;
-        window->originY = 0;
-        window->visible = {left, top - h * ps, left + w * ps, top};
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.viewWidth = w;
+            v.viewHeight = h;
+            v.pixelSize = ps;
+            v.left = left;
+            v.top = top;
+            v.originX = 0;
+            v.originY = 0;
+            v.visible = {left, top - h * ps, left + w * ps, top};
+        });
         canvas = std::make_unique<WndRecordingCanvas>(static_cast<int32_t>(w), static_cast<int32_t>(h));
     }
     WndRecordingCanvas& Canvas() { return *canvas; }

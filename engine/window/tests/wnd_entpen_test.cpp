@@ -5,6 +5,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_point.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_entpen.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,9 @@ TEST_F(EntPenFixture, WidthsOfTinyPixelsAndScalesStayWithinTheWidestPen)
     for (const auto& c : cases) {
         wnd->lwMode = c.mode;
         wnd->lwScale = c.scale;
-        wnd->pixelSize = c.pixelSize;
+        wndTestEditView(*wnd, [&](WndViewState& v) {
+            v.pixelSize = c.pixelSize;
+        });
         wnd->ResetPenCache();
         canvas.ops.clear();
         wnd->SelectEntityPen(canvas, line);

@@ -9,6 +9,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 
@@ -26,13 +27,15 @@ protected:
         model = drw.Blocks().FirstBlock();
         wnd = MakeWindow();
         wnd->frozen = kWndNotFrozen;
-        wnd->originX = 0;
-        wnd->originY = 0;
-        wnd->viewWidth = kEntPenTestWidth;
-        wnd->viewHeight = kEntPenTestHeight;
-        wnd->pixelSize = 0.1;
-        wnd->left = 0.0;
-        wnd->top = 30.0;
+        wndTestEditView(*wnd, [&](WndViewState& v) {
+            v.originX = 0;
+            v.originY = 0;
+            v.viewWidth = kEntPenTestWidth;
+            v.viewHeight = kEntPenTestHeight;
+            v.pixelSize = 0.1;
+            v.left = 0.0;
+            v.top = 30.0;
+        });
         wnd->block = model;
         wnd->ResetPenCache();
         wnd->ResetFillCache();

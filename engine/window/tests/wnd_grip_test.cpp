@@ -65,7 +65,7 @@ protected:
     // Whether some painted point lies within two pixels of p.
     bool PaintedNear(const WndRecordingCanvas& canvas, const CGePoint& p) const
     {
-        const double tolerance = 2 * window->pixelSize;
+        const double tolerance = 2 * window->View().pixelSize;
         for (const WndCanvasOp& op : canvas.ops) {
             std::vector<WndPixel> pixels = op.points;
             if (op.kind == WndCanvasOpKind::Line) {
@@ -184,8 +184,8 @@ TEST_F(WindowGrips, TheTurningGripOfAnArcTextTurnsAboutItsCentre)
             turn = g;
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->base, (CGePoint{50, 50}));
-    const CGePoint handle = turn->GetHandlePoint(wndState().gripSize, window->pixelSize);
-    ASSERT_TRUE(window->MarkGripsInRect(Around(handle, window->pixelSize)));
+    const CGePoint handle = turn->GetHandlePoint(wndState().gripSize, window->View().pixelSize);
+    ASSERT_TRUE(window->MarkGripsInRect(Around(handle, window->View().pixelSize)));
     ASSERT_EQ(HotIndices(), std::vector<int32_t>{2});
     // Dragged straight above the centre: a quarter turn, whatever the grip's own position.
     window->GripApply({50, 90}, false, false);
@@ -269,13 +269,13 @@ TEST_F(WindowGrips, TheFrameGripsPreviewMoveTurnAndScaleWithTheirTexts)
     EXPECT_EQ(CursorText(), u"A=100.0g");
     // A scale grip dragged to twice its distance from the first grip's handle.
     const ZvGrip* first = model->Selection().FirstGrip();
-    const CGePoint c = first->GetHandlePoint(wndState().gripSize, window->pixelSize);
+    const CGePoint c = first->GetHandlePoint(wndState().gripSize, window->View().pixelSize);
     ZvGrip* corner = nullptr;
     for (ZvGrip* g = model->Selection().FirstGrip(); g; g = g->NextGrip())
         if (g->index == 2)
             corner = g;
     ASSERT_NE(corner, nullptr);
-    const CGePoint h = corner->GetHandlePoint(wndState().gripSize, window->pixelSize);
+    const CGePoint h = corner->GetHandlePoint(wndState().gripSize, window->View().pixelSize);
     dragFrameGrip(2, {c.x + 2 * (h.x - c.x), c.y + 2 * (h.y - c.y)});
     EXPECT_EQ(CursorText(), u"S=2");
 }
@@ -431,7 +431,7 @@ TEST_F(WindowHostGrips, TheDragAndTheApplyTellTheHost)
     ASSERT_TRUE(window->HostGripAdd(5, 2, kGripCenRot, {10, 10}, 0.0, {}));
     ASSERT_TRUE(window->HostGripAdd(6, 3, kGripPoint, {12, 10}, 0.0, {}));
     // The turning grip's handle lies 32 pixels to the right of it.
-    ASSERT_TRUE(window->GripHitTest({5, 5, 10 + 40 * window->pixelSize, 15}, false, false));
+    ASSERT_TRUE(window->GripHitTest({5, 5, 10 + 40 * window->View().pixelSize, 15}, false, false));
     Listen(kEventGripDrag);
     Listen(kEventGripMove);
     WndRecordingCanvas canvas;
@@ -507,7 +507,7 @@ TEST_F(WindowHostGrips, TheMouseSlotsTellTheHostAndItsAnswerTakesTheButton)
         EXPECT_EQ(payload.window, window->Handle());
         EXPECT_EQ(payload.reals[0], 3);
         EXPECT_EQ(payload.reals[1], 4);
-        EXPECT_EQ(payload.reals[2], c.event == kEventMouseMove ? window->pixelSize : 0.0);
+        EXPECT_EQ(payload.reals[2], c.event == kEventMouseMove ? window->View().pixelSize : 0.0);
         EXPECT_EQ(payload.ints, (std::array<int32_t, kEventValues>{30, 40, 1, 0, 0, 0}));
     }
 }

@@ -1,5 +1,6 @@
 // The host paint interface on a window: pens and brushes made and selected only during a paint,
 // their styles, widths, hatches and colours, the line-weight settings and the paint images.
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
 #include "engine/window/wnd_canvas_record.h"
@@ -147,7 +148,9 @@ TEST_F(HostPaint, WidthsFollowTheLineWeightMode)
         {2, 0.1, 0.5, 2.0, 4},     {2, 0.25, 0.25, 0.0, 1},
     };
     for (const Case& c : cases) {
-        window->pixelSize = c.pixelSize;
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = c.pixelSize;
+        });
         ASSERT_TRUE(window->SetLwMode(c.mode));
         ASSERT_TRUE(window->SetLwScale(c.lwScale));
         EXPECT_EQ(PenFor(c.width).width, c.expected)
@@ -165,7 +168,9 @@ TEST_F(HostPaint, NegativeWidthsArePixelsAtAnyZoom)
                           {-11.0, 1}, {-12.0, 1}, {-0.5, 1}, {-1e300, 1}, {-kHostTestInf, 1}};
     for (const double pixelSize : {0.001, 1.0, 1000.0}) {
         for (const int32_t mode : {0, 1, 2}) {
-            window->pixelSize = pixelSize;
+            wndTestEditView(*window, [&](WndViewState& v) {
+                v.pixelSize = pixelSize;
+            });
             ASSERT_TRUE(window->SetLwMode(mode));
             for (const Case& c : cases)
                 EXPECT_EQ(PenFor(c.width).width, c.expected) << c.width << " in mode " << mode;
@@ -175,7 +180,9 @@ TEST_F(HostPaint, NegativeWidthsArePixelsAtAnyZoom)
 
 TEST_F(HostPaint, PanningWithThePanSwitchDrawsOnePixel)
 {
-    window->pixelSize = 0.25;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.pixelSize = 0.25;
+    });
     ASSERT_TRUE(window->SetLwMode(1));
     window->panning = true;
     wndState().panLineWeights = false;
@@ -202,7 +209,9 @@ TEST_F(HostPaint, PrintingWidthsUseThePrintsLineWeightSettings)
         {1, false, 2.0, 1.0, 2},  {2, false, 2.0, 1.0, 2}, {2, false, 0.0, 1.0, 4}, {2, false, kHostTestNaN, 1.0, 4},
         {1, false, 2.0, -4.0, 4}, {1, false, 2.0, 0.0, 1}, {1, true, 2.0, 1.5, 6},
     };
-    window->pixelSize = 0.25;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.pixelSize = 0.25;
+    });
     window->printing = true;
     for (const Case& c : cases) {
         ASSERT_TRUE(window->SetLwMode(c.mode));
@@ -229,7 +238,9 @@ TEST_F(HostPaint, HugeWidthsAreHeldWithinWhatACanvasDraws)
         {1, 0.1, 0.2, kHostTestInf, 1},          {2, 0.1, 0.2, kHostTestNaN, 1},
     };
     for (const Case& c : cases) {
-        window->pixelSize = c.pixelSize;
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = c.pixelSize;
+        });
         ASSERT_TRUE(window->SetLwMode(c.mode));
         ASSERT_TRUE(window->SetLwScale(c.lwScale));
         EXPECT_EQ(PenFor(c.width).width, c.expected) << c.width;
@@ -244,7 +255,9 @@ TEST_F(HostPaint, AnyWidthGivesAPenACanvasDraws)
     std::bernoulli_distribution coin;
     for (int i = 0; i < 2000; ++i) {
         const double width = (coin(random) ? 1.0 : -1.0) * std::pow(10.0, exponent(random));
-        window->pixelSize = std::pow(10.0, exponent(random) / 4.0);
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = std::pow(10.0, exponent(random) / 4.0);
+        });
         ASSERT_TRUE(window->SetLwMode(mode(random)));
         ASSERT_TRUE(window->SetLwScale(std::pow(10.0, exponent(random))));
         window->printing = coin(random);

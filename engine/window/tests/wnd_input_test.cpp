@@ -216,7 +216,7 @@ TEST_F(WndInput, BareNumbersAreDistancesTowardsTheCursorOrAnglesAndHaveTheirRefu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetLast({100.0, 100.0});
-        window->cursorPoint = {100.0 + c.cursorPixels * window->pixelSize, 100.0};
+        window->cursorPoint = {100.0 + c.cursorPixels * window->View().pixelSize, 100.0};
         const std::optional<CGePoint> got = Parse(InputWide(c.text), c.numberNotAllowed, c.angleMode);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
         if (got) {

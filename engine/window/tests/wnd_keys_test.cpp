@@ -66,13 +66,13 @@ TEST_F(WindowKeys, TheShortcutsFlipTheFiveSwitchesAndReportEach)
         std::function<bool()> state;
     };
     const Case cases[] = {
-        {"F7 the grid shown", kF7, kEventGrid, [&] { return window->activeGrid->shown; }},
-        {"F9 the grid snap", kF9, kEventGrid, [&] { return window->activeGrid->snap; }},
-        {"F3 running object snap", kF3, kEventOsnap, [&] { return window->activeOsnap->running; }},
-        {"F8 polar tracking", kF8, kEventPtrack, [&] { return window->activePtrack->on; }},
-        {"F2 ortho", kF2, kEventOrtho, [&] { return window->ortho; }},
+        {"F7 the grid shown", kF7, kEventGrid, [&] { return window->Grid().shown; }},
+        {"F9 the grid snap", kF9, kEventGrid, [&] { return window->Grid().snap; }},
+        {"F3 running object snap", kF3, kEventOsnap, [&] { return window->Osnap().running; }},
+        {"F8 polar tracking", kF8, kEventPtrack, [&] { return window->Ptrack().on; }},
+        {"F2 ortho", kF2, kEventOrtho, [&] { return window->Ortho(); }},
     };
-    window->activeOsnap->modes = kOsnapEndpoint;
+    window->Osnap().modes = kOsnapEndpoint;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool after : {true, false}) {
@@ -98,7 +98,7 @@ TEST_F(WindowKeys, TheShortcutsFlipTheFiveSwitchesAndReportEach)
 
 TEST_F(WindowKeys, F3WithAOneShotModePendingSwitchesRunningSnapOff)
 {
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.running = false;
     osnap.oneShot = kOsnapEndpoint;
     EXPECT_TRUE(window->OnKeyDown(kF3, 0, false, false));
@@ -114,8 +114,8 @@ TEST_F(WindowKeys, CtrlEZoomsToTheExtentsAndLettersAreFoundWhateverTheShift)
     model->Update();
     window->RecalcExtents();
     EXPECT_TRUE(window->OnKeyDown('E', 0, false, true));
-    EXPECT_LE(window->visible.left, 500);
-    EXPECT_GE(window->visible.right, 600);
+    EXPECT_LE(window->View().visible.left, 500);
+    EXPECT_GE(window->View().visible.right, 600);
     EXPECT_FALSE(window->OnKeyDown('E', 0, false, false)) << "E alone has no entry";
     EXPECT_FALSE(window->OnKeyDown('E', 0, true, true)) << "nor Shift+Ctrl+E";
 }
@@ -145,10 +145,10 @@ TEST_F(WindowKeys, TheHostsKeyEventComesBeforeTheTableButAfterTheKeyboardMove)
 
     // Ctrl+C handled by the host copies nothing; F7 neither flips the grid.
     EXPECT_TRUE(window->OnKeyDown(kF7, 0, false, false));
-    EXPECT_FALSE(window->activeGrid->shown);
+    EXPECT_FALSE(window->Grid().shown);
     eventLog().during = nullptr;
     EXPECT_TRUE(window->OnKeyDown(kF7, 0, false, false));
-    EXPECT_TRUE(window->activeGrid->shown) << "an answer of 0 leaves the key to the table";
+    EXPECT_TRUE(window->Grid().shown) << "an answer of 0 leaves the key to the table";
 }
 
 TEST_F(WindowKeys, SpaceReversesOneSelectedLineAndClearsTheSelectionButLeavesAPoint)
@@ -230,7 +230,7 @@ TEST_F(WindowKeys, EscInTheBlockEditorAsksAndYesLeavesIt)
         ASSERT_TRUE(window->EditBlockInPlace(part));
         if (c.selected)
             part->SelectEnt(*line, true);
-        window->activeOsnap->oneShot = kOsnapMidpoint;
+        window->Osnap().oneShot = kOsnapMidpoint;
         CYqScriptedAnswers answers;
         const YqAnswersScope scope(answers);
         answers.ExpectMessageBox(c.answer);
@@ -238,7 +238,7 @@ TEST_F(WindowKeys, EscInTheBlockEditorAsksAndYesLeavesIt)
         EXPECT_EQ(answers.Questions().size(), c.asked ? 1u : 0u);
         EXPECT_EQ(window->block == model, c.editorLeft);
         EXPECT_EQ(part->Selection().Count(), 0);
-        EXPECT_EQ(window->activeOsnap->oneShot, 0) << "the one-shot mode is cleared";
+        EXPECT_EQ(window->Osnap().oneShot, 0) << "the one-shot mode is cleared";
         if (window->block != model)
             window->CloseBlockEditor();
         ASSERT_EQ(window->block, model);

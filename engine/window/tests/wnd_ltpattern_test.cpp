@@ -2,6 +2,7 @@
 // segments, patterns that cannot advance, shape strokes, and the walk on a canvas leaving out
 // what lies off the view without changing what it draws inside it.
 #include "engine/window/tests/wnd_ltpattern_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_state.h"
 
@@ -330,8 +331,10 @@ TEST_F(LtWalkFixture, SkippingThePeriodsOffTheViewChangesNothingInsideIt)
 TEST_F(LtWalkFixture, AViewAwayFromTheCanvasCornerIsDashedAcrossItsWholeWidth)
 {
     SetView(1.0, 0.0, 300.0);
-    window->originX = 500;
-    window->originY = 200;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.originX = 500;
+        v.originY = 200;
+    });
     ZvLtPattern p = LtTestPattern({{kLtPatDash, 2}, {kLtPatGap, 2}});
     WndRecordingCanvas canvas(1000, 600);
     Walk(p, {{-1000, 150}, {1400, 150}}, false, 1.0, &canvas);

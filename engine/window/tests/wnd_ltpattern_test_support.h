@@ -2,6 +2,7 @@
 // recording the dots and dashes of a walk without a canvas, in drawing units.
 #pragma once
 
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_ltpattern.h"
 
@@ -61,13 +62,15 @@ protected:
     // The view of a 400 x 300 client area: pixel size, and the drawing point at its top left.
     void SetView(double pixelSize, double left, double top)
     {
-        window->pixelSize = pixelSize;
-        window->left = left;
-        window->top = top;
-        window->originX = 0;
-        window->originY = 0;
-        window->viewWidth = 400;
-        window->viewHeight = 300;
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = pixelSize;
+            v.left = left;
+            v.top = top;
+            v.originX = 0;
+            v.originY = 0;
+            v.viewWidth = 400;
+            v.viewHeight = 300;
+        });
     }
 
     static void ExpectMarks(const std::vector<LtTestMark>& seen, const std::vector<LtTestMark>& expected)

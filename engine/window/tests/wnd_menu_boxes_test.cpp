@@ -265,13 +265,13 @@ TEST_F(WindowMenuBoxes, TheEcwPickerTellsAMissingLibraryAndAFileThatDoesNotOpen)
     ZvDbEntity* image = model->FirstEntity();
     ASSERT_NE(image, nullptr);
     const CGeRect e = image->Extents();
-    EXPECT_LE(window->visible.left, e.left);
-    EXPECT_GE(window->visible.right, e.right);
+    EXPECT_LE(window->View().visible.left, e.left);
+    EXPECT_GE(window->View().visible.right, e.right);
     // Zoomed to the image grown 1.05 times: it fills one side of the view.
     const double w = (e.right - e.left) * 1.05;
     const double h = (e.top - e.bottom) * 1.05;
-    const double vw = window->visible.right - window->visible.left;
-    const double vh = window->visible.top - window->visible.bottom;
+    const double vw = window->View().visible.right - window->View().visible.left;
+    const double vh = window->View().visible.top - window->View().visible.bottom;
     EXPECT_GE(vw, w * 0.999);
     EXPECT_GE(vh, h * 0.999);
     EXPECT_TRUE(std::fabs(vw - w) < w * 0.01 || std::fabs(vh - h) < h * 0.01) << vw << " " << vh;
@@ -356,7 +356,7 @@ uint32_t OsnapPopupFlags(const YqQuestion& question, int32_t id)
 
 TEST_F(WindowMenuBoxes, TheSnapPopupOnTheRunningModesShowsTheirMarksAndFlipsABit)
 {
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.modes = kOsnapEndpoint | kOsnapCenter;
     osnap.running = false;
     Listen(kEventOsnap);
@@ -398,7 +398,7 @@ TEST_F(WindowMenuBoxes, TheSnapPopupOnTheRunningModesShowsTheirMarksAndFlipsABit
 
 TEST_F(WindowMenuBoxes, TheSnapPopupSetsTheOneShotModeWhileAGripIsHot)
 {
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.modes = kOsnapEndpoint;
     osnap.running = true;
     ZvGrip grip;

@@ -117,7 +117,7 @@ protected:
 // The vertex edits, each one undo step that gives back the polyline as it was.
 TEST_F(WindowMenuCommands, EachVertexEditIsOneUndoStep)
 {
-    const double d = 50.0 * window->pixelSize;
+    const double d = 50.0 * window->View().pixelSize;
     ASSERT_LT(d, 50.0) << "the new vertices land nearer than half a segment";
     const std::vector<CGePoint> open{{0, 0}, {100, 0}, {100, 100}};
     const std::vector<CGePoint> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};

@@ -166,7 +166,8 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     // The magnifier under the mouse comes before everything but the needles, the current zoom
     // checked.
     window->SetMagnifier(true, 100, 100, 2, 0);
-    window->mousePos = {static_cast<int32_t>(window->viewWidth) - 10, static_cast<int32_t>(window->viewHeight) - 10};
+    window->mousePos = {static_cast<int32_t>(window->View().viewWidth) - 10,
+                        static_cast<int32_t>(window->View().viewHeight) - 10};
     WndMenu magnifier;
     window->BuildContextMenu({60, 60}, magnifier, window->view);
     EXPECT_EQ(magnifier.Ids(), (MenuIds{CAD_CMD_MAGPRM, 0, CAD_CMD_MAGZOOM4, CAD_CMD_MAGZOOM6, CAD_CMD_MAGZOOM8,
@@ -214,7 +215,7 @@ TEST_F(WindowMenu, TheLineBuilderAtEachGripWithTheApertureBoundsIncluded)
 {
     ZvDbLine* line = entAddLine(*model, {10, 10}, {30, 20});
     SelectOnly(*line);
-    ASSERT_EQ(window->pixelSize, 0.25);
+    ASSERT_EQ(window->View().pixelSize, 0.25);
     const double h = Aperture();
     ASSERT_EQ(h, 1.0);
     const MenuIds atEnd{32152, 32151, 0, 32153, 32154, 32155, 0, 32156, 32157};

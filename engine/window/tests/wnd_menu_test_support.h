@@ -21,7 +21,7 @@ protected:
         window = MakeWindow();
         window->frozen = kWndNotFrozen;
         window->SetBlock(model, false);
-        window->ZoomRect({0, 0, 0.25 * window->viewWidth, 0.25 * window->viewHeight}, true);
+        window->ZoomRect({0, 0, 0.25 * window->View().viewWidth, 0.25 * window->View().viewHeight}, true);
         window->ClearZoomHistory();
         window->SetLimits(nullptr);
     }

@@ -280,7 +280,7 @@ TEST_F(InputFixture, ThePickBoxIsThePickSizeInPixelsAroundTheClickedPoint)
         ASSERT_EQ(window->pickBoxes.size(), 1u);
         const CGePoint at = window->PixelToDrw(120, 80);
         const CGeRect& box = window->pickBoxes[0];
-        const double half = size * window->pixelSize;
+        const double half = size * window->View().pixelSize;
         EXPECT_NEAR(box.left, at.x - half, 1e-9);
         EXPECT_NEAR(box.right, at.x + half, 1e-9);
         EXPECT_NEAR(box.bottom, at.y - half, 1e-9);
@@ -450,20 +450,20 @@ TEST_F(InputFixture, APanMovesTheViewOnlyOnceTheMouseLeftThePanStep)
         wndState().panStep = c.step;
         wndState().zoomHistoryTag = 0;
         window->WmMButtonDown(0, 200, 150);
-        const CGeRect before = window->visible;
-        const uint32_t history = window->historyCount;
+        const CGeRect before = window->View().visible;
+        const uint32_t history = window->View().historyCount;
         window->WmMouseMove(0, 200 + c.dx, 150 + c.dy, false);
-        const double ps = window->pixelSize;
+        const double ps = window->View().pixelSize;
         if (c.pans) {
-            EXPECT_NEAR(window->visible.left, before.left - c.dx * ps, 1e-9);
-            EXPECT_NEAR(window->visible.top, before.top + c.dy * ps, 1e-9);
-            EXPECT_EQ(window->historyCount, history + 1);
+            EXPECT_NEAR(window->View().visible.left, before.left - c.dx * ps, 1e-9);
+            EXPECT_NEAR(window->View().visible.top, before.top + c.dy * ps, 1e-9);
+            EXPECT_EQ(window->View().historyCount, history + 1);
             EXPECT_EQ(wndState().zoomHistoryTag, kWndZoomTagPan);
             EXPECT_EQ(window->panAnchor.x, 200 + c.dx);
         } else {
-            EXPECT_EQ(window->visible.left, before.left);
-            EXPECT_EQ(window->visible.top, before.top);
-            EXPECT_EQ(window->historyCount, history);
+            EXPECT_EQ(window->View().visible.left, before.left);
+            EXPECT_EQ(window->View().visible.top, before.top);
+            EXPECT_EQ(window->View().historyCount, history);
             EXPECT_EQ(window->panAnchor.x, 200);
         }
         EXPECT_TRUE(window->moves.empty()) << "a pan is not a cursor move";
@@ -486,7 +486,7 @@ TEST_F(InputFixture, PanningFollowsTheMouseAndAWholeDragMakesOneHistoryEntry)
         WndPixel anchor{xs(random), ys(random)};
         window->WmMButtonDown(0, anchor.x, anchor.y);
         const CGePoint grabbed = window->PixelToDrw(anchor.x, anchor.y);
-        const uint32_t history = window->historyCount;
+        const uint32_t history = window->View().historyCount;
         for (int move = 0; move < 20; ++move) {
             const WndPixel to{xs(random), ys(random)};
             window->WmMouseMove(0, to.x, to.y, false);
@@ -500,7 +500,7 @@ TEST_F(InputFixture, PanningFollowsTheMouseAndAWholeDragMakesOneHistoryEntry)
             ASSERT_EQ(window->panAnchor.x, anchor.x);
             ASSERT_EQ(window->panAnchor.y, anchor.y);
         }
-        EXPECT_LE(window->historyCount, history + 1);
+        EXPECT_LE(window->View().historyCount, history + 1);
         window->WmMButtonUp(0, anchor.x, anchor.y);
     }
 }
@@ -531,16 +531,16 @@ TEST_F(InputFixture, EachWheelMessageIsOneZoomStepAboutThePointUnderTheCursor)
         wndState().zoomHistoryTag = 0;
         platform->screenOffsetX = 1000;
         platform->screenOffsetY = 500;
-        const double before = window->pixelSize;
+        const double before = window->View().pixelSize;
         const CGePoint under = window->PixelToDrw(c.screenX - 1000, c.screenY - 500);
         window->WmMouseWheel(c.delta, c.screenX, c.screenY);
-        EXPECT_EQ(window->historyCount, 1u) << "every wheel message pushes the history";
+        EXPECT_EQ(window->View().historyCount, 1u) << "every wheel message pushes the history";
         EXPECT_EQ(wndState().zoomHistoryTag, kWndZoomTagWheel);
-        EXPECT_NEAR(window->pixelSize / before, c.scale, 1e-9);
+        EXPECT_NEAR(window->View().pixelSize / before, c.scale, 1e-9);
         if (c.scale != 1.0) {
             const CGePoint after = window->PixelToDrw(c.screenX - 1000, c.screenY - 500);
-            EXPECT_NEAR(after.x, under.x, 2 * window->pixelSize);
-            EXPECT_NEAR(after.y, under.y, 2 * window->pixelSize);
+            EXPECT_NEAR(after.x, under.x, 2 * window->View().pixelSize);
+            EXPECT_NEAR(after.y, under.y, 2 * window->View().pixelSize);
         }
     }
 }
@@ -573,29 +573,31 @@ TEST_F(InputFixture, ArrowAndKeypadKeysChangeTheViewWhenTheWindowAllowsIt)
         window = std::make_unique<InputTestWindow>();
         window->OnSetFocus();
         window->allow = c.allowed;
-        const CGeRect before = window->visible;
+        const CGeRect before = window->View().visible;
         const double width = before.right - before.left;
         const double height = before.top - before.bottom;
-        const double pixelSize = window->pixelSize;
+        const double pixelSize = window->View().pixelSize;
         window->WmKeyDown(c.key, 0);
         EXPECT_EQ(window->asked, std::vector<int32_t>{c.id});
         EXPECT_EQ(window->keys, std::vector<uint32_t>{c.key}) << "the window's own keys come first";
-        EXPECT_NEAR(window->pixelSize / pixelSize, c.scale, 1e-9);
-        const double cx = (window->visible.left + window->visible.right) / 2 - (before.left + before.right) / 2;
-        const double cy = (window->visible.top + window->visible.bottom) / 2 - (before.top + before.bottom) / 2;
+        EXPECT_NEAR(window->View().pixelSize / pixelSize, c.scale, 1e-9);
+        const double cx =
+            (window->View().visible.left + window->View().visible.right) / 2 - (before.left + before.right) / 2;
+        const double cy =
+            (window->View().visible.top + window->View().visible.bottom) / 2 - (before.top + before.bottom) / 2;
         EXPECT_NEAR(cx, c.dxWidths * width, 1e-9);
         EXPECT_NEAR(cy, c.dyHeights * height, 1e-9);
-        EXPECT_EQ(window->historyCount, c.allowed ? 1u : 0u);
+        EXPECT_EQ(window->View().historyCount, c.allowed ? 1u : 0u);
     }
 }
 
 TEST_F(InputFixture, ThePanFractionOfTheArrowKeysIsProcessWide)
 {
     wndState().panFraction = 0.5;
-    const double left = window->visible.left;
-    const double width = window->visible.right - window->visible.left;
+    const double left = window->View().visible.left;
+    const double width = window->View().visible.right - window->View().visible.left;
     window->WmKeyDown(kWndVkRight, 0);
-    EXPECT_NEAR(window->visible.left - left, 0.5 * width, 1e-9);
+    EXPECT_NEAR(window->View().visible.left - left, 0.5 * width, 1e-9);
 }
 
 struct KeyRefusalCase {
@@ -619,13 +621,13 @@ TEST_F(InputFixture, ViewKeysDoNothingWithoutFocusOrWhenTheWindowTookThemOrInPri
             window->OnSetFocus();
         window->handleKeys = c.windowTakesKey;
         window->printPreview = c.preview;
-        const CGeRect before = window->visible;
+        const CGeRect before = window->View().visible;
         for (const uint32_t key : {kWndVkLeft, kWndVkAdd, kWndVkDown})
             window->WmKeyDown(key, 0);
         EXPECT_TRUE(window->asked.empty());
-        EXPECT_EQ(window->visible.left, before.left);
-        EXPECT_EQ(window->visible.top, before.top);
-        EXPECT_EQ(window->historyCount, 0u);
+        EXPECT_EQ(window->View().visible.left, before.left);
+        EXPECT_EQ(window->View().visible.top, before.top);
+        EXPECT_EQ(window->View().historyCount, 0u);
     }
 }
 
@@ -751,14 +753,14 @@ TEST_F(InputFixture, AScrollThumbMovesTheViewByItsChangeFromTheStoredPosition)
         wndState().zoomHistoryTag = 0;
         (c.vertical ? window->scrollY : window->scrollX) = c.stored;
         (c.vertical ? window->scrollX : window->scrollY) = 7777;
-        const CGeRect before = window->visible;
+        const CGeRect before = window->View().visible;
         if (c.vertical)
             window->WmVScroll(c.code, c.position);
         else
             window->WmHScroll(c.code, c.position);
-        const double ps = window->pixelSize;
-        EXPECT_NEAR(window->visible.left - before.left, c.vertical ? 0.0 : c.pixels * ps, 1e-9);
-        EXPECT_NEAR(before.top - window->visible.top, c.vertical ? c.pixels * ps : 0.0, 1e-9);
+        const double ps = window->View().pixelSize;
+        EXPECT_NEAR(window->View().visible.left - before.left, c.vertical ? 0.0 : c.pixels * ps, 1e-9);
+        EXPECT_NEAR(before.top - window->View().visible.top, c.vertical ? c.pixels * ps : 0.0, 1e-9);
         EXPECT_EQ(wndState().zoomHistoryTag, c.vertical ? kWndZoomTagVScroll : kWndZoomTagHScroll);
     }
 }
@@ -767,8 +769,8 @@ TEST_F(InputFixture, AnExtremeThumbPositionNeitherOverflowsNorLeavesTheViewUnusa
 {
     window->scrollX = std::numeric_limits<int32_t>::min();
     window->WmHScroll(kWndScrollThumbPosition, std::numeric_limits<int32_t>::max());
-    EXPECT_TRUE(std::isfinite(window->visible.left));
-    EXPECT_TRUE(std::isfinite(window->pixelSize));
+    EXPECT_TRUE(std::isfinite(window->View().visible.left));
+    EXPECT_TRUE(std::isfinite(window->View().pixelSize));
 }
 
 TEST_F(InputFixture, AThumbOfHalvedBarsMovesTheViewByWholePixels)
@@ -785,15 +787,15 @@ TEST_F(InputFixture, AThumbOfHalvedBarsMovesTheViewByWholePixels)
         WndScrollValues& bar = c.vertical ? window->vScrollValues : window->hScrollValues;
         bar.halvings = c.halvings;
         (c.vertical ? window->scrollY : window->scrollX) = 1000;
-        const CGeRect before = window->visible;
+        const CGeRect before = window->View().visible;
         const double pixels = std::ldexp(static_cast<double>(c.units), c.halvings);
         if (c.vertical)
             window->WmVScroll(kWndScrollThumbPosition, 1000 + c.units);
         else
             window->WmHScroll(kWndScrollThumbPosition, 1000 + c.units);
-        const double ps = window->pixelSize;
-        EXPECT_NEAR(window->visible.left - before.left, c.vertical ? 0.0 : pixels * ps, 1e-6);
-        EXPECT_NEAR(before.top - window->visible.top, c.vertical ? pixels * ps : 0.0, 1e-6);
+        const double ps = window->View().pixelSize;
+        EXPECT_NEAR(window->View().visible.left - before.left, c.vertical ? 0.0 : pixels * ps, 1e-6);
+        EXPECT_NEAR(before.top - window->View().visible.top, c.vertical ? pixels * ps : 0.0, 1e-6);
     }
 }
 
@@ -926,17 +928,17 @@ TEST_F(InputFixture, ShiftRightClickOpensTheSnapMenuElseTheCommandOrTheWindowHea
 TEST_F(InputFixture, ADoubleClickWithSelectionOffTogglesTheMagnifier)
 {
     window->selectEnabled = false;
-    const double pixelSize = window->pixelSize;
+    const double pixelSize = window->View().pixelSize;
     window->WmLButtonDblClk(0, 200, 150);
-    EXPECT_TRUE(window->magnifierOn);
-    EXPECT_NEAR(window->pixelSize, pixelSize / kWndDblClkMagnifier, 1e-12);
+    EXPECT_TRUE(window->View().magnifierOn);
+    EXPECT_NEAR(window->View().pixelSize, pixelSize / kWndDblClkMagnifier, 1e-12);
     window->WmLButtonDblClk(0, 200, 150);
-    EXPECT_FALSE(window->magnifierOn);
-    EXPECT_NEAR(window->pixelSize, pixelSize, 1e-12);
+    EXPECT_FALSE(window->View().magnifierOn);
+    EXPECT_NEAR(window->View().pixelSize, pixelSize, 1e-12);
 
     window->selectEnabled = true;
     window->WmLButtonDblClk(0, 200, 150);
-    EXPECT_FALSE(window->magnifierOn);
+    EXPECT_FALSE(window->View().magnifierOn);
 }
 
 TEST_F(InputFixture, AFrozenWindowTakesNoInput)
@@ -945,8 +947,8 @@ TEST_F(InputFixture, AFrozenWindowTakesNoInput)
     RunCommand(command);
     window->frozen = kWndFrozen;
     platform->screenOffsetX = 0;
-    const CGeRect before = window->visible;
-    const double pixelSize = window->pixelSize;
+    const CGeRect before = window->View().visible;
+    const double pixelSize = window->View().pixelSize;
     Listen(kEventCmdInWnd);
     platform->cursorScreen = {100, 100};
 
@@ -969,10 +971,10 @@ TEST_F(InputFixture, AFrozenWindowTakesNoInput)
     EXPECT_FALSE(command.stop);
     EXPECT_FALSE(window->panning);
     EXPECT_TRUE(window->moves.empty() && window->keys.empty() && window->asked.empty());
-    EXPECT_EQ(window->visible.left, before.left);
-    EXPECT_EQ(window->visible.top, before.top);
-    EXPECT_EQ(window->pixelSize, pixelSize);
-    EXPECT_EQ(window->historyCount, 0u);
+    EXPECT_EQ(window->View().visible.left, before.left);
+    EXPECT_EQ(window->View().visible.top, before.top);
+    EXPECT_EQ(window->View().pixelSize, pixelSize);
+    EXPECT_EQ(window->View().historyCount, 0u);
     EXPECT_EQ(window->lastPickPixel.x, kWndNoPickPixel);
     EXPECT_TRUE(Seen().empty());
 }
@@ -1058,9 +1060,10 @@ TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
             }
             ASSERT_TRUE(window->selectState >= kWndSelectNone && window->selectState <= kWndSelectBox) << step;
             ASSERT_EQ(window->panning, platform->captured == window->view) << step;
-            ASSERT_TRUE(std::isfinite(window->pixelSize) && window->pixelSize > 0.0) << step;
-            ASSERT_TRUE(std::isfinite(window->visible.left) && std::isfinite(window->visible.top)) << step;
-            ASSERT_LE(window->historyCount, kWndZoomHistoryMax);
+            ASSERT_TRUE(std::isfinite(window->View().pixelSize) && window->View().pixelSize > 0.0) << step;
+            ASSERT_TRUE(std::isfinite(window->View().visible.left) && std::isfinite(window->View().visible.top))
+                << step;
+            ASSERT_LE(window->View().historyCount, kWndZoomHistoryMax);
             if (withCommand) {
                 ASSERT_TRUE(window->pickBoxes.empty() && window->boxes.empty()) << step;
                 ASSERT_NE(window->selectState, kWndSelectBox) << step;

@@ -134,7 +134,7 @@ TEST_F(WndNavigatorFixture, OpeningRendersTheExtentsAndTellsTheHost)
     EXPECT_EQ(nav.overview.Height(), 100u);
     navTestExpectRect(nav.overviewRect, {0, 0, 1000, 500});
     EXPECT_DOUBLE_EQ(nav.pixelSize, 5.0);
-    navTestExpectRect(nav.frameRect, wnd->visible);
+    navTestExpectRect(nav.frameRect, wnd->View().visible);
     ASSERT_EQ(SeenKinds(), std::vector<int32_t>{CAD_EVENT_NAVIGATOR});
     const auto& ints = Seen()[0].payload.ints;
     EXPECT_EQ(ints[0], 1);
@@ -177,7 +177,7 @@ TEST_F(WndNavigatorFixture, TheFrameMarkerIsACrossAndARectangleAtTheFramesCentre
     WndRecordingCanvas canvas(200, 100);
     nav.Paint(canvas);
     ASSERT_EQ(canvas.Count(WndCanvasOpKind::Dib), 1u);
-    const WndPixel c = nav.DrwToPixel(navTestCentre(wnd->visible));
+    const WndPixel c = nav.DrwToPixel(navTestCentre(wnd->View().visible));
     const std::vector<const WndCanvasOp*> lines = canvas.Of(WndCanvasOpKind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->a, (WndPixel{c.x - 3, c.y}));
@@ -186,7 +186,8 @@ TEST_F(WndNavigatorFixture, TheFrameMarkerIsACrossAndARectangleAtTheFramesCentre
     const std::vector<const WndCanvasOp*> outline = canvas.Of(WndCanvasOpKind::Polyline);
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0]->pen.width, 2);
-    const int32_t halfW = static_cast<int32_t>((wnd->visible.right - wnd->visible.left) / 2 / nav.pixelSize);
+    const int32_t halfW =
+        static_cast<int32_t>((wnd->View().visible.right - wnd->View().visible.left) / 2 / nav.pixelSize);
     EXPECT_EQ(outline[0]->points.front(), (WndPixel{c.x - halfW, outline[0]->points.front().y}));
 }
 
@@ -194,9 +195,9 @@ TEST_F(WndNavigatorFixture, DraggingTheFramePansTheWindowKeepingTheGrabPointUnde
 {
     ASSERT_TRUE(wnd->OpenNavigator());
     ZvNavigator& nav = *wnd->navigator;
-    const double width = wnd->visible.right - wnd->visible.left;
-    const double height = wnd->visible.top - wnd->visible.bottom;
-    const WndPixel centre = nav.DrwToPixel(navTestCentre(wnd->visible));
+    const double width = wnd->View().visible.right - wnd->View().visible.left;
+    const double height = wnd->View().visible.top - wnd->View().visible.bottom;
+    const WndPixel centre = nav.DrwToPixel(navTestCentre(wnd->View().visible));
     // Grabbed off-centre, inside the frame.
     const WndPixel grab{centre.x + 3, centre.y - 2};
     nav.OnLButtonDown(grab.x, grab.y);
@@ -208,21 +209,21 @@ TEST_F(WndNavigatorFixture, DraggingTheFramePansTheWindowKeepingTheGrabPointUnde
         SCOPED_TRACE(to.x);
         nav.OnMouseMove(to.x, to.y);
         // The view follows at every move, its size kept, its centre where the marker is.
-        EXPECT_NEAR(wnd->visible.right - wnd->visible.left, width, 1e-6);
-        EXPECT_NEAR(wnd->visible.top - wnd->visible.bottom, height, 1e-6);
-        const WndPixel now = nav.DrwToPixel(navTestCentre(wnd->visible));
+        EXPECT_NEAR(wnd->View().visible.right - wnd->View().visible.left, width, 1e-6);
+        EXPECT_NEAR(wnd->View().visible.top - wnd->View().visible.bottom, height, 1e-6);
+        const WndPixel now = nav.DrwToPixel(navTestCentre(wnd->View().visible));
         EXPECT_EQ(now.x + nav.grab.x, to.x);
         EXPECT_EQ(now.y + nav.grab.y, to.y);
-        navTestExpectRect(nav.frameRect, wnd->visible);
+        navTestExpectRect(nav.frameRect, wnd->View().visible);
     }
     nav.OnLButtonUp();
     EXPECT_FALSE(nav.dragging);
     EXPECT_FALSE(View().captured);
     EXPECT_EQ(nav.dragCanvas, nullptr);
     // A move after the drag only sets the cursor.
-    const CGeRect kept = wnd->visible;
+    const CGeRect kept = wnd->View().visible;
     nav.OnMouseMove(5, 5);
-    navTestExpectRect(wnd->visible, kept);
+    navTestExpectRect(wnd->View().visible, kept);
 }
 
 TEST_F(WndNavigatorFixture, AClickOutsideTheFrameDoesNothingAndTheCursorTellsWhereItIs)
@@ -234,13 +235,13 @@ TEST_F(WndNavigatorFixture, AClickOutsideTheFrameDoesNothingAndTheCursorTellsWhe
     };
     ASSERT_TRUE(wnd->OpenNavigator());
     ZvNavigator& nav = *wnd->navigator;
-    const CGeRect kept = wnd->visible;
+    const CGeRect kept = wnd->View().visible;
     nav.OnLButtonDown(2, 2);
     EXPECT_FALSE(nav.dragging);
     nav.OnMouseMove(2, 2);
-    navTestExpectRect(wnd->visible, kept);
+    navTestExpectRect(wnd->View().visible, kept);
     EXPECT_EQ(View().cursors.back(), wndPlatform().ArrowCursor());
-    const WndPixel c = nav.DrwToPixel(navTestCentre(wnd->visible));
+    const WndPixel c = nav.DrwToPixel(navTestCentre(wnd->View().visible));
     nav.OnMouseMove(c.x, c.y);
     EXPECT_EQ(View().cursors.back(), reinterpret_cast<WndNativeHandle>(intptr_t{4})) << "cursor 104";
     nav.OnLButtonDown(c.x, c.y);
@@ -252,12 +253,12 @@ TEST_F(WndNavigatorFixture, AClickOutsideTheFrameDoesNothingAndTheCursorTellsWhe
 TEST_F(WndNavigatorFixture, TheWheelZoomsTheWindowAboutItsCentre)
 {
     ASSERT_TRUE(wnd->OpenNavigator());
-    const CGePoint centre = navTestCentre(wnd->visible);
-    const double width = wnd->visible.right - wnd->visible.left;
+    const CGePoint centre = navTestCentre(wnd->View().visible);
+    const double width = wnd->View().visible.right - wnd->View().visible.left;
     wnd->navigator->OnMouseWheel(120);
-    EXPECT_NE(wnd->visible.right - wnd->visible.left, width);
-    EXPECT_NEAR(navTestCentre(wnd->visible).x, centre.x, 1e-6);
-    EXPECT_NEAR(navTestCentre(wnd->visible).y, centre.y, 1e-6);
+    EXPECT_NE(wnd->View().visible.right - wnd->View().visible.left, width);
+    EXPECT_NEAR(navTestCentre(wnd->View().visible).x, centre.x, 1e-6);
+    EXPECT_NEAR(navTestCentre(wnd->View().visible).y, centre.y, 1e-6);
 }
 
 TEST_F(WndNavigatorFixture, ZeroExtentsOrClientKeepThePreviousOverview)
@@ -266,12 +267,12 @@ TEST_F(WndNavigatorFixture, ZeroExtentsOrClientKeepThePreviousOverview)
     ZvNavigator& nav = *wnd->navigator;
     const CGeRect rect = nav.overviewRect;
     const double size = nav.pixelSize;
-    wnd->extents = {7, 7, 7, 7};
+    wnd->StoreExtents({7, 7, 7, 7});
     EXPECT_FALSE(nav.Rebuild());
     navTestExpectRect(nav.overviewRect, rect);
     EXPECT_EQ(nav.pixelSize, size);
     EXPECT_FALSE(nav.overview.Empty());
-    wnd->extents = {0, 0, 1000, 500};
+    wnd->StoreExtents({0, 0, 1000, 500});
     nav.OnSize(kWndSizeRestored, 0, 0);
     platform->navigatorClientWidth = 0;
     EXPECT_FALSE(nav.Rebuild());
@@ -286,7 +287,7 @@ TEST_F(WndNavigatorFixture, TheOverviewFollowsTheViewAndTheBlockShown)
     ZvNavigator& nav = *wnd->navigator;
     const int32_t before = View().invalidated;
     wnd->Pan(50, 0);
-    navTestExpectRect(nav.frameRect, wnd->visible);
+    navTestExpectRect(nav.frameRect, wnd->View().visible);
     EXPECT_GT(View().invalidated, before);
     // While it renders, view changes are not copied into the frame.
     nav.rendering = true;
@@ -298,7 +299,8 @@ TEST_F(WndNavigatorFixture, TheOverviewFollowsTheViewAndTheBlockShown)
     ZvDbBlock* layout = Layout();
     Line(*layout, {0, 0}, {10, 40});
     ASSERT_TRUE(wnd->SetBlock(layout, false));
-    EXPECT_NEAR(nav.overviewRect.top - nav.overviewRect.bottom, wnd->extents.top - wnd->extents.bottom, 1e-6);
+    EXPECT_NEAR(nav.overviewRect.top - nav.overviewRect.bottom, wnd->View().extents.top - wnd->View().extents.bottom,
+                1e-6);
 }
 
 TEST_F(WndNavigatorFixture, ClosingAndReopeningKeepsTheLastPlacement)

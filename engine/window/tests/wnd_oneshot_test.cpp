@@ -177,13 +177,13 @@ TEST_F(OneShotFixture, TheEmulatorLetsOnlyTheViewsRunAndRefusesEveryOtherBeforeI
 
 TEST_F(OneShotFixture, AfterACommandTheOneShotSnapTheTrackLineAndTheMenusViewportAreGone)
 {
-    window->activeOsnap->oneShot = kOsnapCenter;
-    window->activePtrack->SetTrackLine({1.0, 2.0}, {3.0, 4.0});
+    window->Osnap().oneShot = kOsnapCenter;
+    window->Ptrack().SetTrackLine({1.0, 2.0}, {3.0, 4.0});
     int refreshed = 0;
     wndHooks().refreshPropWindow = [&refreshed](ZvWindow&, bool shown) { refreshed += shown ? 1 : 100; };
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_MARKVIEW, 0));
-    EXPECT_EQ(window->activeOsnap->oneShot, 0);
-    EXPECT_FALSE(window->activePtrack->lineShown);
+    EXPECT_EQ(window->Osnap().oneShot, 0);
+    EXPECT_FALSE(window->Ptrack().lineShown);
     EXPECT_EQ(window->menuVport, nullptr);
     EXPECT_EQ(refreshed, 1);
 }
@@ -548,10 +548,10 @@ TEST_F(OneShotFixture, PolylinePointsFromAFileNeedTwoPointsAndACancelledPickShow
     EXPECT_EQ(pline->Vertex(0)->point, (CGePoint{100.0, 200.0}));
     EXPECT_EQ(pline->Vertex(2)->point, (CGePoint{200.0, 300.0}));
     // The view holds the points' rectangle enlarged 1.03 times.
-    EXPECT_LE(window->visible.left, 100.0 - 1.5);
-    EXPECT_GE(window->visible.right, 300.0 + 1.5);
-    EXPECT_LE(window->visible.bottom, 200.0 - 1.5);
-    EXPECT_GE(window->visible.top, 400.0 + 1.5);
+    EXPECT_LE(window->View().visible.left, 100.0 - 1.5);
+    EXPECT_GE(window->View().visible.right, 300.0 + 1.5);
+    EXPECT_LE(window->View().visible.bottom, 200.0 - 1.5);
+    EXPECT_GE(window->View().visible.top, 400.0 + 1.5);
     ASSERT_TRUE(drw.UndoManager().Undo(*model));
     EXPECT_EQ(pline->VertexCount(), 2);
 }

@@ -108,7 +108,7 @@ TEST(WndOverlay, CaptionBoxHangsOrStandsAndPutsTheCanvasBack)
 
 TEST_F(WindowOverlay, ABoxToTheLeftIsDottedAndGreenToTheRightSolidAndBlueAndANarrowOneUntinted)
 {
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     struct Case {
         bool crossing;
         double widthPixels;
@@ -154,8 +154,8 @@ TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheA
 
     // A horizontal tracking line: only the vertical arm.
     window->SetCursorSize(-10);
-    window->activePtrack->on = true;
-    window->activePtrack->SetTrackLine({0, 5}, {10, 5});
+    window->Ptrack().on = true;
+    window->Ptrack().SetTrackLine({0, 5}, {10, 5});
     WndRecordingCanvas tracked;
     window->PaintCrosshair(tracked);
     EXPECT_EQ(LinesOf(tracked), (std::vector<std::vector<WndPixel>>{{{100, 110}, {100, 130}}}));
@@ -216,13 +216,13 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
 
 TEST_F(WindowOverlay, GridTooDenseDrawsOnlyItsBoldLinesWithTheFirstPenOrNothing)
 {
-    ASSERT_NEAR(window->pixelSize, 0.1, 1e-12);
-    ZvGrid& grid = *window->activeGrid;
+    ASSERT_NEAR(window->View().pixelSize, 0.1, 1e-12);
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.color = 0x0000AA;
     grid.color2 = 0x00BB00;
     grid.dotted2 = true;
-    const CGeRect v = window->visible;
+    const CGeRect v = window->View().visible;
     // Lines of each level: y above the bottom up to the top, x after the left up to the right.
     const auto count = [&](double step, double x0, double y0) {
         const auto along = [](double origin, double s, double low, double high) {
@@ -268,13 +268,13 @@ TEST_F(WindowOverlay, GridTooDenseDrawsOnlyItsBoldLinesWithTheFirstPenOrNothing)
 
 TEST_F(WindowOverlay, GridDotsArePixelsAtTheFirstLevelAndCrossesAtBoldNodesStrictlyInside)
 {
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.baseX = grid.baseY = 0.0;
     // 5 units (50 pixels) with bold every 5: nodes at multiples of 5 strictly inside, bold at 25.
     grid.stepX = grid.stepY = 5.0;
     grid.boldX = grid.boldY = 5;
-    const CGeRect v = window->visible;
+    const CGeRect v = window->View().visible;
     const auto inside = [&](double step) {
         size_t xs = 0;
         size_t ys = 0;
@@ -305,7 +305,7 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     EXPECT_FALSE(window->PaintPaper(modelCanvas)) << "model space shows no paper";
     EXPECT_TRUE(modelCanvas.ops.empty());
 
-    ZvRectSnap& snap = *window->activeRectSnap;
+    ZvRectSnap& snap = window->RectSnap();
     snap.rect = {1, 2, 11, 12};
     snap.colorModel = 0x0A0B0C;
     snap.colorPaper = 0x0C0B0A;
@@ -327,11 +327,11 @@ TEST_F(WindowOverlay, PaperAndSnapAreaAreDrawnInTheirColoursOnlyWhereTheyApply)
     ASSERT_TRUE(window->SetBlock(layout, false));
     window->SetPaperColor1(0xEEEEEE);
     window->SetPaperColor2(0x123456);
-    window->activeRectSnap->on = true;
+    window->RectSnap().on = true;
     WndRecordingCanvas paperSnap;
     window->PaintSnapRect(paperSnap);
     ASSERT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon).size(), 1u);
-    EXPECT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon)[0]->brush.colour, window->activeRectSnap->colorPaper);
+    EXPECT_EQ(paperSnap.Painted(WndCanvasOpKind::Polygon)[0]->brush.colour, window->RectSnap().colorPaper);
 
     WndRecordingCanvas paper;
     ASSERT_TRUE(window->PaintPaper(paper));
@@ -355,7 +355,7 @@ TEST_F(WindowOverlay, NodeGridsOfEverySizeDrawTheirSegmentsAndMarkOrLabelOnlyBig
     auto big = MakeWindow(0, wndTestParent(), 1200, 1200);
     big->SetBlock(model, false);
     big->ZoomRect({0, 0, 120, 120}, true);
-    const double px = big->pixelSize;
+    const double px = big->View().pixelSize;
     for (const uint32_t columns : {1u, 2u, 3u, 4u, 5u, 9u}) {
         for (const uint32_t rows : {1u, 3u, 4u, 6u}) {
             for (const double cellPixels : {5.0, 40.0, 100.0}) {
@@ -390,7 +390,7 @@ TEST_F(WindowOverlay, NodeGridLabelsNameColumnAndRowAboveRightOfTheNodeAndAnUnse
     window->PaintNodeGrid(unset, grid, 1, 0, 0xFFFFFF);
     EXPECT_TRUE(unset.ops.empty());
 
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     ASSERT_TRUE(grid.Set(2, 5.0, 5.0, 200 * px, 100 * px, 1));
     ASSERT_TRUE(grid.SetDestNode(5.0 + 3 * px, 5.0, 0, 0));
     ASSERT_TRUE(grid.Update());
@@ -477,7 +477,7 @@ TEST_F(WindowOverlay, ThePaintLaysTheInstalledLayersUnderAndOverTheDrawing)
             EXPECT_TRUE(filled) << name;
         }
     }
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.stepX = grid.stepY = 5.0;
     grid.boldX = grid.boldY = 5;

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(PaintEcwFixture, ThePictureGoesIntoThePixelRectangleWithItsFrame)
 {
-    ASSERT_DOUBLE_EQ(window->pixelSize, 1.0);
+    ASSERT_DOUBLE_EQ(window->View().pixelSize, 1.0);
     ZvDbECW* image = Add(100, 200);
     ASSERT_NE(image, nullptr);
     Paint(*image);

@@ -47,7 +47,7 @@ protected:
 TEST_F(PaintPtArrayFixture, TheLimitsThinThePointsOut)
 {
     ASSERT_NE(array, nullptr);
-    ASSERT_DOUBLE_EQ(window->pixelSize, 1.0);
+    ASSERT_DOUBLE_EQ(window->View().pixelSize, 1.0);
     struct Case {
         double limit10;
         double limit100;

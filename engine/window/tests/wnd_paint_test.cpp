@@ -1,5 +1,6 @@
 // The base window's paint, back buffer, placement, message caption and rulers event, on the
 // stand-in platform.
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_cmd.h"
@@ -93,8 +94,8 @@ TEST_F(PaintFixture, ResizePlacesViewFramesTransformAndBackBufferPerStyle)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ((WndPlace{view->x, view->y, view->width, view->height}), expected.view);
         // The transform and the back buffer take the client area, inside the edges.
-        EXPECT_EQ(window->viewWidth, static_cast<uint32_t>(expected.view.width - 2));
-        EXPECT_EQ(window->viewHeight, static_cast<uint32_t>(expected.view.height - 2));
+        EXPECT_EQ(window->View().viewWidth, static_cast<uint32_t>(expected.view.width - 2));
+        EXPECT_EQ(window->View().viewHeight, static_cast<uint32_t>(expected.view.height - 2));
         ASSERT_EQ(platform->bitmaps.count(window->backBuffer.Get()), 1u);
         EXPECT_EQ(platform->bitmaps[window->backBuffer.Get()],
                   std::make_pair(expected.view.width - 2, expected.view.height - 2));
@@ -127,10 +128,10 @@ TEST_F(PaintFixture, ResizePlacesViewFramesTransformAndBackBufferPerStyle)
 TEST_F(PaintFixture, AClientNarrowerThanTenKeepsTheTransformButRenewsTheBuffer)
 {
     auto window = MakeShown();
-    const uint32_t width = window->viewWidth;
+    const uint32_t width = window->View().viewWidth;
     const WndNativeHandle before = window->backBuffer.Get();
     ASSERT_TRUE(window->Resize(0, 0, 9, 300));
-    EXPECT_EQ(window->viewWidth, width);
+    EXPECT_EQ(window->View().viewWidth, width);
     EXPECT_NE(window->backBuffer.Get(), before);
     EXPECT_EQ(platform->bitmaps.size(), 2u);
 }
@@ -138,8 +139,10 @@ TEST_F(PaintFixture, AClientNarrowerThanTenKeepsTheTransformButRenewsTheBuffer)
 TEST_F(PaintFixture, TheBackBufferOfAViewWithoutSizeIs320By240)
 {
     auto window = MakeShown();
-    window->viewWidth = 0;
-    window->viewHeight = 0;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.viewWidth = 0;
+        v.viewHeight = 0;
+    });
     window->CreateBackBuffer();
     EXPECT_EQ(platform->bitmaps[window->backBuffer.Get()], std::make_pair(320, 240));
     EXPECT_EQ(window->bitmapInfo.width, 320);
@@ -168,8 +171,8 @@ TEST_F(PaintFixture, APaintFillsTheBackgroundTimesTheDrawingAndShowsTheBuffer)
     const WndCanvasOp& fill = platform->lastPaint.front();
     EXPECT_EQ(fill.kind, WndCanvasOpKind::FillRect);
     EXPECT_EQ(fill.colour, 0x123456u);
-    EXPECT_EQ(fill.rect.right, static_cast<int32_t>(window->viewWidth));
-    EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(window->viewHeight));
+    EXPECT_EQ(fill.rect.right, static_cast<int32_t>(window->View().viewWidth));
+    EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(window->View().viewHeight));
     // The drawing's paint reads the clock once more itself, as it ends.
     EXPECT_EQ(window->paintDuration, 14);
     EXPECT_EQ(platform->screenCopies, 1);
@@ -233,7 +236,9 @@ TEST_F(PaintFixture, AFrozenWindowStillPaintsAndAViewWithoutSizeDoesNot)
     window->frozen = kWndFrozen;
     window->WmPaint();
     EXPECT_EQ(platform->screenCopies, 1);
-    window->viewHeight = 0;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.viewHeight = 0;
+    });
     window->WmPaint();
     EXPECT_EQ(platform->screenCopies, 1);
 }
@@ -279,7 +284,7 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
     PaintTestCmd command(9001, window.get(), {10, 10}, {20, 30});
     PaintTestCmd dist(111, window.get(), {0, 0}, {1, 1});
     PaintTestCmd area(112, window.get(), {2, 2}, {3, 3});
-    const uint32_t height = window->viewHeight;
+    const uint32_t height = window->View().viewHeight;
     std::mt19937 random(1214);
     for (int i = 0; i < 500; ++i) {
         const bool running = random() % 2;
@@ -290,7 +295,9 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         window->areaCmd = random() % 2 ? &area : nullptr;
         window->emulatorMode = emulator;
         window->printPreview = random() % 2;
-        window->viewHeight = sized ? height : 0;
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.viewHeight = sized ? height : 0;
+        });
         window->SetColorBg(random() & 0xFFFFFF);
         window->SetColorFore(random() & 0xFFFFFF);
         const YqColour bg = window->ColorBg();

@@ -37,8 +37,8 @@ TEST_F(PaintDrawingFixture, APaintLaysItsLayersInOrderAroundThePaintEvent)
     InstallProbe();
     ListenToPaint();
     AddLine({10, 10}, {100, 100});
-    window->activeGrid->shown = true;
-    window->activeRectSnap->on = true;
+    window->Grid().shown = true;
+    window->RectSnap().on = true;
     CGeGrid* anyGrid = reinterpret_cast<CGeGrid*>(&drw);
     window->nodeGrid = anyGrid;
     window->nodeGridMode = 1;
@@ -136,8 +136,8 @@ TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
 TEST_F(PaintDrawingFixture, BackgroundLayersFollowModePrintingAndRasterMode)
 {
     InstallLayers();
-    window->activeGrid->shown = true;
-    window->activeRectSnap->on = true;
+    window->Grid().shown = true;
+    window->RectSnap().on = true;
     struct Case {
         const char* what;
         int32_t mode;
@@ -258,8 +258,8 @@ TEST_F(PaintDrawingFixture, AnOrdinaryBlockGetsItsEditFrameCaptionAndBaseMarker)
     ASSERT_EQ(lines.size(), 5u);
     const WndCanvasOp& frame = *lines[0];
     EXPECT_EQ(frame.pen, (WndPenSpec{kWndPsSolid, 3, yqRgb(255, 0, 0)}));
-    const int32_t w = static_cast<int32_t>(window->viewWidth);
-    const int32_t h = static_cast<int32_t>(window->viewHeight);
+    const int32_t w = static_cast<int32_t>(window->View().viewWidth);
+    const int32_t h = static_cast<int32_t>(window->View().viewHeight);
     EXPECT_EQ(frame.points, (std::vector<WndPixel>{{1, 1}, {w - 2, 1}, {w - 2, h - 2}, {1, h - 2}, {1, 1}}));
 
     const std::vector<const WndCanvasOp*> texts = PaintTexts(canvas);
@@ -361,7 +361,7 @@ TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)
     EXPECT_EQ(Probes().size(), 1u);
 
     // The magnifier paints its copy in its own mode: the paper, not the grid.
-    window->activeGrid->shown = true;
+    window->Grid().shown = true;
     Log().clear();
     platform->makeCanvas = [](WndNativeHandle, int32_t width, int32_t height) {
         return std::make_unique<WndRecordingCanvas>(width, height);
@@ -415,6 +415,6 @@ TEST_F(PaintDrawingFixture, TheNeedlePlanCaptionHangsLeftOfTheMiddleOnlyWithAPla
         }
         ASSERT_EQ(captions.size(), 1u);
         EXPECT_EQ(captions[0].first, u" Needle Plan ");
-        EXPECT_EQ(captions[0].second, (WndPixel{static_cast<int32_t>(window->viewWidth) / 2 - 30, 3}));
+        EXPECT_EQ(captions[0].second, (WndPixel{static_cast<int32_t>(window->View().viewWidth) / 2 - 30, 3}));
     }
 }

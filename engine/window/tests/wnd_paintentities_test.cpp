@@ -104,7 +104,7 @@ TEST_F(PaintDrawingFixture, WithoutHighlightingSelectedEntitiesArePaintedInTheFi
 TEST_F(PaintDrawingFixture, EntitiesWhoseExtentsTouchTheViewArePaintedAndOthersNot)
 {
     InstallProbe();
-    const CGeRect v = window->visible;
+    const CGeRect v = window->View().visible;
     struct Case {
         const char* what;
         CGePoint a;
@@ -153,7 +153,7 @@ TEST_F(PaintDrawingFixture, AnEntityWhoseExtentsAreNotNumbersIsNeitherPaintedNor
 TEST_F(PaintDrawingFixture, EntitiesOfThreePixelsOrLessAreOnePixelDots)
 {
     InstallProbe();
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     struct Case {
         double length; // pixels, along x
         bool dot;
@@ -357,7 +357,7 @@ TEST_F(PaintDrawingFixture, EveryEntityMeetingTheViewIsPaintedOrDottedAndNoOther
         // A view somewhere over the lines, at a zoom where some are tiny.
         const double pixel = std::uniform_real_distribution<double>(0.05, 4.0)(random);
         window->ZoomPos(place(random), place(random), pixel);
-        const CGeRect v = window->visible;
+        const CGeRect v = window->View().visible;
         size_t meeting = 0;
         for (int i = 0; i < 300; ++i) {
             const CGePoint a{place(random), place(random)};

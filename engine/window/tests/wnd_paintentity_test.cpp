@@ -10,6 +10,7 @@
 #include "engine/database/db_tables.h"
 #include "engine/database/db_blockref.h"
 #include "engine/entities/ent_arc.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ TEST_F(PaintDrawingFixture, ALinetypeIsUsedOnlyWhileItsPatternLengthLiesInTheVis
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixelSize * 1000 + c.ltScale);
-        window->pixelSize = c.pixelSize;
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.pixelSize = c.pixelSize;
+        });
         line->StoreLtScale(c.ltScale);
         EXPECT_EQ(window->PaintLinetype(*line), c.patterned ? dashed : nullptr);
     }
@@ -93,7 +96,9 @@ TEST_F(PaintDrawingFixture, LinetypeKindsByLayerContinuousByBlockAndDimensionsGi
     ZvDbLayer* plainLayer = drw.Layers().AddLayer(u"PlainLayer", kLayerDefaultColor, continuous);
     ASSERT_NE(dashedLayer, nullptr);
     ASSERT_NE(plainLayer, nullptr);
-    window->pixelSize = 0.1;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.pixelSize = 0.1;
+    });
     struct Case {
         const char* what;
         ZvDbLinetype* own;
@@ -162,7 +167,9 @@ TEST_F(PaintDrawingFixture, TheRegenerationStepIsThePixelSizeTripledWhilePanning
 {
     InstallProbe();
     ZvDbLine* line = AddLine({10, 10}, {100, 100});
-    window->pixelSize = 0.25;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.pixelSize = 0.25;
+    });
     struct Case {
         bool panning;
         int32_t mode;
@@ -302,7 +309,9 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRege
     owned->Update();
     ZvDbEntity* outer = model->AddEntity(std::move(owned));
     ASSERT_NE(outer, nullptr);
-    window->pixelSize = 0.25;
+    wndTestEditView(*window, [&](WndViewState& v) {
+        v.pixelSize = 0.25;
+    });
     window->panning = true;
     window->PaintEntity(canvas, *outer, 0, nullptr);
     window->panning = false;

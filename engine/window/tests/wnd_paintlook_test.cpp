@@ -93,13 +93,13 @@ TEST_F(PaintLookFixture, ASelectedLineIsDottedInTheSelectionColoursOrInItsOwn)
 TEST_F(PaintLookFixture, InTheMonochromeRasterEntitiesAreWhiteButTinyDotsKeepTheirColour)
 {
     RedLine({20, 50}, {180, 50});
-    RedLine({100, 100}, {100 + 2 * window->pixelSize, 100});
+    RedLine({100, 100}, {100 + 2 * window->View().pixelSize, 100});
     window->rasterMode = 2;
     window->PaintDrawing(canvas, kWndPaintModeWindow);
     const std::vector<const WndCanvasOp*> line = LookOnRow(canvas, window->DrwToPixel(20, 50).y);
     ASSERT_EQ(line.size(), 1u);
     EXPECT_EQ(line[0]->pen.colour, 0xFFFFFFu);
-    const WndPixel c = window->DrwToPixel(100 + window->pixelSize, 100);
+    const WndPixel c = window->DrwToPixel(100 + window->View().pixelSize, 100);
     bool dot = false;
     for (const WndCanvasOp* op : canvas.Painted(WndCanvasOpKind::Polyline))
         if (op->points == std::vector<WndPixel>{c, {c.x + 1, c.y + 1}}) {

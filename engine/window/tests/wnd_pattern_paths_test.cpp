@@ -3,6 +3,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_linetype.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_ltpattern.h"
@@ -33,12 +34,14 @@ protected:
         drw.InitNew();
         linetype = drw.Linetypes().AddLinetype(u"Dashed", u"A,5,-2.5");
         window = MakeWindow(0, wndTestParent(), kPatPathWidth, kPatPathHeight);
-        window->originX = 0;
-        window->originY = 0;
-        window->pixelSize = 1.0;
-        window->left = 0.0;
-        window->top = kPatPathHeight;
-        window->visible = {0.0, 0.0, kPatPathWidth, kPatPathHeight};
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.originX = 0;
+            v.originY = 0;
+            v.pixelSize = 1.0;
+            v.left = 0.0;
+            v.top = kPatPathHeight;
+            v.visible = {0.0, 0.0, kPatPathWidth, kPatPathHeight};
+        });
         window->block = drw.Blocks().FirstBlock();
         window->breakPoints = false;
         window->PrepareLinetypes(&drw, 1);

@@ -45,17 +45,17 @@ public:
 // The window's view and flags, to compare before and after.
 struct PrnViewKept {
     explicit PrnViewKept(const ZvWindow& w)
-        : visible(w.visible), pixelSize(w.pixelSize), viewWidth(w.viewWidth), viewHeight(w.viewHeight),
-          highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
+        : visible(w.View().visible), pixelSize(w.View().pixelSize), viewWidth(w.View().viewWidth),
+          viewHeight(w.View().viewHeight), highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
           blockView(w.block ? w.block->view : CGeRect{})
     {
     }
     void ExpectSame(const ZvWindow& w) const
     {
-        wndBlockExpectRect(w.visible, visible);
-        EXPECT_EQ(w.pixelSize, pixelSize);
-        EXPECT_EQ(w.viewWidth, viewWidth);
-        EXPECT_EQ(w.viewHeight, viewHeight);
+        wndBlockExpectRect(w.View().visible, visible);
+        EXPECT_EQ(w.View().pixelSize, pixelSize);
+        EXPECT_EQ(w.View().viewWidth, viewWidth);
+        EXPECT_EQ(w.View().viewHeight, viewHeight);
         EXPECT_EQ(w.highlightSel, highlight);
         EXPECT_EQ(w.printing, printing);
         EXPECT_EQ(w.rasterMode, rasterMode);
@@ -445,7 +445,7 @@ TEST_F(WndRaster, TheRasterModeGoesBackOnEveryFailure)
 TEST_F(WndRaster, TheMemoryImageGrowsTheVisibleAreaToTheAspectAsked)
 {
     wnd->ZoomRect({0, 0, 100, 100}, true);
-    const CGeRect visible = wnd->visible;
+    const CGeRect visible = wnd->View().visible;
     struct Case {
         const char* name;
         int32_t width;

@@ -244,7 +244,7 @@ TEST_F(WndProps, TheTextsOfTheDrawingRows)
     size_t colour = 0;
     ASSERT_TRUE(drw.FindUsedColor(drw.color, colour));
 
-    const CGeRect& v = wnd->visible;
+    const CGeRect& v = wnd->View().visible;
     const std::pair<int32_t, std::u16string> cases[] = {
         {3002, u"plate.zvd"},
         {3051, std::u16string(u"") + layer->GetSerialText()},
@@ -377,12 +377,12 @@ TEST_F(WndProps, ViewAndWindowRowsMoveTheViewAndSwitchTheWindow)
 {
     wnd->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
     ASSERT_TRUE(wnd->PropRowSetText(u"70", 0, kWndRowCentreX));
-    EXPECT_NEAR((wnd->visible.left + wnd->visible.right) / 2.0, 70.0, 1e-9);
-    EXPECT_NEAR((wnd->visible.bottom + wnd->visible.top) / 2.0, 50.0, 1e-9);
+    EXPECT_NEAR((wnd->View().visible.left + wnd->View().visible.right) / 2.0, 70.0, 1e-9);
+    EXPECT_NEAR((wnd->View().visible.bottom + wnd->View().visible.top) / 2.0, 50.0, 1e-9);
     ASSERT_TRUE(wnd->PropRowSetText(u"200", 0, kWndRowViewWidth));
-    EXPECT_NEAR(wnd->visible.right - wnd->visible.left, 200.0, 1e-6);
+    EXPECT_NEAR(wnd->View().visible.right - wnd->View().visible.left, 200.0, 1e-6);
     ASSERT_TRUE(wnd->PropRowSetText(u"0.5", 0, kWndRowPixelSize));
-    EXPECT_DOUBLE_EQ(wnd->pixelSize, 0.5);
+    EXPECT_DOUBLE_EQ(wnd->View().pixelSize, 0.5);
     ASSERT_TRUE(wnd->PropRowSetText(u"1", 0, kWndRowBreakPoints));
     EXPECT_TRUE(wnd->breakPoints);
     ASSERT_TRUE(wnd->PropRowSetText(u"0", 0, kWndRowBreakPoints));

@@ -3,6 +3,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_linetype.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/tests/wnd_window_test_support.h"
@@ -63,12 +64,14 @@ protected:
     RegenDrawTest()
     {
         window = MakeWindow(0, wndTestParent(), kRegenTestWidth, kRegenTestHeight);
-        window->originX = 0;
-        window->originY = 0;
-        window->pixelSize = 1.0;
-        window->left = 0.0;
-        window->top = kRegenTestHeight;
-        window->visible = {0.0, 0.0, kRegenTestWidth, kRegenTestHeight};
+        wndTestEditView(*window, [&](WndViewState& v) {
+            v.originX = 0;
+            v.originY = 0;
+            v.pixelSize = 1.0;
+            v.left = 0.0;
+            v.top = kRegenTestHeight;
+            v.visible = {0.0, 0.0, kRegenTestWidth, kRegenTestHeight};
+        });
     }
     ~RegenDrawTest() override { window.reset(); }
 

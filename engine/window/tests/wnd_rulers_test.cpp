@@ -191,15 +191,15 @@ TEST_F(WndRulerWindow, TheVisibleTopLiesOnTheViewsFirstRowWithBorderAndTabStrip)
         EXPECT_EQ(left.width, kWndRulerWidth);
         EXPECT_EQ(left.height, c.leftHeight);
         EXPECT_EQ(left.axis.base, c.row);
-        EXPECT_EQ(wndRulerPos(left.axis, window->visible.top), c.row);
+        EXPECT_EQ(wndRulerPos(left.axis, window->View().visible.top), c.row);
         EXPECT_EQ(left.tabStrip, (c.flags & kWndStyleTabs) != 0);
         const WndRulerSpec top = wndRulerSpecOf(*window, false);
         EXPECT_EQ(top.width, 400 - kWndRulerWidth);
         EXPECT_EQ(top.height, kWndRulerWidth);
-        EXPECT_EQ(wndRulerPos(top.axis, window->visible.left), c.topBase);
+        EXPECT_EQ(wndRulerPos(top.axis, window->View().visible.left), c.topBase);
         // One pixel further along the view is one pixel size further along the ruler.
-        EXPECT_EQ(wndRulerPos(top.axis, window->visible.left + 100 * window->pixelSize), c.topBase + 100);
-        EXPECT_EQ(wndRulerPos(left.axis, window->visible.top - 100 * window->pixelSize), c.row + 100);
+        EXPECT_EQ(wndRulerPos(top.axis, window->View().visible.left + 100 * window->View().pixelSize), c.topBase + 100);
+        EXPECT_EQ(wndRulerPos(left.axis, window->View().visible.top - 100 * window->View().pixelSize), c.row + 100);
     }
 }
 
@@ -208,14 +208,14 @@ TEST_F(WndRulerWindow, AHorizontalScrollBarRaisesTheViewsFirstRowByItsHeight)
     auto window = Make(kWndStyleRulers | kWndStyleHScroll);
     const WndRulerSpec left = wndRulerSpecOf(*window, true);
     // The stand-in's client keeps the whole height; Windows takes the bar's 17 pixels from it.
-    EXPECT_EQ(left.axis.base, 300 - static_cast<int32_t>(window->viewHeight) - kWndRulerHScrollHeight);
+    EXPECT_EQ(left.axis.base, 300 - static_cast<int32_t>(window->View().viewHeight) - kWndRulerHScrollHeight);
 }
 
 TEST_F(WndRulerWindow, ARulerPaintsTicksLabelsBorderAndCornerOrNothingPastTheLargestStep)
 {
     const YqKeep<void*> corner(baseState().cornerBitmap, reinterpret_cast<void*>(uintptr_t{0x77}));
     auto window = Make(kWndStyleRulers | kWndStyleBorder);
-    window->minPixelSize = 1e-5;
+    window->StoreMinPixelSize(1e-5);
     for (const double pixelSize : {0.0001, 200.0}) {
         SCOPED_TRACE(pixelSize);
         ASSERT_TRUE(window->SetPixelSize(pixelSize));
@@ -242,8 +242,10 @@ TEST_F(WndRulerWindow, ARulerPaintsTicksLabelsBorderAndCornerOrNothingPastTheLar
                 std::vector<std::u16string> labels;
                 for (const WndCanvasOp* t : texts)
                     labels.push_back(t->text);
-                EXPECT_NE(std::find(labels.begin(), labels.end(), wndRulerLabel(0.01 * std::floor(
-                                                                      (vertical ? window->visible.bottom : window->visible.left) / 0.01))),
+                EXPECT_NE(std::find(labels.begin(), labels.end(),
+                                    wndRulerLabel(0.01 * std::floor((vertical ? window->View().visible.bottom
+                                                                              : window->View().visible.left) /
+                                                                    0.01))),
                           labels.end());
                 EXPECT_EQ(texts.front()->font.escapement, vertical ? 900 : 0);
                 EXPECT_EQ(texts.front()->font.height, -kWndRulerFontHeight);
@@ -308,15 +310,15 @@ TEST_F(WndRulerWindow, SwitchingTheRulersLaysTheWindowOutAgainAndTellsTheHostOnc
     ASSERT_NE(window->frames[kWndFrameLeft], nullptr);
     ASSERT_NE(window->frames[kWndFrameTop], nullptr);
     EXPECT_EQ(window->frames[kWndFrameRight], nullptr);
-    EXPECT_EQ(window->viewWidth, 400u - kWndRulerWidth);
-    EXPECT_EQ(window->viewHeight, 300u - kWndRulerWidth);
+    EXPECT_EQ(window->View().viewWidth, 400u - kWndRulerWidth);
+    EXPECT_EQ(window->View().viewHeight, 300u - kWndRulerWidth);
     EXPECT_GE(platform->nonClientRedraws, 1);
 
     window->SetRulers(false);
     ASSERT_EQ(Seen().size(), 2u);
     EXPECT_EQ(Seen()[1].payload.ints[2], 1);
     EXPECT_EQ(Seen()[1].payload.ints[3], 0);
-    EXPECT_EQ(window->viewWidth, 400u);
+    EXPECT_EQ(window->View().viewWidth, 400u);
 }
 
 TEST_F(WndRulerWindow, PaintingARulerCopiesItsBitmapToItsFrame)

@@ -65,7 +65,7 @@ TEST_F(WindowSelPreview, EachTransformIsPaintedAndLeavesTheEntityTheDrawingAndTh
         {"scale", {kWndSelScale, {10, 10}, {}, 2}, {10, 10}, {50, 10}},
         {"mirror", {kWndSelMirror, {0, 50}, {100, 50}, 0}, {10, 90}, {30, 90}},
     };
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WndRecordingCanvas canvas;

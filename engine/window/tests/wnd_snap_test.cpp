@@ -34,7 +34,7 @@ protected:
         window = MakeWindow();
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 100, 100}, true);
-        px = window->pixelSize;
+        px = window->View().pixelSize;
     }
 
     // The handler answers 1 and hands back this point.
@@ -99,12 +99,12 @@ TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
     drw.placePoints.push_back({{50.2, 50}, 0});
     HostGrip({50.3, 50});
     window->gripDrag = true;
-    window->activeOsnap->running = true;
-    window->activeOsnap->modes = kOsnapEndpoint;
-    window->activeRectSnap->rect = {52, 52, 90, 90};
-    window->activeRectSnap->snap = true;
-    window->activeGrid->stepX = window->activeGrid->stepY = 3;
-    window->activeGrid->snap = true;
+    window->Osnap().running = true;
+    window->Osnap().modes = kOsnapEndpoint;
+    window->RectSnap().rect = {52, 52, 90, 90};
+    window->RectSnap().snap = true;
+    window->Grid().stepX = window->Grid().stepY = 3;
+    window->Grid().snap = true;
 
     struct Step {
         const char* source;
@@ -117,8 +117,8 @@ TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
         {"place point", {50.2, 50}, [&] { drw.placePoints.clear(); }},
         {"host grip", {50.3, 50}, [&] { window->grips.Clear(); }},
         {"object snap", {51, 50}, [&] { window->gripDrag = false; }},
-        {"snap rectangle", {52, 52}, [&] { window->activeRectSnap->snap = false; }},
-        {"grid", {51, 51}, [&] { window->activeGrid->snap = false; }},
+        {"snap rectangle", {52, 52}, [&] { window->RectSnap().snap = false; }},
+        {"grid", {51, 51}, [&] { window->Grid().snap = false; }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.source);
@@ -204,7 +204,7 @@ TEST_F(WindowSnap, PlacePointsAreThoseNamingTheBlockAndHostileNameCountsStayWith
 
 TEST_F(WindowSnap, TheGridRoundsHalfAwayFromItsBaseOnlyForStepsBelowAQuarterOfTheView)
 {
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.baseX = 1;
     grid.baseY = 0;
     grid.stepX = 2;
@@ -236,7 +236,7 @@ TEST_F(WindowSnap, TheGridRoundsHalfAwayFromItsBaseOnlyForStepsBelowAQuarterOfTh
 
 TEST_F(WindowSnap, TheSnapRectanglePullsPointsJustOutsideOntoItsEdges)
 {
-    window->activeRectSnap->rect = {20, 20, 60, 60};
+    window->RectSnap().rect = {20, 20, 60, 60};
     const double g = 10 * px;
     struct Case {
         const char* name;
@@ -268,7 +268,7 @@ protected:
         osnap.running = true;
         aperture = wndState().osnapAperSize * px;
     }
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     double aperture = 0.0;
 };
 
@@ -352,7 +352,7 @@ TEST_F(WindowOsnap, EntitiesThatHitByPixelsAreCollectedWithinTwiceThePixelSize)
 
 TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheCursor)
 {
-    ZvPtrack& track = *window->activePtrack;
+    ZvPtrack& track = window->Ptrack();
     track.on = true;
     track.BuildAngleList();
     window->gripDrag = true;
@@ -391,7 +391,7 @@ TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheC
     EXPECT_FALSE(Snap({20, 7}, false).done) << "between the rays";
 
     track.on = false;
-    window->ortho = true;
+    window->SetOrtho(true);
     const Case ortho[] = {
         {"vertical", false, {3, 24}, {0, 24}},
         {"horizontal", false, {-24, 3}, {-24, 0}},
@@ -449,11 +449,11 @@ TEST_F(WindowSnap, TheKeyboardMoveStepsTurnsAndScalesAboutItsBase)
 
 TEST_F(WindowSnap, TheOverlayDrawsTheApertureTheMarkerAndTheTrackingLineOnce)
 {
-    window->activeOsnap->running = true;
-    window->activeOsnap->modes = kOsnapEndpoint;
+    window->Osnap().running = true;
+    window->Osnap().modes = kOsnapEndpoint;
     window->lastSnap = window->PixelToDrw(100, 100);
     window->lastSnapKind = kOsnapEndpoint;
-    ZvPtrack& track = *window->activePtrack;
+    ZvPtrack& track = window->Ptrack();
     track.on = true;
     track.SetTrackLine(window->PixelToDrw(50, 150), window->PixelToDrw(80, 150));
 
@@ -479,7 +479,7 @@ TEST_F(WindowSnap, TheOverlayDrawsTheApertureTheMarkerAndTheTrackingLineOnce)
         if (op->a.y == 150) {
             ++onTrack;
             EXPECT_EQ((op->a.x - 50) % 7, 0);
-            EXPECT_LT(op->a.x, static_cast<int32_t>(window->viewWidth));
+            EXPECT_LT(op->a.x, static_cast<int32_t>(window->View().viewWidth));
         }
     }
     EXPECT_EQ(pixels.size() - onTrack, 5u);

@@ -170,7 +170,7 @@ TEST_F(StlWindow, ALoadReportsTheModelMakesTheSliceLayerCurrentMarksTheCornersAn
         EXPECT_EQ(marks[i]->Color(), kWndCornerMarkColour);
     }
     // The model grown by h on every side fills the view in one direction.
-    const CGeRect& v = window->visible;
+    const CGeRect& v = window->View().visible;
     EXPECT_LE(v.left, -1 + 1e-9);
     EXPECT_GE(v.right, 41 - 1e-9);
     EXPECT_LE(v.bottom, -1 + 1e-9);

@@ -5,6 +5,7 @@
 #include "engine/database/db_linetype.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_draw.h"
 
 #include <gtest/gtest.h>
@@ -133,8 +134,10 @@ TEST_F(StrokesFixture, ASelectedEntityShrunkToOnePixelShowsAPlusOnTheScreenOnly)
     // A closed item shrunk to one pixel is such a point too; the screen is the view wherever it
     // lies on the canvas.
     for (const WndPixel origin : {WndPixel{0, 0}, WndPixel{50, 40}}) {
-        wnd->originX = origin.x;
-        wnd->originY = origin.y;
+        wndTestEditView(*wnd, [&](WndViewState& v) {
+            v.originX = origin.x;
+            v.originY = origin.y;
+        });
         for (const bool closed : {false, true}) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(testing::Message() << c.name << (closed ? ", closed" : ", open") << ", origin "
@@ -158,8 +161,10 @@ TEST_F(StrokesFixture, ASelectedEntityShrunkToOnePixelShowsAPlusOnTheScreenOnly)
             }
         }
     }
-    wnd->originX = 0;
-    wnd->originY = 0;
+    wndTestEditView(*wnd, [&](WndViewState& v) {
+        v.originX = 0;
+        v.originY = 0;
+    });
 }
 
 TEST_F(StrokesFixture, ItemsTaggedSkippedShowOnlyWhilePanningHighlightingOrSelected)

@@ -197,7 +197,7 @@ TEST_F(TravelPaths, JumpArrowHeadsOnlyOnLinesLongerThanTwoHeadsAndEndingInView)
         SCOPED_TRACE(c.length);
         window->travel.jumps.Clear();
         const int32_t y = 100;
-        const int32_t x0 = c.endInView ? 100 : static_cast<int32_t>(window->viewWidth) - 60;
+        const int32_t x0 = c.endInView ? 100 : static_cast<int32_t>(window->View().viewWidth) - 60;
         geAddItemLine(PointAt(x0, y), PointAt(x0 + c.length, y), window->travel.jumps, 0);
         WndRecordingCanvas canvas(400, 300);
         window->PaintTravelPaths(canvas);
@@ -218,7 +218,7 @@ TEST_F(TravelPaths, JumpArrowHeadsOnlyOnLinesLongerThanTwoHeadsAndEndingInView)
 
 TEST_F(TravelPaths, JumpLinesWhollyOutOfViewAreNotDrawnButThoseCrossingItAre)
 {
-    const CGeRect& v = window->visible;
+    const CGeRect& v = window->View().visible;
     const double w = v.right - v.left;
     geAddItemLine({v.left - w, v.bottom - w}, {v.left - 2 * w, v.top}, window->travel.jumps, 0);
     geAddItemLine({v.left - w, (v.bottom + v.top) / 2}, {v.right + w, (v.bottom + v.top) / 2}, window->travel.jumps, 0);
@@ -248,7 +248,7 @@ TEST_F(TravelPaths, MarkersCloserThanSixteenPixelsToTheLastDrawnOneAreSkipped)
 
 TEST_F(TravelPaths, ContourNumbersStartAtZeroAndCountContoursOffScreen)
 {
-    const CGeRect& v = window->visible;
+    const CGeRect& v = window->View().visible;
     AddMarker({v.left - 10, 0}, kWndTravelContourStart);
     AddMarker({v.left - 20, 0}, 1);
     AddMarker({v.right + 10, 0}, kWndTravelContourStart);

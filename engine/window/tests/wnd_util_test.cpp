@@ -264,7 +264,7 @@ TEST_F(WndUtil, ScrollBarsOfAHugeAreaFitAndAreKeptForTheScrollHandlers)
     auto wnd = MakeWindow(kWndStyleHScroll | kWndStyleVScroll);
     // A drawing a million units wide at two thousandths of a unit per pixel: half a billion
     // pixels.
-    wnd->extents = {0, 0, 1e6, 1e6};
+    wnd->StoreExtents({0, 0, 1e6, 1e6});
     ASSERT_TRUE(wnd->SetPixelSize(2e-3));
     wnd->UpdateScrollBars();
     const auto& h = platform->scrollBars[{wnd->view, false}];
@@ -298,7 +298,7 @@ TEST_F(WndUtil, ThePickBoxIsTheSquareOfThePickSizeInPixelsAroundTheCursor)
     wnd->cursorPoint = {10, 20};
     CGeRect box;
     wnd->GetPickBox(box);
-    const double half = 6 * wnd->pixelSize;
+    const double half = 6 * wnd->View().pixelSize;
     EXPECT_GT(half, 0.0);
     EXPECT_DOUBLE_EQ(box.left, 10.0 - half);
     EXPECT_DOUBLE_EQ(box.bottom, 20.0 - half);
@@ -455,7 +455,7 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     UtilWindow wnd(0, slots);
     Listen(kEventWndView);
     ASSERT_TRUE(wnd.ZoomRect({0, 0, 400, 300}, true));
-    const WndViewState before = wnd;
+    const WndViewState before = wnd.View();
     wnd.cursorPoint = {100, 50};
     wnd.SetColorBg(0x123456);
     wnd.SetColorFore(0xABCDEF);
@@ -480,10 +480,10 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     EXPECT_NEAR(p.visible.right - p.visible.left, 120 * before.pixelSize / 6.0, 1e-9);
     EXPECT_EQ(p.viewWidth, 120u);
     // The view is as before and the host heard of no view change.
-    EXPECT_EQ(wnd.pixelSize, before.pixelSize);
-    EXPECT_EQ(wnd.viewWidth, before.viewWidth);
-    EXPECT_EQ(wnd.visible.left, before.visible.left);
-    EXPECT_EQ(wnd.visible.top, before.visible.top);
+    EXPECT_EQ(wnd.View().pixelSize, before.pixelSize);
+    EXPECT_EQ(wnd.View().viewWidth, before.viewWidth);
+    EXPECT_EQ(wnd.View().visible.left, before.visible.left);
+    EXPECT_EQ(wnd.View().visible.top, before.visible.top);
     EXPECT_TRUE(Seen().empty());
     EXPECT_FALSE(wnd.magnifierPainting);
 

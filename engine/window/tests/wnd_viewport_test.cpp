@@ -16,6 +16,7 @@
 #include "engine/database/db_xref_list.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_transform.h"
+#include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_cmdtable.h"
 #include "engine/window/wnd_entpen.h"
 
@@ -173,7 +174,7 @@ TEST_F(VportPaintFixture, ThePensOfTheContentTakeTheViewportsOverridesOfTheirLay
     };
     const Case cases[] = {
         {"no override", false, layerColour, 1},
-        {"override", true, overColour, wndLineweightPixels(2000, kWndLwPixel, window->pixelSize, 0.2)},
+        {"override", true, overColour, wndLineweightPixels(2000, kWndLwPixel, window->View().pixelSize, 0.2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,14 +238,14 @@ TEST_F(VportPaintFixture, InModelSpaceWithActiveViewportsOnlyTheirHandlesSnapAnd
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(window->ZoomRect(record->GetExtents(), true));
     const CGePoint centre = record->Handles()[0];
-    const CGePoint near{centre.x + window->pixelSize, centre.y - window->pixelSize};
+    const CGePoint near{centre.x + window->View().pixelSize, centre.y - window->View().pixelSize};
 
     // A move snaps to the handle without taking it; away from every handle nothing snaps.
     CGePoint snapped;
     EXPECT_TRUE(window->SnapPoint(near, snapped, false));
     EXPECT_EQ(snapped, centre);
     EXPECT_EQ(record->grip, -1);
-    const CGePoint away{centre.x + 37.0 * window->pixelSize, centre.y + 29.0 * window->pixelSize};
+    const CGePoint away{centre.x + 37.0 * window->View().pixelSize, centre.y + 29.0 * window->View().pixelSize};
     EXPECT_FALSE(window->SnapPoint(away, snapped, false));
     EXPECT_EQ(snapped, away);
 
@@ -280,10 +281,12 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     // The model extents of the viewport, enlarged 1.5 times, fill the view.
     CGeRect shown = viewport->GetModelExtents();
     geRectScale(shown, 1.5);
-    EXPECT_NEAR((window->visible.left + window->visible.right) / 2.0, (shown.left + shown.right) / 2.0, 1e-6);
-    EXPECT_NEAR((window->visible.bottom + window->visible.top) / 2.0, (shown.bottom + shown.top) / 2.0, 1e-6);
-    EXPECT_LE(window->visible.left, shown.left + 1e-6);
-    EXPECT_GE(window->visible.top, shown.top - 1e-6);
+    EXPECT_NEAR((window->View().visible.left + window->View().visible.right) / 2.0, (shown.left + shown.right) / 2.0,
+                1e-6);
+    EXPECT_NEAR((window->View().visible.bottom + window->View().visible.top) / 2.0, (shown.bottom + shown.top) / 2.0,
+                1e-6);
+    EXPECT_LE(window->View().visible.left, shown.left + 1e-6);
+    EXPECT_GE(window->View().visible.top, shown.top - 1e-6);
 
     // The same screen point is now the view centre in model space: inside the active frame.
     window->cursorPoint = viewport->ViewCentre();
@@ -291,7 +294,7 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     ASSERT_EQ(window->block, layout);
     CGeRect paper = kPaper;
     geRectScale(paper, 1.5);
-    const CGeRect& v = window->visible;
+    const CGeRect& v = window->View().visible;
     EXPECT_NEAR((v.left + v.right) / 2.0, 200.0, 1e-6);
     EXPECT_NEAR((v.bottom + v.top) / 2.0, 150.0, 1e-6);
     const bool fitsWidth = std::fabs((v.right - v.left) - (paper.right - paper.left)) < 1e-6;
@@ -328,14 +331,14 @@ TEST_F(VportPaintFixture, VpActAndVpDeactChangeNothingOutsideTheirCase)
         if (c.activeBefore)
             annSetViewportActive(true, *model, viewport);
         ASSERT_TRUE(window->SetBlock(c.inModel ? model : layout, false));
-        const CGeRect before = window->visible;
+        const CGeRect before = window->View().visible;
         window->cursorPoint = c.cursor;
         EXPECT_FALSE(window->ExeBuiltinCmd(c.command, 0));
         EXPECT_EQ(window->block, c.inModel ? model : layout);
         EXPECT_EQ(viewport->IsActive(), c.activeBefore);
         EXPECT_EQ(model->ActiveViews().Count(), c.activeBefore ? 1u : 0u);
-        EXPECT_EQ(window->visible.left, before.left);
-        EXPECT_EQ(window->visible.top, before.top);
+        EXPECT_EQ(window->View().visible.left, before.left);
+        EXPECT_EQ(window->View().visible.top, before.top);
     }
     // And where they do act.
     annSetViewportActive(false, *model, nullptr);
@@ -380,7 +383,9 @@ TEST_F(VportPaintFixture, ActiveFramesShowOnlyInModelSpaceAndOnlyWhereTheyReachT
         ASSERT_TRUE(window->ZoomRect(c.view, true));
         if (c.view.left == e.right) {
             // The zoom keeps the window's shape: put the left edge on the frame again.
-            window->visible.left = e.right;
+            wndTestEditView(*window, [&](WndViewState& v) {
+                v.visible.left = e.right;
+            });
         }
         canvas.ops.clear();
         wndHooks().paint.vportFrames(*window, canvas);

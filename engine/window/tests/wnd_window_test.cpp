@@ -72,18 +72,18 @@ TEST_F(WindowFixture, ANewWindowReadsTheDefaultsOfEveryFieldGroup)
         {"pen colour unset", [](const ZvWindow& w) { return w.pen.colour; }, 0xAABBCCDD},
         {"fill colour unset", [](const ZvWindow& w) { return w.fill.colour; }, 0xAABBCCDD},
         {"grip count", [](const ZvWindow& w) { return w.gripCount; }, 0},
-        {"own grid step x", [](const ZvWindow& w) { return w.ownGrid.stepX; }, 1.0},
-        {"own grid bold y", [](const ZvWindow& w) { return w.ownGrid.boldY; }, 10},
-        {"own grid colour", [](const ZvWindow& w) { return w.ownGrid.color; }, 0x402020},
-        {"own grid second colour", [](const ZvWindow& w) { return w.ownGrid.color2; }, 0x402084},
-        {"own grid shown", [](const ZvWindow& w) { return w.ownGrid.shown; }, 0},
-        {"own osnap modes", [](const ZvWindow& w) { return w.ownOsnap.modes; }, 0},
-        {"own ptrack step", [](const ZvWindow& w) { return w.ownPtrack.step; }, std::numbers::pi / 4},
-        {"own ptrack extra angles", [](const ZvWindow& w) { return w.ownPtrack.extraCount; }, 0},
-        {"own rect snap right", [](const ZvWindow& w) { return w.ownRectSnap.rect[2]; }, 100},
-        {"own rect snap model colour", [](const ZvWindow& w) { return w.ownRectSnap.colorModel; }, 0x202020},
-        {"own rect snap paper colour", [](const ZvWindow& w) { return w.ownRectSnap.colorPaper; }, 0xDCDCDC},
-        {"own rect snap on", [](const ZvWindow& w) { return w.ownRectSnap.on; }, 0},
+        {"own grid step x", [](const ZvWindow& w) { return w.OwnGrid().stepX; }, 1.0},
+        {"own grid bold y", [](const ZvWindow& w) { return w.OwnGrid().boldY; }, 10},
+        {"own grid colour", [](const ZvWindow& w) { return w.OwnGrid().color; }, 0x402020},
+        {"own grid second colour", [](const ZvWindow& w) { return w.OwnGrid().color2; }, 0x402084},
+        {"own grid shown", [](const ZvWindow& w) { return w.OwnGrid().shown; }, 0},
+        {"own osnap modes", [](const ZvWindow& w) { return w.OwnOsnap().modes; }, 0},
+        {"own ptrack step", [](const ZvWindow& w) { return w.OwnPtrack().step; }, std::numbers::pi / 4},
+        {"own ptrack extra angles", [](const ZvWindow& w) { return w.OwnPtrack().extraCount; }, 0},
+        {"own rect snap right", [](const ZvWindow& w) { return w.OwnRectSnap().rect[2]; }, 100},
+        {"own rect snap model colour", [](const ZvWindow& w) { return w.OwnRectSnap().colorModel; }, 0x202020},
+        {"own rect snap paper colour", [](const ZvWindow& w) { return w.OwnRectSnap().colorPaper; }, 0xDCDCDC},
+        {"own rect snap on", [](const ZvWindow& w) { return w.OwnRectSnap().on; }, 0},
         {"keyboard move on", [](const ZvWindow& w) { return w.kbMove.enabled; }, 1},
         {"keyboard move distance", [](const ZvWindow& w) { return w.kbMove.distance; }, 0.1},
         {"keyboard move angle", [](const ZvWindow& w) { return w.kbMove.angle; }, std::numbers::pi / 180},
@@ -95,7 +95,7 @@ TEST_F(WindowFixture, ANewWindowReadsTheDefaultsOfEveryFieldGroup)
         {"navigator closed", [](const ZvWindow& w) { return w.navigator != nullptr; }, 0},
         {"linetype range min", [](const ZvWindow& w) { return w.ltRange.min; }, 10},
         {"linetype range max", [](const ZvWindow& w) { return w.ltRange.max; }, 3000},
-        {"ortho", [](const ZvWindow& w) { return w.ortho; }, 0},
+        {"ortho", [](const ZvWindow& w) { return w.Ortho(); }, 0},
         {"base-point marker", [](const ZvWindow& w) { return w.basePtMarker; }, 1},
         {"standard block frame", [](const ZvWindow& w) { return w.stdBlockFrame; }, 1},
         {"draw paper", [](const ZvWindow& w) { return w.drawPaper; }, 1},
@@ -106,10 +106,10 @@ TEST_F(WindowFixture, ANewWindowReadsTheDefaultsOfEveryFieldGroup)
         {"node grid mode", [](const ZvWindow& w) { return w.nodeGridMode; }, 0},
         {"node grid node colour", [](const ZvWindow& w) { return w.nodeGridNode; }, 0xFFFFFF},
         {"travel jump lines", [](const ZvWindow& w) { return w.travel.jumpLines; }, 0},
-        {"active grid is own", [](const ZvWindow& w) { return w.activeGrid == &w.ownGrid; }, 1},
-        {"active osnap is own", [](const ZvWindow& w) { return w.activeOsnap == &w.ownOsnap; }, 1},
-        {"active ptrack is own", [](const ZvWindow& w) { return w.activePtrack == &w.ownPtrack; }, 1},
-        {"active rect snap is own", [](const ZvWindow& w) { return w.activeRectSnap == &w.ownRectSnap; }, 1},
+        {"active grid is own", [](const ZvWindow& w) { return &w.Grid() == &w.OwnGrid(); }, 1},
+        {"active osnap is own", [](const ZvWindow& w) { return &w.Osnap() == &w.OwnOsnap(); }, 1},
+        {"active ptrack is own", [](const ZvWindow& w) { return &w.Ptrack() == &w.OwnPtrack(); }, 1},
+        {"active rect snap is own", [](const ZvWindow& w) { return &w.RectSnap() == &w.OwnRectSnap(); }, 1},
         {"slice layer", [](const ZvWindow& w) { return w.sliceLayer == u">>SLICE3D<<"; }, 1},
     };
     for (const WndDefaultCase& c : cases)
@@ -256,13 +256,13 @@ TEST(WndViewStyle, EachFlagSetsItsOwnStyleBitWhateverTheOthers)
 TEST_F(WindowFixture, TheViewTakesTheWindowSizeOnlyFromTenPixelsWide)
 {
     const auto wide = MakeWindow(0, wndTestParent(), 640, 480);
-    EXPECT_EQ(wide->viewWidth, 640u);
-    EXPECT_EQ(wide->viewHeight, 480u);
-    EXPECT_EQ(wide->originX, 0);
+    EXPECT_EQ(wide->View().viewWidth, 640u);
+    EXPECT_EQ(wide->View().viewHeight, 480u);
+    EXPECT_EQ(wide->View().originX, 0);
     const WndViewState untouched;
     const auto narrow = MakeWindow(0, wndTestParent(), 9, 480);
-    EXPECT_EQ(narrow->viewWidth, untouched.viewWidth);
-    EXPECT_EQ(narrow->viewHeight, untouched.viewHeight);
+    EXPECT_EQ(narrow->View().viewWidth, untouched.viewWidth);
+    EXPECT_EQ(narrow->View().viewHeight, untouched.viewHeight);
 }
 
 TEST_F(WindowFixture, DestructionStopsTheTimersAndDestroysTheWindowsItOwns)

@@ -64,7 +64,7 @@ TEST_F(WndViewChanged, AViewChangeTellsTheHostAndTheBlockKeepsTheView)
     const std::vector<int32_t> kinds = SeenKinds();
     ASSERT_EQ(kinds, std::vector<int32_t>{kEventWndView});
     EXPECT_EQ(Seen()[0].payload.window, wnd->Handle());
-    wndBlockExpectRect(model->view, wnd->visible);
+    wndBlockExpectRect(model->view, wnd->View().visible);
     EXPECT_EQ(winUtilHookLog().propRefreshes, 1);
     // No navigator is open.
     EXPECT_TRUE(winUtilHookLog().navigatorFrames.empty());
@@ -72,8 +72,8 @@ TEST_F(WndViewChanged, AViewChangeTellsTheHostAndTheBlockKeepsTheView)
     wnd->navigator = std::make_unique<ZvNavigator>();
     wnd->Pan(10, 0);
     ASSERT_EQ(winUtilHookLog().navigatorFrames.size(), 1u);
-    wndBlockExpectRect(winUtilHookLog().navigatorFrames[0], wnd->visible);
-    wndBlockExpectRect(model->view, wnd->visible);
+    wndBlockExpectRect(winUtilHookLog().navigatorFrames[0], wnd->View().visible);
+    wndBlockExpectRect(model->view, wnd->View().visible);
     EXPECT_EQ(Seen().size(), 2u);
 
     // The magnifier's own view while it paints reaches nobody.

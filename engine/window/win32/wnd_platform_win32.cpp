@@ -514,10 +514,12 @@ void WndWin32Platform::ShowOverlay(CBaseWnd& window, const std::function<void(Wn
               DIB_RGB_COLORS);
     {
         const SelectedObject selected(memory, overlay);
-        WndGdiCanvas canvas(memory, static_cast<int32_t>(window.viewWidth), static_cast<int32_t>(window.viewHeight));
+        WndGdiCanvas canvas(memory, static_cast<int32_t>(window.View().viewWidth),
+                            static_cast<int32_t>(window.View().viewHeight));
         draw(canvas);
-        BitBlt(screen.Get(), window.originX, window.originY, static_cast<int>(window.viewWidth),
-               static_cast<int>(window.viewHeight), memory, window.originX, window.originY, SRCCOPY);
+        BitBlt(screen.Get(), window.View().originX, window.View().originY, static_cast<int>(window.View().viewWidth),
+               static_cast<int>(window.View().viewHeight), memory, window.View().originX, window.View().originY,
+               SRCCOPY);
     }
 }
 

@@ -170,8 +170,8 @@ TEST_F(PaintShapesWin32, AHostHandlerPaintsScratchGeometryTextsAndAnImage)
     ASSERT_GT(o.paints, 0);
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / "paint_shapes.bmp";
-    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
-                            [this](int x, int y) {
+    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->View().viewWidth),
+                            static_cast<int>(window->View().viewHeight), [this](int x, int y) {
                                 return static_cast<COLORREF>(
                                     wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
                             }));

@@ -105,8 +105,8 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     ASSERT_EQ(command->clicks.size(), 1u);
     EXPECT_EQ(command->pixels[0].x, pixel.x);
     EXPECT_EQ(command->pixels[0].y, pixel.y);
-    EXPECT_NEAR(command->clicks[0].x, target.x, window->pixelSize / 2.0);
-    EXPECT_NEAR(command->clicks[0].y, target.y, window->pixelSize / 2.0);
+    EXPECT_NEAR(command->clicks[0].x, target.x, window->View().pixelSize / 2.0);
+    EXPECT_NEAR(command->clicks[0].y, target.y, window->View().pixelSize / 2.0);
     // Refused: an identifier without a command, a handle that is no window.
     EXPECT_EQ(zvWndExeCommand(handle, 4711, 0), 0);
     EXPECT_EQ(zvWndExeCommand(0, kCmdExportTestId, 0), 0);

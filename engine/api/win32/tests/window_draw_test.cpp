@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(window->currentCmd, nullptr);
         return made;
     }
-    double Tol() const { return 2.0 * window->pixelSize; }
+    double Tol() const { return 2.0 * window->View().pixelSize; }
 
     uint64_t counter = 0;
 };

@@ -92,7 +92,7 @@ TEST_F(WindowEcw, TheLibraryFromTheEngineFolderDrawsTheVisiblePart)
     const std::optional<uint32_t> background = PixelAt({25, 56});
     ASSERT_TRUE(background.has_value());
     const double onLine = 62 + 10 * 34.0 / 55.0;
-    const double pixel = window->pixelSize;
+    const double pixel = window->View().pixelSize;
     bool drawn = false;
     for (const double dy : {-pixel, 0.0, pixel})
         drawn = drawn || PixelAt({25, onLine + dy}).value_or(*background) != *background;

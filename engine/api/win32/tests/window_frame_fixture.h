@@ -183,8 +183,8 @@ protected:
         Drain();
         ASSERT_FALSE(window->bitsCopy.empty());
         const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / name;
-        EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
-                                [this](int x, int y) {
+        EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->View().viewWidth),
+                                static_cast<int>(window->View().viewHeight), [this](int x, int y) {
                                     return static_cast<COLORREF>(
                                         wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
                                 }));

@@ -108,7 +108,7 @@ TEST_F(WindowFrame, LineAndCircleCommandsTakePostedClicksAndEscAndReportEachEnti
     EXPECT_EQ(window->GetDrawing()->IdCounter(), counter + made.size());
     const auto* chained = static_cast<ZvDbLine*>(made[1]);
     EXPECT_EQ(chained->start, static_cast<ZvDbLine*>(made[0])->end);
-    const double tolerance = 2.0 * window->pixelSize;
+    const double tolerance = 2.0 * window->View().pixelSize;
     const auto* byRadius = static_cast<ZvDbCircle*>(made[3]);
     EXPECT_NEAR(byRadius->radius, 20.0, tolerance);
     const auto* byDiameter = static_cast<ZvDbCircle*>(made[4]);
@@ -219,8 +219,8 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     Drain();
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::filesystem::path shot = std::filesystem::path(zvWindowShotDir) / "window_move_rotate.bmp";
-    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
-                            [this](int x, int y) {
+    EXPECT_TRUE(testSaveBmp(shot, static_cast<int>(window->View().viewWidth),
+                            static_cast<int>(window->View().viewHeight), [this](int x, int y) {
                                 return static_cast<COLORREF>(
                                     wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
                             }));
@@ -297,7 +297,7 @@ TEST_F(WindowFrame, PostedClicksBreakALineAtTwoPointsAndThePiecesArePainted)
     EXPECT_TRUE(line->IsDeleted());
     const std::vector<ZvDbEntity*> pieces = Live();
     ASSERT_EQ(pieces.size(), 3u);
-    const double tolerance = window->pixelSize;
+    const double tolerance = window->View().pixelSize;
     const double ends[][2] = {{20, 60}, {60, 100}, {100, 140}};
     for (size_t i = 0; i < pieces.size(); ++i) {
         SCOPED_TRACE(i);

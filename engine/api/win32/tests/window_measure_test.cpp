@@ -81,7 +81,7 @@ protected:
                 out.push_back(e->Handle());
         return out;
     }
-    double Tol() const { return 2.0 * window->pixelSize; }
+    double Tol() const { return 2.0 * window->View().pixelSize; }
     // Every entity added was reported once, and none is left hidden.
     void ExpectAllReported() const
     {
@@ -226,13 +226,13 @@ TEST_F(WindowMeasure, DistanceAndAreaStayPaintedAfterExitNotClear)
 
 TEST_F(WindowMeasure, ZoomShowsThePickedRectangle)
 {
-    const double before = window->pixelSize;
+    const double before = window->View().pixelSize;
     PostClick({40, 30});
     PostClick({80, 60});
     EXPECT_EQ(Run(CAD_CMD_ZOOM_WIN, 0), 1);
-    EXPECT_LT(window->pixelSize, before);
-    EXPECT_LE(window->visible.left, 40.0 + Tol());
-    EXPECT_GE(window->visible.right, 80.0 - Tol());
+    EXPECT_LT(window->View().pixelSize, before);
+    EXPECT_LE(window->View().visible.left, 40.0 + Tol());
+    EXPECT_GE(window->View().visible.right, 80.0 - Tol());
     EXPECT_EQ(window->currentCmd, nullptr);
 }
 

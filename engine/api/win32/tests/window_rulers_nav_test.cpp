@@ -127,7 +127,7 @@ TEST_F(WindowRulersNav, RulersSwitchedOnShowTicksWhereTheTransformSaysAndMoveWit
     EXPECT_EQ(Count(CAD_EVENT_WNDPROP), 1u);
     EXPECT_EQ(zvPropGetBool(handle, CAD_PROP_WND_RULERS), 1);
     ASSERT_TRUE(IsWindow(static_cast<HWND>(window->frames[kWndFrameLeft])));
-    EXPECT_EQ(window->viewWidth, 400u - kWndRulerWidth);
+    EXPECT_EQ(window->View().viewWidth, 400u - kWndRulerWidth);
     Drain();
 
     const struct {
@@ -145,7 +145,7 @@ TEST_F(WindowRulersNav, RulersSwitchedOnShowTicksWhereTheTransformSaysAndMoveWit
 
     ASSERT_EQ(zvPropPutBool(handle, CAD_PROP_WND_RULERS, 0), 1);
     EXPECT_EQ(Count(CAD_EVENT_WNDPROP), 2u);
-    EXPECT_EQ(window->viewWidth, 400u);
+    EXPECT_EQ(window->View().viewWidth, 400u);
 }
 
 TEST_F(WindowRulersNav, ACornerClickTellsTheHandlerOrShowsTheVersionBoxWhenAPictureIsSet)
@@ -201,7 +201,7 @@ TEST_F(WindowRulersNav, ANavigatorOpenedThroughItsPropertyPansTheWindowByAPosted
     ZvNavigator& navigator = *window->navigator;
     EXPECT_FALSE(navigator.overview.Empty());
 
-    const CGeRect before = window->visible;
+    const CGeRect before = window->View().visible;
     const WndPixel centre =
         navigator.DrwToPixel({(before.left + before.right) / 2.0, (before.bottom + before.top) / 2.0});
     const int32_t dx = 15;
@@ -212,9 +212,9 @@ TEST_F(WindowRulersNav, ANavigatorOpenedThroughItsPropertyPansTheWindowByAPosted
     Drain();
     EXPECT_FALSE(navigator.dragging);
     const double s = navigator.pixelSize;
-    EXPECT_NEAR(window->visible.left - before.left, dx * s, s);
-    EXPECT_NEAR(window->visible.top - before.top, -dy * s, s);
-    EXPECT_NEAR(window->visible.right - window->visible.left, before.right - before.left, 1e-6);
+    EXPECT_NEAR(window->View().visible.left - before.left, dx * s, s);
+    EXPECT_NEAR(window->View().visible.top - before.top, -dy * s, s);
+    EXPECT_NEAR(window->View().visible.right - window->View().visible.left, before.right - before.left, 1e-6);
     EXPECT_TRUE(rulersNavShot(nav)->SaveBmp(rulersNavShotPath("navigator.bmp")));
 
     // Closed through the property: gone, the host told.

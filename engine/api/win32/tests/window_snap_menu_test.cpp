@@ -14,7 +14,7 @@ TEST_F(WindowSnapMenu, ShiftRightClickDuringLineSetsAOneShotMode)
 {
     ZvDbLine* existing = entAddLine(*model, {100, 20}, {140, 20});
     ASSERT_NE(existing, nullptr);
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.running = false;
     osnap.modes = kOsnapMidpoint;
     // The first point, then the popup over the view, then a pick near the existing line's end

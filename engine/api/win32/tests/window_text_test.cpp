@@ -65,7 +65,7 @@ protected:
         });
     }
     static std::u16string Str(ZVHANDLE h, int32_t id) { return reinterpret_cast<const char16_t*>(zvPropGetStr(h, id)); }
-    double Tol() const { return 2.0 * window->pixelSize; }
+    double Tol() const { return 2.0 * window->View().pixelSize; }
 };
 
 TEST_F(WindowText, TextInAPlainAndAFitAlignmentAndAWindowTextRefusedWithoutTrueType)

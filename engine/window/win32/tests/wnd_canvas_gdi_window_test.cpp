@@ -90,8 +90,8 @@ TEST_F(WindowGdi, ALineInDrawingCoordinatesLiesWhereTheTransformPutsItAndMovesWi
         WindowGdiLineCmd command(window.get(), c.a, c.b);
         window->currentCmd = &command;
         Paint();
-        EXPECT_EQ(command.canvasSize, (WndPixel{static_cast<int32_t>(window->viewWidth),
-                                                static_cast<int32_t>(window->viewHeight)}));
+        EXPECT_EQ(command.canvasSize, (WndPixel{static_cast<int32_t>(window->View().viewWidth),
+                                                static_cast<int32_t>(window->View().viewHeight)}));
         const WndPixel a = window->DrwToPixel(c.a);
         const WndPixel middle = window->DrwToPixel((c.a.x + c.b.x) / 2, (c.a.y + c.b.y) / 2);
         EXPECT_EQ(wndTestBackPixel(*window, a), kWindowGdiInk);

@@ -93,8 +93,8 @@ TEST_F(GripWin32, AClickOnAGripThenAnotherMovesItAndWithCHeldACopyMoves)
     if (GetFocus() == View()) {
         EXPECT_EQ(window->selectState, kWndSelectPick);
     }
-    EXPECT_NEAR(line->end.x, 50, window->pixelSize);
-    EXPECT_NEAR(line->end.y, 40, window->pixelSize);
+    EXPECT_NEAR(line->end.x, 50, window->View().pixelSize);
+    EXPECT_NEAR(line->end.y, 40, window->View().pixelSize);
 
     const size_t before = model->CountLiveEntities();
     Paint();
@@ -105,6 +105,6 @@ TEST_F(GripWin32, AClickOnAGripThenAnotherMovesItAndWithCHeldACopyMoves)
     keys[0x43] = 0x80;
     SetKeyboardState(keys.data());
     PostClick({60, 50});
-    EXPECT_NEAR(line->end.x, 50, window->pixelSize) << "the line stays";
+    EXPECT_NEAR(line->end.x, 50, window->View().pixelSize) << "the line stays";
     EXPECT_EQ(model->CountLiveEntities(), before + 1) << "a copy moved";
 }

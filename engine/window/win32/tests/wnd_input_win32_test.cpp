@@ -218,18 +218,18 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     SendMessageW(view, WM_SETFOCUS, 0, 0);
     EXPECT_TRUE(window->hasFocus);
 
-    const CGeRect before = window->visible;
+    const CGeRect before = window->View().visible;
     const double width = before.right - before.left;
     SendMessageW(view, WM_KEYDOWN, VK_RIGHT, 0);
-    EXPECT_NEAR(window->visible.left - before.left, kWndPanFractionStart * width, 1e-9);
+    EXPECT_NEAR(window->View().visible.left - before.left, kWndPanFractionStart * width, 1e-9);
 
     POINT centre{kInputWin32Width / 2, kInputWin32Height / 2};
     ClientToScreen(view, &centre);
-    const double pixelSize = window->pixelSize;
+    const double pixelSize = window->View().pixelSize;
     SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(centre.x, centre.y));
-    EXPECT_NEAR(window->pixelSize, pixelSize / kWndZoomFactorStart, 1e-12);
+    EXPECT_NEAR(window->View().pixelSize, pixelSize / kWndZoomFactorStart, 1e-12);
     SendMessageW(view, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), MAKELPARAM(-5, -5));
-    EXPECT_NEAR(window->pixelSize, pixelSize / kWndZoomFactorStart, 1e-12) << "outside the view nothing zooms";
+    EXPECT_NEAR(window->View().pixelSize, pixelSize / kWndZoomFactorStart, 1e-12) << "outside the view nothing zooms";
 
     SendMessageW(view, WM_MBUTTONDOWN, 0, MAKELPARAM(50, 50));
     EXPECT_TRUE(window->panning);
@@ -239,9 +239,9 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     EXPECT_EQ(GetCapture(), nullptr);
 
     window->frozen = kWndFrozen;
-    const CGeRect frozenView = window->visible;
+    const CGeRect frozenView = window->View().visible;
     SendMessageW(view, WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_EQ(window->visible.left, frozenView.left);
+    EXPECT_EQ(window->View().visible.left, frozenView.left);
     window->frozen = kWndNotFrozen;
 }
 

@@ -106,7 +106,7 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
 
 TEST_F(OverlayWin32, TheGridDotsAndTheHoverTextArePaintedWithTheDrawing)
 {
-    ZvGrid& grid = *window->activeGrid;
+    ZvGrid& grid = window->Grid();
     grid.shown = true;
     grid.baseX = grid.baseY = 0.0;
     grid.stepX = grid.stepY = 10.0;

@@ -97,8 +97,8 @@ bool PaintWin32SaveShot(HWND parent, const std::filesystem::path& file)
 TEST_F(PaintWin32, WithNoBlockThePaintLeavesTheBackgroundInTheBits)
 {
     Paint();
-    const auto w = static_cast<int32_t>(window->viewWidth);
-    const auto h = static_cast<int32_t>(window->viewHeight);
+    const auto w = static_cast<int32_t>(window->View().viewWidth);
+    const auto h = static_cast<int32_t>(window->View().viewHeight);
     const WndPixel probes[] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, h / 3}};
     for (const WndPixel& p : probes)
         EXPECT_EQ(Bits(p), kPaintWin32Bg) << p.x << ", " << p.y;
@@ -163,7 +163,7 @@ TEST_F(PaintWin32, AWheelMessageOverAPointMovesTheLineAsTheZoomAboutThatPointPre
         const WndPixel cursor = window->DrwToPixel(c.over);
         const CGePoint over = window->PixelToDrw(cursor.x, cursor.y);
         CCoordSpace expected;
-        static_cast<WndViewState&>(expected) = *window;
+        expected.PutView(window->View());
         expected.ZoomScale(c.factor, true, over.x, over.y);
 
         POINT screen{cursor.x, cursor.y};
@@ -172,7 +172,7 @@ TEST_F(PaintWin32, AWheelMessageOverAPointMovesTheLineAsTheZoomAboutThatPointPre
                      MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         Paint();
 
-        EXPECT_NEAR(window->pixelSize, expected.pixelSize, 1e-12 * expected.pixelSize);
+        EXPECT_NEAR(window->View().pixelSize, expected.View().pixelSize, 1e-12 * expected.View().pixelSize);
         const WndPixel newA = expected.DrwToPixel(a);
         const WndPixel newB = expected.DrwToPixel(b);
         const WndPixel newMiddle = expected.DrwToPixel((a.x + b.x) / 2, (a.y + b.y) / 2);
@@ -202,8 +202,8 @@ TEST_F(PaintWin32, TheScreenShowsWhatTheBitsHold)
     SetWindowPos(parent.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     PumpMessages();
     Paint();
-    const auto w = static_cast<int32_t>(window->viewWidth);
-    const auto h = static_cast<int32_t>(window->viewHeight);
+    const auto w = static_cast<int32_t>(window->View().viewWidth);
+    const auto h = static_cast<int32_t>(window->View().viewHeight);
     TestCanvas screen(w, h);
     ASSERT_TRUE(screen.Ok());
     {

@@ -80,7 +80,7 @@ protected:
 // The back buffer's bits as a 24-bit BMP file.
 bool PaintDrwSaveBits(const ZvWindow& window, const std::filesystem::path& file)
 {
-    return testSaveBmp(file, static_cast<int>(window.viewWidth), static_cast<int>(window.viewHeight),
+    return testSaveBmp(file, static_cast<int>(window.View().viewWidth), static_cast<int>(window.View().viewHeight),
                        [&window](int x, int y) {
                            return static_cast<COLORREF>(
                                wndBitsPixel(window.bitmapInfo, window.bitsCopy, x, y).value_or(0));
@@ -99,7 +99,7 @@ TEST_F(PaintDrawingWin32, ALineLiesWhereTheTransformPutsItAndAZoomMovesIt)
     EXPECT_EQ(Bits({before.x, before.y - 4}), kPaintDrwBg);
 
     // A pixel-size write zooms about the middle of the view.
-    ASSERT_TRUE(window->SetPixelSize(window->pixelSize / 2));
+    ASSERT_TRUE(window->SetPixelSize(window->View().pixelSize / 2));
     Paint();
     const WndPixel after = window->DrwToPixel(45, 70);
     ASSERT_NE(after.y, before.y);
@@ -133,7 +133,7 @@ TEST_F(PaintDrawingWin32, ASelectedLineIsDottedInTheSelectionColours)
 
 TEST_F(PaintDrawingWin32, ALineWithinTheTinySizeIsOneDotAndALongerOneALine)
 {
-    const double px = window->pixelSize;
+    const double px = window->View().pixelSize;
     struct Case {
         double pixels;
         int32_t lit;

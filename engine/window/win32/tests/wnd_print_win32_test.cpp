@@ -205,7 +205,7 @@ TEST_F(PrintWin32, APagePlayedFromAMetafileShowsTheAreaWhereThePageArithmeticPut
         apart += PrnInkNear(*vector, x, y) > 0 && PrnInkNear(*raster, x, y) > 0 ? 0 : 1;
     }
     EXPECT_EQ(apart, 0);
-    EXPECT_EQ(window->visible.left, 0.0) << "the view comes back";
+    EXPECT_EQ(window->View().visible.left, 0.0) << "the view comes back";
 }
 
 TEST_F(PrintWin32, APreviewShowsItsFramesAndCaptionAndTheBlinkRestoresThePicture)

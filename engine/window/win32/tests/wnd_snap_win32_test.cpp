@@ -47,7 +47,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     ASSERT_FALSE(window->bitsCopy.empty());
     const std::vector<uint8_t> painted = window->bitsCopy;
 
-    ZvOsnap& osnap = *window->activeOsnap;
+    ZvOsnap& osnap = window->Osnap();
     osnap.running = true;
     osnap.modes = kOsnapInter | kOsnapEndpoint;
     SnapWin32Command command(window.get());
@@ -115,11 +115,11 @@ TEST_F(SnapWin32, F7FlipsTheGridAndCtrlEZoomsToTheExtents)
     window->RecalcExtents();
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
 
-    const bool shown = window->activeGrid->shown;
+    const bool shown = window->Grid().shown;
     SendMessageW(View(), WM_KEYDOWN, VK_F7, 0);
-    EXPECT_NE(window->activeGrid->shown, shown);
+    EXPECT_NE(window->Grid().shown, shown);
     SendMessageW(View(), WM_KEYDOWN, VK_F7, 0);
-    EXPECT_EQ(window->activeGrid->shown, shown);
+    EXPECT_EQ(window->Grid().shown, shown);
 
     BYTE saved[256] = {};
     ASSERT_TRUE(GetKeyboardState(saved));
@@ -130,7 +130,7 @@ TEST_F(SnapWin32, F7FlipsTheGridAndCtrlEZoomsToTheExtents)
     ASSERT_TRUE(SetKeyboardState(held));
     SendMessageW(View(), WM_KEYDOWN, 'E', 0);
     SetKeyboardState(saved);
-    EXPECT_LE(window->visible.left, 300);
-    EXPECT_GE(window->visible.right, 400);
+    EXPECT_LE(window->View().visible.left, 300);
+    EXPECT_GE(window->View().visible.right, 400);
     apiState().wndShortcuts = kept;
 }

@@ -113,7 +113,7 @@ TEST_F(StlWin32, AConeSlicedAndSteppedByTheKeysShowsItsCircleAndTheRedCaption)
     Paint();
     EXPECT_EQ(window->SliceCaption(), u"Z = 5.002 (25.0%)");
     EXPECT_TRUE(testSaveBmp(std::filesystem::path(zvWindowShotDir) / "window_stl_slice.bmp",
-                            static_cast<int>(window->viewWidth), static_cast<int>(window->viewHeight),
+                            static_cast<int>(window->View().viewWidth), static_cast<int>(window->View().viewHeight),
                             [this](int x, int y) {
                                 return static_cast<COLORREF>(
                                     wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));

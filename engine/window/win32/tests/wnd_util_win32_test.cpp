@@ -33,7 +33,7 @@ TEST(WndUtilWin32, TheBarsOfAHugeDrawingGetTheHalvedValues)
     ASSERT_TRUE(IsWindow(view));
     // A drawing a million units wide at two thousandths of a unit per pixel: half a billion
     // pixels, far beyond a 16-bit thumb.
-    window->extents = {0, 0, 1e6, 1e6};
+    window->StoreExtents({0, 0, 1e6, 1e6});
     ASSERT_TRUE(window->SetPixelSize(2e-3));
     window->UpdateScrollBars();
     const SCROLLINFO h = utilWin32ScrollInfo(view, SB_HORZ);
