@@ -72,9 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     pattern.count = count;
     pattern.Finish();
-    window->pixelSize = in.Double();
-    window->left = in.Double();
-    window->top = in.Double();
+    WndViewState view = window->View();
+    view.pixelSize = in.Double();
+    view.left = in.Double();
+    view.top = in.Double();
+    window->PutView(view);
     const bool onCanvas = (in.Byte() & 1) != 0;
     const bool closed = (in.Byte() & 1) != 0;
     const double scale = in.Double();

@@ -5,6 +5,7 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqkeep.h"
+#include "engine/base/yqlang.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_printer_record.h"
 #include "engine/window/wnd_raster.h"

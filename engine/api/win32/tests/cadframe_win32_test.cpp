@@ -427,6 +427,8 @@ TEST_F(CadFrameWin32, TheEventProcedureFillsTheStatusBarOfTheFramesOwnWindow)
     const CCadFrame* frame = apiFindFrame(second);
     const ZvWindow* window = apiFindWindow(frame->DrawingWindow());
     const HWND view = static_cast<HWND>(window->view);
+    // The view reports the mouse only while it has the keyboard focus.
+    ASSERT_TRUE(testTakeFocus(view));
     PostMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(100, 80));
     Drain();
     const CYqStatusBar* bar = apiHandleGet<CYqStatusBar>(frame->StatusBar());
