@@ -18,15 +18,6 @@ namespace {
 class RPlanDrawingFile : public EntDrawingTest {
 protected:
     RPlanDrawingFile() { annRegisterClasses(); }
-
-    static EntBytes ToMemory(ZvDbDrawing& d)
-    {
-        const uint32_t measured = d.MeasureStream(nullptr, 0);
-        EntBytes bytes(measured);
-        EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-        bytes.resize(measured - kZvdSignatureBytes);
-        return bytes;
-    }
 };
 
 TEST_F(RPlanDrawingFile, RoadPlansReadBackWithTheirCurvesLaidOut)
@@ -43,14 +34,14 @@ TEST_F(RPlanDrawingFile, RoadPlansReadBackWithTheirCurvesLaidOut)
     lone->AddVertex({5, 5}, 0, 0, 0);
     lone->SetShowMarkers(false);
 
-    const EntBytes bytes = ToMemory(drw);
+    const EntBytes bytes = EntDrawingFile(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     // A drawing read back saves what a second read saves again.
-    const EntBytes again = ToMemory(back);
+    const EntBytes again = EntDrawingFile(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
-    EXPECT_EQ(ToMemory(third), again);
+    EXPECT_EQ(EntDrawingFile(third), again);
     std::vector<const ZvDbRPlan*> read;
     for (ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
         if (const ZvDbRPlan* p = annAsRPlan(e))

@@ -290,11 +290,11 @@ TEST_F(PlineFitKept, DrawingsOfKeptCurvesSaveLoadAndSaveTheSameBytes)
     std::vector<ZvDbPolyline*> made;
     for (int i = 0; i < 20; ++i)
         made.push_back(RandomPolyline());
-    const EntBytes bytes = entDrawingBytes(drw);
+    const EntBytes bytes = EntDrawingFile(drw);
     // The kept curves are nothing the file holds.
     for (ZvDbPolyline* p : made)
         p->DropFitCurve();
-    EXPECT_EQ(entDrawingBytes(drw), bytes);
+    EXPECT_EQ(EntDrawingFile(drw), bytes);
 
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -309,10 +309,10 @@ TEST_F(PlineFitKept, DrawingsOfKeptCurvesSaveLoadAndSaveTheSameBytes)
         EXPECT_EQ(EntSave(*read[i]), EntSave(*made[i])) << i;
     }
     // A new drawing's header reads back with one default of its own; from then on the bytes stay.
-    const EntBytes again = entDrawingBytes(back);
+    const EntBytes again = EntDrawingFile(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
-    EXPECT_EQ(entDrawingBytes(third), again);
+    EXPECT_EQ(EntDrawingFile(third), again);
 }
 
 TEST_F(PlineFitKept, ACopyKeepsTheCurveOfItsSource)

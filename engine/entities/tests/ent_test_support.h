@@ -216,12 +216,3 @@ struct EntRecordWriter {
     }
 };
 
-// The drawing as its file holds it, without the signature.
-inline EntBytes entDrawingBytes(ZvDbDrawing& d)
-{
-    const uint32_t measured = d.MeasureStream(nullptr, 0);
-    EntBytes bytes(measured);
-    EXPECT_EQ(d.MeasureStream(bytes.data(), measured), measured);
-    bytes.resize(measured - kZvdSignatureBytes);
-    return bytes;
-}

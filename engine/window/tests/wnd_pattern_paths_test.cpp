@@ -34,14 +34,7 @@ protected:
         drw.InitNew();
         linetype = drw.Linetypes().AddLinetype(u"Dashed", u"A,5,-2.5");
         window = MakeWindow(0, wndTestParent(), kPatPathWidth, kPatPathHeight);
-        wndTestEditView(*window, [&](WndViewState& v) {
-            v.originX = 0;
-            v.originY = 0;
-            v.pixelSize = 1.0;
-            v.left = 0.0;
-            v.top = kPatPathHeight;
-            v.visible = {0.0, 0.0, kPatPathWidth, kPatPathHeight};
-        });
+        wndTestUnitView(*window, kPatPathWidth, kPatPathHeight);
         window->block = drw.Blocks().FirstBlock();
         window->breakPoints = false;
         window->PrepareLinetypes(&drw, 1);

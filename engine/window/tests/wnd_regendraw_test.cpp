@@ -64,14 +64,7 @@ protected:
     RegenDrawTest()
     {
         window = MakeWindow(0, wndTestParent(), kRegenTestWidth, kRegenTestHeight);
-        wndTestEditView(*window, [&](WndViewState& v) {
-            v.originX = 0;
-            v.originY = 0;
-            v.pixelSize = 1.0;
-            v.left = 0.0;
-            v.top = kRegenTestHeight;
-            v.visible = {0.0, 0.0, kRegenTestWidth, kRegenTestHeight};
-        });
+        wndTestUnitView(*window, kRegenTestWidth, kRegenTestHeight);
     }
     ~RegenDrawTest() override { window.reset(); }
 
