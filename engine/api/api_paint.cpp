@@ -242,7 +242,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawPickBox(ZVHANDLE hZvWnd)
         if (!window)
             return 0;
         const int32_t half = wndState().pickBoxSize;
-        const WndPixel at = window->mousePos;
+        const WndPixel at = window->MousePos();
         const std::array<WndPixel, 5> square{WndPixel{at.x - half, at.y - half}, WndPixel{at.x + half, at.y - half},
                                              WndPixel{at.x + half, at.y + half}, WndPixel{at.x - half, at.y + half},
                                              WndPixel{at.x - half, at.y - half}};

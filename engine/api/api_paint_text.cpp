@@ -64,7 +64,7 @@ bool FontHasGlyphs(const CYqFont& font)
 int32_t Fineness(const ZvWindow& window, double height)
 {
     double pixelSize = window.View().pixelSize;
-    if (window.panning && wndState().panPixelSize)
+    if (window.Panning() && wndState().panPixelSize)
         pixelSize *= 3.0;
     const double pixels = pixelSize > 0.0 ? std::round(height / pixelSize) : 0.0;
     int32_t fineness = 0;

@@ -172,7 +172,7 @@ const auto kWndAidProps = std::to_array<ApiWndProp>({
          osnap.FireChanged();
          return true;
      }},
-    apiWndBool<&ZvWindow::osnapMenu>(CAD_PROP_WND_OSNAPMENU),
+    apiWndBoolOp<&ZvWindow::OsnapMenuEnabled, &ZvWindow::SetOsnapMenuEnabled>(CAD_PROP_WND_OSNAPMENU),
     // A change is reported.
     {CAD_PROP_WND_ORTHO, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.Ortho()); },
      [](ZvWindow& w, int32_t type) {

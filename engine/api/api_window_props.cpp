@@ -50,14 +50,14 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     // The real register gets drawing units, the integer register pixels.
     {CAD_PROP_WND_CURSORX,
      [](ZvWindow& w, int32_t) {
-         apiWndOutReal(w.cursorPoint.x);
-         apiWndOutInt(w.mousePos.x);
+         apiWndOutReal(w.CursorPoint().x);
+         apiWndOutInt(w.MousePos().x);
      },
      nullptr},
     {CAD_PROP_WND_CURSORY,
      [](ZvWindow& w, int32_t) {
-         apiWndOutReal(w.cursorPoint.y);
-         apiWndOutInt(w.mousePos.y);
+         apiWndOutReal(w.CursorPoint().y);
+         apiWndOutInt(w.MousePos().y);
      },
      nullptr},
     {CAD_PROP_WND_CURLEF, [](ZvWindow& w, int32_t) { apiWndOutReal(w.View().visible.left); }, nullptr},
@@ -84,7 +84,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          w.SetRulers(on);
          return true;
      }},
-    apiWndBool<&ZvWindow::selectEnabled>(CAD_PROP_WND_SELECT),
+    apiWndBoolOp<&ZvWindow::SelectEnabled, &ZvWindow::SetSelectEnabled>(CAD_PROP_WND_SELECT),
     {CAD_PROP_WND_BLOCK, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.block ? w.block->Handle() : 0); }, nullptr},
     {CAD_PROP_WND_DRW,
      [](ZvWindow& w, int32_t) {
@@ -98,7 +98,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(w.view));
      },
      nullptr},
-    {CAD_PROP_WND_HASFOCUS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.hasFocus); }, nullptr},
+    {CAD_PROP_WND_HASFOCUS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.Focused()); }, nullptr},
     // Clip rectangles are edited in model space: switching on shows it first.
     {CAD_PROP_WND_CRECTS_EDIT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.clipEditMode); },
      [](ZvWindow& w, int32_t type) {
@@ -206,9 +206,9 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     // The command classes arrive with the commands; until then none runs and every form reads 0.
     {CAD_PROP_WND_COMMAND, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},
     apiWndBool<&ZvWindow::cmdEnt1>(CAD_PROP_WND_CMDENT1),
-    {CAD_PROP_WND_BASEPT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.lastPoint.set); }, nullptr},
-    {CAD_PROP_WND_BASEX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.x); }, nullptr},
-    {CAD_PROP_WND_BASEY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lastPoint.point.y); }, nullptr},
+    {CAD_PROP_WND_BASEPT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.LastPoint().set); }, nullptr},
+    {CAD_PROP_WND_BASEX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.LastPoint().point.x); }, nullptr},
+    {CAD_PROP_WND_BASEY, [](ZvWindow& w, int32_t) { apiWndOutReal(w.LastPoint().point.y); }, nullptr},
     {CAD_PROP_WND_MEASCOLORPNT, [](ZvWindow& w, int32_t) { apiWndOutColour(w.MeasureMarks().pointColour); },
      &apiWndPutColour<&ZvWindow::SetMeasurePointColour>},
     {CAD_PROP_WND_MEASCOLORLINE, [](ZvWindow& w, int32_t) { apiWndOutColour(w.MeasureMarks().lineColour); },

@@ -135,7 +135,7 @@ void CCmd_COPY::Finish()
 bool CCmd_COPY::EndArrayRun()
 {
     stop = true;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     mode = kCopyMove;
     return false;
 }

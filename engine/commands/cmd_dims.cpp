@@ -96,7 +96,7 @@ void CCmdDimFrame::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, b
     if (answer == kCmdMenuExit)
         EndOnRButtonDown();
     else if (answer == kCmdMenuResume)
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
 }
 
 // DIMLIN and DIMALI
@@ -473,12 +473,12 @@ void CCmd_DIMANG::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
         return;
     }
     if (answer == kCmdMenuResume) {
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         return;
     }
     if ((answer == kDimAngMenuCentre && !centreMode) || (answer == kDimAngMenuTwoLines && centreMode)) {
         centreMode = !centreMode;
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         Start(0);
     }
 }
@@ -583,11 +583,11 @@ void CCmd_LEADER::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     const int32_t answer = TrackMenuItems(pixel, items);
     switch (answer) {
     case kCmdMenuExit: EndOnRButtonDown(); return;
-    case kCmdMenuResume: window->ignoreNextClick = false; return;
+    case kCmdMenuResume: window->AcceptNextClick(); return;
     case kLeaderMenuArrowFirst:
     case kLeaderMenuTextFirst:
         textFirst = answer == kLeaderMenuTextFirst;
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         Start(0);
         return;
     default: return;

@@ -43,7 +43,7 @@ bool CCmd_ARC::Start(int32_t param)
 {
     if (param >= 1 && param <= static_cast<int32_t>(kArcModeKeys.size()))
         mode = param;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)

@@ -97,7 +97,7 @@ bool CCmd_LINE::Start(int32_t param)
 {
     if (param == kLineSerial || param == kLineSeparate)
         mode = param;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     if (!Preview())
         NextPreview();
     step = 1;
@@ -165,7 +165,7 @@ void CCmd_LINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool
     // Back to serial keeps the step and the first point: a pending first point goes on as a chain.
     if (answer == kCmdMenuFirstMode && mode == kLineSeparate) {
         mode = kLineSerial;
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         return;
     }
     ActOnMenu(answer, mode, ModeCount(kLineModeKeys));
@@ -198,7 +198,7 @@ bool CCmd_CIRCLE::Start(int32_t param)
 {
     if (param >= 1 && param <= ModeCount(kCircleModeKeys))
         mode = param;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
         if (drawingWindow && drawingWindow->block)

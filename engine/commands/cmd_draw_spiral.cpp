@@ -220,7 +220,7 @@ void CCmd_ARROW::NextPreview()
 
 bool CCmd_ARROW::Start(int32_t /*param*/)
 {
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     if (!Preview())
         NextPreview();
     step = 1;
@@ -278,7 +278,7 @@ bool CCmd_FACE::Start(int32_t param)
         mode = kFace3Points;
     else if (param == 2)
         mode = kFace4Points;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     ShowModePrompt(kFaceModeKeys[static_cast<size_t>(mode)]);
     step = 1;
     return true;

@@ -57,7 +57,7 @@ bool CCmd_XLINE::Start(int32_t param)
         ray = param == kXlineRayOn;
     else if (param >= kXlineRayChoice)
         ray = param != kXlineRayChoice;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     if (!Preview())
         NextPreview();
     if (ZvDbXline* line = Xline())

@@ -310,7 +310,7 @@ void CCmd_IMGPOS::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
         }
         Done();
     } else if (answer == kImgPosMenuResume) {
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
     } else if (answer == kImgPosMenuExit) {
         EndOnRButtonDown();
     }

@@ -165,7 +165,7 @@ void CCmd_OFFSET::TrackMenu(const WndPixel& pixel)
     const int32_t answer = TrackMenuItems(pixel, items);
     if (answer <= 0 || answer == kYqMenuFailed)
         return;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     switch (answer) {
     case kOffsetMenuPoint:
         if (byDistance) {
@@ -269,7 +269,7 @@ bool CCmd_ORDER::Start(int32_t param)
 {
     if (param >= kOrderFront && param <= kOrderSwap)
         mode = param;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     firstObject = 0;
     step = 1;
     ZvWindow* const drawingWindow = DrawingWindow();

@@ -127,11 +127,11 @@ void CCmd_ORDER_SEQ::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool,
     switch (OptionMenu(pixel)) {
     case kOrderSeqMenuExit: EndOnRButtonDown(); break;
     case kOrderSeqMenuUndo:
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         UndoLast();
         break;
     case kOrderSeqMenuAuto:
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         wndState().orderSeqAuto = !wndState().orderSeqAuto;
         break;
     default: break;

@@ -38,7 +38,7 @@ bool CCmdTextFrame::MakePreview(uint16_t typeCode)
 bool CCmdTextFrame::StartWith(uint16_t typeCode)
 {
     done = false;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     pending = {};
     if (!MakePreview(typeCode))
         return false;

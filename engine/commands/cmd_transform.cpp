@@ -67,7 +67,7 @@ bool CCmdTransform::StartRun()
 {
     if (!HasSelection())
         return false;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     step = 1;
     return true;
 }
@@ -90,7 +90,7 @@ void CCmdTransform::Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>
         return;
     }
     stop = true;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
 }
 
 void CCmdTransform::DrawBand(WndCanvas& canvas, const CGePoint& fixed, const CGePoint& point)

@@ -49,7 +49,7 @@ bool dlgArcRadius(CBaseWnd& window, CGeArc& arc)
     std::u16string text = wndValueBoxText(arc.radius, kArcRadiusDecimals);
     double radius = 0.0;
     for (;;) {
-        if (!dlgInputValue(window, window.mousePos.x, window.mousePos.y, title, prompt, text, kWndValueBoxChars))
+        if (!dlgInputValue(window, window.MousePos().x, window.MousePos().y, title, prompt, text, kWndValueBoxChars))
             return false;
         const std::optional<double> typed = wndValueBoxRead(text, kArcRadiusDecimals);
         if (typed && *typed >= smallest) {

@@ -161,6 +161,53 @@ public:
     void SetLastPoint(const CGePoint* point);
     bool GetLastPoint(CGePoint& out) const;
     void ResetCursorText();
+    // The mouse (the message handlers of wnd_msg_input.cpp write it): the cursor's drawing point,
+    // snapped, and its pixel; whether the view holds the focus (Focus, OnSetFocus) and whether
+    // the mouse left it; the pan under way and the pixel it last moved from.
+    const CGePoint& CursorPoint() const { return cursorPoint; }
+    const WndPixel& MousePos() const { return mousePos; }
+    // The cursor on a drawing point, its pixel following (as a snapped point moves it).
+    void MoveCursorTo(const CGePoint& point);
+    bool Focused() const { return hasFocus; }
+    bool MouseOutside() const { return mouseOutside; }
+    bool Panning() const { return panning; }
+    const WndPixel& PanAnchor() const { return panAnchor; }
+    // The pan by the mouse from the pixel: the mouse captured and the hand shown until EndPan.
+    void StartPan(int32_t x, int32_t y);
+    void EndPan();
+    // The last left click; kWndNoPick and kWndNoPickPixel when there is none (ResetLastPick).
+    const CGePoint& LastPick() const { return lastPick; }
+    const WndPixel& LastPickPixel() const { return lastPickPixel; }
+    // The point lies farther than the given number of pixels from the last pick; always when
+    // there is none.
+    bool FartherFromPick(const CGePoint& point, double pixels) const;
+    // The selection: its switch (off, the left button pans), its state (kWndSelect...), the
+    // corner a selection box started from, and a grip dragged.
+    bool SelectEnabled() const { return selectEnabled; }
+    void SetSelectEnabled(bool on) { selectEnabled = on; }
+    int32_t SelectState() const { return selectState; }
+    const CGePoint& BoxAnchor() const { return boxAnchor; }
+    bool GripDrag() const { return gripDrag; }
+    // The state while no command runs: picking with the switch on, none with it off.
+    void FollowSelectSwitch() { selectState = selectEnabled ? kWndSelectPick : kWndSelectNone; }
+    // No picking: a command or a taken handle has the clicks.
+    void StopSelecting() { selectState = kWndSelectNone; }
+    // Picking again, after a box or a grip.
+    void StartPicking() { selectState = kWndSelectPick; }
+    void StartSelectBox(const CGePoint& anchor);
+    // A grip taken stops picking until it is put down.
+    void StartGripDrag();
+    void EndGripDrag() { gripDrag = false; }
+    // The base point of relative input (SetLastPoint) and the one before it.
+    const WndLastPoint& LastPoint() const { return lastPoint; }
+    const WndLastPoint& PrevLastPoint() const { return prevLastPoint; }
+    // Set when a popup menu opened over the view, so the click that picks its item is swallowed.
+    bool NextClickIgnored() const { return ignoreNextClick; }
+    void IgnoreNextClick() { ignoreNextClick = true; }
+    void AcceptNextClick() { ignoreNextClick = false; }
+    // Shift with the right button opens the object snap menu.
+    bool OsnapMenuEnabled() const { return osnapMenu; }
+    void SetOsnapMenuEnabled(bool on) { osnapMenu = on; }
     // Cursors and their settings (wnd_cursor.cpp). The arrow cursor is the one shown in the
     // view; the kind says how it was chosen (SetCursorKind).
     WndNativeHandle ArrowCursor() const { return arrowCursor; }
@@ -354,7 +401,9 @@ public:
     int32_t scrollY = 0;
     bool created = false;
 
-    // Mouse and cursor.
+private:
+    // Mouse and cursor: the cursor's drawing point (snapped) and pixel, the pan's last pixel, and
+    // the last left click.
     CGePoint cursorPoint;
     WndPixel mousePos;
     WndPixel panAnchor;
@@ -370,6 +419,14 @@ public:
     CGePoint boxAnchor;
     bool gripDrag = false;
 
+    // The base point of relative input and the one before it; the click swallowed after a popup
+    // menu; the object snap menu under Shift and the right button.
+    WndLastPoint lastPoint;
+    WndLastPoint prevLastPoint;
+    bool ignoreNextClick = false;
+    bool osnapMenu = true;
+
+public:
     // Commands: the window's command objects, the most recent identifiers (0 ends the list), the
     // running command, the prompt, and the distance and area commands painted while idle.
     CYqList commands;
@@ -400,16 +457,11 @@ public:
     bool bgImageShown = false;
     WndBackgroundImage bgImage;
     WndMagnifierWindow magnifier;
-    WndLastPoint lastPoint;
-    WndLastPoint prevLastPoint;
 
     // Colours and display settings.
     bool bgIsPaper = false;
     bool breakPoints = false;
     bool breakPointNums = false;
-    // Set when a popup menu opened over the view, so the click that picks its item is swallowed.
-    bool ignoreNextClick = false;
-    bool osnapMenu = true;
 
     // Window utilities: the background image, the flag set while the magnifier paints, and the
     // scroll values the scroll handlers read.

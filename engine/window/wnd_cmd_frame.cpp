@@ -34,7 +34,7 @@ ZvWindow* CBaseCmd::DrawingWindow() const
 void CBaseCmd::EndOnRButtonDown()
 {
     stop = true;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
 }
 
 bool CBaseCmd::OnTextPoint(std::u16string_view text)
@@ -90,7 +90,7 @@ bool CBaseCmd::AskValue(std::u16string_view title, std::u16string_view prompt, s
     bool confirmed = false;
     {
         const WndBusyScope busyScope(*window);
-        const WndPixel at = atCursor ? window->mousePos : WndPixel{-1, -1};
+        const WndPixel at = atCursor ? window->MousePos() : WndPixel{-1, -1};
         WndInputValueRecord asked{at.x, at.y, std::u16string(title), std::u16string(prompt),
                                   text.substr(0, kWndInputValueMax), kWndInputValueMax};
         confirmed = wndDialogs().Open(kWndInputValueDialog, *window, asked, 0) == kIdOk;
@@ -158,9 +158,9 @@ int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const 
                   CmdMenuSwallow swallow)
 {
     if (swallow == CmdMenuSwallow::Set)
-        window.ignoreNextClick = true;
+        window.IgnoreNextClick();
     else if (swallow == CmdMenuSwallow::Clear)
-        window.ignoreNextClick = false;
+        window.AcceptNextClick();
     const WndPixel screen = wndPlatform().ClientToScreen(window.view, pixel.x, pixel.y);
     int32_t answer = 0;
     {
@@ -212,14 +212,14 @@ void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32
         return;
     }
     if (answer == kCmdMenuResume) {
-        window->ignoreNextClick = false;
+        window->AcceptNextClick();
         return;
     }
     const int32_t chosen = answer - firstItem + 1;
     if (chosen < 1 || chosen > modeCount || chosen == mode)
         return;
     mode = chosen;
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     // The preview of the run so far goes before Start makes the next one: it would otherwise stay
     // in the block, hidden, for good.
     if (ZvDbEntity* pending = Preview(); pending && pending->Block())

@@ -98,7 +98,7 @@ void CBaseWnd::RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect)
         ~CurrentCmdScope() { slot = outer; }
     } const currentScope{currentCmd, outerCmd};
     currentCmd = &command;
-    selectState = kWndSelectNone;
+    StopSelecting();
     RestoreBackBuffer();
     ResetLastPick();
     ignoreNextClick = false;

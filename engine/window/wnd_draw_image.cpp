@@ -40,7 +40,7 @@ void wndImagePut(CBaseWnd& window, WndCanvas& canvas, const CYqDib& bitmap, cons
 void wndDrawImage(CBaseWnd& window, WndCanvas& canvas, const CYqDib* bitmap, const CGePoint& corner,
                   std::span<const CGePoint> outline, const WndRegion* restore, double width, double height)
 {
-    const bool frameOnly = window.panning && wndState().panImages;
+    const bool frameOnly = window.Panning() && wndState().panImages;
     double w = width > 0.0 ? width : 0.0;
     double h = height > 0.0 ? height : 0.0;
     if (bitmap) {

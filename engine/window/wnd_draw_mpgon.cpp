@@ -35,7 +35,7 @@ int32_t wndMpgonConvert(const CBaseWnd& window, WndCanvas& canvas, const CGePoly
 
 bool wndMpgonMarksOn(const CBaseWnd& window)
 {
-    return window.breakPoints && !window.panning;
+    return window.breakPoints && !window.Panning();
 }
 
 // The vertex marks of one figure; a closed figure's last point gets no number. The next index.
@@ -127,7 +127,7 @@ void wndMpgonFillPath(CBaseWnd& window, WndCanvas& canvas, bool border)
 template <typename Figures>
 void wndMpgonDraw(CBaseWnd& window, WndCanvas& canvas, bool fill, bool border, const Figures& figures)
 {
-    const bool path = fill && !(window.panning && wndState().panFills);
+    const bool path = fill && !(window.Panning() && wndState().panFills);
     const bool marks = wndMpgonMarksOn(window);
     WndMpgonRun run{window, canvas, path, fill || border, true, marks && !path, 0};
     if (path)

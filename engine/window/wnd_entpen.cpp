@@ -48,7 +48,7 @@ int32_t EntPenDrawingLwDefault(const ZvDbEntity& entity)
 int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
 {
     const int32_t mode = window.printing ? kWndLwReal : window.lwMode;
-    if (mode == kWndLwThin || (window.panning && !wndState().panLineWeights))
+    if (mode == kWndLwThin || (window.Panning() && !wndState().panLineWeights))
         return 1;
     int32_t lineweight = entity.Lineweight();
     if (lineweight == kWndLwByLayer) {

@@ -196,7 +196,7 @@ bool ZvWindow::GripTypedValue()
     const ZvDrwSettings& settings = block->Drawing().settings;
     const bool angle = grip.gripKind == kGripCenRot || grip.gripKind == kGripAngle || grip.gripKind == kGripAngle2;
     const bool radius = grip.gripKind == kGripArcRad;
-    WndTypedValueRecord asked{mousePos.x + kWndTypedValueOffset, mousePos.y + kWndTypedValueOffset, {}, {}};
+    WndTypedValueRecord asked{MousePos().x + kWndTypedValueOffset, MousePos().y + kWndTypedValueOffset, {}, {}};
     if (angle) {
         asked.title = yqLangText(u"GRIP_ANG");
         asked.text = dbFormatAngle(settings, kAngleUnitDrawing, grip.angle, true);

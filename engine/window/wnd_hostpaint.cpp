@@ -36,7 +36,7 @@ double HostPrintFactor(const ZvPrintParams& params)
 
 int32_t HostPenWidth(const ZvWindow& window, double width)
 {
-    if (window.panning && wndState().panLineWeights)
+    if (window.Panning() && wndState().panLineWeights)
         return 1;
     if (!std::isfinite(width))
         return 1;

@@ -95,9 +95,9 @@ bool ZvWindow::ParseInputPoint(std::u16string_view text, CGePoint& out, bool num
             double distance = 0.0;
             if (!dbParseNumber(text, distance) || distance == 0.0)
                 return false;
-            if (geDistance(reference, cursorPoint) <= kInputCursorPixels * pixelSize)
+            if (geDistance(reference, CursorPoint()) <= kInputCursorPixels * pixelSize)
                 return false;
-            gePolarPoint(reference, geAngle(reference, cursorPoint), distance, point);
+            gePolarPoint(reference, geAngle(reference, CursorPoint()), distance, point);
         }
     }
     if (!InputIsFinite(point))

@@ -41,9 +41,9 @@ int32_t KeyFireEvent(ZvWindow& window, uint32_t key, uint32_t keyFlags, bool shi
         p.drawing = window.block->Drawing().Handle();
     }
     p.ints = {static_cast<int32_t>(key), static_cast<int32_t>(keyFlags), shift ? 1 : 0, ctrl ? 1 : 0,
-              window.mousePos.x, window.mousePos.y};
-    p.reals[0] = window.cursorPoint.x;
-    p.reals[1] = window.cursorPoint.y;
+              window.MousePos().x, window.MousePos().y};
+    p.reals[0] = window.CursorPoint().x;
+    p.reals[1] = window.CursorPoint().y;
     return firing.Fire();
 }
 

@@ -44,7 +44,7 @@ std::optional<double> AskValueBox(ZvWindow& window, std::u16string_view titleKey
     std::u16string text = wndValueBoxText(value, decimals);
     if (text.size() > kWndValueBoxChars)
         text.resize(kWndValueBoxChars);
-    WndInputValueRecord asked{window.mousePos.x, window.mousePos.y, std::u16string(yqLangText(titleKey)),
+    WndInputValueRecord asked{window.MousePos().x, window.MousePos().y, std::u16string(yqLangText(titleKey)),
                               std::move(prompt), std::move(text), kWndValueBoxChars};
     intptr_t answer = 0;
     {

@@ -95,7 +95,7 @@ bool WndMenuOtherRow(ZvWindow& window, int32_t id)
 
 bool ZvWindow::RunMenuCommand(int32_t id)
 {
-    ignoreNextClick = false;
+    AcceptNextClick();
     if (id < kWndMiFirst || id > kWndMiLast)
         return false;
     if (!wndMenuPlineRow(*this, id) && !wndMenuRPlanRow(*this, id) && !wndMenuCurveRow(*this, id))

@@ -104,7 +104,7 @@ bool ZvWindow::BuildContextMenu(const CGePoint& point, WndMenu& menu, YqWindowHa
         menu.Add(CAD_CMD_PTRACK, u"LMI_PTRACK");
         menu.Add(CAD_CMD_GRID, u"LMI_GRID");
         menu.Separator();
-        if (selectEnabled)
+        if (SelectEnabled())
             menu.Add(CAD_CMD_EDITMODE_OFF, u"LMI_EDITMODE_OFF");
         else
             menu.Add(CAD_CMD_EDITMODE_ON, u"LMI_EDITMODE_ON");

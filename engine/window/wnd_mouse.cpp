@@ -4,7 +4,6 @@
 
 #include "engine/annotations/ann_actvport.h"
 #include "engine/annotations/ann_vport.h"
-#include "engine/base/yqkeep.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -58,7 +57,7 @@ bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool 
             taken->grip = -1;
         } else if (ZvActVport* gripped = annGetGrippedActiveViewport(*block)) {
             takenVport = gripped;
-            selectState = kWndSelectNone;
+            StopSelecting();
             RestoreBackBuffer();
         }
         return true;
@@ -88,8 +87,7 @@ bool ZvWindow::OnLButtonDblClk(const CGePoint& point, const WndPixel& pixel, boo
             EnterViewport(*viewport);
         }
     } else if (block && block->IsModelSpace() && annFindActiveViewportAt(*block, point)) {
-        const YqKeep keptCursor(cursorPoint, point);
-        ToggleViewportSpace();
+        ToggleViewportSpace(point);
     }
     return MouseFire(*this, kEventLButtonDblClk, point, pixel, shift, ctrl) != 0;
 }
@@ -101,7 +99,7 @@ void ZvWindow::OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool 
     // The context menu for the point; its choice comes back as a command message.
     WndMenu menu;
     BuildContextMenu(point, menu, view);
-    ignoreNextClick = true;
+    IgnoreNextClick();
     int32_t chosen = 0;
     if (!menu.Empty()) {
         const WndPixel screen = wndPlatform().ClientToScreen(view, pixel.x, pixel.y);

@@ -59,27 +59,17 @@ ApiHandle MsgWindowHandle(const CBaseWnd& window)
     return drawingWindow ? drawingWindow->Handle() : 0;
 }
 
-// The point lies farther than the given number of pixels from the last pick; always when there
-// is none.
-bool MsgFartherFromPick(const CBaseWnd& window, const CGePoint& point, double pixels)
-{
-    if (window.lastPick.x == kWndNoPick && window.lastPick.y == kWndNoPick)
-        return true;
-    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.View().pixelSize;
-}
-
 // Snaps the cursor point: the running command first, the window when there is none or it did
 // not snap. A snapped point moves the cursor pixel with it.
 void MsgSnapCursor(CBaseWnd& window, bool click)
 {
     CGePoint snapped;
-    bool done = window.currentCmd && window.currentCmd->OnSnap(window.cursorPoint, snapped, click);
+    bool done = window.currentCmd && window.currentCmd->OnSnap(window.CursorPoint(), snapped, click);
     if (!done)
-        done = window.SnapPoint(window.cursorPoint, snapped, click);
+        done = window.SnapPoint(window.CursorPoint(), snapped, click);
     if (!done || !std::isfinite(snapped.x) || !std::isfinite(snapped.y))
         return;
-    window.cursorPoint = snapped;
-    window.mousePos = window.DrwToPixel(snapped);
+    window.MoveCursorTo(snapped);
 }
 
 // The cursor point of a button message: the one the last mouse move snapped when the button
@@ -88,9 +78,9 @@ void MsgButtonPoint(const CBaseWnd& window, int32_t x, int32_t y, CGePoint& poin
 {
     pixel = {x, y};
     point = window.PixelToDrw(x, y);
-    if (window.mousePos.x == x && window.mousePos.y == y && std::isfinite(window.cursorPoint.x) &&
-        std::isfinite(window.cursorPoint.y))
-        point = window.cursorPoint;
+    const CGePoint& cursor = window.CursorPoint();
+    if (window.MousePos().x == x && window.MousePos().y == y && std::isfinite(cursor.x) && std::isfinite(cursor.y))
+        point = cursor;
 }
 
 CGeRect MsgBox(const CGePoint& a, const CGePoint& b)
@@ -101,8 +91,8 @@ CGeRect MsgBox(const CGePoint& a, const CGePoint& b)
 // What the overlay shows of the window's and the command's own drawing over the painted picture.
 void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
 {
-    const CGePoint point = window.cursorPoint;
-    const WndPixel pixel = window.mousePos;
+    const CGePoint point = window.CursorPoint();
+    const WndPixel pixel = window.MousePos();
     const YqColour colour = window.CursorColour();
     if (auto* drawingWindow = dynamic_cast<ZvWindow*>(&window)) {
         const uint32_t keyFlags = (shift ? kWndMkShift : 0u) | (ctrl ? kWndMkControl : 0u);
@@ -110,54 +100,38 @@ void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
         return;
     }
     window.DrawCursor(canvas, colour, point, pixel, nullptr, false);
-    if (window.selectState == kWndSelectNone)
+    if (window.SelectState() == kWndSelectNone)
         window.DrawCursor(canvas, colour, point, pixel, window.currentCmd, true);
-    if (window.gripDrag && MsgFartherFromPick(window, point, kWndGripDragPixels))
+    if (window.GripDrag() && window.FartherFromPick(point, kWndGripDragPixels))
         window.GripDrawDrag(canvas, colour, point, shift, ctrl);
-    if (window.currentCmd && MsgFartherFromPick(window, point, kWndRubberBandPixels))
+    if (window.currentCmd && window.FartherFromPick(point, kWndRubberBandPixels))
         window.currentCmd->OnMouseMove(canvas, point, pixel, shift, ctrl, colour);
-}
-
-void MsgStartPan(CBaseWnd& window, int32_t x, int32_t y)
-{
-    window.panAnchor = {x, y};
-    window.panning = true;
-    wndPlatform().CaptureMouse(window.view);
-    window.RestoreBackBuffer();
-    wndPlatform().ShowCursorShape(window.HandCursor());
-}
-
-void MsgEndPan(CBaseWnd& window)
-{
-    window.panning = false;
-    window.UpdateScrollBars();
-    window.Redraw();
-    wndPlatform().ReleaseMouse();
-    window.ApplyCursor();
 }
 
 // The click of the left button when no command runs and the window left it to the base window.
 void MsgSelectByClick(CBaseWnd& window, const CGePoint& point, int32_t x, int32_t y, bool shift, bool ctrl)
 {
     const WndState& state = wndState();
-    if (!window.selectEnabled) {
-        MsgStartPan(window, x, y);
-    } else if (window.selectState == kWndSelectPick) {
+    if (!window.SelectEnabled()) {
+        window.StartPan(x, y);
+    } else if (window.SelectState() == kWndSelectPick) {
         const double half = state.pickBoxSize * window.View().pixelSize;
         const CGeRect box{point.x - half, point.y - half, point.x + half, point.y + half};
-        window.gripDrag = window.GripHitTest(box, shift, ctrl);
-        if (window.gripDrag) {
-            window.selectState = kWndSelectNone;
-        } else if (!window.PickSelect(box, shift, ctrl) && state.pickByRect) {
-            window.boxAnchor = point;
-            window.selectState = kWndSelectBox;
-            window.RestoreBackBuffer();
+        if (window.GripHitTest(box, shift, ctrl)) {
+            window.StartGripDrag();
+        } else {
+            window.EndGripDrag();
+            if (!window.PickSelect(box, shift, ctrl) && state.pickByRect) {
+                window.StartSelectBox(point);
+                window.RestoreBackBuffer();
+            }
         }
-    } else if (window.selectState == kWndSelectBox && !state.pickDrag) {
-        window.BoxSelect(MsgBox(window.boxAnchor, point), point.x <= window.boxAnchor.x, shift, ctrl);
-        window.selectState = kWndSelectPick;
+    } else if (window.SelectState() == kWndSelectBox && !state.pickDrag) {
+        const CGePoint anchor = window.BoxAnchor();
+        window.BoxSelect(MsgBox(anchor, point), point.x <= anchor.x, shift, ctrl);
+        window.StartPicking();
         window.RestoreBackBuffer();
-    } else if (window.selectState == kWndSelectNone && window.gripDrag) {
+    } else if (window.SelectState() == kWndSelectNone && window.GripDrag()) {
         window.GripApply(point, shift, ctrl);
         // Back to picking, the cursor text cleared and the window redrawn.
         window.ResetCursorText();
@@ -221,13 +195,13 @@ bool MsgTabKey(CBaseWnd& window)
         return true;
     std::u16string text;
     if (CBaseCmd* command = window.currentCmd) {
-        if (MsgAskTypedValue(window, window.mousePos.x + kWndTypedValueOffset,
-                             window.mousePos.y + kWndTypedValueOffset, MsgText(window.CursorText()), text))
+        if (MsgAskTypedValue(window, window.MousePos().x + kWndTypedValueOffset,
+                             window.MousePos().y + kWndTypedValueOffset, MsgText(window.CursorText()), text))
             command->OnText(text);
         platform.Focus(window.view);
         return true;
     }
-    if (window.lastPoint.set)
+    if (window.LastPoint().set)
         return false;
     const bool typed = MsgAskTypedValue(window, kWndTypedValueOffset, kWndTypedValueOffset, yqLangText(u"CMD_BYTAB"), text);
     platform.Focus(window.view);
@@ -264,7 +238,7 @@ void CBaseWnd::OnSetFocus()
         return;
     hasFocus = true;
     if (!currentCmd)
-        selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+        FollowSelectSwitch();
     dbEventState().focusWindow = MsgWindowHandle(*this);
 }
 
@@ -273,7 +247,7 @@ void CBaseWnd::OnKillFocus()
     if (MsgFrozen(*this))
         return;
     hasFocus = false;
-    selectState = kWndSelectNone;
+    StopSelecting();
     // The focus may have gone to another drawing window already.
     ApiHandle& focused = dbEventState().focusWindow;
     if (focused == MsgWindowHandle(*this))
@@ -302,7 +276,7 @@ void CBaseWnd::OnCaptureLost()
     if (selectState == kWndSelectBox || gripDrag) {
         gripDrag = false;
         if (!currentCmd)
-            selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+            FollowSelectSwitch();
         RestoreBackBuffer();
     }
 }
@@ -346,6 +320,24 @@ void CBaseWnd::WmMouseMove(uint32_t keyFlags, int32_t x, int32_t y, bool repaint
     panAnchor = {x, y};
     platform.TrackMouseLeave(view);
     OnMouseMove(cursorPoint, mousePos, shift, ctrl);
+}
+
+void CBaseWnd::StartPan(int32_t x, int32_t y)
+{
+    panAnchor = {x, y};
+    panning = true;
+    wndPlatform().CaptureMouse(view);
+    RestoreBackBuffer();
+    wndPlatform().ShowCursorShape(HandCursor());
+}
+
+void CBaseWnd::EndPan()
+{
+    panning = false;
+    UpdateScrollBars();
+    Redraw();
+    wndPlatform().ReleaseMouse();
+    ApplyCursor();
 }
 
 void CBaseWnd::WmMouseWheel(int32_t delta, int32_t screenX, int32_t screenY)
@@ -407,7 +399,7 @@ void CBaseWnd::WmLButtonDown(uint32_t keyFlags, int32_t x, int32_t y)
 
     if (CBaseCmd* command = currentCmd) {
         // A second click on the same spot is not passed on.
-        if (MsgFartherFromPick(*this, point, kWndPickRepeatPixels)) {
+        if (FartherFromPick(point, kWndPickRepeatPixels)) {
             command->OnLButtonDown(point, pixel, shift, ctrl);
             OnLButtonDown(point, pixel, shift, ctrl);
         }
@@ -438,14 +430,14 @@ void CBaseWnd::WmLButtonUp(uint32_t keyFlags, int32_t x, int32_t y)
     if (OnLButtonUp(point, pixel, shift, ctrl))
         return;
     if (!selectEnabled && panning) {
-        MsgEndPan(*this);
+        EndPan();
         return;
     }
     if (wndState().pickDrag && selectState == kWndSelectBox) {
         const WndPixel anchor = DrwToPixel(boxAnchor);
         if (std::llabs(int64_t{x} - anchor.x) > kWndDragBoxMinPixels)
             BoxSelect(MsgBox(boxAnchor, point), point.x < boxAnchor.x, shift, ctrl);
-        selectState = kWndSelectPick;
+        StartPicking();
         RestoreBackBuffer();
         WmMouseMove(keyFlags, x, y, true);
     }
@@ -513,14 +505,14 @@ void CBaseWnd::WmMButtonDown(uint32_t /*keyFlags*/, int32_t x, int32_t y)
         return;
     if (!wndPlatform().HasFocus(view))
         Focus();
-    MsgStartPan(*this, x, y);
+    StartPan(x, y);
 }
 
 void CBaseWnd::WmMButtonUp(uint32_t /*keyFlags*/, int32_t /*x*/, int32_t /*y*/)
 {
     if (MsgFrozen(*this) || !panning)
         return;
-    MsgEndPan(*this);
+    EndPan();
 }
 
 void CBaseWnd::WmKeyDown(uint32_t key, uint32_t keyFlags)

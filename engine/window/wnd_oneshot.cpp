@@ -65,14 +65,14 @@ bool SelectionOptions(ZvWindow& window, int32_t /*param*/)
 {
     WndState& state = wndState();
     WndSelOptionsRecord record{state.pickBoxSize, state.gripSize, state.pickByRect, state.pickDrag,
-                               window.selectEnabled};
+                               window.SelectEnabled()};
     const bool confirmed = OneShotDialog(window, kWndSelOptionsDialog, record);
     if (confirmed) {
         state.pickBoxSize = std::clamp(record.pickBoxSize, kWndPickBoxMin, kWndPickBoxMax);
         state.gripSize = std::clamp(record.gripSize, kWndGripSizeMin, kWndGripSizeMax);
         state.pickByRect = record.pickByRect;
         state.pickDrag = record.pickDrag;
-        window.selectEnabled = record.selectEnabled;
+        window.SetSelectEnabled(record.selectEnabled);
         window.Cancel(false);
     }
     window.UpdateFromBlock(nullptr);
@@ -158,7 +158,7 @@ bool SaveOriginalStrings(ZvWindow& window, int32_t /*param*/)
 template <bool On>
 bool EditMode(ZvWindow& window, int32_t /*param*/)
 {
-    window.selectEnabled = On;
+    window.SetSelectEnabled(On);
     window.Cancel(false);
     return true;
 }

@@ -33,13 +33,6 @@ std::u16string_view OverlayText(const WndText& text)
     return {text.data(), static_cast<size_t>(end - text.begin())};
 }
 
-bool OverlayFartherFromPick(const CBaseWnd& window, const CGePoint& point, double pixels)
-{
-    if (window.lastPick.x == kWndNoPick && window.lastPick.y == kWndNoPick)
-        return true;
-    return std::hypot(point.x - window.lastPick.x, point.y - window.lastPick.y) > pixels * window.View().pixelSize;
-}
-
 void OverlayPickBox(WndCanvas& canvas, const WndPixel& at, int32_t half)
 {
     const std::array<WndPixel, 5> square{{{at.x - half, at.y - half},
@@ -62,9 +55,9 @@ void OverlayRubberBand(ZvWindow& window, WndCanvas& canvas, const WndPixel& pixe
 {
     const WndHostPaintScope host(window, canvas);
     const bool transparent = canvas.SetBkTransparent(true);
-    window.currentCmd->OnMouseMove(canvas, window.cursorPoint, pixel, shift, ctrl, colour);
-    if (window.lastPoint.set) {
-        const WndPixel p = window.DrwToPixel(window.lastPoint.point);
+    window.currentCmd->OnMouseMove(canvas, window.CursorPoint(), pixel, shift, ctrl, colour);
+    if (window.LastPoint().set) {
+        const WndPixel p = window.DrwToPixel(window.LastPoint().point);
         const WndPixel start{p.x + kOverlayTrackAfter, p.y};
         canvas.Arc({p.x - kOverlayTrackBefore, p.y - kOverlayTrackBefore, p.x + kOverlayTrackAfter,
                     p.y + kOverlayTrackAfter},
@@ -155,7 +148,7 @@ void ZvWindow::PaintCrosshair(WndCanvas& canvas)
     const int32_t height = OverlaySide(viewHeight);
     const int32_t h = horizontal ? wndCrosshairHalf(CursorSize(), width, height) : 0;
     const int32_t v = vertical ? wndCrosshairHalf(CursorSize(), width, height) : 0;
-    const WndPixel at = mousePos;
+    const WndPixel at = MousePos();
     if (h > 0) {
         const std::array<WndPixel, 2> across{{{at.x - h, at.y}, {at.x + h, at.y}}};
         canvas.Polyline(across);
@@ -169,7 +162,7 @@ void ZvWindow::PaintCrosshair(WndCanvas& canvas)
 void ZvWindow::PaintCoords(WndCanvas& canvas)
 {
     wndDrawCaptionBox(canvas, *this, kOverlayCoordsAt, OverlaySide(viewHeight) - kOverlayCoordsAt, false,
-                      wndCoordsCaption(cursorPoint));
+                      wndCoordsCaption(CursorPoint()));
 }
 
 void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags, int32_t x, int32_t y)
@@ -179,27 +172,28 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
     const bool shift = (keyFlags & kWndMkShift) != 0;
     const bool ctrl = (keyFlags & kWndMkControl) != 0;
     const WndPixel pixel{x, y};
-    const CGePoint point = cursorPoint;
+    const CGePoint point = CursorPoint();
     {
         // The pen and brush of the cursor colour, let go with the scope however it ends.
         const WndCanvasStateScope kept(canvas);
         canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
         canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, colour}));
         DrawCursor(canvas, colour, point, pixel, nullptr, false);
-        if (CursorCross() && selectState != kWndSelectBox)
+        if (CursorCross() && SelectState() != kWndSelectBox)
             PaintCrosshair(canvas);
-        if (selectState == kWndSelectNone) {
+        if (SelectState() == kWndSelectNone) {
             DrawCursor(canvas, colour, point, pixel, currentCmd, true);
-        } else if (selectState == kWndSelectPick) {
+        } else if (SelectState() == kWndSelectPick) {
             OverlayPickBox(canvas, pixel, wndState().pickBoxSize);
-        } else if (selectState == kWndSelectBox) {
-            const CGeRect box{std::min(boxAnchor.x, point.x), std::min(boxAnchor.y, point.y),
-                              std::max(boxAnchor.x, point.x), std::max(boxAnchor.y, point.y)};
-            wndDrawSelectionRect(box, *this, canvas, point.x <= boxAnchor.x, colour);
+        } else if (SelectState() == kWndSelectBox) {
+            const CGePoint& anchor = BoxAnchor();
+            const CGeRect box{std::min(anchor.x, point.x), std::min(anchor.y, point.y), std::max(anchor.x, point.x),
+                              std::max(anchor.y, point.y)};
+            wndDrawSelectionRect(box, *this, canvas, point.x <= anchor.x, colour);
         }
-        if (gripDrag && OverlayFartherFromPick(*this, point, kWndGripDragPixels))
+        if (GripDrag() && FartherFromPick(point, kWndGripDragPixels))
             GripDrawDrag(canvas, colour, point, shift, ctrl);
-        if (currentCmd && OverlayFartherFromPick(*this, point, kWndRubberBandPixels))
+        if (currentCmd && FartherFromPick(point, kWndRubberBandPixels))
             OverlayRubberBand(*this, canvas, pixel, shift, ctrl, colour);
         if (currentCmd && prompt[0] != u'\0')
             wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(prompt));

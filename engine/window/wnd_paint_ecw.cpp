@@ -63,7 +63,7 @@ void wndPaintEcw(ZvWindow& window, WndCanvas& canvas, ZvDbECW& image, const CGeX
         canvas.Polyline(std::array<WndPixel, 2>{frame[1], frame[3]});
         return;
     }
-    const bool panning = window.panning && wndState().panImages;
+    const bool panning = window.Panning() && wndState().panImages;
     if (!panning) {
         const EcwPixelRect clip{0, 0, int32_t(std::min<uint32_t>(window.View().viewWidth, kWndPixelLimit)) - 1,
                                 int32_t(std::min<uint32_t>(window.View().viewHeight, kWndPixelLimit)) - 1};

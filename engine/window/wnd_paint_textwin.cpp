@@ -81,7 +81,7 @@ void ZvWindow::PaintTextWin(WndCanvas& canvas, const ZvDbTextWin& text, int32_t 
     std::array<CGePoint, 4> corners = text.Box();
     for (CGePoint& corner : corners)
         geXformPoint(corner, xform);
-    const bool boxOnly = panning || mode != 0;
+    const bool boxOnly = Panning() || mode != 0;
     if (paint.selected || boxOnly) {
         const std::array<WndPixel, 5> outline{DrwToPixel(corners[0]), DrwToPixel(corners[1]), DrwToPixel(corners[2]),
                                               DrwToPixel(corners[3]), DrwToPixel(corners[0])};

@@ -109,11 +109,11 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
     paint.selected = selected;
 
     paintFlags = 0;
-    if (panning)
+    if (Panning())
         paintFlags |= kWndPaintFlagPanning;
     if (mode != 0)
         paintFlags |= kWndPaintFlagPreview;
-    const YqKeep keptStep(geState().geRegenStep, panning ? pixelSize * kEntityPanStep : pixelSize);
+    const YqKeep keptStep(geState().geRegenStep, Panning() ? pixelSize * kEntityPanStep : pixelSize);
 
     if (mode == 0) {
         if (!selected) {
@@ -179,16 +179,16 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
         paint.entityAngle = 0.0;
 
     if (regen.polygonCount > 0) {
-        if (panning || selected || mode != 0) {
+        if (Panning() || selected || mode != 0) {
             DrawRegenOutlines(canvas, linetype);
-            if (selected && mode == 0 && !panning)
+            if (selected && mode == 0 && !Panning())
                 DrawRegenFills(canvas);
         } else {
             if (fillKind == kFillLines)
                 DrawRegenHatchLines(canvas, *filling);
             DrawRegenBuffer(canvas, linetype);
         }
-        if (breakPoints && mode == 0 && !panning)
+        if (breakPoints && mode == 0 && !Panning())
             DrawRegenVertices(canvas);
         return;
     }
@@ -197,7 +197,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
         StrokeItems(items, canvas, linetype, mode, selected);
     } else {
         FillItems(canvas, items, mode);
-        const bool outlineLeftOut = fillKind == kFillSolid && entity.Lineweight() == 0 && !panning;
+        const bool outlineLeftOut = fillKind == kFillSolid && entity.Lineweight() == 0 && !Panning();
         if (!outlineLeftOut)
             StrokeItems(items, canvas, linetype, mode, selected);
     }

@@ -46,8 +46,8 @@ bool SnapByHost(ZvWindow& window, const CGePoint& point, double half, bool click
     p.reals[0] = point.x;
     p.reals[1] = point.y;
     p.reals[2] = half;
-    p.ints[0] = window.mousePos.x;
-    p.ints[1] = window.mousePos.y;
+    p.ints[0] = window.MousePos().x;
+    p.ints[1] = window.MousePos().y;
     p.ints[2] = click ? 1 : 0;
     if (firing.Fire() == 0)
         return false;
@@ -114,10 +114,10 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
     if (SnapToPlacePoints(box, snapped) || SnapToGrips(box, snapped))
         return true;
 
-    if ((currentCmd && currentCmd->osnapAllowed) || gripDrag || takenVport) {
+    if ((currentCmd && currentCmd->osnapAllowed) || GripDrag() || takenVport) {
         ZvOsnap& osnap = *activeOsnap;
-        osnap.referenceGiven = lastPoint.set;
-        osnap.reference = lastPoint.set ? lastPoint.point : CGePoint{};
+        osnap.referenceGiven = LastPoint().set;
+        osnap.reference = LastPoint().set ? LastPoint().point : CGePoint{};
         const bool osnapOn = osnap.IsActive();
         if (osnapOn) {
             CGePoint found = point;
@@ -131,7 +131,7 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
                 return true;
             }
         }
-        if (lastPoint.set) {
+        if (LastPoint().set) {
             CGePoint tracked = point;
             bool onObject = osnapOn && osnap.UsesIntersection();
             if (PolarTrack(tracked, onObject, 2.0 * half)) {
@@ -143,8 +143,8 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
                 return true;
             }
             if (ortho) {
-                const CGePoint& last = lastPoint.point;
-                const CGePoint cursor = cursorPoint;
+                const CGePoint& last = LastPoint().point;
+                const CGePoint cursor = CursorPoint();
                 if (std::fabs(cursor.x - last.x) < std::fabs(cursor.y - last.y))
                     snapped = {last.x, SnapOrthoAxis(cursor.y, last.y, *activePtrack)};
                 else
@@ -210,7 +210,7 @@ bool ZvWindow::SnapToGrips(const CGeRect& box, CGePoint& out) const
     const double gripSize = wndState().gripSize;
     if (ZvDbBlock::FindGripInRect(grips, gripSize, pixelSize, box, out, true))
         return true;
-    return block && block->SnapSelectionGrips(out, pixelSize, gripSize, box, gripDrag);
+    return block && block->SnapSelectionGrips(out, pixelSize, gripSize, box, GripDrag());
 }
 
 bool ZvWindow::TrackAlign(bool initial, bool& horizontal, bool& vertical)

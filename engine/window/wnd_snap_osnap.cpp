@@ -108,10 +108,10 @@ bool ZvWindow::PolarTrack(CGePoint& point, bool& onObject, double tolerance)
     ZvPtrack& track = *activePtrack;
     if (!track.on)
         return false;
-    const CGePoint base = lastPoint.set ? lastPoint.point : CGePoint{};
+    const CGePoint base = LastPoint().set ? LastPoint().point : CGePoint{};
     double offset = 0.0;
-    if (track.relative && lastPoint.set && prevLastPoint.set)
-        offset = std::atan2(base.y - prevLastPoint.point.y, base.x - prevLastPoint.point.x);
+    if (track.relative && LastPoint().set && PrevLastPoint().set)
+        offset = std::atan2(base.y - PrevLastPoint().point.y, base.x - PrevLastPoint().point.x);
 
     double distance = 0.0;
     double angle = 0.0;

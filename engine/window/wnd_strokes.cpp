@@ -116,7 +116,7 @@ void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype
                            bool selected)
 {
     ZvLtPattern* pattern = nullptr;
-    if (linetype && (panning || mode != 0 || !breakPoints))
+    if (linetype && (Panning() || mode != 0 || !breakPoints))
         pattern = static_cast<ZvLtPattern*>(linetype->painterPattern);
     const bool marks = breakPoints;
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
@@ -127,9 +127,9 @@ void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype
             wndDrawDot(*this, canvas, first.x, first.y);
             continue;
         }
-        if (item->tag == kStrokeTagSkipped && !panning && mode == 0 && !selected)
+        if (item->tag == kStrokeTagSkipped && !Panning() && mode == 0 && !selected)
             continue;
-        if (item->tag == kStrokeTagFillPath && mode == 0 && !selected && !panning) {
+        if (item->tag == kStrokeTagFillPath && mode == 0 && !selected && !Panning()) {
             FillTaggedItems(canvas, item, breakPoints);
             return;
         }
@@ -181,7 +181,7 @@ void ZvWindow::FillTaggedItems(WndCanvas& canvas, const CItemPline* first, bool 
 
 void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
 {
-    if (panning || mode != 0)
+    if (Panning() || mode != 0)
         return;
     int32_t used = 0;
     bool figures = false;
@@ -227,7 +227,7 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
 
 void ZvWindow::DrawLinePatternFill(WndCanvas& canvas, const CYqList& items, const ZvDbFilling& filling)
 {
-    if (panning)
+    if (Panning())
         return;
     for (size_t i = 0; i < static_cast<size_t>(kFillFamilies); ++i) {
         CGeHatchFamily family;

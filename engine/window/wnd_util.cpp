@@ -54,7 +54,7 @@ void CBaseWnd::Focus()
         RestoreBackBuffer();
     }
     if (!currentCmd)
-        selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+        FollowSelectSwitch();
 }
 
 void CBaseWnd::ApplyCursor()
@@ -166,6 +166,24 @@ void CBaseWnd::GetCursorInfo(WndPixel& pixel, CGePoint& point) const
     point = cursorPoint;
 }
 
+void CBaseWnd::MoveCursorTo(const CGePoint& point)
+{
+    cursorPoint = point;
+    mousePos = DrwToPixel(point);
+}
+
+void CBaseWnd::StartSelectBox(const CGePoint& anchor)
+{
+    boxAnchor = anchor;
+    selectState = kWndSelectBox;
+}
+
+void CBaseWnd::StartGripDrag()
+{
+    gripDrag = true;
+    selectState = kWndSelectNone;
+}
+
 void CBaseWnd::GetPickBox(CGeRect& box) const
 {
     const double half = wndState().pickBoxSize * pixelSize;
@@ -175,7 +193,7 @@ void CBaseWnd::GetPickBox(CGeRect& box) const
 void CBaseWnd::Cancel(bool esc)
 {
     gripDrag = false;
-    selectState = selectEnabled ? kWndSelectPick : kWndSelectNone;
+    FollowSelectSwitch();
     OnEscape(esc);
     if (currentCmd) {
         currentCmd->stop = true;
@@ -206,6 +224,13 @@ void CBaseWnd::ResetLastPick()
 {
     lastPick = {kWndNoPick, kWndNoPick};
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
+}
+
+bool CBaseWnd::FartherFromPick(const CGePoint& point, double pixels) const
+{
+    if (lastPick.x == kWndNoPick && lastPick.y == kWndNoPick)
+        return true;
+    return std::hypot(point.x - lastPick.x, point.y - lastPick.y) > pixels * pixelSize;
 }
 
 void CBaseWnd::SetLastPoint(const CGePoint* point)

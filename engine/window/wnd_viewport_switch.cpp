@@ -73,13 +73,18 @@ bool ZvWindow::EnterViewport(ZvDbViewport& viewport)
 
 bool ZvWindow::ToggleViewportSpace()
 {
+    return ToggleViewportSpace(CursorPoint());
+}
+
+bool ZvWindow::ToggleViewportSpace(const CGePoint& at)
+{
     if (!block)
         return false;
     if (block->IsPaperLayout()) {
-        ZvDbViewport* viewport = annFindViewportAt(*block, cursorPoint);
+        ZvDbViewport* viewport = annFindViewportAt(*block, at);
         return viewport && EnterViewport(*viewport);
     }
-    ZvActVport* record = annFindActiveViewportAt(*block, cursorPoint);
+    ZvActVport* record = annFindActiveViewportAt(*block, at);
     if (!record)
         return false;
     ZvDbViewport& viewport = record->Viewport();
@@ -94,7 +99,7 @@ bool ZvWindow::ViewportActivateAt(bool activate)
 {
     if (!block || !block->IsPaperLayout())
         return false;
-    ZvDbViewport* viewport = annFindViewportAt(*block, cursorPoint);
+    ZvDbViewport* viewport = annFindViewportAt(*block, CursorPoint());
     if (!viewport || viewport->IsActive() == activate)
         return false;
     if (activate)

@@ -62,7 +62,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     stdBlockFrame = true;
     clipRectsVisible = true;
     kbMove = WndKbMove{};
-    selectEnabled = true;
+    SetSelectEnabled(true);
     frozen = kWndNotFrozen;
     Cancel();
 
@@ -171,7 +171,7 @@ void ZvWindow::ForgetBlock(const ZvDbBlock& gone)
     // Markers, grips and active viewports of the block go with it.
     curMarker = nullptr;
     hotGrip = nullptr;
-    gripDrag = false;
+    EndGripDrag();
     grips.Clear();
     gripCount = 0;
     takenVport = nullptr;

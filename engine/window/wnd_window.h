@@ -222,6 +222,8 @@ public:
     // PAGEVPORT at the cursor: a layout's viewport entered in model space, or an active frame's
     // layout shown again. False when nothing lies under the cursor.
     bool ToggleViewportSpace();
+    // The same at a drawing point other than the cursor's.
+    bool ToggleViewportSpace(const CGePoint& at);
     // VP_ACT (activate) and VP_DEACT at the cursor, in a paper layout only.
     bool ViewportActivateAt(bool activate);
     bool HasActiveViewports() const;

@@ -6,6 +6,7 @@
 // Input: steps of 18 bytes: the call (first byte), a small value (second byte), then two reals
 // of 8 bytes each.
 #include "engine/api/api_frame.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case 3:
             window->printing = (small & 1) != 0;
-            window->panning = (small & 2) != 0;
+            CBaseWndTestAccess::StorePanning(*window, (small & 2) != 0);
             wndState().panLineWeights = (small & 4) != 0;
             window->printParams.params.scaleLineweights = (small & 8) != 0;
             window->printParams.params.scale = a;
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             zvPaint_DrawXline(hWnd, a, b, b, small);
             break;
         case 12:
-            window->mousePos = window->DrwToPixel(a, b);
+            window->MoveCursorTo({a, b});
             zvPaint_DrawPickBox(hWnd);
             break;
         case 13:

@@ -4,6 +4,7 @@
 #include "engine/api/tests/api_window_test_support.h"
 
 #include "engine/database/db_event.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_ccmd.h"
 #include "engine/window/wnd_msg_input.h"
@@ -78,7 +79,7 @@ protected:
     {
         host() = CCmdHost{};
         zvEventSetProc(CAD_EVENT_CCMD, OnCCmd, 0, 0);
-        Window().hasFocus = true;
+        CBaseWndTestAccess::StoreFocus(Window(), true);
     }
     ~ApiHostCmd() override
     {
@@ -314,9 +315,9 @@ TEST_F(ApiHostCmd, TheCmdExportsWorkOnTheCommandsWindowAndRefuseOtherHandles)
     EXPECT_EQ(answers.Questions()[0].caption, u"HOST_CAPTION");
     EXPECT_EQ(answers.Questions()[0].style, static_cast<uint32_t>(CAD_MB_ICONWARNING | kMbYesNo));
 
-    w.lastPick = {1.0, 2.0};
+    CBaseWndTestAccess::StoreLastPick(w, {1.0, 2.0}, {3, 4});
     EXPECT_EQ(zvCmdResetLastPt(command), 1);
-    EXPECT_EQ(w.lastPick.x, kWndNoPick);
+    EXPECT_EQ(w.LastPick().x, kWndNoPick);
 
     host().onEvent = [&](ZVHANDLE, const CCmdSeen& s) {
         if (s.mode == CAD_CCMD_START)

@@ -2,6 +2,7 @@
 // handles checked by kind and list, and what they draw on a recording canvas.
 #include "engine/api/api_startup.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
@@ -213,7 +214,7 @@ TEST_F(ApiPaint, LinesAndRectanglesLieAtTheirPixels)
 TEST_F(ApiPaint, ThePickBoxIsASquareAboutTheCursorPixel)
 {
     const WndHostPaintScope scope(*window, canvas);
-    window->mousePos = WndPixel{100, 150};
+    CBaseWndTestAccess::StoreMousePos(*window, WndPixel{100, 150});
     wndState().pickBoxSize = 6;
     EXPECT_EQ(zvPaint_DrawPickBox(hWnd), 1);
     const std::vector<WndPixel> expected{{94, 144}, {106, 144}, {106, 156}, {94, 156}, {94, 144}};

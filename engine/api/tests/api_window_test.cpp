@@ -19,6 +19,7 @@
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/tests/db_event_test_support.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
@@ -694,9 +695,9 @@ TEST_F(ApiWindow, TheCursorReadsDrawingUnitsAsARealAndPixelsAsAnInteger)
 {
     ZvWindow* window = apiFindWindow(hWnd);
     ASSERT_NE(window, nullptr);
-    window->cursorPoint = {12.5, -3.25};
-    window->mousePos = {40, 17};
-    window->lastPoint = {{7.5, 8.5}, true};
+    CBaseWndTestAccess::PlaceCursor(*window, {12.5, -3.25}, {40, 17});
+    const CGePoint base{7.5, 8.5};
+    window->SetLastPoint(&base);
     apiClearValueRegisters();
     ASSERT_TRUE(apiDispatchProp(hWnd, CAD_PROP_WND_CURSORX, kApiTypeReal, false));
     EXPECT_DOUBLE_EQ(apiRegisters().real, 12.5);

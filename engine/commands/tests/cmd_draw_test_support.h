@@ -86,10 +86,7 @@ protected:
     // The cursor where a mouse move over the focused view leaves it.
     void MoveThen(const CGePoint& point)
     {
-        pump->Then([this, point] {
-            window->cursorPoint = point;
-            window->mousePos = window->DrwToPixel(point);
-        });
+        pump->Then([this, point] { window->MoveCursorTo(point); });
     }
     void TypeThen(std::u16string text)
     {

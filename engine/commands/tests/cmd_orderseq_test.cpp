@@ -182,7 +182,7 @@ TEST_F(OrderSeqCommand, ExitFromThePopupEndsTheCommand)
     Run(CAD_CMD_ORDER_SEQ, 0);
     EXPECT_FALSE(ranOn);
     EXPECT_EQ(window->currentCmd, nullptr);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_FALSE(window->NextClickIgnored());
 }
 
 TEST_F(OrderSeqCommand, AutoSortOffStaysOffInEveryWindowUntilANewWindowIsMade)

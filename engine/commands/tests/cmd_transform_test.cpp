@@ -162,7 +162,7 @@ TEST_F(TransformCommands, MoveByTwoClicksIsOneUndoStepAndEnds)
     ASSERT_EQ(lines.size(), 1u);
     ExpectAt(*lines[0], {10 + to.x - base.x, to.y - base.y}, {20 + to.x - base.x, to.y - base.y});
     EXPECT_EQ(window->currentCmd, nullptr);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_FALSE(window->NextClickIgnored());
     ExpectOneUndoStepBack();
 }
 

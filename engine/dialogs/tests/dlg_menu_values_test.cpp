@@ -10,6 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_hooks.h"
 
@@ -55,7 +56,7 @@ void DlgMenuType(CYqScriptedAnswers& answers, const std::vector<std::optional<st
 TEST_F(MenuDialogFixture, TheArcRadiusIsAskedAgainBelowHalfTheChordAndKeepsTheNearerArc)
 {
     auto window = MakeWindow();
-    window->mousePos = {40, 50};
+    CBaseWndTestAccess::StoreMousePos(*window, {40, 50});
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);
     std::vector<DlgInputValueData> seen;

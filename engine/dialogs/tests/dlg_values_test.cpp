@@ -2,6 +2,7 @@
 // commands reaching them through its hooks once the engine start installed them.
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
@@ -115,7 +116,7 @@ TEST_F(DialogFixture, ACommandAsksItsValueAtTheCursorThroughTheInstalledHookAndR
     dlgInstallWindowHooks();
     auto window = MakeWindow();
     CBaseCmd command(20001, window.get(), u"TEST", u"TEST_KEY");
-    window->mousePos = {120, 70};
+    CBaseWndTestAccess::StoreMousePos(*window, {120, 70});
     CYqScriptedAnswers answers;
     YqAnswersScope scope(answers);
     DlgInputValueData seen;
@@ -188,7 +189,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     auto window = MakeWindow();
     TextCommand command(20001, window.get(), u"TEST", u"TEST_KEY");
     window->currentCmd = &command;
-    window->mousePos = {100, 80};
+    CBaseWndTestAccess::StoreMousePos(*window, {100, 80});
     window->SetCursorText(u"Dist");
 
     CYqScriptedAnswers answers;

@@ -81,12 +81,12 @@ void SnapMouseMoveWithEveryMode(benchmark::State& state)
     osnap.modes = kOsnapAll;
     osnap.running = true;
     // As while a command that takes points runs: object snap applies.
-    scene.window->gripDrag = true;
+    scene.window->StartGripDrag();
     int64_t i = 0;
     int64_t snapped = 0;
     for (auto _ : state) {
         const CGePoint at = SelectBenchScene::Cursor(i++);
-        scene.window->cursorPoint = at;
+        scene.window->MoveCursorTo(at);
         CGePoint out;
         snapped += scene.window->SnapPoint(at, out, false) ? 1 : 0;
         benchmark::DoNotOptimize(out);

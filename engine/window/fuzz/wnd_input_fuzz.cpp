@@ -20,9 +20,9 @@ ZvWindow& FuzzWindow(ZvDbDrawing& drawing)
     static std::unique_ptr<ZvWindow> window = [&] {
         auto made = std::make_unique<ZvWindow>(&parent, nullptr, 0, 0, 400, 300, 0);
         made->SetBlock(drawing.Blocks().FirstBlock(), false);
-        made->lastPoint.point = {10.0, 20.0};
-        made->lastPoint.set = true;
-        made->cursorPoint = {50.0, 60.0};
+        const CGePoint base{10.0, 20.0};
+        made->SetLastPoint(&base);
+        made->MoveCursorTo({50.0, 60.0});
         return made;
     }();
     return *window;

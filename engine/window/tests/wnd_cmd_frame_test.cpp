@@ -7,6 +7,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/entities/ent_line.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_cmd_frame_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
@@ -151,7 +152,7 @@ TEST_F(WndCmdFrame, OneEntityModeEndsTheCommandAfterItsCommitAndTheEntityStays)
     EXPECT_EQ(lines[0]->id, startCounter + 1);
     EXPECT_FALSE(lines[0]->IsHidden());
     EXPECT_EQ(drw.IdCounter(), startCounter + 1);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_FALSE(window->NextClickIgnored());
     EXPECT_EQ(window->currentCmd, nullptr);
 }
 
@@ -210,7 +211,7 @@ TEST_F(WndCmdFrame, MenuAnswersActByTheirItem)
         pump->Then([this] { RightClick({40, 40}); });
         pump->Then([&] {
             ran = true;
-            swallow = window->ignoreNextClick;
+            swallow = window->NextClickIgnored();
             window->Cancel(true);
         });
         window->ExeCommand(kFrameLineId, 0);
@@ -305,10 +306,10 @@ TEST_F(WndCmdFrame, ABlockSwitchDuringTheCommandLeavesNoBlockQuiet)
 TEST_F(WndCmdFrame, TheResumeExitMenuAndItsAnswers)
 {
     answers.ExpectPopupMenu(kCmdMenuResume);
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     const int32_t answer = command->TrackResumeExitMenu({5, 6});
     EXPECT_EQ(answer, kCmdMenuResume);
-    EXPECT_TRUE(window->ignoreNextClick);
+    EXPECT_TRUE(window->NextClickIgnored());
     ASSERT_EQ(answers.Questions().size(), 1u);
     const std::vector<YqMenuItem>& items = answers.Questions()[0].items;
     ASSERT_EQ(items.size(), 3u);
@@ -318,18 +319,18 @@ TEST_F(WndCmdFrame, TheResumeExitMenuAndItsAnswers)
     EXPECT_EQ(items[2].command, kCmdMenuExit);
     int32_t noModes = 0;
     command->ActOnMenu(answer, noModes, 0);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_FALSE(window->NextClickIgnored());
     EXPECT_FALSE(command->stop);
 }
 
 TEST_F(WndCmdFrame, MenusCanClearOrKeepTheSwallowFlagInstead)
 {
     for (const bool before : {false, true}) {
-        window->ignoreNextClick = before;
+        CBaseWndTestAccess::StoreIgnoreNextClick(*window, before);
         command->TrackOptionMenu({1, 1}, kFrameModes, kSerial, CmdMenuSwallow::Keep);
-        EXPECT_EQ(window->ignoreNextClick, before);
+        EXPECT_EQ(window->NextClickIgnored(), before);
         command->TrackOptionMenu({1, 1}, kFrameModes, kSerial, CmdMenuSwallow::Clear);
-        EXPECT_FALSE(window->ignoreNextClick);
+        EXPECT_FALSE(window->NextClickIgnored());
     }
 }
 

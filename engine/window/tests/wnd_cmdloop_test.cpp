@@ -1,5 +1,6 @@
 // The command loop over the scripted pump: starts, ends, queued requests, the quit and destroy
 // messages, refusals, the selection state, nesting and the recent list.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_cmdloop_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
@@ -46,8 +47,8 @@ TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
 {
     auto window = MakeLoopWindow();
     LoopCmd& command = AddCmd(*window, kLoopLine, false);
-    window->lastPick = {1.0, 2.0};
-    window->ignoreNextClick = true;
+    CBaseWndTestAccess::StoreLastPick(*window, {1.0, 2.0}, {3, 4});
+    window->IgnoreNextClick();
     window->SetPrompt(u"CMD_LINE");
     window->SetCursorText(u"CMD_LINE");
     const CGePoint before{3.0, 4.0};
@@ -66,15 +67,15 @@ TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
     EXPECT_EQ(window->CursorText(), WndText{});
     CGePoint last{-1.0, -1.0};
     EXPECT_FALSE(window->GetLastPoint(last));
-    EXPECT_FALSE(window->lastPoint.set);
-    EXPECT_FALSE(window->prevLastPoint.set);
-    EXPECT_EQ(window->prevLastPoint.point.x, 0.0);
-    EXPECT_EQ(window->prevLastPoint.point.y, 0.0);
+    EXPECT_FALSE(window->LastPoint().set);
+    EXPECT_FALSE(window->PrevLastPoint().set);
+    EXPECT_EQ(window->PrevLastPoint().point.x, 0.0);
+    EXPECT_EQ(window->PrevLastPoint().point.y, 0.0);
     EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
     EXPECT_EQ(pump->pumped, 0);
-    EXPECT_EQ(window->lastPick.x, kWndNoPick);
-    EXPECT_EQ(window->lastPickPixel.x, kWndNoPickPixel);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_EQ(window->LastPick().x, kWndNoPick);
+    EXPECT_EQ(window->LastPickPixel().x, kWndNoPickPixel);
+    EXPECT_FALSE(window->NextClickIgnored());
     EXPECT_EQ(window->recentCmds[0], kLoopLine);
 }
 
@@ -265,13 +266,13 @@ TEST_F(WndCmdLoop, TheSelectionOptionsKeepTheirStateUntilTheEndReport)
         LoopCmd& selopts = AddCmd(*window, CAD_CMD_SELOPTS, false);
         selopts.onStart = [&](LoopCmd& self) {
             self.result = c.result;
-            window->selectState = kWndSelectBox;
+            window->StartSelectBox(window->CursorPoint());
         };
-        window->selectState = kWndSelectPick;
+        window->StartPicking();
         EXPECT_TRUE(window->ExeCommand(CAD_CMD_SELOPTS, 0));
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[2], c.seenAtEnd);
-        EXPECT_EQ(window->selectState, kWndSelectPick);
+        EXPECT_EQ(window->SelectState(), kWndSelectPick);
     }
 }
 
@@ -279,15 +280,15 @@ TEST_F(WndCmdLoop, TheSelectionStateIsZeroWhileACommandRunsAndComesBackAfterIt)
 {
     auto window = MakeLoopWindow();
     AddCmd(*window, kLoopLine, true);
-    window->selectState = kWndSelectPick;
+    window->StartPicking();
     int32_t during = -1;
     pump->Then([&] {
-        during = window->selectState;
+        during = window->SelectState();
         Esc(*window);
     });
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
     EXPECT_EQ(during, kWndSelectNone);
-    EXPECT_EQ(window->selectState, kWndSelectPick);
+    EXPECT_EQ(window->SelectState(), kWndSelectPick);
 }
 
 TEST_F(WndCmdLoop, TheRecentListTakesCommandsWithAKeyThatAreNotSelectionBased)

@@ -23,7 +23,7 @@ public:
     bool CanExecute(int32_t id) override { return refused.count(id) == 0; }
     void OnCommandEnded(int32_t id) override
     {
-        log.push_back("ended " + std::to_string(id) + " sel " + std::to_string(selectState));
+        log.push_back("ended " + std::to_string(id) + " sel " + std::to_string(SelectState()));
     }
     bool ExeBuiltinCmd(int32_t id, int32_t param) override
     {

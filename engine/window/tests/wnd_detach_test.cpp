@@ -45,7 +45,7 @@ TEST_F(WindowFixture, DeletingTheDrawingOfTheShownBlockLeavesTheWindowsWithNoBlo
     shows->hotGrip = shows->grips.Append(std::move(grip));
     ASSERT_NE(shows->hotGrip, nullptr);
     shows->gripCount = 1;
-    shows->gripDrag = true;
+    shows->StartGripDrag();
     const size_t seen = Seen().size();
 
     drawing.reset();
@@ -53,7 +53,7 @@ TEST_F(WindowFixture, DeletingTheDrawingOfTheShownBlockLeavesTheWindowsWithNoBlo
     EXPECT_EQ(shows->grips.First(), nullptr);
     EXPECT_EQ(shows->gripCount, 0);
     EXPECT_EQ(shows->hotGrip, nullptr);
-    EXPECT_FALSE(shows->gripDrag);
+    EXPECT_FALSE(shows->GripDrag());
     detachExpectNoBlock(*also);
     detachExpectNoBlock(*other);
     // Letting go raises nothing while the drawing is taken apart.

@@ -1,5 +1,6 @@
 // Bitmaps: missing widths and heights, frames, placeholder grids, outlines, panning, held sizes,
 // stretched bitmaps, and the blend surface around the paint.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_draw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_F(DrawFixture, SelectedOrPannedImagesGetTheirFrameAndGrid)
         SetView(400, 300, 0.5, 0.0, 150.0);
         const auto dib = ImageDib();
         dib->paintFlag = c.selected ? 1 : 0;
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         wndState().panImages = c.panImages;
         // 50 by 25 units: 100 by 50 pixels, grid lines at 20 and 40 pixels up, 20..80 across.
         wndDrawImage(*window, Canvas(), dib.get(), {10.0, 20.0}, {}, nullptr, 50.0, 25.0);

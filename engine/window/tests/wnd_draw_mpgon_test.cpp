@@ -1,6 +1,7 @@
 // Point runs, multipolygon outlines and fills with the host brush, vertex marks and numbers, and
 // the translucent fill through the blend surface.
 #include "engine/geometry/ge_itempline.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_draw_test_support.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 
@@ -118,7 +119,7 @@ TEST_F(DrawFixture, PointRunMarksItsVerticesUnlessPanning)
         SetView(400, 300, 0.5, 0.0, 150.0);
         window->breakPoints = c.marks;
         window->breakPointNums = c.numbers;
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         wndDrawPtbuf(*window, Canvas(), points, false);
         ASSERT_EQ(Canvas().Painted(WndCanvasOpKind::Polyline).size(), 1u);
         EXPECT_EQ(Canvas().Painted(WndCanvasOpKind::Polyline).front()->points.size(), 4u);
@@ -192,7 +193,7 @@ TEST_F(DrawFixture, MultipolygonFillFollowsTheHostBrushAndTheBlendSurface)
         CYqList list;
         MpgonAdd(list, {{10.0, 10.0}, {20.0, 10.0}, {20.0, 20.0}}, false);
         MpgonAdd(list, {{30.0, 30.0}, {40.0, 30.0}, {40.0, 40.0}}, false);
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         wndState().panFills = true;
         window->hostBrush = {0x0000FF, c.kind, c.alpha};
         Canvas().refuseSurfaces = !c.surface;

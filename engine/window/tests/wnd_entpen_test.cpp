@@ -4,6 +4,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_point.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_entpen.h"
@@ -96,7 +97,7 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         wnd->lwMode = c.mode;
         wnd->lwScale = 0.2;
         wnd->printing = c.printing;
-        wnd->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         wndState().panLineWeights = c.panLineWeights;
         wnd->ResetPenCache();
         wnd->SelectEntityPen(canvas, line);

@@ -14,6 +14,7 @@
 #include "engine/database/db_undo.h"
 #include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_line.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_block.h"
 #include "engine/window/wnd_canvas_record.h"
@@ -374,11 +375,11 @@ TEST_F(WindowGrips, TabOnAHotGripAppliesTheTypedPoint)
     model->Selection().UpdateGrips(false);
     EXPECT_FALSE(window->GripTypedValue()) << "the grips were built again: the old hot grip is gone";
     ASSERT_TRUE(window->GripHitTest(Around({30, 10}), false, false));
-    window->gripDrag = true;
+    window->StartGripDrag();
     EXPECT_TRUE(window->OnKeyDown(kWndVkTab, 0, false, false));
     EXPECT_EQ(title, yqLangText(u"GRIP_POS"));
     EXPECT_EQ(line->end, (CGePoint{45, 35}));
-    EXPECT_FALSE(window->gripDrag);
+    EXPECT_FALSE(window->GripDrag());
 }
 
 } // namespace
@@ -528,13 +529,12 @@ TEST_F(WindowHostGrips, ALostCaptureEndsAPanABoxAndAGripDrag)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->frozen = kWndNotFrozen;
-        window->panning = c.panning;
-        window->selectState = c.state;
-        window->gripDrag = c.gripDrag;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
+        CBaseWndTestAccess::StoreSelection(*window, c.state, c.gripDrag);
         window->OnCaptureLost();
-        EXPECT_FALSE(window->panning);
-        EXPECT_FALSE(window->gripDrag);
-        EXPECT_EQ(window->selectState, kWndSelectPick);
+        EXPECT_FALSE(window->Panning());
+        EXPECT_FALSE(window->GripDrag());
+        EXPECT_EQ(window->SelectState(), kWndSelectPick);
     }
 }
 

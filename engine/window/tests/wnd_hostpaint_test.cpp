@@ -1,5 +1,6 @@
 // The host paint interface on a window: pens and brushes made and selected only during a paint,
 // their styles, widths, hatches and colours, the line-weight settings and the paint images.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
@@ -184,13 +185,13 @@ TEST_F(HostPaint, PanningWithThePanSwitchDrawsOnePixel)
         v.pixelSize = 0.25;
     });
     ASSERT_TRUE(window->SetLwMode(1));
-    window->panning = true;
+    CBaseWndTestAccess::StorePanning(*window, true);
     wndState().panLineWeights = false;
     EXPECT_EQ(PenFor(1.0).width, 4) << "widths kept while panning without the switch";
     wndState().panLineWeights = true;
     EXPECT_EQ(PenFor(1.0).width, 1);
     EXPECT_EQ(PenFor(-5.0).width, 1);
-    window->panning = false;
+    CBaseWndTestAccess::StorePanning(*window, false);
     EXPECT_EQ(PenFor(1.0).width, 4) << "the switch matters only while panning";
 }
 

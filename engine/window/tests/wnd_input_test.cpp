@@ -56,8 +56,7 @@ protected:
 
     void SetLast(const CGePoint& point)
     {
-        window->lastPoint.point = point;
-        window->lastPoint.set = true;
+        window->SetLastPoint(&point);
     }
     std::optional<CGePoint> Parse(std::u16string_view text, bool numberNotAllowed = false, bool angleMode = false)
     {
@@ -123,7 +122,7 @@ TEST_F(WndInput, PointTextsInEachFormRelativeToTheLastPoint)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         wndWriteFuzzSeed("input", std::string(1, '\0') + wndSeedBytes(InputWide(c.text)), seed++);
-        window->lastPoint = {};
+        window->SetLastPoint(nullptr);
         if (c.hasLast)
             SetLast({10.0, 20.0});
         const std::optional<CGePoint> got = Parse(InputWide(c.text), true);
@@ -216,7 +215,7 @@ TEST_F(WndInput, BareNumbersAreDistancesTowardsTheCursorOrAnglesAndHaveTheirRefu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetLast({100.0, 100.0});
-        window->cursorPoint = {100.0 + c.cursorPixels * window->View().pixelSize, 100.0};
+        window->MoveCursorTo({100.0 + c.cursorPixels * window->View().pixelSize, 100.0});
         const std::optional<CGePoint> got = Parse(InputWide(c.text), c.numberNotAllowed, c.angleMode);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
         if (got) {
@@ -228,8 +227,8 @@ TEST_F(WndInput, BareNumbersAreDistancesTowardsTheCursorOrAnglesAndHaveTheirRefu
 
 TEST_F(WndInput, WithoutALastPointTextsMeasureFromTheOrigin)
 {
-    window->lastPoint = {};
-    window->cursorPoint = {0.0, 50.0};
+    window->SetLastPoint(nullptr);
+    window->MoveCursorTo({0.0, 50.0});
     const std::optional<CGePoint> distance = Parse(u"20");
     ASSERT_TRUE(distance.has_value());
     EXPECT_NEAR(distance->x, 0.0, 1e-12);

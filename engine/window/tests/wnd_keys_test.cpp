@@ -10,6 +10,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
@@ -127,8 +128,7 @@ TEST_F(WindowKeys, TheHostsKeyEventComesBeforeTheTableButAfterTheKeyboardMove)
     window->kbMove.base = {10, 10};
     Listen(kEventKeyDown);
     eventLog().during = [](ZvEventRec&) { dbEventState().returnCode = 1; };
-    window->mousePos = {12, 34};
-    window->cursorPoint = {5, 6};
+    CBaseWndTestAccess::PlaceCursor(*window, {5, 6}, {12, 34});
 
     EXPECT_TRUE(window->OnKeyDown(0x27, 0, false, false));
     EXPECT_DOUBLE_EQ(line->start.x, 10.1) << "the keyboard move took Right";

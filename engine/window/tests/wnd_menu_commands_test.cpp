@@ -99,9 +99,9 @@ protected:
     // Runs the row; the window's ignore-next-click flag is cleared whatever the row does.
     void Run(int32_t id)
     {
-        window->ignoreNextClick = true;
+        window->IgnoreNextClick();
         EXPECT_FALSE(window->RunMenuCommand(id)) << id;
-        EXPECT_FALSE(window->ignoreNextClick) << id;
+        EXPECT_FALSE(window->NextClickIgnored()) << id;
     }
     size_t UndoRecords() const { return drw.UndoManager().Records().Count(); }
     bool Undo() { return drw.UndoManager().Undo(*model); }

@@ -20,6 +20,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_shape.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_menu_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -110,7 +111,7 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
     window->PushZoomHistory(0);
     const CGeRect limits{0, 0, 50, 40};
     window->SetLimits(&limits);
-    window->selectEnabled = false;
+    window->SetSelectEnabled(false);
     window->AddOneShotCommand(30101, u"FIRST", u"CMD_ZOOM");
     window->AddOneShotCommand(30102, u"SECOND", u"NO_PROMPT_KEY");
     window->recentCmds = {};
@@ -131,7 +132,7 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
     // No block: the general menu.
     window->SetBlock(nullptr, false);
     window->recentCmds = {};
-    window->selectEnabled = true;
+    window->SetSelectEnabled(true);
     EXPECT_EQ(Build({50, 50}), (MenuIds{CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN, CAD_CMD_ZOOM_PREV, CAD_CMD_ZOOM_LIM, 0,
                                         CAD_CMD_OSNAP, CAD_CMD_PTRACK, CAD_CMD_GRID, 0, CAD_CMD_EDITMODE_OFF}));
 }
@@ -166,8 +167,8 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     // The magnifier under the mouse comes before everything but the needles, the current zoom
     // checked.
     window->SetMagnifier(true, 100, 100, 2, 0);
-    window->mousePos = {static_cast<int32_t>(window->View().viewWidth) - 10,
-                        static_cast<int32_t>(window->View().viewHeight) - 10};
+    CBaseWndTestAccess::StoreMousePos(*window, {static_cast<int32_t>(window->View().viewWidth) - 10,
+                                                static_cast<int32_t>(window->View().viewHeight) - 10});
     WndMenu magnifier;
     window->BuildContextMenu({60, 60}, magnifier, window->view);
     EXPECT_EQ(magnifier.Ids(), (MenuIds{CAD_CMD_MAGPRM, 0, CAD_CMD_MAGZOOM4, CAD_CMD_MAGZOOM6, CAD_CMD_MAGZOOM8,
@@ -175,7 +176,7 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     EXPECT_EQ(magnifier.Find(CAD_CMD_MAGZOOM8)->flags, kMfChecked);
     EXPECT_EQ(magnifier.Find(CAD_CMD_MAGZOOM4)->flags, 0u);
     // Outside the magnifier the clip rectangles again.
-    window->mousePos = {5, 5};
+    CBaseWndTestAccess::StoreMousePos(*window, {5, 5});
     EXPECT_EQ(Build({60, 60}).front(), 32204);
     window->curMarker = nullptr;
 }
@@ -515,7 +516,7 @@ TEST_F(WindowMenu, TheRightButtonShowsTheMenuAndRunsTheChoice)
 {
     ZvDbLine* line = entAddLine(*model, {10, 10}, {30, 10});
     SelectOnly(*line);
-    window->ignoreNextClick = false;
+    window->AcceptNextClick();
     answers.ExpectPopupMenu(CAD_CMD_RESET);
     const WndPixel pixel = window->DrwToPixel({60, 60});
     window->OnRButtonDown({60, 60}, pixel, false, false);
@@ -523,7 +524,7 @@ TEST_F(WindowMenu, TheRightButtonShowsTheMenuAndRunsTheChoice)
     EXPECT_EQ(answers.Questions()[0].kind, YqAskKind::Menu);
     EXPECT_EQ(answers.Questions()[0].items.front().command, CAD_CMD_RESET);
     EXPECT_EQ(model->CountSelectedEntities(), 0) << "the choice ran";
-    EXPECT_TRUE(window->ignoreNextClick);
+    EXPECT_TRUE(window->NextClickIgnored());
 
     // A host that handles the press takes it: no menu.
     Listen(kEventRButtonDown);

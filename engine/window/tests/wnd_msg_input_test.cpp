@@ -5,6 +5,7 @@
 #include "wnd_window_test_support.h"
 
 #include "engine/base/yqlang.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
 #include "include/zorvik.h"
@@ -172,7 +173,7 @@ protected:
     void RunCommand(InputTestCommand& command)
     {
         window->currentCmd = &command;
-        window->selectState = kWndSelectNone;
+        window->StopSelecting();
     }
     bool SamePoint(const CGePoint& a, const CGePoint& b) const
     {
@@ -244,7 +245,7 @@ TEST_F(InputFixture, ClicksAndDragsMoveTheSelectionStatesAsTheOptionsSay)
         window = std::make_unique<InputTestWindow>();
         wndState().pickByRect = c.pickByRect;
         wndState().pickDrag = c.pickDrag;
-        window->selectEnabled = c.selectEnabled;
+        window->SetSelectEnabled(c.selectEnabled);
         window->pickHits = c.pickHits;
         window->gripHits = c.gripHits;
         window->OnSetFocus();
@@ -254,7 +255,7 @@ TEST_F(InputFixture, ClicksAndDragsMoveTheSelectionStatesAsTheOptionsSay)
             else
                 window->WmLButtonUp(0, s.x, s.y);
         }
-        EXPECT_EQ(window->selectState, c.finalState);
+        EXPECT_EQ(window->SelectState(), c.finalState);
         ASSERT_EQ(window->boxes.size(), c.boxes);
         if (c.boxes) {
             const CGeRect& box = window->boxes.back().box;
@@ -263,8 +264,8 @@ TEST_F(InputFixture, ClicksAndDragsMoveTheSelectionStatesAsTheOptionsSay)
             EXPECT_LE(box.bottom, box.top);
         }
         EXPECT_EQ(window->gripApplies, c.gripApplies);
-        EXPECT_EQ(window->gripDrag, c.gripHits && c.gripApplies == 0);
-        EXPECT_EQ(window->panning, c.panning);
+        EXPECT_EQ(window->GripDrag(), c.gripHits && c.gripApplies == 0);
+        EXPECT_EQ(window->Panning(), c.panning);
         EXPECT_EQ(platform->captured, c.panning ? window->view : nullptr);
     }
 }
@@ -274,7 +275,7 @@ TEST_F(InputFixture, ThePickBoxIsThePickSizeInPixelsAroundTheClickedPoint)
     for (const int32_t size : {2, 4, 15}) {
         SCOPED_TRACE(size);
         wndState().pickBoxSize = size;
-        window->selectState = kWndSelectPick;
+        window->StartPicking();
         window->pickBoxes.clear();
         window->WmLButtonDown(0, 120, 80);
         ASSERT_EQ(window->pickBoxes.size(), 1u);
@@ -286,7 +287,7 @@ TEST_F(InputFixture, ThePickBoxIsThePickSizeInPixelsAroundTheClickedPoint)
         EXPECT_NEAR(box.bottom, at.y - half, 1e-9);
         EXPECT_NEAR(box.top, at.y + half, 1e-9);
         window->WmLButtonUp(0, 120, 80);
-        window->selectState = kWndSelectPick;
+        window->StartPicking();
     }
 }
 
@@ -319,8 +320,8 @@ TEST_F(InputFixture, ARunningCommandGetsASecondClickOnlyTwoPixelsOrMoreAway)
         window->WmLButtonDown(0, 200 + c.dx, 150 + c.dy);
         EXPECT_EQ(command.clicks.size(), c.passedOn ? 2u : 1u);
         EXPECT_EQ(window->downs.size(), c.passedOn ? 2u : 1u) << "the window hears the clicks the command hears";
-        EXPECT_EQ(window->lastPickPixel.x, 200 + c.dx);
-        EXPECT_EQ(window->lastPickPixel.y, 150 + c.dy);
+        EXPECT_EQ(window->LastPickPixel().x, 200 + c.dx);
+        EXPECT_EQ(window->LastPickPixel().y, 150 + c.dy);
         EXPECT_TRUE(window->boxes.empty() && window->pickBoxes.empty()) << "no selection while a command runs";
         window->currentCmd = nullptr;
     }
@@ -337,8 +338,8 @@ TEST_F(InputFixture, AClickIsSnappedByTheCommandFirstAndByTheWindowWhenTheComman
     EXPECT_EQ(command.snapClicks, std::vector<bool>{true});
     EXPECT_EQ(window->snapClicks, std::vector<bool>{true});
     const WndPixel expected = window->DrwToPixel(7.0, 8.0);
-    EXPECT_EQ(window->mousePos.x, expected.x);
-    EXPECT_EQ(window->mousePos.y, expected.y);
+    EXPECT_EQ(window->MousePos().x, expected.x);
+    EXPECT_EQ(window->MousePos().y, expected.y);
 
     command.snapTo = CGePoint{60.0, 20.0};
     window->WmLButtonDown(0, 300, 200);
@@ -356,10 +357,10 @@ TEST_F(InputFixture, AMouseMoveSnapsDrawsTheOverlayAndTellsTheWindow)
 
     EXPECT_EQ(command.snapClicks, std::vector<bool>{false});
     EXPECT_EQ(window->snapClicks, std::vector<bool>{false});
-    EXPECT_TRUE(SamePoint(window->cursorPoint, {12.5, -3.0}));
+    EXPECT_TRUE(SamePoint(window->CursorPoint(), {12.5, -3.0}));
     const WndPixel expected = window->DrwToPixel(12.5, -3.0);
-    EXPECT_EQ(window->mousePos.x, expected.x);
-    EXPECT_EQ(window->mousePos.y, expected.y);
+    EXPECT_EQ(window->MousePos().x, expected.x);
+    EXPECT_EQ(window->MousePos().y, expected.y);
     ASSERT_EQ(window->moves.size(), 1u);
     EXPECT_TRUE(SamePoint(window->moves[0], {12.5, -3.0}));
     EXPECT_EQ(platform->overlaysShown, 1);
@@ -368,9 +369,9 @@ TEST_F(InputFixture, AMouseMoveSnapsDrawsTheOverlayAndTellsTheWindow)
     EXPECT_FALSE(window->cursorDraws[0].withCommand || window->cursorDraws[0].full);
     EXPECT_TRUE(window->cursorDraws[1].withCommand && window->cursorDraws[1].full);
     EXPECT_EQ(platform->leaveTracks, 1);
-    EXPECT_FALSE(window->mouseOutside);
-    EXPECT_EQ(window->panAnchor.x, 150);
-    EXPECT_EQ(window->panAnchor.y, 100);
+    EXPECT_FALSE(window->MouseOutside());
+    EXPECT_EQ(window->PanAnchor().x, 150);
+    EXPECT_EQ(window->PanAnchor().y, 100);
 }
 
 TEST_F(InputFixture, NoRubberBandWithinOnePixelOfTheLastPick)
@@ -397,11 +398,11 @@ TEST_F(InputFixture, MovesOutsideTheViewAreIgnored)
                                  {400, 10, false}, {10, -1, false},  {10, 300, false}};
     for (const OutsideCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        window->mousePos = {55, 66};
+        CBaseWndTestAccess::StoreMousePos(*window, {55, 66});
         window->moves.clear();
         window->WmMouseMove(0, c.x, c.y, false);
         EXPECT_EQ(window->moves.size(), c.inside ? 1u : 0u);
-        EXPECT_EQ(window->mousePos.x, c.inside ? c.x : 55);
+        EXPECT_EQ(window->MousePos().x, c.inside ? c.x : 55);
     }
 }
 
@@ -422,11 +423,11 @@ TEST_F(InputFixture, WithoutFocusAMoveShowsTheArrowCursorUnlessItRepaints)
 TEST_F(InputFixture, TheMiddleButtonPansWithTheHandCursorAndCapture)
 {
     window->WmMButtonDown(0, 100, 100);
-    EXPECT_TRUE(window->panning);
+    EXPECT_TRUE(window->Panning());
     EXPECT_EQ(platform->captured, window->view);
     EXPECT_EQ(platform->cursorShown, window->HandCursor());
     window->WmMButtonUp(0, 100, 100);
-    EXPECT_FALSE(window->panning);
+    EXPECT_FALSE(window->Panning());
     EXPECT_EQ(platform->captured, nullptr);
 }
 
@@ -459,12 +460,12 @@ TEST_F(InputFixture, APanMovesTheViewOnlyOnceTheMouseLeftThePanStep)
             EXPECT_NEAR(window->View().visible.top, before.top + c.dy * ps, 1e-9);
             EXPECT_EQ(window->View().historyCount, history + 1);
             EXPECT_EQ(wndState().zoomHistoryTag, kWndZoomTagPan);
-            EXPECT_EQ(window->panAnchor.x, 200 + c.dx);
+            EXPECT_EQ(window->PanAnchor().x, 200 + c.dx);
         } else {
             EXPECT_EQ(window->View().visible.left, before.left);
             EXPECT_EQ(window->View().visible.top, before.top);
             EXPECT_EQ(window->View().historyCount, history);
-            EXPECT_EQ(window->panAnchor.x, 200);
+            EXPECT_EQ(window->PanAnchor().x, 200);
         }
         EXPECT_TRUE(window->moves.empty()) << "a pan is not a cursor move";
     }
@@ -497,8 +498,8 @@ TEST_F(InputFixture, PanningFollowsTheMouseAndAWholeDragMakesOneHistoryEntry)
                 ASSERT_NEAR(under.x, grabbed.x, 1e-6) << "run " << run << " move " << move;
                 ASSERT_NEAR(under.y, grabbed.y, 1e-6) << "run " << run << " move " << move;
             }
-            ASSERT_EQ(window->panAnchor.x, anchor.x);
-            ASSERT_EQ(window->panAnchor.y, anchor.y);
+            ASSERT_EQ(window->PanAnchor().x, anchor.x);
+            ASSERT_EQ(window->PanAnchor().y, anchor.y);
         }
         EXPECT_LE(window->View().historyCount, history + 1);
         window->WmMButtonUp(0, anchor.x, anchor.y);
@@ -636,7 +637,7 @@ TEST_F(InputFixture, SpaceActsAsTheRightButtonOfTheRunningCommand)
     InputTestCommand command(window.get());
     RunCommand(command);
     platform->heldKeys = {kWndVkShift, kWndVkControl};
-    window->cursorPoint = {3.0, 4.0};
+    window->MoveCursorTo({3.0, 4.0});
     window->WmKeyDown(kWndVkSpace, 0);
     ASSERT_EQ(command.rightDowns.size(), 1u);
     EXPECT_TRUE(SamePoint(command.rightDowns[0], {3.0, 4.0}));
@@ -677,7 +678,7 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
         SCOPED_TRACE(c.name);
         window = std::make_unique<InputTestWindow>();
         window->OnSetFocus();
-        window->mousePos = {40, 50};
+        CBaseWndTestAccess::StoreMousePos(*window, {40, 50});
         const std::u16string cursorText = u" Radius ";
         window->SetCursorText(u"Radius");
         struct Asked {
@@ -700,8 +701,8 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
         if (c.command)
             RunCommand(command);
         if (c.lastPoint) {
-            window->lastPoint.point = {1.0, 2.0};
-            window->lastPoint.set = true;
+            const CGePoint base{1.0, 2.0};
+            window->SetLastPoint(&base);
         }
         window->WmKeyDown(kWndVkTab, 0);
         ASSERT_EQ(asked.size(), c.dialogs);
@@ -854,17 +855,17 @@ TEST_F(InputFixture, FocusSetsTheSelectionStateAndTheEnginesFocusedWindow)
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selectEnabled << c.command);
         window = std::make_unique<InputTestWindow>();
-        window->selectEnabled = c.selectEnabled;
+        window->SetSelectEnabled(c.selectEnabled);
         InputTestCommand command(window.get());
         if (c.command)
             RunCommand(command);
         window->OnSetFocus();
-        EXPECT_TRUE(window->hasFocus);
-        EXPECT_EQ(window->selectState, c.state);
+        EXPECT_TRUE(window->Focused());
+        EXPECT_EQ(window->SelectState(), c.state);
         EXPECT_EQ(dbEventState().focusWindow, window->Handle());
         window->OnKillFocus();
-        EXPECT_FALSE(window->hasFocus);
-        EXPECT_EQ(window->selectState, kWndSelectNone);
+        EXPECT_FALSE(window->Focused());
+        EXPECT_EQ(window->SelectState(), kWndSelectNone);
         EXPECT_EQ(dbEventState().focusWindow, 0u);
         window->currentCmd = nullptr;
     }
@@ -880,11 +881,11 @@ TEST_F(InputFixture, LosingTheFocusKeepsAnotherWindowFocused)
 
 TEST_F(InputFixture, TheClickThatPicksAPopupMenuItemIsSwallowed)
 {
-    window->ignoreNextClick = true;
+    window->IgnoreNextClick();
     window->WmLButtonDown(0, 100, 100);
-    EXPECT_FALSE(window->ignoreNextClick);
+    EXPECT_FALSE(window->NextClickIgnored());
     EXPECT_TRUE(window->downs.empty());
-    EXPECT_EQ(window->lastPickPixel.x, kWndNoPickPixel);
+    EXPECT_EQ(window->LastPickPixel().x, kWndNoPickPixel);
     window->WmLButtonDown(0, 100, 100);
     EXPECT_EQ(window->downs.size(), 1u);
 }
@@ -912,7 +913,7 @@ TEST_F(InputFixture, ShiftRightClickOpensTheSnapMenuElseTheCommandOrTheWindowHea
     for (const RightCase& c : cases) {
         SCOPED_TRACE(c.name);
         window = std::make_unique<InputTestWindow>();
-        window->osnapMenu = c.osnapMenu;
+        window->SetOsnapMenuEnabled(c.osnapMenu);
         window->handleOsnapMenu = c.menuTakesIt;
         InputTestCommand command(window.get());
         if (c.command)
@@ -927,7 +928,7 @@ TEST_F(InputFixture, ShiftRightClickOpensTheSnapMenuElseTheCommandOrTheWindowHea
 
 TEST_F(InputFixture, ADoubleClickWithSelectionOffTogglesTheMagnifier)
 {
-    window->selectEnabled = false;
+    window->SetSelectEnabled(false);
     const double pixelSize = window->View().pixelSize;
     window->WmLButtonDblClk(0, 200, 150);
     EXPECT_TRUE(window->View().magnifierOn);
@@ -936,7 +937,7 @@ TEST_F(InputFixture, ADoubleClickWithSelectionOffTogglesTheMagnifier)
     EXPECT_FALSE(window->View().magnifierOn);
     EXPECT_NEAR(window->View().pixelSize, pixelSize, 1e-12);
 
-    window->selectEnabled = true;
+    window->SetSelectEnabled(true);
     window->WmLButtonDblClk(0, 200, 150);
     EXPECT_FALSE(window->View().magnifierOn);
 }
@@ -969,13 +970,13 @@ TEST_F(InputFixture, AFrozenWindowTakesNoInput)
     EXPECT_TRUE(command.rightDowns.empty());
     EXPECT_EQ(command.releases, 0);
     EXPECT_FALSE(command.stop);
-    EXPECT_FALSE(window->panning);
+    EXPECT_FALSE(window->Panning());
     EXPECT_TRUE(window->moves.empty() && window->keys.empty() && window->asked.empty());
     EXPECT_EQ(window->View().visible.left, before.left);
     EXPECT_EQ(window->View().visible.top, before.top);
     EXPECT_EQ(window->View().pixelSize, pixelSize);
     EXPECT_EQ(window->View().historyCount, 0u);
-    EXPECT_EQ(window->lastPickPixel.x, kWndNoPickPixel);
+    EXPECT_EQ(window->LastPickPixel().x, kWndNoPickPixel);
     EXPECT_TRUE(Seen().empty());
 }
 
@@ -1002,7 +1003,7 @@ TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
         wndState().pickDrag = coin(random);
         wndState().pickByRect = coin(random);
         wndState().panStep = std::uniform_int_distribution<int32_t>(0, kWndPanStepMax)(random);
-        window->selectEnabled = coin(random);
+        window->SetSelectEnabled(coin(random));
         InputTestCommand command(window.get());
         const bool withCommand = coin(random);
         if (withCommand)
@@ -1058,15 +1059,15 @@ TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
                 window->OnSetFocus();
                 break;
             }
-            ASSERT_TRUE(window->selectState >= kWndSelectNone && window->selectState <= kWndSelectBox) << step;
-            ASSERT_EQ(window->panning, platform->captured == window->view) << step;
+            ASSERT_TRUE(window->SelectState() >= kWndSelectNone && window->SelectState() <= kWndSelectBox) << step;
+            ASSERT_EQ(window->Panning(), platform->captured == window->view) << step;
             ASSERT_TRUE(std::isfinite(window->View().pixelSize) && window->View().pixelSize > 0.0) << step;
             ASSERT_TRUE(std::isfinite(window->View().visible.left) && std::isfinite(window->View().visible.top))
                 << step;
             ASSERT_LE(window->View().historyCount, kWndZoomHistoryMax);
             if (withCommand) {
                 ASSERT_TRUE(window->pickBoxes.empty() && window->boxes.empty()) << step;
-                ASSERT_NE(window->selectState, kWndSelectBox) << step;
+                ASSERT_NE(window->SelectState(), kWndSelectBox) << step;
             }
         }
         for (const InputTestWindow::Box& b : window->boxes) {

@@ -229,12 +229,12 @@ TEST_F(OneShotFixture, UndoAndRedoWithNothingToDoWarnAndLeaveTheDrawingAsItWas)
     for (const Case c : {Case{CAD_CMD_UNDO, u"UNDO_EMPTY"}, Case{CAD_CMD_REDO, u"REDO_EMPTY"}}) {
         SCOPED_TRACE(c.id);
         answers.Clear();
-        window->selectState = kWndSelectBox;
+        window->StartSelectBox(window->CursorPoint());
         EXPECT_FALSE(window->ExeBuiltinCmd(c.id, 0));
         EXPECT_EQ(OnlyMessage(), yqLangText(c.key));
         EXPECT_EQ(answers.Questions()[0].style, kMbOk | kMbIconWarning);
         EXPECT_EQ(answers.Questions()[0].caption, wndState().messageCaption);
-        EXPECT_NE(window->selectState, kWndSelectBox) << "cancelled anyway";
+        EXPECT_NE(window->SelectState(), kWndSelectBox) << "cancelled anyway";
         EXPECT_FALSE(line->IsDeleted());
     }
     // One step to undo and redo: no box.

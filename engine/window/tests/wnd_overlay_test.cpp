@@ -141,7 +141,7 @@ TEST_F(WindowOverlay, ABoxToTheLeftIsDottedAndGreenToTheRightSolidAndBlueAndANar
 
 TEST_F(WindowOverlay, TheCrosshairSpansByCursorSizeAndPolarTrackingTakesAwayTheArmOnItsLine)
 {
-    window->mousePos = {100, 120};
+    CBaseWndTestAccess::StoreMousePos(*window, {100, 120});
     window->SetCursorSize(50);
     WndRecordingCanvas canvas;
     window->PaintCrosshair(canvas);
@@ -168,7 +168,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     window->SetCursorText(nullptr);
     platform->focused = window->view;
     window->OnSetFocus();
-    window->selectState = kWndSelectPick;
+    window->StartPicking();
     window->WmMouseMove(0, 200, 150, false);
     ASSERT_EQ(platform->overlaysShown, 1);
     WndRecordingCanvas shown;
@@ -185,8 +185,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     EXPECT_EQ(texts[0]->a.y, 300 - 3 - 2) << "the coordinates stand on the bottom";
 
     // Dragging a box to the left of its anchor: a crossing box, no crosshair, and the cursor text.
-    window->selectState = kWndSelectBox;
-    window->boxAnchor = window->PixelToDrw(300, 50);
+    window->StartSelectBox(window->PixelToDrw(300, 50));
     window->SetCursorText(u"T");
     window->SetCoordsShown(false);
     window->WmMouseMove(0, 200, 150, false);
@@ -204,7 +203,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     EXPECT_EQ(cursorTexts[0]->bkColour, window->InfoBg());
 
     // To the right of the anchor: a window box. A frozen window draws nothing.
-    window->boxAnchor = window->PixelToDrw(100, 50);
+    window->StartSelectBox(window->PixelToDrw(100, 50));
     window->WmMouseMove(0, 200, 150, false);
     shown.ops = platform->lastOverlay;
     EXPECT_EQ(shown.Of(WndCanvasOpKind::AlphaBlend).at(0)->colour, kWndSelBoxWindowTint);

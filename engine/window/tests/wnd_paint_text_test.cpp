@@ -1,5 +1,6 @@
 // The construction-line pens and the device fonts, alignments and places of pixel-sized texts and
 // window texts.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_blockref.h"
@@ -217,9 +218,9 @@ TEST_F(PaintTextFixture, AScaledWindowTextIsDrawnAtItsBoxOrJustOutlinedWhileMovi
         SCOPED_TRACE(c.what);
         canvas.ops.clear();
         window->paint.selected = c.selected;
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         window->PaintTextWin(canvas, *text, c.mode, c.nested ? &link : nullptr);
-        window->panning = false;
+        CBaseWndTestAccess::StorePanning(*window, false);
         const auto outlines = canvas.Of(WndCanvasOpKind::Polyline);
         ASSERT_EQ(outlines.size(), c.outline ? 1u : 0u);
         if (c.outline) {

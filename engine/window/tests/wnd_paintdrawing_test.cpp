@@ -367,7 +367,7 @@ TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)
         return std::make_unique<WndRecordingCanvas>(width, height);
     };
     window->SetMagnifier(true, 100, 100, 0, 0);
-    window->cursorPoint = {50, 50};
+    window->MoveCursorTo({50, 50});
     WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
     window->PaintMagnifier(target);
     EXPECT_TRUE(Logged("paper"));

@@ -1,6 +1,7 @@
 // One entity's painting: its linetype within the visibility range, the dispatch by type code,
 // the selected state a reference hands to the entities inside it, the bound on nesting, and the
 // regeneration step and paint flags of the generic painting.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
 #include "engine/database/db_layer.h"
@@ -185,14 +186,14 @@ TEST_F(PaintDrawingFixture, TheRegenerationStepIsThePixelSizeTripledWhilePanning
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.panning);
         Probes().clear();
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         window->PaintEntity(canvas, *line, c.mode, nullptr);
         ASSERT_EQ(Probes().size(), 1u);
         EXPECT_DOUBLE_EQ(Probes()[0].regenStep, c.step);
         EXPECT_EQ(Probes()[0].paintFlags, c.flags);
         EXPECT_EQ(geState().geRegenStep, 0.0);
     }
-    window->panning = false;
+    CBaseWndTestAccess::StorePanning(*window, false);
 }
 
 TEST_F(PaintDrawingFixture, ATypeWithoutAPainterOrWhosePainterHandsItOnIsRegeneratedIntoTheBuffer)
@@ -312,9 +313,9 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRege
     wndTestEditView(*window, [&](WndViewState& v) {
         v.pixelSize = 0.25;
     });
-    window->panning = true;
+    CBaseWndTestAccess::StorePanning(*window, true);
     window->PaintEntity(canvas, *outer, 0, nullptr);
-    window->panning = false;
+    CBaseWndTestAccess::StorePanning(*window, false);
     EXPECT_DOUBLE_EQ(stepInside, 0.75);
     EXPECT_DOUBLE_EQ(stepAfterInner, 0.75);
     EXPECT_EQ(geState().geRegenStep, 0.0);

@@ -9,6 +9,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_xline.h"
 #include "engine/geometry/ge_state.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_snap_draw.h"
@@ -71,7 +72,8 @@ protected:
     };
     Snapped Snap(const CGePoint& at, bool click)
     {
-        window->cursorPoint = at;
+        // The pixel stays where the test put it: the host's snap event carries it.
+        CBaseWndTestAccess::PlaceCursor(*window, at, window->MousePos());
         Snapped s;
         s.done = window->SnapPoint(at, s.point, click);
         return s;
@@ -98,7 +100,7 @@ TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
     AnswerPoint({1, 1});
     drw.placePoints.push_back({{50.2, 50}, 0});
     HostGrip({50.3, 50});
-    window->gripDrag = true;
+    window->StartGripDrag();
     window->Osnap().running = true;
     window->Osnap().modes = kOsnapEndpoint;
     window->RectSnap().rect = {52, 52, 90, 90};
@@ -116,7 +118,7 @@ TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
         {"host", {1, 1}, [&] { ResetEvents(); }},
         {"place point", {50.2, 50}, [&] { drw.placePoints.clear(); }},
         {"host grip", {50.3, 50}, [&] { window->grips.Clear(); }},
-        {"object snap", {51, 50}, [&] { window->gripDrag = false; }},
+        {"object snap", {51, 50}, [&] { window->EndGripDrag(); }},
         {"snap rectangle", {52, 52}, [&] { window->RectSnap().snap = false; }},
         {"grid", {51, 51}, [&] { window->Grid().snap = false; }},
     };
@@ -134,7 +136,7 @@ TEST_F(WindowSnap, TheFirstSourceThatYieldsAPointWinsInTheirFixedOrder)
 TEST_F(WindowSnap, TheHostsSnapEventCarriesThePointBoxAndClickAndAZeroAnswerSnapsNothing)
 {
     Listen(kEventSnap);
-    window->mousePos = {123, 45};
+    CBaseWndTestAccess::StoreMousePos(*window, {123, 45});
     EXPECT_FALSE(Snap({10, 20}, true).done);
     ASSERT_EQ(Seen().size(), 1u);
     const ZvEventPayload& p = Seen()[0].payload;
@@ -168,9 +170,9 @@ TEST_F(WindowSnap, GripsSnapButAHotHostGripAndTheDraggedGripAreSkipped)
     SCOPED_TRACE("the hot host grip is passed over");
     ExpectNear(s.point, {50.5, 50});
     first->hot = true;
-    window->gripDrag = true;
+    window->StartGripDrag();
     EXPECT_FALSE(Snap({50, 50}, true).done) << "the dragged grip snaps nothing";
-    window->gripDrag = false;
+    window->EndGripDrag();
     EXPECT_TRUE(Snap({50, 50}, true).done) << "a hot grip not dragged still snaps";
 }
 
@@ -264,7 +266,7 @@ class WindowOsnap : public WindowSnap {
 protected:
     WindowOsnap()
     {
-        window->gripDrag = true;
+        window->StartGripDrag();
         osnap.running = true;
         aperture = wndState().osnapAperSize * px;
     }
@@ -355,7 +357,7 @@ TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheC
     ZvPtrack& track = window->Ptrack();
     track.on = true;
     track.BuildAngleList();
-    window->gripDrag = true;
+    window->StartGripDrag();
     const CGePoint origin{0, 0};
     window->SetLastPoint(&origin);
     struct Case {
@@ -402,7 +404,7 @@ TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheC
     for (const Case& c : ortho) {
         SCOPED_TRACE(c.name);
         track.distOn = c.distOn;
-        window->cursorPoint = c.cursor;
+        window->MoveCursorTo(c.cursor);
         CGePoint out;
         EXPECT_TRUE(window->SnapPoint({99, 99}, out, false)) << "ortho takes the cursor, not the point";
         ExpectNear(out, c.out);

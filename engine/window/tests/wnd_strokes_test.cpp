@@ -4,6 +4,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_linetype.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_draw.h"
@@ -186,7 +187,7 @@ TEST_F(StrokesFixture, ItemsTaggedSkippedShowOnlyWhilePanningHighlightingOrSelec
         CYqList list;
         StrokesAdd(list, {{1.0, 1.0}, {5.0, 1.0}}, false);
         StrokesAdd(list, {{1.0, 2.0}, {5.0, 2.0}}, false, 279);
-        wnd->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         canvas.ops.clear();
         wnd->StrokeItems(list, canvas, nullptr, c.mode, c.selected);
         EXPECT_EQ(Painted().size(), c.drawn);
@@ -264,7 +265,7 @@ TEST_F(StrokesFixture, APatternIsWalkedUnlessVerticesAreShownInNormalPainting)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         wnd->breakPoints = c.vertices;
-        wnd->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         canvas.ops.clear();
         wnd->StrokeItems(items, canvas, &linetype, c.mode, false);
         EXPECT_EQ(Painted().size(), c.lines);
@@ -376,9 +377,9 @@ TEST_F(StrokesFixture, FillsAreOpaqueUnlessASolidTranslucentFillIsBlended)
 TEST_F(StrokesFixture, NothingIsFilledWhilePanningOrInAnotherMode)
 {
     StrokesAdd(items, {{1.0, 1.0}, {5.0, 1.0}, {5.0, 5.0}}, true);
-    wnd->panning = true;
+    CBaseWndTestAccess::StorePanning(*wnd, true);
     wnd->FillItems(canvas, items, 0);
-    wnd->panning = false;
+    CBaseWndTestAccess::StorePanning(*wnd, false);
     wnd->FillItems(canvas, items, 1);
     EXPECT_TRUE(canvas.ops.empty());
 }
@@ -453,7 +454,7 @@ TEST_F(StrokesFixture, LineFillingsLayParallelSegmentsTurnedWithTheEntityWhenRel
     canvas.ops.clear();
     wnd->DrawLinePatternFill(canvas, items, *lines);
     EXPECT_GT(Painted().size(), one + 7);
-    wnd->panning = true;
+    CBaseWndTestAccess::StorePanning(*wnd, true);
     canvas.ops.clear();
     wnd->DrawLinePatternFill(canvas, items, *lines);
     EXPECT_TRUE(canvas.ops.empty());

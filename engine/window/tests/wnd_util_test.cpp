@@ -1,5 +1,6 @@
 // The base window's utilities: focus and cursors, redraw, scroll bars, the cursor and prompt
 // texts, the last point, the cancel step, message boxes, the background image and the magnifier.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_util_test_support.h"
 #include "engine/base/tests/scratch_folder.h"
 
@@ -77,9 +78,9 @@ TEST_F(WndUtil, TheLastPointPassesToThePreviousOneAndNoneForgetsBoth)
     wnd->SetLastPoint(&second);
     ASSERT_TRUE(wnd->GetLastPoint(out));
     EXPECT_EQ(out.x, 3.0);
-    EXPECT_TRUE(wnd->prevLastPoint.set);
-    EXPECT_EQ(wnd->prevLastPoint.point.x, 1.0);
-    EXPECT_EQ(wnd->prevLastPoint.point.y, 2.0);
+    EXPECT_TRUE(wnd->PrevLastPoint().set);
+    EXPECT_EQ(wnd->PrevLastPoint().point.x, 1.0);
+    EXPECT_EQ(wnd->PrevLastPoint().point.y, 2.0);
 
     // A point that is not finite never becomes the base of relative input.
     const CGePoint bad{std::nan(""), 1.0};
@@ -88,26 +89,25 @@ TEST_F(WndUtil, TheLastPointPassesToThePreviousOneAndNoneForgetsBoth)
     wnd->SetLastPoint(&infinite);
     ASSERT_TRUE(wnd->GetLastPoint(out));
     EXPECT_EQ(out.x, 3.0);
-    EXPECT_EQ(wnd->prevLastPoint.point.x, 1.0);
+    EXPECT_EQ(wnd->PrevLastPoint().point.x, 1.0);
 
     wnd->SetLastPoint(nullptr);
     EXPECT_FALSE(wnd->GetLastPoint(out));
-    EXPECT_FALSE(wnd->prevLastPoint.set);
+    EXPECT_FALSE(wnd->PrevLastPoint().set);
     // The first point after forgetting has no previous point.
     wnd->SetLastPoint(&first);
-    EXPECT_FALSE(wnd->prevLastPoint.set);
+    EXPECT_FALSE(wnd->PrevLastPoint().set);
 }
 
 TEST_F(WndUtil, TheLastPickIsResetSoTheNextClickCountsAsAMove)
 {
     auto wnd = MakeWindow();
-    wnd->lastPick = {1, 2};
-    wnd->lastPickPixel = {3, 4};
+    CBaseWndTestAccess::StoreLastPick(*wnd, {1, 2}, {3, 4});
     wnd->ResetLastPick();
-    EXPECT_EQ(wnd->lastPick.x, kWndNoPick);
-    EXPECT_EQ(wnd->lastPick.y, kWndNoPick);
-    EXPECT_EQ(wnd->lastPickPixel.x, kWndNoPickPixel);
-    EXPECT_EQ(wnd->lastPickPixel.y, kWndNoPickPixel);
+    EXPECT_EQ(wnd->LastPick().x, kWndNoPick);
+    EXPECT_EQ(wnd->LastPick().y, kWndNoPick);
+    EXPECT_EQ(wnd->LastPickPixel().x, kWndNoPickPixel);
+    EXPECT_EQ(wnd->LastPickPixel().y, kWndNoPickPixel);
 }
 
 TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
@@ -130,21 +130,20 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         CBaseCmd cmd(1, &wnd, u"TEST", u"TEST");
         if (c.command)
             wnd.currentCmd = &cmd;
-        wnd.selectEnabled = c.selectEnabled;
-        wnd.selectState = kWndSelectBox;
-        wnd.gripDrag = true;
-        wnd.ignoreNextClick = true;
+        wnd.SetSelectEnabled(c.selectEnabled);
+        CBaseWndTestAccess::StoreSelection(wnd, kWndSelectBox, true);
+        wnd.IgnoreNextClick();
         wnd.printPreview = true;
         wnd.SetCursorText(u"x");
         ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerPreview, 500));
 
         wnd.Cancel(c.esc);
 
-        EXPECT_FALSE(wnd.gripDrag);
-        EXPECT_EQ(wnd.selectState, c.selectEnabled ? kWndSelectPick : kWndSelectNone);
+        EXPECT_FALSE(wnd.GripDrag());
+        EXPECT_EQ(wnd.SelectState(), c.selectEnabled ? kWndSelectPick : kWndSelectNone);
         EXPECT_EQ(slots.escapes, std::vector<bool>{c.esc});
         EXPECT_EQ(cmd.stop, c.command);
-        EXPECT_EQ(wnd.ignoreNextClick, !c.command);
+        EXPECT_EQ(wnd.NextClickIgnored(), !c.command);
         // Print preview, its blink timer and the cursor text go only when no command runs.
         EXPECT_EQ(wnd.printPreview, c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
@@ -158,24 +157,24 @@ TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
     auto wnd = MakeWindow();
     wnd->backBuffer.Reset(reinterpret_cast<WndNativeHandle>(uintptr_t{0x77}));
     platform->focused = nullptr;
-    wnd->selectState = kWndSelectBox;
+    wnd->StartSelectBox(wnd->CursorPoint());
     wnd->Focus();
     EXPECT_EQ(platform->focused, wnd->view);
     EXPECT_EQ(platform->backBufferCopies, 1);
     EXPECT_EQ(platform->cursorSets, 1);
-    EXPECT_EQ(wnd->selectState, kWndSelectPick);
+    EXPECT_EQ(wnd->SelectState(), kWndSelectPick);
 
     // With the focus already there nothing is shown again.
-    wnd->selectEnabled = false;
+    wnd->SetSelectEnabled(false);
     wnd->Focus();
     EXPECT_EQ(platform->backBufferCopies, 1);
-    EXPECT_EQ(wnd->selectState, kWndSelectNone);
+    EXPECT_EQ(wnd->SelectState(), kWndSelectNone);
 
     CBaseCmd cmd(1, wnd.get(), u"TEST", u"TEST");
     wnd->currentCmd = &cmd;
-    wnd->selectState = kWndSelectBox;
+    wnd->StartSelectBox(wnd->CursorPoint());
     wnd->Focus();
-    EXPECT_EQ(wnd->selectState, kWndSelectBox);
+    EXPECT_EQ(wnd->SelectState(), kWndSelectBox);
     wnd->currentCmd = nullptr;
 }
 
@@ -232,7 +231,7 @@ TEST_F(WndUtil, TheCursorIsShownUnlessPanningOrTheSystemCursorIsOff)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wnd->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         wnd->SetCursorArrow(c.systemCursor);
         wnd->ApplyCursor();
         EXPECT_EQ(platform->cursorShown, c.applied);
@@ -295,7 +294,7 @@ TEST_F(WndUtil, ThePickBoxIsTheSquareOfThePickSizeInPixelsAroundTheCursor)
     auto wnd = MakeWindow();
     ASSERT_TRUE(wnd->SetPixelSize(0.5));
     wndState().pickBoxSize = 6;
-    wnd->cursorPoint = {10, 20};
+    wnd->MoveCursorTo({10, 20});
     CGeRect box;
     wnd->GetPickBox(box);
     const double half = 6 * wnd->View().pixelSize;
@@ -309,13 +308,13 @@ TEST_F(WndUtil, ThePickBoxIsTheSquareOfThePickSizeInPixelsAroundTheCursor)
 TEST_F(WndUtil, ResetCursorTextPicksAgainEndsTheGripDragAndRedraws)
 {
     auto wnd = MakeWindow();
-    wnd->selectState = kWndSelectNone;
-    wnd->gripDrag = true;
+    wnd->StopSelecting();
+    wnd->StartGripDrag();
     wnd->SetCursorText(u"x");
     platform->invalidated.clear();
     wnd->ResetCursorText();
-    EXPECT_EQ(wnd->selectState, kWndSelectPick);
-    EXPECT_FALSE(wnd->gripDrag);
+    EXPECT_EQ(wnd->SelectState(), kWndSelectPick);
+    EXPECT_FALSE(wnd->GripDrag());
     EXPECT_EQ(wnd->CursorText()[0], u'\0');
     EXPECT_EQ(platform->invalidated[wnd->view], 1);
 }
@@ -438,11 +437,11 @@ TEST_F(WndUtil, TheMagnifierIsHitStrictlyInsideItsBoxAtTheBottomRight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        wnd->mousePos = {c.x, c.y};
+        CBaseWndTestAccess::StoreMousePos(*wnd, {c.x, c.y});
         EXPECT_EQ(wnd->HitMagnifier(), c.hit);
     }
     wnd->magnifier.shown = false;
-    wnd->mousePos = {300, 250};
+    CBaseWndTestAccess::StoreMousePos(*wnd, {300, 250});
     EXPECT_FALSE(wnd->HitMagnifier());
 }
 
@@ -456,7 +455,7 @@ TEST_F(WndUtil, TheMagnifierPaintsTheDrawingAroundTheCursorAndCopiesItToTheCorne
     Listen(kEventWndView);
     ASSERT_TRUE(wnd.ZoomRect({0, 0, 400, 300}, true));
     const WndViewState before = wnd.View();
-    wnd.cursorPoint = {100, 50};
+    wnd.MoveCursorTo({100, 50});
     wnd.SetColorBg(0x123456);
     wnd.SetColorFore(0xABCDEF);
     wnd.SetMagnifier(true, 100, 120, 1, kWndMagnifierFlagCross); // six times
@@ -529,7 +528,7 @@ TEST_F(WndUtil, ANewWindowHasTheSystemArrowAndPansWithTheSystemHand)
     EXPECT_EQ(wnd->HandCursor(), platform->HandCursor());
     EXPECT_EQ(wnd->ArrowCursor(), platform->ArrowCursor());
     EXPECT_EQ(wnd->CursorKind(), kWndCursorArrow);
-    wnd->panning = true;
+    CBaseWndTestAccess::StorePanning(*wnd, true);
     wnd->ApplyCursor();
     EXPECT_EQ(platform->cursorShown, platform->HandCursor());
 }

@@ -254,7 +254,7 @@ TEST_F(VportPaintFixture, InModelSpaceWithActiveViewportsOnlyTheirHandlesSnapAnd
     EXPECT_EQ(record->grip, 0);
     EXPECT_TRUE(window->OnLButtonDown(centre, window->DrwToPixel(centre), false, false));
     EXPECT_EQ(window->takenVport, record);
-    EXPECT_EQ(window->selectState, kWndSelectNone);
+    EXPECT_EQ(window->SelectState(), kWndSelectNone);
     EXPECT_EQ(model->Selection().Count(), 0);
 
     // The cursor painter previews the drag; the second press drops the handle there.
@@ -273,7 +273,7 @@ TEST_F(VportPaintFixture, InModelSpaceWithActiveViewportsOnlyTheirHandlesSnapAnd
 TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomedAroundTheViewport)
 {
     AddLine({0.0, 0.0}, {100.0, 100.0});
-    window->cursorPoint = {200.0, 150.0};
+    window->MoveCursorTo({200.0, 150.0});
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PAGEVPORT, 0));
     ASSERT_EQ(window->block, model);
     ASSERT_NE(annFindActiveView(*model, *viewport), nullptr);
@@ -289,7 +289,7 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     EXPECT_GE(window->View().visible.top, shown.top - 1e-6);
 
     // The same screen point is now the view centre in model space: inside the active frame.
-    window->cursorPoint = viewport->ViewCentre();
+    window->MoveCursorTo(viewport->ViewCentre());
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PAGEVPORT, 0));
     ASSERT_EQ(window->block, layout);
     CGeRect paper = kPaper;
@@ -303,7 +303,7 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     EXPECT_LE(v.left, paper.left + 1e-6);
     EXPECT_GE(v.top, paper.top - 1e-6);
     // Entering again reuses the one record.
-    window->cursorPoint = {200.0, 150.0};
+    window->MoveCursorTo({200.0, 150.0});
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PAGEVPORT, 0));
     EXPECT_EQ(model->ActiveViews().Count(), 1u);
 }
@@ -332,7 +332,7 @@ TEST_F(VportPaintFixture, VpActAndVpDeactChangeNothingOutsideTheirCase)
             annSetViewportActive(true, *model, viewport);
         ASSERT_TRUE(window->SetBlock(c.inModel ? model : layout, false));
         const CGeRect before = window->View().visible;
-        window->cursorPoint = c.cursor;
+        window->MoveCursorTo(c.cursor);
         EXPECT_FALSE(window->ExeBuiltinCmd(c.command, 0));
         EXPECT_EQ(window->block, c.inModel ? model : layout);
         EXPECT_EQ(viewport->IsActive(), c.activeBefore);
@@ -343,7 +343,7 @@ TEST_F(VportPaintFixture, VpActAndVpDeactChangeNothingOutsideTheirCase)
     // And where they do act.
     annSetViewportActive(false, *model, nullptr);
     ASSERT_TRUE(window->SetBlock(layout, false));
-    window->cursorPoint = {200.0, 150.0};
+    window->MoveCursorTo({200.0, 150.0});
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_VP_ACT, 0));
     EXPECT_EQ(window->block, model);
     EXPECT_TRUE(viewport->IsActive());

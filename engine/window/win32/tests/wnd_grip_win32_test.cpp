@@ -47,7 +47,7 @@ protected:
     {
         // Other programs on the display may take the focus; taking it back during a grip drag would
         // end the drag, so the view takes it only before one.
-        if (!window->gripDrag)
+        if (!window->GripDrag())
             TakeFocus();
         ASSERT_EQ(GetFocus(), View());
         PostMessageW(View(), WM_MOUSEMOVE, 0, At(at));
@@ -85,13 +85,13 @@ TEST_F(GripWin32, AClickOnAGripThenAnotherMovesItAndWithCHeldACopyMoves)
     model->SelectEnt(*line, true);
     Paint();
     PostClick({40, 20});
-    ASSERT_TRUE(window->gripDrag);
-    EXPECT_EQ(window->selectState, kWndSelectNone);
+    ASSERT_TRUE(window->GripDrag());
+    EXPECT_EQ(window->SelectState(), kWndSelectNone);
     PostClick({50, 40});
-    EXPECT_FALSE(window->gripDrag);
+    EXPECT_FALSE(window->GripDrag());
     // A view that lost the focus to another program meanwhile picks nothing until it has it back.
     if (GetFocus() == View()) {
-        EXPECT_EQ(window->selectState, kWndSelectPick);
+        EXPECT_EQ(window->SelectState(), kWndSelectPick);
     }
     EXPECT_NEAR(line->end.x, 50, window->View().pixelSize);
     EXPECT_NEAR(line->end.y, 40, window->View().pixelSize);
@@ -99,7 +99,7 @@ TEST_F(GripWin32, AClickOnAGripThenAnotherMovesItAndWithCHeldACopyMoves)
     const size_t before = model->CountLiveEntities();
     Paint();
     PostClick(line->end);
-    ASSERT_TRUE(window->gripDrag);
+    ASSERT_TRUE(window->GripDrag());
     std::array<BYTE, 256> keys{};
     GetKeyboardState(keys.data());
     keys[0x43] = 0x80;

@@ -216,7 +216,7 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     const auto view = static_cast<HWND>(window->view);
     ASSERT_EQ(window->frozen, kWndNotFrozen);
     SendMessageW(view, WM_SETFOCUS, 0, 0);
-    EXPECT_TRUE(window->hasFocus);
+    EXPECT_TRUE(window->Focused());
 
     const CGeRect before = window->View().visible;
     const double width = before.right - before.left;
@@ -232,10 +232,10 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     EXPECT_NEAR(window->View().pixelSize, pixelSize / kWndZoomFactorStart, 1e-12) << "outside the view nothing zooms";
 
     SendMessageW(view, WM_MBUTTONDOWN, 0, MAKELPARAM(50, 50));
-    EXPECT_TRUE(window->panning);
+    EXPECT_TRUE(window->Panning());
     EXPECT_EQ(GetCapture(), view);
     SendMessageW(view, WM_MBUTTONUP, 0, MAKELPARAM(50, 50));
-    EXPECT_FALSE(window->panning);
+    EXPECT_FALSE(window->Panning());
     EXPECT_EQ(GetCapture(), nullptr);
 
     window->frozen = kWndFrozen;
@@ -274,7 +274,7 @@ TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPi
 
     InputWin32BandCommand command(window.get());
     window->currentCmd = &command;
-    window->selectState = kWndSelectNone;
+    window->StopSelecting();
     // The band alone: no crosshair through the pixels looked at.
     window->SetCursorCross(false);
     SendMessageW(view, WM_SETFOCUS, 0, 0);
@@ -316,7 +316,7 @@ TEST(WndInputWin32, AnExceptionUnderAMessageStopsAtTheWindowProcedureAndIsRecord
     UpdateWindow(view);
     InputWin32ThrowingCommand command(window.get());
     window->currentCmd = &command;
-    window->selectState = kWndSelectNone;
+    window->StopSelecting();
     SendMessageW(view, WM_SETFOCUS, 0, 0);
     apiState().errorCode = 0;
     apiState().customErrorText.clear();

@@ -53,7 +53,7 @@ TEST_F(OverlayWin32, TheCrosshairAndPickBoxFollowTheMouseOnTheScreenOnly)
     const std::vector<uint8_t> painted = window->bitsCopy;
     window->SetCursorSize(25);
     window->SetCoordsShown(true);
-    window->selectState = kWndSelectPick;
+    window->StartPicking();
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     Post(WM_MOUSEMOVE, 0, MAKELPARAM(100, 70));
 
@@ -76,7 +76,6 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
     const std::vector<uint8_t> painted = window->bitsCopy;
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
     window->SetCoordsShown(false);
-    window->selectState = kWndSelectBox;
     struct Case {
         int anchorX;
         const char* picture;
@@ -85,7 +84,7 @@ TEST_F(OverlayWin32, ABoxDraggedLeftIsTintedGreenAndOneDraggedRightBlue)
     const Case cases[] = {{200, "window_overlay_crossing_box.bmp", true}, {40, "window_overlay_window_box.bmp", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        window->boxAnchor = window->PixelToDrw(c.anchorX, 30);
+        window->StartSelectBox(window->PixelToDrw(c.anchorX, 30));
         Post(WM_MOUSEMOVE, 0, MAKELPARAM(120, 140));
         const WndTestScreen screen = Screen();
         const COLORREF inside = screen.canvas.At(c.anchorX < 120 ? 80 : 160, 90);

@@ -3,6 +3,7 @@
 // build folder.
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
@@ -281,11 +282,11 @@ TEST_F(PaintWin32, FrozenOnlyPaintingIsTakenAndAnotherWindowsMessagesNever)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->frozen = c.frozen;
-        window->panning = c.panning;
+        CBaseWndTestAccess::StorePanning(*window, c.panning);
         const HWND target = c.target ? c.target : View();
         EXPECT_EQ(window->Dispatch(target, c.message, 0, 0), c.handled);
     }
-    window->panning = false;
+    CBaseWndTestAccess::StorePanning(*window, false);
     window->frozen = kWndNotFrozen;
 }
 

@@ -93,7 +93,7 @@ TEST_F(SelectWin32, ABoxDraggedLeftCrossesAndOneDraggedRightTakesWhatLiesInside)
         EXPECT_EQ(Selected(), c.selected);
         // A view that lost the focus to another program meanwhile picks nothing until it has it back.
         if (GetFocus() == View()) {
-            EXPECT_EQ(window->selectState, kWndSelectPick);
+            EXPECT_EQ(window->SelectState(), kWndSelectPick);
         }
     }
 }

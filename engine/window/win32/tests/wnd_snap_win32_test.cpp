@@ -52,7 +52,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     osnap.modes = kOsnapInter | kOsnapEndpoint;
     SnapWin32Command command(window.get());
     window->currentCmd = &command;
-    window->selectState = kWndSelectNone;
+    window->StopSelecting();
     // The marker alone: no crosshair between its arms.
     window->SetCursorCross(false);
     SendMessageW(View(), WM_SETFOCUS, 0, 0);
@@ -62,9 +62,9 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     window->currentCmd = nullptr;
 
     EXPECT_EQ(window->lastSnapKind, kOsnapInter);
-    EXPECT_NEAR(window->cursorPoint.x, 40, 1e-9);
-    EXPECT_NEAR(window->cursorPoint.y, 30, 1e-9);
-    EXPECT_EQ(window->mousePos, crossing) << "the cursor pixel follows the snapped point";
+    EXPECT_NEAR(window->CursorPoint().x, 40, 1e-9);
+    EXPECT_NEAR(window->CursorPoint().y, 30, 1e-9);
+    EXPECT_EQ(window->MousePos(), crossing) << "the cursor pixel follows the snapped point";
     EXPECT_EQ(window->drawnSnapPixel, crossing);
     EXPECT_EQ(window->bitsCopy, painted) << "the overlay never enters the picture";
 
