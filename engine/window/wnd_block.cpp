@@ -44,7 +44,7 @@ bool blockTerrainInExtents(const ZvWindow& window)
 void blockRefreshPropWindow(ZvWindow& window)
 {
     if (const auto refresh = wndHooks().refreshPropWindow)
-        refresh(window, window.block != nullptr);
+        refresh(window, window.Block() != nullptr);
 }
 
 void blockFireWndView(ZvWindow& window)
@@ -75,7 +75,7 @@ void blockUpdateXrefTimer(ZvWindow& window)
         return;
     WndPlatform& platform = wndPlatform();
     const WndBlockState& state = wndState().block;
-    if (window.block && state.xrefCheck)
+    if (window.Block() && state.xrefCheck)
         platform.StartTimer(window.view, kWndTimerXrefs, state.xrefCheckPeriodMs);
     else
         platform.StopTimer(window.view, kWndTimerXrefs);
@@ -122,6 +122,8 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
         clipEditMode = false;
     if (clipEditMode || emulatorMode)
         return false;
+    if (!newBlock || newBlock->IsLayout())
+        prevBlock = nullptr;
     if (newBlock == block) {
         if (newBlock)
             UpdateFromBlock(newBlock);

@@ -9,8 +9,8 @@
 
 WndOffscreenScope::WndOffscreenScope(ZvWindow& lent)
     : window(lent), view(lent.View()), offscreen(lent.offscreen), printing(lent.printing),
-      highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.block),
-      blockView(lent.block ? lent.block->view : CGeRect{})
+      highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.Block()),
+      blockView(lent.Block() ? lent.Block()->view : CGeRect{})
 {
     window.offscreen = true;
 }
@@ -19,7 +19,7 @@ WndOffscreenScope::~WndOffscreenScope()
 {
     window.FreeBlendSurface();
     window.PutView(view);
-    if (block && window.block == block)
+    if (block && window.Block() == block)
         block->view = blockView;
     window.highlightSel = highlight;
     window.printing = printing;

@@ -327,7 +327,7 @@ TEST_F(WndBlock, ClipRectangleEditingAndTheEmulatorRefuseAnotherBlock)
         wnd->clipEditMode = c.clip;
         wnd->emulatorMode = c.emulator;
         EXPECT_EQ(wnd->SetBlock(c.asked, false), c.result) << c.what;
-        EXPECT_EQ(wnd->block, c.result ? c.asked : model) << c.what;
+        EXPECT_EQ(wnd->Block(), c.result ? c.asked : model) << c.what;
         EXPECT_EQ(wnd->clipEditMode, c.clipAfter) << c.what;
     }
 }
@@ -369,7 +369,7 @@ TEST_F(WndBlock, ThePropertyWindowTabsNavigatorAndMeasureFollowTheBlockShown)
     EXPECT_EQ(wndBlockHookLog().navigatorRefreshes, 1);
 
     // The same block again only refreshes the window.
-    ASSERT_TRUE(wnd->SetBlock(wnd->block, true));
+    ASSERT_TRUE(wnd->SetBlock(wnd->Block(), true));
     EXPECT_EQ(wndBlockHookLog().tabRebuilds, 1);
     EXPECT_EQ(wndBlockHookLog().propRefreshes.size(), 2u);
 
