@@ -158,6 +158,17 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
     return true;
 }
 
+ZvWindow::KeptBlockView ZvWindow::KeepBlockView() const
+{
+    return {block, block ? block->view : CGeRect{}};
+}
+
+void ZvWindow::PutBlockView(const KeptBlockView& kept)
+{
+    if (kept.block && block == kept.block)
+        block->view = kept.view;
+}
+
 void ZvWindow::UpdateFromBlock(ZvDbBlock* from)
 {
     ZvDbBlock* source = from ? from : block;

@@ -280,6 +280,14 @@ public:
     // The current block, layouts and extents.
     // The block shown; null for none.
     ZvDbBlock* Block() const { return block; }
+    // The block shown and the view stored in it, kept by a paint that lends the window's view, and
+    // stored in that block again when put back while the block is still shown.
+    struct KeptBlockView {
+        ZvDbBlock* block = nullptr;
+        CGeRect view;
+    };
+    KeptBlockView KeepBlockView() const;
+    void PutBlockView(const KeptBlockView& kept);
     // Null shows no block. Refused (false) in clip-rectangle edit mode and in emulator mode.
     // Showing model space, a layout or no block ends in-place editing: the block to go back to is
     // forgotten.
@@ -707,8 +715,7 @@ private:
     bool printing;
     bool highlight;
     int32_t rasterMode;
-    ZvDbBlock* block;
-    CGeRect blockView;
+    ZvWindow::KeptBlockView block;
 };
 
 // A raster of width x height pixels (each rounded half up): false below 2 pixels a side, beyond

@@ -379,4 +379,35 @@ TEST_F(WndBlock, ThePropertyWindowTabsNavigatorAndMeasureFollowTheBlockShown)
     EXPECT_EQ(wndBlockHookLog().navigatorRefreshes, 1);
 }
 
+// A paint that lent the view puts the block's stored view back only into the block it kept, and
+// only while the window still shows it: a block left meanwhile keeps the view it was left with.
+TEST_F(WndBlock, AKeptBlockViewGoesBackOnlyIntoTheSameBlockStillShown)
+{
+    const CGeRect kept{1, 2, 3, 4};
+    const CGeRect later{5, 6, 7, 8};
+    ZvDbBlock* const layout = Layout();
+    struct Case {
+        const char* what;
+        ZvDbBlock* shownAtPut;
+        CGeRect modelViewAfter;
+    };
+    const Case cases[] = {{"still shown", model, kept}, {"another block shown", layout, later},
+                          {"no block shown", nullptr, later}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(wnd->SetBlock(model, false)) << c.what;
+        model->view = kept;
+        const ZvWindow::KeptBlockView keptView = wnd->KeepBlockView();
+        EXPECT_EQ(keptView.block, model) << c.what;
+        ASSERT_TRUE(wnd->SetBlock(c.shownAtPut, false)) << c.what;
+        model->view = later;
+        wnd->PutBlockView(keptView);
+        wndBlockExpectRect(model->view, c.modelViewAfter);
+    }
+    ASSERT_TRUE(wnd->SetBlock(nullptr, false));
+    const ZvWindow::KeptBlockView none = wnd->KeepBlockView();
+    EXPECT_EQ(none.block, nullptr);
+    wnd->PutBlockView(none);
+    EXPECT_EQ(wnd->Block(), nullptr);
+}
+
 } // namespace
