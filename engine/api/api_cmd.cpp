@@ -62,7 +62,7 @@ void OutHandle(ApiHandle value)
 bool GetBase(CBaseCmd& command, int32_t id)
 {
     const ZvWindow* window = command.DrawingWindow();
-    const ZvDbBlock* block = window ? window->block : nullptr;
+    const ZvDbBlock* block = window ? window->Block() : nullptr;
     switch (id) {
     case kCmdPropId: OutInt(command.cmdId); return true;
     case kCmdPropStep: OutInt(command.step); return true;

@@ -374,8 +374,8 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwSave(ZVHANDLE hDrw, const ZVCHAR* szFileNam
         else if (bBak)
             yqBackupFile(name);
 
-        const bool shows = window && window->block && window->GetDrawing() == drawing;
-        ZvDbBlock* current = shows ? window->block : drawing->VisibleBlock();
+        const bool shows = window && window->Block() && window->GetDrawing() == drawing;
+        ZvDbBlock* current = shows ? window->Block() : drawing->VisibleBlock();
         if (!current)
             current = drawing->Blocks().FirstBlock();
         drawing->SetVisibleBlock(current, true);

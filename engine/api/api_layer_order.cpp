@@ -14,9 +14,9 @@ void apiLayerOrderNotify(ZvDbDrawing& drawing, int32_t /*eventKind*/, int32_t pr
     if (!window || !list.IsOpen())
         return;
     list.Attach(window);
-    if (propId == kLayerPropVisible && !drawing.extentsIncludeOffLayers && window->block &&
+    if (propId == kLayerPropVisible && !drawing.extentsIncludeOffLayers && window->Block() &&
         window->GetDrawing() == &drawing) {
-        window->block->UpdateExtents(nullptr);
+        window->Block()->UpdateExtents(nullptr);
         window->RecalcExtents();
     }
 }

@@ -151,7 +151,7 @@ void apiForEachWindow(const std::function<void(ZvWindow&)>& visit)
 bool apiWindowShowsBlock(const ZvDbBlock& block)
 {
     for (const auto& window : Windows())
-        if (window->block == &block || window->prevBlock == &block)
+        if (window->HoldsBlock(block))
             return true;
     return false;
 }

@@ -42,10 +42,10 @@ CGeRect PickBoxAt(const ZvWindow& w, int32_t xWin, int32_t yWin)
 
 ZVHANDLE PickIn(ZvWindow& w, const CGeRect& box)
 {
-    if (!w.block)
+    if (!w.Block())
         return 0;
     const DbEventsOff eventsOff;
-    ZvDbEntity* e = w.block->PickEntity(box, false);
+    ZvDbEntity* e = w.Block()->PickEntity(box, false);
     return e ? e->Handle() : 0;
 }
 
@@ -55,10 +55,10 @@ int32_t CollectIn(ZvWindow& w, const CGeRect& box, bool crossing, int32_t maxEnt
 {
     std::vector<ApiHandle>& collected = Collection();
     collected.clear();
-    if (maxEnts < 1 || !w.block)
+    if (maxEnts < 1 || !w.Block())
         return 0;
     const DbEventsOff eventsOff;
-    ZvDbBlock& block = *w.block;
+    ZvDbBlock& block = *w.Block();
     block.ClearMarks();
     block.MarkEntitiesInBox(box, crossing, false);
     for (ZvDbEntity* e = block.FirstEntity(); e && collected.size() < static_cast<size_t>(maxEnts);
@@ -133,10 +133,10 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvWndGetEntByID(ZVHANDLE hZvWnd, int32_t Id)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return OnEntitiesOf(hZvWnd, [&](ZvWindow& w) -> ZVHANDLE {
-            if (!w.block)
+            if (!w.Block())
                 return 0;
             // The identifier is sign-extended, as hosts of 32-bit identifiers pass them.
-            return HandleOf(w.block->FindEntityById(static_cast<uint64_t>(static_cast<int64_t>(Id))));
+            return HandleOf(w.Block()->FindEntityById(static_cast<uint64_t>(static_cast<int64_t>(Id))));
         });
     });
 }
@@ -146,9 +146,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvWndGetEntByIDH(ZVHANDLE hZvWnd, const ZVCHAR*
     return apiGuard(ZVHANDLE{0}, [&] {
         return OnEntitiesOf(hZvWnd, [&](ZvWindow& w) -> ZVHANDLE {
             const uint64_t id = yqHexToId64(apiText(szId));
-            if (!w.block || id == 0)
+            if (!w.Block() || id == 0)
                 return 0;
-            return HandleOf(w.block->FindEntityById(id));
+            return HandleOf(w.Block()->FindEntityById(id));
         });
     });
 }
@@ -157,7 +157,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvWndGetEntByKey(ZVHANDLE hZvWnd, int32_t Key)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         return OnEntitiesOf(hZvWnd, [&](ZvWindow& w) -> ZVHANDLE {
-            return w.block ? HandleOf(w.block->FindEntityByKey(Key)) : 0;
+            return w.Block() ? HandleOf(w.Block()->FindEntityByKey(Key)) : 0;
         });
     });
 }

@@ -85,7 +85,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     apiWndBoolOp<&ZvWindow::SelectEnabled, &ZvWindow::SetSelectEnabled>(CAD_PROP_WND_SELECT),
-    {CAD_PROP_WND_BLOCK, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.block ? w.block->Handle() : 0); }, nullptr},
+    {CAD_PROP_WND_BLOCK, [](ZvWindow& w, int32_t) { apiWndOutHandle(w.Block() ? w.Block()->Handle() : 0); }, nullptr},
     {CAD_PROP_WND_DRW,
      [](ZvWindow& w, int32_t) {
          const ZvDbDrawing* drawing = w.GetDrawing();

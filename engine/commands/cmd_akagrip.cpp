@@ -121,9 +121,9 @@ CCmd_AKAGRIP::CCmd_AKAGRIP(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
 ZvDbLine* CCmd_AKAGRIP::Line() const
 {
     const ZvWindow* drawingWindow = DrawingWindow();
-    if (lineId == 0 || !drawingWindow || !drawingWindow->block)
+    if (lineId == 0 || !drawingWindow || !drawingWindow->Block())
         return nullptr;
-    ZvDbEntity* found = drawingWindow->block->FindEntityById(lineId);
+    ZvDbEntity* found = drawingWindow->Block()->FindEntityById(lineId);
     if (!found || found->IsDeleted() || found->TypeCode() != kEntTypeLine)
         return nullptr;
     return static_cast<ZvDbLine*>(found);
@@ -132,9 +132,9 @@ ZvDbLine* CCmd_AKAGRIP::Line() const
 bool CCmd_AKAGRIP::Start(int32_t param)
 {
     const ZvWindow* drawingWindow = DrawingWindow();
-    if ((param != kLineGripRotate && param != kLineGripExtend) || !drawingWindow || !drawingWindow->block)
+    if ((param != kLineGripRotate && param != kLineGripExtend) || !drawingWindow || !drawingWindow->Block())
         return false;
-    const ZvMenuTargets& targets = drawingWindow->block->Drawing().menuTargets;
+    const ZvMenuTargets& targets = drawingWindow->Block()->Drawing().menuTargets;
     const int32_t recordedGrip = targets.grip;
     if (recordedGrip < kLineMenuGripStart || recordedGrip > kLineMenuGripEnd)
         return false;

@@ -37,8 +37,8 @@ void CCmd_ALIGN::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, boo
 {
     const int32_t alignKind = kind;
     Apply(false, [alignKind, point](ZvDbBlock& block, bool) { block.SelAlign(alignKind, point); });
-    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
-        drawingWindow->block->Unselect();
+    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->Block())
+        drawingWindow->Block()->Unselect();
 }
 
 void CCmd_ALIGN::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)

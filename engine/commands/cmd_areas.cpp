@@ -50,7 +50,7 @@ bool CCmd_HATCH::Start(int32_t /*param*/)
         return false;
     }
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!block)
         return false;
     CGeRect extents;
@@ -84,7 +84,7 @@ CCmd_VPORT::CCmd_VPORT(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
 bool CCmd_VPORT::Start(int32_t /*param*/)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!block || !block->IsPaperLayout()) {
         window->AskMessageBox(yqLangText(u"VPORT_NOPAPER"), wndState().messageCaption, kMbOk | kMbIconError);
         window->Focus();
@@ -112,7 +112,7 @@ void CCmd_VPORT::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, boo
 void CCmd_VPORT::AddViewport(const CGePoint& corner)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const layout = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const layout = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!layout)
         return;
     ZvDbDrawing& drawing = layout->Drawing();
@@ -176,7 +176,7 @@ bool CCmd_CLRECT::Start(int32_t param)
     window->SetPrompt(nullptr);
     window->SetPrompt(GetCaption());
     savedEdit = drawingWindow->clipEditMode;
-    if (drawingWindow->block && !drawingWindow->clipEditMode)
+    if (drawingWindow->Block() && !drawingWindow->clipEditMode)
         drawingWindow->SetClipRectsEdit(true);
     answer = 0;
     if (param != kClipRectsNoDialog) {
@@ -185,9 +185,9 @@ bool CCmd_CLRECT::Start(int32_t param)
         savedEdit = record.editMode;
         window->Focus();
     }
-    if (answer == kCmdClipRectsAddOnScreen && drawingWindow->block && drawingWindow->block->IsModelSpace()) {
+    if (answer == kCmdClipRectsAddOnScreen && drawingWindow->Block() && drawingWindow->Block()->IsModelSpace()) {
         if (!Rect()) {
-            ZvDbClipRect* const made = annNewClipRect(*drawingWindow->block);
+            ZvDbClipRect* const made = annNewClipRect(*drawingWindow->Block());
             if (!made || !BeginPreview(made))
                 return false;
         }
@@ -258,7 +258,7 @@ CCmd_MARKADD::CCmd_MARKADD(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
 bool CCmd_MARKADD::Start(int32_t /*param*/)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     target = 0;
     if (!block || !block->Drawing().markersShown || !block->Drawing().markersAdd)
         return false;

@@ -43,7 +43,7 @@ bool CCmd_BARCODE::Start(int32_t param)
 {
     ZvWindow* drawingWindow = DrawingWindow();
     ZvDbDrawing* drawing = drawingWindow ? drawingWindow->GetDrawing() : nullptr;
-    if (!drawing || !drawingWindow->block)
+    if (!drawing || !drawingWindow->Block())
         return false;
     if (const int32_t code = cmdBarcodeCodeOfParam(param); code >= 0)
         drawing->SetBarcodeType(code);
@@ -54,15 +54,15 @@ bool CCmd_BARCODE::Start(int32_t param)
                                   u")";
     window->SetPrompt(prompt.c_str());
     // A restart from the menu keeps the block held since the first start.
-    if (HeldBlock() != drawingWindow->block)
-        HoldQuiet(*drawingWindow->block);
+    if (HeldBlock() != drawingWindow->Block())
+        HoldQuiet(*drawingWindow->Block());
     return true;
 }
 
 bool CCmd_BARCODE::AddBarcode(const CGePoint& point)
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    ZvDbBlock* block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* block = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!block)
         return false;
     const int32_t type = CurrentType();

@@ -47,7 +47,7 @@ bool CCmd_BLOCK::Start(int32_t /*param*/)
     }
     ZvWindow* const drawingWindow = DrawingWindow();
     CGeRect box;
-    if (drawingWindow && drawingWindow->block && drawingWindow->block->CalcSelExtents(box))
+    if (drawingWindow && drawingWindow->Block() && drawingWindow->Block()->CalcSelExtents(box))
         params.basePoint = {(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0};
     return DialogStep();
 }
@@ -55,7 +55,7 @@ bool CCmd_BLOCK::Start(int32_t /*param*/)
 bool CCmd_BLOCK::DialogStep()
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     intptr_t answer = 0;
     if (block) {
         params.existing = nullptr;
@@ -97,8 +97,8 @@ void CCmd_BLOCK::OnMouseMove(WndCanvas&, const CGePoint& point, const WndPixel&,
 void CCmd_BLOCK::Finish()
 {
     FinishRun();
-    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
-        drawingWindow->block->Unselect();
+    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->Block())
+        drawingWindow->Block()->Unselect();
 }
 
 CCmdPlaceRef::CCmdPlaceRef(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
@@ -265,10 +265,10 @@ void CCmdPlaceRef::Finish()
 bool CCmd_BLOCKS::Start(int32_t /*param*/)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
     outcome = kPlaceNothing;
-    ZvDbDrawing& drawing = drawingWindow->block->Drawing();
+    ZvDbDrawing& drawing = drawingWindow->Block()->Drawing();
     CmdBlocksRecord record{&drawing};
     intptr_t answer = 0;
     {
@@ -280,7 +280,7 @@ bool CCmd_BLOCKS::Start(int32_t /*param*/)
             window->AskMessageBox(yqLangText(u"EDITBLOCK_NOCMD"), wndState().messageCaption, kMbOk | kMbIconError);
             return false;
         }
-        ZvDbBlockRef* const reference = MakeReference(*drawingWindow->block);
+        ZvDbBlockRef* const reference = MakeReference(*drawingWindow->Block());
         if (!reference)
             return false;
         outcome = kPlaceRemove;
@@ -297,7 +297,7 @@ bool CCmd_BLOCKS::Start(int32_t /*param*/)
         return false;
     }
     if (drawingWindow->IsBlockShown()) {
-        drawing.UpdateBlockRefs(drawingWindow->block);
+        drawing.UpdateBlockRefs(drawingWindow->Block());
         drawingWindow->SetBlock(drawing.Blocks().FirstBlock(), true);
         drawingWindow->ZoomExtents();
         drawingWindow->ClearZoomHistory();
@@ -330,14 +330,14 @@ bool CCmd_INSERT::Start(int32_t param)
     else if (param == kInsertRepeat)
         mode = 1;
     ZvWindow* const drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
     if (drawingWindow->IsBlockShown()) {
         window->AskMessageBox(yqLangText(u"EDITBLOCK_NOCMD"), wndState().messageCaption, kMbOk | kMbIconError);
         return false;
     }
     outcome = kPlaceNothing;
-    ZvDbDrawing& drawing = drawingWindow->block->Drawing();
+    ZvDbDrawing& drawing = drawingWindow->Block()->Drawing();
     CmdInsertChoices& choices = cmdInsertChoices();
     ZvDbBlock* const remembered = CmdBlockByHandle(choices.block);
     if (mode == 1 && remembered && &remembered->Drawing() == &drawing) {
@@ -352,7 +352,7 @@ bool CCmd_INSERT::Start(int32_t param)
         window->AskMessageBox(yqLangText(u"BLK_NOBLOCKS"), wndState().messageCaption, kMbOk | kMbIconError);
         return false;
     }
-    ZvDbBlockRef* const reference = MakeReference(*drawingWindow->block);
+    ZvDbBlockRef* const reference = MakeReference(*drawingWindow->Block());
     if (!reference)
         return false;
     outcome = kPlaceRemove;

@@ -110,8 +110,8 @@ bool CCmd_COPY::Start(int32_t param)
             return false;
         if (param >= 1 && param <= kCopyModeCount)
             mode = param;
-        if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
-            drawingWindow->block->CalcSelExtents(frame);
+        if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->Block())
+            drawingWindow->Block()->CalcSelExtents(frame);
         array.objectPoint = {(frame.left + frame.right) / 2.0, (frame.bottom + frame.top) / 2.0};
         const auto index = static_cast<size_t>(mode - 1);
         const std::u16string prompt =

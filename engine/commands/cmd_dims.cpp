@@ -39,7 +39,7 @@ CCmdDimFrame::CCmdDimFrame(CBaseWnd& ownerWindow, const WndCmdEntry& entry)
 ZvDbBlock* CCmdDimFrame::ShownBlock() const
 {
     const ZvWindow* const drawingWindow = DrawingWindow();
-    return drawingWindow ? drawingWindow->block : nullptr;
+    return drawingWindow ? drawingWindow->Block() : nullptr;
 }
 
 ZvDbEntity* CCmdDimFrame::Begin(ZvDbEntity* made)

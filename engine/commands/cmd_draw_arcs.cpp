@@ -46,8 +46,8 @@ bool CCmd_ARC::Start(int32_t param)
     window->AcceptNextClick();
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
-        if (drawingWindow && drawingWindow->block)
-            BeginPreview(entNewArc(*drawingWindow->block));
+        if (drawingWindow && drawingWindow->Block())
+            BeginPreview(entNewArc(*drawingWindow->Block()));
     }
     step = ArcFirstStep(mode);
     ShowModePrompt(kArcModeKeys[KeyIndex(mode)]);
@@ -242,8 +242,8 @@ bool CCmd_ELLIPSE::Start(int32_t param)
         mode = param;
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
-        if (drawingWindow && drawingWindow->block)
-            BeginPreview(entNewEllipse(*drawingWindow->block));
+        if (drawingWindow && drawingWindow->Block())
+            BeginPreview(entNewEllipse(*drawingWindow->Block()));
     }
     step = mode == kEllipseAxis ? 1 : mode == kEllipseCentre ? 11 : 21;
     ShowModePrompt(kEllipseModeKeys[KeyIndex(mode)]);

@@ -39,9 +39,9 @@ bool CCmd_POINT::Start(int32_t /*param*/)
 void CCmd_POINT::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    ZvDbBlock& block = *drawingWindow->block;
+    ZvDbBlock& block = *drawingWindow->Block();
     // The factory would report the point itself; it is reported once below, with its undo group.
     block.skipNextReport = true;
     ZvDbPoint* made = entAddPoint(block, point);
@@ -89,8 +89,8 @@ ZvDbLine* CCmd_LINE::Line() const
 void CCmd_LINE::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (drawingWindow && drawingWindow->block)
-        BeginPreview(entNewLine(*drawingWindow->block));
+    if (drawingWindow && drawingWindow->Block())
+        BeginPreview(entNewLine(*drawingWindow->Block()));
 }
 
 bool CCmd_LINE::Start(int32_t param)
@@ -201,8 +201,8 @@ bool CCmd_CIRCLE::Start(int32_t param)
     window->AcceptNextClick();
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
-        if (drawingWindow && drawingWindow->block)
-            BeginPreview(entNewCircle(*drawingWindow->block));
+        if (drawingWindow && drawingWindow->Block())
+            BeginPreview(entNewCircle(*drawingWindow->Block()));
     }
     step = FirstStep();
     ShowModePrompt(kCircleModeKeys[static_cast<size_t>(mode - 1)]);
@@ -218,8 +218,8 @@ void CCmd_CIRCLE::CommitWith(bool taken)
         window->Redraw();
         return;
     }
-    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->block)
-        BeginPreview(entNewCircle(*drawingWindow->block));
+    if (ZvWindow* drawingWindow = DrawingWindow(); drawingWindow && drawingWindow->Block())
+        BeginPreview(entNewCircle(*drawingWindow->Block()));
     step = FirstStep();
     window->Redraw();
 }

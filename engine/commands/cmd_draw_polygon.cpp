@@ -23,11 +23,11 @@ ZvDbPolyline* CCmd_RPOLYGON::Polygon() const
 void CCmd_RPOLYGON::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
     // The polygon's preview takes no needle data.
-    if (ZvDbPolyline* made = entNewPolyline(*drawingWindow->block)) {
-        HoldQuiet(*drawingWindow->block);
+    if (ZvDbPolyline* made = entNewPolyline(*drawingWindow->Block())) {
+        HoldQuiet(*drawingWindow->Block());
         SetPreview(made);
     }
 }

@@ -45,9 +45,9 @@ ZvDbPolyline* CCmdPolylineBase::Building() const
 void CCmdPolylineBase::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    if (auto* made = static_cast<ZvDbPolyline*>(BeginPreview(entNewPolyline(*drawingWindow->block))))
+    if (auto* made = static_cast<ZvDbPolyline*>(BeginPreview(entNewPolyline(*drawingWindow->Block()))))
         ShapeNewPreview(*made);
 }
 
@@ -71,7 +71,7 @@ bool CCmdPolylineBase::StartBuilding(int32_t param)
     hasLast = false;
     closeFlag = false;
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
     if (param != kPlineContinueLast && param != kPlineContinueChosen) {
         continued = 0;
@@ -80,13 +80,13 @@ bool CCmdPolylineBase::StartBuilding(int32_t param)
         step = 1;
         return true;
     }
-    ZvDbPolyline* polyline = ContinuedPolyline(*drawingWindow->block, param);
+    ZvDbPolyline* polyline = ContinuedPolyline(*drawingWindow->Block(), param);
     if (!polyline)
         return false;
     if (ZvDbEntity* pending = Preview(); pending && pending->Block())
         pending->Block()->RemoveEntity(*pending);
     SetPreview(nullptr);
-    HoldQuiet(*drawingWindow->block);
+    HoldQuiet(*drawingWindow->Block());
     continued = polyline->Handle();
     oldVertices = polyline->GetUndoVertices();
     oldValues = polyline->GetUndoValues();
@@ -275,7 +275,7 @@ void CCmd_PLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, boo
     const int32_t count = polyline && hasLast ? polyline->VertexCount() : 0;
     const ZvWindow* drawingWindow = DrawingWindow();
     std::vector<YqMenuItem> items;
-    if (count == 0 && drawingWindow && drawingWindow->block && drawingWindow->block->FindLastOpenPolyline()) {
+    if (count == 0 && drawingWindow && drawingWindow->Block() && drawingWindow->Block()->FindLastOpenPolyline()) {
         items.push_back(wndMenuItem(kPlineMenuContinue, u"PLINE_MENU_CONT"));
         items.push_back(wndMenuSeparator());
     }
@@ -435,7 +435,7 @@ void CCmd_SPLINE::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bo
     const int32_t count = polyline && hasLast ? polyline->VertexCount() : 0;
     const ZvWindow* drawingWindow = DrawingWindow();
     std::vector<YqMenuItem> items;
-    if (count == 0 && drawingWindow && drawingWindow->block && drawingWindow->block->FindLastOpenPolyline())
+    if (count == 0 && drawingWindow && drawingWindow->Block() && drawingWindow->Block()->FindLastOpenPolyline())
         items.push_back(wndMenuItem(kPlineMenuContinue, u"PLINE_MENU_CONT"));
     if (count >= 2) {
         items.push_back(wndMenuItem(kPlineMenuEnter, u"PLINE_MENU_ENTER"));

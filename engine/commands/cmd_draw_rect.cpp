@@ -35,8 +35,8 @@ bool CCmd_RECT::Start(int32_t param)
         mode = param;
     if (!Preview()) {
         ZvWindow* drawingWindow = DrawingWindow();
-        if (drawingWindow && drawingWindow->block)
-            BeginPreview(entNewRect(*drawingWindow->block));
+        if (drawingWindow && drawingWindow->Block())
+            BeginPreview(entNewRect(*drawingWindow->Block()));
     }
     step = 1;
     ShowModePrompt(kRectModeKeys[static_cast<size_t>(mode - 1)]);

@@ -46,12 +46,12 @@ ZvDbSpiral* CCmd_SPIRAL::Spiral() const
 void CCmd_SPIRAL::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    auto* spiral = static_cast<ZvDbSpiral*>(BeginPreview(entNewSpiral(*drawingWindow->block)));
+    auto* spiral = static_cast<ZvDbSpiral*>(BeginPreview(entNewSpiral(*drawingWindow->Block())));
     if (!spiral)
         return;
-    const ZvDrwSettings& settings = drawingWindow->block->Drawing().settings;
+    const ZvDrwSettings& settings = drawingWindow->Block()->Drawing().settings;
     if (settings.spiralRadius > 0.0)
         spiral->SetRadius(settings.spiralRadius);
     spiral->SetTurns(settings.spiralTurns);
@@ -156,9 +156,9 @@ void CCmd_SPIRAL::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const Wn
 void CCmd_SPIRAL::AskParameters(const WndPixel& pixel)
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    ZvDrwSettings& settings = drawingWindow->block->Drawing().settings;
+    ZvDrwSettings& settings = drawingWindow->Block()->Drawing().settings;
     const WndPixel screen = wndPlatform().ClientToScreen(window->view, pixel.x, pixel.y);
     CmdSpiralParams params{settings.spiralRadius, settings.pickSpiralRadius, settings.spiralTurns,
                            settings.spiralClockwise, settings.spiralClosed, screen.x, screen.y};
@@ -214,8 +214,8 @@ ZvDbArrow* CCmd_ARROW::Arrow() const
 void CCmd_ARROW::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (drawingWindow && drawingWindow->block)
-        BeginPreview(entNewArrow(*drawingWindow->block));
+    if (drawingWindow && drawingWindow->Block())
+        BeginPreview(entNewArrow(*drawingWindow->Block()));
 }
 
 bool CCmd_ARROW::Start(int32_t /*param*/)
@@ -301,9 +301,9 @@ void CCmd_FACE::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
 void CCmd_FACE::Create()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    ZvDbBlock& block = *drawingWindow->block;
+    ZvDbBlock& block = *drawingWindow->Block();
     ZvDbFace* face = entNewFace(block);
     if (!face)
         return;

@@ -35,9 +35,9 @@ ZvDbXline* CCmd_XLINE::Xline() const
 void CCmd_XLINE::NextPreview()
 {
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    if (auto* made = static_cast<ZvDbXline*>(BeginPreview(entNewXline(*drawingWindow->block)))) {
+    if (auto* made = static_cast<ZvDbXline*>(BeginPreview(entNewXline(*drawingWindow->Block())))) {
         made->ray = ray ? 1 : 0;
         made->base = base;
         made->angle = angle;

@@ -81,7 +81,7 @@ void CCmdCutFrame::Begin(const char16_t* startKey, bool clearSelection)
     window->SetPrompt(startKey);
     HideCrossCursor();
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const current = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const current = drawingWindow ? drawingWindow->Block() : nullptr;
     block = current ? current->Handle() : 0;
     if (current && clearSelection)
         current->Unselect();

@@ -58,9 +58,9 @@ bool CCmd_IMAGE::Pixels(int32_t& w, int32_t& h) const
 bool CCmd_IMAGE::Start(int32_t /*param*/)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
-    ZvDbDrawing& drawing = drawingWindow->block->Drawing();
+    ZvDbDrawing& drawing = drawingWindow->Block()->Drawing();
     CmdImagesRecord record{&drawing};
     if (wndDialogs().Open(kCmdImagesDialog, *window, record, 0) != kCmdImagesInsert)
         return false;
@@ -95,11 +95,11 @@ void CCmd_IMAGE::AddImage()
     int32_t w = 0;
     int32_t h = 0;
     const auto size = Pixels(w, h) ? cmdImageSize(w, h, params.dpi) : std::nullopt;
-    if (!drawingWindow || !drawingWindow->block || !size) {
+    if (!drawingWindow || !drawingWindow->Block() || !size) {
         EndOnRButtonDown();
         return;
     }
-    ZvDbBlock& block = *drawingWindow->block;
+    ZvDbBlock& block = *drawingWindow->Block();
     block.skipNextReport = true;
     ZvDbImageRef* const made = annAddImageRef(block, params.image, params.position, false, size->width, size->height);
     block.skipNextReport = false;
@@ -208,7 +208,7 @@ bool CCmd_IMGPOS::Start(int32_t /*param*/)
 {
     image = 0;
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!block || block->CountSelectedEntities() != 1)
         return false;
     const ZvEntPtr* node = block->Selection().FirstNode();

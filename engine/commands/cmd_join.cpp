@@ -24,7 +24,7 @@ bool CCmd_JOIN::Start(int32_t /*param*/)
         return false;
     }
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock& block = *drawingWindow->block;
+    ZvDbBlock& block = *drawingWindow->Block();
     CUndoManager& undo = block.Drawing().UndoManager();
     undo.BeginGroup();
     ZvDbPolyline* made = nullptr;

@@ -28,7 +28,7 @@ bool CCmdSelEdit::Start(int32_t /*param*/)
     if (!Ask())
         return false;
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const block = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const block = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!block)
         return false;
     CUndoManager& undo = block->Drawing().UndoManager();
@@ -80,8 +80,8 @@ bool CCmd_BASEPOINT::Start(int32_t /*param*/)
 void CCmd_BASEPOINT::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    if (drawingWindow && drawingWindow->block)
-        drawingWindow->block->ChangeBasePoint(point);
+    if (drawingWindow && drawingWindow->Block())
+        drawingWindow->Block()->ChangeBasePoint(point);
     window->Redraw();
     EndOnRButtonDown();
 }

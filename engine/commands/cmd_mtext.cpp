@@ -24,9 +24,9 @@ bool CCmd_MTEXT::Start(int32_t)
 {
     done = false;
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
-    if (!Preview() && !BeginPreview(drawingWindow->block->NewEntity(kEntTypeMText, true)))
+    if (!Preview() && !BeginPreview(drawingWindow->Block()->NewEntity(kEntTypeMText, true)))
         return false;
     step = 1;
     window->SetPrompt(GetCaption());

@@ -273,7 +273,7 @@ bool CCmd_ORDER::Start(int32_t param)
     firstObject = 0;
     step = 1;
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const current = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const current = drawingWindow ? drawingWindow->Block() : nullptr;
     block = current ? current->Handle() : 0;
     if (current && (mode == kOrderFront || mode == kOrderBack) && current->CountSelectedEntities() > 0) {
         // Moves made by picks before a restart from the menu stay one step of their own.

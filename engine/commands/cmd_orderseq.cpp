@@ -60,7 +60,7 @@ ZvDbEntity* CCmd_ORDER_SEQ::LastEntity() const
 bool CCmd_ORDER_SEQ::Start(int32_t)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    ZvDbBlock* const current = drawingWindow ? drawingWindow->block : nullptr;
+    ZvDbBlock* const current = drawingWindow ? drawingWindow->Block() : nullptr;
     if (!current)
         return false;
     current->Unselect();

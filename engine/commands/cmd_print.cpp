@@ -57,9 +57,9 @@ private:
         if (!printer)
             return;
         std::u16string caption;
-        if (drawing.block && drawing.block->Page())
-            caption = drawing.block->Page()->Caption();
-        const std::u16string file = drawing.block ? drawing.block->Drawing().FileName() : std::u16string();
+        if (drawing.Block() && drawing.Block()->Page())
+            caption = drawing.Block()->Page()->Caption();
+        const std::u16string file = drawing.Block() ? drawing.Block()->Drawing().FileName() : std::u16string();
         setup.docName = file.empty() ? caption : yqFileName(file, true) + u" - " + caption;
         drawing.PrintPage(*printer, params);
     }

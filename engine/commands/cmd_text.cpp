@@ -26,9 +26,9 @@ bool CCmdTextFrame::MakePreview(uint16_t typeCode)
     if (Preview())
         return true;
     ZvWindow* drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return false;
-    if (!BeginPreview(drawingWindow->block->NewEntity(typeCode, true)))
+    if (!BeginPreview(drawingWindow->Block()->NewEntity(typeCode, true)))
         return false;
     if (rememberedText)
         ApplyRemembered();

@@ -75,9 +75,9 @@ bool CCmdTransform::StartRun()
 void CCmdTransform::Apply(bool copy, const std::function<void(ZvDbBlock&, bool)>& edit, bool refresh)
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    if (!drawingWindow || !drawingWindow->block)
+    if (!drawingWindow || !drawingWindow->Block())
         return;
-    ZvDbBlock& block = *drawingWindow->block;
+    ZvDbBlock& block = *drawingWindow->Block();
     CUndoManager& undo = block.Drawing().UndoManager();
     undo.BeginGroup();
     edit(block, copy);

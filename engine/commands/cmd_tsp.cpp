@@ -42,7 +42,7 @@ ZvDbLayer* CCmd_TSP2::SourceLayer() const
 ZvDbBlock* CCmd_TSP2::Shown() const
 {
     ZvWindow* const drawingWindow = DrawingWindow();
-    return drawingWindow ? drawingWindow->block : nullptr;
+    return drawingWindow ? drawingWindow->Block() : nullptr;
 }
 
 CGeRect CCmd_TSP2::PickBox(const CGePoint& point) const
@@ -207,7 +207,7 @@ void CCmd_TSP2::Finish()
             real->SortTSPInRects(patternBlock.get(), SourceLayer(), rects, nullptr);
             undo.EndGroup();
             drawingWindow->UpdateFromBlock(real);
-        } else if (drawingWindow && drawingWindow->block == patternBlock.get()) {
+        } else if (drawingWindow && drawingWindow->Block() == patternBlock.get()) {
             drawingWindow->SetBlock(nullptr, false);
         }
         patternBlock.reset();

@@ -34,7 +34,7 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
 {
     auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
     ZvDbDrawing* drawing = drawingWindow ? drawingWindow->GetDrawing() : nullptr;
-    if (!drawing || !drawingWindow->block)
+    if (!drawing || !drawingWindow->Block())
         return false;
     TspDlgData data;
     for (ZvDbTableRecord* r = drawing->Layers().FirstRecord(); r; r = static_cast<ZvDbTableRecord*>(r->Next()))
@@ -44,7 +44,7 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
                      [](const ZvDbLayer* a, const ZvDbLayer* b) { return dbRecordSortsBefore(*a, *b); });
     for (const ZvDbLayer* l : data.layers) {
         int32_t count = 0;
-        for (const ZvDbEntity* e = drawingWindow->block->FirstEntity(); e; e = e->NextEntity())
+        for (const ZvDbEntity* e = drawingWindow->Block()->FirstEntity(); e; e = e->NextEntity())
             count += !e->IsDeleted() && e->Layer() == l ? 1 : 0;
         data.counts.push_back(count);
     }

@@ -44,7 +44,7 @@ bool blockTerrainInExtents(const ZvWindow& window)
 void blockRefreshPropWindow(ZvWindow& window)
 {
     if (const auto refresh = wndHooks().refreshPropWindow)
-        refresh(window, window.block != nullptr);
+        refresh(window, window.Block() != nullptr);
 }
 
 void blockFireWndView(ZvWindow& window)
@@ -75,7 +75,7 @@ void blockUpdateXrefTimer(ZvWindow& window)
         return;
     WndPlatform& platform = wndPlatform();
     const WndBlockState& state = wndState().block;
-    if (window.block && state.xrefCheck)
+    if (window.Block() && state.xrefCheck)
         platform.StartTimer(window.view, kWndTimerXrefs, state.xrefCheckPeriodMs);
     else
         platform.StopTimer(window.view, kWndTimerXrefs);
@@ -122,6 +122,8 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
         clipEditMode = false;
     if (clipEditMode || emulatorMode)
         return false;
+    if (!newBlock || newBlock->IsLayout())
+        prevBlock = nullptr;
     if (newBlock == block) {
         if (newBlock)
             UpdateFromBlock(newBlock);
@@ -154,6 +156,17 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
     }
     blockUpdateXrefTimer(*this);
     return true;
+}
+
+ZvWindow::KeptBlockView ZvWindow::KeepBlockView() const
+{
+    return {block, block ? block->view : CGeRect{}};
+}
+
+void ZvWindow::PutBlockView(const KeptBlockView& kept)
+{
+    if (kept.block && block == kept.block)
+        block->view = kept.view;
 }
 
 void ZvWindow::UpdateFromBlock(ZvDbBlock* from)

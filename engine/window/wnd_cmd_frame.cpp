@@ -231,7 +231,7 @@ void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32
 bool CBaseCmd::HasSelection()
 {
     const ZvWindow* drawingWindow = DrawingWindow();
-    if (drawingWindow && drawingWindow->block && drawingWindow->block->CountSelectedEntities() > 0)
+    if (drawingWindow && drawingWindow->Block() && drawingWindow->Block()->CountSelectedEntities() > 0)
         return true;
     ShowMessage(u"NOSELENTS", kMbOk | kMbIconError);
     return false;

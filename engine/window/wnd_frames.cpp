@@ -35,9 +35,9 @@ void FramesPaintRuler(CBaseWnd& window, bool vertical)
 void FramesFillWindow(ZvEventPayload& p, const ZvWindow& window)
 {
     p.window = window.Handle();
-    if (window.block) {
-        p.block = window.block->Handle();
-        p.drawing = window.block->Drawing().Handle();
+    if (window.Block()) {
+        p.block = window.Block()->Handle();
+        p.drawing = window.Block()->Drawing().Handle();
     }
 }
 

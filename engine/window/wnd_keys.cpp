@@ -36,9 +36,9 @@ int32_t KeyFireEvent(ZvWindow& window, uint32_t key, uint32_t keyFlags, bool shi
         return 0;
     ZvEventPayload& p = firing.Payload();
     p.window = window.Handle();
-    if (window.block) {
-        p.block = window.block->Handle();
-        p.drawing = window.block->Drawing().Handle();
+    if (window.Block()) {
+        p.block = window.Block()->Handle();
+        p.drawing = window.Block()->Drawing().Handle();
     }
     p.ints = {static_cast<int32_t>(key), static_cast<int32_t>(keyFlags), shift ? 1 : 0, ctrl ? 1 : 0,
               window.MousePos().x, window.MousePos().y};

@@ -366,10 +366,10 @@ void ZvLayerWnd::Drop(int32_t newKey)
     layers.BuildSortedIndex();
     // The window may have been closed from inside the notifications above.
     ZvWindow* owner = window;
-    if (owner && owner->block) {
+    if (owner && owner->Block()) {
         const auto makeView = wndHooks().progressView;
         ProgressBox progress(makeView ? makeView() : nullptr);
-        owner->block->SortEntities(&progress, true);
+        owner->Block()->SortEntities(&progress, true);
     }
     if (owner) {
         owner->Redraw();

@@ -16,9 +16,9 @@
 
 ZvDbEntity* wndMenuEntity(const ZvWindow& window, uint64_t entityId, uint16_t typeCode)
 {
-    if (!window.block || entityId == 0)
+    if (!window.Block() || entityId == 0)
         return nullptr;
-    ZvDbEntity* entity = window.block->FindEntityById(entityId);
+    ZvDbEntity* entity = window.Block()->FindEntityById(entityId);
     if (!entity || entity->IsDeleted() || entity->TypeCode() != typeCode)
         return nullptr;
     return entity;
@@ -26,12 +26,12 @@ ZvDbEntity* wndMenuEntity(const ZvWindow& window, uint64_t entityId, uint16_t ty
 
 void wndMenuRefresh(ZvWindow& window, bool grips)
 {
-    if (grips && window.block) {
-        ZvDbSelection& selection = window.block->Selection();
+    if (grips && window.Block()) {
+        ZvDbSelection& selection = window.Block()->Selection();
         selection.UpdateGrips(selection.WholeMode());
     }
     if (const auto refresh = wndHooks().refreshPropWindow)
-        refresh(window, window.block != nullptr);
+        refresh(window, window.Block() != nullptr);
     window.Redraw();
 }
 
@@ -72,7 +72,7 @@ bool WndMenuOtherRow(ZvWindow& window, int32_t id)
     case kWndMiEditBlock: {
         ZvDbDrawing* drawing = window.GetDrawing();
         ZvDbBlock* chosen = drawing ? drawing->Blocks().CurrentBlock() : nullptr;
-        if (chosen && chosen->IsOrdinary() && chosen != window.block)
+        if (chosen && chosen->IsOrdinary() && chosen != window.Block())
             window.EditBlockInPlace(chosen);
         window.Focus();
         return true;

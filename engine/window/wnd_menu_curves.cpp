@@ -128,8 +128,8 @@ bool wndMenuCurveRow(ZvWindow& window, int32_t id)
     const int32_t grip = targets.grip;
     if (id == kWndMiExtend || id == kWndMiRotate) {
         // The grip assistant works on the clicked entity, whatever its kind.
-        if (window.block && targets.entity != 0) {
-            const ZvDbEntity* clicked = window.block->FindEntityById(targets.entity);
+        if (window.Block() && targets.entity != 0) {
+            const ZvDbEntity* clicked = window.Block()->FindEntityById(targets.entity);
             if (clicked && !clicked->IsDeleted())
                 window.ExeCommand(CAD_CMD_AKAGRIP, id);
         }

@@ -22,9 +22,9 @@ int32_t MouseFire(const ZvWindow& window, int32_t eventId, const CGePoint& point
         return 0;
     ZvEventPayload& p = firing.Payload();
     p.window = window.Handle();
-    if (window.block) {
-        p.block = window.block->Handle();
-        p.drawing = window.block->Drawing().Handle();
+    if (window.Block()) {
+        p.block = window.Block()->Handle();
+        p.drawing = window.Block()->Drawing().Handle();
     }
     p.reals[0] = point.x;
     p.reals[1] = point.y;

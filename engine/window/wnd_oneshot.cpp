@@ -34,9 +34,9 @@ bool OneShotDialog(ZvWindow& window, std::u16string_view name, Record& record)
 bool OneShotDrawingDialog(ZvWindow& window, std::u16string_view name, bool needsDrawing, int32_t propId = 0,
                           ZvDbViewport* viewport = nullptr)
 {
-    if (needsDrawing && !window.block)
+    if (needsDrawing && !window.Block())
         return false;
-    WndOneShotDialogRecord record{window.GetDrawing(), window.block, viewport, propId, nullptr};
+    WndOneShotDialogRecord record{window.GetDrawing(), window.Block(), viewport, propId, nullptr};
     const bool confirmed = OneShotDialog(window, name, record);
     if (confirmed)
         window.Redraw();
@@ -101,9 +101,9 @@ bool LayersDialog(ZvWindow& window, int32_t /*param*/)
 
 bool MarkerDialog(ZvWindow& window, int32_t /*param*/)
 {
-    if (!window.block || !window.curMarker)
+    if (!window.Block() || !window.curMarker)
         return false;
-    WndOneShotDialogRecord record{window.GetDrawing(), window.block, nullptr, 0, window.curMarker};
+    WndOneShotDialogRecord record{window.GetDrawing(), window.Block(), nullptr, 0, window.curMarker};
     const bool confirmed = OneShotDialog(window, kWndMarkerDialog, record);
     window.Redraw();
     window.Focus();
@@ -128,10 +128,10 @@ bool GerberDialog(ZvWindow& window, int32_t /*param*/)
 bool UndoStep(ZvWindow& window, bool redo)
 {
     window.Cancel(false);
-    if (!window.block)
+    if (!window.Block())
         return false;
-    CUndoManager& undo = window.block->Drawing().UndoManager();
-    if (!(redo ? undo.Redo(*window.block) : undo.Undo(*window.block))) {
+    CUndoManager& undo = window.Block()->Drawing().UndoManager();
+    if (!(redo ? undo.Redo(*window.Block()) : undo.Undo(*window.Block()))) {
         window.ShowMessage(kMbOk | kMbIconWarning, yqLangText(redo ? u"REDO_EMPTY" : u"UNDO_EMPTY"));
         window.Focus();
         return false;

@@ -39,7 +39,7 @@ struct OverlayPage {
 OverlayPage OverlayPageOf(const ZvWindow& window)
 {
     OverlayPage shown;
-    shown.page = window.block ? window.block->Page() : nullptr;
+    shown.page = window.Block() ? window.Block()->Page() : nullptr;
     shown.paperShown = shown.page && shown.page->PaperSpace();
     shown.viewArea = shown.paperShown && shown.page->Paper().unlimited;
     return shown;

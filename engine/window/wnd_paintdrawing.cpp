@@ -108,9 +108,9 @@ int32_t PaintFireEvent(ZvWindow& window, WndCanvas& canvas, int32_t mode)
     if (firing.Active()) {
         ZvEventPayload& p = firing.Payload();
         p.window = window.Handle();
-        if (window.block) {
-            p.block = window.block->Handle();
-            p.drawing = window.block->Drawing().Handle();
+        if (window.Block()) {
+            p.block = window.Block()->Handle();
+            p.drawing = window.Block()->Drawing().Handle();
         }
         p.deviceContext = PaintDcHandle(canvas);
         p.mode = mode;
@@ -141,10 +141,10 @@ bool PaintPaperLayer(ZvWindow& window, WndCanvas& canvas)
 
 void PaintCaptions(ZvWindow& window, WndCanvas& canvas)
 {
-    if (!window.block)
+    if (!window.Block())
         return;
     const WndPaintLayers& layers = wndHooks().paint;
-    if (layers.hasNeedlePlan && layers.hasNeedlePlan(window.block->Drawing()) && layers.captionBox) {
+    if (layers.hasNeedlePlan && layers.hasNeedlePlan(window.Block()->Drawing()) && layers.captionBox) {
         const WndPixel at{static_cast<int32_t>(window.View().viewWidth / 2) - kPaintNeedleCaptionLeft,
                           kPaintNeedleCaptionTop};
         layers.captionBox(window, canvas, kWndNeedlePlanCaption, at);

@@ -9,8 +9,7 @@
 
 WndOffscreenScope::WndOffscreenScope(ZvWindow& lent)
     : window(lent), view(lent.View()), offscreen(lent.offscreen), printing(lent.printing),
-      highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.block),
-      blockView(lent.block ? lent.block->view : CGeRect{})
+      highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.KeepBlockView())
 {
     window.offscreen = true;
 }
@@ -19,8 +18,7 @@ WndOffscreenScope::~WndOffscreenScope()
 {
     window.FreeBlendSurface();
     window.PutView(view);
-    if (block && window.block == block)
-        block->view = blockView;
+    window.PutBlockView(block);
     window.highlightSel = highlight;
     window.printing = printing;
     window.rasterMode = rasterMode;
@@ -140,10 +138,8 @@ uint32_t ZvWindow::RasterizeMem(int32_t height, int32_t width, std::vector<uint8
 
 uint32_t ZvWindow::RenderBmpMem(int32_t width, int32_t height, std::vector<uint8_t>& out, int32_t resizeMode)
 {
-    const CGeRect stored = block ? block->view : CGeRect{};
-    ZvDbBlock* const shown = block;
+    const KeptBlockView kept = KeepBlockView();
     const uint32_t size = RasterizeMem(height, width, out, resizeMode);
-    if (shown && block == shown)
-        shown->view = stored;
+    PutBlockView(kept);
     return size;
 }

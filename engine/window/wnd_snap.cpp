@@ -39,9 +39,9 @@ bool SnapByHost(ZvWindow& window, const CGePoint& point, double half, bool click
         return false;
     ZvEventPayload& p = firing.Payload();
     p.window = window.Handle();
-    if (window.block) {
-        p.block = window.block->Handle();
-        p.drawing = window.block->Drawing().Handle();
+    if (window.Block()) {
+        p.block = window.Block()->Handle();
+        p.drawing = window.Block()->Drawing().Handle();
     }
     p.reals[0] = point.x;
     p.reals[1] = point.y;

@@ -81,9 +81,9 @@ int32_t CursorFireEvent(ZvWindow& window, WndCanvas& canvas, const CGePoint& poi
         return 0;
     ZvEventPayload& p = firing.Payload();
     p.window = window.Handle();
-    if (window.block) {
-        p.block = window.block->Handle();
-        p.drawing = window.block->Drawing().Handle();
+    if (window.Block()) {
+        p.block = window.Block()->Handle();
+        p.drawing = window.Block()->Drawing().Handle();
     }
     p.deviceContext = static_cast<ApiHandle>(reinterpret_cast<uintptr_t>(canvas.NativeDc()));
     p.reals[0] = point.x;

@@ -280,7 +280,19 @@ public:
     bool ParseInputPoint(std::u16string_view text, CGePoint& out, bool numberNotAllowed, bool angleMode) const;
 
     // The current block, layouts and extents.
+    // The block shown; null for none.
+    ZvDbBlock* Block() const { return block; }
+    // The block shown and the view stored in it, kept by a paint that lends the window's view, and
+    // stored in that block again when put back while the block is still shown.
+    struct KeptBlockView {
+        ZvDbBlock* block = nullptr;
+        CGeRect view;
+    };
+    KeptBlockView KeepBlockView() const;
+    void PutBlockView(const KeptBlockView& kept);
     // Null shows no block. Refused (false) in clip-rectangle edit mode and in emulator mode.
+    // Showing model space, a layout or no block ends in-place editing: the block to go back to is
+    // forgotten.
     bool SetBlock(ZvDbBlock* newBlock, bool rebuildTabs);
     // Takes colours, drawing aids, limits and print parameters from the block (the current one
     // when null).
@@ -290,6 +302,12 @@ public:
     ZvDbDrawing* GetDrawing() const;
     // True while an ordinary block is shown.
     bool IsBlockShown() const;
+    // In-place editing: the block shown before the first block edited (null while none is edited)
+    // and the edited block's base point when its editing began.
+    ZvDbBlock* PrevBlock() const { return prevBlock; }
+    const CGePoint& EditBase() const { return editBase; }
+    // Whether the block is shown, or is the one in-place editing goes back to.
+    bool HoldsBlock(const ZvDbBlock& held) const { return block == &held || prevBlock == &held; }
     bool EditBlockInPlace(ZvDbBlock* edited);
     bool EditShapeInPlace(ZvDbShape* shape);
     bool CloseBlockEditor();
@@ -547,11 +565,17 @@ public:
     // 10: the font the host paint interface selected (only while painting) and the own font.
     CYqFont* paintFont = nullptr;
     CYqFont ownFont{0};
+
+private:
     // 11: the current block, the block shown before in-place editing and the edited block's base
     // point when editing began.
     ZvDbBlock* block = nullptr;
     ZvDbBlock* prevBlock = nullptr;
     CGePoint editBase;
+    // Tests arrange here what no operation lets through.
+    friend struct ZvWindowTestAccess;
+
+public:
     // 12: the property-window link.
     ZvPropWnd* propWnd = nullptr;
     // 13: the prepared linetype patterns of the painting in progress and the current marker.
@@ -693,8 +717,7 @@ private:
     bool printing;
     bool highlight;
     int32_t rasterMode;
-    ZvDbBlock* block;
-    CGeRect blockView;
+    ZvWindow::KeptBlockView block;
 };
 
 // A raster of width x height pixels (each rounded half up): false below 2 pixels a side, beyond

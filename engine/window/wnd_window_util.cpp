@@ -60,9 +60,9 @@ void ZvWindow::OnTimer(uintptr_t id)
     std::set<ZvDbDrawing*> updated;
     const std::vector<ZvWindow*> windows = wndState().liveWindows;
     for (ZvWindow* window : windows) {
-        if (!window->block)
+        if (!window->Block())
             continue;
-        ZvDbDrawing& drawing = window->block->Drawing();
+        ZvDbDrawing& drawing = window->Block()->Drawing();
         if (updated.insert(&drawing).second)
             drawing.UpdateXrefs(nullptr);
         window->Redraw();

@@ -187,7 +187,7 @@ TEST_F(ApiWindowPaper, AnOrdinaryBlockIsLeftFirstAskingAboutItsMovedBasePoint)
             answers.ExpectMessageBox(kIdYes);
         }
         EXPECT_EQ(zvWndOnClose(window), 0);
-        EXPECT_EQ(Window().block, model);
+        EXPECT_EQ(Window().Block(), model);
         EXPECT_EQ(answers.Questions().size(), moved ? 1u : 0u);
         EXPECT_EQ(answers.PendingAnswers(), 0u);
         EXPECT_EQ(zvWndOnClose(window), 1);
@@ -229,7 +229,7 @@ TEST_F(ApiWindowPaper, ClipRectangleEditingSwitchesALayoutToModelSpaceFirst)
     ASSERT_NE(layout, nullptr);
     ASSERT_TRUE(Window().SetBlock(layout, false));
     EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 1), 1);
-    EXPECT_EQ(Window().block, model);
+    EXPECT_EQ(Window().Block(), model);
     EXPECT_TRUE(Window().clipEditMode);
     EXPECT_EQ(zvPropGetBool(window, CAD_PROP_WND_CRECTS_EDIT), 1);
     EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 0), 1);

@@ -160,7 +160,7 @@ TEST_F(ApiWindowView, ABadWindowOrBlockHandleIsRefusedWithCodeOneAndNoBox)
     apiState().errorCode = 0;
     EXPECT_EQ(zvWndSetBlock(window, window), 0);
     EXPECT_EQ(apiState().errorCode, CAD_ERR_OBJTYPE);
-    EXPECT_EQ(Window().block, model) << "the window is unchanged";
+    EXPECT_EQ(Window().Block(), model) << "the window is unchanged";
 
     for (const ZVHANDLE bad : {ZVHANDLE{0}, drawing}) {
         apiState().errorCode = 0;

@@ -89,7 +89,7 @@ Result WithFrame(ZVHANDLE hFrame, Result failure, Body&& body)
 ZvWindow* ShownWindow(const CCadFrame& frame)
 {
     ZvWindow* window = apiFindWindow(frame.DrawingWindow());
-    return window && window->block ? window : nullptr;
+    return window && window->Block() ? window : nullptr;
 }
 
 // The shown block's polylines inside the rectangle turned by the angle about its centre, turned
@@ -100,7 +100,7 @@ int32_t CopyArea(CCadFrame& frame, const CGeRect& rect, double angle, bool unrot
     if (!window)
         return 0;
     CPlineSet plines;
-    if (window->block->GetPlines(plines, &rect, angle) == 0)
+    if (window->Block()->GetPlines(plines, &rect, angle) == 0)
         return 0;
     if (!unrotate && angle != 0.0)
         gePlineListRotate(plines, {(rect.left + rect.right) / 2.0, (rect.bottom + rect.top) / 2.0}, angle);
@@ -287,7 +287,7 @@ extern "C" ZVAPI int32_t ZVCALL zv2_ExpStart(ZVHANDLE hFrame, int32_t Mode)
                 return 0;
             }
             const ZvWindow* window = ShownWindow(frame);
-            return frame.Export().Start(window ? window->block : nullptr);
+            return frame.Export().Start(window ? window->Block() : nullptr);
         });
     });
 }
@@ -347,8 +347,9 @@ extern "C" ZVAPI int32_t ZVCALL zv2_CbCopy2(ZVHANDLE hFrame, int32_t idClipRect,
     return apiGuard(0, [&] {
         return WithFrame(hFrame, 0, [&](CCadFrame& frame) {
             const ZvWindow* window = ShownWindow(frame);
-            const ZvDbClipRect* clip =
-                window && idClipRect >= 0 ? annFindClipRect(*window->block, static_cast<uint32_t>(idClipRect)) : nullptr;
+            const ZvDbClipRect* clip = window && idClipRect >= 0
+                                           ? annFindClipRect(*window->Block(), static_cast<uint32_t>(idClipRect))
+                                           : nullptr;
             if (!clip)
                 return 0;
             return CopyArea(frame, clip->Box(), clip->Angle(), bUnrotate != 0);

@@ -548,10 +548,11 @@ TEST_F(CmdPlace, BlocksManagerInsertsEditsAndLeavesTheEditor)
     // Edit, then Close leaves the editor for model space.
     manager.steps.push_back([](CmdBlocksRecord&) { return kIdOk; });
     EXPECT_TRUE(Run(CAD_CMD_BLOCKS, 0));
-    EXPECT_EQ(window->block, block);
+    EXPECT_EQ(window->Block(), block);
     manager.steps.push_back([](CmdBlocksRecord&) { return 2; });
     EXPECT_TRUE(Run(CAD_CMD_BLOCKS, 0));
-    EXPECT_EQ(window->block, model);
+    EXPECT_EQ(window->Block(), model);
+    EXPECT_EQ(window->PrevBlock(), nullptr) << "the editor is left, so nothing is kept to go back to";
     ExpectNoBlockQuiet();
 }
 

@@ -189,7 +189,7 @@ TEST_F(Tsp2Command, APatternLayerOfRectanglesOnlyWithTwoTo499OfThem)
             EXPECT_TRUE(answers.Questions().empty());
             EXPECT_EQ(Command().rects.size(), 499u);
         }
-        EXPECT_EQ(window->block, model);
+        EXPECT_EQ(window->Block(), model);
         for (ZvDbEntity* e : made)
             model->RemoveEntity(*e);
     }
@@ -210,15 +210,15 @@ TEST_F(Tsp2Command, TheOrderMadeInThePatternCopyIsRepeatedInEveryRectangle)
     ZvDbBlock* userBlock = drw.Blocks().AddBlock(u"_tspblock_");
     entAddLine(*userBlock, {0, 0}, {1, 1});
     pump->Then([this] {
-        EXPECT_NE(window->block, model);
-        EXPECT_EQ(window->block, Command().patternBlock.get());
-        EXPECT_EQ(Order(*window->block).size(), 3u);
+        EXPECT_NE(window->Block(), model);
+        EXPECT_EQ(window->Block(), Command().patternBlock.get());
+        EXPECT_EQ(Order(*window->Block()).size(), 3u);
     });
     // From the left item: the copy runs left to right.
     ClickThen({5, 20});
     EscThen();
     window->ExeCommand(CAD_CMD_TSP2, 0);
-    EXPECT_EQ(window->block, model);
+    EXPECT_EQ(window->Block(), model);
     EXPECT_EQ(Command().patternBlock, nullptr);
     EXPECT_EQ(Order(*userBlock).size(), 1u);
     std::vector<ZvDbEntity*> onSource;

@@ -56,8 +56,8 @@ TEST_F(WndBlockEdit, AMovedBasePointIsAskedAboutAndNoKeepsTheReferencesInPlace)
         const CGePoint base = part->BasePoint();
         ASSERT_TRUE(wnd->EditBlockInPlace(part)) << c.what;
         EXPECT_TRUE(wnd->IsBlockShown());
-        EXPECT_EQ(wnd->prevBlock, model);
-        EXPECT_EQ(wnd->editBase, base);
+        EXPECT_EQ(wnd->PrevBlock(), model);
+        EXPECT_EQ(wnd->EditBase(), base);
 
         const CGePoint shift{2, -1};
         part->SetBasePoint(base + shift);
@@ -70,8 +70,8 @@ TEST_F(WndBlockEdit, AMovedBasePointIsAskedAboutAndNoKeepsTheReferencesInPlace)
         EXPECT_EQ(answers.Questions()[0].owner, reinterpret_cast<YqWindowRef>(wnd->view));
         EXPECT_EQ(platform->focused, wnd->view);
         platform->focused = nullptr;
-        EXPECT_EQ(wnd->block, model) << c.what;
-        EXPECT_EQ(wnd->prevBlock, nullptr) << c.what;
+        EXPECT_EQ(wnd->Block(), model) << c.what;
+        EXPECT_EQ(wnd->PrevBlock(), nullptr) << c.what;
 
         // The base point's shift as each reference scales and turns it: (2, -1), (4, -2) and,
         // scaled by 1 and 3 and turned a quarter, (3, 2).
@@ -130,19 +130,49 @@ TEST_F(WndBlockEdit, AnUnmovedBasePointAsksNothingAndTheEditorGoesBackWhereItCam
     wnd->PushZoomHistory(0);
     // Editing a block from inside the editor keeps the first block to go back to.
     ASSERT_TRUE(wnd->EditBlockInPlace(inner));
-    EXPECT_EQ(wnd->prevBlock, layout);
+    EXPECT_EQ(wnd->PrevBlock(), layout);
     EXPECT_EQ(wnd->View().historyCount, 0u);
     ASSERT_TRUE(wnd->CloseBlockEditor());
     EXPECT_TRUE(answers.Questions().empty());
-    EXPECT_EQ(wnd->block, layout);
+    EXPECT_EQ(wnd->Block(), layout);
 
     // A block shown directly closes to model space; with none shown there is nothing to close.
     ASSERT_TRUE(wnd->SetBlock(part, false));
     ASSERT_TRUE(wnd->CloseBlockEditor());
-    EXPECT_EQ(wnd->block, model);
+    EXPECT_EQ(wnd->Block(), model);
     EXPECT_FALSE(wnd->CloseBlockEditor());
     ASSERT_TRUE(wnd->SetBlock(nullptr, false));
     EXPECT_FALSE(wnd->CloseBlockEditor());
+}
+
+// Leaving the editor other than by closing it (the blocks dialog's Close, the host showing a
+// block) must not leave the block to go back to held, nor send a later editor back to it.
+TEST_F(WndBlockEdit, ShowingModelSpaceALayoutOrNoBlockEndsInPlaceEditing)
+{
+    ZvDbBlock* other = drw.Blocks().AddBlock(u"other");
+    struct Case {
+        const char* what;
+        ZvDbBlock* shown;
+        bool stillEditing;
+    };
+    const Case cases[] = {{"model space", model, false},
+                          {"a layout", layout, false},
+                          {"no block", nullptr, false},
+                          {"another ordinary block", other, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(wnd->SetBlock(layout, false)) << c.what;
+        ASSERT_TRUE(wnd->EditBlockInPlace(part)) << c.what;
+        ASSERT_TRUE(wnd->HoldsBlock(*layout)) << c.what;
+        ASSERT_TRUE(wnd->SetBlock(c.shown, false)) << c.what;
+        EXPECT_EQ(wnd->PrevBlock(), c.stillEditing ? layout : nullptr) << c.what;
+        EXPECT_EQ(wnd->HoldsBlock(*layout), c.stillEditing || c.shown == layout) << c.what;
+        EXPECT_FALSE(wnd->HoldsBlock(*part)) << c.what;
+    }
+    // The next editor entered from model space goes back there, not to the layout left before.
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    ASSERT_TRUE(wnd->EditBlockInPlace(part));
+    ASSERT_TRUE(wnd->CloseBlockEditor());
+    EXPECT_EQ(wnd->Block(), model);
 }
 
 TEST_F(WndBlockEdit, AnEditorTheWindowRefusesRemembersNothing)
@@ -150,8 +180,8 @@ TEST_F(WndBlockEdit, AnEditorTheWindowRefusesRemembersNothing)
     ASSERT_TRUE(wnd->SetBlock(model, false));
     wnd->clipEditMode = true;
     EXPECT_FALSE(wnd->EditBlockInPlace(part));
-    EXPECT_EQ(wnd->prevBlock, nullptr);
-    EXPECT_EQ(wnd->block, model);
+    EXPECT_EQ(wnd->PrevBlock(), nullptr);
+    EXPECT_EQ(wnd->Block(), model);
     EXPECT_FALSE(wnd->EditBlockInPlace(nullptr));
 }
 
@@ -188,7 +218,7 @@ TEST_F(WndShapeEdit, AShapeEditedInPlaceTakesBackWhatTheEditorHolds)
     ASSERT_TRUE(wnd->EditShapeInPlace(shape));
     ZvDbBlock* holder = drw.Blocks().FindBlock(kWndShapeEditBlock);
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(wnd->block, holder);
+    EXPECT_EQ(wnd->Block(), holder);
     EXPECT_EQ(holder->ShapeSource(), shape);
     EXPECT_EQ(holder->CountLiveEntities(), 5);
     EXPECT_EQ(holder->BasePoint(), shape->BasePoint());
@@ -197,7 +227,7 @@ TEST_F(WndShapeEdit, AShapeEditedInPlaceTakesBackWhatTheEditorHolds)
     holder->FirstEntity()->flags |= kEntFlagDeleted;
     Line(*holder, {10, 10}, {30, 10});
     ASSERT_TRUE(wnd->CloseBlockEditor());
-    EXPECT_EQ(wnd->block, model);
+    EXPECT_EQ(wnd->Block(), model);
     EXPECT_EQ(drw.Blocks().FindBlock(kWndShapeEditBlock), nullptr);
     EXPECT_EQ(shape->MemberCount(), 5);
     wndBlockExpectRect(shape->Extents(), {0, 0, 30, 10});
@@ -213,7 +243,7 @@ TEST_F(WndShapeEdit, EntitiesLeftInTheShapesHolderDoNotJoinTheShape)
     Line(*stale, {100, 100}, {200, 200});
     ASSERT_TRUE(wnd->SetBlock(model, false));
     ASSERT_TRUE(wnd->EditShapeInPlace(shape));
-    EXPECT_EQ(wnd->block, stale);
+    EXPECT_EQ(wnd->Block(), stale);
     EXPECT_EQ(stale->CountLiveEntities(), 5);
     ASSERT_TRUE(wnd->CloseBlockEditor());
     EXPECT_EQ(shape->MemberCount(), 5);
@@ -227,7 +257,7 @@ TEST_F(WndShapeEdit, AShapeWithNothingToEditIsRefusedAndLeavesNoHolder)
     EXPECT_FALSE(wnd->EditShapeInPlace(empty));
     EXPECT_FALSE(wnd->EditShapeInPlace(nullptr));
     EXPECT_EQ(drw.Blocks().FindBlock(kWndShapeEditBlock), nullptr);
-    EXPECT_EQ(wnd->block, model);
+    EXPECT_EQ(wnd->Block(), model);
 }
 
 } // namespace

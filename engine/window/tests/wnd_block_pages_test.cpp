@@ -42,8 +42,8 @@ public:
     }
     void OnViewChanged() override
     {
-        if (block)
-            block->view = visible;
+        if (Block())
+            Block()->view = visible;
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(WndBlockPages, PageCommandsWalkModelSpaceAndTheLiveLayouts)
     };
     for (const Step& s : steps) {
         EXPECT_EQ((wnd.get()->*s.command)(), s.result) << s.what;
-        EXPECT_EQ(wnd->block, s.shown) << s.what;
+        EXPECT_EQ(wnd->Block(), s.shown) << s.what;
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(WndBlockPages, PageCommandsRefuseWhileAnOrdinaryBlockOrNothingIsShown)
         EXPECT_FALSE(wnd->NextLayout());
         EXPECT_FALSE(wnd->PrevLayout());
         EXPECT_FALSE(wnd->ShowModel());
-        EXPECT_EQ(wnd->block, shown);
+        EXPECT_EQ(wnd->Block(), shown);
     }
 }
 

@@ -327,7 +327,7 @@ TEST_F(WndBlock, ClipRectangleEditingAndTheEmulatorRefuseAnotherBlock)
         wnd->clipEditMode = c.clip;
         wnd->emulatorMode = c.emulator;
         EXPECT_EQ(wnd->SetBlock(c.asked, false), c.result) << c.what;
-        EXPECT_EQ(wnd->block, c.result ? c.asked : model) << c.what;
+        EXPECT_EQ(wnd->Block(), c.result ? c.asked : model) << c.what;
         EXPECT_EQ(wnd->clipEditMode, c.clipAfter) << c.what;
     }
 }
@@ -369,7 +369,7 @@ TEST_F(WndBlock, ThePropertyWindowTabsNavigatorAndMeasureFollowTheBlockShown)
     EXPECT_EQ(wndBlockHookLog().navigatorRefreshes, 1);
 
     // The same block again only refreshes the window.
-    ASSERT_TRUE(wnd->SetBlock(wnd->block, true));
+    ASSERT_TRUE(wnd->SetBlock(wnd->Block(), true));
     EXPECT_EQ(wndBlockHookLog().tabRebuilds, 1);
     EXPECT_EQ(wndBlockHookLog().propRefreshes.size(), 2u);
 
@@ -377,6 +377,37 @@ TEST_F(WndBlock, ThePropertyWindowTabsNavigatorAndMeasureFollowTheBlockShown)
     EXPECT_EQ(wndBlockHookLog().propRefreshes.back(), false);
     EXPECT_EQ(wndBlockHookLog().tabRebuilds, 2);
     EXPECT_EQ(wndBlockHookLog().navigatorRefreshes, 1);
+}
+
+// A paint that lent the view puts the block's stored view back only into the block it kept, and
+// only while the window still shows it: a block left meanwhile keeps the view it was left with.
+TEST_F(WndBlock, AKeptBlockViewGoesBackOnlyIntoTheSameBlockStillShown)
+{
+    const CGeRect kept{1, 2, 3, 4};
+    const CGeRect later{5, 6, 7, 8};
+    ZvDbBlock* const layout = Layout();
+    struct Case {
+        const char* what;
+        ZvDbBlock* shownAtPut;
+        CGeRect modelViewAfter;
+    };
+    const Case cases[] = {{"still shown", model, kept}, {"another block shown", layout, later},
+                          {"no block shown", nullptr, later}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(wnd->SetBlock(model, false)) << c.what;
+        model->view = kept;
+        const ZvWindow::KeptBlockView keptView = wnd->KeepBlockView();
+        EXPECT_EQ(keptView.block, model) << c.what;
+        ASSERT_TRUE(wnd->SetBlock(c.shownAtPut, false)) << c.what;
+        model->view = later;
+        wnd->PutBlockView(keptView);
+        wndBlockExpectRect(model->view, c.modelViewAfter);
+    }
+    ASSERT_TRUE(wnd->SetBlock(nullptr, false));
+    const ZvWindow::KeptBlockView none = wnd->KeepBlockView();
+    EXPECT_EQ(none.block, nullptr);
+    wnd->PutBlockView(none);
+    EXPECT_EQ(wnd->Block(), nullptr);
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST_F(ClipboardFixture, PasteInClipRectangleEditModeLeavesTheModeAndPastesIntoM
         const size_t before = LiveEntities(*model).size();
         ASSERT_TRUE(window->Paste(nullptr));
         EXPECT_FALSE(window->clipEditMode);
-        EXPECT_EQ(window->block, model);
+        EXPECT_EQ(window->Block(), model);
         EXPECT_EQ(LiveEntities(*model).size(), before + 2);
         EXPECT_TRUE(LiveEntities(*layout).empty());
     }

@@ -68,7 +68,7 @@ public:
             ShowCursorMeasures(point, geDistance(first, point), geAngle(first, point));
     }
 
-    void NextPreview() { BeginPreview(entNewLine(*DrawingWindow()->block)); }
+    void NextPreview() { BeginPreview(entNewLine(*DrawingWindow()->Block())); }
 
     int32_t mode = kSerial;
     int32_t starts = 0;

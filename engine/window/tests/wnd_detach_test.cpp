@@ -11,7 +11,7 @@ namespace {
 
 void detachExpectNoBlock(ZvWindow& window)
 {
-    EXPECT_EQ(window.block, nullptr);
+    EXPECT_EQ(window.Block(), nullptr);
     EXPECT_EQ(window.GetDrawing(), nullptr);
     EXPECT_EQ(&window.Grid(), &window.OwnGrid());
     EXPECT_EQ(&window.Osnap(), &window.OwnOsnap());
@@ -75,7 +75,7 @@ TEST_F(WindowFixture, DeletingTheShownBlockFromItsTableDetachesOnlyTheWindowsSho
     ASSERT_TRUE(drawing.Blocks().DeleteRecord(part));
     detachExpectNoBlock(*onPart);
     EXPECT_FALSE(platform->TimerRunning(onPart->view, kWndTimerXrefs));
-    EXPECT_EQ(onModel->block, model);
+    EXPECT_EQ(onModel->Block(), model);
     EXPECT_EQ(&onModel->Grid(), &drawing.grid);
 }
 
@@ -86,12 +86,13 @@ TEST_F(WindowFixture, DeletingTheRememberedBlockOfInPlaceEditingForgetsIt)
     ZvDbBlock* outer = drawing->Blocks().AddBlock(u"Outer");
     ZvDbBlock* inner = drawing->Blocks().AddBlock(u"Inner");
     const auto window = MakeWindow();
-    ASSERT_TRUE(window->SetBlock(inner, false));
-    window->prevBlock = outer;
+    ASSERT_TRUE(window->SetBlock(outer, false));
+    ASSERT_TRUE(window->EditBlockInPlace(inner));
+    ASSERT_EQ(window->PrevBlock(), outer);
 
     ASSERT_TRUE(drawing->Blocks().DeleteRecord(outer));
-    EXPECT_EQ(window->prevBlock, nullptr);
-    EXPECT_EQ(window->block, inner);
+    EXPECT_EQ(window->PrevBlock(), nullptr);
+    EXPECT_EQ(window->Block(), inner);
 
     drawing.reset();
     detachExpectNoBlock(*window);

@@ -6,6 +6,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/wnd_entpen.h"
 
@@ -399,7 +400,7 @@ TEST_F(EntPenFixture, FillColourResolvesTheBackgroundByBlockByLayerAndRaster)
         line.SetFilling(solid);
         line.SetFillColor(c.fillColour);
         LayerOf(line).SetFillColor(c.layerFill);
-        wnd->block = c.paper ? layout : model;
+        ZvWindowTestAccess::StoreBlock(*wnd, c.paper ? layout : model);
         wnd->rasterMode = c.rasterMode;
         wnd->ResetFillCache();
         wnd->fill.byBlockColour = 0x13579B;

@@ -11,6 +11,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_canvas_record.h"
 
 #include <memory>
@@ -36,13 +37,13 @@ protected:
             v.left = 0.0;
             v.top = 30.0;
         });
-        wnd->block = model;
+        ZvWindowTestAccess::StoreBlock(*wnd, model);
         wnd->ResetPenCache();
         wnd->ResetFillCache();
     }
     ~EntPenFixture() override
     {
-        wnd->block = nullptr;
+        ZvWindowTestAccess::StoreBlock(*wnd, nullptr);
         wnd.reset();
     }
 

@@ -236,12 +236,12 @@ TEST_F(WindowKeys, EscInTheBlockEditorAsksAndYesLeavesIt)
         answers.ExpectMessageBox(c.answer);
         window->OnEscape(true);
         EXPECT_EQ(answers.Questions().size(), c.asked ? 1u : 0u);
-        EXPECT_EQ(window->block == model, c.editorLeft);
+        EXPECT_EQ(window->Block() == model, c.editorLeft);
         EXPECT_EQ(part->Selection().Count(), 0);
         EXPECT_EQ(window->Osnap().oneShot, 0) << "the one-shot mode is cleared";
-        if (window->block != model)
+        if (window->Block() != model)
             window->CloseBlockEditor();
-        ASSERT_EQ(window->block, model);
+        ASSERT_EQ(window->Block(), model);
     }
 }
 

@@ -542,10 +542,10 @@ TEST_F(WindowMenuCommands, TargetsThatAreGoneDoNothing)
                 continue;
             Targets() = cleared ? ZvMenuTargets{} : gone;
             const size_t records = UndoRecords();
-            const ZvDbBlock* shown = window->block;
+            const ZvDbBlock* shown = window->Block();
             Run(id);
             EXPECT_EQ(UndoRecords(), records) << id;
-            EXPECT_EQ(window->block, shown) << id;
+            EXPECT_EQ(window->Block(), shown) << id;
         }
     }
     EXPECT_TRUE(log.empty()) << log.front();
@@ -578,11 +578,11 @@ TEST_F(WindowMenuCommands, TheChosenBlockIsEditedInPlaceButNeverModelSpace)
     entAddLine(*part, {0, 0}, {5, 5});
     drw.Blocks().SetCurrent(model);
     Run(kWndMiEditBlock);
-    EXPECT_EQ(window->block, model);
+    EXPECT_EQ(window->Block(), model);
     drw.Blocks().SetCurrent(part);
     Run(kWndMiEditBlock);
-    EXPECT_EQ(window->block, part);
-    EXPECT_EQ(window->prevBlock, model);
+    EXPECT_EQ(window->Block(), part);
+    EXPECT_EQ(window->PrevBlock(), model);
 }
 
 } // namespace

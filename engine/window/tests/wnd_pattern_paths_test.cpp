@@ -5,6 +5,7 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_ltpattern.h"
 
@@ -35,14 +36,14 @@ protected:
         linetype = drw.Linetypes().AddLinetype(u"Dashed", u"A,5,-2.5");
         window = MakeWindow(0, wndTestParent(), kPatPathWidth, kPatPathHeight);
         wndTestUnitView(*window, kPatPathWidth, kPatPathHeight);
-        window->block = drw.Blocks().FirstBlock();
+        ZvWindowTestAccess::StoreBlock(*window, drw.Blocks().FirstBlock());
         window->breakPoints = false;
         window->PrepareLinetypes(&drw, 1);
     }
     ~PatternPathsTest() override
     {
         window->PrepareLinetypes(&drw, 0);
-        window->block = nullptr;
+        ZvWindowTestAccess::StoreBlock(*window, nullptr);
         window.reset();
     }
 

@@ -48,7 +48,7 @@ struct PrnViewKept {
     explicit PrnViewKept(const ZvWindow& w)
         : visible(w.View().visible), pixelSize(w.View().pixelSize), viewWidth(w.View().viewWidth),
           viewHeight(w.View().viewHeight), highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
-          blockView(w.block ? w.block->view : CGeRect{})
+          blockView(w.Block() ? w.Block()->view : CGeRect{})
     {
     }
     void ExpectSame(const ZvWindow& w) const
@@ -61,8 +61,8 @@ struct PrnViewKept {
         EXPECT_EQ(w.printing, printing);
         EXPECT_EQ(w.rasterMode, rasterMode);
         EXPECT_FALSE(w.offscreen);
-        if (w.block)
-            wndBlockExpectRect(w.block->view, blockView);
+        if (w.Block())
+            wndBlockExpectRect(w.Block()->view, blockView);
     }
     CGeRect visible;
     double pixelSize;

@@ -7,6 +7,7 @@
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,7 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         canvas.ops.clear();
         window->regen.Reset();
         drw.brushFillsAllowed = c.hatchBrushes;
-        window->block = drw.Blocks().FirstBlock();
+        ZvWindowTestAccess::StoreBlock(*window, drw.Blocks().FirstBlock());
         window->fill.transparency = c.alpha;
         window->fill.kind = c.kind;
         window->fill.colour = 0x123456;
@@ -269,7 +270,7 @@ TEST_F(RegenDrawTest, AGroupIsFilledOpaqueUnlessItIsTranslucentAndBlendingIsOn)
         EXPECT_EQ(restores.back()->points, viewport.figures[0]);
     }
     window->paint.vportClip = nullptr;
-    window->block = nullptr;
+    ZvWindowTestAccess::StoreBlock(*window, nullptr);
 }
 
 TEST_F(RegenDrawTest, APolygonInOnePixelIsADiagonalDotOutsideAGroupAndACornerInsideOne)

@@ -121,7 +121,7 @@ class WindowSelectNoBlock : public WindowFixture {};
 TEST_F(WindowSelectNoBlock, WithoutABlockTheHostSelectsByItsEvents)
 {
     auto window = MakeWindow();
-    ASSERT_EQ(window->block, nullptr);
+    ASSERT_EQ(window->Block(), nullptr);
     Listen(kEventSelEnt1);
     Listen(kEventSelEnts);
     const CGeRect box{1, 2, 3, 4};

@@ -136,7 +136,7 @@ TEST_F(WndTabs, ChoosingATabShowsItsBlockWithoutRebuildingTheStrip)
     ASSERT_NE(tabA, nullptr);
 
     ASSERT_TRUE(Strip().SelectTab(tabA, true));
-    EXPECT_EQ(tabbed->block, a);
+    EXPECT_EQ(tabbed->Block(), a);
     // The same tab objects: the strip was not filled again.
     EXPECT_EQ(TabOf(*a), tabA);
     EXPECT_EQ(Strip().CurrentTab(), tabA);
@@ -150,15 +150,15 @@ TEST_F(WndTabs, ChoosingATabShowsItsBlockWithoutRebuildingTheStrip)
     // In emulator mode a tab is not taken.
     tabbed->emulatorMode = true;
     EXPECT_FALSE(Strip().SelectTab(tabModel, true));
-    EXPECT_EQ(tabbed->block, a);
+    EXPECT_EQ(tabbed->Block(), a);
     tabbed->emulatorMode = false;
     ASSERT_TRUE(Strip().SelectTab(tabModel, true));
-    EXPECT_EQ(tabbed->block, model);
+    EXPECT_EQ(tabbed->Block(), model);
 }
 
 TEST_F(WndTabs, HostTabsAreAddedOnceSelectedAndChosenThroughTheirEvent)
 {
-    ASSERT_EQ(tabbed->block, nullptr);
+    ASSERT_EQ(tabbed->Block(), nullptr);
     EXPECT_TRUE(tabbed->TabAdd(u"One", u"first", nullptr, 7, 0));
     EXPECT_TRUE(tabbed->TabAdd(u"Two", u"second", nullptr, 0x80000009u, 0));
     EXPECT_FALSE(tabbed->TabAdd(u"Again", u"", nullptr, 7, 0));

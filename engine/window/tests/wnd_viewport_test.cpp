@@ -275,7 +275,7 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     AddLine({0.0, 0.0}, {100.0, 100.0});
     window->MoveCursorTo({200.0, 150.0});
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PAGEVPORT, 0));
-    ASSERT_EQ(window->block, model);
+    ASSERT_EQ(window->Block(), model);
     ASSERT_NE(annFindActiveView(*model, *viewport), nullptr);
     EXPECT_TRUE(viewport->IsActive());
     // The model extents of the viewport, enlarged 1.5 times, fill the view.
@@ -291,7 +291,7 @@ TEST_F(VportPaintFixture, PageVportTwiceAtTheSamePointComesBackToTheLayoutZoomed
     // The same screen point is now the view centre in model space: inside the active frame.
     window->MoveCursorTo(viewport->ViewCentre());
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PAGEVPORT, 0));
-    ASSERT_EQ(window->block, layout);
+    ASSERT_EQ(window->Block(), layout);
     CGeRect paper = kPaper;
     geRectScale(paper, 1.5);
     const CGeRect& v = window->View().visible;
@@ -334,7 +334,7 @@ TEST_F(VportPaintFixture, VpActAndVpDeactChangeNothingOutsideTheirCase)
         const CGeRect before = window->View().visible;
         window->MoveCursorTo(c.cursor);
         EXPECT_FALSE(window->ExeBuiltinCmd(c.command, 0));
-        EXPECT_EQ(window->block, c.inModel ? model : layout);
+        EXPECT_EQ(window->Block(), c.inModel ? model : layout);
         EXPECT_EQ(viewport->IsActive(), c.activeBefore);
         EXPECT_EQ(model->ActiveViews().Count(), c.activeBefore ? 1u : 0u);
         EXPECT_EQ(window->View().visible.left, before.left);
@@ -345,13 +345,13 @@ TEST_F(VportPaintFixture, VpActAndVpDeactChangeNothingOutsideTheirCase)
     ASSERT_TRUE(window->SetBlock(layout, false));
     window->MoveCursorTo({200.0, 150.0});
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_VP_ACT, 0));
-    EXPECT_EQ(window->block, model);
+    EXPECT_EQ(window->Block(), model);
     EXPECT_TRUE(viewport->IsActive());
     ASSERT_TRUE(window->SetBlock(layout, false));
     EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_VP_DEACT, 0));
     EXPECT_FALSE(viewport->IsActive());
     EXPECT_EQ(model->ActiveViews().Count(), 0u);
-    EXPECT_EQ(window->block, layout);
+    EXPECT_EQ(window->Block(), layout);
 }
 
 TEST_F(VportPaintFixture, ActiveFramesShowOnlyInModelSpaceAndOnlyWhereTheyReachTheView)

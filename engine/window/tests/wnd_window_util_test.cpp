@@ -107,7 +107,7 @@ TEST_F(WndViewChanged, ClipRectangleEditingComesOnInModelSpaceOnly)
     // From a layout, model space is shown first.
     ASSERT_TRUE(wnd->SetBlock(Layout(), false));
     wnd->SetClipRectsEdit(true);
-    EXPECT_EQ(wnd->block, model);
+    EXPECT_EQ(wnd->Block(), model);
     EXPECT_TRUE(wnd->clipEditMode);
     // While editing, no other block can be shown.
     EXPECT_FALSE(wnd->SetBlock(Layout(), false));

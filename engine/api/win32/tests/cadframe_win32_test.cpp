@@ -176,7 +176,7 @@ TEST_F(CadFrameWin32, EachFlagSetMakesItsPartsWhereTheLayoutPutsThem)
         const ZvWindow* drawingWindow = apiFindWindow(hWnd);
         ASSERT_NE(drawingWindow, nullptr);
         EXPECT_EQ(zv2_GetDrw(hFrame), drawingWindow->GetDrawing()->Handle());
-        EXPECT_EQ(zv2_GetBlock(hFrame), drawingWindow->block->Handle());
+        EXPECT_EQ(zv2_GetBlock(hFrame), drawingWindow->Block()->Handle());
         EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_SELECT), 1);
         EXPECT_EQ(zvPropGetBool(hWnd, CAD_PROP_WND_SELBYRECT), 1);
         if (flags & CAD_WS2_COORDS) {

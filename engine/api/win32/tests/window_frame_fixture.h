@@ -99,7 +99,7 @@ protected:
         ASSERT_EQ(zvWndResize(handle, 0, 0, 400, 300), 1);
         window = apiFindWindow(handle);
         ASSERT_NE(window, nullptr);
-        model = window->block;
+        model = window->Block();
         window->ZoomRect({0.0, 0.0, 160.0, 120.0}, true);
         frameWindow = window;
         frameHandle = handle;

@@ -153,8 +153,8 @@ TEST_F(WindowFrame, TheSavePromptOfANewDrawingCancelsOrGoesOn)
     answers.ExpectMessageBox(kIdNo);
     EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_FILENEW, 0), 1);
     EXPECT_EQ(answers.Questions().size(), 1u);
-    EXPECT_EQ(window->block->FirstEntity(), nullptr);
-    model = window->block;
+    EXPECT_EQ(window->Block()->FirstEntity(), nullptr);
+    model = window->Block();
 
     // Unchanged: no question.
     answers.Clear();
@@ -474,7 +474,7 @@ TEST_F(WindowFrame, Tsp2WithAPatternLayerOrdersEveryCellAfterTheOnePickedInTheWi
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TSP2, 0), 1);
     EXPECT_EQ(window->currentCmd, nullptr);
-    EXPECT_EQ(window->block, model);
+    EXPECT_EQ(window->Block(), model);
     EXPECT_TRUE(window->travel.jumpLines);
 
     std::vector<ZvDbEntity*> onCut;

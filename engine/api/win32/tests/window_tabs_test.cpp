@@ -113,7 +113,7 @@ TEST_F(WindowTabs, APostedClickOnALayoutsTabShowsThatLayout)
     PostMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, TabCentre(*tabA));
     PostMessageW(strip, WM_LBUTTONUP, 0, TabCentre(*tabA));
     Drain();
-    EXPECT_EQ(tabbed->block, sheetA);
+    EXPECT_EQ(tabbed->Block(), sheetA);
     EXPECT_EQ(tabbed->tabs->CurrentTab(), tabA);
     KeepStripPicture("window_layout_tabs.bmp");
 
@@ -123,7 +123,7 @@ TEST_F(WindowTabs, APostedClickOnALayoutsTabShowsThatLayout)
     PostMessageW(strip, WM_LBUTTONDOWN, MK_LBUTTON, TabCentre(*tabModel));
     PostMessageW(strip, WM_LBUTTONUP, 0, TabCentre(*tabModel));
     Drain();
-    EXPECT_EQ(tabbed->block, model);
+    EXPECT_EQ(tabbed->Block(), model);
     KeepStripPicture("window_model_tab.bmp");
 }
 

@@ -17,6 +17,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
@@ -49,7 +50,7 @@ protected:
         window->frozen = kWndNotFrozen;
         window->SetColorBg(kSheetPaper);
         window->SetColorFore(RGB(0, 0, 0));
-        window->block = model;
+        ZvWindowTestAccess::StoreBlock(*window, model);
         window->breakPoints = false;
         window->ResetPenCache();
         window->ResetFillCache();
@@ -57,7 +58,7 @@ protected:
     ~PaintSheets() override
     {
         window->PrepareLinetypes(&drw, 0);
-        window->block = nullptr;
+        ZvWindowTestAccess::StoreBlock(*window, nullptr);
         window.reset();
     }
 

@@ -119,7 +119,7 @@ TEST_F(VportWin32, ADoubleClickInsideAViewportEntersModelSpaceAndOneInsideItsFra
     PostMessageW(View(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     PostMessageW(View(), WM_LBUTTONUP, 0, at);
     PumpMessages();
-    ASSERT_EQ(window->block, model);
+    ASSERT_EQ(window->Block(), model);
     EXPECT_TRUE(viewport->IsActive());
     ASSERT_NE(annFindActiveView(*model, *viewport), nullptr);
 
@@ -131,7 +131,7 @@ TEST_F(VportWin32, ADoubleClickInsideAViewportEntersModelSpaceAndOneInsideItsFra
     PostMessageW(View(), WM_LBUTTONDBLCLK, MK_LBUTTON, there);
     PostMessageW(View(), WM_LBUTTONUP, 0, there);
     PumpMessages();
-    EXPECT_EQ(window->block, layout);
+    EXPECT_EQ(window->Block(), layout);
 }
 
 TEST_F(VportWin32, TheClipRectanglesPolylinesReadBackFromTheSystemClipboard)
