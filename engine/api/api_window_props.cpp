@@ -181,8 +181,8 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          double scale = 0.0;
          return apiWndTakeReal(type, scale) && w.SetLwScale(scale);
      }},
-    apiWndBool<&ZvWindow::breakPoints>(CAD_PROP_WND_BREAKPOINTS),
-    apiWndBool<&ZvWindow::breakPointNums>(CAD_PROP_WND_BREAKPTNUMS),
+    apiWndBoolOp<&ZvWindow::BreakPoints, &ZvWindow::SetBreakPoints>(CAD_PROP_WND_BREAKPOINTS),
+    apiWndBoolOp<&ZvWindow::BreakPointNums, &ZvWindow::SetBreakPointNums>(CAD_PROP_WND_BREAKPTNUMS),
     apiWndBool<&ZvWindow::alphaBlend>(CAD_PROP_WND_ALPHABLEND),
     apiWndBool<&ZvWindow::stdBlockFrame>(CAD_PROP_WND_STDBLKFRAME),
     apiWndBool<&ZvWindow::drawPaper>(CAD_PROP_WND_DRAWPAPER),

@@ -683,14 +683,13 @@ public:
     WndOffscreenScope& operator=(const WndOffscreenScope&) = delete;
     // Zoomed to the rectangle, and below 10 pixels wide keeping the window's pixel rectangle.
     void Show(const CGeRect& rect, int32_t width, int32_t height);
+    // The paint modes the scope puts back when it ends.
+    WndPaintModeScope& Modes() { return modes; }
 
 private:
     ZvWindow& window;
     WndViewState view;
-    bool offscreen;
-    bool printing;
-    bool highlight;
-    int32_t rasterMode;
+    WndPaintModeScope modes;
     ZvDbBlock* block;
     CGeRect blockView;
 };

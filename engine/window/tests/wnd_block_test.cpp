@@ -321,11 +321,11 @@ TEST_F(WndBlock, ClipRectangleEditingAndTheEmulatorRefuseAnotherBlock)
         {"emulator, no block", false, true, nullptr, false, false},
     };
     for (const Case& c : cases) {
-        wnd->emulatorMode = false;
+        wnd->SetEmulatorMode(false);
         wnd->clipEditMode = false;
         ASSERT_TRUE(wnd->SetBlock(model, false)) << c.what;
         wnd->clipEditMode = c.clip;
-        wnd->emulatorMode = c.emulator;
+        wnd->SetEmulatorMode(c.emulator);
         EXPECT_EQ(wnd->SetBlock(c.asked, false), c.result) << c.what;
         EXPECT_EQ(wnd->block, c.result ? c.asked : model) << c.what;
         EXPECT_EQ(wnd->clipEditMode, c.clipAfter) << c.what;

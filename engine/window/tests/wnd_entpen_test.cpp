@@ -95,7 +95,8 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         drw.SetLwDefault(c.drawingDefault);
         wnd->lwMode = c.mode;
         wnd->lwScale = 0.2;
-        wnd->printing = c.printing;
+        WndPaintModeScope modes(*wnd);
+        modes.SetPrinting(c.printing);
         wnd->panning = c.panning;
         wndState().panLineWeights = c.panLineWeights;
         wnd->ResetPenCache();
@@ -193,7 +194,8 @@ TEST_F(EntPenFixture, PenColourResolvesByBlockByLayerIndexSevenRasterAndPrinting
         line.StoreColor(c.entity);
         LayerOf(line).SetColor(c.layer);
         wnd->SetColorFore(c.fore);
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->paint.printBlack = c.printBlack;
         wnd->ResetPenCache();
         wnd->pen.byBlockColour = 0x13579B;
@@ -232,7 +234,8 @@ TEST_F(EntPenFixture, TheDottedSelectionPenSetsItsGapsOnlyForAResolvedColour)
         wnd->paint.selected = true;
         wnd->paint.paperDrawn = c.paperDrawn;
         wnd->paint.preview = c.preview;
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->paint.printBlack = c.printBlack;
         canvas.SetBkColor(0x010101);
         wnd->ResetPenCache();
@@ -303,7 +306,8 @@ TEST_F(EntPenFixture, ATinyEntityKeepsItsOwnColourInMonochromeRaster)
         {"by layer is the layer's", kDbColorByLayer, 0x00FF00, 0x00FF00},
         {"by layer at index 7 is the foreground", kDbColorByLayer, 0x80000007u, 0x778899},
     };
-    wnd->rasterMode = 2;
+    WndPaintModeScope modes(*wnd);
+    modes.SetRasterMode(kWndRasterMono);
     wnd->paint.printBlack = true;
     wnd->SetColorFore(0x778899);
     for (const auto& c : cases) {
@@ -399,7 +403,8 @@ TEST_F(EntPenFixture, FillColourResolvesTheBackgroundByBlockByLayerAndRaster)
         line.SetFillColor(c.fillColour);
         LayerOf(line).SetFillColor(c.layerFill);
         wnd->block = c.paper ? layout : model;
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->ResetFillCache();
         wnd->fill.byBlockColour = 0x13579B;
         wnd->SelectEntityBrush(line, canvas);

@@ -212,7 +212,8 @@ TEST_F(HostPaint, PrintingWidthsUseThePrintsLineWeightSettings)
     wndTestEditView(*window, [&](WndViewState& v) {
         v.pixelSize = 0.25;
     });
-    window->printing = true;
+    WndPaintModeScope modes(*window);
+    modes.SetPrinting(true);
     for (const Case& c : cases) {
         ASSERT_TRUE(window->SetLwMode(c.mode));
         window->printParams.params.scaleLineweights = c.scaleLineweights;
@@ -260,7 +261,8 @@ TEST_F(HostPaint, AnyWidthGivesAPenACanvasDraws)
         });
         ASSERT_TRUE(window->SetLwMode(mode(random)));
         ASSERT_TRUE(window->SetLwScale(std::pow(10.0, exponent(random))));
-        window->printing = coin(random);
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(coin(random));
         const WndPenSpec spec = PenFor(width);
         ASSERT_GE(spec.width, 1) << width;
         ASSERT_LE(spec.width, kWndPenWidthMax) << width;
@@ -282,7 +284,8 @@ TEST_F(HostPaint, WhiteBecomesBlackWhenPrinting)
         {0x00FFFF, 0x00FFFF, 0x00FFFF},
     };
     for (const bool printing : {false, true}) {
-        window->printing = printing;
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(printing);
         for (const Case& c : cases) {
             const WndHostPaintScope scope(*window, canvas);
             const CPaintPen* pen = window->PenCreate(1, c.colour, 0.0, kWndPsSolid);

@@ -503,12 +503,12 @@ TEST_F(WindowMenu, TheMenuCommandSlot)
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
     window->frozen = kWndNotFrozen;
-    window->printPreview = true;
+    window->StartPrintPreview();
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOCMD_PRNPREVIEW"));
-    window->printPreview = false;
+    window->EndPrintPreview();
 }
 
 TEST_F(WindowMenu, TheRightButtonShowsTheMenuAndRunsTheChoice)

@@ -109,7 +109,8 @@ TEST_F(PaintDrawingFixture, AHostAnswerBeforeTheBlockSkipsItButNotTheAfterEventA
 
 TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
 {
-    window->printing = true;
+    WndPaintModeScope modes(*window);
+    modes.SetPrinting(true);
     window->SetColorFore(0x00FFFF);
     bool inside = false;
     wndHooks().paint.hostGrips = [&](ZvWindow& w, WndCanvas& c) {
@@ -157,8 +158,9 @@ TEST_F(PaintDrawingFixture, BackgroundLayersFollowModePrintingAndRasterMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Log().clear();
-        window->printing = c.printing;
-        window->rasterMode = c.raster;
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(c.printing);
+        modes.SetRasterMode(c.raster);
         bool paperDrawn = false;
         wndHooks().paint.hoverText = [&](ZvWindow& w, WndCanvas&) { paperDrawn = w.paint.paperDrawn; };
         window->PaintDrawing(canvas, c.mode);
@@ -177,7 +179,7 @@ TEST_F(PaintDrawingFixture, InEmulatorModeOnlyTheSceneAndItsCaptionArePainted)
     InstallProbe();
     ListenToPaint();
     AddLine({10, 10}, {100, 100});
-    window->emulatorMode = true;
+    window->SetEmulatorMode(true);
     window->emuSpeed = 12.5;
     const PaintLangText text(kWndEmulatorCaptionKey, kWndEmulatorCaption);
     window->PaintDrawing(canvas, kWndPaintModeWindow);

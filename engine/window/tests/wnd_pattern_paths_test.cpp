@@ -36,7 +36,7 @@ protected:
         window = MakeWindow(0, wndTestParent(), kPatPathWidth, kPatPathHeight);
         wndTestUnitView(*window, kPatPathWidth, kPatPathHeight);
         window->block = drw.Blocks().FirstBlock();
-        window->breakPoints = false;
+        window->SetBreakPoints(false);
         window->PrepareLinetypes(&drw, 1);
     }
     ~PatternPathsTest() override

@@ -50,7 +50,7 @@ protected:
         window->SetColorBg(kSheetPaper);
         window->SetColorFore(RGB(0, 0, 0));
         window->block = model;
-        window->breakPoints = false;
+        window->SetBreakPoints(false);
         window->ResetPenCache();
         window->ResetFillCache();
     }
