@@ -47,7 +47,7 @@ int32_t EntPenDrawingLwDefault(const ZvDbEntity& entity)
 // The pen width of the entity's line weight in the line-weight mode.
 int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
 {
-    const int32_t mode = window.Printing() ? kWndLwReal : window.lwMode;
+    const int32_t mode = window.Printing() ? kWndLwReal : window.LwMode();
     if (mode == kWndLwThin || (window.panning && !wndState().panLineWeights))
         return 1;
     int32_t lineweight = entity.Lineweight();
@@ -60,7 +60,7 @@ int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
         lineweight = EntPenDrawingLwDefault(entity);
     if (lineweight <= 0)
         return 1;
-    return wndLineweightPixels(lineweight, mode, window.View().pixelSize, window.lwScale);
+    return wndLineweightPixels(lineweight, mode, window.View().pixelSize, window.LwScale());
 }
 
 } // namespace

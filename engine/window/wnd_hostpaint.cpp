@@ -44,7 +44,7 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
         const double fixed = std::trunc(-width);
         return fixed >= kHostFixedWidthMin && fixed <= kHostFixedWidthMax ? static_cast<int32_t>(fixed) : 1;
     }
-    if (width == 0.0 || window.lwMode == kWndLwThin)
+    if (width == 0.0 || window.LwMode() == kWndLwThin)
         return 1;
     const double perPixel = window.View().pixelSize;
     if (window.Printing()) {
@@ -53,10 +53,10 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
         const double units = params.scaleLineweights ? width : width / HostPrintFactor(params);
         return HostHeldWidth(units / perPixel + 0.5);
     }
-    if (window.lwMode == kWndLwReal)
+    if (window.LwMode() == kWndLwReal)
         return HostHeldWidth(width / perPixel + 0.5);
-    if (window.lwMode == kWndLwPixel)
-        return HostHeldWidth(width / window.lwScale + kHostLwScaleRounding);
+    if (window.LwMode() == kWndLwPixel)
+        return HostHeldWidth(width / window.LwScale() + kHostLwScaleRounding);
     return 1;
 }
 

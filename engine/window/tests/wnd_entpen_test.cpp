@@ -6,6 +6,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/window/tests/wnd_entpen_test_support.h"
 #include "engine/window/tests/wnd_view_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_entpen.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(EntPenFixture, AClipRectangleIsDottedOutsideItsEditMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wnd->clipEditMode = c.editMode;
+        ZvWindowTestAccess::StoreClipRectsEdit(*wnd, c.editMode);
         wnd->paint.selected = c.selected;
         wnd->ResetPenCache();
         wnd->SelectEntityPen(canvas, *clip);
@@ -93,8 +94,8 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         line.StoreLineweight(c.entityLw);
         LayerOf(line).SetLineweight(c.layerLw);
         drw.SetLwDefault(c.drawingDefault);
-        wnd->lwMode = c.mode;
-        wnd->lwScale = 0.2;
+        wnd->SetLwMode(c.mode);
+        wnd->SetLwScale(0.2);
         WndPaintModeScope modes(*wnd);
         modes.SetPrinting(c.printing);
         wnd->panning = c.panning;
@@ -110,7 +111,7 @@ TEST_F(EntPenFixture, AFrozenWindowGivesEveryEntityAOnePixelPen)
 {
     ZvDbLine& line = Line();
     line.StoreLineweight(2000);
-    wnd->lwMode = kWndLwReal;
+    wnd->SetLwMode(kWndLwReal);
     wnd->frozen = kWndFrozen;
     wnd->SelectEntityPen(canvas, line);
     EXPECT_EQ(Pen().width, 1);
@@ -128,8 +129,8 @@ TEST_F(EntPenFixture, WidthsOfTinyPixelsAndScalesStayWithinTheWidestPen)
     } cases[] = {{kWndLwPixel, 0.1, 1e-300}, {kWndLwPixel, 0.1, 1e-9}, {kWndLwReal, 1e-300, 0.2},
                  {kWndLwPixel, 0.1, 0.0}, {kWndLwPixel, 0.1, std::numeric_limits<double>::quiet_NaN()}};
     for (const auto& c : cases) {
-        wnd->lwMode = c.mode;
-        wnd->lwScale = c.scale;
+        wnd->SetLwMode(c.mode);
+        wnd->SetLwScale(c.scale);
         wndTestEditView(*wnd, [&](WndViewState& v) {
             v.pixelSize = c.pixelSize;
         });
@@ -228,7 +229,7 @@ TEST_F(EntPenFixture, TheDottedSelectionPenSetsItsGapsOnlyForAResolvedColour)
         ZvDbLine& line = Line();
         line.StoreColor(c.colour);
         line.StoreLineweight(900);
-        wnd->lwMode = kWndLwReal;
+        wnd->SetLwMode(kWndLwReal);
         wnd->SetColorBg(0x646464);
         wnd->SetPaperColor1(0xEEDDCC);
         wnd->paint.selected = true;
@@ -254,7 +255,7 @@ TEST_F(EntPenFixture, SequenceModeDrawsInTheForegroundSequencedEntitiesTwoPixels
     done.StoreColor(0x0000FF);
     waiting.StoreColor(0x00FF00);
     waiting.StoreLineweight(2000);
-    wnd->lwMode = kWndLwReal;
+    wnd->SetLwMode(kWndLwReal);
     wnd->seqMode = true;
     wnd->SetColorFore(0x336699);
     wnd->SelectEntityPen(canvas, done);

@@ -339,17 +339,17 @@ TEST_F(HostPaint, LineWeightSettingsRefuseValuesOutOfRange)
         bool taken;
     };
     for (const Case& c : {Case{0, true}, Case{2, true}, Case{-1, false}, Case{3, false}, Case{1, true}}) {
-        const int32_t before = window->lwMode;
+        const int32_t before = window->LwMode();
         EXPECT_EQ(window->SetLwMode(c.mode), c.taken) << c.mode;
-        EXPECT_EQ(window->lwMode, c.taken ? c.mode : before);
+        EXPECT_EQ(window->LwMode(), c.taken ? c.mode : before);
     }
     for (const double scale : {0.0, -1.0, kHostTestNaN, -kHostTestInf}) {
-        const double before = window->lwScale;
+        const double before = window->LwScale();
         EXPECT_FALSE(window->SetLwScale(scale)) << scale;
-        EXPECT_EQ(window->lwScale, before);
+        EXPECT_EQ(window->LwScale(), before);
     }
     EXPECT_TRUE(window->SetLwScale(0.5));
-    EXPECT_EQ(window->lwScale, 0.5);
+    EXPECT_EQ(window->LwScale(), 0.5);
 }
 
 TEST_F(HostPaint, ANewPaintImageIsABlackHundredPixelSquare)

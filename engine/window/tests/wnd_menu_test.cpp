@@ -21,6 +21,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/window/tests/wnd_menu_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
@@ -149,7 +150,7 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     EXPECT_EQ(Build({60, 60}), (MenuIds{32203, 0, 32202}));
 
     // Clip-rectangle edit mode before the marker: none selected, then one, then two.
-    window->clipEditMode = true;
+    ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
     model->Unselect();
     EXPECT_EQ(Build({60, 60}), (MenuIds{CAD_CMD_CLIPRECTS, 0, 32207, 0, CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN,
                                         CAD_CMD_ZOOM_PREV}));

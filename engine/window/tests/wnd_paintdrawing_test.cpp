@@ -5,6 +5,7 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_paintcaption.h"
 #include "engine/window/wnd_util.h"
@@ -337,7 +338,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
     for (const bool running : {false, true}) {
         SCOPED_TRACE(running);
         WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
-        window->clipEditMode = true;
+        ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
         window->currentCmd = running ? &command : nullptr;
         window->PaintDrawing(target, kWndPaintModeWindow);
         const std::vector<const WndCanvasOp*> texts = PaintTexts(target);
@@ -351,7 +352,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
         EXPECT_FALSE(texts[0]->bkTransparent);
     }
     window->currentCmd = nullptr;
-    window->clipEditMode = false;
+    ZvWindowTestAccess::StoreClipRectsEdit(*window, false);
 }
 
 TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)

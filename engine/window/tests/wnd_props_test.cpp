@@ -389,7 +389,7 @@ TEST_F(WndProps, ViewAndWindowRowsMoveTheViewAndSwitchTheWindow)
     EXPECT_FALSE(wnd->BreakPoints());
     ASSERT_TRUE(wnd->PropRowSetText(u"0", 0, kDrwPropLwMode));
     EXPECT_EQ(drw.LwMode(), 0);
-    EXPECT_EQ(wnd->lwMode, 0);
+    EXPECT_EQ(wnd->LwMode(), 0);
     ASSERT_TRUE(wnd->PropRowSetText(u"7", 0, kDrwPropLwMode));
     EXPECT_EQ(drw.LwMode(), 0);
     ASSERT_TRUE(wnd->PropRowSetText(u"-3", 0, kWndRowBaseX));
