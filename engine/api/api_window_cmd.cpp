@@ -118,7 +118,7 @@ extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
             // The command ends when its loop next looks, as by CAD_CMD_RESET; the host closes the
             // window on its next attempt, after the command's clean-up.
             if (window->frozen != kWndFrozen) {
-                if (window->printPreview)
+                if (window->PrintPreview())
                     running->stop = true;
                 else
                     window->Cancel(false);

@@ -100,15 +100,15 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      nullptr},
     {CAD_PROP_WND_HASFOCUS, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.Focused()); }, nullptr},
     // Clip rectangles are edited in model space: switching on shows it first.
-    {CAD_PROP_WND_CRECTS_EDIT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.clipEditMode); },
+    {CAD_PROP_WND_CRECTS_EDIT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.ClipRectsEdit()); },
      [](ZvWindow& w, int32_t type) {
          bool value = false;
          if (!apiWndTakeBool(type, value))
              return false;
          w.SetClipRectsEdit(value);
-         return w.clipEditMode == value;
+         return w.ClipRectsEdit() == value;
      }},
-    apiWndBool<&ZvWindow::clipRectsVisible>(CAD_PROP_WND_CRECTS_VISIBLE),
+    apiWndBoolOp<&ZvWindow::ClipRectsVisible, &ZvWindow::SetClipRectsVisible>(CAD_PROP_WND_CRECTS_VISIBLE),
     apiWndBool<&ZvWindow::travel, &ZvTravelPaths::jumpLines>(CAD_PROP_WND_JUMPLINES),
     // The magnifier's window arrives with its own part; its switch is kept until then, and the
     // host hears of every write.
@@ -171,18 +171,18 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return apiWndTakeInt(type, size) && w.SetCursorSize(size);
      }},
     apiWndBoolOp<&ZvWindow::CoordsShown, &ZvWindow::SetCoordsShown>(CAD_PROP_WND_COORDS),
-    {CAD_PROP_WND_LWMODE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.lwMode); },
+    {CAD_PROP_WND_LWMODE, [](ZvWindow& w, int32_t) { apiWndOutInt(w.LwMode()); },
      [](ZvWindow& w, int32_t type) {
          int32_t mode = 0;
          return apiWndTakeInt(type, mode) && w.SetLwMode(mode);
      }},
-    {CAD_PROP_WND_LWSCALE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.lwScale); },
+    {CAD_PROP_WND_LWSCALE, [](ZvWindow& w, int32_t) { apiWndOutReal(w.LwScale()); },
      [](ZvWindow& w, int32_t type) {
          double scale = 0.0;
          return apiWndTakeReal(type, scale) && w.SetLwScale(scale);
      }},
-    apiWndBool<&ZvWindow::breakPoints>(CAD_PROP_WND_BREAKPOINTS),
-    apiWndBool<&ZvWindow::breakPointNums>(CAD_PROP_WND_BREAKPTNUMS),
+    apiWndBoolOp<&ZvWindow::BreakPoints, &ZvWindow::SetBreakPoints>(CAD_PROP_WND_BREAKPOINTS),
+    apiWndBoolOp<&ZvWindow::BreakPointNums, &ZvWindow::SetBreakPointNums>(CAD_PROP_WND_BREAKPTNUMS),
     apiWndBool<&ZvWindow::alphaBlend>(CAD_PROP_WND_ALPHABLEND),
     apiWndBool<&ZvWindow::stdBlockFrame>(CAD_PROP_WND_STDBLKFRAME),
     apiWndBool<&ZvWindow::drawPaper>(CAD_PROP_WND_DRAWPAPER),

@@ -175,8 +175,8 @@ bool CCmd_CLRECT::Start(int32_t param)
         return false;
     window->SetPrompt(nullptr);
     window->SetPrompt(GetCaption());
-    savedEdit = drawingWindow->clipEditMode;
-    if (drawingWindow->Block() && !drawingWindow->clipEditMode)
+    savedEdit = drawingWindow->ClipRectsEdit();
+    if (drawingWindow->Block() && !drawingWindow->ClipRectsEdit())
         drawingWindow->SetClipRectsEdit(true);
     answer = 0;
     if (param != kClipRectsNoDialog) {
@@ -194,7 +194,7 @@ bool CCmd_CLRECT::Start(int32_t param)
         step = 1;
         return true;
     }
-    if (savedEdit != drawingWindow->clipEditMode)
+    if (savedEdit != drawingWindow->ClipRectsEdit())
         drawingWindow->SetClipRectsEdit(savedEdit);
     return false;
 }

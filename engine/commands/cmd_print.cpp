@@ -68,10 +68,8 @@ private:
     {
         CGeRect paper;
         wndPreviewPaperRect(params, paper);
-        drawing.printPreview = true;
+        drawing.StartPrintPreview();
         drawing.ZoomRect(paper, true);
-        if (drawing.HasView())
-            wndPlatform().StartTimer(drawing.view, kWndTimerPreview, 500);
         drawing.Redraw();
     }
 

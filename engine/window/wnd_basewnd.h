@@ -57,6 +57,10 @@ inline constexpr int32_t kWndMeasFontSizeMin = 5;
 inline constexpr int32_t kWndMeasFontSizeMax = 50;
 
 inline constexpr int32_t kWndPropRulers = 320;
+// The raster modes: painting the screen, a colour image, a monochrome image.
+inline constexpr int32_t kWndRasterScreen = 0;
+inline constexpr int32_t kWndRasterColour = 1;
+inline constexpr int32_t kWndRasterMono = 2;
 // The background and foreground colours while the machine emulator shows.
 inline constexpr YqColour kWndEmulatorBg = 0xFFFFFF;
 inline constexpr YqColour kWndEmulatorFore = 0xC8C8C8;
@@ -266,6 +270,31 @@ public:
     bool SetMeasureFontSize(int32_t size);
     void SetMeasureFillArea(bool fill) { measure.fillArea = fill; }
 
+    // Paint modes and display switches. Printing, the off-screen flag, the highlight of the
+    // selection and the raster mode are lent to one paint by a WndPaintModeScope.
+    bool Printing() const { return printing; }
+    // Set while printing or rasterising lend the view to an off-screen paint: its changes are
+    // told to no one.
+    bool Offscreen() const { return offscreen; }
+    // Selected entities are painted highlighted; off while rasterising.
+    bool HighlightSel() const { return highlightSel; }
+    int32_t RasterMode() const { return rasterMode; }
+    // The print preview: its frames blink (timer 349) from its start to its end; the end also
+    // stops a blink left running.
+    bool PrintPreview() const { return printPreview; }
+    void StartPrintPreview();
+    void EndPrintPreview();
+    // The machine emulator shows: the view's colours are the emulator's and only the view
+    // commands run.
+    bool EmulatorMode() const { return emulatorMode; }
+    void SetEmulatorMode(bool on) { emulatorMode = on; }
+    // The vertex marks of polylines (CAD_PROP_WND_BREAKPOINTS) and their numbers
+    // (CAD_PROP_WND_BREAKPTNUMS).
+    bool BreakPoints() const { return breakPoints; }
+    void SetBreakPoints(bool on) { breakPoints = on; }
+    bool BreakPointNums() const { return breakPointNums; }
+    void SetBreakPointNums(bool on) { breakPointNums = on; }
+
     // The command registry (wnd_cmdreg.cpp): the window owns one object of every command.
     // Null, and the object destroyed, when the identifier is taken already.
     CBaseCmd* RegisterCommand(std::unique_ptr<CBaseCmd> command);
@@ -440,28 +469,14 @@ public:
     CBaseCmd* areaCmd = nullptr;
 
     std::unique_ptr<CWndTabs> tabs;
-    bool printing = false;
-    bool printPreview = false;
-    // Set while printing or rasterising lend the view to an off-screen paint: its changes are
-    // told to no one. The preview frame's blink shows inverted while blinkOn is set.
-    bool offscreen = false;
-    bool blinkOn = false;
     WndPrintParams printParams;
     WndNativeHandle cmdPaintDc = nullptr;
     WndHostBrush hostBrush;
-    bool highlightSel = true;
     int32_t frozen = kWndFrozen;
-    // 0 screen, 1 colour raster, 2 monochrome raster.
-    int32_t rasterMode = 0;
-    bool emulatorMode = false;
     bool bgImageShown = false;
     WndBackgroundImage bgImage;
     WndMagnifierWindow magnifier;
 
-    // Colours and display settings.
-    bool bgIsPaper = false;
-    bool breakPoints = false;
-    bool breakPointNums = false;
 
     // Window utilities: the background image, the flag set while the magnifier paints, and the
     // scroll values the scroll handlers read.
@@ -469,6 +484,46 @@ public:
     bool magnifierPainting = false;
     WndScrollValues hScrollValues;
     WndScrollValues vScrollValues;
+
+private:
+    friend class WndPaintModeScope;
+    // The paint modes: printing, the print preview and its blink, the off-screen flag, the
+    // selection's highlight, the raster mode and the emulator.
+    bool printing = false;
+    bool printPreview = false;
+    bool offscreen = false;
+    bool blinkOn = false;
+    bool highlightSel = true;
+    int32_t rasterMode = kWndRasterScreen;
+    bool emulatorMode = false;
+    // The display switches: the vertex marks of polylines and their numbers.
+    bool breakPoints = false;
+    bool breakPointNums = false;
+};
+
+// Lends the window's paint modes to one paint (a printed page, an image, a mark drawn without its
+// number) and puts back every mode it found when the scope ends, however it ends.
+class WndPaintModeScope {
+public:
+    explicit WndPaintModeScope(CBaseWnd& lent);
+    ~WndPaintModeScope();
+    WndPaintModeScope(const WndPaintModeScope&) = delete;
+    WndPaintModeScope& operator=(const WndPaintModeScope&) = delete;
+
+    void SetPrinting(bool on) { window.printing = on; }
+    void SetOffscreen(bool on) { window.offscreen = on; }
+    void SetHighlightSel(bool on) { window.highlightSel = on; }
+    // kWndRasterScreen, kWndRasterColour or kWndRasterMono; false (and nothing set) for another.
+    bool SetRasterMode(int32_t mode);
+    void SetBreakPointNums(bool on) { window.breakPointNums = on; }
+
+private:
+    CBaseWnd& window;
+    bool printing;
+    bool offscreen;
+    bool highlightSel;
+    int32_t rasterMode;
+    bool breakPointNums;
 };
 
 // Holds the window busy for the life of the scope.

@@ -120,7 +120,7 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
 {
     if (!newBlock)
         clipEditMode = false;
-    if (clipEditMode || emulatorMode)
+    if (clipEditMode || EmulatorMode())
         return false;
     if (!newBlock || newBlock->IsLayout())
         prevBlock = nullptr;

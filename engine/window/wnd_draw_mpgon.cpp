@@ -35,7 +35,7 @@ int32_t wndMpgonConvert(const CBaseWnd& window, WndCanvas& canvas, const CGePoly
 
 bool wndMpgonMarksOn(const CBaseWnd& window)
 {
-    return window.breakPoints && !window.Panning();
+    return window.BreakPoints() && !window.Panning();
 }
 
 // The vertex marks of one figure; a closed figure's last point gets no number. The next index.
@@ -45,10 +45,9 @@ int32_t wndMpgonMarks(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPi
     if (!closed || pixels.empty())
         return wndMarkPixels(window, canvas, pixels, index);
     index = wndMarkPixels(window, canvas, pixels.first(pixels.size() - 1), index);
-    const bool numbers = window.breakPointNums;
-    window.breakPointNums = false;
+    WndPaintModeScope unnumbered(window);
+    unnumbered.SetBreakPointNums(false);
     wndMarkPixels(window, canvas, pixels.last(1), index);
-    window.breakPointNums = numbers;
     return index;
 }
 

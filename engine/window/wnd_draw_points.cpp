@@ -49,7 +49,7 @@ int32_t wndMarkPixels(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPi
     const WndCanvasStateScope kept(canvas);
     canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, kWndVertexPenColour}));
     canvas.SelectBrush(canvas.MakeBrush({kWndBrushSolid, kWndVertexBrushColour}));
-    if (window.breakPointNums) {
+    if (window.BreakPointNums()) {
         canvas.SelectFont(canvas.MakeFont(WndFontSpec{}));
         canvas.SetTextColor(0);
         canvas.SetBkColor(0xFFFFFF);
@@ -61,7 +61,7 @@ int32_t wndMarkPixels(CBaseWnd& window, WndCanvas& canvas, std::span<const WndPi
             const std::array<WndPixel, 4> square{WndPixel{p.x - 2, p.y - 2}, WndPixel{p.x - 2, p.y + 2},
                                                  WndPixel{p.x + 2, p.y + 2}, WndPixel{p.x + 2, p.y - 2}};
             canvas.Polygon(square);
-            if (window.breakPointNums)
+            if (window.BreakPointNums())
                 canvas.PutText(p.x + 3, p.y + 3, yqFormatReal(index, 0, false, false, u'f', u'.'));
         }
         ++index;

@@ -47,7 +47,7 @@ int32_t EntPenDrawingLwDefault(const ZvDbEntity& entity)
 // The pen width of the entity's line weight in the line-weight mode.
 int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
 {
-    const int32_t mode = window.printing ? kWndLwReal : window.lwMode;
+    const int32_t mode = window.Printing() ? kWndLwReal : window.LwMode();
     if (mode == kWndLwThin || (window.Panning() && !wndState().panLineWeights))
         return 1;
     int32_t lineweight = entity.Lineweight();
@@ -60,7 +60,7 @@ int32_t EntPenWidth(const ZvWindow& window, const ZvDbEntity& entity)
         lineweight = EntPenDrawingLwDefault(entity);
     if (lineweight <= 0)
         return 1;
-    return wndLineweightPixels(lineweight, mode, window.View().pixelSize, window.lwScale);
+    return wndLineweightPixels(lineweight, mode, window.View().pixelSize, window.LwScale());
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void ZvWindow::SelectEntityPen(WndCanvas& canvas, const ZvDbEntity& entity)
     }
     if (!colourSet) {
         const uint32_t own = entity.Color();
-        if (rasterMode == 2) {
+        if (RasterMode() == kWndRasterMono) {
             colour = kEntPenWhite;
         } else if (paint.printBlack) {
             colour = ColorFore();
@@ -176,7 +176,7 @@ void ZvWindow::SelectEntityBrush(const ZvDbEntity& entity, WndCanvas& canvas)
     }
     const uint32_t own = entity.FillColor();
     YqColour colour = 0;
-    if (rasterMode == 2) {
+    if (RasterMode() == kWndRasterMono) {
         colour = kEntPenWhite;
     } else if (own == kDbColorBackground) {
         colour = block && block->IsPaperLayout() ? PaperColor1() : ColorBg();

@@ -44,19 +44,19 @@ int32_t HostPenWidth(const ZvWindow& window, double width)
         const double fixed = std::trunc(-width);
         return fixed >= kHostFixedWidthMin && fixed <= kHostFixedWidthMax ? static_cast<int32_t>(fixed) : 1;
     }
-    if (width == 0.0 || window.lwMode == kWndLwThin)
+    if (width == 0.0 || window.LwMode() == kWndLwThin)
         return 1;
     const double perPixel = window.View().pixelSize;
-    if (window.printing) {
+    if (window.Printing()) {
         const ZvPrintParams& params = window.printParams.params;
         // Scaled line weights are drawing units; the others are millimetres of paper.
         const double units = params.scaleLineweights ? width : width / HostPrintFactor(params);
         return HostHeldWidth(units / perPixel + 0.5);
     }
-    if (window.lwMode == kWndLwReal)
+    if (window.LwMode() == kWndLwReal)
         return HostHeldWidth(width / perPixel + 0.5);
-    if (window.lwMode == kWndLwPixel)
-        return HostHeldWidth(width / window.lwScale + kHostLwScaleRounding);
+    if (window.LwMode() == kWndLwPixel)
+        return HostHeldWidth(width / window.LwScale() + kHostLwScaleRounding);
     return 1;
 }
 
@@ -106,7 +106,7 @@ CPaintPen* ZvWindow::PenCreate(int64_t id, YqColour colour, double width, int32_
 {
     if (!paint.canvas)
         return nullptr;
-    if (printing && HostNearWhite(colour))
+    if (Printing() && HostNearWhite(colour))
         colour = kHostBlack;
     const WndPenSpec spec{HostPenStyle(style, width), HostPenWidth(*this, width), colour};
     return pens.Append(std::make_unique<CPaintPen>(id, paint.canvas->MakePen(spec)));
@@ -130,7 +130,7 @@ CPaintBrush* ZvWindow::BrushCreate(YqColour colour, int32_t kind, int32_t alpha,
 {
     if (!paint.canvas)
         return nullptr;
-    if (printing && colour == kHostWhite)
+    if (Printing() && colour == kHostWhite)
         colour = kHostBlack;
     int32_t hatch = kWndBrushSolid;
     int32_t keptKind = kPaintFillSolid;

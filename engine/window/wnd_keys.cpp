@@ -83,7 +83,7 @@ bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
 {
     // The terrain model's editing keys come first once that feature exists.
     if (block) {
-        if (emulatorMode) {
+        if (EmulatorMode()) {
             if (key == kKeyPageUp)
                 emuSpeed *= kKeyEmuFaster;
             else if (key == kKeyPageDown)
@@ -138,8 +138,8 @@ void ZvWindow::OnEscape(bool esc)
     if (block) {
         // Esc in emulator mode leaves the emulation (the emulator's own step) and keeps the
         // selection.
-        bool clearSelection = !(esc && emulatorMode);
-        if (esc && !emulatorMode && !block->IsLayout() && block->Selection().Count() == 0 && !currentCmd) {
+        bool clearSelection = !(esc && EmulatorMode());
+        if (esc && !EmulatorMode() && !block->IsLayout() && block->Selection().Count() == 0 && !currentCmd) {
             const bool shape = block->ShapeSource() != nullptr;
             const int32_t answer =
                 ShowMessage(kMbYesNo | kMbIconQuestion, yqLangText(shape ? u"EDITSHAPE_EXIT" : u"EDITBLOCK_EXIT"));

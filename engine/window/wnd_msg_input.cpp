@@ -191,7 +191,7 @@ void MsgShowVersionBox(CBaseWnd& window)
 bool MsgTabKey(CBaseWnd& window)
 {
     WndPlatform& platform = wndPlatform();
-    if (window.emulatorMode)
+    if (window.EmulatorMode())
         return true;
     std::u16string text;
     if (CBaseCmd* command = window.currentCmd) {

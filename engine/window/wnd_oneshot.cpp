@@ -266,7 +266,7 @@ std::u16string wndDelOuterMessage(std::u16string_view languageText, int32_t coun
 
 bool ZvWindow::CanExecute(int32_t id)
 {
-    return !emulatorMode || EmulatorAllows(id);
+    return !EmulatorMode() || EmulatorAllows(id);
 }
 
 void ZvWindow::OnCommandEnded(int32_t id)

@@ -12,7 +12,7 @@ class PaintEmulatorColours {
 public:
     PaintEmulatorColours(CBaseWnd& owner) : window(owner), keptBg(owner.ColorBg()), keptFore(owner.ColorFore())
     {
-        if (!window.emulatorMode)
+        if (!window.EmulatorMode())
             return;
         window.SetColorBg(kWndEmulatorBg);
         window.SetColorFore(kWndEmulatorFore);
@@ -21,7 +21,7 @@ public:
     }
     ~PaintEmulatorColours()
     {
-        if (!window.emulatorMode)
+        if (!window.EmulatorMode())
             return;
         window.SetColorBg(keptBg);
         window.SetColorFore(keptFore);

@@ -66,13 +66,14 @@ ZvDbEntity* BlockSoleSelected(const ZvDbBlock& block)
 void ZvWindow::PaintBlock(WndCanvas& canvas)
 {
     const WndPaintLayers& layers = wndHooks().paint;
-    if (!block || (block->IsModelSpace() && rasterMode == 0))
+    if (!block || (block->IsModelSpace() && RasterMode() == kWndRasterScreen))
         BlockLayer(layers.gerber, *this, canvas);
     BlockLayer(layers.terrain, *this, canvas);
     if (!block)
         return;
 
-    const bool clipRects = block->IsModelSpace() && rasterMode == 0 && (clipEditMode || clipRectsVisible);
+    const bool clipRects =
+        block->IsModelSpace() && RasterMode() == kWndRasterScreen && (clipEditMode || clipRectsVisible);
     if (layers.clearTravelPaths)
         layers.clearTravelPaths(*this);
     if (frozen != kWndFrozen && travel.jumpLines && layers.buildTravelPaths)
@@ -82,7 +83,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
     PrepareLinetypes(&drawing, 1);
 
     int32_t selected = 0;
-    PaintEntities(canvas, 0, highlightSel ? &selected : nullptr);
+    PaintEntities(canvas, 0, HighlightSel() ? &selected : nullptr);
     if (clipEditMode)
         selected = 0;
     if (clipRects && layers.clipRects) {

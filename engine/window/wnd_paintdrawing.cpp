@@ -69,7 +69,7 @@ public:
           keptDefaultPen(owner.pen.defaultPen), keptDefaultBrush(owner.pen.defaultBrush), caches(owner),
           keptFore(owner)
     {
-        if (window.printing)
+        if (window.Printing())
             window.SetColorFore(0);
         window.pen.defaultPen = canvas.MakePen({kWndPsSolid, 1, window.ColorFore()});
         window.pen.defaultBrush = canvas.MakeBrush({kWndBrushSolid, window.ColorFore()});
@@ -169,12 +169,12 @@ void ZvWindow::PaintDrawing(WndCanvas& canvas, int32_t mode)
 
     if (mode == kWndPaintModeMagnifier) {
         paint.paperDrawn = PaintPaperLayer(*this, canvas);
-    } else if (emulatorMode) {
+    } else if (EmulatorMode()) {
         PaintLayer(layers.emulatorScene, *this, canvas);
         PaintRedCaption(canvas, kPaintCaptionAt, wndEmulatorCaption(yqLangText(kWndEmulatorCaptionKey), emuSpeed));
         return;
-    } else if (rasterMode != 2) {
-        if (!printing)
+    } else if (RasterMode() != kWndRasterMono) {
+        if (!Printing())
             paint.paperDrawn = PaintPaperLayer(*this, canvas);
         if (activeGrid && activeGrid->shown)
             PaintLayer(layers.gridLines, *this, canvas);

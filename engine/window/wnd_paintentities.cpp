@@ -68,7 +68,7 @@ bool ZvWindow::PaintEntities(WndCanvas& canvas, int32_t pass, int32_t* selectedC
             continue;
         if (seqMode && layer && !layer->IsPrintable())
             continue;
-        if (entity.TypeCode() == kEntTypeClipRect && (rasterMode == 1 || rasterMode == 2 || pass == 0))
+        if (entity.TypeCode() == kEntTypeClipRect && (RasterMode() != kWndRasterScreen || pass == 0))
             continue;
         if (filter) {
             if (pass == 0 && entity.IsSelected()) {

@@ -188,7 +188,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
                 DrawRegenHatchLines(canvas, *filling);
             DrawRegenBuffer(canvas, linetype);
         }
-        if (breakPoints && mode == 0 && !Panning())
+        if (BreakPoints() && mode == 0 && !Panning())
             DrawRegenVertices(canvas);
         return;
     }

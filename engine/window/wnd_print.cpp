@@ -81,11 +81,8 @@ namespace {
 // What a print leaves behind however it ends: preview mode over, the picture redrawn, the focus.
 void PrintFinish(ZvWindow& window)
 {
-    if (window.printPreview) {
-        window.printPreview = false;
-        if (window.HasView())
-            wndPlatform().StopTimer(window.view, kWndTimerPreview);
-    }
+    if (window.PrintPreview())
+        window.EndPrintPreview();
     window.Redraw();
     window.Focus();
 }
@@ -147,12 +144,14 @@ bool ZvWindow::PrintPage(WndPrinter& printer, const ZvPrintParams& params)
                     {topLeft.x - 1, topLeft.y - 1}, {right, topLeft.y - 1}, {right, bottom}, {topLeft.x - 1, bottom}};
                 const std::unique_ptr<WndRegion> clip = canvas.MakePolygonRegion(corners);
                 canvas.SelectClip(clip.get());
-                printing = true;
-                if (alphaBlend)
-                    CreateBlendSurface(canvas);
-                PaintDrawing(canvas, kWndPaintModeWindow);
-                FreeBlendSurface();
-                printing = false;
+                {
+                    WndPaintModeScope printed(*this);
+                    printed.SetPrinting(true);
+                    if (alphaBlend)
+                        CreateBlendSurface(canvas);
+                    PaintDrawing(canvas, kWndPaintModeWindow);
+                    FreeBlendSurface();
+                }
                 canvas.SelectClip(nullptr);
             }
             printer.EndPage();

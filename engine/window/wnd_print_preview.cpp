@@ -1,8 +1,10 @@
 // The print preview's frames over the picture: the paper, the printable area and the print area
-// of the window's print parameters, with their caption; the blink of timer 349.
+// of the window's print parameters, with their caption; the preview's start and end, and the blink
+// of timer 349.
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_print.h"
+#include "engine/window/wnd_timers.h"
 
 #include <array>
 
@@ -61,6 +63,20 @@ void CBaseWnd::PaintPreviewFrame(WndCanvas& canvas, bool withText)
     const CGeRect& paper = shown[0].rect;
     const WndPixel at = DrwToPixel((paper.left + paper.right) / 2.0, paper.top);
     canvas.PutText(at.x, at.y - 5, kPreviewCaption);
+}
+
+void CBaseWnd::StartPrintPreview()
+{
+    printPreview = true;
+    if (HasView())
+        wndPlatform().StartTimer(view, kWndTimerPreview, kWndTimerPreviewMs);
+}
+
+void CBaseWnd::EndPrintPreview()
+{
+    printPreview = false;
+    if (HasView())
+        wndPlatform().StopTimer(view, kWndTimerPreview);
 }
 
 void CBaseWnd::BlinkPreviewFrame()

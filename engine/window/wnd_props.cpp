@@ -185,10 +185,10 @@ bool ZvWindow::PropRowGetText(int32_t propId, int32_t typeFilter, std::u16string
         out = block->GetDisplayName();
         return true;
     case kWndRowBreakPoints:
-        out = wndPropInt(breakPoints ? 1 : 0);
+        out = wndPropInt(BreakPoints() ? 1 : 0);
         return true;
     case kWndRowBreakPointNums:
-        out = wndPropInt(breakPointNums ? 1 : 0);
+        out = wndPropInt(BreakPointNums() ? 1 : 0);
         return true;
     case kWndRowClientSize:
         out = wndPropInt(viewWidth) + u" x " + wndPropInt(viewHeight);
@@ -337,10 +337,10 @@ bool ZvWindow::PropRowSetText(std::u16string_view text, int32_t typeFilter, int3
         SetRulers(isWhole && whole != 0);
         return true;
     case kWndRowBreakPoints:
-        breakPoints = isWhole && whole != 0;
+        SetBreakPoints(isWhole && whole != 0);
         return true;
     case kWndRowBreakPointNums:
-        breakPointNums = isWhole && whole != 0;
+        SetBreakPointNums(isWhole && whole != 0);
         return true;
     case kWndRowNeedleMode:
         needle.mode = isWhole && whole != 0;

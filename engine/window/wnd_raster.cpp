@@ -1,6 +1,5 @@
 // Rasterising a view: a rectangle of the current block painted off screen into a bitmap, an image
 // file (colour or one bit per pixel) or a bitmap-file image in memory.
-#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/window/wnd_raster.h"
 #include "engine/window/wnd_window.h"
@@ -8,10 +7,9 @@
 #include <cmath>
 
 WndOffscreenScope::WndOffscreenScope(ZvWindow& lent)
-    : window(lent), view(lent.View()), offscreen(lent.offscreen), printing(lent.printing),
-      highlight(lent.highlightSel), rasterMode(lent.rasterMode), block(lent.KeepBlockView())
+    : window(lent), view(lent.View()), modes(lent), block(lent.KeepBlockView())
 {
-    window.offscreen = true;
+    modes.SetOffscreen(true);
 }
 
 WndOffscreenScope::~WndOffscreenScope()
@@ -19,10 +17,6 @@ WndOffscreenScope::~WndOffscreenScope()
     window.FreeBlendSurface();
     window.PutView(view);
     window.PutBlockView(block);
-    window.highlightSel = highlight;
-    window.printing = printing;
-    window.rasterMode = rasterMode;
-    window.offscreen = offscreen;
 }
 
 void WndOffscreenScope::Show(const CGeRect& rect, int32_t width, int32_t height)
@@ -63,10 +57,10 @@ bool ZvWindow::RenderSection(const CGeRect& rect, int32_t width, int32_t height,
     scope.Show(rect, width, height);
     WndCanvas& canvas = section->Canvas();
     canvas.FillRect({0, 0, width, height}, background);
-    if (alphaBlend && rasterMode != 2)
+    if (alphaBlend && RasterMode() != kWndRasterMono)
         CreateBlendSurface(canvas);
     if (printingFlag)
-        printing = true;
+        scope.Modes().SetPrinting(true);
     PaintDrawing(canvas, kWndPaintModeWindow);
     FreeBlendSurface();
     return section->CopyTo(out);
@@ -81,8 +75,10 @@ bool ZvWindow::RasterizeRect(const CGeRect& rect, CYqDib& out, bool printingFlag
         return false;
     const int32_t ppm = wndPixelsPerMetre(1.0 / size);
     // Selected entities look as the others do in the image.
-    const YqKeep keptHighlight(highlightSel, false);
-    return RenderSection(rect, width, height, ppm, ppm, rasterMode == 2 ? 0 : ColorBg(), printingFlag, out);
+    WndPaintModeScope unhighlighted(*this);
+    unhighlighted.SetHighlightSel(false);
+    return RenderSection(rect, width, height, ppm, ppm, RasterMode() == kWndRasterMono ? 0 : ColorBg(), printingFlag,
+                         out);
 }
 
 bool ZvWindow::RasterizeToFile(const CGeRect& rect, std::u16string_view fileName, bool mono, bool printingFlag,
@@ -90,7 +86,8 @@ bool ZvWindow::RasterizeToFile(const CGeRect& rect, std::u16string_view fileName
 {
     CYqDib image;
     {
-        const YqKeep keptMode(rasterMode, mono ? 2 : 1);
+        WndPaintModeScope raster(*this);
+        raster.SetRasterMode(mono ? kWndRasterMono : kWndRasterColour);
         if (!RasterizeRect(rect, image, printingFlag, size))
             return false;
     }

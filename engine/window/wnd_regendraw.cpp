@@ -391,7 +391,7 @@ void ZvWindow::DrawRegenVertices(WndCanvas& canvas)
                 const std::array<WndPixel, 4> square{WndPixel{p.x - 2, p.y - 2}, WndPixel{p.x - 2, p.y + 2},
                                                      WndPixel{p.x + 2, p.y + 2}, WndPixel{p.x + 2, p.y - 2}};
                 canvas.Polygon(square);
-                if (breakPointNums)
+                if (BreakPointNums())
                     canvas.PutText(p.x + 3, p.y + 3, yqFormatReal(index, 0, false, false, u'f', u'.'));
             }
             ++index;

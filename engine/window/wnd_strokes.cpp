@@ -116,9 +116,9 @@ void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype
                            bool selected)
 {
     ZvLtPattern* pattern = nullptr;
-    if (linetype && (Panning() || mode != 0 || !breakPoints))
+    if (linetype && (Panning() || mode != 0 || !BreakPoints()))
         pattern = static_cast<ZvLtPattern*>(linetype->painterPattern);
-    const bool marks = breakPoints;
+    const bool marks = BreakPoints();
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {
         if (item->Count() <= 0)
             continue;
@@ -130,7 +130,7 @@ void ZvWindow::StrokeItems(const CYqList& items, WndCanvas& canvas, ZvDbLinetype
         if (item->tag == kStrokeTagSkipped && !Panning() && mode == 0 && !selected)
             continue;
         if (item->tag == kStrokeTagFillPath && mode == 0 && !selected && !Panning()) {
-            FillTaggedItems(canvas, item, breakPoints);
+            FillTaggedItems(canvas, item, BreakPoints());
             return;
         }
         if (pattern) {
@@ -210,7 +210,7 @@ void ZvWindow::FillItems(WndCanvas& canvas, const CYqList& items, int32_t mode)
             wndFillPathTranslucent(fill.colour, *this, canvas, paint.vportClip, alpha, false);
         }
     }
-    const bool marks = breakPoints;
+    const bool marks = BreakPoints();
     if (marks && figures)
         StrokeMarkFigures(*this, canvas, static_cast<const CItemPline*>(items.First()), StrokeTakesClosed);
     for (auto* item = static_cast<const CItemPline*>(items.First()); item; item = item->NextPline()) {

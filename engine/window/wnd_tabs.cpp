@@ -101,7 +101,7 @@ bool ZvWindow::RebuildLayoutTabs()
 
 bool ZvWindow::OnOpenBlock(const CYqBaseTab* tab)
 {
-    if (emulatorMode || !tab)
+    if (EmulatorMode() || !tab)
         return false;
     if (block) {
         ZvDbBlock* shown = nullptr;

@@ -5,6 +5,7 @@
 
 // The blinking print-preview frame (the cursor blink of the preview).
 inline constexpr uintptr_t kWndTimerPreview = 349;
+inline constexpr uint32_t kWndTimerPreviewMs = 500;
 // The wait for the cursor to enter the view after a command started, every 50 ms.
 inline constexpr uintptr_t kWndTimerCmdInWnd = 350;
 inline constexpr uint32_t kWndTimerCmdInWndMs = 50;

@@ -200,9 +200,7 @@ void CBaseWnd::Cancel(bool esc)
         ignoreNextClick = false;
         return;
     }
-    printPreview = false;
-    if (HasView())
-        wndPlatform().StopTimer(view, kWndTimerPreview);
+    EndPrintPreview();
     cursorText.fill(u'\0');
 }
 

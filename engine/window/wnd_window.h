@@ -195,6 +195,10 @@ public:
     bool OpenPointsArray(ZvDbPtArray* array, YqWindowHandle window);
     void ShowVersionBox();
     void SetClipRectsEdit(bool on);
+    // Clip-rectangle edit mode, and whether the clip rectangles show outside it.
+    bool ClipRectsEdit() const { return clipEditMode; }
+    bool ClipRectsVisible() const { return clipRectsVisible; }
+    void SetClipRectsVisible(bool on) { clipRectsVisible = on; }
 
     // Rulers and frames (wnd_frames.cpp). The left and the top ruler, each painted into a bitmap of
     // its own and copied to its frame window at once.
@@ -485,6 +489,8 @@ public:
     bool SetLwMode(int32_t mode);
     // Above 0; false, keeping the old value, for any other.
     bool SetLwScale(double scale);
+    int32_t LwMode() const { return lwMode; }
+    double LwScale() const { return lwScale; }
 
     // Linetypes (wnd_ltpattern_prepare.cpp): flag 1 prepares a pattern for every linetype of the
     // drawing and points each linetype at its own, flag 0 lets them go.
@@ -525,12 +531,18 @@ public:
     // 1: the pen and brush lists of the host paint interface.
     CYqList pens;
     CYqList brushes;
+
+private:
+    // Tests arrange here what no operation lets through.
+    friend struct ZvWindowTestAccess;
     // 2: lineweight display; mode 0..2.
     double lwScale = kWndLwScaleStart;
     int32_t lwMode = kWndLwModeStart;
     // 3: clip rectangles.
     bool clipEditMode = false;
     bool clipRectsVisible = true;
+
+public:
     // 4: the painter's current pen and fill, and what it keeps while it paints.
     WndPenState pen;
     WndFillState fill;
@@ -709,14 +721,13 @@ public:
     WndOffscreenScope& operator=(const WndOffscreenScope&) = delete;
     // Zoomed to the rectangle, and below 10 pixels wide keeping the window's pixel rectangle.
     void Show(const CGeRect& rect, int32_t width, int32_t height);
+    // The paint modes the scope puts back when it ends.
+    WndPaintModeScope& Modes() { return modes; }
 
 private:
     ZvWindow& window;
     WndViewState view;
-    bool offscreen;
-    bool printing;
-    bool highlight;
-    int32_t rasterMode;
+    WndPaintModeScope modes;
     ZvWindow::KeptBlockView block;
 };
 

@@ -29,7 +29,7 @@ std::u16string windowUtilBuildDate()
 void ZvWindow::OnViewChanged()
 {
     // The magnifier sets a view of its own only to paint it.
-    if (magnifierPainting || offscreen)
+    if (magnifierPainting || Offscreen())
         return;
     const WndHooks& hooks = wndHooks();
     Redraw();

@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ZVHANDLE hImage = zvPaint_ImageAdd(1);
     const bool panLineWeights = wndState().panLineWeights;
     WndRecordingCanvas canvas(400, 300);
+    std::optional<WndPaintModeScope> modes;
+    modes.emplace(*window);
     std::optional<WndHostPaintScope> scope;
     scope.emplace(*window, canvas);
     ZVHANDLE lastPen = 0;
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             window->SetPixelSize(a);
             break;
         case 3:
-            window->printing = (small & 1) != 0;
+            modes->SetPrinting((small & 1) != 0);
             CBaseWndTestAccess::StorePanning(*window, (small & 2) != 0);
             wndState().panLineWeights = (small & 4) != 0;
             window->printParams.params.scaleLineweights = (small & 8) != 0;
@@ -135,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PaintFuzzCheck(painting || canvas.ops.size() == opsBefore);
     }
     scope.reset();
+    modes.reset();
     wndState().panLineWeights = panLineWeights;
     wndPaintImagesFree();
     zvDeleteWindow(hWnd);

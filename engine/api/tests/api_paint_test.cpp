@@ -307,13 +307,13 @@ TEST_F(ApiPaint, LineWeightPropertiesGoThroughTheWindowsSettings)
         int32_t taken;
     };
     for (const Case& c : {Case{1, 1}, Case{3, 0}, Case{-1, 0}, Case{0, 1}}) {
-        const int32_t before = window->lwMode;
+        const int32_t before = window->LwMode();
         EXPECT_EQ(zvPropPutInt(hWnd, CAD_PROP_WND_LWMODE, c.mode), c.taken) << c.mode;
-        EXPECT_EQ(window->lwMode, c.taken ? c.mode : before);
+        EXPECT_EQ(window->LwMode(), c.taken ? c.mode : before);
     }
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_LWSCALE, 0.0), 0);
     EXPECT_EQ(zvPropPutFloat(hWnd, CAD_PROP_WND_LWSCALE, 0.3), 1);
-    EXPECT_EQ(window->lwScale, 0.3);
+    EXPECT_EQ(window->LwScale(), 0.3);
 }
 
 TEST(ApiPaintImages, TheEngineLetsGoOfItsImagesWhenItDetaches)

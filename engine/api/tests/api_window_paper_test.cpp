@@ -230,12 +230,12 @@ TEST_F(ApiWindowPaper, ClipRectangleEditingSwitchesALayoutToModelSpaceFirst)
     ASSERT_TRUE(Window().SetBlock(layout, false));
     EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 1), 1);
     EXPECT_EQ(Window().Block(), model);
-    EXPECT_TRUE(Window().clipEditMode);
+    EXPECT_TRUE(Window().ClipRectsEdit());
     EXPECT_EQ(zvPropGetBool(window, CAD_PROP_WND_CRECTS_EDIT), 1);
     EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 0), 1);
-    EXPECT_FALSE(Window().clipEditMode);
+    EXPECT_FALSE(Window().ClipRectsEdit());
     // A window that shows no block edits no rectangles.
     ASSERT_TRUE(Window().SetBlock(nullptr, false));
     EXPECT_EQ(zvPropPutBool(window, CAD_PROP_WND_CRECTS_EDIT, 1), 0);
-    EXPECT_FALSE(Window().clipEditMode);
+    EXPECT_FALSE(Window().ClipRectsEdit());
 }

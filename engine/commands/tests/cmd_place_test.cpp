@@ -815,7 +815,7 @@ TEST_F(CmdPlace, ClipRectanglesEndedEarlyLeaveNothingBehind)
     EXPECT_NEAR(rects[0]->Width(), b.x - a.x, 1e-9);
     EXPECT_NEAR(rects[0]->Height(), b.y - a.y, 1e-9);
     EXPECT_EQ(drw.ActiveClipRect(), rects[0]);
-    EXPECT_TRUE(window->clipEditMode);
+    EXPECT_TRUE(window->ClipRectsEdit());
     EXPECT_FALSE(model->quiet);
     // The dialog's edit-mode box switches it off.
     dialog.steps.push_back([](CmdClipRectsRecord& r) {
@@ -823,7 +823,7 @@ TEST_F(CmdPlace, ClipRectanglesEndedEarlyLeaveNothingBehind)
         return 0;
     });
     EXPECT_TRUE(Run(CAD_CMD_CLIPRECTS, 0));
-    EXPECT_FALSE(window->clipEditMode);
+    EXPECT_FALSE(window->ClipRectsEdit());
     EXPECT_EQ(LiveOf<ZvDbClipRect>(kEntTypeClipRect).size(), 1u);
 }
 

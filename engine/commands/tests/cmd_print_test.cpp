@@ -65,7 +65,7 @@ TEST_F(CmdPrint, TheDialogsAnswerPrintsPreviewsOrEnds)
         window->ExeCommand(CAD_CMD_PRINT, c.param);
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(static_cast<size_t>(printer->docs), c.documents);
-        EXPECT_EQ(window->printPreview, c.preview);
+        EXPECT_EQ(window->PrintPreview(), c.preview);
         EXPECT_EQ(platform->TimerRunning(window->view, kWndTimerPreview), c.preview);
         if (c.preview) {
             CGeRect paper;
@@ -78,7 +78,7 @@ TEST_F(CmdPrint, TheDialogsAnswerPrintsPreviewsOrEnds)
     // Printing from the preview ends it.
     answer = kCmdPrintAnswerPrint;
     window->ExeCommand(CAD_CMD_PRINT, 0);
-    EXPECT_FALSE(window->printPreview);
+    EXPECT_FALSE(window->PrintPreview());
     EXPECT_FALSE(platform->TimerRunning(window->view, kWndTimerPreview));
 }
 
@@ -114,7 +114,7 @@ TEST_F(CmdPrint, RasterRendersAfterItsDialogAndReportsTheOutcome)
         answers.Clear();
         window->ExeCommand(CAD_CMD_RASTERIZE, 0);
         EXPECT_EQ(std::filesystem::exists(folder / "view.bmp"), c.written);
-        EXPECT_EQ(window->rasterMode, 0);
+        EXPECT_EQ(window->RasterMode(), 0);
         if (!c.message) {
             EXPECT_TRUE(answers.Questions().empty());
             continue;

@@ -7,6 +7,8 @@
 struct CBaseWndTestAccess {
     // A crosshair size outside the range the settings accept (0: no crosshair).
     static void StoreCursorSize(CBaseWnd& window, int32_t size) { window.cursorSize = size; }
+    // The print preview without its blink timer, for a picture the blink must not change.
+    static void StorePrintPreview(CBaseWnd& window, bool on) { window.printPreview = on; }
     // The cursor's point and pixel apart from each other, or the pixel alone, as no mouse
     // message leaves them.
     static void PlaceCursor(CBaseWnd& window, const CGePoint& point, const WndPixel& pixel)

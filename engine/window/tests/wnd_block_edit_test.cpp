@@ -9,6 +9,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_shape.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 
 #include <numbers>
 #include <random>
@@ -178,7 +179,7 @@ TEST_F(WndBlockEdit, ShowingModelSpaceALayoutOrNoBlockEndsInPlaceEditing)
 TEST_F(WndBlockEdit, AnEditorTheWindowRefusesRemembersNothing)
 {
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    wnd->clipEditMode = true;
+    ZvWindowTestAccess::StoreClipRectsEdit(*wnd, true);
     EXPECT_FALSE(wnd->EditBlockInPlace(part));
     EXPECT_EQ(wnd->PrevBlock(), nullptr);
     EXPECT_EQ(wnd->Block(), model);

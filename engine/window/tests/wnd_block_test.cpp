@@ -4,6 +4,7 @@
 #include "wnd_block_test_support.h"
 
 #include "engine/database/db_textstyle.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_features.h"
 
 #include <algorithm>
@@ -162,8 +163,8 @@ TEST_F(WndBlock, DrawingValuesAreTakenOnlyWhereTheyHold)
     model->alphaSwitch = true;
 
     ASSERT_TRUE(wnd->SetBlock(model, false));
-    EXPECT_EQ(wnd->lwMode, 0);
-    EXPECT_EQ(wnd->lwScale, 0.5);
+    EXPECT_EQ(wnd->LwMode(), 0);
+    EXPECT_EQ(wnd->LwScale(), 0.5);
     EXPECT_EQ(wnd->View().minPixelSize, 0.01);
     wndBlockExpectRect(wnd->View().limits, {0, 0, 200, 100}, 0.0);
     EXPECT_DOUBLE_EQ(wnd->View().maxPixelSize, 200.0 / kWndBlockTestSize);
@@ -175,12 +176,12 @@ TEST_F(WndBlock, DrawingValuesAreTakenOnlyWhereTheyHold)
     // Limits serve model space only; a minimum pixel size below 1e-6 is not taken; a layout ends
     // clip-rectangle editing.
     drw.minPixelSize = 1e-7;
-    wnd->clipEditMode = true;
+    ZvWindowTestAccess::StoreClipRectsEdit(*wnd, true);
     wnd->UpdateFromBlock(layout);
     EXPECT_FALSE(yqRectIsSet(wnd->View().limits));
     EXPECT_EQ(wnd->View().maxPixelSize, 0.0);
     EXPECT_EQ(wnd->View().minPixelSize, 0.01);
-    EXPECT_FALSE(wnd->clipEditMode);
+    EXPECT_FALSE(wnd->ClipRectsEdit());
     EXPECT_FALSE(wnd->alphaBlend);
 
     drw.maxViewOn = false;
@@ -321,14 +322,14 @@ TEST_F(WndBlock, ClipRectangleEditingAndTheEmulatorRefuseAnotherBlock)
         {"emulator, no block", false, true, nullptr, false, false},
     };
     for (const Case& c : cases) {
-        wnd->emulatorMode = false;
-        wnd->clipEditMode = false;
+        wnd->SetEmulatorMode(false);
+        ZvWindowTestAccess::StoreClipRectsEdit(*wnd, false);
         ASSERT_TRUE(wnd->SetBlock(model, false)) << c.what;
-        wnd->clipEditMode = c.clip;
-        wnd->emulatorMode = c.emulator;
+        ZvWindowTestAccess::StoreClipRectsEdit(*wnd, c.clip);
+        wnd->SetEmulatorMode(c.emulator);
         EXPECT_EQ(wnd->SetBlock(c.asked, false), c.result) << c.what;
         EXPECT_EQ(wnd->Block(), c.result ? c.asked : model) << c.what;
-        EXPECT_EQ(wnd->clipEditMode, c.clipAfter) << c.what;
+        EXPECT_EQ(wnd->ClipRectsEdit(), c.clipAfter) << c.what;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plineset.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_cmdtable.h"
 
@@ -311,12 +312,12 @@ TEST_F(ClipboardFixture, PasteInClipRectangleEditModeLeavesTheModeAndPastesIntoM
     };
     for (const Case k : {Case{"model space shown", false}, Case{"a layout shown", true}}) {
         SCOPED_TRACE(k.what);
-        window->clipEditMode = false;
+        ZvWindowTestAccess::StoreClipRectsEdit(*window, false);
         ASSERT_TRUE(window->SetBlock(k.fromLayout ? layout : model, false));
-        window->clipEditMode = true;
+        ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
         const size_t before = LiveEntities(*model).size();
         ASSERT_TRUE(window->Paste(nullptr));
-        EXPECT_FALSE(window->clipEditMode);
+        EXPECT_FALSE(window->ClipRectsEdit());
         EXPECT_EQ(window->Block(), model);
         EXPECT_EQ(LiveEntities(*model).size(), before + 2);
         EXPECT_TRUE(LiveEntities(*layout).empty());

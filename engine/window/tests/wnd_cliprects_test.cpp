@@ -13,6 +13,7 @@
 #include "engine/database/db_undo.h"
 #include "engine/geometry/ge_plineset.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_clipboard.h"
 #include "engine/window/wnd_cliprects.h"
 #include "engine/window/wnd_cmdtable.h"
@@ -78,7 +79,7 @@ TEST_F(ClipRectsFixture, UnselectedShownRectanglesTakeTheDrawingsColourAndSelect
     };
     for (const Case c : {Case{false, kWndPsDot}, Case{true, kWndPsSolid}}) {
         SCOPED_TRACE(c.editMode);
-        window->clipEditMode = c.editMode;
+        ZvWindowTestAccess::StoreClipRectsEdit(*window, c.editMode);
         Probes().clear();
         EXPECT_EQ(window->ColourClipRects(canvas), 1);
         EXPECT_EQ(Painted(), (std::vector<const ZvDbEntity*>{plain, touching}));
@@ -96,7 +97,7 @@ TEST_F(ClipRectsFixture, DeletingAsksWithTheCountAndYesErasesInOneUndoStep)
     ZvDbClipRect* b = AddRect({100.0, 50.0}, 20.0);
     ZvDbClipRect* untouched = AddRect({150.0, 50.0}, 20.0);
     window->SetClipRectsEdit(true);
-    ASSERT_TRUE(window->clipEditMode);
+    ASSERT_TRUE(window->ClipRectsEdit());
 
     struct Case {
         int32_t answer;

@@ -195,10 +195,10 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
     };
     const Case cases[] = {
         {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }, false},
-        {"print preview", kLoopLine, [](LoopWindow& w) { w.printPreview = true; }, true},
-        {"print preview, a view command", CAD_CMD_ZOOM_IN, [](LoopWindow& w) { w.printPreview = true; }, true},
+        {"print preview", kLoopLine, [](LoopWindow& w) { w.StartPrintPreview(); }, true},
+        {"print preview, a view command", CAD_CMD_ZOOM_IN, [](LoopWindow& w) { w.StartPrintPreview(); }, true},
         {"print preview, a magnifier command", CAD_CMD_MAGZOOM4,
-         [](LoopWindow& w) { w.printPreview = true; }, true},
+         [](LoopWindow& w) { w.StartPrintPreview(); }, true},
         {"refused by the window", kLoopLine, [](LoopWindow& w) { w.refused.insert(kLoopLine); }, false},
         {"a view command refused by the window", CAD_CMD_ZOOM_IN,
          [](LoopWindow& w) { w.refused.insert(CAD_CMD_ZOOM_IN); }, false},
@@ -247,7 +247,7 @@ TEST_F(WndCmdLoop, PrintPreviewLetsOnlyPrintAndResetThrough)
     AddCmd(*window, CAD_CMD_PRINT, false);
     // The window refuses printing otherwise: preview passes before that question.
     window->refused.insert(CAD_CMD_PRINT);
-    window->printPreview = true;
+    window->StartPrintPreview();
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_PRINT, 0));
     EXPECT_EQ(log, (LoopLog{"start 3 0", "finish 3", "ended 3 sel 1"}));
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_RESET, 0));

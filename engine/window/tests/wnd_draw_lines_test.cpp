@@ -136,7 +136,7 @@ TEST_F(DrawFixture, VertexMarksOnTheScreenWithNumbersAndThePenPutBack)
 {
     const auto pen = Canvas().MakePen({kWndPsDash, 3, 0x777777});
     Canvas().SelectPen(pen);
-    window->breakPointNums = true;
+    window->SetBreakPointNums(true);
     const std::vector<WndPixel> pixels{{5, 5}, {-1, 5}, {399, 299}, {400, 10}};
     EXPECT_EQ(wndMarkPixels(*window, Canvas(), pixels, 10), 14);
     const auto squares = Canvas().Of(WndCanvasOpKind::Polygon);

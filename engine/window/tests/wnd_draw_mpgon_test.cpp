@@ -87,7 +87,7 @@ TEST_F(DrawFixture, PolylinesLongerThanThePointBufferAreCut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetView(400, 300, 0.5, 0.0, 150.0);
-        window->breakPoints = true;
+        window->SetBreakPoints(true);
         c.draw(*window, Canvas(), points, polyline, list);
         const auto figures = c.painted ? Canvas().Painted(WndCanvasOpKind::Polyline) : Canvas().Of(WndCanvasOpKind::Polygon);
         ASSERT_FALSE(figures.empty());
@@ -117,8 +117,8 @@ TEST_F(DrawFixture, PointRunMarksItsVerticesUnlessPanning)
     for (const Case& c : {Case{false, true, false, 0, {}}, Case{true, false, false, 3, {}},
                           Case{true, true, false, 3, {u"0", u"1", u"3"}}, Case{true, true, true, 0, {}}}) {
         SetView(400, 300, 0.5, 0.0, 150.0);
-        window->breakPoints = c.marks;
-        window->breakPointNums = c.numbers;
+        window->SetBreakPoints(c.marks);
+        window->SetBreakPointNums(c.numbers);
         CBaseWndTestAccess::StorePanning(*window, c.panning);
         wndDrawPtbuf(*window, Canvas(), points, false);
         ASSERT_EQ(Canvas().Painted(WndCanvasOpKind::Polyline).size(), 1u);
@@ -136,8 +136,8 @@ TEST_F(DrawFixture, MultipolygonOutlinesCloseOnePointAndNumberAcrossPolylines)
     MpgonAdd(list, {{30.0, 30.0}}, false);
     MpgonAdd(list, {{40.0, 40.0}, {50.0, 40.0}}, false, kWndVertexMarkTagLimit);
     MpgonAdd(list, {{60.0, 60.0}, {70.0, 60.0}}, false, 7);
-    window->breakPoints = true;
-    window->breakPointNums = true;
+    window->SetBreakPoints(true);
+    window->SetBreakPointNums(true);
     wndDrawMpgonLines(*window, Canvas(), list);
     const auto lines = Canvas().Painted(WndCanvasOpKind::Polyline);
     ASSERT_EQ(lines.size(), 4u);
@@ -226,7 +226,7 @@ TEST_F(DrawFixture, FilledMultipolygonMarksFollowTheFillOutsideThePath)
 {
     CYqList list;
     MpgonAdd(list, {{10.0, 10.0}, {20.0, 10.0}, {20.0, 20.0}}, true);
-    window->breakPoints = true;
+    window->SetBreakPoints(true);
     window->hostBrush = {0x00FF00, 0, 255};
     wndDrawMpgon(*window, Canvas(), list, true, false);
     const auto marks = Canvas().Painted(WndCanvasOpKind::Polygon);

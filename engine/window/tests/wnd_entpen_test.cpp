@@ -8,6 +8,7 @@
 #include "engine/window/tests/wnd_entpen_test_support.h"
 #include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/tests/wnd_view_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_entpen.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_F(EntPenFixture, AClipRectangleIsDottedOutsideItsEditMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wnd->clipEditMode = c.editMode;
+        ZvWindowTestAccess::StoreClipRectsEdit(*wnd, c.editMode);
         wnd->paint.selected = c.selected;
         wnd->ResetPenCache();
         wnd->SelectEntityPen(canvas, *clip);
@@ -95,9 +96,10 @@ TEST_F(EntPenFixture, PenWidthFollowsTheLineWeightInEachMode)
         line.StoreLineweight(c.entityLw);
         LayerOf(line).SetLineweight(c.layerLw);
         drw.SetLwDefault(c.drawingDefault);
-        wnd->lwMode = c.mode;
-        wnd->lwScale = 0.2;
-        wnd->printing = c.printing;
+        wnd->SetLwMode(c.mode);
+        wnd->SetLwScale(0.2);
+        WndPaintModeScope modes(*wnd);
+        modes.SetPrinting(c.printing);
         CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         wndState().panLineWeights = c.panLineWeights;
         wnd->ResetPenCache();
@@ -111,7 +113,7 @@ TEST_F(EntPenFixture, AFrozenWindowGivesEveryEntityAOnePixelPen)
 {
     ZvDbLine& line = Line();
     line.StoreLineweight(2000);
-    wnd->lwMode = kWndLwReal;
+    wnd->SetLwMode(kWndLwReal);
     wnd->frozen = kWndFrozen;
     wnd->SelectEntityPen(canvas, line);
     EXPECT_EQ(Pen().width, 1);
@@ -129,8 +131,8 @@ TEST_F(EntPenFixture, WidthsOfTinyPixelsAndScalesStayWithinTheWidestPen)
     } cases[] = {{kWndLwPixel, 0.1, 1e-300}, {kWndLwPixel, 0.1, 1e-9}, {kWndLwReal, 1e-300, 0.2},
                  {kWndLwPixel, 0.1, 0.0}, {kWndLwPixel, 0.1, std::numeric_limits<double>::quiet_NaN()}};
     for (const auto& c : cases) {
-        wnd->lwMode = c.mode;
-        wnd->lwScale = c.scale;
+        wnd->SetLwMode(c.mode);
+        wnd->SetLwScale(c.scale);
         wndTestEditView(*wnd, [&](WndViewState& v) {
             v.pixelSize = c.pixelSize;
         });
@@ -195,7 +197,8 @@ TEST_F(EntPenFixture, PenColourResolvesByBlockByLayerIndexSevenRasterAndPrinting
         line.StoreColor(c.entity);
         LayerOf(line).SetColor(c.layer);
         wnd->SetColorFore(c.fore);
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->paint.printBlack = c.printBlack;
         wnd->ResetPenCache();
         wnd->pen.byBlockColour = 0x13579B;
@@ -228,13 +231,14 @@ TEST_F(EntPenFixture, TheDottedSelectionPenSetsItsGapsOnlyForAResolvedColour)
         ZvDbLine& line = Line();
         line.StoreColor(c.colour);
         line.StoreLineweight(900);
-        wnd->lwMode = kWndLwReal;
+        wnd->SetLwMode(kWndLwReal);
         wnd->SetColorBg(0x646464);
         wnd->SetPaperColor1(0xEEDDCC);
         wnd->paint.selected = true;
         wnd->paint.paperDrawn = c.paperDrawn;
         wnd->paint.preview = c.preview;
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->paint.printBlack = c.printBlack;
         canvas.SetBkColor(0x010101);
         wnd->ResetPenCache();
@@ -253,7 +257,7 @@ TEST_F(EntPenFixture, SequenceModeDrawsInTheForegroundSequencedEntitiesTwoPixels
     done.StoreColor(0x0000FF);
     waiting.StoreColor(0x00FF00);
     waiting.StoreLineweight(2000);
-    wnd->lwMode = kWndLwReal;
+    wnd->SetLwMode(kWndLwReal);
     wnd->seqMode = true;
     wnd->SetColorFore(0x336699);
     wnd->SelectEntityPen(canvas, done);
@@ -305,7 +309,8 @@ TEST_F(EntPenFixture, ATinyEntityKeepsItsOwnColourInMonochromeRaster)
         {"by layer is the layer's", kDbColorByLayer, 0x00FF00, 0x00FF00},
         {"by layer at index 7 is the foreground", kDbColorByLayer, 0x80000007u, 0x778899},
     };
-    wnd->rasterMode = 2;
+    WndPaintModeScope modes(*wnd);
+    modes.SetRasterMode(kWndRasterMono);
     wnd->paint.printBlack = true;
     wnd->SetColorFore(0x778899);
     for (const auto& c : cases) {
@@ -401,7 +406,8 @@ TEST_F(EntPenFixture, FillColourResolvesTheBackgroundByBlockByLayerAndRaster)
         line.SetFillColor(c.fillColour);
         LayerOf(line).SetFillColor(c.layerFill);
         ZvWindowTestAccess::StoreBlock(*wnd, c.paper ? layout : model);
-        wnd->rasterMode = c.rasterMode;
+        WndPaintModeScope modes(*wnd);
+        modes.SetRasterMode(c.rasterMode);
         wnd->ResetFillCache();
         wnd->fill.byBlockColour = 0x13579B;
         wnd->SelectEntityBrush(line, canvas);

@@ -213,7 +213,8 @@ TEST_F(HostPaint, PrintingWidthsUseThePrintsLineWeightSettings)
     wndTestEditView(*window, [&](WndViewState& v) {
         v.pixelSize = 0.25;
     });
-    window->printing = true;
+    WndPaintModeScope modes(*window);
+    modes.SetPrinting(true);
     for (const Case& c : cases) {
         ASSERT_TRUE(window->SetLwMode(c.mode));
         window->printParams.params.scaleLineweights = c.scaleLineweights;
@@ -261,7 +262,8 @@ TEST_F(HostPaint, AnyWidthGivesAPenACanvasDraws)
         });
         ASSERT_TRUE(window->SetLwMode(mode(random)));
         ASSERT_TRUE(window->SetLwScale(std::pow(10.0, exponent(random))));
-        window->printing = coin(random);
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(coin(random));
         const WndPenSpec spec = PenFor(width);
         ASSERT_GE(spec.width, 1) << width;
         ASSERT_LE(spec.width, kWndPenWidthMax) << width;
@@ -283,7 +285,8 @@ TEST_F(HostPaint, WhiteBecomesBlackWhenPrinting)
         {0x00FFFF, 0x00FFFF, 0x00FFFF},
     };
     for (const bool printing : {false, true}) {
-        window->printing = printing;
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(printing);
         for (const Case& c : cases) {
             const WndHostPaintScope scope(*window, canvas);
             const CPaintPen* pen = window->PenCreate(1, c.colour, 0.0, kWndPsSolid);
@@ -337,17 +340,17 @@ TEST_F(HostPaint, LineWeightSettingsRefuseValuesOutOfRange)
         bool taken;
     };
     for (const Case& c : {Case{0, true}, Case{2, true}, Case{-1, false}, Case{3, false}, Case{1, true}}) {
-        const int32_t before = window->lwMode;
+        const int32_t before = window->LwMode();
         EXPECT_EQ(window->SetLwMode(c.mode), c.taken) << c.mode;
-        EXPECT_EQ(window->lwMode, c.taken ? c.mode : before);
+        EXPECT_EQ(window->LwMode(), c.taken ? c.mode : before);
     }
     for (const double scale : {0.0, -1.0, kHostTestNaN, -kHostTestInf}) {
-        const double before = window->lwScale;
+        const double before = window->LwScale();
         EXPECT_FALSE(window->SetLwScale(scale)) << scale;
-        EXPECT_EQ(window->lwScale, before);
+        EXPECT_EQ(window->LwScale(), before);
     }
     EXPECT_TRUE(window->SetLwScale(0.5));
-    EXPECT_EQ(window->lwScale, 0.5);
+    EXPECT_EQ(window->LwScale(), 0.5);
 }
 
 TEST_F(HostPaint, ANewPaintImageIsABlackHundredPixelSquare)

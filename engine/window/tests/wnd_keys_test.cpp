@@ -199,14 +199,14 @@ TEST_F(WindowKeys, SpaceOnABarcodeStepsAQrMaskOrWithCtrlGoesBackAndLeavesTheSele
 
 TEST_F(WindowKeys, TheEmulatorsSpeedKeysAndNoOthers)
 {
-    window->emulatorMode = true;
+    window->SetEmulatorMode(true);
     const double speed = window->emuSpeed;
     EXPECT_TRUE(window->OnKeyDown(0x21, 0, false, false));
     EXPECT_DOUBLE_EQ(window->emuSpeed, speed * 1.33333333333);
     EXPECT_TRUE(window->OnKeyDown(0x22, 0, false, false));
     EXPECT_DOUBLE_EQ(window->emuSpeed, speed * 1.33333333333 * 0.75);
     EXPECT_FALSE(window->OnKeyDown(kF7, 0, false, false));
-    window->emulatorMode = false;
+    window->SetEmulatorMode(false);
 }
 
 TEST_F(WindowKeys, EscInTheBlockEditorAsksAndYesLeavesIt)

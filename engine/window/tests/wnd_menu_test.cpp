@@ -22,6 +22,7 @@
 #include "engine/entities/ent_shape.h"
 #include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_menu_test_support.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
@@ -150,7 +151,7 @@ TEST_F(WindowMenu, TheCasesComeInOrderMagnifierClipRectanglesMarkersSelection)
     EXPECT_EQ(Build({60, 60}), (MenuIds{32203, 0, 32202}));
 
     // Clip-rectangle edit mode before the marker: none selected, then one, then two.
-    window->clipEditMode = true;
+    ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
     model->Unselect();
     EXPECT_EQ(Build({60, 60}), (MenuIds{CAD_CMD_CLIPRECTS, 0, 32207, 0, CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN,
                                         CAD_CMD_ZOOM_PREV}));
@@ -504,12 +505,12 @@ TEST_F(WindowMenu, TheMenuCommandSlot)
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
     window->frozen = kWndNotFrozen;
-    window->printPreview = true;
+    window->StartPrintPreview();
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOCMD_PRNPREVIEW"));
-    window->printPreview = false;
+    window->EndPrintPreview();
 }
 
 TEST_F(WindowMenu, TheRightButtonShowsTheMenuAndRunsTheChoice)

@@ -621,7 +621,8 @@ TEST_F(InputFixture, ViewKeysDoNothingWithoutFocusOrWhenTheWindowTookThemOrInPri
         if (c.focus)
             window->OnSetFocus();
         window->handleKeys = c.windowTakesKey;
-        window->printPreview = c.preview;
+        if (c.preview)
+            window->StartPrintPreview();
         const CGeRect before = window->View().visible;
         for (const uint32_t key : {kWndVkLeft, kWndVkAdd, kWndVkDown})
             window->WmKeyDown(key, 0);

@@ -159,9 +159,9 @@ TEST_F(OneShotFixture, TheEmulatorLetsOnlyTheViewsRunAndRefusesEveryOtherBeforeI
                                             {30001, false},            {0, false}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        window->emulatorMode = false;
+        window->SetEmulatorMode(false);
         EXPECT_TRUE(window->CanExecute(c.id));
-        window->emulatorMode = true;
+        window->SetEmulatorMode(true);
         EXPECT_EQ(window->CanExecute(c.id), c.inEmulator);
     }
     // Refused before the start: the action does not run and the host hears nothing.
@@ -170,7 +170,7 @@ TEST_F(OneShotFixture, TheEmulatorLetsOnlyTheViewsRunAndRefusesEveryOtherBeforeI
     EXPECT_FALSE(window->ExeCommand(CAD_CMD_MARKVIEW, 0));
     EXPECT_EQ(drw.markersShown, shown);
     EXPECT_TRUE(Seen().empty());
-    window->emulatorMode = false;
+    window->SetEmulatorMode(false);
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_MARKVIEW, 0));
     EXPECT_NE(drw.markersShown, shown);
 }

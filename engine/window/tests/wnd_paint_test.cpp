@@ -220,7 +220,7 @@ TEST_F(PaintFixture, TheEmulatorPaintsWhiteAndGivesTheColoursBackButNotTheCursor
     window->SetColorBg(0x101010);
     window->SetColorFore(0x202020);
     window->SetCursorArrow(false);
-    window->emulatorMode = true;
+    window->SetEmulatorMode(true);
     window->WmPaint();
     ASSERT_FALSE(platform->lastPaint.empty());
     EXPECT_EQ(platform->lastPaint.front().colour, kWndEmulatorBg);
@@ -293,8 +293,11 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         window->currentCmd = running ? &command : nullptr;
         window->distCmd = random() % 2 ? &dist : nullptr;
         window->areaCmd = random() % 2 ? &area : nullptr;
-        window->emulatorMode = emulator;
-        window->printPreview = random() % 2;
+        window->SetEmulatorMode(emulator);
+        if (random() % 2)
+            window->StartPrintPreview();
+        else
+            window->EndPrintPreview();
         wndTestEditView(*window, [&](WndViewState& v) {
             v.viewHeight = sized ? height : 0;
         });
@@ -322,7 +325,7 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         // The emulator writes its caption over the drawing.
         const size_t caption = emulator ? 1 : 0;
         // The print preview lays its three frames and its caption over everything.
-        const size_t preview = window->printPreview ? 4 : 0;
+        const size_t preview = window->PrintPreview() ? 4 : 0;
         EXPECT_EQ(PaintTestShapes(platform->lastPaint).size(), 1 + caption + lines + preview);
     }
     window->currentCmd = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/window/tests/wnd_window_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_paintcaption.h"
 #include "engine/window/wnd_util.h"
@@ -109,7 +110,8 @@ TEST_F(PaintDrawingFixture, AHostAnswerBeforeTheBlockSkipsItButNotTheAfterEventA
 
 TEST_F(PaintDrawingFixture, PensBrushesAndThePaintContextLiveOnlyInsideAPaint)
 {
-    window->printing = true;
+    WndPaintModeScope modes(*window);
+    modes.SetPrinting(true);
     window->SetColorFore(0x00FFFF);
     bool inside = false;
     wndHooks().paint.hostGrips = [&](ZvWindow& w, WndCanvas& c) {
@@ -157,8 +159,9 @@ TEST_F(PaintDrawingFixture, BackgroundLayersFollowModePrintingAndRasterMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Log().clear();
-        window->printing = c.printing;
-        window->rasterMode = c.raster;
+        WndPaintModeScope modes(*window);
+        modes.SetPrinting(c.printing);
+        modes.SetRasterMode(c.raster);
         bool paperDrawn = false;
         wndHooks().paint.hoverText = [&](ZvWindow& w, WndCanvas&) { paperDrawn = w.paint.paperDrawn; };
         window->PaintDrawing(canvas, c.mode);
@@ -177,7 +180,7 @@ TEST_F(PaintDrawingFixture, InEmulatorModeOnlyTheSceneAndItsCaptionArePainted)
     InstallProbe();
     ListenToPaint();
     AddLine({10, 10}, {100, 100});
-    window->emulatorMode = true;
+    window->SetEmulatorMode(true);
     window->emuSpeed = 12.5;
     const PaintLangText text(kWndEmulatorCaptionKey, kWndEmulatorCaption);
     window->PaintDrawing(canvas, kWndPaintModeWindow);
@@ -335,7 +338,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
     for (const bool running : {false, true}) {
         SCOPED_TRACE(running);
         WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
-        window->clipEditMode = true;
+        ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
         window->currentCmd = running ? &command : nullptr;
         window->PaintDrawing(target, kWndPaintModeWindow);
         const std::vector<const WndCanvasOp*> texts = PaintTexts(target);
@@ -349,7 +352,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
         EXPECT_FALSE(texts[0]->bkTransparent);
     }
     window->currentCmd = nullptr;
-    window->clipEditMode = false;
+    ZvWindowTestAccess::StoreClipRectsEdit(*window, false);
 }
 
 TEST_F(PaintDrawingFixture, WmPaintAndTheMagnifierPaintTheDrawing)

@@ -94,7 +94,8 @@ TEST_F(PaintDrawingFixture, WithoutHighlightingSelectedEntitiesArePaintedInTheFi
     InstallProbe();
     ZvDbLine* chosen = AddLine({20, 10}, {100, 200});
     ASSERT_TRUE(model->Selection().SetEntity(*chosen, true));
-    window->highlightSel = false;
+    WndPaintModeScope modes(*window);
+    modes.SetHighlightSel(false);
     window->PaintDrawing(canvas, kWndPaintModeWindow);
     ASSERT_EQ(Probes().size(), 1u);
     EXPECT_TRUE(Probes()[0].selected);
@@ -330,7 +331,8 @@ TEST_F(PaintDrawingFixture, ClipRectanglesViewportsAndNeedleEntitiesPassTheirOwn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->rasterMode = c.raster;
+        WndPaintModeScope modes(*window);
+        modes.SetRasterMode(c.raster);
         clip->flags = c.clipSelected ? (clip->flags | kEntFlagSelected) : (clip->flags & ~kEntFlagSelected);
         for (int32_t pass : {0, 1}) {
             Probes().clear();
@@ -342,7 +344,6 @@ TEST_F(PaintDrawingFixture, ClipRectanglesViewportsAndNeedleEntitiesPassTheirOwn
         }
     }
     EXPECT_NE(plainFar, nullptr);
-    window->rasterMode = 0;
 }
 
 TEST_F(PaintDrawingFixture, EveryEntityMeetingTheViewIsPaintedOrDottedAndNoOtherIs)

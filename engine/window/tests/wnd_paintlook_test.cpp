@@ -94,7 +94,8 @@ TEST_F(PaintLookFixture, InTheMonochromeRasterEntitiesAreWhiteButTinyDotsKeepThe
 {
     RedLine({20, 50}, {180, 50});
     RedLine({100, 100}, {100 + 2 * window->View().pixelSize, 100});
-    window->rasterMode = 2;
+    WndPaintModeScope modes(*window);
+    modes.SetRasterMode(kWndRasterMono);
     window->PaintDrawing(canvas, kWndPaintModeWindow);
     const std::vector<const WndCanvasOp*> line = LookOnRow(canvas, window->DrwToPixel(20, 50).y);
     ASSERT_EQ(line.size(), 1u);

@@ -37,7 +37,7 @@ protected:
         window = MakeWindow(0, wndTestParent(), kPatPathWidth, kPatPathHeight);
         wndTestUnitView(*window, kPatPathWidth, kPatPathHeight);
         ZvWindowTestAccess::StoreBlock(*window, drw.Blocks().FirstBlock());
-        window->breakPoints = false;
+        window->SetBreakPoints(false);
         window->PrepareLinetypes(&drw, 1);
     }
     ~PatternPathsTest() override

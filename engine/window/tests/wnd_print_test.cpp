@@ -37,7 +37,7 @@ public:
     }
     void PaintDrawing(WndCanvas& canvas, int32_t mode) override
     {
-        seen.push_back({viewWidth, viewHeight, visible, highlightSel, printing, rasterMode});
+        seen.push_back({viewWidth, viewHeight, visible, HighlightSel(), Printing(), RasterMode()});
         ZvWindow::PaintDrawing(canvas, mode);
     }
     std::vector<PrnSeenPaint> seen;
@@ -47,7 +47,8 @@ public:
 struct PrnViewKept {
     explicit PrnViewKept(const ZvWindow& w)
         : visible(w.View().visible), pixelSize(w.View().pixelSize), viewWidth(w.View().viewWidth),
-          viewHeight(w.View().viewHeight), highlight(w.highlightSel), printing(w.printing), rasterMode(w.rasterMode),
+          viewHeight(w.View().viewHeight), highlight(w.HighlightSel()), printing(w.Printing()),
+          rasterMode(w.RasterMode()),
           blockView(w.Block() ? w.Block()->view : CGeRect{})
     {
     }
@@ -57,10 +58,10 @@ struct PrnViewKept {
         EXPECT_EQ(w.View().pixelSize, pixelSize);
         EXPECT_EQ(w.View().viewWidth, viewWidth);
         EXPECT_EQ(w.View().viewHeight, viewHeight);
-        EXPECT_EQ(w.highlightSel, highlight);
-        EXPECT_EQ(w.printing, printing);
-        EXPECT_EQ(w.rasterMode, rasterMode);
-        EXPECT_FALSE(w.offscreen);
+        EXPECT_EQ(w.HighlightSel(), highlight);
+        EXPECT_EQ(w.Printing(), printing);
+        EXPECT_EQ(w.RasterMode(), rasterMode);
+        EXPECT_FALSE(w.Offscreen());
         if (w.Block())
             wndBlockExpectRect(w.Block()->view, blockView);
     }
@@ -187,8 +188,8 @@ TEST_F(WndPrintPage, EveryCopyIsADocumentOfOnePageAndFailuresEndThePrint)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wnd->printPreview = true;
-        platform->StartTimer(wnd->view, kWndTimerPreview, 500);
+        wnd->StartPrintPreview();
+        ASSERT_EQ(platform->timers.count({wnd->view, kWndTimerPreview}), 1u);
         const PrnViewKept before(*wnd);
         WndRecordingPrinter printer(PrnSmallCaps());
         printer.failDocAt = c.failDoc;
@@ -198,7 +199,7 @@ TEST_F(WndPrintPage, EveryCopyIsADocumentOfOnePageAndFailuresEndThePrint)
         EXPECT_EQ(printer.calls, c.calls);
         EXPECT_FALSE(printer.docOpen) << "nothing is left in the spooler";
         before.ExpectSame(*wnd);
-        EXPECT_FALSE(wnd->printPreview);
+        EXPECT_FALSE(wnd->PrintPreview());
         EXPECT_EQ(platform->timers.count({wnd->view, kWndTimerPreview}), 0u);
     }
 }
@@ -392,7 +393,7 @@ TEST_F(WndRaster, AFileInMonochromeHasABlackBackgroundAndWhiteEntities)
         spy->seen.clear();
         const std::u16string name = (folder / (std::string(c.name) + ".bmp")).u16string();
         ASSERT_TRUE(wnd->RasterizeToFile({0, 0, 100, 100}, name, c.mono, false, 1.0));
-        EXPECT_EQ(wnd->rasterMode, 0);
+        EXPECT_EQ(wnd->RasterMode(), 0);
         ASSERT_EQ(spy->seen.size(), 1u);
         EXPECT_EQ(spy->seen[0].rasterMode, c.mono ? 2 : 1);
         CYqDib back;

@@ -235,7 +235,7 @@ TEST_F(WndProps, TheTextsOfTheDrawingRows)
     model->SetBasePoint({1.5, -2.25});
     model->extents = {-5.0, 2.0, 15.0, 32.0};
     wnd->ZoomRect({0.0, 0.0, 100.0, 50.0}, true);
-    wnd->breakPointNums = true;
+    wnd->SetBreakPointNums(true);
     wnd->needle.mode = true;
     drw.needleDataForNew = false;
     wnd->paintDuration = 42;
@@ -384,12 +384,12 @@ TEST_F(WndProps, ViewAndWindowRowsMoveTheViewAndSwitchTheWindow)
     ASSERT_TRUE(wnd->PropRowSetText(u"0.5", 0, kWndRowPixelSize));
     EXPECT_DOUBLE_EQ(wnd->View().pixelSize, 0.5);
     ASSERT_TRUE(wnd->PropRowSetText(u"1", 0, kWndRowBreakPoints));
-    EXPECT_TRUE(wnd->breakPoints);
+    EXPECT_TRUE(wnd->BreakPoints());
     ASSERT_TRUE(wnd->PropRowSetText(u"0", 0, kWndRowBreakPoints));
-    EXPECT_FALSE(wnd->breakPoints);
+    EXPECT_FALSE(wnd->BreakPoints());
     ASSERT_TRUE(wnd->PropRowSetText(u"0", 0, kDrwPropLwMode));
     EXPECT_EQ(drw.LwMode(), 0);
-    EXPECT_EQ(wnd->lwMode, 0);
+    EXPECT_EQ(wnd->LwMode(), 0);
     ASSERT_TRUE(wnd->PropRowSetText(u"7", 0, kDrwPropLwMode));
     EXPECT_EQ(drw.LwMode(), 0);
     ASSERT_TRUE(wnd->PropRowSetText(u"-3", 0, kWndRowBaseX));

@@ -433,7 +433,7 @@ TEST_F(RegenDrawTest, FillsOnlyFillTheGroupsWithTheCurrentFillOnATransparentBack
 // points, the index running across polygons and skipping one-point polygons.
 TEST_F(RegenDrawTest, VertexNumbersContinueAcrossPolygonsAndSkipOnePointPolygons)
 {
-    window->breakPointNums = true;
+    window->SetBreakPointNums(true);
     Add({RegenAt(10, 10), RegenAt(20, 10)}, 0);
     Add({RegenAt(30, 30)}, 0);
     Add({RegenAt(0, 40), RegenAt(40, 40), {400.0, 100.0}, RegenAt(50, 50)}, kRegenClosed);

@@ -51,7 +51,7 @@ std::vector<std::u16string> StrokesTexts(const WndRecordingCanvas& canvas)
 
 class StrokesFixture : public EntPenFixture {
 protected:
-    StrokesFixture() { wnd->breakPoints = false; }
+    StrokesFixture() { wnd->SetBreakPoints(false); }
     std::vector<const WndCanvasOp*> Painted() const { return canvas.Painted(WndCanvasOpKind::Polyline); }
     std::vector<const WndCanvasOp*> Figures() const
     {
@@ -222,8 +222,8 @@ TEST_F(StrokesFixture, AnItemTaggedForAPathFillsItAndTheRestInThePenColourAndEnd
 
 TEST_F(StrokesFixture, VertexMarksSitOnTheKeptPointsOnTheScreenNumberedPerItem)
 {
-    wnd->breakPoints = true;
-    wnd->breakPointNums = true;
+    wnd->SetBreakPoints(true);
+    wnd->SetBreakPointNums(true);
     // The third point lies left of the screen: counted, not marked.
     StrokesAdd(items, {{1.0, 1.0}, {2.0, 1.0}, {-3.0, 1.0}, {3.0, 2.0}}, false);
     StrokesAdd(items, {{1.0, 5.0}, {2.0, 5.0}, {2.0, 6.0}}, true);
@@ -240,7 +240,7 @@ TEST_F(StrokesFixture, VertexMarksSitOnTheKeptPointsOnTheScreenNumberedPerItem)
     EXPECT_EQ(StrokesTexts(canvas), (std::vector<std::u16string>{u"0", u"1", u"3", u"0", u"1", u"2"}));
 
     // Without the switch no marks.
-    wnd->breakPoints = false;
+    wnd->SetBreakPoints(false);
     canvas.ops.clear();
     wnd->StrokeItems(items, canvas, nullptr, 0, false);
     EXPECT_EQ(canvas.Count(WndCanvasOpKind::Polygon), 0U);
@@ -264,7 +264,7 @@ TEST_F(StrokesFixture, APatternIsWalkedUnlessVerticesAreShownInNormalPainting)
     StrokesAdd(items, {{0.0, 1.0}, {9.5, 1.0}}, false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        wnd->breakPoints = c.vertices;
+        wnd->SetBreakPoints(c.vertices);
         CBaseWndTestAccess::StorePanning(*wnd, c.panning);
         canvas.ops.clear();
         wnd->StrokeItems(items, canvas, &linetype, c.mode, false);
@@ -386,8 +386,8 @@ TEST_F(StrokesFixture, NothingIsFilledWhilePanningOrInAnotherMode)
 
 TEST_F(StrokesFixture, FilledAndOpenPointsAreMarkedOncePerFigureWhenVerticesAreShown)
 {
-    wnd->breakPoints = true;
-    wnd->breakPointNums = true;
+    wnd->SetBreakPoints(true);
+    wnd->SetBreakPointNums(true);
     StrokesAdd(items, {{1.0, 1.0}, {5.0, 1.0}, {5.0, 5.0}}, true);
     StrokesAdd(items, {{1.0, 7.0}, {5.0, 7.0}, {5.0, 9.0}, {1.0, 9.0}}, true);
     StrokesAdd(items, {{6.0, 1.0}, {9.0, 1.0}}, false);
@@ -403,8 +403,8 @@ TEST_F(StrokesFixture, FilledAndOpenPointsAreMarkedOncePerFigureWhenVerticesAreS
 
 TEST_F(StrokesFixture, APathFilledItemMarksItsFiguresWhenAsked)
 {
-    wnd->breakPoints = true;
-    wnd->breakPointNums = true;
+    wnd->SetBreakPoints(true);
+    wnd->SetBreakPointNums(true);
     StrokesAdd(items, {{1.0, 2.0}, {5.0, 2.0}, {5.0, 6.0}}, true, 278);
     StrokesAdd(items, {{6.0, 2.0}, {9.0, 2.0}, {9.0, 6.0}, {6.0, 6.0}}, true);
     wnd->StrokeItems(items, canvas, nullptr, 0, false);

@@ -148,10 +148,10 @@ TEST_F(WndTabs, ChoosingATabShowsItsBlockWithoutRebuildingTheStrip)
     EXPECT_TRUE(Seen().empty());
 
     // In emulator mode a tab is not taken.
-    tabbed->emulatorMode = true;
+    tabbed->SetEmulatorMode(true);
     EXPECT_FALSE(Strip().SelectTab(tabModel, true));
     EXPECT_EQ(tabbed->Block(), a);
-    tabbed->emulatorMode = false;
+    tabbed->SetEmulatorMode(false);
     ASSERT_TRUE(Strip().SelectTab(tabModel, true));
     EXPECT_EQ(tabbed->Block(), model);
 }

@@ -133,9 +133,9 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         wnd.SetSelectEnabled(c.selectEnabled);
         CBaseWndTestAccess::StoreSelection(wnd, kWndSelectBox, true);
         wnd.IgnoreNextClick();
-        wnd.printPreview = true;
+        wnd.StartPrintPreview();
         wnd.SetCursorText(u"x");
-        ASSERT_TRUE(platform->StartTimer(wnd.view, kWndTimerPreview, 500));
+        ASSERT_TRUE(platform->TimerRunning(wnd.view, kWndTimerPreview));
 
         wnd.Cancel(c.esc);
 
@@ -145,7 +145,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         EXPECT_EQ(cmd.stop, c.command);
         EXPECT_EQ(wnd.NextClickIgnored(), !c.command);
         // Print preview, its blink timer and the cursor text go only when no command runs.
-        EXPECT_EQ(wnd.printPreview, c.command);
+        EXPECT_EQ(wnd.PrintPreview(), c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
         EXPECT_EQ(wnd.CursorText()[1] == u'x', c.command);
         wnd.currentCmd = nullptr;

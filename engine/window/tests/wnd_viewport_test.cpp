@@ -155,8 +155,8 @@ TEST_F(VportPaintFixture, TheContentIsClippedToThePixelEdgesOfThePaperRectangleA
 
 TEST_F(VportPaintFixture, ThePensOfTheContentTakeTheViewportsOverridesOfTheirLayerAndNothingElseDoes)
 {
-    window->lwMode = kWndLwPixel;
-    window->lwScale = 0.2;
+    window->SetLwMode(kWndLwPixel);
+    window->SetLwScale(0.2);
     ZvDbLayer* layer = drw.Layers().AddLayer(u"Parts", 0x00112233u);
     ASSERT_NE(layer, nullptr);
     ASSERT_TRUE(layer->SetLineweight(0));

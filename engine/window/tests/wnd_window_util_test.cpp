@@ -102,17 +102,17 @@ TEST_F(WndViewChanged, ClipRectangleEditingComesOnInModelSpaceOnly)
 {
     // Without a block the switch stays as it is.
     wnd->SetClipRectsEdit(true);
-    EXPECT_FALSE(wnd->clipEditMode);
+    EXPECT_FALSE(wnd->ClipRectsEdit());
 
     // From a layout, model space is shown first.
     ASSERT_TRUE(wnd->SetBlock(Layout(), false));
     wnd->SetClipRectsEdit(true);
     EXPECT_EQ(wnd->Block(), model);
-    EXPECT_TRUE(wnd->clipEditMode);
+    EXPECT_TRUE(wnd->ClipRectsEdit());
     // While editing, no other block can be shown.
     EXPECT_FALSE(wnd->SetBlock(Layout(), false));
     wnd->SetClipRectsEdit(false);
-    EXPECT_FALSE(wnd->clipEditMode);
+    EXPECT_FALSE(wnd->ClipRectsEdit());
     EXPECT_TRUE(wnd->SetBlock(Layout(), false));
 }
 

@@ -78,10 +78,10 @@ TEST_F(WindowOneShot, OneShotsRunThroughTheExportOnARealWindowAndTellTheHost)
     EXPECT_EQ(pline->VertexCount(), 4);
 
     // In emulator mode only the views run.
-    window->emulatorMode = true;
+    window->SetEmulatorMode(true);
     EXPECT_EQ(Run(CAD_CMD_MARKVIEW, 8), 0);
     EXPECT_EQ(Run(CAD_CMD_ZOOM_EXT, 0), 1);
-    window->emulatorMode = false;
+    window->SetEmulatorMode(false);
 
     EXPECT_EQ(oneShotTold, (std::vector<std::pair<int32_t, int32_t>>{
                                {CAD_CMD_UNHIDE, 5}, {CAD_CMD_DELDUPVER, 6}, {CAD_CMD_UNDO, 0}, {CAD_CMD_UNDO, 0}}));

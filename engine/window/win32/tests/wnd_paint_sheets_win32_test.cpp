@@ -51,7 +51,7 @@ protected:
         window->SetColorBg(kSheetPaper);
         window->SetColorFore(RGB(0, 0, 0));
         ZvWindowTestAccess::StoreBlock(*window, model);
-        window->breakPoints = false;
+        window->SetBreakPoints(false);
         window->ResetPenCache();
         window->ResetFillCache();
     }
@@ -320,8 +320,8 @@ TEST_F(PaintSheets, EntityPensOfSeveralWeightsAreDrawnOnTheSheetInEachLineWeight
                 // 0.2 drawing units (millimetres) a pixel; a pixel a quarter millimetre in the
                 // pixel mode.
                 Place(sheet.Cell(index++, 0), 16.0);
-                window->lwMode = mode;
-                window->lwScale = 0.25;
+                window->SetLwMode(mode);
+                window->SetLwScale(0.25);
                 ZvDbLine* line = entAddLine(*model, {2.0, 4.0}, {14.0, 12.0});
                 ASSERT_NE(line, nullptr);
                 line->SetColor(RGB(0, 0, 160));

@@ -10,6 +10,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_print.h"
 #include "engine/window/wnd_state.h"
@@ -123,7 +124,7 @@ TEST_F(PrintWin32, RasterFilesInColourAndMonochromeHoldThePaintedLines)
         const std::u16string name = (dir / c.file).u16string();
         fs::remove(dir / c.file);
         ASSERT_TRUE(window->RasterizeToFile({0, 0, 100, 75}, name, c.mono, false, 0.5));
-        EXPECT_EQ(window->rasterMode, 0);
+        EXPECT_EQ(window->RasterMode(), 0);
         CYqDib back;
         ASSERT_TRUE(back.Load(name));
         EXPECT_EQ(back.Width(), 200u);
@@ -224,7 +225,7 @@ TEST_F(PrintWin32, APreviewShowsItsFramesAndCaptionAndTheBlinkRestoresThePicture
     params.offsetY = 0.0;
     CGeRect paper;
     wndPreviewPaperRect(params, paper);
-    window->printPreview = true;
+    CBaseWndTestAccess::StorePrintPreview(*window, true);
     window->ZoomRect({paper.left - 20, paper.bottom - 20, paper.right + 20, paper.top + 20}, true);
     Paint();
     const WndTestScreen shown = Screen();
@@ -259,5 +260,5 @@ TEST_F(PrintWin32, APreviewShowsItsFramesAndCaptionAndTheBlinkRestoresThePicture
         for (int x = 0; x < width; x += 3)
             differing += back.canvas.At(x, y) == shown.canvas.At(x, y) ? 0 : 1;
     EXPECT_EQ(differing, 0) << "the second blink puts the picture back";
-    window->printPreview = false;
+    window->EndPrintPreview();
 }
