@@ -32,7 +32,7 @@ bool MsgCtrl(uint32_t keyFlags)
 
 bool MsgFrozen(const CBaseWnd& window)
 {
-    return window.frozen == kWndFrozen;
+    return window.Frozen();
 }
 
 // The pixel lies in the view: from the pixel origin to origin + size - 1.
@@ -73,7 +73,7 @@ bool MsgFartherFromPick(const CBaseWnd& window, const CGePoint& point, double pi
 void MsgSnapCursor(CBaseWnd& window, bool click)
 {
     CGePoint snapped;
-    bool done = window.currentCmd && window.currentCmd->OnSnap(window.cursorPoint, snapped, click);
+    bool done = window.CurrentCmd() && window.CurrentCmd()->OnSnap(window.cursorPoint, snapped, click);
     if (!done)
         done = window.SnapPoint(window.cursorPoint, snapped, click);
     if (!done || !std::isfinite(snapped.x) || !std::isfinite(snapped.y))
@@ -111,11 +111,11 @@ void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
     }
     window.DrawCursor(canvas, colour, point, pixel, nullptr, false);
     if (window.selectState == kWndSelectNone)
-        window.DrawCursor(canvas, colour, point, pixel, window.currentCmd, true);
+        window.DrawCursor(canvas, colour, point, pixel, window.CurrentCmd(), true);
     if (window.gripDrag && MsgFartherFromPick(window, point, kWndGripDragPixels))
         window.GripDrawDrag(canvas, colour, point, shift, ctrl);
-    if (window.currentCmd && MsgFartherFromPick(window, point, kWndRubberBandPixels))
-        window.currentCmd->OnMouseMove(canvas, point, pixel, shift, ctrl, colour);
+    if (window.CurrentCmd() && MsgFartherFromPick(window, point, kWndRubberBandPixels))
+        window.CurrentCmd()->OnMouseMove(canvas, point, pixel, shift, ctrl, colour);
 }
 
 void MsgStartPan(CBaseWnd& window, int32_t x, int32_t y)
@@ -220,7 +220,7 @@ bool MsgTabKey(CBaseWnd& window)
     if (window.emulatorMode)
         return true;
     std::u16string text;
-    if (CBaseCmd* command = window.currentCmd) {
+    if (CBaseCmd* command = window.CurrentCmd()) {
         if (MsgAskTypedValue(window, window.mousePos.x + kWndTypedValueOffset,
                              window.mousePos.y + kWndTypedValueOffset, MsgText(window.CursorText()), text))
             command->OnText(text);

@@ -62,7 +62,7 @@ void OverlayRubberBand(ZvWindow& window, WndCanvas& canvas, const WndPixel& pixe
 {
     const WndHostPaintScope host(window, canvas);
     const bool transparent = canvas.SetBkTransparent(true);
-    window.currentCmd->OnMouseMove(canvas, window.cursorPoint, pixel, shift, ctrl, colour);
+    window.CurrentCmd()->OnMouseMove(canvas, window.cursorPoint, pixel, shift, ctrl, colour);
     if (window.lastPoint.set) {
         const WndPixel p = window.DrwToPixel(window.lastPoint.point);
         const WndPixel start{p.x + kOverlayTrackAfter, p.y};
@@ -174,7 +174,7 @@ void ZvWindow::PaintCoords(WndCanvas& canvas)
 
 void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags, int32_t x, int32_t y)
 {
-    if (frozen == kWndFrozen)
+    if (Frozen())
         return;
     const bool shift = (keyFlags & kWndMkShift) != 0;
     const bool ctrl = (keyFlags & kWndMkControl) != 0;
@@ -189,7 +189,7 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
         if (CursorCross() && selectState != kWndSelectBox)
             PaintCrosshair(canvas);
         if (selectState == kWndSelectNone) {
-            DrawCursor(canvas, colour, point, pixel, currentCmd, true);
+            DrawCursor(canvas, colour, point, pixel, CurrentCmd(), true);
         } else if (selectState == kWndSelectPick) {
             OverlayPickBox(canvas, pixel, wndState().pickBoxSize);
         } else if (selectState == kWndSelectBox) {
@@ -199,10 +199,10 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
         }
         if (gripDrag && OverlayFartherFromPick(*this, point, kWndGripDragPixels))
             GripDrawDrag(canvas, colour, point, shift, ctrl);
-        if (currentCmd && OverlayFartherFromPick(*this, point, kWndRubberBandPixels))
+        if (CurrentCmd() && OverlayFartherFromPick(*this, point, kWndRubberBandPixels))
             OverlayRubberBand(*this, canvas, pixel, shift, ctrl, colour);
-        if (currentCmd && prompt[0] != u'\0')
-            wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(prompt));
+        if (CurrentCmd() && Prompt()[0] != u'\0')
+            wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(Prompt()));
         if (CursorText()[0] != u'\0') {
             canvas.SelectFont(canvas.MakeFont({}));
             canvas.SetTextAlign(kWndTaLeft | kWndTaTop);

@@ -75,7 +75,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
     const bool clipRects = block->IsModelSpace() && rasterMode == 0 && (clipEditMode || clipRectsVisible);
     if (layers.clearTravelPaths)
         layers.clearTravelPaths(*this);
-    if (frozen != kWndFrozen && travel.jumpLines && layers.buildTravelPaths)
+    if (!Frozen() && travel.jumpLines && layers.buildTravelPaths)
         layers.buildTravelPaths(*this);
 
     ZvDbDrawing& drawing = block->Drawing();
@@ -124,7 +124,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
     BlockLayer(layers.needleOverlay, *this, canvas);
 
     if (block->IsOrdinary()) {
-        if (stdBlockFrame && frozen != kWndFrozen)
+        if (stdBlockFrame && !Frozen())
             DrawEditFrame(canvas);
         if (basePtMarker)
             DrawBaseMarker(canvas);
@@ -148,7 +148,7 @@ void ZvWindow::PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour)
 
 void ZvWindow::DrawEditFrame(WndCanvas& canvas)
 {
-    if (!block || (currentCmd && currentCmd->cmdId == kBlockCmdTsp2))
+    if (!block || (CurrentCmd() && CurrentCmd()->cmdId == kBlockCmdTsp2))
         return;
     const auto width = static_cast<int32_t>(viewWidth);
     const auto height = static_cast<int32_t>(viewHeight);
@@ -189,7 +189,7 @@ void ZvWindow::DrawBaseMarker(WndCanvas& canvas)
 
 void ZvWindow::DrawClipRectsCaption(WndCanvas& canvas)
 {
-    if (currentCmd)
+    if (CurrentCmd())
         return;
     BlockCaption(canvas, u" " + std::u16string(yqLangText(kWndClipRectsCaptionKey)) + u"  ", kBlockFrameRed);
 }

@@ -114,7 +114,7 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
     if (SnapToPlacePoints(box, snapped) || SnapToGrips(box, snapped))
         return true;
 
-    if ((currentCmd && currentCmd->osnapAllowed) || gripDrag || takenVport) {
+    if ((CurrentCmd() && CurrentCmd()->osnapAllowed) || gripDrag || takenVport) {
         ZvOsnap& osnap = *activeOsnap;
         osnap.referenceGiven = lastPoint.set;
         osnap.reference = lastPoint.set ? lastPoint.point : CGePoint{};

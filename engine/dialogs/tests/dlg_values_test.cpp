@@ -2,6 +2,7 @@
 // commands reaching them through its hooks once the engine start installed them.
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
@@ -187,7 +188,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     dlgInstallWindowHooks();
     auto window = MakeWindow();
     TextCommand command(20001, window.get(), u"TEST", u"TEST_KEY");
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     window->mousePos = {100, 80};
     window->SetCursorText(u"Dist");
 
@@ -202,7 +203,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     answers.ExpectDialog(0);
     window->WmKeyDown(kWndVkTab, 0);
     window->WmKeyDown(kWndVkTab, 0);
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 
     ASSERT_EQ(command.received.size(), 1u);
     EXPECT_EQ(command.received[0], u"12.5");

@@ -527,7 +527,7 @@ TEST_F(WindowHostGrips, ALostCaptureEndsAPanABoxAndAGripDrag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->panning = c.panning;
         window->selectState = c.state;
         window->gripDrag = c.gripDrag;

@@ -20,6 +20,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_shape.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_menu_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -113,12 +114,8 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
     window->selectEnabled = false;
     window->AddOneShotCommand(30101, u"FIRST", u"CMD_ZOOM");
     window->AddOneShotCommand(30102, u"SECOND", u"NO_PROMPT_KEY");
-    window->recentCmds = {};
-    window->recentCmds[0] = 30101;
-    window->recentCmds[1] = 0;
-    window->recentCmds[2] = 30102;
-    window->recentCmds[3] = 4242; // no such command
-    window->recentCmds[5] = 30101; // beyond the five slots
+    // A gap, an identifier of no command and one beyond the five slots.
+    CBaseWndTestAccess::StoreRecentCommands(*window, {30101, 0, 30102, 4242, 0, 30101});
     WndMenu full;
     EXPECT_TRUE(window->BuildContextMenu({50, 50}, full, window->view));
     EXPECT_EQ(full.Ids(), (MenuIds{30101, 30102, 0, CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN, CAD_CMD_ZOOM_PREV,
@@ -130,7 +127,7 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
 
     // No block: the general menu.
     window->SetBlock(nullptr, false);
-    window->recentCmds = {};
+    CBaseWndTestAccess::StoreRecentCommands(*window, {});
     window->selectEnabled = true;
     EXPECT_EQ(Build({50, 50}), (MenuIds{CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN, CAD_CMD_ZOOM_PREV, CAD_CMD_ZOOM_LIM, 0,
                                         CAD_CMD_OSNAP, CAD_CMD_PTRACK, CAD_CMD_GRID, 0, CAD_CMD_EDITMODE_OFF}));
@@ -499,10 +496,10 @@ TEST_F(WindowMenu, TheMenuCommandSlot)
     ASSERT_EQ(Seen().size(), 1u);
     EXPECT_EQ(Seen()[0].payload.ints[0], CAD_CMD_COLOR);
     // Frozen: nothing runs; print preview: the error box.
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
-    window->frozen = kWndNotFrozen;
+    window->Freeze(false);
     window->printPreview = true;
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);

@@ -1,5 +1,6 @@
 // The base window's utilities: focus and cursors, redraw, scroll bars, the cursor and prompt
 // texts, the last point, the cancel step, message boxes, the background image and the magnifier.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_util_test_support.h"
 #include "engine/base/tests/scratch_folder.h"
 
@@ -59,7 +60,7 @@ TEST_F(WndUtil, CursorAndPromptTextsAreTheKeysTextBetweenBlanksCutAtSixtyCharact
         wnd->SetCursorText(key);
         wnd->SetPrompt(key);
         EXPECT_EQ(utilTestText(wnd->CursorText()), c.shown);
-        EXPECT_EQ(utilTestText(wnd->prompt), c.shown);
+        EXPECT_EQ(utilTestText(wnd->Prompt()), c.shown);
     }
 }
 
@@ -129,7 +130,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         slots.escapes.clear();
         CBaseCmd cmd(1, &wnd, u"TEST", u"TEST");
         if (c.command)
-            wnd.currentCmd = &cmd;
+            CBaseWndTestAccess::StoreCurrentCmd(wnd, &cmd);
         wnd.selectEnabled = c.selectEnabled;
         wnd.selectState = kWndSelectBox;
         wnd.gripDrag = true;
@@ -149,7 +150,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         EXPECT_EQ(wnd.printPreview, c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
         EXPECT_EQ(wnd.CursorText()[1] == u'x', c.command);
-        wnd.currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(wnd, nullptr);
     }
 }
 
@@ -172,11 +173,11 @@ TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
     EXPECT_EQ(wnd->selectState, kWndSelectNone);
 
     CBaseCmd cmd(1, wnd.get(), u"TEST", u"TEST");
-    wnd->currentCmd = &cmd;
+    CBaseWndTestAccess::StoreCurrentCmd(*wnd, &cmd);
     wnd->selectState = kWndSelectBox;
     wnd->Focus();
     EXPECT_EQ(wnd->selectState, kWndSelectBox);
-    wnd->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*wnd, nullptr);
 }
 
 TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)
