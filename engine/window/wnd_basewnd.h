@@ -233,9 +233,6 @@ public:
     // The distance and area commands, painted while no command runs; null when not registered.
     CBaseCmd* DistCmd() const { return distCmd; }
     CBaseCmd* AreaCmd() const { return areaCmd; }
-    // Deletes every command object (none may be running), each unlinked before it goes: a host
-    // command tells its host from its destructor, and the host may still ask the window then.
-    void ClearCommands();
 
     // The message handlers' portable part (wnd_msg_input.cpp): client pixels, key flags as
     // Windows gives them (MK_SHIFT 4, MK_CONTROL 8). The window procedure (win32/) calls them.
@@ -315,6 +312,11 @@ private:
     void RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect);
     // The base commands, with the distance and area commands found among them (wnd_cmdreg.cpp).
     void RegisterBaseCommands();
+
+protected:
+    // At the window's end: deletes every command object, each unlinked before it goes (a host
+    // command tells its host from its destructor, and the host may still ask the window then).
+    void ClearCommands();
 
 public:
     // Identity and window handles.
