@@ -103,9 +103,9 @@ extern "C" ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd)
         // A command of the window runs, or one of its message boxes, menus or dialogs is open:
         // their loops are further up this call's stack and return into the window. A command is
         // told to end; the host deletes the window afterwards.
-        if (window->currentCmd)
-            window->currentCmd->stop = true;
-        if (window->busy > 0 || window->currentCmd)
+        if (window->CurrentCmd())
+            window->CurrentCmd()->stop = true;
+        if (window->Busy() > 0 || window->CurrentCmd())
             return 0;
         return apiDeleteWindow(window) ? 1 : 0;
     });

@@ -114,10 +114,10 @@ extern "C" ZVAPI int32_t ZVCALL zvWndOnClose(ZVHANDLE hZvWnd)
         if (!window)
             return 0;
         RememberView(*window);
-        if (CBaseCmd* running = window->currentCmd) {
+        if (CBaseCmd* running = window->CurrentCmd()) {
             // The command ends when its loop next looks, as by CAD_CMD_RESET; the host closes the
             // window on its next attempt, after the command's clean-up.
-            if (window->frozen != kWndFrozen) {
+            if (!window->Frozen()) {
                 if (window->PrintPreview())
                     running->stop = true;
                 else

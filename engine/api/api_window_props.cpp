@@ -186,12 +186,12 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
     apiWndBool<&ZvWindow::alphaBlend>(CAD_PROP_WND_ALPHABLEND),
     apiWndBool<&ZvWindow::stdBlockFrame>(CAD_PROP_WND_STDBLKFRAME),
     apiWndBool<&ZvWindow::drawPaper>(CAD_PROP_WND_DRAWPAPER),
-    {CAD_PROP_WND_FROZEN, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.frozen != 0); },
+    {CAD_PROP_WND_FROZEN, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.Frozen()); },
      [](ZvWindow& w, int32_t type) {
          bool frozen = false;
          if (!apiWndTakeBool(type, frozen))
              return false;
-         w.frozen = frozen ? kWndFrozen : kWndNotFrozen;
+         w.Freeze(frozen);
          return true;
      }},
     {CAD_PROP_WND_FROZENVIEW, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.View().viewFrozen); },
@@ -204,7 +204,7 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
      }},
     // As a boolean whether a command runs, as an integer its identifier, as a handle the command.
     // The command classes arrive with the commands; until then none runs and every form reads 0.
-    {CAD_PROP_WND_COMMAND, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.currentCmd != nullptr); }, nullptr},
+    {CAD_PROP_WND_COMMAND, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.CurrentCmd() != nullptr); }, nullptr},
     apiWndBool<&ZvWindow::cmdEnt1>(CAD_PROP_WND_CMDENT1),
     {CAD_PROP_WND_BASEPT, [](ZvWindow& w, int32_t) { apiSetBoolRegisters(w.LastPoint().set); }, nullptr},
     {CAD_PROP_WND_BASEX, [](ZvWindow& w, int32_t) { apiWndOutReal(w.LastPoint().point.x); }, nullptr},

@@ -2,7 +2,6 @@
 // and taking it apart again.
 #include "engine/window/wnd_basewnd.h"
 
-#include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_layout.h"
 #include "engine/window/wnd_state.h"
 
@@ -56,17 +55,10 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
 
     hasFocus = false;
     panning = false;
-    frozen = kWndFrozen;
     printPreview = false;
-    prompt.fill(0);
     cursorText.fill(0);
-    currentCmd = nullptr;
-    recentCmds.fill(0);
 
-    // The window paints the last distance and area measured while no command runs.
-    wndRegisterCommands(*this, kWndBaseCommands);
-    distCmd = FindCommand(kWndBaseCommands[0].id);
-    areaCmd = FindCommand(kWndBaseCommands[1].id);
+    RegisterBaseCommands();
 
     lastPick = {kWndNoPick, kWndNoPick};
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
@@ -77,10 +69,7 @@ CBaseWnd::~CBaseWnd()
     // A start request still waiting for this window's command dies with the window.
     if (wndState().pendingCmd.window == this)
         wndState().pendingCmd = {};
-    currentCmd = nullptr;
-    distCmd = nullptr;
-    areaCmd = nullptr;
-    commands.Clear();
+    ClearCommands();
     WndPlatform& platform = wndPlatform();
     bitsCopy.clear();
     for (YqWindowHandle& frame : frames) {

@@ -151,6 +151,8 @@ public:
     // The key's text between two blanks; null clears it.
     void SetCursorText(const char16_t* key);
     void SetPrompt(const char16_t* key);
+    // The prompt line (SetPrompt).
+    const WndText& Prompt() const { return prompt; }
     void GetCursorInfo(WndPixel& pixel, CGePoint& point) const;
     void GetPickBox(CGeRect& box) const;
     // The step behind Esc and behind every operation that leaves the current interaction; esc is
@@ -302,6 +304,11 @@ public:
     CBaseCmd* FindCommand(int32_t id) const;
     // Ignoring case; the first in registration order.
     CBaseCmd* FindCommandByName(std::u16string_view text) const;
+    // The command objects in registration order.
+    const CYqList& Commands() const { return commands; }
+    // The distance and area commands, painted while no command runs; null when not registered.
+    CBaseCmd* DistCmd() const { return distCmd; }
+    CBaseCmd* AreaCmd() const { return areaCmd; }
 
     // The message handlers' portable part (wnd_msg_input.cpp): client pixels, key flags as
     // Windows gives them (MK_SHIFT 4, MK_CONTROL 8). The window procedure (win32/) calls them.
@@ -331,6 +338,18 @@ public:
     // done; false when refused, not found or queued behind the running command.
     bool ExeCommand(int32_t id, int32_t param);
     void AddRecentCommand(int32_t id);
+    // The most recent identifiers first; 0 ends the list.
+    const std::array<int32_t, kWndRecentCmds>& RecentCommands() const { return recentCmds; }
+    // The command running in the window (an outer one while a nested one runs); null for none.
+    CBaseCmd* CurrentCmd() const { return currentCmd; }
+    // Above 0 while a command runs in the window or one of its message boxes, menus or dialogs is
+    // open (WndBusyScope): their message loops deliver the host's messages, and the window must
+    // outlive them.
+    int32_t Busy() const { return busy; }
+    // While frozen only painting is handled (the window is made frozen; the drawing window
+    // thaws it once it is whole).
+    bool Frozen() const { return frozen == kWndFrozen; }
+    void Freeze(bool on) { frozen = on ? kWndFrozen : kWndNotFrozen; }
 
     // Messages, painting and placement. The procedure of "ClassBaseWnd" hands each message to
     // the window in the view's user data, and the default procedure gets what it did not handle
@@ -367,6 +386,13 @@ private:
     void QueueCommand(int32_t id, int32_t param);
     // Start, the nested loop while the command needs it, Finish and the clean-up.
     void RunCommand(CBaseCmd& command, int32_t param, int32_t entrySelect);
+    // The base commands, with the distance and area commands found among them (wnd_cmdreg.cpp).
+    void RegisterBaseCommands();
+
+protected:
+    // At the window's end: deletes every command object, each unlinked before it goes (a host
+    // command tells its host from its destructor, and the host may still ask the window then).
+    void ClearCommands();
 
 public:
     // Identity and window handles.
@@ -455,24 +481,25 @@ private:
     bool ignoreNextClick = false;
     bool osnapMenu = true;
 
-public:
     // Commands: the window's command objects, the most recent identifiers (0 ends the list), the
-    // running command, the prompt, and the distance and area commands painted while idle.
+    // running command, the busy depth, the prompt, the distance and area commands painted while
+    // idle, and the frozen state. Only the registry and the run loop write the command list and
+    // the running command.
     CYqList commands;
     std::array<int32_t, kWndRecentCmds> recentCmds{};
     CBaseCmd* currentCmd = nullptr;
-    // Above 0 while a command runs in the window or one of its message boxes, menus or dialogs is
-    // open: their message loops deliver the host's messages, and the window must outlive them.
     int32_t busy = 0;
     WndText prompt{};
     CBaseCmd* distCmd = nullptr;
     CBaseCmd* areaCmd = nullptr;
+    int32_t frozen = kWndFrozen;
+    friend class WndBusyScope;
 
+public:
     std::unique_ptr<CWndTabs> tabs;
     WndPrintParams printParams;
     WndNativeHandle cmdPaintDc = nullptr;
     WndHostBrush hostBrush;
-    int32_t frozen = kWndFrozen;
     bool bgImageShown = false;
     WndBackgroundImage bgImage;
     WndMagnifierWindow magnifier;

@@ -3,6 +3,7 @@
 
 #include "engine/database/db_names.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_cmdmaker.h"
 
 #include <utility>
 
@@ -35,4 +36,20 @@ CBaseCmd* CBaseWnd::FindCommandByName(std::u16string_view text) const
         if (dbNameEqual(static_cast<CBaseCmd*>(item)->name, text))
             return static_cast<CBaseCmd*>(item);
     return nullptr;
+}
+
+void CBaseWnd::RegisterBaseCommands()
+{
+    // The window paints the last distance and area measured while no command runs.
+    wndRegisterCommands(*this, kWndBaseCommands);
+    distCmd = FindCommand(kWndBaseCommands[0].id);
+    areaCmd = FindCommand(kWndBaseCommands[1].id);
+}
+
+void CBaseWnd::ClearCommands()
+{
+    currentCmd = nullptr;
+    distCmd = nullptr;
+    areaCmd = nullptr;
+    commands.DetachAll().clear();
 }

@@ -102,7 +102,7 @@ void ZvWindow::SelectEntityPen(WndCanvas& canvas, const ZvDbEntity& entity)
     YqColour colour = 0;
     bool colourSet = false;
     bool dotted = false;
-    if (frozen == kWndNotFrozen) {
+    if (!Frozen()) {
         if (entity.TypeCode() == kEntTypeClipRect && !clipEditMode)
             style = kWndPsDot;
         if (seqMode) {

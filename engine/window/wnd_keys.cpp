@@ -139,7 +139,7 @@ void ZvWindow::OnEscape(bool esc)
         // Esc in emulator mode leaves the emulation (the emulator's own step) and keeps the
         // selection.
         bool clearSelection = !(esc && EmulatorMode());
-        if (esc && !EmulatorMode() && !block->IsLayout() && block->Selection().Count() == 0 && !currentCmd) {
+        if (esc && !EmulatorMode() && !block->IsLayout() && block->Selection().Count() == 0 && !CurrentCmd()) {
             const bool shape = block->ShapeSource() != nullptr;
             const int32_t answer =
                 ShowMessage(kMbYesNo | kMbIconQuestion, yqLangText(shape ? u"EDITSHAPE_EXIT" : u"EDITBLOCK_EXIT"));

@@ -66,7 +66,7 @@ int32_t ZvWindow::MenuRecentCommands(WndMenu& menu)
 {
     int32_t added = 0;
     for (int32_t slot = 0; slot < kRecentMenuSlots; ++slot) {
-        const int32_t id = recentCmds[static_cast<size_t>(slot)];
+        const int32_t id = RecentCommands()[static_cast<size_t>(slot)];
         if (id == 0)
             continue;
         if (const CBaseCmd* command = FindCommand(id)) {

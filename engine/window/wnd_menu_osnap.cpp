@@ -65,7 +65,7 @@ void SetRunning(ZvOsnap& osnap, bool on)
 bool ZvWindow::OsnapMenu(int32_t x, int32_t y)
 {
     ZvOsnap& osnap = *activeOsnap;
-    const bool oneShotMode = currentCmd != nullptr || hotGrip != nullptr || takenVport != nullptr;
+    const bool oneShotMode = CurrentCmd() != nullptr || hotGrip != nullptr || takenVport != nullptr;
     WndMenu menu;
     // The check marks show the running modes: snap is switched on for them and back before the
     // popup opens.
@@ -85,7 +85,7 @@ bool ZvWindow::OsnapMenu(int32_t x, int32_t y)
                                                 : osnap.running && (osnap.modes & mode.bit) != 0;
         menu.Add(mode.id, mode.key, checked ? kMfChecked : 0);
     }
-    if (currentCmd || hotGrip)
+    if (CurrentCmd() || hotGrip)
         menu.Add(kOsnapMenuNone, u"SNAP_MENU_NONE");
     if (!oneShotMode && !wasRunning)
         SetRunning(osnap, false);

@@ -62,14 +62,14 @@ bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool 
         }
         return true;
     }
-    if (currentCmd)
+    if (CurrentCmd())
         activeOsnap->oneShot = 0;
     return MouseFire(*this, kEventLButtonDown, point, pixel, shift, ctrl) != 0;
 }
 
 bool ZvWindow::OnLButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
-    if (currentCmd)
+    if (CurrentCmd())
         activeOsnap->oneShot = 0;
     return MouseFire(*this, kEventLButtonUp, point, pixel, shift, ctrl) != 0;
 }

@@ -32,7 +32,7 @@ bool MsgCtrl(uint32_t keyFlags)
 
 bool MsgFrozen(const CBaseWnd& window)
 {
-    return window.frozen == kWndFrozen;
+    return window.Frozen();
 }
 
 // The pixel lies in the view: from the pixel origin to origin + size - 1.
@@ -64,7 +64,7 @@ ApiHandle MsgWindowHandle(const CBaseWnd& window)
 void MsgSnapCursor(CBaseWnd& window, bool click)
 {
     CGePoint snapped;
-    bool done = window.currentCmd && window.currentCmd->OnSnap(window.CursorPoint(), snapped, click);
+    bool done = window.CurrentCmd() && window.CurrentCmd()->OnSnap(window.CursorPoint(), snapped, click);
     if (!done)
         done = window.SnapPoint(window.CursorPoint(), snapped, click);
     if (!done || !std::isfinite(snapped.x) || !std::isfinite(snapped.y))
@@ -101,11 +101,11 @@ void MsgDrawOverlay(CBaseWnd& window, WndCanvas& canvas, bool shift, bool ctrl)
     }
     window.DrawCursor(canvas, colour, point, pixel, nullptr, false);
     if (window.SelectState() == kWndSelectNone)
-        window.DrawCursor(canvas, colour, point, pixel, window.currentCmd, true);
+        window.DrawCursor(canvas, colour, point, pixel, window.CurrentCmd(), true);
     if (window.GripDrag() && window.FartherFromPick(point, kWndGripDragPixels))
         window.GripDrawDrag(canvas, colour, point, shift, ctrl);
-    if (window.currentCmd && window.FartherFromPick(point, kWndRubberBandPixels))
-        window.currentCmd->OnMouseMove(canvas, point, pixel, shift, ctrl, colour);
+    if (window.CurrentCmd() && window.FartherFromPick(point, kWndRubberBandPixels))
+        window.CurrentCmd()->OnMouseMove(canvas, point, pixel, shift, ctrl, colour);
 }
 
 // The click of the left button when no command runs and the window left it to the base window.
@@ -194,7 +194,7 @@ bool MsgTabKey(CBaseWnd& window)
     if (window.EmulatorMode())
         return true;
     std::u16string text;
-    if (CBaseCmd* command = window.currentCmd) {
+    if (CBaseCmd* command = window.CurrentCmd()) {
         if (MsgAskTypedValue(window, window.MousePos().x + kWndTypedValueOffset,
                              window.MousePos().y + kWndTypedValueOffset, MsgText(window.CursorText()), text))
             command->OnText(text);

@@ -54,7 +54,7 @@ void OverlayRubberBand(ZvWindow& window, WndCanvas& canvas, const WndPixel& pixe
 {
     const WndHostPaintScope host(window, canvas);
     const bool transparent = canvas.SetBkTransparent(true);
-    window.currentCmd->OnMouseMove(canvas, window.CursorPoint(), pixel, shift, ctrl, colour);
+    window.CurrentCmd()->OnMouseMove(canvas, window.CursorPoint(), pixel, shift, ctrl, colour);
     if (window.LastPoint().set) {
         const WndPixel p = window.DrwToPixel(window.LastPoint().point);
         const WndPixel start{p.x + kOverlayTrackAfter, p.y};
@@ -166,7 +166,7 @@ void ZvWindow::PaintCoords(WndCanvas& canvas)
 
 void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags, int32_t x, int32_t y)
 {
-    if (frozen == kWndFrozen)
+    if (Frozen())
         return;
     const bool shift = (keyFlags & kWndMkShift) != 0;
     const bool ctrl = (keyFlags & kWndMkControl) != 0;
@@ -181,7 +181,7 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
         if (CursorCross() && SelectState() != kWndSelectBox)
             PaintCrosshair(canvas);
         if (SelectState() == kWndSelectNone) {
-            DrawCursor(canvas, colour, point, pixel, currentCmd, true);
+            DrawCursor(canvas, colour, point, pixel, CurrentCmd(), true);
         } else if (SelectState() == kWndSelectPick) {
             OverlayPickBox(canvas, pixel, wndState().pickBoxSize);
         } else if (SelectState() == kWndSelectBox) {
@@ -192,10 +192,10 @@ void ZvWindow::PaintCursor(WndCanvas& canvas, YqColour colour, uint32_t keyFlags
         }
         if (GripDrag() && FartherFromPick(point, kWndGripDragPixels))
             GripDrawDrag(canvas, colour, point, shift, ctrl);
-        if (currentCmd && FartherFromPick(point, kWndRubberBandPixels))
+        if (CurrentCmd() && FartherFromPick(point, kWndRubberBandPixels))
             OverlayRubberBand(*this, canvas, pixel, shift, ctrl, colour);
-        if (currentCmd && prompt[0] != u'\0')
-            wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(prompt));
+        if (CurrentCmd() && Prompt()[0] != u'\0')
+            wndDrawCaptionBox(canvas, *this, kOverlayPromptAt, kOverlayPromptAt, true, OverlayText(Prompt()));
         if (CursorText()[0] != u'\0') {
             canvas.SelectFont(canvas.MakeFont({}));
             canvas.SetTextAlign(kWndTaLeft | kWndTaTop);

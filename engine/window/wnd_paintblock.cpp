@@ -76,7 +76,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
         block->IsModelSpace() && RasterMode() == kWndRasterScreen && (clipEditMode || clipRectsVisible);
     if (layers.clearTravelPaths)
         layers.clearTravelPaths(*this);
-    if (frozen != kWndFrozen && travel.jumpLines && layers.buildTravelPaths)
+    if (!Frozen() && travel.jumpLines && layers.buildTravelPaths)
         layers.buildTravelPaths(*this);
 
     ZvDbDrawing& drawing = block->Drawing();
@@ -125,7 +125,7 @@ void ZvWindow::PaintBlock(WndCanvas& canvas)
     BlockLayer(layers.needleOverlay, *this, canvas);
 
     if (block->IsOrdinary()) {
-        if (stdBlockFrame && frozen != kWndFrozen)
+        if (stdBlockFrame && !Frozen())
             DrawEditFrame(canvas);
         if (basePtMarker)
             DrawBaseMarker(canvas);
@@ -149,7 +149,7 @@ void ZvWindow::PaintHighlightPass(WndCanvas& canvas, YqColour selectionColour)
 
 void ZvWindow::DrawEditFrame(WndCanvas& canvas)
 {
-    if (!block || (currentCmd && currentCmd->cmdId == kBlockCmdTsp2))
+    if (!block || (CurrentCmd() && CurrentCmd()->cmdId == kBlockCmdTsp2))
         return;
     const auto width = static_cast<int32_t>(viewWidth);
     const auto height = static_cast<int32_t>(viewHeight);
@@ -190,7 +190,7 @@ void ZvWindow::DrawBaseMarker(WndCanvas& canvas)
 
 void ZvWindow::DrawClipRectsCaption(WndCanvas& canvas)
 {
-    if (currentCmd)
+    if (CurrentCmd())
         return;
     BlockCaption(canvas, u" " + std::u16string(yqLangText(kWndClipRectsCaptionKey)) + u"  ", kBlockFrameRed);
 }

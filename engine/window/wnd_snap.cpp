@@ -114,7 +114,7 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
     if (SnapToPlacePoints(box, snapped) || SnapToGrips(box, snapped))
         return true;
 
-    if ((currentCmd && currentCmd->osnapAllowed) || GripDrag() || takenVport) {
+    if ((CurrentCmd() && CurrentCmd()->osnapAllowed) || GripDrag() || takenVport) {
         ZvOsnap& osnap = *activeOsnap;
         osnap.referenceGiven = LastPoint().set;
         osnap.reference = LastPoint().set ? LastPoint().point : CGePoint{};

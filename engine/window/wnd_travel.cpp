@@ -116,7 +116,7 @@ void ZvWindow::BuildTravelPaths()
     if (!block)
         return;
     // While the order-sequence command runs, the overlay shows the sequence picked so far.
-    const bool picking = currentCmd && currentCmd->cmdId == CAD_CMD_ORDER_SEQ;
+    const bool picking = CurrentCmd() && CurrentCmd()->cmdId == CAD_CMD_ORDER_SEQ;
     // Each entity's contour is walked as soon as it is made: a short list stays in the cache and
     // its items are reused by the allocator, where one list of every contour would not be.
     CYqList items;

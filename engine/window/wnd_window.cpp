@@ -63,7 +63,7 @@ ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_
     clipRectsVisible = true;
     kbMove = WndKbMove{};
     SetSelectEnabled(true);
-    frozen = kWndNotFrozen;
+    Freeze(false);
     Cancel();
 
     ltRange = state.ltRangeDefault;
@@ -87,10 +87,7 @@ ZvWindow::~ZvWindow()
 {
     // The commands go first, while the window is whole: a host command tells its host from its
     // destructor, and the host may still ask the window about itself then.
-    currentCmd = nullptr;
-    distCmd = nullptr;
-    areaCmd = nullptr;
-    commands.DetachAll().clear();
+    ClearCommands();
 
     auto& live = wndState().liveWindows;
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

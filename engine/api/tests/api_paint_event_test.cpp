@@ -54,7 +54,7 @@ protected:
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = MakeWindow();
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         EXPECT_TRUE(window->Resize(0, 0, 400, 300));
         EXPECT_TRUE(window->SetBlock(model, false));
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);

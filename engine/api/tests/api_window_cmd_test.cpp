@@ -86,7 +86,7 @@ TEST_F(ApiWindowCmd, RefusalsAnswerZero)
     EXPECT_EQ(apiState().errorCode, 1);
     EXPECT_EQ(zvWndExeCommand(drawing, 30001, 0), 0);
     EXPECT_EQ(zvWndExeCommand(window, 4711, 0), 0);
-    Window().frozen = kWndFrozen;
+    Window().Freeze(true);
     EXPECT_EQ(zvWndExeCommand(window, CAD_CMD_ZOOM_IN, 0), 0);
 }
 

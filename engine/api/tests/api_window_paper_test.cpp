@@ -216,7 +216,7 @@ TEST_F(ApiWindowPaper, ARunningCommandIsEndedFirstAndTheNextAskMayClose)
     EXPECT_EQ(zvWndExeCommand(window, kRunning, 0), 1);
     EXPECT_EQ(duringCommand, 0);
     EXPECT_EQ(command->finishes, 1);
-    EXPECT_EQ(Window().currentCmd, nullptr);
+    EXPECT_EQ(Window().CurrentCmd(), nullptr);
     EXPECT_FALSE(wentOn);
     EXPECT_EQ(zvWndOnClose(window), 1);
 }

@@ -197,7 +197,7 @@ TEST_F(ApiWindowView, AWindowIsNotDeletedWhileItsMessageBoxIsUp)
     EXPECT_EQ(zvWndMessage(window, reinterpret_cast<const ZVCHAR*>(u"Hello"), 0), kIdOk);
     EXPECT_EQ(deleting.deleted, 0);
     EXPECT_NE(apiFindWindow(window), nullptr);
-    EXPECT_EQ(Window().busy, 0);
+    EXPECT_EQ(Window().Busy(), 0);
 }
 
 class ThrowingCmd final : public CBaseCmd {
@@ -211,8 +211,8 @@ TEST_F(ApiWindowView, AThrowingStartLeavesTheWindowFreeForTheNextCommandAndForDe
     Window().RegisterCommand(std::make_unique<ThrowingCmd>(&Window()));
     const int32_t nesting = wndState().cmdNesting;
     EXPECT_EQ(zvWndExeCommand(window, 30002, 0), 0);
-    EXPECT_EQ(Window().currentCmd, nullptr);
-    EXPECT_EQ(Window().busy, 0);
+    EXPECT_EQ(Window().CurrentCmd(), nullptr);
+    EXPECT_EQ(Window().Busy(), 0);
     EXPECT_EQ(wndState().cmdNesting, nesting);
     EXPECT_EQ(zvDeleteWindow(window), 1);
     window = 0;

@@ -198,7 +198,7 @@ TEST_F(CmdLineGrip, RefusedTextsKeepTheStepAndTheLine)
         ZvDbLine* line = Line({10, 10}, {30, 10}, c.grip);
         TypeThen(c.text);
         bool stillRunning = false;
-        pump->Then([&] { stillRunning = window->currentCmd && window->currentCmd->cmdId == CAD_CMD_AKAGRIP; });
+        pump->Then([&] { stillRunning = window->CurrentCmd() && window->CurrentCmd()->cmdId == CAD_CMD_AKAGRIP; });
         // The command still waits: a later value is taken.
         TypeThen(c.mode == kLineGripRotate ? u"180" : u"5");
         ASSERT_TRUE(Run(CAD_CMD_AKAGRIP, c.mode));
@@ -236,7 +236,7 @@ TEST_F(CmdLineGrip, NoStartWithoutARecordedLiveLine)
             line->flags |= kEntFlagDeleted;
         ClickThen({10, 60});
         window->ExeCommand(CAD_CMD_AKAGRIP, c.param);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         // The click is still waiting: nothing took it.
         EXPECT_EQ(pump->Remaining(), 1u);
         FreshScript();
@@ -246,7 +246,7 @@ TEST_F(CmdLineGrip, NoStartWithoutARecordedLiveLine)
     model->ClearEntities();
     drw.menuTargets.Clear();
     window->ExeCommand(CAD_CMD_AKAGRIP, kLineGripRotate);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 TEST_F(CmdLineGrip, ThePreviewShowsTheFigureAndLeavesTheLine)
@@ -256,7 +256,7 @@ TEST_F(CmdLineGrip, ThePreviewShowsTheFigureAndLeavesTheLine)
     std::u16string extendText;
     pump->Then([&] {
         WndRecordingCanvas canvas;
-        window->currentCmd->OnMouseMove(canvas, {20, 20}, {}, false, false, 0);
+        window->CurrentCmd()->OnMouseMove(canvas, {20, 20}, {}, false, false, 0);
         rotateText = window->CursorText().data();
         EXPECT_EQ(line->start, (CGePoint{10, 10}));
         EXPECT_EQ(line->end, (CGePoint{30, 10}));
@@ -270,7 +270,7 @@ TEST_F(CmdLineGrip, ThePreviewShowsTheFigureAndLeavesTheLine)
     drw.menuTargets.grip = kLineMenuGripEnd;
     pump->Then([&] {
         WndRecordingCanvas canvas;
-        window->currentCmd->OnMouseMove(canvas, {42.5, 3}, {}, false, false, 0);
+        window->CurrentCmd()->OnMouseMove(canvas, {42.5, 3}, {}, false, false, 0);
         extendText = window->CursorText().data();
         EXPECT_EQ(line->end, (CGePoint{30, 10}));
     });

@@ -194,7 +194,7 @@ TEST_F(CmdCutJoin, StartClearsAnEarlierSelectionAndShowsItsPrompt)
     model->SelectEnt(*longLine, true);
     pump->Then([this] {
         EXPECT_EQ(model->CountSelectedEntities(), 0);
-        EXPECT_NE(std::u16string_view(window->prompt.data()).find(yqLangText(u"CMD_TRIM2")), std::u16string_view::npos);
+        EXPECT_NE(std::u16string_view(window->Prompt().data()).find(yqLangText(u"CMD_TRIM2")), std::u16string_view::npos);
     });
     EscThen();
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_TRIM, 0));
@@ -391,7 +391,7 @@ TEST_F(CmdFillet, TwoPicksJoinTheLinesWithAnArcOfTheAskedRadiusInOneUndoStepAndT
     MouseThen({45, 35}, false);
     pump->Then([this] {
         EXPECT_FALSE(drw.settings.gripsEnabled);
-        EXPECT_EQ(window->currentCmd->step, 1);
+        EXPECT_EQ(window->CurrentCmd()->step, 1);
         EXPECT_EQ(model->CountSelectedEntities(), 0);
     });
     EscThen();
@@ -481,7 +481,7 @@ TEST_F(CmdFillet, ACancelledOrRefusedRadiusOrAFailedFilletChangesNothing)
         pump->Then([this, &c] {
             // A refused dialog leaves both selected in step 2; a fillet, failed or not, goes back to 1.
             const bool asking = c.message.empty();
-            EXPECT_EQ(window->currentCmd->step, asking ? 2 : 1);
+            EXPECT_EQ(window->CurrentCmd()->step, asking ? 2 : 1);
             EXPECT_EQ(model->CountSelectedEntities(), asking ? 2 : 0);
         });
         EscThen();
@@ -514,12 +514,12 @@ TEST_F(CmdFillet, OtherTypesAndTheRightButtonAreIgnoredAndOnlyEscEnds)
     MouseThen({75, 20}, false);
     MouseThen({75, 20}, true);
     pump->Then([this] {
-        ASSERT_NE(window->currentCmd, nullptr);
-        EXPECT_EQ(window->currentCmd->step, 1);
+        ASSERT_NE(window->CurrentCmd(), nullptr);
+        EXPECT_EQ(window->CurrentCmd()->step, 1);
         EXPECT_EQ(model->CountSelectedEntities(), 0);
     });
     MouseThen({30, 50}, false);
-    pump->Then([this] { EXPECT_EQ(window->currentCmd->step, 2); });
+    pump->Then([this] { EXPECT_EQ(window->CurrentCmd()->step, 2); });
     EscThen();
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_FILLET, 0));
     EXPECT_TRUE(asked.empty());

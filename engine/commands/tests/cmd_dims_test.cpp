@@ -136,7 +136,7 @@ protected:
         const size_t before = Entities().size();
         EXPECT_TRUE(Run(id, param));
         FreshScript();
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         EXPECT_FALSE(model->quiet);
         const std::vector<ZvDbEntity*> all = Entities();
         if (all.size() != before + 1)

@@ -33,7 +33,7 @@ protected:
     std::u16string promptSeen;
     void PromptThen()
     {
-        pump->Then([this] { promptSeen = window->prompt.data(); });
+        pump->Then([this] { promptSeen = window->Prompt().data(); });
     }
 };
 

@@ -26,7 +26,7 @@ protected:
     std::u16string promptSeen;
     void PromptThen()
     {
-        pump->Then([this] { promptSeen = window->prompt.data(); });
+        pump->Then([this] { promptSeen = window->Prompt().data(); });
     }
     void MenuThen(int32_t item)
     {
@@ -125,7 +125,7 @@ TEST_F(CmdMeasure, DistLabelsSkipShortSegmentsButCountThem)
     const std::vector<std::u16string> texts = Painted(Dist());
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"40.0", u"  41.0  ", u"50.0", u"  91.0  "}));
     // While no command runs the window paints them.
-    EXPECT_EQ(window->distCmd, &Dist());
+    EXPECT_EQ(window->DistCmd(), &Dist());
     ASSERT_TRUE(RunFresh(CAD_CMD_DIST, 0));
     EXPECT_TRUE(Painted(Dist()).empty());
 }

@@ -313,7 +313,7 @@ TEST_F(CmdOrder, FrontAndBackWithASelectionMoveItAtOnceInOneStep)
     model->SelectEnt(*lines[1], true);
     FreshScript();
     EXPECT_TRUE(window->ExeCommand(CAD_CMD_ORDER, kOrderFront));
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(Order(), Expected({2, 3, 0, 1}));
     EXPECT_TRUE(drw.modified);
     model->SelectEnt(*lines[3], true);
@@ -401,7 +401,7 @@ TEST_F(CmdOffset, TypedDistancesAreTakenOrRefusedAndTheOldOneStays)
             ASSERT_EQ(asked.size(), 1u);
             EXPECT_EQ(asked[0].title, u"OFFSET");
             EXPECT_EQ(asked[0].prompt, yqLangText(u"OFFSET_DIST_PROMPT"));
-            const std::u16string prompt(window->prompt.data());
+            const std::u16string prompt(window->Prompt().data());
             EXPECT_NE(prompt.find(u"<" + CBaseCmd::FormatValue(c.distance) + u">"), std::u16string::npos);
         });
         EXPECT_TRUE(Run(CAD_CMD_OFFSET, 2));
@@ -431,7 +431,7 @@ TEST_F(CmdOffset, MultipleGoesOneDistanceFurtherPerPickOnASideUntilSwitchedOff)
     answers.ExpectPopupMenu(kOffsetMenuMultiple);
     RightClickThen({95, 95});
     pump->Then([this] {
-        EXPECT_EQ(window->currentCmd->step, 1);
+        EXPECT_EQ(window->CurrentCmd()->step, 1);
         EXPECT_EQ(model->CountSelectedEntities(), 0);
     });
     EXPECT_TRUE(Run(CAD_CMD_OFFSET, 2));

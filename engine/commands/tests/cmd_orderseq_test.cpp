@@ -84,7 +84,7 @@ TEST_F(OrderSeqCommand, OneClickOnAClosedChainOrdersItWholeAndEndsTheCommand)
     pump->Then([&] { ranOn = true; });
     Run(CAD_CMD_ORDER_SEQ, 0);
     EXPECT_FALSE(ranOn) << "the command ended after the click";
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     const std::vector<ZvDbEntity*> order = Entities();
     EXPECT_EQ(order, (std::vector<ZvDbEntity*>{bottom, right, top, left}));
     for (size_t i = 0; i + 1 < order.size(); ++i) {
@@ -181,7 +181,7 @@ TEST_F(OrderSeqCommand, ExitFromThePopupEndsTheCommand)
     pump->Then([&] { ranOn = true; });
     Run(CAD_CMD_ORDER_SEQ, 0);
     EXPECT_FALSE(ranOn);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_FALSE(window->NextClickIgnored());
 }
 

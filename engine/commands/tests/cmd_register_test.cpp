@@ -27,7 +27,7 @@ std::vector<const WndCmdEntry*> cmdTestEntries()
 std::vector<int32_t> cmdTestIds(const CBaseWnd& window)
 {
     std::vector<int32_t> ids;
-    for (CYqObject* item = window.commands.First(); item; item = item->Next())
+    for (CYqObject* item = window.Commands().First(); item; item = item->Next())
         ids.push_back(static_cast<CBaseCmd*>(item)->cmdId);
     return ids;
 }
@@ -103,6 +103,6 @@ TEST_F(CommandClassesFixture, TheMakersKeepTheOrderOfTheWindowAlone)
         wndSetCmdMaker(entry->id, nullptr);
     const auto bare = MakeWindow();
     EXPECT_EQ(withMakers, cmdTestIds(*bare));
-    EXPECT_EQ(made->distCmd, made->FindCommand(111));
-    EXPECT_EQ(made->areaCmd, made->FindCommand(112));
+    EXPECT_EQ(made->DistCmd(), made->FindCommand(111));
+    EXPECT_EQ(made->AreaCmd(), made->FindCommand(112));
 }

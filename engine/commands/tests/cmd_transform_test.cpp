@@ -145,7 +145,7 @@ TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
         ASSERT_EQ(answers.Questions().size(), 1u);
         EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOSELENTS"));
         EXPECT_EQ(answers.Questions()[0].style & kMbIconError, kMbIconError);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
     }
     EXPECT_TRUE(window->FindCommand(CAD_CMD_MOVE)->selectionBased);
 }
@@ -161,7 +161,7 @@ TEST_F(TransformCommands, MoveByTwoClicksIsOneUndoStepAndEnds)
     const std::vector<ZvDbLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     ExpectAt(*lines[0], {10 + to.x - base.x, to.y - base.y}, {20 + to.x - base.x, to.y - base.y});
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_FALSE(window->NextClickIgnored());
     ExpectOneUndoStepBack();
 }
@@ -178,13 +178,13 @@ TEST_F(TransformCommands, MoveWithShiftOrCtrlCopiesAndWaitsThenAPlainClickMovesA
             const std::vector<ZvDbLine*> lines = Lines();
             ASSERT_EQ(lines.size(), 2u);
             ExpectAt(*lines[0], {10, 0}, {20, 0});
-            EXPECT_EQ(window->currentCmd->step, 2);
+            EXPECT_EQ(window->CurrentCmd()->step, 2);
         });
         // A click on the same pixel again is filtered by the window: the last click goes elsewhere.
         const CGePoint last = OnPixel({0, 20});
         ClickThen(last);
         window->ExeCommand(CAD_CMD_MOVE, 0);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         const std::vector<ZvDbLine*> lines = Lines();
         ASSERT_EQ(lines.size(), 2u);
         ExpectAt(*lines[0], {10, last.y - base.y}, {20, last.y - base.y});
@@ -204,7 +204,7 @@ TEST_F(TransformCommands, TypedPointsActAsClicksAndARelativeFirstPointMovesAtOnc
     window->SetLastPoint(nullptr);
     TypeThen(CAD_CMD_MOVE, u"@5,7");
     window->ExeCommand(CAD_CMD_MOVE, 0);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     ExpectAt(*Lines()[0], {15, 7}, {25, 7});
     ExpectOneUndoStepBack();
 
@@ -229,7 +229,7 @@ TEST_F(TransformCommands, EscOrARightClickEndsWithNothingChanged)
         else
             EscThen();
         window->ExeCommand(CAD_CMD_MOVE, 0);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         ASSERT_EQ(Lines().size(), 1u);
         ExpectAt(*Lines()[0], {10, 0}, {20, 0}, 0.0);
         EXPECT_FALSE(drw.UndoManager().Undo(*model));
@@ -330,7 +330,7 @@ TEST_F(TransformCommands, ScaleByAReferenceAndAPointOrATypedFactor)
     TypeThen(CAD_CMD_SCALE, u"0");     // not above 0: ignored
     TypeThen(CAD_CMD_SCALE, u"-2");
     TypeThen(CAD_CMD_SCALE, u"0,0");   // the point on the base: no factor, ignored
-    pump->Then([this] { EXPECT_EQ(window->currentCmd->step, 3); });
+    pump->Then([this] { EXPECT_EQ(window->CurrentCmd()->step, 3); });
     TypeThen(CAD_CMD_SCALE, u"0,25");
     window->ExeCommand(CAD_CMD_SCALE, 0);
     ExpectAt(*Lines()[0], {25, 0}, {50, 0});
@@ -381,7 +381,7 @@ TEST_F(TransformCommands, AlignByEachKindThenTheSelectionIsEmptiedAndTheKindKept
         model->SelectEnt(*line, true);
         TypeThen(CAD_CMD_ALIGN, u"100,50");
         window->ExeCommand(CAD_CMD_ALIGN, c.kind);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         EXPECT_EQ(model->CountSelectedEntities(), 0);
         ExpectAt(*Lines()[0], c.start, {c.start.x + 10, c.start.y});
         ExpectOneUndoStepBack();
@@ -428,7 +428,7 @@ TEST_F(TransformCommands, CopyMakesOneCopyPerClickInEachModeAndKeepsTheOriginals
         window->SetLastPoint(nullptr);
         for (const std::u16string& text : c.typed)
             TypeThen(CAD_CMD_COPY, text);
-        pump->Then([this] { EXPECT_NE(window->currentCmd, nullptr); });
+        pump->Then([this] { EXPECT_NE(window->CurrentCmd(), nullptr); });
         EscThen();
         window->ExeCommand(CAD_CMD_COPY, c.mode);
         const std::vector<ZvDbLine*> lines = Lines();
@@ -578,7 +578,7 @@ TEST_F(CopyArrays, ConfirmedArraysMakeTheirCopiesEndTheRunAndUndoInOneStep)
         script = {c.answer};
         // The dialog decides at start: no loop runs.
         window->ExeCommand(CAD_CMD_COPY, c.mode);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         EXPECT_EQ(opened, std::vector<int32_t>{c.mode});
         // The array's object point was the selection's centre.
         EXPECT_NEAR(copy->array.objectPoint.x, 15.0, kTol);
@@ -654,7 +654,7 @@ TEST_F(CopyArrays, PickedValuesReopenTheDialogWithThemAndCancelOrCloseMakeNothin
         model->SelectEnt(*line, true);
         script = {[answer](ZvArrayParams&) { return answer; }};
         window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         EXPECT_EQ(Lines().size(), 1u);
         EXPECT_EQ(copy->mode, kCopyMove);
         EXPECT_FALSE(drw.UndoManager().Undo(*model));
@@ -692,7 +692,7 @@ TEST_F(CopyArrays, WithoutTheDialogsAnArrayCountsAsCancelled)
 {
     wndDialogs().Remove(kCmdArrayDialog);
     window->ExeCommand(CAD_CMD_COPY, kCopyArrayRect);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(Lines().size(), 1u);
 }
 

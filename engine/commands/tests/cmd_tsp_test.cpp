@@ -89,7 +89,7 @@ TEST_F(Tsp2Command, ACancelledDialogRunsNothing)
     Item(*model, {0, 0});
     window->ExeCommand(CAD_CMD_TSP2, 0);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_FALSE(window->travel.jumpLines);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Tsp2Command, AnOrderThatNeedsNoSortAsksAndNoEndsTheCommand)
     window->ExeCommand(CAD_CMD_TSP2, 0);
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].style, kMbYesNo | kMbIconQuestion);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(Order(*model), before);
 
     // Yes from the second item: sorted anyway, from there.

@@ -188,7 +188,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     dlgInstallWindowHooks();
     auto window = MakeWindow();
     TextCommand command(20001, window.get(), u"TEST", u"TEST_KEY");
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     CBaseWndTestAccess::StoreMousePos(*window, {100, 80});
     window->SetCursorText(u"Dist");
 
@@ -203,7 +203,7 @@ TEST_F(DialogFixture, TabPassesTheConfirmedValueToTheRunningCommandThroughTheIns
     answers.ExpectDialog(0);
     window->WmKeyDown(kWndVkTab, 0);
     window->WmKeyDown(kWndVkTab, 0);
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 
     ASSERT_EQ(command.received.size(), 1u);
     EXPECT_EQ(command.received[0], u"12.5");

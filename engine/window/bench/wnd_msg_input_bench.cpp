@@ -1,6 +1,7 @@
 // The base window's handling of mouse moves: a cursor move with a command running (snap, overlay,
 // rubber band, the window told) and a drag that pans the view, as every mouse message costs them
 // before anything is painted.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_platform_standin.h"
@@ -28,13 +29,13 @@ void MsgMouseMoveWithCommand(benchmark::State& state)
 {
     auto window = MsgBenchWindow();
     CBaseCmd command(20001, window.get(), u"BENCH", u"BENCH_KEY");
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     int32_t x = 0;
     for (auto _ : state) {
         x = (x + 7) % 1920;
         window->WmMouseMove(0, x, 540, false);
     }
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -44,7 +44,7 @@ void StrokesWave(CYqList& items, int64_t count)
 void StrokesRun(benchmark::State& state, bool dashed)
 {
     ZvWindow window(nullptr, nullptr, 0, 0, 1000, 1000, 0);
-    window.frozen = kWndNotFrozen;
+    window.Freeze(false);
     WndViewState view = window.View();
     view.viewWidth = 1000;
     view.viewHeight = 1000;

@@ -33,7 +33,7 @@ struct TravelBenchScene {
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(&gTravelBenchParent, nullptr, 0, 0, kTravelBenchWidth, kTravelBenchHeight, 0);
         window->SetBlock(model, false);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->ZoomRect({0.0, 0.0, kTravelBenchWidth, kTravelBenchHeight}, true);
         window->travel.base = true;
         window->travel.basePoint = {1.0, 1.0};

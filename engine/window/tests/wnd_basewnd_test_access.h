@@ -3,6 +3,11 @@
 #pragma once
 
 #include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_cmd.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 struct CBaseWndTestAccess {
     // A crosshair size outside the range the settings accept (0: no crosshair).
@@ -32,4 +37,29 @@ struct CBaseWndTestAccess {
         window.lastPickPixel = pixel;
     }
     static void StoreIgnoreNextClick(CBaseWnd& window, bool ignore) { window.ignoreNextClick = ignore; }
+    // A command taken as running without the run loop, so a test calls the window's handlers
+    // itself; null: none runs.
+    static void StoreCurrentCmd(CBaseWnd& window, CBaseCmd* command) { window.currentCmd = command; }
+    // Stand-ins for the distance and area commands painted while no command runs.
+    static void StoreMeasureCmds(CBaseWnd& window, CBaseCmd* dist, CBaseCmd* area)
+    {
+        window.distCmd = dist;
+        window.areaCmd = area;
+    }
+    // A recent-command list no run of commands leaves (gaps, identifiers of no command).
+    static void StoreRecentCommands(CBaseWnd& window, const std::array<int32_t, kWndRecentCmds>& ids)
+    {
+        window.recentCmds = ids;
+    }
+    // Deletes one of the window's commands, so a test's own may take its identifier.
+    static void RemoveCommand(CBaseWnd& window, const CBaseCmd* command)
+    {
+        if (window.distCmd == command)
+            window.distCmd = nullptr;
+        if (window.areaCmd == command)
+            window.areaCmd = nullptr;
+        for (std::unique_ptr<CYqObject>& item : window.commands.DetachAll())
+            if (item.get() != command)
+                static_cast<void>(window.commands.Append(std::move(item)));
+    }
 };

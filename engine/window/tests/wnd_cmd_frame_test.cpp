@@ -153,7 +153,7 @@ TEST_F(WndCmdFrame, OneEntityModeEndsTheCommandAfterItsCommitAndTheEntityStays)
     EXPECT_FALSE(lines[0]->IsHidden());
     EXPECT_EQ(drw.IdCounter(), startCounter + 1);
     EXPECT_FALSE(window->NextClickIgnored());
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 TEST_F(WndCmdFrame, TheOptionMenuListsTheModesCheckedExitLastAtTheScreenPixel)
@@ -251,7 +251,7 @@ TEST_F(WndCmdFrame, ATypedPointGivesTheSameEntityAsAClick)
     EscThen();
     window->ExeCommand(kFrameLineId, kSeparate);
     ClickThen({10, 10});
-    pump->Then([this] { window->currentCmd->OnText(u"25,35"); });
+    pump->Then([this] { window->CurrentCmd()->OnText(u"25,35"); });
     EscThen();
     window->ExeCommand(kFrameLineId, kSeparate);
     EXPECT_TRUE(command->taken);
@@ -267,7 +267,7 @@ TEST_F(WndCmdFrame, ARefusedTextLeavesTheCommandInItsStep)
     for (const std::u16string_view text : {u"", u"abc", u"12", u"1,", u"@"}) {
         ClickThen({10, 10});
         pump->Then([this, text] {
-            window->currentCmd->OnText(text);
+            window->CurrentCmd()->OnText(text);
             EXPECT_FALSE(command->taken);
             EXPECT_EQ(command->step, 2);
         });

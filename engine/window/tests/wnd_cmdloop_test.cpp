@@ -29,7 +29,7 @@ TEST_F(WndCmdLoop, ACommandRunsInTheLoopUntilEscAndTheCallReturnsAfterIt)
     CBaseCmd* runningSeen = nullptr;
     pump->Then([&] {
             nestingSeen = wndState().cmdNesting;
-            runningSeen = window->currentCmd;
+            runningSeen = window->CurrentCmd();
         })
         .Then([&] { Esc(*window); })
         .Then([&] { ADD_FAILURE() << "the loop went on after Esc"; });
@@ -38,7 +38,7 @@ TEST_F(WndCmdLoop, ACommandRunsInTheLoopUntilEscAndTheCallReturnsAfterIt)
     EXPECT_EQ(nestingSeen, 1);
     EXPECT_EQ(runningSeen, window->FindCommand(kLoopLine));
     EXPECT_EQ(wndState().cmdNesting, 0);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(pump->Remaining(), 1u);
     EXPECT_TRUE(platform->TimerRunning(window->view, 350));
 }
@@ -56,14 +56,14 @@ TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
     // What the command leaves while it starts goes too.
     WndText promptSeen{};
     command.onStart = [&](LoopCmd&) {
-        promptSeen = window->prompt;
+        promptSeen = window->Prompt();
         const CGePoint picked{5.0, 6.0};
         window->SetLastPoint(&picked);
         window->SetPrompt(u"CMD_CIRCLE");
     };
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
     EXPECT_NE(promptSeen[0], u'\0');
-    EXPECT_EQ(window->prompt, WndText{});
+    EXPECT_EQ(window->Prompt(), WndText{});
     EXPECT_EQ(window->CursorText(), WndText{});
     CGePoint last{-1.0, -1.0};
     EXPECT_FALSE(window->GetLastPoint(last));
@@ -76,7 +76,7 @@ TEST_F(WndCmdLoop, AOneShotCommandEndsAtOnceWithTheCleanUp)
     EXPECT_EQ(window->LastPick().x, kWndNoPick);
     EXPECT_EQ(window->LastPickPixel().x, kWndNoPickPixel);
     EXPECT_FALSE(window->NextClickIgnored());
-    EXPECT_EQ(window->recentCmds[0], kLoopLine);
+    EXPECT_EQ(window->RecentCommands()[0], kLoopLine);
 }
 
 TEST_F(WndCmdLoop, ARegisteredOneShotRunsTheBuiltinCommand)
@@ -86,7 +86,7 @@ TEST_F(WndCmdLoop, ARegisteredOneShotRunsTheBuiltinCommand)
     EXPECT_TRUE(window->ExeCommand(1011, 4));
     EXPECT_EQ(log, (LoopLog{"builtin 1011 4", "ended 1011 sel 1"}));
     // No prompt key: not a recent command.
-    EXPECT_EQ(window->recentCmds[0], 0);
+    EXPECT_EQ(window->RecentCommands()[0], 0);
 }
 
 TEST_F(WndCmdLoop, AStartRequestDuringACommandRunsAfterItInTheFirstCall)
@@ -98,7 +98,7 @@ TEST_F(WndCmdLoop, AStartRequestDuringACommandRunsAfterItInTheFirstCall)
     pump->Then([&] { queued = window->ExeCommand(kLoopLine, 7); })
         .Then([&] {
             log.push_back("line running");
-            EXPECT_EQ(window->currentCmd, window->FindCommand(kLoopLine));
+            EXPECT_EQ(window->CurrentCmd(), window->FindCommand(kLoopLine));
             Esc(*window);
         });
     EXPECT_TRUE(window->ExeCommand(kLoopCircle, 0));
@@ -131,7 +131,7 @@ TEST_F(WndCmdLoop, ResetDuringACommandEndsItAndCancels)
     pump->Then([&] { EXPECT_FALSE(window->ExeCommand(CAD_CMD_RESET, 0)); });
     EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
     EXPECT_EQ(log, (LoopLog{"start 202 0", "finish 202", "ended 202 sel 1"}));
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 TEST_F(WndCmdLoop, AQuitMessageEndsTheCommandAndIsQueuedAgainWithItsCode)
@@ -194,7 +194,7 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
         bool toldPreview; // the user hears why
     };
     const Case cases[] = {
-        {"frozen", kLoopLine, [](LoopWindow& w) { w.frozen = kWndFrozen; }, false},
+        {"frozen", kLoopLine, [](LoopWindow& w) { w.Freeze(true); }, false},
         {"print preview", kLoopLine, [](LoopWindow& w) { w.StartPrintPreview(); }, true},
         {"print preview, a view command", CAD_CMD_ZOOM_IN, [](LoopWindow& w) { w.StartPrintPreview(); }, true},
         {"print preview, a magnifier command", CAD_CMD_MAGZOOM4,
@@ -220,8 +220,8 @@ TEST_F(WndCmdLoop, RefusalsReturnFalseAndChangeNothing)
         const uint32_t history = window->View().historyCount;
         EXPECT_FALSE(window->ExeCommand(c.id, 0));
         EXPECT_TRUE(log.empty());
-        EXPECT_EQ(window->currentCmd, nullptr);
-        EXPECT_EQ(window->recentCmds[0], 0);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
+        EXPECT_EQ(window->RecentCommands()[0], 0);
         EXPECT_EQ(window->View().visible.left, visible.left);
         EXPECT_EQ(window->View().visible.right, visible.right);
         EXPECT_EQ(window->View().historyCount, history);
@@ -313,7 +313,7 @@ TEST_F(WndCmdLoop, TheRecentListTakesCommandsWithAKeyThatAreNotSelectionBased)
         command.selectionBased = c.selectionBased;
         command.recentList = c.recentFlag;
         EXPECT_TRUE(window->ExeCommand(kLoopLine, 0));
-        EXPECT_EQ(window->recentCmds[0], c.listed ? kLoopLine : 0);
+        EXPECT_EQ(window->RecentCommands()[0], c.listed ? kLoopLine : 0);
     }
 }
 
@@ -324,9 +324,9 @@ TEST_F(WndCmdLoop, TheRecentListAfterLineCircleLineIsLineCircle)
     AddCmd(*window, kLoopCircle, false);
     for (const int32_t id : {kLoopLine, kLoopCircle, kLoopLine})
         EXPECT_TRUE(window->ExeCommand(id, 0));
-    EXPECT_EQ(window->recentCmds[0], kLoopLine);
-    EXPECT_EQ(window->recentCmds[1], kLoopCircle);
-    EXPECT_EQ(window->recentCmds[2], 0);
+    EXPECT_EQ(window->RecentCommands()[0], kLoopLine);
+    EXPECT_EQ(window->RecentCommands()[1], kLoopCircle);
+    EXPECT_EQ(window->RecentCommands()[2], 0);
 }
 
 TEST_F(WndCmdLoop, TheRecentListKeepsDistinctCommandsMostRecentFirst)
@@ -336,10 +336,10 @@ TEST_F(WndCmdLoop, TheRecentListKeepsDistinctCommandsMostRecentFirst)
     std::vector<int32_t> added;
     for (int round = 0; round < 2000; ++round) {
         const int32_t id = 1 + static_cast<int32_t>(random() % 40);
-        const auto before = window->recentCmds;
+        const auto before = window->RecentCommands();
         window->AddRecentCommand(id);
         added.push_back(id);
-        const auto& now = window->recentCmds;
+        const auto& now = window->RecentCommands();
         ASSERT_EQ(now[0], id);
         const auto end = std::find(now.begin(), now.end(), 0);
         std::vector<int32_t> listed(now.begin(), end);
@@ -406,7 +406,7 @@ TEST_F(WndCmdLoop, ZoomExtentsShowsTheExtentsWithoutACommandObject)
     EXPECT_LE(window->View().visible.left, -500.0);
     EXPECT_GE(window->View().visible.right, 500.0);
     EXPECT_EQ(window->View().historyCount, 1u);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 TEST_F(WndCmdLoop, MagnifierCommandsReportTheirEnd)
@@ -456,7 +456,7 @@ TEST_F(WndCmdLoop, TheMagnifierZoomCommandsChooseTheZoomIndexAndLeaveTheRest)
             EXPECT_EQ(window->magnifier.flags, before.flags);
             EXPECT_EQ(window->magnifier.width, before.width);
             EXPECT_EQ(window->magnifier.height, before.height);
-            EXPECT_EQ(window->currentCmd, nullptr);
+            EXPECT_EQ(window->CurrentCmd(), nullptr);
         }
 }
 

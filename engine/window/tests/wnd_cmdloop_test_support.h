@@ -2,6 +2,7 @@
 // commands that log their starts and ends.
 #pragma once
 
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_pump.h"
@@ -73,11 +74,8 @@ protected:
     // Takes the place of the window's own command of that identifier.
     LoopCmd& AddCmd(LoopWindow& window, int32_t id, bool loop, std::u16string_view key = u"CMD_KEY")
     {
-        if (const CBaseCmd* own = window.FindCommand(id)) {
-            for (std::unique_ptr<CYqObject>& item : window.commands.DetachAll())
-                if (item.get() != own)
-                    static_cast<void>(window.commands.Append(std::move(item)));
-        }
+        if (const CBaseCmd* own = window.FindCommand(id))
+            CBaseWndTestAccess::RemoveCommand(window, own);
         CBaseCmd* added = window.RegisterCommand(std::make_unique<LoopCmd>(id, &window, log, loop, key));
         EXPECT_NE(added, nullptr);
         return *static_cast<LoopCmd*>(added);

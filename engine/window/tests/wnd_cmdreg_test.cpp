@@ -18,7 +18,7 @@ namespace {
 std::vector<CBaseCmd*> cmdregList(const CBaseWnd& window)
 {
     std::vector<CBaseCmd*> out;
-    for (CYqObject* item = window.commands.First(); item; item = item->Next())
+    for (CYqObject* item = window.Commands().First(); item; item = item->Next())
         out.push_back(static_cast<CBaseCmd*>(item));
     return out;
 }
@@ -192,10 +192,10 @@ TEST(CommandTable, IdentifiersAndNamesAreUniqueAndNoneIsDoneByTheRunLoopItself)
 TEST_F(CommandRegistryFixture, BaseWindowKeepsItsDistanceAndAreaCommands)
 {
     const auto window = MakeWindow();
-    ASSERT_NE(window->distCmd, nullptr);
-    ASSERT_NE(window->areaCmd, nullptr);
-    EXPECT_EQ(window->distCmd, window->FindCommand(111));
-    EXPECT_EQ(window->areaCmd, window->FindCommand(112));
+    ASSERT_NE(window->DistCmd(), nullptr);
+    ASSERT_NE(window->AreaCmd(), nullptr);
+    EXPECT_EQ(window->DistCmd(), window->FindCommand(111));
+    EXPECT_EQ(window->AreaCmd(), window->FindCommand(112));
 }
 
 TEST_F(CommandRegistryFixture, ASecondObjectOfATakenIdentifierIsDestroyedAtOnceAndTheFirstKept)
@@ -225,7 +225,7 @@ TEST_F(CommandRegistryFixture, ASecondObjectOfATakenIdentifierIsDestroyedAtOnceA
         }
         CBaseCmd* const first = window->FindCommand(c.id);
         ASSERT_NE(first, nullptr);
-        const size_t count = window->commands.Count();
+        const size_t count = window->Commands().Count();
 
         destroyed = 0;
         EXPECT_EQ(window->RegisterCommand(std::make_unique<CmdregCountedCmd>(c.id, window.get(), u"X", destroyed)),
@@ -233,20 +233,20 @@ TEST_F(CommandRegistryFixture, ASecondObjectOfATakenIdentifierIsDestroyedAtOnceA
         EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(firstDestroyed, 0);
         EXPECT_EQ(window->FindCommand(c.id), first);
-        EXPECT_EQ(window->commands.Count(), count);
+        EXPECT_EQ(window->Commands().Count(), count);
 
         window->AddOneShotCommand(c.id, u"Y", u"");
         EXPECT_EQ(window->FindCommand(c.id), first);
-        EXPECT_EQ(window->commands.Count(), count);
+        EXPECT_EQ(window->Commands().Count(), count);
     }
 }
 
 TEST_F(CommandRegistryFixture, NullIsIgnoredAndNewIdentifiersAreAppended)
 {
     const auto window = MakeWindow();
-    const size_t count = window->commands.Count();
+    const size_t count = window->Commands().Count();
     EXPECT_EQ(window->RegisterCommand(nullptr), nullptr);
-    EXPECT_EQ(window->commands.Count(), count);
+    EXPECT_EQ(window->Commands().Count(), count);
 
     window->AddOneShotCommand(30500, u"MINE", u"MY_KEY");
     auto* last = static_cast<CBaseCmd*>(cmdregList(*window).back());
@@ -354,7 +354,7 @@ TEST_F(CommandRegistryFixture, InteractiveClassesAreMadeByTheirMakersAndTheRestS
     for (CBaseWnd* asked : log.windows)
         EXPECT_EQ(asked, window.get());
     EXPECT_NE(dynamic_cast<CmdregMadeCmd*>(window->FindCommand(202)), nullptr);
-    EXPECT_NE(dynamic_cast<CmdregMadeCmd*>(window->distCmd), nullptr);
+    EXPECT_NE(dynamic_cast<CmdregMadeCmd*>(window->DistCmd()), nullptr);
     EXPECT_NE(dynamic_cast<CCmd_CMD1*>(window->FindCommand(101)), nullptr);
     // Without a maker: a bare command that ends at once.
     CBaseCmd* const circle = window->FindCommand(209);
@@ -372,8 +372,8 @@ TEST_F(CommandRegistryFixture, AMakerThatGivesNothingLeavesItsCommandOutAndTheOr
     wndSetCmdMaker(112, cmdregFailingMaker);
     const auto window = MakeWindow();
     EXPECT_EQ(window->FindCommand(203), nullptr);
-    EXPECT_EQ(window->areaCmd, nullptr);
-    EXPECT_EQ(window->commands.Count(), 145u);
+    EXPECT_EQ(window->AreaCmd(), nullptr);
+    EXPECT_EQ(window->Commands().Count(), 145u);
     const CBaseCmd* const line = window->FindCommand(202);
     ASSERT_NE(line, nullptr);
     ASSERT_NE(line->Next(), nullptr);

@@ -237,7 +237,7 @@ TEST_F(WindowFixture, PaintMakesTheBlendSurfaceWhileBlendingIsOn)
     for (const bool blending : {true, false}) {
         SCOPED_TRACE(blending);
         ImageBlendWnd window;
-        window.frozen = kWndNotFrozen;
+        window.Freeze(false);
         ASSERT_TRUE(window.Resize(0, 0, 400, 300));
         window.alphaBlend = blending;
         window.WmPaint();

@@ -114,7 +114,7 @@ TEST_F(EntPenFixture, AFrozenWindowGivesEveryEntityAOnePixelPen)
     ZvDbLine& line = Line();
     line.StoreLineweight(2000);
     wnd->SetLwMode(kWndLwReal);
-    wnd->frozen = kWndFrozen;
+    wnd->Freeze(true);
     wnd->SelectEntityPen(canvas, line);
     EXPECT_EQ(Pen().width, 1);
 }

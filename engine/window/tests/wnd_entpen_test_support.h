@@ -27,7 +27,7 @@ protected:
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         wnd = MakeWindow();
-        wnd->frozen = kWndNotFrozen;
+        wnd->Freeze(false);
         wndTestEditView(*wnd, [&](WndViewState& v) {
             v.originX = 0;
             v.originY = 0;

@@ -528,7 +528,7 @@ TEST_F(WindowHostGrips, ALostCaptureEndsAPanABoxAndAGripDrag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         CBaseWndTestAccess::StorePanning(*window, c.panning);
         CBaseWndTestAccess::StoreSelection(*window, c.state, c.gripDrag);
         window->OnCaptureLost();

@@ -115,12 +115,8 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
     window->SetSelectEnabled(false);
     window->AddOneShotCommand(30101, u"FIRST", u"CMD_ZOOM");
     window->AddOneShotCommand(30102, u"SECOND", u"NO_PROMPT_KEY");
-    window->recentCmds = {};
-    window->recentCmds[0] = 30101;
-    window->recentCmds[1] = 0;
-    window->recentCmds[2] = 30102;
-    window->recentCmds[3] = 4242; // no such command
-    window->recentCmds[5] = 30101; // beyond the five slots
+    // A gap, an identifier of no command and one beyond the five slots.
+    CBaseWndTestAccess::StoreRecentCommands(*window, {30101, 0, 30102, 4242, 0, 30101});
     WndMenu full;
     EXPECT_TRUE(window->BuildContextMenu({50, 50}, full, window->view));
     EXPECT_EQ(full.Ids(), (MenuIds{30101, 30102, 0, CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN, CAD_CMD_ZOOM_PREV,
@@ -132,7 +128,7 @@ TEST_F(WindowMenu, TheGeneralMenuWithItsGreyedAndConditionalItems)
 
     // No block: the general menu.
     window->SetBlock(nullptr, false);
-    window->recentCmds = {};
+    CBaseWndTestAccess::StoreRecentCommands(*window, {});
     window->SetSelectEnabled(true);
     EXPECT_EQ(Build({50, 50}), (MenuIds{CAD_CMD_ZOOM_EXT, CAD_CMD_ZOOM_WIN, CAD_CMD_ZOOM_PREV, CAD_CMD_ZOOM_LIM, 0,
                                         CAD_CMD_OSNAP, CAD_CMD_PTRACK, CAD_CMD_GRID, 0, CAD_CMD_EDITMODE_OFF}));
@@ -501,10 +497,10 @@ TEST_F(WindowMenu, TheMenuCommandSlot)
     ASSERT_EQ(Seen().size(), 1u);
     EXPECT_EQ(Seen()[0].payload.ints[0], CAD_CMD_COLOR);
     // Frozen: nothing runs; print preview: the error box.
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);
-    window->frozen = kWndNotFrozen;
+    window->Freeze(false);
     window->StartPrintPreview();
     EXPECT_TRUE(window->OnMenuCommand(32201, 0));
     EXPECT_EQ(Seen().size(), 1u);

@@ -19,7 +19,7 @@ protected:
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 0.25 * window->View().viewWidth, 0.25 * window->View().viewHeight}, true);
         window->ClearZoomHistory();

@@ -2,6 +2,7 @@
 // drags, the repeated-click threshold, panning and its step, the wheel, keys through the window's
 // permission, scroll thumbs, the timers, focus, snapping and the cursor overlay, and the frozen
 // window that takes no input.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "wnd_window_test_support.h"
 
 #include "engine/base/yqlang.h"
@@ -167,12 +168,12 @@ protected:
     }
     ~InputFixture() override
     {
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 
     void RunCommand(InputTestCommand& command)
     {
-        window->currentCmd = &command;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
         window->StopSelecting();
     }
     bool SamePoint(const CGePoint& a, const CGePoint& b) const
@@ -323,7 +324,7 @@ TEST_F(InputFixture, ARunningCommandGetsASecondClickOnlyTwoPixelsOrMoreAway)
         EXPECT_EQ(window->LastPickPixel().x, 200 + c.dx);
         EXPECT_EQ(window->LastPickPixel().y, 150 + c.dy);
         EXPECT_TRUE(window->boxes.empty() && window->pickBoxes.empty()) << "no selection while a command runs";
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 
@@ -645,7 +646,7 @@ TEST_F(InputFixture, SpaceActsAsTheRightButtonOfTheRunningCommand)
     EXPECT_FALSE(command.rightModifiers) << "Space is a right click without Shift and Ctrl";
     EXPECT_TRUE(window->keys.empty());
 
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     window->WmKeyDown(kWndVkSpace, 0);
     EXPECT_EQ(window->keys, std::vector<uint32_t>{kWndVkSpace}) << "with no command Space is an ordinary key";
 }
@@ -718,7 +719,7 @@ TEST_F(InputFixture, TabAsksForAValueOrACommandNameAndOtherwiseGoesOnAsAKey)
             EXPECT_EQ(command.texts[0].size(), kWndTypedValueMax);
         }
         EXPECT_EQ(window->keys.size(), c.windowHearsTab ? 1u : 0u);
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
         wndDialogs().Remove(kWndTypedValueDialog);
     }
 }
@@ -868,7 +869,7 @@ TEST_F(InputFixture, FocusSetsTheSelectionStateAndTheEnginesFocusedWindow)
         EXPECT_FALSE(window->Focused());
         EXPECT_EQ(window->SelectState(), kWndSelectNone);
         EXPECT_EQ(dbEventState().focusWindow, 0u);
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 
@@ -923,7 +924,7 @@ TEST_F(InputFixture, ShiftRightClickOpensTheSnapMenuElseTheCommandOrTheWindowHea
         EXPECT_EQ(window->osnapMenus, c.menus);
         EXPECT_EQ(command.rightDowns.size(), c.reachesCommand ? 1u : 0u);
         EXPECT_EQ(window->rightDowns, c.reachesWindow ? 1 : 0);
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 
@@ -947,7 +948,7 @@ TEST_F(InputFixture, AFrozenWindowTakesNoInput)
 {
     InputTestCommand command(window.get());
     RunCommand(command);
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     platform->screenOffsetX = 0;
     const CGeRect before = window->View().visible;
     const double pixelSize = window->View().pixelSize;
@@ -1075,7 +1076,7 @@ TEST_F(InputFixture, AnyMessageSequenceKeepsTheStatesConsistent)
             EXPECT_LE(b.box.left, b.box.right);
             EXPECT_LE(b.box.bottom, b.box.top);
         }
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 

@@ -34,7 +34,7 @@ protected:
         window = MakeWindow(0, wndTestParent(), 400, 300);
         window->SetBlock(model, false);
         window->ZoomRect({0, 0, 40, 30}, true);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
     }
     int32_t Redraws() const { return platform->invalidated[window->view]; }
 
@@ -208,7 +208,7 @@ TEST_F(WindowOverlay, TheMouseMoveDrawsThePickBoxOrTheBoxWithoutCrosshairAndTheC
     shown.ops = platform->lastOverlay;
     EXPECT_EQ(shown.Of(WndCanvasOpKind::AlphaBlend).at(0)->colour, kWndSelBoxWindowTint);
     WndRecordingCanvas frozen;
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     window->PaintCursor(frozen, 0xFF, 0, 200, 150);
     EXPECT_TRUE(frozen.ops.empty());
 }

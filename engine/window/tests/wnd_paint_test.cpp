@@ -1,5 +1,6 @@
 // The base window's paint, back buffer, placement, message caption and rulers event, on the
 // stand-in platform.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_view_test_support.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
@@ -39,7 +40,7 @@ protected:
     std::unique_ptr<ZvWindow> MakeShown(uint32_t flags = 0)
     {
         auto window = MakeWindow(flags);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         EXPECT_TRUE(window->Resize(0, 0, 400, 300));
         return window;
     }
@@ -185,10 +186,9 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     PaintTestCmd dist(111, window.get(), {0, 0}, {1, 1});
     PaintTestCmd area(112, window.get(), {2, 2}, {3, 3});
     window->SetCursorColour(0x00FF00);
-    window->distCmd = &dist;
-    window->areaCmd = &area;
+    CBaseWndTestAccess::StoreMeasureCmds(*window, &dist, &area);
 
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     window->WmPaint();
     EXPECT_EQ(command.painted, 1);
     EXPECT_EQ(command.given, 0x00FF00u);
@@ -201,7 +201,7 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     EXPECT_EQ(line.b.y, window->DrwToPixel(20, 30).y);
     EXPECT_EQ(window->cmdPaintDc, nullptr);
 
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     window->WmPaint();
     EXPECT_EQ(command.painted, 1);
     EXPECT_EQ(dist.painted, 1);
@@ -210,8 +210,7 @@ TEST_F(PaintFixture, TheRunningCommandOrElseDistanceAndAreaPaintAfterTheDrawing)
     ASSERT_EQ(shapes.size(), 3u);
     EXPECT_EQ(shapes[1].a.x, window->DrwToPixel(0, 0).x);
     EXPECT_EQ(shapes[2].a.x, window->DrwToPixel(2, 2).x);
-    window->distCmd = nullptr;
-    window->areaCmd = nullptr;
+    CBaseWndTestAccess::StoreMeasureCmds(*window, nullptr, nullptr);
 }
 
 TEST_F(PaintFixture, TheEmulatorPaintsWhiteAndGivesTheColoursBackButNotTheCursors)
@@ -233,7 +232,7 @@ TEST_F(PaintFixture, TheEmulatorPaintsWhiteAndGivesTheColoursBackButNotTheCursor
 TEST_F(PaintFixture, AFrozenWindowStillPaintsAndAViewWithoutSizeDoesNot)
 {
     auto window = MakeShown();
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     window->WmPaint();
     EXPECT_EQ(platform->screenCopies, 1);
     wndTestEditView(*window, [&](WndViewState& v) {
@@ -290,9 +289,10 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         const bool running = random() % 2;
         const bool emulator = random() % 2;
         const bool sized = random() % 8 != 0;
-        window->currentCmd = running ? &command : nullptr;
-        window->distCmd = random() % 2 ? &dist : nullptr;
-        window->areaCmd = random() % 2 ? &area : nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, running ? &command : nullptr);
+        CBaseCmd* const distShown = random() % 2 ? &dist : nullptr;
+        CBaseCmd* const areaShown = random() % 2 ? &area : nullptr;
+        CBaseWndTestAccess::StoreMeasureCmds(*window, distShown, areaShown);
         window->SetEmulatorMode(emulator);
         if (random() % 2)
             window->StartPrintPreview();
@@ -321,14 +321,13 @@ TEST_F(PaintFixture, AnyStateOfTheWindowPaintsBackgroundFirstShowsOnceAndKeepsIt
         EXPECT_EQ(fill.kind, WndCanvasOpKind::FillRect);
         EXPECT_EQ(fill.colour, emulator ? kWndEmulatorBg : bg);
         EXPECT_EQ(fill.rect.bottom, static_cast<int32_t>(height));
-        const size_t lines = running ? 1 : (window->distCmd ? 1 : 0) + (window->areaCmd ? 1 : 0);
+        const size_t lines = running ? 1 : (window->DistCmd() ? 1 : 0) + (window->AreaCmd() ? 1 : 0);
         // The emulator writes its caption over the drawing.
         const size_t caption = emulator ? 1 : 0;
         // The print preview lays its three frames and its caption over everything.
         const size_t preview = window->PrintPreview() ? 4 : 0;
         EXPECT_EQ(PaintTestShapes(platform->lastPaint).size(), 1 + caption + lines + preview);
     }
-    window->currentCmd = nullptr;
-    window->distCmd = nullptr;
-    window->areaCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
+    CBaseWndTestAccess::StoreMeasureCmds(*window, nullptr, nullptr);
 }

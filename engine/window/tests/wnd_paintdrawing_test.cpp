@@ -1,5 +1,6 @@
 // The order of a paint's layers around the host's paint event, what lives only inside a paint,
 // the emulator's caption and the frame, marker and captions over the block.
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_fuzz_seed_support.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
@@ -314,8 +315,8 @@ TEST_F(PaintDrawingFixture, FrameAndMarkerFollowTheirSwitchesTheMagnifierAndTheF
         WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
         window->stdBlockFrame = c.frame;
         window->basePtMarker = c.marker;
-        window->frozen = c.frozen;
-        window->currentCmd = c.tsp2 ? &tsp2 : nullptr;
+        window->Freeze(c.frozen == kWndFrozen);
+        CBaseWndTestAccess::StoreCurrentCmd(*window, c.tsp2 ? &tsp2 : nullptr);
         window->PaintDrawing(target, c.mode);
         size_t frames = 0;
         size_t markers = 0;
@@ -329,7 +330,7 @@ TEST_F(PaintDrawingFixture, FrameAndMarkerFollowTheirSwitchesTheMagnifierAndTheF
         EXPECT_EQ(window->stdBlockFrame, c.frame);
         EXPECT_EQ(window->basePtMarker, c.marker);
     }
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 }
 
 TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommandRuns)
@@ -339,7 +340,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
         SCOPED_TRACE(running);
         WndRecordingCanvas target(kPaintTestWidth, kPaintTestHeight);
         ZvWindowTestAccess::StoreClipRectsEdit(*window, true);
-        window->currentCmd = running ? &command : nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, running ? &command : nullptr);
         window->PaintDrawing(target, kWndPaintModeWindow);
         const std::vector<const WndCanvasOp*> texts = PaintTexts(target);
         if (running) {
@@ -351,7 +352,7 @@ TEST_F(PaintDrawingFixture, TheClipRectangleCaptionShowsInEditModeWhileNoCommand
         EXPECT_EQ(texts[0]->textColour, yqRgb(255, 0, 0));
         EXPECT_FALSE(texts[0]->bkTransparent);
     }
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     ZvWindowTestAccess::StoreClipRectsEdit(*window, false);
 }
 

@@ -66,7 +66,7 @@ protected:
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         EXPECT_TRUE(window->Resize(0, 0, kPaintTestWidth, kPaintTestHeight));
         EXPECT_TRUE(window->SetBlock(model, false));
         window->ZoomRect({0.0, 0.0, kPaintTestWidth, kPaintTestHeight}, true);

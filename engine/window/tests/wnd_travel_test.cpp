@@ -11,6 +11,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/entities/ent_line.h"
 #include "engine/geometry/ge_pointlist.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_cmd.h"
@@ -40,7 +41,7 @@ protected:
         model = drw.Blocks().FirstBlock();
         window = MakeWindow();
         window->SetBlock(model, false);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->ZoomRect({-50, -50, 150, 150}, false);
         window->travel.jumpLines = true;
     }
@@ -154,11 +155,11 @@ TEST_F(TravelPaths, WhileOrderSeqRunsTheWalkStopsAtTheFirstEntityNotYetSequenced
     b->flags |= kEntFlagSequenced;
     EXPECT_EQ(Jumps().size(), 2u) << "no command runs: every entity";
     CBaseCmd orderSeq(CAD_CMD_ORDER_SEQ, window.get(), u"ORDERSEQ", u"CMD_ORDER_SEQ");
-    window->currentCmd = &orderSeq;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &orderSeq);
     EXPECT_EQ(Jumps(), (std::vector<TravelJump>{{{10, 0}, {20, 0}}}));
     b->flags &= ~kEntFlagSequenced;
     EXPECT_TRUE(Jumps().empty());
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 }
 
 TEST_F(TravelPaths, APaintBuildsAndDrawsTheOverlayButAFrozenWindowShowsNone)
@@ -167,7 +168,7 @@ TEST_F(TravelPaths, APaintBuildsAndDrawsTheOverlayButAFrozenWindowShowsNone)
     entAddLine(*model, {60, 60}, {70, 60});
     for (const bool frozen : {false, true}) {
         SCOPED_TRACE(frozen);
-        window->frozen = frozen ? kWndFrozen : kWndNotFrozen;
+        window->Freeze(frozen);
         WndRecordingCanvas canvas(400, 300);
         window->PaintDrawing(canvas, kWndPaintModeWindow);
         EXPECT_EQ(DottedLines(canvas), frozen ? 0u : 1u);
@@ -175,7 +176,7 @@ TEST_F(TravelPaths, APaintBuildsAndDrawsTheOverlayButAFrozenWindowShowsNone)
         EXPECT_EQ(window->travel.markers.Empty(), frozen);
     }
     // Switched off, the lists are emptied and nothing is drawn.
-    window->frozen = kWndNotFrozen;
+    window->Freeze(false);
     window->travel.jumpLines = false;
     WndRecordingCanvas canvas(400, 300);
     window->PaintDrawing(canvas, kWndPaintModeWindow);

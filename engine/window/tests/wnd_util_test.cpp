@@ -60,7 +60,7 @@ TEST_F(WndUtil, CursorAndPromptTextsAreTheKeysTextBetweenBlanksCutAtSixtyCharact
         wnd->SetCursorText(key);
         wnd->SetPrompt(key);
         EXPECT_EQ(utilTestText(wnd->CursorText()), c.shown);
-        EXPECT_EQ(utilTestText(wnd->prompt), c.shown);
+        EXPECT_EQ(utilTestText(wnd->Prompt()), c.shown);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         slots.escapes.clear();
         CBaseCmd cmd(1, &wnd, u"TEST", u"TEST");
         if (c.command)
-            wnd.currentCmd = &cmd;
+            CBaseWndTestAccess::StoreCurrentCmd(wnd, &cmd);
         wnd.SetSelectEnabled(c.selectEnabled);
         CBaseWndTestAccess::StoreSelection(wnd, kWndSelectBox, true);
         wnd.IgnoreNextClick();
@@ -148,7 +148,7 @@ TEST_F(WndUtil, CancelRunsItsStepsWithAndWithoutACommand)
         EXPECT_EQ(wnd.PrintPreview(), c.command);
         EXPECT_EQ(platform->TimerRunning(wnd.view, kWndTimerPreview), c.command);
         EXPECT_EQ(wnd.CursorText()[1] == u'x', c.command);
-        wnd.currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(wnd, nullptr);
     }
 }
 
@@ -171,11 +171,11 @@ TEST_F(WndUtil, FocusTakesTheViewAndSetsTheSelectionStateOnlyWithoutACommand)
     EXPECT_EQ(wnd->SelectState(), kWndSelectNone);
 
     CBaseCmd cmd(1, wnd.get(), u"TEST", u"TEST");
-    wnd->currentCmd = &cmd;
+    CBaseWndTestAccess::StoreCurrentCmd(*wnd, &cmd);
     wnd->StartSelectBox(wnd->CursorPoint());
     wnd->Focus();
     EXPECT_EQ(wnd->SelectState(), kWndSelectBox);
-    wnd->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*wnd, nullptr);
 }
 
 TEST_F(WndUtil, CursorKindsChooseTheCursorAndRefuseNineToNineteen)

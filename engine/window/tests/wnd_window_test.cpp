@@ -30,7 +30,7 @@ TEST_F(WindowFixture, ANewWindowReadsTheDefaultsOfEveryFieldGroup)
     const auto window = MakeWindow();
     const std::vector<WndDefaultCase> cases = {
         {"window identifier", [](const ZvWindow& w) { return w.windowId; }, 0},
-        {"frozen state", [](const ZvWindow& w) { return w.frozen; }, kWndNotFrozen},
+        {"frozen state", [](const ZvWindow& w) { return w.Frozen(); }, kWndNotFrozen},
         {"background colour", [](const ZvWindow& w) { return w.ColorBg(); }, 0x646464},
         {"cursor colour", [](const ZvWindow& w) { return w.CursorColour(); }, 0x9BE1CD},
         {"foreground colour", [](const ZvWindow& w) { return w.ColorFore(); }, 0xFFFFFF},
@@ -46,8 +46,8 @@ TEST_F(WindowFixture, ANewWindowReadsTheDefaultsOfEveryFieldGroup)
         {"mouse outside", [](const ZvWindow& w) { return w.MouseOutside(); }, 1},
         {"last pick x", [](const ZvWindow& w) { return w.LastPick().x; }, -12345.678},
         {"last pick pixel y", [](const ZvWindow& w) { return w.LastPickPixel().y; }, -12345678},
-        {"no command", [](const ZvWindow& w) { return w.currentCmd != nullptr; }, 0},
-        {"recent list empty", [](const ZvWindow& w) { return w.recentCmds[0]; }, 0},
+        {"no command", [](const ZvWindow& w) { return w.CurrentCmd() != nullptr; }, 0},
+        {"recent list empty", [](const ZvWindow& w) { return w.RecentCommands()[0]; }, 0},
         {"print preview", [](const ZvWindow& w) { return w.PrintPreview(); }, 0},
         {"grip drag", [](const ZvWindow& w) { return w.GripDrag(); }, 0},
         {"cursor text empty", [](const ZvWindow& w) { return w.CursorText()[0]; }, 0},

@@ -76,9 +76,9 @@ int32_t seenCommand = 0;
 
 void CALLBACK StopRunningCommand(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (runningWindow && runningWindow->currentCmd) {
-        seenCommand = runningWindow->currentCmd->cmdId;
-        runningWindow->currentCmd->stop = true;
+    if (runningWindow && runningWindow->CurrentCmd()) {
+        seenCommand = runningWindow->CurrentCmd()->cmdId;
+        runningWindow->CurrentCmd()->stop = true;
     }
 }
 

@@ -41,7 +41,7 @@ protected:
         drawing.InitNew();
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 300, 300, 0);
         ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         ASSERT_TRUE(window->Resize(0, 0, 300, 300));
         ASSERT_TRUE(window->SetBlock(drawing.Blocks().FirstBlock(), false));
         window->SetColorBg(kPaintEventBg);

@@ -108,7 +108,7 @@ protected:
         drawing.InitNew();
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 640, 400, 0);
         ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         ASSERT_TRUE(window->Resize(0, 0, 640, 400));
         ASSERT_TRUE(window->SetBlock(drawing.Blocks().FirstBlock(), false));
         window->SetColorBg(kShapesBg);

@@ -51,8 +51,8 @@ void CALLBACK CmdExportGuard(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     cmdExportGuardFired = true;
-    if (cmdExportWindow && cmdExportWindow->currentCmd)
-        cmdExportWindow->currentCmd->stop = true;
+    if (cmdExportWindow && cmdExportWindow->CurrentCmd())
+        cmdExportWindow->CurrentCmd()->stop = true;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     EXPECT_FALSE(cmdExportGuardFired);
     EXPECT_EQ(command->startParam, 12);
     EXPECT_EQ(command->finished, 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     ASSERT_EQ(command->clicks.size(), 1u);
     EXPECT_EQ(command->pixels[0].x, pixel.x);
     EXPECT_EQ(command->pixels[0].y, pixel.y);

@@ -55,7 +55,7 @@ protected:
         }
         EXPECT_EQ(window->GetDrawing()->IdCounter(), counter + made.size());
         EXPECT_FALSE(model->quiet);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
         return made;
     }
     double Tol() const { return 2.0 * window->View().pixelSize; }

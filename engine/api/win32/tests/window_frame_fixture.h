@@ -58,8 +58,8 @@ inline void CALLBACK FrameGuard(HWND, UINT, UINT_PTR id, DWORD)
     // A dialog the seam did not answer would hold the loop: it is cancelled.
     if (HWND dialog = testThreadDialog(0))
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    if (frameWindow && frameWindow->currentCmd)
-        frameWindow->currentCmd->stop = true;
+    if (frameWindow && frameWindow->CurrentCmd())
+        frameWindow->CurrentCmd()->stop = true;
 }
 
 // The host's window: its own message asks the drawing window whether it may close.

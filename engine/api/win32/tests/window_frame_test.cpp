@@ -52,7 +52,7 @@ TEST_F(WindowFrame, TheLineCommandTakesPostedClicksItsMenuAndEscAndItsLinesAreDr
         EXPECT_FALSE(lines[i]->IsHidden());
     }
     EXPECT_FALSE(model->quiet);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 
     KeepPicture("window_frame_lines.bmp");
     // The middle of the first line is painted in another colour than the background beside it.
@@ -117,7 +117,7 @@ TEST_F(WindowFrame, LineAndCircleCommandsTakePostedClicksAndEscAndReportEachEnti
     const auto* byThree = static_cast<ZvDbCircle*>(made[5]);
     EXPECT_NEAR(geDistance(byThree->centre, {100, 30}), byThree->radius, tolerance);
     EXPECT_FALSE(model->quiet);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     KeepPicture("window_draw_lines_circles.bmp");
 }
 
@@ -130,7 +130,7 @@ TEST_F(WindowFrame, ClosingWhileACommandRunsEndsTheCommandAndTheNextAskMayClose)
     PostMessageW(parent, kFrameAskClose, 0, 0);
     EXPECT_EQ(Run(kFrameLineId, kSeparate), 1);
     EXPECT_EQ(frameCloseAnswer, 0);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(model->FirstEntity(), nullptr);
     EXPECT_FALSE(model->quiet);
     EXPECT_EQ(zvWndOnClose(handle), 1);
@@ -199,7 +199,7 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     PostClick(base);
     PostClick(to);
     EXPECT_EQ(Run(CAD_CMD_MOVE, 0), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     const CGePoint corner{20 + to.x - base.x, 20 + to.y - base.y};
     EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-9);
     EXPECT_NEAR(lines[0]->start.y, corner.y, 1e-9);
@@ -207,7 +207,7 @@ TEST_F(WindowFrame, MoveAndRotateTakePostedClicksAndTheSelectionIsPaintedWhereTh
     PostClick(corner);
     PostClick({corner.x, OnPixel({0, 110}).y});
     EXPECT_EQ(Run(CAD_CMD_ROTATE, 1), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     // The bottom side now runs up from the corner; the right side runs to the left at the top.
     EXPECT_NEAR(lines[0]->start.x, corner.x, 1e-6);
     EXPECT_NEAR(lines[0]->end.x, corner.x, 1e-6);
@@ -256,7 +256,7 @@ TEST_F(WindowFrame, PostedClicksTrimALineAtItsCuttingEdgeAndThePieceIsPainted)
     PostClick({120, 60});
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TRIM, 0), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 
     EXPECT_TRUE(line->IsDeleted());
     const ZvDbLine* piece = nullptr;
@@ -292,7 +292,7 @@ TEST_F(WindowFrame, PostedClicksBreakALineAtTwoPointsAndThePiecesArePainted)
     PostClick({100, 60});
     PostClick({100, 90}, WM_RBUTTONDOWN, WM_RBUTTONUP);
     EXPECT_EQ(Run(CAD_CMD_BREAK, 0), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 
     EXPECT_TRUE(line->IsDeleted());
     const std::vector<ZvDbEntity*> pieces = Live();
@@ -377,7 +377,7 @@ TEST_F(WindowFrame, PostedClicksFilletTwoLinesWithTheRadiusTypedInTheInputDialog
     PostClick({80, 80});
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_FILLET, 0), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 
     ASSERT_EQ(answers.Questions().size(), 1u);
     EXPECT_EQ(answers.Questions()[0].text, kDlgInputValueName);
@@ -425,7 +425,7 @@ TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPai
     PostClick({100, 100}, WM_RBUTTONDOWN, WM_RBUTTONUP);
     PostClick(picked);
     EXPECT_EQ(Run(CAD_CMD_COPY, kCopyMove), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     ASSERT_EQ(answers.PendingAnswers(), 0u);
 
     const std::vector<ZvDbEntity*> lines = Entities();
@@ -473,7 +473,7 @@ TEST_F(WindowFrame, Tsp2WithAPatternLayerOrdersEveryCellAfterTheOnePickedInTheWi
     PostClick({10, 60});
     PostEsc();
     EXPECT_EQ(Run(CAD_CMD_TSP2, 0), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     EXPECT_EQ(window->Block(), model);
     EXPECT_TRUE(window->travel.jumpLines);
 

@@ -39,7 +39,7 @@ WNDPROC measureKeptProc = nullptr;
 LRESULT CALLBACK MeasureHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kMeasurePromptProbe) {
-        measurePrompts.emplace_back(frameWindow ? frameWindow->prompt.data() : u"");
+        measurePrompts.emplace_back(frameWindow ? frameWindow->Prompt().data() : u"");
         return 0;
     }
     return CallWindowProcW(measureKeptProc, hwnd, message, wParam, lParam);
@@ -92,7 +92,7 @@ protected:
             EXPECT_FALSE(made[i]->IsHidden()) << i;
         }
         EXPECT_FALSE(model->quiet);
-        EXPECT_EQ(window->currentCmd, nullptr);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
     }
 };
 
@@ -233,7 +233,7 @@ TEST_F(WindowMeasure, ZoomShowsThePickedRectangle)
     EXPECT_LT(window->View().pixelSize, before);
     EXPECT_LE(window->View().visible.left, 40.0 + Tol());
     EXPECT_GE(window->View().visible.right, 80.0 - Tol());
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 TEST_F(WindowMeasure, LineGripEditFromTheRecordedMenuTarget)
@@ -264,7 +264,7 @@ TEST_F(WindowMeasure, LineGripEditFromTheRecordedMenuTarget)
     EXPECT_NEAR(zvPropGetFloat(h, kMeasurePropLineX0), 20.0, 1e-6);
     EXPECT_NEAR(zvPropGetFloat(h, kMeasurePropLineY0), 50.0, 1e-6);
     EXPECT_NEAR(zvPropGetFloat(h, kMeasurePropLineY1), 60.0, 1e-6);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     // One undo each.
     EXPECT_EQ(zvDrwUndo(drawing, 0), 1);
     EXPECT_NEAR(zvPropGetFloat(h, kMeasurePropLineY0), 20.0, 1e-6);
@@ -273,7 +273,7 @@ TEST_F(WindowMeasure, LineGripEditFromTheRecordedMenuTarget)
     drw.menuTargets.grip = kLineMenuGripEnd;
     line->flags |= kEntFlagDeleted;
     EXPECT_EQ(zvWndExeCommand(handle, CAD_CMD_AKAGRIP, kLineGripRotate), 1);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     KeepPicture("window_line_grip.bmp");
 }
 

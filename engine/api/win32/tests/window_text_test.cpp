@@ -98,7 +98,7 @@ TEST_F(WindowText, TextInAPlainAndAFitAlignmentAndAWindowTextRefusedWithoutTrueT
     EXPECT_EQ(Run(CAD_CMD_TEXTW, 0), 1);
     EXPECT_EQ(answers.Questions().back().text, yqLangText(u"TEXT_NOTTFONT"));
     EXPECT_EQ(frameAdded.size(), 2u);
-    EXPECT_EQ(window->currentCmd, nullptr);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
     KeepPicture("window_text.bmp");
 }
 

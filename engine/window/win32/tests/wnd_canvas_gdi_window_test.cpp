@@ -2,6 +2,7 @@
 // the back buffer where the window's transform puts it. A sheet of the canvas's shapes, pens,
 // hatches and a translucent fill is kept in the build folder.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/win32/tests/wnd_canvas_win32_test_support.h"
 #include "engine/window/win32/wnd_canvas_gdi.h"
 #include "engine/window/wnd_cmd.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_NE(parent.Get(), nullptr);
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 5, 6, 320, 240, 0);
         ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->SetColorBg(kWindowGdiBg);
         ASSERT_TRUE(window->Resize(0, 0, 400, 300));
         ASSERT_NE(window->backBuffer.Get(), nullptr);
@@ -56,7 +57,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->currentCmd = nullptr;
+            CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
         window.reset();
     }
     void Paint()
@@ -88,7 +89,7 @@ TEST_F(WindowGdi, ALineInDrawingCoordinatesLiesWhereTheTransformPutsItAndMovesWi
         SCOPED_TRACE(c.what);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
         WindowGdiLineCmd command(window.get(), c.a, c.b);
-        window->currentCmd = &command;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
         Paint();
         EXPECT_EQ(command.canvasSize, (WndPixel{static_cast<int32_t>(window->View().viewWidth),
                                                 static_cast<int32_t>(window->View().viewHeight)}));
@@ -107,7 +108,7 @@ TEST_F(WindowGdi, ALineInDrawingCoordinatesLiesWhereTheTransformPutsItAndMovesWi
         EXPECT_GT(std::abs(zoomedA.x - a.x) + std::abs(zoomedA.y - a.y), 10);
         EXPECT_TRUE(wndTestBackNear(*window, zoomedMiddle, kWindowGdiInk));
         EXPECT_NE(wndTestBackPixel(*window, a), kWindowGdiInk) << "the line left its old end";
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 

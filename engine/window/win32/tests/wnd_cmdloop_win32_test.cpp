@@ -27,8 +27,8 @@ void CALLBACK LoopWin32Guard(HWND, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(nullptr, id);
     loopWin32GuardFired = true;
-    if (loopWin32Guarded && loopWin32Guarded->currentCmd)
-        loopWin32Guarded->currentCmd->stop = true;
+    if (loopWin32Guarded && loopWin32Guarded->CurrentCmd())
+        loopWin32Guarded->CurrentCmd()->stop = true;
 }
 
 // Ends the command after a bound, should the messages of the test not do it.
@@ -115,7 +115,7 @@ TEST_F(WndCmdLoopWin32, AQuitPostedDuringACommandIsStillQueuedAfterIt)
     }
     EXPECT_FALSE(loopWin32GuardFired);
     EXPECT_EQ(static_cast<LoopWin32Cmd*>(command)->finished, 1);
-    EXPECT_EQ(window.currentCmd, nullptr);
+    EXPECT_EQ(window.CurrentCmd(), nullptr);
     MSG msg{};
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 5u);

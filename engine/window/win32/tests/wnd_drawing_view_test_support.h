@@ -53,7 +53,7 @@ protected:
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, width, height, 0);
         ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         ASSERT_TRUE(window->Resize(0, 0, width, height));
         ASSERT_TRUE(window->SetBlock(model, false));
         if (background)

@@ -4,6 +4,7 @@
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_event.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_msg_input.h"
@@ -214,7 +215,7 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     TestOwnerWindow parent(70, 90, 400, 300);
     auto window = inputWin32Make(parent.Get());
     const auto view = static_cast<HWND>(window->view);
-    ASSERT_EQ(window->frozen, kWndNotFrozen);
+    ASSERT_FALSE(window->Frozen());
     SendMessageW(view, WM_SETFOCUS, 0, 0);
     EXPECT_TRUE(window->Focused());
 
@@ -238,11 +239,11 @@ TEST(WndInputWin32, TheViewsMessagesReachTheInputHandlers)
     EXPECT_FALSE(window->Panning());
     EXPECT_EQ(GetCapture(), nullptr);
 
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     const CGeRect frozenView = window->View().visible;
     SendMessageW(view, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(window->View().visible.left, frozenView.left);
-    window->frozen = kWndNotFrozen;
+    window->Freeze(false);
 }
 
 namespace {
@@ -273,7 +274,7 @@ TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPi
     const COLORREF background = inputWin32ScreenPixel(view, 60, 50);
 
     InputWin32BandCommand command(window.get());
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     window->StopSelecting();
     // The band alone: no crosshair through the pixels looked at.
     window->SetCursorCross(false);
@@ -288,7 +289,7 @@ TEST(WndInputWin32, AMouseMoveDrawsTheRubberBandOnTheScreenAndLeavesThePaintedPi
     GdiFlush();
     EXPECT_EQ(inputWin32ScreenPixel(view, 95, 80), RGB(0xFF, 0, 0));
     EXPECT_EQ(inputWin32ScreenPixel(view, 55, 50), background) << "the last band is gone";
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 }
 
 namespace {
@@ -315,13 +316,13 @@ TEST(WndInputWin32, AnExceptionUnderAMessageStopsAtTheWindowProcedureAndIsRecord
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);
     InputWin32ThrowingCommand command(window.get());
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     window->StopSelecting();
     SendMessageW(view, WM_SETFOCUS, 0, 0);
     apiState().errorCode = 0;
     apiState().customErrorText.clear();
     EXPECT_EQ(SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(60, 50)), 0);
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     EXPECT_EQ(apiState().errorCode, CAD_ERR_INTERNAL);
     EXPECT_EQ(apiState().customErrorText, u"Out of memory");
     EXPECT_TRUE(IsWindow(view)) << "the window lives on";

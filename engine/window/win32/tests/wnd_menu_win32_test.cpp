@@ -85,7 +85,7 @@ TEST_F(MenuWin32, ARightClickOnALinesMiddleGripOffersTheTurns)
     EXPECT_EQ(answers.Questions()[0].y, screen.y);
     EXPECT_EQ(drawing.menuTargets.entity, line->id);
     EXPECT_EQ(drawing.menuTargets.grip, 1);
-    EXPECT_EQ(window->busy, 0);
+    EXPECT_EQ(window->Busy(), 0);
 
     // An end grip adds the extension and the arc continuations.
     PostRightClick({60, 40}, 0);
@@ -201,7 +201,7 @@ TEST_F(MenuWin32, TheRealPopupShowsTheGripItemsAndAPictureOfItIsKept)
     EXPECT_EQ(MenuShot().items, 9) << "the end grip's items with their separators";
     EXPECT_TRUE(MenuShot().saved);
     EXPECT_EQ(line->start.x, 20) << "nothing was chosen";
-    EXPECT_EQ(window->busy, 0);
+    EXPECT_EQ(window->Busy(), 0);
     if (!hadTexts)
         yqLangClear();
 }

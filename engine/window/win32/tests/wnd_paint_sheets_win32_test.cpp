@@ -47,7 +47,7 @@ protected:
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(nullptr, nullptr, 0, 0, 100, 100, 0);
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->SetColorBg(kSheetPaper);
         window->SetColorFore(RGB(0, 0, 0));
         ZvWindowTestAccess::StoreBlock(*window, model);

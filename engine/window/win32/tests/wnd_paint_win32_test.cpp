@@ -49,7 +49,7 @@ protected:
         window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 5, 6, 320, 240,
                                             kWndStyleRulers | kWndStyleHScroll | kWndStyleVScroll);
         ASSERT_TRUE(window->HasView());
-        window->frozen = kWndNotFrozen;
+        window->Freeze(false);
         window->SetColorBg(kPaintWin32Bg);
         ASSERT_TRUE(window->Resize(0, 0, 480, 360));
         ASSERT_NE(window->backBuffer.Get(), nullptr);
@@ -59,7 +59,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            window->currentCmd = nullptr;
+            CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
         window.reset();
     }
     HWND View() const { return static_cast<HWND>(window->view); }
@@ -120,7 +120,7 @@ TEST_F(PaintWin32, ACommandsLineLandsWhereTheTransformPutsItsPoints)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PaintWin32LineCmd command(window.get(), c.a, c.b);
-        window->currentCmd = &command;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
         Paint();
         const WndPixel a = window->DrwToPixel(c.a);
         const WndPixel b = window->DrwToPixel(c.b);
@@ -130,7 +130,7 @@ TEST_F(PaintWin32, ACommandsLineLandsWhereTheTransformPutsItsPoints)
         EXPECT_EQ(Bits(middle), kPaintWin32Line);
         // Beside the line the background stays.
         EXPECT_EQ(Bits({middle.x - 5, middle.y - 5}), kPaintWin32Bg);
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(PaintWin32, AWheelMessageOverAPointMovesTheLineAsTheZoomAboutThatPointPre
         SCOPED_TRACE(c.what);
         window->ZoomRect({0.0, 0.0, 100.0, 100.0}, true);
         PaintWin32LineCmd command(window.get(), a, b);
-        window->currentCmd = &command;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
         Paint();
         const WndPixel oldA = window->DrwToPixel(a);
         ASSERT_EQ(Bits(oldA), kPaintWin32Line);
@@ -192,14 +192,14 @@ TEST_F(PaintWin32, AWheelMessageOverAPointMovesTheLineAsTheZoomAboutThatPointPre
         // The line has left its old place: where its end was, the background shows again.
         EXPECT_GT(std::abs(newA.x - oldA.x) + std::abs(newA.y - oldA.y), 3);
         EXPECT_EQ(Bits(oldA), kPaintWin32Bg) << oldA.x << ", " << oldA.y;
-        window->currentCmd = nullptr;
+        CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
     }
 }
 
 TEST_F(PaintWin32, TheScreenShowsWhatTheBitsHold)
 {
     PaintWin32LineCmd command(window.get(), {10.0, 10.0}, {90.0, 60.0});
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     SetWindowPos(parent.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     PumpMessages();
     Paint();
@@ -281,18 +281,18 @@ TEST_F(PaintWin32, FrozenOnlyPaintingIsTakenAndAnotherWindowsMessagesNever)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->frozen = c.frozen;
+        window->Freeze(c.frozen == kWndFrozen);
         CBaseWndTestAccess::StorePanning(*window, c.panning);
         const HWND target = c.target ? c.target : View();
         EXPECT_EQ(window->Dispatch(target, c.message, 0, 0), c.handled);
     }
     CBaseWndTestAccess::StorePanning(*window, false);
-    window->frozen = kWndNotFrozen;
+    window->Freeze(false);
 }
 
 TEST_F(PaintWin32, APaintThroughTheProcedureCopiesTheBitsEvenWhileFrozen)
 {
-    window->frozen = kWndFrozen;
+    window->Freeze(true);
     std::fill(window->bitsCopy.begin(), window->bitsCopy.end(), uint8_t{0});
     Paint();
     EXPECT_EQ(Bits({3, 3}), kPaintWin32Bg);
@@ -318,7 +318,7 @@ TEST(PaintWin32Failure, APaintThatThrowsStopsInTheProcedureAndLeavesNothingToPai
     TestOwnerWindow parent(60, 60, 400, 300);
     ASSERT_NE(parent.Get(), nullptr);
     PaintWin32ThrowingWindow window(parent.Get(), nullptr, 5, 6, 320, 240, 0);
-    window.frozen = kWndNotFrozen;
+    window.Freeze(false);
     window.SetColorBg(kPaintWin32Bg);
     ASSERT_TRUE(window.Resize(0, 0, 300, 200));
     const auto view = static_cast<HWND>(window.view);

@@ -5,6 +5,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_snap_draw.h"
@@ -51,7 +52,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     osnap.running = true;
     osnap.modes = kOsnapInter | kOsnapEndpoint;
     SnapWin32Command command(window.get());
-    window->currentCmd = &command;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, &command);
     window->StopSelecting();
     // The marker alone: no crosshair between its arms.
     window->SetCursorCross(false);
@@ -59,7 +60,7 @@ TEST_F(SnapWin32, AMoveNearACrossingSnapsToItAndShowsTheMarkerOverThePicture)
     const WndPixel crossing = window->DrwToPixel(40, 30);
     SendMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(crossing.x + 3, crossing.y - 2));
     GdiFlush();
-    window->currentCmd = nullptr;
+    CBaseWndTestAccess::StoreCurrentCmd(*window, nullptr);
 
     EXPECT_EQ(window->lastSnapKind, kOsnapInter);
     EXPECT_NEAR(window->CursorPoint().x, 40, 1e-9);
