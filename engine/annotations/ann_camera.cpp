@@ -67,9 +67,9 @@ void ZvDbCamera::Update()
     SetExtents(frame);
 }
 
-bool ZvDbCamera::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbCamera::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByItems(rect, crossing);
+    return HitRectByItems(rect, crossing, step);
 }
 
 // Snapshots and reports.

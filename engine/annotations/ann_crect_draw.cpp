@@ -67,7 +67,7 @@ void ZvDbClipRect::Update()
     SetExtents(entBoxExtents(entBoxFramePoints(TurnedBox())));
 }
 
-bool ZvDbClipRect::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbClipRect::HitRect(const CGeRect& rect, bool crossing, bool pick, double) const
 {
     CYqList items;
     Regen(items, nullptr, {});

@@ -302,9 +302,9 @@ void ZvDbDim::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbDim::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbDim::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByRegen(rect, crossing);
+    return HitRectByRegen(rect, crossing, step);
 }
 
 bool ZvDbDim::Osnap(ZvSnapQuery&) const

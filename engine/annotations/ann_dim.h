@@ -136,7 +136,7 @@ public:
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     // The derived values of the kind, then the extents by a regeneration into the scratch buffer.
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery& query) const override;
     bool Explode(int32_t* counter, ZvDbEntity** first) override;
     bool Offset(double distance, int32_t* counter, ZvDbEntity** first) override;

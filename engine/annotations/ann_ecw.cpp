@@ -120,7 +120,7 @@ void ZvDbECW::Update()
     SetExtents({left, bottom, left + width, bottom + height});
 }
 
-bool ZvDbECW::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbECW::HitRect(const CGeRect& rect, bool crossing, bool pick, double) const
 {
     const CGeRect& box = Extents();
     if (box.left >= rect.left && box.right <= rect.right && box.bottom >= rect.bottom && box.top <= rect.top)

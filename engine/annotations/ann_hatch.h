@@ -72,7 +72,7 @@ public:
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList&, CYqList*, const CGeXform*) override { return 0; }
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery&) const override { return false; }
     int32_t GetSnapshotSize() const override;
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;

@@ -188,7 +188,7 @@ void ZvDbHatch::ExportPlines(CYqList& outlines, CYqList& dashList) const
         AddDashesAsPlines(dashList, nullptr);
 }
 
-bool ZvDbHatch::HitRect(const CGeRect& rect, bool, bool pick) const
+bool ZvDbHatch::HitRect(const CGeRect& rect, bool, bool pick, double) const
 {
     const CGeRect& box = Extents();
     if (box.left >= rect.left && box.right <= rect.right && box.bottom >= rect.bottom && box.top <= rect.top)

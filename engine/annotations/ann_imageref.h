@@ -85,7 +85,7 @@ public:
     ZvDbEntity* Clone(ZvDbBlock& block) const override;
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     int32_t GetSnapshotSize() const override { return kImgRefSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;

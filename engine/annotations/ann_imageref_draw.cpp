@@ -232,9 +232,9 @@ void ZvDbImageRef::Regen(CYqList& items, const CGeXform* xform, const CRegenCont
     gePlineListAdd(items, frame, 0);
 }
 
-bool ZvDbImageRef::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbImageRef::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (HitRectByRegen(rect, crossing))
+    if (HitRectByRegen(rect, crossing, step))
         return true;
     if (!pick || !DrawingSettings().selectInsideImages)
         return false;

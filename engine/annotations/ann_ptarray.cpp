@@ -136,10 +136,10 @@ int32_t ZvDbPtArray::GetPath(CYqList& items, CYqList*, const CGeXform* xform)
     return 1;
 }
 
-bool ZvDbPtArray::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbPtArray::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
     if (!loaded)
-        return HitRectByItems(rect, crossing);
+        return HitRectByItems(rect, crossing, step);
     if (geRectInsideRect(rect, Extents()))
         return true;
     if (!crossing)

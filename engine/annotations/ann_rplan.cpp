@@ -443,9 +443,9 @@ void ZvDbRPlan::Update()
     }
 }
 
-bool ZvDbRPlan::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbRPlan::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByItems(rect, crossing);
+    return HitRectByItems(rect, crossing, step);
 }
 
 // Snapshots.

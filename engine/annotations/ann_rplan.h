@@ -119,7 +119,7 @@ public:
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList&, CYqList*, const CGeXform*) override { return 0; }
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery&) const override { return false; }
     // Every vertex's whole state in list order; restored only into as many vertices.
     int32_t GetSnapshotSize() const override;

@@ -11,6 +11,7 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointsfile.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <cmath>
 #include <utility>
@@ -307,7 +308,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPlineSetStartVer(ZVHANDLE hPline, ZVHANDLE hVe
 extern "C" ZVAPI int32_t ZVCALL zvPlineContainPoint(ZVHANDLE hPline, double X, double Y)
 {
     return apiGuard(0, [&] {
-        return OnPolyline(hPline, 0, [&](ZvDbPolyline& pline) { return pline.ContainsPoint({X, Y}); });
+        return OnPolyline(hPline, 0, [&](ZvDbPolyline& pline) { return pline.ContainsPoint({X, Y}, kRegenStepNone); });
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -45,7 +46,7 @@ ZVHANDLE PickIn(ZvWindow& w, const CGeRect& box)
     if (!w.Block())
         return 0;
     const DbEventsOff eventsOff;
-    ZvDbEntity* e = w.Block()->PickEntity(box, false);
+    ZvDbEntity* e = w.Block()->PickEntity(box, false, kRegenStepNone);
     return e ? e->Handle() : 0;
 }
 
@@ -60,7 +61,7 @@ int32_t CollectIn(ZvWindow& w, const CGeRect& box, bool crossing, int32_t maxEnt
     const DbEventsOff eventsOff;
     ZvDbBlock& block = *w.Block();
     block.ClearMarks();
-    block.MarkEntitiesInBox(box, crossing, false);
+    block.MarkEntitiesInBox(box, crossing, false, kRegenStepNone);
     for (ZvDbEntity* e = block.FirstEntity(); e && collected.size() < static_cast<size_t>(maxEnts);
          e = e->NextEntity())
         if (e->flags & kEntFlagMarked)

@@ -11,6 +11,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
@@ -278,7 +279,8 @@ void CCmd_MARKADD::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, b
     if (!block || step != 1)
         return;
     const double half = wndState().pickBoxSize * window->View().pixelSize;
-    ZvDbEntity* const hit = block->PickEntity({point.x - half, point.y - half, point.x + half, point.y + half}, false);
+    ZvDbEntity* const hit =
+        block->PickEntity({point.x - half, point.y - half, point.x + half, point.y + half}, false, kRegenStepNone);
     if (!hit || !cmdMarkerTakesType(hit->TypeCode()))
         return;
     if (block->AddMarker(*hit, point))

@@ -19,6 +19,7 @@
 #include "engine/database/db_factory_codes.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_circle.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
@@ -304,7 +305,7 @@ void CCmd_DIMRAD::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bo
         Add(false);
         return;
     }
-    ZvDbEntity* const hit = shown->PickEntity(cmdPickSquare(*window, point), false);
+    ZvDbEntity* const hit = shown->PickEntity(cmdPickSquare(*window, point), false, kRegenStepNone);
     if (!hit)
         return;
     CGePoint centre;

@@ -7,6 +7,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
@@ -116,7 +117,7 @@ bool CCmd_EXTEND::Start(int32_t /*param*/)
 void CCmd_EXTEND::OnLButtonDown(const CGePoint& point, const WndPixel& /*pixel*/, bool shift, bool /*ctrl*/)
 {
     ZvDbBlock* const edited = EditedBlock();
-    ZvDbEntity* const hit = edited ? edited->PickEntity(PickSquare(point), false) : nullptr;
+    ZvDbEntity* const hit = edited ? edited->PickEntity(PickSquare(point), false, kRegenStepNone) : nullptr;
     if (!hit)
         return;
     if (step == 1) {
@@ -170,14 +171,15 @@ void CCmd_BREAK::OnLButtonDown(const CGePoint& point, const WndPixel& /*pixel*/,
     if (!edited)
         return;
     if (step == 1) {
-        ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false);
+        ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false, kRegenStepNone);
         if (hit && cmdIsBreakable(*hit)) {
             edited->SelectEnt(*hit, true);
             window->Redraw();
         }
         return;
     }
-    if (points.size() < static_cast<size_t>(kBreakPointsMax) && editSelHitRect(*edited, PickSquare(point))) {
+    if (points.size() < static_cast<size_t>(kBreakPointsMax) &&
+        editSelHitRect(*edited, PickSquare(point), kRegenStepNone)) {
         points.push_back(point);
         window->Redraw();
     }

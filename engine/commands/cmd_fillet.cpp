@@ -11,6 +11,7 @@
 #include "engine/database/db_entity_consts.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_window.h"
@@ -52,7 +53,7 @@ bool CCmd_FILLET::TakeEntity(ZvDbBlock& edited, ZvDbEntity& entity, ApiHandle& s
 
 bool CCmd_FILLET::PickIntersection(ZvDbBlock& edited, const CGePoint& point)
 {
-    if (edited.MarkEntitiesInBox(PickSquare(point), true, false) != 2) {
+    if (edited.MarkEntitiesInBox(PickSquare(point), true, false, kRegenStepNone) != 2) {
         edited.ClearMarks();
         return false;
     }
@@ -76,7 +77,7 @@ void CCmd_FILLET::OnLButtonDown(const CGePoint& point, const WndPixel& /*pixel*/
     ZvDbBlock* const edited = EditedBlock();
     if (!edited || PickIntersection(*edited, point))
         return;
-    ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false);
+    ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false, kRegenStepNone);
     if (!hit)
         return;
     if (step == 1) {

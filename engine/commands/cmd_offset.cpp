@@ -12,6 +12,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/entities/ent_edit.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_hooks.h"
@@ -88,7 +89,7 @@ void CCmd_OFFSET::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bo
     if (!edited)
         return;
     if (step == 1) {
-        if (ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false))
+        if (ZvDbEntity* const hit = edited->PickEntity(PickSquare(point), false, kRegenStepNone))
             Take(*edited, *hit);
         return;
     }
@@ -302,7 +303,8 @@ bool CCmd_ORDER::Start(int32_t param)
 void CCmd_ORDER::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
     ZvDbBlock* const ordered = OrderedBlock();
-    ZvDbEntity* const hit = ordered ? ordered->PickEntity(cmdPickSquare(*window, point), false) : nullptr;
+    ZvDbEntity* const hit =
+        ordered ? ordered->PickEntity(cmdPickSquare(*window, point), false, kRegenStepNone) : nullptr;
     if (!hit)
         return;
     CYqList& list = ordered->Entities();

@@ -11,6 +11,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_selection.h"
 #include "engine/entities/ent_chain_order.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
@@ -82,7 +83,8 @@ bool CCmd_ORDER_SEQ::Start(int32_t)
 void CCmd_ORDER_SEQ::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool)
 {
     ZvDbBlock* const ordered = OrderedBlock();
-    ZvDbEntity* const hit = ordered ? ordered->PickEntity(cmdPickSquare(*window, point), false) : nullptr;
+    ZvDbEntity* const hit =
+        ordered ? ordered->PickEntity(cmdPickSquare(*window, point), false, kRegenStepNone) : nullptr;
     if (!hit || (hit->flags & kEntFlagSequenced) != 0 || !OrderSeqUsable(*hit))
         return;
     CYqList& list = ordered->Entities();

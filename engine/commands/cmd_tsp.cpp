@@ -12,6 +12,7 @@
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -135,7 +136,7 @@ void CCmd_TSP2::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
     ZvDbLayer* const layer = SourceLayer();
     if (!block || !layer)
         return;
-    ZvDbEntity* const hit = block->PickEntity(PickBox(point), false);
+    ZvDbEntity* const hit = block->PickEntity(PickBox(point), false, kRegenStepNone);
     if (!hit || hit->Layer() != layer)
         return;
     switch (step) {

@@ -148,18 +148,19 @@ public:
     ZvDbEntity* FindLastOpenPolyline() const;
 
     // Picking and box marking (db_block_pick.cpp). The top-most eligible entity under the pick
-    // box that the host does not veto; in clip-rectangle mode only clip rectangles count.
-    ZvDbEntity* PickEntity(const CGeRect& box, bool clipRectMode);
+    // box that the host does not veto; in clip-rectangle mode only clip rectangles count. The hit
+    // tests run at the step of the pick, the drawing size of one device pixel (0 for none).
+    ZvDbEntity* PickEntity(const CGeRect& box, bool clipRectMode, double step);
     // Gives the eligible entities inside the box (or crossing it) the box mark; how many.
-    int32_t MarkEntitiesInBox(const CGeRect& box, bool crossing, bool clipRectMode);
+    int32_t MarkEntitiesInBox(const CGeRect& box, bool crossing, bool clipRectMode, double step);
     void ClearMarks();
     // The first live entities (list order) with object snap on whose hit test the rectangle
-    // passes, at most out.size(); how many.
-    int32_t GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out) const;
+    // passes at the step, at most out.size(); how many.
+    int32_t GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out, double step) const;
     // Of the points where the segment meets a shown line, polyline, circle, arc or construction
     // line that crosses the box, each entity's first one strictly inside the box; out takes the
-    // one nearest the box centre. False when there is none.
-    bool SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out) const;
+    // one nearest the box centre, the hit tests at the step. False when there is none.
+    bool SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out, double step) const;
     // The first grip of the list whose handle point (for the grip size in pixels and the drawing
     // size of a pixel) lies strictly inside the rectangle, and that point; null when none.
     // Hot grips are passed over when asked.

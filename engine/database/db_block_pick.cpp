@@ -62,7 +62,7 @@ void FireSelect(const ZvDbBlock& block, const ZvDbEntity* entity, int32_t int1, 
 
 } // namespace
 
-ZvDbEntity* ZvDbBlock::PickEntity(const CGeRect& box, bool clipRectMode)
+ZvDbEntity* ZvDbBlock::PickEntity(const CGeRect& box, bool clipRectMode, double step)
 {
     ZvDbDrawing& drw = Drawing();
     for (CYqObject* item = entities.Last(); item; item = item->Previous()) {
@@ -72,11 +72,11 @@ ZvDbEntity* ZvDbBlock::PickEntity(const CGeRect& box, bool clipRectMode)
         if (IsClipRect(e) != clipRectMode)
             continue;
         if (clipRectMode) {
-            if (e.HitRect(box, true, true))
+            if (e.HitRect(box, true, true, step))
                 return &e;
             continue;
         }
-        if (!IsShown(e) || !LayerAllowsPick(e, drw) || !e.HitRect(box, true, true))
+        if (!IsShown(e) || !LayerAllowsPick(e, drw) || !e.HitRect(box, true, true, step))
             continue;
         // A veto sends the walk on to the next entity below.
         if (drw.OnPickEntity(e, box, true, true))
@@ -85,7 +85,7 @@ ZvDbEntity* ZvDbBlock::PickEntity(const CGeRect& box, bool clipRectMode)
     return nullptr;
 }
 
-int32_t ZvDbBlock::MarkEntitiesInBox(const CGeRect& box, bool crossing, bool clipRectMode)
+int32_t ZvDbBlock::MarkEntitiesInBox(const CGeRect& box, bool crossing, bool clipRectMode, double step)
 {
     ZvDbDrawing& drw = Drawing();
     int32_t marked = 0;
@@ -94,7 +94,7 @@ int32_t ZvDbBlock::MarkEntitiesInBox(const CGeRect& box, bool crossing, bool cli
             continue;
         if (!clipRectMode && (!IsShown(*e) || !LayerAllowsPick(*e, drw)))
             continue;
-        if (!e->HitRect(box, crossing, false))
+        if (!e->HitRect(box, crossing, false, step))
             continue;
         if (!clipRectMode && !drw.OnPickEntity(*e, box, crossing, false))
             continue;
@@ -110,25 +110,25 @@ void ZvDbBlock::ClearMarks()
         e->flags &= ~kEntFlagMarked;
 }
 
-int32_t ZvDbBlock::GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out) const
+int32_t ZvDbBlock::GetEntitiesAt(const CGeRect& rect, std::span<ZvDbEntity*> out, double step) const
 {
     size_t taken = 0;
     for (ZvDbEntity* e = FirstEntity(); e && taken < out.size(); e = e->NextEntity()) {
         if (e->IsDeleted() || (e->Layer() && (e->Layer()->flags & kLayerBitOsnapOff)))
             continue;
-        if (e->HitRect(rect, true, true))
+        if (e->HitRect(rect, true, true, step))
             out[taken++] = e;
     }
     return static_cast<int32_t>(taken);
 }
 
-bool ZvDbBlock::SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out) const
+bool ZvDbBlock::SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out, double step) const
 {
     const CGePoint centre{(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0};
     double best = kSnapFarthest;
     bool found = false;
     for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        if (e->IsDeleted() || !IsShown(*e) || !e->HitRect(box, true, false))
+        if (e->IsDeleted() || !IsShown(*e) || !e->HitRect(box, true, false, step))
             continue;
         CGePoint p;
         if (!geSegmentEntIntersectInRect(segment, e, box, p))

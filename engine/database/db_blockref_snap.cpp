@@ -11,7 +11,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -37,11 +36,11 @@ inline constexpr size_t kSnapCandidatesMax = 8;
 inline constexpr double kSnapFar = 1e14;
 
 // The live, shown entities of the block that the square crosses or holds, in list order.
-std::vector<const ZvDbEntity*> EntitiesAt(const ZvDbBlock& block, const CGeRect& square)
+std::vector<const ZvDbEntity*> EntitiesAt(const ZvDbBlock& block, const CGeRect& square, double step)
 {
     std::vector<const ZvDbEntity*> found;
     for (const ZvDbEntity* e = block.FirstEntity(); e && found.size() < kSnapCandidatesMax; e = e->NextEntity())
-        if (!e->IsDeleted() && e->IsVisible() && e->HitRect(square, true, false))
+        if (!e->IsDeleted() && e->IsVisible() && e->HitRect(square, true, false, step))
             found.push_back(e);
     return found;
 }
@@ -63,9 +62,9 @@ bool FilledOutlineHolds(const CYqList& items, const CGePoint& point)
 }
 } // namespace
 
-bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const
+bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygons, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     const SnapDepthGuard guard;
     if (!crossing || !refBlock || guard.TooDeep())
@@ -80,7 +79,7 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
                 // TODO: the drawing's first regeneration buffer is tried before the local list
                 // once the drawing holds its buffers (texts and hatches fill only the buffer).
                 CYqList items;
-                e->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
+                e->Regen(items, &link, {.target = nullptr, .step = step});
                 for (const CYqObject* o = items.First(); o; o = o->Next())
                     if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
                         return true;
@@ -94,7 +93,7 @@ bool ZvDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insidePolygo
     const CGeXform link = MakeLink(position, nullptr);
     for (const auto& a : attribs) {
         CYqList items;
-        a->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
+        a->Regen(items, &link, {.target = nullptr, .step = step});
         for (const CYqObject* o = items.First(); o; o = o->Next())
             if (dbItemHitsRect(*static_cast<const CItemPline*>(o), rect))
                 return true;
@@ -122,7 +121,7 @@ bool ZvDbBlockRef::Osnap(ZvSnapQuery& query) const
             CGePoint mapped = query.point;
             geXformPointInverse(mapped, link);
             const CGeRect square = geRectAroundPoint(mapped, aperture);
-            const std::vector<const ZvDbEntity*> near = EntitiesAt(*refBlock, square);
+            const std::vector<const ZvDbEntity*> near = EntitiesAt(*refBlock, square, query.step);
             if (near.size() >= 2 && (query.modes & kOsnapInter))
                 for (size_t a = 0; a < near.size(); ++a)
                     for (size_t b = a + 1; b < near.size(); ++b) {

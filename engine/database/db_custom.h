@@ -19,7 +19,7 @@ public:
     // Nothing is copied: the engine does not know what the data means.
     ZvDbEntity* Clone(ZvDbBlock&) const override { return nullptr; }
     void Update() override {}
-    bool HitRect(const CGeRect&, bool, bool) const override { return false; }
+    bool HitRect(const CGeRect&, bool, bool, double) const override { return false; }
     bool Explode(int32_t*, ZvDbEntity**) override { return false; }
     bool Offset(double, int32_t*, ZvDbEntity**) override { return false; }
     void Move(const CGePoint&) override {}

@@ -13,7 +13,6 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <cmath>
 #include <optional>
@@ -82,7 +81,7 @@ int32_t ZvDbEntity::GetPath(CYqList&, CYqList*, const CGeXform*)
 
 void ZvDbEntity::Update() {}
 
-bool ZvDbEntity::HitRect(const CGeRect& rect, bool, bool) const
+bool ZvDbEntity::HitRect(const CGeRect& rect, bool, bool, double) const
 {
     return extents.left >= rect.left && extents.right <= rect.right && extents.bottom >= rect.bottom &&
            extents.top <= rect.top;
@@ -147,9 +146,9 @@ bool ZvDbEntity::SignedDistance(const CGePoint&, double& out) const
     return false;
 }
 
-bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
+bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     CGeRect common;
     if (!crossing || !geRectIntersect(extents, rect, common))
@@ -157,20 +156,20 @@ bool ZvDbEntity::HitRectByRegen(const CGeRect& rect, bool crossing) const
     std::optional<CRegenBuffer> scratch;
     CRegenBuffer& buffer = dbHitScratch(GetDrawing(), scratch);
     CYqList items;
-    Regen(items, nullptr, {.target = &buffer, .step = geState().geRegenStep});
+    Regen(items, nullptr, {.target = &buffer, .step = step});
     return CRegenBuffer::CrossesRect(buffer, rect);
 }
 
-bool ZvDbEntity::HitRectByItems(const CGeRect& rect, bool crossing) const
+bool ZvDbEntity::HitRectByItems(const CGeRect& rect, bool crossing, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     CGeRect common;
     if (!crossing || !geRectIntersect(extents, rect, common))
         return false;
     // The items are wanted, not a buffer's polygons.
     CYqList items;
-    Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    Regen(items, nullptr, {.target = nullptr, .step = step});
     return gePlineListCrossesRect(items, rect);
 }
 

@@ -47,6 +47,9 @@ struct ZvSnapQuery {
     // Named by a line or circle that answers a perpendicular or tangent snap before the base
     // point is known.
     ZvDbEntity* pending = nullptr;
+    // The drawing size of one device pixel of the snap under way, the step of what the snap
+    // regenerates; 0 for none.
+    double step = 0.0;
 };
 
 // The transform of ZvDbEntity::CloneTo: scale about the base, rotate about it, move it to target.
@@ -88,7 +91,8 @@ public:
     virtual void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const;
     virtual int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform);     // 8
     virtual void Update();                                                               // 9
-    virtual bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const; // 10
+    // 10: at the step of the pick under way, the drawing size of one device pixel (0 for none).
+    virtual bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons, double step) const;
     virtual bool Osnap(ZvSnapQuery& query) const;                                        // 11
     virtual int32_t GetSnapshotSize() const;                                             // 12
     virtual bool SaveSnapshot(std::span<uint8_t> buffer) const;                          // 13
@@ -122,11 +126,11 @@ public:
 
     // The shared hit test of classes without one of their own: the extents inside the
     // rectangle, or with the crossing flag the entity's own regeneration touching it.
-    bool HitRectByRegen(const CGeRect& rect, bool crossing) const;
+    bool HitRectByRegen(const CGeRect& rect, bool crossing, double step) const;
     // The shared hit test of classes that regenerate into display items only: the extents inside
     // the rectangle, or with the crossing flag, where the extents meet it, any of the entity's
     // items (regenerated without a transform) touching it.
-    bool HitRectByItems(const CGeRect& rect, bool crossing) const;
+    bool HitRectByItems(const CGeRect& rect, bool crossing, double step) const;
     // Appends the entity's display polylines at full resolution to the list.
     void RegenPlines(CYqList& items) const;
 

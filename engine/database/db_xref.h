@@ -30,7 +30,7 @@ public:
     bool Load(CYqStream& stream) override;
     ZvDbEntity* Clone(ZvDbBlock& target) const override;
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons, double step) const override;
     int32_t GetSnapshotSize() const override { return kXrefSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;
     bool RestoreSnapshot(std::span<const uint8_t> buffer) override;

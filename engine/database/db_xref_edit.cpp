@@ -17,7 +17,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -183,7 +182,7 @@ bool ZvDbXref::PutGrip(int32_t n, const CGePoint& point, double gripAngle, int32
 }
 
 
-bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
     if (geRectInsideRect(rect, Extents()))
         return true;
@@ -196,7 +195,7 @@ bool ZvDbXref::HitRect(const CGeRect& rect, bool crossing, bool) const
         if (e->IsDeleted() || !e->IsVisible())
             continue;
         CYqList items;
-        e->Regen(items, &link, {.target = nullptr, .step = geState().geRegenStep});
+        e->Regen(items, &link, {.target = nullptr, .step = step});
         bool hit = false;
         for (const CYqObject* item = items.First(); item && !hit; item = item->Next())
             hit = dbItemHitsRect(*static_cast<const CItemPline*>(item), rect);

@@ -134,9 +134,9 @@ void ZvDbArc::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbArc::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbArc::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     return crossing && ArcRectsTouch(Extents(), rect) && CrossesRect(rect, false);
 }

@@ -62,7 +62,7 @@ public:
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery& query) const override;
     int32_t GetSnapshotSize() const override { return kATextSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;

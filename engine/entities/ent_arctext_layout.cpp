@@ -241,10 +241,10 @@ int32_t ZvDbArcText::GetPath(CYqList& items, CYqList*, const CGeXform* xform)
     return made;
 }
 
-bool ZvDbArcText::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbArcText::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
     // Taken from display items, so that a text too long for the regen buffer is tested as well.
-    return entTextHitRect(*this, rect, crossing);
+    return entTextHitRect(*this, rect, crossing, step);
 }
 
 bool ZvDbArcText::Osnap(ZvSnapQuery&) const

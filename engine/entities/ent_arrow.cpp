@@ -296,9 +296,9 @@ void ZvDbArrow::Update()
     SetExtents(box);
 }
 
-bool ZvDbArrow::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbArrow::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByRegen(rect, crossing);
+    return HitRectByRegen(rect, crossing, step);
 }
 
 bool ZvDbArrow::Osnap(ZvSnapQuery& query) const

@@ -178,7 +178,7 @@ void ZvDbAttrib::Regen(CYqList& items, const CGeXform* xform, const CRegenContex
     });
 }
 
-bool ZvDbAttrib::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbAttrib::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return entTextHitRect(*this, rect, crossing);
+    return entTextHitRect(*this, rect, crossing, step);
 }

@@ -391,9 +391,9 @@ bool ZvDbBarcode::Osnap(ZvSnapQuery& query) const
     return entNoSnap(query);
 }
 
-bool ZvDbBarcode::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbBarcode::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByRegen(rect, crossing);
+    return HitRectByRegen(rect, crossing, step);
 }
 
 bool ZvDbBarcode::Explode(int32_t* counter, ZvDbEntity** first)

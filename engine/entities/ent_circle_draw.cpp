@@ -162,9 +162,9 @@ void ZvDbCircle::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbCircle::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbCircle::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     if (crossing && CircleRectsTouch(Extents(), rect) && CrossesRect(rect, pick))
         return true;

@@ -114,8 +114,8 @@ inline constexpr double kTrimEllipseProlong = 0.01;
 // Break.
 // At most this many break points are taken.
 inline constexpr int32_t kBreakPointsMax = 100;
-// The rectangle touches a selected entity of the block.
-bool editSelHitRect(const ZvDbBlock& block, const CGeRect& rect);
+// The rectangle touches a selected entity of the block, hit at the step.
+bool editSelHitRect(const ZvDbBlock& block, const CGeRect& rect, double step);
 
 // Explode, split, reverse, tangent lines, orientation.
 // The entity's explode; with selectPieces every piece from the first to the end of the list is

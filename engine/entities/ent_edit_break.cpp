@@ -15,6 +15,7 @@
 #include "engine/entities/ent_shared.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_distance.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool ZvDbBlock::BreakEntity(ZvDbEntity& entity, std::span<const CGePoint> points
     std::vector<CGePoint> kept;
     const double t = std::max(tolerance, 0.0);
     for (const CGePoint& p : Capped(points))
-        if (entity.HitRect({p.x - t, p.y - t, p.x + t, p.y + t}, true, true))
+        if (entity.HitRect({p.x - t, p.y - t, p.x + t, p.y + t}, true, true, kRegenStepNone))
             kept.push_back(p);
     if (kept.empty())
         return false;

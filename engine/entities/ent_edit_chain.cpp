@@ -266,10 +266,10 @@ bool editCompareCutPos(const ZvCutPos& a, const ZvCutPos& b)
     return a.pos < b.pos;
 }
 
-bool editSelHitRect(const ZvDbBlock& block, const CGeRect& rect)
+bool editSelHitRect(const ZvDbBlock& block, const CGeRect& rect, double step)
 {
     for (const ZvEntPtr* node = block.Selection().FirstNode(); node; node = node->NextNode())
-        if (node->entity && node->entity->HitRect(rect, true, true))
+        if (node->entity && node->entity->HitRect(rect, true, true, step))
             return true;
     return false;
 }

@@ -17,6 +17,7 @@
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ ZvCutPath::ZvCutPath(const ZvDbPolyline& pline) : closed(pline.IsPlineClosed())
         return;
     }
     CGePolyline curve;
-    pline.GetCurve(curve);
+    pline.GetCurve(curve, kRegenStepNone);
     AddPoints(curve, pline.Elevation());
 }
 

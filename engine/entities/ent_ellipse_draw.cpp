@@ -116,9 +116,9 @@ void ZvDbEllipse::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbEllipse::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbEllipse::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     if (crossing && EllipseRectsMeet(Extents(), rect) && CrossesRect(rect))
         return true;

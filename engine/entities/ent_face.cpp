@@ -184,9 +184,9 @@ void ZvDbFace::Update()
     SetExtents(box);
 }
 
-bool ZvDbFace::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbFace::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByItems(rect, crossing);
+    return HitRectByItems(rect, crossing, step);
 }
 
 bool ZvDbFace::Osnap(ZvSnapQuery& query) const

@@ -187,9 +187,9 @@ void ZvDbLine::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbLine::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbLine::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     const bool meets = RectsMeet(Extents(), rect);
     if (crossing && meets && geSegmentCrossesRect(*this, rect))

@@ -242,7 +242,7 @@ int32_t ZvDbMText::GetPath(CYqList& items, CYqList*, const CGeXform* xform)
     return made;
 }
 
-bool ZvDbMText::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbMText::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return entTextHitRect(*this, rect, crossing);
+    return entTextHitRect(*this, rect, crossing, step);
 }

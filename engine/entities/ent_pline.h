@@ -209,7 +209,7 @@ public:
     // Display, snapping, grips and transforms (ent_pline_draw.cpp, ent_pline_transform.cpp).
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery& query) const override;
     bool GetGrip(int32_t n, ZvGrip& grip) const override;
     bool PutGrip(int32_t n, const CGePoint& point, double angle, int32_t update) override;
@@ -223,10 +223,12 @@ public:
     // One line or arc per segment (rounded corners become their arcs or bevels) in the block,
     // each with this polyline's common properties and reported once; the number made.
     int32_t ExplodeToLinesArcs(ZvDbBlock& target) const;
-    // The curve as a kernel polyline with the closed flag; empty for fewer than two points.
-    void GetCurve(CGePolyline& out) const;
-    // The regenerated outline's answer for the point: 0 outside, 1 inside, 2 on the boundary.
-    int ContainsPoint(const CGePoint& point) const;
+    // The curve at the step as a kernel polyline with the closed flag; empty for fewer than two
+    // points.
+    void GetCurve(CGePolyline& out, double step) const;
+    // The outline regenerated at the step answers for the point: 0 outside, 1 inside, 2 on the
+    // boundary.
+    int ContainsPoint(const CGePoint& point, double step) const;
     // The handle line of a Bezier control vertex: from the on-curve vertex it belongs to, to it.
     bool GetBezierHandle(CGeLine& out, int32_t index) const;
     // Only straight segments and sharp corners (bulge, rounded and linear-quadratic kinds).
@@ -353,8 +355,8 @@ public:
     void FitSpline(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
     void FitRound(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
     void FitLinQuad(std::vector<CGePoint>& out, const ZvFitRequest& request) const;
-    // The curve rule on the length of the control polygon; a negative step gives the count
-    // computed last.
+    // The curve rule on the length of the control polygon; a negative step gives the count this
+    // polyline computed last (the finest count before its first).
     int32_t BezierSteps(std::span<const CGePoint> controls, const ZvFitRequest& request) const;
     // The finest curve as one path item appended to the list (the first point repeated at the
     // end of a closed polyline); nothing for no curve.
@@ -452,6 +454,9 @@ private:
     bool underConstruction = false;
     // A curve is kept in the side record: spares the record's lookup at every vertex edit.
     bool fitCurveKept = false;
+    // The Bezier kind's count of the last piece this polyline generated, which its finest curve
+    // takes again under the adaptive resolution; 0 before its first generation (never saved).
+    mutable int32_t bezierLastSteps = 0;
 };
 
 // A new polyline with its defaults, unreported; and one of a fit kind, open or closed, with the

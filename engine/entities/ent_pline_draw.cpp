@@ -18,7 +18,6 @@
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <algorithm>
@@ -132,7 +131,8 @@ int32_t ZvDbPolyline::GetPath(CYqList& items, CYqList* points, const CGeXform* x
     std::vector<double> lengths;
     lengths.reserve(2 * vertices.size() + 4);
     std::vector<CGePoint> curve;
-    GenerateCurve(curve, {.step = geState().geRegenStep, .xform = xform, .lengths = &lengths});
+    // A path is the curve at the drawing's own resolutions, whatever view shows it.
+    GenerateCurve(curve, {.step = kRegenStepNone, .xform = xform, .lengths = &lengths});
     if (curve.empty())
         return 0;
     const bool closed = IsPlineClosed();
@@ -164,9 +164,9 @@ int32_t ZvDbPolyline::GetPath(CYqList& items, CYqList* points, const CGeXform* x
     return 1;
 }
 
-bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     ZvDbDrawing* drw = GetDrawing();
     std::optional<CRegenBuffer> scratch;
@@ -174,7 +174,7 @@ bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     const auto regenerated = [&]() -> CRegenBuffer& {
         if (!buffer) {
             buffer = &dbHitScratch(drw, scratch);
-            RegenInto(*buffer, geState().geRegenStep);
+            RegenInto(*buffer, step);
         }
         return *buffer;
     };
@@ -192,22 +192,22 @@ bool ZvDbPolyline::HitRect(const CGeRect& rect, bool crossing, bool pick) const
     return CRegenBuffer::ContainsPoint(regenerated(), centre, false) != 0;
 }
 
-int ZvDbPolyline::ContainsPoint(const CGePoint& point) const
+int ZvDbPolyline::ContainsPoint(const CGePoint& point, double step) const
 {
     ZvDbDrawing* drw = GetDrawing();
     std::optional<CRegenBuffer> scratch;
     CRegenBuffer& buffer = drw ? drw->RegenBuffer() : scratch.emplace();
-    RegenInto(buffer, geState().geRegenStep);
+    RegenInto(buffer, step);
     return CRegenBuffer::ContainsPoint(buffer, point, true);
 }
 
-void ZvDbPolyline::GetCurve(CGePolyline& out) const
+void ZvDbPolyline::GetCurve(CGePolyline& out, double step) const
 {
     out.SetPoints(std::span<const CGePoint>{}, false);
     if (vertices.empty())
         return;
     std::vector<CGePoint> curve;
-    GenerateCurve(curve, {.step = geState().geRegenStep});
+    GenerateCurve(curve, {.step = step});
     if (curve.size() >= 2)
         out.SetPoints(curve, IsPlineClosed());
 }
@@ -244,7 +244,7 @@ bool ZvDbPolyline::Osnap(ZvSnapQuery& query) const
     std::optional<CGePolyline> curveOfKind;
     const auto curve = [&]() -> const CGePolyline& {
         if (!curveOfKind)
-            GetCurve(curveOfKind.emplace());
+            GetCurve(curveOfKind.emplace(), query.step);
         return *curveOfKind;
     };
     if ((query.modes & kOsnapEndpoint) && !vertices.empty()) {

@@ -30,13 +30,6 @@ inline constexpr int32_t kPlineDefaultSplineResolution = 20;
 // The merge rule's tolerance for fit points of the spline.
 inline constexpr double kPlineSplineMergeTol = 1e-7;
 
-// The Bezier kind's count of its last piece, for the geometry curve that asks for it again.
-int32_t& PlineBezierLastSteps()
-{
-    static int32_t steps = 0;
-    return steps;
-}
-
 struct PlineResolutions {
     int32_t arc = kPlineDefaultArcResolution;
     int32_t spline = kPlineDefaultSplineResolution;
@@ -187,14 +180,13 @@ std::optional<int32_t> ZvDbPolyline::UniformSteps(const ZvFitRequest& request) c
 
 int32_t ZvDbPolyline::BezierSteps(std::span<const CGePoint> controls, const ZvFitRequest& request) const
 {
-    int32_t& last = PlineBezierLastSteps();
     if (request.step < 0.0 && CurveResolution() < 0)
-        return last;
+        return bezierLastSteps > 0 ? bezierLastSteps : kPlineFitFinestCurve;
     double size = 0.0;
     for (size_t i = 1; i < controls.size(); ++i)
         size += geDistance(controls[i - 1], controls[i]);
-    last = CurveSteps(size, request, 3);
-    return last;
+    bezierLastSteps = CurveSteps(size, request, 3);
+    return bezierLastSteps;
 }
 
 void ZvDbPolyline::GenerateCurve(std::vector<CGePoint>& out, const ZvFitRequest& request) const

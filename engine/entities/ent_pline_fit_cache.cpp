@@ -10,8 +10,8 @@
 namespace {
 
 // The kinds whose curve costs more than reading it: the spline solves a system, the curve-fit
-// kinds evaluate every piece. The Bezier kind's geometry curve takes its count from the last
-// generation anywhere, so its curve is always made anew.
+// kinds evaluate every piece. The Bezier kind's geometry curve takes its count from its last
+// generation, so its curve is always made anew.
 bool PlineKeepsCurveOfKind(int32_t fit)
 {
     return fit == kPlineFitSpline || fit == kPlineFitQuad || fit == kPlineFitCubic || fit == kPlineFitLinQuad;

@@ -133,9 +133,9 @@ void ZvDbPoint::Update()
     SetExtents(box);
 }
 
-bool ZvDbPoint::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbPoint::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     if (x > rect.left && x < rect.right && y > rect.bottom && y < rect.top)
         return true;

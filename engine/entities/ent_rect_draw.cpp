@@ -122,9 +122,9 @@ void ZvDbRect::Update()
         Block()->UpdateMarkers(this);
 }
 
-bool ZvDbRect::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbRect::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (HitRectByRegen(rect, crossing))
+    if (HitRectByRegen(rect, crossing, step))
         return true;
     if (!pick)
         return false;

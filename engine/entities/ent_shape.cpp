@@ -209,12 +209,12 @@ void ZvDbShape::Update()
         flags &= ~kEntFlagClosed;
 }
 
-bool ZvDbShape::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbShape::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     for (const CYqObject* item = members.First(); item; item = item->Next())
-        if (static_cast<const ZvDbEntity*>(item)->HitRect(rect, crossing, false))
+        if (static_cast<const ZvDbEntity*>(item)->HitRect(rect, crossing, false, step))
             return true;
     return false;
 }

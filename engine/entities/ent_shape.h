@@ -46,7 +46,7 @@ public:
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery&) const override { return false; }
     int32_t GetSnapshotSize() const override;
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;

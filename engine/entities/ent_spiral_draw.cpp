@@ -129,9 +129,9 @@ void ZvDbSpiral::Update()
     SetExtents(box);
 }
 
-bool ZvDbSpiral::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbSpiral::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return HitRectByRegen(rect, crossing);
+    return HitRectByRegen(rect, crossing, step);
 }
 
 bool ZvDbSpiral::Osnap(ZvSnapQuery& query) const

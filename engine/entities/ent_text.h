@@ -85,7 +85,7 @@ int32_t entTextDetailLevel(int32_t resolution, int32_t drawingResolution, double
 // The hit test of the text classes: the extents inside the rectangle or, with the crossing flag,
 // the glyph outlines touching it. The outlines are taken as display items, so that a text too long
 // for the regen buffer is tested as well as a short one.
-bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing);
+bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing, double step);
 
 // Whether the font's glyphs are curved outlines.
 bool entFontOutlineCapable(const CYqFont& font);
@@ -108,7 +108,7 @@ public:
     void Regen(CYqList& items, const CGeXform* xform, const CRegenContext& context) const override;
     int32_t GetPath(CYqList& items, CYqList* points, const CGeXform* xform) override;
     void Update() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pick) const override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const override;
     bool Osnap(ZvSnapQuery& query) const override;
     int32_t GetSnapshotSize() const override { return kTextSnapshotSize; }
     bool SaveSnapshot(std::span<uint8_t> buffer) const override;

@@ -19,7 +19,6 @@
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <array>
@@ -324,23 +323,23 @@ int32_t ZvDbText::GetPath(CYqList& items, CYqList* points, const CGeXform* xform
     return made;
 }
 
-bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing)
+bool entTextHitRect(const ZvDbEntity& entity, const CGeRect& rect, bool crossing, double step)
 {
-    if (entity.ZvDbEntity::HitRect(rect, false, false))
+    if (entity.ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     CGeRect common;
     if (!crossing || !geRectIntersect(entity.Extents(), rect, common))
         return false;
     CYqList items;
-    entity.Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    entity.Regen(items, nullptr, {.target = nullptr, .step = step});
     const bool touched = gePlineListCrossesRect(items, rect);
     gePlineListDestroy(items);
     return touched;
 }
 
-bool ZvDbText::HitRect(const CGeRect& rect, bool crossing, bool) const
+bool ZvDbText::HitRect(const CGeRect& rect, bool crossing, bool, double step) const
 {
-    return entTextHitRect(*this, rect, crossing);
+    return entTextHitRect(*this, rect, crossing, step);
 }
 
 bool ZvDbText::Osnap(ZvSnapQuery& query) const

@@ -85,9 +85,9 @@ int32_t ZvDbTextWin::GetPath(CYqList&, CYqList*, const CGeXform*)
     return 0;
 }
 
-bool ZvDbTextWin::HitRect(const CGeRect& rect, bool crossing, bool pick) const
+bool ZvDbTextWin::HitRect(const CGeRect& rect, bool crossing, bool pick, double step) const
 {
-    if (ZvDbEntity::HitRect(rect, false, false))
+    if (ZvDbEntity::HitRect(rect, false, false, step))
         return true;
     if (IsPixelSized())
         return false;

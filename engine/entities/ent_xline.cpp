@@ -11,7 +11,6 @@
 #include "engine/geometry/ge_angle.h"
 #include "engine/geometry/ge_clip.h"
 #include "engine/geometry/ge_distance.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -240,12 +239,12 @@ void ZvDbXline::Mirror(const CGePoint& p1, const CGePoint& p2)
 
 // Hit test, snaps and grips.
 
-bool ZvDbXline::HitRect(const CGeRect& rect, bool, bool) const
+bool ZvDbXline::HitRect(const CGeRect& rect, bool, bool, double step) const
 {
     // The base point counts on the rectangle's border too.
     if (base.x >= rect.left && base.x <= rect.right && base.y >= rect.bottom && base.y <= rect.top)
         return true;
-    const double pixel = geState().geRegenStep;
+    const double pixel = step;
     if (!(pixel > 0.0))
         return false;
     const double reach = pixel * kXlineHitPixels;

@@ -113,3 +113,7 @@ struct CRegenContext {
     CRegenBuffer* target = nullptr;
     double step = 0.0;
 };
+
+// The step of a regeneration, hit test or snap that no view asks for: curves at the drawing's own
+// resolutions.
+inline constexpr double kRegenStepNone = 0.0;

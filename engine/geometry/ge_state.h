@@ -1,7 +1,7 @@
 // Process-wide state of the geometry kernel: the point tolerance, the arc table and arc buffer,
-// the cosine and sine caches, the clip buffer, the vertex merge switch, the fit buffer, the
-// intersection buffer with its tangency tolerance and the regeneration target with its pixel
-// size. One copy for the whole library, used from the user-interface thread only.
+// the cosine and sine caches, the clip buffer, the vertex merge switch, the fit buffer and the
+// intersection buffer with its tangency tolerance. One copy for the whole library, used from the
+// user-interface thread only.
 #pragma once
 
 #include "engine/geometry/ge_tolerances.h"
@@ -9,8 +9,6 @@
 
 #include <array>
 #include <cstdint>
-
-class CRegenBuffer;
 
 // The last angle with its cosine and sine; the two always belong to the angle.
 struct GeTrigCache {
@@ -113,9 +111,6 @@ struct GeState {
     // A line touches a circle, and two circles touch, when their distances agree within this.
     // Change it only through CGeInterTolScope.
     double geInterTol = kGeInterTolStart;
-    // The drawing size of one device pixel of the pick or snap under way, which hit tests and snaps
-    // that regenerate hand on in their regeneration context; 0 or less for none.
-    double geRegenStep = 0.0;
 };
 
 GeState& geState();

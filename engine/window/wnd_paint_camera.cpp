@@ -7,7 +7,6 @@
 #include "engine/base/yqdib.h"
 #include "engine/base/yqlist.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_draw.h"
@@ -54,7 +53,7 @@ void PaintCamera(ZvWindow& window, WndCanvas& canvas, ZvDbCamera& camera, int32_
             wndPlatform().StartTimer(window.view, kWndTimerCamera, static_cast<uint32_t>(interval));
     }
     CYqList items;
-    camera.Regen(items, xform, {.target = nullptr, .step = geState().geRegenStep});
+    camera.Regen(items, xform, {.target = nullptr, .step = window.paint.step});
     window.StrokeItems(items, canvas, nullptr, mode, window.paint.selected);
 }
 

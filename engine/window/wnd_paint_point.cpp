@@ -6,7 +6,6 @@
 #include "engine/database/db_pntstyle.h"
 #include "engine/entities/ent_point.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_painters.h"
@@ -67,7 +66,7 @@ void ZvWindow::PaintPointEntity(ZvDbPoint& point, WndCanvas& canvas, int32_t mod
         }
         if ((style->flags & kPStyleFlagTextStyle) != 0) {
             CYqList items;
-            point.Regen(items, xform, {.target = nullptr, .step = geState().geRegenStep});
+            point.Regen(items, xform, {.target = nullptr, .step = paint.step});
             StrokeItems(items, canvas, nullptr, mode, paint.selected);
         }
         symbol = style->pointMode;

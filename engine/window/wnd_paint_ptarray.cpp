@@ -8,7 +8,6 @@
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_painters.h"
@@ -86,7 +85,7 @@ void wndPaintPtArray(ZvWindow& window, WndCanvas& canvas, ZvDbPtArray& array, in
         return;
     if (!array.IsLoaded()) {
         CYqList items;
-        array.Regen(items, xform, {.target = nullptr, .step = geState().geRegenStep});
+        array.Regen(items, xform, {.target = nullptr, .step = window.paint.step});
         window.StrokeItems(items, canvas, nullptr, mode, array.IsSelected());
         return;
     }

@@ -11,7 +11,6 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_linetype.h"
 #include "engine/geometry/ge_itempline.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_state.h"
 
@@ -113,7 +112,7 @@ void ZvWindow::PaintEntity(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode, 
         paintFlags |= kWndPaintFlagPanning;
     if (mode != 0)
         paintFlags |= kWndPaintFlagPreview;
-    const YqKeep keptStep(geState().geRegenStep, Panning() ? pixelSize * kEntityPanStep : pixelSize);
+    const YqKeep keptStep(paint.step, Panning() ? pixelSize * kEntityPanStep : pixelSize);
 
     if (mode == 0) {
         if (!selected) {
@@ -151,7 +150,7 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
     regen.mode = 0;
     regen.painterValue = 0;
     CYqList items;
-    entity.Regen(items, xform, {.target = &regen, .step = geState().geRegenStep});
+    entity.Regen(items, xform, {.target = &regen, .step = paint.step});
 
     const WndPaintLayers& layers = wndHooks().paint;
     if (EntityHasNeedleMark(EntityNeedleCarrier(entity, xform))) {

@@ -158,6 +158,9 @@ struct WndPaintState {
     // The point styles whose blocks are being painted: a point of such a style inside that block
     // draws its symbol only, so a style whose block holds its own points ends at once.
     std::vector<const ZvDbPntStyle*> styleBlocks;
+    // The step the entity being painted regenerates at: the drawing size of one device pixel (a
+    // few while the view pans); 0 outside an entity's paint.
+    double step = 0.0;
 };
 
 // Moving, turning and scaling the selection with the keyboard.

@@ -1,11 +1,9 @@
 // The drawing window's selection by the left button when no command runs: the entity under the
 // pick box, or the entities a window or crossing box takes, go into its block's selection.
-#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_state.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -70,8 +68,7 @@ bool ZvWindow::PickSelect(const CGeRect& box, bool shift, bool ctrl)
     ZvDbEntity* hit = nullptr;
     {
         const PickingScope scope(*block, *this);
-        const YqKeep keptStep(geState().geRegenStep, kPickHitPixels * pixelSize);
-        hit = block->PickEntity(box, clipEditMode);
+        hit = block->PickEntity(box, clipEditMode, kPickHitPixels * pixelSize);
     }
     if (!hit)
         return false;
@@ -100,8 +97,7 @@ void ZvWindow::BoxSelect(const CGeRect& box, bool crossing, bool shift, bool ctr
     int32_t marked = 0;
     {
         const PickingScope scope(*block, *this);
-        const YqKeep keptStep(geState().geRegenStep, kBoxHitPixels * pixelSize);
-        marked = block->MarkEntitiesInBox(box, crossing, clipEditMode);
+        marked = block->MarkEntitiesInBox(box, crossing, clipEditMode, kBoxHitPixels * pixelSize);
     }
     if (marked > 0)
         block->SelectMarked(shift, clipEditMode);

@@ -1,12 +1,11 @@
 // The drawing window's object snap around the cursor and its polar tracking from the last point.
 #include "engine/window/wnd_window.h"
 
-#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_intersect.h"
-#include "engine/geometry/ge_state.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <array>
 #include <cmath>
@@ -31,13 +30,9 @@ bool ZvWindow::FindOsnap(CGePoint& point, int32_t& kind, bool& inside, double ap
     if (!block)
         return false;
     std::array<ZvDbEntity*, kOsnapEntitiesMax> hits{};
-    size_t count = 0;
-    {
-        // Entities that hit by pixels (construction lines away from their base, adaptive curves)
-        // are hit within twice the pixel size while they are collected.
-        const YqKeep keptStep(geState().geRegenStep, kOsnapHitPixels * pixelSize);
-        count = static_cast<size_t>(block->GetEntitiesAt(box, hits));
-    }
+    // Entities that hit by pixels (construction lines away from their base, adaptive curves) are
+    // hit within twice the pixel size while they are collected.
+    const auto count = static_cast<size_t>(block->GetEntitiesAt(box, hits, kOsnapHitPixels * pixelSize));
 
     // The first crossing pair in collection order wins over any point of a single entity.
     if (count >= 2 && (mode & kOsnapInter)) {
@@ -70,6 +65,8 @@ bool ZvWindow::FindOsnap(CGePoint& point, int32_t& kind, bool& inside, double ap
         query.hasBase = osnap.referenceGiven;
         query.base = osnap.reference;
         query.aperture = aperture;
+        // The snap points lie on the curves at the drawing's own resolutions, not the view's.
+        query.step = kRegenStepNone;
         if (hits[i]->Osnap(query)) {
             // On equal distances the earlier entity stays.
             if (!found || query.resultDistance < best) {
@@ -139,7 +136,7 @@ bool ZvWindow::PolarTrack(CGePoint& point, bool& onObject, double tolerance)
         const CGeRect box{tracked.x - tolerance, tracked.y - tolerance, tracked.x + tolerance, tracked.y + tolerance};
         const CGeLine segment{onRay(distance - 2.0 * tolerance), onRay(distance + 2.0 * tolerance)};
         CGePoint found;
-        if (block->SnapNearestInBox(box, segment, found)) {
+        if (block->SnapNearestInBox(box, segment, found, kRegenStepNone)) {
             track.SetTrackLine(base, found);
             point = found;
             onObject = true;

@@ -8,6 +8,7 @@
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -105,10 +106,10 @@ TEST_F(CameraTest, CornerDragsKeepTheRatio)
     EXPECT_FALSE(c->GetGrip(kCameraGripCentre + 1, grip));
     EXPECT_FALSE(c->GetGrip(-1, grip));
     // Picked by an edge, not inside.
-    EXPECT_TRUE(c->HitRect({99, 30, 101, 31}, true, false));
-    EXPECT_FALSE(c->HitRect({40, 30, 41, 31}, true, false));
-    EXPECT_FALSE(c->HitRect({99, 30, 101, 31}, false, false));
-    EXPECT_TRUE(c->HitRect({-1, -1, 101, 71}, false, false));
+    EXPECT_TRUE(c->HitRect({99, 30, 101, 31}, true, false, kRegenStepNone));
+    EXPECT_FALSE(c->HitRect({40, 30, 41, 31}, true, false, kRegenStepNone));
+    EXPECT_FALSE(c->HitRect({99, 30, 101, 31}, false, false, kRegenStepNone));
+    EXPECT_TRUE(c->HitRect({-1, -1, 101, 71}, false, false, kRegenStepNone));
 }
 
 TEST_F(CameraTest, SettersReportWhatChangedAndUndoGivesItBack)

@@ -15,6 +15,7 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_rect.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -160,17 +161,17 @@ TEST_F(ClipRectTest, APickInsideHitsAndOneOnTheBorderDoesNot)
 {
     ZvDbClipRect* r = Add({0, 0}, 10, 10, kPi / 6);
     const auto box = [](double x, double y, double d) { return CGeRect{x - d, y - d, x + d, y + d}; };
-    EXPECT_TRUE(r->HitRect(box(1, 1, 0.1), false, true));
+    EXPECT_TRUE(r->HitRect(box(1, 1, 0.1), false, true, kRegenStepNone));
     std::array<CGePoint, 5> corners{};
     r->GetCorners(corners);
     const CGePoint edge{(corners[0].x + corners[1].x) / 2, (corners[0].y + corners[1].y) / 2};
-    EXPECT_FALSE(r->HitRect(box(edge.x, edge.y, 0.1), false, true));
-    EXPECT_FALSE(r->HitRect(box(20, 20, 0.1), false, true));
+    EXPECT_FALSE(r->HitRect(box(edge.x, edge.y, 0.1), false, true, kRegenStepNone));
+    EXPECT_FALSE(r->HitRect(box(20, 20, 0.1), false, true, kRegenStepNone));
     // A window takes it whole; a crossing box takes it when it meets the outline.
-    EXPECT_TRUE(r->HitRect({-20, -20, 20, 20}, false, false));
-    EXPECT_FALSE(r->HitRect(box(edge.x, edge.y, 0.5), false, false));
-    EXPECT_TRUE(r->HitRect(box(edge.x, edge.y, 0.5), true, false));
-    EXPECT_FALSE(r->HitRect(box(0, 0, 0.5), true, false));
+    EXPECT_TRUE(r->HitRect({-20, -20, 20, 20}, false, false, kRegenStepNone));
+    EXPECT_FALSE(r->HitRect(box(edge.x, edge.y, 0.5), false, false, kRegenStepNone));
+    EXPECT_TRUE(r->HitRect(box(edge.x, edge.y, 0.5), true, false, kRegenStepNone));
+    EXPECT_FALSE(r->HitRect(box(0, 0, 0.5), true, false, kRegenStepNone));
 }
 
 TEST_F(ClipRectTest, SnapsOfferTheNearestCandidateOfEachMode)

@@ -442,10 +442,10 @@ TEST_F(DimLin, APickHitsTheDimensionWhereItsLinesAre)
 {
     ZvDbDimLin* d = AddLin({0, 0}, {100, 0}, {50, 10});
     // Across the first extension line, away from every other line.
-    EXPECT_TRUE(d->HitRect({-1, 4, 1, 6}, true, true));
-    EXPECT_FALSE(d->HitRect({20, 4, 22, 6}, true, true));
-    EXPECT_TRUE(d->HitRect({-10, -10, 110, 20}, false, false));
-    EXPECT_FALSE(d->HitRect({-1, 4, 1, 6}, false, false));
+    EXPECT_TRUE(d->HitRect({-1, 4, 1, 6}, true, true, kRegenStepNone));
+    EXPECT_FALSE(d->HitRect({20, 4, 22, 6}, true, true, kRegenStepNone));
+    EXPECT_TRUE(d->HitRect({-10, -10, 110, 20}, false, false, kRegenStepNone));
+    EXPECT_FALSE(d->HitRect({-1, 4, 1, 6}, false, false, kRegenStepNone));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_image.h"
 #include "engine/database/db_prop_desc.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -314,10 +315,10 @@ TEST_F(EcwImageTest, GripsTransformsAndRows)
     CYqList items;
     image->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 1u);
-    EXPECT_TRUE(image->HitRect({1004, 4996, 1006, 4998}, false, true));
-    EXPECT_FALSE(image->HitRect({1004, 4996, 1006, 4998}, true, false));
-    EXPECT_TRUE(image->HitRect({995, 4996, 1001, 4998}, true, false));
-    EXPECT_TRUE(image->HitRect({900, 4900, 1100, 5100}, false, false));
+    EXPECT_TRUE(image->HitRect({1004, 4996, 1006, 4998}, false, true, kRegenStepNone));
+    EXPECT_FALSE(image->HitRect({1004, 4996, 1006, 4998}, true, false, kRegenStepNone));
+    EXPECT_TRUE(image->HitRect({995, 4996, 1001, 4998}, true, false, kRegenStepNone));
+    EXPECT_TRUE(image->HitRect({900, 4900, 1100, 5100}, false, false, kRegenStepNone));
 
     const int32_t common = image->GetPropRowCountAll() - image->GetPropRowCount();
     EXPECT_EQ(image->GetPropRowCount(), 9);

@@ -5,6 +5,7 @@
 #include "engine/entities/tests/ent_test_support.h"
 #include "engine/database/tests/db_file_test_support.h"
 
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
@@ -460,11 +461,11 @@ TEST_F(HatchTest, ThePainterGetsDashesOrTheFilledLoops)
     EXPECT_EQ(outlines.Count(), 1u);
     EXPECT_EQ(dashes.Count(), h->Dashes().size()) << "the export ignores the selection";
     // Hit tests: a dash, the box inside, nothing.
-    EXPECT_TRUE(h->HitRect({-1, -1, 11, 11}, false, true));
-    EXPECT_FALSE(h->HitRect({20, 20, 21, 21}, false, true));
+    EXPECT_TRUE(h->HitRect({-1, -1, 11, 11}, false, true, kRegenStepNone));
+    EXPECT_FALSE(h->HitRect({20, 20, 21, 21}, false, true, kRegenStepNone));
     const ZvHatchDash& d = h->Dashes()[h->Dashes().size() / 2];
     const CGePoint m{(d.first.x + d.second.x) / 2, (d.first.y + d.second.y) / 2};
-    EXPECT_TRUE(h->HitRect({m.x - 0.01, m.y - 0.01, m.x + 0.01, m.y + 0.01}, false, true));
+    EXPECT_TRUE(h->HitRect({m.x - 0.01, m.y - 0.01, m.x + 0.01, m.y + 0.01}, false, true, kRegenStepNone));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/database/db_image.h"
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
 #include <filesystem>
@@ -81,8 +82,8 @@ TEST_F(PtArrayTest, LinesGiveTheirFirstThreeNumbers)
     CYqList items;
     a->Regen(items, nullptr, {});
     EXPECT_TRUE(items.Empty());
-    EXPECT_TRUE(a->HitRect({9, 19, 11, 21}, true, false));
-    EXPECT_FALSE(a->HitRect({4, 4, 5, 5}, true, false));
+    EXPECT_TRUE(a->HitRect({9, 19, 11, 21}, true, false, kRegenStepNone));
+    EXPECT_FALSE(a->HitRect({4, 4, 5, 5}, true, false, kRegenStepNone));
     apiRegisters().integer = 0;
     EXPECT_TRUE(a->GetProp(kPtArrPropNum));
     EXPECT_EQ(apiRegisters().integer, 3);
@@ -100,8 +101,8 @@ TEST_F(PtArrayTest, DegenerateAndLongThinSets)
     EXPECT_FALSE(flat->LoadFile(Write("flat.txt", "0 5 1\n10 5 2\n20 5 3\n")));
     EXPECT_TRUE(flat->IsLoaded());
     EXPECT_FALSE(flat->Points().Built());
-    EXPECT_TRUE(flat->HitRect({9, 4, 11, 6}, true, false));
-    EXPECT_FALSE(flat->HitRect({30, 4, 31, 6}, true, false));
+    EXPECT_TRUE(flat->HitRect({9, 4, 11, 6}, true, false, kRegenStepNone));
+    EXPECT_FALSE(flat->HitRect({30, 4, 31, 6}, true, false, kRegenStepNone));
 
     std::string thin;
     for (int i = 0; i <= 20000; ++i)
@@ -110,8 +111,8 @@ TEST_F(PtArrayTest, DegenerateAndLongThinSets)
     EXPECT_TRUE(road->LoadFile(Write("thin.txt", thin)));
     EXPECT_TRUE(road->Points().Built());
     EXPECT_EQ(road->PointCount(), 20001);
-    EXPECT_TRUE(road->HitRect({5000.5, 0.5, 5001.5, 1.5}, true, false));
-    EXPECT_FALSE(road->HitRect({5000.2, 0.5, 5000.8, 1.5}, true, false));
+    EXPECT_TRUE(road->HitRect({5000.5, 0.5, 5001.5, 1.5}, true, false, kRegenStepNone));
+    EXPECT_FALSE(road->HitRect({5000.2, 0.5, 5000.8, 1.5}, true, false, kRegenStepNone));
 }
 
 TEST_F(PtArrayTest, TheLimitsKeepTheirOrder)
@@ -180,7 +181,7 @@ TEST_F(PtArrayTest, AMissingFileKeepsTheExtents)
     CYqList items;
     a->Regen(items, nullptr, {});
     EXPECT_EQ(items.Count(), 3u);
-    EXPECT_TRUE(a->HitRect({4, 2, 6, 3}, true, false));
+    EXPECT_TRUE(a->HitRect({4, 2, 6, 3}, true, false, kRegenStepNone));
 
     auto back = read();
     ZvDbPtArray* kept = only(*back);

@@ -12,6 +12,7 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,10 @@ public:
             geRectExtend(p, r);
         SetExtents(r);
     }
-    bool HitRect(const CGeRect& rect, bool crossing, bool) const override { return HitRectByItems(rect, crossing); }
+    bool HitRect(const CGeRect& rect, bool crossing, bool, double step) const override
+    {
+        return HitRectByItems(rect, crossing, step);
+    }
     bool GetInterShape(CGeInterShape& shape, CGePolyline& outline) const
     {
         outline.SetPoints(points, closed);
@@ -121,7 +125,7 @@ TEST_F(DbBlockOutline, SnapTakesTheCrossingNearestTheBoxCentreOfTheShownEntities
         Outline({{-2, -5}, {-2, 5}});
         c.arrange(*this, *near);
         CGePoint out;
-        ASSERT_TRUE(model->SnapNearestInBox(box, segment, out));
+        ASSERT_TRUE(model->SnapNearestInBox(box, segment, out, kRegenStepNone));
         EXPECT_TRUE(OutlineNear(out, c.expected));
     }
     cut->flags &= ~kLayerBitOff;
@@ -131,7 +135,7 @@ TEST_F(DbBlockOutline, AHiddenViewportStillSnaps)
 {
     Outline({{1, -5}, {1, 5}}, false, kEntTypeViewport)->flags |= kEntFlagHidden;
     CGePoint out;
-    ASSERT_TRUE(model->SnapNearestInBox({-4, -4, 4, 4}, {{-10, 0}, {10, 0}}, out));
+    ASSERT_TRUE(model->SnapNearestInBox({-4, -4, 4, 4}, {{-10, 0}, {10, 0}}, out, kRegenStepNone));
     EXPECT_TRUE(OutlineNear(out, {1, 0}));
 }
 
@@ -140,13 +144,13 @@ TEST_F(DbBlockOutline, SnapFindsNothingWhenTheCrossingLiesOutsideTheBox)
     // The vertical crosses the box but meets the reference segment above it.
     Outline({{0, -10}, {0, 10}});
     CGePoint out{7, 7};
-    EXPECT_FALSE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 5}, {5, 5}}, out));
-    EXPECT_TRUE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 0.5}, {5, 0.5}}, out));
+    EXPECT_FALSE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 5}, {5, 5}}, out, kRegenStepNone));
+    EXPECT_TRUE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 0.5}, {5, 0.5}}, out, kRegenStepNone));
     EXPECT_TRUE(OutlineNear(out, {0, 0.5}));
     // A box the entity does not reach.
-    EXPECT_FALSE(model->SnapNearestInBox({5, -1, 7, 1}, {{-5, 0}, {10, 0}}, out));
+    EXPECT_FALSE(model->SnapNearestInBox({5, -1, 7, 1}, {{-5, 0}, {10, 0}}, out, kRegenStepNone));
     // A crossing on the box's edge is not inside it.
-    EXPECT_FALSE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 1}, {5, 1}}, out));
+    EXPECT_FALSE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 1}, {5, 1}}, out, kRegenStepNone));
 }
 
 TEST_F(DbBlockOutline, TheFirstGripWhoseHandleLiesStrictlyInsideIsFound)

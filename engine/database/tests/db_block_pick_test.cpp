@@ -12,6 +12,7 @@
 #include "engine/database/db_undo.h"
 #include "engine/database/tests/db_block_test_support.h"
 #include "engine/database/tests/db_event_test_support.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_handles.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +44,14 @@ TEST_F(DbBlockPick, TopMostEligibleEntityIsPickedAndAVetoGoesOnBelow)
 {
     TestEnt* lower = At(0, 0);
     TestEnt* upper = At(0, 0);
-    EXPECT_EQ(model->PickEntity(Around(0, 0), false), upper);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone), upper);
 
     Listen(kEventPickEnt);
     eventLog().during = [&](ZvEventRec& rec) {
         if (rec.payload.entity == upper->Handle())
             dbEventReturnCode(1);
     };
-    EXPECT_EQ(model->PickEntity(Around(0, 0), false), lower);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone), lower);
     ASSERT_EQ(Seen().size(), 2u);
     EXPECT_EQ(Seen()[0].payload.entity, upper->Handle());
     EXPECT_EQ(Seen()[1].payload.entity, lower->Handle());
@@ -61,10 +62,10 @@ TEST_F(DbBlockPick, ClipRectanglesArePickedOnlyInTheirOwnMode)
 {
     TestEnt* clip = At(0, 0, kEntTypeClipRect);
     TestEnt* plain = At(0, 0);
-    EXPECT_EQ(model->PickEntity(Around(0, 0), false), plain);
-    EXPECT_EQ(model->PickEntity(Around(0, 0), true), clip);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone), plain);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), true, kRegenStepNone), clip);
     plain->flags |= kEntFlagDeleted;
-    EXPECT_EQ(model->PickEntity(Around(0, 0), false), nullptr);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone), nullptr);
 }
 
 TEST_F(DbBlockPick, LayerAndVisibilityRulesDecideWhatMayBePicked)
@@ -106,8 +107,8 @@ TEST_F(DbBlockPick, LayerAndVisibilityRulesDecideWhatMayBePicked)
         drw.settings.selectByLayer = false;
         TestEnt* e = At(0, 0);
         c.arrange(*this, *e);
-        EXPECT_EQ(model->PickEntity(Around(0, 0), false) == e, c.picked);
-        EXPECT_EQ(model->MarkEntitiesInBox(Around(0, 0), false, false), c.picked ? 1 : 0);
+        EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone) == e, c.picked);
+        EXPECT_EQ(model->MarkEntitiesInBox(Around(0, 0), false, false, kRegenStepNone), c.picked ? 1 : 0);
         model->ClearMarks();
     }
 }
@@ -117,7 +118,7 @@ TEST_F(DbBlockPick, HiddenViewportOnALayerThatIsOffCanStillBePicked)
     TestEnt* viewport = At(0, 0, kEntTypeViewport);
     viewport->flags |= kEntFlagHidden;
     layer0->flags |= kLayerBitOff;
-    EXPECT_EQ(model->PickEntity(Around(0, 0), false), viewport);
+    EXPECT_EQ(model->PickEntity(Around(0, 0), false, kRegenStepNone), viewport);
 }
 
 TEST_F(DbBlockPick, BoxMarksWhatLiesInsideAndTheMarksCanBeCleared)
@@ -125,7 +126,7 @@ TEST_F(DbBlockPick, BoxMarksWhatLiesInsideAndTheMarksCanBeCleared)
     At(0, 0);
     At(10, 10);
     At(50, 50);
-    EXPECT_EQ(model->MarkEntitiesInBox({-1, -1, 12, 12}, false, false), 2);
+    EXPECT_EQ(model->MarkEntitiesInBox({-1, -1, 12, 12}, false, false, kRegenStepNone), 2);
     model->ClearMarks();
     for (const ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
         EXPECT_EQ(e->flags & kEntFlagMarked, 0u);
@@ -160,7 +161,7 @@ TEST_F(DbBlockPick, SelectMarkedFollowsPickAddAndShift)
             model->SelectEnt(*first, true);
         Listen(kEventSelect);
         eventLog().seen.clear();
-        ASSERT_EQ(model->MarkEntitiesInBox({-1, -1, 3, 3}, false, false), 2);
+        ASSERT_EQ(model->MarkEntitiesInBox({-1, -1, 3, 3}, false, false, kRegenStepNone), 2);
         model->SelectMarked(c.shift, false);
         EXPECT_EQ(model->CountSelectedEntities(), c.after);
         ASSERT_EQ(Seen().size(), 1u);
@@ -178,16 +179,16 @@ TEST_F(DbBlockPick, FirstBoxIntoAnEmptySelectionShowsFrameGripsAndLaterOnesKeepT
 {
     At(0, 0);
     At(10, 10);
-    model->MarkEntitiesInBox({-1, -1, 2, 2}, false, false);
+    model->MarkEntitiesInBox({-1, -1, 2, 2}, false, false, kRegenStepNone);
     model->SelectMarked(true, false);
     EXPECT_TRUE(model->Selection().WholeMode());
-    model->MarkEntitiesInBox({9, 9, 12, 12}, false, false);
+    model->MarkEntitiesInBox({9, 9, 12, 12}, false, false, kRegenStepNone);
     model->SelectMarked(true, false);
     EXPECT_TRUE(model->Selection().WholeMode());
     EXPECT_EQ(model->CountSelectedEntities(), 2);
 
     model->Unselect();
-    model->MarkEntitiesInBox({-1, -1, 2, 2}, false, false);
+    model->MarkEntitiesInBox({-1, -1, 2, 2}, false, false, kRegenStepNone);
     model->SelectMarked(true, true);
     EXPECT_FALSE(model->Selection().WholeMode());
 }
@@ -242,11 +243,11 @@ TEST_F(DbBlockPick, EntitiesAtAPointStopAtEightInListOrderAndSkipSnapOffLayers)
     for (int i = 0; i < 10; ++i)
         all.push_back(At(0, 0));
     std::array<ZvDbEntity*, 8> found{};
-    ASSERT_EQ(model->GetEntitiesAt(Around(0, 0), found), 8);
+    ASSERT_EQ(model->GetEntitiesAt(Around(0, 0), found, kRegenStepNone), 8);
     for (size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ(found[i], all[i]);
     layer0->SetOsnap(false);
-    EXPECT_EQ(model->GetEntitiesAt(Around(0, 0), found), 0);
+    EXPECT_EQ(model->GetEntitiesAt(Around(0, 0), found, kRegenStepNone), 0);
 }
 
 TEST_F(DbBlockPick, ExtentsGrownEntityByEntityEqualAFullRecomputation)

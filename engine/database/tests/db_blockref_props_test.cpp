@@ -1,6 +1,7 @@
 // Block references through the value registers and the property grid: the block property and
 // the values it refuses, rows and their texts, typed input, the angle reader against the angle
 // formatting, and the factory's New and Add operations.
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_blockref.h"
@@ -368,13 +369,13 @@ TEST(DbBlockRefHit, HitByExtentsOrInCrossingModeByTheOutlinesOfEveryCell)
     };
     for (const Case& c : cases) {
         box->itemTag = c.filled ? kRegenFilledOutlineMark : 0;
-        EXPECT_EQ(d.ref->HitRect(c.rect, c.crossing, c.insidePolygons), c.hit) << c.what;
+        EXPECT_EQ(d.ref->HitRect(c.rect, c.crossing, c.insidePolygons, kRegenStepNone), c.hit) << c.what;
     }
     // Unresolved: found only by its extents.
     ZvDbBlockRef* bare = d.model->NewBlockRef();
     bare->SetX(5.0);
-    EXPECT_FALSE(bare->HitRect({4, -1, 6, 1}, true, true));
-    EXPECT_TRUE(bare->HitRect({-1, -1, 1, 1}, false, false));
+    EXPECT_FALSE(bare->HitRect({4, -1, 6, 1}, true, true, kRegenStepNone));
+    EXPECT_TRUE(bare->HitRect({-1, -1, 1, 1}, false, false, kRegenStepNone));
 }
 
 // Undo of a property put used to find no restorer for the class and left the value as it was put.

@@ -8,7 +8,6 @@
 #include "engine/database/db_marker.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <gtest/gtest.h>
 
@@ -95,20 +94,15 @@ TEST_F(DbMarkerFollow, MarkersStayWhileTheWindowSuppressesTheirUpdateAndFollowTh
     EXPECT_EQ(marker->entity, line);
 }
 
-TEST_F(DbMarkerFollow, AnEntityChangedDuringARegenerationLeavesItsBufferAndStep)
+TEST_F(DbMarkerFollow, AnEntityChangedDuringARegenerationLeavesItsBuffer)
 {
     ASSERT_NE(marker, nullptr);
     CRegenBuffer& buffer = drw.RegenBuffer();
     buffer.Reset();
-    double& step = geState().geRegenStep;
-    const double savedStep = step;
-    step = 0.25;
     line->Move({0, 3});
     EXPECT_DOUBLE_EQ(marker->x, 4.0);
     EXPECT_DOUBLE_EQ(marker->y, 3.0);
     EXPECT_EQ(buffer.PolygonsLeft(), kGeRegenMaxPolygons) << "the marker's regeneration went into the buffer";
-    EXPECT_EQ(step, 0.25);
-    step = savedStep;
 }
 
 TEST(DbRegenBuffers, EachDrawingHasTwoBuffersThatTakeOutputAtOnce)

@@ -67,9 +67,9 @@ public:
         gePlineListAddPoints(items, corners, true, itemTag);
     }
     // Inside the rectangle, or in crossing mode with an edge through it.
-    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons) const override
+    bool HitRect(const CGeRect& rect, bool crossing, bool insidePolygons, double step) const override
     {
-        if (ZvDbEntity::HitRect(rect, crossing, insidePolygons))
+        if (ZvDbEntity::HitRect(rect, crossing, insidePolygons, step))
             return true;
         if (!crossing)
             return false;

@@ -1,6 +1,7 @@
 // External references: placing them with their reports, grips and grip drags, scale, rotate and
 // mirror, the snapshot, properties and rows, the hit test against the external model space, the
 // factory's Add, and the drawing-wide passes that update, remove and detach them.
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_file.h"
@@ -219,7 +220,7 @@ TEST_F(DbXref, HitByItsExtentsOrInCrossingModeByTheExternalOutlines)
             x->Bind(Path("other.zvd"));
         }
         x->Update();
-        EXPECT_EQ(x->HitRect(c.rect, c.crossing, false), c.hit) << c.what;
+        EXPECT_EQ(x->HitRect(c.rect, c.crossing, false, kRegenStepNone), c.hit) << c.what;
     }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_register.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,11 +53,11 @@ void PlineFitRead(benchmark::State& state)
     query.hasBase = true;
     query.base = {kFitBenchVertices / 3.0, -5.0};
     query.aperture = 0.5;
+    const double step = reader == kFitBenchRegen ? kFitBenchPaintStep : kFitBenchSnapStep;
+    query.step = step;
     const CGeRect box{10.2, -1.0, 10.4, 3.0 * kFitBenchPolylines};
     CRegenBuffer buffer;
     buffer.Alloc();
-    const double keepStep = geState().geRegenStep;
-    geState().geRegenStep = reader == kFitBenchRegen ? kFitBenchPaintStep : kFitBenchSnapStep;
     int64_t answers = 0;
     for (auto _ : state) {
         for (ZvDbPolyline* p : plines) {
@@ -67,15 +66,14 @@ void PlineFitRead(benchmark::State& state)
             } else if (reader == kFitBenchRegen) {
                 buffer.Reset();
                 CYqList items;
-                p->Regen(items, nullptr, CRegenContext{&buffer, geState().geRegenStep});
+                p->Regen(items, nullptr, CRegenContext{&buffer, step});
                 answers += buffer.pointCount;
             } else {
-                answers += p->HitRect(box, true, false) ? 1 : 0;
+                answers += p->HitRect(box, true, false, step) ? 1 : 0;
             }
         }
         benchmark::DoNotOptimize(answers);
     }
-    geState().geRegenStep = keepStep;
     state.counters["polylines"] = kFitBenchPolylines;
 }
 

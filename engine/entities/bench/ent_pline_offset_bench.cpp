@@ -7,6 +7,7 @@
 #include "engine/entities/ent_pline_offset.h"
 #include "engine/entities/ent_register.h"
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +91,7 @@ void PlineOffsetThin(benchmark::State& state)
     p->Offset(0.1, nullptr, &first);
     const auto* offset = static_cast<const ZvDbPolyline*>(first);
     CGePolyline curve;
-    offset->GetCurve(curve);
+    offset->GetCurve(curve, kRegenStepNone);
     int kept = 0;
     for (auto _ : state) {
         CGePolyline thin;

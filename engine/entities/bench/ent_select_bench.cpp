@@ -8,6 +8,7 @@
 #include "engine/entities/ent_rect.h"
 #include "engine/entities/ent_register.h"
 #include "engine/entities/ent_spiral.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void CrossingSelection(benchmark::State& state)
     Crowd crowd(static_cast<int32_t>(state.range(0)));
     const CGeRect box{4.0, 4.0, 6.0, 6.0};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(crowd.model->MarkEntitiesInBox(box, true, false));
+        benchmark::DoNotOptimize(crowd.model->MarkEntitiesInBox(box, true, false, kRegenStepNone));
         crowd.model->ClearMarks();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -11,7 +11,6 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <cmath>
 #include <numbers>
@@ -28,8 +27,7 @@ void ExpectArcNear(const CGePoint& p, const CGePoint& q)
 
 class ArcDraw : public EntDrawingTest {
 protected:
-    ArcDraw() : savedStep(geState().geRegenStep) { buffer.Alloc(); }
-    ~ArcDraw() override { geState().geRegenStep = savedStep; }
+    ArcDraw() { buffer.Alloc(); }
 
     ZvDbArc* Arc(const CGePoint& c, double r, double start, double sweep)
     {
@@ -46,7 +44,7 @@ protected:
         buffer.Reset();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        arc.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        arc.Regen(items, nullptr, {.target = regenTarget, .step = regenStep});
         EXPECT_TRUE(items.Empty());
         EXPECT_EQ(buffer.polygonCount, 1u);
         const std::span<const CGePoint> points = buffer.PolygonPoints(0);
@@ -55,7 +53,8 @@ protected:
     }
 
     CRegenBuffer buffer;
-    double savedStep;
+    // The step the cases regenerate at.
+    double regenStep = 0.0;
 };
 
 TEST_F(ArcDraw, TheAdaptiveCountFollowsTheRadiusOnScreen)
@@ -74,16 +73,16 @@ TEST_F(ArcDraw, TheAdaptiveCountFollowsTheRadiusOnScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.radius << " at " << c.step);
         ZvDbArc* arc = Arc({0, 0}, c.radius, 0.0, 1.0);
-        geState().geRegenStep = c.step;
-        EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), c.expected);
+        regenStep = c.step;
+        EXPECT_EQ(arc->PointCount(nullptr, regenStep), c.expected);
     }
     // A fixed resolution, and 0 for the drawing's own.
     ZvDbArc* arc = Arc({0, 0}, 1.0, 0.0, 1.0);
     arc->SetResolution(32);
-    EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), 32);
+    EXPECT_EQ(arc->PointCount(nullptr, regenStep), 32);
     drw.settings.arcResolution = 256;
     arc->SetResolution(0);
-    EXPECT_EQ(arc->PointCount(nullptr, geState().geRegenStep), 256);
+    EXPECT_EQ(arc->PointCount(nullptr, regenStep), 256);
 }
 
 TEST_F(ArcDraw, ASmallArcTakesFivePointsAndALargeOneItsResolution)
@@ -129,7 +128,7 @@ TEST_F(ArcDraw, WithoutABufferTheArcBecomesOnePathItem)
     ZvDbArc* arc = Arc({0, 0}, 2.0, 0.0, kArcDrawPi);
     arc->SetResolution(16);
     CYqList items;
-    arc->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    arc->Regen(items, nullptr, {.target = nullptr, .step = regenStep});
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag, 0);
@@ -139,7 +138,7 @@ TEST_F(ArcDraw, WithoutABufferTheArcBecomesOnePathItem)
     // A sector's item is closed and ends at the centre.
     arc->SetSector(true);
     CYqList sector;
-    arc->Regen(sector, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    arc->Regen(sector, nullptr, {.target = nullptr, .step = regenStep});
     const auto* closed = static_cast<const CItemPline*>(sector.First());
     ASSERT_NE(closed, nullptr);
     EXPECT_TRUE(closed->IsClosed());
@@ -151,7 +150,7 @@ TEST_F(ArcDraw, TheDrawingsExplodeCarriesTheArcWhole)
     ZvDbArc* arc = Arc({1, 0}, 1.0, 0.5, -2.0);
     dbState().explodeToArcs = true;
     CYqList items;
-    arc->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    arc->Regen(items, nullptr, {.target = nullptr, .step = regenStep});
     dbState().explodeToArcs = false;
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
@@ -204,13 +203,13 @@ TEST_F(ArcDraw, ExtentsAndHitsFollowTheSweep)
     arc->Update();
     EXPECT_NEAR(arc->Extents().left, 0.0, 1e-12);
     EXPECT_NEAR(arc->Extents().top, 1.0, 1e-12);
-    EXPECT_TRUE(arc->HitRect({-1, -1, 2, 2}, false, false));
-    EXPECT_FALSE(arc->HitRect({0.6, 0.6, 0.8, 0.8}, false, false));
-    EXPECT_TRUE(arc->HitRect({0.6, 0.6, 0.8, 0.8}, true, false));
+    EXPECT_TRUE(arc->HitRect({-1, -1, 2, 2}, false, false, kRegenStepNone));
+    EXPECT_FALSE(arc->HitRect({0.6, 0.6, 0.8, 0.8}, false, false, kRegenStepNone));
+    EXPECT_TRUE(arc->HitRect({0.6, 0.6, 0.8, 0.8}, true, false, kRegenStepNone));
     // A pick inside a sector does not select it.
     arc->SetSector(true);
     arc->Update();
-    EXPECT_FALSE(arc->HitRect({0.3, 0.3, 0.31, 0.31}, true, true));
+    EXPECT_FALSE(arc->HitRect({0.3, 0.3, 0.31, 0.31}, true, true, kRegenStepNone));
 }
 
 TEST_F(ArcDraw, SnapsOfEachMode)

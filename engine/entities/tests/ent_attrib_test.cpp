@@ -4,6 +4,7 @@
 #include "ent_text_test_support.h"
 
 #include "engine/entities/ent_line.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
@@ -335,8 +336,8 @@ TEST_F(Attrib, VisibleAttributesAddGripsAndAreHitThroughTheReference)
     EXPECT_NE(grip.position, (CGePoint{100, 5}));
     // A crossing box over the top edge of the attribute's first glyph, away from the block's line.
     const CGeRect box{100.5, 6.5, 101.0, 7.5};
-    EXPECT_TRUE(ref->HitRect(box, true, false));
-    EXPECT_FALSE(ref->HitRect(box, false, false));
+    EXPECT_TRUE(ref->HitRect(box, true, false, kRegenStepNone));
+    EXPECT_FALSE(ref->HitRect(box, false, false, kRegenStepNone));
 }
 
 TEST_F(Attrib, TypedAccessRefusesTheTagAndTheStartPoint)

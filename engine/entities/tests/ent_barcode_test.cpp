@@ -9,7 +9,6 @@
 #include "engine/entities/ent_shared.h"
 #include "engine/entities/ent_text.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
@@ -343,7 +342,7 @@ TEST_F(BarcodeRegen, GroupFlagsFollowTheSolidSettingFillingAndLineweight)
         buffer.Reset();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        b->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         ASSERT_EQ(buffer.polygonCount, 10u);
         EXPECT_EQ(buffer.polygonFlags[0], c.last == 1 ? 1 : 3);
         EXPECT_EQ(buffer.polygonFlags[5], 1);
@@ -359,7 +358,7 @@ TEST_F(BarcodeRegen, TheLineFollowsTheBarsAndTheFrameStandsAloneWhileDragging)
     {
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        b->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
     }
     // Ten bars, then a glyph outline per character, not grouped with an open style.
     ASSERT_EQ(buffer.polygonCount, 13u);
@@ -370,7 +369,7 @@ TEST_F(BarcodeRegen, TheLineFollowsTheBarsAndTheFrameStandsAloneWhileDragging)
         buffer.Reset();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        b->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        b->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], kRegenClosed);
         EXPECT_EQ(buffer.PolygonPoints(0).size(), 4u);

@@ -20,7 +20,6 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <cmath>
 #include <functional>
@@ -39,8 +38,7 @@ void ExpectCircleNear(const CGePoint& p, const CGePoint& q)
 
 class CircleTest : public EntDrawingTest {
 protected:
-    CircleTest() : savedStep(geState().geRegenStep) { buffer.Alloc(); }
-    ~CircleTest() override { geState().geRegenStep = savedStep; }
+    CircleTest() { buffer.Alloc(); }
 
     ZvDbCircle* Circle(const CGePoint& c, double r)
     {
@@ -72,7 +70,7 @@ protected:
         buffer.Reset();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        circle.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        circle.Regen(items, nullptr, {.target = regenTarget, .step = regenStep});
         EXPECT_EQ(buffer.polygonCount, 1u);
         const std::span<const CGePoint> points = buffer.PolygonPoints(0);
         EXPECT_EQ(points.size(), buffer.pointCount);
@@ -80,7 +78,8 @@ protected:
     }
 
     CRegenBuffer buffer;
-    double savedStep;
+    // The step the cases regenerate at.
+    double regenStep = 0.0;
 };
 
 struct CircleSetterCase {
@@ -206,18 +205,18 @@ TEST_F(CircleTest, TheAdaptiveCountFollowsTheRadiusOnScreen)
                           Case{1200.0, 256}, Case{1300.0, 512}}) {
         SCOPED_TRACE(c.radius);
         ZvDbCircle* circle = Circle({0, 0}, c.radius);
-        geState().geRegenStep = 1.0;
-        EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), c.expected);
+        regenStep = 1.0;
+        EXPECT_EQ(circle->PointCount(nullptr, regenStep), c.expected);
         const auto [points, flags] = Polygon(*circle);
         EXPECT_EQ(points.size(), static_cast<size_t>(c.expected));
         EXPECT_EQ(flags, kRegenClosed);
     }
     ZvDbCircle* circle = Circle({0, 0}, 1.0);
-    geState().geRegenStep = -1.0;
-    EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), 512);
-    geState().geRegenStep = 0.0;
+    regenStep = -1.0;
+    EXPECT_EQ(circle->PointCount(nullptr, regenStep), 512);
+    regenStep = 0.0;
     drw.settings.arcResolution = 32;
-    EXPECT_EQ(circle->PointCount(nullptr, geState().geRegenStep), 32);
+    EXPECT_EQ(circle->PointCount(nullptr, regenStep), 32);
 }
 
 TEST_F(CircleTest, TheTabulationStartsAtTheStartAngleInTheCirclesDirection)
@@ -242,7 +241,7 @@ TEST_F(CircleTest, TheTabulationStartsAtTheStartAngleInTheCirclesDirection)
     EXPECT_EQ(Polygon(*circle).second, 15);
     // Without a buffer: one closed path item.
     CYqList items;
-    circle->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    circle->Regen(items, nullptr, {.target = nullptr, .step = regenStep});
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->tag, 0);
@@ -279,10 +278,10 @@ TEST_F(CircleTest, TheDrawingsExplodeKeepsCirclesOrHalvesThem)
     dbState().explodeToArcs = true;
     dbState().explodeToCircles = true;
     CYqList whole;
-    circle->Regen(whole, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    circle->Regen(whole, nullptr, {.target = nullptr, .step = regenStep});
     dbState().explodeToCircles = false;
     CYqList halves;
-    circle->Regen(halves, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    circle->Regen(halves, nullptr, {.target = nullptr, .step = regenStep});
     dbState().explodeToArcs = false;
     const auto* item = static_cast<const CItemPline*>(whole.First());
     ASSERT_NE(item, nullptr);
@@ -538,10 +537,10 @@ TEST_F(CircleTest, SplitsIntoArcsInTheCirclesDirection)
 TEST_F(CircleTest, HitsAndPicksInside)
 {
     ZvDbCircle* circle = Circle({0, 0}, 2.0);
-    EXPECT_TRUE(circle->HitRect({-3, -3, 3, 3}, false, false));
-    EXPECT_FALSE(circle->HitRect({1.9, -0.1, 2.1, 0.1}, false, false));
-    EXPECT_TRUE(circle->HitRect({1.9, -0.1, 2.1, 0.1}, true, false));
-    EXPECT_FALSE(circle->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false));
+    EXPECT_TRUE(circle->HitRect({-3, -3, 3, 3}, false, false, kRegenStepNone));
+    EXPECT_FALSE(circle->HitRect({1.9, -0.1, 2.1, 0.1}, false, false, kRegenStepNone));
+    EXPECT_TRUE(circle->HitRect({1.9, -0.1, 2.1, 0.1}, true, false, kRegenStepNone));
+    EXPECT_FALSE(circle->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false, kRegenStepNone));
     const CGeRect pickInside{0.45, 0.45, 0.55, 0.55};
     struct Case {
         bool inside;
@@ -555,7 +554,7 @@ TEST_F(CircleTest, HitsAndPicksInside)
         drw.settings.selectInsidePolygons = c.inside;
         drw.settings.selectInsideFilledPolygons = c.filledOnly;
         circle->SetFilling(c.solid ? solid : nullptr);
-        EXPECT_EQ(circle->HitRect(pickInside, true, true), c.hit);
+        EXPECT_EQ(circle->HitRect(pickInside, true, true, kRegenStepNone), c.hit);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/entities/ent_edit.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/geometry/ge_regen.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -131,7 +132,7 @@ TEST_F(EditCompare, BrokenBulgesLieOnTheArcsEzdxfMakesOfTheOriginal)
         p->EndConstruction();
         // Break points on the curve.
         CGePolyline curve;
-        p->GetCurve(curve);
+        p->GetCurve(curve, kRegenStepNone);
         std::vector<CGePoint> points;
         int k = 0;
         for (const CGeVertex* v = curve.FirstVertex(); v; v = v->NextVertex(), ++k)

@@ -13,7 +13,6 @@
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
@@ -35,18 +34,6 @@ protected:
         Forget();
         return e;
     }
-};
-
-// Sets the regeneration step for the life of the scope.
-class EllipseStepScope {
-public:
-    explicit EllipseStepScope(double step) : saved(geState().geRegenStep) { geState().geRegenStep = step; }
-    ~EllipseStepScope() { geState().geRegenStep = saved; }
-    EllipseStepScope(const EllipseStepScope&) = delete;
-    EllipseStepScope& operator=(const EllipseStepScope&) = delete;
-
-private:
-    double saved;
 };
 
 TEST_F(EllipseTest, TheSweepRuleMakesFullReducesOrKeepsTheValue)
@@ -285,8 +272,7 @@ TEST_F(EllipseTest, PointCountsFollowResolutionAndRegenerationStep)
         SCOPED_TRACE(testing::Message() << c.resolution << " at step " << c.step);
         ZvDbEllipse* e = Ellipse({0, 0}, 50, 100);
         e->StoreCurveResolution(c.resolution);
-        const EllipseStepScope step(c.step);
-        EXPECT_EQ(e->RegenPointCount(nullptr, geState().geRegenStep), c.points);
+        EXPECT_EQ(e->RegenPointCount(nullptr, c.step), c.points);
     }
 }
 
@@ -302,7 +288,7 @@ TEST_F(EllipseTest, RegenerationTabulatesByTheTableSteps)
         ZvDbEllipse* e = Ellipse({0, 0}, 3, 1, 0.3);
         e->StoreCurveResolution(c.resolution);
         CYqList items;
-        e->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+        e->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
         const auto* item = static_cast<const CItemPline*>(items.First());
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->IsClosed());
@@ -350,7 +336,7 @@ TEST_F(EllipseTest, TheRegenBufferGetsOnePolygonFlaggedByShapeAndFilling)
         buffer.Alloc();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        e->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        e->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         EXPECT_TRUE(items.Empty());
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], c.flags);
@@ -488,20 +474,20 @@ TEST_F(EllipseTest, EightGripsAndTheirDrags)
 TEST_F(EllipseTest, HitsByExtentsCrossingAndPickInsideFullEllipses)
 {
     ZvDbEllipse* e = Ellipse({0, 0}, 4, 2);
-    EXPECT_TRUE(e->HitRect({-5, -3, 5, 3}, false, false));
-    EXPECT_FALSE(e->HitRect({3.9, -0.1, 5, 0.1}, false, false));
-    EXPECT_TRUE(e->HitRect({3.9, -0.1, 5, 0.1}, true, false));
-    EXPECT_FALSE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false));
+    EXPECT_TRUE(e->HitRect({-5, -3, 5, 3}, false, false, kRegenStepNone));
+    EXPECT_FALSE(e->HitRect({3.9, -0.1, 5, 0.1}, false, false, kRegenStepNone));
+    EXPECT_TRUE(e->HitRect({3.9, -0.1, 5, 0.1}, true, false, kRegenStepNone));
+    EXPECT_FALSE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false, kRegenStepNone));
     drw.settings.selectInsidePolygons = true;
     drw.settings.selectInsideFilledPolygons = false;
-    EXPECT_TRUE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, false, true));
+    EXPECT_TRUE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, false, true, kRegenStepNone));
     drw.settings.selectInsideFilledPolygons = true;
-    EXPECT_FALSE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, false, true));
+    EXPECT_FALSE(e->HitRect({-0.1, -0.1, 0.1, 0.1}, false, true, kRegenStepNone));
     drw.settings.selectInsideFilledPolygons = false;
     // A sector is not picked from inside.
     e->SetArcAngle(3.0);
     e->SetSector(true);
-    EXPECT_FALSE(e->HitRect({0.4, 0.4, 0.6, 0.6}, false, true));
+    EXPECT_FALSE(e->HitRect({0.4, 0.4, 0.6, 0.6}, false, true, kRegenStepNone));
 }
 
 TEST_F(EllipseTest, ExplodeMakesOnePolylineOfTheTabulatedPoints)

@@ -4,6 +4,7 @@
 // saves the same bytes (the seeds of the fuzz target).
 #include "ent_test_support.h"
 
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
@@ -108,13 +109,13 @@ TEST_F(FaceTest, RegenerationGivesTheVisibleEdgesAndOnePolygon)
 TEST_F(FaceTest, HitsBySnapsAndGrips)
 {
     ZvDbFace* f = Add3();
-    EXPECT_TRUE(f->HitRect({-1, -1, 11, 11}, false, false));
+    EXPECT_TRUE(f->HitRect({-1, -1, 11, 11}, false, false, kRegenStepNone));
     // A crossing box over the hypotenuse hits; one inside the triangle away from its edges does
     // not, and without the crossing flag nothing but the whole face hits.
-    EXPECT_TRUE(f->HitRect({4, 4.5, 6, 5.5}, true, false));
-    EXPECT_FALSE(f->HitRect({7, 2, 8, 3}, true, false));
-    EXPECT_FALSE(f->HitRect({4, 4.5, 6, 5.5}, false, false));
-    EXPECT_FALSE(f->HitRect({20, 20, 30, 30}, true, false));
+    EXPECT_TRUE(f->HitRect({4, 4.5, 6, 5.5}, true, false, kRegenStepNone));
+    EXPECT_FALSE(f->HitRect({7, 2, 8, 3}, true, false, kRegenStepNone));
+    EXPECT_FALSE(f->HitRect({4, 4.5, 6, 5.5}, false, false, kRegenStepNone));
+    EXPECT_FALSE(f->HitRect({20, 20, 30, 30}, true, false, kRegenStepNone));
 
     ZvSnapQuery q;
     q.modes = kOsnapEndpoint;

@@ -8,6 +8,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_shared.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_transform.h"
 
 #include <cmath>
@@ -65,15 +66,15 @@ TEST_F(LineEdit, HitTestsByExtentsCrossingAndPickingInsideASolidBand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.line->HitRect(c.rect, c.crossing, c.pick), c.hit);
+        EXPECT_EQ(c.line->HitRect(c.rect, c.crossing, c.pick, kRegenStepNone), c.hit);
     }
     band->SetSolid(true);
-    EXPECT_TRUE(band->HitRect({4, 0.5, 5, 1.5}, false, true));
-    EXPECT_FALSE(band->HitRect({4, 0.5, 5, 1.5}, false, false));
+    EXPECT_TRUE(band->HitRect({4, 0.5, 5, 1.5}, false, true, kRegenStepNone));
+    EXPECT_FALSE(band->HitRect({4, 0.5, 5, 1.5}, false, false, kRegenStepNone));
     // The shared hit test of regenerated outlines agrees for the thin line.
-    EXPECT_TRUE(thin->HitRectByRegen({4, 4, 6, 6}, true));
-    EXPECT_FALSE(thin->HitRectByRegen({6, 1, 9, 4}, true));
-    EXPECT_FALSE(thin->HitRectByRegen({4, 4, 6, 6}, false));
+    EXPECT_TRUE(thin->HitRectByRegen({4, 4, 6, 6}, true, kRegenStepNone));
+    EXPECT_FALSE(thin->HitRectByRegen({6, 1, 9, 4}, true, kRegenStepNone));
+    EXPECT_FALSE(thin->HitRectByRegen({4, 4, 6, 6}, false, kRegenStepNone));
 }
 
 TEST_F(LineEdit, SnapsPerModeWithTheNearestPointDemotedAndThePerpendicularDeferred)

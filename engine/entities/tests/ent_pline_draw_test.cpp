@@ -11,7 +11,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -36,7 +35,6 @@ struct PlDrawPolygon {
 class PlineDraw : public EntDrawingTest {
 protected:
     PlineDraw() { buffer.Alloc(); }
-    ~PlineDraw() override { geState().geRegenStep = 0.0; }
 
     ZvDbPolyline* Make(int32_t fit, bool closed, const std::vector<PlDrawV>& points)
     {
@@ -53,13 +51,11 @@ protected:
     std::vector<PlDrawPolygon> Regen(ZvDbPolyline& p, double step = 0.0)
     {
         buffer.Reset();
-        geState().geRegenStep = step;
         {
             CRegenBuffer* const regenTarget = &buffer;
             CYqList items;
-            p.Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+            p.Regen(items, nullptr, {.target = regenTarget, .step = step});
         }
-        geState().geRegenStep = 0.0;
         std::vector<PlDrawPolygon> out;
         for (uint32_t i = 0; i < buffer.polygonCount; ++i) {
             const std::span<const CGePoint> pts = buffer.PolygonPoints(i);
@@ -202,7 +198,7 @@ TEST_F(PlineDraw, TheDisplayListGetsTheCurveWithOrWithoutABuffer)
         {
             buffer.Reset();
             CRegenBuffer* const regenTarget = withBuffer ? &buffer : nullptr;
-            p->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+            p->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         }
         ASSERT_NE(items.First(), nullptr);
         const auto* item = static_cast<const CItemPline*>(items.First());
@@ -215,7 +211,7 @@ TEST_F(PlineDraw, TheDisplayListGetsTheCurveWithOrWithoutABuffer)
     // A kind outside the table, and a single vertex, draw nothing.
     ZvDbPolyline* lone = Make(kPlineFitBulge, false, {{1, 1}});
     CYqList items;
-    lone->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    lone->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
     EXPECT_EQ(items.First(), nullptr);
 }
 
@@ -271,7 +267,7 @@ TEST_F(PlineDraw, AnInsertTransformMovesTheBufferAndThePathLineButNotTheListOrTh
     CYqList items;
     {
         CRegenBuffer* const regenTarget = &buffer;
-        p->Regen(items, &shift, {.target = regenTarget, .step = geState().geRegenStep});
+        p->Regen(items, &shift, {.target = regenTarget, .step = kRegenStepNone});
     }
     ASSERT_EQ(buffer.polygonCount, 1u);
     ExpectNear(buffer.PolygonPoints(0)[0], {100, 50});
@@ -354,32 +350,32 @@ TEST_F(PlineDraw, SnapsFollowTheKindAndTheModes)
 TEST_F(PlineDraw, HitsByExtentsCrossingAndInsideFilledOutlines)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, true, PlDrawSquare());
-    EXPECT_TRUE(p->HitRect({-1, -1, 11, 11}, false, false));
-    EXPECT_FALSE(p->HitRect({-1, -1, 5, 5}, false, false));
-    EXPECT_TRUE(p->HitRect({-1, -1, 5, 5}, true, false));
+    EXPECT_TRUE(p->HitRect({-1, -1, 11, 11}, false, false, kRegenStepNone));
+    EXPECT_FALSE(p->HitRect({-1, -1, 5, 5}, false, false, kRegenStepNone));
+    EXPECT_TRUE(p->HitRect({-1, -1, 5, 5}, true, false, kRegenStepNone));
     // A pick box inside the square touches no edge.
     const CGeRect pickBox{4.9, 4.9, 5.1, 5.1};
-    EXPECT_FALSE(p->HitRect(pickBox, true, true));
+    EXPECT_FALSE(p->HitRect(pickBox, true, true, kRegenStepNone));
     drw.settings.selectInsidePolygons = true;
     drw.settings.selectInsideFilledPolygons = true;
-    EXPECT_FALSE(p->HitRect(pickBox, true, true)); // not filled
+    EXPECT_FALSE(p->HitRect(pickBox, true, true, kRegenStepNone)); // not filled
     p->SetSolidFill();
-    EXPECT_TRUE(p->HitRect(pickBox, true, true));
-    EXPECT_FALSE(p->HitRect(pickBox, true, false));
+    EXPECT_TRUE(p->HitRect(pickBox, true, true, kRegenStepNone));
+    EXPECT_FALSE(p->HitRect(pickBox, true, false, kRegenStepNone));
     p->SetNoFill();
     drw.settings.selectInsideFilledPolygons = false;
-    EXPECT_TRUE(p->HitRect(pickBox, true, true));
+    EXPECT_TRUE(p->HitRect(pickBox, true, true, kRegenStepNone));
     // Open polylines are never picked inside.
     ZvDbPolyline* open = Make(kPlineFitBulge, false, PlDrawSquare());
-    EXPECT_FALSE(open->HitRect(pickBox, true, true));
+    EXPECT_FALSE(open->HitRect(pickBox, true, true, kRegenStepNone));
 }
 
 TEST_F(PlineDraw, ContainsPointTellsInsideOutsideAndBoundary)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, true, PlDrawSquare());
-    EXPECT_EQ(p->ContainsPoint({5, 5}), 1);
-    EXPECT_EQ(p->ContainsPoint({15, 5}), 0);
-    EXPECT_EQ(p->ContainsPoint({10, 5}), 2);
+    EXPECT_EQ(p->ContainsPoint({5, 5}, kRegenStepNone), 1);
+    EXPECT_EQ(p->ContainsPoint({15, 5}, kRegenStepNone), 0);
+    EXPECT_EQ(p->ContainsPoint({10, 5}, kRegenStepNone), 2);
 }
 
 TEST_F(PlineDraw, BezierHandlesRunFromTheirOnCurveVertex)
@@ -559,11 +555,11 @@ TEST_F(PlineDraw, ASplineMirroredByANegativeScaleKeepsItsShape)
         p->SetStartAngle(1.2);
         p->SetEndAngle(-0.7);
         CGePolyline before;
-        p->GetCurve(before);
+        p->GetCurve(before, kRegenStepNone);
         const CGePoint base{3, -2};
         p->Scale(base, r.sx, r.sy);
         CGePolyline after;
-        p->GetCurve(after);
+        p->GetCurve(after, kRegenStepNone);
         ASSERT_EQ(before.Count(), after.Count());
         before.Scale(base, r.sx, r.sy);
         for (const CGeVertex *a = before.FirstVertex(), *b = after.FirstVertex(); a && b;
@@ -590,12 +586,12 @@ TEST_F(PlineDraw, ARotatedSplineWithTangentsKeepsItsShape)
         if (!closed)
             p->SetEndAngle(turn(random));
         CGePolyline before;
-        p->GetCurve(before);
+        p->GetCurve(before, kRegenStepNone);
         const CGePoint base{coord(random), coord(random)};
         const double angle = turn(random);
         p->Rotate(base, angle);
         CGePolyline after;
-        p->GetCurve(after);
+        p->GetCurve(after, kRegenStepNone);
         ASSERT_EQ(before.Count(), after.Count());
         before.Rotate(base, angle);
         for (const CGeVertex *a = before.FirstVertex(), *b = after.FirstVertex(); a && b;

@@ -9,6 +9,7 @@
 #include "engine/geometry/ge_distance.h"
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 
 #include <cmath>
@@ -526,7 +527,7 @@ TEST_F(PlineEdit, SegmentSearchMapsArcsAndCurvesToTheirVertex)
 
     ZvDbPolyline* curve = Make(kPlineFitQuad, false, {{0, 0}, {10, 0}, {10, 10}, {20, 10}});
     CGePolyline shape;
-    curve->GetCurve(shape);
+    curve->GetCurve(shape, kRegenStepNone);
     ASSERT_GT(shape.Count(), 4);
     const CGePoint late = shape.LastVertex()->PreviousVertex()->point;
     ASSERT_TRUE(curve->GetSegmentAt(late, &found, 0.01));

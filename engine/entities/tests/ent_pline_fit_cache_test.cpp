@@ -7,7 +7,6 @@
 #include "engine/database/db_aids.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +80,6 @@ public:
         if (!buffer.IsAllocated())
             buffer.Alloc();
         for (const double step : kSteps) {
-            geState().geRegenStep = step;
             buffer.Reset();
             {
                 CYqList items;
@@ -96,7 +94,6 @@ public:
     void ReadSnapsAndHits(ZvDbPolyline& p, Readings& r, const std::vector<CGePoint>& probes)
     {
         for (const double step : kSteps) {
-            geState().geRegenStep = step;
             for (const CGePoint& at : probes) {
                 ZvSnapQuery query;
                 query.modes = kOsnapEndpoint | kOsnapNearest | kOsnapPerpend;
@@ -104,13 +101,14 @@ public:
                 query.hasBase = true;
                 query.base = {at.y, at.x};
                 query.aperture = 2.0;
+                query.step = step;
                 if (p.Osnap(query))
                     r.snaps.insert(r.snaps.end(), {double(query.resultMode), query.resultPoint.x,
                                                    query.resultPoint.y, query.resultDistance});
                 const CGeRect box{at.x - 0.3, at.y - 0.3, at.x + 0.3, at.y + 0.3};
-                r.hits.push_back(p.HitRect(box, true, false) ? 1 : 0);
-                r.hits.push_back(p.HitRect(box, true, true) ? 1 : 0);
-                r.hits.push_back(p.ContainsPoint(at));
+                r.hits.push_back(p.HitRect(box, true, false, step) ? 1 : 0);
+                r.hits.push_back(p.HitRect(box, true, true, step) ? 1 : 0);
+                r.hits.push_back(p.ContainsPoint(at, step));
                 double signedDistance = 0.0;
                 r.hits.push_back(p.SignedDistance(at, signedDistance) ? 1 : 0);
                 r.measures.push_back(signedDistance);
@@ -120,7 +118,6 @@ public:
 
     void ReadExplosion(ZvDbPolyline& p, Readings& r)
     {
-        geState().geRegenStep = 0.0;
         DbUndoOff undoOff(drw);
         int32_t count = 0;
         ZvDbEntity* first = nullptr;
@@ -139,13 +136,11 @@ public:
 
     Readings Read(ZvDbPolyline& p, const std::vector<CGePoint>& probes)
     {
-        const double keepStep = geState().geRegenStep;
         Readings r;
         ReadRegen(p, r);
         ReadSnapsAndHits(p, r, probes);
         ReadExplosion(p, r);
         r.measures.insert(r.measures.end(), {p.Length(), p.Area()});
-        geState().geRegenStep = keepStep;
         return r;
     }
 

@@ -233,6 +233,18 @@ TEST_F(PlineFit, PiecesOfAFewPixelsFollowTheirKindsSmallestRule)
     EXPECT_EQ(Curve(*bezier, -1.0).size(), painted);
 }
 
+TEST_F(PlineFit, ABezierCurveTakesItsOwnLastCountNotThatOfAnotherPolyline)
+{
+    const ZvDbPolyline* first = Make(kPlineFitBezier, false, {{0, 0}, {0, 50}, {50, 50}, {50, 0}});
+    const ZvDbPolyline* second = Make(kPlineFitBezier, false, {{0, 0}, {0, 5}, {5, 5}, {5, 0}});
+    const size_t painted = Curve(*first, 0.5).size();
+    ASSERT_EQ(painted, 1u + 19u + 1u);
+    // The other one painted after it, at 3 steps, changes nothing of the first's finest curve.
+    ASSERT_EQ(Curve(*second, 1000.0).size(), 1u + 2u + 1u);
+    EXPECT_EQ(Curve(*first, -1.0).size(), painted);
+    EXPECT_EQ(Curve(*second, -1.0).size(), 1u + 2u + 1u);
+}
+
 TEST_F(PlineFit, PieceLengthsAddUpToTheCurve)
 {
     std::mt19937 rng(4120);

@@ -4,6 +4,7 @@
 // outlines and extents with a fixture font, and the record in its three layouts.
 #include "ent_test_support.h"
 
+#include "engine/geometry/ge_regen.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlist.h"
 #include "engine/database/db_entity_consts.h"
@@ -531,7 +532,7 @@ TEST_F(PointTest, TheLabelsOutlinesMakeTheExtentsAndTheHitTest)
     };
     for (const Hit& h : hits) {
         SCOPED_TRACE(h.what);
-        EXPECT_EQ(point->HitRect(h.rect, h.crossing, false), h.hit);
+        EXPECT_EQ(point->HitRect(h.rect, h.crossing, false, kRegenStepNone), h.hit);
     }
 }
 

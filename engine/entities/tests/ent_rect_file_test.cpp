@@ -10,7 +10,6 @@
 #include "engine/geometry/ge_pointgrid.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -204,33 +203,30 @@ TEST_F(RectFile, NonFiniteValuesFromAFileDrawSnapAndPickWithoutFault)
         {0, 0, 1e308, 1e308, 0.5, 1e308, false, true, 100, 100, true, 3},
         {0, 0, 0, -5, 0, 1, false, true, 3, 3, true, 0},
     };
-    const double stepBefore = geState().geRegenStep;
     for (const RectFields& f : cases) {
         ZvDbRect* r = Target();
         ASSERT_TRUE(EntLoad(*r, RectRecord(kZvdVersion, f, 3, 3, static_cast<uint8_t>(f.start)), kZvdVersion));
         for (const double step : {0.01, -1.0, 0.0}) {
-            geState().geRegenStep = step;
             CRegenBuffer buffer;
             buffer.Alloc();
             {
                 CRegenBuffer* const regenTarget = &buffer;
                 CYqList items;
-                r->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+                r->Regen(items, nullptr, {.target = regenTarget, .step = step});
             }
             CYqList items;
-            r->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+            r->Regen(items, nullptr, {.target = nullptr, .step = step});
             CYqList points;
             r->GetPath(items, &points, nullptr);
             items.Clear();
             points.Clear();
         }
-        geState().geRegenStep = stepBefore;
         ZvSnapQuery query;
         query.modes = kOsnapAll;
         query.aperture = 1;
         query.hasBase = true;
         r->Osnap(query);
-        r->HitRect({-1, -1, 1, 1}, true, true);
+        r->HitRect({-1, -1, 1, 1}, true, true, kRegenStepNone);
         double d = 0.0;
         r->SignedDistance({1, 1}, d);
         r->ContainsPoint({0, 0});

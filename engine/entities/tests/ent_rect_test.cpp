@@ -17,7 +17,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 
 #include <cmath>
 #include <numbers>
@@ -269,23 +268,23 @@ TEST_F(RectTest, GridNodesRunRowByRowFromCornerZeroAndArePickedAndSnapped)
     square->Update();
     square->StoreGrid(true);
     const CGeRect box{-1.1, -1.1, -0.9, -0.9};
-    EXPECT_TRUE(square->HitRect(box, false, true));
-    EXPECT_FALSE(square->HitRect(box, true, false));
+    EXPECT_TRUE(square->HitRect(box, false, true, kRegenStepNone));
+    EXPECT_FALSE(square->HitRect(box, true, false, kRegenStepNone));
     const CGeRect offNode{-0.6, -0.6, -0.4, -0.4};
-    EXPECT_FALSE(square->HitRect(offNode, false, true));
+    EXPECT_FALSE(square->HitRect(offNode, false, true, kRegenStepNone));
     square->StoreGrid(false);
-    EXPECT_FALSE(square->HitRect(box, false, true));
+    EXPECT_FALSE(square->HitRect(box, false, true, kRegenStepNone));
     // A pick inside is taken when the drawing selects inside outlines, unfilled ones too.
     drw.settings.selectInsidePolygons = true;
     drw.settings.selectInsideFilledPolygons = false;
-    EXPECT_TRUE(square->HitRect(offNode, false, true));
+    EXPECT_TRUE(square->HitRect(offNode, false, true, kRegenStepNone));
     drw.settings.selectInsideFilledPolygons = true;
-    EXPECT_FALSE(square->HitRect(offNode, false, true));
+    EXPECT_FALSE(square->HitRect(offNode, false, true, kRegenStepNone));
     square->SetSolidFill();
-    EXPECT_TRUE(square->HitRect(offNode, false, true));
+    EXPECT_TRUE(square->HitRect(offNode, false, true, kRegenStepNone));
     // A crossing box touching a side hits; one wholly inside does not.
-    EXPECT_TRUE(square->HitRect({2.9, -0.1, 3.1, 0.1}, true, false));
-    EXPECT_FALSE(square->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false));
+    EXPECT_TRUE(square->HitRect({2.9, -0.1, 3.1, 0.1}, true, false, kRegenStepNone));
+    EXPECT_FALSE(square->HitRect({-0.1, -0.1, 0.1, 0.1}, true, false, kRegenStepNone));
 
     // Node snap: only with the grid on, and within the aperture.
     ZvSnapQuery query;
@@ -647,21 +646,19 @@ TEST_F(RectTest, RegenerationFollowsTheCornerRadiusOnScreenAndTheFilling)
         uint32_t points;
     };
     const Row rows[] = {{10, 8}, {11, 68}, {25, 68}, {26, 20}, {60, 20}, {61, 36}, {240, 68}, {1300, 260}};
-    const double stepBefore = geState().geRegenStep;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pixels);
-        geState().geRegenStep = 1.0 / row.pixels;
+        const double step = 1.0 / row.pixels;
         buffer.Reset();
         {
             CRegenBuffer* const regenTarget = &buffer;
             CYqList items;
-            rect->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+            rect->Regen(items, nullptr, {.target = regenTarget, .step = step});
         }
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonCounts[0], row.points);
         EXPECT_EQ(buffer.pointCount, row.points);
     }
-    geState().geRegenStep = stepBefore;
 
     // The fixed resolution, and the flags by the filling and lineweight.
     ASSERT_TRUE(rect->SetResolution(16));
@@ -676,13 +673,13 @@ TEST_F(RectTest, RegenerationFollowsTheCornerRadiusOnScreenAndTheFilling)
         buffer.Reset();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        rect->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        rect->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         EXPECT_EQ(buffer.polygonCounts[0], 20u);
         EXPECT_EQ(buffer.polygonFlags[0], f.flags);
     }
     // Without a buffer: one closed polyline item.
     CYqList items;
-    rect->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    rect->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
     ASSERT_EQ(gePlineListVertexCount(items), 20);
     EXPECT_TRUE(static_cast<const CItemPline*>(items.First())->IsClosed());
     gePlineListDestroy(items);

@@ -505,10 +505,10 @@ TEST_F(ShapeTest, HitsGripsAndContourComeFromTheMembers)
     shape->Update();
     shape->SetBaseFromExtents();
     // Inside a window, or crossed by one.
-    EXPECT_TRUE(shape->HitRect({-1, -1, 11, 11}, false, false));
-    EXPECT_FALSE(shape->HitRect({-1, -1, 5, 5}, false, false));
-    EXPECT_TRUE(shape->HitRect({-1, -1, 5, 5}, true, false));
-    EXPECT_FALSE(shape->HitRect({3, 3, 7, 7}, true, false));
+    EXPECT_TRUE(shape->HitRect({-1, -1, 11, 11}, false, false, kRegenStepNone));
+    EXPECT_FALSE(shape->HitRect({-1, -1, 5, 5}, false, false, kRegenStepNone));
+    EXPECT_TRUE(shape->HitRect({-1, -1, 5, 5}, true, false, kRegenStepNone));
+    EXPECT_FALSE(shape->HitRect({3, 3, 7, 7}, true, false, kRegenStepNone));
 
     ZvGrip grip;
     ASSERT_TRUE(shape->GetGrip(kShapeGripBase, grip));

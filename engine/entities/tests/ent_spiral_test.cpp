@@ -15,7 +15,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -50,18 +49,6 @@ protected:
         Forget();
         return s;
     }
-};
-
-// Sets the regeneration step for one scope.
-class SpiralTestStep {
-public:
-    explicit SpiralTestStep(double step) : saved(geState().geRegenStep) { geState().geRegenStep = step; }
-    ~SpiralTestStep() { geState().geRegenStep = saved; }
-    SpiralTestStep(const SpiralTestStep&) = delete;
-    SpiralTestStep& operator=(const SpiralTestStep&) = delete;
-
-private:
-    double saved;
 };
 
 TEST_F(SpiralTest, TabulationsFollowTurnsResolutionAndTheOuterTurn)
@@ -161,14 +148,13 @@ TEST_F(SpiralTest, EveryTabulationStaysWithinTheRegenBuffer)
         // A resolution as a file may hold it, which no setter would take.
         s->StoreCurveResolution(resolution);
         for (const double step : {0.0, 0.001, 1e-9}) {
-            const SpiralTestStep pixels(step);
             CRegenBuffer buffer;
             buffer.Alloc();
             CRegenBuffer* const regenTarget = &buffer;
             // Something already in the buffer narrows the room.
             ASSERT_TRUE(CRegenBuffer::AddSegment(regenTarget, {0, 0}, {1, 1}));
             CYqList none;
-            s->Regen(none, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+            s->Regen(none, nullptr, {.target = regenTarget, .step = step});
             EXPECT_LE(buffer.pointCount, kGeRegenMaxPoints);
             ASSERT_EQ(buffer.polygonCount, 2u);
             EXPECT_GT(buffer.polygonCounts[1], 1000u);
@@ -190,7 +176,7 @@ TEST_F(SpiralTest, EveryTabulationStaysWithinTheRegenBuffer)
     ASSERT_TRUE(full.AppendPolygon(filler, 0));
     CRegenBuffer* const regenTarget = &full;
     CYqList none;
-    s->Regen(none, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+    s->Regen(none, nullptr, {.target = regenTarget, .step = kRegenStepNone});
     EXPECT_EQ(full.polygonCount, 1u);
     EXPECT_TRUE(full.cut);
 }
@@ -211,9 +197,8 @@ TEST_F(SpiralTest, RegenDrawsSmallSpiralsAsCirclesAndAdaptsTheResolution)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         s->StoreCurveResolution(c.resolution);
-        const SpiralTestStep pixels(c.step);
         CYqList items;
-        s->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+        s->Regen(items, nullptr, {.target = nullptr, .step = c.step});
         ASSERT_EQ(items.Count(), 1u);
         const auto* item = static_cast<const CItemPline*>(items.First());
         EXPECT_EQ(static_cast<size_t>(item->Count()), c.points);
@@ -227,15 +212,13 @@ TEST_F(SpiralTest, UpdateMeasuresAlikeWhateverTheResolutionAndZoom)
     s->Update();
     const CGeRect first = s->Extents();
     EXPECT_GT(first.right - first.left, 4.0);
+    // No view's step reaches an update.
     for (const int32_t resolution : {-1, 16, 256}) {
-        for (const double step : {0.0, 1.0, 0.01}) {
-            s->StoreCurveResolution(resolution);
-            const SpiralTestStep pixels(step);
-            s->Update();
-            EXPECT_EQ(s->Extents().left, first.left);
-            EXPECT_EQ(s->Extents().top, first.top);
-            EXPECT_EQ(s->CurveResolution(), resolution);
-        }
+        s->StoreCurveResolution(resolution);
+        s->Update();
+        EXPECT_EQ(s->Extents().left, first.left);
+        EXPECT_EQ(s->Extents().top, first.top);
+        EXPECT_EQ(s->CurveResolution(), resolution);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_regen.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/fonts/fonts_state.h"
 
 #include <array>
@@ -31,17 +30,8 @@ void ExpectNearPoint(const CGePoint& a, const CGePoint& b, const char* what)
     EXPECT_NEAR(a.y, b.y, kTextTol) << what;
 }
 
-// The pixel size the window paints with, for one scope.
-class TextPixelSize {
-public:
-    explicit TextPixelSize(double size) : saved(geState().geRegenStep) { geState().geRegenStep = size; }
-    ~TextPixelSize() { geState().geRegenStep = saved; }
-    TextPixelSize(const TextPixelSize&) = delete;
-    TextPixelSize& operator=(const TextPixelSize&) = delete;
-
-private:
-    double saved;
-};
+// The pixel size the window paints with.
+constexpr double kTextPaintPixel = 1.0;
 
 std::vector<const CItemPline*> TextPlines(const CYqList& items)
 {
@@ -180,7 +170,7 @@ TEST_F(TextLayout, AScreenTextHasItsPositionAsExtentsAndDrawsNothing)
     EXPECT_EQ(t->Extents().top, 5.0);
     EXPECT_EQ(t->ExtentsDiagonal(), 0.0);
     CYqList items;
-    t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    t->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
     EXPECT_EQ(items.Count(), 0u);
     CYqList path;
     EXPECT_EQ(t->GetPath(path, nullptr, nullptr), 1);
@@ -206,26 +196,21 @@ TEST_F(TextLayout, TheLevelFollowsTheHeightInPixels)
     for (const TextLevelCase& c : cases) {
         SCOPED_TRACE(c.pixels);
         ZvDbText* t = AddText(u"A", c.pixels, c.outlineFont ? outline : plain);
-        const TextPixelSize painting(1.0);
-        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), c.level);
+        EXPECT_EQ(t->DetailLevel(nullptr, kTextPaintPixel), c.level);
     }
     ZvDbText* t = AddText(u"A", 100.0);
-    EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 4) << "nothing paints: the drawing's resolution";
+    EXPECT_EQ(t->DetailLevel(nullptr, kRegenStepNone), 4) << "nothing paints: the drawing's resolution";
     t->SetResolution(0);
-    {
-        const TextPixelSize painting(1.0);
-        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 4);
-        t->SetResolution(9);
-        EXPECT_EQ(t->DetailLevel(nullptr, geState().geRegenStep), 9);
-    }
+    EXPECT_EQ(t->DetailLevel(nullptr, kTextPaintPixel), 4);
+    t->SetResolution(9);
+    EXPECT_EQ(t->DetailLevel(nullptr, kTextPaintPixel), 9);
 }
 
 TEST_F(TextLayout, BelowNinePixelsEveryCharacterIsItsBox)
 {
     ZvDbText* t = AddText(u"AI", 8.0);
-    const TextPixelSize painting(1.0);
     CYqList items;
-    t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    t->Regen(items, nullptr, {.target = nullptr, .step = kTextPaintPixel});
     const std::vector<const CItemPline*> plines = TextPlines(items);
     ASSERT_EQ(plines.size(), 2u);
     // The stroke's box has the least width.
@@ -241,7 +226,7 @@ TEST_F(TextLayout, DisplayItemsFollowTheGlyphOutlinesAndTheChain)
     CGeXform chain;
     chain.insertion = {10, 5};
     CYqList items;
-    t->Regen(items, &chain, {.target = nullptr, .step = geState().geRegenStep});
+    t->Regen(items, &chain, {.target = nullptr, .step = kRegenStepNone});
     const std::vector<const CItemPline*> plines = TextPlines(items);
     ASSERT_EQ(plines.size(), 2u);
     EXPECT_EQ(plines[0]->tag, 0);
@@ -255,7 +240,7 @@ TEST_F(TextLayout, DisplayItemsFollowTheGlyphOutlinesAndTheChain)
 
     ZvDbText* solid = AddText(u"O", 2.0, outline);
     solid->SetResolution(3);
-    solid->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+    solid->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
     ASSERT_EQ(items.Count(), 1u);
     EXPECT_EQ(static_cast<const CItemPline*>(items.First())->tag, kTextSolidTag);
     gePlineListDestroy(items);
@@ -294,7 +279,7 @@ TEST_F(TextLayout, RegenBufferModeBytesFollowTheStyleTheFillingAndTheLineweight)
         buffer.Alloc();
         CRegenBuffer* const regenTarget = &buffer;
         CYqList items;
-        t->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+        t->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
         EXPECT_EQ(items.Count(), 0u);
         ASSERT_EQ(buffer.polygonCount, 1u);
         EXPECT_EQ(buffer.polygonFlags[0], c.lastFlag);
@@ -309,7 +294,7 @@ TEST_F(TextLayout, LongTextsLeaveTheRegenBufferAndBecomeDisplayItems)
     buffer.Alloc();
     CRegenBuffer* const regenTarget = &buffer;
     CYqList items;
-    t->Regen(items, nullptr, {.target = regenTarget, .step = geState().geRegenStep});
+    t->Regen(items, nullptr, {.target = regenTarget, .step = kRegenStepNone});
     EXPECT_EQ(buffer.polygonCount, 0u);
     EXPECT_EQ(items.Count(), kTextRegenBufferMax + 1);
     gePlineListDestroy(items);
@@ -320,10 +305,10 @@ TEST_F(TextLayout, CrossingPicksFindLongTextsAsWellAsShortOnes)
     for (const size_t length : {size_t{20}, kTextRegenBufferMax + 50}) {
         SCOPED_TRACE(length);
         ZvDbText* t = AddText(std::u16string(length, u'W'), 1.0);
-        EXPECT_TRUE(t->HitRect({9.5, 0.2, 10.5, 0.8}, true, false)) << "across the side of a glyph";
-        EXPECT_FALSE(t->HitRect({9.5, 0.2, 10.5, 0.8}, false, false)) << "not the whole text inside";
-        EXPECT_FALSE(t->HitRect({9.5, 5.0, 10.5, 6.0}, true, false));
-        EXPECT_TRUE(t->HitRect({-1, -1, double(length) + 1, 2}, false, false));
+        EXPECT_TRUE(t->HitRect({9.5, 0.2, 10.5, 0.8}, true, false, kRegenStepNone)) << "across the side of a glyph";
+        EXPECT_FALSE(t->HitRect({9.5, 0.2, 10.5, 0.8}, false, false, kRegenStepNone)) << "not the whole text inside";
+        EXPECT_FALSE(t->HitRect({9.5, 5.0, 10.5, 6.0}, true, false, kRegenStepNone));
+        EXPECT_TRUE(t->HitRect({-1, -1, double(length) + 1, 2}, false, false, kRegenStepNone));
     }
 }
 
@@ -379,7 +364,7 @@ TEST_F(TextLayout, RandomTextsLayOutWithFiniteExtents)
         t->Update();
         EXPECT_TRUE(std::isfinite(t->ExtentsDiagonal()));
         CYqList items;
-        t->Regen(items, nullptr, {.target = nullptr, .step = geState().geRegenStep});
+        t->Regen(items, nullptr, {.target = nullptr, .step = kRegenStepNone});
         gePlineListDestroy(items);
         model->Entities().Delete(t);
     }

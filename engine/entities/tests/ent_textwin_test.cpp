@@ -152,7 +152,7 @@ TEST_F(TextWinEntity, AScreenTextHasItsPositionAsExtents)
         {"pick over the old box", {0.9, 0.9, 1.1, 1.1}, true, true, false},
     };
     for (const HitCase& c : cases)
-        EXPECT_EQ(t->HitRect(c.rect, c.crossing, c.pick), c.hit) << c.what;
+        EXPECT_EQ(t->HitRect(c.rect, c.crossing, c.pick, kRegenStepNone), c.hit) << c.what;
     CYqList items;
     EXPECT_EQ(t->GetPath(items, nullptr, nullptr), 0);
 }
@@ -370,7 +370,7 @@ TEST_F(TextWinEntity, TheHitTestTakesTheBoxPickedOrCrossed)
         {"pick outside", {-1.6, 0.4, -1.4, 0.6}, true, true, false},
     };
     for (const HitCase& c : cases)
-        EXPECT_EQ(t->HitRect(c.rect, c.crossing, c.pick), c.hit) << c.what;
+        EXPECT_EQ(t->HitRect(c.rect, c.crossing, c.pick, kRegenStepNone), c.hit) << c.what;
 }
 
 TEST_F(TextWinEntity, ABlockReferenceIsPickedInsideItsWindowText)
@@ -385,8 +385,8 @@ TEST_F(TextWinEntity, ABlockReferenceIsPickedInsideItsWindowText)
     ZvDbBlockRef* ref = model->AddBlockRef(shown, {100, 0}, 1.0, 1.0, 0.0);
     ASSERT_NE(ref, nullptr);
     ref->Update();
-    EXPECT_TRUE(ref->HitRect({100.4, 0.4, 100.6, 0.6}, true, true));
-    EXPECT_FALSE(ref->HitRect({100.4, 0.4, 100.6, 0.6}, true, false));
+    EXPECT_TRUE(ref->HitRect({100.4, 0.4, 100.6, 0.6}, true, true, kRegenStepNone));
+    EXPECT_FALSE(ref->HitRect({100.4, 0.4, 100.6, 0.6}, true, false, kRegenStepNone));
 }
 
 TEST_F(TextWinEntity, ACloneKeepsTheValuesButNotThePixelOffsets)

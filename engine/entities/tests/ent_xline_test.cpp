@@ -9,7 +9,7 @@
 #include "engine/database/db_grip.h"
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_xline.h"
-#include "engine/geometry/ge_state.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_tolerances.h"
 
 #include <cmath>
@@ -32,17 +32,6 @@ protected:
     }
 };
 
-// Sets the regeneration's pixel size for one scope.
-class PixelSizeScope {
-public:
-    explicit PixelSizeScope(double size) : saved(geState().geRegenStep) { geState().geRegenStep = size; }
-    ~PixelSizeScope() { geState().geRegenStep = saved; }
-    PixelSizeScope(const PixelSizeScope&) = delete;
-    PixelSizeScope& operator=(const PixelSizeScope&) = delete;
-
-private:
-    double saved;
-};
 
 TEST_F(XlineTest, TheFactoryReportsAnAddedLineOnceUnlessToldToSkip)
 {
@@ -146,13 +135,10 @@ TEST_F(XlineTest, WindowSelectionUsesTheLongSegmentOnlyWithAPixelSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ZvDbXline* xline = AddXline(c.base, c.ray, c.angle);
-        {
-            PixelSizeScope pixel(0.01);
-            EXPECT_EQ(xline->HitRect(window, false, false), c.hitWithPixel);
-            EXPECT_EQ(xline->HitRect(window, true, false), c.hitWithPixel);
-        }
-        PixelSizeScope none(0.0);
-        EXPECT_EQ(xline->HitRect(window, true, false), c.hitWithout);
+        constexpr double kPixel = 0.01;
+        EXPECT_EQ(xline->HitRect(window, false, false, kPixel), c.hitWithPixel);
+        EXPECT_EQ(xline->HitRect(window, true, false, kPixel), c.hitWithPixel);
+        EXPECT_EQ(xline->HitRect(window, true, false, kRegenStepNone), c.hitWithout);
     }
 }
 

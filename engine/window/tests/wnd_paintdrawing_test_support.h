@@ -12,7 +12,6 @@
 #include "engine/database/db_entity.h"
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/window/wnd_canvas_record.h"
 #include "engine/window/wnd_painters.h"
 
@@ -97,7 +96,7 @@ protected:
                                                                   w.pen.highlightBrush &&
                                                                       w.fill.current == w.pen.highlightBrush,
                                                                   target.CurrentPen().spec, target.BkColor(),
-                                                                  target.BkTransparent(), geState().geRegenStep,
+                                                                  target.BkTransparent(), w.paint.step,
                                                                   w.paintFlags});
                                               Log().push_back("entity");
                                               return true;

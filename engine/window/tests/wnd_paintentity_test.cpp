@@ -191,7 +191,7 @@ TEST_F(PaintDrawingFixture, TheRegenerationStepIsThePixelSizeTripledWhilePanning
         ASSERT_EQ(Probes().size(), 1u);
         EXPECT_DOUBLE_EQ(Probes()[0].regenStep, c.step);
         EXPECT_EQ(Probes()[0].paintFlags, c.flags);
-        EXPECT_EQ(geState().geRegenStep, 0.0);
+        EXPECT_EQ(window->paint.step, 0.0);
     }
     CBaseWndTestAccess::StorePanning(*window, false);
 }
@@ -298,10 +298,10 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRege
     double stepInside = -1.0;
     double stepAfterInner = -1.0;
     wndRegisterTypePainter(kEntTypeArc, {[&](ZvWindow& w, WndCanvas& c, ZvDbEntity&, int32_t mode, const CGeXform* xform) {
-                                             stepInside = geState().geRegenStep;
+                                             stepInside = w.paint.step;
                                              const CGeXform link = CGeXform::Make({}, {}, 1.0, 1.0, 0.0, xform);
                                              w.PaintEntity(c, *line, mode, &link);
-                                             stepAfterInner = geState().geRegenStep;
+                                             stepAfterInner = w.paint.step;
                                              return true;
                                          },
                                          {}});
@@ -318,7 +318,7 @@ TEST_F(PaintDrawingFixture, AnEntityPaintedInsideAnotherLeavesTheOuterOneItsRege
     CBaseWndTestAccess::StorePanning(*window, false);
     EXPECT_DOUBLE_EQ(stepInside, 0.75);
     EXPECT_DOUBLE_EQ(stepAfterInner, 0.75);
-    EXPECT_EQ(geState().geRegenStep, 0.0);
+    EXPECT_EQ(window->paint.step, 0.0);
 }
 
 TEST_F(PaintDrawingFixture, APainterThatThrowsLeavesTheStepAndTheByBlockColoursAsTheyWere)
@@ -339,7 +339,7 @@ TEST_F(PaintDrawingFixture, APainterThatThrowsLeavesTheStepAndTheByBlockColoursA
     EXPECT_THROW(window->PaintEntity(canvas, *reference, 1, nullptr), std::runtime_error);
     EXPECT_EQ(window->pen.byBlockColour, 0xFFFFFFu);
     EXPECT_EQ(window->fill.byBlockColour, 0xEEEEEEu);
-    EXPECT_EQ(geState().geRegenStep, 0.0);
+    EXPECT_EQ(window->paint.step, 0.0);
 }
 
 TEST_F(PaintDrawingFixture, APainterRegisteredBeforeAWindowIsMadeStaysItsTypesPainter)

@@ -6,7 +6,6 @@
 #include "engine/database/db_state.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_xline.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_window.h"
@@ -148,11 +147,9 @@ TEST_F(WindowSelect, AConstructionLineIsPickedAndBoxedAwayFromItsBaseWithinThePi
     ASSERT_NE(xline, nullptr);
     EXPECT_TRUE(window->PickSelect(Around({80, 50.2}), false, false));
     EXPECT_TRUE(xline->IsSelected());
-    EXPECT_EQ(geState().geRegenStep, 0.0) << "the tolerance holds only while the pick searches";
 
     model->Unselect();
     window->BoxSelect({60, 40, 90, 60}, true, false, false);
     EXPECT_TRUE(xline->IsSelected()) << "a crossing box touching it away from its base";
     EXPECT_EQ(Selected(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(geState().geRegenStep, 0.0);
 }

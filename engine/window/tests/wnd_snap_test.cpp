@@ -8,7 +8,6 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_xline.h"
-#include "engine/geometry/ge_state.h"
 #include "engine/window/tests/wnd_basewnd_test_access.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_canvas_record.h"
@@ -348,8 +347,6 @@ TEST_F(WindowOsnap, EntitiesThatHitByPixelsAreCollectedWithinTwiceThePixelSize)
     EXPECT_TRUE(s.done);
     ExpectNear(s.point, {80, 50});
     EXPECT_EQ(window->lastSnapKind, kOsnapNearest);
-    // The tolerance holds only while the entities are collected.
-    EXPECT_EQ(geState().geRegenStep, 0.0);
 }
 
 TEST_F(WindowSnap, PolarTrackingSnapsOntoTheRayWithDistanceStepsAndOrthoUsesTheCursor)
