@@ -52,6 +52,17 @@ std::vector<uint32_t> NotesColors(const ZvDbDrawing& d)
     return {used.begin(), used.end()};
 }
 
+// The file names of the drawing's external references, in block and list order.
+std::vector<std::u16string> NotesXrefNames(const ZvDbDrawing& d)
+{
+    std::vector<std::u16string> names;
+    for (const ZvDbBlock* b = d.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            if (const auto* x = dynamic_cast<const ZvDbXref*>(e))
+                names.push_back(x->FileName());
+    return names;
+}
+
 class EntLoadNotes : public EntDrawingTest {};
 
 TEST_F(EntLoadNotes, EachClassNotesWhatThePassesAfterALoadDoWithIt)
@@ -223,7 +234,6 @@ TEST_F(EntLoadNotes, RelativeExternalReferencesInAnyBlockAreBoundInTheDrawingsFo
     };
     const Case cases[] = {{"model space", false, false}, {"an ordinary block", true, true}};
     for (const Case& c : cases) {
-        std::vector<std::u16string> expected;
         {
             ZvDbDrawing d;
             d.InitNew();
@@ -239,25 +249,16 @@ TEST_F(EntLoadNotes, RelativeExternalReferencesInAnyBlockAreBoundInTheDrawingsFo
             ASSERT_TRUE(d.Save(nullptr, file, {}, 0)) << c.what;
             d.DetachXrefs();
         }
-        expected = {dbXrefResolvePath(u"near.zvd", file), absolute};
+        const std::vector<std::u16string> expected{dbXrefResolvePath(u"near.zvd", file), absolute};
         ZvDbDrawing back;
         std::u16string message;
         ASSERT_TRUE(back.Load(file, message, nullptr)) << c.what;
-        std::vector<std::u16string> names;
-        for (const ZvDbBlock* b = back.Blocks().FirstBlock(); b; b = b->NextBlock())
-            for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-                if (const auto* x = dynamic_cast<const ZvDbXref*>(e))
-                    names.push_back(x->FileName());
+        const std::vector<std::u16string> names = NotesXrefNames(back);
         EXPECT_EQ(names, expected) << c.what;
         EXPECT_NE(expected[0], u"near.zvd");
         // The walk over every entity finds nothing more to bind.
         dbXrefResolveRelative(back);
-        std::vector<std::u16string> again;
-        for (const ZvDbBlock* b = back.Blocks().FirstBlock(); b; b = b->NextBlock())
-            for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-                if (const auto* x = dynamic_cast<const ZvDbXref*>(e))
-                    again.push_back(x->FileName());
-        EXPECT_EQ(again, names) << c.what;
+        EXPECT_EQ(NotesXrefNames(back), names) << c.what;
         back.DetachXrefs();
     }
     dbXrefUnloadUnused();
