@@ -6,6 +6,7 @@
 #include "engine/base/yqlist.h"
 #include "engine/database/db_block_edit.h"
 #include "engine/database/db_page.h"
+#include "engine/database/db_read_notes.h"
 #include "engine/database/db_record.h"
 #include "engine/database/db_selection.h"
 #include "engine/database/db_state.h"
@@ -181,6 +182,10 @@ public:
     int32_t ShowAllHidden();
     // Updates the live entities a load leaves without geometry (as UpdateEntities).
     void RegenAfterLoad() { UpdateEntities(); }
+    // What the read of the block noted of its entities; whole only from the read to the end of
+    // the load's passes.
+    const DbReadNotes& ReadNotes() const { return readNotes; }
+    void ForgetReadNotes() { readNotes = DbReadNotes{}; }
 
     // Geometry of every live entity; a zero vector, a factor not above 0 or a zero angle does
     // nothing.
@@ -448,6 +453,7 @@ private:
     // Declared before the list as well: the entities leave it as they go.
     DbEntitySideStore sideStore;
     mutable bool idIndexStale = true;
+    DbReadNotes readNotes;
     CYqList entities;
     // After the entities, so that its records go before the viewports they show.
     CYqList activeViews;

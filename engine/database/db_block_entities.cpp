@@ -127,6 +127,8 @@ ZvDbEntity* ZvDbBlock::FindLastOpenPolyline() const
 
 uint64_t ZvDbBlock::GetMaxEntityId() const
 {
+    if (readNotes.whole)
+        return readNotes.largestId;
     return entities.GetMaxId();
 }
 
@@ -135,6 +137,7 @@ void ZvDbBlock::ClearEntities()
     selection.Clear();
     idIndex.clear();
     idIndexStale = true;
+    readNotes = DbReadNotes{};
     entities.Clear();
 }
 

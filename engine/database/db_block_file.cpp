@@ -131,6 +131,8 @@ bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
     DbEntityArenaScope arena;
     arena.Expect(static_cast<size_t>(count));
     bool plainStamped = false;
+    DbReadNotes notes;
+    DbReadNoter noter(notes);
     // The count is only an upper bound: every entity read consumes bytes of the stream, and
     // reading stops at its first failure.
     for (int32_t i = 0; i < count; ++i) {
@@ -148,8 +150,11 @@ bool ZvDbBlock::LoadEntities(CYqStream& stream, int32_t count)
             stream.SetError();
             return false;
         }
+        noter.Note(*entity);
         dbProgressCallback(3, Drawing(), 0, {});
     }
+    notes.whole = true;
+    readNotes = std::move(notes);
     return true;
 }
 

@@ -362,6 +362,8 @@ public:
     bool MergeModelSpace(const ZvDbDrawing& source, int32_t overwrite, YqWindowRef window);
     void InitNew();
     bool AfterLoad();
+    // Drops what the blocks' reads noted, once the load's passes are done.
+    void ForgetReadNotes();
     bool UpdateAllBlocks();
     void RebindFonts();
     // The fixed section of the file; the writer always writes a fresh record.

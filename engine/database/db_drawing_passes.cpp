@@ -5,6 +5,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_kinds.h"
+#include "engine/database/db_read_notes.h"
 #include "engine/database/db_record_walk.h"
 #include "engine/database/db_undo_subjects.h"
 
@@ -141,17 +142,21 @@ void ZvDbDrawing::UpdateEveryEntity(bool afterLoad)
     // Block references last: they show what the other entities became; and the blocks shown
     // before the blocks that show them, so that a reference takes the extents of the references
     // inside its block as they now are, however the table orders the blocks.
+    // After a load, the blocks whose read noted nothing for a walk are left out of it.
     DbClassHasMemo showsBlock(kDbClassShowsBlock);
     DbClassHasMemo ownUpdate(kDbClassOwnUpdate);
     dbForEachBlock(*this, [&showsBlock, &ownUpdate, afterLoad](ZvDbBlock& b) {
+        if (afterLoad && !dbBlockReadNeeds(b, kDbReadWholeUpdate))
+            return;
         for (ZvDbEntity* e = b.FirstEntity(); e; e = e->NextEntity())
             if (!showsBlock(e->TypeCode()) && !(afterLoad && ownUpdate(e->TypeCode()) && ZvDbBlock::LoadPassUpdates(*e)))
                 e->Update();
     });
-    for (ZvDbBlock* b : dbBlocksShownFirst(*this))
-        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
-            if (showsBlock(e->TypeCode()))
-                e->Update();
+    if (!afterLoad || dbDrawingReadNeeds(*this, kDbReadShowsBlock))
+        for (ZvDbBlock* b : dbBlocksShownFirst(*this))
+            for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+                if (showsBlock(e->TypeCode()))
+                    e->Update();
     dbForEachBlock(*this, [](ZvDbBlock& b) { b.UpdateExtents(); });
 }
 

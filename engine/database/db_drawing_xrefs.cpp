@@ -4,6 +4,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_read_notes.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
 
@@ -23,6 +24,9 @@ template <typename Fn> void ForEachXref(ZvDbDrawing& drw, Fn&& fn)
 
 void dbXrefResolveRelative(ZvDbDrawing& drw)
 {
+    // Right after a read, only a block whose read met an external reference can hold one.
+    if (!dbDrawingReadNeeds(drw, kDbReadXrefs))
+        return;
     ForEachXref(drw, [&drw](ZvDbBlock&, ZvDbXref& x) {
         const std::u16string full = dbXrefResolvePath(x.FileName(), drw.FileName());
         if (full == x.FileName())

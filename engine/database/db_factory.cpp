@@ -91,6 +91,7 @@ ZvDbEntity* ZvDbBlock::AppendStamped(std::unique_ptr<ZvDbEntity> entity, bool ta
     if (!added)
         return nullptr;
     idIndexStale = true;
+    readNotes.whole = false;
     // The stamping setters report as they always do: the host hears none of it, an open undo
     // group still records it.
     DbEventsOff events;
@@ -161,6 +162,7 @@ bool ZvDbBlock::RemoveEntity(ZvDbEntity& entity)
     const uint64_t entityId = entity.id;
     if (!entities.Delete(&entity))
         return false;
+    readNotes.whole = false;
     // Only the identifier handed out last can be given back; any other stays taken, or the next
     // entity would share it with one that lives.
     Drawing().GiveBackId(entityId);

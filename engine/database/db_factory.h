@@ -82,6 +82,8 @@ inline constexpr uint32_t kDbClassPlainDefaults = 1u << 8;
 // Its Update reads nothing but the entity's own values: once the block's pass of a load has
 // updated it, the drawing's whole update that follows has nothing to add.
 inline constexpr uint32_t kDbClassOwnUpdate = 1u << 9;
+// Its read ends with its Update: with kDbClassOwnUpdate, the passes after a load leave it.
+inline constexpr uint32_t kDbClassReadUpdates = 1u << 10;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {

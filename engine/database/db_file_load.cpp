@@ -15,6 +15,7 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_file_parts.h"
 #include "engine/database/db_pntstyle.h"
+#include "engine/database/db_read_notes.h"
 #include "engine/database/db_state.h"
 #include "engine/database/db_undo_subjects.h"
 #include "engine/database/db_xref_list.h"
@@ -149,6 +150,7 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
             dbXrefResolveRelative(*this);
         }
     }
+    ForgetReadNotes();
     dbProgressCallback(0, *this, 0, file);
     // A drawing that was not replaced keeps its changes marked, so they are not lost unsaved.
     if (ok)
@@ -173,7 +175,9 @@ bool ZvDbDrawing::LoadFromMemory(const void* block, uint32_t size)
         return false;
     }
     SetFileName(u"");
-    return AfterLoad();
+    const bool ok = AfterLoad();
+    ForgetReadNotes();
+    return ok;
 }
 
 bool ZvDbDrawing::InsertFile(std::u16string_view file, std::u16string& message, int32_t overwrite,
@@ -251,16 +255,18 @@ bool ZvDbDrawing::AfterLoad()
         Images().SetCurrent(Images().FirstRecord());
     // Polylines that the file work left without vertices are deleted, and so are hatches that
     // cannot find their boundary entities again; a boundary flag no hatch claims is dropped.
+    // Each pass after the read walks only the blocks whose read noted an entity it has to do with.
     const auto resolve = dbState().hatchResolve;
     YqCastMemo<const ZvUndoPolyline> asPolyline;
     for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock()) {
-        for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {
+        ZvDbEntity* const first = dbBlockReadNeeds(*b, kDbReadCleanup) ? b->FirstEntity() : nullptr;
+        for (ZvDbEntity* e = first; e; e = e->NextEntity()) {
             if (const auto* pline = asPolyline(static_cast<const ZvDbEntity*>(e)); pline && pline->HasNoVertices())
                 e->SetDeleted(true);
             if (e->TypeCode() == kEntTypeHatch && resolve && !resolve(*e) && !e->IsImmortal())
                 e->SetDeleted(true);
         }
-        const auto follow = dbState().hatchFollow;
+        const auto follow = dbBlockReadNeeds(*b, kDbReadBoundary) ? dbState().hatchFollow : nullptr;
         for (ZvDbEntity* e = b->FirstEntity(); e && follow; e = e->NextEntity()) {
             if ((e->flags & kEntFlagHatchBoundary) == 0)
                 continue;
@@ -272,18 +278,25 @@ bool ZvDbDrawing::AfterLoad()
                 e->flags &= ~kEntFlagHatchBoundary;
         }
     }
-    dbResolveBlockRefs(*this);
+    if (dbDrawingReadNeeds(*this, kDbReadBlockRefs))
+        dbResolveBlockRefs(*this);
     // Without a class that has an after-load step (most drawings), the pass has nothing to do.
     const auto& classes = dbState().entityClasses;
     const bool anyAfterLoad = std::any_of(classes.begin(), classes.end(),
                                           [](const auto& entry) { return entry.second.afterLoad != nullptr; });
-    for (ZvDbBlock* b = Blocks().FirstBlock(); b && anyAfterLoad; b = b->NextBlock())
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b && anyAfterLoad; b = b->NextBlock()) {
+        if (!dbBlockReadNeeds(*b, kDbReadAfterLoad))
+            continue;
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
             if (const DbEntityClass* cls = dbFindEntityClass(e->TypeCode()); cls && cls->afterLoad && !e->IsDeleted())
                 cls->afterLoad(*e);
+        // The steps may change what the read noted.
+        b->ForgetReadNotes();
+    }
     ZvDbBlockTable& table = Blocks();
     for (ZvDbBlock* b = table.FirstBlock(); b; b = b->NextBlock()) {
-        b->UpdateEntities();
+        if (dbBlockReadNeeds(*b, kDbReadBlockPass))
+            b->UpdateEntities();
         b->UpdateMarkers(nullptr);
         if (b->IsOrdinary() && !table.CurrentBlock() && !b->IsDeleted())
             table.SetCurrent(b);
@@ -293,6 +306,12 @@ bool ZvDbDrawing::AfterLoad()
     RebuildUsedColors();
     RecomputeIdCounter(0);
     return true;
+}
+
+void ZvDbDrawing::ForgetReadNotes()
+{
+    for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+        b->ForgetReadNotes();
 }
 
 bool ZvDbDrawing::UpdateAllBlocks()

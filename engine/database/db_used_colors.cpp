@@ -4,17 +4,10 @@
 #include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_read_notes.h"
 
 #include <algorithm>
 #include <array>
-
-namespace {
-// Colours that stand for another one are never listed from the entities.
-bool IsListedFromEntities(uint32_t value)
-{
-    return value != kDbColorByBlock && value != 0x80000007u && value != kDbColorByLayer && value != kDbColorByColor;
-}
-} // namespace
 
 void ZvDbDrawing::ResetUsedColors()
 {
@@ -47,9 +40,16 @@ bool ZvDbDrawing::AddUsedColor(uint32_t value)
 void ZvDbDrawing::RebuildUsedColors()
 {
     ResetUsedColors();
+    // Right after a read, each block noted its colours in the order of its entities.
+    if (dbDrawingReadWhole(*this)) {
+        for (const ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
+            for (const uint32_t value : b->ReadNotes().colors)
+                AddUsedColor(value);
+        return;
+    }
     for (const ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock())
         for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
             for (const uint32_t value : {e->Color(), e->FillColor()})
-                if (IsListedFromEntities(value))
+                if (dbColorListedFromEntities(value))
                     AddUsedColor(value);
 }

@@ -64,7 +64,8 @@ ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape)
 void entRegisterArc()
 {
     dbSetEntityClass(kEntTypeArc, {.make = MakeArc,
-                                   .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate,
+                                   .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate |
+                                           kDbClassReadUpdates,
                                    .interShape = dbInterShapeOf<ZvDbArc>,
                                    .shapeTransform = TransformArc,
                                    .pieces = {.arc = ArcPiece}});

@@ -47,7 +47,8 @@ ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& en
 void entRegisterLine()
 {
     dbSetEntityClass(kEntTypeLine, {.make = MakeLine,
-                                    .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate,
+                                    .caps = kDbClassNeedleData | kDbClassPlainDefaults | kDbClassOwnUpdate |
+                                            kDbClassReadUpdates,
                                     .interShape = dbInterShapeOf<ZvDbLine>,
                                     .shapeTransform = TransformLine,
                                     .pieces = {.line = LinePiece}});
