@@ -72,7 +72,7 @@ bool WndScriptPump::ViewInputWaiting(YqWindowHandle /*window*/, const std::funct
 
 WndPump& wndPump()
 {
-    std::shared_ptr<WndPump>& pump = wndState().pump;
+    auto& pump = wndState().pump;
     if (!pump)
         pump = wndMakePump();
     return *pump;

@@ -18,3 +18,16 @@ WndRegistries& wndRegistries()
 {
     return wndState();
 }
+
+WndRegistriesScope::~WndRegistriesScope()
+{
+    WndRegistries& registries = wndRegistries();
+    if (!hadPlatform)
+        registries.platform.reset();
+    if (!hadClipboard)
+        registries.clipboard.reset();
+    if (!hadPump)
+        registries.pump.reset();
+    if (!hadLayerWndView)
+        registries.layerWndView.reset();
+}

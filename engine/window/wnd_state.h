@@ -14,6 +14,7 @@
 #include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_print.h"
+#include "engine/window/wnd_pump.h"
 #include "engine/window/wnd_raster.h"
 #include "engine/window/wnd_util.h"
 
@@ -23,10 +24,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class CBaseWnd;
-class WndPump;
 class WndTerrainModel;
 class ZvWindow;
 
@@ -138,27 +140,32 @@ struct WndSettings {
     bool orderSeqAuto = false;
 };
 
-// What the libraries above the window and the tests lay in: the platform, the pump and the
-// clipboard (each made on first use when nobody laid one in), the command tables, the maker of the
-// raster routines' bitmap sections, the layer-order window's view and the terrain model. A test
-// keeps them and puts them back (WndRegistriesScope).
-struct WndRegistries {
-    // The platform of the view windows.
-    std::shared_ptr<WndPlatform> platform;
-    // The clipboard (wnd_clipboard.h).
-    std::shared_ptr<WndClipboard> clipboard;
-    // The message pump of the command loop (wnd_pump.h).
-    std::shared_ptr<WndPump> pump;
+// The copyable part of the registries: the command tables, the maker of the raster routines'
+// bitmap sections and the terrain model.
+struct WndRegistryTables {
     // The makers of the interactive command classes and the actions of the one-shot commands by
     // identifier (the command library fills them at engine start).
     std::map<int32_t, WndCmdMaker> cmdMakers;
     std::map<int32_t, WndCmdHandler> cmdHandlers;
     // What makes the bitmap sections the raster routines paint into (empty: the platform's).
     WndRasterSectionMaker rasterSectionMaker;
-    // The view that makes the layer-order window's window.
-    std::shared_ptr<LayerWndView> layerWndView;
     // The terrain model of the special features, once they provide one.
     WndTerrainModel* terrain = nullptr;
+};
+
+// What the libraries above the window and the tests lay in: the tables, and the services the
+// registries own (each made on first use when nobody laid one in): the platform, the clipboard,
+// the pump and the layer-order window's view. A test keeps them and puts them back
+// (WndRegistriesScope) and lays a stand-in service in for a scope (WndInstallScope).
+struct WndRegistries : WndRegistryTables {
+    // The platform of the view windows.
+    std::unique_ptr<WndPlatform> platform;
+    // The clipboard (wnd_clipboard.h).
+    std::unique_ptr<WndClipboard> clipboard;
+    // The message pump of the command loop (wnd_pump.h).
+    std::unique_ptr<WndPump> pump;
+    // The view that makes the layer-order window's window.
+    std::unique_ptr<LayerWndView> layerWndView;
 };
 
 // The process-wide state of the window library: its settings, its registries and what lives while
@@ -204,14 +211,61 @@ private:
     YqKeep<WndSettings> kept{wndSettings()};
 };
 
-// Keeps the registries for a scope and puts them back at its end; what the scope's owner lays in
-// meanwhile (a stand-in platform, a scripted pump) is let go of then.
+// Keeps the registries for a scope and puts them back at its end: the tables by value; a service
+// the scope's owner lays in meanwhile puts its predecessor back through its own WndInstallScope,
+// and one made on first use within the scope (its slot was empty) is let go of then.
 class WndRegistriesScope {
 public:
     WndRegistriesScope() = default;
     WndRegistriesScope(const WndRegistriesScope&) = delete;
     WndRegistriesScope& operator=(const WndRegistriesScope&) = delete;
+    ~WndRegistriesScope();
 
 private:
-    YqKeep<WndRegistries> kept{wndRegistries()};
+    YqKeep<WndRegistryTables> kept{wndRegistries()};
+    const bool hadPlatform = wndRegistries().platform != nullptr;
+    const bool hadClipboard = wndRegistries().clipboard != nullptr;
+    const bool hadPump = wndRegistries().pump != nullptr;
+    const bool hadLayerWndView = wndRegistries().layerWndView != nullptr;
+};
+
+// The registries' slot of each service, found from the stand-in's type.
+inline std::unique_ptr<WndPlatform>& wndServiceSlot(const WndPlatform*)
+{
+    return wndRegistries().platform;
+}
+inline std::unique_ptr<WndClipboard>& wndServiceSlot(const WndClipboard*)
+{
+    return wndRegistries().clipboard;
+}
+inline std::unique_ptr<WndPump>& wndServiceSlot(const WndPump*)
+{
+    return wndRegistries().pump;
+}
+inline std::unique_ptr<LayerWndView>& wndServiceSlot(const LayerWndView*)
+{
+    return wndRegistries().layerWndView;
+}
+
+// Lays a stand-in service into its slot of the registries for a scope and puts the previous one
+// back at its end. Get() is the stand-in, typed as laid in.
+template <class StandIn>
+class WndInstallScope {
+public:
+    explicit WndInstallScope(std::unique_ptr<StandIn> standIn = std::make_unique<StandIn>())
+        : slot(wndServiceSlot(static_cast<const StandIn*>(nullptr))), installed(*standIn),
+          previous(std::exchange(slot, std::move(standIn)))
+    {
+    }
+    ~WndInstallScope() { slot = std::move(previous); }
+    WndInstallScope(const WndInstallScope&) = delete;
+    WndInstallScope& operator=(const WndInstallScope&) = delete;
+
+    StandIn& Get() const { return installed; }
+
+private:
+    using Slot = std::remove_reference_t<decltype(wndServiceSlot(static_cast<const StandIn*>(nullptr)))>;
+    Slot& slot;
+    StandIn& installed;
+    Slot previous;
 };

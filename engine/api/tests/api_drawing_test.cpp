@@ -63,16 +63,12 @@ std::u16string ErrorText()
 // The stand-in views in both builds, so that windows are made in a parent of the tests.
 class StandInPlatformScope {
 public:
-    StandInPlatformScope() : previous(wndState().platform)
-    {
-        wndState().platform = std::make_shared<WndStandInPlatform>();
-    }
-    ~StandInPlatformScope() { wndState().platform = previous; }
+    StandInPlatformScope() = default;
     StandInPlatformScope(const StandInPlatformScope&) = delete;
     StandInPlatformScope& operator=(const StandInPlatformScope&) = delete;
 
 private:
-    std::shared_ptr<WndPlatform> previous;
+    const WndInstallScope<WndStandInPlatform> installed;
 };
 
 // A drawing with a layer and a line, a scratch folder, scripted answers and a window in a parent.
@@ -731,8 +727,7 @@ TEST_F(ApiWindowFileCommands, NewAsksToSaveChangesAndOpenShowsWhyALoadFailed)
     // The layer-order window opens and closes again, nothing asked (its view a stand-in, as the
     // drawing window's is).
     answers.Clear();
-    const YqKeep<std::shared_ptr<LayerWndView>> keptListView(wndState().layerWndView);
-    wndState().layerWndView = std::make_shared<LayerWndStandIn>();
+    const WndInstallScope<LayerWndStandIn> listView;
     EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
     EXPECT_EQ(zvWndExeCommand(hWnd, 502, 0), 1);
     EXPECT_TRUE(answers.Questions().empty());

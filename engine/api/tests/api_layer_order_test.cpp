@@ -18,7 +18,6 @@ class ApiLayerOrder : public ApiWindowFixture {
 protected:
     ApiLayerOrder()
     {
-        wndState().layerWndView = view;
         wndState().layerWnd = ZvLayerWnd{};
         keptNotify = std::exchange(dbState().layerOrderNotify, &apiLayerOrderNotify);
     }
@@ -30,7 +29,8 @@ protected:
     ZvDbDrawing& Drawing() const { return *apiFindDrawing(drawing); }
     WndStandInPlatform& Platform() const { return static_cast<WndStandInPlatform&>(wndPlatform()); }
 
-    std::shared_ptr<LayerWndStandIn> view = std::make_shared<LayerWndStandIn>();
+    const WndInstallScope<LayerWndStandIn> viewScope;
+    LayerWndStandIn* const view = &viewScope.Get();
     void (*keptNotify)(ZvDbDrawing&, int32_t, int32_t) = nullptr;
 };
 

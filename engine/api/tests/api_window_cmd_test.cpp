@@ -41,10 +41,6 @@ protected:
     ApiWindowCmd()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
-        auto script = std::make_shared<WndScriptPump>();
-        pump = script.get();
-        wndState().pump = script;
         static int parent = 0;
         window = zvCreateWindow(&parent, 0);
         drawing = zvCreateDrawing();
@@ -60,7 +56,9 @@ protected:
     const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
     const WndTypePaintersScope keptPainters;
-    WndScriptPump* pump = nullptr;
+    const WndInstallScope<WndStandInPlatform> platformScope;
+    const WndInstallScope<WndScriptPump> pumpScope;
+    WndScriptPump* const pump = &pumpScope.Get();
     ZVHANDLE window = 0;
     ZVHANDLE drawing = 0;
 };

@@ -76,15 +76,15 @@ private:
 // Puts the tests' platform in place for the scope.
 class ApiWndTestPlatformScope {
 public:
-    ApiWndTestPlatformScope() : previous(wndState().platform) { wndState().platform = platform; }
-    ~ApiWndTestPlatformScope() { wndState().platform = previous; }
+    ApiWndTestPlatformScope() = default;
     ApiWndTestPlatformScope(const ApiWndTestPlatformScope&) = delete;
     ApiWndTestPlatformScope& operator=(const ApiWndTestPlatformScope&) = delete;
 
-    const std::shared_ptr<ApiWndTestPlatform> platform = std::make_shared<ApiWndTestPlatform>();
-
 private:
-    std::shared_ptr<WndPlatform> previous;
+    const WndInstallScope<ApiWndTestPlatform> installed;
+
+public:
+    ApiWndTestPlatform* const platform = &installed.Get();
 };
 
 int wndTestParentTag = 0;

@@ -24,8 +24,6 @@ protected:
     ApiWindowFixture() : answersScope(answers)
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
-        wndState().pump = std::make_shared<WndScriptPump>();
         static int parent = 0;
         window = zvCreateWindow(&parent, 0);
         drawing = zvCreateDrawing();
@@ -51,6 +49,8 @@ protected:
     const WndRegistriesScope keptRegistries;
     const WndHooksScope keptHooks;
     const WndTypePaintersScope keptPainters;
+    const WndInstallScope<WndStandInPlatform> platformScope;
+    const WndInstallScope<WndScriptPump> pumpScope;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope;
     ZVHANDLE window = 0;

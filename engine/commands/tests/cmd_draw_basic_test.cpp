@@ -163,9 +163,7 @@ TEST_F(CmdDrawBasic, OneEntityModeEndsEachCommandAfterItsEntity)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         // A fresh script per command: the picks after the first entity must stay unplayed.
-        auto script = std::make_shared<WndScriptPump>();
-        pump = script.get();
-        wndState().pump = script;
+        FreshScript();
         const size_t before = Entities().size();
         for (const CGePoint& p : c.picks)
             ClickThen(p);

@@ -104,9 +104,9 @@ protected:
     // A new empty script, the steps left in the old one dropped.
     void FreshScript()
     {
-        auto script = std::make_shared<WndScriptPump>();
-        pump = script.get();
-        wndState().pump = script;
+        freshPump.reset();
+        freshPump.emplace();
+        pump = &freshPump->Get();
     }
     bool Run(int32_t id, int32_t param)
     {
@@ -128,6 +128,8 @@ protected:
         EXPECT_FALSE(model->quiet);
     }
 
+    // The script of FreshScript, laid over the fixture's own.
+    std::optional<WndInstallScope<WndScriptPump>> freshPump;
     ZvDbDrawing drw;
     ZvDbBlock* model = nullptr;
     std::unique_ptr<ZvWindow> window;

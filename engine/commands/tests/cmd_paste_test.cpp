@@ -17,13 +17,6 @@ namespace {
 
 class CmdPaste : public CmdDrawFixture {
 protected:
-    CmdPaste()
-    {
-        auto standIn = std::make_shared<WndStandInClipboard>();
-        clipboard = standIn.get();
-        wndState().clipboard = standIn;
-    }
-
     // One polyline from (100, 100) to (110, 120), framed as the clipboard carries it.
     static std::vector<uint8_t> OnePolyline()
     {
@@ -35,7 +28,8 @@ protected:
         return yqClipFrame([&set](std::span<uint8_t> out) { return gePlinesSaveBlock(set, out); });
     }
 
-    WndStandInClipboard* clipboard = nullptr;
+    const WndInstallScope<WndStandInClipboard> clipboardScope;
+    WndStandInClipboard* const clipboard = &clipboardScope.Get();
 };
 
 TEST_F(CmdPaste, WithoutDataTheWarningIsShownAndTheCommandDoesNotRun)

@@ -24,11 +24,12 @@ int gClipBenchParent = 0;
 constexpr int64_t kClipBenchSelectEvery = 10;
 
 struct ClipBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
+    const WndInstallScope<WndStandInClipboard> clipboardScope;
     explicit ClipBenchScene(int64_t count)
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
-        wndState().clipboard = std::make_shared<WndStandInClipboard>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         std::mt19937 random(302);

@@ -32,7 +32,7 @@ public:
 // range(0): how many times the polyline is longer than the view is wide.
 void LtPatternLongDashedPolyline(benchmark::State& state)
 {
-    wndState().platform = std::make_shared<WndStandInPlatform>();
+    const WndInstallScope<WndStandInPlatform> platformScope;
     auto window = std::make_unique<ZvWindow>(&gLtBenchParent, nullptr, 0, 0, 1920, 1080, 0);
     window->UpdateTransform();
     window->ZoomRect({0.0, 0.0, 1920.0, 1080.0}, true);

@@ -18,7 +18,8 @@ int gMsgBenchParent = 0;
 
 std::unique_ptr<ZvWindow> MsgBenchWindow()
 {
-    wndState().platform = std::make_shared<WndStandInPlatform>();
+    // One for the process: the windows handed out live on it.
+    static const WndInstallScope<WndStandInPlatform> platformScope;
     auto window = std::make_unique<ZvWindow>(&gMsgBenchParent, nullptr, 0, 0, 1920, 1080, 0);
     window->UpdateTransform();
     window->OnSetFocus();

@@ -26,10 +26,11 @@ namespace {
 int gOneShotBenchParent = 0;
 
 struct OneShotBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     OneShotBenchScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(&gOneShotBenchParent, nullptr, 0, 0, 800, 600, 0);

@@ -32,10 +32,11 @@ constexpr int32_t kPaintBenchWidth = 1920;
 constexpr int32_t kPaintBenchHeight = 1080;
 
 struct PaintBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     PaintBenchScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(&gPaintBenchParent, nullptr, 0, 0, kPaintBenchWidth, kPaintBenchHeight, 0);

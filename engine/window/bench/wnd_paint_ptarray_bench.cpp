@@ -52,10 +52,11 @@ const std::filesystem::path& PtArrBenchFile()
 }
 
 struct PtArrBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     PtArrBenchScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         array = annAddPtArray(*model, PtArrBenchFile().u16string());

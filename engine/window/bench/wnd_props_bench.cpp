@@ -23,10 +23,11 @@ int gPropsBenchParent = 0;
 constexpr int64_t kPropsBenchLines = 100000;
 
 struct PropsBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     PropsBenchScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         for (int64_t i = 0; i < kPropsBenchLines; ++i) {

@@ -46,10 +46,11 @@ public:
 };
 
 struct RasterBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     explicit RasterBenchScene(int64_t count)
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         wndState().rasterSectionMaker = [](int32_t w, int32_t h, int32_t, int32_t) {
             return std::make_unique<RasterBenchSection>(w, h);
         };

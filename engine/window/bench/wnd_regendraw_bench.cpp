@@ -32,7 +32,8 @@ public:
 
 std::unique_ptr<ZvWindow> RegenBenchWindow()
 {
-    wndState().platform = std::make_shared<WndStandInPlatform>();
+    // One for the process: the windows handed out live on it.
+    static const WndInstallScope<WndStandInPlatform> platformScope;
     auto window = std::make_unique<ZvWindow>(&gRegenBenchParent, nullptr, 0, 0, 1920, 1080, 0);
     window->UpdateTransform();
     return window;

@@ -40,10 +40,11 @@ public:
 
 // A window over a drawing of short random lines, one drawing unit a pixel, every line in view.
 struct SelectBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     explicit SelectBenchScene(int64_t lines)
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         std::mt19937 random(71);

@@ -62,10 +62,11 @@ std::string StlBenchCylinder()
 }
 
 struct StlBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     StlBenchScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(&gStlBenchParent, nullptr, 0, 0, 800, 600, 0);

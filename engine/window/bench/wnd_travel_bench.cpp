@@ -24,11 +24,12 @@ constexpr int32_t kTravelBenchWidth = 1920;
 constexpr int32_t kTravelBenchHeight = 1080;
 
 struct TravelBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     explicit TravelBenchScene(int64_t lines)
     {
         annRegisterClasses();
         wndInstallTravelPaths(wndHooks());
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         window = std::make_unique<ZvWindow>(&gTravelBenchParent, nullptr, 0, 0, kTravelBenchWidth, kTravelBenchHeight, 0);

@@ -28,10 +28,11 @@ constexpr int32_t kVportBenchHeight = 1080;
 // Model space of random short lines over the view, and a layout whose one viewport shows all of
 // model space filling the view.
 struct VportBenchScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     explicit VportBenchScene(int64_t count)
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         wndInstallViewportHooks(wndHooks());
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();

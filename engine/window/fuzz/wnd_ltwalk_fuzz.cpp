@@ -51,8 +51,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const WndInstallScope<WndStandInPlatform> platformScope;
     static std::unique_ptr<ZvWindow> window = [] {
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         return std::make_unique<ZvWindow>(&gLtFuzzParent, nullptr, 0, 0, 640, 480, 0);
     }();
     static size_t emulated = 0;

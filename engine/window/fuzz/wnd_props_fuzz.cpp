@@ -36,10 +36,11 @@ constexpr std::array<int32_t, 10> kPropsFuzzLineRows{
     kEntPropKey,   kEntPropZ,     kEntPropFilling,  kEntPropFillColor, 30100};
 
 struct PropsFuzzScene {
+    // Laid in first, so that it outlives the scene's windows.
+    const WndInstallScope<WndStandInPlatform> platformScope;
     PropsFuzzScene()
     {
         annRegisterClasses();
-        wndState().platform = std::make_shared<WndStandInPlatform>();
         drawing.InitNew();
         model = drawing.Blocks().FirstBlock();
         for (int i = 0; i < 2; ++i) {

@@ -68,8 +68,6 @@ protected:
         ResetEvents();
         keptBlockState = wndState().block;
         keptMeasure = dbState().measureTtfStyle;
-        keptPlatform = wndState().platform;
-        wndState().platform = platform;
         drw.InitNew();
         model = drw.Blocks().FirstBlock();
         wnd = std::make_unique<ZvWindow>(reinterpret_cast<YqWindowHandle>(uintptr_t{0x100}), nullptr, 0, 0,
@@ -81,7 +79,6 @@ protected:
         ResetEvents();
         wndState().block = keptBlockState;
         dbState().measureTtfStyle = keptMeasure;
-        wndState().platform = keptPlatform;
     }
 
     static void Listen(int32_t eventId)
@@ -117,7 +114,8 @@ protected:
 
     bool XrefTimerRunning() const { return platform->timers.count({wnd->view, kWndTimerXrefs}) != 0; }
 
-    std::shared_ptr<WndBlockTestPlatform> platform = std::make_shared<WndBlockTestPlatform>();
+    const WndInstallScope<WndBlockTestPlatform> platformScope;
+    WndBlockTestPlatform* const platform = &platformScope.Get();
     ZvDbDrawing drw;
     ZvDbBlock* model = nullptr;
     std::unique_ptr<ZvWindow> wnd;
@@ -126,7 +124,6 @@ private:
     WndBlockState keptBlockState;
     const WndHooksScope keptHooks;
     void (*keptMeasure)(ZvDbTextStyle&) = nullptr;
-    std::shared_ptr<WndPlatform> keptPlatform;
 };
 
 inline void wndBlockExpectRect(const CGeRect& actual, const CGeRect& expected, double tolerance = 1e-9)

@@ -40,9 +40,6 @@ protected:
     {
         yqLangAddDefaults();
         wndInstallClipboardHooks(wndHooks());
-        auto standIn = std::make_shared<WndStandInClipboard>();
-        clipboard = standIn.get();
-        wndState().clipboard = standIn;
         wndState().clipImages = {};
         answersScope = std::make_unique<YqAnswersScope>(answers);
     }
@@ -112,7 +109,8 @@ protected:
         return out;
     }
 
-    WndStandInClipboard* clipboard = nullptr;
+    const WndInstallScope<WndStandInClipboard> clipboardScope;
+    WndStandInClipboard* clipboard = &clipboardScope.Get();
     CYqScriptedAnswers answers;
     std::unique_ptr<YqAnswersScope> answersScope;
     ZvDbLine* a = nullptr;

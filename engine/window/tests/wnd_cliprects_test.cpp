@@ -29,9 +29,6 @@ protected:
     {
         InstallProbe(kEntTypeClipRect);
         wndInstallViewportHooks(wndHooks());
-        auto standIn = std::make_shared<WndStandInClipboard>();
-        clipboard = standIn.get();
-        wndState().clipboard = standIn;
         answersScope = std::make_unique<YqAnswersScope>(answers);
     }
 
@@ -50,7 +47,8 @@ protected:
         return out;
     }
 
-    WndStandInClipboard* clipboard = nullptr;
+    const WndInstallScope<WndStandInClipboard> clipboardScope;
+    WndStandInClipboard* clipboard = &clipboardScope.Get();
     CYqScriptedAnswers answers;
     std::unique_ptr<YqAnswersScope> answersScope;
 };

@@ -18,9 +18,8 @@ namespace {
 
 class LayerWndTest : public WndBlockFixture {
 protected:
-    LayerWndTest() : keptList(wndState().layerWnd), keptView(wndState().layerWndView)
+    LayerWndTest() : keptList(wndState().layerWnd)
     {
-        wndState().layerWndView = view;
         wndState().layerWnd = ZvLayerWnd{};
         EXPECT_TRUE(wnd->SetBlock(model, false));
         layerA = drw.Layers().AddLayer(u"A");
@@ -31,7 +30,6 @@ protected:
     {
         List().Close();
         wndState().layerWnd = keptList;
-        wndState().layerWndView = keptView;
     }
     static ZvLayerWnd& List() { return wndLayerWnd(); }
     // The names the list shows, top row first, and the layer table's order.
@@ -71,7 +69,8 @@ protected:
         List().OnLButtonUp(NameX(), toY);
     }
 
-    std::shared_ptr<LayerWndStandIn> view = std::make_shared<LayerWndStandIn>();
+    const WndInstallScope<LayerWndStandIn> viewScope;
+    LayerWndStandIn* const view = &viewScope.Get();
     ZvDbLayer* layerA = nullptr;
     ZvDbLayer* layerB = nullptr;
     ZvDbLayer* layerC = nullptr;
@@ -80,7 +79,6 @@ protected:
 
 private:
     ZvLayerWnd keptList;
-    std::shared_ptr<LayerWndView> keptView;
 };
 
 TEST_F(LayerWndTest, TheListShowsTheTablesLastLayerOnTopAndLeavesDeletedLayersOut)

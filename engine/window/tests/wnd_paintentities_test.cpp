@@ -279,9 +279,9 @@ TEST_F(PaintDrawingFixture, ALongPassGivesUpWhenTheWheelOrAViewKeyWaits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Probes().clear();
-        auto script = std::make_shared<WndScriptPump>();
+        const WndInstallScope<WndScriptPump> scriptScope;
+        WndScriptPump* const script = &scriptScope.Get();
         script->Waiting(c.queued, c.wParam);
-        wndState().pump = script;
         platform->tickStep = c.tickStep;
         EXPECT_EQ(window->PaintEntities(canvas, 0, nullptr), c.whole);
         EXPECT_EQ(Probes().size(), c.whole ? static_cast<size_t>(kLines) : 50001u);

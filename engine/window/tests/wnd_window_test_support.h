@@ -26,13 +26,6 @@ protected:
     WindowFixture()
     {
         ResetEvents();
-        auto standIn = std::make_shared<WndStandInPlatform>();
-        platform = standIn.get();
-        wndState().platform = standIn;
-        // Command loops play a script, so no test waits on the thread's message queue.
-        auto script = std::make_shared<WndScriptPump>();
-        pump = script.get();
-        wndState().pump = script;
     }
     ~WindowFixture() override
     {
@@ -55,6 +48,9 @@ protected:
     const WndRegistriesScope keptRegistries;
     const WndTypePaintersScope keptPainters;
     const WndHooksScope keptHooks;
-    WndStandInPlatform* platform = nullptr;
-    WndScriptPump* pump = nullptr;
+    const WndInstallScope<WndStandInPlatform> platformScope;
+    // Command loops play a script, so no test waits on the thread's message queue.
+    const WndInstallScope<WndScriptPump> pumpScope;
+    WndStandInPlatform* platform = &platformScope.Get();
+    WndScriptPump* pump = &pumpScope.Get();
 };

@@ -90,8 +90,7 @@ protected:
         apiEngine().module = EngineLibrary();
         annRegisterClasses();
         cmdRegisterCommands();
-        keptPump = wndState().pump;
-        wndState().pump = wndMakePump();
+        pumpScope.emplace(wndMakePump());
         keptHooks.emplace();
         wndInstallOneShotCommands();
         yqLangAddDefaults();
@@ -105,7 +104,7 @@ protected:
             zv2_Delete(frame);
         owner.reset();
         runningWindow = nullptr;
-        wndState().pump = keptPump;
+        pumpScope.reset();
         keptHooks.reset();
         apiEngine().module = nullptr;
     }
@@ -140,7 +139,7 @@ protected:
         return seenCommand;
     }
 
-    std::shared_ptr<WndPump> keptPump;
+    std::optional<WndInstallScope<WndPump>> pumpScope;
     std::optional<WndHooksScope> keptHooks;
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope{answers};

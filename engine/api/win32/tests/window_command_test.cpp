@@ -59,8 +59,7 @@ void CALLBACK CmdExportGuard(HWND, UINT, UINT_PTR id, DWORD)
 
 TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnEsc)
 {
-    const auto keptPump = wndState().pump;
-    wndState().pump = wndMakePump();
+    const WndInstallScope<WndPump> pumpScope{wndMakePump()};
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DefWindowProcW;
@@ -114,5 +113,4 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     cmdExportWindow = nullptr;
     EXPECT_EQ(zvDeleteWindow(handle), 1);
     DestroyWindow(parent);
-    wndState().pump = keptPump;
 }

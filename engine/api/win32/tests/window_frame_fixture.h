@@ -80,8 +80,7 @@ protected:
         // tables by hand.
         annRegisterClasses();
         cmdRegisterCommands();
-        keptPump = wndState().pump;
-        wndState().pump = wndMakePump();
+        pumpScope.emplace(wndMakePump());
         keptHooks.emplace();
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -113,7 +112,7 @@ protected:
         zvDeleteDrawing(drawing);
         if (parent && IsWindow(parent))
             DestroyWindow(parent);
-        wndState().pump = keptPump;
+        pumpScope.reset();
         keptHooks.reset();
     }
 
@@ -190,7 +189,7 @@ protected:
                                 }));
     }
 
-    std::shared_ptr<WndPump> keptPump;
+    std::optional<WndInstallScope<WndPump>> pumpScope;
     // The hooks and dialogs a test registers go with it.
     std::optional<WndHooksScope> keptHooks;
     const WndTypePaintersScope keptPainters;

@@ -91,10 +91,7 @@ void LoopWin32Drain()
 
 class WndCmdLoopWin32 : public ::testing::Test {
 protected:
-    WndCmdLoopWin32() : kept(wndState().pump) { wndState().pump = wndMakePump(); }
-    ~WndCmdLoopWin32() override { wndState().pump = kept; }
-
-    std::shared_ptr<WndPump> kept;
+    const WndInstallScope<WndPump> pumpScope{wndMakePump()};
 };
 
 } // namespace
