@@ -252,7 +252,8 @@ inline std::unique_ptr<LayerWndView>& wndServiceSlot(const LayerWndView*)
 template <class StandIn>
 class WndInstallScope {
 public:
-    explicit WndInstallScope(std::unique_ptr<StandIn> standIn = std::make_unique<StandIn>())
+    WndInstallScope() : WndInstallScope(std::make_unique<StandIn>()) {}
+    explicit WndInstallScope(std::unique_ptr<StandIn> standIn)
         : slot(wndServiceSlot(static_cast<const StandIn*>(nullptr))), installed(*standIn),
           previous(std::exchange(slot, std::move(standIn)))
     {
