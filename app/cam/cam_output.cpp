@@ -5,9 +5,8 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_replace_file.h"
 
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -98,13 +97,9 @@ bool CAM_WriteListFile(std::u16string_view AFileName)
         bytes += record.CAMLine;
         bytes += "\r\n";
     }
-    std::ofstream out(std::filesystem::path(std::u16string(AFileName)), std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out)
-        out.close();
-    if (!out) {
-        state.ErrorText = u"Cannot write the NC file " + std::u16string(AFileName);
+    const std::u16string error = ksReplaceFile(AFileName, bytes);
+    if (!error.empty()) {
+        state.ErrorText = error;
         return false;
     }
     return true;

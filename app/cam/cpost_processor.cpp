@@ -69,12 +69,20 @@ void TPostProcessor::LoadMachineRecord()
 {
     TDsTable& pp = dm.tblPostProcessors;
     const std::u16string wanted = fMachineName;
-    if (!pp.Locate(u"Name", TDsValue::Text(wanted)))
-        throw EDsError(u"The machine \"" + wanted + u"\" is not in the machines database.");
-    TPpMachine loaded = ppReadMachineRow(pp);
-    if (!atScripter1.SetSourceText(loaded.fOutputScript))
-        throw EDsError(u"The output script of machine \"" + wanted + u"\" cannot be loaded while a script runs.");
+    // A machine that cannot be loaded leaves every value the loaded machine's, its name included.
+    TPpMachine loaded;
+    try {
+        if (!pp.Locate(u"Name", TDsValue::Text(wanted)))
+            throw EDsError(u"The machine \"" + wanted + u"\" is not in the machines database.");
+        loaded = ppReadMachineRow(pp);
+        if (!atScripter1.SetSourceText(loaded.fOutputScript))
+            throw EDsError(u"The output script of machine \"" + wanted + u"\" cannot be loaded while a script runs.");
+    } catch (...) {
+        fMachineName = loadedName;
+        throw;
+    }
     static_cast<TPpMachine&>(*this) = std::move(loaded);
+    loadedName = fMachineName;
     TCamState& cam = camState();
     cam.fPrintLineNumber = fPrintLineNumber;
     cam.fLineNumPrefix = fLineNumPrefix;
@@ -87,18 +95,29 @@ void TPostProcessor::SaveCAMToFile(std::u16string_view AFileName) const
     if (!CAM_WriteListFile(AFileName)) throw ECamError(camState().ErrorText);
 }
 
-void TPostProcessor::SplitFileFilter()
+std::vector<std::u16string> ppSplitFileFilter(std::u16string_view filter)
 {
-    fFileExtList.clear();
+    std::vector<std::u16string> items;
+    if (filter.empty()) return items;
     size_t start = 0;
     while (true) {
-        const size_t bar = fFileFilter.find(u'|', start);
-        fFileExtList.push_back(fFileFilter.substr(start, bar == std::u16string::npos ? std::u16string::npos : bar - start));
-        if (bar == std::u16string::npos) break;
+        const size_t bar = filter.find(u'|', start);
+        items.emplace_back(filter.substr(start, bar == std::u16string_view::npos ? std::u16string_view::npos : bar - start));
+        if (bar == std::u16string_view::npos) break;
         start = bar + 1;
     }
-    if (fFileFilter.empty()) fFileExtList.clear();
+    return items;
 }
+
+void ppCheckMachineValues(std::u16string_view name, std::u16string_view decimalSep, std::u16string_view fileFilter)
+{
+    if (decimalSep.empty())
+        throw EDsError(u"The machine \"" + std::u16string(name) + u"\" has no decimal separator (DecimalSep is empty).");
+    if (ppSplitFileFilter(fileFilter).size() < 2)
+        throw EDsError(u"The machine's file filter \"" + std::u16string(fileFilter) + u"\" has no file type 1.");
+}
+
+void TPostProcessor::SplitFileFilter() { fFileExtList = ppSplitFileFilter(fFileFilter); }
 
 std::u16string TPostProcessor::GetFileExtention(int AIndex) const
 {

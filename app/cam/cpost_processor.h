@@ -29,9 +29,21 @@ private:
     TScErrorInfo info;
 };
 
+// A run that Cancel or the step budget ended; the output list is emptied, so nothing of the
+// stopped run can be saved.
+class EPpStopped : public ECamError {
+public:
+    using ECamError::ECamError;
+};
+
+// The most steps (loop turns and routine calls) one event of a machine script may take: far more
+// than a real program needs, so a script caught in a loop ends with "Stopped" even where no Cancel
+// is shown.
+inline constexpr uint64_t kPpScriptStepBudget = 200'000'000;
+
 class TPostProcessor : public TPpMachine {
 public:
-    explicit TPostProcessor(TfrmdmMain& dataModule) : dm(dataModule) {}
+    explicit TPostProcessor(TfrmdmMain& dataModule) : dm(dataModule) { atScripter1.SetStepBudget(kPpScriptStepBudget); }
     // The job drawing is deleted with it.
     ~TPostProcessor();
     TPostProcessor(const TPostProcessor&) = delete;
@@ -74,7 +86,8 @@ public:
     // the contours of the job drawing; the script prints the program into the output list, which
     // the run does not empty. Nothing happens when the job has no CAM entities. A job whose set-up
     // failed raises ECamError; a compile or run-time error of the script raises EPpScriptError
-    // and the lines printed before it stay.
+    // and the lines printed before it stay. A run ended by the bar's Cancel or by the script's step
+    // budget raises EPpStopped with the output list emptied.
     void Execute();
     // The bar of the next runs (none for null); it must outlive them.
     void SetProgressBar(IPpProgressBar* AProgressBar) { fProgressBar = AProgressBar; }
@@ -116,6 +129,8 @@ private:
     void CopyPolylinePieces(ZVHANDLE polyline);
 
     TfrmdmMain& dm;
+    // The name of the machine whose values are loaded; empty before the first.
+    std::u16string loadedName;
     bool jobReady = false;
     IPpProgressBar* fProgressBar = nullptr;
     ZVHANDLE fTempDocument = 0;
@@ -128,6 +143,12 @@ private:
     bool fKerfIsfON = false;
     bool fCommentIsON = false;
 };
+
+// The items of a file filter ("description|pattern|..."); none for an empty filter.
+std::vector<std::u16string> ppSplitFileFilter(std::u16string_view filter);
+// The checks a job set-up makes of a machine's decimal separator and file filter, with the same
+// messages (EDsError), for editors that post them.
+void ppCheckMachineValues(std::u16string_view name, std::u16string_view decimalSep, std::u16string_view fileFilter);
 
 // The run of the program's postprocessor (the entry ppExecute calls): Execute with that bar.
 void ppRunJob(TPostProcessor& job, IPpProgressBar* bar);

@@ -58,9 +58,15 @@ private:
     IPpProgressBar* progress;
 };
 
+// The script's error, or EPpStopped when Cancel or the step budget ended it.
 EPpScriptError ScriptError(const TatScripter& engine, std::u16string_view machine, std::u16string_view what)
 {
     const TScErrorInfo& error = engine.LastError();
+    if (engine.StopRequested()) {
+        ClearCNCDataList();
+        throw EPpStopped(u"Stopped: the machine script of \"" + std::u16string(machine) + u"\" did not finish (" +
+                         error.message + u", line " + cuIntToStr(error.line) + u"). Nothing was written.");
+    }
     return EPpScriptError(u"The machine script of \"" + std::u16string(machine) + u"\" " + std::u16string(what) + u": " +
                               error.message + u" (line " + cuIntToStr(error.line) + u")",
                           error);
@@ -98,6 +104,15 @@ void TPostProcessor::Execute()
     if (!jobReady) throw ECamError(u"The job was not set up: no machine is loaded for it.");
     if (atScripter1.Running()) throw ECamError(u"A job cannot run while the machine script runs.");
     const TPpBarReset bar(fProgressBar);
+    // The bar's Cancel reaches the script through the engine's poll; the hook is this run's only.
+    IPpProgressBar* const progress = fProgressBar;
+    atScripter1.SetPollHook([this, progress] {
+        if (progress && progress->CancelRequested()) atScripter1.Stop();
+    });
+    struct THookEnd {
+        TatScripter& engine;
+        ~THookEnd() { engine.SetPollHook({}); }
+    } hookEnd{atScripter1};
     if (!atScripter1.Compile()) throw ScriptError(atScripter1, fMachineName, u"does not compile");
     if (!atScripter1.Execute()) throw ScriptError(atScripter1, fMachineName, u"failed in its main block");
     TPpEventCaller events(atScripter1, fMachineName);
@@ -164,7 +179,13 @@ void TPostProcessor::Execute()
             events.Raise(evToolUp);
             if (fOutputKerfCmd && fLastKerfInfo != ktNone) events.Raise(evKerfOFF, {TScValue::Int(fLastKerfInfo)});
         }
-        if (fProgressBar) fProgressBar->StepBar();
+        if (fProgressBar) {
+            fProgressBar->StepBar();
+            if (fProgressBar->CancelRequested()) {
+                ClearCNCDataList();
+                throw EPpStopped(u"Stopped: the run for \"" + fMachineName + u"\" was cancelled. Nothing was written.");
+            }
+        }
     }
     events.Raise(evPgmEnd);
 }

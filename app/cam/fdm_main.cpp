@@ -4,6 +4,7 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_replace_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,10 +98,8 @@ void CreateSampleDatabase()
     std::string text;
     const TDsParams builtin = dmBuiltinConnectionParams();
     for (const auto& [name, value] : builtin.Items()) text += DsToUtf8(name + u"=" + value) + "\r\n";
-    std::ofstream out(DmPath(dmDefinitionFileName()), std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw EDsError(u"The file \"" + dmDefinitionFileName() + u"\" cannot be written.");
+    const std::u16string failure = ksReplaceFile(dmDefinitionFileName(), text);
+    if (!failure.empty()) throw EDsError(failure);
     ConnectionStringFile = dmDefinitionFileName();
 }
 

@@ -7,11 +7,10 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_inifile.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_replace_file.h"
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -139,6 +138,16 @@ std::u16string fmBoundText(const TDsTable& machines, const TFmBinding& binding)
 bool fmPostBindings(TDsTable& machines, const std::vector<std::u16string>& texts, bool developerMode)
 {
     if (machines.IsEmpty()) return false;
+    // The row's values as they would be posted, checked as a job set-up checks them, before the
+    // row is touched: a bad value is refused and the editors keep what the user typed.
+    const auto posted = [&](std::u16string_view column) {
+        for (size_t i = 0; i < texts.size() && i < kFmSettingsBindings.size(); ++i) {
+            const TFmBinding& binding = kFmSettingsBindings[i];
+            if (binding.column == column && fmColumnEditable(column, developerMode)) return texts[i];
+        }
+        return machines.FieldByName(column).AsString();
+    };
+    ppCheckMachineValues(posted(u"Name"), posted(u"DecimalSep"), posted(u"FileFilter"));
     bool changed = false;
     const size_t count = std::min(texts.size(), kFmSettingsBindings.size());
     for (size_t i = 0; i < count; ++i) {
@@ -245,13 +254,10 @@ bool TfrmMachines::SaveResult(std::u16string_view resultText)
         bytes += ansi;
         bytes += "\r\n";
     }
-    {
-        std::ofstream out(std::filesystem::path(data.fileName), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.good()) {
-            ShowError(u"The program cannot be written to \"" + data.fileName + u"\".");
-            return false;
-        }
+    const std::u16string error = ksReplaceFile(data.fileName, bytes);
+    if (!error.empty()) {
+        ShowError(error);
+        return false;
     }
     pp->fOutputFileName = data.fileName;
     if (longLines || lossyLines) {

@@ -22,6 +22,9 @@ public:
     virtual ~IPpProgressBar() = default;
     virtual void ResetBar() = 0;
     virtual void StepBar() = 0;
+    // Polled while the machine script runs: lets the window's messages through and answers true
+    // once the user asked to cancel the run.
+    virtual bool CancelRequested() { return false; }
 };
 
 extern std::unique_ptr<TPostProcessor> pp;

@@ -107,6 +107,7 @@ std::u16string StripFileExt(std::u16string_view name)
 
 void ReadSettings()
 {
+    const TKsIniBatch batch(*AppIni);
     const TKsIniFile& ini = *AppIni;
     AdminPwd = ini.ReadString(u"Admin", u"Pwd", u"");
     if (!AdminPwd.empty() && !ksIsPasswordRecord(AdminPwd)) {
@@ -134,6 +135,7 @@ void ReadSettings()
 
 void WriteSettings()
 {
+    const TKsIniBatch batch(*AppIni);
     AppIni->WriteBool(u"Admin", u"LoginPromt", LoginPromt);
     AppIni->WriteString(u"DB", u"ConnectionStringFile", ConnectionStringFile);
     AppIni->WriteString(u"Admin", u"TraceFileName", TraceFileName);
@@ -147,6 +149,10 @@ void KsSettingsInitialize()
     if (AppIni)
         return;
     AppIni = std::make_unique<TKsIniFile>(SettingsFileName());
+    AppIni->SetFailureReport([](std::u16string_view reason) {
+        ksMessageBox(0, std::u16string(reason) + u"\r\nThe settings stay in memory and are written again at the next change.",
+                     u"Kelvaro", kKsMbOk | kKsMbIconError);
+    });
     ReadSettings();
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_replace_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -303,7 +304,9 @@ void TKsIniFile::WriteString(std::u16string_view section, std::u16string_view ke
             lines.insert(lines.begin() + static_cast<ptrdiff_t>(insertAt), std::move(line));
         }
     }
-    Flush();
+    dirty = true;
+    if (batchDepth == 0)
+        Flush();
 }
 
 void TKsIniFile::WriteInteger(std::u16string_view section, std::u16string_view key, int32_t value)
@@ -316,9 +319,18 @@ void TKsIniFile::WriteBool(std::u16string_view section, std::u16string_view key,
     WriteString(section, key, value ? u"1" : u"0");
 }
 
-void TKsIniFile::Flush() const
+bool TKsIniFile::Flush()
 {
-    std::ofstream out(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
-    const std::string bytes = Serialise();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!dirty)
+        return true;
+    lastError = ksReplaceFile(fileName, Serialise());
+    if (lastError.empty()) {
+        dirty = false;
+        failing = false;
+        return true;
+    }
+    if (!failing && failureReport)
+        failureReport(lastError);
+    failing = true;
+    return false;
 }

@@ -1,9 +1,11 @@
-// The settings file: a private-profile text of sections and Key=Value lines, read whole and
-// written whole at every change, so that each write reaches the file at once. Section and key
-// names compare without regard to letter case; lines it does not understand are kept as they are.
+// The settings file: a private-profile text of sections and Key=Value lines, read whole, kept in
+// memory and replaced whole once per change set (a single write, or every write inside a
+// TKsIniBatch). Section and key names compare without regard to letter case; lines it does not
+// understand are kept as they are.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +36,20 @@ public:
     // True for any integer other than 0; the default when the value is no integer.
     bool ReadBool(std::u16string_view section, std::u16string_view key, bool defaultValue) const;
 
-    // Each write updates the text and writes the whole file at once (UTF-8, CR LF); a refused
-    // write is not reported.
+    // Each write updates the text in memory; outside a batch the file is then replaced whole
+    // (UTF-8, CR LF). A write the file system refuses keeps the old file and the new values in
+    // memory, and is tried again at the next flush.
     void WriteString(std::u16string_view section, std::u16string_view key, std::u16string_view value);
     void WriteInteger(std::u16string_view section, std::u16string_view key, int32_t value);
     void WriteBool(std::u16string_view section, std::u16string_view key, bool value);
+
+    // Replaces the file when values changed since the last write that succeeded; false when the
+    // file cannot be written (LastError says why).
+    bool Flush();
+    bool Dirty() const { return dirty; }
+    const std::u16string& LastError() const { return lastError; }
+    // Told once when writing starts to fail (again after a write that succeeded).
+    void SetFailureReport(std::function<void(std::u16string_view)> report) { failureReport = std::move(report); }
 
     // Parses a file's text; used by the reader and its tests.
     void Parse(std::u16string_view text);
@@ -52,8 +63,29 @@ private:
     };
     // Index of the key's line, or lines.size().
     size_t FindKey(std::u16string_view section, std::u16string_view key) const;
-    void Flush() const;
+    friend class TKsIniBatch;
 
     std::u16string fileName;
     std::vector<Line> lines;
+    bool dirty = false;
+    int batchDepth = 0;
+    bool failing = false;
+    std::u16string lastError;
+    std::function<void(std::u16string_view)> failureReport;
+};
+
+// The writes made while it lives reach the file in one replacement when it ends.
+class TKsIniBatch {
+public:
+    explicit TKsIniBatch(TKsIniFile& file) : ini(file) { ++ini.batchDepth; }
+    ~TKsIniBatch()
+    {
+        if (--ini.batchDepth == 0)
+            ini.Flush();
+    }
+    TKsIniBatch(const TKsIniBatch&) = delete;
+    TKsIniBatch& operator=(const TKsIniBatch&) = delete;
+
+private:
+    TKsIniFile& ini;
 };

@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 std::u16string TrimmedText(std::u16string_view text)
@@ -28,6 +31,12 @@ std::u16string DecodeDefinition(std::string_view bytes)
 }
 
 std::u16string AsciiText(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+std::u16string DsInUseText(std::u16string_view file)
+{
+    return u"The database \"" + std::u16string(file) +
+           u"\" is in use by another program; it cannot be opened or changed until that program ends.";
+}
 
 } // namespace
 
@@ -113,10 +122,15 @@ sqlite3* TDsConnection::Handle() const
     return db;
 }
 
+
 void TDsConnection::Fail(std::u16string_view what) const
 {
     std::u16string text(what);
-    if (db) text += u": " + DsFromUtf8(sqlite3_errmsg(db));
+    if (db) {
+        const int code = sqlite3_errcode(db) & 0xFF;
+        text += u": " + (code == SQLITE_BUSY || code == SQLITE_LOCKED ? DsInUseText(fileName)
+                                                                       : DsFromUtf8(sqlite3_errmsg(db)));
+    }
     throw EDsError(text);
 }
 
@@ -162,6 +176,15 @@ void TDsConnection::Open()
     } else if (!locking.empty()) {
         throw EDsError(u"Unknown LockingMode \"" + locking + u"\" in the connection definition.");
     }
+    int busyMs = kDsBusyTimeoutMs;
+    if (params.Has(u"BusyTimeout")) {
+        const std::optional<int64_t> value = TDsValue::Text(params.Value(u"BusyTimeout")).AsInteger();
+        if (!value || *value < 0 || *value > kDsMaxBusyTimeoutMs) {
+            throw EDsError(u"BusyTimeout in the connection definition is not a number of milliseconds from 0 to " +
+                           AsciiText(std::to_string(kDsMaxBusyTimeoutMs)) + u".");
+        }
+        busyMs = static_cast<int>(*value);
+    }
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(DsToUtf8(file).c_str(), &opened, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -170,11 +193,23 @@ void TDsConnection::Open()
         throw EDsError(u"The database \"" + file + u"\" cannot be opened: " + reason);
     }
     db = opened;
+    fileName = file;
     sqlite3_extended_result_codes(db, 1);
-    if (lockingSql) ExecuteScript(AsciiText(lockingSql));
-    // A file that is no database fails here rather than at the first table.
+    sqlite3_busy_timeout(db, busyMs);
     try {
+        if (lockingSql) ExecuteScript(AsciiText(lockingSql));
+        // A file that is no database fails here rather than at the first table.
         ExecuteScript(u"SELECT count(*) FROM sqlite_schema");
+        // Exclusive locking keeps every lock it takes until the connection closes. Taking the
+        // write lock now makes a second program fail here, with a clear message, instead of
+        // starting and then failing at every write.
+        if (lockingSql && DsSameTextIgnoringCase(locking, u"Exclusive") && flags != SQLITE_OPEN_READONLY && !inMemory) {
+            if (sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const int code = sqlite3_errcode(db) & 0xFF;
+                if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw EDsError(DsInUseText(file));
+                Fail(u"The database \"" + file + u"\" cannot be opened");
+            }
+        }
     } catch (const EDsError&) {
         Close();
         throw;
@@ -251,6 +286,13 @@ void TDsStatement::Bind(int index, const TDsValue& value)
         rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         break;
     }
+    case TDsValue::Kind::Blob: {
+        // A zero-length blob stays a blob, not a null.
+        const std::string& bytes = value.AsBytes();
+        rc = bytes.empty() ? sqlite3_bind_zeroblob(statement, index, 0)
+                           : sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
     }
     if (rc != SQLITE_OK) connection.Fail(u"A value cannot be bound");
 }
@@ -280,6 +322,11 @@ TDsValue TDsStatement::Column(int index) const
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
         const int size = sqlite3_column_bytes(statement, index);
         return TDsValue::Text(DsFromUtf8(std::string_view(text ? text : "", text ? static_cast<size_t>(size) : 0)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, index));
+        const int size = sqlite3_column_bytes(statement, index);
+        return TDsValue::Blob(data && size > 0 ? std::string(data, static_cast<size_t>(size)) : std::string());
     }
     default: return {};
     }

@@ -31,6 +31,8 @@ private:
 };
 
 inline constexpr size_t DsMaxDefinitionBytes = 64 * 1024;
+inline constexpr int kDsBusyTimeoutMs = 5000;
+inline constexpr int kDsMaxBusyTimeoutMs = 600000;
 
 // "name" with every inner quote doubled: the SQL form of an identifier.
 std::string DsQuoteIdentifier(std::u16string_view name);
@@ -44,8 +46,11 @@ public:
 
     // The parameters the next Open uses. Understood: DriverID (SQLite only), Database (a file
     // name; a relative one is taken from baseFolder; ":memory:" for a database in memory),
-    // LockingMode (Normal or Exclusive) and OpenMode (ReadWrite, the default, or ReadOnly);
-    // other names are kept and ignored.
+    // LockingMode (Normal or Exclusive), OpenMode (ReadWrite, the default, or ReadOnly) and
+    // BusyTimeout (milliseconds a statement waits for another program's lock, default
+    // kDsBusyTimeoutMs); other names are kept and ignored. With Exclusive locking a writable
+    // connection takes the database for itself at Open: while another program holds it, Open
+    // waits BusyTimeout and then fails with a message that names the file and says so.
     TDsParams& Params() { return params; }
     void SetBaseFolder(std::u16string folder) { baseFolder = std::move(folder); }
 
@@ -70,6 +75,7 @@ public:
 private:
     TDsParams params;
     std::u16string baseFolder;
+    std::u16string fileName;
     sqlite3* db = nullptr;
 };
 

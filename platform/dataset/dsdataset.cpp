@@ -8,6 +8,9 @@ namespace {
 bool SameFieldValue(const TDsValue& a, const TDsValue& b, bool ignoreCase)
 {
     if (a.IsNull() || b.IsNull()) return a.IsNull() && b.IsNull();
+    const bool aBlob = a.kind() == TDsValue::Kind::Blob;
+    const bool bBlob = b.kind() == TDsValue::Kind::Blob;
+    if (aBlob || bBlob) return aBlob && bBlob && a.AsBytes() == b.AsBytes();
     const bool aText = a.kind() == TDsValue::Kind::Text;
     const bool bText = b.kind() == TDsValue::Kind::Text;
     if (!aText && !bText) return *a.AsFloat() == *b.AsFloat();

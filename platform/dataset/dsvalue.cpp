@@ -139,10 +139,19 @@ TDsValue TDsValue::Text(std::u16string v)
     return r;
 }
 
+TDsValue TDsValue::Blob(std::string v)
+{
+    TDsValue r;
+    r.valueKind = Kind::Blob;
+    r.bytes = std::move(v);
+    return r;
+}
+
 std::u16string TDsValue::AsString() const
 {
     switch (valueKind) {
-    case Kind::Null: return {};
+    case Kind::Null:
+    case Kind::Blob: return {};
     case Kind::Text: return text;
     case Kind::Integer: {
         const std::string s = std::to_string(integer);
@@ -178,7 +187,8 @@ std::string Trimmed(const std::u16string& text)
 std::optional<int64_t> TDsValue::AsInteger() const
 {
     switch (valueKind) {
-    case Kind::Null: return std::nullopt;
+    case Kind::Null:
+    case Kind::Blob: return std::nullopt;
     case Kind::Integer: return integer;
     case Kind::Real:
         if (!std::isfinite(real) || std::fabs(real) >= 9.2e18) return std::nullopt;
@@ -197,7 +207,8 @@ std::optional<int64_t> TDsValue::AsInteger() const
 std::optional<double> TDsValue::AsFloat() const
 {
     switch (valueKind) {
-    case Kind::Null: return std::nullopt;
+    case Kind::Null:
+    case Kind::Blob: return std::nullopt;
     case Kind::Integer: return static_cast<double>(integer);
     case Kind::Real: return real;
     case Kind::Text: {
@@ -214,7 +225,8 @@ std::optional<double> TDsValue::AsFloat() const
 bool TDsValue::AsBoolean() const
 {
     switch (valueKind) {
-    case Kind::Null: return false;
+    case Kind::Null:
+    case Kind::Blob: return false;
     case Kind::Integer: return integer != 0;
     case Kind::Real: return real != 0;
     case Kind::Text: return DsSameTextIgnoringCase(text, u"true") || text == u"1";

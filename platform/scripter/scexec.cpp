@@ -185,8 +185,7 @@ void ScCallWrapper(const TatWrapper& w, TatVirtualMachine& vm, const TScNode& si
 
 void TScExec::CheckStop() const
 {
-    if (engine.StopRequested())
-        throw TScError(u"Script stopped");
+    engine.CountStep();
 }
 
 TScValue TScExec::RunBody(const TScRoutine& r, TScValue* slots, TScLRef* refs, const TScFrame* outer)

@@ -19,3 +19,5 @@ inline constexpr uintptr_t kScMaxStackBytes = 384 * 1024;
 inline constexpr size_t kScObjectPruneStart = 1024;
 // Deepest nesting of routines declared inside routines.
 inline constexpr int32_t kScMaxRoutineNesting = 16;
+// Steps between two calls of the host's poll hook.
+inline constexpr uint64_t kScPollSteps = 4096;

@@ -8,6 +8,7 @@
 #include "platform/scripter/scstate.h"
 
 #include <new>
+#include <string>
 
 TatScripter::TatScripter() = default;
 
@@ -23,8 +24,11 @@ TatScripter::~TatScripter()
 template <class F>
 bool TatScripter::Guarded(TScErrorKind kind, F&& body)
 {
-    if (runDepth == 0)
+    if (runDepth == 0) {
         stopRequested = false;
+        stopMessage = u"Script stopped";
+        steps = 0;
+    }
     ++runDepth;
     struct TLeave {
         int32_t& depth;
@@ -45,6 +49,21 @@ bool TatScripter::Guarded(TScErrorKind kind, F&& body)
         lastError = {kind, u"Unknown error", 0, 0};
     }
     return false;
+}
+
+void TatScripter::CountStep()
+{
+    ++steps;
+    if (pollHook && steps % kScPollSteps == 0)
+        pollHook();
+    if (stepBudget != 0 && steps > stepBudget && !stopRequested) {
+        const std::string budget = std::to_string(stepBudget);
+        stopMessage = u"Script stopped: it ran past its budget of " + std::u16string(budget.begin(), budget.end()) +
+                      u" steps";
+        stopRequested = true;
+    }
+    if (stopRequested)
+        throw TScError(stopMessage);
 }
 
 bool TatScripter::SetSourceText(std::u16string_view text)

@@ -9,6 +9,8 @@
 #include "platform/scripter/scvalue.h"
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,14 @@ public:
     void Stop() { stopRequested = true; }
     bool Running() const { return runDepth > 0; }
 
+    // The most steps (loop turns and routine calls) one outermost call may take; past it the
+    // script ends with "Script stopped: ..." as if Stop had been called. 0, the default, is none.
+    void SetStepBudget(uint64_t steps) { stepBudget = steps; }
+    uint64_t StepBudget() const { return stepBudget; }
+    // Called every kScPollSteps steps while a script runs, on the running thread: the host lets
+    // its window messages through there, and a Cancel it shows calls Stop.
+    void SetPollHook(std::function<void()> hook) { pollHook = std::move(hook); }
+
     // The engine's instance of a registered library, created and initialised on first use;
     // null when no library has that name.
     TatScripterLibrary* LoadLibrary(std::u16string_view name);
@@ -56,6 +66,9 @@ public:
     // Run-time internals used by the interpreter.
     std::vector<TScValue>& Globals() { return globals; }
     bool StopRequested() const { return stopRequested; }
+    const std::u16string& StopMessage() const { return stopMessage; }
+    // Counts one step: polls the host, ends a run past its budget, and honours Stop.
+    void CountStep();
     int32_t& CallDepth() { return callDepth; }
 
 private:
@@ -72,6 +85,10 @@ private:
     std::vector<int32_t> ownedObjects;
     TScErrorInfo lastError;
     std::atomic<bool> stopRequested{false};
+    std::u16string stopMessage;
+    uint64_t stepBudget = 0;
+    uint64_t steps = 0;
+    std::function<void()> pollHook;
     int32_t runDepth = 0;
     int32_t callDepth = 0;
 };

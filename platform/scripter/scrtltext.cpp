@@ -24,7 +24,7 @@ void ScCheckTextSize(size_t a, size_t b)
 void TScStopPoll::Check() const
 {
     if (scripter.StopRequested())
-        throw TScError(u"Script stopped");
+        throw TScError(scripter.StopMessage());
 }
 
 size_t ScFindText(std::u16string_view hay, std::u16string_view needle, size_t from, TScStopPoll& poll)
