@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/cam/cad_figures.h"
+#include "app/shell/ks_barrier.h"
 
 #include <bitset>
 #include <cstdint>
@@ -67,13 +68,9 @@ TCamState& camState();
 void camResetState();
 
 // An error that fails the job's output, with its text for the user.
-class ECamError : public std::runtime_error {
+class ECamError : public EKsError {
 public:
-    explicit ECamError(std::u16string text) : std::runtime_error("CAM output error"), message(std::move(text)) {}
-    const std::u16string& Text() const { return message; }
-
-private:
-    std::u16string message;
+    explicit ECamError(std::u16string text) : EKsError(std::move(text), "CAM output error") {}
 };
 
 // A line number past the 32-bit range raises ECamError; the list keeps the lines before it.

@@ -194,19 +194,7 @@ std::u16string TFmBatchSummary::Text() const
     return text;
 }
 
-std::u16string fmErrorText()
-{
-    try {
-        throw;
-    } catch (const EDsError& e) {
-        return e.Text();
-    } catch (const ECamError& e) {
-        return e.Text();
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        return std::u16string(what.begin(), what.end());
-    }
-}
+std::u16string fmErrorText() { return ksErrorText(); }
 
 void TfrmMachines::ShowError(std::u16string_view text) const
 {

@@ -1,6 +1,6 @@
 // The engine's set-up, its event procedure and the toggle actions that follow the windows.
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
+#include "app/shell/ks_engine_attach.h"
 #include "app/shell/ks_main_form.h"
 
 namespace {

@@ -68,25 +68,6 @@
 #ifndef CAD_PROP_RECT_DIRCW
 #define CAD_PROP_RECT_DIRCW 5379
 #endif
-#ifndef CAD_ENT_LINE
-#define CAD_ENT_LINE 101
-#define CAD_ENT_POLYLINE 102
-#define CAD_ENT_CIRCLE 103
-#define CAD_ENT_ARC 104
-#define CAD_ENT_ELLIPSE 109
-#define CAD_ENT_RECT 118
-#define CAD_ENT_SHAPE 160
-#endif
-#ifndef CAD_CMD_ZOOM_EXT
-#define CAD_CMD_ZOOM_EXT 403
-#endif
-#ifndef CAD_CMD_EDITMODE_ON
-#define CAD_CMD_EDITMODE_ON 429
-#define CAD_CMD_EDITMODE_OFF 430
-#endif
-#ifndef CAD_CMD_RESET
-#define CAD_CMD_RESET 1003
-#endif
 #ifndef CAD_OSNAP_NODE
 #define CAD_OSNAP_NODE 1
 #define CAD_OSNAP_ENDPOINT 2

@@ -4,7 +4,6 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
 #include "app/shell/ks_platform.h"
 
 #include <algorithm>
@@ -298,15 +297,15 @@ int32_t TKsMainForm::EndRunningCommand(ZVHANDLE hZvWnd) const
 void TKsMainForm::ResetAllDocuments()
 {
     const std::vector<KsWindowRef> sheets = view.Sheets();
-    ksProgressCreate(view.MainWindow(), 300, 90, u"");
-    ksProgressSetText(u"Reset CADs...");
-    ksProgressStart(0, static_cast<int32_t>(sheets.size()) - 1);
+    zvProgressCreate(view.MainWindow(), 300, 90, cuStrToWChar(u"").get());
+    zvProgressSetText(cuStrToWChar(u"Reset CADs...").get());
+    zvProgressStart(0, static_cast<int32_t>(sheets.size()) - 1);
     for (const KsWindowRef sheet : sheets) {
         if (const TCADObject* document = FindDocument(sheet))
             EndRunningCommand(document->hZvWnd);
-        ksProgressInc();
+        zvProgressInc();
     }
-    ksProgressDelete();
+    zvProgressDelete();
 }
 
 bool TKsMainForm::FormClose()
@@ -314,15 +313,15 @@ bool TKsMainForm::FormClose()
     bool refused = false;
     if (!view.Sheets().empty()) {
         ResetAllDocuments();
-        ksProgressCreate(view.MainWindow(), 300, 90, u"");
-        ksProgressSetText(u"Remove CADs...");
-        ksProgressStart(0, static_cast<int32_t>(view.Sheets().size()) - 1);
+        zvProgressCreate(view.MainWindow(), 300, 90, cuStrToWChar(u"").get());
+        zvProgressSetText(cuStrToWChar(u"Remove CADs...").get());
+        zvProgressStart(0, static_cast<int32_t>(view.Sheets().size()) - 1);
         view.SetActiveSheet(view.Sheets().front());
         while (!view.Sheets().empty() && !refused) {
             refused = !CloseDocumentTab(view.Sheets().front());
-            ksProgressInc();
+            zvProgressInc();
         }
-        ksProgressDelete();
+        zvProgressDelete();
     }
     if (refused)
         return false;
@@ -342,13 +341,13 @@ void TKsMainForm::UpdateCaptions()
     const std::u16string fileName = CurrentCADObject->FileName();
     view.SetSheetCaption(sheet, StripFileExt(fileName));
     view.SetMainCaption(StripFileExt(ksProgramFileName()) + u"[" + fileName + u"]");
-    ksWndSetProps(CurrentCADObject->hZvWnd, hZvProps);
+    zvWndSetProps(CurrentCADObject->hZvWnd, hZvProps);
 }
 
 void TKsMainForm::BindPropertyWindow() const
 {
     if (view.ActiveSheet() && CurrentCADObject)
-        ksWndSetProps(CurrentCADObject->hZvWnd, hZvProps);
+        zvWndSetProps(CurrentCADObject->hZvWnd, hZvProps);
 }
 
 void TKsMainForm::ResizeDocumentWindow(KsWindowRef sheet) const

@@ -36,7 +36,10 @@ using KsDataModuleHook = std::u16string (*)();
 void ksSetDataModuleHook(KsDataModuleHook hook);
 
 // Makes the program's global postprocessor for the current machine (the CAM part fills these
-// hooks); returns the set-up's error text, or "". The free hook runs after the message loop.
+// hooks); returns an error text that ends the start, or "". Kelvaro's hook makes the postprocessor
+// whether or not the machine can be set up and returns "": a machine that cannot be set up does not
+// stop the start, the machines window shows why at the first Generate and the row can be mended
+// there. The free hook runs after the message loop.
 using KsPostProcessorHook = std::u16string (*)();
 using KsPostProcessorFreeHook = void (*)();
 void ksSetPostProcessorHooks(KsPostProcessorHook create, KsPostProcessorFreeHook release);
@@ -54,7 +57,7 @@ std::u16string ksProgramVersionText();
 
 // The whole run: the units' start, the password gate, the splash and the creations, the message
 // loop and the units' end in reverse order (the settings written back). Returns the exit code.
-// A data module that cannot open, or a global postprocessor whose job set-up fails, ends the start
-// with its error in a message box: no later step runs, the splash is not hidden first, and the
-// exit code is 1.
+// A data module that cannot open (another program holding the database included), or a
+// postprocessor hook that returns an error, ends the start with its error in a message box: no
+// later step runs, the splash is not hidden first, and the exit code is 1.
 int32_t KelvaroMain(IKsStartView& view);

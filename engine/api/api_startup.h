@@ -2,6 +2,8 @@
 // start (zvInitialize) and stop (zvUninitialize), and the default key bindings.
 #pragma once
 
+#include "include/zorvik_native_host.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,11 +19,11 @@ struct ApiKeyBinding {
 // Ctrl+E zoom to extents ... Shift+Insert paste, in the order they are installed.
 extern const std::array<ApiKeyBinding, 18> kApiDefaultKeys;
 
-// The attach work that needs no host: remembers the module, sets the names, resolves the fonts,
-// templates and configuration folders against the engine folder, clears the configuration-save
-// switch for a hidden or read-only configuration folder, and looks for the default linetype and
-// hatch files. Loads nothing and creates no system objects.
-void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_view versionText);
+// apiAttach (declared for hosts' native tests in include/zorvik_native_host.h): the attach work
+// that needs no host: remembers the module, sets the names, resolves the fonts, templates and
+// configuration folders against the engine folder, clears the configuration-save switch for a
+// hidden or read-only configuration folder, and looks for the default linetype and hatch files.
+// Loads nothing and creates no system objects.
 // The detach work: frees what the start left (plug-ins, marker types, recent files).
 void apiDetach();
 

@@ -50,7 +50,7 @@ public:
 
     // The most steps (loop turns and routine calls) one outermost call may take; past it the
     // script ends with "Script stopped: ..." as if Stop had been called. 0, the default, is none.
-    void SetStepBudget(uint64_t steps) { stepBudget = steps; }
+    void SetStepBudget(uint64_t budget) { stepBudget = budget; }
     uint64_t StepBudget() const { return stepBudget; }
     // Called every kScPollSteps steps while a script runs, on the running thread: the host lets
     // its window messages through there, and a Cancel it shows calls Stop.

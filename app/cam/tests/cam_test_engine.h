@@ -4,7 +4,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
+#include "app/shell/ks_engine_attach.h"
 #include "include/zorvik.h"
 #include "zv_test_paths.h"
 

@@ -6,7 +6,7 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
+#include "app/shell/ks_engine_attach.h"
 #include "platform/scripter/scstate.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "include/zorvik.h"

@@ -265,4 +265,43 @@ TEST_F(DataModuleTest, TheToolTableOpensOnlyWhenItsNameIsAnExistingTable)
     }
 }
 
+// A second program on the same database: with exclusive locking the first holds it for its whole
+// run, so the second is refused at its start with a message naming the file, and the first goes
+// on writing; nothing either made is lost.
+TEST_F(DataModuleTest, ASecondModuleOnTheSameDatabaseIsRefusedByNameAndNothingIsLost)
+{
+    {
+        TfrmdmMain first;
+        first.DataModuleCreate();
+    }
+    // A short wait for the test; the program waits kDsBusyTimeoutMs.
+    const std::u16string database = dmDatabaseFileName();
+    std::ofstream(fs::path(ConnectionStringFile), std::ios::binary | std::ios::trunc)
+        << "LockingMode=Exclusive\r\nDriverID=SQLite\r\nDatabase=" << fs::path(database).string() << "\r\nBusyTimeout=50\r\n";
+    const auto rename = [](TfrmdmMain& dm, std::u16string_view name) {
+        dm.tblPostProcessors.First();
+        dm.tblPostProcessors.Edit();
+        dm.tblPostProcessors.SetField(u"Description", TDsValue::Text(std::u16string(name)));
+        dm.tblPostProcessors.Post();
+    };
+    {
+        TfrmdmMain running;
+        running.DataModuleCreate();
+        rename(running, u"before the second start");
+        TfrmdmMain second;
+        try {
+            second.DataModuleCreate();
+            ADD_FAILURE() << "the second module opened the database";
+        } catch (const EDsError& error) {
+            EXPECT_NE(error.Text().find(database), std::u16string::npos) << DsToUtf8(error.Text());
+            EXPECT_NE(error.Text().find(u"in use by another program"), std::u16string::npos) << DsToUtf8(error.Text());
+        }
+        EXPECT_FALSE(second.FDConnection1.Connected());
+        rename(running, u"after the second start");
+    }
+    TfrmdmMain later;
+    later.DataModuleCreate();
+    EXPECT_EQ(later.tblPostProcessors.FieldByName(u"Description").AsString(), u"after the second start");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
+#include "app/shell/tests/ks_file_limit.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "platform/scripter/scstate.h"
 
@@ -247,6 +248,109 @@ TEST_F(MachinesWindowTest, OutsideDeveloperModeOnlyTheBatchFlagAndTheCounterChan
     EXPECT_FALSE(fmColumnEditable(u"OutputScript", false));
     const bool strip[] = {true, true, true, false, false};
     for (int page = fpPostprocessorList; page <= fpBatchOutput; ++page) EXPECT_EQ(fmNavigatorStripVisible(page), strip[page]);
+}
+
+// A full disk (the file-size limit lowered): Save Result and batch output keep the old program's
+// bytes, say why, and leave no temporary file beside it.
+TEST_F(MachinesWindowTest, AWriteThatTheDiskRefusesKeepsTheOldProgramAndSaysWhy)
+{
+    const fs::path file = fs::path(U(out) + u"\\LSR41.lsr");
+    std::string old;
+    for (int i = 0; i < 60; ++i) old += "N" + std::to_string(i) + " G01 X" + std::to_string(i * 10) + " Y5\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    std::ofstream(out / "saved.lsr", std::ios::binary) << old;
+    const size_t entries = ksFolderEntryCount(out);
+    ppLocate(u"Laser");
+    const std::u16string big = std::u16string(2000, u'X');
+    {
+        const KsFileSizeLimit limit(old.size() / 2);
+        if (!limit.Active()) GTEST_SKIP() << "the file-size limit cannot be lowered here";
+        // Save Result: the box names the file and the system's reason.
+        const std::u16string shown = form.Generate(0, nullptr);
+        answers.ExpectDialog(kKsIdOk, [&](void* data) { static_cast<TFmSaveDialogData*>(data)->fileName = U(out / "saved.lsr"); });
+        answers.ExpectMessageBox(kKsIdOk);
+        EXPECT_FALSE(form.SaveResult(shown + u"\r\n" + big + u"\r\n" + big));
+        ASSERT_EQ(answers.Questions().size(), 2u);
+        EXPECT_NE(answers.Questions()[1].text.find(u"saved.lsr\" cannot be written: "), std::u16string::npos);
+        EXPECT_EQ(answers.Questions()[1].style & 0xF0, kKsMbIconError);
+        // Batch output: the summary stops at the machine whose file cannot be written.
+        Exec(u"UPDATE PostProcessors SET GenerateOutput = 0 WHERE id <> 3");
+        ppSetRunEntry([](TPostProcessor& job, IPpProgressBar*) {
+            for (int i = 0; i < 100; ++i) CAM_PrintLine(u"%" + job.fProgramName + u" G01 X" + cuIntToStr(i), u"");
+        });
+        answers.ExpectMessageBox(kKsIdOk);
+        const TFmBatchSummary summary = form.BatchOutput(0, nullptr);
+        EXPECT_TRUE(summary.written.empty());
+        EXPECT_NE(summary.error.find(u"cannot be written: "), std::u16string::npos);
+        // The script's CAM_SaveToFile, the same writer, reports it in the output state.
+        EXPECT_FALSE(CAM_SaveToFile(U(file)));
+        EXPECT_NE(camState().ErrorText.find(U(file)), std::u16string::npos);
+    }
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(ReadBytes(out / "saved.lsr"), old);
+    EXPECT_EQ(ksFolderEntryCount(out), entries);
+}
+
+// The file filter and the decimal separator are checked when posted, with the set-up's message;
+// nothing is written and the editors keep the text.
+TEST_F(MachinesWindowTest, PostingAnEmptyFilterOrSeparatorIsRefusedWithTheSetUpsMessage)
+{
+    ppLocate(u"Laser");
+    std::vector<std::u16string> texts;
+    for (const TFmBinding& b : kFmSettingsBindings) texts.push_back(fmBoundText(dm.tblPostProcessors, b));
+    struct BadValue {
+        size_t binding;
+        std::u16string text;
+        std::u16string message;
+    };
+    const BadValue cases[] = {
+        {11, u"", u"The machine's file filter \"\" has no file type 1."},
+        {11, u"Laser programs", u"The machine's file filter \"Laser programs\" has no file type 1."},
+        {2, u"", u"The machine \"Laser\" has no decimal separator (DecimalSep is empty)."},
+    };
+    for (const BadValue& c : cases) {
+        ASSERT_EQ(kFmSettingsBindings[c.binding].column, c.binding == 11 ? u"FileFilter" : u"DecimalSep");
+        std::vector<std::u16string> edited = texts;
+        edited[c.binding] = c.text;
+        edited[4] = u"25"; // UnitFactor, changed beside it: not posted either
+        try {
+            fmPostBindings(dm.tblPostProcessors, edited, true);
+            ADD_FAILURE() << DsToUtf8(c.message);
+        } catch (const EDsError& error) {
+            EXPECT_EQ(error.Text(), c.message);
+        }
+        EXPECT_EQ(ppGetStringFieldValue(3, u"FileFilter"), u"Laser programs|*.lsr|Text|*.txt");
+        EXPECT_EQ(ppGetStringFieldValue(3, u"DecimalSep"), u",");
+        EXPECT_EQ(ppGetIntegerFieldValue(3, u"UnitFactor"), 10);
+        EXPECT_FALSE(dm.tblPostProcessors.Editing());
+    }
+    // A good filter posts.
+    texts[11] = u"NC|*.nc";
+    EXPECT_TRUE(fmPostBindings(dm.tblPostProcessors, texts, true));
+    EXPECT_EQ(ppGetStringFieldValue(3, u"FileFilter"), u"NC|*.nc");
+}
+
+// A copy takes every column from position 3 on, the machine's picture too.
+TEST_F(MachinesWindowTest, ACopiedMachinesIconEqualsItsSources)
+{
+    std::string icon = "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 300; ++i) icon += static_cast<char>(i * 7);
+    TDsStatement set(dm.FDConnection1, "UPDATE PostProcessors SET Icon = ?1 WHERE id = 3");
+    set.Bind(1, TDsValue::Blob(icon));
+    set.Step();
+    dm.tblPostProcessors.Refresh();
+    ppLocate(u"Laser");
+    answers.ExpectMessageBox(kKsIdOk);
+    ASSERT_TRUE(form.CopyCurrent());
+    TDsQuery q(dm.FDConnection1);
+    q.SetSql("SELECT b.Icon, a.Icon = b.Icon, typeof(b.Icon) FROM PostProcessors a, PostProcessors b"
+             " WHERE a.id = 3 AND b.Name = 'Copy of Laser'");
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.Field(0).AsBytes(), icon);
+    EXPECT_EQ(q.Field(1).AsInteger(), 1);
+    EXPECT_EQ(q.Field(2).AsString(), u"blob");
+    EXPECT_EQ(dm.tblPostProcessors.Field(15).AsBytes(), icon);
 }
 
 } // namespace

@@ -165,7 +165,14 @@ TEST_F(PostprocessorUnitTest, ExecuteRunsTheJobOfTheLastSetUpThroughTheRunEntry)
     EXPECT_THROW(ppReset(0, u"Nobody", nullptr), EDsError);
     EXPECT_THROW(ppExecute(), ECamError);
     EXPECT_EQ(CAM_RecordCount(), 0);
-    EXPECT_EQ(ppMachineName(), u"Nobody"); // the name written; the machine's values stay
+    // Every value stays the loaded machine's, its name too: a job run prints no other name.
+    EXPECT_EQ(ppMachineName(), u"Laser");
+    EXPECT_EQ(ppID(), 3);
+    dm.FDConnection1.ExecuteScript(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, OutputScript)"
+                                   u" VALUES (9, 'NoSep', '', 'NC|*.nc', '')");
+    dm.tblPostProcessors.Refresh();
+    EXPECT_THROW(ppReset(0, u"NoSep", nullptr), EDsError);
+    EXPECT_EQ(ppMachineName(), u"Laser");
     EXPECT_EQ(ppID(), 3);
 }
 

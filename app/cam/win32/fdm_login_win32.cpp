@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    friend LRESULT CALLBACK ksFormProc<LoginWindow>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT ksFormProcBody<LoginWindow>(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT ksHandleOkCancelForm<LoginWindow>(LoginWindow&, HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -23,6 +23,8 @@ inline constexpr int kFmIdClose = 3017;
 inline constexpr int kFmIdProgress = 3018;
 inline constexpr int kFmIdInitialDirButton = 3019;
 inline constexpr int kFmIdScriptCaption = 3020;
+// Shown beside the progress bar while a job runs.
+inline constexpr int kFmIdCancelRun = 3021;
 // The machine navigator's buttons: this plus the button's TFmNavButton value.
 inline constexpr int kFmIdNavigator = 3100;
 // The script editor's context menu.

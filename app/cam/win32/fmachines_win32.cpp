@@ -31,10 +31,30 @@ constexpr int kProgressY = 648;
 constexpr int kEditorH = 22;
 constexpr int kEditorStep = 26;
 
-// The progress bar handed to the postprocessor.
+// The progress bar handed to the postprocessor, with the run's Cancel: while the machine script
+// runs, the bar's poll lets the window messages through (the rest of the program is disabled, so
+// only Cancel, Esc and painting get there) and answers whether Cancel was pressed.
 class ProgressBar final : public IPpProgressBar {
 public:
     void Attach(HWND control) { bar = control; }
+    void StartRun() { cancelled = false; }
+    void Cancel() { cancelled = true; }
+    bool CancelRequested() override
+    {
+        MSG msg;
+        while (!cancelled && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                cancelled = true;
+                break;
+            }
+            if (!ksModelessDialogMessage(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        return cancelled;
+    }
     void ResetBar() override
     {
         SendMessageW(bar, PBM_SETRANGE32, 0, 100);
@@ -49,6 +69,7 @@ public:
 
 private:
     HWND bar = nullptr;
+    bool cancelled = false;
 };
 
 std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
@@ -84,6 +105,7 @@ public:
     ~MachinesWindow()
     {
         ppDropProgressBar(&bar);
+        ksRemoveModelessWindow(window);
         if (window && IsWindow(window)) DestroyWindow(window);
     }
     MachinesWindow(const MachinesWindow&) = delete;
@@ -101,6 +123,7 @@ public:
         window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kFmClassMachines, L"Machines", style,
                                  CW_USEDEFAULT, CW_USEDEFAULT, rect.right - rect.left, rect.bottom - rect.top, owner,
                                  nullptr, GetModuleHandleW(nullptr), this);
+        ksAddModelessWindow(window);
         return window;
     }
 
@@ -119,7 +142,7 @@ public:
     HWND Handle() const { return window; }
 
 private:
-    friend LRESULT CALLBACK ksFormProc<MachinesWindow>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT ksFormProcBody<MachinesWindow>(HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -141,7 +164,11 @@ private:
             }
             return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_CLOSE:
-            OnClose();
+            // Closing during a run cancels it; the window stays until the run has ended.
+            if (running)
+                bar.Cancel();
+            else
+                OnClose();
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -182,7 +209,7 @@ private:
         const HWND script = Add(L"EDIT", u"", multi, kPageX, kPageY + 30, kPageW, kPageH - 70, kFmIdScript, fixed.Font());
         SendMessageW(script, EM_SETLIMITTEXT, 0, 0);
         scriptProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(script, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScriptEditProc)));
+            SetWindowLongPtrW(script, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ksGuardedProc<&ScriptEditProc>)));
         SetWindowLongPtrW(script, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         Add(L"BUTTON", u"Debug Script", WS_TABSTOP | WS_DISABLED, kPageX, kPageY + kPageH - 32, 110, 28,
             kFmIdDebugScript);
@@ -216,7 +243,8 @@ private:
         Add(L"BUTTON", u"Save Result", WS_TABSTOP, kResultX + 110, kStripY, 100, 28, kFmIdSaveResult);
         Add(L"BUTTON", u"Close", WS_TABSTOP, kResultX + kResultW - 100, kStripY, 100, 28, kFmIdClose);
 
-        bar.Attach(Add(PROGRESS_CLASSW, u"", 0, 8, kProgressY, kClientW - 16, 18, kFmIdProgress));
+        bar.Attach(Add(PROGRESS_CLASSW, u"", 0, 8, kProgressY, kClientW - 106, 18, kFmIdProgress));
+        ShowWindow(Add(L"BUTTON", u"Cancel", WS_TABSTOP, kClientW - 92, kProgressY - 4, 84, 26, kFmIdCancelRun), SW_HIDE);
         ShowPage(fpPostprocessorList);
     }
 
@@ -408,9 +436,17 @@ private:
             switch (id) {
             case kFmIdGenerate: OnGenerate(); break;
             case kFmIdSaveResult: form->SaveResult(ksWindowText(Item(kFmIdResult))); break;
-            case kFmIdSaveBatch:
-                form->BatchOutput(CADDocument::hZvDrw, &bar);
+            case kFmIdSaveBatch: {
+                {
+                    const RunScope run(*this);
+                    form->BatchOutput(CADDocument::hZvDrw, &bar);
+                }
                 LoadAll();
+                break;
+            }
+            case kFmIdCancelRun:
+            case IDCANCEL:
+                if (running) bar.Cancel();
                 break;
             case kFmIdCopy:
                 if (form->CopyCurrent()) LoadAll();
@@ -424,6 +460,10 @@ private:
             case kFmIdSaveScript:
             case kFmIdNavigator + nbPost: OnPost(); break;
             case kFmIdClose: OnClose(); break;
+            case IDOK:
+                // Enter in an editor of the settings page posts the row, as the navigator's Post.
+                if (TabCtrl_GetCurSel(Item(kFmIdPages)) == fpSettings) OnPost();
+                break;
             case kFmCmdUndo:
             case kFmCmdRedo: SendMessageW(Item(kFmIdScript), EM_UNDO, 0, 0); break;
             case kFmCmdCut: SendMessageW(Item(kFmIdScript), WM_CUT, 0, 0); break;
@@ -441,10 +481,54 @@ private:
         }
     }
 
+    // While a job runs only its Cancel (and Esc) can be used: the owner and every other control are
+    // disabled and given back as they were, however the run ends.
+    class RunScope {
+    public:
+        explicit RunScope(MachinesWindow& machines) : self(machines), focus(GetFocus())
+        {
+            self.running = true;
+            self.bar.StartRun();
+            if (self.owner && IsWindowEnabled(self.owner)) {
+                EnableWindow(self.owner, FALSE);
+                ownerDisabled = true;
+            }
+            for (HWND child = GetWindow(self.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgCtrlID(child) == kFmIdCancelRun || !IsWindowEnabled(child)) continue;
+                EnableWindow(child, FALSE);
+                disabled.push_back(child);
+            }
+            EnableWindow(self.Item(kFmIdCancelRun), TRUE);
+            ShowWindow(self.Item(kFmIdCancelRun), SW_SHOW);
+            SetFocus(self.Item(kFmIdCancelRun));
+        }
+        ~RunScope()
+        {
+            for (const HWND child : disabled) EnableWindow(child, TRUE);
+            if (ownerDisabled) EnableWindow(self.owner, TRUE);
+            const bool back = focus && IsChild(self.window, focus) && IsWindowVisible(focus) && IsWindowEnabled(focus);
+            SetFocus(back ? focus : self.Item(kFmIdGenerate));
+            ShowWindow(self.Item(kFmIdCancelRun), SW_HIDE);
+            self.running = false;
+        }
+        RunScope(const RunScope&) = delete;
+        RunScope& operator=(const RunScope&) = delete;
+
+    private:
+        MachinesWindow& self;
+        HWND focus;
+        std::vector<HWND> disabled;
+        bool ownerDisabled = false;
+    };
+
     void OnGenerate()
     {
         SetWindowTextW(Item(kFmIdResult), L"");
-        const std::u16string text = form->Generate(CADDocument::hZvDrw, &bar);
+        std::u16string text;
+        {
+            const RunScope run(*this);
+            text = form->Generate(CADDocument::hZvDrw, &bar);
+        }
         EnableWindow(Item(kFmIdResult), FALSE);
         SetWindowTextW(Item(kFmIdResult), W(text).c_str());
         EnableWindow(Item(kFmIdResult), TRUE);
@@ -599,6 +683,8 @@ private:
     WNDPROC scriptProc = nullptr;
     int page = fpPostprocessorList;
     bool developer = false;
+    // A job runs (its messages come through the bar's poll).
+    bool running = false;
     bool loading = false;
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
     KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};

@@ -8,7 +8,7 @@
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
+#include "app/shell/ks_engine_attach.h"
 #include "include/zorvik.h"
 #include "platform/scripter/scripter.h"
 

@@ -5,10 +5,13 @@
 #include "app/scripting/tests/pp_test_fixture.h"
 
 #include "app/cam/postprocessor.h"
+#include "app/shell/tests/ks_file_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 
@@ -256,6 +259,55 @@ TEST_F(PpExecuteTest, ScriptErrorsEndTheRunAndKeepWhatWasPrinted)
         ASSERT_FALSE(bar.events.empty());
         EXPECT_EQ(bar.events.back(), "reset") << c.what;
     }
+}
+
+// A bar whose Cancel the user presses while the script loops: the poll asks it a few times.
+class PpCancellingBar : public IPpProgressBar {
+public:
+    void ResetBar() override {}
+    void StepBar() override {}
+    bool CancelRequested() override { return ++polls >= 3; }
+    int polls = 0;
+};
+
+// A machine script caught in a loop ends by Cancel, or by the step budget where no Cancel is
+// shown; the run says "Stopped", the output list is empty and the script's own file is not written.
+TEST_F(PpExecuteTest, ALoopingScriptEndsByCancelOrByTheBudgetAndWritesNothing)
+{
+    const std::filesystem::path file = world.folder.Path() / "loop.nc";
+    const std::string old = "old program\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    const std::string fileText(file.string());
+    world.SetScript("uses CAM; var n: Integer;\n"
+                    "procedure OnPgmStart; begin CAM_PrintLine('G90', ''); while True do n := 1 - n; end;\n"
+                    "procedure OnPgmEnd; begin CAM_SaveToFile('" + fileText + "'); end;\n");
+    world.Line(0, 0, 10, 0, kPpOR);
+    struct StopCase {
+        const char* what;
+        bool cancel;
+        std::u16string_view reason;
+    };
+    for (const StopCase c : {StopCase{"Cancel", true, u"Script stopped"},
+                             StopCase{"budget", false, u"ran past its budget of 100000 steps"}}) {
+        PpCancellingBar bar;
+        pp.Reset(world.drawing, u"Plasma G-code", c.cancel ? &bar : nullptr);
+        pp.atScripter1.SetStepBudget(c.cancel ? kPpScriptStepBudget : 100000);
+        try {
+            pp.Execute();
+            ADD_FAILURE() << c.what;
+        } catch (const EPpStopped& stopped) {
+            EXPECT_EQ(stopped.Text().substr(0, 8), u"Stopped:") << c.what;
+            EXPECT_NE(stopped.Text().find(c.reason), std::u16string::npos) << c.what;
+        }
+        if (c.cancel) {
+            EXPECT_GE(bar.polls, 3) << c.what;
+        }
+        EXPECT_EQ(CAM_RecordCount(), 0) << c.what;
+        EXPECT_EQ(ksReadFileBytes(file), old) << c.what;
+        EXPECT_FALSE(pp.atScripter1.Running()) << c.what;
+    }
+    // The postprocessor's own budget is the generous default.
+    EXPECT_EQ(TPostProcessor(world.dm).atScripter1.StepBudget(), kPpScriptStepBudget);
 }
 
 TEST_F(PpExecuteTest, AJobWithoutCamEntitiesOrWithoutAMachineRunsNothing)

@@ -4,7 +4,7 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_engine_ids.h"
-#include "app/shell/ks_late_exports.h"
+#include "app/shell/ks_engine_attach.h"
 #include "app/shell/ks_main_form.h"
 #include "app/shell/tests/ks_test_folder.h"
 

@@ -13,7 +13,7 @@ class AboutWindow {
 public:
     void Show(HWND owner)
     {
-        if (!ksRegisterClass(kKsClassAbout, &AboutWindow::Proc, GetSysColorBrush(COLOR_BTNFACE)))
+        if (!ksRegisterClass(kKsClassAbout, &ksGuardedProc<&AboutWindow::Proc>, GetSysColorBrush(COLOR_BTNFACE)))
             return;
         const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         RECT rect{0, 0, kAboutClientW, kAboutClientH};

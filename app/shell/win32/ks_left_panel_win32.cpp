@@ -49,7 +49,7 @@ std::u16string KsWithCrLf(std::u16string_view text)
 
 KsLeftPanel::KsLeftPanel(HWND main, HFONT panelFont) : font(panelFont)
 {
-    ksRegisterClass(kKsClassPanel, KsPanelProc, GetSysColorBrush(COLOR_BTNFACE));
+    ksRegisterClass(kKsClassPanel, ksGuardedProc<KsPanelProc>, GetSysColorBrush(COLOR_BTNFACE));
     panel = KsChild(main, 0, kKsClassPanel, L"", WS_CLIPCHILDREN, 0);
     pages = KsChild(panel, 0, WC_TABCONTROLW, L"", WS_VISIBLE | WS_CLIPSIBLINGS, kKsIdLeftPages);
     inspector = KsChild(panel, 0, kKsClassPanel, L"Inspector", WS_CLIPCHILDREN, 0);

@@ -45,13 +45,13 @@ public:
                                100, 100, main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdDocumentTabs)),
                                GetModuleHandleW(nullptr), nullptr);
         SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font()), TRUE);
-        ksRegisterClass(kKsClassSheet, KsSheetProc, GetSysColorBrush(COLOR_WINDOW));
+        ksRegisterClass(kKsClassSheet, ksGuardedProc<KsSheetProc>, GetSysColorBrush(COLOR_WINDOW));
         leftButton = CreateWindowExW(0, L"BUTTON", L"<>", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0,
                                      kKsLeftButtonWidth, 100, main,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdLeftButton)),
                                      GetModuleHandleW(nullptr), nullptr);
         SendMessageW(leftButton, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font()), TRUE);
-        ksRegisterClass(kKsClassSplitter, KsSplitterProc, GetSysColorBrush(COLOR_BTNFACE));
+        ksRegisterClass(kKsClassSplitter, ksGuardedProc<KsSplitterProc>, GetSysColorBrush(COLOR_BTNFACE));
         splitter = CreateWindowExW(0, kKsClassSplitter, L"", WS_CHILD, 0, 0, kKsSplitterWidth, 100, main, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
     }
@@ -416,7 +416,7 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 HWND ksCreateMainWindow()
 {
-    if (!ksRegisterClass(kKsClassMain, KsMainProc, GetSysColorBrush(COLOR_APPWORKSPACE)))
+    if (!ksRegisterClass(kKsClassMain, ksGuardedProc<KsMainProc>, GetSysColorBrush(COLOR_APPWORKSPACE)))
         return nullptr;
     // On the task bar itself: a top-level window without an owner.
     const HWND main = CreateWindowExW(WS_EX_APPWINDOW, kKsClassMain, kKsMainCaption,

@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    friend LRESULT CALLBACK ksFormProc<PasswordWindow>(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT ksFormProcBody<PasswordWindow>(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT ksHandleOkCancelForm<PasswordWindow>(PasswordWindow&, HWND, UINT, WPARAM, LPARAM);
 
     LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

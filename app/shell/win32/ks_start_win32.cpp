@@ -56,7 +56,7 @@ public:
 
     void ShowSplash(int32_t barMax, std::u16string_view versionLabel) override
     {
-        if (!ksRegisterClass(kKsClassSplash, KsSplashProc, GetSysColorBrush(COLOR_WINDOW)))
+        if (!ksRegisterClass(kKsClassSplash, ksGuardedProc<KsSplashProc>, GetSysColorBrush(COLOR_WINDOW)))
             return;
         splash = CreateWindowExW(WS_EX_TOOLWINDOW, kKsClassSplash, L"Kelvaro", WS_POPUP | WS_BORDER, 0, 0, kSplashW,
                                  kSplashH, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -126,7 +126,7 @@ public:
         UpdateWindow(main);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (ksTranslateMainAccelerator(msg))
+            if (ksModelessDialogMessage(msg) || ksTranslateMainAccelerator(msg))
                 continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

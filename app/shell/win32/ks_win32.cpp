@@ -1,6 +1,7 @@
 // The shared helpers of the program's windows.
 #include "app/shell/win32/ks_win32.h"
 
+#include <algorithm>
 #include <vector>
 
 std::u16string ksWindowText(HWND window)
@@ -31,6 +32,36 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background)
     wc.lpszClassName = name;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     return RegisterClassExW(&wc) != 0;
+}
+
+namespace {
+
+std::vector<HWND>& ModelessWindows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+} // namespace
+
+void ksAddModelessWindow(HWND window)
+{
+    if (window && std::find(ModelessWindows().begin(), ModelessWindows().end(), window) == ModelessWindows().end())
+        ModelessWindows().push_back(window);
+}
+
+void ksRemoveModelessWindow(HWND window)
+{
+    std::erase(ModelessWindows(), window);
+}
+
+bool ksModelessDialogMessage(MSG& msg)
+{
+    for (const HWND window : ModelessWindows()) {
+        if (IsWindow(window) && IsWindowVisible(window) && (msg.hwnd == window || IsChild(window, msg.hwnd)))
+            return IsDialogMessageW(window, &msg) != 0;
+    }
+    return false;
 }
 
 void ksRunModal(HWND window, HWND owner, const int* result)

@@ -2,6 +2,8 @@
 // modal loop, and the window classes of the program's forms.
 #pragma once
 
+#include "app/shell/ks_barrier.h"
+
 #include <windows.h>
 
 #include <string>
@@ -48,9 +50,17 @@ bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);
 // owner again. A WM_QUIT met on the way is posted again for the outer loop.
 void ksRunModal(HWND window, HWND owner, const int* result);
 
+// Every window procedure of the program runs inside the one barrier (ks_barrier.h): an error that
+// escapes it is shown in a box over the window and the message answers 0.
+template <WNDPROC Proc> LRESULT CALLBACK ksGuardedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ksBarrier(reinterpret_cast<KsWindowRef>(hwnd), LRESULT{0},
+                     [&] { return Proc(hwnd, message, wParam, lParam); });
+}
+
 // The window procedure of a form object: the object given as the creation parameter is kept with
-// the window, and its Handle answers every message after that.
-template <class Form> LRESULT CALLBACK ksFormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// the window, and its Handle answers every message after that; inside the barrier.
+template <class Form> LRESULT ksFormProcBody(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
         SetWindowLongPtrW(hwnd, GWLP_USERDATA,
@@ -59,6 +69,11 @@ template <class Form> LRESULT CALLBACK ksFormProc(HWND hwnd, UINT message, WPARA
     if (self)
         return self->Handle(hwnd, message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+template <class Form> LRESULT CALLBACK ksFormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ksBarrier(reinterpret_cast<KsWindowRef>(hwnd), LRESULT{0},
+                     [&] { return ksFormProcBody<Form>(hwnd, message, wParam, lParam); });
 }
 
 // The messages of a form with OK and Cancel: the form makes its controls on WM_CREATE, OK runs its
@@ -82,6 +97,13 @@ template <class Form> LRESULT ksHandleOkCancelForm(Form& form, HWND hwnd, UINT m
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
+
+// Modeless tool windows take their keyboard first (Tab, Enter, their editors' own keys), before
+// the main window's accelerators: the message loops ask ksModelessDialogMessage before anything else.
+void ksAddModelessWindow(HWND window);
+void ksRemoveModelessWindow(HWND window);
+// True when a visible modeless window that holds the message's window has handled the message.
+bool ksModelessDialogMessage(MSG& msg);
 
 // A child control with the dialog font.
 HWND ksAddControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int x, int y, int w, int h,

@@ -333,6 +333,39 @@ TEST_F(DataSetTest, TextValuesRoundTripThroughTheDatabaseWhatever_TheyHold)
     EXPECT_FALSE(connection.FindTable(u"Machines").empty());
 }
 
+// Blobs keep their bytes through reading, writing and copying, an empty one included; compared
+// with other kinds they are never equal and never a number.
+TEST_F(DataSetTest, BlobValuesRoundTripAsBytes)
+{
+    connection.ExecuteScript(u"CREATE TABLE Pictures (id INTEGER PRIMARY KEY, Icon BLOB, Name TEXT);"
+                             u"INSERT INTO Pictures (Icon, Name) VALUES (x'00FF0041', 'from SQL')");
+    TDsTable t(connection);
+    t.SetTableName(u"Pictures");
+    t.Open();
+    EXPECT_EQ(t.FieldByName(u"Icon").kind(), TDsValue::Kind::Blob);
+    EXPECT_EQ(t.FieldByName(u"Icon").AsBytes(), std::string("\0\xFF\0A", 4));
+    EXPECT_EQ(t.FieldByName(u"Icon").AsString(), u"");
+    EXPECT_FALSE(t.FieldByName(u"Icon").AsInteger().has_value());
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (const std::string& bytes : {all, std::string()}) {
+        t.Insert();
+        t.SetField(u"Icon", TDsValue::Blob(bytes));
+        t.SetField(u"Name", TDsValue::Text(u"written"));
+        t.Post();
+        EXPECT_EQ(t.FieldByName(u"Icon"), TDsValue::Blob(bytes));
+        TDsQuery q(connection);
+        q.SetSql("SELECT typeof(Icon), length(Icon) FROM Pictures WHERE id = ?");
+        q.SetParams({t.FieldByName(u"id")});
+        q.Open();
+        EXPECT_EQ(q.Field(0).AsString(), u"blob");
+        EXPECT_EQ(q.Field(1).AsInteger(), static_cast<int64_t>(bytes.size()));
+    }
+    EXPECT_FALSE(t.Locate(u"Icon", TDsValue::Text(u"")));
+    EXPECT_TRUE(t.Locate(u"Icon", TDsValue::Blob(all)));
+    EXPECT_EQ(t.FieldByName(u"Icon").AsBytes(), all);
+}
+
 TEST(DataSetParams, DefinitionFilesReadAsNameValueLines)
 {
     struct Case {
@@ -376,6 +409,8 @@ TEST(DataSetConnection, ParametersThatCannotConnectFailWithAClearError)
         {{u"Database=/nonexistent-folder/none.db3"}, u"cannot be opened"},
         {{u"Database=:memory:", u"LockingMode=Sometimes"}, u"LockingMode"},
         {{u"Database=:memory:", u"OpenMode=Wild"}, u"OpenMode"},
+        {{u"Database=:memory:", u"BusyTimeout=soon"}, u"BusyTimeout"},
+        {{u"Database=:memory:", u"BusyTimeout=-1"}, u"BusyTimeout"},
     };
     for (const Case& c : cases) {
         TDsConnection connection;

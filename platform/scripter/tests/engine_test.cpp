@@ -181,6 +181,33 @@ TEST(ScriptEngine, EndlessLoopCanBeStopped)
     EXPECT_EQ(caught.output, "");
 }
 
+// The host's bounds of a run: the step budget ends a loop without any Cancel (uncatchable, the
+// next outermost call counts afresh), and the poll hook runs on the way so a Cancel there stops.
+TEST(ScriptEngine, TheStepBudgetAndThePollHookEndALoop)
+{
+    const std::u16string source = u"var I: Integer;\nprocedure Loop; begin while True do try I := I + 1; except end; end;\n"
+                                  u"procedure Count(N: Integer); var K: Integer; begin for K := 1 to N do I := I + 1; end;\n"
+                                  u"begin end.";
+    TatScripter engine;
+    ASSERT_TRUE(engine.SetSourceText(source));
+    engine.SetStepBudget(50000);
+    EXPECT_FALSE(engine.ExecuteSubroutine(u"Loop", {}));
+    EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped: it ran past its budget of 50000 steps");
+    // Each outermost call has the whole budget: two calls of 30000 steps each run.
+    EXPECT_TRUE(engine.ExecuteSubroutine(u"Count", {TScValue::Int(30000)}));
+    EXPECT_TRUE(engine.ExecuteSubroutine(u"Count", {TScValue::Int(30000)}));
+    // No budget: the hook's Cancel ends it.
+    engine.SetStepBudget(0);
+    int polls = 0;
+    engine.SetPollHook([&] {
+        if (++polls == 5) engine.Stop();
+    });
+    EXPECT_FALSE(engine.ExecuteSubroutine(u"Loop", {}));
+    EXPECT_EQ(Utf8(engine.LastError().message), "Script stopped");
+    EXPECT_EQ(polls, 5);
+    EXPECT_FALSE(engine.Running());
+}
+
 TEST(ScriptEngine, SourceCannotChangeWhileTheScriptRuns)
 {
     class TReplaceLibrary : public TatScripterLibrary {

@@ -10,6 +10,7 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "app/shell/win32/ks_picture.h"
+#include "app/shell/win32/ks_win32.h"
 #include "platform/scripter/scstate.h"
 
 #include <commctrl.h>
@@ -211,6 +212,97 @@ TEST_F(MachinesWindowWin32, OutsideDeveloperModeTheSettingsPageAndTheDeveloperBu
     Click(window, kFmIdNavigator + nbNext);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Laser");
     EXPECT_TRUE(answers.Questions().empty());
+}
+
+// A key as the program's message loop delivers it: the modeless window takes it first.
+bool Key(HWND target, WPARAM key)
+{
+    MSG msg{target, WM_KEYDOWN, key, 1, GetTickCount(), {}};
+    const bool taken = ksModelessDialogMessage(msg);
+    Pump(50);
+    return taken;
+}
+
+TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)
+{
+    KelvaroMode = true;
+    fmShowMachinesWindow();
+    ChoosePage(window, fpSettings);
+    SetForegroundWindow(window);
+    const HWND name = GetDlgItem(window, 2001), autor = GetDlgItem(window, 2002), separator = GetDlgItem(window, 2003);
+    SetFocus(name);
+    ASSERT_EQ(GetFocus(), name);
+    EXPECT_TRUE(Key(name, VK_TAB));
+    EXPECT_EQ(GetFocus(), autor);
+    EXPECT_TRUE(Key(autor, VK_TAB));
+    EXPECT_EQ(GetFocus(), separator);
+    SetFocus(autor);
+    SetWindowTextW(autor, L"Night shift");
+    EXPECT_TRUE(Key(autor, VK_RETURN));
+    EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Night shift");
+    // An empty file filter posted by Enter is refused with the set-up's words and stays typed.
+    const HWND filter = GetDlgItem(window, 2012);
+    SetWindowTextW(filter, L"");
+    answers.ExpectMessageBox(kKsIdOk);
+    EXPECT_TRUE(Key(filter, VK_RETURN));
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text, u"The machine's file filter \"\" has no file type 1.");
+    EXPECT_EQ(Text(filter), u"");
+    EXPECT_EQ(ppGetStringFieldValue(1, u"FileFilter").empty(), false);
+    // A key for a window that is no part of the machines window is left to the main loop.
+    EXPECT_FALSE(Key(GetDesktopWindow(), VK_TAB));
+}
+
+// A run that goes on until the bar's Cancel: the machine script's poll as the run sees it.
+HWND gRunWindow = nullptr;
+bool gCancelShownDuringRun = false;
+bool gGenerateOffDuringRun = false;
+int gPolls = 0;
+void EndlessRun(TPostProcessor& job, IPpProgressBar* bar)
+{
+    CAM_PrintLine(u"%" + job.fProgramName, u"");
+    gCancelShownDuringRun = IsWindowVisible(GetDlgItem(gRunWindow, kFmIdCancelRun)) &&
+                            IsWindowEnabled(GetDlgItem(gRunWindow, kFmIdCancelRun));
+    gGenerateOffDuringRun = !IsWindowEnabled(GetDlgItem(gRunWindow, kFmIdGenerate));
+    fs::create_directories(zvCamShotDir);
+    Pump(300);
+    ksSaveWindowPicture(gRunWindow, (fs::path(zvCamShotDir) / "kelvaro_machines_running.bmp").wstring());
+    gPolls = 0;
+    while (!bar->CancelRequested() && ++gPolls < 100000000) {
+    }
+    ClearCNCDataList();
+    throw EPpStopped(u"Stopped: the run for \"" + job.fMachineName + u"\" was cancelled. Nothing was written.");
+}
+
+TEST_F(MachinesWindowWin32, CancelDuringALongGenerateStopsItAndTheWindowAnswersAgain)
+{
+    fmShowMachinesWindow();
+    ppSetRunEntry(&EndlessRun);
+    gRunWindow = window;
+    const HWND grid = GetDlgItem(window, kFmIdMachineGrid);
+    ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const fs::path file = out / "LSR41.lsr";
+    std::ofstream(file, std::ios::binary) << "old program\r\n";
+    // The user's Cancel arrives while the run goes on.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFmIdCancelRun, BN_CLICKED), 0);
+    answers.ExpectMessageBox(kKsIdOk);
+    Click(window, kFmIdGenerate);
+    EXPECT_TRUE(gCancelShownDuringRun);
+    EXPECT_TRUE(gGenerateOffDuringRun);
+    EXPECT_LT(gPolls, 100000000);
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].text.substr(0, 8), u"Stopped:");
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)), u"");
+    EXPECT_EQ(CAM_RecordCount(), 0);
+    EXPECT_EQ(ReadBytes(file), "old program\r\n");
+    // Answering again: the controls are back and the Cancel is gone; a normal run works.
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kFmIdGenerate)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kFmIdCancelRun)));
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
+    ppSetRunEntry(&SampleRun);
+    Click(window, kFmIdGenerate);
+    EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)).substr(0, 7), u"%LSR42\r");
 }
 
 } // namespace

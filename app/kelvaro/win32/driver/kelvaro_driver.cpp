@@ -8,7 +8,9 @@
 // contours on the CAM layers opened from the file tree, CAM > Postprocessors, Generate compared
 // with the program the native test expects, Save Result through the save dialog with the file's
 // bytes checked, Generate again taking the counter's next name, and batch output of the two
-// flagged machines. The runs after the first answer the database login, which the first start of
+// flagged machines; then Generate of a machine whose script loops, cancelled while it runs, with
+// the program answering all along and road.nc (which the script would overwrite) unchanged; Tab
+// in the machines window. The runs after the first answer the database login, which the first start of
 // the second run follows by making the machines database. Exit code 0 on success. Pictures of
 // every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
@@ -588,6 +590,61 @@ long CounterOf(const std::wstring& name, const std::wstring& prefix)
     return std::wcstol(digits.c_str(), nullptr, 10);
 }
 
+bool Answers(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 2000, &result) != 0;
+}
+
+// The last machine ("Endless") loops in OnPgmStart: its Generate shows Cancel, the program answers
+// while it runs, Cancel stops it with "Stopped" and nothing is written.
+bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std::string& savedBytes,
+                  const std::wstring& artefacts, const Program& program)
+{
+    PostMessageW(GetDlgItem(machines, kFmIdNavigator + 3), BM_CLICK, 0, 0); // Last
+    if (!WaitUntil([&] { return Text(GetDlgItem(machines, kFmIdScriptName)) == L"Endless"; }))
+        return Fail("the navigator does not reach the looping machine");
+    const HWND cancel = GetDlgItem(machines, kFmIdCancelRun);
+    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IsWindowVisible(cancel) && IsWindowEnabled(cancel); }))
+        return Fail("a running Generate shows no Cancel");
+    Sleep(1500);
+    if (!Answers(machines) || !Answers(main))
+        return Fail("the program does not answer while the machine script loops");
+    if (IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)))
+        return Fail("Generate can be pressed again while a run goes on");
+    SavePicture(machines, artefacts + L"\\kelvaro_machines_cancel.bmp");
+    PostMessageW(cancel, BM_CLICK, 0, 0);
+    const HWND box = WaitForBox(L"Machines", program);
+    if (!box)
+        return Fail("Cancel shows no box");
+    const std::wstring said = Text(GetDlgItem(box, 0xFFFF));
+    std::printf("cancelled: %s\n", Narrow(said).c_str());
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    if (said.rfind(L"Stopped:", 0) != 0)
+        return Fail("the cancelled run does not say Stopped");
+    if (!WaitUntil([&] { return !IsWindowVisible(cancel) && IsWindowEnabled(GetDlgItem(machines, kFmIdGenerate)); }))
+        return Fail("the machines window does not come back after Cancel");
+    if (!LongText(GetDlgItem(machines, kFmIdResult)).empty())
+        return Fail("the cancelled run shows a program");
+    if (FileBytes(saved) != savedBytes)
+        return Fail("the cancelled run changed road.nc");
+    if (!Answers(machines) || !Answers(main))
+        return Fail("the program does not answer after Cancel");
+    // Tab, as typed into the window's focused field, moves the focus to its next field.
+    GUITHREADINFO gui{sizeof gui};
+    if (!GetGUIThreadInfo(program.info.dwThreadId, &gui) || !gui.hwndFocus || !IsChild(machines, gui.hwndFocus))
+        return Fail("no field of the machines window has the focus after Cancel");
+    const HWND from = gui.hwndFocus;
+    const HWND next = GetNextDlgTabItem(machines, from, FALSE);
+    PostMessageW(from, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(from, WM_KEYUP, VK_TAB, 0xC0000001);
+    if (!WaitUntil([&] { return GetGUIThreadInfo(program.info.dwThreadId, &gui) && gui.hwndFocus == next && next != from; }))
+        return Fail("Tab does not move between the machines window's fields");
+    std::printf("Tab moved the focus from control %d to control %d\n", GetDlgCtrlID(from), GetDlgCtrlID(next));
+    return true;
+}
+
 bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& expectedFile)
 {
     const std::string expectedBytes = FileBytes(expectedFile);
@@ -632,8 +689,8 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
     if (!machines)
         return Fail("no machines window on the road run");
-    if (SendMessageW(GetDlgItem(machines, kFmIdMachineGrid), LVM_GETITEMCOUNT, 0, 0) != 2)
-        return Fail("the machines window does not list the two machines");
+    if (SendMessageW(GetDlgItem(machines, kFmIdMachineGrid), LVM_GETITEMCOUNT, 0, 0) != 3)
+        return Fail("the machines window does not list the three machines");
     if (Text(GetDlgItem(machines, kFmIdScriptName)) != L"Plasma G-code")
         return Fail("the sample machine is not the current one");
 
@@ -677,6 +734,9 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     if (FileBytes(batchFile) != expectedBytes)
         return Fail("the batch file's bytes are not the expected program's");
+
+    if (!CancelledRun(machines, main, saved, expectedBytes, artefacts, program))
+        return false;
 
     PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))

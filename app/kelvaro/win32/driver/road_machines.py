@@ -2,7 +2,9 @@
 """The machines database around the driver's road run, with Python's sqlite3.
 
 prepare: the sample machine names its programs by the counter (PGM...) and writes into the NC
-folder; a copy of it, "Plasma G-code 2", names them SEC...; both flagged for batch output.
+folder; a copy of it, "Plasma G-code 2", names them SEC...; both flagged for batch output; a third
+machine, "Endless", not flagged, whose script loops in OnPgmStart and would overwrite road.nc in
+OnPgmEnd (the driver cancels its Generate).
 check: the NC folder holds the saved road.nc and one batch file of each machine, all the expected
 program byte by byte, and each machine's counter stands one past the name of its batch file.
 
@@ -30,6 +32,13 @@ def prepare(folder, nc_folder):
         db.execute(f"INSERT INTO PostProcessors ({listed}) SELECT {listed} FROM PostProcessors WHERE id = 1")
         db.execute("UPDATE PostProcessors SET Name = 'Plasma G-code 2', AutoSaveFileNameFormat = 'SEC', "
                    "AutoSaveFileNameCounter = 20 WHERE id <> 1")
+        road = nc_folder + "\\road.nc"
+        script = ("uses CAM;\r\nvar n: Integer;\r\n"
+                  "procedure OnPgmStart; begin CAM_PrintLine('G90', ''); while True do n := 1 - n; end;\r\n"
+                  f"procedure OnPgmEnd; begin CAM_SaveToFile('{road}'); end;\r\n")
+        db.execute("INSERT INTO PostProcessors (Name, DecimalSep, FileFilter, InitialDir, UseCadFileNameForOutput, "
+                   "GenerateOutput, AutoSaveFileNameFormat, OutputScript) VALUES ('Endless', '.', 'NC|*.nc', ?, 1, 0, "
+                   "'END', ?)", (nc_folder, script))
     db.close()
 
 
