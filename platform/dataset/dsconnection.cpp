@@ -229,7 +229,11 @@ void TDsConnection::ExecuteScript(std::u16string_view sql)
     char* message = nullptr;
     if (sqlite3_exec(Handle(), DsToUtf8(sql).c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::u16string text = u"The database refused a statement";
-        if (message) text += u": " + DsFromUtf8(message);
+        const int code = sqlite3_errcode(db) & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            text += u": " + DsInUseText(fileName);
+        else if (message)
+            text += u": " + DsFromUtf8(message);
         sqlite3_free(message);
         throw EDsError(text);
     }

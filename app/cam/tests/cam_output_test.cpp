@@ -168,7 +168,7 @@ TEST_F(CamOutput, AnEmptyListLeavesTheFileAloneAndAFileThatCannotBeWrittenIsAnEr
 
     CAM_PrintLine(u"G00", u"");
     EXPECT_FALSE(CAM_SaveToFile((folder / "no such folder" / "x.nc").u16string()));
-    EXPECT_NE(camState().ErrorText.find(u"Cannot write"), std::u16string::npos);
+    EXPECT_NE(camState().ErrorText.find(u"cannot be written: "), std::u16string::npos);
     EXPECT_FALSE(CAM_SaveToFile(folder.u16string()));
 }
 
