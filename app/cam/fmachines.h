@@ -58,7 +58,9 @@ extern const std::vector<TFmBinding> kFmSettingsBindings;
 // The editor's text from the current row: a check box's is "1" or "0".
 std::u16string fmBoundText(const TDsTable& machines, const TFmBinding& binding);
 // The editors' texts written to the current row (only those that changed and may be changed) and
-// posted; false when nothing changed. EDsError passes on with the row's edit cancelled.
+// posted; false when nothing changed. The decimal separator and the file filter are checked first,
+// as a job set-up checks them: a bad one raises EDsError with the set-up's message and the row is
+// not touched. EDsError of the database passes on with the row's edit cancelled.
 bool fmPostBindings(TDsTable& machines, const std::vector<std::u16string>& texts, bool developerMode);
 
 // The save dialog's data: asked through the answer seam as "SaveDialog1" first.

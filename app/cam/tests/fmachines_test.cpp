@@ -5,6 +5,7 @@
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
+#include "app/shell/common_utils.h"
 #include "app/shell/tests/ks_file_limit.h"
 #include "app/shell/tests/ks_test_folder.h"
 #include "platform/scripter/scstate.h"
