@@ -9,6 +9,7 @@
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_engine_attach.h"
+#include "app/shell/tests/ks_file_limit.h"
 #include "include/zorvik.h"
 #include "platform/scripter/scripter.h"
 
@@ -186,6 +187,22 @@ TEST_F(CamLibrary, FilesAndLineNumbersFailIntoTheScript)
     EXPECT_EQ(Run("uses CAM; function Run: string; begin CAM_SaveToFile('" + missing + "'); Result := 'ok'; end;")
                   .rfind(u"error: ", 0),
               0u);
+    // A full disk (the file-size limit lowered) while the script saves over a program: the script
+    // gets the error with the system's reason, the old program keeps its bytes, nothing is left.
+    const std::string old = std::string(1140, 'o');
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
+    {
+        const KsFileSizeLimit limit(1024);
+        if (limit.Active()) {
+            const std::u16string said = Run("uses CAM; function Run: string; var i: Integer; begin "
+                                            "for i := 1 to 400 do CAM_PrintLine('G01 X' + IntToStr(i) + ' Y1', ''); "
+                                            "CAM_SaveToFile('" + file + "'); Result := 'ok'; end;");
+            EXPECT_EQ(said.rfind(u"error: ", 0), 0u);
+            EXPECT_NE(said.find(u"cannot be written: "), std::u16string::npos);
+        }
+    }
+    EXPECT_EQ(ksReadFileBytes(file), old);
+    EXPECT_EQ(ksFolderEntryCount(folder), 1u);
     std::filesystem::remove_all(folder);
 
     // A line number past the 32-bit range ends the run with its text; the lines before stay.

@@ -179,6 +179,8 @@ public:
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
             }
+            if (ksModelessDialogMessage(msg))
+                continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
