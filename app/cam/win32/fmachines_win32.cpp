@@ -325,15 +325,20 @@ private:
     {
         page = newPage;
         TabCtrl_SetCurSel(Item(kFmIdPages), page);
+        // The page's controls go above the tab control in their own order, which is also the order
+        // Tab walks them in.
+        std::vector<HWND> shown;
         auto show = [&](HWND control, bool on) {
             ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-            if (on) SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            if (on) shown.push_back(control);
         };
         show(Item(kFmIdMachineGrid), page == fpPostprocessorList);
         for (const HWND control : settingsControls) show(control, page == fpSettings);
         for (const int id : {kFmIdScriptCaption, kFmIdScriptName, kFmIdScript}) show(Item(id), page == fpScript);
         for (const int id : {kFmIdExtFieldsCaption, kFmIdExtFieldsGrid}) show(Item(id), page == fpExtFields);
         for (const int id : {kFmIdBatchList, kFmIdSaveBatch}) show(Item(id), page == fpBatchOutput);
+        for (auto control = shown.rbegin(); control != shown.rend(); ++control)
+            SetWindowPos(*control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         LayOutNavigator();
         ApplyDeveloperButtons();
     }
