@@ -632,7 +632,8 @@ bool CancelledRun(HWND machines, HWND main, const std::wstring& saved, const std
     if (!Answers(machines) || !Answers(main))
         return Fail("the program does not answer after Cancel");
     // Tab, as typed into the window's focused field, moves the focus to its next field.
-    GUITHREADINFO gui{sizeof gui};
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
     if (!GetGUIThreadInfo(program.info.dwThreadId, &gui) || !gui.hwndFocus || !IsChild(machines, gui.hwndFocus))
         return Fail("no field of the machines window has the focus after Cancel");
     const HWND from = gui.hwndFocus;
