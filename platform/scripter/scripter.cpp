@@ -26,7 +26,7 @@ bool TatScripter::Guarded(TScErrorKind kind, F&& body)
 {
     if (runDepth == 0) {
         stopRequested = false;
-        stopMessage = u"Script stopped";
+        stopMessage.clear();
         steps = 0;
     }
     ++runDepth;
@@ -63,7 +63,7 @@ void TatScripter::CountStep()
         stopRequested = true;
     }
     if (stopRequested)
-        throw TScError(stopMessage);
+        throw TScError(StopMessage());
 }
 
 bool TatScripter::SetSourceText(std::u16string_view text)

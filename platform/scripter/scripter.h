@@ -66,7 +66,8 @@ public:
     // Run-time internals used by the interpreter.
     std::vector<TScValue>& Globals() { return globals; }
     bool StopRequested() const { return stopRequested; }
-    const std::u16string& StopMessage() const { return stopMessage; }
+    // Why the running script was stopped: Stop, or the reason the engine gave.
+    std::u16string StopMessage() const { return stopMessage.empty() ? std::u16string(u"Script stopped") : stopMessage; }
     // Counts one step: polls the host, ends a run past its budget, and honours Stop.
     void CountStep();
     int32_t& CallDepth() { return callDepth; }
