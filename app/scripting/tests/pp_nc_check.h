@@ -29,13 +29,13 @@ inline std::string PpContoursText(std::span<const KsCamContour> contours)
     std::string text;
     char line[200];
     for (const KsCamContour& contour : contours) {
-        std::snprintf(line, sizeof line, "contour %s %.9g %.9g\n", PpKerfOf(contour.layer), contour.x, contour.y);
+        std::snprintf(line, sizeof line, "contour %s %.17g %.17g\n", PpKerfOf(contour.layer), contour.x, contour.y);
         text += line;
         for (const KsCamCut& cut : contour.cuts) {
             if (cut.turn == KsCamCut::kLine)
-                std::snprintf(line, sizeof line, "line %.9g %.9g\n", cut.x, cut.y);
+                std::snprintf(line, sizeof line, "line %.17g %.17g\n", cut.x, cut.y);
             else
-                std::snprintf(line, sizeof line, "arc %.9g %.9g %.9g %.9g %s\n", cut.x, cut.y, cut.cx, cut.cy,
+                std::snprintf(line, sizeof line, "arc %.17g %.17g %.17g %.17g %s\n", cut.x, cut.y, cut.cx, cut.cy,
                               cut.turn == KsCamCut::kCw ? "cw" : "ccw");
             text += line;
         }

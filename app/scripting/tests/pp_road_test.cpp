@@ -63,8 +63,9 @@ TEST(PpMainRoad, GenerateShowsTheSampleMachinesProgramAndSaveResultWritesItsByte
     EXPECT_EQ(Bytes(file), expected);
     EXPECT_EQ(answers.Questions().size(), 1u); // the dialog alone: nothing to report
 #ifndef _WIN32
-    if (PpRs274Installed()) // else pp_rs274_test says so
+    if (PpRs274Installed()) { // else pp_rs274_test says so
         EXPECT_EQ(PpRs274Check(file, CAM_SamplePart()), "ok: 6 contours");
+    }
 #endif
 
     // Named by the counter, each Generate takes the next number; the program stays the same.
