@@ -67,6 +67,8 @@ TEST(PpMainRoad, GenerateShowsTheSampleMachinesProgramAndSaveResultWritesItsByte
         EXPECT_EQ(PpRs274Check(file, CAM_SamplePart()), "ok: 6 contours");
     }
 #endif
+    // The driver under Wine compares its saved program with the sample part described in this file.
+    EXPECT_EQ(Bytes(fs::path(zvRoadProgram).parent_path() / "sample_part.contours"), PpContoursText(CAM_SamplePart()));
 
     // Named by the counter, each Generate takes the next number; the program stays the same.
     world.Set("UseCadFileNameForOutput", TDsValue::Integer(0));
