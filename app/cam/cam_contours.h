@@ -5,6 +5,7 @@
 
 #include "include/zorvik.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
