@@ -614,6 +614,11 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
     if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + sample + L"]"; }))
         return Fail("the sample drawing does not open from the file tree");
+    // The whole screen for the pictures of the road.
+    MoveWindow(main, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
+    Sleep(500);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_sample.bmp"))
+        return false;
 
     Command(main, kKsCmdCamPostprocessors);
     const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
@@ -635,8 +640,8 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     RECT mainRect{}, machinesRect{};
     GetWindowRect(main, &mainRect);
     GetWindowRect(machines, &machinesRect);
-    SetWindowPos(machines, HWND_TOP, mainRect.right - (machinesRect.right - machinesRect.left) - 8,
-                 mainRect.top + 120, 0, 0, SWP_NOSIZE);
+    SetWindowPos(machines, HWND_TOP, mainRect.left - 560, mainRect.bottom - (machinesRect.bottom - machinesRect.top) - 8,
+                 0, 0, SWP_NOSIZE);
     Sleep(300);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RedrawWindow(machines, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
