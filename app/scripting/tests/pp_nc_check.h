@@ -44,10 +44,17 @@ inline std::string PpContoursText(std::span<const KsCamContour> contours)
 }
 
 #ifndef _WIN32
-// Whether rs274 and python3 are there to compare with.
+// Debian's Python, which scripts/setup installs and which starts at once, else the one on the path.
+inline std::string PpPython()
+{
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Whether rs274 and Python are there to compare with.
 inline bool PpRs274Installed()
 {
-    return std::system("command -v rs274 >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1") == 0;
+    const std::string command = "command -v rs274 >/dev/null 2>&1 && command -v " + PpPython() + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 // The checker's verdict on the program file: "ok: N contours" or "error: ...".
@@ -56,8 +63,8 @@ inline std::string PpRs274Check(const std::filesystem::path& program, std::span<
 {
     const std::filesystem::path described = program.string() + ".contours";
     std::ofstream(described, std::ios::binary) << PpContoursText(contours);
-    const std::string command = "python3 '" + std::string(zvNcRs274Script) + "' --scale " + std::to_string(scale) +
-                                " '" + program.string() + "' '" + described.string() + "' 2>&1";
+    const std::string command = PpPython() + " '" + std::string(zvNcRs274Script) + "' --scale " +
+                                std::to_string(scale) + " '" + program.string() + "' '" + described.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return "error: the checker does not start";
     std::string out;

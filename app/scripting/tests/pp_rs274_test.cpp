@@ -41,7 +41,8 @@ std::vector<KsCamContour> KindsOfContours()
     KsCamContour many{kPpOL, 300 + 50.123456, 50, {}};
     for (int i = 1; i <= 1000; ++i) {
         const double a = 2 * std::numbers::pi * i / 1000;
-        many.cuts.push_back(i == 1000 ? C{many.x, many.y} : C{300 + 50.123456 * std::cos(a), 50 + 50.123456 * std::sin(a)});
+        const double r = 50.123456;
+        many.cuts.push_back(i == 1000 ? C{many.x, many.y} : C{300 + r * std::cos(a), 50 + r * std::sin(a)});
     }
     contours.push_back(many);
     return contours;
@@ -92,6 +93,13 @@ TEST(PpRs274, TheSampleMachinesProgramsAreCutAsDrawnOnEveryKindOfMachine)
     }
 }
 
+// G41 and G42 exchanged.
+std::string Swapped(const std::string& program)
+{
+    const std::string marked = std::regex_replace(program, std::regex("G41"), "G4x");
+    return std::regex_replace(std::regex_replace(marked, std::regex("G42"), "G41"), std::regex("G4x"), "G42");
+}
+
 TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
 {
     if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
@@ -112,10 +120,7 @@ TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
     std::snprintf(moved, sizeof moved, "%.4f", std::stod(arc[2].str()) + 0.002);
     const std::vector<Fault> faults{
         {"no feed word", std::regex_replace(program, std::regex(R"(N\d+ F[0-9.]+\r\n)"), ""), "zero feed rate"},
-        {"kerf sides swapped",
-         std::regex_replace(std::regex_replace(std::regex_replace(program, std::regex("G41"), "G4x"), std::regex("G42"), "G41"),
-                            std::regex("G4x"), "G42"),
-         "the inside of this contour asks for right"},
+        {"kerf sides swapped", Swapped(program), "the inside of this contour asks for right"},
         {"an arc 0.002 mm off", arc.prefix().str() + arc[1].str() + moved + arc.suffix().str(), "error: "},
     };
     for (const Fault& fault : faults) {

@@ -63,7 +63,8 @@ public:
                        [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Real(gMachine.unitFactor)); });
         c.DefineMethod(u"ppGetFloatToolTableValue", 1, tkVariant, {}, [](TatVirtualMachine& vm) {
             const std::u16string name = vm.GetInputArg(0).ToText();
-            vm.ReturnOutputArg(TScValue::Real(name == u"Feed" ? gMachine.feed : name == u"PierceTime" ? gMachine.pierceTime : 0));
+            const double value = name == u"Feed" ? gMachine.feed : name == u"PierceTime" ? gMachine.pierceTime : 0;
+            vm.ReturnOutputArg(TScValue::Real(value));
         }, false, u"AParamName: string");
     }
 };

@@ -8,8 +8,8 @@
 // drawing opened from the file tree, CAM > Postprocessors, Generate compared with the program the
 // native test expects, a picture of the main window with the machines window over it, Save Result
 // through the save dialog with the file's bytes checked, Generate again taking the counter's next
-// name, and batch output of the two flagged machines. The runs after the first answer the database login, which the first start of
-// the second run follows by making the machines database. Exit code 0 on success. Pictures of
+// name, and batch output of the two flagged machines. The runs after the first answer the database
+// login, which the first start of the second run follows by making the machines database. Exit code 0 on success. Pictures of
 // every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
@@ -635,13 +635,13 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     Sleep(300);
     if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_road.bmp"))
         return false;
-    // The main window with the sample drawing and, over its right part, the machines window
-    // showing the program: the screen's pixels where the main window lies.
+    // The main window with the sample drawing and, over its left part, the machines window's
+    // result view showing the program: the screen's pixels where the main window lies.
     RECT mainRect{}, machinesRect{};
     GetWindowRect(main, &mainRect);
     GetWindowRect(machines, &machinesRect);
-    SetWindowPos(machines, HWND_TOP, mainRect.left - 560, mainRect.bottom - (machinesRect.bottom - machinesRect.top) - 8,
-                 0, 0, SWP_NOSIZE);
+    const int machinesHeight = machinesRect.bottom - machinesRect.top;
+    SetWindowPos(machines, HWND_TOP, mainRect.left - 560, mainRect.bottom - machinesHeight - 8, 0, 0, SWP_NOSIZE);
     Sleep(300);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RedrawWindow(machines, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
