@@ -208,6 +208,20 @@ TEST_F(SampleScript, IncrementalMovesSumToThePrintedTargets)
     EXPECT_EQ(gNc, expected);
 }
 
+// An arc that starts off the position a chained line left (within the machine's distance) is
+// reached by a short line first, so its centre words are taken from its own start.
+TEST_F(SampleScript, AnArcOffTheChainedPositionIsReachedByALineFirst)
+{
+    std::vector<TScValue> line = Reals({0, 0, 10, 0});
+    line.push_back(TScValue::Int(1));
+    std::vector<TScValue> arc = Reals({5, 0, 5, 10.005, 0, 10.005, 10});
+    arc.push_back(TScValue::Int(2));
+    Run({{u"OnPgmStart", {}}, {u"OnToolDown", {}}, {u"OnLine", line}, {u"OnArcCCW", arc}});
+    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "M07", "G01 X10.0000 Y0.0000",
+                                            "G01 X10.0050 Y0.0000", "G03 X10.0050 Y10.0000 I0.0000 J5.0000"};
+    EXPECT_EQ(gNc, expected);
+}
+
 // The machine's absolute arc centres are written as such, and the control is told so.
 TEST_F(SampleScript, AbsoluteArcCentresAreWrittenAsSuch)
 {
