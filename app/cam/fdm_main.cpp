@@ -65,6 +65,7 @@ std::u16string dmDatabaseFileName() { return SqLiteFolder() + u"MainDB.db3"; }
 std::u16string dmDefinitionFileName() { return SqLiteFolder() + u"MainDB.conn"; }
 std::u16string dmSchemaFileName() { return SqLiteFolder() + u"MainDB.sql"; }
 std::u16string dmSampleScriptFileName() { return SqLiteFolder() + u"plasma_gcode.psc"; }
+std::u16string dmSampleOutputFolder() { return DataPath() + u"NC" + kKsPathSep; }
 
 void CreateSampleDatabase()
 {
@@ -82,8 +83,10 @@ void CreateSampleDatabase()
         db.Open();
         db.ExecuteScript(u"BEGIN");
         db.ExecuteScript(schema);
-        TDsStatement update(db, "UPDATE PostProcessors SET OutputScript = ?1 WHERE id = 1");
+        // The sample machine's batch output goes to a folder of the program's own.
+        TDsStatement update(db, "UPDATE PostProcessors SET OutputScript = ?1, InitialDir = ?2 WHERE id = 1");
         update.Bind(1, TDsValue::Text(script));
+        update.Bind(2, TDsValue::Text(dmSampleOutputFolder()));
         update.Step();
         db.ExecuteScript(u"COMMIT");
     } catch (const EDsError&) {
@@ -101,6 +104,8 @@ void CreateSampleDatabase()
     const std::u16string failure = ksReplaceFile(dmDefinitionFileName(), text);
     if (!failure.empty()) throw EDsError(failure);
     ConnectionStringFile = dmDefinitionFileName();
+    // A folder that cannot be made is reported by the batch output that needs it.
+    std::filesystem::create_directories(DmPath(dmSampleOutputFolder()), error);
 }
 
 bool dmAskLogin(TDbLoginData& data)

@@ -55,6 +55,8 @@ std::u16string dmDatabaseFileName();
 std::u16string dmDefinitionFileName();
 std::u16string dmSchemaFileName();
 std::u16string dmSampleScriptFileName();
+// The sample machine's output folder, made at the first start: data\NC\ of the program folder.
+std::u16string dmSampleOutputFolder();
 // Makes the database from the schema script with the sample machine's output script, all or
 // nothing, and writes the definition file with the built-in parameters.
 void CreateSampleDatabase();

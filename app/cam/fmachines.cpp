@@ -212,6 +212,7 @@ std::u16string TfrmMachines::Generate(ZVHANDLE drawing, IPpProgressBar* bar)
         ShowError(fmErrorText());
         return {};
     }
+    if (camState().CNCDataList->empty() && pp && pp->CAMEntitysCount() == 0) return std::u16string(kFmNoContoursText);
     std::u16string text;
     bool first = true;
     for (const TDataRec& record : *camState().CNCDataList) {

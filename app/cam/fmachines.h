@@ -43,6 +43,10 @@ struct TFmGridColumn {
     int width;
 };
 extern const std::vector<TFmGridColumn> kFmMachineGrid;
+// The result view's text for a drawing without contours on the CAM layers.
+inline constexpr std::u16string_view kFmNoContoursText =
+    u"The drawing has no lines, arcs, circles or polylines on the CAM layers (KerfOFF, Innercontour-..., "
+    u"Outercontour-...): there is nothing to cut.";
 inline constexpr TFmGridColumn kFmExtFieldsGrid[] = {{u"FieldName", 250}, {u"FieldValue", 500}, {u"Description", 300}};
 
 // One editor of the settings page bound to a column of the current machine row.
@@ -97,7 +101,8 @@ public:
     TfrmMachines(TfrmdmMain& dataModule, KsWindowRef owner) : dm(dataModule), window(owner) {}
 
     // Generate: a job for the current machine on that drawing, run; the result view's text (the
-    // lines joined by CR LF), empty after an error, which is shown in a box.
+    // lines joined by CR LF), empty after an error, which is shown in a box; kFmNoContoursText for
+    // a drawing with nothing on the CAM layers (Save Result then has nothing to save).
     std::u16string Generate(ZVHANDLE drawing, IPpProgressBar* bar);
     // Save Result: with a generated program and a non-empty view, asks for a file and writes the
     // view's lines in the system code page with CR LF. Lines past the NC limit and characters the

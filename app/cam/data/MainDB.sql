@@ -89,7 +89,7 @@ INSERT INTO PostProcessors (id, Name, Description, Autor, DecimalSep, UnitFactor
   SaveInBatchMode, AutoSaveFileNameFormat, AutoSaveFileNameCounter, GenerateOutput,
   UseCadFileNameForOutput, ProcessID, ToolID, ToolTableName)
 VALUES (1, 'Plasma G-code', 'Sample plasma cutter with a G-code control', 'Kelvaro', '.', 1, 0.01,
-  '0.000', 0, 0, 'G-code programs|*.nc|Text files|*.txt', '', 1, 0, 1.5, 1, 'N', 10, 10,
+  '0.0000', 0, 0, 'G-code programs|*.nc|Text files|*.txt', '', 1, 0, 1.5, 1, 'N', 10, 10,
   0, 'PGM', 0, 1, 1, 1, 1, 'PlasmaTools');
 
 INSERT INTO PpExtFields (ppID, FieldName, FieldValue, Description) VALUES

@@ -72,6 +72,9 @@ TEST_F(DataModuleTest, TheFirstStartMakesTheDatabaseTheDefinitionFileAndTheSampl
     EXPECT_EQ(dm.tblPostProcessors.Field(1).AsString(), u"Plasma G-code");
     EXPECT_EQ(dm.tblPostProcessors.FieldName(28), u"ToolTableName");
     EXPECT_EQ(DsToUtf8(dm.tblPostProcessors.Field(23).AsString()), FileBytes(zvSampleScript));
+    // Its batch output has a folder of the program's own, made now.
+    EXPECT_EQ(dm.tblPostProcessors.Field(11).AsString(), dmSampleOutputFolder());
+    EXPECT_TRUE(fs::is_directory(fs::path(dmSampleOutputFolder())));
     EXPECT_EQ(Names(dm.tblProcessTable, u"Name"), std::vector<std::u16string>{u"Plasma mild steel"});
     EXPECT_EQ(Names(dm.tblPpExtFields, u"FieldName"), (std::vector<std::u16string>{u"PierceHeight", u"CutHeight"}));
     EXPECT_EQ(Names(dm.tblCNCCommands, u"Command"), (std::vector<std::u16string>{u"M03", u"M05"}));

@@ -98,6 +98,17 @@ TEST_F(MachinesWindowTest, AFailedGenerateShowsTheErrorWithItsPositionAndLeavesT
     EXPECT_EQ(answers.Questions().size(), 2u);
 }
 
+TEST_F(MachinesWindowTest, GenerateOnADrawingWithoutContoursSaysSoAndLeavesNothingToSave)
+{
+    Exec(u"INSERT INTO PostProcessors (id, Name, DecimalSep, FileFilter, OutputScript) VALUES (8, 'Empty', '.', 'NC|*.nc', '')");
+    ppLocate(u"Empty");
+    const std::u16string shown = form.Generate(0, nullptr);
+    EXPECT_EQ(shown, kFmNoContoursText);
+    EXPECT_TRUE(answers.Questions().empty());
+    EXPECT_FALSE(form.SaveResult(shown));
+    EXPECT_TRUE(answers.Questions().empty()); // no save dialog either
+}
+
 TEST_F(MachinesWindowTest, SaveResultWritesTheViewsLinesWithCrLfAndReportsWhatTheFormatCannotHold)
 {
     EXPECT_FALSE(form.SaveResult(u"G00")); // nothing generated yet

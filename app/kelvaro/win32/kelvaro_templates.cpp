@@ -1,6 +1,8 @@
 // Makes the program's drawing templates through the engine: origin.zvd and CamTemplate01.zvd, each
-// an empty drawing with the CAM layers, in the folder given. A template that exists is kept.
-//   kelvaro_templates <folder>
+// an empty drawing with the CAM layers, in the folder given; with a second folder also the sample
+// drawing sample.zvd there (the sample part on the CAM layers). A drawing that exists is kept.
+//   kelvaro_templates <templates folder> [<drawings folder>]
+#include "app/cam/cam_contours.h"
 #include "app/cam/cam_output.h"
 #include "app/shell/common_utils.h"
 
@@ -12,32 +14,45 @@
 #include <filesystem>
 #include <string>
 
+namespace {
+
+// Writes a new drawing with the CAM layers (and the sample part when asked) unless the file exists.
+bool Make(const std::filesystem::path& file, bool samplePart)
+{
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        return true;
+    const ZVHANDLE drawing = zvCreateDrawing();
+    zvDrwNew(drawing, cuStrToWChar(u"").get(), 0);
+    CAM_AddCamLayers(drawing);
+    bool made = !samplePart || CAM_AddSamplePart(drawing);
+    made = made && zvDrwSave(drawing, cuStrToWChar(file.u16string()).get(), 0, 0) == 1;
+    zvDeleteDrawing(drawing);
+    if (!made)
+        std::fprintf(stderr, "kelvaro_templates: %ls cannot be written\n", file.c_str());
+    return made;
+}
+
+} // namespace
+
 int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 2) {
-        std::fprintf(stderr, "usage: kelvaro_templates <folder>\n");
+        std::fprintf(stderr, "usage: kelvaro_templates <templates folder> [<drawings folder>]\n");
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
+    const std::filesystem::path drawings = argc >= 3 ? std::filesystem::path(argv[2]) : std::filesystem::path();
     LocalFree(argv);
     zvInitialize();
     int status = 0;
-    for (const wchar_t* name : {L"origin.zvd", L"CamTemplate01.zvd"}) {
-        const std::filesystem::path file = folder / name;
-        std::error_code error;
-        if (std::filesystem::exists(file, error))
-            continue;
-        const ZVHANDLE drawing = zvCreateDrawing();
-        zvDrwNew(drawing, cuStrToWChar(u"").get(), 0);
-        CAM_AddCamLayers(drawing);
-        if (zvDrwSave(drawing, cuStrToWChar(file.u16string()).get(), 0, 0) != 1) {
-            std::fprintf(stderr, "kelvaro_templates: %ls cannot be written\n", file.c_str());
+    for (const wchar_t* name : {L"origin.zvd", L"CamTemplate01.zvd"})
+        if (!Make(folder / name, false))
             status = 1;
-        }
-        zvDeleteDrawing(drawing);
-    }
+    if (!drawings.empty() && !Make(drawings / L"sample.zvd", true))
+        status = 1;
     zvUninitialize(0);
     return status;
 }

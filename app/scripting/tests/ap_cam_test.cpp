@@ -220,25 +220,17 @@ TEST_F(CamLibrary, FilesAndLineNumbersFailIntoTheScript)
     EXPECT_EQ((*camState().CNCDataList)[1].CAMLine, "2147483647 G01");
 }
 
-// The sample machine's script compiles against the real library and prints through it.
-TEST_F(CamLibrary, TheSampleMachinesScriptPrintsThroughIt)
+// The sample machine's script compiles against the real libraries; its run needs a machine and is
+// tested through the postprocessor (pp_sample_test.cpp, pp_rs274_test.cpp).
+TEST_F(CamLibrary, TheSampleMachinesScriptCompilesAgainstTheRealLibraries)
 {
     std::ifstream in(zvSampleScript, std::ios::binary);
     std::stringstream source;
     source << in.rdbuf();
     ASSERT_TRUE(engine.SetSourceText(Wide(source.str())));
     ASSERT_TRUE(engine.Compile()) << Narrow(engine.LastError().message) << " at " << engine.LastError().line;
-    ASSERT_TRUE(engine.Execute()) << Narrow(engine.LastError().message);
-    ASSERT_TRUE(engine.ExecuteSubroutine(u"OnPgmStart", {})) << Narrow(engine.LastError().message);
-    ASSERT_TRUE(engine.ExecuteSubroutine(u"OnLine", {TScValue::Real(0), TScValue::Real(0), TScValue::Real(10),
-                                                     TScValue::Real(5), TScValue::Int(0)}))
-        << Narrow(engine.LastError().message);
-    ASSERT_TRUE(engine.ExecuteSubroutine(u"OnPgmEnd", {})) << Narrow(engine.LastError().message);
-    ASSERT_GE(CAM_RecordCount(), 3);
-    bool line = false;
-    for (const TDataRec& record : *camState().CNCDataList)
-        line = line || record.CAMLine.find("X10.000 Y5.000") != std::string::npos;
-    EXPECT_TRUE(line);
+    for (const char16_t* name : {u"OnPgmStart", u"OnLine", u"OnArcCW", u"OnArcCCW", u"OnPgmEnd"})
+        EXPECT_NE(engine.FindRoutine(name), nullptr);
 }
 
 // The engine handles a script passes reach the figure direction and the CAM layers.

@@ -44,7 +44,7 @@ def check(CNC, path):
         if cmds is None:
             continue
         for word in cmds:
-            if word[0].upper() not in "NGMXYIJD" or not word[1:].strip():
+            if word[0].upper() not in "NGMXYIJDFP" or not word[1:].strip():
                 return "error: line %d: word %r" % (number, word)
             float(word[1:])
         x0, y0 = cnc.x, cnc.y

@@ -1,8 +1,8 @@
 // The main road natively: the first start's sample machine, its real script and the program's run
-// entry, driven through the machines window's behaviour over a drawing with contours on the CAM
-// layers. Generate shows the program checked in as tests/data/sample_road.nc, which the Kelvaro
-// driver under Wine compares too; Save Result writes it byte by byte.
-#include "app/scripting/tests/pp_road_drawing.h"
+// entry, driven through the machines window's behaviour over the sample drawing's part. Generate
+// shows the program checked in as tests/data/sample_road.nc, which the Kelvaro driver under Wine
+// compares too, and which LinuxCNC's interpreter cuts as drawn; Save Result writes it byte by byte.
+#include "app/scripting/tests/pp_nc_check.h"
 #include "app/scripting/tests/pp_test_fixture.h"
 
 #include "app/cam/fmachines.h"
@@ -37,7 +37,7 @@ int64_t Counter(TfrmdmMain& dm)
 TEST(PpMainRoad, GenerateShowsTheSampleMachinesProgramAndSaveResultWritesItsBytes)
 {
     PpJobWorld world(false);
-    ppAddRoadContours(world.drawing);
+    ASSERT_TRUE(CAM_AddSamplePart(world.drawing));
     ASSERT_EQ(ppCreateGlobal(world.dm), u"");
     ppSetRunEntry(ppRunJob);
     CKsScriptedAnswers answers;
@@ -62,6 +62,13 @@ TEST(PpMainRoad, GenerateShowsTheSampleMachinesProgramAndSaveResultWritesItsByte
     EXPECT_EQ(asked.filter, u"G-code programs|*.nc|Text files|*.txt");
     EXPECT_EQ(Bytes(file), expected);
     EXPECT_EQ(answers.Questions().size(), 1u); // the dialog alone: nothing to report
+#ifndef _WIN32
+    if (PpRs274Installed()) { // else pp_rs274_test says so
+        EXPECT_EQ(PpRs274Check(file, CAM_SamplePart()), "ok: 6 contours");
+    }
+#endif
+    // The driver under Wine compares its saved program with the sample part described in this file.
+    EXPECT_EQ(Bytes(fs::path(zvRoadProgram).parent_path() / "sample_part.contours"), PpContoursText(CAM_SamplePart()));
 
     // Named by the counter, each Generate takes the next number; the program stays the same.
     world.Set("UseCadFileNameForOutput", TDsValue::Integer(0));

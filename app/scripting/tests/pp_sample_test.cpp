@@ -92,7 +92,10 @@ TEST(PpSampleMachine, TwoJobsGiveProgramsAnNcInterpreterReadsAndAdvanceTheCounte
     EXPECT_EQ(bar.steps, 2 * 10);
     EXPECT_EQ(bar.resets, 2 * 3);
     const std::string program = FileText(files[0]);
-    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 G42 D1\r\nN30 M07\r\nN40 G01 X10.000 Y0.000\r\n", 0), 0u)
+    EXPECT_EQ(program.rfind("%\r\nN10 G90 G21\r\nN20 F2400\r\nN30 G41 D1\r\nN40 M07\r\nN50 G04 P0.4\r\n"
+                            "N60 G01 X10.0000 Y0.0000\r\n",
+                            0),
+              0u)
         << program;
     EXPECT_EQ(FileText(files[1]), program);
     pp.reset();

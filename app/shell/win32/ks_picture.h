@@ -9,6 +9,20 @@
 #include <string>
 #include <vector>
 
+// A 24-bit bottom-up picture's pixels as a BMP file.
+inline bool ksWriteBmp(const BITMAPINFO& bmi, const std::vector<uint8_t>& bits, const std::wstring& file)
+{
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof bmi.bmiHeader;
+    header.bfSize = static_cast<DWORD>(header.bfOffBits + bits.size());
+    std::ofstream out(file.c_str(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof bmi.bmiHeader);
+    out.write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
+    return out.good();
+}
+
 // Through PrintWindow; where that draws one colour only (Wine prints no child controls), the
 // window's own surface after a full repaint, children included; last the screen's pixels.
 inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
@@ -57,13 +71,33 @@ inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof bmi.bmiHeader;
-    header.bfSize = static_cast<DWORD>(header.bfOffBits + bits.size());
-    std::ofstream out(file.c_str(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&bmi.bmiHeader), sizeof bmi.bmiHeader);
-    out.write(reinterpret_cast<const char*>(bits.data()), static_cast<std::streamsize>(bits.size()));
-    return out.good();
+    return ksWriteBmp(bmi, bits, file);
+}
+
+// The screen's pixels in that rectangle, with every window that lies over it.
+inline bool ksSaveScreenPicture(const RECT& rect, const std::wstring& file)
+{
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = h;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ksWriteBmp(bmi, bits, file);
 }

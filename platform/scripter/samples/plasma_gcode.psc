@@ -1,21 +1,34 @@
 { Machine output script of a plasma cutter with a G-code control.
   The postprocessor runs the main block, then raises the events below; every NC line is
-  printed with CAM_PrintLine. Coordinates arrive already scaled and, for incremental programs,
-  made relative; arc centres arrive as the I and J words of the control. }
-uses CAM;
+  printed with CAM_PrintLine. Coordinates arrive scaled by the unit factor; targets, and for
+  incremental programs also the arc centres, arrive relative to the entity's start. The script
+  works in absolute machine coordinates and keeps the position the control reaches: the printed
+  numbers, so an incremental move or an arc centre is taken from where the control really is and
+  no rounding error adds up. The torch is M07 (on) and M08 (off); the kerf is G41 (left of the
+  path) and G42 (right), switched off with G40 before any change of side. }
+uses CAM, Postprocessor;
 
 const
-  CoordFormat = '0.000';
+  DefaultFormat = '0.0000';
   KerfTool = 'D1';
 
 var
   BlockCount: Integer;
   TorchOn: Boolean;
-  LastX, LastY: Double;
+  CoordFormat: string;
+  Incremental, CentreAbsolute: Boolean;
+  Scale, Feed, PierceTime: Double;
+  PosX, PosY: Double;
 
 function Coord(const Letter: string; Value: Double): string;
 begin
   Result := Letter + FormatFloat(CoordFormat, Value);
+end;
+
+{ A value as the control reads it after printing. }
+function Printed(Value: Double): Double;
+begin
+  Result := StrToFloat(FormatFloat(CoordFormat, Value));
 end;
 
 procedure Emit(const Line, Description: string);
@@ -35,29 +48,91 @@ begin
   fPrintLineNumber := Numbered;
 end;
 
-procedure MoveTo(const Code: string; X, Y: Double);
+{ The X and Y words of a move to the absolute point (X, Y), which becomes the position. }
+function Target(X, Y: Double): string;
+var
+  TX, TY: Double;
 begin
-  Emit(Code + ' ' + Coord('X', X) + ' ' + Coord('Y', Y), '');
-  LastX := X;
-  LastY := Y;
+  TX := Printed(X);
+  TY := Printed(Y);
+  if Incremental then
+    Result := Coord('X', TX - PosX) + ' ' + Coord('Y', TY - PosY)
+  else
+    Result := Coord('X', TX) + ' ' + Coord('Y', TY);
+  PosX := TX;
+  PosY := TY;
 end;
 
-procedure ArcTo(const Code: string; CX, CY, EX, EY: Double);
+{ Absolute end point of an event: relative to its unscaled start (SX, SY) in incremental programs. }
+function EndX(SX, EX: Double): Double;
 begin
-  Emit(Code + ' ' + Coord('X', EX) + ' ' + Coord('Y', EY) + ' ' + Coord('I', CX) + ' ' + Coord('J', CY), '');
-  LastX := EX;
-  LastY := EY;
+  Result := EX;
+  if Incremental then
+    Result := EX + Scale * SX;
+end;
+
+function EndY(SY, EY: Double): Double;
+begin
+  Result := EY;
+  if Incremental then
+    Result := EY + Scale * SY;
+end;
+
+procedure MoveTo(const Code: string; X, Y: Double);
+begin
+  Emit(Code + ' ' + Target(X, Y), '');
+end;
+
+{ An arc from the entity's start (SX, SY) around (CX, CY) to (EX, EY), all absolute. The centre
+  words are taken from the printed start, so the printed start and end lie at the same distance
+  from the printed centre within the last digit. Where a chained contour left the position off
+  the arc's own start, a short line closes the gap first. }
+procedure ArcTo(const Code: string; SX, SY, CX, CY, EX, EY: Double);
+var
+  Centre: string;
+begin
+  if (Printed(SX) <> PosX) or (Printed(SY) <> PosY) then
+    MoveTo('G01', SX, SY);
+  if CentreAbsolute then
+    Centre := Coord('I', CX) + ' ' + Coord('J', CY)
+  else
+    Centre := Coord('I', CX - PosX) + ' ' + Coord('J', CY - PosY);
+  Emit(Code + ' ' + Target(EX, EY) + ' ' + Centre, '');
+end;
+
+procedure Arc(const Code: string; cpx, cpy, spx, spy, epx, epy: Double);
+var
+  CX, CY: Double;
+begin
+  CX := cpx;
+  CY := cpy;
+  if not CentreAbsolute then
+  begin
+    CX := cpx + Scale * spx;
+    CY := cpy + Scale * spy;
+  end;
+  ArcTo(Code, Scale * spx, Scale * spy, CX, CY, EndX(spx, epx), EndY(spy, epy));
 end;
 
 procedure OnPgmStart;
+var
+  Modes: string;
 begin
   TapeMark('program start');
-  Emit('G90 G21', 'absolute, millimetres');
+  if Incremental then
+    Modes := 'G91 G21'
+  else
+    Modes := 'G90 G21';
+  if CentreAbsolute then
+    Modes := Modes + ' G90.1';
+  Emit(Modes, 'millimetres');
+  if Feed > 0 then
+    Emit('F' + FormatFloat('0.###', Feed), 'cutting feed');
 end;
 
 procedure OnRapidMoveON(spx, spy, epx, epy: Double);
 begin
-  MoveTo('G00', epx, epy);
+  MoveTo('G00', EndX(spx, epx), EndY(spy, epy));
 end;
 
 procedure OnRapidMoveOFF;
@@ -65,24 +140,34 @@ begin
   { The control leaves rapid mode with the next feed move. }
 end;
 
+{ A side of the kerf; one in force is switched off first. }
+procedure KerfOn(const Code: string; ALastKerf: Integer; const Description: string);
+begin
+  if ALastKerf <> ktNone then
+    Emit('G40', 'kerf off');
+  Emit(Code + ' ' + KerfTool, Description);
+end;
+
+{ Inside a hole travelled clockwise the scrap lies right of the path; around a part travelled
+  clockwise the outside lies left of it. }
 procedure OnKerfInsRight(ALastKerf: Integer);
 begin
-  Emit('G42 ' + KerfTool, 'kerf right, inside');
+  KerfOn('G42', ALastKerf, 'kerf right, inside');
 end;
 
 procedure OnKerfInsLeft(ALastKerf: Integer);
 begin
-  Emit('G41 ' + KerfTool, 'kerf left, inside');
+  KerfOn('G41', ALastKerf, 'kerf left, inside');
 end;
 
 procedure OnKerfOutsRight(ALastKerf: Integer);
 begin
-  Emit('G42 ' + KerfTool, 'kerf right, outside');
+  KerfOn('G41', ALastKerf, 'kerf outside, clockwise');
 end;
 
 procedure OnKerfOutsLeft(ALastKerf: Integer);
 begin
-  Emit('G41 ' + KerfTool, 'kerf left, outside');
+  KerfOn('G42', ALastKerf, 'kerf outside, counter-clockwise');
 end;
 
 procedure OnKerfOFF(ALastKerf: Integer);
@@ -95,21 +180,23 @@ procedure OnToolDown;
 begin
   Emit('M07', 'torch on');
   TorchOn := True;
+  if PierceTime > 0 then
+    Emit('G04 P' + FormatFloat('0.###', PierceTime), 'pierce');
 end;
 
 procedure OnLine(spx, spy, epx, epy: Double; AEntity: Integer);
 begin
-  MoveTo('G01', epx, epy);
+  MoveTo('G01', EndX(spx, epx), EndY(spy, epy));
 end;
 
 procedure OnArcCW(ARadius, cpx, cpy, spx, spy, epx, epy: Double; AEntity: Integer);
 begin
-  ArcTo('G02', cpx, cpy, epx, epy);
+  Arc('G02', cpx, cpy, spx, spy, epx, epy);
 end;
 
 procedure OnArcCCW(ARadius, cpx, cpy, spx, spy, epx, epy: Double; AEntity: Integer);
 begin
-  ArcTo('G03', cpx, cpy, epx, epy);
+  Arc('G03', cpx, cpy, spx, spy, epx, epy);
 end;
 
 procedure OnToolUp;
@@ -129,6 +216,14 @@ end;
 begin
   BlockCount := 0;
   TorchOn := False;
-  LastX := 0;
-  LastY := 0;
+  PosX := 0;
+  PosY := 0;
+  CoordFormat := ppFloatFormat;
+  if CoordFormat = '' then
+    CoordFormat := DefaultFormat;
+  Incremental := ppIsPgmIncremental;
+  CentreAbsolute := ppArcCenterAbsolute;
+  Scale := ppUnitFactor;
+  Feed := ppGetFloatToolTableValue('Feed');
+  PierceTime := ppGetFloatToolTableValue('PierceTime');
 end.

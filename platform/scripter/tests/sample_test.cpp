@@ -1,5 +1,6 @@
 // The sample machine output script, driven with the event sequences of a postprocessor run; a
-// tiny "CAM" library stands in for the program's output list.
+// tiny "CAM" library stands in for the program's output list and a tiny "Postprocessor" library
+// for the machine's settings and tool.
 #include "sctest_util.h"
 #include "zv_test_paths.h"
 
@@ -13,6 +14,17 @@ namespace {
 std::vector<std::string> gNc;
 std::vector<std::string> gDescriptions;
 bool gPrintLineNumber = true;
+
+// The machine and tool the tiny "Postprocessor" library answers with.
+struct TinyMachine {
+    std::u16string floatFormat;
+    bool incremental = false;
+    bool centreAbsolute = false;
+    double unitFactor = 1;
+    double feed = 2400;
+    double pierceTime = 0;
+};
+TinyMachine gMachine;
 
 class TTinyCamLibrary : public TatScripterLibrary {
 public:
@@ -31,6 +43,29 @@ public:
         const char16_t* kerfNames[] = {u"ktNone", u"ktInsRight", u"ktInsLeft", u"ktOutsRight", u"ktOutsLeft"};
         for (int32_t i = 0; i < 5; ++i)
             c.AddConstant(kerfNames[i], TScValue::Int(i));
+    }
+};
+
+class TTinyPostprocessorLibrary : public TatScripterLibrary {
+public:
+    using TatScripterLibrary::TatScripterLibrary;
+    static std::u16string_view LibraryName() { return u"Postprocessor"; }
+    void Init() override
+    {
+        TatClass& c = DefineClass();
+        c.DefineMethod(u"ppFloatFormat", 0, tkVariant, {},
+                       [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Text(gMachine.floatFormat)); });
+        c.DefineMethod(u"ppIsPgmIncremental", 0, tkVariant, {},
+                       [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Bool(gMachine.incremental)); });
+        c.DefineMethod(u"ppArcCenterAbsolute", 0, tkVariant, {},
+                       [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Bool(gMachine.centreAbsolute)); });
+        c.DefineMethod(u"ppUnitFactor", 0, tkVariant, {},
+                       [](TatVirtualMachine& vm) { vm.ReturnOutputArg(TScValue::Real(gMachine.unitFactor)); });
+        c.DefineMethod(u"ppGetFloatToolTableValue", 1, tkVariant, {}, [](TatVirtualMachine& vm) {
+            const std::u16string name = vm.GetInputArg(0).ToText();
+            const double value = name == u"Feed" ? gMachine.feed : name == u"PierceTime" ? gMachine.pierceTime : 0;
+            vm.ReturnOutputArg(TScValue::Real(value));
+        }, false, u"AParamName: string");
     }
 };
 
@@ -60,6 +95,8 @@ protected:
     void SetUp() override
     {
         RegisterTestLibrary<TTinyCamLibrary>();
+        RegisterTestLibrary<TTinyPostprocessorLibrary>();
+        gMachine = TinyMachine{};
         gNc.clear();
         gDescriptions.clear();
         gPrintLineNumber = true;
@@ -90,6 +127,7 @@ TEST_F(SampleScript, DefinesEveryEventSubroutine)
 
 TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContour)
 {
+    gMachine.pierceTime = 0.4;
     // Two lines (0,0)-(10,0) and (10,0)-(10,5) on the outer clockwise layer, kerf output on.
     Run({{u"OnPgmStart", {}},
          {u"OnRapidMoveOFF", {}},
@@ -100,10 +138,11 @@ TEST_F(SampleScript, TwoChainedLinesWithKerfGiveOneContour)
          {u"OnToolUp", {}},
          {u"OnKerfOFF", {TScValue::Int(3)}},
          {u"OnPgmEnd", {}}});
-    const std::vector<std::string> expected{"%", "G90 G21", "G42 D1", "M07", "G01 X10.000 Y0.000",
-                                            "G01 X10.000 Y5.000", "M08", "G40", "M30", "%"};
+    // Around a part travelled clockwise, the outside lies left of the path.
+    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "G41 D1", "M07", "G04 P0.4",
+                                            "G01 X10.0000 Y0.0000", "G01 X10.0000 Y5.0000", "M08", "G40", "M30", "%"};
     EXPECT_EQ(gNc, expected);
-    EXPECT_EQ(gDescriptions.back(), "8 blocks");
+    EXPECT_EQ(gDescriptions.back(), "10 blocks");
     // The tape marks are printed unnumbered, and the numbering is back on after each.
     EXPECT_TRUE(gPrintLineNumber);
 }
@@ -127,10 +166,10 @@ TEST_F(SampleScript, RapidMovesAndArcsOfTwoContours)
          {u"OnLine", line},
          {u"OnPgmEnd", {}}});
     const std::vector<std::string> expected{
-        "%", "G90 G21", "G00 X10.000 Y0.000", "M07", "G03 X0.000 Y10.000 I-10.000 J0.000", "M08",
-        "G00 X10.000 Y5.000", "M07", "G01 X10.000 Y0.000", "M08", "M30", "%"};
+        "%", "G90 G21", "F2400", "G00 X10.0000 Y0.0000", "M07", "G03 X0.0000 Y10.0000 I-10.0000 J0.0000", "M08",
+        "G00 X10.0000 Y5.0000", "M07", "G01 X10.0000 Y0.0000", "M08", "M30", "%"};
     EXPECT_EQ(gNc, expected);
-    EXPECT_EQ(gDescriptions.back(), "10 blocks");
+    EXPECT_EQ(gDescriptions.back(), "11 blocks");
 }
 
 TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
@@ -139,8 +178,60 @@ TEST_F(SampleScript, CommaDecimalSeparatorReachesTheProgram)
     ScSetDecimalSeparator(u',');
     Run({{u"OnPgmStart", {}},
          {u"OnLine", {TScValue::Real(0), TScValue::Real(0), TScValue::Real(2.5), TScValue::Real(-0.125), TScValue::Int(1)}}});
-    ASSERT_EQ(gNc.size(), 3u);
-    EXPECT_EQ(gNc[2], "G01 X2,500 Y-0,125");
+    ASSERT_EQ(gNc.size(), 4u);
+    EXPECT_EQ(gNc[3], "G01 X2,5000 Y-0,1250");
+}
+
+// Incremental programs move from the printed position, so rounding never adds up; a change of
+// kerf side inside a contour switches the side in force off first.
+TEST_F(SampleScript, IncrementalMovesSumToThePrintedTargets)
+{
+    gMachine.incremental = true;
+    gMachine.floatFormat = u"0.00";
+    std::vector<Event> events{{u"OnPgmStart", {}}, {u"OnRapidMoveOFF", {}}, {u"OnKerfOutsLeft", {TScValue::Int(0)}},
+                              {u"OnToolDown", {}}};
+    // Three steps of 0.004 from the origin: each alone would print as 0.00.
+    for (int i = 0; i < 3; ++i) {
+        std::vector<TScValue> line = Reals({i * 0.004, 0, 0.004, 0});
+        line.push_back(TScValue::Int(1));
+        events.push_back({u"OnLine", line});
+    }
+    events.push_back({u"OnKerfInsRight", {TScValue::Int(4)}});
+    // A half circle from (0.012, 0) around (5.012, 0), its centre relative to the exact start.
+    std::vector<TScValue> arc = Reals({5, 5, 0, 0.012, 0, 10, 0});
+    arc.push_back(TScValue::Int(2));
+    events.push_back({u"OnArcCW", arc});
+    Run(events);
+    const std::vector<std::string> expected{"%", "G91 G21", "F2400", "G42 D1", "M07", "G01 X0.00 Y0.00",
+                                            "G01 X0.01 Y0.00", "G01 X0.00 Y0.00", "G40", "G42 D1",
+                                            "G02 X10.00 Y0.00 I5.00 J0.00"};
+    EXPECT_EQ(gNc, expected);
+}
+
+// An arc that starts off the position a chained line left (within the machine's distance) is
+// reached by a short line first, so its centre words are taken from its own start.
+TEST_F(SampleScript, AnArcOffTheChainedPositionIsReachedByALineFirst)
+{
+    std::vector<TScValue> line = Reals({0, 0, 10, 0});
+    line.push_back(TScValue::Int(1));
+    std::vector<TScValue> arc = Reals({5, 0, 5, 10.005, 0, 10.005, 10});
+    arc.push_back(TScValue::Int(2));
+    Run({{u"OnPgmStart", {}}, {u"OnToolDown", {}}, {u"OnLine", line}, {u"OnArcCCW", arc}});
+    const std::vector<std::string> expected{"%", "G90 G21", "F2400", "M07", "G01 X10.0000 Y0.0000",
+                                            "G01 X10.0050 Y0.0000", "G03 X10.0050 Y10.0000 I0.0000 J5.0000"};
+    EXPECT_EQ(gNc, expected);
+}
+
+// The machine's absolute arc centres are written as such, and the control is told so.
+TEST_F(SampleScript, AbsoluteArcCentresAreWrittenAsSuch)
+{
+    gMachine.centreAbsolute = true;
+    std::vector<TScValue> arc = Reals({10, 0, 0, 10, 0, 0, 10});
+    arc.push_back(TScValue::Int(7));
+    Run({{u"OnPgmStart", {}}, {u"OnToolDown", {}}, {u"OnRapidMoveON", Reals({0, 0, 10, 0})}, {u"OnArcCCW", arc}});
+    const std::vector<std::string> expected{"%", "G90 G21 G90.1", "F2400", "M07", "G00 X10.0000 Y0.0000",
+                                            "G03 X0.0000 Y10.0000 I0.0000 J0.0000"};
+    EXPECT_EQ(gNc, expected);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ def main():
 
 
 def check_database(folder):
-    """The first start's database: the schema's tables, the sample machine with its script, the
-    definition file with the built-in keys, and nothing typed into the login kept anywhere."""
+    """The first start's database: the schema's tables, the sample machine with its script and its
+    output folder (made), the definition file with the built-in keys, and nothing typed into the login kept anywhere."""
     sqlite_dir = os.path.join(folder, "data", "db", "SqLite")
     with open(os.path.join(sqlite_dir, "MainDB.conn"), encoding="utf-8-sig") as f:
         lines = {line.strip() for line in f if line.strip()}
@@ -57,11 +57,13 @@ def check_database(folder):
     for table in ("PostProcessors", "PpExtFields", "ProcessTable", "CNCCommands", "Macros", "MacroFields"):
         if table not in tables:
             sys.exit(f"the database has no table {table}")
-    machines = db.execute("SELECT Name, OutputScript FROM PostProcessors ORDER BY id").fetchall()
+    machines = db.execute("SELECT Name, OutputScript, InitialDir FROM PostProcessors ORDER BY id").fetchall()
     with open(os.path.join(sqlite_dir, "plasma_gcode.psc"), encoding="utf-8", newline="") as f:
         script = f.read()
     if len(machines) != 1 or machines[0][0] != "Plasma G-code" or machines[0][1] != script:
         sys.exit(f"the database holds other machines than the sample one: {[m[0] for m in machines]}")
+    if not (machines[0][2] or "").endswith("\\data\\NC\\") or not os.path.isdir(os.path.join(folder, "data", "NC")):
+        sys.exit(f"the sample machine's output folder is {machines[0][2]!r}, not the program folder's data\\NC, made")
     db.close()
     if os.path.exists(os.path.join(sqlite_dir, "MainDB.db3.new")):
         sys.exit("a half-made database is left")

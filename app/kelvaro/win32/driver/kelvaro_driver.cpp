@@ -4,20 +4,20 @@
 // documents in tabs: New twice, a drawing opened from the file tree, Save As through the engine's
 // dialog (read back through the engine here), an NC program chosen in the file tree shown in the
 // left panel's memo, the panel sized by its splitter, hidden and shown by its button, and a close
-// with unsaved changes answered No in the save box; the fourth takes the main road: a drawing with
-// contours on the CAM layers opened from the file tree, CAM > Postprocessors, Generate compared
-// with the program the native test expects, Save Result through the save dialog with the file's
-// bytes checked, Generate again taking the counter's next name, and batch output of the two
-// flagged machines; then Generate of a machine whose script loops, cancelled while it runs, with
-// the program answering all along and road.nc (which the script would overwrite) unchanged; Tab
-// in the machines window. The runs after the first answer the database login, which the first start of
-// the second run follows by making the machines database. Exit code 0 on success. Pictures of
+// with unsaved changes answered No in the save box; the fourth takes the main road: the sample
+// drawing opened from the file tree, CAM > Postprocessors, Generate compared with the program the
+// native test expects, a picture of the main window with the machines window over it, Save Result
+// through the save dialog with the file's bytes checked, Generate again taking the counter's next
+// name, and batch output of the two flagged machines; then Generate of a machine whose script
+// loops, cancelled while it runs, with the program answering all along and road.nc (which the
+// script would overwrite) unchanged; Tab in the machines window. The runs after the first answer
+// the database login, which the first start of the second run follows by making the machines
+// database. Exit code 0 on success. Pictures of
 // every window go to the artefacts folder as kelvaro_*.bmp.
 //   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
-#include "app/scripting/tests/pp_road_drawing.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
@@ -652,23 +652,11 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     if (expectedBytes.size() < 4)
         return Fail("the expected program cannot be read");
     std::wstring expected(expectedBytes.begin(), expectedBytes.end() - 2); // the view has no last line end
-    zvInitialize();
-    const std::wstring drawings = folder + L"\\data\\Drawings";
     const std::wstring ncFolder = folder + L"\\data\\NC";
-    CreateDirectoryW(Z(drawings), nullptr);
-    const std::wstring contours = drawings + L"\\contours.zvd";
-    {
-        const ZVHANDLE drawing = zvCreateDrawing();
-        const std::wstring templateFile = folder + L"\\data\\Templates\\CamTemplate01.zvd";
-        bool written = zvDrwLoad(drawing, reinterpret_cast<const ZVCHAR*>(templateFile.c_str()), 0) > 0;
-        if (written) {
-            ppAddRoadContours(drawing);
-            written = zvDrwSave(drawing, reinterpret_cast<const ZVCHAR*>(contours.c_str()), 0, 0) == 1;
-        }
-        zvDeleteDrawing(drawing);
-        if (!written)
-            return Fail("the drawing with contours cannot be made from the CAM template");
-    }
+    // The sample drawing the program folder is laid out with.
+    const std::wstring sample = folder + L"\\data\\Drawings\\sample.zvd";
+    if (GetFileAttributesW(sample.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return Fail("the program folder has no sample drawing");
 
     Program program;
     if (!Start(folder, program) || !PassLogin(program, L""))
@@ -680,11 +668,16 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     if (trees.size() != 1)
         return Fail("no file tree on the road run");
     LPARAM item = 0;
-    if (!WaitUntil([&] { return (item = TreeItem(trees[0], L"contours.zvd", program)) != 0; }))
-        return Fail("the file tree does not list contours.zvd");
+    if (!WaitUntil([&] { return (item = TreeItem(trees[0], L"sample.zvd", program)) != 0; }))
+        return Fail("the file tree does not list sample.zvd");
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
-    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + contours + L"]"; }))
-        return Fail("the drawing with contours does not open from the file tree");
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + sample + L"]"; }))
+        return Fail("the sample drawing does not open from the file tree");
+    // The whole screen for the pictures of the road.
+    MoveWindow(main, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
+    Sleep(500);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_sample.bmp"))
+        return false;
 
     Command(main, kKsCmdCamPostprocessors);
     const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
@@ -701,6 +694,19 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     Sleep(300);
     if (!SavePicture(machines, artefacts + L"\\kelvaro_machines_road.bmp"))
         return false;
+    // The main window with the sample drawing and, over its left part, the machines window's
+    // result view showing the program: the screen's pixels where the main window lies.
+    RECT mainRect{}, machinesRect{};
+    GetWindowRect(main, &mainRect);
+    GetWindowRect(machines, &machinesRect);
+    const int machinesHeight = machinesRect.bottom - machinesRect.top;
+    SetWindowPos(machines, HWND_TOP, mainRect.left - 560, mainRect.bottom - machinesHeight - 8, 0, 0, SWP_NOSIZE);
+    Sleep(300);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(machines, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(500);
+    if (!ksSaveScreenPicture(mainRect, artefacts + L"\\kelvaro_main_sample.bmp"))
+        return Fail("the picture of the main window cannot be written");
     const std::wstring saved = ncFolder + L"\\road.nc";
     std::wstring offered;
     if (!SaveThroughDialog(machines, saved, offered, program))

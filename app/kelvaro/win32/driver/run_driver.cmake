@@ -4,9 +4,10 @@
 # settings file with Python's configparser after the first two, and the database the second made
 # with Python's sqlite3; for the fourth run (the main road) Python's sqlite3 adds a second machine
 # before it and checks the NC files and the counters after it. BIN, SCRATCH, ARTEFACTS, EMULATOR,
-# PYTHON, CHECKER and ROAD (the program the native test expects) are given.
+# PYTHON, CHECKER, ROAD (the program the native test expects) and CONTOURS (the sample drawing's
+# contours) are given, and RS274CHECK (tests/nc_rs274_check.py) where rs274 is installed.
 file(REMOVE_RECURSE "${SCRATCH}")
-foreach(folder data data/Templates data/Applications Temp images)
+foreach(folder data data/Templates data/Drawings data/Applications Temp images)
   file(MAKE_DIRECTORY "${SCRATCH}/${folder}")
 endforeach()
 file(MAKE_DIRECTORY "${ARTEFACTS}")
@@ -29,10 +30,11 @@ endfunction()
 string(REPLACE "/" "\\" folder "Z:${SCRATCH}")
 string(REPLACE "/" "\\" artefacts "Z:${ARTEFACTS}")
 string(REPLACE "/" "\\" templates "Z:${SCRATCH}/data/Templates")
-step(${EMULATOR} "${BIN}/kelvaro_templates.exe" "${templates}")
-foreach(template origin.zvd CamTemplate01.zvd)
-  if(NOT EXISTS "${SCRATCH}/data/Templates/${template}")
-    message(FATAL_ERROR "the template ${template} was not made")
+string(REPLACE "/" "\\" drawings "Z:${SCRATCH}/data/Drawings")
+step(${EMULATOR} "${BIN}/kelvaro_templates.exe" "${templates}" "${drawings}")
+foreach(made Templates/origin.zvd Templates/CamTemplate01.zvd Drawings/sample.zvd)
+  if(NOT EXISTS "${SCRATCH}/data/${made}")
+    message(FATAL_ERROR "the drawing data/${made} was not made")
   endif()
 endforeach()
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" first "${folder}" "${artefacts}")
@@ -53,4 +55,10 @@ step("${PYTHON}" "${drivers}/road_machines.py" prepare "${SCRATCH}" "${folder}\\
 string(REPLACE "/" "\\" road "Z:${ROAD}")
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" road "${folder}" "${artefacts}" "${road}")
 step("${PYTHON}" "${drivers}/road_machines.py" check "${SCRATCH}" "${ROAD}")
+# The saved program runs on LinuxCNC's interpreter as the sample drawing is drawn.
+if(RS274CHECK)
+  step("${PYTHON}" "${RS274CHECK}" "${SCRATCH}/data/NC/road.nc" "${CONTOURS}")
+else()
+  message(STATUS "rs274 is not installed: the saved program was not run on LinuxCNC's interpreter")
+endif()
 file(REMOVE_RECURSE "${SCRATCH}")

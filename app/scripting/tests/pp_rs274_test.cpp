@@ -1,0 +1,139 @@
+// The sample machine's programs run through LinuxCNC's stand-alone interpreter rs274, as a control
+// would run them, and compared with the drawing's contours (tests/nc_rs274_check.py): lines, arcs
+// both ways, full circles, polylines with bulges, coordinates up to 10^6, radii down to 0.02 mm, a
+// contour of 1,000 segments and every CAM layer, for absolute and incremental machines; and the
+// comparison refuses a program without a feed, with a kerf side swapped or with an arc off.
+#include "app/scripting/tests/pp_nc_check.h"
+#include "app/scripting/tests/pp_test_fixture.h"
+
+#include "app/cam/postprocessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using C = KsCamCut;
+
+#ifndef _WIN32
+
+std::vector<KsCamContour> KindsOfContours()
+{
+    constexpr double big = 1e6;
+    std::vector<KsCamContour> contours{
+        // A part travelled clockwise as one polyline with a bulge, around its hole and slot.
+        {kPpOR, 0, 0, {{0, 60}, {20, 80, 20, 60, C::kCw}, {100, 80}, {100, 0}, {0, 0}}, true},
+        {kPpIR, 40, 30, {{40, 30, 30, 30, C::kCw}}},
+        {kPpIL, 60, 20, {{80, 20}, {80, 40, 80, 30, C::kCcw}, {60, 40}, {60, 20, 60, 30, C::kCcw}}},
+        // A part far from the origin, a counter-clockwise circle on its own.
+        {kPpOL, big, big, {{big + 10, big}, {big, big, big + 5, big, C::kCcw}}},
+        {kPpOL, big + 23, big, {{big + 23, big, big + 20, big, C::kCcw}}},
+        // Radii of 0.02 mm, without kerf.
+        {kPpOff, 200, 0, {{200.04, 0, 200.02, 0, C::kCcw}, {200.04, 5}, {200, 5}, {200, 0}}},
+        {kPpOff, 210.02, 0, {{210.02, 0, 210, 0, C::kCw}}},
+    };
+    // A thousand segments round an odd radius: no rounding may add up along it.
+    KsCamContour many{kPpOL, 300 + 50.123456, 50, {}};
+    for (int i = 1; i <= 1000; ++i) {
+        const double a = 2 * std::numbers::pi * i / 1000;
+        const double r = 50.123456;
+        many.cuts.push_back(i == 1000 ? C{many.x, many.y} : C{300 + r * std::cos(a), 50 + r * std::sin(a)});
+    }
+    contours.push_back(many);
+    return contours;
+}
+
+// The sample machine's program of the contours, in the folder's file of that name.
+fs::path SampleProgram(PpJobWorld& world, std::span<const KsCamContour> contours, const std::string& name)
+{
+    for (const KsCamContour& contour : contours) EXPECT_TRUE(CAM_AddContour(world.drawing, contour));
+    EXPECT_EQ(ppCreateGlobal(world.dm), u"");
+    ppSetRunEntry(ppRunJob);
+    ppReset(world.drawing, u"Plasma G-code", nullptr);
+    ppExecute();
+    const fs::path file = world.folder.Path() / (name + ".nc");
+    pp->SaveCAMToFile(file.u16string());
+    pp.reset();
+    ppSetRunEntry(nullptr);
+    return file;
+}
+
+std::string Text(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(PpRs274, TheSampleMachinesProgramsAreCutAsDrawnOnEveryKindOfMachine)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    const std::vector<KsCamContour> contours = KindsOfContours();
+    struct Machine {
+        const char* name;
+        bool incremental, centresAbsolute;
+        int unitFactor;
+    };
+    for (const Machine& m : {Machine{"absolute", false, false, 1}, Machine{"incremental", true, false, 1},
+                             Machine{"absolute-centres", false, true, 1}, Machine{"incremental-um", true, true, 1000}}) {
+        SCOPED_TRACE(m.name);
+        PpJobWorld world(false);
+        world.Set("IsPgmIncremental", TDsValue::Integer(m.incremental));
+        world.Set("ArcCenterIsAbolute", TDsValue::Integer(m.centresAbsolute));
+        world.Set("UnitFactor", TDsValue::Integer(m.unitFactor));
+        const fs::path program = SampleProgram(world, contours, m.name);
+        EXPECT_EQ(PpRs274Check(program, contours, m.unitFactor), "ok: " + std::to_string(contours.size()) + " contours")
+            << Text(program).substr(0, 2000);
+    }
+}
+
+// G41 and G42 exchanged.
+std::string Swapped(const std::string& program)
+{
+    const std::string marked = std::regex_replace(program, std::regex("G41"), "G4x");
+    return std::regex_replace(std::regex_replace(marked, std::regex("G42"), "G41"), std::regex("G4x"), "G42");
+}
+
+TEST(PpRs274, TheComparisonRefusesAProgramThatWouldCutWrong)
+{
+    if (!PpRs274Installed()) GTEST_SKIP() << "rs274 (Debian's linuxcnc-uspace) is not installed: no comparison";
+    PpJobWorld world(false);
+    const std::span<const KsCamContour> part = CAM_SamplePart();
+    const fs::path good = SampleProgram(world, part, "good");
+    ASSERT_EQ(PpRs274Check(good, part), "ok: 6 contours");
+    const std::string program = Text(good);
+    struct Fault {
+        const char* name;
+        std::string text;
+        const char* said;
+    };
+    // The first arc's end moved by 0.002 mm.
+    std::smatch arc;
+    ASSERT_TRUE(std::regex_search(program, arc, std::regex(R"((G0[23] X)(-?[0-9.]+))")));
+    char moved[40];
+    std::snprintf(moved, sizeof moved, "%.4f", std::stod(arc[2].str()) + 0.002);
+    const std::vector<Fault> faults{
+        {"no feed word", std::regex_replace(program, std::regex(R"(N\d+ F[0-9.]+\r\n)"), ""), "zero feed rate"},
+        {"kerf sides swapped", Swapped(program), "the inside of this contour asks for right"},
+        {"an arc 0.002 mm off", arc.prefix().str() + arc[1].str() + moved + arc.suffix().str(), "error: "},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        ASSERT_NE(fault.text, program);
+        const fs::path file = world.folder.Path() / "faulty.nc";
+        std::ofstream(file, std::ios::binary) << fault.text;
+        const std::string verdict = PpRs274Check(file, part);
+        EXPECT_EQ(verdict.rfind("error: ", 0), 0u) << verdict;
+        EXPECT_NE(verdict.find(fault.said), std::string::npos) << verdict;
+    }
+}
+
+#endif
+
+} // namespace
