@@ -7,6 +7,7 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
+#include "bc_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,6 @@ private:
     int32_t code;
     BcEncoder saved;
 };
-
-std::vector<std::vector<CGePoint>> BcPolygonsOf(const CYqList& list)
-{
-    std::vector<std::vector<CGePoint>> out;
-    for (const CYqObject* o = list.First(); o; o = o->Next()) {
-        const auto* p = static_cast<const CItemPline*>(o);
-        std::vector<CGePoint> points(static_cast<size_t>(p->Count()));
-        p->GetPoints(points);
-        out.push_back(points);
-    }
-    return out;
-}
 
 void BcExpectNear(const CGePoint& a, const CGePoint& b)
 {
