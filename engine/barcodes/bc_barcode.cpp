@@ -52,9 +52,10 @@ CGeRect BcBox(const CGePolyline& polygon)
     return box;
 }
 
-void BcAddBox(CYqList& list, double x0, double y0, double x1, double y1)
+// A rectangle running clockwise from its top-left corner, as the encoders make their bars.
+void BcAddBar(CYqList& list, double x0, double y0, double x1, double y1)
 {
-    const std::array<CGePoint, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+    const std::array<CGePoint, 4> corners{{{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}};
     gePlineListAddPoints(list, corners, true, 0);
 }
 
@@ -351,12 +352,12 @@ void CGeBarcode::InvertBars(CYqList& bars) const
     double top = symbolHeight;
     for (const CYqObject* o = bars.First(); o; o = o->Next()) {
         const CGeRect box = BcBox(*static_cast<const CItemPline*>(o));
-        BcAddBox(spaces, left, box.bottom, box.left, box.top);
+        BcAddBar(spaces, left, box.bottom, box.left, box.top);
         left = box.right;
         bottom = box.bottom;
         top = box.top;
     }
-    BcAddBox(spaces, left, bottom, symbolWidth, top);
+    BcAddBar(spaces, left, bottom, symbolWidth, top);
     bars.Clear();
     for (auto& item : spaces.DetachAll())
         (void)bars.Append(std::move(item));
