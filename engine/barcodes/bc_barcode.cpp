@@ -253,6 +253,7 @@ bool CGeBarcode::Load(CYqStream& stream)
     reduction = stream.ReadDouble();
     invert = stream.ReadU8() != 0;
     ecLevel = stream.ReadI8();
+    nextMask = kBcMaskAutomatic;
     return !stream.Error();
 }
 

@@ -161,4 +161,229 @@ TEST_F(BcQr, MatricesEqualSegnosForEveryModeLevelVersionAndMask)
     }
 }
 
+// The data bits and block structure of every version and level, and the Micro QR data bits, as
+// segno's tables of the standard give them: "v level blocks total data" per line.
+constexpr const char* kSegnoTablesScript = R"(
+import segno.consts as c
+levels = [c.ERROR_LEVEL_L, c.ERROR_LEVEL_M, c.ERROR_LEVEL_Q, c.ERROR_LEVEL_H]
+for v in range(1, 41):
+    for i, level in enumerate(levels):
+        groups = c.ECC[v][level]
+        blocks = sum(g.num_blocks for g in groups)
+        data = sum(g.num_blocks * g.num_data for g in groups)
+        total = sum(g.num_blocks * g.num_total for g in groups)
+        print(v, i, blocks, total, data, c.SYMBOL_CAPACITY[v][level])
+micro = [c.VERSION_M1, c.VERSION_M2, c.VERSION_M3, c.VERSION_M4]
+for m, v in enumerate(micro):
+    for i, level in enumerate([c.ERROR_LEVEL_L, c.ERROR_LEVEL_M, c.ERROR_LEVEL_Q]):
+        caps = c.SYMBOL_CAPACITY[v]
+        key = None if m == 0 and i == 0 else level
+        print('M%d' % (m + 1), i, caps.get(key, 0))
+)";
+
+TEST_F(BcQr, BlockStructuresAndDataBitsEqualSegnosTables)
+{
+    if (!BcHavePythonModule("segno"))
+        GTEST_SKIP() << "python3-segno is not installed";
+    const auto folder = std::filesystem::temp_directory_path() / ("bc_segno_tables_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "tables.py") << kSegnoTablesScript;
+    std::istringstream lines(BcRun("/usr/bin/python3 '" + (folder / "tables.py").string() + "'"));
+    std::filesystem::remove_all(folder);
+    size_t rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+        std::istringstream in(line);
+        std::string version;
+        int32_t level = 0;
+        in >> version >> level;
+        SCOPED_TRACE(line);
+        if (version[0] == 'M') {
+            int32_t bits = 0;
+            in >> bits;
+            EXPECT_EQ(bcMicroQrSize(version[1] - '0', level).dataBits, bits);
+            continue;
+        }
+        int32_t blocks = 0;
+        int32_t total = 0;
+        int32_t data = 0;
+        int32_t bits = 0;
+        in >> blocks >> total >> data >> bits;
+        const BcQrBlocks b = bcQrBlocks(std::stoi(version), level);
+        EXPECT_EQ(b.blocks, blocks);
+        EXPECT_EQ(b.totalCodewords, total);
+        EXPECT_EQ(b.dataCodewords, data);
+        EXPECT_EQ(b.dataCodewords * 8, bits);
+    }
+    EXPECT_EQ(rows, 160u + 12u);
+}
+
+TEST_F(BcQr, VersionsChangeAtEachCapacityBoundaryAndEndAtForty)
+{
+    // The standard's capacities at version 1 and 40 (numeric, alphanumeric, byte; L, M, Q, H).
+    const int32_t first[4][3] = {{41, 25, 17}, {34, 20, 14}, {27, 16, 11}, {17, 10, 7}};
+    const int32_t last[4][3] = {{7089, 4296, 2953}, {5596, 3391, 2331}, {3993, 2420, 1663}, {3057, 1852, 1273}};
+    const char16_t fill[3] = {u'7', u'A', u'a'};
+    for (int32_t level = 0; level < 4; ++level)
+        for (int32_t mode = 0; mode < 3; ++mode) {
+            for (const auto& [version, capacity] : {std::pair{1, first[level][mode]}, std::pair{40, last[level][mode]}}) {
+                SCOPED_TRACE(testing::Message() << "level " << level << " mode " << mode << " version " << version);
+                CGeBarcode v;
+                ASSERT_TRUE(Make(v, kBcQr, std::u16string(static_cast<size_t>(capacity), fill[mode]), level, 0));
+                EXPECT_EQ(v.symbolSize, version);
+                EXPECT_EQ(v.dataEncoding, 1 << mode);
+                const bool more = Make(v, kBcQr, std::u16string(static_cast<size_t>(capacity) + 1, fill[mode]), level, 0);
+                EXPECT_EQ(more, version < 40);
+                EXPECT_EQ(v.Status(), version < 40 ? kBcStatusDone : kBcStatusTooLong);
+                if (version < 40)
+                    EXPECT_EQ(v.symbolSize, 2);
+                else
+                    EXPECT_EQ(v.Polygons().Count(), 13u) << "the placeholder";
+            }
+        }
+    // At the versions where the count field widens, one character more takes the next version.
+    for (const int32_t version : {9, 26}) {
+        for (int32_t mode = 0; mode < 3; ++mode) {
+            const BcQrBlocks b = bcQrBlocks(version, 1);
+            const int32_t countBits = mode == 2 ? 8 + (version > 9 ? 8 : 0) : (mode == 0 ? 10 : 9) + (version > 9 ? 2 : 0) + (version > 26 ? 2 : 0);
+            const int32_t capacity = bcQrCharsFitting(1 << mode, b.dataCodewords * 8 - 4 - countBits);
+            CGeBarcode v;
+            ASSERT_TRUE(Make(v, kBcQr, std::u16string(static_cast<size_t>(capacity), fill[mode]), 1, 0));
+            EXPECT_EQ(v.symbolSize, version) << mode;
+            ASSERT_TRUE(Make(v, kBcQr, std::u16string(static_cast<size_t>(capacity) + 1, fill[mode]), 1, 0));
+            EXPECT_EQ(v.symbolSize, version + 1) << mode;
+        }
+    }
+}
+
+TEST_F(BcQr, ModesLevelsAndDerivedValues)
+{
+    struct Case {
+        const char* what;
+        int32_t code;
+        std::u16string text;
+        int32_t level;
+        int32_t version;
+        int32_t mode;
+        int32_t levelAfter;
+        int32_t modules;
+    };
+    const Case cases[] = {
+        {"HELLO WORLD at M", kBcQr, u"HELLO WORLD", 1, 1, kBcQrModeAlphanumeric, 1, 21},
+        {"26 digits at H", kBcQr, std::u16string(26, u'5'), 3, 2, kBcQrModeNumeric, 3, 25},
+        {"17 digits at H", kBcQr, std::u16string(17, u'5'), 3, 1, kBcQrModeNumeric, 3, 21},
+        {"level 7 becomes L", kBcQr, u"ABC", 7, 1, kBcQrModeAlphanumeric, 0, 21},
+        {"a small letter takes byte mode", kBcQr, u"ABc", 0, 1, kBcQrModeByte, 0, 21},
+        {"8 e-acute are 16 bytes", kBcQr, std::u16string(8, u'\u00e9'), 0, 1, kBcQrModeByte, 0, 21},
+        {"9 e-acute are 18 bytes", kBcQr, std::u16string(9, u'\u00e9'), 0, 2, kBcQrModeByte, 0, 25},
+        {"Micro QR 12345 at M", kBcMicroQr, u"12345", 1, 2, kBcQrModeNumeric, 1, 13},
+        {"Micro QR: H becomes Q", kBcMicroQr, u"1", 3, 4, kBcQrModeNumeric, 2, 17},
+        {"Micro QR: fits M4-M only", kBcMicroQr, std::u16string(25, u'1'), 2, 4, kBcQrModeNumeric, 1, 17},
+        {"Micro QR: fits M4-L only", kBcMicroQr, std::u16string(35, u'1'), 2, 4, kBcQrModeNumeric, 0, 17},
+        {"Micro QR level 9 becomes L", kBcMicroQr, u"1", 9, 1, kBcQrModeNumeric, 0, 11},
+        {"Micro QR byte mode needs M3", kBcMicroQr, u"ab", 0, 3, kBcQrModeByte, 0, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGeBarcode v;
+        ASSERT_TRUE(Make(v, c.code, c.text, c.level));
+        EXPECT_EQ(v.symbolSize, c.version);
+        EXPECT_EQ(v.dataEncoding, c.mode);
+        EXPECT_EQ(v.ecLevel, c.levelAfter);
+        EXPECT_EQ(v.modulesAcross, c.modules);
+        EXPECT_EQ(v.modulesDown, c.modules);
+        EXPECT_EQ(v.symbolHeight, v.symbolWidth);
+    }
+    // HELLO WORLD at M: 74 bits of 128, then the terminator and 6 pad codewords.
+    CGeBarcode hello;
+    ASSERT_TRUE(Make(hello, kBcQr, u"HELLO WORLD", 1));
+    EXPECT_EQ(hello.unusedBits, 128 - 74);
+    EXPECT_EQ(hello.padCodewords, 6);
+    // Too long: 36 digits for Micro QR, status 3 and the placeholder.
+    CGeBarcode tooLong;
+    EXPECT_FALSE(Make(tooLong, kBcMicroQr, std::u16string(36, u'1'), 0));
+    EXPECT_EQ(tooLong.Status(), kBcStatusTooLong);
+    EXPECT_EQ(tooLong.Polygons().Count(), 13u);
+    // A forced mask is used and shown; Micro QR ignores it.
+    CGeBarcode forced;
+    ASSERT_TRUE(Make(forced, kBcQr, u"MASK", 1, 5));
+    EXPECT_EQ(forced.maskPattern, 5);
+    std::u16string text;
+    CGeBarcode::FormatMaskPattern(text, forced.maskPattern, kBcQr);
+    EXPECT_EQ(text, u"5  (i*j)mod2+(i*j)mod3");
+    // The module width and the symbol's place within the quiet zone.
+    CGeBarcode placed;
+    placed.quietZone = 2.0;
+    placed.origin = {10, 20};
+    ASSERT_TRUE(Make(placed, kBcQr, u"HELLO WORLD", 1));
+    EXPECT_NEAR(placed.moduleWidth, (177.0 - 4.0) / 21.0, 1e-12);
+    CGeRect box;
+    gePlineListExtents(placed.Polygons(), box);
+    EXPECT_NEAR(box.left, 12.0, 1e-9);
+    EXPECT_NEAR(box.top, 20.0 + 177.0 - 2.0, 1e-9);
+}
+
+// For each job "version level mode hex", the mask whose finished symbol (format and version
+// information written) segno's scoring of the standard's four penalty rules rates lowest, the
+// first of equal ones.
+constexpr const char* kSegnoBestMaskScript = R"(
+import sys, segno
+from segno import encoder
+levels = 'lmqh'
+modes = {1: 'numeric', 2: 'alphanumeric', 4: 'byte'}
+for line in sys.stdin:
+    version, level, mode, data = line.split()
+    content = bytes.fromhex(data)
+    if int(mode) != 4:
+        content = content.decode('ascii')
+    scores = []
+    for mask in range(8):
+        q = segno.make(content, version=int(version), error=levels[int(level)], mask=mask, mode=modes[int(mode)],
+                       micro=False, boost_error=False)
+        scores.append(encoder.evaluate_mask(q.matrix, len(q.matrix)))
+    print(scores.index(min(scores)))
+)";
+
+TEST_F(BcQr, TheAutomaticMaskScoresLowestOnTheFinishedSymbol)
+{
+    if (!BcHavePythonModule("segno"))
+        GTEST_SKIP() << "python3-segno is not installed";
+    std::mt19937 random(7);
+    std::ostringstream jobs;
+    std::vector<int32_t> ours;
+    std::vector<std::string> texts;
+    // Texts that fill their version: segno adds a whole zero byte where the terminator ends on
+    // a codeword boundary (the standard adds none), so such texts are left out.
+    for (int trial = 0; trial < 32; ++trial) {
+        const int32_t mode = trial % 3 == 0 ? kBcQrModeNumeric : trial % 3 == 1 ? kBcQrModeAlphanumeric : kBcQrModeByte;
+        const int32_t level = trial / 3 % 4;
+        const int32_t version = 1 + trial % 8;
+        const int32_t countBits = mode == kBcQrModeByte ? 8 : mode == kBcQrModeNumeric ? 10 : 9;
+        const int32_t bits = bcQrBlocks(version, level).dataCodewords * 8 - 4 - countBits;
+        const std::u16string text = BcRandomText(random, mode, static_cast<size_t>(bcQrCharsFitting(mode, bits)));
+        CGeBarcode v;
+        ASSERT_TRUE(Make(v, kBcQr, text, level));
+        const int32_t used = bcQrBlocks(v.symbolSize, level).dataCodewords * 8 - v.unusedBits;
+        if (v.unusedBits >= 4 && (used + 4) % 8 == 0)
+            continue;
+        ours.push_back(v.maskPattern);
+        texts.push_back(BcUtf8(text));
+        jobs << v.symbolSize << ' ' << level << ' ' << mode << ' ' << BcHex(texts.back()) << '\n';
+    }
+    const auto folder = std::filesystem::temp_directory_path() / ("bc_segno_mask_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "best_mask.py") << kSegnoBestMaskScript;
+    std::ofstream(folder / "jobs.txt") << jobs.str();
+    std::istringstream lines(BcRun("/usr/bin/python3 '" + (folder / "best_mask.py").string() + "' < '" +
+                                   (folder / "jobs.txt").string() + "'"));
+    std::filesystem::remove_all(folder);
+    int32_t chosen = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        int32_t best = -1;
+        lines >> best;
+        EXPECT_EQ(ours[i], best) << texts[i];
+        chosen |= 1 << ours[i];
+    }
+    EXPECT_GT(chosen & (chosen - 1), 0) << "more than one mask chosen";
+}
+
 } // namespace
