@@ -6,6 +6,7 @@
 #include "engine/base/yqutf8.h"
 
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -24,9 +25,10 @@ bool QrDigit(char16_t c)
 
 // A 1:1:3:1:1 pattern at each place of the line with four light modules (the outside counts as
 // light) on one side; after a counted pattern the search goes on behind it.
-int32_t QrFinderLike(const std::vector<uint8_t>& line)
+int32_t QrFinderLike(std::span<const uint8_t> line)
 {
-    static constexpr std::array<uint8_t, 7> pattern{1, 0, 1, 1, 1, 0, 1};
+    // The last seven modules as bits, the newest lowest; 1011101 is the pattern.
+    static constexpr uint32_t pattern = 0x5D;
     const auto n = static_cast<int32_t>(line.size());
     const auto lightRun = [&line, n](int32_t from, int32_t to) {
         for (int32_t k = std::max(from, 0); k < std::min(to, n); ++k)
@@ -35,26 +37,24 @@ int32_t QrFinderLike(const std::vector<uint8_t>& line)
         return true;
     };
     int32_t score = 0;
-    int32_t i = 0;
-    while (i + 7 <= n) {
-        bool match = true;
-        for (int32_t k = 0; k < 7 && match; ++k)
-            match = line[static_cast<size_t>(i + k)] == pattern[static_cast<size_t>(k)];
-        if (!match) {
-            ++i;
+    int32_t from = 0;
+    uint32_t window = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        window = ((window << 1) | line[static_cast<size_t>(k)]) & 0x7F;
+        const int32_t i = k - 6;
+        if (i < from || window != pattern)
             continue;
-        }
         if (lightRun(i - 4, i) || lightRun(i + 7, i + 11)) {
             score += kQrFinderScore;
-            i += 7;
+            from = i + 7;
         } else {
-            i += 4;
+            from = i + 4;
         }
     }
     return score;
 }
 
-int32_t QrRuns(const std::vector<uint8_t>& line)
+int32_t QrRuns(std::span<const uint8_t> line)
 {
     int32_t score = 0;
     size_t run = 0;
@@ -214,22 +214,31 @@ void bcQrApplyMask(BcMatrix& matrix, int32_t mask)
 int32_t bcQrPenalty(const BcMatrix& matrix)
 {
     const int32_t n = matrix.rows;
-    int32_t score = 0;
+    const auto side = static_cast<size_t>(n);
+    // The modules as 0 and 1, row by row and column by column.
+    std::vector<uint8_t> rows(side * side);
+    std::vector<uint8_t> columns(side * side);
     int32_t dark = 0;
-    std::vector<uint8_t> row(static_cast<size_t>(n));
-    std::vector<uint8_t> column(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        for (int32_t j = 0; j < n; ++j) {
-            row[static_cast<size_t>(j)] = matrix.Dark(i, j) ? 1 : 0;
-            column[static_cast<size_t>(j)] = matrix.Dark(j, i) ? 1 : 0;
-            dark += row[static_cast<size_t>(j)];
-            if (i > 0 && j > 0) {
-                const bool c = matrix.Dark(i, j);
-                if (matrix.Dark(i - 1, j) == c && matrix.Dark(i, j - 1) == c && matrix.Dark(i - 1, j - 1) == c)
-                    score += kQrBlockScore;
-            }
+    for (size_t i = 0; i < side; ++i)
+        for (size_t j = 0; j < side; ++j) {
+            const uint8_t d = matrix.cells[i * side + j] & kBcModuleDark;
+            rows[i * side + j] = d;
+            columns[j * side + i] = d;
+            dark += d;
         }
+    int32_t score = 0;
+    for (size_t i = 0; i < side; ++i) {
+        const std::span<const uint8_t> row(rows.data() + i * side, side);
+        const std::span<const uint8_t> column(columns.data() + i * side, side);
         score += QrRuns(row) + QrRuns(column) + QrFinderLike(row) + QrFinderLike(column);
+        if (i == 0)
+            continue;
+        const uint8_t* above = rows.data() + (i - 1) * side;
+        for (size_t j = 1; j < side; ++j) {
+            const uint8_t c = row[j];
+            if (above[j] == c && row[j - 1] == c && above[j - 1] == c)
+                score += kQrBlockScore;
+        }
     }
     const int32_t total = n * n;
     // Full steps of 5 % away from half dark: |20 dark - 10 total| / total, rounded down.

@@ -113,10 +113,13 @@ TEST_F(BcQr, MatricesEqualSegnosForEveryModeLevelVersionAndMask)
         GTEST_SKIP() << "python3-segno is not installed";
     std::mt19937 random(42);
     std::vector<BcQrJob> jobs;
-    // Texts that need versions 1, 2, 7 and 40 in each mode and level, every forced mask on the way.
+    // Texts that fill versions 1, 2, 7 and 40 in each mode and level, every forced mask on the way.
     for (const int32_t mode : {kBcQrModeNumeric, kBcQrModeAlphanumeric, kBcQrModeByte})
         for (int32_t level = 0; level < 4; ++level)
             for (const int32_t version : {1, 2, 7, 40}) {
+                // Version 40 once per level, in turn by mode: segno takes seconds for each.
+                if (version == 40 && mode != (1 << (level % 3)))
+                    continue;
                 const BcQrBlocks b = bcQrBlocks(version, level);
                 const int32_t countBits = mode == kBcQrModeByte ? (version <= 9 ? 8 : 16)
                                                                 : (mode == kBcQrModeNumeric ? 10 : 9) + (version <= 9 ? 0 : version <= 26 ? 2 : 4);
