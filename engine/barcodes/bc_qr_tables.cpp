@@ -1,6 +1,8 @@
 // The tables of QR-code and Micro QR-code.
 #include "engine/barcodes/bc_qr_tables.h"
 
+#include <cstddef>
+
 namespace {
 
 // Error-correction codewords per block and number of blocks, by level (L, M, Q, H) and version.
