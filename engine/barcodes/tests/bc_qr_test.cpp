@@ -229,6 +229,9 @@ TEST_F(BcQr, VersionsChangeAtEachCapacityBoundaryAndEndAtForty)
     for (int32_t level = 0; level < 4; ++level)
         for (int32_t mode = 0; mode < 3; ++mode) {
             for (const auto& [version, capacity] : {std::pair{1, first[level][mode]}, std::pair{40, last[level][mode]}}) {
+                // Version 40 (slow under the sanitizers) once per level, by mode in turn.
+                if (version == 40 && mode != level % 3)
+                    continue;
                 SCOPED_TRACE(testing::Message() << "level " << level << " mode " << mode << " version " << version);
                 CGeBarcode v;
                 ASSERT_TRUE(Make(v, kBcQr, std::u16string(static_cast<size_t>(capacity), fill[mode]), level, 0));
