@@ -11,6 +11,7 @@
 #include "engine/api/api_window.h"
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
+#include "engine/barcodes/bc_encoders.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqfileinfo.h"
 #include "engine/base/yqimagelib.h"
@@ -150,6 +151,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // Memory only: the reader makes entities through their classes, so they are known before
     // anything can read a drawing.
     annRegisterClasses();
+    // The barcode symbologies' encoders.
+    bcRegisterEncoders();
     // Likewise the command classes, before any window is made.
     cmdRegisterCommands();
     // The painters of the entity types that paint themselves, once for every window.

@@ -7,6 +7,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_plinelist.h"
+#include "engine/geometry/ge_pointlist.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
 
@@ -16,47 +17,45 @@
 
 namespace {
 
-// The placeholder in unit coordinates of the symbol area: a frame (outer and inner outline, one
-// filled ring) and three bars inside it.
-struct BcUnitBox {
-    double x0, y0, x1, y1;
-};
-inline constexpr std::array<BcUnitBox, 5> kBcPlaceholder{{
-    {0.0, 0.0, 1.0, 1.0},
-    {0.08, 0.08, 0.92, 0.92},
-    {0.2, 0.2, 0.3, 0.8},
-    {0.45, 0.2, 0.5, 0.8},
-    {0.65, 0.2, 0.8, 0.8},
-}};
+// The placeholder spells ERR between bar-like marks, in design units of a 100 x 50 box.
+inline constexpr double kBcPlaceholderWidth = 100.0;
+inline constexpr double kBcPlaceholderHeight = 50.0;
+const std::array<std::vector<CGePoint>, 13>& BcPlaceholder()
+{
+    static const std::array<std::vector<CGePoint>, 13> figure{{
+        {{0, 0}, {0, 50}, {7, 50}, {7, 0}},
+        {{93, 0}, {93, 50}, {100, 50}, {100, 0}},
+        {{40, 50}, {60, 50}, {60, 45}, {40, 45}},
+        {{40, 0}, {40, 5}, {60, 5}, {60, 0}},
+        {{18, 10}, {18, 40}, {33, 40}, {33, 35}, {23, 35}, {23, 28}, {30, 28}, {30, 23}, {23, 23}, {23, 15}, {33, 15}, {33, 10}},
+        {{43, 10}, {43, 40}, {58, 40}, {58, 25}, {54, 25}, {58, 10}, {53, 10}, {49, 25}, {48, 25}, {48, 10}},
+        {{48, 35}, {53, 35}, {53, 30}, {48, 30}},
+        {{68, 10}, {68, 40}, {83, 40}, {83, 25}, {79, 25}, {83, 10}, {78, 10}, {74, 25}, {73, 25}, {73, 10}},
+        {{73, 35}, {78, 35}, {78, 30}, {73, 30}},
+        {{18, 50}, {28, 50}, {28, 45}, {18, 45}},
+        {{73, 50}, {83, 50}, {83, 45}, {73, 45}},
+        {{73, 5}, {83, 5}, {83, 0}, {73, 0}},
+        {{18, 5}, {28, 5}, {28, 0}, {18, 0}},
+    }};
+    return figure;
+}
 
 bool BcBlank(std::u16string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' '; });
 }
 
-// The polygon's extent along x (and y for matrix modules) made smaller by d about its middle.
-void BcNarrow(CItemPline& polygon, double d, bool bothWays)
+CGeRect BcBox(const CGePolyline& polygon)
 {
-    if (!(d > 0.0) || !polygon.FirstVertex())
-        return;
-    CGeRect box{polygon.FirstVertex()->point.x, polygon.FirstVertex()->point.y, polygon.FirstVertex()->point.x,
-                polygon.FirstVertex()->point.y};
-    for (const CGeVertex* v = polygon.FirstVertex(); v; v = v->NextVertex()) {
-        box.left = std::min(box.left, v->point.x);
-        box.right = std::max(box.right, v->point.x);
-        box.bottom = std::min(box.bottom, v->point.y);
-        box.top = std::max(box.top, v->point.y);
-    }
-    const double w = box.right - box.left;
-    const double h = box.top - box.bottom;
-    const double fx = w > d ? (w - d) / w : 1.0;
-    const double fy = bothWays && h > d ? (h - d) / h : 1.0;
-    polygon.Scale({(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0}, fx, fy);
+    CGeRect box;
+    gePointListExtents(polygon.Vertices(), box);
+    return box;
 }
 
-void BcAddBox(CYqList& list, double x0, double y0, double x1, double y1)
+// A rectangle running clockwise from its top-left corner, as the encoders make their bars.
+void BcAddBar(CYqList& list, double x0, double y0, double x1, double y1)
 {
-    const std::array<CGePoint, 4> corners{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}};
+    const std::array<CGePoint, 4> corners{{{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}};
     gePlineListAddPoints(list, corners, true, 0);
 }
 
@@ -82,23 +81,28 @@ std::u16string BcDecimal(int32_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string BcGrid(int32_t rows, int32_t columns)
+std::u16string BcSquare(int32_t side, int32_t size)
 {
-    return BcDecimal(rows) + u"x" + BcDecimal(columns);
+    return BcDecimal(side) + u" x " + BcDecimal(side) + u" (" + BcDecimal(size) + u")";
 }
 
-// The mask formulas of QR-code (0 to 7); Micro QR-code uses masks 1, 4, 6 and 7 as its 0 to 3.
+// The mask conditions of QR-code (0 to 7) and Micro QR-code (0 to 3), as the property shows them.
 inline constexpr std::array<std::u16string_view, kBcQrMaskCount> kBcQrMasks{{
-    u"(i + j) mod 2 = 0",
-    u"i mod 2 = 0",
-    u"j mod 3 = 0",
-    u"(i + j) mod 3 = 0",
-    u"(i div 2 + j div 3) mod 2 = 0",
-    u"(i j) mod 2 + (i j) mod 3 = 0",
-    u"((i j) mod 2 + (i j) mod 3) mod 2 = 0",
-    u"((i + j) mod 2 + (i j) mod 3) mod 2 = 0",
+    u"0  (i+j)mod2",
+    u"1  (i)mod2",
+    u"2  (j)mod2",
+    u"3  (i+j)mod3",
+    u"4  (i/2+j/3)mod2",
+    u"5  (i*j)mod2+(i*j)mod3",
+    u"6  (i*j)mod3+i*j)mod2",
+    u"7  (i*j)mod3+i+j)mod2",
 }};
-inline constexpr std::array<int32_t, 4> kBcMicroQrMasks{1, 4, 6, 7};
+inline constexpr std::array<std::u16string_view, 4> kBcMicroQrMasks{{
+    u"0  (i)mod2",
+    u"1  (i/2+j/3)mod2",
+    u"2  (i*j)mod3+i*j)mod2",
+    u"3  (i*j)mod3+i+j)mod2",
+}};
 
 } // namespace
 
@@ -134,28 +138,29 @@ bool bcStepMask(CGeBarcode& symbol, bool forward)
 
 void bcFormatSymbolSize(std::u16string& text, int32_t size, int32_t symbology)
 {
-    text.clear();
+    text = u"0";
     if (size < 1)
         return;
+    const auto grid = [&text](int32_t rows, int32_t columns) { text = BcDecimal(rows) + u" x " + BcDecimal(columns); };
     switch (symbology) {
     case kBcQr:
         if (size <= kBcQrVersions)
-            text = BcDecimal(size) + u" (" + BcGrid(17 + 4 * size, 17 + 4 * size) + u")";
+            text = BcSquare(4 * size + 17, size);
         return;
     case kBcMicroQr:
         if (size <= kBcMicroQrVersions)
-            text = u"M" + BcDecimal(size) + u" (" + BcGrid(9 + 2 * size, 9 + 2 * size) + u")";
+            text = BcSquare(2 * size + 9, size);
         return;
     case kBcDataMatrix:
         if (static_cast<size_t>(size) <= kBcDataMatrixSquareSizes.size()) {
             const BcSizeName& s = kBcDataMatrixSquareSizes[static_cast<size_t>(size - 1)];
-            text = BcGrid(s.rows, s.columns);
+            grid(s.rows, s.columns);
         }
         return;
     case kBcDataMatrixRect:
         if (static_cast<size_t>(size) <= kBcDataMatrixRectSizes.size()) {
             const BcSizeName& s = kBcDataMatrixRectSizes[static_cast<size_t>(size - 1)];
-            text = BcGrid(s.rows, s.columns);
+            grid(s.rows, s.columns);
         }
         return;
     default:
@@ -174,6 +179,7 @@ void CGeBarcode::CopyFrom(const CGeBarcode& source)
     guardExtension = source.guardExtension;
     rotation = source.rotation;
     checksum = source.checksum;
+    padCodewords = source.padCodewords;
     unusedBits = source.unusedBits;
     modulesAcross = source.modulesAcross;
     modulesDown = source.modulesDown;
@@ -186,7 +192,7 @@ void CGeBarcode::CopyFrom(const CGeBarcode& source)
     ecLevel = source.ecLevel;
     dataEncoding = source.dataEncoding;
     maskPattern = source.maskPattern;
-    nextMask = source.nextMask;
+    code39Check = source.code39Check;
     digitGroups = source.digitGroups;
     status = source.status;
     if (!source.data.empty())
@@ -247,6 +253,7 @@ bool CGeBarcode::Load(CYqStream& stream)
     reduction = stream.ReadDouble();
     invert = stream.ReadU8() != 0;
     ecLevel = stream.ReadI8();
+    nextMask = kBcMaskAutomatic;
     return !stream.Error();
 }
 
@@ -278,9 +285,13 @@ bool CGeBarcode::AddToRegenBuffer(CRegenBuffer* target, uint32_t groupFlags) con
 
 void CGeBarcode::DrawPlaceholderInto(CYqList& list) const
 {
-    for (const BcUnitBox& b : kBcPlaceholder)
-        BcAddBox(list, b.x0 * symbolWidth, b.y0 * symbolHeight, b.x1 * symbolWidth, b.y1 * symbolHeight);
-    gePlineListRotateMove(list, {}, origin, rotation);
+    CYqList figure;
+    for (const std::vector<CGePoint>& corners : BcPlaceholder())
+        gePlineListAddPoints(figure, corners, true, 0);
+    gePlineListScale(figure, {}, symbolWidth / kBcPlaceholderWidth, symbolHeight / kBcPlaceholderHeight);
+    gePlineListRotateMove(figure, {}, origin, rotation);
+    for (auto& item : figure.DetachAll())
+        (void)list.Append(std::move(item));
 }
 
 void CGeBarcode::DrawPlaceholder()
@@ -329,25 +340,47 @@ void CGeBarcode::FormatMaskPattern(std::u16string& text, int32_t mask, int32_t s
 {
     text.clear();
     if (symbology == kBcQr && mask >= 0 && static_cast<size_t>(mask) < kBcQrMasks.size())
-        text = BcDecimal(mask) + u": " + std::u16string(kBcQrMasks[static_cast<size_t>(mask)]);
+        text = kBcQrMasks[static_cast<size_t>(mask)];
     else if (symbology == kBcMicroQr && mask >= 0 && static_cast<size_t>(mask) < kBcMicroQrMasks.size())
-        text = BcDecimal(mask) + u": " +
-               std::u16string(kBcQrMasks[static_cast<size_t>(kBcMicroQrMasks[static_cast<size_t>(mask)])]);
+        text = kBcMicroQrMasks[static_cast<size_t>(mask)];
+}
+
+void CGeBarcode::InvertBars(CYqList& bars) const
+{
+    CYqList spaces;
+    double left = 0.0;
+    double bottom = 0.0;
+    double top = symbolHeight;
+    for (const CYqObject* o = bars.First(); o; o = o->Next()) {
+        const CGeRect box = BcBox(*static_cast<const CItemPline*>(o));
+        BcAddBar(spaces, left, box.bottom, box.left, box.top);
+        left = box.right;
+        bottom = box.bottom;
+        top = box.top;
+    }
+    BcAddBar(spaces, left, bottom, symbolWidth, top);
+    bars.Clear();
+    for (auto& item : spaces.DetachAll())
+        (void)bars.Append(std::move(item));
+}
+
+void CGeBarcode::ScaleModules(CYqList& list) const
+{
+    gePlineListScale(list, {}, moduleWidth, moduleWidth);
 }
 
 void CGeBarcode::PlaceSymbol(CYqList& list) const
 {
-    const double d = std::min(reduction, moduleWidth * kBcReductionShare);
-    const bool matrix = bcIsMatrix(symbology);
-    for (CYqObject* o = list.First(); o; o = o->Next())
-        BcNarrow(*static_cast<CItemPline*>(o), d, matrix);
-    if (matrix)
-        gePlineListMove(list, quietZone, quietZone);
-    if (invert) {
-        CYqList back;
-        BcAddBox(back, 0.0, 0.0, symbolWidth, symbolHeight);
-        auto items = back.DetachAll();
-        (void)list.Prepend(std::move(items.front()));
+    if (reduction > 0.0) {
+        const double d = std::min(reduction, moduleWidth * kBcReductionShare);
+        for (CYqObject* o = list.First(); o; o = o->Next())
+            static_cast<CItemPline*>(o)->Offset(d);
+    }
+    if (bcIsMatrix(symbology)) {
+        gePlineListMove(list, quietZone, symbolHeight - quietZone);
+        if (invert && !list.Empty()) {
+            static_cast<CItemPline*>(list.First())->SetRect({0.0, 0.0, symbolWidth, symbolHeight});
+        }
     }
     gePlineListRotateMove(list, {}, origin, rotation);
 }
@@ -358,40 +391,33 @@ bool CGeBarcode::Generate(CYqList* list, CGeBarcode& value, int32_t code, int32_
     CYqList& out = list ? *list : value.polygons;
     if (!list)
         value.polygons.Clear();
-    // The new polygons are made apart and appended whole, so that a caller's list keeps what it
-    // held before them.
-    CYqList fresh;
-    const auto deliver = [&out, &fresh]() {
-        for (auto& item : fresh.DetachAll())
-            (void)out.Append(std::move(item));
-    };
     if (BcBlank(value.data)) {
         value.status = kBcStatusBlank;
-        if (mode == kBcGenerateDraw) {
-            value.DrawPlaceholderInto(fresh);
-            deliver();
-        }
         return false;
     }
     if (!value.SetType(code)) {
         value.status = kBcStatusRefused;
         return false;
     }
+    // The new polygons are made apart and appended whole, so that a caller's list keeps what it
+    // held before them.
+    CYqList fresh;
     const BcEncoder encoder = bcFindEncoder(code);
     const bool made = encoder && encoder(value, fresh, mode);
-    // A symbology without an encoder cannot encode anything yet.
+    // A symbology without an encoder cannot encode anything.
     if (!encoder)
         value.status = kBcStatusRefused;
     if (!made) {
         if (mode == kBcGenerateMeasure)
             return value.status == kBcStatusDone;
+        if (mode != kBcGenerateDraw)
+            return false;
         fresh.Clear();
-        value.DrawPlaceholderInto(fresh);
-        deliver();
+        value.DrawPlaceholderInto(out);
         return false;
     }
-    if (mode == kBcGenerateDraw)
-        value.PlaceSymbol(fresh);
-    deliver();
+    value.PlaceSymbol(fresh);
+    for (auto& item : fresh.DetachAll())
+        (void)out.Append(std::move(item));
     return true;
 }

@@ -41,6 +41,9 @@ inline bool bcIsEan(int32_t code)
 inline constexpr int32_t kBcStatusDone = 0;
 inline constexpr int32_t kBcStatusBlank = 1;
 inline constexpr int32_t kBcStatusRefused = 2;
+inline constexpr int32_t kBcStatusTooLong = 3;
+inline constexpr int32_t kBcStatusOpenOutline = 4;
+inline constexpr int32_t kBcStatusFewPolygons = 5;
 
 // Generation modes: draw the symbol, or only measure it (its symbol height).
 inline constexpr int32_t kBcGenerateDraw = 0;
@@ -67,10 +70,13 @@ inline constexpr double kBcReductionShare = 1.0 / 3.0;
 
 class CGeBarcode;
 
-// An encoder fills the list with one closed polygon per bar or module in symbol coordinates
-// (origin at the lower-left corner of the bars) and sets the module width, the counts, the symbol
-// size, mask and data encoding of the value; in measuring mode it only sets the symbol height.
-// False when the text cannot be encoded.
+// An encoder fills the list with closed polygons running clockwise around the dark areas and sets
+// the module width, the counts, the symbol size, mask and data encoding of the value. Linear
+// symbols: one rectangle per bar from the lower-left corner of the symbol area (the first bar at
+// x = quiet zone), already inverted when asked. Matrix symbols: the outlines of the modules, the
+// top-left module corner at the origin and rows going down (y <= 0). In measuring mode an encoder
+// may stop once the symbol height is known. False when the text cannot be encoded; the status
+// says why when it is not done.
 using BcEncoder = bool (*)(CGeBarcode& value, CYqList& out, int32_t mode);
 
 // The encoder of a symbology code; returns the one registered before. Codes outside the table
@@ -78,7 +84,7 @@ using BcEncoder = bool (*)(CGeBarcode& value, CYqList& out, int32_t mode);
 BcEncoder bcSetEncoder(int32_t code, BcEncoder encoder);
 BcEncoder bcFindEncoder(int32_t code);
 
-// The text of a matrix symbol's size (version) for the symbology; empty for a size the symbology
+// The text of a matrix symbol's size (version) for the symbology; "0" for a size the symbology
 // does not have and for linear symbologies.
 void bcFormatSymbolSize(std::u16string& text, int32_t size, int32_t symbology);
 
@@ -112,6 +118,13 @@ public:
     bool AddToRegenBuffer(CRegenBuffer* target, uint32_t groupFlags) const;
     // The figure that stands for a symbol that could not be generated, in the symbol area.
     void DrawPlaceholder();
+    // Linear symbols with the invert flag: the bars, left to right, become the spaces before
+    // them, and one more rectangle runs from the last bar to the symbol width.
+    void InvertBars(CYqList& bars) const;
+    // Module units to drawing units.
+    void ScaleModules(CYqList& list) const;
+    void SetStatus(int32_t value) { status = value; }
+
     // EAN 13 and EAN 8: the five x positions (from the symbol origin) that bound the digit groups
     // of the human-readable line; false for other symbologies.
     bool GetDigitGroupBounds(std::array<double, 5>& out) const;
@@ -135,6 +148,7 @@ public:
     double guardExtension = 0.0;
     double rotation = 0.0;
     bool checksum = false;
+    int32_t padCodewords = 0;
     int32_t unusedBits = 0;
     int32_t modulesAcross = 0;
     int32_t modulesDown = 0;
@@ -148,6 +162,8 @@ public:
     int32_t dataEncoding = 0;
     int32_t maskPattern = kBcMaskStart;
     int32_t nextMask = -1;
+    // The check character Code 39 appended.
+    char16_t code39Check = 0;
     // x positions of the EAN digit groups, from the symbol origin.
     std::array<double, 8> digitGroups{};
 
@@ -157,7 +173,8 @@ protected:
     void ClearPolygons() { polygons.Clear(); }
 
 private:
-    // Narrows, places and, with the invert flag, backs the polygons of a successful generation.
+    // Narrows and places the polygons of a successful generation; an inverted matrix symbol's
+    // outer frame becomes the whole symbol area.
     void PlaceSymbol(CYqList& list) const;
     void DrawPlaceholderInto(CYqList& list) const;
 

@@ -1,11 +1,14 @@
 // libFuzzer target of the drawing-file reader with every entity class registered, the annotation
 // classes included: their records are read by their own classes.
+#include "engine/barcodes/bc_encoders.h"
 #include "engine/database/fuzz/db_file_fuzz_body.h"
 #include "engine/annotations/ann_register.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     annRegisterClasses();
+    // Barcodes are generated as they are read: their texts go through the real encoders.
+    bcRegisterEncoders();
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_state.h"
+#include "engine/barcodes/bc_outlines.h"
+#include "bc_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,9 @@
 
 namespace {
 
-// Two bars of one and two modules, module width 0.5, in symbol coordinates; the symbol height
-// 3 in measuring mode.
+// Linear: two bars of one and two modules, module width 0.5, clockwise, from x = 0.25,
+// inverted when asked. Matrix: the modules (0, 0) and (1, 2) of a 2 x 3 matrix. The symbol
+// height 3 in measuring mode.
 bool TwoBars(CGeBarcode& value, CYqList& out, int32_t mode)
 {
     if (value.Data() == u"refuse")
@@ -26,11 +29,22 @@ bool TwoBars(CGeBarcode& value, CYqList& out, int32_t mode)
         return true;
     }
     value.moduleWidth = 0.5;
-    const std::array<CGePoint, 4> a{{{0, 0}, {0.5, 0}, {0.5, 2}, {0, 2}}};
-    const std::array<CGePoint, 4> b{{{1, 0}, {2, 0}, {2, 2}, {1, 2}}};
-    gePlineListAddPoints(out, a, true, 0);
+    if (bcIsMatrix(value.Symbology())) {
+        BcMatrix m(2, 3);
+        m.At(0, 0) = kBcModuleDark;
+        m.At(1, 2) = kBcModuleDark;
+        return bcMatrixSymbol(value, m, 1, out);
+    }
+    CYqList bars;
+    const std::array<CGePoint, 4> a{{{0.25, 2}, {0.75, 2}, {0.75, 0}, {0.25, 0}}};
+    const std::array<CGePoint, 4> b{{{1.25, 2}, {2.25, 2}, {2.25, 0}, {1.25, 0}}};
+    gePlineListAddPoints(bars, a, true, 0);
     if (value.Data() != u"1")
-        gePlineListAddPoints(out, b, true, 0);
+        gePlineListAddPoints(bars, b, true, 0);
+    if (value.invert)
+        value.InvertBars(bars);
+    for (auto& item : bars.DetachAll())
+        (void)out.Append(std::move(item));
     return true;
 }
 
@@ -45,18 +59,6 @@ private:
     int32_t code;
     BcEncoder saved;
 };
-
-std::vector<std::vector<CGePoint>> BcPolygonsOf(const CYqList& list)
-{
-    std::vector<std::vector<CGePoint>> out;
-    for (const CYqObject* o = list.First(); o; o = o->Next()) {
-        const auto* p = static_cast<const CItemPline*>(o);
-        std::vector<CGePoint> points(static_cast<size_t>(p->Count()));
-        p->GetPoints(points);
-        out.push_back(points);
-    }
-    return out;
-}
 
 void BcExpectNear(const CGePoint& a, const CGePoint& b)
 {
@@ -249,12 +251,13 @@ TEST(BcBarcode, GenerationFallsBackToThePlaceholderInsideTheSymbolArea)
     v.origin = {10, 20};
     v.symbolWidth = 4;
     v.symbolHeight = 2;
-    // Blank text: status 1 and the placeholder.
+    // Blank text: status 1 and nothing drawn.
     EXPECT_FALSE(CGeBarcode::Generate(nullptr, v, kBcCode128, kBcGenerateDraw));
     EXPECT_EQ(v.Status(), kBcStatusBlank);
     ASSERT_TRUE(v.SetData(u"   "));
     EXPECT_FALSE(CGeBarcode::Generate(nullptr, v, kBcCode128, kBcGenerateDraw));
     EXPECT_EQ(v.Status(), kBcStatusBlank);
+    EXPECT_TRUE(v.Polygons().Empty());
     ASSERT_TRUE(v.SetData(u"ABC"));
     // A code outside the table: refused, nothing drawn, the symbology stays.
     EXPECT_FALSE(CGeBarcode::Generate(nullptr, v, 5, kBcGenerateDraw));
@@ -287,21 +290,29 @@ TEST(BcBarcode, GenerationFallsBackToThePlaceholderInsideTheSymbolArea)
 TEST(BcBarcode, GenerationNarrowsRotatesShiftsAndInvertsTheEncodersBars)
 {
     struct Case {
+        const char* what;
         int32_t code;
         double reduction;
         double rotation;
         bool invert;
+        // The first vertex and the third of the first two polygons, before rotation.
+        std::array<CGePoint, 4> corners;
     };
+    const double third = 0.5 / 3.0;
     const Case cases[] = {
-        {kBcCode39, 0.1, 0.0, false},  // narrowed by the reduction
-        {kBcCode39, 0.4, 0.0, false},  // by a third of the module
-        {kBcCode39, 0.0, 0.5, false},  // rotated about the origin
-        {kBcQr, 0.0, 0.0, false},      // moved inside the quiet zone
-        {kBcQr, 0.1, 0.3, true},       // all of it, with the background first
-        {kBcCode128, 0.0, 0.0, true},
+        {"narrowed by the reduction on every side", kBcCode39, 0.1, 0.0, false,
+         {{{0.35, 1.9}, {0.65, 0.1}, {1.35, 1.9}, {2.15, 0.1}}}},
+        {"by a third of the module at most", kBcCode39, 0.4, 0.0, false,
+         {{{0.25 + third, 2 - third}, {0.75 - third, third}, {1.25 + third, 2 - third}, {2.25 - third, third}}}},
+        {"rotated about the origin", kBcCode39, 0.0, 0.5, false, {{{0.25, 2}, {0.75, 0}, {1.25, 2}, {2.25, 0}}}},
+        {"the spaces and both quiet zones", kBcCode128, 0.0, 0.0, true, {{{0, 2}, {0.25, 0}, {0.75, 2}, {1.25, 0}}}},
+        {"matrix: top-left module corner q inside the area's top-left corner", kBcQr, 0.0, 0.0, false,
+         {{{0.25, 1.75}, {0.75, 1.25}, {1.25, 1.25}, {1.75, 0.75}}}},
+        {"inverted matrix: the whole area first, the frame's hole next", kBcQr, 0.1, 0.3, true,
+         {{{0, 0}, {3, 2}, {0.85, 1.85}, {0.15, 1.15}}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.code << " " << c.reduction << " " << c.rotation << " " << c.invert);
+        SCOPED_TRACE(c.what);
         BcEncoderScope enc(c.code);
         CGeBarcode v;
         ASSERT_TRUE(v.SetData(u"12"));
@@ -315,25 +326,20 @@ TEST(BcBarcode, GenerationNarrowsRotatesShiftsAndInvertsTheEncodersBars)
         ASSERT_TRUE(CGeBarcode::Generate(nullptr, v, c.code, kBcGenerateDraw));
         EXPECT_EQ(v.Status(), kBcStatusDone);
         const auto polygons = BcPolygonsOf(v.Polygons());
-        ASSERT_EQ(polygons.size(), c.invert ? 3u : 2u);
-        const double d = std::min(c.reduction, 0.5 / 3.0);
-        const bool matrix = bcIsMatrix(c.code);
-        const double shift = matrix ? 0.25 : 0.0;
-        const auto place = [&](double x, double y) {
+        ASSERT_GE(polygons.size(), 2u);
+        const auto place = [&](const CGePoint& p) {
             const double cs = std::cos(c.rotation);
             const double sn = std::sin(c.rotation);
-            return CGePoint{5 + x * cs - y * sn, 7 + x * sn + y * cs};
+            return CGePoint{5 + p.x * cs - p.y * sn, 7 + p.x * sn + p.y * cs};
         };
-        size_t first = 0;
-        if (c.invert) {
-            BcExpectNear(polygons[0][0], place(0, 0));
-            BcExpectNear(polygons[0][2], place(3, 2));
-            first = 1;
+        BcExpectNear(polygons[0][0], place(c.corners[0]));
+        BcExpectNear(polygons[0][2], place(c.corners[1]));
+        BcExpectNear(polygons[1][0], place(c.corners[2]));
+        BcExpectNear(polygons[1][2], place(c.corners[3]));
+        if (c.invert && !bcIsMatrix(c.code)) {
+            ASSERT_EQ(polygons.size(), 3u);
+            BcExpectNear(polygons[2][2], place({3, 0}));
         }
-        const double dy = matrix ? d / 2 : 0.0;
-        BcExpectNear(polygons[first][0], place(shift + d / 2, shift + dy));
-        BcExpectNear(polygons[first][2], place(shift + 0.5 - d / 2, shift + 2 - dy));
-        BcExpectNear(polygons[first + 1][0], place(shift + 1 + d / 2, shift + dy));
     }
     // A refused text: the placeholder in drawing mode; in measuring mode the status decides.
     BcEncoderScope enc(kBcDataMatrixRect);
@@ -374,26 +380,24 @@ TEST(BcBarcode, DigitGroupBoundsAndTexts)
     EXPECT_EQ(text, u"undefined");
     CGeBarcode::FormatDataType(text, 1, kBcCode39);
     EXPECT_EQ(text, u"undefined");
-    CGeBarcode::FormatMaskPattern(text, 7, kBcQr);
-    EXPECT_EQ(text.substr(0, 2), u"7:");
-    CGeBarcode::FormatMaskPattern(text, 4, kBcMicroQr);
-    EXPECT_TRUE(text.empty());
-    CGeBarcode::FormatMaskPattern(text, 3, kBcMicroQr);
-    EXPECT_FALSE(text.empty());
-    CGeBarcode::FormatMaskPattern(text, 0, kBcDataMatrix);
-    EXPECT_TRUE(text.empty());
-    bcFormatSymbolSize(text, 1, kBcQr);
-    EXPECT_EQ(text, u"1 (21x21)");
-    bcFormatSymbolSize(text, 4, kBcMicroQr);
-    EXPECT_EQ(text, u"M4 (17x17)");
-    bcFormatSymbolSize(text, 24, kBcDataMatrix);
-    EXPECT_EQ(text, u"144x144");
-    bcFormatSymbolSize(text, 6, kBcDataMatrixRect);
-    EXPECT_EQ(text, u"16x48");
-    for (const auto& [size, code] : {std::pair{0, kBcQr}, {41, kBcQr}, {5, kBcMicroQr}, {25, kBcDataMatrix},
-                                     {7, kBcDataMatrixRect}, {1, kBcCode39}}) {
-        bcFormatSymbolSize(text, size, code);
-        EXPECT_TRUE(text.empty()) << size << " " << code;
+    const std::pair<std::pair<int32_t, int32_t>, std::u16string_view> masks[] = {
+        {{0, kBcQr}, u"0  (i+j)mod2"}, {{5, kBcQr}, u"5  (i*j)mod2+(i*j)mod3"}, {{7, kBcQr}, u"7  (i*j)mod3+i+j)mod2"},
+        {{8, kBcQr}, u""}, {{0, kBcMicroQr}, u"0  (i)mod2"}, {{3, kBcMicroQr}, u"3  (i*j)mod3+i+j)mod2"},
+        {{4, kBcMicroQr}, u""}, {{0, kBcDataMatrix}, u""}, {{-1, kBcQr}, u""},
+    };
+    for (const auto& [in, want] : masks) {
+        CGeBarcode::FormatMaskPattern(text, in.first, in.second);
+        EXPECT_EQ(text, want) << in.first << " " << in.second;
+    }
+    const std::pair<std::pair<int32_t, int32_t>, std::u16string_view> sizes[] = {
+        {{1, kBcQr}, u"21 x 21 (1)"}, {{40, kBcQr}, u"177 x 177 (40)"}, {{1, kBcMicroQr}, u"11 x 11 (1)"},
+        {{4, kBcMicroQr}, u"17 x 17 (4)"}, {{1, kBcDataMatrix}, u"10 x 10"}, {{1, kBcDataMatrixRect}, u"8 x 18"},
+        {{6, kBcDataMatrixRect}, u"16 x 48"}, {{0, kBcQr}, u"0"}, {{41, kBcQr}, u"0"}, {{5, kBcMicroQr}, u"0"},
+        {{7, kBcDataMatrixRect}, u"0"}, {{1, kBcCode39}, u"0"},
+    };
+    for (const auto& [in, want] : sizes) {
+        bcFormatSymbolSize(text, in.first, in.second);
+        EXPECT_EQ(text, want) << in.first << " " << in.second;
     }
 }
 

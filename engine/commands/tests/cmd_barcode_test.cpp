@@ -2,6 +2,7 @@
 // symbology, the menu's symbology items restarting the run and its size items doing nothing; the
 // command's symbol, rasterised, read back by zbarimg where the symbology has an encoder.
 #include "engine/barcodes/bc_barcode.h"
+#include "engine/barcodes/bc_encoders.h"
 #include "engine/commands/cmd_barcode.h"
 #include "engine/commands/cmd_text_figures.h"
 #include "engine/commands/tests/cmd_draw_test_support.h"
@@ -182,12 +183,13 @@ void CmdBarcodeWritePgm(const ZvDbBarcode& barcode, const std::filesystem::path&
     const int32_t w = static_cast<int32_t>((box.right - box.left) * scale) + 2 * margin;
     const int32_t h = static_cast<int32_t>((box.top - box.bottom) * scale) + 2 * margin;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
+    // Even-odd over all polygons: the holes of a matrix symbol's outlines stay light.
     for (auto* item = static_cast<CItemPline*>(barcode.Polygons().First()); item; item = item->NextPline()) {
         for (int32_t py = 0; py < h; ++py)
             for (int32_t px = 0; px < w; ++px) {
                 const CGePoint p{box.left + (px - margin + 0.5) / scale, box.top - (py - margin + 0.5) / scale};
                 if (item->ContainsPoint(p) == kGeInside)
-                    pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] = 0;
+                    pixels[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)] ^= 255;
             }
     }
     std::ofstream out(file, std::ios::binary);
@@ -204,6 +206,7 @@ TEST_F(CmdBarcode, TheSymbolOfALinearAndAMatrixSymbologyDecodesWithZbarimg)
         int32_t code;
         CGePoint second;
     } cases[] = {{3, 6, {60, 15}}, {8, 21, {30, 30}}};
+    bcRegisterEncoders();
     int32_t decoded = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -3,6 +3,7 @@
 // symbology as seeds for the fuzz target.
 #include "ent_barcode_support.h"
 
+#include "engine/barcodes/bc_encoders.h"
 #include "engine/database/db_file.h"
 #include "engine/entities/ent_barcode.h"
 #include "engine/entities/ent_shared.h"
@@ -95,6 +96,43 @@ TEST_F(BarcodeFile, AStyleTheDrawingLacksAndValuesNoSetterTakesFailTheLoad)
         ZvDbBarcode* again = entNewBarcode(*model);
         ASSERT_TRUE(EntLoad(*again, saved, kZvdVersion)) << at;
         EXPECT_EQ(EntSave(*again), saved) << at;
+    }
+}
+
+TEST_F(BarcodeFile, RealSymbolsOfEveryEncoderReloadAsTheSameSymbols)
+{
+    bcRegisterEncoders();
+    const std::pair<int32_t, std::u16string_view> symbols[] = {
+        {kBcCode39, u"CODE 39"}, {kBcCode93, u"Code 93"}, {kBcCode128, u"Code 128"}, {kBcEan13, u"400638133393"},
+        {kBcEan8, u"9638507"}, {kBcItf, u"1234567"}, {kBcQr, u"QR-code of the drawing"}, {kBcMicroQr, u"12345"},
+    };
+    double x = 0.0;
+    std::vector<size_t> made;
+    for (const auto& [code, text] : symbols) {
+        ZvDbBarcode* b = Add(code, {x, 0}, 20, 10, 0.0, text);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Status(), kBcStatusDone) << code;
+        made.push_back(b->Polygons().Count());
+        x += 25.0;
+    }
+    const EntBytes bytes = BarcodeDrawingToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    size_t i = 0;
+    for (ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        if (auto* b = dynamic_cast<ZvDbBarcode*>(e)) {
+            ASSERT_LT(i, made.size());
+            b->Update();
+            EXPECT_EQ(b->Status(), kBcStatusDone) << b->Symbology();
+            EXPECT_EQ(b->Polygons().Count(), made[i]) << b->Symbology();
+            ++i;
+        }
+    EXPECT_EQ(i, made.size());
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        const fs::path folder = fs::path(corpus) / "entities";
+        fs::create_directories(folder);
+        std::ofstream(folder / "barcode_symbols.zvd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 }
 

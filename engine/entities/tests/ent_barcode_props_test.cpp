@@ -187,7 +187,7 @@ TEST_F(BarcodeProps, TypedGetAndPutWithTheirRefusals)
     EXPECT_EQ(regs.integer, 5);
     ASSERT_TRUE(b->GetProp(kBarcPropSize));
     EXPECT_EQ(regs.integer, 1);
-    EXPECT_EQ(apiResultText(), u"1 (21x21)");
+    EXPECT_EQ(apiResultText(), u"21 x 21 (1)");
     ASSERT_TRUE(b->GetProp(kBarcPropText));
     EXPECT_EQ(apiResultText(), u"HELLO");
     ASSERT_TRUE(b->GetProp(kBarcPropTStyle));

@@ -30,7 +30,8 @@ inline std::vector<uint8_t> BarcodeFontBytes()
 
 // Linear symbols: ten bars of one module, module = symbol width / 20, the symbol's height; EAN
 // texts are completed with zeros and their digit groups recorded. Matrix symbols: modules on the
-// diagonal of a 5 x 5 grid; measuring sets the height to half the width. The text "BAD" fails.
+// diagonal of a 5 x 5 grid, rows going down from the top-left corner; measuring sets the height
+// to half the width. The text "BAD" fails.
 inline bool BarcodeTestEncoder(CGeBarcode& value, CYqList& out, int32_t mode)
 {
     if (value.Data() == u"BAD")
@@ -47,7 +48,7 @@ inline bool BarcodeTestEncoder(CGeBarcode& value, CYqList& out, int32_t mode)
         value.modulesDown = 5;
         value.symbolSize = 1;
         for (int i = 0; i < 5; ++i) {
-            const std::array<CGePoint, 4> cell{{{i * m, i * m}, {(i + 1) * m, i * m}, {(i + 1) * m, (i + 1) * m}, {i * m, (i + 1) * m}}};
+            const std::array<CGePoint, 4> cell{{{i * m, -i * m}, {(i + 1) * m, -i * m}, {(i + 1) * m, -(i + 1) * m}, {i * m, -(i + 1) * m}}};
             gePlineListAddPoints(out, cell, true, 0);
         }
         return true;
