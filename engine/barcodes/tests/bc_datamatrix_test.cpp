@@ -58,6 +58,26 @@ std::string BcZintMatrix(const std::string& utf8, int32_t version, int32_t colum
     return matrix;
 }
 
+// Reads jobs "scheme rows columns hex" and prints the matrix libdmtx makes (5 pixels a module, a
+// margin of 2 modules) as one line of 0 and 1, or "error".
+constexpr const char* kLibdmtxScript = R"(
+import sys
+from pylibdmtx import pylibdmtx
+for line in sys.stdin:
+    scheme, rows, columns, data = line.split()
+    rows, columns = int(rows), int(columns)
+    try:
+        e = pylibdmtx.encode(bytes.fromhex(data), scheme=scheme, size='%dx%d' % (rows, columns))
+        bits = []
+        for r in range(rows):
+            for c in range(columns):
+                x, y = (2 + c) * 5 + 2, (2 + r) * 5 + 2
+                bits.append('1' if e.pixels[(y * e.width + x) * e.bpp // 8] < 128 else '0')
+        print(''.join(bits))
+    except Exception as ex:
+        print('error', ex)
+)";
+
 class BcDataMatrix : public ::testing::Test {
 protected:
     void SetUp() override { bcRegisterEncoders(); }
@@ -180,6 +200,98 @@ TEST_F(BcDataMatrix, MatricesEqualZints)
         }
     }
     EXPECT_GT(compared, texts.size() / 2);
+}
+
+TEST_F(BcDataMatrix, MatricesEqualLibdmtxsForTheSameEncodationAndSize)
+{
+    if (!BcHavePythonModule("pylibdmtx"))
+        GTEST_SKIP() << "python3-pylibdmtx is not installed";
+    struct Case {
+        std::u16string text;
+        bool rectangular;
+        const char* scheme;
+    };
+    const std::vector<Case> cases = {
+        {u"123456", false, "Ascii"},
+        {u"Hello, World 2024!", false, "Ascii"},
+        // libdmtx unlatches where one codeword is left, which a reader takes as ASCII without
+        // it; the cases here leave more room (the readers check the others).
+        {u"ABCDEFGHIJKLMNOPQRSTU", false, "C40"},
+        {u"ABCDEFGHI", true, "C40"},
+        {u"abcdefghijklmnopqrstu", false, "Text"},
+        {u"A.B.C.D.E.F.G.H.I.J.K.L.", false, "Edifact"},
+        {u"gr\u00fc\u00dfe", false, "Base256"},
+        {u"\u00e9t\u00e9 \u20ac", true, "Base256"},
+        {std::u16string(300, u'\u00e4'), false, "Base256"},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("bc_libdmtx_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "libdmtx_matrix.py") << kLibdmtxScript;
+    std::vector<std::string> ours;
+    {
+        std::ofstream in(folder / "jobs.txt");
+        for (const Case& c : cases) {
+            CGeBarcode v;
+            ours.push_back(BcDmMatrix(c.text, c.rectangular, v));
+            in << c.scheme << ' ' << v.modulesDown << ' ' << v.modulesAcross << ' ' << BcHex(BcUtf8(c.text)) << '\n';
+        }
+    }
+    const std::string out = BcRun("/usr/bin/python3 '" + (folder / "libdmtx_matrix.py").string() + "' < '" +
+                                  (folder / "jobs.txt").string() + "'");
+    std::filesystem::remove_all(folder);
+    std::istringstream lines(out);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(BcUtf8(cases[i].text).substr(0, 30));
+        std::string theirs;
+        ASSERT_TRUE(std::getline(lines, theirs));
+        EXPECT_EQ(ours[i], theirs);
+    }
+}
+
+TEST_F(BcDataMatrix, RectangularMeasuringGivesTheHeightWithoutPolygons)
+{
+    struct Case {
+        std::u16string text;
+        double width;
+        double quiet;
+        double height;
+    };
+    const std::vector<Case> cases = {
+        {u"12", 20.0, 1.0, 10.0},                       // 8 x 18, m = 1
+        {u"1", 38.0, 1.0, 18.0},                        // 8 x 18, m = 2
+        {std::u16string(50, u'5'), 40.0, 2.0, 20.0},    // 16 x 36, m = 1
+        {u"RECTANGULAR SYMBOL", 30.0, 2.0, 16.0},       // 12 x 26, m = 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BcUtf8(c.text));
+        CGeBarcode v;
+        v.SetData(c.text);
+        v.symbolWidth = c.width;
+        v.quietZone = c.quiet;
+        CYqList list;
+        EXPECT_TRUE(CGeBarcode::Generate(&list, v, kBcDataMatrixRect, kBcGenerateMeasure));
+        EXPECT_EQ(v.Status(), kBcStatusDone);
+        EXPECT_TRUE(list.Empty());
+        EXPECT_TRUE(v.Polygons().Empty());
+        EXPECT_DOUBLE_EQ(v.symbolHeight, c.height);
+        // Drawing gives the same height and a symbol inside the area.
+        ASSERT_TRUE(CGeBarcode::Generate(nullptr, v, kBcDataMatrixRect, kBcGenerateDraw));
+        EXPECT_DOUBLE_EQ(v.symbolHeight, c.height);
+        CGeRect box;
+        gePlineListExtents(v.Polygons(), box);
+        EXPECT_NEAR(box.right - box.left, c.width - 2 * c.quiet, 1e-9);
+        EXPECT_NEAR(box.top - box.bottom, c.height - 2 * c.quiet, 1e-9);
+    }
+    // Too long: status 3 in either mode.
+    CGeBarcode v;
+    v.SetData(std::u16string(99, u'5'));
+    EXPECT_FALSE(CGeBarcode::Generate(nullptr, v, kBcDataMatrixRect, kBcGenerateMeasure));
+    EXPECT_EQ(v.Status(), kBcStatusTooLong);
+    // The square symbol's height is its width.
+    v.SetData(u"square");
+    v.symbolWidth = 14.0;
+    ASSERT_TRUE(CGeBarcode::Generate(nullptr, v, kBcDataMatrix, kBcGenerateDraw));
+    EXPECT_EQ(v.symbolHeight, 14.0);
 }
 
 } // namespace
