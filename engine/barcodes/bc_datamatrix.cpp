@@ -6,6 +6,8 @@
 
 #include "engine/base/yqreedsolomon.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {

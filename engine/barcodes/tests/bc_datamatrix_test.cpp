@@ -78,6 +78,14 @@ for line in sys.stdin:
         print('error', ex)
 )";
 
+// Generates the symbol of the text at width 1; false when it could not be.
+bool BcDmGenerate(const std::u16string& text, bool rectangular, CGeBarcode& v)
+{
+    v.SetData(text);
+    v.symbolWidth = 1.0;
+    return CGeBarcode::Generate(nullptr, v, rectangular ? kBcDataMatrixRect : kBcDataMatrix, kBcGenerateDraw);
+}
+
 class BcDataMatrix : public ::testing::Test {
 protected:
     void SetUp() override { bcRegisterEncoders(); }
@@ -111,6 +119,12 @@ TEST_F(BcDataMatrix, EncodationChoiceAndCodewords)
         {u"a\tb", false, kBcDmAscii, {98, 10, 99}, 1, 0},
         {u"\u00fc", false, kBcDmBase256, {231, 46, 132, 19}, 2, 1},
         {u"A.B.C.D.E.F.G.H.", false, kBcDmEdifact, {}, 0, -1},
+        // EDIFACT: whole groups and one codeword left, read as ASCII without unlatch.
+        {u"A.B.C.D.", false, kBcDmEdifact, {240, 6, 224, 174, 14, 225, 46}, 3, 1},
+        // One character after the groups filling the symbol: in ASCII.
+        {u"A.B.C.D.E", false, kBcDmEdifact, {240, 6, 224, 174, 14, 225, 46, 70}, 3, 0},
+        // Room enough: the last three, the unlatch value, the byte completed.
+        {u"A.B.C.D.E.F", false, kBcDmEdifact, {240, 6, 224, 174, 14, 225, 46, 22, 225, 159}, 4, 2},
         {u"12", true, kBcDmAscii, {142}, 1, 4},
     };
     for (const Case& c : cases) {
@@ -141,28 +155,28 @@ TEST_F(BcDataMatrix, SizeAtEveryCapacityBoundaryAndTooLong)
                                             << sizes[i].columns);
             CGeBarcode v;
             // Digit pairs are one codeword each.
-            EXPECT_FALSE(BcDmMatrix(std::u16string(2 * d, u'7'), rectangular, v).empty());
+            EXPECT_TRUE(BcDmGenerate(std::u16string(2 * d, u'7'), rectangular, v));
             EXPECT_EQ(v.symbolSize, static_cast<int32_t>(i + 1));
             EXPECT_EQ(v.padCodewords, 0);
             EXPECT_EQ(v.modulesDown, sizes[i].rows);
             EXPECT_EQ(v.modulesAcross, sizes[i].columns);
-            const std::string next = BcDmMatrix(std::u16string(2 * d + 1, u'7'), rectangular, v);
+            const bool next = BcDmGenerate(std::u16string(2 * d + 1, u'7'), rectangular, v);
             if (i + 1 < sizes.size()) {
                 EXPECT_EQ(v.symbolSize, static_cast<int32_t>(i + 2));
             } else {
-                EXPECT_TRUE(next.empty());
+                EXPECT_FALSE(next);
                 EXPECT_EQ(v.Status(), kBcStatusTooLong);
             }
         }
     }
     CGeBarcode v;
-    EXPECT_FALSE(BcDmMatrix(std::u16string(50, u'5'), true, v).empty());
+    EXPECT_TRUE(BcDmGenerate(std::u16string(50, u'5'), true, v));
     EXPECT_EQ(v.modulesDown, 16);
     EXPECT_EQ(v.modulesAcross, 36);
-    EXPECT_TRUE(BcDmMatrix(std::u16string(99, u'5'), true, v).empty());
+    EXPECT_FALSE(BcDmGenerate(std::u16string(99, u'5'), true, v));
     EXPECT_EQ(v.Status(), kBcStatusTooLong);
     // Base256 beyond the largest square symbol, whatever the bytes.
-    EXPECT_TRUE(BcDmMatrix(std::u16string(1305, u'\u00e9'), false, v).empty());
+    EXPECT_FALSE(BcDmGenerate(std::u16string(1305, u'\u00e9'), false, v));
     EXPECT_EQ(v.Status(), kBcStatusTooLong);
 }
 

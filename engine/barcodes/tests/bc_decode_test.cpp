@@ -270,6 +270,12 @@ TEST_F(BcDecode, DataMatrixReadsBackWithDmtxreadAndZxing)
         {kBcDataMatrix, u"ABCDEFGHI", 4, turn, false},
         {kBcDataMatrix, u"abcdefghijklmnopqrstuvwxyz", 3, 0, true},
         {kBcDataMatrix, u"A.B.C.D.E.F.G.H.", 3, 0, false},
+        // The ends without unlatch: C40 and EDIFACT with one codeword left, a last character
+        // in ASCII.
+        {kBcDataMatrix, u"ABCDEFGHIJ", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.E", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.E.F", 3, 0, false},
         {kBcDataMatrix, u"gr\u00fc\u00dfe \u20ac 100", 4, 0, false},
         {kBcDataMatrix, u"tab\there", 3, 2 * turn, false},
         {kBcDataMatrixRect, u"12", 4, 0, false},
