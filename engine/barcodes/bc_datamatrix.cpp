@@ -204,6 +204,11 @@ BcMatrix DmSymbol(const BcDmSize& size, const std::vector<uint8_t>& codewords)
 bool DmEncode(CGeBarcode& value, CYqList& out, int32_t mode, bool rectangular)
 {
     const BcDmData data = bcDmChooseEncodation(value.Data(), rectangular);
+    // Nothing that Base256 could write.
+    if (!data.tooLong && data.bits.Size() == 0) {
+        value.SetStatus(kBcStatusRefused);
+        return false;
+    }
     int32_t number = 0;
     const BcDmSize* size = data.tooLong ? nullptr : bcDmChooseSize(rectangular, (data.bits.Size() + 7) / 8, number);
     if (!size) {

@@ -132,6 +132,9 @@ bool EncodeBase256(std::u16string_view text, bool rectangular, BcDmData& out)
 {
     std::vector<char16_t> units(text.size() * 3 + 1);
     const size_t n = yqWideToUtf8Units(units, text);
+    // A byte count of 0 would mean "to the end of the symbol".
+    if (n == 0)
+        return false;
     const std::span<const BcDmSize> sizes = bcDmSizes(rectangular);
     if (n > static_cast<size_t>(sizes.back().dataCodewords)) {
         out.tooLong = true;
