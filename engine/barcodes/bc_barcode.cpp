@@ -1,8 +1,8 @@
 // CGeBarcode: values and their defaults, the record, the placeholder, the regeneration group and
 // the frame of the symbol generation.
 #include "engine/barcodes/bc_barcode.h"
-#include "engine/barcodes/bc_dm_tables.h"
 
+#include "engine/barcodes/bc_dm_tables.h"
 #include "engine/barcodes/bc_state.h"
 #include "engine/barcodes/bc_types.h"
 #include "engine/base/yqstream.h"

@@ -126,6 +126,8 @@ TEST_F(BcDataMatrix, EncodationChoiceAndCodewords)
         // Room enough: the last three, the unlatch value, the byte completed.
         {u"A.B.C.D.E.F", false, kBcDmEdifact, {240, 6, 224, 174, 14, 225, 46, 22, 225, 159}, 4, 2},
         {u"12", true, kBcDmAscii, {142}, 1, 4},
+        // 23 threes and two characters that fill the symbol: the last three padded with 0.
+        {std::u16string(71, u'Q'), true, kBcDmC40, {}, 6, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(BcUtf8(c.text));

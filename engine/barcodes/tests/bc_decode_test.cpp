@@ -282,6 +282,8 @@ TEST_F(BcDecode, DataMatrixReadsBackWithDmtxreadAndZxing)
         {kBcDataMatrixRect, u"RECTANGLE 2024", 5, turn, true},
         {kBcDataMatrixRect, u"\u00e9t\u00e9", 4, 0, false},
         {kBcDataMatrixRect, std::u16string(50, u'5'), 3, 0, false},
+        // 23 threes and two characters filling the 16 x 48 symbol: the last three padded.
+        {kBcDataMatrixRect, std::u16string(71, u'Q'), 3, 0, false},
     };
     // A large square symbol of several regions and blocks.
     std::u16string large;
