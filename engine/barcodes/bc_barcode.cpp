@@ -2,6 +2,7 @@
 // the frame of the symbol generation.
 #include "engine/barcodes/bc_barcode.h"
 
+#include "engine/barcodes/bc_dm_tables.h"
 #include "engine/barcodes/bc_state.h"
 #include "engine/barcodes/bc_types.h"
 #include "engine/base/yqstream.h"
@@ -59,19 +60,6 @@ void BcAddBar(CYqList& list, double x0, double y0, double x1, double y1)
     gePlineListAddPoints(list, corners, true, 0);
 }
 
-struct BcSizeName {
-    int32_t rows;
-    int32_t columns;
-};
-// Data Matrix sizes by their index from 1: the square ones, then the rectangular ones.
-inline constexpr std::array<BcSizeName, 24> kBcDataMatrixSquareSizes{{
-    {10, 10}, {12, 12}, {14, 14}, {16, 16}, {18, 18}, {20, 20}, {22, 22}, {24, 24},
-    {26, 26}, {32, 32}, {36, 36}, {40, 40}, {44, 44}, {48, 48}, {52, 52}, {64, 64},
-    {72, 72}, {80, 80}, {88, 88}, {96, 96}, {104, 104}, {120, 120}, {132, 132}, {144, 144},
-}};
-inline constexpr std::array<BcSizeName, 6> kBcDataMatrixRectSizes{{
-    {8, 18}, {8, 32}, {12, 26}, {12, 36}, {16, 36}, {16, 48},
-}};
 inline constexpr int32_t kBcQrVersions = 40;
 inline constexpr int32_t kBcMicroQrVersions = 4;
 
@@ -152,17 +140,12 @@ void bcFormatSymbolSize(std::u16string& text, int32_t size, int32_t symbology)
             text = BcSquare(2 * size + 9, size);
         return;
     case kBcDataMatrix:
-        if (static_cast<size_t>(size) <= kBcDataMatrixSquareSizes.size()) {
-            const BcSizeName& s = kBcDataMatrixSquareSizes[static_cast<size_t>(size - 1)];
-            grid(s.rows, s.columns);
-        }
+    case kBcDataMatrixRect: {
+        const std::span<const BcDmSize> sizes = bcDmSizes(symbology == kBcDataMatrixRect);
+        if (static_cast<size_t>(size) <= sizes.size())
+            grid(sizes[static_cast<size_t>(size - 1)].rows, sizes[static_cast<size_t>(size - 1)].columns);
         return;
-    case kBcDataMatrixRect:
-        if (static_cast<size_t>(size) <= kBcDataMatrixRectSizes.size()) {
-            const BcSizeName& s = kBcDataMatrixRectSizes[static_cast<size_t>(size - 1)];
-            grid(s.rows, s.columns);
-        }
-        return;
+    }
     default:
         return;
     }

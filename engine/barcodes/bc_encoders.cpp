@@ -11,4 +11,6 @@ void bcRegisterEncoders()
     bcSetEncoder(kBcItf, bcEncodeItf);
     bcSetEncoder(kBcQr, bcEncodeQr);
     bcSetEncoder(kBcMicroQr, bcEncodeMicroQr);
+    bcSetEncoder(kBcDataMatrix, bcEncodeDataMatrix);
+    bcSetEncoder(kBcDataMatrixRect, bcEncodeDataMatrixRect);
 }

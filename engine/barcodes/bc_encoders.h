@@ -11,6 +11,8 @@ bool bcEncodeEan8(CGeBarcode& value, CYqList& out, int32_t mode);
 bool bcEncodeItf(CGeBarcode& value, CYqList& out, int32_t mode);
 bool bcEncodeQr(CGeBarcode& value, CYqList& out, int32_t mode);
 bool bcEncodeMicroQr(CGeBarcode& value, CYqList& out, int32_t mode);
+bool bcEncodeDataMatrix(CGeBarcode& value, CYqList& out, int32_t mode);
+bool bcEncodeDataMatrixRect(CGeBarcode& value, CYqList& out, int32_t mode);
 
 // Fills the encoder table with the encoders above; the engine's start and the tests call it.
 void bcRegisterEncoders();

@@ -393,7 +393,9 @@ TEST(BcBarcode, DigitGroupBoundsAndTexts)
         {{1, kBcQr}, u"21 x 21 (1)"}, {{40, kBcQr}, u"177 x 177 (40)"}, {{1, kBcMicroQr}, u"11 x 11 (1)"},
         {{4, kBcMicroQr}, u"17 x 17 (4)"}, {{1, kBcDataMatrix}, u"10 x 10"}, {{1, kBcDataMatrixRect}, u"8 x 18"},
         {{6, kBcDataMatrixRect}, u"16 x 48"}, {{0, kBcQr}, u"0"}, {{41, kBcQr}, u"0"}, {{5, kBcMicroQr}, u"0"},
-        {{7, kBcDataMatrixRect}, u"0"}, {{1, kBcCode39}, u"0"},
+        {{7, kBcDataMatrixRect}, u"0"}, {{1, kBcCode39}, u"0"}, {{23, kBcDataMatrix}, u"132 x 132"},
+        // The 144 x 144 size is not made.
+        {{24, kBcDataMatrix}, u"0"},
     };
     for (const auto& [in, want] : sizes) {
         bcFormatSymbolSize(text, in.first, in.second);

@@ -1,6 +1,7 @@
 // Symbols drawn from our polygons into bitmaps (quiet zone, several module sizes, turned, inverted
-// where the symbology inverts) and read back by zbarimg (zbar-tools) and ZXingReader
-// (zxing-cpp-tools): the decoded text is the text encoded, for fixed and random texts.
+// where the symbology inverts) and read back by zbarimg (zbar-tools), ZXingReader
+// (zxing-cpp-tools) and dmtxread (dmtx-utils): the decoded text is the text encoded, for fixed
+// and random texts.
 #include "engine/barcodes/bc_barcode.h"
 #include "engine/barcodes/bc_encoders.h"
 #include "bc_test_support.h"
@@ -115,6 +116,19 @@ std::map<std::string, std::string> BcZbarRead(const std::vector<BcSymbolJob>& jo
         if (!text.empty() && text.back() == '\n')
             text.pop_back();
         out[file] = text;
+    }
+    return out;
+}
+
+// dmtxread's bytes of every file it read, by file name (one run per file, as it does not name
+// the file of a result).
+std::map<std::string, std::string> BcDmtxRead(const std::vector<BcSymbolJob>& jobs)
+{
+    std::map<std::string, std::string> out;
+    for (const BcSymbolJob& j : jobs) {
+        const std::string text = BcRun("dmtxread -N1 '" + j.file + "' 2>/dev/null");
+        if (!text.empty())
+            out[j.file] = text;
     }
     return out;
 }
@@ -241,6 +255,63 @@ TEST_F(BcDecode, QrAndMicroQrReadBackWithZxingAndZbar)
                 qr.push_back(j);
         ExpectRead(qr, BcZbarRead(qr), "zbarimg");
     }
+}
+
+TEST_F(BcDecode, DataMatrixReadsBackWithDmtxreadAndZxing)
+{
+    const bool dmtx = BcHaveTool("dmtxread");
+    const bool zxing = BcHaveTool("ZXingReader");
+    if (!dmtx && !zxing)
+        GTEST_SKIP() << "neither dmtxread (dmtx-utils) nor ZXingReader (zxing-cpp-tools) is installed";
+    std::mt19937 random(108);
+    const double turn = std::numbers::pi / 7.0;
+    std::vector<BcSymbolJob> jobs = {
+        {kBcDataMatrix, u"123456", 3, 0, false},
+        {kBcDataMatrix, u"ABCDEFGHI", 4, turn, false},
+        {kBcDataMatrix, u"abcdefghijklmnopqrstuvwxyz", 3, 0, true},
+        {kBcDataMatrix, u"A.B.C.D.E.F.G.H.", 3, 0, false},
+        // The ends without unlatch: C40 and EDIFACT with one codeword left, a last character
+        // in ASCII.
+        {kBcDataMatrix, u"ABCDEFGHIJ", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.E", 3, 0, false},
+        {kBcDataMatrix, u"A.B.C.D.E.F", 3, 0, false},
+        {kBcDataMatrix, u"gr\u00fc\u00dfe \u20ac 100", 4, 0, false},
+        {kBcDataMatrix, u"tab\there", 3, 2 * turn, false},
+        {kBcDataMatrixRect, u"12", 4, 0, false},
+        {kBcDataMatrixRect, u"RECTANGLE 2024", 5, turn, true},
+        {kBcDataMatrixRect, u"\u00e9t\u00e9", 4, 0, false},
+        {kBcDataMatrixRect, std::u16string(50, u'5'), 3, 0, false},
+        // 23 threes and two characters filling the 16 x 48 symbol: the last three padded.
+        {kBcDataMatrixRect, std::u16string(71, u'Q'), 3, 0, false},
+    };
+    // A large square symbol of several regions and blocks.
+    std::u16string large;
+    for (int i = 0; i < 600; ++i)
+        large.push_back(static_cast<char16_t>(u'!' + i % 90));
+    jobs.push_back({kBcDataMatrix, large, 2, 0, false});
+    // Random texts of each kind in both shapes: every encodation and its end.
+    std::u16string ascii;
+    for (char16_t c = 32; c < 127; ++c)
+        ascii.push_back(c);
+    const std::u16string sets[] = {
+        u"0123456789", u"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", u"abcdefghijklmnopqrstuvwxyz 0123456789",
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZ.,:;<=>?@[\\]^_", ascii, u"abc\u00e4\u00f6\u00fc\u00df\u20ac\u4e2d",
+    };
+    for (const std::u16string& set : sets)
+        for (int i = 0; i < 3; ++i) {
+            jobs.push_back({kBcDataMatrix, BcRandomOf(random, set, 1, 60), 3, 0, false});
+            jobs.push_back({kBcDataMatrixRect, BcRandomOf(random, set, 1, 14), 3, 0, false});
+        }
+    Render(jobs);
+    if (dmtx)
+        ExpectRead(jobs, BcDmtxRead(jobs), "dmtxread");
+    else
+        std::printf("dmtxread (dmtx-utils) is not installed: read by ZXingReader only\n");
+    if (zxing)
+        ExpectRead(jobs, BcZxingRead(jobs), "ZXingReader");
+    else
+        std::printf("ZXingReader (zxing-cpp-tools) is not installed: read by dmtxread only\n");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The barcode's record: a round trip for each symbology, a style the drawing lacks, cut and
 // lying records, a text longer than the reader takes, and a drawing of barcodes of every
-// symbology as seeds for the fuzz target.
+// symbology (real symbols of every encoder among them) as seeds for the fuzz target.
 #include "ent_barcode_support.h"
 
 #include "engine/barcodes/bc_encoders.h"
@@ -105,6 +105,7 @@ TEST_F(BarcodeFile, RealSymbolsOfEveryEncoderReloadAsTheSameSymbols)
     const std::pair<int32_t, std::u16string_view> symbols[] = {
         {kBcCode39, u"CODE 39"}, {kBcCode93, u"Code 93"}, {kBcCode128, u"Code 128"}, {kBcEan13, u"400638133393"},
         {kBcEan8, u"9638507"}, {kBcItf, u"1234567"}, {kBcQr, u"QR-code of the drawing"}, {kBcMicroQr, u"12345"},
+        {kBcDataMatrix, u"Data Matrix \u00fc"}, {kBcDataMatrixRect, u"RECT 2026"},
     };
     double x = 0.0;
     std::vector<size_t> made;
@@ -112,6 +113,11 @@ TEST_F(BarcodeFile, RealSymbolsOfEveryEncoderReloadAsTheSameSymbols)
         ZvDbBarcode* b = Add(code, {x, 0}, 20, 10, 0.0, text);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Status(), kBcStatusDone) << code;
+        // The rectangular Data Matrix takes the height its rows need.
+        if (code == kBcDataMatrixRect) {
+            EXPECT_NEAR(b->Height(), 2.0 * b->quietZone + b->moduleWidth * b->modulesDown, 1e-9);
+            EXPECT_LT(b->Height(), 10.0);
+        }
         made.push_back(b->Polygons().Count());
         x += 25.0;
     }
