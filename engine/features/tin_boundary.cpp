@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -188,12 +189,12 @@ int32_t CTinModel::DeletePointsInBoundary()
     if (boundary.size() < 3)
         return 0;
     const TinPolygon polygon(*this);
-    bool boundaryHit = false;
+    // The boundary's own points stay, also where the even-odd rule counts a corner as inside.
+    const std::unordered_set<const CTinPoint*> onBoundary(boundary.begin(), boundary.end());
     int32_t marked = 0;
     for (CTinPoint* p = FirstPoint(); p; p = p->NextPoint())
-        if (polygon.Contains(p->x, p->y) == kGeInside) {
+        if (!onBoundary.count(p) && polygon.Contains(p->x, p->y) == kGeInside) {
             p->id = kTinDeleteMark;
-            boundaryHit = boundaryHit || IsBoundaryPoint(p);
             ++marked;
         }
     if (marked == 0)
@@ -202,8 +203,6 @@ int32_t CTinModel::DeletePointsInBoundary()
         if (t->pt[0]->id == kTinDeleteMark || t->pt[1]->id == kTinDeleteMark || t->pt[2]->id == kTinDeleteMark)
             t->id = kTinDeleteMark;
     trianCount -= static_cast<size_t>(triangles.DeleteById(kTinDeleteMark));
-    if (boundaryHit)
-        ClearBoundary();
     const int32_t n = points.DeleteById(kTinDeleteMark);
     pointCount -= static_cast<size_t>(n);
     return n;

@@ -134,6 +134,12 @@ bool CTinModel::StepFinish()
     if (!stepRunning || !stepper)
         return false;
     stepper->SetBusy(false);
+    if (stepper->Overlapped()) {
+        stepRunning = false;
+        stepper.reset();
+        stepClasses.clear();
+        return false;
+    }
     // The points must still be the ones the run started with.
     if (stepClasses.size() == pointCount) {
         size_t i = 0;

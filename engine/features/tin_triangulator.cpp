@@ -46,6 +46,31 @@ bool tinCandidate(const TinVertex& a, const TinVertex& b, const TinVertex& p, do
     return true;
 }
 
+int32_t tinPickTie(const std::vector<TinVertex>& v, int32_t a, int32_t b, const std::vector<int32_t>& ties)
+{
+    if (ties.size() == 1)
+        return ties[0];
+    const int32_t first = std::min({a, b, *std::min_element(ties.begin(), ties.end())});
+    if (first != a && first != b)
+        return first;
+    // The fan's triangle on A -> B: the candidate next along the circle to the other end, that
+    // is the one seen at the fan's vertex under the smallest angle from the edge.
+    const TinVertex& at = v[static_cast<size_t>(first)];
+    const TinVertex& other = v[static_cast<size_t>(first == a ? b : a)];
+    const double ex = other.x - at.x, ey = other.y - at.y;
+    int32_t best = ties[0];
+    double bestAngle = 10.0;
+    for (const int32_t i : ties) {
+        const double cx = v[static_cast<size_t>(i)].x - at.x, cy = v[static_cast<size_t>(i)].y - at.y;
+        const double angle = std::atan2(std::fabs(ex * cy - ey * cx), ex * cx + ey * cy);
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            best = i;
+        }
+    }
+    return best;
+}
+
 void CTinTriangulator::AddVertex(CTinPoint* p, double x, double y)
 {
     vertices.push_back({p, x, y, static_cast<int32_t>(vertices.size())});
@@ -215,18 +240,19 @@ int32_t CTinTriangulator::FindVertexNear(double x, double y)
     return found;
 }
 
-void CTinTriangulator::TryCell(int32_t k, const TinVertex& a, const TinVertex& b, double& bestT,
-                               int32_t& best) const
+void CTinTriangulator::TryCell(int32_t k, const TinVertex& a, const TinVertex& b, double& bestT, int32_t& best)
 {
     for (int32_t s = start[static_cast<size_t>(k)]; s < start[static_cast<size_t>(k) + 1]; ++s) {
         const int32_t i = items[static_cast<size_t>(s)];
         double t = 0.0;
         if (!tinCandidate(a, b, vertices[static_cast<size_t>(i)], maxEdge2, t))
             continue;
-        // The plain rule keeps the smallest t and, on equal t, the earlier vertex.
-        if (t < bestT || (t == bestT && best >= 0 && i < best)) {
+        if (t < bestT) {
             bestT = t;
             best = i;
+            ties.assign(1, i);
+        } else if (t == bestT && best >= 0) {
+            ties.push_back(i);
         }
     }
 }
@@ -267,6 +293,7 @@ int32_t CTinTriangulator::BestVertex(int32_t ia, int32_t ib)
 
     double bestT = kTinParamStart;
     int32_t best = -1;
+    ties.clear();
     // Rings of cells around the midpoint until one holds a candidate.
     int32_t done = -1;
     for (int32_t k = 0;; ++k) {
@@ -333,14 +360,13 @@ int32_t CTinTriangulator::BestVertex(int32_t ia, int32_t ib)
             if (Dist2ToBox(ox, oy, x0, y0, x1, y1) > rho * rho || !CellRight(ix, iy, a, dx, dy) ||
                 !CellInReach(ix, iy, a, b))
                 continue;
-            const int32_t before = best;
             const double beforeT = bestT;
             TryCell(iy * nx + ix, a, b, bestT, best);
-            if (best != before || bestT != beforeT)
+            if (bestT != beforeT)
                 circle();
         }
     }
-    return best;
+    return best < 0 ? -1 : tinPickTie(vertices, ia, ib, ties);
 }
 
 bool CTinTriangulator::Begin()
@@ -348,7 +374,8 @@ bool CTinTriangulator::Begin()
     if (vertices.size() < 3)
         return false;
     triangles.clear();
-    triangles.reserve(2 * vertices.size());
+    triangles.reserve(kTinTrianglesPerVertex * vertices.size());
+    overlapped = false;
     if (!indexed)
         BuildIndex();
     busy = true;
@@ -369,6 +396,10 @@ bool CTinTriangulator::Step()
         Toggle(e.from, c);
         Toggle(c, e.to);
         triangles.push_back({e.from, e.to, c});
+        if (triangles.size() > kTinTrianglesPerVertex * vertices.size()) {
+            overlapped = true;
+            return false;
+        }
     }
     // The first edge is taken away whether or not a vertex closed it; one without leaves a gap.
     Kill(frontBase + frontHead);
@@ -387,7 +418,7 @@ bool CTinTriangulator::Run(double maxEdge, TinProgress progress, intptr_t user)
         for (int32_t i = 0; i < kTinProgressSteps; ++i)
             if (!Step()) {
                 busy = false;
-                return true;
+                return !overlapped;
             }
         if (progress && progress(user, *this) == 0) {
             busy = false;

@@ -34,6 +34,15 @@ inline constexpr double kTinMatchTol = 0.00001;
 // on the line M + (t - 1/2) (dy, -dx) through the edge's midpoint M.
 bool tinCandidate(const TinVertex& a, const TinVertex& b, const TinVertex& p, double maxEdge2, double& t);
 
+// The vertex among candidates of exactly equal t (on one circle with A and B) that closes A -> B
+// so that every edge of that circle's polygon closes the same way, whichever comes first: the
+// polygon is fanned from its earliest vertex. Taking simply the earliest candidate lets two edges
+// of one grid square take crossing diagonals, and the mesh then overlaps itself without end.
+int32_t tinPickTie(const std::vector<TinVertex>& v, int32_t a, int32_t b, const std::vector<int32_t>& ties);
+
+// A run that makes more triangles than this many per vertex overlaps itself: it fails.
+inline constexpr size_t kTinTrianglesPerVertex = 2;
+
 class CTinTriangulator {
 public:
     void Reserve(size_t n) { vertices.reserve(n); }
@@ -61,6 +70,8 @@ public:
     // The live front edges in their order.
     std::vector<std::array<int32_t, 2>> FrontEdges() const;
     bool Busy() const { return busy; }
+    // Whether the run stopped on a mesh that overlaps itself.
+    bool Overlapped() const { return overlapped; }
 
 private:
     struct FrontEdge {
@@ -82,7 +93,7 @@ private:
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
     // The candidates of one cell against the best so far.
-    void TryCell(int32_t cell, const TinVertex& a, const TinVertex& b, double& bestT, int32_t& best) const;
+    void TryCell(int32_t cell, const TinVertex& a, const TinVertex& b, double& bestT, int32_t& best);
     // Whether the cell may hold a point to the right of A -> B.
     bool CellRight(int32_t ix, int32_t iy, const TinVertex& a, double dx, double dy) const;
     bool CellInReach(int32_t ix, int32_t iy, const TinVertex& a, const TinVertex& b) const;
@@ -99,6 +110,8 @@ private:
 
     // The bucket grid: cells of side cell from (gx, gy), nx by ny, the vertex indices of cell k
     // in items[start[k]] to items[start[k + 1]] in ascending order.
+    std::vector<int32_t> ties; // the candidates of the best t so far
+    bool overlapped = false;
     bool indexed = false;
     double gx = 0.0, gy = 0.0, cell = 1.0;
     int32_t nx = 1, ny = 1;

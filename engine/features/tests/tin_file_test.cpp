@@ -19,7 +19,11 @@ namespace {
 // The bytes of a model as version 11.
 std::string Bytes(CTinModel& m)
 {
-    std::vector<uint8_t> block(1 << 20);
+    CYqStream count;
+    count.Init();
+    count.OpenMemory(UINT32_MAX, nullptr);
+    tinWriteModel(count, m);
+    std::vector<uint8_t> block(count.ByteCount() + 1); // a memory stream keeps one byte free
     CYqStream s;
     s.Init();
     s.OpenMemory(static_cast<uint32_t>(block.size()), block.data());
@@ -298,7 +302,12 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
         SCOPED_TRACE(sig);
         unchanged(std::string(sig) + good.substr(8));
     }
-    for (size_t cut = 0; cut < good.size(); ++cut)
+    for (const int v : {1, 7, 11}) {
+        const std::string fixture = Fixture(v);
+        for (size_t cut = 0; cut < fixture.size(); ++cut)
+            unchanged(fixture.substr(0, cut));
+    }
+    for (const size_t cut : {size_t{8}, good.size() / 2, good.size() - 1})
         unchanged(good.substr(0, cut));
     // Lies in the counts and references.
     struct Lie {
@@ -310,8 +319,8 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
     const Lie lies[] = {
         {"boundary number of no point", 11, 4, 99},
         {"boundary count above 3003", 11, 16, 3004},
-        {"triangle position outside the points", 11, 20 + 4, 3},
-        {"negative triangle position", 11, 20 + 4, 0xFFFFFFFF},
+        {"triangle position outside the points", 11, 28, 3},
+        {"negative triangle position", 11, 28, 0xFFFFFFFF},
         {"point count beyond the file", 9, 0, 0},
     };
     for (const Lie& lie : lies) {
@@ -337,8 +346,9 @@ TEST(TinFile, BadFilesAreRefusedWholeAndLeaveTheModelAsItWas)
     colours[at] = 31;
     unchanged(colours);
     // Every 4-byte field set to a large value: refused or read, never a crash.
-    for (size_t i = 8; i + 4 <= good.size(); i += 4) {
-        std::string bytes = good;
+    const std::string small = Fixture(11);
+    for (size_t i = 8; i + 4 <= small.size(); ++i) {
+        std::string bytes = small;
         bytes.replace(i, 4, std::string("\xF0\xFF\xFF\x7F", 4));
         CTinModel any;
         Read(any, bytes);

@@ -58,17 +58,27 @@ inline std::vector<std::array<int32_t, 3>> TinLiteralRun(const std::vector<TinVe
         const int32_t a = front[0][0], b = front[0][1];
         double bestT = kTinParamStart;
         int32_t best = -1;
+        std::vector<int32_t> ties;
         for (size_t i = 0; i < v.size(); ++i) {
             double t = 0.0;
-            if (tinCandidate(v[static_cast<size_t>(a)], v[static_cast<size_t>(b)], v[i], maxEdge2, t) && t < bestT) {
+            if (!tinCandidate(v[static_cast<size_t>(a)], v[static_cast<size_t>(b)], v[i], maxEdge2, t))
+                continue;
+            if (t < bestT) {
                 bestT = t;
                 best = static_cast<int32_t>(i);
+                ties.assign(1, best);
+            } else if (t == bestT && best >= 0) {
+                ties.push_back(static_cast<int32_t>(i));
             }
         }
+        if (best >= 0)
+            best = tinPickTie(v, a, b, ties);
         if (best >= 0) {
             toggle(a, best);
             toggle(best, b);
             triangles.push_back({a, b, best});
+            if (triangles.size() > kTinTrianglesPerVertex * v.size())
+                return triangles;
         }
         front.erase(front.begin());
     }
