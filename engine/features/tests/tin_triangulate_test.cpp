@@ -202,18 +202,22 @@ TEST(TinTriangulate, AGridIsCoveredWithEmptyCircumcirclesAsByQhull)
     {
         std::FILE* f = std::fopen(inName.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fprintf(f, "2\n%zu\n", vertices);
+        std::string text = "2\n" + std::to_string(vertices) + "\n";
         for (const CTinPoint* p = m.FirstPoint(); p; p = p->NextPoint())
             if (p->triClass != 0)
-                std::fprintf(f, "%g %g\n", p->x, p->y);
+                text += std::to_string(p->x) + " " + std::to_string(p->y) + "\n";
+        std::fputs(text.c_str(), f);
         std::fclose(f);
     }
-    std::FILE* out = popen(("qdelaunay Qt Qz i < " + inName).c_str(), "r");
+    const std::string outName = inName + ".out";
+    ASSERT_EQ(std::system(("qdelaunay Qt Qz i < " + inName + " > " + outName).c_str()), 0);
+    std::FILE* out = std::fopen(outName.c_str(), "r");
     ASSERT_NE(out, nullptr);
     int count = 0;
     ASSERT_EQ(std::fscanf(out, "%d", &count), 1);
-    pclose(out);
+    std::fclose(out);
     std::remove(inName.c_str());
+    std::remove(outName.c_str());
     EXPECT_EQ(static_cast<size_t>(count), m.TrianCount());
 }
 
