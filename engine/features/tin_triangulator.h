@@ -117,7 +117,6 @@ private:
     int32_t nx = 1, ny = 1;
     std::vector<int32_t> start;
     std::vector<int32_t> items;
-    // Rounding slack of the cell tests: a length and a cross product.
+    // Rounding slack of the cell tests, a length.
     double slack = 0.0;
-    double crossSlack = 0.0;
 };
