@@ -203,6 +203,9 @@ void CTinTriangulator::BuildIndex()
     for (size_t i = 0; i < vertices.size(); ++i)
         if (cellOf[i] >= 0)
             items[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int32_t>(i);
+    cellVertices.resize(items.size());
+    for (size_t s = 0; s < items.size(); ++s)
+        cellVertices[s] = vertices[static_cast<size_t>(items[s])];
 }
 
 int32_t CTinTriangulator::CellX(double x) const
@@ -243,9 +246,10 @@ int32_t CTinTriangulator::FindVertexNear(double x, double y)
 void CTinTriangulator::TryCell(int32_t k, const TinVertex& a, const TinVertex& b, double& bestT, int32_t& best)
 {
     for (int32_t s = start[static_cast<size_t>(k)]; s < start[static_cast<size_t>(k) + 1]; ++s) {
-        const int32_t i = items[static_cast<size_t>(s)];
+        const TinVertex& p = cellVertices[static_cast<size_t>(s)];
+        const int32_t i = p.index;
         double t = 0.0;
-        if (!tinCandidate(a, b, vertices[static_cast<size_t>(i)], maxEdge2, t))
+        if (!tinCandidate(a, b, p, maxEdge2, t))
             continue;
         if (t < bestT) {
             bestT = t;

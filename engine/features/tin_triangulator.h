@@ -117,6 +117,8 @@ private:
     int32_t nx = 1, ny = 1;
     std::vector<int32_t> start;
     std::vector<int32_t> items;
+    // The vertices again in the order of items, so that a cell's candidates lie side by side.
+    std::vector<TinVertex> cellVertices;
     // Rounding slack of the cell tests, a length.
     double slack = 0.0;
 };
