@@ -8,6 +8,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_record.h"
+#include "engine/features/tin_props.h"
 
 #include <algorithm>
 #include <limits>
@@ -83,6 +84,10 @@ void apiRegisterCoreProps()
     Register({4000, 4999, ApiPropBand::TableRecord, ApiPropHandles::NonZero, RecordProp});
     Register({5001, 9998, ApiPropBand::Entity, ApiPropHandles::NonZero, EntityProp});
     Register({10041, 10070, ApiPropBand::RoadPlanVertex, ApiPropHandles::NonZero, apiRPlanVertexProp});
+    // The terrain model: its points and triangles by handle, the model itself with any handle.
+    Register({kTinPointPropFirst, kTinPointPropLast, ApiPropBand::Small, ApiPropHandles::NonZero, tinPointProp});
+    Register({kTinTrianPropFirst, kTinTrianPropLast, ApiPropBand::Small, ApiPropHandles::NonZero, tinTrianProp});
+    Register({kTinModelPropFirst, kTinModelPropLast, ApiPropBand::Small, ApiPropHandles::Any, tinModelProp});
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});
     Register({1862, 1869, ApiPropBand::Small, ApiPropHandles::NonZero, apiGridProp});

@@ -26,6 +26,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
+#include "engine/features/tin_model.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_camera.h"
 #include "engine/window/wnd_features.h"
@@ -165,6 +166,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     emuInstallWindowHooks();
     // The path-ordering dialog that TSP2 opens.
     tspInstallWindowHooks();
+    // The process-wide terrain model every window refers to.
+    tinInstallWindowHooks();
     // The grips of the selection and of the host, and the vertex numbers.
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.

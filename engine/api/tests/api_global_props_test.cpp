@@ -15,6 +15,7 @@
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_state.h"
 #include "engine/features/emu_settings.h"
+#include "engine/features/tin_props.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/base_state.h"
 #include "engine/window/wnd_navigator.h"
@@ -173,8 +174,9 @@ TEST_F(ApiGlobal, IdentifiersWithoutARowAndWaitingRowsAreRefused)
 {
     const std::set<int32_t> known = GlobalIds();
     std::vector<int32_t> refused;
+    // The terrain model answers its identifiers with any handle, 0 among them.
     for (int32_t id = -2; id <= 6000; ++id)
-        if (!known.contains(id))
+        if (!known.contains(id) && (id < kTinModelPropFirst || id > kTinModelPropLast))
             refused.push_back(id);
     for (const int32_t id : WaitingIds())
         refused.push_back(id);

@@ -1,0 +1,171 @@
+// Terrain queries: Z under a position, the nearest point, line crossings, the diagonal swap, the
+// orientation of triangles and isolines.
+#include "engine/features/tests/tin_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct Square {
+    CTinModel m;
+    CTinPoint *a, *b, *c, *d;
+    CTinTrian *t1, *t2;
+    // (0,0), (0,1), (1,1), (1,0), split along (0,0)-(1,1), both triangles clockwise.
+    Square()
+    {
+        a = m.AddPoint(0, 0, 0);
+        b = m.AddPoint(0, 1, 1);
+        c = m.AddPoint(1, 1, 2);
+        d = m.AddPoint(1, 0, 1);
+        t1 = m.AddTriangle(a, b, c, true);
+        t2 = m.AddTriangle(a, c, d, true);
+    }
+};
+
+} // namespace
+
+TEST(TinQueries, ZIsThePlanesStrictlyInsideATriangle)
+{
+    Square s;
+    struct Case {
+        double x, y;
+        bool found;
+        double z;
+    };
+    const Case cases[] = {
+        {0.25, 0.5, true, 0.75},  // inside t1: z = x + y
+        {0.75, 0.25, true, 1.0},  // inside t2
+        {0.0, 0.0, false, 0},     // a vertex
+        {0.5, 0.5, false, 0},     // the shared edge
+        {0.0, 0.5, false, 0},     // an outer edge
+        {2.0, 2.0, false, 0},     // outside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        double z = -99;
+        CTinTrian* t = nullptr;
+        EXPECT_EQ(s.m.GetZ(c.x, c.y, &z, &t), c.found);
+        if (c.found)
+            EXPECT_NEAR(z, c.z, 1e-12);
+        else
+            EXPECT_EQ(z, -99);
+    }
+    // An upright triangle answers 0.
+    CTinModel m;
+    CTinPoint* p = m.AddPoint(0, 0, 0);
+    CTinPoint* q = m.AddPoint(2, 0, 0);
+    CTinPoint* r = m.AddPoint(1, 1, 5);
+    CTinTrian* t = m.AddTriangle(p, r, q, true);
+    t->c = 0.0;
+    double z = -1;
+    EXPECT_TRUE(m.GetZ(1, 0.5, &z, nullptr));
+    EXPECT_EQ(z, 0.0);
+}
+
+TEST(TinQueries, TheNearestPointIsTheFirstOfEquallyNearOnes)
+{
+    CTinModel m;
+    TinFill(m, {{1, 0, 0}, {0, 1, 0}, {5, 5, 0}});
+    EXPECT_EQ(m.NearestPoint(0, 0), m.FirstPoint());
+    EXPECT_EQ(m.NearestPoint(4, 4)->x, 5.0);
+    CTinModel far;
+    TinFill(far, {{1e13, 0, 0}});
+    EXPECT_EQ(far.NearestPoint(0, 0), nullptr);
+    EXPECT_EQ(CTinModel().NearestPoint(0, 0), nullptr);
+}
+
+TEST(TinQueries, ALineCrossesEachEdgeOnceNearestFirst)
+{
+    Square s;
+    // Across the square at y = 0.25 from the right: the right edge, the diagonal, the left edge.
+    ASSERT_EQ(s.m.InterLine(2, 0.25, -1, 0.25), 3);
+    std::vector<double> xs, zs;
+    for (const CYqObject* o = s.m.InterList().First(); o; o = o->Next()) {
+        xs.push_back(static_cast<const CInterPnt*>(o)->x);
+        zs.push_back(static_cast<const CInterPnt*>(o)->z);
+    }
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR(xs[0], 1.0, 1e-12);
+    EXPECT_NEAR(xs[1], 0.25, 1e-12);
+    EXPECT_NEAR(xs[2], 0.0, 1e-12);
+    EXPECT_NEAR(zs[0], 1.25, 1e-12);
+    EXPECT_NEAR(zs[1], 0.5, 1e-12);
+    EXPECT_NEAR(zs[2], 0.25, 1e-12);
+    EXPECT_EQ(s.m.InterLine(5, 5, 6, 6), 0);
+    EXPECT_EQ(CTinModel().InterLine(0, 0, 1, 1), 0);
+}
+
+TEST(TinQueries, TheDiagonalSwapsOnlyInConvexQuadrilaterals)
+{
+    Square s;
+    ASSERT_TRUE(s.m.SwapDiagonal(s.t1, s.t2));
+    for (const CTinTrian* t : {s.t1, s.t2}) {
+        EXPECT_TRUE(t->HasPoint(s.b));
+        EXPECT_TRUE(t->HasPoint(s.d));
+        EXPECT_LT(t->c, 0.0); // still clockwise
+    }
+    // A quadrilateral whose diagonals cross at 5 % of one of them keeps its diagonal; at 50 % of
+    // both it swaps.
+    struct Case {
+        double apexX;
+        bool swapped;
+    };
+    for (const Case c : {Case{0.1, false}, Case{2.0, true}}) {
+        SCOPED_TRACE(c.apexX);
+        CTinModel m;
+        CTinPoint* u = m.AddPoint(0, -1, 0);
+        CTinPoint* v = m.AddPoint(0, 1, 0);
+        CTinPoint* r = m.AddPoint(-2, 0, 0);
+        CTinPoint* w = m.AddPoint(c.apexX, 0, 0);
+        CTinTrian* t1 = m.AddTriangle(u, r, v, true);
+        CTinTrian* t2 = m.AddTriangle(v, w, u, true);
+        EXPECT_EQ(m.SwapDiagonal(t1, t2), c.swapped);
+        EXPECT_EQ(t1->HasPoint(w), c.swapped);
+    }
+    // Triangles that share one point only are refused.
+    CTinModel m;
+    TinFill(m, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}});
+    CTinPoint* p = m.FirstPoint();
+    CTinTrian* t1 = m.AddTriangle(p, p->NextPoint(), p->NextPoint()->NextPoint(), true);
+    CTinPoint* q = p->NextPoint()->NextPoint();
+    CTinTrian* t2 = m.AddTriangle(q, q->NextPoint(), q->NextPoint()->NextPoint(), true);
+    EXPECT_FALSE(m.SwapDiagonal(t1, t2));
+}
+
+TEST(TinQueries, NormTrianglesTurnsCounterClockwiseOnes)
+{
+    Square s;
+    CTinTrian* ccw = s.m.AddTriangle(s.a, s.d, s.c, true);
+    EXPECT_GT(ccw->c, 0.0);
+    s.m.NormTriangles();
+    for (const CTinTrian* t = s.m.FirstTrian(); t; t = t->NextTrian())
+        EXPECT_LT(t->c, 0.0);
+}
+
+TEST(TinQueries, IsolinesComeAtEveryStepWithBoldMultiples)
+{
+    CTinModel m;
+    CTinPoint* p = m.AddPoint(0, 0, 3.5);
+    CTinPoint* q = m.AddPoint(0, 10, 11.2);
+    CTinPoint* r = m.AddPoint(10, 0, 7.0);
+    const CTinTrian* t = m.AddTriangle(p, q, r, true);
+    const auto lines = t->Isolines(5, 1.0);
+    ASSERT_EQ(lines.size(), 8u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].level, 4.0 + static_cast<double>(i));
+        EXPECT_EQ(lines[i].bold, lines[i].level == 5.0 || lines[i].level == 10.0) << lines[i].level;
+    }
+    // A flat triangle on a level gives its three edges.
+    CTinPoint* f = m.AddPoint(20, 0, 4.0);
+    CTinPoint* g = m.AddPoint(20, 1, 4.0);
+    CTinPoint* h = m.AddPoint(21, 0, 4.0);
+    const auto edges = m.AddTriangle(f, g, h, true)->Isolines(5, 2.0);
+    ASSERT_EQ(edges.size(), 3u);
+    EXPECT_EQ(edges[0].x1, 20.0);
+    EXPECT_EQ(edges[2].x2, 20.0);
+    // A step that cannot advance gives nothing rather than running on.
+    EXPECT_TRUE(t->Isolines(5, 0.0).empty());
+    EXPECT_TRUE(t->Isolines(5, 1e-300).size() <= kTinIsoSegmentsMax);
+}
