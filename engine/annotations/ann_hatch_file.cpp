@@ -53,8 +53,8 @@ bool ZvDbHatch::Save(CYqStream& stream) const
     }
     if (withIds && !boundary.empty()) {
         stream.WriteU16(static_cast<uint16_t>(boundary.size()));
-        for (const uint64_t id : boundary)
-            stream.WriteU64(id);
+        for (const uint64_t named : boundary)
+            stream.WriteU64(named);
     } else if (withIds) {
         stream.WriteU16(static_cast<uint16_t>(pendingIds.size()));
         for (const uint64_t pending : pendingIds)
