@@ -84,8 +84,9 @@ TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
     const auto bytes = ToMemory(drw);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
-    if (cls->refersTo)
+    if (cls->refersTo) {
         EXPECT_EQ(LiveOfCode(back, GetParam()), LiveOfCode(drw, GetParam())) << "the entity reads back";
+    }
     const auto again = ToMemory(back);
     ZvDbDrawing third;
     ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
