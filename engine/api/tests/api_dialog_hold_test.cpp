@@ -6,6 +6,7 @@
 #include "engine/api/api_frame.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/commands/cmd_print.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_edit.h"
@@ -147,7 +148,8 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
              w.OnMenuCommand(kWndMiRPlanParams, 0);
          }},
         {std::u16string(kCmdTextDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXT, 0); }},
-        {std::u16string(kCmdTextWinDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXTW, 0); }},
+        // WTEXT opens it only over a TrueType style; its preview is held as TEXT's, by the same frame.
+        {std::u16string(kCmdTextWinDialog), Direct<CmdTextWinDialogRecord>(kCmdTextWinDialog)},
         {std::u16string(kCmdArcTextDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_ATEXT, 0); }},
         {std::u16string(kCmdTextEntryDialog), Direct<CmdTextEntryRecord>(kCmdTextEntryDialog)},
         {std::u16string(kCmdInputCoordsDialog), Direct<CmdInputCoordsRecord>(kCmdInputCoordsDialog)},
