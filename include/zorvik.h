@@ -37,6 +37,8 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_ERR_UNRESHATCH 9
 /* An export failed inside the engine (out of memory, an internal fault); zvGetErrorStr says which. */
 #define CAD_ERR_INTERNAL 10
+/* Refused while the drawing is in use: a drawing window showing it has a command, menu or dialog open. */
+#define CAD_ERR_BUSY 11
 
 /* Colour index numbers, and the flag that tells whether a number is an RGB value or an index. */
 #define CAD_COLOR_BYBLOCK 0

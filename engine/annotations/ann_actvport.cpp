@@ -55,6 +55,12 @@ private:
 
 } // namespace
 
+DbNotice<const ZvActVport&>& annActiveViewFreed()
+{
+    static DbNotice<const ZvActVport&> notice;
+    return notice;
+}
+
 ZvActVport::ZvActVport(ZvDbViewport& shown, ZvDbBlock& model) : CYqObject(shown.id, 0, 0), viewport(shown)
 {
     ActiveModels()[&shown] = &model;
@@ -63,8 +69,7 @@ ZvActVport::ZvActVport(ZvDbViewport& shown, ZvDbBlock& model) : CYqObject(shown.
 
 ZvActVport::~ZvActVport()
 {
-    if (annActiveViewFreed)
-        annActiveViewFreed(*this);
+    annActiveViewFreed().Tell(*this);
     ActiveModels().erase(&viewport);
     if (!viewportGone)
         viewport.StoreActive(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/yqobject.h"
+#include "engine/database/db_notice.h"
 #include "engine/geometry/ge_values.h"
 
 #include <array>
@@ -81,5 +82,6 @@ ZvActVport* annGetGrippedActiveViewport(const ZvDbBlock& model);
 // The freeing hook's part: the record of a viewport being freed goes, without touching it.
 void annActiveViewportFreed(const ZvDbEntity& viewport);
 
-// Told before a record is freed, so that a window holding it lets go; set by the window.
-inline void (*annActiveViewFreed)(const ZvActVport& record) = nullptr;
+// Told before a record is freed, so that a window holding it lets go; the window subscribes once
+// at engine start.
+DbNotice<const ZvActVport&>& annActiveViewFreed();

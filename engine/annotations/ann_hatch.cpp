@@ -246,14 +246,30 @@ bool ZvDbHatch::AddBoundaryEntity(ZvDbEntity& entity)
         return false;
     }
     associative = true;
-    boundary.push_back({&entity, entity.id});
+    boundary.push_back(entity.id);
     entity.flags |= kEntFlagHatchBoundary;
     return true;
 }
 
 bool ZvDbHatch::HasBoundaryEntity(const ZvDbEntity& entity) const
 {
-    return std::any_of(boundary.begin(), boundary.end(), [&](const BoundaryRef& r) { return r.entity == &entity; });
+    return &entity != this && entity.Block() == Block() && std::find(boundary.begin(), boundary.end(), entity.id) != boundary.end();
+}
+
+ZvDbEntity* ZvDbHatch::BoundaryEntity(size_t i) const
+{
+    ZvDbEntity* found = i < boundary.size() && Block() ? Block()->FindEntityById(boundary[i]) : nullptr;
+    return found != this ? found : nullptr;
+}
+
+bool ZvDbHatch::BoundaryLive() const
+{
+    for (size_t i = 0; i < boundary.size(); ++i) {
+        const ZvDbEntity* e = BoundaryEntity(i);
+        if (!e || e->IsDeleted())
+            return false;
+    }
+    return true;
 }
 
 bool ZvDbHatch::ResolveBoundaryIds()
@@ -265,10 +281,9 @@ bool ZvDbHatch::ResolveBoundaryIds()
     ZvDbBlock* home = Block();
     std::vector<ZvDbEntity*> found;
     for (const uint64_t wanted : pendingIds) {
-        ZvDbEntity* hit = nullptr;
-        for (ZvDbEntity* e = home ? home->FirstEntity() : nullptr; e && !hit; e = e->NextEntity())
-            if (e->id == wanted && e != this)
-                hit = e;
+        ZvDbEntity* hit = home ? home->FindEntityById(wanted) : nullptr;
+        if (hit == this)
+            hit = nullptr;
         if (!hit)
             return false;
         found.push_back(hit);
@@ -297,13 +312,14 @@ void ZvDbHatch::RebuildFromBoundary()
     }
     points.clear();
     loopSizes.clear();
-    for (const BoundaryRef& ref : boundary) {
-        if (!ref.entity || ref.entity->IsDeleted())
+    for (size_t i = 0; i < boundary.size(); ++i) {
+        ZvDbEntity* const edge = BoundaryEntity(i);
+        if (!edge || edge->IsDeleted())
             continue;
-        const int32_t own = ref.entity->CurveResolution();
-        ref.entity->StoreCurveResolution(0);
+        const int32_t own = edge->CurveResolution();
+        edge->StoreCurveResolution(0);
         CYqList plines;
-        ref.entity->RegenPlines(plines);
+        edge->RegenPlines(plines);
         for (const CYqObject* item = plines.First(); item; item = item->Next()) {
             const auto& pline = *static_cast<const CItemPline*>(item);
             if (pline.Count() < 3 || points.size() + static_cast<size_t>(pline.Count()) > kHatchBoundPointsMax ||
@@ -313,7 +329,7 @@ void ZvDbHatch::RebuildFromBoundary()
             for (const CGeVertex* v = pline.FirstVertex(); v; v = v->NextVertex())
                 points.push_back(v->point);
         }
-        ref.entity->StoreCurveResolution(own);
+        edge->StoreCurveResolution(own);
     }
     loopStart = points.size();
     ComputeExtents();
@@ -334,9 +350,7 @@ bool ZvDbHatch::ClearAssociative()
 {
     if (!associative)
         return false;
-    formerIds.clear();
-    for (const BoundaryRef& ref : boundary)
-        formerIds.push_back(ref.id);
+    formerIds = std::move(boundary);
     boundary.clear();
     associative = false;
     ReportBool(kHatchPropAssoc, true, false);

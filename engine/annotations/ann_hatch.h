@@ -166,17 +166,17 @@ public:
     std::span<const uint32_t> LoopSizes() const { return loopSizes; }
     std::span<const ZvHatchDash> Dashes() const { return dashes; }
     size_t BoundaryCount() const { return boundary.size(); }
-    ZvDbEntity* BoundaryEntity(size_t i) const { return i < boundary.size() ? boundary[i].entity : nullptr; }
+    // Boundary entity i, found again by its identifier in the hatch's block; null when it is gone.
+    ZvDbEntity* BoundaryEntity(size_t i) const;
+    std::span<const uint64_t> BoundaryIds() const { return boundary; }
+    // Whether every boundary entity is still in the block and not deleted.
+    bool BoundaryLive() const;
     std::span<const uint64_t> PendingIds() const { return pendingIds; }
     ZvHatchLoops Loops() const { return {points, loopSizes}; }
 
 private:
     // Whether the boundary takes that many more points and loops within its limits.
     bool HasRoomFor(size_t newPoints, size_t newLoops) const;
-    struct BoundaryRef {
-        ZvDbEntity* entity = nullptr;
-        uint64_t id = 0;
-    };
     // Geometry of a non-associative hatch changed: centroid, extents and dashes follow unless the
     // block is silent.
     void AfterTransform();
@@ -200,7 +200,9 @@ private:
     CGePoint centroid;
     double area = 0.0;
     std::vector<ZvHatchDash> dashes;
-    std::vector<BoundaryRef> boundary;
+    // The identifiers of the boundary entities, never their addresses: an entity freed since is
+    // not found again, and a new one at its address is not taken for it.
+    std::vector<uint64_t> boundary;
     std::vector<uint64_t> pendingIds;
     std::unique_ptr<CYqList> pendingEdges;
     // What ClearAssociative and MakeSolid let go of, for their undo.

@@ -90,6 +90,10 @@ double ZvDbHatch::ComputeArea() const
 void ZvDbHatch::Update()
 {
     flags &= ~kEntFlagClosed;
+    // A boundary entity erased or freed without the hatch being told: the hatch lets go of its
+    // boundary and keeps its loops, as when it is told.
+    if (associative && !boundary.empty() && !BoundaryLive())
+        ClearAssociative();
     if (associative && !boundary.empty())
         RebuildFromBoundary();
     else

@@ -5,7 +5,6 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
-#include "engine/database/db_state.h"
 #include "engine/geometry/ge_angle.h"
 
 #include <cmath>
@@ -95,9 +94,10 @@ ZvDbHatch* annAddHatch(ZvDbBlock& block, std::u16string_view patternFile, std::u
 
 void annRegisterHatch()
 {
-    dbSetEntityClass(kEntTypeHatch, {.make = MakeHatch, .init = InitHatch, .caps = kDbClassNoElevationRow});
-    DbState& s = dbState();
-    s.hatchFollow = FollowBoundary;
-    s.hatchResolve = ResolveBoundary;
-    s.hatchClaims = ClaimsBoundary;
+    dbSetEntityClass(kEntTypeHatch, {.make = MakeHatch,
+                                     .init = InitHatch,
+                                     .caps = kDbClassNoElevationRow,
+                                     .followReference = FollowBoundary,
+                                     .refersTo = ClaimsBoundary,
+                                     .resolveReferences = ResolveBoundary});
 }

@@ -30,7 +30,8 @@ bool ZvDbHatch::Save(CYqStream& stream) const
     if (!SaveCommon(stream))
         return false;
     stream.WriteString(name);
-    const bool withIds = associative && (!boundary.empty() || !pendingIds.empty());
+    // A boundary entity that is gone is not in the file: the hatch is written with its loops.
+    const bool withIds = associative && (boundary.empty() ? !pendingIds.empty() : BoundaryLive());
     stream.WriteU8(withIds ? 1 : 0);
     stream.WriteU8(solid ? 1 : 0);
     stream.WriteU8(static_cast<uint8_t>(reserved1));
@@ -52,8 +53,8 @@ bool ZvDbHatch::Save(CYqStream& stream) const
     }
     if (withIds && !boundary.empty()) {
         stream.WriteU16(static_cast<uint16_t>(boundary.size()));
-        for (const BoundaryRef& ref : boundary)
-            stream.WriteU64(ref.entity ? ref.entity->id : ref.id);
+        for (const uint64_t named : boundary)
+            stream.WriteU64(named);
     } else if (withIds) {
         stream.WriteU16(static_cast<uint16_t>(pendingIds.size()));
         for (const uint64_t pending : pendingIds)

@@ -113,6 +113,6 @@ ZvDbViewport* annLayerPropViewport()
 void annRegisterViewport()
 {
     dbSetEntityClass(kEntTypeViewport, {.make = MakeViewport, .blockKinds = kDbInPaperLayout});
-    dbState().entityFreed = ViewportFreed;
+    dbState().entityFreed.Subscribe(ViewportFreed);
     dbState().layerPropOverride = TakeLayerProp;
 }

@@ -253,6 +253,9 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockMirror(ZVHANDLE hBlock, double X1, double
 extern "C" ZVAPI int32_t ZVCALL zvBlockClear(ZVHANDLE hBlock, ZVHANDLE hLayer)
 {
     return apiGuard(0, [&] {
+        ZvDbBlock* found = apiCheckBlock(hBlock);
+        if (found && apiDrawingInUse(found->Drawing()))
+            return 0;
         return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             const auto* layer = static_cast<const ZvDbLayer*>(apiFindRecord(hLayer, kDbKindLayer));
             block.Unselect();
@@ -265,6 +268,9 @@ extern "C" ZVAPI int32_t ZVCALL zvBlockClear(ZVHANDLE hBlock, ZVHANDLE hLayer)
 extern "C" ZVAPI int32_t ZVCALL zvBlockPurge(ZVHANDLE hBlock)
 {
     return apiGuard(0, [&] {
+        ZvDbBlock* found = apiCheckBlock(hBlock);
+        if (found && apiDrawingInUse(found->Drawing()))
+            return 0;
         return apiBlockDo(hBlock, [&](ZvDbBlock& block) {
             if (block.Purge() > 0)
                 block.Drawing().modified = true;

@@ -39,12 +39,13 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvCreateDrawing(void)
     });
 }
 
-// A drawing whose event is being delivered is refused: the raiser still works on it.
+// A drawing in use is refused: the raiser of its event, or a busy window showing it, still works
+// on it.
 extern "C" ZVAPI int32_t ZVCALL zvDeleteDrawing(ZVHANDLE hDrw)
 {
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || dbDrawingInDelivery(hDrw))
+        if (!drawing || apiDrawingInUse(*drawing))
             return 0;
         auto& drawings = Drawings();
         const auto found = std::find_if(drawings.begin(), drawings.end(),

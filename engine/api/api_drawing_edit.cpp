@@ -145,7 +145,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwPurge(ZVHANDLE hDrw)
 {
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || dbDrawingInDelivery(hDrw))
+        if (!drawing || apiDrawingInUse(*drawing))
             return 0;
         int32_t removed = 0;
         if (drawing->PurgeUnusedBlocks() > 0)
@@ -170,7 +170,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwExplode(ZVHANDLE hDrw, int32_t Mode)
 {
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || dbDrawingInDelivery(hDrw))
+        if (!drawing || apiDrawingInUse(*drawing))
             return 0;
         drawing->ExplodeAll(Mode);
         return 1;
@@ -231,7 +231,7 @@ extern "C" ZVAPI int32_t ZVCALL zvLayerClear(ZVHANDLE hLayer, ZVHANDLE hBlock)
         if (!layer)
             return 0;
         ZvDbDrawing& drawing = layer->Drawing();
-        if (dbDrawingInDelivery(drawing.Handle()))
+        if (apiDrawingInUse(drawing))
             return 0;
         auto* only = static_cast<ZvDbBlock*>(drawing.RecordFromHandle(hBlock, kDbKindBlock));
         int32_t removed = 0;

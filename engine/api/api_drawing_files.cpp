@@ -127,10 +127,11 @@ private:
     std::unique_ptr<ProgressBox> box;
 };
 
-// A drawing whose event is being delivered keeps its content: the raiser still works on it.
-bool Replaceable(ApiHandle hDrw)
+// A drawing in use keeps its content: the raiser of its event, or a busy window showing it, still
+// works on it.
+bool Replaceable(const ZvDbDrawing& drawing)
 {
-    return !dbDrawingInDelivery(hDrw);
+    return !apiDrawingInUse(drawing);
 }
 
 // After a load with a window, the external drawings are read again; those that failed are told.
@@ -189,7 +190,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwNew(ZVHANDLE hDrw, const ZVCHAR* szFileName
     return apiGuard(0, [&] {
         ClearErrors();
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || !Replaceable(hDrw))
+        if (!drawing || !Replaceable(*drawing))
             return 0;
         ZvWindow* window = apiFindWindow(hZvWnd);
         if (window)
@@ -207,7 +208,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoad(ZVHANDLE hDrw, const ZVCHAR* szFileNam
     return apiGuard(0, [&] {
         ClearErrors();
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || !Replaceable(hDrw))
+        if (!drawing || !Replaceable(*drawing))
             return 0;
         ZvWindow* window = apiFindWindow(hZvWnd);
         const YqWindowRef owner = OwnerOf(window);
@@ -272,7 +273,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwLoadMem(ZVHANDLE hDrw, const void* pMem, in
 {
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || !Replaceable(hDrw))
+        if (!drawing || !Replaceable(*drawing))
             return 0;
         return LoadBlock(*drawing, pMem, MemSize, apiFindWindow(hZvWnd)) ? 1 : 0;
     });
@@ -284,7 +285,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwInsert(ZVHANDLE hDrw, const ZVCHAR* szFileN
     return apiGuard(0, [&] {
         apiState().errorCode = 0;
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || !Replaceable(hDrw))
+        if (!drawing || !Replaceable(*drawing))
             return 0;
         ZvWindow* window = apiFindWindow(hZvWnd);
         const YqWindowRef owner = OwnerOf(window);
@@ -324,7 +325,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwCopy(ZVHANDLE hDrw, ZVHANDLE hDrwSrc)
     return apiGuard(0, [&] {
         ZvDbDrawing* target = apiFindDrawing(hDrw);
         ZvDbDrawing* source = apiCheckDrawing(hDrwSrc);
-        if (!target || !source || !Replaceable(hDrw))
+        if (!target || !source || !Replaceable(*target))
             return 0;
         const std::vector<uint8_t> bytes = WriteToMemory(*source, kCopySlack);
         if (bytes.empty()) {

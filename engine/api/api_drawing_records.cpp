@@ -42,7 +42,7 @@ YqWindowRef QuestionOwner(uintptr_t parent)
 ZvDbDrawing* ImportTarget(ApiHandle hDrw, bool report)
 {
     ZvDbDrawing* drawing = report ? apiCheckDrawing(hDrw) : apiFindDrawing(hDrw);
-    if (!drawing || dbDrawingInDelivery(hDrw))
+    if (!drawing || apiDrawingInUse(*drawing))
         return nullptr;
     drawing->ClearBlockChangeFlags();
     dbState().blockReloadAnswer = 0;

@@ -203,7 +203,7 @@ extern "C" ZVAPI int32_t ZVCALL zvDrwDeleteObject(ZVHANDLE hDrw, ZVHANDLE hObjec
 {
     return apiGuard(0, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing || dbDrawingInDelivery(hDrw))
+        if (!drawing || apiDrawingInUse(*drawing))
             return 0;
         ZvDbTableRecord* record = RecordOf(*drawing, hObject);
         if (!record || record->kind == kDbKindMlineStyle || RecordInUse(*drawing, *record))

@@ -124,7 +124,9 @@ extern "C" ZVAPI int32_t ZVCALL zvEntErase(ZVHANDLE hEnt, int32_t bErase)
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
-            e.SetDeleted(bErase != 0);
+            // As the selection's erase: an associative hatch lets go of a boundary entity erased.
+            if (e.SetDeleted(bErase != 0) && (e.flags & kEntFlagHatchBoundary) && e.Block())
+                e.Block()->UpdateHatchesOf(&e);
             return 1;
         });
     });

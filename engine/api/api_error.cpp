@@ -7,7 +7,7 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::u16string_view, 10> kErrorTexts{
+constexpr std::array<std::u16string_view, 12> kErrorTexts{
     u"",
     u"Wrong type of object",
     u"String tag is not found",
@@ -18,6 +18,8 @@ constexpr std::array<std::u16string_view, 10> kErrorTexts{
     u"Unresolved block reference",
     u"Unresolved view reference",
     u"Unresolved hatch assoc",
+    u"",
+    u"Drawing is in use",
 };
 } // namespace
 
@@ -31,7 +33,7 @@ extern "C" ZVAPI const ZVCHAR* ZVCALL zvGetErrorStr(void)
     return apiGuard<const ZVCHAR*>(nullptr, [] {
         ApiState& s = apiState();
         std::u16string_view text = s.customErrorText;
-        if (text.empty() && s.errorCode >= 1 && s.errorCode <= 9)
+        if (text.empty() && s.errorCode >= 1 && static_cast<size_t>(s.errorCode) < kErrorTexts.size())
             text = kErrorTexts[static_cast<size_t>(s.errorCode)];
         auto& block = s.errorTextBlock;
         block.fill(0);

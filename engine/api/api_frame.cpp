@@ -3,6 +3,7 @@
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_record.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_window.h"
@@ -54,6 +55,15 @@ ZvWindow* apiFindWindow(ApiHandle hZvWnd, ApiWndTest test)
     if (test == ApiWndTest::View && !window->HasView())
         return nullptr;
     return window;
+}
+
+bool apiDrawingInUse(const ZvDbDrawing& drawing)
+{
+    if (drawing.HeldByWindows()) {
+        apiState().errorCode = CAD_ERR_BUSY;
+        return true;
+    }
+    return dbDrawingInDelivery(drawing.Handle());
 }
 
 ZvDbDrawing* apiCheckDrawing(ApiHandle hDrw)

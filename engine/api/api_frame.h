@@ -27,6 +27,13 @@ ZvDbTableRecord* apiCheckRecord(ApiHandle hObject, int32_t recordKind = kApiAnyK
 ZvDbEntity* apiCheckEntity(ApiHandle hEnt, int32_t entityType = kApiAnyKind);
 ZvWindow* apiCheckWindow(ApiHandle hZvWnd, ApiWndTest test = ApiWndTest::View);
 
+// Whether the drawing must keep its blocks and entities as they are now: one of its events is
+// being delivered (its raiser still works on it), or a drawing window showing it is busy (a command,
+// menu, message box or dialog of the window is open, and what it holds by identifier must still be
+// there when it returns; the error code is then CAD_ERR_BUSY). Deleting the drawing, replacing it
+// by a load and clearing or purging its blocks are refused while it is.
+bool apiDrawingInUse(const ZvDbDrawing& drawing);
+
 // Quiet lookups, for the property dispatch and the exports bound to one entity class.
 ZvDbDrawing* apiFindDrawing(ApiHandle hDrw);
 ZvDbTableRecord* apiFindRecord(ApiHandle hObject, int32_t recordKind = kApiAnyKind);

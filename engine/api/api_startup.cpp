@@ -38,6 +38,7 @@
 #include "engine/window/wnd_navigator.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_stl.h"
+#include "engine/window/wnd_window.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     bcRegisterEncoders();
     // Likewise the command classes, before any window is made.
     cmdRegisterCommands();
+    // The windows let go of blocks destroyed and active viewports freed: subscribed once here.
+    wndSubscribeDatabaseNotices();
     // The painters of the entity types that paint themselves, once for every window.
     wndJoinEntityPainters();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.

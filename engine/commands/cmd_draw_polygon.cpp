@@ -53,11 +53,7 @@ bool CCmd_RPOLYGON::Commit()
 bool CCmd_RPOLYGON::DialogStep()
 {
     for (;;) {
-        bool confirmed = false;
-        {
-            const WndBusyScope busyScope(*window);
-            confirmed = wndDialogs().Open(kCmdPolygonDialog, *window, params, 0) == kIdOk;
-        }
+        const bool confirmed = wndDialogs().Open(kCmdPolygonDialog, *window, params, 0) == kIdOk;
         if (!confirmed)
             return false;
         Build();

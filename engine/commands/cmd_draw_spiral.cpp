@@ -162,11 +162,7 @@ void CCmd_SPIRAL::AskParameters(const WndPixel& pixel)
     const WndPixel screen = wndPlatform().ClientToScreen(window->view, pixel.x, pixel.y);
     CmdSpiralParams params{settings.spiralRadius, settings.pickSpiralRadius, settings.spiralTurns,
                            settings.spiralClockwise, settings.spiralClosed, screen.x, screen.y};
-    bool confirmed = false;
-    {
-        const WndBusyScope busyScope(*window);
-        confirmed = wndDialogs().Open(kCmdSpiralDialog, *window, params, 0) == kIdOk;
-    }
+    const bool confirmed = wndDialogs().Open(kCmdSpiralDialog, *window, params, 0) == kIdOk;
     if (confirmed) {
         settings.spiralRadius = params.radius;
         settings.pickSpiralRadius = params.pickRadius;

@@ -37,11 +37,7 @@ bool CCmd_MTEXT::AskText()
 {
     CmdTextEntryRecord record{std::u16string(yqLangText(u"MTEXT_INPUT")),
                               cmdTextForBuffer(buffer, kCmdTextBufferUnits), kCmdTextBufferUnits, true};
-    bool confirmed = false;
-    {
-        const WndBusyScope busyScope(*window);
-        confirmed = wndDialogs().Open(kCmdTextEntryDialog, *window, record, 0) == kIdOk;
-    }
+    const bool confirmed = wndDialogs().Open(kCmdTextEntryDialog, *window, record, 0) == kIdOk;
     if (!confirmed)
         return false;
     // Whatever the dialog hands back, the buffer holds no more than its units.

@@ -36,10 +36,7 @@ public:
             Print(*drawing, params);
             return false;
         }
-        {
-            const WndBusyScope busy(*window);
-            lastAnswer = wndDialogs().Open(kCmdPrintDialog, *window, params, 0);
-        }
+        lastAnswer = wndDialogs().Open(kCmdPrintDialog, *window, params, 0);
         if (!wndIsLive(drawing))
             return false;
         if (lastAnswer == kCmdPrintAnswerPrint)
@@ -89,11 +86,7 @@ public:
         ZvWindow* drawing = DrawingWindow();
         if (!drawing)
             return false;
-        intptr_t answer = 0;
-        {
-            const WndBusyScope busy(*window);
-            answer = wndDialogs().Open(kCmdRasterDialog, *window, params, 0);
-        }
+        const intptr_t answer = wndDialogs().Open(kCmdRasterDialog, *window, params, 0);
         if (answer != kCmdRasterAnswerRender || !wndIsLive(drawing))
             return false;
         const CGeRect& area = params.area;

@@ -123,11 +123,9 @@ bool CCmd_TEXT::Start(int32_t)
 
 bool CCmd_TEXT::RunDialog()
 {
-    ZvDbText* text = Text();
+    CmdTextDialogRecord record{nullptr, BoxesToShow<3>()};
+    ZvDbText* const text = OpenDialog(kCmdTextDialog, record, [this] { return Text(); }, true);
     if (!text)
-        return Cancelled();
-    CmdTextDialogRecord record{text, BoxesToShow<3>()};
-    if (!OpenDialog(kCmdTextDialog, record, true))
         return false;
     RememberShared(*text);
     oblique = text->EffOblique();

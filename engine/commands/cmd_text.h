@@ -76,21 +76,27 @@ protected:
         std::copy_n((step > 0 ? pending : rememberedPicks).begin(), N, boxes.begin());
         return boxes;
     }
-    // The dialog, shown again while it is confirmed with a blank string when blanks are refused;
-    // false (the run ended) when it is cancelled.
-    template <class Record> bool OpenDialog(std::u16string_view dialogName, Record& record, bool refuseBlank)
+    // The dialog, shown again while it is confirmed with a blank string when blanks are refused.
+    // Its record is made afresh for each showing: the preview found again by its handle (find),
+    // the boxes as the last showing left them. The preview as found after the dialog; null (the
+    // run ended) when the dialog is cancelled or the preview is gone.
+    template <class Record, class Find>
+    auto OpenDialog(std::u16string_view dialogName, Record& record, Find find, bool refuseBlank) -> decltype(find())
     {
         for (;;) {
-            bool confirmed = false;
-            {
-                const WndBusyScope busyScope(*window);
-                confirmed = wndDialogs().Open(dialogName, *window, record, 0) == kIdOk;
+            record.text = find();
+            if (!record.text || wndDialogs().Open(dialogName, *window, record, 0) != kIdOk) {
+                Cancelled();
+                return nullptr;
             }
-            if (!confirmed)
-                return Cancelled();
+            record.text = nullptr;
             if (!refuseBlank || !PreviewBlank())
-                return true;
+                break;
         }
+        const auto found = find();
+        if (!found)
+            Cancelled();
+        return found;
     }
     // The confirmed boxes become the picks to make: false, the run complete, when none is ticked;
     // otherwise they are remembered and the picks begin at step 1.

@@ -52,12 +52,10 @@ bool CCmd_ATEXT::Start(int32_t)
 
 bool CCmd_ATEXT::RunDialog()
 {
-    ZvDbArcText* text = Text();
-    if (!text)
-        return Cancelled();
-    CmdArcTextDialogRecord record{text, BoxesToShow<4>()};
+    CmdArcTextDialogRecord record{nullptr, BoxesToShow<4>()};
     // An empty string is taken here; the run then adds nothing.
-    if (!OpenDialog(kCmdArcTextDialog, record, false))
+    ZvDbArcText* const text = OpenDialog(kCmdArcTextDialog, record, [this] { return Text(); }, false);
+    if (!text)
         return false;
     RememberShared(*text);
     radius = text->Radius();

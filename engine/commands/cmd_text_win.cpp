@@ -65,11 +65,9 @@ bool CCmd_TEXTW::Start(int32_t)
 
 bool CCmd_TEXTW::RunDialog()
 {
-    ZvDbTextWin* text = Text();
+    CmdTextWinDialogRecord record{nullptr, BoxesToShow<3>()};
+    ZvDbTextWin* const text = OpenDialog(kCmdTextWinDialog, record, [this] { return Text(); }, true);
     if (!text)
-        return Cancelled();
-    CmdTextWinDialogRecord record{text, BoxesToShow<3>()};
-    if (!OpenDialog(kCmdTextWinDialog, record, true))
         return false;
     RememberShared(*text);
     return TakeBoxes(record.onScreen, text->Position(), kTextPickPosition);

@@ -55,8 +55,7 @@ ZvDbBlock::ZvDbBlock(ZvDbDrawing& drw, uint8_t kindOfBlock) : ZvDbTableRecord(dr
 
 ZvDbBlock::~ZvDbBlock()
 {
-    if (dbState().blockDestroyed)
-        dbState().blockDestroyed(*this);
+    dbState().blockDestroyed.Tell(*this);
     // The entities go before the record's own data, as they may still look at their block; the
     // selection lets go of them first, in one pass rather than one freed entity at a time.
     selection.Clear();

@@ -295,8 +295,8 @@ public:
     // With none: links each marker to the first entity (deleted ones too) whose id is the
     // marker's.
     void UpdateMarkers(const ZvDbEntity* entity);
-    // Updates the associative hatches of the block whose boundary holds the entity; true when
-    // one changed. The block holds no hatches yet, so nothing changes.
+    // Tells every entity of the block whose class refers to other entities (an associative hatch)
+    // that the entity was erased, restored or changed; true when one of them refers to it.
     bool UpdateHatchesOf(const ZvDbEntity* entity);
     // The first marker strictly inside the rectangle, in list order.
     ZvMarker* FindMarkerInRect(const CGeRect& rect) const;

@@ -213,13 +213,21 @@ bool ZvDbBlock::LoadPassUpdates(const ZvDbEntity& entity)
 
 bool ZvDbBlock::UpdateHatchesOf(const ZvDbEntity* entity)
 {
-    const auto follow = dbState().hatchFollow;
-    if (!entity || !follow)
+    if (!entity)
         return false;
     bool any = false;
-    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
-        if (e->TypeCode() == kEntTypeHatch && !e->IsDeleted() && follow(*e, *entity))
+    uint16_t lastCode = 0;
+    const DbEntityClass* lastClass = nullptr;
+    for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        if (e == entity || e->IsDeleted())
+            continue;
+        if (!lastClass || e->TypeCode() != lastCode) {
+            lastCode = e->TypeCode();
+            lastClass = dbFindEntityClass(lastCode);
+        }
+        if (lastClass && lastClass->followReference && lastClass->followReference(*e, *entity))
             any = true;
+    }
     return any;
 }
 

@@ -126,6 +126,11 @@ public:
     // The drawing's handle, taken now when the drawing has none yet.
     ApiHandle Handle() const { return handleReg.Acquire(this); }
     bool IsValid() const { return validity == kDbDrawingValidity; }
+    // The drawing windows held busy (a command, menu, message box or dialog of theirs open) that
+    // show one of its blocks: while any is, what they hold of it by identifier must still be there,
+    // so the drawing is neither deleted nor replaced, and no block of it cleared or purged.
+    void HoldByWindow(bool on) { heldByWindows += on ? 1 : (heldByWindows > 0 ? -1 : 0); }
+    bool HeldByWindows() const { return heldByWindows > 0; }
 
     // Empties the tables and restarts the identifiers; nothing happens unless really is set.
     void Clear(bool really);
@@ -402,6 +407,7 @@ private:
     CUndoManager undoManager;
     CYqList placements;
     int32_t validity = kDbDrawingValidity;
+    int32_t heldByWindows = 0;
     ZvDbBlockTable blocks;
     ZvDbLayerTable layers;
     ZvDbLinetypeTable linetypes;

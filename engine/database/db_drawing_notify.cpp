@@ -320,6 +320,5 @@ void ZvDbDrawing::OnEntityFreed(const ZvDbEntity& entity)
         // A purged entity takes its markers with it.
         block->DropEntityMarkers(entity);
     }
-    if (dbState().entityFreed)
-        dbState().entityFreed(entity);
+    dbState().entityFreed.Tell(entity);
 }

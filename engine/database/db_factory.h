@@ -116,6 +116,15 @@ struct DbEntityClass {
     // Runs for each entity of the class once a drawing is read and its records are bound (a
     // class whose entity reads an outside file again); null for none.
     void (*afterLoad)(ZvDbEntity& entity) = nullptr;
+    // For a class whose entities refer to other entities of their block (an associative hatch its
+    // boundary), always by identifier, never by address: an entity it may refer to was erased,
+    // restored or changed, and the entity follows it (true when it refers to it; one erased is let
+    // go of); whether it refers to the other; and, once a drawing is read, it finds what it refers
+    // to again (false: something is gone, and the entity is deleted). One that is freed is simply
+    // not found again. Null for a class that refers to none.
+    bool (*followReference)(ZvDbEntity& entity, const ZvDbEntity& changed) = nullptr;
+    bool (*refersTo)(const ZvDbEntity& entity, const ZvDbEntity& other) = nullptr;
+    bool (*resolveReferences)(ZvDbEntity& entity) = nullptr;
 
     bool Has(uint32_t cap) const { return (caps & cap) != 0; }
 };

@@ -256,24 +256,25 @@ bool ZvDbDrawing::AfterLoad()
     // Polylines that the file work left without vertices are deleted, and so are hatches that
     // cannot find their boundary entities again; a boundary flag no hatch claims is dropped.
     // Each pass after the read walks only the blocks whose read noted an entity it has to do with.
-    const auto resolve = dbState().hatchResolve;
     YqCastMemo<const ZvUndoPolyline> asPolyline;
     for (ZvDbBlock* b = Blocks().FirstBlock(); b; b = b->NextBlock()) {
         ZvDbEntity* const first = dbBlockReadNeeds(*b, kDbReadCleanup) ? b->FirstEntity() : nullptr;
         for (ZvDbEntity* e = first; e; e = e->NextEntity()) {
             if (const auto* pline = asPolyline(static_cast<const ZvDbEntity*>(e)); pline && pline->HasNoVertices())
                 e->SetDeleted(true);
-            if (e->TypeCode() == kEntTypeHatch && resolve && !resolve(*e) && !e->IsImmortal())
+            const DbEntityClass* cls = dbFindEntityClass(e->TypeCode());
+            if (cls && cls->resolveReferences && !cls->resolveReferences(*e) && !e->IsImmortal())
                 e->SetDeleted(true);
         }
-        const auto follow = dbBlockReadNeeds(*b, kDbReadBoundary) ? dbState().hatchFollow : nullptr;
-        for (ZvDbEntity* e = b->FirstEntity(); e && follow; e = e->NextEntity()) {
+        const bool boundaries = dbBlockReadNeeds(*b, kDbReadBoundary);
+        for (ZvDbEntity* e = boundaries ? b->FirstEntity() : nullptr; e; e = e->NextEntity()) {
             if ((e->flags & kEntFlagHatchBoundary) == 0)
                 continue;
             bool claimed = false;
-            for (ZvDbEntity* h = b->FirstEntity(); h && !claimed; h = h->NextEntity())
-                claimed = h->TypeCode() == kEntTypeHatch && !h->IsDeleted() && dbState().hatchClaims &&
-                          dbState().hatchClaims(*h, *e);
+            for (ZvDbEntity* h = b->FirstEntity(); h && !claimed; h = h->NextEntity()) {
+                const DbEntityClass* cls = dbFindEntityClass(h->TypeCode());
+                claimed = cls && cls->refersTo && !h->IsDeleted() && cls->refersTo(*h, *e);
+            }
             if (!claimed)
                 e->flags &= ~kEntFlagHatchBoundary;
         }

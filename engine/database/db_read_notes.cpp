@@ -30,7 +30,7 @@ void DbReadNoter::Note(const ZvDbEntity& entity)
         const DbEntityClass* cls = dbFindEntityClass(code);
         const uint32_t caps = cls ? cls->caps : 0;
         classNeeds = 0;
-        if (code == kEntTypeHatch || dynamic_cast<const ZvUndoPolyline*>(&entity))
+        if ((cls && cls->resolveReferences) || dynamic_cast<const ZvUndoPolyline*>(&entity))
             classNeeds |= kDbReadCleanup;
         if (dbAsBlockRef(&entity))
             classNeeds |= kDbReadBlockRefs;

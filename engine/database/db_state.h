@@ -15,6 +15,7 @@
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_attrib_hooks.h"
 #include "engine/database/db_needle_hooks.h"
+#include "engine/database/db_notice.h"
 #include "engine/database/db_settings.h"
 
 #include <cstdint>
@@ -79,13 +80,6 @@ struct DbState {
     // Reverses the direction of an entity's contour (editReverseEntity), filled by the entity
     // library; the sequential ordering of a block uses it. False for a class that cannot.
     bool (*reverseEntity)(ZvDbEntity& entity) = nullptr;
-    // The hatch class as the block and the post-load step use it, filled by the annotations
-    // library: a hatch follows a changed boundary entity (true when it listed it), and a hatch
-    // finds its boundary entities again after reading (false: they are gone).
-    bool (*hatchFollow)(ZvDbEntity& hatch, const ZvDbEntity& boundary) = nullptr;
-    bool (*hatchResolve)(ZvDbEntity& hatch) = nullptr;
-    // Whether the hatch lists the entity among its boundary entities.
-    bool (*hatchClaims)(const ZvDbEntity& hatch, const ZvDbEntity& boundary) = nullptr;
     // The marker types (ZvMarkType), in the order of the type file; empty when none was read.
     CYqList markTypes;
     // The working copies of the Grid, Osnap and PTrack dialogs: a record is copied in when its
@@ -106,11 +100,13 @@ struct DbState {
     // window; none until then.
     void (*measureTtfStyle)(ZvDbTextStyle& style) = nullptr;
     // Told first thing when a block is destroyed (also with its drawing), so that the drawing
-    // windows showing or remembering it let go of it; installed by the window. It raises nothing.
-    void (*blockDestroyed)(const ZvDbBlock& block) = nullptr;
-    // Told by the freeing hook of every entity that goes, after the drawing let go of it, so that
-    // the annotation classes' run-time records (active viewports) let go too.
-    void (*entityFreed)(const ZvDbEntity& entity) = nullptr;
+    // windows showing or remembering it let go of it; the window subscribes once at engine start.
+    // It raises nothing.
+    DbNotice<const ZvDbBlock&> blockDestroyed;
+    // Told by the freeing hook of every entity that goes, after the drawing and the classes that
+    // refer to other entities let go of it, so that the annotation classes' run-time records
+    // (active viewports) let go too.
+    DbNotice<const ZvDbEntity&> entityFreed;
     // While a viewport's layer overrides are edited, a layer property get or put goes to its
     // override of the layer: true when the hook took it, with the answer.
     bool (*layerPropOverride)(ZvDbLayer& layer, int32_t propId, int32_t valueType, bool put, bool& answer) = nullptr;

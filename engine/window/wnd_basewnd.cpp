@@ -3,7 +3,11 @@
 #include "engine/window/wnd_basewnd.h"
 
 #include "engine/window/wnd_layout.h"
+#include "engine/database/db_drawing.h"
+#include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_state.h"
+
+#include <algorithm>
 
 CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width, int32_t height,
                    uint32_t styleFlags, YqWindowHandle parent)
@@ -64,8 +68,30 @@ CBaseWnd::CBaseWnd(WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t
     lastPickPixel = {kWndNoPickPixel, kWndNoPickPixel};
 }
 
+void CBaseWnd::HoldShownDrawing()
+{
+    ZvDbDrawing* drawing = ShownDrawing();
+    if (!drawing)
+        return;
+    const ApiHandle handle = drawing->Handle();
+    if (std::find(heldDrawings.begin(), heldDrawings.end(), handle) != heldDrawings.end())
+        return;
+    heldDrawings.push_back(handle);
+    drawing->HoldByWindow(true);
+}
+
+void CBaseWnd::ReleaseDrawings()
+{
+    // A drawing that went all the same (the engine shut down) is not found by its handle.
+    for (const ApiHandle handle : heldDrawings)
+        if (ZvDbDrawing* drawing = apiHandleGet<ZvDbDrawing>(handle))
+            drawing->HoldByWindow(false);
+    heldDrawings.clear();
+}
+
 CBaseWnd::~CBaseWnd()
 {
+    ReleaseDrawings();
     // A start request still waiting for this window's command dies with the window.
     if (wndState().pendingCmd.window == this)
         wndState().pendingCmd = {};

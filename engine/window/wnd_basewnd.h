@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class ZvDbDrawing;
+
 class CBaseCmd;
 class CYqBaseTab;
 
@@ -346,6 +348,11 @@ public:
     // open (WndBusyScope): their message loops deliver the host's messages, and the window must
     // outlive them.
     int32_t Busy() const { return busy; }
+    // While the window is busy, the drawing it shows is held (ZvDbDrawing::HoldByWindow): the one
+    // shown when the hold began and any it shows since. The drawings are held by handle.
+    void HoldShownDrawing();
+    // The drawing of the block shown; none for a window that shows no drawing.
+    virtual ZvDbDrawing* ShownDrawing() const { return nullptr; }
     // While frozen only painting is handled (the window is made frozen; the drawing window
     // thaws it once it is whole).
     bool Frozen() const { return frozen == kWndFrozen; }
@@ -489,6 +496,8 @@ private:
     std::array<int32_t, kWndRecentCmds> recentCmds{};
     CBaseCmd* currentCmd = nullptr;
     int32_t busy = 0;
+    std::vector<ApiHandle> heldDrawings;
+    void ReleaseDrawings();
     WndText prompt{};
     CBaseCmd* distCmd = nullptr;
     CBaseCmd* areaCmd = nullptr;
@@ -556,8 +565,16 @@ private:
 // Holds the window busy for the life of the scope.
 class WndBusyScope {
 public:
-    explicit WndBusyScope(CBaseWnd& held) : window(held) { ++window.busy; }
-    ~WndBusyScope() { --window.busy; }
+    explicit WndBusyScope(CBaseWnd& held) : window(held)
+    {
+        if (window.busy++ == 0)
+            window.HoldShownDrawing();
+    }
+    ~WndBusyScope()
+    {
+        if (--window.busy == 0)
+            window.ReleaseDrawings();
+    }
     WndBusyScope(const WndBusyScope&) = delete;
     WndBusyScope& operator=(const WndBusyScope&) = delete;
 

@@ -133,6 +133,9 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
         if (block)
             block->view = visible;
         block = newBlock;
+        // A busy window holds the drawing it shows now too.
+        if (Busy() > 0)
+            HoldShownDrawing();
         if (!newBlock) {
             UpdateFromBlock(nullptr);
             blockFireWndView(*this);
@@ -156,6 +159,11 @@ bool ZvWindow::SetBlock(ZvDbBlock* newBlock, bool rebuildTabs)
     }
     blockUpdateXrefTimer(*this);
     return true;
+}
+
+ZvDbDrawing* ZvWindow::ShownDrawing() const
+{
+    return block ? &block->Drawing() : nullptr;
 }
 
 ZvWindow::KeptBlockView ZvWindow::KeepBlockView() const

@@ -11,6 +11,7 @@
 #include "engine/database/db_format.h"
 #include "engine/geometry/ge_angle.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_menu.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -87,16 +88,12 @@ ZvDrwSettings CBaseCmd::DrawingSettings() const
 
 bool CBaseCmd::AskValue(std::u16string_view title, std::u16string_view prompt, std::u16string& text, bool atCursor)
 {
-    bool confirmed = false;
-    {
-        const WndBusyScope busyScope(*window);
-        const WndPixel at = atCursor ? window->MousePos() : WndPixel{-1, -1};
-        WndInputValueRecord asked{at.x, at.y, std::u16string(title), std::u16string(prompt),
-                                  text.substr(0, kWndInputValueMax), kWndInputValueMax};
-        confirmed = wndDialogs().Open(kWndInputValueDialog, *window, asked, 0) == kIdOk;
-        if (confirmed)
-            text = asked.text.substr(0, kWndInputValueMax);
-    }
+    const WndPixel at = atCursor ? window->MousePos() : WndPixel{-1, -1};
+    WndInputValueRecord asked{at.x, at.y, std::u16string(title), std::u16string(prompt),
+                              text.substr(0, kWndInputValueMax), kWndInputValueMax};
+    const bool confirmed = wndDialogs().Open(kWndInputValueDialog, *window, asked, 0) == kIdOk;
+    if (confirmed)
+        text = asked.text.substr(0, kWndInputValueMax);
     window->Redraw();
     window->Focus();
     return confirmed;
@@ -161,12 +158,7 @@ int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const 
         window.IgnoreNextClick();
     else if (swallow == CmdMenuSwallow::Clear)
         window.AcceptNextClick();
-    const WndPixel screen = wndPlatform().ClientToScreen(window.view, pixel.x, pixel.y);
-    int32_t answer = 0;
-    {
-        const WndBusyScope busyScope(window);
-        answer = yqPopupMenu(reinterpret_cast<YqWindowRef>(window.view), items, screen.x, screen.y);
-    }
+    const int32_t answer = wndPopupMenu(window, items, pixel);
     window.Redraw();
     return answer;
 }

@@ -61,11 +61,7 @@ bool CBaseWnd::DoViewCommand(int32_t id)
             SetMagnifier(id == CAD_CMD_MAGON, now.height, now.width, now.zoomIndex, now.flags);
         } else if (id == CAD_CMD_MAGPRM) {
             WndMagnifierRecord asked{now.shown, now.width, now.height, now.zoomIndex, now.flags};
-            bool confirmed = false;
-            {
-                const WndBusyScope busyScope(*this);
-                confirmed = wndDialogs().Open(kWndMagnifierDialog, *this, asked, 0) == kIdOk;
-            }
+            const bool confirmed = wndDialogs().Open(kWndMagnifierDialog, *this, asked, 0) == kIdOk;
             if (confirmed)
                 SetMagnifier(asked.shown, asked.height, asked.width, asked.zoomIndex, asked.flags);
         } else {

@@ -206,11 +206,7 @@ bool ZvWindow::GripTypedValue()
     } else {
         asked.title = yqLangText(u"GRIP_POS");
     }
-    bool confirmed = false;
-    {
-        const WndBusyScope busyScope(*this);
-        confirmed = wndDialogs().Open(kWndTypedValueDialog, *this, asked, 0) == kIdOk;
-    }
+    const bool confirmed = wndDialogs().Open(kWndTypedValueDialog, *this, asked, 0) == kIdOk;
     CGePoint target;
     if (confirmed && block && hotGrip && ParseInputPoint(asked.text, target, !angle && !radius, angle)) {
         GripApply(target, false, false);

@@ -1,6 +1,8 @@
 // The window's table of hooks and its registry of dialogs.
 #include "engine/window/wnd_hooks.h"
 
+#include "engine/window/wnd_basewnd.h"
+
 WndHooks& wndHooks()
 {
     // Never destroyed, like the window state: a window may still be told of a destroyed block
@@ -85,8 +87,22 @@ std::vector<std::u16string> WndDialogRegistry::Names() const
     return names;
 }
 
+void WndDialogRegistry::StandInForAll(const std::function<intptr_t(std::u16string_view name, CBaseWnd& window)>& standIn)
+{
+    for (auto& [name, entry] : entries)
+        entry.open = [standIn, shown = name](CBaseWnd& window, void*) { return standIn(shown, window); };
+}
+
 const WndDialogRegistry::Entry* WndDialogRegistry::Find(std::u16string_view name, std::type_index record) const
 {
     const auto it = entries.find(name);
     return it != entries.end() && it->second.record == record ? &it->second : nullptr;
+}
+
+intptr_t WndDialogRegistry::OpenHeld(const Entry& entry, CBaseWnd& window, void* record)
+{
+    // A copy: the dialog may register another under its name while it is open.
+    const auto open = entry.open;
+    const WndBusyScope busyScope(window);
+    return open(window, record);
 }

@@ -146,13 +146,18 @@ public:
     bool Has(std::u16string_view name) const;
     // The names registered, in order.
     std::vector<std::u16string> Names() const;
+    // Every dialog registered now is stood in for by one that is told the dialog's name and the
+    // window and answers for it, whatever its record (tests: one stand-in for every dialog).
+    void StandInForAll(const std::function<intptr_t(std::u16string_view name, CBaseWnd& window)>& standIn);
 
-    // The dialog's answer, or unregistered when no dialog of that name takes such a record.
+    // The dialog's answer, or unregistered when no dialog of that name takes such a record. The
+    // window is held busy while the dialog is open (WndBusyScope), and with it the drawing it
+    // shows, so no caller can forget it: whatever the record names must be looked up again after.
     template <class Record>
     intptr_t Open(std::u16string_view name, CBaseWnd& window, Record& record, intptr_t unregistered) const
     {
         const Entry* entry = Find(name, std::type_index(typeid(Record)));
-        return entry ? entry->open(window, &record) : unregistered;
+        return entry ? OpenHeld(*entry, window, &record) : unregistered;
     }
 
 private:
@@ -161,6 +166,7 @@ private:
         std::function<intptr_t(CBaseWnd& window, void* record)> open;
     };
     const Entry* Find(std::u16string_view name, std::type_index record) const;
+    static intptr_t OpenHeld(const Entry& entry, CBaseWnd& window, void* record);
 
     std::map<std::u16string, Entry, std::less<>> entries;
 };

@@ -1,6 +1,8 @@
 #include "engine/window/wnd_menu.h"
 
 #include "engine/base/yqlang.h"
+#include "engine/window/wnd_basewnd.h"
+#include "engine/window/wnd_state.h"
 
 void WndMenu::Add(int32_t id, std::u16string_view key, uint32_t flags)
 {
@@ -31,10 +33,17 @@ const YqMenuItem* WndMenu::Find(int32_t id) const
     return nullptr;
 }
 
-int32_t WndMenu::Track(YqWindowRef owner, int32_t x, int32_t y) const
+int32_t wndPopupMenu(CBaseWnd& window, std::span<const YqMenuItem> items, const WndPixel& pixel)
 {
     if (items.empty())
         return 0;
-    const int32_t chosen = yqPopupMenu(owner, items, x, y);
+    const WndPixel screen = wndPlatform().ClientToScreen(window.view, pixel.x, pixel.y);
+    const WndBusyScope busyScope(window);
+    return yqPopupMenu(reinterpret_cast<YqWindowRef>(window.view), items, screen.x, screen.y);
+}
+
+int32_t WndMenu::Track(CBaseWnd& window, const WndPixel& pixel) const
+{
+    const int32_t chosen = wndPopupMenu(window, items, pixel);
     return chosen > 0 ? chosen : 0;
 }

@@ -5,12 +5,22 @@
 #pragma once
 
 #include "engine/base/yqanswer.h"
+#include "engine/window/wnd_coordspace.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class CBaseWnd;
+
+// The one way the window and its commands show a popup menu: over the window's view at a client
+// pixel, the window held busy (and with it the drawing it shows) while the menu is up. The
+// answer seam's answer: the chosen identifier, 0 when dismissed, kYqMenuFailed when it could not
+// be made; an empty menu is not shown and answers 0.
+int32_t wndPopupMenu(CBaseWnd& window, std::span<const YqMenuItem> items, const WndPixel& pixel);
 
 class WndMenu {
 public:
@@ -25,9 +35,9 @@ public:
     std::vector<int32_t> Ids() const;
     // The first item of the identifier, or null.
     const YqMenuItem* Find(int32_t id) const;
-    // Shows the menu at the screen point over the owner; the chosen identifier, 0 when it was
-    // dismissed or could not be made.
-    int32_t Track(YqWindowRef owner, int32_t x, int32_t y) const;
+    // Shows the menu at the window's client pixel (wndPopupMenu); the chosen identifier, 0 when it
+    // was dismissed or could not be made.
+    int32_t Track(CBaseWnd& window, const WndPixel& pixel) const;
 
 private:
     std::vector<YqMenuItem> items;

@@ -46,11 +46,7 @@ std::optional<double> AskValueBox(ZvWindow& window, std::u16string_view titleKey
         text.resize(kWndValueBoxChars);
     WndInputValueRecord asked{window.MousePos().x, window.MousePos().y, std::u16string(yqLangText(titleKey)),
                               std::move(prompt), std::move(text), kWndValueBoxChars};
-    intptr_t answer = 0;
-    {
-        const WndBusyScope busyScope(window);
-        answer = wndDialogs().Open(kWndInputValueDialog, window, asked, 0);
-    }
+    const intptr_t answer = wndDialogs().Open(kWndInputValueDialog, window, asked, 0);
     if (!window.IsValid())
         return std::nullopt;
     window.Redraw();

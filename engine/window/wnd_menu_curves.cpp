@@ -104,10 +104,14 @@ void WndMenuArcRow(ZvWindow& window, int32_t id, ZvDbArc& arc, int32_t grip)
         break;
     }
     default: {
-        // The dialog gives back the arc with its new radius, which the entity takes as one edit.
+        // The dialog gives back the arc with its new radius, which the entity takes as one edit;
+        // the entity is found again by its identifier once the dialog is closed.
+        const uint64_t arcId = arc.id;
         WndArcRadiusRecord asked{arc};
-        if (wndDialogs().Open(kWndArcRadiusDialog, window, asked, 0) == kIdOk)
-            WndMenuChangeArc(window, arc, [&] { arc.Copy(asked.arc); });
+        if (wndDialogs().Open(kWndArcRadiusDialog, window, asked, 0) != kIdOk)
+            break;
+        if (auto* changed = static_cast<ZvDbArc*>(wndMenuEntity(window, arcId, kEntTypeArc)))
+            WndMenuChangeArc(window, *changed, [&] { changed->Copy(asked.arc); });
         break;
     }
     }

@@ -90,14 +90,7 @@ bool ZvWindow::OsnapMenu(int32_t x, int32_t y)
     if (!oneShotMode && !wasRunning)
         SetRunning(osnap, false);
 
-    const WndPixel screen = wndPlatform().ClientToScreen(view, x, y);
-    int32_t chosen = 0;
-    {
-        const WndBusyScope busyScope(*this);
-        chosen = menu.Track(reinterpret_cast<YqWindowRef>(view), screen.x, screen.y);
-    }
-    if (!IsValid())
-        return true;
+    const int32_t chosen = menu.Track(*this, {x, y});
     if (chosen == kOsnapMenuNone) {
         osnap.oneShot = kOsnapNone;
     } else if (chosen == kOsnapMenuSwitch) {

@@ -13,17 +13,18 @@
 namespace {
 
 // The vertex parameters dialog over the vertex, which becomes current; its edits are one step
-// of undo.
+// of undo. The road plan is found again by its identifier once the dialog is closed.
 void WndMenuRPlanParams(ZvWindow& window, ZvDbRPlan& plan, ZvRPlanRec& vertex, int32_t index)
 {
     plan.SetCurrentVertex(index);
+    const uint64_t planId = plan.id;
     WndRPlanVertexRecord record{&plan, &vertex};
     bool confirmed = false;
     {
         const DbUndoGroup group(plan.Block()->Drawing().UndoManager());
         confirmed = wndDialogs().Open(kWndRPlanVertexDialog, window, record, 0) == kIdOk;
-        if (confirmed)
-            plan.Update();
+        if (auto* updated = static_cast<ZvDbRPlan*>(wndMenuEntity(window, planId, kEntTypeRPlan)); updated && confirmed)
+            updated->Update();
     }
     if (confirmed)
         wndMenuRefresh(window, true);

@@ -100,14 +100,9 @@ void ZvWindow::OnRButtonDown(const CGePoint& point, const WndPixel& pixel, bool 
     WndMenu menu;
     BuildContextMenu(point, menu, view);
     IgnoreNextClick();
-    int32_t chosen = 0;
-    if (!menu.Empty()) {
-        const WndPixel screen = wndPlatform().ClientToScreen(view, pixel.x, pixel.y);
-        const WndBusyScope busyScope(*this);
-        chosen = menu.Track(reinterpret_cast<YqWindowRef>(view), screen.x, screen.y);
-    }
-    if (!IsValid())
-        return;
+    // The menu holds the window busy while it is up: the window cannot go under it, and neither
+    // can its drawing; the row chosen then runs with nothing held.
+    const int32_t chosen = menu.Track(*this, pixel);
     Redraw();
     if (chosen > 0)
         RunMenuChoice(chosen);

@@ -148,11 +148,8 @@ std::u16string_view MsgText(const WndText& text)
 bool MsgAskTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
     WndTypedValueRecord asked{x, y, std::u16string(title), text};
-    {
-        const WndBusyScope busyScope(window);
-        if (wndDialogs().Open(kWndTypedValueDialog, window, asked, 0) != kIdOk)
-            return false;
-    }
+    if (wndDialogs().Open(kWndTypedValueDialog, window, asked, 0) != kIdOk)
+        return false;
     text = std::move(asked.text);
     if (text.size() > kWndTypedValueMax)
         text.resize(kWndTypedValueMax);

@@ -21,11 +21,10 @@
 
 namespace {
 
-// The dialog's answer; the window is held busy while it is open.
+// The dialog's answer; the registry holds the window busy while it is open.
 template <class Record>
 bool OneShotDialog(ZvWindow& window, std::u16string_view name, Record& record)
 {
-    const WndBusyScope busyScope(window);
     return wndDialogs().Open(name, window, record, 0) == kIdOk;
 }
 

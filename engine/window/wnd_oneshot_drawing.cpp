@@ -230,11 +230,11 @@ bool ZvWindow::ImageResolution()
         if (entity && entity->TypeCode() == kEntTypeImageRef) {
             CUndoManager& undo = block->Drawing().UndoManager();
             undo.BeginGroup();
-            {
-                const WndBusyScope busyScope(*this);
-                wndDialogs().Open(kWndImageResDialog, *this, static_cast<ZvDbImageRef&>(*entity), 0);
-            }
-            entity->Update();
+            const uint64_t imageId = entity->id;
+            wndDialogs().Open(kWndImageResDialog, *this, static_cast<ZvDbImageRef&>(*entity), 0);
+            // Found again by its identifier once the dialog is closed.
+            if (ZvDbEntity* image = block ? block->FindEntityById(imageId) : nullptr)
+                image->Update();
             undo.EndGroup();
             Cancel(true);
             done = true;

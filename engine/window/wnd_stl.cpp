@@ -167,11 +167,7 @@ bool ZvWindow::AskSliceZ()
     asked.maxLength = kWndValueBoxChars;
     std::optional<double> z;
     while (!z) {
-        intptr_t answer = 0;
-        {
-            const WndBusyScope busyScope(*this);
-            answer = wndDialogs().Open(kWndInputValueDialog, *this, asked, 0);
-        }
+        const intptr_t answer = wndDialogs().Open(kWndInputValueDialog, *this, asked, 0);
         if (!IsValid())
             return false;
         if (answer != kIdOk || !block || !stl.Loaded()) {

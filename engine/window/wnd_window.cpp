@@ -37,14 +37,18 @@ void wndOnActiveViewFreed(const ZvActVport& gone)
 
 } // namespace
 
+void wndSubscribeDatabaseNotices()
+{
+    dbState().blockDestroyed.Subscribe(wndOnBlockDestroyed);
+    annActiveViewFreed().Subscribe(wndOnActiveViewFreed);
+}
+
 ZvWindow::ZvWindow(YqWindowHandle parent, WndNativeHandle moduleInstance, int32_t x, int32_t y, int32_t width,
                    int32_t height, uint32_t styleFlags)
     : CBaseWnd(moduleInstance, x, y, width, height, styleFlags, parent)
 {
     WndState& state = wndState();
     state.liveWindows.push_back(this);
-    dbState().blockDestroyed = wndOnBlockDestroyed;
-    annActiveViewFreed = wndOnActiveViewFreed;
     wndInstallTtfMeasure();
 
     SetColorBg(kWndBgColourStart);

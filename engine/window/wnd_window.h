@@ -286,6 +286,7 @@ public:
     // The current block, layouts and extents.
     // The block shown; null for none.
     ZvDbBlock* Block() const { return block; }
+    ZvDbDrawing* ShownDrawing() const override;
     // The block shown and the view stored in it, kept by a paint that lends the window's view, and
     // stored in that block again when put back while the block is still shown.
     struct KeptBlockView {
@@ -709,6 +710,9 @@ inline constexpr uint32_t kWndPaintOwnSegments = 123123;
 
 // Whether the pointer is a window that lives now.
 bool wndIsLive(const ZvWindow* window);
+// Every window lets go of a block that is destroyed and of an active viewport that goes: the
+// window library listens to those notices of the database, subscribed once at engine start.
+void wndSubscribeDatabaseNotices();
 
 // Lends a window's view to an off-screen paint: the view tells no one of its changes meanwhile,
 // and at the end of the scope view, block view, blend surface, flags and raster mode are those

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -236,13 +238,60 @@ TEST_F(HatchTest, AHatchWhoseBoundaryIsMissingAfterReadingIsDeleted)
     ZvDbHatch* h = Hatch();
     h->AddBoundaryEntity(*circle);
     h->Update();
-    circle->SetDeleted(true);
-    // Saved while still associative with the id of an entity the file does not keep.
-    h->StoreAssociative(true);
-    const EntBytes bytes = ToMemory(drw);
+    EntBytes bytes = ToMemory(drw);
+    // The hatch's record, written after the circle's, names it last: it is made to name an
+    // identifier the file does not hold.
+    std::array<uint8_t, 8> named{};
+    for (size_t i = 0; i < named.size(); ++i)
+        named[i] = static_cast<uint8_t>(circle->id >> (8 * i));
+    const auto last = std::find_end(bytes.begin(), bytes.end(), named.begin(), named.end());
+    ASSERT_NE(last, bytes.end());
+    last[0] = static_cast<uint8_t>(last[0] + 0x40);
     ZvDbDrawing back;
     ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
     EXPECT_TRUE(HatchesOf(back).empty());
+}
+
+TEST_F(HatchTest, ABoundaryFreedUnderTheHatchIsNeverFollowedAndANewEntityAtItsPlaceIsNoBoundary)
+{
+    ZvDbCircle* circle = Circle({0, 0}, 2);
+    ZvDbHatch* h = Hatch();
+    h->SetPatternText(u"0, 0,0, 0,0.5");
+    ASSERT_TRUE(h->AddBoundaryEntity(*circle));
+    h->Update();
+    const std::vector<uint32_t> loops(h->LoopSizes().begin(), h->LoopSizes().end());
+    const void* const place = circle;
+    // Erased and purged without the hatch being told: the hatch holds only the identifier.
+    circle->flags |= kEntFlagDeleted;
+    EXPECT_EQ(model->Purge(), 1);
+    EXPECT_TRUE(h->IsAssociative());
+    EXPECT_EQ(h->BoundaryCount(), 1u);
+    EXPECT_EQ(h->BoundaryEntity(0), nullptr);
+    EXPECT_FALSE(h->BoundaryLive());
+
+    // New circles, one of which may take the freed place: none counts as the boundary.
+    bool placeTaken = false;
+    for (int i = 0; i < 8; ++i) {
+        ZvDbCircle* again = Circle({0, 0}, 3);
+        placeTaken = placeTaken || static_cast<const void*>(again) == place;
+        EXPECT_FALSE(h->HasBoundaryEntity(*again));
+        EXPECT_FALSE(model->UpdateHatchesOf(again));
+    }
+    RecordProperty("freedPlaceTaken", placeTaken ? 1 : 0);
+
+    // Saved now, the hatch keeps its loops in the file and reads back as a plain one.
+    const EntBytes bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const auto read = HatchesOf(back);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0]->IsAssociative());
+    EXPECT_EQ(std::vector<uint32_t>(read[0]->LoopSizes().begin(), read[0]->LoopSizes().end()), loops);
+
+    // Updated, the hatch lets go of its boundary and keeps its last loops.
+    h->Update();
+    EXPECT_FALSE(h->IsAssociative());
+    EXPECT_EQ(std::vector<uint32_t>(h->LoopSizes().begin(), h->LoopSizes().end()), loops);
 }
 
 // The record of a hatch in the layout of a file version, after the common header.

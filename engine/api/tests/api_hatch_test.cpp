@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,45 @@ TEST_F(ApiHatchTest, AHatchOverTheSelectionIsAssociativeAndWalksItsEntities)
     zvGetErrorCode();
     EXPECT_EQ(zvHatchBoundStart(circle), 0);
     EXPECT_EQ(zvHatchGetLoopSize(circle, 0), 0);
+}
+
+TEST_F(ApiHatchTest, ABoundaryErasedThroughTheEntityExportAndPurgedLeavesAHatchThatReadsAndSaves)
+{
+    const ZVHANDLE circle = zvBlockAddCircle(hModel, 0, 0, 5, 0);
+    const ZVHANDLE rect = zvBlockAddRect(hModel, 20, 0, 4, 4, 0, 0);
+    ASSERT_TRUE(zvBlockSelectEnt(hModel, circle, 1));
+    ASSERT_TRUE(zvBlockSelectEnt(hModel, rect, 1));
+    const ZVHANDLE h = zvBlockAddHatch(hModel, nullptr, Z(u"0, 0,0, 0,0.5"), 1.0, 0.0);
+    ASSERT_NE(h, 0u);
+    zvBlockUnselect(hModel);
+    const double area = zvPropGetFloat(h, CAD_PROP_HATCH_AREA);
+    const int32_t circleLoop = zvHatchGetLoopSize(h, 0);
+    ASSERT_GT(circleLoop, 3);
+
+    // As the selection's erase: the hatch lets go of its boundary and keeps its loops.
+    EXPECT_EQ(zvEntErase(circle, 1), 1);
+    EXPECT_EQ(zvPropGetInt(h, CAD_PROP_HATCH_ASSOC), 0);
+    EXPECT_EQ(zvBlockPurge(hModel), 1);
+    EXPECT_EQ(zvHatchGetEnt(h, 0), 0u);
+    EXPECT_EQ(zvHatchGetLoopSize(h, 0), circleLoop) << "the circle's loop stays";
+    EXPECT_NEAR(zvPropGetFloat(h, CAD_PROP_HATCH_AREA), area, 1e-9);
+    // A new circle, perhaps where the old one was, is no boundary of the hatch.
+    const ZVHANDLE again = zvBlockAddCircle(hModel, 0, 0, 7, 0);
+    ASSERT_NE(again, 0u);
+    EXPECT_EQ(zvEntMove(again, 1, 0), 1);
+    EXPECT_NEAR(zvPropGetFloat(h, CAD_PROP_HATCH_AREA), area, 1e-9);
+
+    const intptr_t size = zvDrwSaveMem(hDrw, nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    ASSERT_EQ(zvDrwSaveMem(hDrw, bytes.data(), size), size);
+    const ZVHANDLE back = zvCreateDrawing();
+    ASSERT_EQ(zvDrwLoadMem(back, bytes.data(), size, 0), 1);
+    int32_t hatches = 0;
+    for (const ZvDbEntity* e = apiFindDrawing(back)->Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        hatches += e->TypeCode() == kEntTypeHatch && !e->IsDeleted() ? 1 : 0;
+    EXPECT_EQ(hatches, 1);
+    zvDeleteDrawing(back);
 }
 
 TEST_F(ApiHatchTest, ABoundaryAndACustomPatternGivenStepByStepExport)

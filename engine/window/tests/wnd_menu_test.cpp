@@ -73,7 +73,7 @@ MenuIds MenuJoin(std::initializer_list<MenuIds> parts)
 
 } // namespace
 
-TEST(WndMenuModel, ItemsShowTheirLanguageTextsOrTheirKeysAndTheSeamAnswersTheChoice)
+TEST_F(WndMenuFixture, ItemsShowTheirLanguageTextsOrTheirKeysAndTheSeamAnswersTheChoiceWithTheWindowBusy)
 {
     WndMenu menu;
     menu.Add(403, u"LMI_ZOOMEXT");
@@ -88,16 +88,39 @@ TEST(WndMenuModel, ItemsShowTheirLanguageTextsOrTheirKeysAndTheSeamAnswersTheCho
     EXPECT_EQ(menu.Ids(), (MenuIds{403, 0, 7, 8}));
     EXPECT_EQ(menu.Keys()[1], u"");
 
-    CYqScriptedAnswers answers;
-    const YqAnswersScope scope(answers);
+    // While the menu is up the window is busy and holds its drawing.
+    struct BusyWitness final : IYqAnswers {
+        CBaseWnd* window = nullptr;
+        const ZvDbDrawing* drawing = nullptr;
+        int32_t busy = -1;
+        bool held = false;
+        int32_t AskMessageBox(YqWindowRef, std::u16string_view, std::u16string_view, uint32_t) override { return kIdOk; }
+        int32_t AskPopupMenu(YqWindowRef, std::span<const YqMenuItem>, int32_t, int32_t) override
+        {
+            busy = window->Busy();
+            held = drawing->HeldByWindows();
+            return 7;
+        }
+        std::optional<intptr_t> AskDialog(std::u16string_view, void*, intptr_t cancel) override { return cancel; }
+    } witness;
+    witness.window = window.get();
+    witness.drawing = &drw;
+    {
+        const YqAnswersScope witnessScope(witness);
+        EXPECT_EQ(menu.Track(*window, {5, 6}), 7);
+    }
+    EXPECT_EQ(witness.busy, 1);
+    EXPECT_TRUE(witness.held);
+    EXPECT_EQ(window->Busy(), 0);
+    EXPECT_FALSE(drw.HeldByWindows()) << "the hold ends with the menu";
+
     answers.ExpectPopupMenu(7);
     answers.ExpectPopupMenu(kYqMenuFailed);
-    EXPECT_EQ(menu.Track(0, 5, 6), 7);
-    EXPECT_EQ(menu.Track(0, 5, 6), 0) << "a menu that could not be made chooses nothing";
-    EXPECT_EQ(menu.Track(0, 5, 6), 0) << "dismissed";
+    EXPECT_EQ(menu.Track(*window, {5, 6}), 7);
+    EXPECT_EQ(menu.Track(*window, {5, 6}), 0) << "a menu that could not be made chooses nothing";
+    EXPECT_EQ(menu.Track(*window, {5, 6}), 0) << "dismissed";
     ASSERT_EQ(answers.Questions().size(), 3u);
-    EXPECT_EQ(answers.Questions()[0].x, 5);
-    EXPECT_EQ(WndMenu().Track(0, 0, 0), 0);
+    EXPECT_EQ(WndMenu().Track(*window, {0, 0}), 0);
     EXPECT_EQ(answers.Questions().size(), 3u) << "an empty menu is not shown";
 }
 

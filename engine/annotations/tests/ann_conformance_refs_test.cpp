@@ -1,0 +1,105 @@
+// Over every registered entity class: the entities one refers to (its class record says which)
+// are freed under it, and the drawing still saves and loads, the entity with it, and what was read
+// saves and loads again. Kept apart from the rest of the suite, whose samples are the classes'.
+#include "engine/annotations/ann_register.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_entity_consts.h"
+#include "engine/database/db_factory.h"
+#include "engine/database/db_factory_codes.h"
+#include "engine/database/tests/db_file_test_support.h"
+#include "engine/entities/ent_circle.h"
+#include "engine/entities/ent_rect.h"
+#include "engine/entities/tests/ent_text_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint16_t> CodesWithAClass()
+{
+    annRegisterClasses();
+    std::vector<uint16_t> codes;
+    for (const DbEntityTypeRow& row : kDbEntityTypes)
+        if (dbFindEntityClass(row.code))
+            codes.push_back(row.code);
+    return codes;
+}
+
+class EntReferencesFreed : public TextDrawingTest, public ::testing::WithParamInterface<uint16_t> {};
+
+size_t LiveOfCode(ZvDbDrawing& drawing, uint16_t code)
+{
+    size_t n = 0;
+    for (ZvDbBlock* b = drawing.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            n += e->TypeCode() == code && !e->IsDeleted() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
+{
+    const DbEntityClass* cls = dbFindEntityClass(GetParam());
+    ASSERT_NE(cls, nullptr);
+    ZvDbBlock* home = model;
+    if (!(cls->blockKinds & kDbInModelSpace))
+        home = (cls->blockKinds & kDbInPaperLayout) ? drw.Blocks().AddLayout(u"Sheet") : drw.Blocks().AddBlock(u"Part");
+    ASSERT_NE(home, nullptr);
+    // Closed entities it may refer to, selected, as the commands that make such entities find them.
+    ZvDbCircle* circle = entNewCircle(*home);
+    ASSERT_NE(circle, nullptr);
+    circle->centre = {0, 0};
+    circle->radius = 5;
+    circle->Update();
+    ZvDbEntity* rect = entAddRect(*home, {20, 0}, 4, 4, 0, 0, false);
+    for (ZvDbEntity* e : {static_cast<ZvDbEntity*>(circle), rect})
+        if (e)
+            home->SelectEnt(*e, true);
+    ZvDbEntity* made = home->NewEntity(GetParam(), true);
+    ASSERT_NE(made, nullptr);
+    made->Update();
+    const uint64_t madeId = made->id;
+
+    // Every entity it refers to is erased and freed, the entity not told.
+    size_t freed = 0;
+    for (ZvDbEntity* e = home->FirstEntity(); e; e = e->NextEntity())
+        if (e != made && cls->refersTo && cls->refersTo(*made, *e)) {
+            e->flags |= kEntFlagDeleted;
+            ++freed;
+        }
+    home->Unselect();
+    home->Purge();
+    RecordProperty("referencesFreed", static_cast<int>(freed));
+    ZvDbEntity* still = home->FindEntityById(madeId);
+    ASSERT_EQ(still, made);
+    for (ZvDbEntity* e = home->FirstEntity(); e; e = e->NextEntity())
+        EXPECT_FALSE(cls->refersTo && e != made && cls->refersTo(*made, *e) && e->IsDeleted());
+
+    const auto bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    if (cls->refersTo) {
+        EXPECT_EQ(LiveOfCode(back, GetParam()), LiveOfCode(drw, GetParam())) << "the entity reads back";
+    }
+    // And what was read saves and loads again.
+    const auto again = ToMemory(back);
+    ZvDbDrawing third;
+    EXPECT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
+}
+
+namespace {
+
+std::string CodeText(const ::testing::TestParamInfo<uint16_t>& code)
+{
+    return std::to_string(code.param);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, EntReferencesFreed, ::testing::ValuesIn(CodesWithAClass()), CodeText);
