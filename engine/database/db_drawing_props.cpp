@@ -28,14 +28,14 @@ bool ZvDbDrawing::HasAlphaBlend() const
 
 namespace {
 
-using V = DbPropValue;
-using D = ZvDbDrawing;
-using Row = DbProp<D>;
+using DrwV = DbPropValue;
+using DrwD = ZvDbDrawing;
+using DrwRow = DbProp<DrwD>;
 
 // The tables of a drawing are read through the same calls that change them.
-D& DrwMutable(const D& d)
+DrwD& DrwMutable(const DrwD& d)
 {
-    return const_cast<D&>(d);
+    return const_cast<DrwD&>(d);
 }
 
 // A value the drawing holds as it is, reached by a path of members.
@@ -78,11 +78,11 @@ const ZvDbTableRecord* DrwFirstWithFlags(const ZvDbSymbolTable& table, uint32_t 
 
 // A switch the drawing keeps as it is: only the boolean register.
 template <auto... Path>
-constexpr Row DrwSwitch(int32_t id)
+constexpr DrwRow DrwSwitch(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return DrwField<Path...>(d); },
-            .put = [](D& d, const V& v) {
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
+            .put = [](DrwD& d, const DrwV& v) {
                 DrwField<Path...>(d) = dbBool(v);
                 return true;
             },
@@ -91,11 +91,11 @@ constexpr Row DrwSwitch(int32_t id)
 
 // A whole number within [Low, High], refused outside.
 template <int32_t Low, int32_t High, auto... Path>
-constexpr Row DrwWhole(int32_t id)
+constexpr DrwRow DrwWhole(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return DrwField<Path...>(d); },
-            .put = [](D& d, const V& v) {
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
+            .put = [](DrwD& d, const DrwV& v) {
                 if (dbInt(v) < Low || dbInt(v) > High)
                     return false;
                 DrwField<Path...>(d) = dbInt(v);
@@ -106,12 +106,12 @@ constexpr Row DrwWhole(int32_t id)
 
 // A real kept as it is, whatever its value.
 template <auto... Path>
-constexpr Row DrwAnyReal(int32_t id)
+constexpr DrwRow DrwAnyReal(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return DrwField<Path...>(d); },
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
             .kinds = kDbTakesReal,
-            .store = [](D& d, int32_t) {
+            .store = [](DrwD& d, int32_t) {
                 DrwField<Path...>(d) = apiRegisters().real;
                 return true;
             }};
@@ -119,19 +119,19 @@ constexpr Row DrwAnyReal(int32_t id)
 
 // An RGB colour kept as it is; a display colour also travels as RGB text.
 template <bool AsText, auto... Path>
-constexpr Row DrwRgb(int32_t id)
+constexpr DrwRow DrwRgb(int32_t id)
 {
-    Row row{.id = id,
-            .get = [](const D& d) -> V { return static_cast<int32_t>(DrwField<Path...>(d)); },
-            .put = [](D& d, const V& v) {
+    DrwRow row{.id = id,
+            .get = [](const DrwD& d) -> DrwV { return static_cast<int32_t>(DrwField<Path...>(d)); },
+            .put = [](DrwD& d, const DrwV& v) {
                 DrwField<Path...>(d) = static_cast<uint32_t>(dbInt(v));
                 return true;
             },
             .kinds = kDbTakesWhole};
     if constexpr (AsText) {
         row.kinds = kDbTakesWhole | kDbTakesText;
-        row.load = [](const D& d) { dbColorToRgbText(DrwField<Path...>(d)); };
-        row.store = [](D& d, int32_t valueType) {
+        row.load = [](const DrwD& d) { dbColorToRgbText(DrwField<Path...>(d)); };
+        row.store = [](DrwD& d, int32_t valueType) {
             if (apiIsIntType(valueType))
                 DrwField<Path...>(d) = static_cast<uint32_t>(apiRegisters().integer);
             else if (!dbRgbFromText(DrwField<Path...>(d)))
@@ -144,24 +144,24 @@ constexpr Row DrwRgb(int32_t id)
 
 // A value through the drawing's setter, which may keep the old one: the put answers true all the
 // same, as hosts have always seen it (a real as it is, whatever its value).
-template <int32_t (D::*Get)() const, bool (D::*Set)(int32_t)>
-constexpr Row DrwLenient(int32_t id)
+template <int32_t (DrwD::*Get)() const, bool (DrwD::*Set)(int32_t)>
+constexpr DrwRow DrwLenient(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return (d.*Get)(); },
-            .put = [](D& d, const V& v) {
+            .get = [](const DrwD& d) -> DrwV { return (d.*Get)(); },
+            .put = [](DrwD& d, const DrwV& v) {
                 (d.*Set)(dbInt(v));
                 return true;
             },
             .kinds = kDbTakesWhole};
 }
-template <double (D::*Get)() const, bool (D::*Set)(double)>
-constexpr Row DrwLenientReal(int32_t id)
+template <double (DrwD::*Get)() const, bool (DrwD::*Set)(double)>
+constexpr DrwRow DrwLenientReal(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return (d.*Get)(); },
+            .get = [](const DrwD& d) -> DrwV { return (d.*Get)(); },
             .kinds = kDbTakesReal,
-            .store = [](D& d, int32_t) {
+            .store = [](DrwD& d, int32_t) {
                 (d.*Set)(apiRegisters().real);
                 return true;
             }};
@@ -170,11 +170,11 @@ constexpr Row DrwLenientReal(int32_t id)
 // The current record of a table: its handle and name; a live record of this drawing, by handle
 // or by name, becomes current.
 template <uint16_t Kind>
-constexpr Row DrwCurrent(int32_t id)
+constexpr DrwRow DrwCurrent(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return DrwMutable(d).TableOf(Kind)->CurrentRecord(); },
-            .put = [](D& d, const V& v) {
+            .get = [](const DrwD& d) -> DrwV { return DrwMutable(d).TableOf(Kind)->CurrentRecord(); },
+            .put = [](DrwD& d, const DrwV& v) {
                 // A record marked deleted goes at the next purge; it cannot become current.
                 ZvDbTableRecord* record = std::get<ZvDbTableRecord*>(v);
                 return !record->IsDeleted() && d.TableOf(Kind)->SetCurrent(record);
@@ -184,37 +184,37 @@ constexpr Row DrwCurrent(int32_t id)
 }
 
 // A reserved record of a table, by its handle only.
-template <const ZvDbTableRecord* (*Find)(D&)>
-constexpr Row DrwReserved(int32_t id)
+template <const ZvDbTableRecord* (*Find)(DrwD&)>
+constexpr DrwRow DrwReserved(int32_t id)
 {
-    return {.id = id, .load = [](const D& d) { apiRegisters().handle = DrwHandleOf(Find(DrwMutable(d))); }};
+    return {.id = id, .load = [](const DrwD& d) { apiRegisters().handle = DrwHandleOf(Find(DrwMutable(d))); }};
 }
 
 template <uint16_t Kind>
-const ZvDbTableRecord* DrwReservedOf(D& d)
+const ZvDbTableRecord* DrwReservedOf(DrwD& d)
 {
     return d.TableOf(Kind)->FindReserved();
 }
 
 template <uint16_t Kind, uint32_t Mask, uint32_t Bits>
-const ZvDbTableRecord* DrwFlaggedOf(D& d)
+const ZvDbTableRecord* DrwFlaggedOf(DrwD& d)
 {
     return DrwFirstWithFlags(*d.TableOf(Kind), Mask, Bits);
 }
 
-const ZvDbTableRecord* DrwModelSpace(D& d)
+const ZvDbTableRecord* DrwModelSpace(DrwD& d)
 {
     return d.Blocks().FirstBlock();
 }
 
-const ZvDbTableRecord* DrwFirstPntStyle(D& d)
+const ZvDbTableRecord* DrwFirstPntStyle(DrwD& d)
 {
     return d.PntStyles().FirstRecord();
 }
 
 // The first filling, and the one after it.
 template <bool Second>
-const ZvDbTableRecord* DrwFillingOf(D& d)
+const ZvDbTableRecord* DrwFillingOf(DrwD& d)
 {
     const ZvDbTableRecord* first = d.Fillings().FirstRecord();
     return Second && first ? first->NextRecord() : first;
@@ -223,26 +223,26 @@ const ZvDbTableRecord* DrwFillingOf(D& d)
 // The current colour or fill colour in its five forms: the value as text, by layer, by block,
 // the palette index and the RGB value.
 template <bool Fill>
-uint32_t& DrwColor(D& d)
+uint32_t& DrwColor(DrwD& d)
 {
     return Fill ? d.fillColor : d.color;
 }
 template <bool Fill>
-uint32_t DrwColorOf(const D& d)
+uint32_t DrwColorOf(const DrwD& d)
 {
     return Fill ? d.fillColor : d.color;
 }
 template <bool Fill>
-bool DrwSetColor(D& d, int32_t value, bool asIndex)
+bool DrwSetColor(DrwD& d, int32_t value, bool asIndex)
 {
     return Fill ? d.SetFillColor(value, asIndex) : d.SetColor(value, asIndex);
 }
 
 template <bool Fill>
-constexpr Row DrwColorText(int32_t id)
+constexpr DrwRow DrwColorText(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V {
+            .get = [](const DrwD& d) -> DrwV {
                 std::u16string text;
                 dbColorToText(text, DrwColorOf<Fill>(d));
                 return text;
@@ -250,7 +250,7 @@ constexpr Row DrwColorText(int32_t id)
             // An integer is an RGB colour; the fill colour reads the text register for every
             // other value kind.
             .kinds = Fill ? uint8_t{0} : uint8_t{kDbTakesWhole | kDbTakesText},
-            .store = [](D& d, int32_t valueType) {
+            .store = [](DrwD& d, int32_t valueType) {
                 if (apiIsIntType(valueType))
                     return DrwSetColor<Fill>(d, apiRegisters().integer, false);
                 return Fill ? d.SetFillColorFromText() : d.SetColorFromText();
@@ -258,30 +258,30 @@ constexpr Row DrwColorText(int32_t id)
 }
 
 template <bool Fill, uint32_t Which, int32_t Index>
-constexpr Row DrwColorIs(int32_t id)
+constexpr DrwRow DrwColorIs(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return DrwColorOf<Fill>(d) == Which; },
-            .store = [](D& d, int32_t) { return DrwSetColor<Fill>(d, Index, true); }};
+            .get = [](const DrwD& d) -> DrwV { return DrwColorOf<Fill>(d) == Which; },
+            .store = [](DrwD& d, int32_t) { return DrwSetColor<Fill>(d, Index, true); }};
 }
 
 template <bool Fill, bool Index>
-constexpr Row DrwColorForm(int32_t id)
+constexpr DrwRow DrwColorForm(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return dbColorIsSpecial(DrwColorOf<Fill>(d)) == Index; },
+            .get = [](const DrwD& d) -> DrwV { return dbColorIsSpecial(DrwColorOf<Fill>(d)) == Index; },
             .kinds = kDbTakesWhole,
             .load =
-                [](const D& d) {
+                [](const DrwD& d) {
                     const uint32_t c = DrwColorOf<Fill>(d);
                     apiRegisters().integer =
                         Index ? DrwPaletteIndexOf(c) : static_cast<int32_t>(dbColorToRgb(c, &d));
                 },
-            .store = [](D& d, int32_t) { return DrwSetColor<Fill>(d, apiRegisters().integer, Index); }};
+            .store = [](DrwD& d, int32_t) { return DrwSetColor<Fill>(d, apiRegisters().integer, Index); }};
 }
 
 template <bool Fill>
-constexpr std::array<Row, 5> DrwColorRows(int32_t first)
+constexpr std::array<DrwRow, 5> DrwColorRows(int32_t first)
 {
     return {{DrwColorText<Fill>(first), DrwColorIs<Fill, kDbColorByLayer, CAD_COLOR_BYLAYER>(first + 1),
              DrwColorIs<Fill, kDbColorByBlock, CAD_COLOR_BYBLOCK>(first + 2), DrwColorForm<Fill, true>(first + 3),
@@ -290,11 +290,11 @@ constexpr std::array<Row, 5> DrwColorRows(int32_t first)
 
 // A side of the maximum view: each pair of sides stays ordered.
 template <size_t Side>
-constexpr Row DrwMaxSide(int32_t id)
+constexpr DrwRow DrwMaxSide(int32_t id)
 {
     return {.id = id,
-            .get = [](const D& d) -> V { return d.maxView[Side]; },
-            .put = [](D& d, const V& v) {
+            .get = [](const DrwD& d) -> DrwV { return d.maxView[Side]; },
+            .put = [](DrwD& d, const DrwV& v) {
                 d.maxView[Side] = dbReal(v);
                 for (const size_t low : {size_t{0}, size_t{1}}) {
                     const double a = d.maxView[low];
@@ -309,28 +309,28 @@ constexpr Row DrwMaxSide(int32_t id)
 
 // The host's user values: ten whole numbers, ten reals and ten texts.
 template <size_t I>
-constexpr std::array<Row, 3> DrwUserRows()
+constexpr std::array<DrwRow, 3> DrwUserRows()
 {
     return {{{.id = kDrwPropInt0 + static_cast<int32_t>(I),
-              .get = [](const D& d) -> V { return d.userInts[I]; },
+              .get = [](const DrwD& d) -> DrwV { return d.userInts[I]; },
               .put =
-                  [](D& d, const V& v) {
+                  [](DrwD& d, const DrwV& v) {
                       d.userInts[I] = dbInt(v);
                       return true;
                   },
               .kinds = kDbTakesWhole},
              {.id = kDrwPropFloat0 + static_cast<int32_t>(I),
-              .get = [](const D& d) -> V { return d.userReals[I]; },
+              .get = [](const DrwD& d) -> DrwV { return d.userReals[I]; },
               .kinds = kDbTakesReal,
               .store =
-                  [](D& d, int32_t) {
+                  [](DrwD& d, int32_t) {
                       d.userReals[I] = apiRegisters().real;
                       return true;
                   }},
              {.id = kDrwPropStr0 + static_cast<int32_t>(I),
-              .get = [](const D& d) -> V { return d.UserString(I).value_or(std::u16string()); },
+              .get = [](const DrwD& d) -> DrwV { return d.UserString(I).value_or(std::u16string()); },
               .put =
-                  [](D& d, const V& v) {
+                  [](DrwD& d, const DrwV& v) {
                       d.SetUserString(I, std::get<std::u16string>(v));
                       return true;
                   },
@@ -343,56 +343,56 @@ constexpr auto DrwUserRowsAll(std::index_sequence<I...>)
     return dbJoinProps(DrwUserRows<I>()...);
 }
 
-constexpr std::array<Row, 48> kDrwRowsA{{
+constexpr std::array<DrwRow, 48> kDrwRowsA{{
     {.id = kDrwPropUid,
-     .get = [](const D& d) -> V { return d.GetIdText(); },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.GetIdText(); },
+     .put = [](DrwD& d, const DrwV& v) {
          d.SetIdFromText(std::get<std::u16string>(v));
          return true;
      },
      .kinds = kDbTakesText},
     {.id = kDrwPropFileName,
-     .get = [](const D& d) -> V { return d.FileName(); },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.FileName(); },
+     .put = [](DrwD& d, const DrwV& v) {
          d.SetFileName({});
          d.SetFileName(std::get<std::u16string>(v));
          return true;
      },
      .kinds = kDbTakesText},
     {.id = kDrwPropDescription,
-     .get = [](const D& d) -> V { return d.Description().value_or(std::u16string()); },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.Description().value_or(std::u16string()); },
+     .put = [](DrwD& d, const DrwV& v) {
          d.SetDescription(std::get<std::u16string>(v));
          return true;
      },
      .kinds = kDbTakesText},
-    DrwSwitch<&D::readOnly>(kDrwPropReadOnly),
-    DrwSwitch<&D::modified>(kDrwPropDirty),
+    DrwSwitch<&DrwD::readOnly>(kDrwPropReadOnly),
+    DrwSwitch<&DrwD::modified>(kDrwPropDirty),
     {.id = kDrwPropIdMax,
-     .get = [](const D& d) -> V { return yqId64ToHex(d.IdCounter()); },
+     .get = [](const DrwD& d) -> DrwV { return yqId64ToHex(d.IdCounter()); },
      .load =
-         [](const D& d) {
+         [](const DrwD& d) {
              apiRegisters().integer = static_cast<int32_t>(static_cast<uint32_t>(d.IdCounter()));
              apiRegisters().integer64 = static_cast<int64_t>(d.IdCounter());
          }},
-    DrwSwitch<&D::settings, &ZvDrwSettings::syncZoom>(kDrwPropSyncZoom),
-    {.id = kDrwPropHasAlphaBlend, .get = [](const D& d) -> V { return d.HasAlphaBlend(); }},
-    DrwWhole<0, kDrwBlockRefGripsMax, &D::blockRefGrips>(kDrwPropBlockRefGrips),
-    DrwSwitch<&D::jumpLineUseBase>(kDrwPropJumpBase),
-    DrwAnyReal<&D::jumpLineBaseX>(kDrwPropJumpBaseX),
-    DrwAnyReal<&D::jumpLineBaseY>(kDrwPropJumpBaseY),
-    DrwSwitch<&D::jumpLinePerLayer>(kDrwPropJumpLayer),
-    DrwSwitch<&D::extentsIncludeOffLayers>(kDrwPropExtentsOffLayers),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::backColorModel>(kDrwPropColorBackModel),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::backColorPaper>(kDrwPropColorBackPaper),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::foreColorModel>(kDrwPropColorForeModel),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::foreColorPaper>(kDrwPropColorForePaper),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::cursorColorModel>(kDrwPropColorCursorModel),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::cursorColorPaper>(kDrwPropColorCursorPaper),
-    DrwRgb<true, &D::settings, &ZvDrwSettings::paperColor>(kDrwPropColorPaper),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::syncZoom>(kDrwPropSyncZoom),
+    {.id = kDrwPropHasAlphaBlend, .get = [](const DrwD& d) -> DrwV { return d.HasAlphaBlend(); }},
+    DrwWhole<0, kDrwBlockRefGripsMax, &DrwD::blockRefGrips>(kDrwPropBlockRefGrips),
+    DrwSwitch<&DrwD::jumpLineUseBase>(kDrwPropJumpBase),
+    DrwAnyReal<&DrwD::jumpLineBaseX>(kDrwPropJumpBaseX),
+    DrwAnyReal<&DrwD::jumpLineBaseY>(kDrwPropJumpBaseY),
+    DrwSwitch<&DrwD::jumpLinePerLayer>(kDrwPropJumpLayer),
+    DrwSwitch<&DrwD::extentsIncludeOffLayers>(kDrwPropExtentsOffLayers),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::backColorModel>(kDrwPropColorBackModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::backColorPaper>(kDrwPropColorBackPaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::foreColorModel>(kDrwPropColorForeModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::foreColorPaper>(kDrwPropColorForePaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorModel>(kDrwPropColorCursorModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorPaper>(kDrwPropColorCursorPaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::paperColor>(kDrwPropColorPaper),
     DrwCurrent<kDbKindLayer>(kDrwPropLayer),
     DrwCurrent<kDbKindLinetype>(kDrwPropLinetype),
-    DrwLenientReal<&D::LtScale, &D::SetLtScale>(kDrwPropLtScale),
+    DrwLenientReal<&DrwD::LtScale, &DrwD::SetLtScale>(kDrwPropLtScale),
     DrwCurrent<kDbKindTextStyle>(kDrwPropTextStyle),
     DrwCurrent<kDbKindDimStyle>(kDrwPropDimStyle),
     DrwCurrent<kDbKindPntStyle>(kDrwPropPntStyle),
@@ -401,10 +401,10 @@ constexpr std::array<Row, 48> kDrwRowsA{{
     // Handle 0 leaves no block current; a block of another drawing is refused, one that cannot
     // become current is no refusal.
     {.id = kDrwPropBlock,
-     .get = [](const D& d) -> V { return static_cast<ZvDbTableRecord*>(DrwMutable(d).Blocks().CurrentBlock()); },
+     .get = [](const DrwD& d) -> DrwV { return static_cast<ZvDbTableRecord*>(DrwMutable(d).Blocks().CurrentBlock()); },
      .kinds = kDbTakesHandle | kDbTakesText,
      .store =
-         [](D& d, int32_t valueType) {
+         [](DrwD& d, int32_t valueType) {
              if (valueType == kApiTypeText)
                  return d.Blocks().SetCurrentByName();
              if (apiRegisters().handle == 0) {
@@ -418,48 +418,48 @@ constexpr std::array<Row, 48> kDrwRowsA{{
          }},
     {.id = kDrwPropVisibleBlock,
      .kinds = kDbTakesHandle,
-     .load = [](const D& d) { apiRegisters().handle = DrwHandleOf(d.VisibleBlock()); },
+     .load = [](const DrwD& d) { apiRegisters().handle = DrwHandleOf(d.VisibleBlock()); },
      .store =
-         [](D& d, int32_t) {
+         [](DrwD& d, int32_t) {
              if (apiRegisters().handle == 0)
                  return d.SetVisibleBlock(nullptr, false);
              ZvDbTableRecord* record = d.RecordFromHandle(apiRegisters().handle, kDbKindBlock);
              return record && d.SetVisibleBlock(static_cast<ZvDbBlock*>(record), true);
          }},
     {.id = kDrwPropBarcodeType,
-     .get = [](const D& d) -> V { return d.BarcodeType(); },
-     .put = [](D& d, const V& v) { return d.SetBarcodeType(dbInt(v)); },
+     .get = [](const DrwD& d) -> DrwV { return d.BarcodeType(); },
+     .put = [](DrwD& d, const DrwV& v) { return d.SetBarcodeType(dbInt(v)); },
      .kinds = kDbTakesWhole},
     {.id = kDrwPropBarcodeSolid,
-     .get = [](const D& d) -> V { return d.BarcodeSolid(); },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.BarcodeSolid(); },
+     .put = [](DrwD& d, const DrwV& v) {
          d.SetBarcodeSolid(dbBool(v));
          return true;
      },
      .kinds = kDbTakesBool},
-    DrwLenient<&D::LwMode, &D::SetLwMode>(kDrwPropLwMode),
-    DrwLenientReal<&D::LwScale, &D::SetLwScale>(kDrwPropLwScale),
-    DrwLenient<&D::Lineweight, &D::SetLineweight>(kDrwPropLineweight),
-    DrwLenient<&D::LwDefault, &D::SetLwDefault>(kDrwPropLwDefault),
-    DrwWhole<0, 1, &D::settings, &ZvDrwSettings::selectionPenMode>(kDrwPropSelPenMode),
-    DrwRgb<false, &D::settings, &ZvDrwSettings::selectionColor>(kDrwPropSelColor),
-    DrwRgb<false, &D::settings, &ZvDrwSettings::selectionColor2>(kDrwPropSelColor2),
-    DrwSwitch<&D::settings, &ZvDrwSettings::selectByLayer>(kDrwPropSelByLayer),
-    DrwSwitch<&D::settings, &ZvDrwSettings::selectInsidePolygons>(kDrwPropSelInPolygons),
-    DrwSwitch<&D::settings, &ZvDrwSettings::selectInsideFilledPolygons>(kDrwPropSelInFilledPolygons),
-    DrwSwitch<&D::settings, &ZvDrwSettings::selectInsideImages>(kDrwPropSelInImages),
-    DrwSwitch<&D::selectionLocked>(kDrwPropLockSelection),
-    DrwSwitch<&D::settings, &ZvDrwSettings::gripsEnabled>(kDrwPropEnableGrips),
-    DrwWhole<kDrwGripsLimitMin, kDrwGripsLimitMax, &D::settings, &ZvDrwSettings::gripsLimit>(kDrwPropGripsLimit),
+    DrwLenient<&DrwD::LwMode, &DrwD::SetLwMode>(kDrwPropLwMode),
+    DrwLenientReal<&DrwD::LwScale, &DrwD::SetLwScale>(kDrwPropLwScale),
+    DrwLenient<&DrwD::Lineweight, &DrwD::SetLineweight>(kDrwPropLineweight),
+    DrwLenient<&DrwD::LwDefault, &DrwD::SetLwDefault>(kDrwPropLwDefault),
+    DrwWhole<0, 1, &DrwD::settings, &ZvDrwSettings::selectionPenMode>(kDrwPropSelPenMode),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor>(kDrwPropSelColor),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor2>(kDrwPropSelColor2),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectByLayer>(kDrwPropSelByLayer),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsidePolygons>(kDrwPropSelInPolygons),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsideFilledPolygons>(kDrwPropSelInFilledPolygons),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsideImages>(kDrwPropSelInImages),
+    DrwSwitch<&DrwD::selectionLocked>(kDrwPropLockSelection),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::gripsEnabled>(kDrwPropEnableGrips),
+    DrwWhole<kDrwGripsLimitMin, kDrwGripsLimitMax, &DrwD::settings, &ZvDrwSettings::gripsLimit>(kDrwPropGripsLimit),
 }};
 
-constexpr std::array<Row, 40> kDrwRowsB{{
-    DrwRgb<false, &D::settings, &ZvDrwSettings::gripFillColor>(kDrwPropGripColorFill),
-    DrwRgb<false, &D::settings, &ZvDrwSettings::gripBorderColor>(kDrwPropGripColorBorder),
-    DrwSwitch<&D::settings, &ZvDrwSettings::explodeArcs>(kDrwPropExplodeArcs),
-    DrwSwitch<&D::settings, &ZvDrwSettings::explodePlinesToLinesArcs>(kDrwPropExplodePlinesLinesArcs),
-    DrwSwitch<&D::settings, &ZvDrwSettings::explodeToSimplePlines>(kDrwPropExplodeSimplePlines),
-    DrwSwitch<&D::settings, &ZvDrwSettings::explodeTextToSplines>(kDrwPropExplodeTextSplines),
+constexpr std::array<DrwRow, 40> kDrwRowsB{{
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripFillColor>(kDrwPropGripColorFill),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripBorderColor>(kDrwPropGripColorBorder),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeArcs>(kDrwPropExplodeArcs),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodePlinesToLinesArcs>(kDrwPropExplodePlinesLinesArcs),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeToSimplePlines>(kDrwPropExplodeSimplePlines),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeTextToSplines>(kDrwPropExplodeTextSplines),
     DrwReserved<DrwModelSpace>(kDrwPropBlockModel),
     DrwReserved<DrwReservedOf<kDbKindLayer>>(kDrwPropLayerZero),
     DrwReserved<DrwFlaggedOf<kDbKindLinetype, kLtypeKindMask, kDrwLinetypeKindContinuous>>(
@@ -474,21 +474,21 @@ constexpr std::array<Row, 40> kDrwRowsB{{
     DrwReserved<DrwFillingOf<false>>(kDrwPropFillNone),
     DrwReserved<DrwFillingOf<true>>(kDrwPropFillSolid),
     {.id = kDrwPropResolArc,
-     .get = [](const D& d) -> V { return d.settings.arcResolution; },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.settings.arcResolution; },
+     .put = [](DrwD& d, const DrwV& v) {
          if (!DrwIsArcResolution(dbInt(v)))
              return false;
          d.settings.arcResolution = dbInt(v);
          return true;
      },
      .kinds = kDbTakesWhole},
-    DrwWhole<kDrwSplineResolutionMin, kDrwSplineResolutionMax, &D::settings, &ZvDrwSettings::splineResolution>(
+    DrwWhole<kDrwSplineResolutionMin, kDrwSplineResolutionMax, &DrwD::settings, &ZvDrwSettings::splineResolution>(
         kDrwPropResolSpline),
-    DrwWhole<kDrwTextResolutionMin, kDrwTextResolutionMax, &D::settings, &ZvDrwSettings::textResolution>(
+    DrwWhole<kDrwTextResolutionMin, kDrwTextResolutionMax, &DrwD::settings, &ZvDrwSettings::textResolution>(
         kDrwPropResolText),
     {.id = kDrwPropMinPixelSize,
-     .get = [](const D& d) -> V { return d.minPixelSize; },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.minPixelSize; },
+     .put = [](DrwD& d, const DrwV& v) {
          if (!(dbReal(v) > kDrwMinPixelSizeFloor))
              return false;
          d.minPixelSize = dbReal(v);
@@ -499,22 +499,22 @@ constexpr std::array<Row, 40> kDrwRowsB{{
     DrwMaxSide<1>(kDrwPropMaxBottom),
     DrwMaxSide<2>(kDrwPropMaxRight),
     DrwMaxSide<3>(kDrwPropMaxTop),
-    DrwSwitch<&D::maxViewOn>(kDrwPropMaxOn),
-    DrwSwitch<&D::markersShown>(kDrwPropMarkView),
-    DrwSwitch<&D::markersAdd>(kDrwPropMarkAdd),
+    DrwSwitch<&DrwD::maxViewOn>(kDrwPropMaxOn),
+    DrwSwitch<&DrwD::markersShown>(kDrwPropMarkView),
+    DrwSwitch<&DrwD::markersAdd>(kDrwPropMarkAdd),
     {.id = kDrwPropMarkEdit,
-     .get = [](const D& d) -> V { return d.markersEdit; },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.markersEdit; },
+     .put = [](DrwD& d, const DrwV& v) {
          d.SetMarkersEdit(dbBool(v));
          return true;
      },
      .kinds = kDbTakesBool},
-    {.id = kDrwPropNeedle, .get = [](const D& d) -> V { return dbHasNeedlePlan(d); }},
-    {.id = kDrwPropNeedleFile, .get = [](const D& d) -> V { return dbNeedlePlanFile(d); }},
+    {.id = kDrwPropNeedle, .get = [](const DrwD& d) -> DrwV { return dbHasNeedlePlan(d); }},
+    {.id = kDrwPropNeedleFile, .get = [](const DrwD& d) -> DrwV { return dbNeedlePlanFile(d); }},
     // A size the drawing cannot hold is refused before the old data goes.
     {.id = kDrwPropXDataSize,
-     .get = [](const D& d) -> V { return d.XDataSize(); },
-     .put = [](D& d, const V& v) {
+     .get = [](const DrwD& d) -> DrwV { return d.XDataSize(); },
+     .put = [](DrwD& d, const DrwV& v) {
          if (dbInt(v) < 0 || dbInt(v) > kXDataMaxBytes)
              return false;
          d.AllocXData(dbInt(v));
@@ -526,11 +526,11 @@ constexpr std::array<Row, 40> kDrwRowsB{{
     {.id = kDrwPropXData,
      .kinds = kDbTakesHandle,
      .load =
-         [](const D& d) {
+         [](const DrwD& d) {
              apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d.XData()));
          },
      .store =
-         [](D& d, int32_t) {
+         [](DrwD& d, int32_t) {
              if (d.XDataSize() == 0)
                  return true;
              const auto* source = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(apiRegisters().integer64));

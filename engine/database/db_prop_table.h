@@ -347,6 +347,15 @@ public:
         return false;
     }
 
+    // Whether the owner shows the row of the id now and takes a text typed into it.
+    bool EditsText(const E& e, int32_t id) const
+    {
+        for (const DbProp<E>& p : props)
+            if (p.id == id && Shows(p, e) && (p.putText || p.put))
+                return true;
+        return false;
+    }
+
     std::span<const DbPropInfo> InfoList() const { return infos; }
 
 protected:
@@ -437,3 +446,7 @@ constexpr std::array<DbProp<E>, (Ns + ...)> dbJoinProps(const std::array<DbProp<
     ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += Ns), ...);
     return all;
 }
+
+// What the table of every entity's common properties tells of each (for the tests that run over
+// all of them).
+std::span<const DbPropInfo> dbEntityCommonPropInfos();
