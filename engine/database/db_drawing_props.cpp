@@ -561,3 +561,8 @@ std::span<const DbPropInfo> dbDrawingPropInfos()
 {
     return kDrwTable.InfoList();
 }
+
+bool dbDrawingPropValue(const ZvDbDrawing& drawing, int32_t id, DbPropValue& out)
+{
+    return kDrwTable.ValueOf(drawing, id, out);
+}

@@ -550,3 +550,8 @@ std::span<const DbPropInfo> dbEntityCommonPropInfos()
 {
     return kEntCommonTable.InfoList();
 }
+
+bool dbEntityCommonPropValue(const ZvDbEntity& entity, int32_t id, DbPropValue& out)
+{
+    return kEntCommonTable.ValueOf(entity, id, out);
+}

@@ -215,10 +215,14 @@ bool dbPropFromUndo(const ZvDbDrawing* drw, size_t type, uint16_t recordKind, bo
 }
 
 void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
-                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc)
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, int32_t group,
+                   ZvPropDesc& desc)
 {
+    // An entity's caption is read-only of itself; a group caption of the window's rows names its
+    // group and keeps its flags.
     const bool caption = edit == kPropEditCaption;
-    desc.Set(id, edit, yqLangText(key), caption ? kPropFlagReadOnly : flags);
+    desc.Set(id, edit, yqLangText(key), caption && group == 0 ? kPropFlagReadOnly : flags);
+    desc.furtherValue = group;
     if (caption)
         desc.SetValueText(u"");
     if (shorts == DbPropShorts::NoYes)

@@ -213,7 +213,8 @@ inline bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm for
     return dbPropFromText(entity.GetDrawing(), type, form, recordKind, noneTaken, text, out);
 }
 void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
-                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc);
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, int32_t group,
+                   ZvPropDesc& desc);
 
 // A table over its owner type E, driving every path: the grid rows, the typed get and put, the
 // get and put by text, the undo restorer. E is an entity class, a part of an entity that the
@@ -280,9 +281,8 @@ public:
         for (const DbProp<E>& p : props) {
             if (!Shows(p, e) || n-- > 0)
                 continue;
-            dbPropFillRow(dbPropDrawing(e), p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, desc);
-            if (p.group != 0)
-                desc.furtherValue = p.group;
+            dbPropFillRow(dbPropDrawing(e), p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, p.group,
+                          desc);
             if (p.row)
                 p.row(e, desc);
             return true;
@@ -447,6 +447,8 @@ constexpr std::array<DbProp<E>, (Ns + ...)> dbJoinProps(const std::array<DbProp<
     return all;
 }
 
-// What the table of every entity's common properties tells of each (for the tests that run over
-// all of them).
+// What the tables of the drawing's and of every entity's common properties tell of each, and
+// their typed values (for the tests that run over all of them).
 std::span<const DbPropInfo> dbEntityCommonPropInfos();
+bool dbEntityCommonPropValue(const ZvDbEntity& entity, int32_t id, DbPropValue& out);
+bool dbDrawingPropValue(const ZvDbDrawing& drawing, int32_t id, DbPropValue& out);
