@@ -89,9 +89,12 @@ void ExpectConforms(const TableUnderTest& t)
             EXPECT_EQ(t.modified(), modified) << "kind " << kind;
         }
         // The value the row holds, put back as its own kind: taken, nothing changes, nothing is
-        // recorded. Rows that read other registers than their value's are left to their tests.
+        // recorded. Rows that read other registers than their value's are left to their tests,
+        // and so is a record row that holds none (no record is no value a put names).
         DbPropValue held;
         if (info.ownRegisters || !t.value(info.id, held) || !dbPropTakes(info.kinds, KindOf(held)))
+            continue;
+        if (const auto* record = std::get_if<ZvDbTableRecord*>(&held); record && !*record)
             continue;
         const Registers before = t.Read(info.id);
         const size_t recorded = t.undo.Count();
