@@ -7,6 +7,7 @@
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -28,20 +29,6 @@ double GpTurn(double angle)
         a += kTurn;
     // fmod of a tiny negative angle plus a turn rounds to the turn itself.
     return a >= kTurn ? 0.0 : a;
-}
-
-void GpRead(const ApiGlobalProp& row)
-{
-    const ApiGpPlace& p = row.place;
-    switch (row.type) {
-    case ApiGpType::Bool: apiSetBoolRegisters(p.flag()); break;
-    case ApiGpType::Int: apiRegisters().integer = p.integer(); break;
-    case ApiGpType::Colour: apiRegisters().integer = static_cast<int32_t>(p.colour()); break;
-    case ApiGpType::Real: apiRegisters().real = p.real(); break;
-    case ApiGpType::Text:
-    case ApiGpType::Folder: apiSetResultText(p.text()); break;
-    case ApiGpType::Special: break;
-    }
 }
 
 bool GpWriteText(const ApiGlobalProp& row, int32_t valueType)
@@ -69,40 +56,61 @@ bool GpWriteFolder(const ApiGlobalProp& row, int32_t valueType)
     return true;
 }
 
-bool GpWrite(const ApiGlobalProp& row, int32_t valueType)
+// How a row of each type is read into the registers and written from them.
+struct GpTypeOps {
+    void (*read)(const ApiGpPlace& p);
+    bool (*write)(const ApiGlobalProp& row, int32_t valueType);
+};
+
+constexpr std::array<GpTypeOps, kApiGpTypeCount> kGpTypeOps{{
+    // Bool
+    {[](const ApiGpPlace& p) { apiSetBoolRegisters(p.flag()); },
+     [](const ApiGlobalProp& row, int32_t valueType) {
+         if (!apiIsIntType(valueType))
+             return false;
+         row.place.flag() = apiRegisters().integer != 0;
+         return true;
+     }},
+    // Int
+    {[](const ApiGpPlace& p) { apiRegisters().integer = p.integer(); },
+     [](const ApiGlobalProp& row, int32_t valueType) {
+         if (!apiIsIntType(valueType) || !GpWithin(apiRegisters().integer, row.rule))
+             return false;
+         row.place.integer() = apiRegisters().integer;
+         return true;
+     }},
+    // Colour
+    {[](const ApiGpPlace& p) { apiRegisters().integer = static_cast<int32_t>(p.colour()); },
+     [](const ApiGlobalProp& row, int32_t valueType) {
+         if (!apiIsIntType(valueType))
+             return false;
+         row.place.colour() = static_cast<uint32_t>(apiRegisters().integer);
+         return true;
+     }},
+    // Real
+    {[](const ApiGpPlace& p) { apiRegisters().real = p.real(); },
+     [](const ApiGlobalProp& row, int32_t valueType) {
+         const double r = apiRegisters().real;
+         if (valueType != kApiTypeReal || !std::isfinite(r))
+             return false;
+         const double value = row.rule.turn ? GpTurn(r) : r;
+         if (!GpWithin(value, row.rule))
+             return false;
+         row.place.real() = value;
+         return true;
+     }},
+    // Text
+    {[](const ApiGpPlace& p) { apiSetResultText(p.text()); }, GpWriteText},
+    // Folder
+    {[](const ApiGpPlace& p) { apiSetResultText(p.text()); }, GpWriteFolder},
+    // Special: its own reader and writer
+    {[](const ApiGpPlace&) {},
+     [](const ApiGlobalProp& row, int32_t valueType) { return row.place.put && row.place.put(valueType); }},
+}};
+
+const GpTypeOps& GpOps(ApiGpType type)
 {
-    const ApiGpPlace& p = row.place;
-    const ApiValueRegisters& r = apiRegisters();
-    switch (row.type) {
-    case ApiGpType::Bool:
-        if (!apiIsIntType(valueType))
-            return false;
-        p.flag() = r.integer != 0;
-        return true;
-    case ApiGpType::Int:
-        if (!apiIsIntType(valueType) || !GpWithin(r.integer, row.rule))
-            return false;
-        p.integer() = r.integer;
-        return true;
-    case ApiGpType::Colour:
-        if (!apiIsIntType(valueType))
-            return false;
-        p.colour() = static_cast<uint32_t>(r.integer);
-        return true;
-    case ApiGpType::Real: {
-        if (valueType != kApiTypeReal || !std::isfinite(r.real))
-            return false;
-        const double value = row.rule.turn ? GpTurn(r.real) : r.real;
-        if (!GpWithin(value, row.rule))
-            return false;
-        p.real() = value;
-        return true;
-    }
-    case ApiGpType::Text: return GpWriteText(row, valueType);
-    case ApiGpType::Folder: return GpWriteFolder(row, valueType);
-    case ApiGpType::Special: return p.put && p.put(valueType);
-    }
-    return false;
+    return kGpTypeOps[static_cast<size_t>(type)];
 }
 
 } // namespace
@@ -135,10 +143,10 @@ bool apiGlobalProp(uint32_t handle, int32_t id, int32_t valueType, bool put)
             return false;
         if (row->type == ApiGpType::Special)
             return row->place.get && row->place.get(valueType);
-        GpRead(*row);
+        GpOps(row->type).read(row->place);
         return true;
     }
-    if (row->access == ApiGpAccess::Read || !GpWrite(*row, valueType))
+    if (row->access == ApiGpAccess::Read || !GpOps(row->type).write(*row, valueType))
         return false;
     if (row->place.taken)
         row->place.taken();

@@ -11,15 +11,17 @@
 #include <string_view>
 #include <variant>
 
+// Each type indexes the table of its read and write (api_global_props.cpp).
 enum class ApiGpType : uint8_t {
-    Bool,
-    Int,
-    Colour, // an integer that holds a colour value
-    Real,
-    Text,
-    Folder, // a folder text through the folder check
-    Special, // its own reader and writer: several value types, handles, computed values
+    Bool = 0,
+    Int = 1,
+    Colour = 2, // an integer that holds a colour value
+    Real = 3,
+    Text = 4,
+    Folder = 5, // a folder text through the folder check
+    Special = 6, // its own reader and writer: several value types, handles, computed values
 };
+inline constexpr size_t kApiGpTypeCount = 7;
 
 enum class ApiGpAccess : uint8_t { Read, Write, ReadWrite };
 

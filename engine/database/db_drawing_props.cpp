@@ -1,72 +1,21 @@
-// The drawing properties 3001 to 3299, read and written through the interface's value registers
-// and its text register, and the test for translucent fillings.
+// The drawing properties 3001 to 3299 as one table of descriptors, read and written through the
+// interface's value registers and its text register, and the test for translucent fillings.
 #include "engine/database/db_drawing_props.h"
 
-#include "engine/runtime/api_state.h"
 #include "engine/base/yqid.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_needle_hooks.h"
+#include "engine/database/db_prop_table.h"
+#include "engine/runtime/api_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-ApiValueRegisters& Regs()
-{
-    return apiState().apiValueRegisters;
-}
-
-ApiHandle HandleOf(const ZvDbTableRecord* record)
-{
-    return record ? record->Handle() : 0;
-}
-
-// The first record of the table whose flags hold the bits under the mask.
-const ZvDbTableRecord* FirstWithFlags(const ZvDbSymbolTable& table, uint32_t mask, uint32_t bits)
-{
-    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
-        if ((r->flags & mask) == bits)
-            return r;
-    return nullptr;
-}
-
-bool InRange(int32_t value, int32_t low, int32_t high)
-{
-    return value >= low && value <= high;
-}
-
-bool IsArcResolution(int32_t value)
-{
-    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
-        if (value == r)
-            return true;
-    return false;
-}
-
-// The palette index of a colour: the low 9 bits of a reference when they are at most 256, else 0.
-int32_t PaletteIndexOf(uint32_t color)
-{
-    if (!dbColorIsSpecial(color))
-        return 0;
-    const uint32_t which = color & kDbColorSpecialMask;
-    return which <= CAD_COLOR_BYLAYER ? static_cast<int32_t>(which) : 0;
-}
-
-// The user values of one kind: index 0 to 9 of the band that starts at first.
-bool UserIndex(int32_t id, int32_t first, size_t& index)
-{
-    if (id < first || id >= first + static_cast<int32_t>(kDrwUserValues))
-        return false;
-    index = static_cast<size_t>(id - first);
-    return true;
-}
-
-} // namespace
+#include <utility>
 
 bool ZvDbDrawing::HasAlphaBlend() const
 {
@@ -79,508 +28,541 @@ bool ZvDbDrawing::HasAlphaBlend() const
 
 namespace {
 
-// The switches a property reads and writes as they are, or null for another id.
-bool* BoolField(ZvDbDrawing& d, int32_t id)
+using DrwV = DbPropValue;
+using DrwD = ZvDbDrawing;
+using DrwRow = DbProp<DrwD>;
+
+// The tables of a drawing are read through the same calls that change them.
+DrwD& DrwMutable(const DrwD& d)
 {
-    ZvDrwSettings& s = d.settings;
-    switch (id) {
-    case kDrwPropReadOnly: return &d.readOnly;
-    case kDrwPropDirty: return &d.modified;
-    case kDrwPropSyncZoom: return &s.syncZoom;
-    case kDrwPropJumpBase: return &d.jumpLineUseBase;
-    case kDrwPropJumpLayer: return &d.jumpLinePerLayer;
-    case kDrwPropExtentsOffLayers: return &d.extentsIncludeOffLayers;
-    case kDrwPropSelByLayer: return &s.selectByLayer;
-    case kDrwPropSelInPolygons: return &s.selectInsidePolygons;
-    case kDrwPropSelInFilledPolygons: return &s.selectInsideFilledPolygons;
-    case kDrwPropSelInImages: return &s.selectInsideImages;
-    case kDrwPropLockSelection: return &d.selectionLocked;
-    case kDrwPropEnableGrips: return &s.gripsEnabled;
-    case kDrwPropExplodeArcs: return &s.explodeArcs;
-    case kDrwPropExplodePlinesLinesArcs: return &s.explodePlinesToLinesArcs;
-    case kDrwPropExplodeSimplePlines: return &s.explodeToSimplePlines;
-    case kDrwPropExplodeTextSplines: return &s.explodeTextToSplines;
-    case kDrwPropMaxOn: return &d.maxViewOn;
-    case kDrwPropMarkView: return &d.markersShown;
-    case kDrwPropMarkAdd: return &d.markersAdd;
-    default: return nullptr;
-    }
+    return const_cast<DrwD&>(d);
 }
 
-// RGB colours a property reads and writes as they are.
-uint32_t* PlainColorField(ZvDrwSettings& s, int32_t id)
+// A value the drawing holds as it is, reached by a path of members.
+template <auto... Path, class Owner>
+constexpr auto& DrwField(Owner& d)
 {
-    switch (id) {
-    case kDrwPropSelColor: return &s.selectionColor;
-    case kDrwPropSelColor2: return &s.selectionColor2;
-    case kDrwPropGripColorFill: return &s.gripFillColor;
-    case kDrwPropGripColorBorder: return &s.gripBorderColor;
-    default: return nullptr;
-    }
+    return (d.*....*Path);
 }
 
-// The display colours that also travel as RGB text.
-uint32_t* DisplayColorField(ZvDrwSettings& s, int32_t id)
+ApiHandle DrwHandleOf(const ZvDbTableRecord* record)
 {
-    switch (id) {
-    case kDrwPropColorBackModel: return &s.backColorModel;
-    case kDrwPropColorBackPaper: return &s.backColorPaper;
-    case kDrwPropColorForeModel: return &s.foreColorModel;
-    case kDrwPropColorForePaper: return &s.foreColorPaper;
-    case kDrwPropColorCursorModel: return &s.cursorColorModel;
-    case kDrwPropColorCursorPaper: return &s.cursorColorPaper;
-    case kDrwPropColorPaper: return &s.paperColor;
-    default: return nullptr;
-    }
+    return record ? record->Handle() : 0;
 }
 
-// The record kind of the current-record properties, or 0.
-uint16_t CurrentRecordKind(int32_t id)
+bool DrwIsArcResolution(int32_t value)
 {
-    switch (id) {
-    case kDrwPropLayer: return kDbKindLayer;
-    case kDrwPropLinetype: return kDbKindLinetype;
-    case kDrwPropTextStyle: return kDbKindTextStyle;
-    case kDrwPropDimStyle: return kDbKindDimStyle;
-    case kDrwPropPntStyle: return kDbKindPntStyle;
-    case kDrwPropMlineStyle: return kDbKindMlineStyle;
-    case kDrwPropFilling: return kDbKindFilling;
-    default: return 0;
-    }
+    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
+        if (value == r)
+            return true;
+    return false;
 }
 
-// The side of the maximum view rectangle (left, bottom, right, top), or -1.
-int32_t MaxViewSide(int32_t id)
+// The palette index of a colour: the low 9 bits of a reference when they are at most 256, else 0.
+int32_t DrwPaletteIndexOf(uint32_t color)
 {
-    return id >= kDrwPropMaxLeft && id <= kDrwPropMaxTop ? id - kDrwPropMaxLeft : -1;
+    if (!dbColorIsSpecial(color))
+        return 0;
+    const uint32_t which = color & kDbColorSpecialMask;
+    return which <= CAD_COLOR_BYLAYER ? static_cast<int32_t>(which) : 0;
 }
+
+// The first record of the table whose flags hold the bits under the mask.
+const ZvDbTableRecord* DrwFirstWithFlags(const ZvDbSymbolTable& table, uint32_t mask, uint32_t bits)
+{
+    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
+        if ((r->flags & mask) == bits)
+            return r;
+    return nullptr;
+}
+
+// A switch the drawing keeps as it is: only the boolean register.
+template <auto... Path>
+constexpr DrwRow DrwSwitch(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
+            .put = [](DrwD& d, const DrwV& v) {
+                DrwField<Path...>(d) = dbBool(v);
+                return true;
+            },
+            .kinds = kDbTakesBool};
+}
+
+// A whole number within [Low, High], refused outside.
+template <int32_t Low, int32_t High, auto... Path>
+constexpr DrwRow DrwWhole(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
+            .put = [](DrwD& d, const DrwV& v) {
+                if (dbInt(v) < Low || dbInt(v) > High)
+                    return false;
+                DrwField<Path...>(d) = dbInt(v);
+                return true;
+            },
+            .kinds = kDbTakesWhole};
+}
+
+// A real kept as it is, whatever its value.
+template <auto... Path>
+constexpr DrwRow DrwAnyReal(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return DrwField<Path...>(d); },
+            .kinds = kDbTakesReal,
+            .store = [](DrwD& d, int32_t) {
+                DrwField<Path...>(d) = apiRegisters().real;
+                return true;
+            }};
+}
+
+// An RGB colour kept as it is; a display colour also travels as RGB text.
+template <bool AsText, auto... Path>
+constexpr DrwRow DrwRgb(int32_t id)
+{
+    DrwRow row{.id = id,
+            .get = [](const DrwD& d) -> DrwV { return static_cast<int32_t>(DrwField<Path...>(d)); },
+            .put = [](DrwD& d, const DrwV& v) {
+                DrwField<Path...>(d) = static_cast<uint32_t>(dbInt(v));
+                return true;
+            },
+            .kinds = kDbTakesWhole};
+    if constexpr (AsText) {
+        row.kinds = kDbTakesWhole | kDbTakesText;
+        row.load = [](const DrwD& d) { dbColorToRgbText(DrwField<Path...>(d)); };
+        row.store = [](DrwD& d, int32_t valueType) {
+            if (apiIsIntType(valueType))
+                DrwField<Path...>(d) = static_cast<uint32_t>(apiRegisters().integer);
+            else if (!dbRgbFromText(DrwField<Path...>(d)))
+                return false;
+            return true;
+        };
+    }
+    return row;
+}
+
+// A value through the drawing's setter, which may keep the old one: the put answers true all the
+// same, as hosts have always seen it (a real as it is, whatever its value).
+template <int32_t (DrwD::*Get)() const, bool (DrwD::*Set)(int32_t)>
+constexpr DrwRow DrwLenient(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return (d.*Get)(); },
+            .put = [](DrwD& d, const DrwV& v) {
+                (d.*Set)(dbInt(v));
+                return true;
+            },
+            .kinds = kDbTakesWhole};
+}
+template <double (DrwD::*Get)() const, bool (DrwD::*Set)(double)>
+constexpr DrwRow DrwLenientReal(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return (d.*Get)(); },
+            .kinds = kDbTakesReal,
+            .store = [](DrwD& d, int32_t) {
+                (d.*Set)(apiRegisters().real);
+                return true;
+            }};
+}
+
+// The current record of a table: its handle and name; a live record of this drawing, by handle
+// or by name, becomes current.
+template <uint16_t Kind>
+constexpr DrwRow DrwCurrent(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return DrwMutable(d).TableOf(Kind)->CurrentRecord(); },
+            .put = [](DrwD& d, const DrwV& v) {
+                // A record marked deleted goes at the next purge; it cannot become current.
+                ZvDbTableRecord* record = std::get<ZvDbTableRecord*>(v);
+                return !record->IsDeleted() && d.TableOf(Kind)->SetCurrent(record);
+            },
+            .recordKind = Kind,
+            .kinds = kDbTakesHandle | kDbTakesText};
+}
+
+// A reserved record of a table, by its handle only.
+template <const ZvDbTableRecord* (*Find)(DrwD&)>
+constexpr DrwRow DrwReserved(int32_t id)
+{
+    return {.id = id, .load = [](const DrwD& d) { apiRegisters().handle = DrwHandleOf(Find(DrwMutable(d))); }};
+}
+
+template <uint16_t Kind>
+const ZvDbTableRecord* DrwReservedOf(DrwD& d)
+{
+    return d.TableOf(Kind)->FindReserved();
+}
+
+template <uint16_t Kind, uint32_t Mask, uint32_t Bits>
+const ZvDbTableRecord* DrwFlaggedOf(DrwD& d)
+{
+    return DrwFirstWithFlags(*d.TableOf(Kind), Mask, Bits);
+}
+
+const ZvDbTableRecord* DrwModelSpace(DrwD& d)
+{
+    return d.Blocks().FirstBlock();
+}
+
+const ZvDbTableRecord* DrwFirstPntStyle(DrwD& d)
+{
+    return d.PntStyles().FirstRecord();
+}
+
+// The first filling, and the one after it.
+template <bool Second>
+const ZvDbTableRecord* DrwFillingOf(DrwD& d)
+{
+    const ZvDbTableRecord* first = d.Fillings().FirstRecord();
+    return Second && first ? first->NextRecord() : first;
+}
+
+// The current colour or fill colour in its five forms: the value as text, by layer, by block,
+// the palette index and the RGB value.
+template <bool Fill>
+uint32_t& DrwColor(DrwD& d)
+{
+    return Fill ? d.fillColor : d.color;
+}
+template <bool Fill>
+uint32_t DrwColorOf(const DrwD& d)
+{
+    return Fill ? d.fillColor : d.color;
+}
+template <bool Fill>
+bool DrwSetColor(DrwD& d, int32_t value, bool asIndex)
+{
+    return Fill ? d.SetFillColor(value, asIndex) : d.SetColor(value, asIndex);
+}
+
+template <bool Fill>
+constexpr DrwRow DrwColorText(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV {
+                std::u16string text;
+                dbColorToText(text, DrwColorOf<Fill>(d));
+                return text;
+            },
+            // An integer is an RGB colour; the fill colour reads the text register for every
+            // other value kind.
+            .kinds = Fill ? uint8_t{0} : uint8_t{kDbTakesWhole | kDbTakesText},
+            .store = [](DrwD& d, int32_t valueType) {
+                if (apiIsIntType(valueType))
+                    return DrwSetColor<Fill>(d, apiRegisters().integer, false);
+                return Fill ? d.SetFillColorFromText() : d.SetColorFromText();
+            }};
+}
+
+template <bool Fill, uint32_t Which, int32_t Index>
+constexpr DrwRow DrwColorIs(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return DrwColorOf<Fill>(d) == Which; },
+            .store = [](DrwD& d, int32_t) { return DrwSetColor<Fill>(d, Index, true); }};
+}
+
+template <bool Fill, bool Index>
+constexpr DrwRow DrwColorForm(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return dbColorIsSpecial(DrwColorOf<Fill>(d)) == Index; },
+            .kinds = kDbTakesWhole,
+            .load =
+                [](const DrwD& d) {
+                    const uint32_t c = DrwColorOf<Fill>(d);
+                    apiRegisters().integer =
+                        Index ? DrwPaletteIndexOf(c) : static_cast<int32_t>(dbColorToRgb(c, &d));
+                },
+            .store = [](DrwD& d, int32_t) { return DrwSetColor<Fill>(d, apiRegisters().integer, Index); }};
+}
+
+template <bool Fill>
+constexpr std::array<DrwRow, 5> DrwColorRows(int32_t first)
+{
+    return {{DrwColorText<Fill>(first), DrwColorIs<Fill, kDbColorByLayer, CAD_COLOR_BYLAYER>(first + 1),
+             DrwColorIs<Fill, kDbColorByBlock, CAD_COLOR_BYBLOCK>(first + 2), DrwColorForm<Fill, true>(first + 3),
+             DrwColorForm<Fill, false>(first + 4)}};
+}
+
+// A side of the maximum view: each pair of sides stays ordered.
+template <size_t Side>
+constexpr DrwRow DrwMaxSide(int32_t id)
+{
+    return {.id = id,
+            .get = [](const DrwD& d) -> DrwV { return d.maxView[Side]; },
+            .put = [](DrwD& d, const DrwV& v) {
+                d.maxView[Side] = dbReal(v);
+                for (const size_t low : {size_t{0}, size_t{1}}) {
+                    const double a = d.maxView[low];
+                    const double b = d.maxView[low + 2];
+                    d.maxView[low] = std::min(a, b);
+                    d.maxView[low + 2] = std::max(a, b);
+                }
+                return true;
+            },
+            .kinds = kDbTakesReal};
+}
+
+// The host's user values: ten whole numbers, ten reals and ten texts.
+template <size_t I>
+constexpr std::array<DrwRow, 3> DrwUserRows()
+{
+    return {{{.id = kDrwPropInt0 + static_cast<int32_t>(I),
+              .get = [](const DrwD& d) -> DrwV { return d.userInts[I]; },
+              .put =
+                  [](DrwD& d, const DrwV& v) {
+                      d.userInts[I] = dbInt(v);
+                      return true;
+                  },
+              .kinds = kDbTakesWhole},
+             {.id = kDrwPropFloat0 + static_cast<int32_t>(I),
+              .get = [](const DrwD& d) -> DrwV { return d.userReals[I]; },
+              .kinds = kDbTakesReal,
+              .store =
+                  [](DrwD& d, int32_t) {
+                      d.userReals[I] = apiRegisters().real;
+                      return true;
+                  }},
+             {.id = kDrwPropStr0 + static_cast<int32_t>(I),
+              .get = [](const DrwD& d) -> DrwV { return d.UserString(I).value_or(std::u16string()); },
+              .put =
+                  [](DrwD& d, const DrwV& v) {
+                      d.SetUserString(I, std::get<std::u16string>(v));
+                      return true;
+                  },
+              .kinds = kDbTakesText}}};
+}
+
+template <size_t... I>
+constexpr auto DrwUserRowsAll(std::index_sequence<I...>)
+{
+    return dbJoinProps(DrwUserRows<I>()...);
+}
+
+constexpr std::array<DrwRow, 48> kDrwRowsA{{
+    {.id = kDrwPropUid,
+     .get = [](const DrwD& d) -> DrwV { return d.GetIdText(); },
+     .put = [](DrwD& d, const DrwV& v) {
+         d.SetIdFromText(std::get<std::u16string>(v));
+         return true;
+     },
+     .kinds = kDbTakesText},
+    {.id = kDrwPropFileName,
+     .get = [](const DrwD& d) -> DrwV { return d.FileName(); },
+     .put = [](DrwD& d, const DrwV& v) {
+         d.SetFileName({});
+         d.SetFileName(std::get<std::u16string>(v));
+         return true;
+     },
+     .kinds = kDbTakesText},
+    {.id = kDrwPropDescription,
+     .get = [](const DrwD& d) -> DrwV { return d.Description().value_or(std::u16string()); },
+     .put = [](DrwD& d, const DrwV& v) {
+         d.SetDescription(std::get<std::u16string>(v));
+         return true;
+     },
+     .kinds = kDbTakesText},
+    DrwSwitch<&DrwD::readOnly>(kDrwPropReadOnly),
+    DrwSwitch<&DrwD::modified>(kDrwPropDirty),
+    {.id = kDrwPropIdMax,
+     .get = [](const DrwD& d) -> DrwV { return yqId64ToHex(d.IdCounter()); },
+     .load =
+         [](const DrwD& d) {
+             apiRegisters().integer = static_cast<int32_t>(static_cast<uint32_t>(d.IdCounter()));
+             apiRegisters().integer64 = static_cast<int64_t>(d.IdCounter());
+         }},
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::syncZoom>(kDrwPropSyncZoom),
+    {.id = kDrwPropHasAlphaBlend, .get = [](const DrwD& d) -> DrwV { return d.HasAlphaBlend(); }},
+    DrwWhole<0, kDrwBlockRefGripsMax, &DrwD::blockRefGrips>(kDrwPropBlockRefGrips),
+    DrwSwitch<&DrwD::jumpLineUseBase>(kDrwPropJumpBase),
+    DrwAnyReal<&DrwD::jumpLineBaseX>(kDrwPropJumpBaseX),
+    DrwAnyReal<&DrwD::jumpLineBaseY>(kDrwPropJumpBaseY),
+    DrwSwitch<&DrwD::jumpLinePerLayer>(kDrwPropJumpLayer),
+    DrwSwitch<&DrwD::extentsIncludeOffLayers>(kDrwPropExtentsOffLayers),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::backColorModel>(kDrwPropColorBackModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::backColorPaper>(kDrwPropColorBackPaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::foreColorModel>(kDrwPropColorForeModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::foreColorPaper>(kDrwPropColorForePaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorModel>(kDrwPropColorCursorModel),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorPaper>(kDrwPropColorCursorPaper),
+    DrwRgb<true, &DrwD::settings, &ZvDrwSettings::paperColor>(kDrwPropColorPaper),
+    DrwCurrent<kDbKindLayer>(kDrwPropLayer),
+    DrwCurrent<kDbKindLinetype>(kDrwPropLinetype),
+    DrwLenientReal<&DrwD::LtScale, &DrwD::SetLtScale>(kDrwPropLtScale),
+    DrwCurrent<kDbKindTextStyle>(kDrwPropTextStyle),
+    DrwCurrent<kDbKindDimStyle>(kDrwPropDimStyle),
+    DrwCurrent<kDbKindPntStyle>(kDrwPropPntStyle),
+    DrwCurrent<kDbKindMlineStyle>(kDrwPropMlineStyle),
+    DrwCurrent<kDbKindFilling>(kDrwPropFilling),
+    // Handle 0 leaves no block current; a block of another drawing is refused, one that cannot
+    // become current is no refusal.
+    {.id = kDrwPropBlock,
+     .get = [](const DrwD& d) -> DrwV { return static_cast<ZvDbTableRecord*>(DrwMutable(d).Blocks().CurrentBlock()); },
+     .kinds = kDbTakesHandle | kDbTakesText,
+     .store =
+         [](DrwD& d, int32_t valueType) {
+             if (valueType == kApiTypeText)
+                 return d.Blocks().SetCurrentByName();
+             if (apiRegisters().handle == 0) {
+                 d.Blocks().SetCurrent(nullptr);
+                 return true;
+             }
+             ZvDbTableRecord* record = d.RecordFromHandle(apiRegisters().handle, kDbKindBlock);
+             if (record)
+                 d.Blocks().SetCurrent(static_cast<ZvDbBlock*>(record));
+             return record != nullptr;
+         }},
+    {.id = kDrwPropVisibleBlock,
+     .kinds = kDbTakesHandle,
+     .load = [](const DrwD& d) { apiRegisters().handle = DrwHandleOf(d.VisibleBlock()); },
+     .store =
+         [](DrwD& d, int32_t) {
+             if (apiRegisters().handle == 0)
+                 return d.SetVisibleBlock(nullptr, false);
+             ZvDbTableRecord* record = d.RecordFromHandle(apiRegisters().handle, kDbKindBlock);
+             return record && d.SetVisibleBlock(static_cast<ZvDbBlock*>(record), true);
+         }},
+    {.id = kDrwPropBarcodeType,
+     .get = [](const DrwD& d) -> DrwV { return d.BarcodeType(); },
+     .put = [](DrwD& d, const DrwV& v) { return d.SetBarcodeType(dbInt(v)); },
+     .kinds = kDbTakesWhole},
+    {.id = kDrwPropBarcodeSolid,
+     .get = [](const DrwD& d) -> DrwV { return d.BarcodeSolid(); },
+     .put = [](DrwD& d, const DrwV& v) {
+         d.SetBarcodeSolid(dbBool(v));
+         return true;
+     },
+     .kinds = kDbTakesBool},
+    DrwLenient<&DrwD::LwMode, &DrwD::SetLwMode>(kDrwPropLwMode),
+    DrwLenientReal<&DrwD::LwScale, &DrwD::SetLwScale>(kDrwPropLwScale),
+    DrwLenient<&DrwD::Lineweight, &DrwD::SetLineweight>(kDrwPropLineweight),
+    DrwLenient<&DrwD::LwDefault, &DrwD::SetLwDefault>(kDrwPropLwDefault),
+    DrwWhole<0, 1, &DrwD::settings, &ZvDrwSettings::selectionPenMode>(kDrwPropSelPenMode),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor>(kDrwPropSelColor),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor2>(kDrwPropSelColor2),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectByLayer>(kDrwPropSelByLayer),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsidePolygons>(kDrwPropSelInPolygons),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsideFilledPolygons>(kDrwPropSelInFilledPolygons),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::selectInsideImages>(kDrwPropSelInImages),
+    DrwSwitch<&DrwD::selectionLocked>(kDrwPropLockSelection),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::gripsEnabled>(kDrwPropEnableGrips),
+    DrwWhole<kDrwGripsLimitMin, kDrwGripsLimitMax, &DrwD::settings, &ZvDrwSettings::gripsLimit>(kDrwPropGripsLimit),
+}};
+
+constexpr std::array<DrwRow, 40> kDrwRowsB{{
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripFillColor>(kDrwPropGripColorFill),
+    DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripBorderColor>(kDrwPropGripColorBorder),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeArcs>(kDrwPropExplodeArcs),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodePlinesToLinesArcs>(kDrwPropExplodePlinesLinesArcs),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeToSimplePlines>(kDrwPropExplodeSimplePlines),
+    DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeTextToSplines>(kDrwPropExplodeTextSplines),
+    DrwReserved<DrwModelSpace>(kDrwPropBlockModel),
+    DrwReserved<DrwReservedOf<kDbKindLayer>>(kDrwPropLayerZero),
+    DrwReserved<DrwFlaggedOf<kDbKindLinetype, kLtypeKindMask, kDrwLinetypeKindContinuous>>(
+        kDrwPropLinetypeContinuous),
+    DrwReserved<DrwFlaggedOf<kDbKindLinetype, kLtypeKindMask, kDrwLinetypeKindByLayer>>(kDrwPropLinetypeByLayer),
+    DrwReserved<DrwFlaggedOf<kDbKindLinetype, kLtypeKindMask, kDrwLinetypeKindByBlock>>(kDrwPropLinetypeByBlock),
+    DrwReserved<DrwReservedOf<kDbKindTextStyle>>(kDrwPropTextStyleStandard),
+    DrwReserved<DrwFirstPntStyle>(kDrwPropPntStyleStandard),
+    DrwReserved<DrwReservedOf<kDbKindDimStyle>>(kDrwPropDimStyleStandard),
+    DrwReserved<DrwFlaggedOf<kDbKindMlineStyle, kMlineFlagStandard, kMlineFlagStandard>>(
+        kDrwPropMlineStyleStandard),
+    DrwReserved<DrwFillingOf<false>>(kDrwPropFillNone),
+    DrwReserved<DrwFillingOf<true>>(kDrwPropFillSolid),
+    {.id = kDrwPropResolArc,
+     .get = [](const DrwD& d) -> DrwV { return d.settings.arcResolution; },
+     .put = [](DrwD& d, const DrwV& v) {
+         if (!DrwIsArcResolution(dbInt(v)))
+             return false;
+         d.settings.arcResolution = dbInt(v);
+         return true;
+     },
+     .kinds = kDbTakesWhole},
+    DrwWhole<kDrwSplineResolutionMin, kDrwSplineResolutionMax, &DrwD::settings, &ZvDrwSettings::splineResolution>(
+        kDrwPropResolSpline),
+    DrwWhole<kDrwTextResolutionMin, kDrwTextResolutionMax, &DrwD::settings, &ZvDrwSettings::textResolution>(
+        kDrwPropResolText),
+    {.id = kDrwPropMinPixelSize,
+     .get = [](const DrwD& d) -> DrwV { return d.minPixelSize; },
+     .put = [](DrwD& d, const DrwV& v) {
+         if (!(dbReal(v) > kDrwMinPixelSizeFloor))
+             return false;
+         d.minPixelSize = dbReal(v);
+         return true;
+     },
+     .kinds = kDbTakesReal},
+    DrwMaxSide<0>(kDrwPropMaxLeft),
+    DrwMaxSide<1>(kDrwPropMaxBottom),
+    DrwMaxSide<2>(kDrwPropMaxRight),
+    DrwMaxSide<3>(kDrwPropMaxTop),
+    DrwSwitch<&DrwD::maxViewOn>(kDrwPropMaxOn),
+    DrwSwitch<&DrwD::markersShown>(kDrwPropMarkView),
+    DrwSwitch<&DrwD::markersAdd>(kDrwPropMarkAdd),
+    {.id = kDrwPropMarkEdit,
+     .get = [](const DrwD& d) -> DrwV { return d.markersEdit; },
+     .put = [](DrwD& d, const DrwV& v) {
+         d.SetMarkersEdit(dbBool(v));
+         return true;
+     },
+     .kinds = kDbTakesBool},
+    {.id = kDrwPropNeedle, .get = [](const DrwD& d) -> DrwV { return dbHasNeedlePlan(d); }},
+    {.id = kDrwPropNeedleFile, .get = [](const DrwD& d) -> DrwV { return dbNeedlePlanFile(d); }},
+    // A size the drawing cannot hold is refused before the old data goes.
+    {.id = kDrwPropXDataSize,
+     .get = [](const DrwD& d) -> DrwV { return d.XDataSize(); },
+     .put = [](DrwD& d, const DrwV& v) {
+         if (dbInt(v) < 0 || dbInt(v) > kXDataMaxBytes)
+             return false;
+         d.AllocXData(dbInt(v));
+         return true;
+     },
+     .kinds = kDbTakesWhole},
+    // An address does not fit the 32-bit handle register on x64: it travels whole in the 64-bit
+    // register, as the data addresses of records and entities do.
+    {.id = kDrwPropXData,
+     .kinds = kDbTakesHandle,
+     .load =
+         [](const DrwD& d) {
+             apiRegisters().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d.XData()));
+         },
+     .store =
+         [](DrwD& d, int32_t) {
+             if (d.XDataSize() == 0)
+                 return true;
+             const auto* source = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(apiRegisters().integer64));
+             if (!source)
+                 return false;
+             std::memcpy(d.XData(), source, static_cast<size_t>(d.XDataSize()));
+             return true;
+         }},
+}};
+
+const DbPropTyped kDrwTable{dbJoinProps(kDrwRowsA, kDrwRowsB, DrwColorRows<false>(kDrwPropColor),
+                                        DrwColorRows<true>(kDrwPropFillColor),
+                                        DrwUserRowsAll(std::make_index_sequence<kDrwUserValues>()))};
 
 } // namespace
 
 bool ZvDbDrawing::GetProp(int32_t id)
 {
-    ApiValueRegisters& regs = Regs();
-    if (bool* field = BoolField(*this, id)) {
-        regs.boolean = *field;
-        return true;
-    }
-    if (uint32_t* field = PlainColorField(settings, id)) {
-        regs.integer = static_cast<int32_t>(*field);
-        return true;
-    }
-    if (uint32_t* field = DisplayColorField(settings, id)) {
-        regs.integer = static_cast<int32_t>(*field);
-        dbColorToRgbText(*field);
-        return true;
-    }
-    if (const uint16_t recordKind = CurrentRecordKind(id)) {
-        const ZvDbTableRecord* record = TableOf(recordKind)->CurrentRecord();
-        regs.handle = HandleOf(record);
-        apiSetResultText(record ? std::u16string_view(record->Name()) : std::u16string_view());
-        return true;
-    }
-    if (const int32_t side = MaxViewSide(id); side >= 0) {
-        regs.real = maxView[static_cast<size_t>(side)];
-        return true;
-    }
-    size_t index = 0;
-    if (UserIndex(id, kDrwPropInt0, index)) {
-        regs.integer = userInts[index];
-        return true;
-    }
-    if (UserIndex(id, kDrwPropFloat0, index)) {
-        regs.real = userReals[index];
-        return true;
-    }
-    if (UserIndex(id, kDrwPropStr0, index)) {
-        apiSetResultText(userStrings[index] ? std::u16string_view(*userStrings[index]) : std::u16string_view());
-        return true;
-    }
-    const bool fill = id >= kDrwPropFillColor && id <= kDrwPropFillColorRgb;
-    const uint32_t colorValue = fill ? fillColor : color;
-    switch (fill ? id - kDrwPropFillColor + kDrwPropColor : id) {
-    case kDrwPropColor: {
-        std::u16string text;
-        dbColorToText(text, colorValue);
-        apiSetResultText(text);
-        return true;
-    }
-    case kDrwPropColorByLayer:
-        regs.boolean = colorValue == kDbColorByLayer;
-        return true;
-    case kDrwPropColorByBlock:
-        regs.boolean = colorValue == kDbColorByBlock;
-        return true;
-    case kDrwPropColorIndex:
-        regs.boolean = dbColorIsSpecial(colorValue);
-        regs.integer = PaletteIndexOf(colorValue);
-        return true;
-    case kDrwPropColorRgb:
-        regs.boolean = !dbColorIsSpecial(colorValue);
-        regs.integer = static_cast<int32_t>(dbColorToRgb(colorValue, this));
-        return true;
-    default:
-        break;
-    }
-    switch (id) {
-    case kDrwPropUid:
-        apiSetResultText(GetIdText());
-        return true;
-    case kDrwPropFileName:
-        apiSetResultText(fileName);
-        return true;
-    case kDrwPropDescription:
-        apiSetResultText(description ? std::u16string_view(*description) : std::u16string_view());
-        return true;
-    case kDrwPropIdMax:
-        apiSetResultText(yqId64ToHex(idCounter));
-        regs.integer = static_cast<int32_t>(static_cast<uint32_t>(idCounter));
-        regs.integer64 = static_cast<int64_t>(idCounter);
-        return true;
-    case kDrwPropHasAlphaBlend:
-        regs.boolean = HasAlphaBlend();
-        return true;
-    case kDrwPropBlockRefGrips:
-        regs.integer = blockRefGrips;
-        return true;
-    case kDrwPropJumpBaseX:
-        regs.real = jumpLineBaseX;
-        return true;
-    case kDrwPropJumpBaseY:
-        regs.real = jumpLineBaseY;
-        return true;
-    case kDrwPropLtScale:
-        regs.real = ltScale;
-        return true;
-    case kDrwPropBlock: {
-        const ZvDbBlock* current = blocks.CurrentBlock();
-        regs.handle = HandleOf(current);
-        if (current)
-            apiSetResultText(current->Name());
-        return true;
-    }
-    case kDrwPropVisibleBlock:
-        regs.handle = HandleOf(visibleBlock);
-        return true;
-    case kDrwPropBarcodeType:
-        regs.integer = barcodeType;
-        return true;
-    case kDrwPropBarcodeSolid:
-        regs.boolean = barcodeSolid;
-        return true;
-    case kDrwPropLwMode:
-        regs.integer = lwMode;
-        return true;
-    case kDrwPropLwScale:
-        regs.real = lwScale;
-        return true;
-    case kDrwPropLineweight:
-        regs.integer = lineweight;
-        return true;
-    case kDrwPropLwDefault:
-        regs.integer = lwDefault;
-        return true;
-    case kDrwPropSelPenMode:
-        regs.integer = settings.selectionPenMode;
-        return true;
-    case kDrwPropGripsLimit:
-        regs.integer = settings.gripsLimit;
-        return true;
-    case kDrwPropBlockModel:
-        regs.handle = HandleOf(blocks.FirstBlock());
-        return true;
-    case kDrwPropLayerZero:
-        regs.handle = HandleOf(layers.FindReserved());
-        return true;
-    case kDrwPropLinetypeContinuous:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindContinuous));
-        return true;
-    case kDrwPropLinetypeByLayer:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindByLayer));
-        return true;
-    case kDrwPropLinetypeByBlock:
-        regs.handle = HandleOf(FirstWithFlags(linetypes, kLtypeKindMask, kDrwLinetypeKindByBlock));
-        return true;
-    case kDrwPropTextStyleStandard:
-        regs.handle = HandleOf(textStyles.FindReserved());
-        return true;
-    case kDrwPropPntStyleStandard:
-        regs.handle = HandleOf(pntStyles.FirstRecord());
-        return true;
-    case kDrwPropDimStyleStandard:
-        regs.handle = HandleOf(dimStyles.FindReserved());
-        return true;
-    case kDrwPropMlineStyleStandard:
-        regs.handle = HandleOf(FirstWithFlags(mlineStyles, kMlineFlagStandard, kMlineFlagStandard));
-        return true;
-    case kDrwPropFillNone:
-    case kDrwPropFillSolid: {
-        const ZvDbTableRecord* first = fillings.FirstRecord();
-        regs.handle = HandleOf(id == kDrwPropFillNone || !first ? first : first->NextRecord());
-        return true;
-    }
-    case kDrwPropResolArc:
-        regs.integer = settings.arcResolution;
-        return true;
-    case kDrwPropResolSpline:
-        regs.integer = settings.splineResolution;
-        return true;
-    case kDrwPropResolText:
-        regs.integer = settings.textResolution;
-        return true;
-    case kDrwPropMinPixelSize:
-        regs.real = minPixelSize;
-        return true;
-    case kDrwPropMarkEdit:
-        regs.boolean = markersEdit;
-        return true;
-    case kDrwPropNeedle:
-        regs.boolean = dbHasNeedlePlan(*this);
-        return true;
-    case kDrwPropNeedleFile:
-        apiSetResultText(dbNeedlePlanFile(*this));
-        return true;
-    case kDrwPropXDataSize:
-        regs.integer = XDataSize();
-        return true;
-    case kDrwPropXData:
-        // An address does not fit the 32-bit handle register on x64: it travels whole in the
-        // 64-bit register, as the data addresses of records and entities do.
-        regs.integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(XData()));
-        return true;
-    default:
-        return false;
-    }
+    return kDrwTable.GetOf(*this, id);
 }
 
 bool ZvDbDrawing::PutProp(int32_t id, int32_t valueType)
 {
-    const ApiValueRegisters& regs = Regs();
-    const bool isBool = valueType == kApiTypeBool;
-    const bool isInt = apiIsIntType(valueType);
-    const bool isReal = valueType == kApiTypeReal;
-    const bool isText = valueType == kApiTypeText;
-    const bool isHandle = valueType == kApiTypeHandle;
-    if (bool* field = BoolField(*this, id)) {
-        if (!isBool)
-            return false;
-        *field = regs.boolean;
-        return true;
-    }
-    if (uint32_t* field = PlainColorField(settings, id)) {
-        if (!isInt)
-            return false;
-        *field = static_cast<uint32_t>(regs.integer);
-        return true;
-    }
-    if (uint32_t* field = DisplayColorField(settings, id)) {
-        if (isInt)
-            *field = static_cast<uint32_t>(regs.integer);
-        else if (!isText || !dbRgbFromText(*field))
-            return false;
-        return true;
-    }
-    if (const uint16_t recordKind = CurrentRecordKind(id)) {
-        ZvDbSymbolTable& table = *TableOf(recordKind);
-        ZvDbTableRecord* record = nullptr;
-        if (isHandle)
-            record = RecordFromHandle(regs.handle, recordKind);
-        else if (isText)
-            record = table.FindByName(apiResultText());
-        else
-            return false;
-        // A record marked deleted goes at the next purge; it cannot become current.
-        return record && !record->IsDeleted() && table.SetCurrent(record);
-    }
-    if (const int32_t side = MaxViewSide(id); side >= 0) {
-        if (!isReal || !std::isfinite(regs.real))
-            return false;
-        maxView[static_cast<size_t>(side)] = regs.real;
-        for (const size_t low : {size_t{0}, size_t{1}}) {
-            const double a = maxView[low];
-            const double b = maxView[low + 2];
-            maxView[low] = std::min(a, b);
-            maxView[low + 2] = std::max(a, b);
-        }
-        return true;
-    }
-    size_t index = 0;
-    if (UserIndex(id, kDrwPropInt0, index)) {
-        if (!isInt)
-            return false;
-        userInts[index] = regs.integer;
-        return true;
-    }
-    if (UserIndex(id, kDrwPropFloat0, index)) {
-        if (!isReal)
-            return false;
-        userReals[index] = regs.real;
-        return true;
-    }
-    if (UserIndex(id, kDrwPropStr0, index)) {
-        if (!isText)
-            return false;
-        SetUserString(index, apiResultText());
-        return true;
-    }
-    const bool fill = id >= kDrwPropFillColor && id <= kDrwPropFillColorRgb;
-    const auto setColor = [&](int32_t value, bool asIndex) {
-        return fill ? SetFillColor(value, asIndex) : SetColor(value, asIndex);
-    };
-    switch (fill ? id - kDrwPropFillColor + kDrwPropColor : id) {
-    case kDrwPropColor:
-        // An integer is an RGB colour, as for the colour itself; the fill colour reads the text
-        // register for every other type.
-        if (isInt)
-            return setColor(regs.integer, false);
-        if (!isText && !fill)
-            return false;
-        return fill ? SetFillColorFromText() : SetColorFromText();
-    case kDrwPropColorByLayer:
-        return setColor(CAD_COLOR_BYLAYER, true);
-    case kDrwPropColorByBlock:
-        return setColor(CAD_COLOR_BYBLOCK, true);
-    case kDrwPropColorIndex:
-    case kDrwPropColorRgb:
-        return isInt && setColor(regs.integer, id == kDrwPropColorIndex || id == kDrwPropFillColorIndex);
-    default:
-        break;
-    }
-    switch (id) {
-    case kDrwPropUid:
-        if (!isText)
-            return false;
-        SetIdFromText(apiResultText());
-        return true;
-    case kDrwPropFileName:
-        if (!isText)
-            return false;
-        SetFileName({});
-        SetFileName(apiResultText());
-        return true;
-    case kDrwPropDescription:
-        if (!isText)
-            return false;
-        SetDescription(apiResultText());
-        return true;
-    case kDrwPropBlockRefGrips:
-        if (!isInt || !InRange(regs.integer, 0, kDrwBlockRefGripsMax))
-            return false;
-        blockRefGrips = regs.integer;
-        return true;
-    case kDrwPropJumpBaseX:
-    case kDrwPropJumpBaseY:
-        if (!isReal)
-            return false;
-        (id == kDrwPropJumpBaseX ? jumpLineBaseX : jumpLineBaseY) = regs.real;
-        return true;
-    case kDrwPropLtScale:
-        if (!isReal)
-            return false;
-        SetLtScale(regs.real);
-        return true;
-    case kDrwPropBlock:
-        if (isText)
-            return blocks.SetCurrentByName();
-        if (!isHandle)
-            return false;
-        if (regs.handle == 0) {
-            blocks.SetCurrent(nullptr);
-            return true;
-        }
-        if (ZvDbTableRecord* record = RecordFromHandle(regs.handle, kDbKindBlock)) {
-            blocks.SetCurrent(static_cast<ZvDbBlock*>(record));
-            return true;
-        }
-        return false;
-    case kDrwPropVisibleBlock:
-        if (!isHandle)
-            return false;
-        if (regs.handle == 0)
-            return SetVisibleBlock(nullptr, false);
-        if (ZvDbTableRecord* record = RecordFromHandle(regs.handle, kDbKindBlock))
-            return SetVisibleBlock(static_cast<ZvDbBlock*>(record), true);
-        return false;
-    case kDrwPropBarcodeType:
-        return isInt && SetBarcodeType(regs.integer);
-    case kDrwPropBarcodeSolid:
-        if (!isBool)
-            return false;
-        SetBarcodeSolid(regs.boolean);
-        return true;
-    case kDrwPropLwMode:
-        if (!isInt)
-            return false;
-        SetLwMode(regs.integer);
-        return true;
-    case kDrwPropLwScale:
-        if (!isReal)
-            return false;
-        SetLwScale(regs.real);
-        return true;
-    case kDrwPropLineweight:
-        if (!isInt)
-            return false;
-        SetLineweight(regs.integer);
-        return true;
-    case kDrwPropLwDefault:
-        if (!isInt)
-            return false;
-        SetLwDefault(regs.integer);
-        return true;
-    case kDrwPropSelPenMode:
-        if (!isInt || !InRange(regs.integer, 0, 1))
-            return false;
-        settings.selectionPenMode = regs.integer;
-        return true;
-    case kDrwPropGripsLimit:
-        if (!isInt || !InRange(regs.integer, kDrwGripsLimitMin, kDrwGripsLimitMax))
-            return false;
-        settings.gripsLimit = regs.integer;
-        return true;
-    case kDrwPropResolArc:
-        if (!isInt || !IsArcResolution(regs.integer))
-            return false;
-        settings.arcResolution = regs.integer;
-        return true;
-    case kDrwPropResolSpline:
-        if (!isInt || !InRange(regs.integer, kDrwSplineResolutionMin, kDrwSplineResolutionMax))
-            return false;
-        settings.splineResolution = regs.integer;
-        return true;
-    case kDrwPropResolText:
-        if (!isInt || !InRange(regs.integer, kDrwTextResolutionMin, kDrwTextResolutionMax))
-            return false;
-        settings.textResolution = regs.integer;
-        return true;
-    case kDrwPropMinPixelSize:
-        if (!isReal || !(regs.real > kDrwMinPixelSizeFloor) || !std::isfinite(regs.real))
-            return false;
-        minPixelSize = regs.real;
-        return true;
-    case kDrwPropMarkEdit:
-        if (!isBool)
-            return false;
-        SetMarkersEdit(regs.boolean);
-        return true;
-    case kDrwPropXDataSize:
-        // A size the drawing cannot hold is refused before the old data goes.
-        if (!isInt || !InRange(regs.integer, 0, kXDataMaxBytes))
-            return false;
-        AllocXData(regs.integer);
-        return true;
-    case kDrwPropXData: {
-        if (!isHandle)
-            return false;
-        if (xdata.empty())
-            return true;
-        const auto* source = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(regs.integer64));
-        if (!source)
-            return false;
-        std::memcpy(xdata.data(), source, xdata.size());
-        return true;
-    }
-    default:
-        return false;
-    }
+    return kDrwTable.PutOf(*this, id, valueType);
+}
+
+std::span<const DbPropInfo> dbDrawingPropInfos()
+{
+    return kDrwTable.InfoList();
+}
+
+bool dbDrawingPropValue(const ZvDbDrawing& drawing, int32_t id, DbPropValue& out)
+{
+    return kDrwTable.ValueOf(drawing, id, out);
 }

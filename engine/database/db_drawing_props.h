@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+struct DbPropInfo;
 
 inline constexpr int32_t kDrwPropFirst = 3001;
 inline constexpr int32_t kDrwPropLast = 3299;
@@ -114,3 +117,6 @@ inline constexpr double kDrwMinPixelSizeFloor = 1e-6; // the minimum pixel size 
 inline constexpr uint32_t kDrwLinetypeKindContinuous = 1;
 inline constexpr uint32_t kDrwLinetypeKindByBlock = 2;
 inline constexpr uint32_t kDrwLinetypeKindByLayer = 3;
+
+// What the drawing's property table tells of each property (for the tests that run over all).
+std::span<const DbPropInfo> dbDrawingPropInfos();

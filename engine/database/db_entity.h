@@ -286,7 +286,7 @@ public:
     bool ChangeBool(bool& field, bool value, int32_t propId);
     bool ChangeCurveResolution(int32_t value, int32_t propId);
 
-    // The rows of the property grid (db_prop_rows.cpp): the general rows every entity has, then
+    // The rows of the property grid (db_entity_props.cpp): the general rows every entity has, then
     // the class's own.
     int32_t GetGeneralRowCount() const;
     int32_t GetPropRowCountAll() const;
@@ -303,7 +303,7 @@ public:
     bool PutPropTextAll(int32_t propId, std::u16string_view text);
     void FormatLineweightRow(std::u16string& buffer) const;
 
-    // The common properties through the value registers; ids below 5100.
+    // The common properties through the value registers; ids below 5100 (db_entity_props.cpp).
     bool GetCommonProp(int32_t propId);
     bool PutCommonProp(int32_t propId, int32_t valueType);
 
@@ -323,8 +323,8 @@ private:
     ZvDbLayer* LayerFromHandle(ApiHandle handle) const;
     ZvDbLinetype* LinetypeFromHandle(ApiHandle handle) const;
     ZvDbFilling* FillingFromHandle(ApiHandle handle) const;
-    bool GetColorProp(int32_t which, uint32_t value);
-    bool PutColorProp(int32_t which, int32_t valueType, bool fill);
+    // The table of the common properties and general rows (db_entity_props.cpp).
+    friend struct DbEntityCommonProps;
 
     // Where the entity's side values live: its block's store, or the one of entities without a
     // block.

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_record.h"
+#include "engine/database/db_state.h"
 #include "engine/database/db_table.h"
 #include "engine/runtime/api_state.h"
 
@@ -21,16 +22,20 @@ std::u16string Decimal(int32_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
-ZvDbSymbolTable* TableOf(const ZvDbEntity& entity, uint16_t recordKind)
+ZvDbSymbolTable* TableOf(const ZvDbDrawing* drw, uint16_t recordKind)
 {
-    ZvDbDrawing* drw = entity.GetDrawing();
-    return drw && recordKind != 0 ? drw->TableOf(recordKind) : nullptr;
+    return drw && recordKind != 0 ? const_cast<ZvDbDrawing*>(drw)->TableOf(recordKind) : nullptr;
+}
+
+const ZvDrwSettings& PropSettingsOf(const ZvDbDrawing* drw)
+{
+    return drw ? drw->settings : dbState().settings;
 }
 
 // A live record of the table by its serial number.
-ZvDbTableRecord* RecordBySerial(const ZvDbEntity& entity, uint16_t recordKind, int32_t serial)
+ZvDbTableRecord* RecordBySerial(const ZvDbDrawing* drw, uint16_t recordKind, int32_t serial)
 {
-    if (const ZvDbSymbolTable* table = TableOf(entity, recordKind))
+    if (const ZvDbSymbolTable* table = TableOf(drw, recordKind))
         for (ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
             if (r->Serial() == serial && !r->IsDeleted())
                 return r;
@@ -65,7 +70,7 @@ void dbPropToRegisters(const DbPropValue& value)
     }
 }
 
-bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordKind, int32_t valueType,
+bool dbPropFromRegisters(const ZvDbDrawing* drw, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out, bool noneByHandle)
 {
     const ApiValueRegisters& regs = apiRegisters();
@@ -86,17 +91,16 @@ bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordK
         return true;
     default: {
         ZvDbTableRecord* record = nullptr;
-        if (!entity)
+        if (!drw)
             return false;
-        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle && entity->GetDrawing()) {
+        if (valueType == kApiTypeHandle && regs.handle == 0 && noneByHandle) {
             out = record;
             return true;
         }
         if (valueType == kApiTypeHandle) {
-            const ZvDbDrawing* drw = entity->GetDrawing();
-            record = drw ? drw->RecordFromHandle(regs.handle, recordKind) : nullptr;
+            record = drw->RecordFromHandle(regs.handle, recordKind);
         } else if (valueType == kApiTypeText) {
-            const ZvDbSymbolTable* table = TableOf(*entity, recordKind);
+            const ZvDbSymbolTable* table = TableOf(drw, recordKind);
             record = table ? table->FindByName(apiResultText()) : nullptr;
         }
         out = record;
@@ -121,7 +125,7 @@ bool dbPropKindIsType(size_t type, int32_t valueType)
     }
 }
 
-std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form)
+std::u16string dbPropToText(const ZvDbDrawing* drw, const DbPropValue& value, DbPropForm form)
 {
     switch (value.index()) {
     case kDbPropBool:
@@ -130,9 +134,9 @@ std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, 
         return Decimal(std::get<int32_t>(value));
     case kDbPropReal:
         if (form != DbPropForm::Own)
-            return dbFormatAngle(entity.DrawingSettings(), kAngleUnitDrawing, std::get<double>(value),
+            return dbFormatAngle(PropSettingsOf(drw), kAngleUnitDrawing, std::get<double>(value),
                                  form == DbPropForm::Angle);
-        return dbFormatLength(entity.DrawingSettings(), std::get<double>(value));
+        return dbFormatLength(PropSettingsOf(drw), std::get<double>(value));
     case kDbPropText:
         return std::get<std::u16string>(value);
     default: {
@@ -142,7 +146,7 @@ std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, 
     }
 }
 
-bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
+bool dbPropFromText(const ZvDbDrawing* drw, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
                     std::u16string_view text, DbPropValue& out)
 {
     if (type == kDbPropText) {
@@ -151,7 +155,7 @@ bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint
     }
     if (type == kDbPropReal) {
         double x = 0.0;
-        const bool read = form != DbPropForm::Own ? dbParseAngle(text, entity.DrawingSettings(), x)
+        const bool read = form != DbPropForm::Own ? dbParseAngle(text, PropSettingsOf(drw), x)
                                                     : dbParseNumber(text, x);
         out = x;
         return read;
@@ -164,14 +168,14 @@ bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint
     } else if (type == kDbPropInt) {
         out = n;
     } else {
-        ZvDbTableRecord* record = RecordBySerial(entity, recordKind, n);
+        ZvDbTableRecord* record = RecordBySerial(drw, recordKind, n);
         out = record;
         return record != nullptr || (noneTaken && n == 0);
     }
     return true;
 }
 
-bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, bool noneTaken,
+bool dbPropFromUndo(const ZvDbDrawing* drw, size_t type, uint16_t recordKind, bool noneTaken,
                     const UndoValue& value, DbPropValue& out)
 {
     switch (type) {
@@ -202,7 +206,7 @@ bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, 
     default: {
         // A record that is gone since changes nothing.
         const uint64_t* id = std::get_if<uint64_t>(&value);
-        const ZvDbSymbolTable* table = id ? TableOf(entity, recordKind) : nullptr;
+        const ZvDbSymbolTable* table = id ? TableOf(drw, recordKind) : nullptr;
         ZvDbTableRecord* record = table && *id ? table->FindById(*id) : nullptr;
         out = record;
         return record != nullptr || (noneTaken && id && *id == 0);
@@ -210,11 +214,15 @@ bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, 
     }
 }
 
-void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
-                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc)
+void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, int32_t group,
+                   ZvPropDesc& desc)
 {
+    // An entity's caption is read-only of itself; a group caption of the window's rows names its
+    // group and keeps its flags.
     const bool caption = edit == kPropEditCaption;
-    desc.Set(id, edit, yqLangText(key), caption ? kPropFlagReadOnly : flags);
+    desc.Set(id, edit, yqLangText(key), caption && group == 0 ? kPropFlagReadOnly : flags);
+    desc.furtherValue = group;
     if (caption)
         desc.SetValueText(u"");
     if (shorts == DbPropShorts::NoYes)
@@ -224,11 +232,11 @@ void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key
     for (const int32_t item : items)
         desc.AddItem(item);
     if (edit == kPropEditList && recordKind != 0) {
-        if (const ZvDbSymbolTable* table = TableOf(entity, recordKind)) {
+        if (const ZvDbSymbolTable* table = TableOf(drw, recordKind)) {
             for (const ZvDbTableRecord* r = table->FirstRecord(); r; r = r->NextRecord())
                 if (!r->IsDeleted())
                     desc.AddItem(r->Serial());
-            desc.SortItems(*entity.GetDrawing());
+            desc.SortItems(*drw);
         }
     }
 }

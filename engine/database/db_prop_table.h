@@ -1,8 +1,10 @@
-// The property table of an entity class: one descriptor per class property holds what the grid
-// row, the typed get and put, the get and put by text and the undo restorer read, and one
-// implementation drives all of them from the table.
+// The property tables: one descriptor per property holds what the grid row, the typed get and put,
+// the get and put by text and the undo restorer read, and one implementation drives all of them
+// from the table, for every entity class, every entity's common properties, the drawing and the
+// window's rows.
 #pragma once
 
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
 #include "engine/database/db_prop_desc.h"
@@ -55,7 +57,23 @@ inline bool dbBool(const DbPropValue& v)
 // The short texts of a choice row.
 enum class DbPropShorts : uint8_t { None, NoYes, LeftCentreRight };
 
-// One property of class E, or a group caption of its rows (id 0).
+// The value kinds a put takes, as a mask of bits 1 << value kind (0: every kind, each read as
+// the register of the property's type).
+inline constexpr uint8_t kDbTakesBool = 1u << kApiTypeBool;
+inline constexpr uint8_t kDbTakesInt = 1u << kApiTypeInt;
+inline constexpr uint8_t kDbTakesHandle = 1u << kApiTypeHandle;
+inline constexpr uint8_t kDbTakesReal = 1u << kApiTypeReal;
+inline constexpr uint8_t kDbTakesText = 1u << kApiTypeText;
+// A whole number put as an integer or a boolean: the integer register.
+inline constexpr uint8_t kDbTakesWhole = kDbTakesInt | kDbTakesBool;
+
+inline bool dbPropTakes(uint8_t kinds, int32_t valueType)
+{
+    return kinds == 0 || (valueType >= 0 && valueType < 8 && (kinds & (1u << valueType)) != 0);
+}
+
+// One property of an owner E (an entity class, every entity's common properties, the drawing or
+// the window's drawing rows), or a group caption of its rows (id 0).
 template <class E>
 struct DbProp {
     int32_t id = 0;
@@ -110,6 +128,14 @@ struct DbProp {
     // Whether the entity has the text now (a part the property reads may be missing); null:
     // always.
     bool (*hasText)(const E&) = nullptr;
+    // The value kinds a typed put takes (kDbTakes*); any other answers false and changes nothing.
+    uint8_t kinds = 0;
+    // The registers a get fills beside the value's own (or, without a get, all it fills).
+    void (*load)(const E&) = nullptr;
+    // A put that reads the registers itself by the value kind; its answer is the put's.
+    bool (*store)(E&, int32_t valueType) = nullptr;
+    // A caption's group number in the property window.
+    int32_t group = 0;
 };
 
 // What a test or the registry may know of a descriptor without the class.
@@ -123,6 +149,9 @@ struct DbPropInfo {
     bool typed = true;
     bool throughOthers = false;
     bool derived = false;
+    uint8_t kinds = 0;
+    // The put reads the registers itself, or the get fills registers beside the value's.
+    bool ownRegisters = false;
 };
 
 // The table of a class, seen through its entity.
@@ -144,30 +173,70 @@ public:
     virtual std::span<const DbPropInfo> Infos() const = 0;
 };
 
-// The shared steps of every table, in db_prop_table.cpp.
+// The drawing an owner's records, texts and lists come from (null for an entity outside one).
+inline ZvDbDrawing* dbPropDrawing(const ZvDbEntity& entity)
+{
+    return entity.GetDrawing();
+}
+inline ZvDbDrawing* dbPropDrawing(const ZvDbDrawing& drawing)
+{
+    return const_cast<ZvDbDrawing*>(&drawing);
+}
+
+// The shared steps of every table, in db_prop_table.cpp; `drw` finds records and formats texts.
 void dbPropToRegisters(const DbPropValue& value);
 // The value of the property's type from the value registers; false for a value kind or record
 // the property does not take, and for a real that is not finite.
-bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordKind, int32_t valueType,
+bool dbPropFromRegisters(const ZvDbDrawing* drw, size_t type, uint16_t recordKind, int32_t valueType,
                          DbPropValue& out, bool noneByHandle = false);
+inline bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t recordKind, int32_t valueType,
+                                DbPropValue& out, bool noneByHandle = false)
+{
+    return dbPropFromRegisters(entity ? entity->GetDrawing() : nullptr, type, recordKind, valueType, out, noneByHandle);
+}
 // Whether the value kind of a put is the one of the type (boolean 1, integer 2, real 5, text 6).
 bool dbPropKindIsType(size_t type, int32_t valueType);
-std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form);
+std::u16string dbPropToText(const ZvDbDrawing* drw, const DbPropValue& value, DbPropForm form);
 // False when the text holds no value of the type.
-bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
+bool dbPropFromText(const ZvDbDrawing* drw, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
                     std::u16string_view text, DbPropValue& out);
 // False for a value of another type or a record that is gone.
-bool dbPropFromUndo(const ZvDbEntity& entity, size_t type, uint16_t recordKind, bool noneTaken,
+bool dbPropFromUndo(const ZvDbDrawing* drw, size_t type, uint16_t recordKind, bool noneTaken,
                     const UndoValue& value, DbPropValue& out);
-void dbPropFillRow(const ZvDbEntity& entity, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
-                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, ZvPropDesc& desc);
+inline std::u16string dbPropToText(const ZvDbEntity& entity, const DbPropValue& value, DbPropForm form)
+{
+    return dbPropToText(entity.GetDrawing(), value, form);
+}
+inline bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
+                           std::u16string_view text, DbPropValue& out)
+{
+    return dbPropFromText(entity.GetDrawing(), type, form, recordKind, noneTaken, text, out);
+}
+void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_t edit, int32_t flags,
+                   DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, int32_t group,
+                   ZvPropDesc& desc);
 
-// The typed get and put of a table over its owner type E: an entity class, or a part of an entity
-// that the host reaches by a handle of its own (a polyline vertex).
+// A table over its owner type E, driving every path: the grid rows, the typed get and put, the
+// get and put by text, the undo restorer. E is an entity class, a part of an entity that the
+// host reaches by a handle of its own (a polyline vertex), the drawing or the window's view.
 template <class E, size_t N>
 class DbPropTyped {
 public:
-    constexpr explicit DbPropTyped(const std::array<DbProp<E>, N>& entries) : props(entries) {}
+    constexpr explicit DbPropTyped(const std::array<DbProp<E>, N>& entries) : props(entries)
+    {
+        for (size_t i = 0; i < N; ++i)
+            infos[i] = {props[i].id,
+                        !props[i].key.empty(),
+                        props[i].get != nullptr,
+                        props[i].put != nullptr || props[i].store != nullptr,
+                        props[i].recordKind,
+                        props[i].silent,
+                        !props[i].textOnly,
+                        props[i].throughOthers,
+                        props[i].derived,
+                        props[i].kinds,
+                        props[i].load != nullptr || props[i].store != nullptr};
+    }
 
     // Into the value registers.
     bool GetOf(const E& e, int32_t id) const
@@ -175,34 +244,126 @@ public:
         const DbProp<E>* p = Find(id);
         if (!p || p->textOnly)
             return false;
-        const DbPropValue value = p->get(e);
-        dbPropToRegisters(value);
-        if (p->boolAlsoInteger && value.index() == kDbPropBool)
-            apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
+        if (p->get) {
+            const DbPropValue value = p->get(e);
+            dbPropToRegisters(value);
+            if (p->boolAlsoInteger && value.index() == kDbPropBool)
+                apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
+        }
+        if (p->load)
+            p->load(e);
         return true;
     }
 
     // From the value registers; `entity`, the entity that is or holds the owner, finds records.
     bool PutOf(E& e, const ZvDbEntity* entity, int32_t id, int32_t valueType) const
     {
-        const DbProp<E>* p = Find(id);
-        if (!p || !p->put || p->textOnly)
-            return false;
-        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
-            return false;
-        DbPropValue value;
-        if (!dbPropFromRegisters(entity, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
-            return p->refusedAnswersTrue;
-        // A setter answers false also for the value held already, which is no refusal.
-        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+        return PutIn(e, entity ? entity->GetDrawing() : nullptr, id, valueType);
     }
+    // The same for an owner that finds its records itself.
+    bool PutOf(E& e, int32_t id, int32_t valueType) const
+    {
+        return PutIn(e, dbPropDrawing(e), id, valueType);
+    }
+
+    int32_t RowCountOf(const E& e) const
+    {
+        int32_t n = 0;
+        for (const DbProp<E>& p : props)
+            n += Shows(p, e) ? 1 : 0;
+        return n;
+    }
+
+    bool RowOf(const E& e, int32_t n, ZvPropDesc& desc) const
+    {
+        if (n < 0)
+            return false;
+        for (const DbProp<E>& p : props) {
+            if (!Shows(p, e) || n-- > 0)
+                continue;
+            dbPropFillRow(dbPropDrawing(e), p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, p.group,
+                          desc);
+            if (p.row)
+                p.row(e, desc);
+            return true;
+        }
+        return false;
+    }
+
+    // A property the grid never shows has no text.
+    bool TextOf(const E& e, int32_t id, std::u16string& text) const
+    {
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
+        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->hasText && !p->hasText(e)))
+            return false;
+        text = p->text ? p->text(e) : dbPropToText(dbPropDrawing(e), p->get(e), p->form);
+        return true;
+    }
+
+    // True for every settable property, whatever the setter answers; a text that holds no value
+    // changes nothing.
+    bool PutTextOf(E& e, int32_t id, std::u16string_view text) const
+    {
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
+        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->takes && !p->takes(e)))
+            return false;
+        if (p->putText)
+            return p->putText(e, text);
+        DbPropValue value;
+        if (dbPropFromText(dbPropDrawing(e), p->get(e).index(), p->form, p->recordKind, p->noneTaken, text, value))
+            p->put(e, value);
+        return true;
+    }
+
+    void RestoreOf(E& e, int32_t id, const UndoValue& undone) const
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || !p->put)
+            return;
+        DbPropValue value;
+        if (!dbPropFromUndo(dbPropDrawing(e), p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
+            return;
+        if (p->restore)
+            p->restore(e, value);
+        else
+            p->put(e, value);
+    }
+
+    bool ValueOf(const E& e, int32_t id, DbPropValue& out) const
+    {
+        const DbProp<E>* p = Find(id);
+        if (!p || !p->get)
+            return false;
+        out = p->get(e);
+        return true;
+    }
+
+    // Whether the row of the id is one the owner shows now.
+    bool ShowsId(const E& e, int32_t id) const
+    {
+        for (const DbProp<E>& p : props)
+            if (p.id == id && Shows(p, e))
+                return true;
+        return false;
+    }
+
+    // Whether the owner shows the row of the id now and takes a text typed into it.
+    bool EditsText(const E& e, int32_t id) const
+    {
+        for (const DbProp<E>& p : props)
+            if (p.id == id && Shows(p, e) && (p.putText || p.put))
+                return true;
+        return false;
+    }
+
+    std::span<const DbPropInfo> InfoList() const { return infos; }
 
 protected:
     // The first descriptor of the id that has a value (a row shown twice under two captions
     // has its value in the first), or that serves the call.
     const DbProp<E>* Find(int32_t id) const
     {
-        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr; });
+        return Find(id, [](const DbProp<E>& q) { return q.get != nullptr || q.load != nullptr; });
     }
     template <class Serves>
     const DbProp<E>* Find(int32_t id, Serves serves) const
@@ -214,113 +375,66 @@ protected:
                 return &p;
         return nullptr;
     }
+    static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
 
     std::array<DbProp<E>, N> props;
+    std::array<DbPropInfo, N> infos{};
+
+private:
+    bool PutIn(E& e, const ZvDbDrawing* drw, int32_t id, int32_t valueType) const
+    {
+        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.get != nullptr || q.store != nullptr; });
+        if (!p || !(p->put || p->store) || p->textOnly || !dbPropTakes(p->kinds, valueType))
+            return false;
+        if (p->store)
+            return p->store(e, valueType);
+        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
+            return false;
+        DbPropValue value;
+        if (!dbPropFromRegisters(drw, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
+            return p->refusedAnswersTrue;
+        // A setter answers false also for the value held already, which is no refusal.
+        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+    }
 };
 
+// The table of an entity class: its typed table seen through the entity.
 template <class E, size_t N>
 class DbPropTable final : public DbPropClass, private DbPropTyped<E, N> {
-    using DbPropTyped<E, N>::Find;
-    using DbPropTyped<E, N>::props;
-
 public:
-    constexpr explicit DbPropTable(const std::array<DbProp<E>, N>& entries) : DbPropTyped<E, N>(entries)
-    {
-        for (size_t i = 0; i < N; ++i)
-            infos[i] = {props[i].id, !props[i].key.empty(), props[i].get != nullptr, props[i].put != nullptr,
-                        props[i].recordKind, props[i].silent, !props[i].textOnly,
-                        props[i].throughOthers, props[i].derived};
-    }
+    constexpr explicit DbPropTable(const std::array<DbProp<E>, N>& entries) : DbPropTyped<E, N>(entries) {}
 
-    int32_t RowCount(const ZvDbEntity& entity) const override
-    {
-        int32_t n = 0;
-        for (const DbProp<E>& p : props)
-            n += Shows(p, Of(entity)) ? 1 : 0;
-        return n;
-    }
-
+    int32_t RowCount(const ZvDbEntity& entity) const override { return this->RowCountOf(Of(entity)); }
     bool Row(const ZvDbEntity& entity, int32_t n, ZvPropDesc& desc) const override
     {
-        const E& e = Of(entity);
-        if (n < 0)
-            return false;
-        for (const DbProp<E>& p : props) {
-            if (!Shows(p, e) || n-- > 0)
-                continue;
-            dbPropFillRow(entity, p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, desc);
-            if (p.row)
-                p.row(e, desc);
-            return true;
-        }
-        return false;
+        return this->RowOf(Of(entity), n, desc);
     }
-
     bool Get(const ZvDbEntity& entity, int32_t id) const override { return this->GetOf(Of(entity), id); }
-
     bool Put(ZvDbEntity& entity, int32_t id, int32_t valueType) const override
     {
         return this->PutOf(Of(entity), &entity, id, valueType);
     }
-
-    // A property the grid never shows has no text.
     bool GetText(const ZvDbEntity& entity, int32_t id, std::u16string& text) const override
     {
-        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p || (p->textWithRow && !Shows(*p, Of(entity))) || (p->hasText && !p->hasText(Of(entity))))
-            return false;
-        text = p->text ? p->text(Of(entity)) : dbPropToText(entity, p->get(Of(entity)), p->form);
-        return true;
+        return this->TextOf(Of(entity), id, text);
     }
-
-    // True for every settable property, whatever the setter answers; a text that holds no value
-    // changes nothing.
     bool PutText(ZvDbEntity& entity, int32_t id, std::u16string_view text) const override
     {
-        const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
-        E& e = Of(entity);
-        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->takes && !p->takes(e)))
-            return false;
-        if (p->putText)
-            return p->putText(e, text);
-        DbPropValue value;
-        if (dbPropFromText(entity, p->get(e).index(), p->form, p->recordKind, p->noneTaken, text, value))
-            p->put(e, value);
-        return true;
+        return this->PutTextOf(Of(entity), id, text);
     }
-
     void Restore(ZvDbEntity& entity, int32_t id, const UndoValue& undone) const override
     {
-        const DbProp<E>* p = Find(id);
-        if (!p || !p->put)
-            return;
-        E& e = Of(entity);
-        DbPropValue value;
-        if (!dbPropFromUndo(entity, p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
-            return;
-        if (p->restore)
-            p->restore(e, value);
-        else
-            p->put(e, value);
+        this->RestoreOf(Of(entity), id, undone);
     }
-
     bool Value(const ZvDbEntity& entity, int32_t id, DbPropValue& out) const override
     {
-        const DbProp<E>* p = Find(id);
-        if (!p)
-            return false;
-        out = p->get(Of(entity));
-        return true;
+        return this->ValueOf(Of(entity), id, out);
     }
-
-    std::span<const DbPropInfo> Infos() const override { return infos; }
+    std::span<const DbPropInfo> Infos() const override { return this->InfoList(); }
 
 private:
     static const E& Of(const ZvDbEntity& entity) { return static_cast<const E&>(entity); }
     static E& Of(ZvDbEntity& entity) { return static_cast<E&>(entity); }
-    static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
-
-    std::array<DbPropInfo, N> infos{};
 };
 
 // Tables joined in order: a shared group of rows spliced into a class's table.
@@ -332,3 +446,9 @@ constexpr std::array<DbProp<E>, (Ns + ...)> dbJoinProps(const std::array<DbProp<
     ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += Ns), ...);
     return all;
 }
+
+// What the tables of the drawing's and of every entity's common properties tell of each, and
+// their typed values (for the tests that run over all of them).
+std::span<const DbPropInfo> dbEntityCommonPropInfos();
+bool dbEntityCommonPropValue(const ZvDbEntity& entity, int32_t id, DbPropValue& out);
+bool dbDrawingPropValue(const ZvDbDrawing& drawing, int32_t id, DbPropValue& out);

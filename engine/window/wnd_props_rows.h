@@ -1,10 +1,14 @@
 // The drawing rows the property window shows while nothing is selected: the drawing's current
 // settings, the block shown and the view, then the resolutions and needle switches of model space
-// and layouts or the placement switch of an ordinary block.
+// and layouts or the placement switch of an ordinary block. A row is one descriptor of the table
+// in wnd_props_rows.cpp.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+class ZvWindow;
 
 // The identifiers of the rows that name window and block values.
 inline constexpr int32_t kWndRowPixelSize = 304;
@@ -41,11 +45,7 @@ inline constexpr int32_t kWndPropRowsBlock = 39;
 inline constexpr int32_t kWndPropRowsLayout = 43;
 inline constexpr int32_t kWndPropRowsNeedles = 46;
 
-// One row: a header has identifier 0 and its group number; flags as ZvPropDesc::Set takes them.
-struct WndPropRow {
-    int32_t id = 0;
-    std::u16string_view key;
-    int32_t editKind = 0;
-    int32_t flags = 0;
-    int32_t group = 0;
-};
+// The text of a drawing row and an edit typed into it (the window shows a block); false for the
+// id of no row, and for an edit of a row that takes none.
+bool wndDrawingRowText(const ZvWindow& window, int32_t propId, std::u16string& out);
+bool wndDrawingRowSetText(ZvWindow& window, int32_t propId, std::u16string_view text);

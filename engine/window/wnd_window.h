@@ -586,6 +586,8 @@ private:
     ZvDbBlock* prevBlock = nullptr;
     CGePoint editBase;
     // Tests arrange here what no operation lets through.
+    // The table of the drawing rows of the property window (wnd_props_rows.cpp).
+    friend struct WndPropRows;
     friend struct ZvWindowTestAccess;
 
 public:

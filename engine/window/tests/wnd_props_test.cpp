@@ -176,6 +176,21 @@ TEST_F(WndProps, EachDrawingRowHasItsIdentifierCaptionKindAndFlags)
     EXPECT_EQ(groups, (std::vector<int32_t>{1, 2, 3, 7, 8}));
 }
 
+TEST_F(WndProps, EveryListedDrawingRowHasAKindACaptionAndAText)
+{
+    GiveNeedlePlan();
+    ASSERT_GT(wnd->PropRowCount(), 0);
+    for (int32_t n = 0; n < wnd->PropRowCount(); ++n) {
+        SCOPED_TRACE(n);
+        ZvPropDesc desc;
+        ASSERT_TRUE(wnd->PropRowDefine(desc, 0, n));
+        EXPECT_FALSE(desc.caption.empty());
+        EXPECT_TRUE(desc.editKind >= kPropEditCaption && desc.editKind <= kPropEditChoice);
+        std::u16string text;
+        EXPECT_EQ(wnd->PropRowGetText(desc.id, 0, text), desc.id != 0);
+    }
+}
+
 TEST_F(WndProps, ListsAndChoicesOfTheDrawingRows)
 {
     ZvDbLayer* cut = drw.Layers().AddLayer(u"Cut");
