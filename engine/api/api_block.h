@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/api/api_frame.h"
+#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
@@ -33,23 +34,28 @@ inline ZvDbEntity* apiFindEntityArg(ApiHandle hEnt, int32_t entityType = kApiAny
 
 // Runs make() (a factory operation, reporting or not) without letting it report, stores the
 // export's settings with events and undo off, updates the entity when asked and reports it once.
-// The host's own skip-next-report flag is kept for that report.
+// The host's own skip-next-report flag is kept for that report, however make() ends. An entity
+// left with a number that is not finite is removed unreported (ZvDbEntity::IsFinite): null.
 template <class T, class Make, class Set>
 T* apiAddEntity(ZvDbBlock& block, Make&& make, Set&& set, bool update)
 {
-    const bool hostSkip = block.skipNextReport;
-    block.skipNextReport = true;
     T* entity = nullptr;
     {
         DbEventsOff events;
-        entity = make();
-        block.skipNextReport = hostSkip;
+        {
+            YqKeep<bool> hostSkip(block.skipNextReport, true);
+            entity = make();
+        }
         if (!entity)
             return nullptr;
         DbUndoOff undo(block.Drawing());
         set(*entity);
         if (update)
             entity->Update();
+    }
+    if (!entity->IsFinite()) {
+        block.RemoveEntity(*entity);
+        return nullptr;
     }
     block.ReportNewEntity(*entity);
     return entity;

@@ -81,6 +81,9 @@ public:
     bool ReadId64(uint64_t& id);
 
     bool Error() const { return error; }
+    // A real written so far was not finite: the record that holds it would not load again, since
+    // ReadFinite refuses it. A counting stream tells so of a record without writing it.
+    bool WroteNonFinite() const { return wroteNonFinite; }
     // Fails the stream, as a record reader does when its data is inconsistent.
     void SetError() { error = true; }
     uint32_t ByteCount() const { return byteCount; }
@@ -166,6 +169,7 @@ private:
     uint32_t byteCount = 0;
     uint32_t memorySize = 0;
     bool error = false;
+    bool wroteNonFinite = false;
     int32_t fileVersion = 0;
     bool oldIdReading = false;
     int32_t loadResult = 0;

@@ -62,6 +62,14 @@ bool ZvDbEntity::Save(CYqStream& stream) const
     return SaveCommon(stream);
 }
 
+bool ZvDbEntity::IsFinite() const
+{
+    CYqStream counting;
+    counting.OpenMemory(UINT32_MAX, nullptr);
+    Save(counting);
+    return !counting.WroteNonFinite();
+}
+
 bool ZvDbEntity::Load(CYqStream& stream)
 {
     return LoadCommon(stream);

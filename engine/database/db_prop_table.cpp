@@ -154,7 +154,8 @@ bool dbPropFromText(const ZvDbEntity& entity, size_t type, DbPropForm form, uint
         const bool read = form != DbPropForm::Own ? dbParseAngle(text, entity.DrawingSettings(), x)
                                                     : dbParseNumber(text, x);
         out = x;
-        return read;
+        // The same rule as a typed put: no coordinate, size or angle is infinite or not a number.
+        return read && std::isfinite(x);
     }
     int32_t n = 0;
     if (!dbParseInteger(text, n))
