@@ -82,6 +82,7 @@ void apiRegisterCoreProps()
     Register({3001, 3299, ApiPropBand::Drawing, ApiPropHandles::NonZero, DrawingProp});
     Register({4000, 4999, ApiPropBand::TableRecord, ApiPropHandles::NonZero, RecordProp});
     Register({5001, 9998, ApiPropBand::Entity, ApiPropHandles::NonZero, EntityProp});
+    Register({10001, 10040, ApiPropBand::Vertex, ApiPropHandles::NonZero, apiVertexProp});
     Register({10041, 10070, ApiPropBand::RoadPlanVertex, ApiPropHandles::NonZero, apiRPlanVertexProp});
     Register({12001, 12999, ApiPropBand::EventRecord, ApiPropHandles::NonZero, apiEventProp});
     Register({10901, 10907, ApiPropBand::Small, ApiPropHandles::NonZero, apiXDataProp});

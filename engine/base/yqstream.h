@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 inline constexpr size_t kStreamNameUnits = 255;         // the longest name a stream remembers
@@ -52,6 +54,19 @@ public:
     void WriteI64(int64_t value) { WriteLE(static_cast<uint64_t>(value)); }
     void WriteFloat(float value);
     void WriteDouble(double value);
+    // The count of what follows, in a field of type U. A count the field cannot hold fails the
+    // stream and writes nothing: the save fails rather than write a record that reads back as
+    // something else. False when the stream has failed.
+    template <class U> bool WriteCount(size_t count)
+    {
+        static_assert(std::is_integral_v<U>);
+        if (count > static_cast<std::make_unsigned_t<U>>(std::numeric_limits<U>::max())) {
+            error = true;
+            return false;
+        }
+        WriteLE(static_cast<std::make_unsigned_t<U>>(count));
+        return !error;
+    }
     // A text longer than kStreamMaxTextUnits is cut to that length and fails the stream.
     void WriteString(std::u16string_view text);
     // The object's id; 0 for no object.

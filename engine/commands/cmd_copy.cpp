@@ -352,7 +352,9 @@ void CCmd_COPY::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
 
 void CCmd_COPY::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
 {
-    ActOnMenu(TrackOptionMenu(pixel, kCopyMenu, mode), mode, kCopyModeCount);
+    const int32_t answer =
+        TrackOptionMenu(pixel, kCopyMenu, mode, CmdMenuSwallow::Set, kCopyMenuFirstMode, kCopyMenuExit);
+    ActOnMenu(answer, mode, kCopyModeCount, kCopyMenuFirstMode, kCopyMenuExit);
 }
 
 void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour colour)

@@ -40,14 +40,6 @@ bool InRange(int32_t value, int32_t low, int32_t high)
     return value >= low && value <= high;
 }
 
-bool IsArcResolution(int32_t value)
-{
-    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
-        if (value == r)
-            return true;
-    return false;
-}
-
 // The palette index of a colour: the low 9 bits of a reference when they are at most 256, else 0.
 int32_t PaletteIndexOf(uint32_t color)
 {
@@ -67,6 +59,14 @@ bool UserIndex(int32_t id, int32_t first, size_t& index)
 }
 
 } // namespace
+
+bool dbIsArcResolution(int32_t value)
+{
+    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
+        if (value == r)
+            return true;
+    return false;
+}
 
 bool ZvDbDrawing::HasAlphaBlend() const
 {
@@ -539,7 +539,7 @@ bool ZvDbDrawing::PutProp(int32_t id, int32_t valueType)
         settings.gripsLimit = regs.integer;
         return true;
     case kDrwPropResolArc:
-        if (!isInt || !IsArcResolution(regs.integer))
+        if (!isInt || !dbIsArcResolution(regs.integer))
             return false;
         settings.arcResolution = regs.integer;
         return true;

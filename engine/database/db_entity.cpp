@@ -2,6 +2,7 @@
 // within a drawing and into another drawing.
 #include "engine/database/db_entity.h"
 
+#include "engine/base/yqstream.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_arena.h"
