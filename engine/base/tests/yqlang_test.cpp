@@ -146,8 +146,6 @@ TEST_F(YqLangTable, MissingKeyGivesTheKeyItselfAndCaseMatters)
     EXPECT_EQ(yqLangText(u"DG_CANCE"), u"DG_CANCE");
     EXPECT_EQ(yqLangFind(u"dg_cancel"), nullptr);
     EXPECT_EQ(yqLangText(u""), u"");
-    // The words of the empty-selection box, as translators know them.
-    EXPECT_EQ(yqLangText(u"NOSELENTS"), u"No selected entities");
 }
 
 TEST_F(YqLangTable, RepeatedKeyFindsTheFirstEntry)

@@ -145,6 +145,10 @@ TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
         ASSERT_EQ(answers.Questions().size(), 1u);
         EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOSELENTS"));
         EXPECT_EQ(answers.Questions()[0].style & kMbIconError, kMbIconError);
+        // COPY's caption is MOVE's.
+        if (id == CAD_CMD_COPY || id == CAD_CMD_MOVE) {
+            EXPECT_EQ(answers.Questions()[0].caption, yqLangText(u"CMD_MOVE"));
+        }
         EXPECT_EQ(window->CurrentCmd(), nullptr);
     }
     EXPECT_TRUE(window->FindCommand(CAD_CMD_MOVE)->selectionBased);

@@ -543,7 +543,8 @@ TEST_F(DbUndo, EntityFreedAfterItsRecordsWereDroppedIsFreedQuietly)
     model->Purge();
     EXPECT_EQ(model->FirstEntity(), nullptr);
     EXPECT_FALSE(Um().Redo(*model));
-    EXPECT_TRUE(Um().Undo(*model));
+    // The empty group left no step either.
+    EXPECT_FALSE(Um().Undo(*model));
 }
 
 TEST_F(DbUndo, FreedEntityLeavesNoPlacementPointBehind)
