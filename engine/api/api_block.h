@@ -11,6 +11,8 @@
 #include "engine/database/db_factory.h"
 #include "engine/runtime/api_handles.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,6 +21,16 @@ class ZvDbPolyline;
 
 // The block of a handle; error code 1 when it is none, 0 when it is one.
 ZvDbBlock* apiCheckBlock(ApiHandle hBlock);
+
+// Every real argument of an export is finite: the rule of the file reader, so that no number an
+// export stores makes a drawing unreadable.
+inline bool apiAllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
 
 inline ApiHandle apiEntityHandle(const ZvDbEntity* entity)
 {

@@ -134,6 +134,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntMove(ZVHANDLE hEnt, double dX, double dY)
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({dX, dY}))
+                return 0;
             e.Move({dX, dY});
             return 1;
         });
@@ -144,6 +146,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntScale(ZVHANDLE hEnt, double X0, double Y0, 
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X0, Y0, Scal}))
+                return 0;
             e.Scale({X0, Y0}, Scal, Scal);
             return 1;
         });
@@ -154,6 +158,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntRotate(ZVHANDLE hEnt, double X0, double Y0,
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X0, Y0, Angle}))
+                return 0;
             e.Rotate({X0, Y0}, Angle);
             return 1;
         });
@@ -164,6 +170,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntMirror(ZVHANDLE hEnt, double X1, double Y1,
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X1, Y1, X2, Y2}))
+                return 0;
             e.Mirror({X1, Y1}, {X2, Y2});
             return 1;
         });
@@ -213,6 +221,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntOffset(ZVHANDLE hEnt, double Dist)
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
             int32_t count = 0;
             ZvDbEntity* first = nullptr;
+            if (!apiAllFinite({Dist}))
+                return 0;
             return e.Offset(Dist, &count, &first) && count > 0 ? 1 : 0;
         });
     });

@@ -619,6 +619,16 @@ TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing
                 EXPECT_EQ(Added(), 0u);
             }
     }
+    // The edits of one entity refuse such numbers too, and leave it where it was.
+    const ZVHANDLE line = zvBlockAddLine(hModel, 0, 0, 3, 4);
+    for (const double bad : {NAN, INFINITY}) {
+        EXPECT_EQ(zvEntMove(line, bad, 1), 0);
+        EXPECT_EQ(zvEntScale(line, 0, 0, bad), 0);
+        EXPECT_EQ(zvEntRotate(line, bad, 0, 1), 0);
+        EXPECT_EQ(zvEntMirror(line, 0, 0, 1, bad), 0);
+        EXPECT_EQ(zvEntOffset(line, bad), 0);
+    }
+    EXPECT_EQ(Ent<ZvDbLine>(line)->end, (CGePoint{3, 4}));
     // What the good calls made saves and loads again.
     const std::string file = ::testing::TempDir() + "finite_adds.zvd";
     const std::u16string name(file.begin(), file.end());
