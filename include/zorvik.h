@@ -1298,6 +1298,31 @@ ZVAPI int32_t ZVCALL zvPlineEnd(ZVHANDLE hPline);
 /* Appends a vertex Length along the angle Ang (radians) from the vertex hVer, or from the last
    vertex for hVer 0; 0 when there is no such vertex. */
 ZVAPI ZVHANDLE ZVCALL zvPlineAddVerDir(ZVHANDLE hPline, ZVHANDLE hVer, double Ang, double Length);
+/* Values of a polyline vertex through the property exports with the vertex's handle. A put is
+   stored without a report or an undo record (the polyline calls that follow bring it up to date);
+   a real that is not finite is refused. The segment values need the vertex's segment (SEGDX to
+   SEGLEN wrap to the first vertex of a closed polyline, the arc values do not); INDEX, FIRST and
+   LAST are read-only, WEIGHT and identifiers 10026 to 10040 answer 0. */
+#define CAD_PROP_VER_X 10001
+#define CAD_PROP_VER_Y 10002
+#define CAD_PROP_VER_Z 10003
+#define CAD_PROP_VER_FIX 10006
+#define CAD_PROP_VER_RADIUS 10007
+#define CAD_PROP_VER_WEIGHT 10008
+#define CAD_PROP_VER_INDEX 10009
+#define CAD_PROP_VER_FIRST 10010
+#define CAD_PROP_VER_LAST 10011
+#define CAD_PROP_VER_W0 10012
+#define CAD_PROP_VER_W1 10013
+#define CAD_PROP_VER_SEGDX 10014
+#define CAD_PROP_VER_SEGDY 10015
+#define CAD_PROP_VER_SEGANG 10016
+#define CAD_PROP_VER_SEGLEN 10017
+#define CAD_PROP_VER_BULGE 10021
+#define CAD_PROP_VER_SEGARCANG 10022
+#define CAD_PROP_VER_SEGARCH 10023
+#define CAD_PROP_VER_SEGARCLEN 10024
+#define CAD_PROP_VER_SEGARCRAD 10025
 
 /* One polyline's vertices. These never touch the error code: a handle that is no polyline (or
    no vertex of it) gives 0. While the host holds an undo group open (zvDrwUndoRecord) the

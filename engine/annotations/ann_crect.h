@@ -131,7 +131,12 @@ const ZvDbClipRect* annAsClipRect(const ZvDbEntity* entity);
 ZvDbClipRect* annNewClipRect(ZvDbBlock& block);
 // The same placed and reported as added.
 ZvDbClipRect* annAddClipRect(ZvDbBlock& block, const CGePoint& centre, double width, double height, double angle);
-// Covers the block's extents with columns x rows rectangles (reported); how many were made.
+// The most rectangles one divide makes: each is an entity of the drawing.
+inline constexpr int64_t kAnnClipRectDivideMax = 65536;
+// Whether columns x rows (counted in 64 bits) is a grid a divide makes: 1 to kAnnClipRectDivideMax.
+bool annClipRectGridFits(int32_t columns, int32_t rows);
+// Covers the block's extents with columns x rows rectangles (reported); how many were made. A grid
+// that does not fit makes none.
 int32_t annDivideClipRects(ZvDbBlock& block, int32_t columns, int32_t rows);
 // Destroys every live rectangle of the block through the freeing hook; deleted ones stay.
 // How many went.

@@ -70,9 +70,14 @@ ZvDbClipRect* annAddClipRect(ZvDbBlock& block, const CGePoint& centre, double wi
     return dbFactoryAdd<ZvDbClipRect>(block, kEntTypeClipRect, place, {.update = true});
 }
 
+bool annClipRectGridFits(int32_t columns, int32_t rows)
+{
+    return columns > 0 && rows > 0 && int64_t{columns} * int64_t{rows} <= kAnnClipRectDivideMax;
+}
+
 int32_t annDivideClipRects(ZvDbBlock& block, int32_t columns, int32_t rows)
 {
-    if (!block.IsModelSpace() || columns <= 0 || rows <= 0)
+    if (!block.IsModelSpace() || !annClipRectGridFits(columns, rows))
         return 0;
     const CGeRect box = block.GetExtents();
     const double w = (box.right - box.left) / columns;

@@ -25,12 +25,14 @@ constexpr std::array<DbProp<E>, 2> annDimHeadProps()
     }};
 }
 
+// measText: the measurement's text where it is not the length format (the text as drawn).
 template <class E>
-constexpr std::array<DbProp<E>, 2> annDimTailProps()
+constexpr std::array<DbProp<E>, 2> annDimTailProps(std::u16string (*measText)(const E&) = nullptr)
 {
     return {{
         {.id = kDimPropMeas, .key = u"PROP_DIM_MEAS",
-         .get = [](const E& d) -> DbPropValue { return d.Measurement(); }, .flags = kPropFlagReadOnly},
+         .get = [](const E& d) -> DbPropValue { return d.Measurement(); }, .flags = kPropFlagReadOnly,
+         .text = measText},
         {.id = kDimPropText, .key = u"PROP_DIM_TEXT",
          .get = [](const E& d) -> DbPropValue { return d.Override().substr(0, kDimOverridePropMax); },
          .put = [](E& d, const DbPropValue& v) { return d.SetText(std::get<std::u16string>(v)); }},

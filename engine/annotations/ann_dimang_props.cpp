@@ -91,7 +91,8 @@ constexpr std::array<DbProp<A>, 26> kDimAngOwn{{
 }};
 
 const DbPropTable kDimAngTable{
-    dbJoinProps(annDimHeadProps<A>(), kDimAngOwn, annDimTailProps<A>())};
+    dbJoinProps(annDimHeadProps<A>(), kDimAngOwn,
+                annDimTailProps<A>([](const A& d) { return d.FormatAngle(); }))};
 
 } // namespace
 

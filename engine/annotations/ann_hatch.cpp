@@ -2,9 +2,11 @@
 // the snapshot and the grip.
 #include "engine/annotations/ann_hatch.h"
 
+#include "engine/base/yqkeep.h"
 #include "engine/base/yqlist.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_drawing_props.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/db_selection.h"
 #include "engine/database/db_state.h"
@@ -22,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,43 @@ namespace {
 inline constexpr double kHatchChainTolerance = 0.0001;
 // Outline points of a rectangle at the builder's resolution.
 inline constexpr size_t kHatchRectOutlineMax = 256;
+// The drawing's resolutions while a boundary is regenerated, whatever the drawing's own are.
+inline constexpr int32_t kHatchRebuildArcs = 128;
+inline constexpr int32_t kHatchRebuildSplines = 20;
+inline constexpr int32_t kHatchRebuildTexts = 5;
+
+// A resolution the rebuild keeps: one that is not valid is replaced first, so that the scope's end
+// gives back only a valid one and an invalid one keeps the rebuild's.
+int32_t& HatchKeptResolution(int32_t& field, bool valid, int32_t rebuild)
+{
+    if (!valid)
+        field = rebuild;
+    return field;
+}
+
+// The drawing's resolutions set to the rebuild's for the length of the scope.
+class HatchRebuildResolutions {
+public:
+    explicit HatchRebuildResolutions(ZvDrwSettings& s)
+        : arcs(HatchKeptResolution(s.arcResolution, dbIsArcResolution(s.arcResolution), kHatchRebuildArcs),
+               kHatchRebuildArcs),
+          splines(HatchKeptResolution(s.splineResolution,
+                                      s.splineResolution >= kDrwSplineResolutionMin &&
+                                          s.splineResolution <= kDrwSplineResolutionMax,
+                                      kHatchRebuildSplines),
+                  kHatchRebuildSplines),
+          texts(HatchKeptResolution(s.textResolution,
+                                    s.textResolution >= kDrwTextResolutionMin && s.textResolution <= kDrwTextResolutionMax,
+                                    kHatchRebuildTexts),
+                kHatchRebuildTexts)
+    {
+    }
+
+private:
+    YqKeep<int32_t> arcs;
+    YqKeep<int32_t> splines;
+    YqKeep<int32_t> texts;
+};
 
 } // namespace
 
@@ -225,6 +265,10 @@ bool entHatchPreviewSetLoop(ZvDbHatch& hatch, std::span<const CGePoint> loop)
 
 bool ZvDbHatch::AddBoundaryEntity(ZvDbEntity& entity)
 {
+    // The record holds the boundary's count in 16 bits: the boundary is capped there, so every
+    // hatch saved loads again.
+    if (boundary.size() >= kHatchBoundaryMax)
+        return false;
     switch (entity.TypeCode()) {
     case kEntTypeLine:
     case kEntTypeCircle:
@@ -302,14 +346,9 @@ bool ZvDbHatch::ResolveBoundaryIds()
 void ZvDbHatch::RebuildFromBoundary()
 {
     ZvDbDrawing* drw = GetDrawing();
-    std::array<int32_t, 3> saved{};
-    if (drw) {
-        ZvDrwSettings& s = drw->settings;
-        saved = {s.arcResolution, s.splineResolution, s.textResolution};
-        s.arcResolution = 128;
-        s.splineResolution = 20;
-        s.textResolution = 5;
-    }
+    std::optional<HatchRebuildResolutions> resolutions;
+    if (drw)
+        resolutions.emplace(drw->settings);
     points.clear();
     loopSizes.clear();
     for (size_t i = 0; i < boundary.size(); ++i) {
@@ -334,16 +373,6 @@ void ZvDbHatch::RebuildFromBoundary()
     loopStart = points.size();
     ComputeExtents();
     ComputeCentroid();
-    if (drw) {
-        ZvDrwSettings& s = drw->settings;
-        constexpr std::array<int32_t, 6> kArcResolutions{16, 32, 64, 128, 256, 512};
-        if (std::find(kArcResolutions.begin(), kArcResolutions.end(), saved[0]) != kArcResolutions.end())
-            s.arcResolution = saved[0];
-        if (saved[1] >= 3 && saved[1] <= 50)
-            s.splineResolution = saved[1];
-        if (saved[2] >= 1 && saved[2] <= 10)
-            s.textResolution = saved[2];
-    }
 }
 
 bool ZvDbHatch::ClearAssociative()

@@ -50,6 +50,8 @@ inline constexpr size_t kHatchBoundPointsMax = 32000;
 inline constexpr size_t kHatchBoundPointsLimit = kHatchBoundPointsMax - 1;
 inline constexpr size_t kHatchBoundLoopsMax = 1000;
 inline constexpr size_t kHatchNameUnits = 63;
+// The most boundary entities a hatch holds: what the record's 16-bit count holds.
+inline constexpr size_t kHatchBoundaryMax = UINT16_MAX;
 // Points of a circle given to the boundary builder; the resolution of a rectangle's outline.
 inline constexpr int32_t kHatchCirclePoints = 64;
 inline constexpr int32_t kHatchRectResolution = 64;

@@ -39,7 +39,7 @@ bool ZvDbHatch::Save(CYqStream& stream) const
     stream.WriteDouble(patternSize);
     stream.WriteDouble(angle);
     stream.WriteDouble(scale);
-    stream.WriteU16(static_cast<uint16_t>(lines.size()));
+    stream.WriteCount<uint16_t>(lines.size());
     for (const ZvHatchLineDef& line : lines) {
         stream.WriteDouble(line.angle);
         stream.WriteDouble(line.originX);
@@ -52,21 +52,21 @@ bool ZvDbHatch::Save(CYqStream& stream) const
             stream.WriteDouble(line.dashes[i]);
     }
     if (withIds && !boundary.empty()) {
-        stream.WriteU16(static_cast<uint16_t>(boundary.size()));
+        stream.WriteCount<uint16_t>(boundary.size());
         for (const uint64_t named : boundary)
             stream.WriteU64(named);
     } else if (withIds) {
-        stream.WriteU16(static_cast<uint16_t>(pendingIds.size()));
+        stream.WriteCount<uint16_t>(pendingIds.size());
         for (const uint64_t pending : pendingIds)
             stream.WriteU64(pending);
     } else {
         // A hatch without boundary entities is written with its loops, as a non-associative one.
-        stream.WriteU32(static_cast<uint32_t>(points.size()));
+        stream.WriteCount<uint32_t>(points.size());
         for (const CGePoint& p : points) {
             stream.WriteDouble(p.x);
             stream.WriteDouble(p.y);
         }
-        stream.WriteU16(static_cast<uint16_t>(loopSizes.size()));
+        stream.WriteCount<uint16_t>(loopSizes.size());
         for (const uint32_t size : loopSizes)
             stream.WriteU32(size);
     }

@@ -34,7 +34,7 @@ bool ZvDbViewport::Save(CYqStream& stream) const
     for (const double v : {paper.left, paper.bottom, paper.right, paper.top, viewCentre.x, viewCentre.y, viewScale,
                            viewAngle})
         stream.WriteDouble(v);
-    stream.WriteI32(static_cast<int32_t>(vpLayers.Count()));
+    stream.WriteCount<int32_t>(vpLayers.Count());
     for (auto* o = static_cast<const ZvVpLayer*>(vpLayers.First()); o; o = o->NextOverride()) {
         stream.WriteObjectId(o->layer);
         stream.WriteU8(o->on ? 1 : 0);

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "engine/api/api_frame.h"
+#include "engine/base/yqkeep.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory.h"
 #include "engine/runtime/api_handles.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,6 +21,16 @@ class ZvDbPolyline;
 
 // The block of a handle; error code 1 when it is none, 0 when it is one.
 ZvDbBlock* apiCheckBlock(ApiHandle hBlock);
+
+// Every real argument of an export is finite: the rule of the file reader, so that no number an
+// export stores makes a drawing unreadable.
+inline bool apiAllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
 
 inline ApiHandle apiEntityHandle(const ZvDbEntity* entity)
 {
@@ -33,23 +46,28 @@ inline ZvDbEntity* apiFindEntityArg(ApiHandle hEnt, int32_t entityType = kApiAny
 
 // Runs make() (a factory operation, reporting or not) without letting it report, stores the
 // export's settings with events and undo off, updates the entity when asked and reports it once.
-// The host's own skip-next-report flag is kept for that report.
+// The host's own skip-next-report flag is kept for that report, however make() ends. An entity
+// left with a number that is not finite is removed unreported (ZvDbEntity::IsFinite): null.
 template <class T, class Make, class Set>
 T* apiAddEntity(ZvDbBlock& block, Make&& make, Set&& set, bool update)
 {
-    const bool hostSkip = block.skipNextReport;
-    block.skipNextReport = true;
     T* entity = nullptr;
     {
         DbEventsOff events;
-        entity = make();
-        block.skipNextReport = hostSkip;
+        {
+            YqKeep<bool> hostSkip(block.skipNextReport, true);
+            entity = make();
+        }
         if (!entity)
             return nullptr;
         DbUndoOff undo(block.Drawing());
         set(*entity);
         if (update)
             entity->Update();
+    }
+    if (!entity->IsFinite()) {
+        block.RemoveEntity(*entity);
+        return nullptr;
     }
     block.ReportNewEntity(*entity);
     return entity;

@@ -60,7 +60,8 @@ extern "C" ZVAPI int32_t ZVCALL zvCRectsDivide(ZVHANDLE hDrw, int32_t NumX, int3
 {
     return apiGuard(0, [&] {
         ZvDbBlock* model = ModelSpace(hDrw);
-        if (!model)
+        // A grid that is refused clears nothing first.
+        if (!model || !annClipRectGridFits(NumX, NumY))
             return 0;
         if (bClearExist)
             annClearClipRects(*model);

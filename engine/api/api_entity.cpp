@@ -136,6 +136,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntMove(ZVHANDLE hEnt, double dX, double dY)
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({dX, dY}))
+                return 0;
             e.Move({dX, dY});
             return 1;
         });
@@ -146,6 +148,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntScale(ZVHANDLE hEnt, double X0, double Y0, 
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X0, Y0, Scal}))
+                return 0;
             e.Scale({X0, Y0}, Scal, Scal);
             return 1;
         });
@@ -156,6 +160,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntRotate(ZVHANDLE hEnt, double X0, double Y0,
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X0, Y0, Angle}))
+                return 0;
             e.Rotate({X0, Y0}, Angle);
             return 1;
         });
@@ -166,6 +172,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntMirror(ZVHANDLE hEnt, double X1, double Y1,
 {
     return apiGuard(0, [&] {
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
+            if (!apiAllFinite({X1, Y1, X2, Y2}))
+                return 0;
             e.Mirror({X1, Y1}, {X2, Y2});
             return 1;
         });
@@ -215,6 +223,8 @@ extern "C" ZVAPI int32_t ZVCALL zvEntOffset(ZVHANDLE hEnt, double Dist)
         return OnEntity(hEnt, 0, [&](ZvDbEntity& e) {
             int32_t count = 0;
             ZvDbEntity* first = nullptr;
+            if (!apiAllFinite({Dist}))
+                return 0;
             return e.Offset(Dist, &count, &first) && count > 0 ? 1 : 0;
         });
     });

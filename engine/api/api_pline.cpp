@@ -4,6 +4,7 @@
 #include "engine/api/api_block.h"
 
 #include "engine/api/api_guard.h"
+#include "engine/api/api_props.h"
 #include "engine/api/api_ptbuf.h"
 #include "engine/api/api_text.h"
 #include "engine/database/db_undo.h"
@@ -48,7 +49,9 @@ ZVHANDLE VertexHandle(const ZvVertex* vertex)
 ZVHANDLE AddVertex(ZVHANDLE hPline, ZVHANDLE hVer, const CGePoint& point, double param, double w0, double w1)
 {
     ZvDbPolyline* pline = PolylineOrScratch(hPline);
-    if (!pline)
+    // The rule of the file reader: a vertex that is not finite would make the drawing unreadable.
+    if (!pline || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(param) ||
+        !std::isfinite(w0) || !std::isfinite(w1))
         return 0;
     if (hVer == 0)
         return pline->AddVertex(point, param, w0, w1)->Handle();
@@ -106,6 +109,14 @@ void Store(double* out, double value)
 
 } // namespace
 
+bool apiVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put)
+{
+    ZvVertex* vertex = apiHandleGet<ZvVertex>(handle);
+    if (!vertex)
+        return false;
+    return put ? vertex->PutProp(id, valueType) : vertex->GetProp(id);
+}
+
 extern "C" ZVAPI ZVHANDLE ZVCALL zvPlineAddVer(ZVHANDLE hPline, ZVHANDLE hVer, double X, double Y)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
@@ -134,6 +145,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvPlineAddVerDir(ZVHANDLE hPline, ZVHANDLE hVer
         if (!base)
             return ZVHANDLE{0};
         const CGePoint to{base->point.x + Length * std::cos(Ang), base->point.y + Length * std::sin(Ang)};
+        if (!std::isfinite(to.x) || !std::isfinite(to.y))
+            return ZVHANDLE{0};
         return pline->AddVertex(to, 0.0, 0.0, 0.0)->Handle();
     });
 }

@@ -47,5 +47,7 @@ bool apiCmdProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // and available fonts.
 bool apiStatbarProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiFontProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The properties 10001 to 10040 of a polyline vertex (ZvVertex::GetProp and PutProp).
+bool apiVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The read-only properties 10041 to 10070 of a road-plan vertex.
 bool apiRPlanVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);

@@ -83,6 +83,7 @@ void apiRegisterCoreProps()
     Register({3001, 3299, ApiPropBand::Drawing, ApiPropHandles::NonZero, DrawingProp});
     Register({4000, 4999, ApiPropBand::TableRecord, ApiPropHandles::NonZero, RecordProp});
     Register({5001, 9998, ApiPropBand::Entity, ApiPropHandles::NonZero, EntityProp});
+    Register({10001, 10040, ApiPropBand::Vertex, ApiPropHandles::NonZero, apiVertexProp});
     Register({10041, 10070, ApiPropBand::RoadPlanVertex, ApiPropHandles::NonZero, apiRPlanVertexProp});
     // The terrain model: its points and triangles by handle, the model itself with any handle.
     Register({kTinPointPropFirst, kTinPointPropLast, ApiPropBand::Small, ApiPropHandles::NonZero, tinPointProp});

@@ -1865,7 +1865,7 @@ constexpr YqTextPair kTexts[] = {
     {u"CANT_PRINT_DIB", u"Can not print to bitmap"},
     {u"CANT_FILE_LOAD", u"Can not load the file\n%s"},
     {u"XREF_NOTLOAD", u"%d of %d Xref objects are not loaded\nRedefine them by 'External references' dialog"},
-    {u"NOSELENTS", u"No entities selected"},
+    {u"NOSELENTS", u"No selected entities"},
     {u"CB_ERRWRITE", u"Can't write data to clipboard"},
     {u"CB_ERRREAD", u"Can't read data from clipboard"},
     {u"CB_EMPTY", u"Clipboard don't contain objects"},

@@ -15,6 +15,7 @@ void CYqStream::Init()
     byteCount = 0;
     memorySize = 0;
     error = false;
+    wroteNonFinite = false;
     fileVersion = 0;
     oldIdReading = false;
     loadResult = 0;
@@ -26,6 +27,7 @@ bool CYqStream::OpenFile(std::u16string_view fileName, bool write)
     memoryCursor = nullptr;
     memorySize = 0;
     byteCount = 0;
+    wroteNonFinite = false;
     file = yqOpenCFile(fileName, write);
     writing = write;
     fileSize = 0;
@@ -62,6 +64,7 @@ bool CYqStream::OpenMemory(uint32_t size, void* block)
     memoryCursor = static_cast<uint8_t*>(block);
     memorySize = size;
     byteCount = 0;
+    wroteNonFinite = false;
     if (size == 0) {
         name.clear();
         error = true;
@@ -194,11 +197,13 @@ bool CYqStream::ReadFromFile(uint8_t* destination, size_t length)
 
 void CYqStream::WriteFloat(float value)
 {
+    wroteNonFinite = wroteNonFinite || !std::isfinite(value);
     WriteLE(std::bit_cast<uint32_t>(value));
 }
 
 void CYqStream::WriteDouble(double value)
 {
+    wroteNonFinite = wroteNonFinite || !std::isfinite(value);
     WriteLE(std::bit_cast<uint64_t>(value));
 }
 

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 inline constexpr size_t kStreamNameUnits = 255;         // the longest name a stream remembers
@@ -52,6 +54,19 @@ public:
     void WriteI64(int64_t value) { WriteLE(static_cast<uint64_t>(value)); }
     void WriteFloat(float value);
     void WriteDouble(double value);
+    // The count of what follows, in a field of type U. A count the field cannot hold fails the
+    // stream and writes nothing: the save fails rather than write a record that reads back as
+    // something else. False when the stream has failed.
+    template <class U> bool WriteCount(size_t count)
+    {
+        static_assert(std::is_integral_v<U>);
+        if (count > static_cast<std::make_unsigned_t<U>>(std::numeric_limits<U>::max())) {
+            error = true;
+            return false;
+        }
+        WriteLE(static_cast<std::make_unsigned_t<U>>(count));
+        return !error;
+    }
     // A text longer than kStreamMaxTextUnits is cut to that length and fails the stream.
     void WriteString(std::u16string_view text);
     // The object's id; 0 for no object.
@@ -81,6 +96,9 @@ public:
     bool ReadId64(uint64_t& id);
 
     bool Error() const { return error; }
+    // A real written so far was not finite: the record that holds it would not load again, since
+    // ReadFinite refuses it. A counting stream tells so of a record without writing it.
+    bool WroteNonFinite() const { return wroteNonFinite; }
     // Fails the stream, as a record reader does when its data is inconsistent.
     void SetError() { error = true; }
     uint32_t ByteCount() const { return byteCount; }
@@ -166,6 +184,7 @@ private:
     uint32_t byteCount = 0;
     uint32_t memorySize = 0;
     bool error = false;
+    bool wroteNonFinite = false;
     int32_t fileVersion = 0;
     bool oldIdReading = false;
     int32_t loadResult = 0;

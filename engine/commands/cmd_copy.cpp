@@ -25,6 +25,7 @@ constexpr std::array<std::u16string_view, 7> kCopyMenu{u"COPY_MOVE",   u"COPY_RO
 constexpr std::array<std::u16string_view, 6> kCopyModeKeys{u"COPY_MOVE",   u"COPY_ROTATE",  u"COPY_SCALE",
                                                            u"COPY_MIRROR", u"COPY_ARRRECT", u"COPY_ARRCIRC"};
 constexpr int32_t kCopyModeCount = static_cast<int32_t>(kCopyModeKeys.size());
+constexpr std::u16string_view kCopyPromptKey = u"CMD_COPY";
 constexpr std::array<int32_t, 4> kCopyFirstStep{1, 11, 21, 31};
 // The steps that pick an array value, by the dialog's answer.
 constexpr int32_t kStepPickSpacings = 111;
@@ -114,8 +115,9 @@ bool CCmd_COPY::Start(int32_t param)
             drawingWindow->Block()->CalcSelExtents(frame);
         array.objectPoint = {(frame.left + frame.right) / 2.0, (frame.bottom + frame.top) / 2.0};
         const auto index = static_cast<size_t>(mode - 1);
-        const std::u16string prompt =
-            std::u16string(GetCaption()) + u" (" + std::u16string(yqLangText(kCopyModeKeys[index])) + u")";
+        // The prompt names the command itself; its caption (the empty-selection box's) is MOVE's.
+        const std::u16string prompt = std::u16string(yqLangText(kCopyPromptKey)) + u" (" +
+                                      std::u16string(yqLangText(kCopyModeKeys[index])) + u")";
         window->SetPrompt(prompt.c_str());
     }
     if (mode < kCopyArrayRect) {
@@ -352,7 +354,9 @@ void CCmd_COPY::OnLButtonDown(const CGePoint& point, const WndPixel&, bool, bool
 
 void CCmd_COPY::OnRButtonDown(const CGePoint&, const WndPixel& pixel, bool, bool)
 {
-    ActOnMenu(TrackOptionMenu(pixel, kCopyMenu, mode), mode, kCopyModeCount);
+    const int32_t answer =
+        TrackOptionMenu(pixel, kCopyMenu, mode, CmdMenuSwallow::Set, kCopyMenuFirstMode, kCopyMenuExit);
+    ActOnMenu(answer, mode, kCopyModeCount, kCopyMenuFirstMode, kCopyMenuExit);
 }
 
 void CCmd_COPY::OnMouseMove(WndCanvas& canvas, const CGePoint& point, const WndPixel&, bool, bool, YqColour colour)

@@ -13,6 +13,9 @@ inline constexpr int32_t kCopyScale = 3;
 inline constexpr int32_t kCopyMirror = 4;
 inline constexpr int32_t kCopyArrayRect = 5;
 inline constexpr int32_t kCopyArrayPolar = 6;
+// The option menu's items: mode n is item n, Exit is item 11 (a script answers by these numbers).
+inline constexpr int32_t kCopyMenuFirstMode = 1;
+inline constexpr int32_t kCopyMenuExit = 11;
 // Start's parameter after a value was picked for an array dialog: the dialog opens again.
 inline constexpr int32_t kCopyReopen = 1001;
 

@@ -158,12 +158,11 @@ bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target)
 {
     if (!target.IsOrdinary() || &target == &holder || &target.Drawing() != &holder.Drawing())
         return false;
-    // A walk over the blocks the target leads to, breadth first, each block once.
+    // A walk over the blocks the target leads to, breadth first, each block once, to any depth:
+    // a chain deeper than the nesting bound is kept whole here, as a load keeps it.
     std::unordered_set<const ZvDbBlock*> seen{&target};
     std::vector<const ZvDbBlock*> level{&target};
-    for (int32_t depth = 0; !level.empty(); ++depth) {
-        if (depth >= kBlockRefNestingMax)
-            return false;
+    while (!level.empty()) {
         std::vector<const ZvDbBlock*> nextLevel;
         for (const ZvDbBlock* b : level)
             for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity()) {

@@ -59,9 +59,10 @@ inline constexpr size_t kBlkRefAttribTextMax = 8191;
 inline constexpr int32_t kBlkRefRowBlocksMax = 2000;
 
 // Whether a reference held by the block `holder` may show `target`: an ordinary block of the
-// same drawing, not the holder, and none of whose references lead back to the holder within the
-// nesting bound (deleted references count too, since undo can bring them back). For one
-// reference a user sets; a loaded drawing is checked in one pass (dbResolveBlockRefs).
+// same drawing, not the holder, and none of whose references lead back to the holder at any depth
+// (deleted references count too, since undo can bring them back); each block is walked once. For
+// one reference a user sets, copies or rebinds; a loaded drawing is checked in one pass
+// (dbResolveBlockRefs).
 bool dbBlockRefBindable(const ZvDbBlock& holder, const ZvDbBlock& target);
 
 class ZvDbBlockRef : public ZvDbEntity {

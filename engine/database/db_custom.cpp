@@ -18,7 +18,7 @@ bool ZvDbCustom::Save(CYqStream& stream) const
 {
     if (!SaveCommon(stream))
         return false;
-    stream.WriteI32(static_cast<int32_t>(data.size()));
+    stream.WriteCount<int32_t>(data.size());
     if (!data.empty())
         stream.Write(data.data(), data.size());
     return !stream.Error();

@@ -26,6 +26,14 @@ bool ZvDbDrawing::HasAlphaBlend() const
     return false;
 }
 
+bool dbIsArcResolution(int32_t value)
+{
+    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
+        if (value == r)
+            return true;
+    return false;
+}
+
 namespace {
 
 using DrwV = DbPropValue;
@@ -48,14 +56,6 @@ constexpr auto& DrwField(Owner& d)
 ApiHandle DrwHandleOf(const ZvDbTableRecord* record)
 {
     return record ? record->Handle() : 0;
-}
-
-bool DrwIsArcResolution(int32_t value)
-{
-    for (int32_t r = kDrwArcResolutionMin; r <= kDrwArcResolutionMax; r *= 2)
-        if (value == r)
-            return true;
-    return false;
 }
 
 // The palette index of a colour: the low 9 bits of a reference when they are at most 256, else 0.
@@ -476,7 +476,7 @@ constexpr std::array<DrwRow, 40> kDrwRowsB{{
     {.id = kDrwPropResolArc,
      .get = [](const DrwD& d) -> DrwV { return d.settings.arcResolution; },
      .put = [](DrwD& d, const DrwV& v) {
-         if (!DrwIsArcResolution(dbInt(v)))
+         if (!dbIsArcResolution(dbInt(v)))
              return false;
          d.settings.arcResolution = dbInt(v);
          return true;

@@ -113,6 +113,8 @@ inline constexpr int32_t kDrwSplineResolutionMax = 50;
 inline constexpr int32_t kDrwTextResolutionMin = 1;
 inline constexpr int32_t kDrwTextResolutionMax = 10;
 inline constexpr double kDrwMinPixelSizeFloor = 1e-6; // the minimum pixel size must lie above it
+// The drawing's arc resolution takes kDrwArcResolutionMin and its doublings up to the maximum.
+bool dbIsArcResolution(int32_t value);
 // The kinds of the reserved linetypes (their two low flag bits).
 inline constexpr uint32_t kDrwLinetypeKindContinuous = 1;
 inline constexpr uint32_t kDrwLinetypeKindByBlock = 2;

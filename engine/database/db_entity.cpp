@@ -2,6 +2,7 @@
 // within a drawing and into another drawing.
 #include "engine/database/db_entity.h"
 
+#include "engine/base/yqstream.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity_arena.h"
@@ -60,6 +61,14 @@ const ZvDrwSettings& ZvDbEntity::DrawingSettings() const
 bool ZvDbEntity::Save(CYqStream& stream) const
 {
     return SaveCommon(stream);
+}
+
+bool ZvDbEntity::IsFinite() const
+{
+    CYqStream counting;
+    counting.OpenMemory(UINT32_MAX, nullptr);
+    Save(counting);
+    return !counting.WroteNonFinite();
 }
 
 bool ZvDbEntity::Load(CYqStream& stream)

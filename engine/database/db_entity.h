@@ -165,6 +165,10 @@ public:
     // The common part of the entity record in the drawing file; false when the stream failed.
     bool SaveCommon(CYqStream& stream) const;
     bool LoadCommon(CYqStream& stream);
+    // Every number the entity's record holds is finite, the rule the file reader applies: an
+    // entity that breaks it would make the drawing that holds it unreadable, so the factory
+    // refuses it. The record is written to a counting stream, so no class keeps a list of its own.
+    bool IsFinite() const;
 
     // Extended data.
     bool AllocXData(int32_t size, uint16_t dataKind, uint16_t subKind);

@@ -32,7 +32,8 @@ struct DbAddRun {
 };
 
 // make() appends the entity to the block and returns it (or null); set(entity) gives it its
-// parameters through the class's setters.
+// parameters through the class's setters. An entity that then holds a number that is not finite
+// is removed unreported, and the answer is null.
 template <class T, class MakeFn, class SetFn>
 T* dbFactoryAddWith(ZvDbBlock& block, MakeFn&& make, SetFn&& set, const DbAddRun& run = {})
 {
@@ -49,6 +50,11 @@ T* dbFactoryAddWith(ZvDbBlock& block, MakeFn&& make, SetFn&& set, const DbAddRun
         std::forward<SetFn>(set)(*entity);
         if (run.update)
             entity->Update();
+    }
+    // A number that is not finite would make the drawing unreadable once saved: nothing is kept.
+    if (!entity->IsFinite()) {
+        block.RemoveEntity(*entity);
+        return nullptr;
     }
     events.reset();
     if (run.report == DbAddReport::Now)

@@ -50,7 +50,7 @@ std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
 
 bool WriteRecords(CYqStream& stream, const ZvDbSymbolTable& table, bool withCurrent)
 {
-    stream.WriteI32(static_cast<int32_t>(table.Count()));
+    stream.WriteCount<int32_t>(table.Count());
     for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
         if (!r->Save(stream) || stream.Error())
             return false;

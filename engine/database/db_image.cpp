@@ -310,11 +310,13 @@ bool ZvDbImage::PutProp(int32_t propId, int32_t valueType)
     case kImagePropEmbedded:
         if (!apiIsIntType(valueType))
             return false;
-        if (regs.integer != 0)
-            MarkKeepInMemory();
-        else
+        if (regs.integer == 0) {
             flags &= ~kImageFlagEmbedded;
-        return true;
+            return true;
+        }
+        // A record without its picture has nothing to keep: a refusal, not a success.
+        MarkKeepInMemory();
+        return IsLoaded();
     case kImagePropColors: {
         const uint32_t entries = PaletteEntries();
         if (entries == 0 || !source)

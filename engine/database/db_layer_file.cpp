@@ -53,11 +53,11 @@ bool ZvDbLayer::Load(CYqStream& stream)
 
 void ZvDbLayerTable::SaveLayerStates(CYqStream& stream) const
 {
-    stream.WriteI32(static_cast<int32_t>(states.Count()));
+    stream.WriteCount<int32_t>(states.Count());
     for (const ZvLayStates* s = FirstState(); s; s = s->NextState()) {
         stream.WriteU64(s->id);
         stream.WriteString(s->Name());
-        stream.WriteI32(static_cast<int32_t>(s->entries.size()));
+        stream.WriteCount<int32_t>(s->entries.size());
         for (const ZvLayStateEntry& e : s->entries) {
             stream.WriteU64(e.layerId);
             stream.WriteU8(e.on ? 1 : 0);

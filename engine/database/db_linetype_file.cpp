@@ -19,7 +19,7 @@ bool ZvDbLinetype::Save(CYqStream& stream) const
         return false;
     stream.WriteString(definition);
     stream.WriteDouble(scale);
-    stream.WriteU8(static_cast<uint8_t>(elementCount));
+    stream.WriteCount<uint8_t>(elementCount);
     for (size_t i = 0; i < elementCount; ++i) {
         const ZvLtElem& e = elements[i];
         const uint8_t elemKind = !e.HasComplex() ? kLtFileKindPlain : e.isText ? kLtFileKindText : kLtFileKindShape;

@@ -158,7 +158,8 @@ bool dbPropFromText(const ZvDbDrawing* drw, size_t type, DbPropForm form, uint16
         const bool read = form != DbPropForm::Own ? dbParseAngle(text, PropSettingsOf(drw), x)
                                                     : dbParseNumber(text, x);
         out = x;
-        return read;
+        // The same rule as a typed put: no coordinate, size or angle is infinite or not a number.
+        return read && std::isfinite(x);
     }
     int32_t n = 0;
     if (!dbParseInteger(text, n))

@@ -197,7 +197,7 @@ inline bool dbPropFromRegisters(const ZvDbEntity* entity, size_t type, uint16_t 
 // Whether the value kind of a put is the one of the type (boolean 1, integer 2, real 5, text 6).
 bool dbPropKindIsType(size_t type, int32_t valueType);
 std::u16string dbPropToText(const ZvDbDrawing* drw, const DbPropValue& value, DbPropForm form);
-// False when the text holds no value of the type.
+// False when the text holds no value of the type, or a real that is not finite.
 bool dbPropFromText(const ZvDbDrawing* drw, size_t type, DbPropForm form, uint16_t recordKind, bool noneTaken,
                     std::u16string_view text, DbPropValue& out);
 // False for a value of another type or a record that is gone.

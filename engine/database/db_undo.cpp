@@ -114,6 +114,11 @@ void CUndoManager::EndGroup()
     }
     recording = false;
     position = nullptr;
+    // A group that recorded nothing leaves no step: Undo would seem to do nothing.
+    if (records.Last() && records.Last()->kind == kUndoBegin) {
+        records.DeleteLast();
+        return;
+    }
     static_cast<void>(records.Append(std::make_unique<CYqObject>(0, kUndoEnd, 0)));
     for (CYqObject* r = records.Last(); r && r->id != 1; r = r->Previous())
         r->id = 1;

@@ -25,8 +25,8 @@ public:
     // Opens a group. Inside an open group it opens a nested one: the records join the outer
     // group, which stays the one step that undo takes.
     void BeginGroup();
-    // Closes the innermost group; closing the outermost one commits the step. Without an open
-    // group it does nothing.
+    // Closes the innermost group; closing the outermost one commits the step, or leaves none
+    // when the group recorded nothing. Without an open group it does nothing.
     void EndGroup();
     // A group is open.
     bool IsOpen() const { return recording; }

@@ -120,9 +120,11 @@ public:
     void OnMouseMoveCoords(const CGePoint& point);
     // The option menu at the pixel: the modes' items (their language keys, mode 1 first; an empty
     // key is a separator between them) with the current one checked, a separator and Exit. The chosen item, 0 when dismissed, or
-    // kYqMenuFailed when the menu could not be made; the window is redrawn after it.
+    // kYqMenuFailed when the menu could not be made; the window is redrawn after it. A command whose
+    // modes start at item 1 gives its Exit another item.
     int32_t TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
-                            CmdMenuSwallow swallow = CmdMenuSwallow::Set, int32_t firstItem = kCmdMenuFirstMode);
+                            CmdMenuSwallow swallow = CmdMenuSwallow::Set, int32_t firstItem = kCmdMenuFirstMode,
+                            int32_t exitItem = kCmdMenuExit);
     // A menu of the command's own items at the pixel, answered as TrackOptionMenu answers.
     int32_t TrackMenuItems(const WndPixel& pixel, const std::vector<YqMenuItem>& items,
                            CmdMenuSwallow swallow = CmdMenuSwallow::Set);
@@ -131,7 +133,8 @@ public:
     // Acts on a menu's answer: Exit ends the command; Resume clears the swallow flag; another
     // mode becomes the mode and the command starts again at step 1 (its pending preview dropped);
     // the current mode, a dismissal and a failure change nothing.
-    void ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem = kCmdMenuFirstMode);
+    void ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem = kCmdMenuFirstMode,
+                   int32_t exitItem = kCmdMenuExit);
     // The selection-based commands that act at once: false, after the message that nothing is
     // selected, when the block has no selected entity.
     bool HasSelection();

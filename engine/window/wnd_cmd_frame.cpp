@@ -166,7 +166,7 @@ int32_t TrackMenu(CBaseWnd& window, const std::vector<YqMenuItem>& items, const 
 } // namespace
 
 int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u16string_view> modeKeys, int32_t mode,
-                                  CmdMenuSwallow swallow, int32_t firstItem)
+                                  CmdMenuSwallow swallow, int32_t firstItem, int32_t exitItem)
 {
     std::vector<YqMenuItem> items;
     items.reserve(modeKeys.size() + 2);
@@ -180,7 +180,7 @@ int32_t CBaseCmd::TrackOptionMenu(const WndPixel& pixel, std::span<const std::u1
         items.push_back(wndMenuItem(firstItem + itemMode - 1, key, itemMode == mode ? kMfChecked : 0));
     }
     items.push_back(wndMenuSeparator());
-    items.push_back(wndMenuItem(kCmdMenuExit, u"CMD_MENU_EXIT"));
+    items.push_back(wndMenuItem(exitItem, u"CMD_MENU_EXIT"));
     return TrackMenu(*window, items, pixel, swallow);
 }
 
@@ -197,18 +197,20 @@ int32_t CBaseCmd::TrackResumeExitMenu(const WndPixel& pixel)
     return TrackMenu(*window, items, pixel, CmdMenuSwallow::Set);
 }
 
-void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem)
+void CBaseCmd::ActOnMenu(int32_t answer, int32_t& mode, int32_t modeCount, int32_t firstItem, int32_t exitItem)
 {
-    if (answer == kCmdMenuExit) {
+    if (answer == exitItem) {
         EndOnRButtonDown();
         return;
     }
-    if (answer == kCmdMenuResume) {
+    const int32_t chosen = answer - firstItem + 1;
+    const bool isMode = chosen >= 1 && chosen <= modeCount;
+    // Resume's item is a mode's in a menu whose modes start at item 1.
+    if (answer == kCmdMenuResume && !isMode) {
         window->AcceptNextClick();
         return;
     }
-    const int32_t chosen = answer - firstItem + 1;
-    if (chosen < 1 || chosen > modeCount || chosen == mode)
+    if (!isMode || chosen == mode)
         return;
     mode = chosen;
     window->AcceptNextClick();

@@ -126,7 +126,7 @@ constexpr auto kDrawingTable = std::to_array<WndCmdEntry>({
     {CAD_CMD_VPORT, u"VPORT", u"CMD_VPORT", true},
     {CAD_CMD_FACE, u"FACE", u"CMD_FACE", true},
     {CAD_CMD_ERASE, u"ERASE", u"CMD_ERASE", true},
-    {CAD_CMD_COPY, u"COPY", u"CMD_COPY", true},
+    {CAD_CMD_COPY, u"COPY", u"CMD_MOVE", true},
     {CAD_CMD_MOVE, u"MOVE", u"CMD_MOVE", true},
     {CAD_CMD_ROTATE, u"ROTATE", u"CMD_ROTATE", true},
     {CAD_CMD_SCALE, u"SCALE", u"CMD_SCALE", true},

@@ -341,6 +341,23 @@ TEST_F(DimAng, AngleTextsOfEveryUnitAndPrecision)
     EXPECT_EQ(d->FormatAngle(), u"free");
 }
 
+TEST_F(DimAng, TheMeasurementsTextIsTheTextAsDrawnOverrideIncluded)
+{
+    standard->angularUnits = 0;
+    standard->angularDecimals = 0;
+    ZvDbDimAng* d = Three({0, 0}, {10, 0}, {0, 10}, {5, 5});
+    std::u16string text;
+    ASSERT_TRUE(d->GetPropText(kDimPropMeas, text));
+    EXPECT_EQ(text, u"90\u00B0");
+    d->SetText(u"<> max");
+    ASSERT_TRUE(d->GetPropText(kDimPropMeas, text));
+    EXPECT_EQ(text, u"90\u00B0 max");
+    // The typed read keeps the sweep in radians; the property stays read-only.
+    ASSERT_TRUE(d->GetProp(kDimPropMeas));
+    EXPECT_NEAR(apiRegisters().real, kGePi / 2, 1e-12);
+    EXPECT_FALSE(d->PutPropText(kDimPropMeas, u"45"));
+}
+
 TEST_F(DimAng, ReportsComeInTheirOrderAndTheCentreOfTwoLinesIsRefused)
 {
     ZvDbDimAng* d = Three({0, 0}, {10, 0}, {0, 10}, {5, 5});

@@ -232,6 +232,29 @@ TEST_F(HatchTest, BothKindsSaveAndReadBackAndAnEmptyHatchSurvivesTheReload)
     }
 }
 
+TEST_F(HatchTest, TheBoundaryIsCappedAtWhatTheRecordsCountHoldsAndReadsBackWhole)
+{
+    ZvDbHatch* h = Hatch();
+    size_t taken = 0;
+    for (size_t i = 0; i < kHatchBoundaryMax + 2; ++i)
+        taken += h->AddBoundaryEntity(*entAddLine(*model, {0, double(i)}, {1, double(i)})) ? 1 : 0;
+    EXPECT_EQ(taken, kHatchBoundaryMax);
+    ASSERT_EQ(h->BoundaryCount(), kHatchBoundaryMax);
+    // Every identifier is written and read again, and the record written anew is the same.
+    const auto save = [](const ZvDbHatch& hatch) {
+        EntBytes bytes(sizeof(uint64_t) * (kHatchBoundaryMax + 1024));
+        CYqStream out;
+        out.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
+        EXPECT_TRUE(hatch.Save(out));
+        bytes.resize(out.Close());
+        return bytes;
+    };
+    const EntBytes bytes = save(*h);
+    ZvDbHatch* back = Hatch();
+    ASSERT_TRUE(EntLoad(*back, bytes, kZvdVersion));
+    EXPECT_EQ(save(*back), bytes);
+}
+
 TEST_F(HatchTest, AHatchWhoseBoundaryIsMissingAfterReadingIsDeleted)
 {
     ZvDbCircle* circle = Circle({0, 0}, 2);

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -495,4 +496,102 @@ TEST_F(ApiBlockTest, AttributeDefinitionsAndReferencesByTag)
     EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"9"), 0), 0u);
     Ent(refs[1])->flags |= kEntFlagDeleted;
     EXPECT_EQ(zvBlockGetBlkRefByTag(hModel, Z(u"NUM"), Z(u"8"), 0), 0u);
+}
+
+namespace {
+
+// One add export with good values for its real arguments; add(block, values) calls it with them.
+struct RealArgsRow {
+    const char* name;
+    std::vector<double> good;
+    std::function<ZVHANDLE(ZVHANDLE, const std::vector<double>&)> add;
+};
+
+// TODO: the other add exports (circles, arcs, texts, arrows ...) still take such numbers; they
+// join the table once the factory's check reaches them.
+std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
+{
+    using V = const std::vector<double>&;
+    return {
+        {"Point", {1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddPoint(b, v[0], v[1]); }},
+        {"Point2", {1, 2, 0.5}, [](ZVHANDLE b, V v) { return zvBlockAddPoint2(b, v[0], v[1], 3, v[2]); }},
+        {"Line", {0, 0, 3, 4}, [](ZVHANDLE b, V v) { return zvBlockAddLine(b, v[0], v[1], v[2], v[3]); }},
+        {"LineDir", {1, 1, 1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddLineDir(b, v[0], v[1], v[2], v[3]); }},
+        {"Arc3P", {1, 0, 0, 1, -1, 0},
+         [](ZVHANDLE b, V v) { return zvBlockAddArc3P(b, v[0], v[1], v[2], v[3], v[4], v[5]); }},
+        {"Face4", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddFace4(b, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
+         }},
+        {"DimHor", {0, 0, 10, 0, 3},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimHor(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"DimVer", {0, 0, 0, 10, 3},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimVer(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"DimAli", {0, 0, 10, 5, 4, 6},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimAli(b, v[0], v[1], v[2], v[3], v[4], v[5], nullptr); }},
+        {"DimAli2", {0, 0, 10, 5, 2},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimAli2(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"DimOrd", {3, 4, 8, 9}, [](ZVHANDLE b, V v) { return zvBlockAddDimOrd(b, v[0], v[1], v[2], v[3], 1, nullptr); }},
+        {"DimRad", {0, 0, 5, 0, 8, 1},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimRad(b, v[0], v[1], v[2], v[3], v[4], v[5], nullptr); }},
+        {"DimRad2", {0, 0, 5, 0.5, 2},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimRad2(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"DimDia", {0, 0, 5, 0, 8, 1},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimDia(b, v[0], v[1], v[2], v[3], v[4], v[5], nullptr); }},
+        {"DimDia2", {0, 0, 5, 0.5, 2},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimDia2(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"Camview", {5, 6, 100, 70}, [](ZVHANDLE b, V v) { return zvBlockAddCamview(b, v[0], v[1], v[2], v[3]); }},
+        {"CRectsAdd", {0, 0, 10, 5},
+         [drawing, n = int32_t{100}](ZVHANDLE b, V v) mutable -> ZVHANDLE {
+             return b != 0 && zvCRectsAdd(drawing, ++n, v[0], v[1], v[2], v[3]) ? ZVHANDLE{1} : ZVHANDLE{0};
+         }},
+    };
+}
+
+int32_t AllEntitiesOf(const ZvDbBlock& block)
+{
+    int32_t n = 0;
+    for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// The file reader refuses numbers that are not finite, so a drawing that held one would not load:
+// every add export refuses one in any of its real arguments, reports nothing and keeps nothing.
+TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing)
+{
+    for (RealArgsRow& row : RealArgsRows(hDrw)) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.add(hModel, row.good), 0u) << "the good values";
+        for (size_t i = 0; i < row.good.size(); ++i)
+            for (const double bad : {NAN, INFINITY, -INFINITY}) {
+                std::vector<double> values = row.good;
+                values[i] = bad;
+                eventLog().seen.clear();
+                const int32_t before = AllEntitiesOf(Model());
+                EXPECT_EQ(row.add(hModel, values), 0u) << "argument " << i << " = " << bad;
+                EXPECT_EQ(AllEntitiesOf(Model()), before) << "argument " << i << " = " << bad;
+                EXPECT_EQ(Added(), 0u);
+            }
+    }
+    // The edits of one entity refuse such numbers too, and leave it where it was.
+    const ZVHANDLE line = zvBlockAddLine(hModel, 0, 0, 3, 4);
+    for (const double bad : {NAN, INFINITY}) {
+        EXPECT_EQ(zvEntMove(line, bad, 1), 0);
+        EXPECT_EQ(zvEntScale(line, 0, 0, bad), 0);
+        EXPECT_EQ(zvEntRotate(line, bad, 0, 1), 0);
+        EXPECT_EQ(zvEntMirror(line, 0, 0, 1, bad), 0);
+        EXPECT_EQ(zvEntOffset(line, bad), 0);
+    }
+    EXPECT_EQ(Ent<ZvDbLine>(line)->end, (CGePoint{3, 4}));
+    // What the good calls made saves and loads again.
+    const std::string file = ::testing::TempDir() + "finite_adds.zvd";
+    const std::u16string name(file.begin(), file.end());
+    ASSERT_EQ(zvDrwSave(hDrw, Z(name.c_str()), 0, 0), 1);
+    const ZVHANDLE back = zvCreateDrawing();
+    ASSERT_EQ(zvDrwLoad(back, Z(name.c_str()), 0), 1);
+    EXPECT_EQ(apiFindDrawing(back)->Blocks().FirstBlock()->CountLiveEntities(), Model().CountLiveEntities());
+    zvDeleteDrawing(back);
 }

@@ -7,11 +7,13 @@
 #include "engine/base/tests/python_check.h"
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +56,22 @@ TEST_F(ApiCRectsTest, NumbersAreTheHostsAndMustBeFree)
     EXPECT_EQ(zvGetErrorCode(), 1);
     EXPECT_EQ(zvCRectsDivide(hDrw, 2, 2, 1), 4);
     EXPECT_EQ(Numbers(), (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(ApiCRectsTest, ADivideBeyondItsBoundIsRefusedAndClearsNothing)
+{
+    zvBlockAddLine(hModel, 0, 0, 100, 100);
+    ASSERT_EQ(zvCRectsAdd(hDrw, 9, 0, 0, 10, 10), 1);
+    // 10^10 rectangles, and a product that wraps to a small positive number in 32 bits.
+    for (const auto& [columns, rows] : {std::pair{100000, 100000}, std::pair{65537, 65537},
+                                        std::pair{INT32_MAX, 2}, std::pair{0, 5}, std::pair{-1, -1}}) {
+        SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+        EXPECT_EQ(zvCRectsDivide(hDrw, columns, rows, 1), 0);
+        EXPECT_EQ(Numbers(), (std::vector<int32_t>{9}));
+    }
+    EXPECT_TRUE(annClipRectGridFits(256, 256));
+    EXPECT_FALSE(annClipRectGridFits(256, 257));
+    EXPECT_EQ(zvCRectsDivide(hDrw, 3, 2, 1), 6);
 }
 
 TEST_F(ApiCRectsTest, TheActiveRectangleGoesWithItsRectangle)

@@ -181,6 +181,58 @@ TEST_F(ApiPlineTest, AddVerDirStepsFromTheLastVertexOrTheOneGiven)
     EXPECT_EQ(PointsOf(apiScratchPolyline()), (Points{{1, 1}, {3, 1}}));
 }
 
+TEST_F(ApiPlineTest, VertexPropertiesAreReadAndWrittenThroughThePropertyExports)
+{
+    const ZVHANDLE pline = Pline({{0, 0}, {10, 0}, {10, 5}}, false);
+    const ZVHANDLE first = zvPlineGetFirstVer(pline);
+    const ZVHANDLE second = zvPlineGetNextVer(pline, first);
+    const ZVHANDLE last = zvPlineGetLastVer(pline);
+    EXPECT_EQ(zvPropGetFloat(second, CAD_PROP_VER_X), 10.0);
+    EXPECT_EQ(zvPropGetFloat(last, CAD_PROP_VER_Y), 5.0);
+    EXPECT_EQ(zvPropGetInt(last, CAD_PROP_VER_INDEX), 2);
+    EXPECT_EQ(zvPropGetBool(first, CAD_PROP_VER_FIRST), 1);
+    EXPECT_EQ(zvPropGetBool(last, CAD_PROP_VER_LAST), 1);
+    EXPECT_EQ(zvPropGetBool(second, CAD_PROP_VER_LAST), 0);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(first, CAD_PROP_VER_SEGLEN), 10.0);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(second, CAD_PROP_VER_SEGANG), kPi / 2);
+
+    EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_Y, 2.5), 1);
+    EXPECT_EQ(At(second).y, 2.5);
+    EXPECT_EQ(zvPropPutFloat(first, CAD_PROP_VER_BULGE, 1.0), 1);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(first, CAD_PROP_VER_SEGARCANG), kPi);
+    EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_W0, 0.5), 1);
+    EXPECT_EQ(zvPropGetFloat(second, CAD_PROP_VER_W0), 0.5);
+    // A segment value of the last vertex of an open polyline has no segment to act on.
+    EXPECT_EQ(zvPropPutFloat(last, CAD_PROP_VER_SEGLEN, 3.0), 0);
+    // Read-only, not served, not finite, and a handle that is no vertex.
+    EXPECT_EQ(zvPropPutInt(second, CAD_PROP_VER_INDEX, 0), 0);
+    EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_WEIGHT, 1.0), 0);
+    EXPECT_EQ(zvPropGetFloat(second, 10030), 0.0);
+    EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_X, NAN), 0);
+    EXPECT_EQ(zvPropPutFloat(second, CAD_PROP_VER_Y, INFINITY), 0);
+    EXPECT_EQ(At(second).x, 10.0);
+    EXPECT_EQ(At(second).y, 2.5);
+    EXPECT_EQ(zvPropGetFloat(pline, CAD_PROP_VER_X), 0.0);
+    EXPECT_EQ(zvPropPutFloat(pline, CAD_PROP_VER_X, 1.0), 0);
+    EXPECT_EQ(zvPropGetFloat(0, CAD_PROP_VER_X), 0.0);
+}
+
+TEST_F(ApiPlineTest, VerticesThatAreNotFiniteAreRefused)
+{
+    const ZVHANDLE pline = Pline({{0, 0}, {10, 0}}, false);
+    for (const double bad : {NAN, INFINITY, -INFINITY}) {
+        EXPECT_EQ(zvPlineAddVer(pline, 0, bad, 1), 0u);
+        EXPECT_EQ(zvPlineAddVer(pline, 0, 1, bad), 0u);
+        EXPECT_EQ(zvPlineAddVer2(pline, 0, 1, 1, bad, 0, 0), 0u);
+        EXPECT_EQ(zvPlineAddVer2(pline, 0, 1, 1, 0, bad, 0), 0u);
+        EXPECT_EQ(zvPlineAddVer2(pline, 0, 1, 1, 0, 0, bad), 0u);
+        EXPECT_EQ(zvPlineAddVerDir(pline, 0, 0, bad), 0u);
+        EXPECT_EQ(zvPlineAddVer(0, 0, bad, bad), 0u);
+    }
+    EXPECT_EQ(PointsOf(P(pline)), (Points{{0, 0}, {10, 0}}));
+    EXPECT_TRUE(PointsOf(apiScratchPolyline()).empty());
+}
+
 TEST_F(ApiPlineTest, WalksMeetEveryVertexBothWays)
 {
     const ZVHANDLE h = Pline(kSquare, true);

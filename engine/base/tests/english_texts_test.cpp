@@ -160,6 +160,12 @@ TEST_F(EnglishTexts, SnapGridKeyKeepsItsTrailingBlank)
     EXPECT_EQ(Narrow(yqLangText(u"TT_SNAPGRID")), "TT_SNAPGRID");
 }
 
+TEST_F(EnglishTexts, TheEmptySelectionMessageReadsAsTranslatorsKnowIt)
+{
+    yqLangAddDefaults();
+    EXPECT_EQ(Narrow(yqLangText(u"NOSELENTS")), "No selected entities");
+}
+
 // A language file written from the table must be readable again: keys of at most 40 units,
 // texts of 1 to 250 units.
 TEST_F(EnglishTexts, EveryPairFitsALanguageFile)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -626,4 +627,52 @@ TEST(YqStream, AnOverLongTextIsCutAndFailsTheSave)
     ASSERT_TRUE(counter.OpenMemory(1, nullptr));
     counter.WriteString(tooLong);
     EXPECT_TRUE(counter.Error());
+}
+
+TEST(YqStream, ACountPastItsFieldFailsTheSaveAndWritesNothing)
+{
+    struct Case {
+        std::function<bool(CYqStream&)> write;
+        bool fits;
+        uint32_t bytes;
+    };
+    const Case cases[] = {
+        {[](CYqStream& s) { return s.WriteCount<uint16_t>(65535); }, true, 2},
+        {[](CYqStream& s) { return s.WriteCount<uint16_t>(65536); }, false, 0},
+        {[](CYqStream& s) { return s.WriteCount<uint16_t>(65537); }, false, 0},
+        {[](CYqStream& s) { return s.WriteCount<uint8_t>(255); }, true, 1},
+        {[](CYqStream& s) { return s.WriteCount<uint8_t>(256); }, false, 0},
+        {[](CYqStream& s) { return s.WriteCount<int32_t>(size_t{INT32_MAX}); }, true, 4},
+        {[](CYqStream& s) { return s.WriteCount<int32_t>(size_t{INT32_MAX} + 1); }, false, 0},
+        {[](CYqStream& s) { return s.WriteCount<uint32_t>(size_t{UINT32_MAX} + 1); }, false, 0},
+    };
+    for (const Case& c : cases) {
+        Bytes block(16);
+        CYqStream s;
+        ASSERT_TRUE(s.OpenMemory(static_cast<uint32_t>(block.size()), block.data()));
+        EXPECT_EQ(c.write(s), c.fits);
+        EXPECT_EQ(s.Error(), !c.fits);
+        EXPECT_EQ(s.ByteCount(), c.bytes);
+    }
+    Bytes block(4);
+    CYqStream s;
+    ASSERT_TRUE(s.OpenMemory(static_cast<uint32_t>(block.size()), block.data()));
+    s.WriteCount<uint16_t>(0xBEEF);
+    EXPECT_EQ(block[0], 0xEF);
+    EXPECT_EQ(block[1], 0xBE);
+}
+
+TEST(YqStream, AWrittenRealThatIsNotFiniteIsNoted)
+{
+    CYqStream s;
+    ASSERT_TRUE(s.OpenMemory(UINT32_MAX, nullptr));
+    s.WriteDouble(1e308);
+    s.WriteFloat(-3.5f);
+    EXPECT_FALSE(s.WroteNonFinite());
+    s.WriteDouble(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(s.WroteNonFinite());
+    ASSERT_TRUE(s.OpenMemory(UINT32_MAX, nullptr));
+    EXPECT_FALSE(s.WroteNonFinite());
+    s.WriteFloat(std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(s.WroteNonFinite());
 }

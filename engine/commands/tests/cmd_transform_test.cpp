@@ -145,6 +145,10 @@ TEST_F(TransformCommands, WithoutASelectionEachCommandSaysSoAndRunsNoLoop)
         ASSERT_EQ(answers.Questions().size(), 1u);
         EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"NOSELENTS"));
         EXPECT_EQ(answers.Questions()[0].style & kMbIconError, kMbIconError);
+        // COPY's caption is MOVE's.
+        if (id == CAD_CMD_COPY || id == CAD_CMD_MOVE) {
+            EXPECT_EQ(answers.Questions()[0].caption, yqLangText(u"CMD_MOVE"));
+        }
         EXPECT_EQ(window->CurrentCmd(), nullptr);
     }
     EXPECT_TRUE(window->FindCommand(CAD_CMD_MOVE)->selectionBased);
@@ -442,7 +446,8 @@ TEST_F(TransformCommands, CopyMakesOneCopyPerClickInEachModeAndKeepsTheOriginals
 TEST_F(TransformCommands, CopysMenuChangesTheModeAndEveryClickCopiesAgain)
 {
     auto* copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
-    answers.ExpectPopupMenu(kCmdMenuFirstMode + 1);
+    // A script answers the menu by the items' numbers: 2 is rotate.
+    answers.ExpectPopupMenu(2);
     pump->Then([this] {
         const WndPixel pixel = window->DrwToPixel({5, 5});
         window->WmRButtonDown(0, pixel.x, pixel.y);
@@ -459,11 +464,28 @@ TEST_F(TransformCommands, CopysMenuChangesTheModeAndEveryClickCopiesAgain)
     const std::vector<YqMenuItem>& items = answers.Questions()[0].items;
     ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[0].flags, kMfChecked);
+    EXPECT_EQ(items[0].command, 1);
+    EXPECT_EQ(items[3].command, 4);
     EXPECT_EQ(items[4].flags, kMfSeparator);
-    EXPECT_EQ(items[5].command, kCmdMenuFirstMode + 4);
-    EXPECT_EQ(items[6].command, kCmdMenuFirstMode + 5);
-    EXPECT_EQ(items[8].command, kCmdMenuExit);
+    EXPECT_EQ(items[5].command, 5);
+    EXPECT_EQ(items[6].command, 6);
+    EXPECT_EQ(items[8].command, 11);
     EXPECT_EQ(Lines().size(), 3u);
+}
+
+TEST_F(TransformCommands, CopysMenuItemElevenEndsTheRunAndTwoIsAModeNotResume)
+{
+    auto* copy = static_cast<CCmd_COPY*>(window->FindCommand(CAD_CMD_COPY));
+    answers.ExpectPopupMenu(kCopyMenuExit);
+    pump->Then([this] {
+        const WndPixel pixel = window->DrwToPixel({5, 5});
+        window->WmRButtonDown(0, pixel.x, pixel.y);
+    });
+    // Exit ends the loop: ExeCommand returns with nothing copied.
+    window->ExeCommand(CAD_CMD_COPY, kCopyMove);
+    EXPECT_EQ(copy->mode, kCopyMove);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(window->CurrentCmd(), nullptr);
 }
 
 // The array dialogs as the command sees them: each opening takes the next scripted answer, which
@@ -663,7 +685,7 @@ TEST_F(CopyArrays, PickedValuesReopenTheDialogWithThemAndCancelOrCloseMakeNothin
 
 TEST_F(CopyArrays, TheMenusArrayItemOpensItsDialogAtOnceAndEscDuringAPickLeavesNothing)
 {
-    answers.ExpectPopupMenu(kCmdMenuFirstMode + kCopyArrayPolar - 1);
+    answers.ExpectPopupMenu(kCopyArrayPolar);
     pump->Then([this] {
         const WndPixel pixel = window->DrwToPixel({5, 5});
         window->WmRButtonDown(0, pixel.x, pixel.y);

@@ -186,22 +186,43 @@ TEST(DbBlockRef, OnlyAnOrdinaryBlockOfTheSameDrawingThatClosesNoCycleIsBound)
     EXPECT_FALSE(d.Ref(*b, nullptr)->SetBlock(a));
 }
 
-TEST(DbBlockRef, ChainsDeeperThanTheBoundAreNotBound)
+TEST(DbBlockRef, ChainsDeeperThanTheBoundAreSetCopiedAndRebound)
 {
     RefDrawing d;
     std::vector<ZvDbBlock*> chain;
-    for (int i = 0; i < kBlockRefNestingMax + 2; ++i)
-        {
+    for (int i = 0; i < kBlockRefNestingMax + 8; ++i) {
         const std::string name = "L" + std::to_string(i);
         chain.push_back(d.drw.Blocks().AddBlock(std::u16string(name.begin(), name.end())));
         ASSERT_NE(chain.back(), nullptr);
     }
-    // From the deepest up: each block shows the next.
-    bool refused = false;
+    AddTestEnt(*chain.back(), 1.0, 2.0);
+    // From the deepest up: each block shows the next, as a loaded drawing may.
     for (size_t i = chain.size() - 1; i-- > 0;)
-        if (!d.Ref(*chain[i], nullptr)->SetBlock(chain[i + 1]))
-            refused = true;
-    EXPECT_TRUE(refused);
+        EXPECT_TRUE(d.Ref(*chain[i], nullptr)->SetBlock(chain[i + 1])) << i;
+    ZvDbBlockRef* top = d.Ref(*d.model, chain[0]);
+    ASSERT_EQ(top->RefBlock(), chain[0]);
+    // A cycle is found however deep it closes.
+    EXPECT_FALSE(d.Ref(*chain.back(), nullptr)->SetBlock(chain[0]));
+    // A copy keeps its block; saved and read again, so do both.
+    auto* copy = dynamic_cast<ZvDbBlockRef*>(top->CloneTo(d.model));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->RefBlock(), chain[0]);
+    const Bytes bytes = DrawingBytes(d.drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    int shown = 0;
+    for (const ZvDbEntity* e = back.Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+        if (const ZvDbBlockRef* r = dbAsBlockRef(e); r && !r->IsDeleted() && r->RefBlock())
+            ++shown;
+    EXPECT_EQ(shown, 2);
+    // Rebound into a drawing that has a block of the same name, it shows that block.
+    ZvDbDrawing other;
+    other.InitNew();
+    ZvDbBlock* same = other.Blocks().AddBlock(u"L0");
+    AddTestEnt(*same, 0.0, 0.0);
+    auto* moved = dynamic_cast<ZvDbBlockRef*>(top->CloneToDrawing(*other.Blocks().FirstBlock()));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->RefBlock(), other.Blocks().FindBlock(u"L0"));
 }
 
 TEST(DbBlockRef, GripDragScalesAboutTheOppositeCorner)

@@ -177,8 +177,9 @@ TEST_F(DbEvents, ChangesOutsideAGroupOrWithRecordingOffRecordNothing)
     ent->SetKey(2);
     drw.UndoManager().SetRecordingSwitch(true);
     drw.UndoManager().EndGroup();
-    EXPECT_EQ(drw.UndoManager().Records().Count(), 2u); // the markers only
-    EXPECT_TRUE(drw.UndoManager().Undo(*model));
+    // A group that recorded nothing leaves no step.
+    EXPECT_TRUE(drw.UndoManager().Records().Empty());
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
     EXPECT_EQ(ent->Key(), 2);
 }
 

@@ -408,11 +408,13 @@ TEST_F(DbImage, RecordProperties)
     ASSERT_TRUE(image->GetPalColor(5, r, g, b));
     EXPECT_EQ((std::array<int32_t, 3>{r, g, b}), (std::array<int32_t, 3>{3, 2, 1}));
 
-    // Embedding: a record without picture stays as it is, and the put still answers true.
+    // Embedding: a record without picture stays as it is, and the put answers false.
     ZvDbImage* bare = drw.Images().AddBlank(u"bare");
     regs.integer = 1;
-    EXPECT_TRUE(bare->PutProp(kImagePropEmbedded, kApiTypeBool));
+    EXPECT_FALSE(bare->PutProp(kImagePropEmbedded, kApiTypeBool));
     EXPECT_EQ(bare->flags & kImageFlagEmbedded, 0u);
+    EXPECT_TRUE(image->PutProp(kImagePropEmbedded, kApiTypeBool));
+    EXPECT_NE(image->flags & kImageFlagEmbedded, 0u);
     regs.integer = 0;
     EXPECT_TRUE(image->PutProp(kImagePropEmbedded, kApiTypeBool));
     EXPECT_EQ(image->flags & kImageFlagEmbedded, 0u);

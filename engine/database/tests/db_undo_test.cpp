@@ -122,6 +122,27 @@ TEST_F(DbUndo, NewGroupAfterUndoDropsTheRedoTail)
     EXPECT_EQ(Um().Records().Count(), 3u);
 }
 
+TEST_F(DbUndo, AGroupThatRecordedNothingLeavesNoStep)
+{
+    TestEnt* ent = Add();
+    Um().BeginGroup();
+    ent->SetKey(1);
+    Um().EndGroup();
+    const size_t recordsOfOneStep = Um().Records().Count();
+    // Empty, and empty with an empty group nested inside it.
+    Um().BeginGroup();
+    Um().EndGroup();
+    Um().BeginGroup();
+    Um().BeginGroup();
+    Um().EndGroup();
+    Um().EndGroup();
+    EXPECT_EQ(Um().Records().Count(), recordsOfOneStep);
+    // The first Undo takes back the change, not an empty step.
+    ASSERT_TRUE(Um().Undo(*model));
+    EXPECT_EQ(ent->Key(), 0);
+    EXPECT_FALSE(Um().Undo(*model));
+}
+
 TEST_F(DbUndo, NothingToUndoOnAnEmptyListOrInsideAnOpenGroup)
 {
     EXPECT_FALSE(Um().Undo(*model));
@@ -522,7 +543,8 @@ TEST_F(DbUndo, EntityFreedAfterItsRecordsWereDroppedIsFreedQuietly)
     model->Purge();
     EXPECT_EQ(model->FirstEntity(), nullptr);
     EXPECT_FALSE(Um().Redo(*model));
-    EXPECT_TRUE(Um().Undo(*model));
+    // The empty group left no step either.
+    EXPECT_FALSE(Um().Undo(*model));
 }
 
 TEST_F(DbUndo, FreedEntityLeavesNoPlacementPointBehind)

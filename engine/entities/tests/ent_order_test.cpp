@@ -164,7 +164,7 @@ TEST_F(OrderTest, ThePathOfALayerIsNoLongerThanItsInputLeavesErasedEntitiesBehin
     Step([&] { applied = model->SortTSP(cut, nullptr, nullptr, nullptr, nullptr, nullptr, 1.1); });
     EXPECT_FALSE(applied);
     EXPECT_EQ(OrderOf(*model), after);
-    EXPECT_EQ(drw.UndoManager().Records().Count(), records + 2) << "an empty group only";
+    EXPECT_EQ(drw.UndoManager().Records().Count(), records) << "an empty group leaves no step";
 }
 
 TEST_F(OrderTest, APickedStartBeginsThePathAndAPickedPairIsLinked)

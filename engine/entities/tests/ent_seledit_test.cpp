@@ -585,11 +585,13 @@ TEST_F(SelEditTest, AGripDragMovesTheGripUnlessTheHostVetoesIt)
         const size_t records = drw.UndoManager().Records().Count();
         block->SelApplyGrip({-3, 4}, false, false, false);
         dbGetEventRecord(kEventGripDrag)->SetProc(nullptr, 0, 0);
-        EXPECT_GT(drw.UndoManager().Records().Count(), records) << "the group is opened and closed";
         if (veto) {
+            // The group opened and closed with nothing in it leaves no step.
+            EXPECT_EQ(drw.UndoManager().Records().Count(), records);
             EXPECT_EQ(line->start.x, start.x);
             continue;
         }
+        EXPECT_GT(drw.UndoManager().Records().Count(), records);
         EXPECT_EQ(line->start.x, -3.0);
         EXPECT_EQ(line->start.y, 4.0);
         ASSERT_TRUE(drw.UndoManager().Undo(*block));
