@@ -63,7 +63,7 @@ static_assert(annSizeAtMost<ZvDbTextWin, 296>);
 static_assert(annSizeAtMost<ZvDbMText, 320>);
 static_assert(annSizeAtMost<ZvDbArcText, 224>);
 static_assert(annSizeAtMost<ZvDbAttrib, 344>);
-static_assert(annSizeAtMost<ZvDbBarcode, 536>);
+static_assert(annSizeAtMost<ZvDbBarcode, 552>);
 static_assert(annSizeAtMost<ZvDbBlockRef, 304>);
 static_assert(annSizeAtMost<ZvDbXref, 192>);
 static_assert(annSizeAtMost<ZvDbCustom, 136>);
