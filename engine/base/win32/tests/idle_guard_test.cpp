@@ -10,9 +10,22 @@ namespace {
 
 constexpr int kIdleGuardTestTicks = 3;
 constexpr UINT kIdleGuardTestWork = WM_APP + 71;
+constexpr UINT kIdleGuardTestPostMs = 10;
+
+// The work still to be posted: one piece at a time, whenever the loop has nothing else to do, as
+// a command's steps come, so that the loop waits with an empty queue between them.
+int idleGuardTestToPost = 0;
+
+void CALLBACK IdleGuardTestPostNext(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (idleGuardTestToPost > 0) {
+        --idleGuardTestToPost;
+        PostThreadMessageW(GetCurrentThreadId(), kIdleGuardTestWork, 0, 0);
+    }
+}
 
 // Takes the thread's messages until the flag is set or the number of work messages is done, with
-// a bound on the messages taken.
+// a bound on the messages taken; each work message takes the given time.
 int IdleGuardTestLoop(const bool& stop, int work, DWORD workMs)
 {
     int done = 0;
@@ -34,11 +47,13 @@ TEST(TestIdleGuard, ALoopThatWorksLongerThanTheBoundButTakesItsMessagesIsNotEnde
     bool stop = false;
     const TestIdleGuard guard([&stop] { stop = true; }, kIdleGuardTestTicks);
     ASSERT_TRUE(guard.Armed());
-    // Each message takes twice the whole bound of the guard's waiting.
     constexpr int kWork = 4;
-    for (int i = 0; i < kWork; ++i)
-        PostThreadMessageW(GetCurrentThreadId(), kIdleGuardTestWork, 0, 0);
+    idleGuardTestToPost = kWork;
+    const UINT_PTR poster = SetTimer(nullptr, 0, kIdleGuardTestPostMs, IdleGuardTestPostNext);
+    ASSERT_NE(poster, 0u);
+    // Each piece of work takes twice the guard's whole bound, the run eight times it.
     EXPECT_EQ(IdleGuardTestLoop(stop, kWork, 2 * kIdleGuardTestTicks * kTestIdleTickMs), kWork);
+    KillTimer(nullptr, poster);
     EXPECT_FALSE(guard.Fired());
     EXPECT_FALSE(stop);
 }
