@@ -13,5 +13,10 @@ if(NOT TARGET GTest::gtest_main)
   add_library(GTest::gmock ALIAS gmock)
 endif()
 
-find_package(benchmark QUIET)
+# The benchmarks build only where asked (the bench preset): the sanitizer build of the tests would
+# spend a fifth of its time on programs it never runs.
+option(ZV_BENCH "Build the benchmarks (Google Benchmark)" OFF)
+if(ZV_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(ZLIB REQUIRED)

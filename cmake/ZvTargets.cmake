@@ -197,6 +197,11 @@ function(zv_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   zv_use_layer(${name} "${folder}")
   zv_project_options(${name})
+  if(ZV_FUZZ AND NOT WIN32)
+    # The fuzz targets link these same libraries: they carry the fuzzers' coverage (a no-op in the
+    # test programs, which do not link the fuzzer).
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(NOT ARG_NO_BATCH)
     zv_batch_sources(${name})
   endif()

@@ -461,7 +461,9 @@ bool ZvDbRPlan::SaveSnapshot(std::span<uint8_t> buffer) const
         return false;
     uint8_t* at = buffer.data();
     for (const ZvRPlanRec* v = FirstVertex(); v; v = v->NextRec(), at += sizeof(RPlanVertexState)) {
-        RPlanVertexState s{};
+        // Padding included: the snapshot's bytes are compared, and "{}" leaves padding to the compiler.
+        RPlanVertexState s;
+        std::memset(&s, 0, sizeof s);
         s.point = v->point;
         s.radius = v->radius;
         s.entryLength = v->entryLength;

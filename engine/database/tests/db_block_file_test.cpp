@@ -1,6 +1,7 @@
 // The block's record in the drawing file: round trips through a memory stream with entities of a
 // test class, paper layouts with their pages, old versions and broken records.
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 constexpr int32_t kCurrentVersion = 147;
 
 Bytes Write(std::initializer_list<const ZvDbBlock*> blocks)

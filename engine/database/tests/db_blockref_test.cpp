@@ -7,6 +7,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_grip.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/database/tests/db_ref_test_support.h"
 #include "engine/geometry/ge_tolerances.h"
 
@@ -20,7 +21,6 @@
 #include <vector>
 
 namespace {
-using Bytes = std::vector<uint8_t>;
 
 struct RefDrawing {
     RefDrawing()

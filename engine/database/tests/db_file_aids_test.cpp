@@ -6,14 +6,13 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_aids.h"
 #include "engine/database/db_file_parts.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include <algorithm>
 #include <numbers>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 constexpr double kPi = std::numbers::pi;
 constexpr size_t kGridBytes = 48;

@@ -9,6 +9,7 @@
 #include "engine/database/db_filling.h"
 #include "engine/database/db_page.h"
 #include "engine/database/tests/db_block_test_support.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Values the drawing holds before a file is read, for the fields older files leave unchanged.
 constexpr uint32_t kPresentFurtherColour = 0x010203;

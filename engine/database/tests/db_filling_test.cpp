@@ -2,6 +2,7 @@
 // record, the properties and deleting fillings that entities use.
 #include "db_entity_test_support.h"
 
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/runtime/api_state.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_filling.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 constexpr int32_t kCurrentVersion = 147;
 // Count, two families of 65 bytes, the relative flag and 16 reserved bytes.
 constexpr size_t kLinesPart = 1 + 2 * 65 + 1 + 16;

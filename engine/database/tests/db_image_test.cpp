@@ -6,6 +6,7 @@
 #include "engine/database/db_file.h"
 #include "engine/database/db_kinds.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/runtime/api_state.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 
 Bytes SaveRecord(const ZvDbImage& image, bool expectOk = true)
 {

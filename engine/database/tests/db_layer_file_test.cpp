@@ -3,6 +3,7 @@
 #include "engine/base/yqstream.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/database/tests/db_file_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 constexpr int32_t kLayerFileVersion = 147;
 
 Bytes Write(const std::function<void(CYqStream&)>& writer)

@@ -7,6 +7,7 @@
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_marker.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/geometry/ge_itempline.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 constexpr int32_t kCurrentVersion = 147;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 

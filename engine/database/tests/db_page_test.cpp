@@ -1,5 +1,6 @@
 // The page: its defaults, its print parameters and its record in the native file.
 #include "engine/database/db_page.h"
+#include "engine/database/tests/db_file_test_support.h"
 #include "engine/database/tests/db_page_test_support.h"
 
 #include "engine/base/yqenglish.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kPageCurrentVersion = 147;
 

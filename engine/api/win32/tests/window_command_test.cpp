@@ -1,8 +1,9 @@
 // zvWndExeCommand on the display: a command registered in a window runs in the loop of the call,
 // takes a click posted to the view at the pixel of a drawing point (through the view's window
 // procedure and the window's button handler) and ends on a posted Esc. The messages are
-// posted before the command starts; a timer ends it should the test go wrong.
+// posted before the command starts; the idle guard ends it should the test go wrong.
 #include "engine/api/api_frame.h"
+#include "engine/base/win32/tests/idle_guard.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_pump.h"
@@ -20,10 +21,8 @@
 namespace {
 
 constexpr int32_t kCmdExportTestId = 30001;
-constexpr UINT kCmdExportGuardMs = 5000;
 
 ZvWindow* cmdExportWindow = nullptr;
-bool cmdExportGuardFired = false;
 
 class CmdExportClickCmd final : public CBaseCmd {
 public:
@@ -46,11 +45,9 @@ public:
     std::vector<WndPixel> pixels;
 };
 
-// Should the posted Esc never reach the command, this guard ends it, so the test cannot hang.
-void CALLBACK CmdExportGuard(HWND, UINT, UINT_PTR id, DWORD)
+// Should the posted Esc never reach the command, the idle guard ends it, so the test cannot hang.
+void CmdExportEndStuckCommand()
 {
-    KillTimer(nullptr, id);
-    cmdExportGuardFired = true;
     if (cmdExportWindow && cmdExportWindow->CurrentCmd())
         cmdExportWindow->CurrentCmd()->stop = true;
 }
@@ -92,12 +89,12 @@ TEST(WindowCommandExport, ACommandTakesAPostedClickAtTheConvertedPointAndEndsOnE
     PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pixel.x, pixel.y));
     PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(pixel.x, pixel.y));
     testPostKey(view, VK_ESCAPE);
-    cmdExportGuardFired = false;
-    const UINT_PTR guard = SetTimer(nullptr, 0, kCmdExportGuardMs, CmdExportGuard);
-    EXPECT_EQ(zvWndExeCommand(handle, kCmdExportTestId, 12), 1);
-    KillTimer(nullptr, guard);
-
-    EXPECT_FALSE(cmdExportGuardFired);
+    {
+        const TestIdleGuard guard(CmdExportEndStuckCommand);
+        EXPECT_TRUE(guard.Armed());
+        EXPECT_EQ(zvWndExeCommand(handle, kCmdExportTestId, 12), 1);
+        EXPECT_FALSE(guard.Fired());
+    }
     EXPECT_EQ(command->startParam, 12);
     EXPECT_EQ(command->finished, 1);
     EXPECT_EQ(window->CurrentCmd(), nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/api/api_frame.h"
+#include "engine/base/win32/tests/idle_guard.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_draw.h"
@@ -33,13 +34,11 @@
 #include <string>
 #include <vector>
 
-inline constexpr UINT kFrameGuardMs = 5000;
 inline constexpr UINT kFrameAskClose = WM_APP + 54;
 inline const wchar_t* const kFrameHostClass = L"ZvFrameTestHost";
 
 inline ZvWindow* frameWindow = nullptr;
 inline ZVHANDLE frameHandle = 0;
-inline bool frameGuardFired = false;
 inline int32_t frameCloseAnswer = -1;
 
 // The entities the add-entity events named, through the event record's export.
@@ -50,11 +49,9 @@ inline void ZVCALL FrameOnAddEntity(ZVHANDLE hEvent)
     frameAdded.push_back(zvPropGetHandle(hEvent, CAD_PROP_EVENT_ENT));
 }
 
-// Should the posted messages never end the command, this guard does, so no test can hang.
-inline void CALLBACK FrameGuard(HWND, UINT, UINT_PTR id, DWORD)
+// Should the posted messages never end the command, the idle guard does this, so no test can hang.
+inline void FrameEndStuckCommand()
 {
-    KillTimer(nullptr, id);
-    frameGuardFired = true;
     // A dialog the seam did not answer would hold the loop: it is cancelled.
     if (HWND dialog = testThreadDialog(0))
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -140,11 +137,10 @@ protected:
     // Runs the command with a guard against a hang.
     int32_t Run(int32_t id, int32_t param)
     {
-        frameGuardFired = false;
-        const UINT_PTR guard = SetTimer(nullptr, 0, kFrameGuardMs, FrameGuard);
+        const TestIdleGuard guard(FrameEndStuckCommand);
+        EXPECT_TRUE(guard.Armed());
         const int32_t result = zvWndExeCommand(handle, id, param);
-        KillTimer(nullptr, guard);
-        EXPECT_FALSE(frameGuardFired);
+        EXPECT_FALSE(guard.Fired());
         return result;
     }
 

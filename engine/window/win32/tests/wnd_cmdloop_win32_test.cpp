@@ -1,7 +1,8 @@
 // The command loop on the thread's message queue: a quit message taken during a command is
 // queued again with its code once the command has ended, and a posted destroy message reaches its
-// window before the command ends. The messages are posted before the loop runs; a timer ends the
-// command should a test go wrong.
+// window before the command ends. The messages are posted before the loop runs; the idle guard
+// ends the command should a test go wrong.
+#include "engine/base/win32/tests/idle_guard.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_pump.h"
@@ -17,39 +18,21 @@
 
 namespace {
 
-constexpr UINT kLoopWin32GuardMs = 5000;
-
-// The window whose command the guard timer ends.
-CBaseWnd* loopWin32Guarded = nullptr;
-bool loopWin32GuardFired = false;
-
-void CALLBACK LoopWin32Guard(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(nullptr, id);
-    loopWin32GuardFired = true;
-    if (loopWin32Guarded && loopWin32Guarded->CurrentCmd())
-        loopWin32Guarded->CurrentCmd()->stop = true;
-}
-
-// Ends the command after a bound, should the messages of the test not do it.
-class LoopWin32GuardTimer {
+// Ends the window's command should the loop wait for a message that never comes.
+class LoopWin32Guard {
 public:
-    explicit LoopWin32GuardTimer(CBaseWnd& window)
+    explicit LoopWin32Guard(CBaseWnd& window)
+        : idle([&window] {
+              if (window.CurrentCmd())
+                  window.CurrentCmd()->stop = true;
+          })
     {
-        loopWin32Guarded = &window;
-        loopWin32GuardFired = false;
-        id = SetTimer(nullptr, 0, kLoopWin32GuardMs, LoopWin32Guard);
     }
-    ~LoopWin32GuardTimer()
-    {
-        KillTimer(nullptr, id);
-        loopWin32Guarded = nullptr;
-    }
-    LoopWin32GuardTimer(const LoopWin32GuardTimer&) = delete;
-    LoopWin32GuardTimer& operator=(const LoopWin32GuardTimer&) = delete;
+    bool Armed() const { return idle.Armed(); }
+    bool Fired() const { return idle.Fired(); }
 
 private:
-    UINT_PTR id = 0;
+    TestIdleGuard idle;
 };
 
 class LoopWin32Cmd final : public CBaseCmd {
@@ -107,10 +90,11 @@ TEST_F(WndCmdLoopWin32, AQuitPostedDuringACommandIsStillQueuedAfterIt)
     ASSERT_NE(command, nullptr);
 
     {
-        LoopWin32GuardTimer guard(window);
+        const LoopWin32Guard guard(window);
+        EXPECT_TRUE(guard.Armed());
         EXPECT_TRUE(window.ExeCommand(30001, 0));
+        EXPECT_FALSE(guard.Fired());
     }
-    EXPECT_FALSE(loopWin32GuardFired);
     EXPECT_EQ(static_cast<LoopWin32Cmd*>(command)->finished, 1);
     EXPECT_EQ(window.CurrentCmd(), nullptr);
     MSG msg{};
@@ -139,10 +123,11 @@ TEST_F(WndCmdLoopWin32, APostedDestroyReachesItsWindowAndEndsTheCommand)
     ASSERT_NE(command, nullptr);
 
     {
-        LoopWin32GuardTimer guard(window);
+        const LoopWin32Guard guard(window);
+        EXPECT_TRUE(guard.Armed());
         EXPECT_TRUE(window.ExeCommand(30001, 0));
+        EXPECT_FALSE(guard.Fired());
     }
-    EXPECT_FALSE(loopWin32GuardFired);
     EXPECT_EQ(loopWin32Destroys, 1);
     EXPECT_EQ(static_cast<LoopWin32Cmd*>(command)->finished, 1);
     DestroyWindow(counted);
