@@ -463,7 +463,7 @@ bool ZvDbRPlan::SaveSnapshot(std::span<uint8_t> buffer) const
     for (const ZvRPlanRec* v = FirstVertex(); v; v = v->NextRec(), at += sizeof(RPlanVertexState)) {
         // Padding included: the snapshot's bytes are compared, and "{}" leaves padding to the compiler.
         RPlanVertexState s;
-        std::memset(&s, 0, sizeof s);
+        std::memset(static_cast<void*>(&s), 0, sizeof s);
         s.point = v->point;
         s.radius = v->radius;
         s.entryLength = v->entryLength;
