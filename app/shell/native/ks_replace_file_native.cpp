@@ -1,6 +1,7 @@
 // Replacing a file whole with POSIX calls: a temporary file beside it, written, synced and closed
 // with every result checked, then renamed over the target.
 #include "app/shell/ks_replace_file.h"
+#include "platform/dataset/dsvalue.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,32 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::u16string Reason(std::u16string_view fileName, int error)
 {
@@ -47,11 +22,11 @@ std::u16string Reason(std::u16string_view fileName, int error)
 
 std::u16string ksReplaceFile(std::u16string_view fileName, std::string_view bytes)
 {
-    const std::string target = Utf8(fileName);
+    const std::string target = DsToUtf8(fileName);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = Utf8(ksReplaceTempPrefix(fileName)) + std::to_string(getpid()) + "." + std::to_string(attempt);
+        temp = DsToUtf8(ksReplaceTempPrefix(fileName)) + std::to_string(getpid()) + "." + std::to_string(attempt);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return Reason(fileName, errno);

@@ -2,6 +2,7 @@
 // are freed under it, and the drawing still saves and loads, the entity with it, and what was read
 // saves and loads again. Kept apart from the rest of the suite, whose samples are the classes'.
 #include "engine/annotations/ann_register.h"
+#include "engine/annotations/tests/ann_registered_codes.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint16_t> CodesWithAClass()
-{
-    annRegisterClasses();
-    std::vector<uint16_t> codes;
-    for (const DbEntityTypeRow& row : kDbEntityTypes)
-        if (dbFindEntityClass(row.code))
-            codes.push_back(row.code);
-    return codes;
-}
 
 class EntReferencesFreed : public TextDrawingTest, public ::testing::WithParamInterface<uint16_t> {};
 
@@ -102,4 +93,4 @@ std::string CodeText(const ::testing::TestParamInfo<uint16_t>& code)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, EntReferencesFreed, ::testing::ValuesIn(CodesWithAClass()), CodeText);
+INSTANTIATE_TEST_SUITE_P(EveryClass, EntReferencesFreed, ::testing::ValuesIn(annRegisteredCodes()), CodeText);

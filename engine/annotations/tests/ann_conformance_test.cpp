@@ -7,6 +7,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/entities/tests/ent_text_test_support.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/annotations/tests/ann_registered_codes.h"
 #include "engine/annotations/ann_rplan.h"
 
 #include "engine/runtime/api_state.h"
@@ -31,17 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The codes the engine registers a class for.
-std::vector<uint16_t> RegisteredCodes()
-{
-    annRegisterClasses();
-    std::vector<uint16_t> codes;
-    for (const DbEntityTypeRow& row : kDbEntityTypes)
-        if (dbFindEntityClass(row.code))
-            codes.push_back(row.code);
-    return codes;
-}
 
 class EntConformance : public TextDrawingTest, public ::testing::WithParamInterface<uint16_t> {
 protected:
@@ -432,6 +422,6 @@ std::string CodeName(const ::testing::TestParamInfo<uint16_t>& info)
     return row ? std::string(row->className) : std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, EntConformance, ::testing::ValuesIn(RegisteredCodes()), CodeName);
+INSTANTIATE_TEST_SUITE_P(EveryClass, EntConformance, ::testing::ValuesIn(annRegisteredCodes()), CodeName);
 
 } // namespace
