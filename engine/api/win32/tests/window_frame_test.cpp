@@ -414,7 +414,7 @@ TEST_F(WindowFrame, CopysRectangularArrayTakesItsSpacingFromAPostedClickAndIsPai
     const CGePoint centre{(line->start.x + line->end.x) / 2, line->start.y};
     // The menu's rectangular array; the dialog asks for the spacings on screen, then is confirmed
     // with three columns in one row.
-    answers.ExpectPopupMenu(kCmdMenuFirstMode + kCopyArrayRect - 1);
+    answers.ExpectPopupMenu(kCopyArrayRect);
     answers.ExpectDialog(kDlgArrayPickSpacings, [](void* data) {
         auto* d = static_cast<DlgArrayData*>(data);
         d->columns = u"3";
