@@ -182,7 +182,9 @@ bool yqLangWriteFile(std::u16string_view path, int32_t number, std::u16string_vi
     for (const CYqObject* item = entries.First(); item; item = item->Next()) {
         const auto* e = static_cast<const CYqLangStr*>(item);
         const size_t keyUnits = e->Key().size();
-        if (keyUnits > limits.keyUnits || e->Text().size() > limits.textUnits)
+        // Bounds narrower than a count refuse; the widest ones cut and skip as below.
+        if ((limits.keyUnits < kLangCountUnits && keyUnits > limits.keyUnits) ||
+            (limits.textUnits < kLangCountUnits && e->Text().size() > limits.textUnits))
             return false;
         // A key whose length is the end marker, or that no count can carry, could not be read
         // back as itself: its entry stays out of the file.

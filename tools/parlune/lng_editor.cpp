@@ -198,6 +198,8 @@ bool LngEditor::TypeTranslation(CLngRow& row, std::u16string_view display)
                      kLngAppTitle, kMbOk | kMbIconError);
         return false;
     }
+    if (display == row.Translated())
+        return true;
     row.StoreTranslated(display);
     modified = true;
     redefinedCount = CountRedefined();

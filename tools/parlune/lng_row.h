@@ -30,7 +30,10 @@ std::u16string lngUnescape(std::u16string_view display);
 class CLngRow : public CYqTRow {
 public:
     // The editor is told of every typed text; it outlives the grid that owns the rows.
-    CLngRow(LngEditor* owner, int32_t newNumber, std::u16string_view newTag) : editor(owner), number(newNumber), tag(newTag) {}
+    CLngRow(LngEditor* newEditor, int32_t newNumber, std::u16string_view newTag)
+        : editor(newEditor), number(newNumber), tag(newTag)
+    {
+    }
 
     // Stores a text in display form as the translated or the original text.
     void SetEscapedText(std::u16string_view text, bool translated);

@@ -110,6 +110,8 @@ TEST_F(LngEditorTest, TypedTextsAreKeptInDisplayFormAndWrittenWithTheirCharacter
     EXPECT_EQ(row->Original(), u"One");
     EXPECT_FALSE(editor.Modified()) << "typing in another column changes nothing";
 
+    ASSERT_TRUE(row->SetCellText(nullptr, kLngColumnString, u""));
+    EXPECT_FALSE(editor.Modified()) << "the same text again is no change";
     ASSERT_TRUE(row->SetCellText(nullptr, kLngColumnString, u"Eins\\tund\\nzwei"));
     EXPECT_TRUE(editor.Modified());
     EXPECT_EQ(editor.RedefinedCount(), 1);
