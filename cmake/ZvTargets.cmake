@@ -135,8 +135,6 @@ function(zv_read_layers)
       list(APPEND all "${folder}")
     endforeach()
   endforeach()
-  # A folder named again on a later line (after its parent's "*" line) takes that line's folders.
-  list(REMOVE_DUPLICATES all)
   set(ZV_LAYER_FOLDERS ${all} PARENT_SCOPE)
 endfunction()
 zv_read_layers()
