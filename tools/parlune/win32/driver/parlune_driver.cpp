@@ -4,8 +4,10 @@
 // editor, names the language in dialog 1971, saves through the save dialog, and the saved file
 // loads into the engine's language table. With a text typed and not saved, "Open Original..."
 // and "Exit" bring the save prompt (Cancel keeps the window and the text; No ends the program).
-// Pictures of the main window and both dialogs go to the artefacts folder as parlune_*.bmp.
-//   parlune_driver <program folder> <artefacts folder>
+// Pictures of the main window and both dialogs go to the artefacts folder as parlune_*.bmp. The
+// second run starts it again with the configuration the first one wrote: the remembered original
+// and translation are open, and closing without changes asks nothing.
+//   parlune_driver first|second <program folder> <artefacts folder>
 #include "tools/parlune/win32/lng_ids.h"
 
 #include "engine/base/win32/tests/window_test_support.h"
@@ -217,7 +219,26 @@ bool TypeTranslation(HWND main, const wchar_t* text)
     return WaitUntil([&] { return !IsWindow(edit); }) || Fail("Enter does not close the editor");
 }
 
-bool Run(const std::wstring& folder, const std::wstring& artefacts)
+bool Start(const std::wstring& folder, Program& program)
+{
+    std::wstring command = L"\"" + folder + L"\\Parlune.exe\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &program.info) ||
+           Fail("Parlune.exe does not start");
+}
+
+bool EndsWithZero(const Program& program)
+{
+    if (WaitForSingleObject(program.info.hProcess, kWaitMs) != WAIT_OBJECT_0)
+        return Fail("Parlune.exe does not end");
+    DWORD code = 1;
+    GetExitCodeProcess(program.info.hProcess, &code);
+    return code == 0 || Fail("Parlune.exe ends with a code other than 0");
+}
+
+bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     const std::wstring original = folder + L"\\english.lng";
     const std::wstring saved = folder + L"\\deutsch.lng";
@@ -226,12 +247,8 @@ bool Run(const std::wstring& folder, const std::wstring& artefacts)
                       {{L"DG_CANCEL", L"Cancel"}, {L"CMD_LINE", L"Line"}, {longKey + L"X", L"Long\tkey"}});
 
     Program program;
-    std::wstring command = L"\"" + folder + L"\\Parlune.exe\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &program.info))
-        return Fail("Parlune.exe does not start");
+    if (!Start(folder, program))
+        return false;
     const HWND main = WaitOwn(program, L"ParluneWindow", nullptr);
     if (!main)
         return Fail("no main window");
@@ -345,14 +362,30 @@ bool Run(const std::wstring& folder, const std::wstring& artefacts)
     PostMessageW(main, WM_COMMAND, LNG_CMD_EXIT, 0);
     if (!Answer(program, L"Parlune", IDNO, text))
         return false;
-    if (WaitForSingleObject(program.info.hProcess, kWaitMs) != WAIT_OBJECT_0)
-        return Fail("Parlune.exe does not end");
-    DWORD code = 1;
-    GetExitCodeProcess(program.info.hProcess, &code);
-    if (code != 0)
-        return Fail("Parlune.exe ends with a code other than 0");
+    if (!EndsWithZero(program))
+        return false;
     std::printf("the program ended after Exit and No\n");
     return true;
+}
+
+bool SecondRun(const std::wstring& folder)
+{
+    Program program;
+    if (!Start(folder, program))
+        return false;
+    const HWND main = WaitOwn(program, L"ParluneWindow", nullptr);
+    if (!main)
+        return Fail("no main window on the second run");
+    const std::wstring title = L"Parlune File [deutsch.lng]   Tags: 3   Redefined: 1";
+    if (!WaitUntil([&] { return Text(main) == title; })) {
+        std::printf("title: %s\n", Narrow(Text(main)).c_str());
+        return Fail("the remembered files are not open on the second run");
+    }
+    if (ListView_GetItemCount(ListOf(main)) != 3)
+        return Fail("the second run does not show the three rows");
+    std::printf("second run: %s\n", Narrow(Text(main)).c_str());
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
 }
 
 } // namespace
@@ -361,11 +394,12 @@ int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc != 3) {
-        std::fprintf(stderr, "usage: parlune_driver <program folder> <artefacts folder>\n");
+    if (!argv || argc != 4) {
+        std::fprintf(stderr, "usage: parlune_driver first|second <program folder> <artefacts folder>\n");
         return 2;
     }
-    const bool ok = Run(argv[1], argv[2]);
+    const std::wstring phase = argv[1];
+    const bool ok = phase == L"first" ? FirstRun(argv[2], argv[3]) : phase == L"second" && SecondRun(argv[2]);
     std::fflush(stdout);
     LocalFree(argv);
     return ok ? 0 : 1;

@@ -1,6 +1,6 @@
 # Lays out a scratch program folder (Parlune.exe alone, no configuration file), runs the test
-# driver under Wine, then checks with Python's configparser the Parlune.cfg the program wrote when
-# it ended. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
+# driver's first run under Wine, checks with Python's configparser the Parlune.cfg the program
+# wrote when it ended, and runs the second, which starts from that file. BIN, SCRATCH, ARTEFACTS, EMULATOR, PYTHON and CHECKER are given.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}/program" "${ARTEFACTS}")
 file(COPY "${BIN}/Parlune.exe" DESTINATION "${SCRATCH}/program")
@@ -17,6 +17,7 @@ endfunction()
 # Wine takes a Unix path for the folder as Z:\...
 string(REPLACE "/" "\\" folder "Z:${SCRATCH}/program")
 string(REPLACE "/" "\\" artefacts "Z:${ARTEFACTS}")
-step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" "${folder}" "${artefacts}")
+step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" first "${folder}" "${artefacts}")
 step("${PYTHON}" "${CHECKER}" "${SCRATCH}/program/Parlune.cfg" "${folder}")
+step(${EMULATOR} "${SCRATCH}/parlune_driver.exe" second "${folder}" "${artefacts}")
 file(REMOVE_RECURSE "${SCRATCH}")
