@@ -29,11 +29,8 @@ protected:
                           .Record(u"THREE", u"").Record(u"GONE", u"Weg").End().bytes, true);
     }
     std::u16string File(const char* name) const { return folder.File(name); }
-    void ExpectOpen(const std::u16string& path)
-    {
-        answers.ExpectDialog(1, [path](void* data) { static_cast<YqFileDialogData*>(data)->fileName = path; });
-    }
-    void ExpectSaveAs(const std::u16string& path)
+    // The open or save dialog answered with the path.
+    void ExpectFile(const std::u16string& path)
     {
         answers.ExpectDialog(1, [path](void* data) { static_cast<YqFileDialogData*>(data)->fileName = path; });
     }
@@ -118,7 +115,7 @@ TEST_F(LngEditorTest, TypedTextsAreKeptInDisplayFormAndWrittenWithTheirCharacter
     EXPECT_EQ(row->GetUnescapedText(), u"Eins\tund\nzwei");
 
     ExpectName(u"Deutsch");
-    ExpectSaveAs(File("de.lng"));
+    ExpectFile(File("de.lng"));
     answers.ExpectMessageBox(kIdOk);
     ASSERT_TRUE(editor.Save());
     EXPECT_EQ(LastText(), u"Strings have been saved to\n" + File("de.lng"));
@@ -166,7 +163,7 @@ TEST_F(LngEditorTest, KeysLongerThanThirtyOneCharactersAreKeptWholeAndSavedWhole
     EXPECT_EQ(shown, key);
     ASSERT_TRUE(view.Row(0)->SetCellText(nullptr, kLngColumnString, u"Der Text"));
     ExpectName(u"Deutsch");
-    ExpectSaveAs(File("long_de.lng"));
+    ExpectFile(File("long_de.lng"));
     answers.ExpectMessageBox(kIdOk);
     ASSERT_TRUE(editor.Save());
     LngList saved;
@@ -208,7 +205,7 @@ TEST_F(LngEditorTest, AFailedSaveSaysSoKeepsTheChangesAndThePreviousFile)
     editor.Clear();
     ASSERT_TRUE(view.Row(0)->SetCellText(nullptr, kLngColumnString, u"Eins"));
     ExpectName(u"Deutsch");
-    ExpectSaveAs(File("no folder/de.lng"));
+    ExpectFile(File("no folder/de.lng"));
     answers.ExpectMessageBox(kIdOk);
     EXPECT_FALSE(editor.Save());
     EXPECT_EQ(LastText(), u"Can not save the file\n" + File("no folder/de.lng"));
@@ -233,7 +230,7 @@ TEST_F(LngEditorTest, ClosingWithUnsavedTextsAsksAndCancelKeepsTheWindow)
     EXPECT_FALSE(editor.ConfirmSave());
     answers.ExpectMessageBox(kIdYes);
     ExpectName(u"Deutsch");
-    ExpectSaveAs(File("closing.lng"));
+    ExpectFile(File("closing.lng"));
     answers.ExpectMessageBox(kIdOk);
     EXPECT_TRUE(editor.ConfirmSave());
     EXPECT_TRUE(fs::exists(folder.Path() / "closing.lng"));
@@ -252,7 +249,7 @@ TEST_F(LngEditorTest, OpeningAFileWithUnsavedTextsAsksFirstAndCancelKeepsEveryth
     }
     // No: the original is opened and the typed texts go.
     answers.ExpectMessageBox(kIdNo);
-    ExpectOpen(File("orig"));
+    ExpectFile(File("orig"));
     ASSERT_TRUE(editor.ChooseFile(false)) << "\".lng\" is added to a name without an extension";
     EXPECT_EQ(view.Row(2)->Translated(), u"");
     EXPECT_EQ(editor.OriginalPath(), File("orig.lng"));
