@@ -1,8 +1,12 @@
-// The language file: the table written out, and texts of known keys read back in.
+// The language file: its one reader and writer, the table written out and texts of known keys read
+// back in.
+#include "engine/base/yqlangfile.h"
+
 #include "engine/base/yqcfile.h"
-#include "engine/base/yqlang.h"
+#include "engine/base/yqfileutil.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +15,7 @@ namespace {
 
 constexpr std::u16string_view kLangMagic = u"ZVLNG";
 constexpr size_t kLangHeaderUnits = 8; // 16 bytes
-constexpr uint16_t kLangEndMarker = 0x7A65;
-constexpr size_t kLangMaxUnits = 0xFFFF; // every length is a 16-bit count
-constexpr int32_t kLangMaxNumber = 999;  // the header has room for three digits
-constexpr size_t kLangNameKept = kLangNameUnits - 1;
+constexpr int32_t kLangMaxNumber = 999; // the header has room for three digits
 
 class LangWriter {
 public:
@@ -93,9 +94,9 @@ std::u16string LangHeader(int32_t number)
 // The text cut to what a 16-bit count can carry, without leaving half a surrogate pair.
 std::u16string_view FittedText(std::u16string_view text)
 {
-    if (text.size() <= kLangMaxUnits)
+    if (text.size() <= kLangCountUnits)
         return text;
-    text = text.substr(0, kLangMaxUnits);
+    text = text.substr(0, kLangCountUnits);
     if (text.back() >= 0xD800 && text.back() <= 0xDBFF)
         text.remove_suffix(1);
     return text;
@@ -120,48 +121,15 @@ bool ReadWholeFile(std::u16string_view path, std::vector<uint8_t>& bytes)
     return false;
 }
 
-bool WriteWholeFile(std::u16string_view path, const std::vector<uint8_t>& bytes)
-{
-    YqCFile file = yqOpenCFile(path, true);
-    if (!file)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return yqCloseCFile(file) && written;
-}
-
 } // namespace
 
-bool yqLangSave(std::u16string_view path)
+void YqLangList::Add(std::u16string_view key, std::u16string_view text)
 {
-    LangState& s = langState();
-    s.languageFile.clear();
-    if (s.languageNumber < 0 || s.languageNumber > kLangMaxNumber)
-        return false;
-
-    LangWriter w;
-    w.Units(LangHeader(s.languageNumber));
-    w.Text(std::u16string_view(s.languageName).substr(0, kLangNameKept));
-    for (const CYqLangStr* e = yqLangFirst(); e; e = e->NextEntry()) {
-        // A key whose length is the end marker, or that no count can carry, could not be read
-        // back as itself: its entry stays out of the file.
-        const size_t keyUnits = e->Key().size();
-        if (keyUnits == kLangEndMarker || keyUnits > kLangMaxUnits)
-            continue;
-        w.Text(e->Key());
-        w.Text(FittedText(e->Text()));
-    }
-    w.Count(kLangEndMarker);
-
-    if (!WriteWholeFile(path, w.Bytes()))
-        return false;
-    s.languageFile = path;
-    return true;
+    (void)entries.Append(std::make_unique<CYqLangStr>(key, text));
 }
 
-bool yqLangLoad(std::u16string_view path)
+bool yqLangReadFile(std::u16string_view path, YqLangList& list, const YqLangLimits& limits)
 {
-    LangState& s = langState();
-    s.languageFile.clear();
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes))
         return false;
@@ -174,14 +142,14 @@ bool yqLangLoad(std::u16string_view path)
     for (size_t i = kLangMagic.size(); i < kLangHeaderUnits && header[i] >= u'0' && header[i] <= u'9'; ++i)
         number = number * 10 + (header[i] - u'0');
 
+    // The name is read within its own length, whatever that is, and kept cut.
     std::u16string name;
     if (!r.Text(name))
         return false;
     if (name.size() > kLangNameKept)
         name.resize(kLangNameKept);
 
-    // The new texts wait until the whole file has been read.
-    std::vector<std::pair<CYqLangStr*, std::u16string>> texts;
+    YqLangList read;
     std::u16string key, text;
     for (;;) {
         uint16_t keyUnits = 0;
@@ -189,18 +157,72 @@ bool yqLangLoad(std::u16string_view path)
             return false;
         if (keyUnits == kLangEndMarker)
             break;
-        if (!r.Units(keyUnits, key) || !r.Text(text))
+        uint16_t textUnits = 0;
+        if (keyUnits > limits.keyUnits || !r.Units(keyUnits, key) || !r.Count(textUnits) ||
+            textUnits > limits.textUnits || !r.Units(textUnits, text))
             return false;
-        if (text.empty())
-            continue;
-        if (CYqLangStr* e = yqLangFind(key))
-            texts.emplace_back(e, text);
+        read.Add(key, text);
     }
+    list.number = number;
+    list.name = std::move(name);
+    list.entries.Clear();
+    for (auto& entry : read.entries.DetachAll())
+        (void)list.entries.Append(std::move(entry));
+    return true;
+}
 
-    s.languageNumber = number;
-    s.languageName = std::move(name);
-    for (auto& [entry, newText] : texts)
-        entry->SetText(newText);
+bool yqLangWriteFile(std::u16string_view path, int32_t number, std::u16string_view name, const CYqList& entries,
+                     const YqLangLimits& limits)
+{
+    if (number < 0 || number > kLangMaxNumber)
+        return false;
+    LangWriter w;
+    w.Units(LangHeader(number));
+    w.Text(name.substr(0, kLangNameKept));
+    for (const CYqObject* item = entries.First(); item; item = item->Next()) {
+        const auto* e = static_cast<const CYqLangStr*>(item);
+        const size_t keyUnits = e->Key().size();
+        // Bounds narrower than a count refuse; the widest ones cut and skip as below.
+        if ((limits.keyUnits < kLangCountUnits && keyUnits > limits.keyUnits) ||
+            (limits.textUnits < kLangCountUnits && e->Text().size() > limits.textUnits))
+            return false;
+        // A key whose length is the end marker, or that no count can carry, could not be read
+        // back as itself: its entry stays out of the file.
+        if (keyUnits == kLangEndMarker || keyUnits > kLangCountUnits)
+            continue;
+        w.Text(e->Key());
+        w.Text(FittedText(e->Text()));
+    }
+    w.Count(kLangEndMarker);
+    return yqReplaceFileWhole(path, w.Bytes());
+}
+
+bool yqLangSave(std::u16string_view path)
+{
+    LangState& s = langState();
+    s.languageFile.clear();
+    if (!yqLangWriteFile(path, s.languageNumber, s.languageName, s.table))
+        return false;
+    s.languageFile = path;
+    return true;
+}
+
+bool yqLangLoad(std::u16string_view path)
+{
+    LangState& s = langState();
+    s.languageFile.clear();
+    YqLangList read;
+    if (!yqLangReadFile(path, read))
+        return false;
+    s.languageNumber = read.number;
+    s.languageName = std::move(read.name);
+    for (const CYqObject* item = read.entries.First(); item; item = item->Next()) {
+        const auto* e = static_cast<const CYqLangStr*>(item);
+        if (e->Text().empty())
+            continue;
+        if (CYqLangStr* entry = yqLangFind(e->Key()))
+            entry->SetText(e->Text());
+    }
     s.languageFile = path;
     return true;
 }

@@ -1,8 +1,11 @@
 // libFuzzer target of the base library's readers of text files: the first byte picks the language
-// file, a KEY=value settings file or the XML reader; the rest is the file. Whatever a reader
-// takes it looks up and walks without harm.
+// file into the table, a KEY=value settings file, the XML reader or the language file as a list
+// within the language-file editor's bounds (keys of 40, texts of 250 units); the rest is the
+// file. Whatever a reader takes it looks up and walks without harm, and a list it took is
+// written and read back the same.
 #include "engine/base/yqcfgfile.h"
 #include "engine/base/yqlang.h"
+#include "engine/base/yqlangfile.h"
 #include "engine/base/yqxml.h"
 
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const std::u16string path = WriteInput(data + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         if (yqLangLoad(path))
             for (CYqLangStr* s = yqLangFirst(); s; s = s->NextEntry())
@@ -64,6 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             char16_t value[kCfgMinCapacity * 4]{};
             (void)cfg.GetString(u"KEY", value, sizeof value / sizeof value[0]);
             (void)cfg.GetInt(u"KEY", 0);
+        }
+        break;
+    }
+    case 3: {
+        constexpr YqLangLimits kEditorLimits{40, 250};
+        YqLangList list;
+        if (yqLangReadFile(path, list, kEditorLimits)) {
+            const std::u16string again = path + u".out";
+            YqLangList back;
+            if (!yqLangWriteFile(again, 1, list.name, list.entries, kEditorLimits) ||
+                !yqLangReadFile(again, back, kEditorLimits) || back.name != list.name ||
+                back.entries.Count() != list.entries.Count())
+                std::abort();
         }
         break;
     }
