@@ -29,6 +29,7 @@ struct TScToken {
 };
 
 // Cuts the source into tokens; a character that starts no token, an open comment or an open
-// text literal throws TScError with its position.
-std::vector<TScToken> ScTokenize(std::u16string_view source);
+// text literal throws TScError with its position. Lines count from lineBase + 1: the units of a
+// project share one numbering, so a line names its unit.
+std::vector<TScToken> ScTokenize(std::u16string_view source, int lineBase = 0);
 std::u16string_view ScTokenName(TScTok kind);

@@ -6,6 +6,7 @@
 #include "platform/scripter/scast.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclibrary.h"
+#include "platform/scripter/scunits.h"
 #include "platform/scripter/scvalue.h"
 
 #include <atomic>
@@ -28,6 +29,16 @@ public:
     // script runs.
     bool SetSourceText(std::u16string_view source);
     const std::u16string& SourceText() const { return source; }
+    // The dialect of the source (Pascal unless set) and the file name that errors show; both
+    // drop the compiled program like a new source.
+    bool SetLanguage(TScDialect dialect);
+    TScDialect Language() const { return language; }
+    bool SetSourceFileName(std::u16string_view fileName);
+    // Where the units named in `uses` that are no library come from; null (the default): none.
+    // The loader must outlive the compiled program.
+    void SetUnitLoader(TScUnitLoader* unitLoader) { loader = unitLoader; }
+    // The units of the compiled program (the source first), with their shared line numbers.
+    const std::vector<TScUnitLines>& Units() const { return units; }
 
     // Compiles the source; on a compile error nothing runs until the source compiles.
     bool Compile();
@@ -78,7 +89,13 @@ private:
     bool EnsureCompiled();
     void RunInits();
 
+    void DropProgram();
+
     std::u16string source;
+    TScDialect language = TScDialect::Pascal;
+    std::u16string fileName;
+    TScUnitLoader* loader = nullptr;
+    std::vector<TScUnitLines> units;
     std::unique_ptr<TScProgram> program;
     std::vector<TScValue> globals;
     std::vector<std::pair<std::u16string, std::unique_ptr<TatScripterLibrary>>> libraries;  // by registered name
