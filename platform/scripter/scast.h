@@ -149,6 +149,7 @@ struct TScMember : TScExpr {
     std::vector<TScExprPtr> args;
     std::vector<TScExprPtr> indexes;
     bool hasParens = false;
+    bool parensIndex = false;  // Basic: the parentheses index a property when the member is one
     const TatMethod* classMethod = nullptr;  // bound by the resolver for Class.Method
     // Member found for the last object class met here.
     mutable const char16_t* cacheClass = nullptr;
@@ -305,9 +306,13 @@ struct TScRepeat : TScStmt {
 
 struct TScFor : TScStmt {
     TScExprPtr var, from, to;
+    TScExprPtr step;  // Basic's Step other than 1 or -1; null: count by one
     bool down = false;
     TScStmtPtr body;
     TScFlow Exec(TScExec& x) const override;
+
+private:
+    TScFlow ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, bool whole, bool int64Kind) const;
 };
 
 struct TScWith : TScStmt {

@@ -340,6 +340,9 @@ std::u16string_view ScTokenName(TScTok kind)
     case TScTok::DotDot: return u"'..'";
     case TScTok::Caret: return u"'^'";
     case TScTok::At: return u"'@'";
+    case TScTok::Newline: return u"end of line";
+    case TScTok::Amp: return u"'&'";
+    case TScTok::Backslash: return u"'\\'";
     default: break;
     }
     for (const TKeyword& k : kKeywords)

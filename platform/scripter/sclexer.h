@@ -12,6 +12,8 @@ enum class TScTok : uint8_t {
     // symbols
     Plus, Minus, Star, Slash, Eq, Ne, Lt, Le, Gt, Ge, Assign, LParen, RParen, LBracket, RBracket,
     Comma, Semicolon, Colon, Dot, DotDot, Caret, At,
+    // the Basic-syntax dialect's own: end of a line, & and the backslash
+    Newline, Amp, Backslash,
     // keywords
     KwAnd, KwArray, KwBegin, KwCase, KwConst, KwDiv, KwDo, KwDownto, KwElse, KwEnd, KwExcept,
     KwFinally, KwFor, KwFunction, KwIf, KwIn, KwIs, KwMod, KwNil, KwNot, KwOf, KwOr, KwProcedure,

@@ -531,6 +531,8 @@ private:
                 Fail(*f->var, u"For loop control variable must be a simple local or global variable");
             Resolve(f->from, false);
             Resolve(f->to, false);
+            if (f->step)
+                Resolve(f->step, false);
             if (f->body)
                 ResolveStmt(*f->body);
         } else if (auto* t = dynamic_cast<TScTryExcept*>(&s)) {

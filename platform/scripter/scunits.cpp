@@ -2,6 +2,7 @@
 // parsed after the units it uses, joined into one program for the one resolver.
 #include "platform/scripter/scunits.h"
 
+#include "platform/scripter/scbasic.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclexer.h"
 #include "platform/scripter/sclibrary.h"
@@ -17,20 +18,18 @@ constexpr size_t kMaxSharedLines = INT_MAX / 2;
 
 std::vector<TScToken> Tokenize(TScDialect dialect, std::u16string_view text, int base)
 {
-    (void)dialect;
-    return ScTokenize(text, base);
+    return dialect == TScDialect::Basic ? ScTokenizeBasic(text, base) : ScTokenize(text, base);
 }
 
 std::vector<TScUses> ScanUses(TScDialect dialect, const std::vector<TScToken>& tokens)
 {
-    (void)dialect;
-    return ScScanUses(tokens);
+    return dialect == TScDialect::Basic ? ScScanBasicUses(tokens) : ScScanUses(tokens);
 }
 
 std::unique_ptr<TScProgram> Parse(TScDialect dialect, std::vector<TScToken> tokens, TScParseContext& context)
 {
-    (void)dialect;
-    return ScParseTokens(std::move(tokens), context);
+    return dialect == TScDialect::Basic ? ScParseBasicTokens(std::move(tokens), context)
+                                        : ScParseTokens(std::move(tokens), context);
 }
 
 size_t CountLines(std::u16string_view text)
@@ -174,6 +173,6 @@ std::unique_ptr<TScProgram> ScLinkProgram(const TScUnitSource& main, TScUnitLoad
 
 TScExprPtr ScParseExpressionIn(TScDialect dialect, std::u16string_view text)
 {
-    (void)dialect;
-    return ScParseExpression(ScTokenize(text));
+    return dialect == TScDialect::Basic ? ScParseBasicExpression(ScTokenizeBasic(text))
+                                        : ScParseExpression(ScTokenize(text));
 }

@@ -86,6 +86,40 @@ TEST_F(ScriptProject, MainUnitCallsTwoUnitsAndTheirGlobalsTypesAndConstants)
     EXPECT_EQ(Utf8(project.Scripter().Units()[1].fileName), "Geometry.psc");
 }
 
+TEST_F(ScriptProject, PascalAndBasicUnitsCallEachOther)
+{
+    // Main (Pascal) calls Shapes (Basic), which calls Maths (Pascal) and uses its record type;
+    // a by-reference argument crosses both ways and the main unit's own routine is called back.
+    Write(root / "proj" / "main.ssproj", "Name=Mixed\nUnit=Main.psc\nUnit=Shapes.bsc\nUnit=Maths.psc\n");
+    Write(root / "proj" / "Main.psc", "uses TestOut, Shapes;\nvar Steps: Integer;\n"
+                                      "procedure Note(const S: string);\nbegin\n  Print('note ' + S);\nend;\n"
+                                      "begin\n  Steps := 0;\n  Print(FloatToStr(Area(3, 4)));\n  Grow(Steps);\n  Grow(Steps);\n"
+                                      "  Print(IntToStr(Steps) + ' ' + Describe(2));\nend.\n");
+    Write(root / "proj" / "Shapes.bsc", "Imports Maths\n"
+                                        "Function Area(W As Double, H As Double) As Double\n"
+                                        "  Dim P As TPair\n  P.A = W\n  P.B = H\n  Area = Product(P)\nEnd Function\n"
+                                        "Sub Grow(ByRef N As Integer)\n  Twice(N)\n  N = N + 1\nEnd Sub\n"
+                                        "Function Describe(N As Integer) As String\n  Note(\"from Basic\")\n"
+                                        "  Describe = \"n=\" & N\nEnd Function\n");
+    Write(root / "proj" / "Maths.psc", "unit Maths;\ninterface\ntype TPair = record A, B: Double; end;\n"
+                                       "function Product(const P: TPair): Double;\nprocedure Twice(var N: Integer);\n"
+                                       "implementation\nfunction Product(const P: TPair): Double;\nbegin\n  Result := P.A * P.B;\nend;\n"
+                                       "procedure Twice(var N: Integer);\nbegin\n  N := N * 2;\nend;\nend.\n");
+    TatScriptProject project;
+    EXPECT_EQ(Run(project), "12\nnote from Basic\n3 n=2\n");
+
+    // An error in the Basic unit names it.
+    Write(root / "proj" / "Shapes.bsc", "Imports Maths\nSub Grow(ByRef N As Integer)\n  N = N \\ 0\nEnd Sub\n"
+                                        "Function Area(W As Double, H As Double) As Double\nEnd Function\n"
+                                        "Function Describe(N As Integer) As String\nEnd Function\n");
+    ResetTestOut();
+    TatScriptProject failing;
+    Run(failing, false);
+    EXPECT_EQ(Utf8(failing.LastError().message), "Division by zero");
+    EXPECT_EQ(Utf8(failing.LastError().unit), "Shapes.bsc");
+    EXPECT_EQ(failing.LastError().line, 3);
+}
+
 TEST_F(ScriptProject, UnitUsesALibraryAndRunsItsOwnBlockFirst)
 {
     Write(root / "proj" / "main.ssproj", "Name=Demo\nUnit=Main.psc\nUnit=Logger.psc\n");
