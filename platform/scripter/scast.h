@@ -385,6 +385,7 @@ struct TScRoutine {
     int32_t resultSlot = -1;
     std::vector<int32_t> localSlots;  // per entry of locals
     std::vector<std::unique_ptr<TScRoutine>> nested;  // routines declared inside this one
+    const TScRoutine* parent = nullptr;  // the routine this one is declared in
     int32_t level = 1;  // 1 for routines of the script, one more per enclosing routine
     int line = 0;
     int col = 0;
@@ -420,5 +421,11 @@ struct TScProgram {
     std::vector<TTypeName> classTypes;  // type names that must be classes of loaded libraries
     // Set by the resolver.
     int32_t globalCount = 0;
+    struct TGlobalName {
+        int32_t slot = 0;
+        const TScTypeInfo* type = nullptr;
+        bool readOnly = false;
+    };
+    std::unordered_map<std::u16string, TGlobalName> globalNames;  // lower-case names
     std::vector<TScInit> inits;  // in the order they run
 };

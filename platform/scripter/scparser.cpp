@@ -383,6 +383,7 @@ private:
         r->line = nameTok.line;
         r->col = nameTok.col;
         r->level = parent != nullptr ? parent->level + 1 : 1;
+        r->parent = parent;
         if (Accept(TScTok::LParen)) {
             if (!Is(TScTok::RParen)) {
                 do {

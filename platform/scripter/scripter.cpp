@@ -104,8 +104,20 @@ bool TatScripter::SetSourceFileName(std::u16string_view name)
     return true;
 }
 
+bool TatScripter::SetDebugHooks(TScDebugHooks* hooks)
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Runtime, u"The debugger cannot change while the script runs", 0, 0, {}};
+        return false;
+    }
+    debugHooks = hooks;
+    DropProgram();
+    return true;
+}
+
 void TatScripter::DropProgram()
 {
+    libScope.reset();
     program.reset();
     globals.clear();
     units.clear();
@@ -169,9 +181,10 @@ bool TatScripter::Compile()
     }
     DropProgram();
     std::unique_ptr<TScProgram> prog;
+    auto newScope = std::make_unique<TScLibScope>();
     const bool ok = Guarded(TScErrorKind::Compile, [&] {
         prog = ScLinkProgram({fileName, source, language}, loader, units);
-        TScLibScope scope;
+        TScLibScope& scope = *newScope;
         std::vector<std::u16string> autoLoaded;
         for (const TatLibraryClass& c : scripterState().libraries)
             if (!c.explicitLoad)
@@ -186,11 +199,16 @@ bool TatScripter::Compile()
             scope.Add(*lib);
         }
         ScResolve(*prog, scope);
+        if (debugHooks != nullptr)
+            ScInstrumentForDebugging(*prog);
         globals.assign(static_cast<size_t>(prog->globalCount), TScValue());
         program = std::move(prog);
+        libScope = std::move(newScope);
+        ++compileCount;
         RunInits();
     });
     if (!ok) {
+        libScope.reset();
         program.reset();
         globals.clear();
     }
