@@ -23,7 +23,8 @@ struct TScStackEntry {
 
 class TScDebugger : private TScDebugHooks {
 public:
-    // Binds to the engine: its next compile carries the hooks. The engine must not run.
+    // Binds to the engine: its next compile carries the hooks. The engine must not run, and
+    // must outlive the debugger.
     explicit TScDebugger(TatScripter& engine);
     ~TScDebugger() override;
     TScDebugger(const TScDebugger&) = delete;

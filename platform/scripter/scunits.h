@@ -43,5 +43,5 @@ const TScUnitLines* ScUnitOfLine(const std::vector<TScUnitLines>& units, int lin
 std::unique_ptr<TScProgram> ScLinkProgram(const TScUnitSource& main, TScUnitLoader* loader,
                                           std::vector<TScUnitLines>& units);
 
-// One expression in a dialect, at the given shared line numbers (a debugger's watch).
+// One expression in a dialect (a debugger's watch).
 TScExprPtr ScParseExpressionIn(TScDialect dialect, std::u16string_view text);

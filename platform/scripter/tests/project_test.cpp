@@ -171,6 +171,9 @@ TEST_F(ScriptProject, FaultsAreReportedWithTheirUnitLineAndColumn)
     const FailingProject cases[] = {
         {"a unit missing", {{"Main.psc", "uses TestOut,\n  Nowhere;\nbegin end.\n"}},
          "Library 'Nowhere' not found", "Main.psc", 2, 3},
+        {"an unsafe unit name (a division slash is a letter to the lexer)",
+         {{"Main.psc", "uses TestOut,\n  Lib\xE2\x88\x95" "Evil;\nbegin end.\n"}},
+         "Unit name is not a plain name: 'Lib\xE2\x88\x95" "Evil'", "Main.psc", 2, 3},
         {"a cycle of units", {{"Main.psc", "uses A;\nbegin end.\n"}, {"A.psc", "uses B;\n"}, {"B.psc", "\nuses TestOut, A;\n"}},
          "Circular unit reference: A -> B -> A", "B.psc", 2, 15},
         {"a unit that uses itself", {{"Main.psc", "uses A;\nbegin end.\n"}, {"A.psc", "uses A;\n"}},
