@@ -66,6 +66,9 @@ void TScDebugger::OnEnter(TScExec& x, const TScRoutine* routine)
 void TScDebugger::OnLeave()
 {
     stack.pop_back();
+    // A step asked for at the end of a run (or before a Stop) does not carry into the next run.
+    if (stack.empty())
+        mode = TMode::Run;
 }
 
 void TScDebugger::OnStatement(TScExec& x, const TScStmt& statement)

@@ -142,7 +142,10 @@ TEST(ScriptDebugger, StopWhilePausedEndsTheScript)
     TScDebugger d(s);
     d.SetBreakpoint(u"", 16);
     const std::vector<PauseStep> steps = {
-        {"(main)@:16 ", "", [&s](TScDebugger&) { s.Stop(); }},
+        {"(main)@:16 ", "", [&s](TScDebugger& dbg) {
+             dbg.StepInto();  // a step asked for, then the stop: the next run does not pause
+             s.Stop();
+         }},
     };
     EXPECT_EQ(Drive(s, d, steps, false), "9\n");
     EXPECT_EQ(Utf8(s.LastError().message), "Script stopped");
