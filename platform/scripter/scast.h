@@ -149,6 +149,7 @@ struct TScMember : TScExpr {
     std::vector<TScExprPtr> args;
     std::vector<TScExprPtr> indexes;
     bool hasParens = false;
+    bool parensIndex = false;  // Basic: the parentheses index a property when the member is one
     const TatMethod* classMethod = nullptr;  // bound by the resolver for Class.Method
     // Member found for the last object class met here.
     mutable const char16_t* cacheClass = nullptr;
@@ -305,9 +306,13 @@ struct TScRepeat : TScStmt {
 
 struct TScFor : TScStmt {
     TScExprPtr var, from, to;
+    TScExprPtr step;  // Basic's Step other than 1 or -1; null: count by one
     bool down = false;
     TScStmtPtr body;
     TScFlow Exec(TScExec& x) const override;
+
+private:
+    TScFlow ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, bool whole, bool int64Kind) const;
 };
 
 struct TScWith : TScStmt {
@@ -380,6 +385,7 @@ struct TScRoutine {
     int32_t resultSlot = -1;
     std::vector<int32_t> localSlots;  // per entry of locals
     std::vector<std::unique_ptr<TScRoutine>> nested;  // routines declared inside this one
+    const TScRoutine* parent = nullptr;  // the routine this one is declared in
     int32_t level = 1;  // 1 for routines of the script, one more per enclosing routine
     int line = 0;
     int col = 0;
@@ -415,5 +421,11 @@ struct TScProgram {
     std::vector<TTypeName> classTypes;  // type names that must be classes of loaded libraries
     // Set by the resolver.
     int32_t globalCount = 0;
+    struct TGlobalName {
+        int32_t slot = 0;
+        const TScTypeInfo* type = nullptr;
+        bool readOnly = false;
+    };
+    std::unordered_map<std::u16string, TGlobalName> globalNames;  // lower-case names
     std::vector<TScInit> inits;  // in the order they run
 };

@@ -25,6 +25,7 @@ struct TScErrorInfo {
     std::u16string message;
     int line = 0;
     int col = 0;
+    std::u16string unit;  // file name of the unit that holds the line; empty for a lone source
 };
 
 // Small text helpers shared by the engine.

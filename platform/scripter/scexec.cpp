@@ -532,6 +532,8 @@ TScValue TScMember::Eval(TScExec& x) const
         return {};
     }
     FindMember(*this, x, *o);
+    if (cacheProp != nullptr && parensIndex)
+        return x.GetProp(*cacheProp, EvalAll(x, args), h, *this);
     if (cacheProp != nullptr && !hasParens) {
         if (cacheProp->indexCount == 0 && !indexes.empty()) {
             TScValue whole = x.GetProp(*cacheProp, {}, h, *this);
@@ -559,9 +561,9 @@ void TScMember::Assign(TScExec& x, TScValue v) const
     const TScValue objValue = object->Eval(x);
     TScObject* o = ObjectOf(objValue, *this);
     FindMember(*this, x, *o);
-    if (cacheProp == nullptr || hasParens)
+    if (cacheProp == nullptr || (hasParens && !parensIndex))
         FailAt(*this, u"Left side cannot be assigned to");
-    x.SetProp(*cacheProp, EvalAll(x, indexes), objValue.ToHandle(), std::move(v), *this);
+    x.SetProp(*cacheProp, EvalAll(x, parensIndex ? args : indexes), objValue.ToHandle(), std::move(v), *this);
 }
 
 // Indexing. The indexes are evaluated before the indexed variable is looked at: an index
@@ -896,10 +898,12 @@ TScFlow TScFor::Exec(TScExec& x) const
     const TScLRef r = var->Ref(x);
     const int64_t a = from->Eval(x).ToInt64();
     const int64_t b = to->Eval(x).ToInt64();
-    if (down ? a < b : a > b)
-        return TScFlow::Normal;
     const bool whole = r.type != nullptr && (r.type->code == TScType::Integer || r.type->code == TScType::Int64);
     const bool int64Kind = r.type != nullptr && r.type->code == TScType::Int64;
+    if (step)
+        return ExecStepped(x, r, a, b, whole, int64Kind);
+    if (down ? a < b : a > b)
+        return TScFlow::Normal;
     for (int64_t i = a;; down ? --i : ++i) {
         if (whole)
             r.slot->StoreWhole(i, int64Kind);
@@ -912,6 +916,31 @@ TScFlow TScFor::Exec(TScExec& x) const
         if (f == TScFlow::Exit)
             return f;
         if (i == b)
+            break;
+    }
+    return TScFlow::Normal;
+}
+
+TScFlow TScFor::ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, bool whole, bool int64Kind) const
+{
+    const TScValue stepValue = step->Eval(x);
+    if (!stepValue.IsOrdinal())
+        FailAt(*step, u"For loop step must be a whole number");
+    const int64_t by = stepValue.RawInt();
+    if (by == 0)
+        FailAt(*step, u"For loop step must not be zero");
+    for (int64_t i = a; by > 0 ? i <= b : i >= b;) {
+        if (whole)
+            r.slot->StoreWhole(i, int64Kind);
+        else
+            *r.slot = ScCoerce(r.type, TScValue::Int64(i));
+        x.CheckStop();
+        const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
+        if (f == TScFlow::Break)
+            break;
+        if (f == TScFlow::Exit)
+            return f;
+        if (__builtin_add_overflow(i, by, &i))
             break;
     }
     return TScFlow::Normal;

@@ -51,7 +51,7 @@ bool IsHexDigit(char16_t c)
 
 class TLexer {
 public:
-    explicit TLexer(std::u16string_view source) : src(source) {}
+    TLexer(std::u16string_view source, int lineBase) : src(source), line(1 + lineBase) {}
 
     std::vector<TScToken> Run()
     {
@@ -73,7 +73,7 @@ public:
 private:
     std::u16string_view src;
     size_t pos = 0;
-    int line = 1;
+    int line;
     int col = 1;
 
     char16_t Peek(size_t ahead = 0) const
@@ -306,9 +306,9 @@ private:
 
 }  // namespace
 
-std::vector<TScToken> ScTokenize(std::u16string_view source)
+std::vector<TScToken> ScTokenize(std::u16string_view source, int lineBase)
 {
-    return TLexer(source).Run();
+    return TLexer(source, lineBase).Run();
 }
 
 std::u16string_view ScTokenName(TScTok kind)
@@ -340,6 +340,9 @@ std::u16string_view ScTokenName(TScTok kind)
     case TScTok::DotDot: return u"'..'";
     case TScTok::Caret: return u"'^'";
     case TScTok::At: return u"'@'";
+    case TScTok::Newline: return u"end of line";
+    case TScTok::Amp: return u"'&'";
+    case TScTok::Backslash: return u"'\\'";
     default: break;
     }
     for (const TKeyword& k : kKeywords)

@@ -12,6 +12,8 @@ enum class TScTok : uint8_t {
     // symbols
     Plus, Minus, Star, Slash, Eq, Ne, Lt, Le, Gt, Ge, Assign, LParen, RParen, LBracket, RBracket,
     Comma, Semicolon, Colon, Dot, DotDot, Caret, At,
+    // the Basic-syntax dialect's own: end of a line, & and the backslash
+    Newline, Amp, Backslash,
     // keywords
     KwAnd, KwArray, KwBegin, KwCase, KwConst, KwDiv, KwDo, KwDownto, KwElse, KwEnd, KwExcept,
     KwFinally, KwFor, KwFunction, KwIf, KwIn, KwIs, KwMod, KwNil, KwNot, KwOf, KwOr, KwProcedure,
@@ -29,6 +31,7 @@ struct TScToken {
 };
 
 // Cuts the source into tokens; a character that starts no token, an open comment or an open
-// text literal throws TScError with its position.
-std::vector<TScToken> ScTokenize(std::u16string_view source);
+// text literal throws TScError with its position. Lines count from lineBase + 1: the units of a
+// project share one numbering, so a line names its unit.
+std::vector<TScToken> ScTokenize(std::u16string_view source, int lineBase = 0);
 std::u16string_view ScTokenName(TScTok kind);

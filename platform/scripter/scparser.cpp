@@ -14,7 +14,16 @@ namespace {
 
 class TParser {
 public:
-    explicit TParser(std::vector<TScToken> tokens) : toks(std::move(tokens)) {}
+    TParser(std::vector<TScToken> tokens, TScParseContext& context)
+        : toks(std::move(tokens)), intConsts(context.intConsts), typeNames(context.typeNames) {}
+
+    TScExprPtr RunExpression()
+    {
+        TScExprPtr e = ParseExpr();
+        if (!Is(TScTok::End))
+            Fail(u"End of expression expected but " + std::u16string(ScTokenName(Cur().kind)) + u" found");
+        return e;
+    }
 
     std::unique_ptr<TScProgram> Run()
     {
@@ -36,13 +45,17 @@ public:
             } else if (Is(TScTok::KwProcedure) || Is(TScTok::KwFunction)) {
                 ParseRoutine();
             } else if (Is(TScTok::KwInterface) || Is(TScTok::KwImplementation)) {
-                Take();
+                inInterface = Take().kind == TScTok::KwInterface;
             } else if (Accept(TScTok::KwType)) {
                 ParseTypes(prog->consts);
             } else {
                 break;
             }
         }
+        inInterface = false;
+        for (const TScToken& h : headers)
+            if (prog->routineByName.count(ScLowerText(h.text)) == 0)
+                throw TScError(u"Unsatisfied forward or external declaration: '" + h.text + u"'", h.line, h.col);
         if (Is(TScTok::KwBegin)) {
             Take();
             prog->main = std::make_unique<TScCompound>();
@@ -68,8 +81,10 @@ private:
     std::unique_ptr<TScProgram> prog;
     TScRoutine* routine = nullptr;   // routine being parsed; null in the main block
     int depth = 0;
-    std::unordered_map<std::u16string, int64_t> intConsts;  // for array bounds
-    std::unordered_map<std::u16string, const TScTypeInfo*> typeNames;  // lower-case names
+    std::unordered_map<std::u16string, int64_t>& intConsts;  // for array bounds
+    std::unordered_map<std::u16string, const TScTypeInfo*>& typeNames;  // lower-case names
+    bool inInterface = false;        // a unit's interface: routine headings only
+    std::vector<TScToken> headers;   // the headings of the interface
 
     const TScToken& Cur() const { return toks[pos]; }
     const TScToken& Peek(size_t ahead) const
@@ -368,6 +383,7 @@ private:
         r->line = nameTok.line;
         r->col = nameTok.col;
         r->level = parent != nullptr ? parent->level + 1 : 1;
+        r->parent = parent;
         if (Accept(TScTok::LParen)) {
             if (!Is(TScTok::RParen)) {
                 do {
@@ -397,6 +413,10 @@ private:
         if (isFunction && Accept(TScTok::Colon))
             r->resultType = ParseType();
         Expect(TScTok::Semicolon);
+        if (inInterface && parent == nullptr) {
+            headers.push_back(nameTok);
+            return;
+        }
         routine = r.get();
         for (;;) {
             if (Accept(TScTok::KwVar))
@@ -1012,5 +1032,32 @@ private:
 
 std::unique_ptr<TScProgram> ScParse(std::u16string_view source)
 {
-    return TParser(ScTokenize(source)).Run();
+    TScParseContext context;
+    return TParser(ScTokenize(source), context).Run();
+}
+
+std::unique_ptr<TScProgram> ScParseTokens(std::vector<TScToken> tokens, TScParseContext& context)
+{
+    return TParser(std::move(tokens), context).Run();
+}
+
+TScExprPtr ScParseExpression(std::vector<TScToken> tokens)
+{
+    TScParseContext context;
+    return TParser(std::move(tokens), context).RunExpression();
+}
+
+std::vector<TScUses> ScScanUses(const std::vector<TScToken>& tokens)
+{
+    std::vector<TScUses> r;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TScTok::KwUses)
+            continue;
+        for (++i; i < tokens.size() && tokens[i].kind == TScTok::Ident; i += 2) {
+            r.push_back({tokens[i].text, tokens[i].line, tokens[i].col});
+            if (i + 1 >= tokens.size() || tokens[i + 1].kind != TScTok::Comma)
+                break;
+        }
+    }
+    return r;
 }

@@ -65,6 +65,27 @@ public:
             ResolveRoutine(*r);
         if (prog.main)
             ResolveStmt(*prog.main);
+        for (const auto& [key, sym] : globals)
+            prog.globalNames[key] = {sym.index, sym.type, sym.readOnly};
+    }
+
+    void RunWatch(const TScRoutine* routine, TScExprPtr& expr)
+    {
+        for (const auto& [key, g] : prog.globalNames)
+            globals[key] = {TScName::TKind::Global, g.slot, g.type, g.readOnly, 0};
+        std::vector<const TScRoutine*> chain;
+        for (const TScRoutine* r = routine; r != nullptr; r = r->parent)
+            chain.insert(chain.begin(), r);
+        for (const TScRoutine* r : chain) {
+            scopes.push_back({const_cast<TScRoutine*>(r), {}});
+            auto& locals = scopes.back().locals;
+            for (const TScParam& p : r->params)
+                locals[ScLowerText(p.name)] = {p.byRef ? TScName::TKind::LocalRef : TScName::TKind::Local, p.slot, p.type, false, 0};
+            for (size_t k = 0; k < r->locals.size(); ++k)
+                locals[ScLowerText(r->locals[k].name)] = {TScName::TKind::Local, r->localSlots[k], r->locals[k].type, false, 0};
+            current = const_cast<TScRoutine*>(r);
+        }
+        Resolve(expr, false);
     }
 
 private:
@@ -531,6 +552,8 @@ private:
                 Fail(*f->var, u"For loop control variable must be a simple local or global variable");
             Resolve(f->from, false);
             Resolve(f->to, false);
+            if (f->step)
+                Resolve(f->step, false);
             if (f->body)
                 ResolveStmt(*f->body);
         } else if (auto* t = dynamic_cast<TScTryExcept*>(&s)) {
@@ -571,4 +594,11 @@ private:
 void ScResolve(TScProgram& program, const TScLibScope& scope)
 {
     TResolver(program, scope).Run();
+}
+
+void ScResolveWatch(const TScProgram& program, const TScLibScope& scope, const TScRoutine* routine,
+                    TScExprPtr& expr)
+{
+    // The walk reads the program only: names, slots and routines.
+    TResolver(const_cast<TScProgram&>(program), scope).RunWatch(routine, expr);
 }

@@ -25,3 +25,7 @@ struct TScLibScope {
 
 // Throws TScError at the first unknown name or wrong call.
 void ScResolve(TScProgram& program, const TScLibScope& scope);
+// Binds an expression as if it stood in the body of `routine` (null: the main block) of a
+// resolved program: a debugger's watch.
+void ScResolveWatch(const TScProgram& program, const TScLibScope& scope, const TScRoutine* routine,
+                    TScExprPtr& expr);

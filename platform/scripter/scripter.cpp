@@ -40,13 +40,18 @@ bool TatScripter::Guarded(TScErrorKind kind, F&& body)
         lastError = {};
         return true;
     } catch (const TScError& e) {
-        lastError = {kind, e.message, e.line, e.col};
+        lastError = {kind, e.message, e.line, e.col, {}};
     } catch (const std::bad_alloc&) {
-        lastError = {kind, u"Out of memory", 0, 0};
+        lastError = {kind, u"Out of memory", 0, 0, {}};
     } catch (const std::exception& e) {
-        lastError = {kind, ScAscii(e.what()), 0, 0};
+        lastError = {kind, ScAscii(e.what()), 0, 0, {}};
     } catch (...) {
-        lastError = {kind, u"Unknown error", 0, 0};
+        lastError = {kind, u"Unknown error", 0, 0, {}};
+    }
+    // Lines are numbered across the units of the program: give the unit and its own line.
+    if (const TScUnitLines* u = ScUnitOfLine(units, lastError.line)) {
+        lastError.unit = u->fileName;
+        lastError.line -= u->base;
     }
     return false;
 }
@@ -69,13 +74,53 @@ void TatScripter::CountStep()
 bool TatScripter::SetSourceText(std::u16string_view text)
 {
     if (runDepth > 0) {
-        lastError = {TScErrorKind::Runtime, u"The source cannot change while the script runs", 0, 0};
+        lastError = {TScErrorKind::Runtime, u"The source cannot change while the script runs", 0, 0, {}};
         return false;
     }
     source = text;
+    DropProgram();
+    return true;
+}
+
+bool TatScripter::SetLanguage(TScDialect dialect)
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Runtime, u"The source cannot change while the script runs", 0, 0, {}};
+        return false;
+    }
+    language = dialect;
+    DropProgram();
+    return true;
+}
+
+bool TatScripter::SetSourceFileName(std::u16string_view name)
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Runtime, u"The source cannot change while the script runs", 0, 0, {}};
+        return false;
+    }
+    fileName = name;
+    DropProgram();
+    return true;
+}
+
+bool TatScripter::SetDebugHooks(TScDebugHooks* hooks)
+{
+    if (runDepth > 0) {
+        lastError = {TScErrorKind::Runtime, u"The debugger cannot change while the script runs", 0, 0, {}};
+        return false;
+    }
+    debugHooks = hooks;
+    DropProgram();
+    return true;
+}
+
+void TatScripter::DropProgram()
+{
+    libScope.reset();
     program.reset();
     globals.clear();
-    return true;
+    units.clear();
 }
 
 TatScripterLibrary* TatScripter::LoadLibrary(std::u16string_view name)
@@ -131,15 +176,15 @@ void TatScripter::RunInits()
 bool TatScripter::Compile()
 {
     if (runDepth > 0) {
-        lastError = {TScErrorKind::Compile, u"The script cannot be compiled while it runs", 0, 0};
+        lastError = {TScErrorKind::Compile, u"The script cannot be compiled while it runs", 0, 0, {}};
         return false;
     }
-    program.reset();
-    globals.clear();
+    DropProgram();
     std::unique_ptr<TScProgram> prog;
+    auto newScope = std::make_unique<TScLibScope>();
     const bool ok = Guarded(TScErrorKind::Compile, [&] {
-        prog = ScParse(source);
-        TScLibScope scope;
+        prog = ScLinkProgram({fileName, source, language}, loader, units);
+        TScLibScope& scope = *newScope;
         std::vector<std::u16string> autoLoaded;
         for (const TatLibraryClass& c : scripterState().libraries)
             if (!c.explicitLoad)
@@ -154,11 +199,16 @@ bool TatScripter::Compile()
             scope.Add(*lib);
         }
         ScResolve(*prog, scope);
+        if (debugHooks != nullptr)
+            ScInstrumentForDebugging(*prog);
         globals.assign(static_cast<size_t>(prog->globalCount), TScValue());
         program = std::move(prog);
+        libScope = std::move(newScope);
+        ++compileCount;
         RunInits();
     });
     if (!ok) {
+        libScope.reset();
         program.reset();
         globals.clear();
     }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/scripter/scast.h"
+#include "platform/scripter/scdebughooks.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclibrary.h"
+#include "platform/scripter/scunits.h"
 #include "platform/scripter/scvalue.h"
 
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+struct TScLibScope;
 
 class TatScripter {
 public:
@@ -28,6 +32,26 @@ public:
     // script runs.
     bool SetSourceText(std::u16string_view source);
     const std::u16string& SourceText() const { return source; }
+    // The dialect of the source (Pascal unless set) and the file name that errors show; both
+    // drop the compiled program like a new source.
+    bool SetLanguage(TScDialect dialect);
+    TScDialect Language() const { return language; }
+    bool SetSourceFileName(std::u16string_view fileName);
+    // Where the units named in `uses` that are no library come from; null (the default): none.
+    // The loader must outlive the compiled program.
+    void SetUnitLoader(TScUnitLoader* unitLoader) { loader = unitLoader; }
+    // The units of the compiled program (the source first), with their shared line numbers.
+    const std::vector<TScUnitLines>& Units() const { return units; }
+
+    // A debugger's hooks, put into the program at its next compile (the compiled program is
+    // dropped); null takes them out again. Refused while the script runs.
+    bool SetDebugHooks(TScDebugHooks* hooks);
+    TScDebugHooks* DebugHooks() const { return debugHooks; }
+    // The compiled program and what its libraries offer; null before a successful compile.
+    const TScProgram* Program() const { return program.get(); }
+    const TScLibScope* LibraryScope() const { return libScope.get(); }
+    // Counts the successful compiles, so that a debugger sees a new program.
+    uint64_t CompileCount() const { return compileCount; }
 
     // Compiles the source; on a compile error nothing runs until the source compiles.
     bool Compile();
@@ -78,8 +102,17 @@ private:
     bool EnsureCompiled();
     void RunInits();
 
+    void DropProgram();
+
     std::u16string source;
+    TScDialect language = TScDialect::Pascal;
+    std::u16string fileName;
+    TScUnitLoader* loader = nullptr;
+    std::vector<TScUnitLines> units;
+    TScDebugHooks* debugHooks = nullptr;
+    uint64_t compileCount = 0;
     std::unique_ptr<TScProgram> program;
+    std::unique_ptr<TScLibScope> libScope;
     std::vector<TScValue> globals;
     std::vector<std::pair<std::u16string, std::unique_ptr<TatScripterLibrary>>> libraries;  // by registered name
     std::unordered_map<std::u16string, const TatClass*> classes;  // lower-case names

@@ -341,6 +341,45 @@ void DefineStringList(TatClass& c, TatScripter& owner)
                  [](VM& vm) { ListOf(vm).SetText(vm.GetInputArg(0).ToText()); });
 }
 
+TScListObject& ObjectListOf(const VM& vm)
+{
+    auto* list = scripterState().objects.FindAs<TScListObject>(vm.CurrentObject());
+    if (list == nullptr)
+        throw TScError(u"Invalid object reference");
+    return *list;
+}
+
+int32_t ObjectListIndex(const TScListObject& list, const TScValue& v)
+{
+    const int64_t i = v.ToInt64();
+    if (i < 0 || i >= list.Count())
+        throw TScError(u"List index out of bounds (" + ScIntToStr(i) + u")");
+    return static_cast<int32_t>(i);
+}
+
+void DefineList(TatClass& c, TatScripter& owner)
+{
+    c.DefineMethod(u"Create", 0, tkClass, u"TList", [&owner](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Object(owner.AdoptObject(std::make_unique<TScList>())));
+    }, true);
+    c.DefineMethod(u"Add", 1, tkInteger, {}, [](VM& vm) {
+        vm.ReturnOutputArg(TScValue::Int(ObjectListOf(vm).Add(vm.GetInputArg(0))));
+    }, false, u"Item: Pointer");
+    c.DefineMethod(u"Delete", 1, tkNone, {}, [](VM& vm) {
+        TScListObject& list = ObjectListOf(vm);
+        list.Delete(ObjectListIndex(list, vm.GetInputArg(0)));
+    }, false, u"Index: Integer");
+    c.DefineMethod(u"Clear", 0, tkNone, {}, [](VM& vm) { ObjectListOf(vm).Clear(); });
+    c.DefineProp(u"Count", tkInteger, [](VM& vm) { vm.ReturnOutputArg(TScValue::Int(ObjectListOf(vm).Count())); }, nullptr);
+    c.DefineProp(u"Items", tkVariant, [](VM& vm) {
+        const TScListObject& list = ObjectListOf(vm);
+        vm.ReturnOutputArg(list.Item(ObjectListIndex(list, vm.GetArrayIndex(0))));
+    }, [](VM& vm) {
+        TScListObject& list = ObjectListOf(vm);
+        list.SetItem(ObjectListIndex(list, vm.GetArrayIndex(0)), vm.GetInputArg(0));
+    }, {}, false, 1, true);
+}
+
 void DefineException(TatClass& c, TatScripter& owner)
 {
     c.DefineMethod(u"Create", 1, tkClass, u"Exception", [&owner](VM& vm) {
@@ -401,4 +440,13 @@ void TatRtlLibrary::Init()
     ScDefineDateRoutines(own);
     DefineStringList(DefineClass(u"TStringList"), Scripter());
     DefineException(DefineClass(u"Exception"), Scripter());
+    DefineList(DefineClass(u"TList"), Scripter());
+}
+
+int32_t TScList::Add(TScValue value)
+{
+    if (static_cast<int64_t>(items.size()) >= kScMaxArrayItems)
+        throw TScError(u"Out of memory");
+    items.push_back(std::move(value));
+    return static_cast<int32_t>(items.size() - 1);
 }

@@ -1,5 +1,5 @@
 // The run-time library of the script language: text, number and maths routines, Format, the
-// message box, and the classes TStringList and Exception. Every engine loads it by itself.
+// message box, and the classes TStringList, TList and Exception. Every engine loads it by itself.
 #pragma once
 
 #include "platform/scripter/sclibrary.h"
@@ -17,6 +17,34 @@ public:
     std::u16string Text() const;
     // Replaces the lines by those of a text split at CR LF, CR or LF.
     void SetText(std::u16string_view text);
+};
+
+// What the members of the script class TList work on: a list that scripts create, or a list of
+// the program that it hands to scripts under the class name "TList" (an index out of range is
+// checked before any of these is called).
+class TScListObject : public TScObject {
+public:
+    const char16_t* ScriptClassName() const override { return u"TList"; }
+    virtual int32_t Count() const = 0;
+    virtual TScValue Item(int32_t index) const = 0;
+    virtual void SetItem(int32_t index, TScValue value) = 0;
+    virtual int32_t Add(TScValue value) = 0;  // the new item's index
+    virtual void Delete(int32_t index) = 0;
+    virtual void Clear() = 0;
+};
+
+// The list a script creates with TList.Create: values (object handles, numbers, texts).
+class TScList final : public TScListObject {
+public:
+    int32_t Count() const override { return static_cast<int32_t>(items.size()); }
+    TScValue Item(int32_t index) const override { return items[static_cast<size_t>(index)]; }
+    void SetItem(int32_t index, TScValue value) override { items[static_cast<size_t>(index)] = std::move(value); }
+    int32_t Add(TScValue value) override;
+    void Delete(int32_t index) override { items.erase(items.begin() + index); }
+    void Clear() override { items.clear(); }
+
+private:
+    std::vector<TScValue> items;
 };
 
 class TScExceptionObject : public TScObject {

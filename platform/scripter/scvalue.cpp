@@ -392,6 +392,12 @@ TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b)
             throw TScError(u"Out of memory");
         return TScValue::Text(a.RawText() + b.RawText());
     }
+    if (op == TScBinOp::Concat) {
+        const std::u16string l = a.ToText(), r = b.ToText();
+        if (l.size() + r.size() > kScMaxTextUnits)
+            throw TScError(u"Out of memory");
+        return TScValue::Text(l + r);
+    }
     const bool logical = op == TScBinOp::And || op == TScBinOp::Or || op == TScBinOp::Xor;
     if (logical && (a.Kind() == TScKind::Boolean || b.Kind() == TScKind::Boolean)) {
         const bool x = a.ToBool(), y = b.ToBool();
@@ -427,6 +433,12 @@ TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b)
         if (db == 0.0)
             throw TScError(u"Division by zero");
         return TScValue::Real(da / db);
+    case TScBinOp::Power: {
+        const double p = db == 0.0 ? 1.0 : std::pow(da, db);
+        if (!std::isfinite(p))
+            throw TScError(u"Invalid floating point operation");
+        return TScValue::Real(p);
+    }
     default:
         break;
     }

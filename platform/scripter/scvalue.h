@@ -147,7 +147,9 @@ int64_t ScRoundHalfEven(double v);
 bool ScParseNumber(std::u16string_view text, double& out, bool& isWhole, int64_t& whole);
 
 // Arithmetic and comparison of the language, following the variant rules.
-enum class TScBinOp : uint8_t { Add, Sub, Mul, Divide, IntDiv, Mod, And, Or, Xor, Shl, Shr,
+// Comparisons come last: every operator from Eq on compares. Concat (texts of both operands)
+// and Power serve the Basic-syntax dialect's & and ^.
+enum class TScBinOp : uint8_t { Add, Sub, Mul, Divide, IntDiv, Mod, And, Or, Xor, Shl, Shr, Concat, Power,
                                 Eq, Ne, Lt, Le, Gt, Ge };
 TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b);
 TScValue ScNegate(const TScValue& a);

@@ -1,5 +1,7 @@
 // Speed of raising a machine-script event: an OnLine-like subroutine that formats four reals and
-// prints one line, called a million times through the engine.
+// prints one line, called a million times through the engine; also with a debugger bound, with
+// and without a breakpoint on a line that never runs.
+#include "platform/scripter/scdebugger.h"
 #include "platform/scripter/scripter.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,10 @@ begin
   PrintLine('G01 X' + Fmt(epx) + ' Y' + Fmt(epy) + ' I' + Fmt(epx - spx) + ' J' + Fmt(epy - spy), '');
   LastX := epx;
   LastY := epy;
+end;
+procedure Unused;
+begin
+  LastX := 0;
 end;
 begin
 end.
@@ -76,6 +82,35 @@ void BM_OnLineByName(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OnLineByName)->Iterations(1000000)->Unit(benchmark::kNanosecond);
+
+// The hooks cost only when a debugger is bound (the program is then compiled with them).
+void OnLineWithDebugger(benchmark::State& state, bool breakpointElsewhere)
+{
+    TatScripter s;
+    TScDebugger debugger(s);
+    if (breakpointElsewhere)
+        debugger.SetBreakpoint(u"", 16);  // inside Unused
+    PrepareEngine(s);
+    const TScRoutine* onLine = s.FindRoutine(u"OnLine");
+    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
+                               TScValue::Real(-3.75), TScValue::Int(42)};
+    for (auto _ : state) {
+        const bool ok = s.CallRoutine(*onLine, args);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
+void BM_OnLineDebuggerBound(benchmark::State& state)
+{
+    OnLineWithDebugger(state, false);
+}
+BENCHMARK(BM_OnLineDebuggerBound)->Iterations(1000000)->Unit(benchmark::kNanosecond);
+
+void BM_OnLineBreakpointElsewhere(benchmark::State& state)
+{
+    OnLineWithDebugger(state, true);
+}
+BENCHMARK(BM_OnLineBreakpointElsewhere)->Iterations(1000000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

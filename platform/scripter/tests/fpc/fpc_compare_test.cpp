@@ -3,13 +3,9 @@
 // must agree. Where the engine differs on purpose, the case gives the engine's output and why.
 // Skipped when fpc is not installed.
 #include "../sctest_util.h"
+#include "fpc_runner.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -131,67 +127,6 @@ end;)", R"(
   Print(FloatToStr(Len(S)) + ' ' + FloatToStr(S.B.X) + ' ' + FloatToStr(T.B.X) + ' ' + IntToStr(Ord(S.Kind)) + ' ' + IntToStr(Ord(kCircle)));)"},
 };
 
-// The program Free Pascal compiles: every case as a procedure, its output framed by marks.
-std::string FpcSource()
-{
-    std::string s = "{$mode delphi}{$H+}\nprogram compare;\nuses SysUtils, Math;\n"
-                    "procedure Print(const S: string); begin WriteLn(S); end;\n";
-    int n = 0;
-    for (const Program& p : kPrograms) {
-        s += "procedure Case" + std::to_string(n++) + ";\n" + p.decls + "\nbegin" + p.body + "\nend;\n";
-    }
-    s += "begin\n";
-    for (int i = 0; i < n; ++i)
-        s += "  WriteLn('#### " + std::to_string(i) + "');\n  try Case" + std::to_string(i) +
-             "; except on E: Exception do WriteLn('uncaught ', E.Message); end;\n";
-    return s + "  WriteLn('#### end');\nend.\n";
-}
-
-bool FpcInstalled()
-{
-    return std::system("fpc -iV >/dev/null 2>&1") == 0;
-}
-
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Output of each case under Free Pascal, by case number.
-std::map<int, std::string> RunFpc(std::string& log)
-{
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("scripter_fpc_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream(dir / "compare.pas") << FpcSource();
-    }
-    const std::string d = dir.string();
-    const std::string build = "cd '" + d + "' && fpc -Mdelphi -O1 compare.pas >build.log 2>&1 && ./compare >out.txt 2>&1";
-    std::map<int, std::string> r;
-    if (std::system(build.c_str()) != 0) {
-        log = ReadFile(dir / "build.log") + ReadFile(dir / "out.txt");
-        std::filesystem::remove_all(dir);
-        return r;
-    }
-    std::istringstream out(ReadFile(dir / "out.txt"));
-    std::filesystem::remove_all(dir);
-    std::string line;
-    int current = -1;
-    while (std::getline(out, line)) {
-        if (line.rfind("#### ", 0) == 0) {
-            current = line == "#### end" ? -1 : std::stoi(line.substr(5));
-            continue;
-        }
-        if (current >= 0)
-            r[current] += line + "\n";
-    }
-    return r;
-}
-
 std::u16string Widen(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
@@ -201,8 +136,11 @@ TEST(ScriptFreePascal, ProgramsPrintWhatFreePascalPrints)
 {
     if (!FpcInstalled())
         GTEST_SKIP() << "fpc is not installed";
+    std::vector<FpcCase> cases;
+    for (const Program& p : kPrograms)
+        cases.push_back({p.decls, p.body});
     std::string log;
-    const std::map<int, std::string> fpc = RunFpc(log);
+    const std::map<int, std::string> fpc = RunFpc(cases, log);
     ASSERT_FALSE(fpc.empty()) << "fpc failed:\n" << log;
     int n = 0;
     for (const Program& p : kPrograms) {

@@ -1,0 +1,21 @@
+// The project file reader and the source decoding under arbitrary bytes.
+#include "platform/scripter/scerror.h"
+#include "platform/scripter/scproject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)ScDecodeSourceBytes(bytes);
+    try {
+        const TScProjectFile project = ScReadProjectFile(bytes);
+        for (const std::u16string& unit : project.units)
+            if (!ScIsProjectRelativePath(unit))
+                __builtin_trap();
+    } catch (const TScError&) {
+    }
+    return 0;
+}
