@@ -51,5 +51,5 @@ constexpr DbProp<E> annDimElevationProp()
                     d.SetElevation(z);
                 return true;
             },
-            .textOnly = true};
+            .kind = DbPropKind::TextOnly};
 }

@@ -35,8 +35,9 @@ constexpr DbProp<A> AngCoord(int32_t id, std::u16string_view key = {}, bool (*sh
                 d.SetCoord(which, dbReal(v));
                 return true;
             },
-            .shows = shows, .restore = [](A& d, const V& v) { d.StoreCoord(which, dbReal(v)); },
-            .textWithRow = modeOnly};
+            .shows = shows,
+            .texts = modeOnly ? DbPropTexts::WhileShown : DbPropTexts::Always,
+            .restore = [](A& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
 }
 
 template <int32_t line>
@@ -54,7 +55,7 @@ constexpr DbProp<A> AngExtLine(int32_t id, std::u16string_view key)
                 const bool shown = std::trunc(value) != 0.0;
                 return line == 1 ? d.SetExtLine1(shown) : d.SetExtLine2(shown);
             },
-            .textOnly = true, .restore = [](A& d, const V& v) { d.StoreExtLine(line, dbBool(v)); }};
+            .kind = DbPropKind::TextOnly, .restore = [](A& d, const V& v) { d.StoreExtLine(line, dbBool(v)); }};
 }
 
 constexpr std::array<DbProp<A>, 26> kDimAngOwn{{

@@ -55,7 +55,7 @@ int32_t EcwCount(uint32_t n)
 constexpr std::array<DbProp<Ecw>, 17> kEcwProps{{
     {.key = u"PROP_ECW", .edit = kPropEditCaption},
     {.id = kEcwRowName, .key = u"PROP_ECW_NAME", .get = [](const Ecw& e) -> V { return e.ShortName(); },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     {.id = kEcwPropFileName, .key = u"PROP_ECW_PATH", .get = [](const Ecw& e) -> V { return e.FileName(); }},
     {.id = kEcwRowSize, .key = u"PROP_ECW_SIZE", .flags = kPropFlagReadOnly,
      .text = [](const Ecw& e) {

@@ -52,7 +52,7 @@ constexpr std::array<HatchProp, 30> kHatchProps{{
              desc.readOnly = true;
          }
      },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     {.id = kHatchPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbHatch& h) -> DbPropValue { return h.Angle(); },
      .put = [](ZvDbHatch& h, const DbPropValue& v) { return h.SetAngle(dbReal(v)); }, .form = DbPropForm::Angle,
      .row = GreyUnlessPatterned},
@@ -91,7 +91,8 @@ constexpr std::array<HatchProp, 30> kHatchProps{{
     {.id = kHatchPropNLoop, .get = [](const ZvDbHatch& h) -> DbPropValue { return Count(h.LoopSizes().size()); }},
     {.id = kHatchPropNHpl, .get = [](const ZvDbHatch& h) -> DbPropValue { return Count(h.Lines().size()); }},
     {.id = kHatchPropIHpl, .get = [](const ZvDbHatch&) -> DbPropValue { return int32_t{-1}; },
-     .put = [](ZvDbHatch& h, const DbPropValue& v) { return h.SelectPatternLine(dbInt(v)); }, .silent = true},
+     .put = [](ZvDbHatch& h, const DbPropValue& v) { return h.SelectPatternLine(dbInt(v)); },
+     .undo = DbPropUndo::Silent},
     {.id = kHatchPropHplAngle, .get = [](const ZvDbHatch&) -> DbPropValue { return annHatchSelectedLine().angle; }},
     {.id = kHatchPropHplX0, .get = [](const ZvDbHatch&) -> DbPropValue { return annHatchSelectedLine().originX; }},
     {.id = kHatchPropHplY0, .get = [](const ZvDbHatch&) -> DbPropValue { return annHatchSelectedLine().originY; }},

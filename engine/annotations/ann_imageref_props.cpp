@@ -215,7 +215,7 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
      .putText = ImgRefByText<kDbPropReal, ImgRefPutH>, .restore = ImgRefRestore<ImgRefPutH>},
     {.id = kImgRefPropSqPix, .key = u"PROP_IMAGE_SQPIX", .edit = kPropEditChoice,
      .get = [](const R& r) -> V { return r.HasSquarePixels(); }, .put = ImgRefPutSqPix, .shorts = DbPropShorts::NoYes,
-     .putText = ImgRefByText<kDbPropBool, ImgRefPutSqPix>, .silent = true},
+     .putText = ImgRefByText<kDbPropBool, ImgRefPutSqPix>, .undo = DbPropUndo::Silent},
     {.id = kImgRefPropScaleX, .key = u"PROP_IMAGE_SCALE",
      .get = [](const R& r) -> V { return r.GetPixelSizeX(); }, .put = ImgRefPutScaleX,
      .row = [](const R& r, ZvPropDesc& d) {
@@ -223,12 +223,12 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
              d.SetCaption(yqLangText(u"PROP_IMAGE_SCALEX"));
      },
      .text = [](const R& r) { return ImgRefScaleText(r, r.Width(), r.GetColumns()); },
-     .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleX>, .throughOthers = true},
+     .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleX>, .undo = DbPropUndo::Others},
     {.id = kImgRefPropScaleY, .key = u"PROP_IMAGE_SCALEY",
      .get = [](const R& r) -> V { return r.GetPixelSizeY(); }, .put = ImgRefPutScaleY,
      .row = [](const R& r, ZvPropDesc& d) { d.unavailable = d.unavailable || r.HasSquarePixels(); },
      .text = [](const R& r) { return ImgRefScaleText(r, r.Height(), r.GetRows()); },
-     .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleY>, .throughOthers = true},
+     .putText = ImgRefByText<kDbPropReal, ImgRefPutScaleY>, .undo = DbPropUndo::Others},
     {.id = kImgRefPropAngle, .key = u"PROP_ROTATION", .get = [](const R& r) -> V { return r.Angle(); },
      .put = ImgRefPutAngle, .form = DbPropForm::Angle, .putText = ImgRefByText<kDbPropReal, ImgRefPutAngle, DbPropForm::Angle>,
      .restore = ImgRefRestore<ImgRefPutAngle>},
@@ -245,7 +245,7 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
     {.id = kImgRefPropWPix, .get = [](const R& r) -> V { return r.GetColumns(); }},
     {.id = kImgRefPropHPix, .get = [](const R& r) -> V { return r.GetRows(); }},
     {.id = kImgRefPropScale, .get = [](const R& r) -> V { return r.GetPixelSizeX(); }, .put = ImgRefPutPixelSize,
-     .throughOthers = true},
+     .undo = DbPropUndo::Others},
     {.id = kImgRefPropGpX, .get = [](const R& r) -> V { return r.LastPixelX(); }},
     {.id = kImgRefPropGpY, .get = [](const R& r) -> V { return r.LastPixelY(); }},
     {.id = kImgRefPropGpColor,
@@ -253,7 +253,7 @@ constexpr std::array<DbProp<R>, 27> kImgRefProps{{
          return static_cast<int32_t>(r.GreyQuery() ? uint32_t{r.LastGrey()} : r.LastColour());
      }},
     {.id = kImgRefPropGpGray, .get = [](const R& r) -> V { return r.GreyQuery(); }, .put = ImgRefPutGreyQuery,
-     .silent = true},
+     .undo = DbPropUndo::Silent},
 }};
 
 const DbPropTable kImgRefTable{kImgRefProps};

@@ -22,12 +22,12 @@ bool PtArrPutLimit(P& a, std::u16string_view text)
 constexpr std::array<DbProp<P>, 9> kPtArrProps{{
     {.key = u"PROP_PTARR", .edit = kPropEditCaption},
     {.id = kPtArrPropFName, .key = u"PROP_PTARR_FNAME", .get = [](const P& a) -> V { return a.FileName(); },
-     .flags = kPropFlagReadOnly, .textOnly = true},
+     .flags = kPropFlagReadOnly, .kind = DbPropKind::TextOnly},
     {.id = kPtArrPropFileName, .key = u"PROP_PTARR_PATH", .get = [](const P& a) -> V { return a.Path(); },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     {.id = kPtArrPropLoaded, .key = u"PROP_PTARR_LOADED", .edit = kPropEditChoice,
      .get = [](const P& a) -> V { return a.IsLoaded(); }, .flags = kPropFlagReadOnly,
-     .shorts = DbPropShorts::NoYes, .textOnly = true},
+     .shorts = DbPropShorts::NoYes, .kind = DbPropKind::TextOnly},
     {.id = kPtArrPropNum, .key = u"PROP_PTARR_NUM", .get = [](const P& a) -> V { return a.PointCount(); },
      .flags = kPropFlagReadOnly},
     {.id = kPtArrPropNumVis, .key = u"PROP_PTARR_NUMVIS", .get = [](const P& a) -> V { return a.VisibleCount(); },
@@ -37,10 +37,10 @@ constexpr std::array<DbProp<P>, 9> kPtArrProps{{
      .put = [](P& a, const V& v) { return a.SetTextViewLimit(dbReal(v)); }},
     {.id = kPtArrPropVLim10, .key = u"PROP_PTARR_VLIM10", .get = [](const P& a) -> V { return a.ViewLimit10(); },
      .put = [](P& a, const V& v) { return a.SetViewLimit10(dbReal(v)); },
-     .putText = PtArrPutLimit<&P::SetViewLimit10>, .textOnly = true},
+     .putText = PtArrPutLimit<&P::SetViewLimit10>, .kind = DbPropKind::TextOnly},
     {.id = kPtArrPropVLim100, .key = u"PROP_PTARR_VLIM100", .get = [](const P& a) -> V { return a.ViewLimit100(); },
      .put = [](P& a, const V& v) { return a.SetViewLimit100(dbReal(v)); },
-     .putText = PtArrPutLimit<&P::SetViewLimit100>, .textOnly = true},
+     .putText = PtArrPutLimit<&P::SetViewLimit100>, .kind = DbPropKind::TextOnly},
 }};
 
 const DbPropTable kPtArrTable{kPtArrProps};

@@ -125,7 +125,7 @@ constexpr std::array<DbProp<P>, 26> kRPlanProps{{
     {.id = kRPlanPropMarkArc, .key = u"PROP_RPLAN_MARKARC", .edit = kPropEditChoice,
      .get = [](const P& p) -> V { return p.ShowMarkers(); },
      .put = [](P& p, const V& v) { return p.SetShowMarkers(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .putText = RPlanPutMarkers, .boolAlsoInteger = true},
+     .putText = RPlanPutMarkers, .kind = DbPropKind::Flag},
     {.id = kRPlanPropMarkSize, .key = u"PROP_RPLAN_MARKSIZE", .get = [](const P& p) -> V { return p.MarkerSize(); },
      .put = [](P& p, const V& v) { return p.SetMarkerSize(dbReal(v)); }},
     {.id = kRPlanPropNVers, .key = u"PROP_RPLAN_NVERS", .get = [](const P& p) -> V { return p.VertexCount(); },
@@ -134,7 +134,7 @@ constexpr std::array<DbProp<P>, 26> kRPlanProps{{
     // Choosing the current vertex changes no drawing: nothing is reported.
     {.id = kRPlanPropIVer, .key = u"PROP_RPLAN_IVER", .get = [](const P& p) -> V { return p.GetCurrentIndex(); },
      .put = [](P& p, const V& v) { return p.SetCurrentVertex(dbInt(v)); }, .putText = RPlanPutIndex,
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     RPlanCurrentRow<kRPVerPropX>(u"PROP_RPLAN_X"),
     RPlanCurrentRow<kRPVerPropY>(u"PROP_RPLAN_Y"),
     RPlanCurrentRow<kRPVerPropAngle>(u"PROP_RPLAN_ANGLE"),

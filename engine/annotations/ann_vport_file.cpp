@@ -243,10 +243,12 @@ constexpr std::array<DbProp<ZvDbViewport>, 12> kVportProps{{
      .put = [](ZvDbViewport& v, const V& x) { v.SetBottom(dbReal(x)); v.Update(); return true; },
      .restore = VportRestore<kVportPropBottom>},
     {.id = kVportPropRight, .key = u"PROP_RIGHT", .get = [](const ZvDbViewport& v) -> V { return v.Paper().right; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetRight(dbReal(x)); v.Update(); return true; }, .textOnly = true,
+     .put = [](ZvDbViewport& v, const V& x) { v.SetRight(dbReal(x)); v.Update(); return true; },
+     .kind = DbPropKind::TextOnly,
      .restore = VportRestore<kVportPropRight>},
     {.id = kVportPropTop, .key = u"PROP_TOP", .get = [](const ZvDbViewport& v) -> V { return v.Paper().top; },
-     .put = [](ZvDbViewport& v, const V& x) { v.SetTop(dbReal(x)); v.Update(); return true; }, .textOnly = true,
+     .put = [](ZvDbViewport& v, const V& x) { v.SetTop(dbReal(x)); v.Update(); return true; },
+     .kind = DbPropKind::TextOnly,
      .restore = VportRestore<kVportPropTop>},
     {.id = kVportPropWidth, .key = u"PROP_WIDTH",
      .get = [](const ZvDbViewport& v) -> V { return v.Paper().right - v.Paper().left; },
@@ -281,7 +283,7 @@ constexpr std::array<DbProp<ZvDbViewport>, 12> kVportProps{{
     {.id = kVportPropFixScale, .key = u"PROP_VPORT_FIXSCALE", .edit = kPropEditChoice,
      .get = [](const ZvDbViewport& v) -> V { return v.IsFixedScale(); },
      .put = [](ZvDbViewport& v, const V& x) { v.SetFixedScale(dbBool(x)); return true; },
-     .shorts = DbPropShorts::NoYes, .textOnly = true},
+     .shorts = DbPropShorts::NoYes, .kind = DbPropKind::TextOnly},
 }};
 
 const DbPropTable kVportTable{kVportProps};

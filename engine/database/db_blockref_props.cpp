@@ -90,12 +90,12 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
          return true;
      }},
     {.id = kBlkRefPropX, .key = u"PROP_POSX", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().x; },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetX>, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetX>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropY, .key = u"PROP_POSY", .get = [](const ZvDbBlockRef& r) -> V { return r.Position().y; },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetY>, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetY>, .kind = DbPropKind::Strict},
     // One scale for both directions: it has no row and sets the two scales.
     {.id = kBlkRefPropScale, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetScale>, .throughOthers = true, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetScale>, .kind = DbPropKind::Strict, .undo = DbPropUndo::Others},
     // A block scaled uniformly takes a typed x scale for both and shows y read-only.
     {.id = kBlkRefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleX>,
@@ -105,17 +105,17 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
              BlkRefUniformBlock(r) ? r.SetScale(s) : r.SetScaleX(s);
          return true;
      },
-     .kindStrict = true},
+     .kind = DbPropKind::Strict},
     {.id = kBlkRefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleY(); },
      .put = BlkRefPutReal<&ZvDbBlockRef::SetScaleY>,
      .row = [](const ZvDbBlockRef& r, ZvPropDesc& d) {
          if (BlkRefUniformBlock(r))
              d.readOnly = true;
      },
-     .kindStrict = true},
+     .kind = DbPropKind::Strict},
     {.id = kBlkRefPropUniform, .get = [](const ZvDbBlockRef& r) -> V { return r.ScaleX() == r.ScaleY(); }},
     {.id = kBlkRefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbBlockRef& r) -> V { return r.Angle(); },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetAngle>, .form = DbPropForm::Angle, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
     BlkRefInfoRow(kBlkRefRowUnits, u"PROP_BLKREF_UNIT",
                   [](const ZvDbBlockRef& r) {
                       const int32_t units = r.RefBlock() ? r.RefBlock()->GetUnits() : kInsUnitUndefined;
@@ -129,16 +129,16 @@ constexpr std::array<DbProp<ZvDbBlockRef>, 19> kBlkRefProps{{
                   }),
     {.key = u"PROP_BLKREF_ARRAY", .edit = kPropEditCaption, .row = BlkRefCaptionRow},
     {.id = kBlkRefPropColumns, .key = u"PROP_BLKREF_ARNX", .get = [](const ZvDbBlockRef& r) -> V { return r.Columns(); },
-     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayColumns>, .kindStrict = true},
+     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayColumns>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropColDist, .key = u"PROP_BLKREF_ARDX", .get = [](const ZvDbBlockRef& r) -> V { return r.ColDist(); },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayColDist>, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayColDist>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropRows, .key = u"PROP_BLKREF_ARNY", .get = [](const ZvDbBlockRef& r) -> V { return r.Rows(); },
-     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayRows>, .kindStrict = true},
+     .put = BlkRefPutInt<&ZvDbBlockRef::SetArrayRows>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropRowDist, .key = u"PROP_BLKREF_ARDY", .get = [](const ZvDbBlockRef& r) -> V { return r.RowDist(); },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayRowDist>, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayRowDist>, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropArrayAngle, .key = u"PROP_ROTATION",
      .get = [](const ZvDbBlockRef& r) -> V { return r.ArrayAngle(); },
-     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayAngle>, .form = DbPropForm::Angle, .kindStrict = true},
+     .put = BlkRefPutReal<&ZvDbBlockRef::SetArrayAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
     {.id = kBlkRefPropAttribs, .get = [](const ZvDbBlockRef& r) -> V { return r.HoldsAttribDefs(); }},
 }};
 

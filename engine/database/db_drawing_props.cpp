@@ -3,9 +3,11 @@
 #include "engine/database/db_drawing_props.h"
 
 #include "engine/base/yqid.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_filling.h"
 #include "engine/database/db_format.h"
 #include "engine/database/db_needle_hooks.h"
 #include "engine/database/db_prop_table.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <utility>
 
@@ -280,10 +283,159 @@ constexpr DrwRow DrwColorForm(int32_t id)
             .store = [](DrwD& d, int32_t) { return DrwSetColor<Fill>(d, apiRegisters().integer, Index); }};
 }
 
+// The property window's side of a row: its group, caption key, edit kind, text and the edit typed
+// into it. The window's edits answer true whatever they change, as the window has always been told.
+constexpr DrwRow DrwListed(DrwRow row, int32_t group, std::u16string_view key, int32_t edit,
+                           std::u16string (*text)(const DrwD&), bool (*putText)(DrwD&, std::u16string_view))
+{
+    row.group = group;
+    row.key = key;
+    row.edit = edit;
+    row.text = text;
+    row.putText = putText;
+    return row;
+}
+
+std::u16string DrwLengthText(const DrwD& d, double x)
+{
+    std::u16string text;
+    d.FormatLength(text, x);
+    return text;
+}
+
+// A length through the drawing's setter, which keeps the old one for a value it refuses.
+template <double (DrwD::*Get)() const, bool (DrwD::*Set)(double)>
+constexpr DrwRow DrwListedLength(int32_t id, std::u16string_view key)
+{
+    return DrwListed(
+        DrwLenientReal<Get, Set>(id), kPropGroupGeneral, key, kPropEditField,
+        [](const DrwD& d) { return DrwLengthText(d, (d.*Get)()); },
+        [](DrwD& d, std::u16string_view text) {
+            (d.*Set)(dbPropTypedNumber(text));
+            return true;
+        });
+}
+
+// The current record of a table by its serial number (-1 without one), listed with the live
+// records; a typed serial of a live record makes it current.
+template <uint16_t Kind>
+constexpr DrwRow DrwListedCurrent(int32_t id, std::u16string_view key)
+{
+    return DrwListed(
+        DrwCurrent<Kind>(id), kPropGroupGeneral, key, kPropEditList,
+        [](const DrwD& d) {
+            const ZvDbTableRecord* current = DrwMutable(d).TableOf(Kind)->CurrentRecord();
+            return dbPropDecimal(current ? current->Serial() : -1);
+        },
+        [](DrwD& d, std::u16string_view text) {
+            ZvDbSymbolTable& table = *d.TableOf(Kind);
+            int32_t whole = 0;
+            if (!dbPropTypedWhole(text, whole))
+                return true;
+            for (ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
+                if (r->Serial() == whole && !r->IsDeleted()) {
+                    table.SetCurrent(r);
+                    break;
+                }
+            return true;
+        });
+}
+
+// The positions of the drawing's colour list, then the colour dialog.
+void DrwColourItems(const DrwD& d, ZvPropDesc& desc)
+{
+    for (size_t i = 0; i < d.UsedColors().size(); ++i)
+        desc.AddItem(static_cast<int32_t>(i));
+    desc.AddItem(kPropItemSelectColor);
+}
+
+// The current colour or fill colour as its position in the drawing's colour list (-1 when it is
+// not listed); a typed position of the list makes that colour current, one outside it changes
+// nothing. The fill colour is read-only while the current filling is the empty one.
+template <bool Fill>
+constexpr DrwRow DrwListedColour(DrwRow row, std::u16string_view key)
+{
+    row = DrwListed(
+        row, kPropGroupGeneral, key, kPropEditList,
+        [](const DrwD& d) {
+            size_t index = 0;
+            return dbPropDecimal(d.FindUsedColor(DrwColorOf<Fill>(d), index) ? static_cast<int64_t>(index) : -1);
+        },
+        [](DrwD& d, std::u16string_view text) {
+            int32_t index = 0;
+            if (dbPropTypedWhole(text, index) && index >= 0 && static_cast<size_t>(index) < d.UsedColors().size())
+                DrwColor<Fill>(d) = d.UsedColors()[static_cast<size_t>(index)];
+            return true;
+        });
+    row.row = [](const DrwD& d, ZvPropDesc& desc) {
+        const auto* filling = static_cast<const ZvDbFilling*>(DrwMutable(d).Fillings().CurrentRecord());
+        if (Fill && filling && filling->fillKind == kFillNone)
+            desc.readOnly = true;
+        DrwColourItems(d, desc);
+    };
+    return row;
+}
+
+// A resolution: a whole number within [Low, High] (the arc resolution: a power of two within them).
+template <int32_t ZvDrwSettings::*Field, int32_t Low, int32_t High>
+constexpr DrwRow DrwListedResolution(DrwRow row, std::u16string_view key, std::span<const int32_t> items)
+{
+    row = DrwListed(
+        row, kPropGroupResolution, key, items.empty() ? kPropEditField : kPropEditList,
+        [](const DrwD& d) { return dbPropDecimal(d.settings.*Field); },
+        [](DrwD& d, std::u16string_view text) {
+            int32_t whole = 0;
+            if (dbPropTypedWhole(text, whole) && whole >= Low && whole <= High &&
+                (Field != &ZvDrwSettings::arcResolution || dbIsArcResolution(whole)))
+                d.settings.*Field = whole;
+            return true;
+        });
+    row.items = items;
+    return row;
+}
+
+constexpr std::array<int32_t, 6> kDrwArcResolutions{16, 32, 64, 128, 256, 512};
+constexpr std::array<int32_t, 10> kDrwTextResolutions{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+static_assert(kDrwArcResolutions.front() == kDrwArcResolutionMin && kDrwArcResolutions.back() == kDrwArcResolutionMax);
+static_assert(kDrwTextResolutions.front() == kDrwTextResolutionMin &&
+              kDrwTextResolutions.back() == kDrwTextResolutionMax);
+
+// The line-width display: thin, real or in pixels. The window follows what the drawing takes.
+constexpr DrwRow DrwLwModeRow()
+{
+    DrwRow row = DrwListed(
+        DrwLenient<&DrwD::LwMode, &DrwD::SetLwMode>(kDrwPropLwMode), kPropGroupGeneral, u"PROP_LWDISPLAY",
+        kPropEditChoice, [](const DrwD& d) { return dbPropDecimal(d.LwMode()); },
+        [](DrwD& d, std::u16string_view text) {
+            int32_t whole = 0;
+            if (dbPropTypedWhole(text, whole))
+                d.SetLwMode(whole);
+            return true;
+        });
+    row.row = [](const DrwD&, ZvPropDesc& desc) {
+        desc.SetShortTexts(yqLangText(u"PROP_LW_THIN"), yqLangText(u"PROP_LW_REAL"), yqLangText(u"PROP_LW_PIXEL"));
+    };
+    return row;
+}
+
+// The line-width scale counts only in pixel mode.
+constexpr DrwRow DrwLwScaleRow()
+{
+    DrwRow row = DrwListedLength<&DrwD::LwScale, &DrwD::SetLwScale>(kDrwPropLwScale, u"PROP_LWSCALE");
+    row.row = [](const DrwD& d, ZvPropDesc& desc) {
+        if (d.LwMode() != kLwModePixels) {
+            desc.unavailable = true;
+            desc.readOnly = true;
+        }
+    };
+    return row;
+}
+
 template <bool Fill>
 constexpr std::array<DrwRow, 5> DrwColorRows(int32_t first)
 {
-    return {{DrwColorText<Fill>(first), DrwColorIs<Fill, kDbColorByLayer, CAD_COLOR_BYLAYER>(first + 1),
+    return {{DrwListedColour<Fill>(DrwColorText<Fill>(first), Fill ? u"PROP_FCOLOR" : u"PROP_COLOR"),
+             DrwColorIs<Fill, kDbColorByLayer, CAD_COLOR_BYLAYER>(first + 1),
              DrwColorIs<Fill, kDbColorByBlock, CAD_COLOR_BYBLOCK>(first + 2), DrwColorForm<Fill, true>(first + 3),
              DrwColorForm<Fill, false>(first + 4)}};
 }
@@ -343,7 +495,45 @@ constexpr auto DrwUserRowsAll(std::index_sequence<I...>)
     return dbJoinProps(DrwUserRows<I>()...);
 }
 
-constexpr std::array<DrwRow, 48> kDrwRowsA{{
+// The current values the property window lists in its general group, in its order.
+constexpr std::array<DrwRow, 12> kDrwRowsCurrent{{
+    DrwListedCurrent<kDbKindLayer>(kDrwPropLayer, u"PROP_LAYER"),
+    DrwListedCurrent<kDbKindLinetype>(kDrwPropLinetype, u"PROP_LINETYPE"),
+    DrwListedLength<&DrwD::LtScale, &DrwD::SetLtScale>(kDrwPropLtScale, u"PROP_LTSCALE"),
+    DrwListed(
+        DrwLenient<&DrwD::Lineweight, &DrwD::SetLineweight>(kDrwPropLineweight), kPropGroupGeneral, u"PROP_LWIDTH",
+        kPropEditField,
+        [](const DrwD& d) {
+            std::u16string text;
+            d.FormatLineweight(text, d.Lineweight());
+            return text;
+        },
+        [](DrwD& d, std::u16string_view text) {
+            int32_t weight = 0;
+            if (dbParseLineweight(text, weight))
+                d.SetLineweight(weight);
+            return true;
+        }),
+    DrwLwModeRow(),
+    DrwLwScaleRow(),
+    // Millimetres: the drawing keeps 0 to 32,500 and refuses the rest, as it does on reading.
+    DrwListed(
+        DrwLenient<&DrwD::LwDefault, &DrwD::SetLwDefault>(kDrwPropLwDefault), kPropGroupGeneral, u"PROP_LWDEFAULT",
+        kPropEditField, [](const DrwD& d) { return DrwLengthText(d, d.LwDefault() / 1000.0); },
+        [](DrwD& d, std::u16string_view text) {
+            const double number = dbPropTypedNumber(text);
+            if (number > 0.0 && number <= 32.75)
+                d.SetLwDefault(static_cast<int32_t>(std::trunc(number * 1000.0 + 0.5)));
+            return true;
+        }),
+    DrwListedCurrent<kDbKindTextStyle>(kDrwPropTextStyle, u"PROP_TEXTSTYLE"),
+    DrwListedCurrent<kDbKindDimStyle>(kDrwPropDimStyle, u"PROP_DIMSTYLE"),
+    DrwListedCurrent<kDbKindPntStyle>(kDrwPropPntStyle, u"PROP_PNTSTYLE"),
+    DrwCurrent<kDbKindMlineStyle>(kDrwPropMlineStyle),
+    DrwListedCurrent<kDbKindFilling>(kDrwPropFilling, u"PROP_FILLING"),
+}};
+
+constexpr std::array<DrwRow, 21> kDrwRowsA{{
     {.id = kDrwPropUid,
      .get = [](const DrwD& d) -> DrwV { return d.GetIdText(); },
      .put = [](DrwD& d, const DrwV& v) {
@@ -351,14 +541,24 @@ constexpr std::array<DrwRow, 48> kDrwRowsA{{
          return true;
      },
      .kinds = kDbTakesText},
+    // Listed without its folder, and not edited there.
     {.id = kDrwPropFileName,
+     .key = u"PROP_FILENAME",
      .get = [](const DrwD& d) -> DrwV { return d.FileName(); },
      .put = [](DrwD& d, const DrwV& v) {
          d.SetFileName({});
          d.SetFileName(std::get<std::u16string>(v));
          return true;
      },
-     .kinds = kDbTakesText},
+     .flags = kPropFlagReadOnly,
+     .text = [](const DrwD& d) {
+         const std::u16string& path = d.FileName();
+         const size_t slash = path.find_last_of(u"\\/");
+         return slash == std::u16string::npos ? path : path.substr(slash + 1);
+     },
+     .putText = [](DrwD&, std::u16string_view) { return false; },
+     .kinds = kDbTakesText,
+     .group = kPropGroupGeneral},
     {.id = kDrwPropDescription,
      .get = [](const DrwD& d) -> DrwV { return d.Description().value_or(std::u16string()); },
      .put = [](DrwD& d, const DrwV& v) {
@@ -390,14 +590,9 @@ constexpr std::array<DrwRow, 48> kDrwRowsA{{
     DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorModel>(kDrwPropColorCursorModel),
     DrwRgb<true, &DrwD::settings, &ZvDrwSettings::cursorColorPaper>(kDrwPropColorCursorPaper),
     DrwRgb<true, &DrwD::settings, &ZvDrwSettings::paperColor>(kDrwPropColorPaper),
-    DrwCurrent<kDbKindLayer>(kDrwPropLayer),
-    DrwCurrent<kDbKindLinetype>(kDrwPropLinetype),
-    DrwLenientReal<&DrwD::LtScale, &DrwD::SetLtScale>(kDrwPropLtScale),
-    DrwCurrent<kDbKindTextStyle>(kDrwPropTextStyle),
-    DrwCurrent<kDbKindDimStyle>(kDrwPropDimStyle),
-    DrwCurrent<kDbKindPntStyle>(kDrwPropPntStyle),
-    DrwCurrent<kDbKindMlineStyle>(kDrwPropMlineStyle),
-    DrwCurrent<kDbKindFilling>(kDrwPropFilling),
+}};
+
+constexpr std::array<DrwRow, 14> kDrwRowsA2{{
     // Handle 0 leaves no block current; a block of another drawing is refused, one that cannot
     // become current is no refusal.
     {.id = kDrwPropBlock,
@@ -437,10 +632,6 @@ constexpr std::array<DrwRow, 48> kDrwRowsA{{
          return true;
      },
      .kinds = kDbTakesBool},
-    DrwLenient<&DrwD::LwMode, &DrwD::SetLwMode>(kDrwPropLwMode),
-    DrwLenientReal<&DrwD::LwScale, &DrwD::SetLwScale>(kDrwPropLwScale),
-    DrwLenient<&DrwD::Lineweight, &DrwD::SetLineweight>(kDrwPropLineweight),
-    DrwLenient<&DrwD::LwDefault, &DrwD::SetLwDefault>(kDrwPropLwDefault),
     DrwWhole<0, 1, &DrwD::settings, &ZvDrwSettings::selectionPenMode>(kDrwPropSelPenMode),
     DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor>(kDrwPropSelColor),
     DrwRgb<false, &DrwD::settings, &ZvDrwSettings::selectionColor2>(kDrwPropSelColor2),
@@ -453,7 +644,7 @@ constexpr std::array<DrwRow, 48> kDrwRowsA{{
     DrwWhole<kDrwGripsLimitMin, kDrwGripsLimitMax, &DrwD::settings, &ZvDrwSettings::gripsLimit>(kDrwPropGripsLimit),
 }};
 
-constexpr std::array<DrwRow, 40> kDrwRowsB{{
+constexpr std::array<DrwRow, 41> kDrwRowsB{{
     DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripFillColor>(kDrwPropGripColorFill),
     DrwRgb<false, &DrwD::settings, &ZvDrwSettings::gripBorderColor>(kDrwPropGripColorBorder),
     DrwSwitch<&DrwD::settings, &ZvDrwSettings::explodeArcs>(kDrwPropExplodeArcs),
@@ -473,19 +664,25 @@ constexpr std::array<DrwRow, 40> kDrwRowsB{{
         kDrwPropMlineStyleStandard),
     DrwReserved<DrwFillingOf<false>>(kDrwPropFillNone),
     DrwReserved<DrwFillingOf<true>>(kDrwPropFillSolid),
-    {.id = kDrwPropResolArc,
-     .get = [](const DrwD& d) -> DrwV { return d.settings.arcResolution; },
-     .put = [](DrwD& d, const DrwV& v) {
-         if (!dbIsArcResolution(dbInt(v)))
-             return false;
-         d.settings.arcResolution = dbInt(v);
-         return true;
-     },
-     .kinds = kDbTakesWhole},
-    DrwWhole<kDrwSplineResolutionMin, kDrwSplineResolutionMax, &DrwD::settings, &ZvDrwSettings::splineResolution>(
-        kDrwPropResolSpline),
-    DrwWhole<kDrwTextResolutionMin, kDrwTextResolutionMax, &DrwD::settings, &ZvDrwSettings::textResolution>(
-        kDrwPropResolText),
+    DrwListedResolution<&ZvDrwSettings::arcResolution, kDrwArcResolutionMin, kDrwArcResolutionMax>(
+        {.id = kDrwPropResolArc,
+         .get = [](const DrwD& d) -> DrwV { return d.settings.arcResolution; },
+         .put = [](DrwD& d, const DrwV& v) {
+             if (!dbIsArcResolution(dbInt(v)))
+                 return false;
+             d.settings.arcResolution = dbInt(v);
+             return true;
+         },
+         .kinds = kDbTakesWhole},
+        u"PROP_RESOLARC", kDrwArcResolutions),
+    DrwListedResolution<&ZvDrwSettings::splineResolution, kDrwSplineResolutionMin, kDrwSplineResolutionMax>(
+        DrwWhole<kDrwSplineResolutionMin, kDrwSplineResolutionMax, &DrwD::settings, &ZvDrwSettings::splineResolution>(
+            kDrwPropResolSpline),
+        u"PROP_RESOLSPLINE", {}),
+    DrwListedResolution<&ZvDrwSettings::textResolution, kDrwTextResolutionMin, kDrwTextResolutionMax>(
+        DrwWhole<kDrwTextResolutionMin, kDrwTextResolutionMax, &DrwD::settings, &ZvDrwSettings::textResolution>(
+            kDrwPropResolText),
+        u"PROP_RESOLTEXT", kDrwTextResolutions),
     {.id = kDrwPropMinPixelSize,
      .get = [](const DrwD& d) -> DrwV { return d.minPixelSize; },
      .put = [](DrwD& d, const DrwV& v) {
@@ -511,6 +708,17 @@ constexpr std::array<DrwRow, 40> kDrwRowsB{{
      .kinds = kDbTakesBool},
     {.id = kDrwPropNeedle, .get = [](const DrwD& d) -> DrwV { return dbHasNeedlePlan(d); }},
     {.id = kDrwPropNeedleFile, .get = [](const DrwD& d) -> DrwV { return dbNeedlePlanFile(d); }},
+    // Only the property window serves it: a choice of no and yes, typed as 0 or 1.
+    {.id = kDrwPropNeedleNewEnt,
+     .key = u"PROP_NDLNEWENT",
+     .edit = kPropEditChoice,
+     .shorts = DbPropShorts::NoYes,
+     .text = [](const DrwD& d) { return dbPropDecimal(d.needleDataForNew ? 1 : 0); },
+     .putText = [](DrwD& d, std::u16string_view text) {
+         d.needleDataForNew = dbPropTypedSwitch(text);
+         return true;
+     },
+     .group = kPropGroupNeedles},
     // A size the drawing cannot hold is refused before the old data goes.
     {.id = kDrwPropXDataSize,
      .get = [](const DrwD& d) -> DrwV { return d.XDataSize(); },
@@ -541,8 +749,8 @@ constexpr std::array<DrwRow, 40> kDrwRowsB{{
          }},
 }};
 
-const DbPropTyped kDrwTable{dbJoinProps(kDrwRowsA, kDrwRowsB, DrwColorRows<false>(kDrwPropColor),
-                                        DrwColorRows<true>(kDrwPropFillColor),
+const DbPropTyped kDrwTable{dbJoinProps(kDrwRowsA, DrwColorRows<false>(kDrwPropColor), kDrwRowsCurrent,
+                                        DrwColorRows<true>(kDrwPropFillColor), kDrwRowsA2, kDrwRowsB,
                                         DrwUserRowsAll(std::make_index_sequence<kDrwUserValues>()))};
 
 } // namespace
@@ -565,4 +773,24 @@ std::span<const DbPropInfo> dbDrawingPropInfos()
 bool dbDrawingPropValue(const ZvDbDrawing& drawing, int32_t id, DbPropValue& out)
 {
     return kDrwTable.ValueOf(drawing, id, out);
+}
+
+int32_t dbDrawingRowCount(const ZvDbDrawing& drawing, int32_t group)
+{
+    return kDrwTable.RowCountIn(drawing, group);
+}
+
+bool dbDrawingRow(const ZvDbDrawing& drawing, int32_t group, int32_t n, ZvPropDesc& desc)
+{
+    return kDrwTable.RowIn(drawing, group, n, desc);
+}
+
+bool dbDrawingRowText(const ZvDbDrawing& drawing, int32_t id, std::u16string& out)
+{
+    return kDrwTable.Lists(id) && kDrwTable.TextOf(drawing, id, out);
+}
+
+bool dbDrawingRowSetText(ZvDbDrawing& drawing, int32_t id, std::u16string_view text)
+{
+    return kDrwTable.Lists(id) && kDrwTable.PutTextOf(drawing, id, text);
 }

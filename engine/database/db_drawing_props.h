@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
+class ZvDbDrawing;
 struct DbPropInfo;
+struct ZvPropDesc;
 
 inline constexpr int32_t kDrwPropFirst = 3001;
 inline constexpr int32_t kDrwPropLast = 3299;
@@ -122,3 +126,11 @@ inline constexpr uint32_t kDrwLinetypeKindByLayer = 3;
 
 // What the drawing's property table tells of each property (for the tests that run over all).
 std::span<const DbPropInfo> dbDrawingPropInfos();
+
+// The drawing's rows the property window lists in a group (kPropGroup*), each row of it, and the
+// text of and an edit typed into a listed row: false for a property the window does not list, and
+// for an edit of a row that takes none.
+int32_t dbDrawingRowCount(const ZvDbDrawing& drawing, int32_t group);
+bool dbDrawingRow(const ZvDbDrawing& drawing, int32_t group, int32_t n, ZvPropDesc& desc);
+bool dbDrawingRowText(const ZvDbDrawing& drawing, int32_t id, std::u16string& out);
+bool dbDrawingRowSetText(ZvDbDrawing& drawing, int32_t id, std::u16string_view text);

@@ -21,6 +21,15 @@ inline constexpr int32_t kPropEditHatchPicker = 6;
 inline constexpr int32_t kPropEditHatchPicker2 = 7;
 inline constexpr int32_t kPropEditChoice = 8; // two states named by the first two short texts
 
+// The groups of the property window's rows while nothing is selected; a caption names its group,
+// and a drawing row says in which it is listed.
+inline constexpr int32_t kPropGroupGeneral = 1;
+inline constexpr int32_t kPropGroupBlock = 2;
+inline constexpr int32_t kPropGroupView = 3;
+inline constexpr int32_t kPropGroupBlockPlace = 4;
+inline constexpr int32_t kPropGroupResolution = 7;
+inline constexpr int32_t kPropGroupNeedles = 8;
+
 // Flags of ZvPropDesc::Set.
 inline constexpr int32_t kPropFlagReadOnly = 0x1;
 inline constexpr int32_t kPropFlagSecondOption = 0x2;
@@ -31,6 +40,8 @@ inline constexpr size_t kPropValueTextMax = 255;
 inline constexpr size_t kPropShortTextMax = 15;
 inline constexpr size_t kPropShortTexts = 3;
 
+// The item that ends the colour lists of the drawing's rows: the colour dialog.
+inline constexpr int32_t kPropItemSelectColor = -100761;
 // The last item of the colour list and of the fill-colour list: the window offers more colours.
 inline constexpr int32_t kPropItemMoreColors = -100762;
 inline constexpr int32_t kPropItemMoreFillColors = -100763;

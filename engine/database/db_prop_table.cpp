@@ -11,16 +11,13 @@
 #include "engine/database/db_table.h"
 #include "engine/runtime/api_state.h"
 
+#include <array>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <string>
 
 namespace {
-
-std::u16string Decimal(int32_t n)
-{
-    const std::string digits = std::to_string(n);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 ZvDbSymbolTable* TableOf(const ZvDbDrawing* drw, uint16_t recordKind)
 {
@@ -43,6 +40,37 @@ ZvDbTableRecord* RecordBySerial(const ZvDbDrawing* drw, uint16_t recordKind, int
 }
 
 } // namespace
+
+std::u16string dbPropDecimal(int64_t value)
+{
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::u16string(digits.data(), result.ptr);
+}
+
+double dbPropTypedNumber(std::u16string_view text)
+{
+    double value = 0.0;
+    return dbParseNumber(text, value) ? value : 0.0;
+}
+
+bool dbPropTypedWhole(std::u16string_view text, int32_t& out)
+{
+    double value = 0.0;
+    if (!dbParseNumber(text, value))
+        return false;
+    value = std::trunc(value);
+    if (!(value >= INT32_MIN && value <= INT32_MAX))
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool dbPropTypedSwitch(std::u16string_view text)
+{
+    int32_t whole = 0;
+    return dbPropTypedWhole(text, whole) && whole != 0;
+}
 
 void dbPropToRegisters(const DbPropValue& value)
 {
@@ -131,7 +159,7 @@ std::u16string dbPropToText(const ZvDbDrawing* drw, const DbPropValue& value, Db
     case kDbPropBool:
         return std::get<bool>(value) ? u"1" : u"0";
     case kDbPropInt:
-        return Decimal(std::get<int32_t>(value));
+        return dbPropDecimal(std::get<int32_t>(value));
     case kDbPropReal:
         if (form != DbPropForm::Own)
             return dbFormatAngle(PropSettingsOf(drw), kAngleUnitDrawing, std::get<double>(value),
@@ -223,7 +251,8 @@ void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_
     // group and keeps its flags.
     const bool caption = edit == kPropEditCaption;
     desc.Set(id, edit, yqLangText(key), caption && group == 0 ? kPropFlagReadOnly : flags);
-    desc.furtherValue = group;
+    // A row's group is the place it is listed in; only a caption names it.
+    desc.furtherValue = caption ? group : 0;
     if (caption)
         desc.SetValueText(u"");
     if (shorts == DbPropShorts::NoYes)

@@ -72,6 +72,40 @@ inline bool dbPropTakes(uint8_t kinds, int32_t valueType)
     return kinds == 0 || (valueType >= 0 && valueType < 8 && (kinds & (1u << valueType)) != 0);
 }
 
+// The kinds of row whose typed or text path is not a plain row's (a typed get and put of the
+// property's type, of any value kind, and its text while it has one).
+enum class DbPropKind : uint8_t {
+    Plain,
+    // A boolean whose get fills the integer register too (0 or 1).
+    Flag,
+    // A typed put takes only the value kind of the property's type; any other answers false.
+    Strict,
+    // A typed put of a value kind or record that is not taken answers true all the same.
+    Lenient,
+    // The typed get and put do not serve the property: it is read and written as text, and undone.
+    TextOnly,
+    // A record property that may hold no record: serial 0 in its text, id 0 in its undo record.
+    MaybeRecord,
+    // The same, and a typed put of handle 0 removes the record.
+    RemovableRecord,
+};
+
+// What a put leaves behind.
+enum class DbPropUndo : uint8_t {
+    // Through the reporting setter: a change report and an undo record of its own.
+    Own,
+    // Stored without a change report or an undo record, as hosts of the property have always seen it.
+    Silent,
+    // Through the setters of other properties, each leaving its own undo record.
+    Others,
+    // An undo record of its own, but the owner's Update derives the value in some states, so a put
+    // lasts until the next Update.
+    Derived,
+};
+
+// When the text and the put by text are served.
+enum class DbPropTexts : uint8_t { Always, WhileShown };
+
 // One property of an owner E (an entity class, every entity's common properties, the drawing or
 // the window's drawing rows), or a group caption of its rows (id 0).
 template <class E>
@@ -99,32 +133,16 @@ struct DbProp {
     // The text and the put by text where the type's forms do not fit.
     std::u16string (*text)(const E&) = nullptr;
     bool (*putText)(E&, std::u16string_view) = nullptr;
-    // A typed put of a value kind or record that is not taken answers true all the same.
-    bool refusedAnswersTrue = false;
-    // A boolean's get fills the integer register too (0 or 1).
-    bool boolAlsoInteger = false;
-    // The put stores the value without a change report or an undo record, as hosts of this
-    // property have always seen it.
-    bool silent = false;
-    // The typed get and put do not serve the property: it is read and written as text, and undone.
-    bool textOnly = false;
-    // A record property may hold no record: serial 0 in its text, id 0 in its undo record.
-    bool noneTaken = false;
-    // The put sets other properties through their setters, each leaving its own undo record.
-    bool throughOthers = false;
+    // How the typed and text paths serve the row, what a put leaves behind, and when its text
+    // is served.
+    DbPropKind kind = DbPropKind::Plain;
+    DbPropUndo undo = DbPropUndo::Own;
+    DbPropTexts texts = DbPropTexts::Always;
     // The undo restorer where it is not the put.
     void (*restore)(E&, const DbPropValue&) = nullptr;
-    // The entity's Update derives the value in some states, so a put lasts until the next Update.
-    bool derived = false;
-    // The text and the put by text are served only while the entity shows the row.
-    bool textWithRow = false;
-    // A typed put of handle 0 removes the record.
-    bool noneByHandle = false;
     // Whether the entity takes a put of the property now, typed or by text (the answer is then
     // false whatever the value); null: always.
     bool (*takes)(const E&) = nullptr;
-    // A typed put takes only the value kind of the property's type; any other answers false.
-    bool kindStrict = false;
     // Whether the entity has the text now (a part the property reads may be missing); null:
     // always.
     bool (*hasText)(const E&) = nullptr;
@@ -134,7 +152,7 @@ struct DbProp {
     void (*load)(const E&) = nullptr;
     // A put that reads the registers itself by the value kind; its answer is the put's.
     bool (*store)(E&, int32_t valueType) = nullptr;
-    // A caption's group number in the property window.
+    // The group of the property window the row is listed in (a caption's: the group it names).
     int32_t group = 0;
 };
 
@@ -216,6 +234,15 @@ void dbPropFillRow(ZvDbDrawing* drw, int32_t id, std::u16string_view key, int32_
                    DbPropShorts shorts, std::span<const int32_t> items, uint16_t recordKind, int32_t group,
                    ZvPropDesc& desc);
 
+// The texts of the property window's rows and the numbers typed into them: a whole number in
+// decimal; a typed number (0 for a text that holds none); a typed whole number, the fraction
+// dropped (false for a text that holds no number and for one that no 32-bit value holds); a
+// typed switch, on for any whole number but 0.
+std::u16string dbPropDecimal(int64_t value);
+double dbPropTypedNumber(std::u16string_view text);
+bool dbPropTypedWhole(std::u16string_view text, int32_t& out);
+bool dbPropTypedSwitch(std::u16string_view text);
+
 // A table over its owner type E, driving every path: the grid rows, the typed get and put, the
 // get and put by text, the undo restorer. E is an entity class, a part of an entity that the
 // host reaches by a handle of its own (a polyline vertex), the drawing or the window's view.
@@ -230,10 +257,10 @@ public:
                         props[i].get != nullptr,
                         props[i].put != nullptr || props[i].store != nullptr,
                         props[i].recordKind,
-                        props[i].silent,
-                        !props[i].textOnly,
-                        props[i].throughOthers,
-                        props[i].derived,
+                        props[i].undo == DbPropUndo::Silent,
+                        props[i].kind != DbPropKind::TextOnly,
+                        props[i].undo == DbPropUndo::Others,
+                        props[i].undo == DbPropUndo::Derived,
                         props[i].kinds,
                         props[i].load != nullptr || props[i].store != nullptr};
     }
@@ -242,12 +269,12 @@ public:
     bool GetOf(const E& e, int32_t id) const
     {
         const DbProp<E>* p = Find(id);
-        if (!p || p->textOnly)
+        if (!p || p->kind == DbPropKind::TextOnly)
             return false;
         if (p->get) {
             const DbPropValue value = p->get(e);
             dbPropToRegisters(value);
-            if (p->boolAlsoInteger && value.index() == kDbPropBool)
+            if (p->kind == DbPropKind::Flag && value.index() == kDbPropBool)
                 apiRegisters().integer = std::get<bool>(value) ? 1 : 0;
         }
         if (p->load)
@@ -268,33 +295,34 @@ public:
 
     int32_t RowCountOf(const E& e) const
     {
-        int32_t n = 0;
-        for (const DbProp<E>& p : props)
-            n += Shows(p, e) ? 1 : 0;
-        return n;
+        return RowCountWhere(e, [](const DbProp<E>&) { return true; });
     }
-
     bool RowOf(const E& e, int32_t n, ZvPropDesc& desc) const
     {
-        if (n < 0)
-            return false;
-        for (const DbProp<E>& p : props) {
-            if (!Shows(p, e) || n-- > 0)
-                continue;
-            dbPropFillRow(dbPropDrawing(e), p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, p.group,
-                          desc);
-            if (p.row)
-                p.row(e, desc);
-            return true;
-        }
-        return false;
+        return RowWhere(e, n, desc, [](const DbProp<E>&) { return true; });
     }
+    // The rows listed in one group of the property window.
+    int32_t RowCountIn(const E& e, int32_t group) const
+    {
+        return RowCountWhere(e, [group](const DbProp<E>& p) { return p.group == group; });
+    }
+    bool RowIn(const E& e, int32_t group, int32_t n, ZvPropDesc& desc) const
+    {
+        return RowWhere(e, n, desc, [group](const DbProp<E>& p) { return p.group == group; });
+    }
+    // Whether the table has a row of the id that the grid lists (one with a caption key).
+    bool Lists(int32_t id) const
+    {
+        return std::any_of(props.begin(), props.end(),
+                           [id](const DbProp<E>& p) { return p.id == id && !p.key.empty(); });
+    }
+    std::span<const DbProp<E>> Rows() const { return props; }
 
     // A property the grid never shows has no text.
     bool TextOf(const E& e, int32_t id, std::u16string& text) const
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.text || (q.get && !q.key.empty()); });
-        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->hasText && !p->hasText(e)))
+        if (!p || (p->texts == DbPropTexts::WhileShown && !Shows(*p, e)) || (p->hasText && !p->hasText(e)))
             return false;
         text = p->text ? p->text(e) : dbPropToText(dbPropDrawing(e), p->get(e), p->form);
         return true;
@@ -305,12 +333,12 @@ public:
     bool PutTextOf(E& e, int32_t id, std::u16string_view text) const
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.putText || (q.put && !q.key.empty()); });
-        if (!p || (p->textWithRow && !Shows(*p, e)) || (p->takes && !p->takes(e)))
+        if (!p || (p->texts == DbPropTexts::WhileShown && !Shows(*p, e)) || (p->takes && !p->takes(e)))
             return false;
         if (p->putText)
             return p->putText(e, text);
         DbPropValue value;
-        if (dbPropFromText(dbPropDrawing(e), p->get(e).index(), p->form, p->recordKind, p->noneTaken, text, value))
+        if (dbPropFromText(dbPropDrawing(e), p->get(e).index(), p->form, p->recordKind, NoneTaken(*p), text, value))
             p->put(e, value);
         return true;
     }
@@ -321,7 +349,7 @@ public:
         if (!p || !p->put)
             return;
         DbPropValue value;
-        if (!dbPropFromUndo(dbPropDrawing(e), p->get(e).index(), p->recordKind, p->noneTaken, undone, value))
+        if (!dbPropFromUndo(dbPropDrawing(e), p->get(e).index(), p->recordKind, NoneTaken(*p), undone, value))
             return;
         if (p->restore)
             p->restore(e, value);
@@ -376,6 +404,34 @@ protected:
         return nullptr;
     }
     static bool Shows(const DbProp<E>& p, const E& e) { return !p.key.empty() && (!p.shows || p.shows(e)); }
+    template <class In>
+    int32_t RowCountWhere(const E& e, In in) const
+    {
+        int32_t n = 0;
+        for (const DbProp<E>& p : props)
+            n += in(p) && Shows(p, e) ? 1 : 0;
+        return n;
+    }
+    template <class In>
+    bool RowWhere(const E& e, int32_t n, ZvPropDesc& desc, In in) const
+    {
+        if (n < 0)
+            return false;
+        for (const DbProp<E>& p : props) {
+            if (!in(p) || !Shows(p, e) || n-- > 0)
+                continue;
+            dbPropFillRow(dbPropDrawing(e), p.id, p.key, p.edit, p.flags, p.shorts, p.items, p.recordKind, p.group,
+                          desc);
+            if (p.row)
+                p.row(e, desc);
+            return true;
+        }
+        return false;
+    }
+    static bool NoneTaken(const DbProp<E>& p)
+    {
+        return p.kind == DbPropKind::MaybeRecord || p.kind == DbPropKind::RemovableRecord;
+    }
 
     std::array<DbProp<E>, N> props;
     std::array<DbPropInfo, N> infos{};
@@ -384,17 +440,20 @@ private:
     bool PutIn(E& e, const ZvDbDrawing* drw, int32_t id, int32_t valueType) const
     {
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.get != nullptr || q.store != nullptr; });
-        if (!p || !(p->put || p->store) || p->textOnly || !dbPropTakes(p->kinds, valueType))
+        if (!p || !(p->put || p->store) || p->kind == DbPropKind::TextOnly || !dbPropTakes(p->kinds, valueType))
             return false;
         if (p->store)
             return p->store(e, valueType);
-        if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
+        if ((p->takes && !p->takes(e)) ||
+            (p->kind == DbPropKind::Strict && !dbPropKindIsType(p->get(e).index(), valueType)))
             return false;
+        const bool lenient = p->kind == DbPropKind::Lenient;
         DbPropValue value;
-        if (!dbPropFromRegisters(drw, p->get(e).index(), p->recordKind, valueType, value, p->noneByHandle))
-            return p->refusedAnswersTrue;
+        if (!dbPropFromRegisters(drw, p->get(e).index(), p->recordKind, valueType, value,
+                                 p->kind == DbPropKind::RemovableRecord))
+            return lenient;
         // A setter answers false also for the value held already, which is no refusal.
-        return p->put(e, value) || p->refusedAnswersTrue || p->get(e) == value;
+        return p->put(e, value) || lenient || p->get(e) == value;
     }
 };
 

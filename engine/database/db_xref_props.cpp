@@ -28,15 +28,15 @@ constexpr std::array<DbProp<ZvDbXref>, 9> kXrefProps{{
     {.id = kXrefPropPath, .key = u"PROP_XREF_PATH",
      .get = [](const ZvDbXref& x) -> V { return std::u16string(yqFileDir(x.FileName(), true)); }},
     {.id = kXrefPropX, .key = u"PROP_POSX", .get = [](const ZvDbXref& x) -> V { return x.Position().x; },
-     .put = XrefPut<&ZvDbXref::SetX>, .kindStrict = true},
+     .put = XrefPut<&ZvDbXref::SetX>, .kind = DbPropKind::Strict},
     {.id = kXrefPropY, .key = u"PROP_POSY", .get = [](const ZvDbXref& x) -> V { return x.Position().y; },
-     .put = XrefPut<&ZvDbXref::SetY>, .kindStrict = true},
+     .put = XrefPut<&ZvDbXref::SetY>, .kind = DbPropKind::Strict},
     {.id = kXrefPropScaleX, .key = u"PROP_BLKREF_SCX", .get = [](const ZvDbXref& x) -> V { return x.ScaleX(); },
-     .put = XrefPut<&ZvDbXref::SetScaleX>, .kindStrict = true},
+     .put = XrefPut<&ZvDbXref::SetScaleX>, .kind = DbPropKind::Strict},
     {.id = kXrefPropScaleY, .key = u"PROP_BLKREF_SCY", .get = [](const ZvDbXref& x) -> V { return x.ScaleY(); },
-     .put = XrefPut<&ZvDbXref::SetScaleY>, .kindStrict = true},
+     .put = XrefPut<&ZvDbXref::SetScaleY>, .kind = DbPropKind::Strict},
     {.id = kXrefPropAngle, .key = u"PROP_ROTATION", .get = [](const ZvDbXref& x) -> V { return x.Angle(); },
-     .put = XrefPut<&ZvDbXref::SetAngle>, .form = DbPropForm::Angle, .kindStrict = true},
+     .put = XrefPut<&ZvDbXref::SetAngle>, .form = DbPropForm::Angle, .kind = DbPropKind::Strict},
 }};
 
 const DbPropTable kXrefTable{kXrefProps};

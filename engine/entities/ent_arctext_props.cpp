@@ -51,7 +51,7 @@ constexpr std::array<DbProp<A>, kATextRowCount + 2> kATextOwn{{
     {.id = kATextPropCw, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
      .get = [](const A& t) -> V { return t.IsClockwise(); },
      .put = [](A& t, const V& v) { t.SetClockwise(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true},
+     .kind = DbPropKind::Flag},
     kATextCharSpace,
     kATextWidth,
     {.id = kATextPropAngSta, .key = u"PROP_ANGSTA", .get = [](const A& t) -> V { return t.GetStartAngle(); },

@@ -48,9 +48,9 @@ constexpr std::array<DbProp<ZvDbArrow>, 12> kArrowProps{{
     // answers false only for the tip the arrow has.
     {.id = kArrowPropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbArrow& a) -> V { return a.Angle(); },
      .put = [](ZvDbArrow& a, const V& v) { a.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle,
-     .throughOthers = true},
+     .undo = DbPropUndo::Others},
     {.id = kArrowPropLength, .key = u"PROP_LENGTH", .get = [](const ZvDbArrow& a) -> V { return a.Length(); },
-     .put = ArrowPut<&ZvDbArrow::SetLength>, .throughOthers = true},
+     .put = ArrowPut<&ZvDbArrow::SetLength>, .undo = DbPropUndo::Others},
     {.id = kArrowPropWidth, .key = u"PROP_ARR_W", .get = [](const ZvDbArrow& a) -> V { return a.Width(); },
      .put = ArrowPut<&ZvDbArrow::SetWidth>, .restore = ArrowRestore<&ZvDbArrow::SetWidth>},
     {.id = kArrowPropHeadWidth, .key = u"PROP_ARR_SW", .get = [](const ZvDbArrow& a) -> V { return a.HeadWidth(); },
@@ -61,7 +61,7 @@ constexpr std::array<DbProp<ZvDbArrow>, 12> kArrowProps{{
     {.id = kArrowPropSharp, .key = u"PROP_ARR_SHARP", .edit = kPropEditChoice,
      .get = [](const ZvDbArrow& a) -> V { return a.IsSharp(); },
      .put = [](ZvDbArrow& a, const V& v) { return a.SetSharpness(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true, .restore = [](ZvDbArrow& a, const V& v) {
+     .kind = DbPropKind::Flag, .restore = [](ZvDbArrow& a, const V& v) {
          a.SetSharpness(dbBool(v));
          a.Update();
      }},

@@ -20,7 +20,7 @@ using A = ZvDbAttrib;
 // A row of the grid: served by text only.
 constexpr DbProp<A> Grid(DbProp<A> p)
 {
-    p.textOnly = true;
+    p.kind = DbPropKind::TextOnly;
     return p;
 }
 
@@ -52,7 +52,7 @@ constexpr DbProp<A> AttribFit(int32_t id, std::u16string_view key)
                 const double x = isX ? a.SecondPoint().x : a.SecondPoint().y;
                 return a.IsFitAligned() ? dbFormatLength(a.DrawingSettings(), x) : std::u16string();
             },
-            .derived = true};
+            .undo = DbPropUndo::Derived};
 }
 
 template <int32_t bit>
@@ -86,7 +86,7 @@ constexpr DbProp<A> kAttStyle{
             a.StoreStyleBySerial(serial);
         return true;
     },
-    .textOnly = true};
+    .kind = DbPropKind::TextOnly};
 constexpr DbProp<A> kAttAlign = Grid(entTextAlignProp<A, &A::StoreAlign>(kAttRowAlign, kEntTextAligns));
 constexpr DbProp<A> kAttHeight = Grid(entTextWithRow(entTextHeightProp<A, false, &A::StoreHeight>(kAttRowHeight),
                                                      [](const A& a, ZvPropDesc& d) {
@@ -116,8 +116,11 @@ constexpr std::array<DbProp<A>, 2> kAttPosition{
     {Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[0]), Grid(entTextPositionProps<A, &A::StoreX, &A::StoreY>(kAttRowX, kAttRowY)[1])}};
 constexpr std::array<DbProp<A>, 2> kAttFit{
     {Grid(AttribFit<true>(kAttRowFitX, u"PROP_TEXT_ADX")), Grid(AttribFit<false>(kAttRowFitY, u"PROP_TEXT_ADY"))}};
-constexpr std::array<DbProp<A>, 2> kAttMirror{{Grid(entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward)[0]),
-                                               Grid(entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward)[1])}};
+// Flags whose typed get fills the integer register too: the typed aliases come from these, the
+// grid's rows serve only their texts.
+constexpr std::array<DbProp<A>, 2> kAttMirrorTyped =
+    entTextMirrorProps<A, &A::StoreUpsideDown, &A::StoreBackward>(kAttRowUpDown, kAttRowBackward);
+constexpr std::array<DbProp<A>, 2> kAttMirror{{Grid(kAttMirrorTyped[0]), Grid(kAttMirrorTyped[1])}};
 constexpr DbProp<A> kAttValue = AttribString<&A::Value, &A::StoreValue>(kAttRowValue, u"PROP_ATT_VALUE");
 
 constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
@@ -153,7 +156,7 @@ constexpr std::array<DbProp<A>, kAttRowCount + 1> kAttGrid{{
              a.StoreElevation(z);
          return true;
      },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
 }};
 
 // The typed values under their own ids; the tag, the prompt and the start point are not put.
@@ -175,8 +178,8 @@ constexpr std::array<DbProp<A>, 18> kAttTyped{{
     {.id = kAttPropY0, .get = [](const A& a) -> V { return a.StartPoint().y; }},
     entTextAlias(kAttFit[0], kAttPropXFit),
     entTextAlias(kAttFit[1], kAttPropYFit),
-    entTextAlias(kAttMirror[0], kAttPropUpDown),
-    entTextAlias(kAttMirror[1], kAttPropBackward),
+    entTextAlias(kAttMirrorTyped[0], kAttPropUpDown),
+    entTextAlias(kAttMirrorTyped[1], kAttPropBackward),
 }};
 
 const DbPropTable kAttTable{entTextSilent(dbJoinProps(kAttGrid, kAttTyped))};

@@ -158,7 +158,7 @@ constexpr std::array<DbProp<Barc>, 35> kBarcodeProps{{
      .put = [](Barc& b, const V& v) {
          return b.SetTextStyle(static_cast<ZvDbTextStyle*>(std::get<ZvDbTableRecord*>(v)));
      },
-     .recordKind = kDbKindTextStyle, .shows = BarcLinear, .refusedAnswersTrue = true},
+     .recordKind = kDbKindTextStyle, .shows = BarcLinear, .kind = DbPropKind::Lenient},
     {.id = kBarcPropTextH, .key = u"PROP_HEIGHT", .get = [](const Barc& b) -> V { return b.TextHeightFactor(); },
      .put = [](Barc& b, const V& v) { return b.SetTextHeight(dbReal(v)); }, .shows = BarcLinear},
     {.id = kBarcPropTextW, .key = u"PROP_TEXT_W", .get = [](const Barc& b) -> V { return b.TextWidthFactor(); },

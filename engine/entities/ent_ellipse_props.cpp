@@ -56,12 +56,12 @@ constexpr std::array<DbProp<Ell>, 21> kEllipseProps{{
     {.id = kEllPropSector, .key = u"PROP_SECTOR", .edit = kPropEditChoice,
      .get = [](const Ell& e) -> V { return e.IsSector(); },
      .put = [](Ell& e, const V& v) { return e.SetSector(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .row = [](const Ell& e, ZvPropDesc& d) { d.readOnly = d.readOnly || e.IsFull(); }, .boolAlsoInteger = true},
+     .row = [](const Ell& e, ZvPropDesc& d) { d.readOnly = d.readOnly || e.IsFull(); }, .kind = DbPropKind::Flag},
     {.id = kEllPropResol, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Ell& e) -> V { return e.CurveResolution(); },
      .put = [](Ell& e, const V& v) { return e.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions},
-    {.id = kEllPropFull, .get = [](const Ell& e) -> V { return e.IsFull(); }, .boolAlsoInteger = true},
-    {.id = kEllPropCcw, .get = [](const Ell& e) -> V { return editEllipseIsCcw(e); }, .boolAlsoInteger = true},
+    {.id = kEllPropFull, .get = [](const Ell& e) -> V { return e.IsFull(); }, .kind = DbPropKind::Flag},
+    {.id = kEllPropCcw, .get = [](const Ell& e) -> V { return editEllipseIsCcw(e); }, .kind = DbPropKind::Flag},
 }};
 
 const DbPropTable kEllipseTable{kEllipseProps};

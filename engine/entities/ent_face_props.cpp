@@ -54,7 +54,7 @@ constexpr DbProp<ZvDbFace> FaceEdge(std::u16string_view key)
                     f.SetEdgeVisible(edge, hidden == 0);
                 return true;
             },
-            .boolAlsoInteger = true};
+            .kind = DbPropKind::Flag};
 }
 
 constexpr std::array<DbProp<ZvDbFace>, 18> kFaceProps{{

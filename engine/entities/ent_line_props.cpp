@@ -35,7 +35,7 @@ constexpr DbProp<ZvDbLine> LineArrow(int32_t id, std::u16string_view key)
                 return true;
             },
             // Item 0 removes the arrow.
-            .items = kLineNoArrow, .recordKind = kDbKindDimStyle, .noneTaken = true};
+            .items = kLineNoArrow, .recordKind = kDbKindDimStyle, .kind = DbPropKind::MaybeRecord};
 }
 
 constexpr std::array<DbProp<ZvDbLine>, 17> kLineProps{{
@@ -65,15 +65,15 @@ constexpr std::array<DbProp<ZvDbLine>, 17> kLineProps{{
          return true;
      }},
     {.id = kLinePropLength, .key = u"PROP_LENGTH", .get = [](const ZvDbLine& l) -> V { return l.Length(); },
-     .put = [](ZvDbLine& l, const V& v) { return l.SetLength(dbReal(v)); }, .throughOthers = true},
+     .put = [](ZvDbLine& l, const V& v) { return l.SetLength(dbReal(v)); }, .undo = DbPropUndo::Others},
     {.id = kLinePropAngle, .key = u"PROP_ANGLE", .get = [](const ZvDbLine& l) -> V { return l.Angle(); },
      // The setter answers false only for the direction the line has.
      .put = [](ZvDbLine& l, const V& v) { l.SetAngle(dbReal(v)); return true; }, .form = DbPropForm::Angle,
-     .throughOthers = true},
+     .undo = DbPropUndo::Others},
     {.id = kLinePropW0, .key = u"PROP_LINE_W0", .get = [](const ZvDbLine& l) -> V { return l.StartWidth(); },
-     .put = [](ZvDbLine& l, const V& v) { return l.SetStartWidth(dbReal(v)); }, .textOnly = true},
+     .put = [](ZvDbLine& l, const V& v) { return l.SetStartWidth(dbReal(v)); }, .kind = DbPropKind::TextOnly},
     {.id = kLinePropW1, .key = u"PROP_LINE_W1", .get = [](const ZvDbLine& l) -> V { return l.EndWidth(); },
-     .put = [](ZvDbLine& l, const V& v) { return l.SetEndWidth(dbReal(v)); }, .textOnly = true},
+     .put = [](ZvDbLine& l, const V& v) { return l.SetEndWidth(dbReal(v)); }, .kind = DbPropKind::TextOnly},
     // A line without width has nothing to fill.
     {.id = kLinePropSolid, .key = u"PROP_SOLID", .edit = kPropEditChoice,
      .get = [](const ZvDbLine& l) -> V { return l.IsSolid(); },
@@ -82,7 +82,7 @@ constexpr std::array<DbProp<ZvDbLine>, 17> kLineProps{{
          if (!l.HasWidth())
              d.unavailable = d.readOnly = true;
      },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     LineArrow<kLineArrowStart>(kLinePropArrow0, u"PROP_DSARROW0"),
     LineArrow<kLineArrowEnd>(kLinePropArrow1, u"PROP_DSARROW1"),
     {.id = kLinePropZ0, .get = [](const ZvDbLine& l) -> V { return l.Z0(); },

@@ -61,7 +61,7 @@ constexpr std::array<DbProp<M>, 19> kMTextRows{{
     {.id = kMTextPropMirror, .key = u"PROP_MTEXT_MIRROR", .edit = kPropEditChoice,
      .get = [](const M& m) -> V { return m.mirror; },
      .put = [](M& m, const V& v) { m.SetMirror(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true},
+     .kind = DbPropKind::Flag},
     kMTextResolution,
 }};
 

@@ -176,7 +176,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
     {.id = kPlinePropZ, .key = u"PROP_Z", .get = [](const Pl& p) -> V { return p.Elevation(); },
      .put = PlineStepReal<&Pl::SetZ>, .shows = kPlineAnyFit,
      .text = [](const Pl& p) { return p.IsConstZ() ? PlineLength(p, p.Elevation()) : std::u16string(u"*"); },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     {.id = kPlinePropConstZ, .get = [](const Pl& p) -> V { return p.IsConstZ(); }},
     // The typed get and put of the width and of the default radius are the class's own (two
     // registers each, and a put whose meaning follows the value kind).
@@ -194,7 +194,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          p.SetHasStartAngle(dbBool(v));
          return true;
      },
-     .shorts = DbPropShorts::NoYes, .shows = PlineFitIs<kPlineFitSpline>, .silent = true},
+     .shorts = DbPropShorts::NoYes, .shows = PlineFitIs<kPlineFitSpline>, .undo = DbPropUndo::Silent},
     {.id = kPlinePropAng0, .key = u"PROP_PLINE_ANGSTA", .get = [](const Pl& p) -> V { return p.StartAngle(); },
      .put = [](Pl& p, const V& v) {
          p.SetStartAngle(dbReal(v));
@@ -205,7 +205,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          if ((p.PlineFlags() & kPlineHasStartAngle) == 0)
              PlineUnavailable(d);
      },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     {.id = kPlinePropHasAng2, .key = u"PROP_PLINE_HASANGEND", .edit = kPropEditChoice,
      .get = [](const Pl& p) -> V { return (p.PlineFlags() & kPlineHasEndAngle) != 0; },
      .put = [](Pl& p, const V& v) {
@@ -217,7 +217,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          if (p.IsPlineClosed())
              PlineUnavailable(d);
      },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     // The end angle is taken as it is, not normalised.
     {.id = kPlinePropAng2, .key = u"PROP_PLINE_ANGEND", .get = [](const Pl& p) -> V { return p.EndAngle(); },
      .put = [](Pl& p, const V& v) {
@@ -229,12 +229,12 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          if ((p.PlineFlags() & kPlineHasEndAngle) == 0 || p.IsPlineClosed())
              PlineUnavailable(d);
      },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     // The two resolutions are texts of the grid only; undone through their setter.
     {.id = kPlinePropResolA, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Pl& p) -> V { return p.CurveResolution(); },
      .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .items = kEntCurveResolutions,
-     .shows = kPlineArcFit, .textOnly = true},
+     .shows = kPlineArcFit, .kind = DbPropKind::TextOnly},
     {.id = kPlinePropResolS, .key = u"PROP_PLINE_RESOLSPL", .get = [](const Pl& p) -> V { return p.CurveResolution(); },
      .put = [](Pl& p, const V& v) { return p.SetResolution(dbInt(v)); }, .shows = kPlineCurveFit,
      .text = [](const Pl& p) {
@@ -256,7 +256,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
              p.SetResolution(whole);
          return true;
      },
-     .textOnly = true},
+     .kind = DbPropKind::TextOnly},
     {.id = kPlinePropNVers, .key = u"PROP_PLINE_NVERS", .get = [](const Pl& p) -> V { return p.VertexCount(); },
      .flags = kPropFlagReadOnly, .shows = kPlineAnyFit},
     {.id = kPlinePropRadius, .get = [](const Pl& p) -> V { return p.DefaultRadius(); },
@@ -280,7 +280,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
              p.SetChamfer(on != 0);
          return true;
      },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     {.id = kPlineRowHasDefaultRadius, .text = [](const Pl& p) { return PlineFlagText(p, kPlineDefaultRadius); },
      .putText = [](Pl& p, std::u16string_view text) {
          int32_t on = 0;
@@ -294,7 +294,7 @@ constexpr std::array<DbProp<Pl>, 44> kPlineProps{{
          p.SetWipeout(dbBool(v));
          return true;
      },
-     .throughOthers = true},
+     .undo = DbPropUndo::Others},
 
     // The current vertex and its segment.
     {.key = u"PROP_PLINE_VER", .edit = kPropEditCaption, .shows = kPlineAnyFit},

@@ -330,7 +330,7 @@ constexpr DbProp<Ver> VertexField(int32_t id)
     return {.id = id,
             .get = [](const Ver& v) -> V { return v.*Field; },
             .put = [](Ver& v, const V& x) { return (v.*Field = dbReal(x), true); },
-            .silent = true};
+            .undo = DbPropUndo::Silent};
 }
 
 // A value of the vertex's segment: the put needs the segment and answers its setter.
@@ -340,7 +340,7 @@ constexpr DbProp<Ver> VertexSegment(int32_t id)
     return {.id = id,
             .get = [](const Ver& v) -> V { return (v.*Get)(); },
             .put = [](Ver& v, const V& x) { return (v.*Set)(dbReal(x)); },
-            .silent = true,
+            .undo = DbPropUndo::Silent,
             .takes = [](const Ver& v) { return (Wraps ? v.SegmentTarget() : v.Next()) != nullptr; }};
 }
 
@@ -348,16 +348,16 @@ constexpr std::array<DbProp<Ver>, 19> kVertexProps{{
     {.id = kVerPropX,
      .get = [](const Ver& v) -> V { return v.point.x; },
      .put = [](Ver& v, const V& x) { return (v.point.x = dbReal(x), true); },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     {.id = kVerPropY,
      .get = [](const Ver& v) -> V { return v.point.y; },
      .put = [](Ver& v, const V& x) { return (v.point.y = dbReal(x), true); },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     VertexField<&Ver::z>(kVerPropZ),
     {.id = kVerPropFix,
      .get = [](const Ver& v) -> V { return v.value == 0.0; },
      .put = [](Ver& v, const V& x) { return (v.SetFix(dbBool(x)), true); },
-     .silent = true},
+     .undo = DbPropUndo::Silent},
     VertexField<&Ver::value>(kVerPropRadius),
     {.id = kVerPropIndex, .get = [](const Ver& v) -> V { return v.GetIndex(); }},
     {.id = kVerPropFirst, .get = [](const Ver& v) -> V { return v.Prev() == nullptr; }},

@@ -28,13 +28,13 @@ bool PointPlain(const ZvDbPoint& p)
 constexpr DbProp<ZvDbPoint> PointStyledRow(DbProp<ZvDbPoint> p)
 {
     p.shows = PointStyled;
-    p.textWithRow = true;
+    p.texts = DbPropTexts::WhileShown;
     return p;
 }
 constexpr DbProp<ZvDbPoint> PointPlainRow(DbProp<ZvDbPoint> p)
 {
     p.shows = PointPlain;
-    p.textWithRow = true;
+    p.texts = DbPropTexts::WhileShown;
     return p;
 }
 
@@ -48,7 +48,7 @@ constexpr DbProp<ZvDbPoint> PointFrame(int32_t rowId, std::u16string_view key)
                               p.StoreMode(dbBool(v) ? (p.PointMode() | bit) : (p.PointMode() & ~bit));
                               return true;
                           },
-                          .shorts = DbPropShorts::NoYes, .silent = true, .textOnly = true});
+                          .shorts = DbPropShorts::NoYes, .kind = DbPropKind::TextOnly, .undo = DbPropUndo::Silent});
 }
 
 template <bool (ZvDbPoint::*set)(double)>
@@ -72,7 +72,7 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
          p.StoreElevation(dbReal(v));
          return true;
      },
-     .silent = true, .textOnly = true},
+     .kind = DbPropKind::TextOnly, .undo = DbPropUndo::Silent},
     // No none item; a typed handle 0 and an undone style of none remove the style, a typed
     // serial number only takes a style.
     PointStyledRow({.id = kPointPropStyle, .key = u"PROP_PNTSTYLE", .edit = kPropEditList,
@@ -87,7 +87,7 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
                             p.SetStyleByKey(serial);
                         return true;
                     },
-                    .noneTaken = true, .noneByHandle = true}),
+                    .kind = DbPropKind::RemovableRecord}),
     // A setter answers false for an angle that normalises to the one held, which is taken.
     PointStyledRow({.id = kPointPropBlockAngle, .key = u"PROP_PNT_BLKANG",
                     .get = [](const ZvDbPoint& p) -> V { return p.BlockAngle(); },
@@ -120,7 +120,7 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
                        p.StoreSize(dbReal(v));
                        return true;
                    },
-                   .silent = true}),
+                   .undo = DbPropUndo::Silent}),
     // The typed value is the whole mode; the text is the base shape, and a typed one replaces
     // only the shape's bits.
     PointPlainRow({.id = kPointPropMode, .key = u"PROP_PNT_MODE", .edit = kPropEditList,
@@ -139,7 +139,7 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
                            p.StoreMode((p.PointMode() & ~kPointModeShapeMask) | (shape & kPointModeShapeMask));
                        return true;
                    },
-                   .silent = true}),
+                   .undo = DbPropUndo::Silent}),
     PointFrame<kPointModeCircle>(kPointRowCircle, u"PROP_PNT_CIRCLE"),
     PointFrame<kPointModeSquare>(kPointRowSquare, u"PROP_PNT_SQUARE"),
     PointFrame<kPointModeRhomb>(kPointRowRhomb, u"PROP_PNT_RHOMB"),
@@ -154,7 +154,7 @@ constexpr std::array<DbProp<ZvDbPoint>, 17> kPointProps{{
          return text;
      },
      .putText = [](ZvDbPoint& p, std::u16string_view text) { return p.ParseNamedPairs(text); },
-     .textWithRow = true},
+     .texts = DbPropTexts::WhileShown},
 }};
 
 const DbPropTable kPointTable{kPointProps};

@@ -40,11 +40,11 @@ constexpr std::array<DbProp<Spi>, 12> kSpiralProps{{
     {.id = kSpiralPropClockwise, .key = u"PROP_CLOCKWISE", .edit = kPropEditChoice,
      .get = [](const Spi& s) -> V { return s.IsClockwise(); },
      .put = [](Spi& s, const V& v) { return s.SetClockwise(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true},
+     .kind = DbPropKind::Flag},
     {.id = kSpiralPropClosed, .key = u"PROP_SPIR_CLOSED", .edit = kPropEditChoice,
      .get = [](const Spi& s) -> V { return s.IsSpiralClosed(); },
      .put = [](Spi& s, const V& v) { return s.SetClosed(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true},
+     .kind = DbPropKind::Flag},
     // The typed get answers the drawing's default for resolution 0; the text shows the 0.
     {.id = kSpiralPropResolution, .key = u"PROP_ENT_RESOL", .edit = kPropEditList,
      .get = [](const Spi& s) -> V { return s.CurveResolution() == 0 ? s.DefaultResolution() : s.CurveResolution(); },

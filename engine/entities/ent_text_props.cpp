@@ -30,7 +30,7 @@ constexpr DbProp<ZvDbText> TextFitProp(int32_t id, std::u16string_view key)
                 const double x = isX ? t.SecondPoint().x : t.SecondPoint().y;
                 return t.IsFitAligned() ? dbFormatLength(t.DrawingSettings(), x) : std::u16string();
             },
-            .derived = true};
+            .undo = DbPropUndo::Derived};
 }
 
 constexpr auto kTextHead = dbJoinProps(
@@ -57,9 +57,9 @@ constexpr std::array<DbProp<ZvDbText>, 7> kTextShape{{
 // of a screen text are stored without a report.
 constexpr std::array<DbProp<ZvDbText>, 7> kTextTypedOnly{{
     {.id = kTextPropDx, .get = [](const ZvDbText& t) -> V { return t.PixelDx(); },
-     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetX(dbInt(v)); }, .silent = true},
+     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetX(dbInt(v)); }, .undo = DbPropUndo::Silent},
     {.id = kTextPropDy, .get = [](const ZvDbText& t) -> V { return t.PixelDy(); },
-     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetY(dbInt(v)); }, .silent = true},
+     .put = [](ZvDbText& t, const V& v) { return t.SetPixelOffsetY(dbInt(v)); }, .undo = DbPropUndo::Silent},
     {.id = kTextPropWRect, .get = [](const ZvDbText& t) -> V { return t.LaidOutWidth(); }},
     {.id = kTextPropX0, .get = [](const ZvDbText& t) -> V { return t.StartPoint().x; }},
     {.id = kTextPropY0, .get = [](const ZvDbText& t) -> V { return t.StartPoint().y; }},

@@ -53,7 +53,8 @@ constexpr DbProp<E> entTextAlias(DbProp<E> p, int32_t id)
     p.putText = nullptr;
     p.shows = nullptr;
     p.row = nullptr;
-    p.textOnly = false;
+    if (p.kind == DbPropKind::TextOnly)
+        p.kind = DbPropKind::Plain;
     return p;
 }
 
@@ -70,7 +71,7 @@ template <class E, size_t N>
 constexpr std::array<DbProp<E>, N> entTextSilent(std::array<DbProp<E>, N> props)
 {
     for (DbProp<E>& p : props)
-        p.silent = true;
+        p.undo = DbPropUndo::Silent;
     return props;
 }
 
@@ -188,7 +189,7 @@ constexpr std::array<DbProp<E>, 2> entTextMirrorProps(int32_t idUpDown, int32_t 
     return {{{.id = idUpDown, .key = u"PROP_TEXT_UPDOWN", .edit = kPropEditChoice,
               .get = [](const E& e) -> DbPropValue { return e.IsUpsideDown(); },
               .put = [](E& e, const DbPropValue& v) { return entTextPut<setUpsideDown>(e, dbBool(v)); },
-              .shorts = DbPropShorts::NoYes, .boolAlsoInteger = true},
+              .shorts = DbPropShorts::NoYes, .kind = DbPropKind::Flag},
              {.id = idBackward, .key = u"PROP_TEXT_BACKWARD", .edit = kPropEditChoice,
               .get = [](const E& e) -> DbPropValue { return e.IsBackward(); },
               .put = [](E& e, const DbPropValue& v) { return entTextPut<setBackward>(e, dbBool(v)); },
@@ -197,7 +198,7 @@ constexpr std::array<DbProp<E>, 2> entTextMirrorProps(int32_t idUpDown, int32_t 
                   if (e.IsFitAligned())
                       d.unavailable = d.readOnly = true;
               },
-              .boolAlsoInteger = true}}};
+              .kind = DbPropKind::Flag}}};
 }
 
 // The curve resolution; offered only where the style's font is drawn from outlines.

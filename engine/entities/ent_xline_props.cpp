@@ -28,7 +28,7 @@ constexpr std::array<DbProp<Xln>, 7> kXlineProps{{
     {.id = kXlinePropRay, .key = u"PROP_XLINE_RAY", .edit = kPropEditChoice,
      .get = [](const Xln& x) -> V { return x.IsRay(); },
      .put = [](Xln& x, const V& v) { x.SetRay(dbBool(v)); return true; }, .shorts = DbPropShorts::NoYes,
-     .boolAlsoInteger = true},
+     .kind = DbPropKind::Flag},
 }};
 
 const DbPropTable kXlineTable{kXlineProps};

@@ -1,8 +1,11 @@
 // The drawing rows the property window shows while nothing is selected: the drawing's current
 // settings, the block shown and the view, then the resolutions and needle switches of model space
-// and layouts or the placement switch of an ordinary block. A row is one descriptor of the table
-// in wnd_props_rows.cpp.
+// and layouts or the placement switch of an ordinary block. A row of the window or the block is one
+// descriptor of the table in wnd_props_rows.cpp; a row of a drawing property is the drawing's
+// (db_drawing_props.cpp).
 #pragma once
+
+#include "engine/database/db_prop_desc.h"
 
 #include <cstdint>
 #include <string>
@@ -37,7 +40,7 @@ inline constexpr int32_t kWndRowExtXMax = 4833;
 inline constexpr int32_t kWndRowExtYMax = 4834;
 
 // The item that ends the colour lists of the drawing rows: the colour dialog.
-inline constexpr int32_t kWndPropItemSelectColor = -100761;
+inline constexpr int32_t kWndPropItemSelectColor = kPropItemSelectColor;
 
 // Row counts by what is shown.
 inline constexpr int32_t kWndPropRowsShape = 37;
