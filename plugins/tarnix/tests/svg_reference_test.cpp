@@ -46,7 +46,7 @@ const char* const kPaths[] = {
     "M0 0 L10 0 M 20 20 l 5 5 m 1 1 2 2",
 };
 
-constexpr char kScript[] = R"(
+constexpr char kReferenceScript[] = R"(
 import sys
 from svgelements import Matrix, Path, Line, Close, CubicBezier, QuadraticBezier
 
@@ -103,7 +103,7 @@ TEST_F(SvgReferenceTest, TransformsAndPathSegmentsAgreeWithSvgelements)
         ASSERT_EQ(drawn.size(), 1u) << d;
         ours.push_back(drawn[0].substr(7, drawn[0].size() - 8));
     }
-    std::istringstream theirs(testfiles::RunPython(python, kScript, data));
+    std::istringstream theirs(testfiles::RunPython(python, kReferenceScript, data));
     std::vector<std::string> reference;
     for (std::string line; std::getline(theirs, line);)
         reference.push_back(line);
