@@ -14,6 +14,7 @@ def main():
     objdump, dll = sys.argv[1], sys.argv[2]
     dump = subprocess.run([objdump, "-p", dll], capture_output=True, text=True, check=True).stdout
     table = dump[dump.find("[Ordinal/Name Pointer] Table"):]
+    table = table[:table.find("\n\n")] if "\n\n" in table else table
     names = re.findall(r"\[\s*\d+\]\s+(\S+)", table)
     if sorted(names) != sorted(EXPORTS):
         sys.exit("exports differ: %s" % names)
