@@ -8,6 +8,7 @@
 
 #include "engine/base/yqangle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -112,7 +113,7 @@ void svgAddLine(SvgImport& import, const CXmlElement& element)
     const SvgOwnTransform own(import, element);
     const Point a = Mapped(import, svgNumberAttr(element, u"x1", 0), svgNumberAttr(element, u"y1", 0));
     const Point b = Mapped(import, svgNumberAttr(element, u"x2", 0), svgNumberAttr(element, u"y2", 0));
-    svgAddLine(import, a.x, a.y, b.x, b.y);
+    svgEngineLine(import, a.x, a.y, b.x, b.y);
 }
 
 void svgAddRect(SvgImport& import, const CXmlElement& element)

@@ -8,7 +8,9 @@
 #include "engine/base/yqangle.h"
 #include "engine/base/yqlist.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -77,7 +79,7 @@ private:
     void Line(const SvgPoint& to)
     {
         drew = true;
-        svgAddLine(import, p.x, p.y, to.x, to.y);
+        svgEngineLine(import, p.x, p.y, to.x, to.y);
     }
 
     void Curve(int32_t fit, std::initializer_list<SvgPoint> points)

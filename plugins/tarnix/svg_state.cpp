@@ -44,7 +44,7 @@ void SvgImport::FailEngine(std::string_view text)
     Fail(wide.empty() ? text : std::string_view(yqWideToAnsi(wide, kSvgErrorBytes)));
 }
 
-ZVHANDLE svgAddLine(SvgImport& import, double x1, double y1, double x2, double y2)
+ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2)
 {
     if (!AllFinite(import, {x1, y1, x2, y2}))
         return 0;

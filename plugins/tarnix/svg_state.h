@@ -42,7 +42,7 @@ inline constexpr std::string_view kSvgErrRefused = "The engine refused an entity
 
 // Checked engine calls: each records the failure in the import and returns 0 when the engine
 // refuses (or a value is not finite, which is never handed to the engine).
-ZVHANDLE svgAddLine(SvgImport& import, double x1, double y1, double x2, double y2);
+ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2);
 ZVHANDLE svgEngineRect(SvgImport& import, double cx, double cy, double width, double height, double angle);
 ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r);
 ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry);
