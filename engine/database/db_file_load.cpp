@@ -1,7 +1,7 @@
 // Saving, loading, memory loading and inserting drawing files, a new drawing's default records
 // and the fix-up after loading. A file is saved through a temporary file that replaces the old
-// one only when it is whole, and read once into a drawing of its own whose content the drawing
-// loaded into takes over only when it has been read whole.
+// one only when it is whole, and read once (or imported by a plug-in) into a drawing of its own
+// whose content the drawing loaded into takes over only when it has been read whole.
 #include "engine/database/db_file.h"
 
 #include "engine/base/progressbox.h"
@@ -136,10 +136,17 @@ bool ZvDbDrawing::Load(std::u16string_view file, std::u16string& message, Progre
         stream.Init();
         ok = OpenForReading(file, stream) && ReadAllOrNothing(stream, true, message);
     } else if (const DbFilePlugins plugins = dbState().filePlugins; plugins.importFile) {
-        ndlClearPlan(*this);
-        Clear(true);
+        // The plug-in fills a drawing of its own: one that fails half-way leaves this one as it was.
+        ZvDbDrawing imported;
+        imported.ZvDbDrawingValues::operator=(*this);
+        imported.OwnAids();
+        imported.Clear(true);
+        imported.progressBox = progressBox;
+        imported.loading = loading;
         bool handled = false;
-        ok = plugins.importFile(*this, file, extension, message, handled) && handled;
+        ok = plugins.importFile(imported, file, extension, message, handled) && handled;
+        if (ok)
+            TakeContentFrom(imported);
     }
     loading = false;
     dbProgressCallback(0, *this, 0, kUpdatingText);

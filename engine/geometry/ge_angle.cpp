@@ -8,22 +8,7 @@
 
 double geVectorAngle(const CGePoint& v)
 {
-    const double dx = v.x;
-    const double dy = v.y;
-    if (dx == 0.0) {
-        if (dy > 0.0)
-            return kGeHalfPi;
-        return dy < 0.0 ? 1.5 * kGePi : 0.0;
-    }
-    if (dy == 0.0)
-        return dx > 0.0 ? 0.0 : kGePi;
-    if (dx < 0.0)
-        return std::atan(dy / dx) + kGePi;
-    if (dy > 0.0)
-        return std::atan(dy / dx);
-    // A direction a hair below +x would round up to a full turn.
-    const double a = std::atan(dy / dx) + kGeTwoPi;
-    return a < kGeTwoPi ? a : 0.0;
+    return yqDirection(v.x, v.y);
 }
 
 double geAngle(const CGePoint& from, const CGePoint& to)

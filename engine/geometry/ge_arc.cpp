@@ -208,18 +208,13 @@ bool CGeArc::SetSEA(const CGePoint& s, const CGePoint& e, double a)
 
 bool CGeArc::SetCSE(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise)
 {
-    const double r = geDistance(c, s);
-    if (!(r > 0.0))
-        return false;
-    const double startDir = geAngle(c, s);
-    const double endDir = geAngle(c, e);
-    const double travel = clockwise ? Positive(startDir - endDir) : Positive(endDir - startDir);
-    if (!(travel > kGeArcMinSweep))
+    YqArcCSE arc;
+    if (!yqArcFromCSE(c.x, c.y, s.x, s.y, e.x, e.y, clockwise, arc))
         return false;
     centre = c;
-    radius = r;
-    startAngle = startDir;
-    sweep = clockwise ? -travel : travel;
+    radius = arc.radius;
+    startAngle = arc.startAngle;
+    sweep = arc.sweep;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Tolerances and limits of the geometry kernel, in one place.
 #pragma once
 
+#include "engine/base/yqangle.h"
+
 #include <cstdint>
 #include <numbers>
 
@@ -42,7 +44,7 @@ inline constexpr int kGeArcTableMaxExponent = 6;
 
 // Arcs: a sweep of this size or less defines no arc; a bulge of this size or less no arc
 // segment. CGeArc::SetSDE needs the end this far off the start direction, either way.
-inline constexpr double kGeArcMinSweep = 0.0001;
+inline constexpr double kGeArcMinSweep = kYqArcMinSweep;
 inline constexpr double kGeArcMinBulge = 0.001;
 inline constexpr double kGeArcSideTol = 0.001;
 inline constexpr double kGeArcMaxSideTurn = 3.1405926535897932;

@@ -597,6 +597,40 @@ TEST_F(DbFile, InsertFileBringsTheModelSpaceEntities)
     EXPECT_FALSE(drw.InsertFile(Path("none.zvd"), message, kBlockOverwriteNo, 0, nullptr));
 }
 
+// An import plug-in that fills the drawing it is given with two entities, then fails for a file
+// named "half.pic" (as an import that breaks off half-way) and succeeds for any other.
+bool HalfImport(ZvDbDrawing& drawing, std::u16string_view file, std::u16string_view, std::u16string& message,
+                bool& handled)
+{
+    handled = true;
+    drawing.InitNew();
+    AddTestEnt(*drawing.Blocks().FirstBlock(), 1.0, 1.0);
+    AddTestEnt(*drawing.Blocks().FirstBlock(), 2.0, 2.0);
+    if (file.ends_with(u"half.pic")) {
+        message = u"broke off";
+        return false;
+    }
+    return true;
+}
+
+TEST_F(DbFile, APluginImportThatFailsHalfWayLeavesTheDrawingAsItWas)
+{
+    const DbFilePlugins previous = dbSetFilePlugins({nullptr, HalfImport});
+    ZvDbDrawing drw;
+    drw.InitNew();
+    AddTestEnt(*drw.Blocks().FirstBlock(), 5.0, 5.0);
+    drw.SetFileName(u"kept.zvd");
+    std::u16string message;
+    EXPECT_FALSE(drw.Load(Path("half.pic"), message, nullptr));
+    EXPECT_EQ(message, u"broke off");
+    EXPECT_EQ(drw.Blocks().FirstBlock()->CountLiveEntities(), 1);
+    EXPECT_EQ(drw.FileName(), u"kept.zvd");
+    EXPECT_TRUE(drw.Load(Path("whole.pic"), message, nullptr));
+    EXPECT_EQ(drw.Blocks().FirstBlock()->CountLiveEntities(), 2);
+    EXPECT_TRUE(drw.FileName().ends_with(u"whole.pic"));
+    dbSetFilePlugins(previous);
+}
+
 } // namespace
 
 namespace {

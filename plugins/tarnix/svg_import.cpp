@@ -1,0 +1,43 @@
+// The import driver.
+#include "plugins/tarnix/svg_import.h"
+
+#include "plugins/tarnix/svg_elements.h"
+#include "plugins/tarnix/svg_state.h"
+
+#include "engine/base/yqxml.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The mirror line of the flip: the X axis.
+constexpr double kFlipX1 = 100.0;
+
+} // namespace
+
+bool svgImportFile(ZVHANDLE drawing, std::u16string_view fileName, std::string& error)
+{
+    error.clear();
+    // The reader's buffers are large: it lives on the heap for the import only.
+    auto reader = std::make_unique<CXmlReader>();
+    if (!reader->Load(fileName)) {
+        error = kSvgErrBrokenXml;
+        return false;
+    }
+    SvgImport import;
+    import.drawing = drawing;
+    const std::u16string name(fileName);
+    zvDrwNew(drawing, reinterpret_cast<const ZVCHAR*>(name.c_str()), 0);
+    import.block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    if (import.block == 0)
+        import.FailEngine(kSvgErrRefused);
+    for (const CXmlElement* e = reader->Root().First(); e && !import.Failed(); e = e->NextElement())
+        svgWalkElement(import, *e);
+    if (!import.Failed() &&
+        (zvBlockSelectEnt(import.block, 0, 1) == 0 || zvBlockSelMirror(import.block, 0, 0, kFlipX1, 0, 0, 0) == 0 ||
+         zvBlockUnselect(import.block) == 0))
+        import.FailEngine(kSvgErrRefused);
+    error = import.error;
+    return !import.Failed();
+}

@@ -1,0 +1,108 @@
+// The import's failure record and the checked engine calls of the interpreter.
+#include "plugins/tarnix/svg_state.h"
+
+#include "engine/base/yqcodepage.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+constexpr size_t kSvgErrorBytes = 319;
+
+bool AllFinite(SvgImport& import, std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v)) {
+            import.Fail(kSvgErrRange);
+            return false;
+        }
+    return true;
+}
+
+ZVHANDLE Checked(SvgImport& import, ZVHANDLE made)
+{
+    if (made == 0)
+        import.FailEngine(kSvgErrRefused);
+    return made;
+}
+
+} // namespace
+
+void SvgImport::Fail(std::string_view text)
+{
+    if (error.empty())
+        error = text.empty() ? std::string(kSvgErrRefused) : std::string(text);
+}
+
+void SvgImport::FailEngine(std::string_view text)
+{
+    const ZVCHAR* engineText = zvGetErrorStr();
+    std::u16string wide;
+    for (const ZVCHAR* p = engineText; p && *p; ++p)
+        wide += static_cast<char16_t>(*p);
+    Fail(wide.empty() ? text : std::string_view(yqWideToAnsi(wide, kSvgErrorBytes)));
+}
+
+ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2)
+{
+    if (!AllFinite(import, {x1, y1, x2, y2}))
+        return 0;
+    return Checked(import, zvBlockAddLine(import.block, x1, y1, x2, y2));
+}
+
+ZVHANDLE svgEngineRect(SvgImport& import, double cx, double cy, double width, double height, double angle)
+{
+    if (!AllFinite(import, {cx, cy, width, height, angle}))
+        return 0;
+    return Checked(import, zvBlockAddRect(import.block, cx, cy, width, height, angle, 0));
+}
+
+ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r)
+{
+    if (!AllFinite(import, {cx, cy, r}))
+        return 0;
+    return Checked(import, zvBlockAddCircle(import.block, cx, cy, r, 0));
+}
+
+ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry)
+{
+    if (!AllFinite(import, {cx, cy, rx, ry}))
+        return 0;
+    return Checked(import, zvBlockAddEllipse(import.block, cx, cy, rx, ry, 0, 0, 0));
+}
+
+ZVHANDLE svgEngineArc(SvgImport& import, double cx, double cy, double r, double start, double sweep)
+{
+    if (!AllFinite(import, {cx, cy, r, start, sweep}))
+        return 0;
+    return Checked(import, zvBlockAddArc(import.block, cx, cy, r, start, sweep));
+}
+
+ZVHANDLE svgEnginePolyline(SvgImport& import, int32_t fit, bool closed, const double* xy, size_t points)
+{
+    for (size_t i = 0; i < 2 * points; ++i)
+        if (!AllFinite(import, {xy[i]}))
+            return 0;
+    const ZVHANDLE pline = Checked(import, zvBlockAddPolyline(import.block, fit, closed ? 1 : 0, 0));
+    if (pline == 0)
+        return 0;
+    for (size_t i = 0; i < points; ++i)
+        if (Checked(import, zvPlineAddVer(pline, 0, xy[2 * i], xy[2 * i + 1])) == 0)
+            return 0;
+    if (zvPlineEnd(pline) == 0) {
+        import.FailEngine(kSvgErrRefused);
+        return 0;
+    }
+    return pline;
+}
+
+bool svgEnginePutFloat(SvgImport& import, ZVHANDLE object, int32_t property, double value)
+{
+    if (!AllFinite(import, {value}))
+        return false;
+    if (zvPropPutFloat(object, property, value) != 0)
+        return true;
+    import.FailEngine(kSvgErrRefused);
+    return false;
+}

@@ -1,0 +1,52 @@
+// The state of one SVG import: the drawing and block being filled, the transform stack, the
+// nesting depth and the first failure; and the engine calls the interpreter makes, each checked.
+#pragma once
+
+#include "include/zorvik.h"
+
+#include "engine/base/yqlist.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Elements nested deeper than this end the import with an error (the walk recurses).
+inline constexpr int kSvgMaxDepth = 200;
+// Transforms in force at one element, at most; the engine's shape transform takes no more.
+inline constexpr size_t kSvgMaxTransforms = 1000;
+
+struct SvgImport {
+    ZVHANDLE drawing = 0;
+    ZVHANDLE block = 0;
+    // svgTransformStack: the CXmlTran items in force, outermost first.
+    CYqList transforms;
+    size_t transformCount = 0;
+    int depth = 0;
+    // Empty while the import goes well; the first failure's text otherwise.
+    std::string error;
+
+    bool Failed() const { return !error.empty(); }
+    // Records the failure unless one is recorded already.
+    void Fail(std::string_view text);
+    // A refused engine call: the engine's own error text, or text when it has none.
+    void FailEngine(std::string_view text);
+};
+
+// Error texts of the import.
+inline constexpr std::string_view kSvgErrBrokenXml = "The file is no readable SVG file: its XML structure is broken.";
+inline constexpr std::string_view kSvgErrTooDeep = "The SVG file nests its elements too deeply.";
+inline constexpr std::string_view kSvgErrTooManyTransforms = "The SVG file nests too many transforms.";
+inline constexpr std::string_view kSvgErrRange = "The SVG file holds a coordinate out of range.";
+inline constexpr std::string_view kSvgErrRefused = "The engine refused an entity of the SVG file.";
+
+// Checked engine calls: each records the failure in the import and returns 0 when the engine
+// refuses (or a value is not finite, which is never handed to the engine).
+ZVHANDLE svgEngineLine(SvgImport& import, double x1, double y1, double x2, double y2);
+ZVHANDLE svgEngineRect(SvgImport& import, double cx, double cy, double width, double height, double angle);
+ZVHANDLE svgEngineCircle(SvgImport& import, double cx, double cy, double r);
+ZVHANDLE svgEngineEllipse(SvgImport& import, double cx, double cy, double rx, double ry);
+ZVHANDLE svgEngineArc(SvgImport& import, double cx, double cy, double r, double start, double sweep);
+// A polyline of the fit type through the points (x0, y0, x1, y1, ...), finished.
+ZVHANDLE svgEnginePolyline(SvgImport& import, int32_t fit, bool closed, const double* xy, size_t points);
+bool svgEnginePutFloat(SvgImport& import, ZVHANDLE object, int32_t property, double value);

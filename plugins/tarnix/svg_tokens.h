@@ -1,0 +1,41 @@
+// SVG attribute values as numbers and tokens: the SVG number grammar, the reading of a number at
+// the start of a value, and the tokenizer of path data and point lists.
+#pragma once
+
+#include "engine/base/yqstr.h"
+#include "engine/base/yqxml.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Token types (the token's id).
+inline constexpr int32_t kSvgTokenNumber = 1;
+inline constexpr int32_t kSvgTokenWord = 2;
+// A token longer than this is no token of ours: the whole attribute reads as absent.
+inline constexpr size_t kSvgTokenMaxChars = 300;
+// GetAttr limits: values of at least this many characters read as absent.
+inline constexpr size_t kSvgGeometryAttrLimit = 64;
+inline constexpr size_t kSvgLongAttrLimit = 256;
+
+// The length of the SVG number at the start of text: sign? (digits ("." digits?)? | "." digits)
+// (("e" | "E") sign? digits)?; 0 when text does not begin with one. An "e" without digits after
+// it is not part of the number.
+size_t svgScanNumber(std::u16string_view text);
+// The value of a text that svgScanNumber takes whole; nothing when it is out of range.
+std::optional<double> svgNumberValue(std::u16string_view number);
+// The number at the start of an attribute value, after leading blanks; whatever follows it is
+// ignored (10mm reads as 10). Nothing when the value does not begin with a number in range.
+std::optional<double> svgLeadingNumber(std::u16string_view value);
+
+// Appends one token of the type to the list.
+void svgAppendWord(int32_t type, CStrWordList& tokens, std::u16string_view text);
+// Empties the list, then tokenizes every attribute of the element named attrName, in order:
+// numbers by the SVG number grammar (type kSvgTokenNumber), runs of other characters (letters)
+// as words (kSvgTokenWord); blanks, commas and a "+" that starts no number separate them.
+// Returns the token count; 0 with the list empty when there is no such attribute or one of its
+// tokens is longer than kSvgTokenMaxChars or a number out of range.
+int32_t svgTokenizeAttr(const CXmlElement& element, std::u16string_view attrName, CStrWordList& tokens);
+// The value of a number token.
+double svgTokenValue(const CStrWord& token);

@@ -1,0 +1,168 @@
+// Path data: every command absolute and relative with implicit repeats, smooth curves reflecting
+// their control point, arcs with the half-chord fallback and the large-arc flip, numbers in every
+// form of the SVG grammar, and the shape moved as a whole by the transforms in force.
+#include "plugins/tarnix/tests/svg_test_support.h"
+
+#include "plugins/tarnix/svg_tokens.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using svgtest::SvgDrawingTest;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+struct PathCase {
+    const char* d;
+    std::vector<std::string> drawn; // the shape's members after the flip (y negated)
+};
+
+class SvgPathTest : public SvgDrawingTest {
+protected:
+    // The members of the one shape the path makes; empty when it makes none.
+    std::vector<std::string> Members(std::string_view d, std::string_view more = "")
+    {
+        const std::vector<std::string> drawn =
+            Drawn("<path d='" + std::string(d) + "'" + std::string(more) + "/>");
+        if (drawn.empty())
+            return {};
+        EXPECT_EQ(drawn.size(), 1u) << d;
+        std::string s = drawn[0];
+        EXPECT_TRUE(s.starts_with("shape [")) << s;
+        s = s.substr(7, s.size() - 8);
+        std::vector<std::string> members;
+        for (size_t at = 0; at <= s.size();) {
+            const size_t end = std::min(s.find("; ", at), s.size());
+            members.push_back(s.substr(at, end - at));
+            at = end + 2;
+        }
+        return members;
+    }
+};
+
+TEST_F(SvgPathTest, EveryCommandAbsoluteAndRelative)
+{
+    const PathCase cases[] = {
+        {"M 10 10 20 20 30 10", {"line 10 -10 20 -20", "line 20 -20 30 -10"}},
+        {"m 10 10 5 0 0 5", {"line 10 -10 15 -10", "line 15 -10 15 -15"}},
+        {"m 10 10 l 5 0 z", {"line 10 -10 15 -10", "line 15 -10 10 -10"}},
+        {"M 0 0 L 10 0 L 0 0 Z", {"line 0 0 10 0", "line 10 0 0 0"}},
+        {"M 10 10 H 0", {"line 10 -10 0 -10"}},
+        {"M 10 10 h 5 -2", {"line 10 -10 15 -10", "line 15 -10 13 -10"}},
+        {"M 10 10 V 0 v 3", {"line 10 -10 10 0", "line 10 0 10 -3"}},
+        {"M0,0 C0,10 10,10 10,0", {"pline 7 0 0 0 0 -10 10 -10 10 0"}},
+        {"M0,0 c0,10 10,10 10,0 0,5 5,5 5,0", {"pline 7 0 0 0 0 -10 10 -10 10 0", "pline 7 0 10 0 10 -5 15 -5 15 0"}},
+        {"M0,0 C0,10 10,10 10,0 S20,-10 20,0", {"pline 7 0 0 0 0 -10 10 -10 10 0", "pline 7 0 10 0 10 10 20 10 20 0"}},
+        {"M0,0 C0,10 10,10 10,0 s10,-10 10,0", {"pline 7 0 0 0 0 -10 10 -10 10 0", "pline 7 0 10 0 10 10 20 10 20 0"}},
+        {"M0 0 Q5 10 10 0 T20 0", {"pline 5 0 0 0 5 -10 10 0", "pline 5 0 10 0 15 10 20 0"}},
+        {"M0 0 q5 10 10 0 t10 0 10 0", {"pline 5 0 0 0 5 -10 10 0", "pline 5 0 10 0 15 10 20 0", "pline 5 0 20 0 25 -10 30 0"}},
+        // A smooth curve with no curve before it reflects (0, 0), whatever came between.
+        {"M10 0 S20 10 30 0", {"pline 7 0 10 0 20 0 20 -10 30 0"}},
+        {"M0 0 L5 0 z 5 5", {"line 0 0 5 0", "line 5 0 0 0"}},
+        {"M0 0 L0 0 L1e-8 0", {}},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
+}
+
+TEST_F(SvgPathTest, RelativeZeroOffsetsDrawNothingAbsoluteOnesAlwaysDraw)
+{
+    EXPECT_THAT(Members("M 10 10 h 0"), IsEmpty());
+    EXPECT_THAT(Members("M 10 10 H 10"), ElementsAre("line 10 -10 10 -10"));
+}
+
+TEST_F(SvgPathTest, NumbersAreReadInEveryFormOfTheGrammar)
+{
+    const PathCase cases[] = {
+        {"M0 0 L1e1 0", {"line 0 0 10 0"}},
+        {"M0 0 L10 1e1", {"line 0 0 10 -10"}},
+        {"M0 0 L.5 .5", {"line 0 0 0.5 -0.5"}},
+        {"M0 0 L-.5-.5", {"line 0 0 -0.5 0.5"}},
+        {"M0 0 L1.5.5", {"line 0 0 1.5 -0.5"}},
+        {"M0,0L+3,+4", {"line 0 0 3 -4"}},
+        {"M0 0 L1.5e-3 2E+1", {"line 0 0 0.0015 -20"}},
+        {"M0 0L10-5", {"line 0 0 10 5"}},
+        {"M0 0 L5. 5", {"line 0 0 5 -5"}},
+        // An "e" that no digits follow is no exponent: it ends the line-to.
+        {"M0 0 L3e 4 5", {}},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
+}
+
+TEST_F(SvgPathTest, ArcsTakeTheSmallerRadiusOrHalfTheChord)
+{
+    const PathCase cases[] = {
+        {"M0 0 A 5 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A 2 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A 10 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A 5 5 0 0 0 10 0", {"arc 5 0 5 from 0 0 to 10 0 ccw"}},
+        {"M0 0 a 5 5 0 0 1 10 0", {"arc 5 0 5 from 0 0 to 10 0 cw"}},
+        {"M0 0 A 5 5 0 0 1 0 0", {}},
+    };
+    for (const PathCase& c : cases)
+        EXPECT_THAT(Members(c.d), ElementsAreArray(c.drawn)) << c.d;
+}
+
+TEST_F(SvgPathTest, TheLargeArcFlagPicksTheOtherCentre)
+{
+    // Radius 10 over a chord of 10: the small arc bulges little, the large one goes round; the
+    // flip turns the file's counter-clockwise arcs clockwise.
+    const std::vector<std::string> small = Members("M0 0 A 10 10 0 0 1 10 0");
+    const std::vector<std::string> large = Members("M0 0 A 10 10 0 1 1 10 0");
+    ASSERT_EQ(small.size(), 1u);
+    ASSERT_EQ(large.size(), 1u);
+    EXPECT_EQ(small[0], "arc 5 -8.6603 10 from 0 0 to 10 0 cw");
+    EXPECT_EQ(large[0], "arc 5 8.6603 10 from 0 0 to 10 0 cw");
+}
+
+TEST_F(SvgPathTest, ThePathIdIsKeptOnTheShape)
+{
+    Members("M0 0 L5 0", " id='outline'");
+    EXPECT_EQ(svgtest::Text(zvPropGetStr(zvBlockGetFirstEnt(Block()), svgtest::kEntXStr)), u"outline");
+    // A path that draws nothing makes no shape, so its id goes nowhere.
+    EXPECT_THAT(Drawn("<path id='empty' d='M0 0'/>"), IsEmpty());
+}
+
+TEST_F(SvgPathTest, TheShapeIsMovedAsAWholeByTheTransformsInForce)
+{
+    EXPECT_THAT(Drawn("<g transform='translate(10, 0)'><path d='M0 0 L5 0'/></g>"),
+                ElementsAre("shape [line 10 0 15 0]"));
+    EXPECT_THAT(Drawn("<g transform='scale(2)'><path d='M0 0 L5 5' transform='translate(1 0)'/></g>"),
+                ElementsAre("shape [line 2 0 12 -10]"));
+}
+
+TEST_F(SvgPathTest, TheTokenizerSplitsPathDataByTheNumberGrammar)
+{
+    const struct {
+        const char* value;
+        std::vector<std::string> tokens; // n: number, w: word
+    } cases[] = {
+        {"M10,20", {"w M", "n 10", "n 20"}},
+        {"10-5", {"n 10", "n -5"}},
+        {"+5", {"n +5"}},
+        {"1.5e-3", {"n 1.5e-3"}},
+        {".5", {"n .5"}},
+        {"1.2.3", {"n 1.2", "n .3"}},
+        {"zm", {"w zm"}},
+        {"1e", {"n 1", "w e"}},
+        {"- .", {"w -", "w ."}},
+    };
+    for (const auto& c : cases) {
+        CXmlReader reader;
+        const std::string svg = std::string("<path d=\"") + c.value + "\"/>";
+        const std::u16string file = testfiles::Write("tokens.svg", svg);
+        ASSERT_TRUE(reader.Load(file));
+        CStrWordList tokens;
+        svgTokenizeAttr(*reader.Root().First(), u"d", tokens);
+        std::vector<std::string> got;
+        for (const CStrWord* t = tokens.FirstWord(); t; t = t->NextWord())
+            got.push_back(std::string(t->id == kSvgTokenNumber ? "n " : "w ") +
+                          std::string(t->Text().begin(), t->Text().end()));
+        EXPECT_THAT(got, ElementsAreArray(c.tokens)) << c.value;
+    }
+}
+
+} // namespace
