@@ -12,6 +12,7 @@
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -386,8 +387,9 @@ private:
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.get != nullptr || q.store != nullptr; });
         if (!p || !(p->put || p->store) || p->textOnly || !dbPropTakes(p->kinds, valueType))
             return false;
+        // The rule of every typed put, and of the file reader: no real that is not finite is taken.
         if (p->store)
-            return p->store(e, valueType);
+            return (valueType != kApiTypeReal || std::isfinite(apiRegisters().real)) && p->store(e, valueType);
         if ((p->takes && !p->takes(e)) || (p->kindStrict && !dbPropKindIsType(p->get(e).index(), valueType)))
             return false;
         DbPropValue value;
