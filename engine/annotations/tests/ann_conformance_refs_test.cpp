@@ -3,7 +3,7 @@
 // saves and loads again. Kept apart from the rest of the suite, whose samples are the classes'.
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/tests/ann_registered_codes.h"
-#include "engine/annotations/tests/ann_sample_folder.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -43,8 +43,8 @@ TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
     ASSERT_NE(home, nullptr);
     // The class's sample, with what it refers to.
     ASSERT_NE(cls->makeSample, nullptr) << "the class has no sample";
-    const SampleFolder folder;
-    ZvDbEntity* made = cls->makeSample(*home, folder.Path());
+    const ScratchFolder folder{"zv-sample"};
+    ZvDbEntity* made = cls->makeSample(*home, folder.Path().u16string());
     ASSERT_NE(made, nullptr);
     const uint64_t madeId = made->id;
 

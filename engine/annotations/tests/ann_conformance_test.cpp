@@ -8,7 +8,7 @@
 #include "engine/entities/tests/ent_text_test_support.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/tests/ann_registered_codes.h"
-#include "engine/annotations/tests/ann_sample_folder.h"
+#include "engine/base/tests/scratch_folder.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_blockref.h"
@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(cls && cls->makeSample) << "the class has no sample";
         if (!cls || !cls->makeSample)
             return nullptr;
-        ZvDbEntity* e = cls->makeSample(Home(), folder.Path());
+        ZvDbEntity* e = cls->makeSample(Home(), folder.Path().u16string());
         EXPECT_NE(e, nullptr);
         if (e) {
             EXPECT_EQ(e->TypeCode(), GetParam());
@@ -67,7 +67,7 @@ protected:
 
     ZvDbEntity* Blank() { return Home().NewEntity(GetParam(), false); }
 
-    SampleFolder folder;
+    ScratchFolder folder{"zv-sample"};
     ZvDbBlock* part = nullptr;
     ZvDbBlock* sheet = nullptr;
 };

@@ -3,6 +3,7 @@
 // with their alignments, the scratch polyline and tangent lines against their own construction.
 #include "api_block_support.h"
 
+#include "engine/base/yqid.h"
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_arrow.h"
@@ -509,11 +510,16 @@ struct RealArgsRow {
 };
 
 // Every add export that takes reals, the block's and the drawing's records', with good values.
-std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
+std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing, ZVHANDLE model)
 {
     using V = const std::vector<double>&;
     const ZVHANDLE part = zvDrwAddBlock(drawing, Txt(u"Part"), 0, 0);
     zvBlockAddLine(part, 0, 0, 1, 1);
+    const int32_t partId = static_cast<int32_t>(apiFindRecord(part, CAD_OBJ_BLOCK)->id);
+    const auto partHex = std::make_shared<std::u16string>(yqId64ToHex(apiFindRecord(part, CAD_OBJ_BLOCK)->id));
+    // The two lines a fillet joins.
+    const ZVHANDLE edge1 = zvBlockAddLine(model, 0, 0, 10, 0);
+    const ZVHANDLE edge2 = zvBlockAddLine(model, 10, 0, 10, 10);
     const ZVHANDLE sheet = zvDrwAddBlockPaper(drawing, Txt(u"Sheet"), 0, 0, 297, 210);
     const ZVHANDLE image = zvDrwAddImage2(drawing, Txt(u""), 4, 2, 24);
     // A name of its own for each call that makes a record.
@@ -539,10 +545,7 @@ std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
         {"Arc", {0, 0, 2, 0, 1.5}, [](ZVHANDLE b, V v) { return zvBlockAddArc(b, v[0], v[1], v[2], v[3], v[4]); }},
         {"Arc3P", {1, 0, 0, 1, -1, 0},
          [](ZVHANDLE b, V v) { return zvBlockAddArc3P(b, v[0], v[1], v[2], v[3], v[4], v[5]); }},
-        {"Fillet", {2},
-         [](ZVHANDLE b, V v) {
-             return zvBlockAddFillet(b, zvBlockAddLine(b, 0, 0, 10, 0), zvBlockAddLine(b, 10, 0, 10, 10), v[0]);
-         }},
+        {"Fillet", {2}, [edge1, edge2](ZVHANDLE b, V v) { return zvBlockAddFillet(b, edge1, edge2, v[0]); }},
         {"Ellipse", {0, 0, 3, 1, 0.5, 0, 6},
          [](ZVHANDLE b, V v) { return zvBlockAddEllipse(b, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
         {"Spiral", {0, 0, 5, 3}, [](ZVHANDLE b, V v) { return zvBlockAddSpiral(b, v[0], v[1], v[2], v[3], 1, 1); }},
@@ -608,9 +611,11 @@ std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
         {"BlockRef", {5, 5, 2, 0.5},
          [part](ZVHANDLE b, V v) { return zvBlockAddBlockRef(b, part, v[0], v[1], v[2], v[3]); }},
         {"BlockRefID", {5, 5, 2, 0.5},
-         [](ZVHANDLE b, V v) { return zvBlockAddBlockRefID(b, 77, v[0], v[1], v[2], v[3]); }},
+         [partId](ZVHANDLE b, V v) { return zvBlockAddBlockRefID(b, partId, v[0], v[1], v[2], v[3]); }},
         {"BlockRefIDH", {5, 5, 2, 0.5},
-         [](ZVHANDLE b, V v) { return zvBlockAddBlockRefIDH(b, Txt(u"4D"), v[0], v[1], v[2], v[3]); }},
+         [partHex](ZVHANDLE b, V v) {
+             return zvBlockAddBlockRefIDH(b, Txt(partHex->c_str()), v[0], v[1], v[2], v[3]);
+         }},
         {"Xref", {0, 0, 1, 1, 0.5},
          [](ZVHANDLE b, V v) { return zvBlockAddXref(b, Txt(u"part.zvd"), v[0], v[1], v[2], v[3], v[4]); }},
         {"ImageRef", {0, 0, 8, 4},
@@ -655,7 +660,7 @@ int32_t AllEntitiesOf(const ZvDbDrawing& drawing)
 // every add export refuses one in any of its real arguments, reports nothing and keeps nothing.
 TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing)
 {
-    for (RealArgsRow& row : RealArgsRows(hDrw)) {
+    for (RealArgsRow& row : RealArgsRows(hDrw, hModel)) {
         SCOPED_TRACE(row.name);
         ASSERT_NE(row.add(hModel, row.good), 0u) << "the good values";
         for (size_t i = 0; i < row.good.size(); ++i)
