@@ -12,8 +12,8 @@
 #include "engine/runtime/api_state.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
