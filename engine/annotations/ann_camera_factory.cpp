@@ -29,7 +29,16 @@ ZvDbCamera* annAddCamview(ZvDbBlock& block, double left, double bottom, double w
     return dbFactoryAdd<ZvDbCamera>(block, kEntTypeCamera, place, {.update = true});
 }
 
+namespace {
+
+ZvDbEntity* CameraSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddCamview(block, 5.0, 6.0, 100.0, 70.0);
+}
+
+} // namespace
+
 void annRegisterCamera()
 {
-    dbSetEntityClass(kEntTypeCamera, {.make = CameraMake});
+    dbSetEntityClass(kEntTypeCamera, {.make = CameraMake, .makeSample = CameraSample});
 }

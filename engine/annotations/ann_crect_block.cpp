@@ -171,6 +171,15 @@ bool annSelectionIsCurvesOnly(const ZvDbBlock& block)
     return true;
 }
 
+namespace {
+
+ZvDbEntity* ClipRectSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddClipRect(block, {3, 4}, 8.0, 5.0, 0.2);
+}
+
+} // namespace
+
 void annRegisterClipRect()
 {
     dbSetEntityClass(kEntTypeClipRect, {.make = MakeClipRect,
@@ -178,5 +187,6 @@ void annRegisterClipRect()
                                         .initMute = DbNewMute::EventsAndUndo,
                                         .blockKinds = kDbInModelSpace,
                                         .caps = kDbClassUpdatedLate,
-                                        .angle = ClipRectAngleOf});
+                                        .angle = ClipRectAngleOf,
+                                        .makeSample = ClipRectSample});
 }

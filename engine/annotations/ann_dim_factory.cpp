@@ -49,10 +49,10 @@ std::unique_ptr<ZvDbEntity> MakeLeader(ZvDbBlock& block)
 }
 
 // Undo puts a dimension's own properties back through its table; the common ones go the common way.
-constexpr DbEntityClass DimClass(DbEntityMaker make)
+constexpr DbEntityClass DimClass(DbEntityMaker make, DbSampleMaker sample)
 {
     return {.make = make, .init = annGiveDimStyle, .initMute = DbNewMute::EventsAndUndo,
-            .caps = kDbClassNoElevationRow};
+            .caps = kDbClassNoElevationRow, .makeSample = sample};
 }
 
 } // namespace
@@ -184,37 +184,76 @@ ZvDbLeader* annAddLeader(ZvDbBlock& block, const CGePoint& arrow, const CGePoint
     return dbFactoryAdd<ZvDbLeader>(block, kEntTypeLeader, place, {.update = true});
 }
 
+namespace {
+
+ZvDbEntity* DimLinSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimLin(block, {0, 0}, {10, 0}, {5, 3}, 0.0);
+}
+
+ZvDbEntity* DimAliSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimAli(block, {0, 0}, {10, 5}, {4, 6});
+}
+
+ZvDbEntity* DimOrdSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimOrd(block, {3, 4}, {8, 9}, true);
+}
+
+ZvDbEntity* DimRadSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimRad(block, {0, 0}, {5, 0}, {8, 1});
+}
+
+ZvDbEntity* DimDiaSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimDia(block, {0, 0}, {5, 0}, {8, 1});
+}
+
+ZvDbEntity* DimAngSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddDimAng(block, {0, 0}, {10, 0}, {0, 10}, {5, 5}, 0.5);
+}
+
+ZvDbEntity* LeaderSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddLeader(block, {0, 0}, {5, 3}, u"Note", 2.0);
+}
+
+} // namespace
+
 void annRegisterDimLin()
 {
-    dbSetEntityClass(kEntTypeDimLin, DimClass(MakeDimLin));
+    dbSetEntityClass(kEntTypeDimLin, DimClass(MakeDimLin, DimLinSample));
 }
 
 void annRegisterDimAli()
 {
-    dbSetEntityClass(kEntTypeDimAli, DimClass(MakeDimAli));
+    dbSetEntityClass(kEntTypeDimAli, DimClass(MakeDimAli, DimAliSample));
 }
 
 void annRegisterDimOrd()
 {
-    dbSetEntityClass(kEntTypeDimOrd, DimClass(MakeDimOrd));
+    dbSetEntityClass(kEntTypeDimOrd, DimClass(MakeDimOrd, DimOrdSample));
 }
 
 void annRegisterDimRad()
 {
-    dbSetEntityClass(kEntTypeDimRad, DimClass(MakeDimRad));
+    dbSetEntityClass(kEntTypeDimRad, DimClass(MakeDimRad, DimRadSample));
 }
 
 void annRegisterDimDia()
 {
-    dbSetEntityClass(kEntTypeDimDia, DimClass(MakeDimDia));
+    dbSetEntityClass(kEntTypeDimDia, DimClass(MakeDimDia, DimDiaSample));
 }
 
 void annRegisterDimAng()
 {
-    dbSetEntityClass(kEntTypeDimAng, DimClass(MakeDimAng));
+    dbSetEntityClass(kEntTypeDimAng, DimClass(MakeDimAng, DimAngSample));
 }
 
 void annRegisterLeader()
 {
-    dbSetEntityClass(kEntTypeLeader, DimClass(MakeLeader));
+    dbSetEntityClass(kEntTypeLeader, DimClass(MakeLeader, LeaderSample));
 }

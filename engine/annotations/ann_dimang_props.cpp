@@ -23,7 +23,8 @@ bool AngTwoLines(const A& d)
 }
 
 // Coordinate `which` (0 to 11: cx, cy, dp1 x, y ... dp4 x, y, arc point x, y) under an id; a row
-// only where the key is given, shown by the mode test.
+// only where the key is given, shown by the mode test. The arc point is derived: Update moves it
+// onto the arc.
 // A row of one mode only serves its text in that mode.
 template <int32_t which>
 constexpr DbProp<A> AngCoord(int32_t id, std::u16string_view key = {}, bool (*shows)(const A&) = nullptr,
@@ -36,6 +37,7 @@ constexpr DbProp<A> AngCoord(int32_t id, std::u16string_view key = {}, bool (*sh
                 return true;
             },
             .shows = shows,
+            .undo = which >= 10 ? DbPropUndo::Derived : DbPropUndo::Own,
             .texts = modeOnly ? DbPropTexts::WhileShown : DbPropTexts::Always,
             .restore = [](A& d, const V& v) { d.StoreCoord(which, dbReal(v)); }};
 }

@@ -48,7 +48,17 @@ ZvDbECW* annAddEcw(ZvDbBlock& block, std::u16string_view fileName)
     return image;
 }
 
+namespace {
+
+// No file: the frame a new image has gives the extent.
+ZvDbEntity* EcwSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbECW>(block, kEntTypeEcw, [](ZvDbECW&) {}, {.update = true});
+}
+
+} // namespace
+
 void annRegisterEcw()
 {
-    dbSetEntityClass(kEntTypeEcw, {.make = EcwMake, .caps = kDbClassNeverCopied});
+    dbSetEntityClass(kEntTypeEcw, {.make = EcwMake, .caps = kDbClassNeverCopied, .makeSample = EcwSample});
 }

@@ -92,6 +92,25 @@ ZvDbHatch* annAddHatch(ZvDbBlock& block, std::u16string_view patternFile, std::u
     return dbFactoryAdd<ZvDbHatch>(block, kEntTypeHatch, set);
 }
 
+namespace {
+
+// A hatch of lines bounded by a circle, which stays as its associative boundary.
+ZvDbEntity* HatchSample(ZvDbBlock& block, std::u16string_view folder)
+{
+    ZvDbEntity* circle = dbMakeSample(kEntTypeCircle, block, folder);
+    if (!circle)
+        return nullptr;
+    return dbFactoryAdd<ZvDbHatch>(
+        block, kEntTypeHatch,
+        [&](ZvDbHatch& hatch) {
+            hatch.SetPatternText(u"45, 0,0, 0,0.5");
+            hatch.AddBoundaryEntity(*circle);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void annRegisterHatch()
 {
     dbSetEntityClass(kEntTypeHatch, {.make = MakeHatch,
@@ -99,5 +118,6 @@ void annRegisterHatch()
                                      .caps = kDbClassNoElevationRow,
                                      .followReference = FollowBoundary,
                                      .refersTo = ClaimsBoundary,
-                                     .resolveReferences = ResolveBoundary});
+                                     .resolveReferences = ResolveBoundary,
+                                     .makeSample = HatchSample});
 }

@@ -1,6 +1,7 @@
 // The image reference's part of the entity factory: its class entry with its angle, and the
 // creation helpers annNewImageRef, annAddImageRef and annAddImageRefFit.
 #include "engine/annotations/ann_imageref.h"
+#include "engine/database/db_drawing.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_factory.h"
@@ -64,7 +65,21 @@ ZvDbImageRef* annAddImageRefFit(ZvDbBlock& block, ZvDbImage* image, const CGeRec
     return annAddImageRef(block, image, {box.left + (w - fw) / 2.0, box.bottom + (h - fh) / 2.0}, border, fw, fh);
 }
 
+namespace {
+
+// A blank image record: the reference's place gives the extent without a picture file.
+ZvDbEntity* ImageRefSample(ZvDbBlock& block, std::u16string_view)
+{
+    ZvDbImage* image = block.Drawing().Images().AddBlank(u"");
+    return annAddImageRef(block, image, {3, 4}, true, 8.0, 5.0);
+}
+
+} // namespace
+
 void annRegisterImageRef()
 {
-    dbSetEntityClass(kEntTypeImageRef, {.make = ImgRefMake, .caps = kDbClassUpdatedLate, .angle = ImageRefAngleOf});
+    dbSetEntityClass(kEntTypeImageRef, {.make = ImgRefMake,
+                                        .caps = kDbClassUpdatedLate,
+                                        .angle = ImageRefAngleOf,
+                                        .makeSample = ImageRefSample});
 }

@@ -1,6 +1,7 @@
 // The points array's part of the entity factory: its class entry with the post-load reading of
 // its file, and the creation helpers annNewPtArray and annAddPtArray.
 #include "engine/annotations/ann_ptarray.h"
+#include "engine/base/yqstream.h"
 
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_add.h"
@@ -44,7 +45,26 @@ ZvDbPtArray* annAddPtArray(ZvDbBlock& block, std::u16string_view fileName, Progr
     return array;
 }
 
+namespace {
+
+// Four points in a small file of the folder.
+ZvDbEntity* PtArraySample(ZvDbBlock& block, std::u16string_view folder)
+{
+    const std::u16string file = std::u16string(folder) + u"/sample_points.txt";
+    CYqStream out;
+    if (!out.OpenFile(file, true))
+        return nullptr;
+    const std::string_view points = "0 0 1\n10 0 2\n10 5 3\n0 5 4\n";
+    out.Write(points.data(), points.size());
+    out.Close();
+    if (out.Error())
+        return nullptr;
+    return annAddPtArray(block, file);
+}
+
+} // namespace
+
 void annRegisterPtArray()
 {
-    dbSetEntityClass(kEntTypePtArray, {.make = PtArrMake, .afterLoad = PtArrAfterLoad});
+    dbSetEntityClass(kEntTypePtArray, {.make = PtArrMake, .afterLoad = PtArrAfterLoad, .makeSample = PtArraySample});
 }

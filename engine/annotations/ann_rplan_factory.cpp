@@ -40,7 +40,26 @@ ZvDbRPlan* annAddRPlan(ZvDbBlock& block)
     return dbFactoryAdd<ZvDbRPlan>(block, kEntTypeRPlan, [](ZvDbRPlan&) {}, {.update = true});
 }
 
+namespace {
+
+// Three vertices with a curve at the corner.
+ZvDbEntity* RPlanSample(ZvDbBlock& block, std::u16string_view)
+{
+    ZvDbRPlan* plan = annAddRPlan(block);
+    if (!plan)
+        return nullptr;
+    plan->AddVertex({0, 0}, 0.0, 0.0, 0.0);
+    ZvRPlanRec* corner = plan->AddVertex({100, 0}, 0.0, 0.0, 0.0);
+    plan->AddVertex({200, 100}, 0.0, 0.0, 0.0);
+    plan->Update();
+    plan->SetCurve(corner, 50.0, 10.0, 20.0);
+    plan->Update();
+    return plan;
+}
+
+} // namespace
+
 void annRegisterRPlan()
 {
-    dbSetEntityClass(kEntTypeRPlan, {.make = RPlanMake, .restore = RPlanRestore});
+    dbSetEntityClass(kEntTypeRPlan, {.make = RPlanMake, .restore = RPlanRestore, .makeSample = RPlanSample});
 }

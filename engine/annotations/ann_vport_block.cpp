@@ -110,9 +110,19 @@ ZvDbViewport* annLayerPropViewport()
     return layerPropViewport;
 }
 
+namespace {
+
+ZvDbEntity* ViewportSample(ZvDbBlock& block, std::u16string_view)
+{
+    return annAddViewport(block, {0, 0, 10, 10}, {5, 5}, 1.0, 0.0);
+}
+
+} // namespace
+
 void annRegisterViewport()
 {
-    dbSetEntityClass(kEntTypeViewport, {.make = MakeViewport, .blockKinds = kDbInPaperLayout});
+    dbSetEntityClass(kEntTypeViewport,
+                     {.make = MakeViewport, .blockKinds = kDbInPaperLayout, .makeSample = ViewportSample});
     dbState().entityFreed.Subscribe(ViewportFreed);
     dbState().layerPropOverride = TakeLayerProp;
 }

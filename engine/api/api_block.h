@@ -22,16 +22,6 @@ class ZvDbPolyline;
 // The block of a handle; error code 1 when it is none, 0 when it is one.
 ZvDbBlock* apiCheckBlock(ApiHandle hBlock);
 
-// Every real argument of an export is finite: the rule of the file reader, so that no number an
-// export stores makes a drawing unreadable.
-inline bool apiAllFinite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 inline ApiHandle apiEntityHandle(const ZvDbEntity* entity)
 {
     return entity ? entity->Handle() : ApiHandle{0};
@@ -85,6 +75,15 @@ template <class Body> ApiHandle apiAddTo(ApiHandle hBlock, Body&& body)
 {
     ZvDbBlock* block = apiCheckBlock(hBlock);
     return block ? apiEntityHandle(body(*block)) : ApiHandle{0};
+}
+
+// The same for an export with real arguments, which are all given here: one that is not finite
+// (apiAllFinite) is refused after the block check, as any other refused argument (0, code 0), and
+// nothing is made. The factory's own check then catches a number a computation made infinite.
+template <class Body> ApiHandle apiAddTo(ApiHandle hBlock, std::initializer_list<double> reals, Body&& body)
+{
+    ZvDbBlock* block = apiCheckBlock(hBlock);
+    return block && apiAllFinite(reals) ? apiEntityHandle(body(*block)) : ApiHandle{0};
 }
 
 // The frame of the exports that work on a whole block, inside their guard: the block checked

@@ -60,7 +60,7 @@ uint8_t FaceEdges(int32_t flags)
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint(ZVHANDLE hBlock, double X, double Y)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbPoint>(block, [&] { return entAddPoint(block, {X, Y}); });
         });
     });
@@ -69,7 +69,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint(ZVHANDLE hBlock, double X, doub
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint2(ZVHANDLE hBlock, double X, double Y, int32_t PtMode, double PtSize)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, PtSize}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbPoint>(block, [&] { return entAddPoint2(block, {X, Y}, PtMode, PtSize); });
         });
     });
@@ -78,7 +78,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint2(ZVHANDLE hBlock, double X, dou
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint3d(ZVHANDLE hBlock, double X, double Y, double Z)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Z}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbPoint>(
                 block, [&] { return entAddPoint(block, {X, Y}); }, [&](ZvDbPoint& point) { point.SetElevation(Z); },
                 true);
@@ -89,7 +89,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddPoint3d(ZVHANDLE hBlock, double X, do
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXline(ZVHANDLE hBlock, double X, double Y, double Angle, int32_t bRay)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddXlineAt(block, {X, Y}, Angle, bRay); });
+        return apiAddTo(hBlock, {X, Y, Angle},
+                        [&](ZvDbBlock& block) { return AddXlineAt(block, {X, Y}, Angle, bRay); });
     });
 }
 
@@ -97,7 +98,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXline2P(ZVHANDLE hBlock, double X, do
                                                    int32_t bRay)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, X2, Y2}, [&](ZvDbBlock& block) {
             const double angle = (X == X2 && Y == Y2) ? 0.0 : geAngle({X, Y}, {X2, Y2});
             return AddXlineAt(block, {X, Y}, angle, bRay);
         });
@@ -107,14 +108,15 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXline2P(ZVHANDLE hBlock, double X, do
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLine(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddLineBetween(block, {X1, Y1}, {X2, Y2}); });
+        return apiAddTo(hBlock, {X1, Y1, X2, Y2},
+                        [&](ZvDbBlock& block) { return AddLineBetween(block, {X1, Y1}, {X2, Y2}); });
     });
 }
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLineDir(ZVHANDLE hBlock, double X, double Y, double Angle, double Dist)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Angle, Dist}, [&](ZvDbBlock& block) {
             return AddLineBetween(block, {X, Y}, {X + Dist * std::cos(Angle), Y + Dist * std::sin(Angle)});
         });
     });
@@ -138,7 +140,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLineTan(ZVHANDLE hBlock, ZVHANDLE hEn
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCircle(ZVHANDLE hBlock, double X, double Y, double Radius, int32_t bFilled)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Radius}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbCircle>(
                 block, [&] { return entNewCircle(block); },
                 [&](ZvDbCircle& circle) {
@@ -156,7 +158,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc(ZVHANDLE hBlock, double X, double
                                                double ArcAngle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Radius, StartAngle, ArcAngle}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbArc>(block, [&] { return entAddArc(block, {X, Y}, Radius, StartAngle, ArcAngle); });
         });
     });
@@ -166,7 +168,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArc3P(ZVHANDLE hBlock, double X1, dou
                                                  double Y3)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X1, Y1, X2, Y2, X3, Y3}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbArc>(block, [&] { return entAddArc3P(block, {X1, Y1}, {X2, Y2}, {X3, Y3}); });
         });
     });
@@ -176,7 +178,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddEllipse(ZVHANDLE hBlock, double X, do
                                                    double RotAngle, double StartAngle, double ArcAngle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, R1, R2, RotAngle, StartAngle, ArcAngle}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbEllipse>(
                 block, [&] { return entAddEllipse(block, {X, Y}, R1, R2, RotAngle, StartAngle, ArcAngle); });
         });
@@ -187,7 +189,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect(ZVHANDLE hBlock, double Xc, doub
                                                 double Angle, int32_t bFilled)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, Width, Height, Angle}, [&](ZvDbBlock& block) {
             return AddFilled<ZvDbRect>(
                 block, [&] { return entAddRect(block, {Xc, Yc}, Width, Height, 0.0, Angle, false); }, bFilled);
         });
@@ -199,7 +201,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddImageRef(ZVHANDLE hBlock, ZVHANDLE hI
                                                     double Height, int32_t bBorder)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
+        return apiAddTo(hBlock, {X, Y, Width, Height}, [&](ZvDbBlock& block) -> ZvDbEntity* {
             auto* image = static_cast<ZvDbImage*>(apiFindRecord(hImage, kDbKindImage));
             if (!image || &image->Drawing() != &block.Drawing())
                 return nullptr;
@@ -212,7 +214,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRect2(ZVHANDLE hBlock, double Left, d
                                                  double Height, double Rad, int32_t bFilled)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Left, Bottom, Width, Height, Rad}, [&](ZvDbBlock& block) {
             const CGePoint centre{Left + Width / 2.0, Bottom + Height / 2.0};
             const double radius = Rad > 0.0 ? Rad : 0.0;
             return AddFilled<ZvDbRect>(
@@ -225,7 +227,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddSpiral(ZVHANDLE hBlock, double Xc, do
                                                   int32_t bDirCW, int32_t bClosed)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, R, Turns}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbSpiral>(
                 block, [&] { return entAddSpiral(block, {Xc, Yc}, bDirCW != 0, R, Turns, 0.0, 1.0); },
                 [&](ZvDbSpiral& spiral) { spiral.SetClosed(bClosed != 0); }, true);
@@ -236,7 +238,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddSpiral(ZVHANDLE hBlock, double Xc, do
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArrow(ZVHANDLE hBlock, double X1, double Y1, double X2, double Y2)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X1, Y1, X2, Y2}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbArrow>(
                 block, [&] { return entNewArrow(block); },
                 [&](ZvDbArrow& arrow) {
@@ -252,7 +254,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace(ZVHANDLE hBlock, int32_t Flags, 
                                                 double x1, double y1, double z1, double x2, double y2, double z2)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {x0, y0, z0, x1, y1, z1, x2, y2, z2}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbFace>(
                 block, [&] { return entNewFace(block); },
                 [&](ZvDbFace& face) {
@@ -268,7 +270,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFace4(ZVHANDLE hBlock, int32_t Flags,
                                                  double x3, double y3, double z3)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {x0, y0, z0, x1, y1, z1, x2, y2, z2, x3, y3, z3}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbFace>(
                 block, [&] { return entNewFace(block); },
                 [&](ZvDbFace& face) {

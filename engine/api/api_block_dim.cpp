@@ -59,7 +59,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimLin(ZVHANDLE hBlock, double X0, do
                                                   double Xt, double Yt, double Angle, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddLin(block, {X0, Y0}, {X1, Y1}, {Xt, Yt}, Angle, szText); });
+        return apiAddTo(hBlock, {X0, Y0, X1, Y1, Xt, Yt, Angle}, [&](ZvDbBlock& block) {
+            return AddLin(block, {X0, Y0}, {X1, Y1}, {Xt, Yt}, Angle, szText);
+        });
     });
 }
 
@@ -67,7 +69,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimHor(ZVHANDLE hBlock, double X0, do
                                                   double Yt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X0, Y0, X1, Y1, Yt}, [&](ZvDbBlock& block) {
             return AddLin(block, {X0, Y0}, {X1, Y1}, {(X0 + X1) / 2.0, Yt}, 0.0, szText);
         });
     });
@@ -77,7 +79,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimVer(ZVHANDLE hBlock, double X0, do
                                                   double Xt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X0, Y0, X1, Y1, Xt}, [&](ZvDbBlock& block) {
             return AddLin(block, {X0, Y0}, {X1, Y1}, {Xt, (Y0 + Y1) / 2.0}, kGeHalfPi, szText);
         });
     });
@@ -87,7 +89,9 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli(ZVHANDLE hBlock, double X0, do
                                                   double Xt, double Yt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) { return AddAli(block, {X0, Y0}, {X1, Y1}, {Xt, Yt}, szText); });
+        return apiAddTo(hBlock, {X0, Y0, X1, Y1, Xt, Yt}, [&](ZvDbBlock& block) {
+            return AddAli(block, {X0, Y0}, {X1, Y1}, {Xt, Yt}, szText);
+        });
     });
 }
 
@@ -95,7 +99,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAli2(ZVHANDLE hBlock, double X0, d
                                                    double Dt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X0, Y0, X1, Y1, Dt}, [&](ZvDbBlock& block) {
             const double across = geAngle({X0, Y0}, {X1, Y1}) + kGeHalfPi;
             const CGePoint text{(X0 + X1) / 2.0 + Dt * std::cos(across), (Y0 + Y1) / 2.0 + Dt * std::sin(across)};
             return AddAli(block, {X0, Y0}, {X1, Y1}, text, szText);
@@ -107,7 +111,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimOrd(ZVHANDLE hBlock, double Xd, do
                                                   int32_t bX, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xd, Yd, Xt, Yt}, [&](ZvDbBlock& block) {
             return Finished<ZvDbDimOrd>(block, [&] { return annAddDimOrd(block, {Xd, Yd}, {Xt, Yt}, bX != 0); },
                                         szText);
         });
@@ -118,7 +122,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad(ZVHANDLE hBlock, double Xc, do
                                                   double Xt, double Yt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, Xr, Yr, Xt, Yt}, [&](ZvDbBlock& block) {
             return Finished<ZvDbDimRad>(block, [&] { return annAddDimRad(block, {Xc, Yc}, {Xr, Yr}, {Xt, Yt}); },
                                         szText);
         });
@@ -129,7 +133,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimRad2(ZVHANDLE hBlock, double Xc, d
                                                    double TextOff, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, R, Angle, TextOff}, [&](ZvDbBlock& block) {
             const CGePoint c{Xc, Yc};
             return Finished<ZvDbDimRad>(
                 block,
@@ -143,7 +147,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia(ZVHANDLE hBlock, double Xc, do
                                                   double Xt, double Yt, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, Xr, Yr, Xt, Yt}, [&](ZvDbBlock& block) {
             return Finished<ZvDbDimDia>(block, [&] { return annAddDimDia(block, {Xc, Yc}, {Xr, Yr}, {Xt, Yt}); },
                                         szText);
         });
@@ -154,7 +158,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimDia2(ZVHANDLE hBlock, double Xc, d
                                                    double TextOff, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, R, Angle, TextOff}, [&](ZvDbBlock& block) {
             const CGePoint c{Xc, Yc};
             return Finished<ZvDbDimDia>(
                 block, [&] { return annAddDimDia(block, c, Polar(c, Angle, R), Polar(c, Angle, TextOff)); }, szText);
@@ -167,7 +171,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng(ZVHANDLE hBlock, double Xc, do
                                                   const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, X1, Y1, X2, Y2, Xa, Ya, TextPos}, [&](ZvDbBlock& block) {
             return Finished<ZvDbDimAng>(
                 block, [&] { return annAddDimAng(block, {Xc, Yc}, {X1, Y1}, {X2, Y2}, {Xa, Ya}, TextPos); }, szText);
         });
@@ -179,7 +183,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddDimAng2(ZVHANDLE hBlock, double X1, d
                                                    double TextPos, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X1, Y1, X2, Y2, X3, Y3, X4, Y4, Xa, Ya, TextPos}, [&](ZvDbBlock& block) {
             return Finished<ZvDbDimAng>(
                 block,
                 [&] { return annAddDimAng2(block, {X1, Y1}, {X2, Y2}, {Xa, Ya}, TextPos, {X3, Y3}, {X4, Y4}); },
@@ -192,7 +196,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddLeader(ZVHANDLE hBlock, const ZVCHAR*
                                                   double LandDist, double Xa, double Ya, int32_t Attach, int32_t Align)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xt, Yt, LandDist, Xa, Ya}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbLeader>(
                 block, [&] { return annAddLeader(block, {Xa, Ya}, {Xt, Yt}, apiText(szText), LandDist); },
                 [&](ZvDbLeader& leader) {

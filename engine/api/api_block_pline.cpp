@@ -83,8 +83,10 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddRPolygon(ZVHANDLE hBlock, int32_t nVe
                                                     double Angle, int32_t bInscribed, int32_t bFilled)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return PlineTo(hBlock, [&](ZvDbBlock& block) {
+        return PlineTo(hBlock, [&](ZvDbBlock& block) -> ZvDbPolyline* {
             const ScratchUse scratch;
+            if (!apiAllFinite({Xc, Yc, Rad, Angle}))
+                return nullptr;
             ZvDbPolyline* pline = entAddPolyline(block, kApiFitNone, true, nullptr);
             if (!pline)
                 return pline;

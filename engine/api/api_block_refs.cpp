@@ -78,7 +78,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRef(ZVHANDLE hBlock, ZVHANDLE hR
                                                     double Scal, double Angle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbBlockRef* {
+        return apiAddTo(hBlock, {X, Y, Scal, Angle}, [&](ZvDbBlock& block) -> ZvDbBlockRef* {
             auto* shown = static_cast<ZvDbBlock*>(apiFindRecord(hRefBlock, kDbKindBlock));
             // Another drawing's block, or one that would come to hold itself, is refused.
             if (!shown || &shown->Drawing() != &block.Drawing() || !dbBlockRefBindable(block, *shown))
@@ -92,7 +92,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRefID(ZVHANDLE hBlock, int32_t i
                                                       double Scal, double Angle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Scal, Angle}, [&](ZvDbBlock& block) {
             return AddRefById(block, static_cast<uint64_t>(static_cast<int64_t>(idRefBlock)), X, Y, Scal, Angle);
         });
     });
@@ -102,7 +102,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddBlockRefIDH(ZVHANDLE hBlock, const ZV
                                                        double Y, double Scal, double Angle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbBlockRef* {
+        return apiAddTo(hBlock, {X, Y, Scal, Angle}, [&](ZvDbBlock& block) -> ZvDbBlockRef* {
             if (apiText(szIdRefBlock).empty())
                 return nullptr;
             return AddRefById(block, yqHexToId64(apiText(szIdRefBlock)), X, Y, Scal, Angle);
@@ -114,7 +114,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddXref(ZVHANDLE hBlock, const ZVCHAR* s
                                                 double ScalX, double ScalY, double Angle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbXref* {
+        return apiAddTo(hBlock, {X, Y, ScalX, ScalY, Angle}, [&](ZvDbBlock& block) -> ZvDbXref* {
             if (apiText(szFileName).empty())
                 return nullptr;
             return apiAddAsMade<ZvDbXref>(block,
@@ -127,7 +127,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddBarcode(ZVHANDLE hBlock, int32_t BarT
                                                    double Width, double Height, const ZVCHAR* szText)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Xc, Yc, Width, Height}, [&](ZvDbBlock& block) {
             return apiAddAsMade<ZvDbBarcode>(
                 block,
                 [&] { return entAddBarcode(block, BarType, {Xc, Yc}, Width, Height, 0.0, apiText(szText), 0.0); });
@@ -165,7 +165,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddMline(ZVHANDLE hBlock, int32_t /*FitT
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddFillet(ZVHANDLE hBlock, ZVHANDLE hEnt1, ZVHANDLE hEnt2, double Rad)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbArc* {
+        return apiAddTo(hBlock, {Rad}, [&](ZvDbBlock& block) -> ZvDbArc* {
             ZvDbEntity* first = apiFindEntityArg(hEnt1, kEntTypeLine);
             ZvDbEntity* second = apiFindEntityArg(hEnt2, kEntTypeLine);
             if (!first || !second)

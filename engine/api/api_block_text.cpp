@@ -66,7 +66,7 @@ ZvDbTextWin* AddTextWin(ZvDbBlock& block, std::u16string_view value, const CGePo
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddText(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbText>(
                 block, [&] { return NewStyled<ZvDbText>(block, kEntTypeText); },
                 [&](ZvDbText& text) { PlaceText(text, block, apiText(szText), {X, Y}); }, true);
@@ -80,7 +80,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddText2(ZVHANDLE hBlock, const ZVCHAR* 
                                                  double Oblique)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbText* {
+        return apiAddTo(hBlock, {X, Y, H, WScale, RotAngle, Oblique}, [&](ZvDbBlock& block) -> ZvDbText* {
             if (!dbTextAlignValid(Align) || Align == kTextAlignAligned || Align == kTextAlignFit)
                 return nullptr;
             return apiAddEntity<ZvDbText>(
@@ -102,7 +102,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddText3(ZVHANDLE hBlock, const ZVCHAR* 
                                                  double Y2, int32_t Align, double HW, double Oblique)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbText* {
+        return apiAddTo(hBlock, {X1, Y1, X2, Y2, HW, Oblique}, [&](ZvDbBlock& block) -> ZvDbText* {
             if (Align != kTextAlignAligned && Align != kTextAlignFit)
                 return nullptr;
             return apiAddEntity<ZvDbText>(
@@ -125,7 +125,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddText3(ZVHANDLE hBlock, const ZVCHAR* 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbTextWin* {
+        return apiAddTo(hBlock, {X, Y}, [&](ZvDbBlock& block) -> ZvDbTextWin* {
             const ZvDbTextStyle* style = StyleOf(block);
             if (!style)
                 return AddTextWin(block, apiText(szText), {X, Y}, 0, 0.0, 1.0, 0.0);
@@ -135,13 +135,14 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin(ZVHANDLE hBlock, const ZVCHAR
     });
 }
 
-// The oblique angle is taken and not used: window texts have none.
+// The oblique angle is taken and not used: window texts have none (it is refused all the same when
+// it is not finite, as every real argument).
 extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddTextWin2(ZVHANDLE hBlock, const ZVCHAR* szText, double X, double Y,
                                                     int32_t Align, double H, double WScale, double RotAngle,
-                                                    double /*Oblique*/)
+                                                    double Oblique)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, H, WScale, RotAngle, Oblique}, [&](ZvDbBlock& block) {
             return AddTextWin(block, apiText(szText), {X, Y}, Align, H, WScale, RotAngle);
         });
     });
@@ -152,7 +153,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddMText(ZVHANDLE hBlock, const ZVCHAR* 
                                                  double WScale)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, WrapWidth, RotAngle, H, WScale}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbMText>(
                 block, [&] { return NewStyled<ZvDbMText>(block, kEntTypeMText); },
                 [&](ZvDbMText& text) {
@@ -174,7 +175,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddArcText(ZVHANDLE hBlock, const ZVCHAR
                                                    double WScale, int32_t Align)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, Radius, StartAngle, H, WScale}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbArcText>(
                 block, [&] { return NewStyled<ZvDbArcText>(block, kEntTypeArcText); },
                 [&](ZvDbArcText& text) {
@@ -200,7 +201,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddAttDef(ZVHANDLE hBlock, int32_t Flags
                                                   double Oblique)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {X, Y, H, WScale, Angle, Oblique}, [&](ZvDbBlock& block) {
             return apiAddEntity<ZvDbAttrib>(
                 block, [&] { return NewStyled<ZvDbAttrib>(block, kEntTypeAttrib); },
                 [&](ZvDbAttrib& def) {

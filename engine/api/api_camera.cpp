@@ -16,7 +16,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddCamview(ZVHANDLE hBlock, double Left,
                                                    double Height)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
+        return apiAddTo(hBlock, {Left, Bottom, Width, Height}, [&](ZvDbBlock& block) -> ZvDbEntity* {
             return annAddCamview(block, Left, Bottom, Width, Height);
         });
     });

@@ -139,7 +139,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddPntStyle(ZVHANDLE hDrw, const ZVCHAR* s
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing)
+        if (!drawing || !apiAllFinite({BlockScale, TextHeight, TextWidth}))
             return ZVHANDLE{0};
         auto* block = Quiet<ZvDbBlock>(hBlock, kDbKindBlock);
         auto* style = Quiet<ZvDbTextStyle>(hTStyle, kDbKindTextStyle);
@@ -210,7 +210,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlock(ZVHANDLE hDrw, const ZVCHAR* szNa
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing)
+        if (!drawing || !apiAllFinite({X, Y}))
             return ZVHANDLE{0};
         bool existed = false;
         ZvDbBlock* block = drawing->Blocks().AddBlock(apiText(szName), &existed);
@@ -263,7 +263,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockPaper(ZVHANDLE hDrw, const ZVCHAR*
 {
     return apiGuard(ZVHANDLE{0}, [&] {
         ZvDbDrawing* drawing = apiCheckDrawing(hDrw);
-        if (!drawing)
+        if (!drawing || !apiAllFinite({Width, Height}))
             return ZVHANDLE{0};
         ZvDbBlock* layout = drawing->Blocks().AddLayout(apiText(szName));
         if (!layout)

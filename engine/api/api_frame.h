@@ -7,12 +7,24 @@
 
 #include "engine/runtime/api_handles.h"
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 class ZvDbDrawing;
 class ZvDbTableRecord;
 class ZvDbEntity;
 class ZvWindow;
+
+// Every real argument of an export is finite: the rule of the file reader, so that no number an
+// export stores makes a drawing unreadable.
+inline bool apiAllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
 
 // No CAD_OBJ_* or CAD_ENT_* required: any record kind or entity class passes.
 inline constexpr int32_t kApiAnyKind = -1;

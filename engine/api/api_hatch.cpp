@@ -32,7 +32,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddHatch(ZVHANDLE hBlock, const ZVCHAR* 
                                                  double Scal, double Angle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) {
+        return apiAddTo(hBlock, {Scal, Angle}, [&](ZvDbBlock& block) {
             return annAddHatch(block, apiText(szFileName), apiText(szPatName), Scal, Angle);
         });
     });

@@ -30,7 +30,8 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvBlockAddViewport(ZVHANDLE hBlock, double Lef,
                                                     double DrwAngle)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return apiAddTo(hBlock, [&](ZvDbBlock& block) -> ZvDbEntity* {
+        const std::initializer_list<double> reals{Lef, Bot, Width, Height, DrwPntX, DrwPntY, DrwScale, DrwAngle};
+        return apiAddTo(hBlock, reals, [&](ZvDbBlock& block) -> ZvDbEntity* {
             const CGeRect paper{std::min(Lef, Lef + Width), std::min(Bot, Bot + Height), std::max(Lef, Lef + Width),
                                 std::max(Bot, Bot + Height)};
             CGePoint centre{DrwPntX, DrwPntY};

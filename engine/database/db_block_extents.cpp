@@ -4,6 +4,7 @@
 
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_needle_hooks.h"
@@ -24,12 +25,19 @@ void Join(CGeRect& into, const CGeRect& r, bool& any)
     geRectUnion(r, into);
 }
 
-// Construction lines reach to infinity and clip rectangles only cut: neither sizes a block.
-bool SizesBlock(const ZvDbEntity& e)
-{
-    const uint16_t code = e.TypeCode();
-    return code != kEntTypeXline && code != kEntTypeClipRect;
-}
+// Construction lines reach without end and clip rectangles only cut: neither sizes a block. The
+// class's answer is kept for a run of entities of one type.
+class SizesBlock {
+public:
+    bool operator()(const ZvDbEntity& e)
+    {
+        const uint16_t code = e.TypeCode();
+        return code != kEntTypeClipRect && !unbounded(code);
+    }
+
+private:
+    DbClassHasMemo unbounded{kDbClassUnbounded};
+};
 
 // What can bound a hatch.
 bool BoundsHatch(const ZvDbEntity& e)
@@ -56,8 +64,9 @@ void ZvDbBlock::Update()
     const CGeRect before = extents;
     CGeRect joined;
     bool any = false;
+    SizesBlock sizes;
     for (ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-        if (e->IsDeleted() || !SizesBlock(*e))
+        if (e->IsDeleted() || !sizes(*e))
             continue;
         e->Update();
         Join(joined, e->Extents(), any);
@@ -71,7 +80,7 @@ void ZvDbBlock::UpdateExtents(const ZvDbEntity* entity)
 {
     const CGeRect before = extents;
     if (entity) {
-        if (!SizesBlock(*entity))
+        if (!SizesBlock{}(*entity))
             return;
         bool any = !(yqRectIsZero(extents) || !entities.First() || entity == FirstEntity());
         Join(extents, entity->Extents(), any);
@@ -79,8 +88,9 @@ void ZvDbBlock::UpdateExtents(const ZvDbEntity* entity)
         const bool offLayers = Drawing().extentsIncludeOffLayers;
         CGeRect joined;
         bool any = false;
+        SizesBlock sizes;
         for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
-            if (e->IsDeleted() || e->IsHidden() || !SizesBlock(*e))
+            if (e->IsDeleted() || e->IsHidden() || !sizes(*e))
                 continue;
             if (e->Layer() && !e->Layer()->IsVisible() && !offLayers)
                 continue;

@@ -755,12 +755,33 @@ void ZvDbBlockRef::VisitClassRecords(DbRecordVisitor& visitor)
         a->VisitRecords(visitor);
 }
 
+namespace {
+
+// A reference of a block that holds the line class's sample.
+ZvDbEntity* BlockRefSample(ZvDbBlock& block, std::u16string_view folder)
+{
+    bool existed = false;
+    ZvDbBlock* shown = block.Drawing().Blocks().AddBlock(u"Sample", &existed);
+    if (!shown || shown == &block)
+        return nullptr;
+    if (!existed && !dbMakeSample(kEntTypeLine, *shown, folder))
+        return nullptr;
+    shown->Update();
+    ZvDbBlockRef* ref = block.AddBlockRef(shown, {3, 4}, 1.0, 1.0, 0.0);
+    if (ref)
+        ref->Update();
+    return ref;
+}
+
+} // namespace
+
 DbEntityClass dbBlockRefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbBlockRef>(&block); };
     cls.caps = kDbClassNeedleData | kDbClassShowsBlock | kDbClassUpdatedLate;
     cls.restore = dbRestoreBlockRefProp;
+    cls.makeSample = BlockRefSample;
     return cls;
 }
 

@@ -53,6 +53,12 @@ DbExplodePieces dbExplodePieces()
     return out;
 }
 
+ZvDbEntity* dbMakeSample(uint16_t typeCode, ZvDbBlock& block, std::u16string_view folder)
+{
+    const DbEntityClass* cls = dbFindEntityClass(typeCode);
+    return cls && cls->makeSample ? cls->makeSample(block, folder) : nullptr;
+}
+
 bool dbClassHas(uint16_t typeCode, uint32_t cap)
 {
     const DbEntityClass* entityClass = dbFindEntityClass(typeCode);

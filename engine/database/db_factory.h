@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CGePolyline;
@@ -22,6 +23,8 @@ class ZvDbTableRecord;
 
 // Makes an entity of one class for a block, with the class's defaults, not yet in the block.
 using DbEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block);
+// Makes a class's sample (DbEntityClass::makeSample).
+using DbSampleMaker = ZvDbEntity* (*)(ZvDbBlock& block, std::u16string_view folder);
 // Makes the host-defined entity that stands for a code no class claims; it keeps the code.
 using DbCustomEntityMaker = std::unique_ptr<ZvDbEntity> (*)(ZvDbBlock& block, uint16_t typeCode);
 
@@ -84,6 +87,9 @@ inline constexpr uint32_t kDbClassPlainDefaults = 1u << 8;
 inline constexpr uint32_t kDbClassOwnUpdate = 1u << 9;
 // Its read ends with its Update: with kDbClassOwnUpdate, the passes after a load leave it.
 inline constexpr uint32_t kDbClassReadUpdates = 1u << 10;
+// Reaches without end (a construction line): its extent is only its base point, and it sizes no
+// block.
+inline constexpr uint32_t kDbClassUnbounded = 1u << 11;
 
 // Everything the database knows of an entity class, registered under its type code.
 struct DbEntityClass {
@@ -125,6 +131,13 @@ struct DbEntityClass {
     bool (*followReference)(ZvDbEntity& entity, const ZvDbEntity& changed) = nullptr;
     bool (*refersTo)(const ZvDbEntity& entity, const ZvDbEntity& other) = nullptr;
     bool (*resolveReferences)(ZvDbEntity& entity) = nullptr;
+    // The class's sample, for the checks that run over every class: an entity of the class with
+    // content (an extent that is more than a point, or its base point for a class that reaches
+    // without end) made in the block, which is of a kind the class is made in, and updated. It may
+    // add what the entity shows or refers to (a block, a boundary), and write the outside data it
+    // reads (a points file, a referenced drawing) into `folder`, an existing folder of its own.
+    // Null only while a class is being written: the checks fail for it.
+    DbSampleMaker makeSample = nullptr;
 
     bool Has(uint32_t cap) const { return (caps & cap) != 0; }
 };
@@ -140,6 +153,9 @@ DbCustomEntityMaker dbSetCustomEntityMaker(DbCustomEntityMaker maker);
 
 // The explode pieces of the registered classes, each class's own maker taken from its record.
 DbExplodePieces dbExplodePieces();
+// The sample of the class registered for the code (DbEntityClass::makeSample) in the block; null
+// for a code of no class or a class without sample.
+ZvDbEntity* dbMakeSample(uint16_t typeCode, ZvDbBlock& block, std::u16string_view folder);
 // Whether the class registered for the code has the capability; false for a code of no class.
 bool dbClassHas(uint16_t typeCode, uint32_t cap);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -442,8 +443,9 @@ private:
         const DbProp<E>* p = Find(id, [](const DbProp<E>& q) { return q.get != nullptr || q.store != nullptr; });
         if (!p || !(p->put || p->store) || p->kind == DbPropKind::TextOnly || !dbPropTakes(p->kinds, valueType))
             return false;
+        // The rule of every typed put, and of the file reader: no real that is not finite is taken.
         if (p->store)
-            return p->store(e, valueType);
+            return (valueType != kApiTypeReal || std::isfinite(apiRegisters().real)) && p->store(e, valueType);
         if ((p->takes && !p->takes(e)) ||
             (p->kind == DbPropKind::Strict && !dbPropKindIsType(p->get(e).index(), valueType)))
             return false;

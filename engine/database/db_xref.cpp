@@ -4,6 +4,7 @@
 
 #include "engine/base/yqstream.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_factory.h"
@@ -139,9 +140,35 @@ bool ZvDbXref::SetAngle(double value)
     return true;
 }
 
+namespace {
+
+// A reference of a drawing the sample writes into the folder, read: the line class's sample in its
+// model space.
+ZvDbEntity* XrefSample(ZvDbBlock& block, std::u16string_view folder)
+{
+    const std::u16string file = std::u16string(folder) + u"/sample_xref.zvd";
+    {
+        ZvDbDrawing outside;
+        outside.InitNew();
+        if (!dbMakeSample(kEntTypeLine, *outside.Blocks().FirstBlock(), folder))
+            return nullptr;
+        outside.Blocks().FirstBlock()->Update();
+        if (!outside.Save(nullptr, file, {}, 0))
+            return nullptr;
+    }
+    ZvDbXref* ref = block.AddXref(file, {3, 4}, 1.0, 1.0, 0.0);
+    if (!ref || !ref->Record() || !ref->Record()->Load(file, XrefReader::engine))
+        return nullptr;
+    ref->Update();
+    return ref;
+}
+
+} // namespace
+
 DbEntityClass dbXrefClass()
 {
     DbEntityClass cls;
     cls.make = [](ZvDbBlock& block) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<ZvDbXref>(&block); };
+    cls.makeSample = XrefSample;
     return cls;
 }

@@ -61,6 +61,15 @@ ZvDbArc* entAddArcRecord(ZvDbBlock& block, const CGeArc& shape)
     return entAddArc(block, shape.centre, shape.radius, shape.startAngle, shape.sweep);
 }
 
+namespace {
+
+ZvDbEntity* ArcSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddArc(block, {3, 4}, 2.5, 0.25, 2.0);
+}
+
+} // namespace
+
 void entRegisterArc()
 {
     dbSetEntityClass(kEntTypeArc, {.make = MakeArc,
@@ -68,5 +77,6 @@ void entRegisterArc()
                                            kDbClassReadUpdates,
                                    .interShape = dbInterShapeOf<ZvDbArc>,
                                    .shapeTransform = TransformArc,
-                                   .pieces = {.arc = ArcPiece}});
+                                   .pieces = {.arc = ArcPiece},
+                                   .makeSample = ArcSample});
 }

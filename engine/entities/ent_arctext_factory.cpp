@@ -1,6 +1,7 @@
 // The arc text's part of the entity factory: its class entry (a new arc text takes the drawing's
 // current text style) and the restorer of its undone properties.
 #include "engine/entities/ent_arctext.h"
+#include "engine/database/db_factory_add.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -33,7 +34,25 @@ void InitArcText(ZvDbEntity& entity, bool)
 
 } // namespace
 
+namespace {
+
+ZvDbEntity* ArcTextSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbArcText>(
+        block, kEntTypeArcText,
+        [](ZvDbArcText& text) {
+            text.SetCenter({3, 4});
+            text.SetRadius(10.0);
+            text.SetAngle(0.5);
+            text.SetHeight(2.0);
+            text.SetText(u"Sample");
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterArcText()
 {
-    dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText});
+    dbSetEntityClass(kEntTypeArcText, {.make = MakeArcText, .init = InitArcText, .makeSample = ArcTextSample});
 }

@@ -95,7 +95,22 @@ ZvDbArrow* entNewArrow(ZvDbBlock& block)
     return dbFactoryAdd<ZvDbArrow>(block, kEntTypeArrow, [](ZvDbArrow&) {}, {.report = DbAddReport::Later});
 }
 
+namespace {
+
+ZvDbEntity* ArrowSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbArrow>(
+        block, kEntTypeArrow,
+        [](ZvDbArrow& arrow) {
+            arrow.SetStartPoint({0, 0});
+            arrow.SetEndPoint({10, 5});
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterArrow()
 {
-    dbSetEntityClass(kEntTypeArrow, {.make = MakeArrow});
+    dbSetEntityClass(kEntTypeArrow, {.make = MakeArrow, .makeSample = ArrowSample});
 }

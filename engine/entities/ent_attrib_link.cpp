@@ -1,6 +1,7 @@
 // ZvDbAttrib with definitions and block references: copies, free tags, the definition link with
 // its override flags, the hooks a block reference uses, and the class's registration.
 #include "engine/entities/ent_attrib.h"
+#include "engine/database/db_factory_add.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_blockref.h"
@@ -227,12 +228,27 @@ bool AttribAngleOf(const ZvDbEntity& entity, double& out)
     return true;
 }
 
+// A definition with its tag, prompt and value.
+ZvDbEntity* AttribSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbAttrib>(
+        block, kEntTypeAttrib,
+        [](ZvDbAttrib& def) {
+            def.StoreTag(u"NUM");
+            def.StorePrompt(u"Number?");
+            def.StoreValue(u"42");
+            def.StorePos({3, 4});
+            def.StoreHeight(2.5);
+        },
+        {.update = true});
+}
+
 } // namespace
 
 void entRegisterAttrib()
 {
     dbSetEntityClass(kEntTypeAttrib,
-                     {.make = MakeAttrib, .init = InitAttrib, .angle = AttribAngleOf});
+                     {.make = MakeAttrib, .init = InitAttrib, .angle = AttribAngleOf, .makeSample = AttribSample});
     dbState().attribHooks = {.make = MakeAttribFor,
                              .tag = AttribTagOf,
                              .value = AttribValueOf,

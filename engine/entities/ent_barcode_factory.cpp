@@ -52,7 +52,19 @@ ZvDbBarcode* entAddBarcode(ZvDbBlock& block, int32_t symbology, const CGePoint& 
     return dbFactoryAdd<ZvDbBarcode>(block, kEntTypeBarcode, place, {.update = true});
 }
 
+namespace {
+
+ZvDbEntity* BarcodeSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddBarcode(block, 0, {20, 5}, 40.0, 10.0, 0.0, u"123456", 0.0);
+}
+
+} // namespace
+
 void entRegisterBarcode()
 {
-    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode, .init = InitBarcode, .caps = kDbClassBarcodeLayout});
+    dbSetEntityClass(kEntTypeBarcode, {.make = MakeBarcode,
+                                       .init = InitBarcode,
+                                       .caps = kDbClassBarcodeLayout,
+                                       .makeSample = BarcodeSample});
 }

@@ -40,11 +40,27 @@ ZvDbCircle* entNewCircle(ZvDbBlock& block)
     return dbFactoryAdd<ZvDbCircle>(block, kEntTypeCircle, [](ZvDbCircle&) {}, {.report = DbAddReport::Later});
 }
 
+namespace {
+
+ZvDbEntity* CircleSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbCircle>(
+        block, kEntTypeCircle,
+        [](ZvDbCircle& circle) {
+            circle.SetCenter({3, 4});
+            circle.SetRadius(2.5);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterCircle()
 {
     dbSetEntityClass(kEntTypeCircle, {.make = MakeCircle,
                                       .caps = kDbClassNeedleData,
                                       .interShape = dbInterShapeOf<ZvDbCircle>,
                                       .shapeTransform = TransformCircle,
-                                      .pieces = {.circle = CirclePiece}});
+                                      .pieces = {.circle = CirclePiece},
+                                      .makeSample = CircleSample});
 }

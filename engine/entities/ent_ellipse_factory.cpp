@@ -58,11 +58,21 @@ ZvDbEllipse* entAddEllipse(ZvDbBlock& block, const CGePoint& centre, double radi
     return dbFactoryAdd<ZvDbEllipse>(block, kEntTypeEllipse, place, {.update = true});
 }
 
+namespace {
+
+ZvDbEntity* EllipseSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddEllipse(block, {3, 4}, 5.0, 2.0, 0.3, 0.0, 5.0);
+}
+
+} // namespace
+
 void entRegisterEllipse()
 {
     dbSetEntityClass(kEntTypeEllipse, {.make = MakeEllipse,
                                        .caps = kDbClassNeedleData,
                                        .interShape = dbInterShapeOf<ZvDbEllipse>,
                                        .angle = EllipseAngle,
-                                       .shapeTransform = TransformEllipse});
+                                       .shapeTransform = TransformEllipse,
+                                       .makeSample = EllipseSample});
 }

@@ -98,7 +98,18 @@ ZvDbFace* entNewFace(ZvDbBlock& block)
     return dbFactoryAdd<ZvDbFace>(block, kEntTypeFace, [](ZvDbFace&) {}, {.report = DbAddReport::Later});
 }
 
+namespace {
+
+ZvDbEntity* FaceSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbFace>(
+        block, kEntTypeFace,
+        [](ZvDbFace& face) { face.Set4(0, {0, 0, 0}, {8, 0, 1}, {8, 5, 2}, {0, 5, 1}); }, {.update = true});
+}
+
+} // namespace
+
 void entRegisterFace()
 {
-    dbSetEntityClass(kEntTypeFace, {.make = MakeFace});
+    dbSetEntityClass(kEntTypeFace, {.make = MakeFace, .makeSample = FaceSample});
 }

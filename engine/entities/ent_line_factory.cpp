@@ -44,6 +44,15 @@ ZvDbLine* entAddLine(ZvDbBlock& block, const CGePoint& start, const CGePoint& en
     return dbFactoryAdd<ZvDbLine>(block, kEntTypeLine, place, {.update = true, .report = DbAddReport::Later});
 }
 
+namespace {
+
+ZvDbEntity* LineSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddLine(block, {0, 0}, {10, 5});
+}
+
+} // namespace
+
 void entRegisterLine()
 {
     dbSetEntityClass(kEntTypeLine, {.make = MakeLine,
@@ -51,5 +60,6 @@ void entRegisterLine()
                                             kDbClassReadUpdates,
                                     .interShape = dbInterShapeOf<ZvDbLine>,
                                     .shapeTransform = TransformLine,
-                                    .pieces = {.line = LinePiece}});
+                                    .pieces = {.line = LinePiece},
+                                    .makeSample = LineSample});
 }

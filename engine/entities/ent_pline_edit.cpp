@@ -196,7 +196,8 @@ bool ZvDbPolyline::ReplaceVertices(const ZvDbPolyline& source)
 bool ZvDbPolyline::MakeRegularPolygon(const CGePoint& centre, bool inscribed, double radius, double firstAngle,
                                       int32_t sides)
 {
-    if (sides < kPlinePolygonMinSides || sides > kPlinePolygonMaxSides || !(radius > 0.0))
+    if (sides < kPlinePolygonMinSides || sides > kPlinePolygonMaxSides || !(radius > 0.0) || !std::isfinite(radius) ||
+        !std::isfinite(firstAngle) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return false;
     const double step = 2.0 * std::numbers::pi / sides;
     const double r = inscribed ? radius : radius / std::cos(std::numbers::pi / sides);

@@ -106,6 +106,25 @@ ZvDbPolyline* entAddPolyline(ZvDbBlock& block, int32_t fit, bool closed, const Z
     return made;
 }
 
+namespace {
+
+// Two straight sides and a bulged one.
+ZvDbEntity* PolylineSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbPolyline>(
+        block, kEntTypePolyline,
+        [](ZvDbPolyline& pline) {
+            pline.AddVertex({0, 0}, 0.0, 0.0, 0.0);
+            pline.AddVertex({10, 0}, 0.0, 0.0, 0.0);
+            pline.AddVertex({10, 5}, 0.5, 0.0, 0.0);
+            pline.AddVertex({0, 5}, 0.0, 0.0, 0.0);
+            pline.SetCurrentVertex(0);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterPolyline()
 {
     dbSetEntityClass(kEntTypePolyline, {.make = MakePolyline,
@@ -114,5 +133,6 @@ void entRegisterPolyline()
                                         .restore = ApplyPolylineProp,
                                         .vertexList = PolylineVertexList,
                                         .shapeTransform = TransformPolyline,
-                                        .pieces = {.polyline = PolylinePiece}});
+                                        .pieces = {.polyline = PolylinePiece},
+                                        .makeSample = PolylineSample});
 }

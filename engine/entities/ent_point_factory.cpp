@@ -9,6 +9,7 @@
 #include "engine/database/db_factory_add.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_tables.h"
+#include "engine/database/db_textstyle.h"
 #include "engine/entities/ent_register.h"
 
 #include <vector>
@@ -55,10 +56,35 @@ ZvDbPoint* entAddPoint2(ZvDbBlock& block, const CGePoint& position, int32_t poin
                                    {.applyStyle = false, .update = true, .report = DbAddReport::Now});
 }
 
+namespace {
+
+// A point with its label, whose outline gives the extent: a style of its own labels in the
+// drawing's current text style (whose font is the outside data a label reads).
+ZvDbEntity* PointSample(ZvDbBlock& block, std::u16string_view)
+{
+    ZvDbDrawing& drawing = block.Drawing();
+    auto* labels = static_cast<ZvDbTextStyle*>(drawing.TextStyles().CurrentRecord());
+    auto* style = static_cast<ZvDbPntStyle*>(drawing.PntStyles().FindByName(u"Sample"));
+    if (!style)
+        style = drawing.PntStyles().AddPntStyle(u"Sample", nullptr, labels);
+    return dbFactoryAdd<ZvDbPoint>(
+        block, kEntTypePoint,
+        [&](ZvDbPoint& point) {
+            point.SetStyle(style);
+            point.SetPos({3, 4});
+            point.SetText(u"P1");
+            point.SetTextOffset(0.5, 0.5);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterPoint()
 {
     dbSetEntityClass(kEntTypePoint, {.make = MakePoint,
                                      .init = InitPoint,
                                      .initMute = DbNewMute::Undo,
-                                     .caps = kDbClassNoElevationRow | kDbClassFilledMark});
+                                     .caps = kDbClassNoElevationRow | kDbClassFilledMark,
+                                     .makeSample = PointSample});
 }

@@ -55,11 +55,21 @@ ZvDbRect* entAddRect(ZvDbBlock& block, const CGePoint& centre, double width, dou
     return RectAdd(block, centre, width, height, radius, angle, chamfer, DbAddReport::Now);
 }
 
+namespace {
+
+ZvDbEntity* RectSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddRect(block, {3, 4}, 8.0, 5.0, 1.0, 0.2, false);
+}
+
+} // namespace
+
 void entRegisterRect()
 {
     dbSetEntityClass(kEntTypeRect, {.make = MakeRect,
                                     .caps = kDbClassNeedleData,
                                     .interShape = dbInterShapeOf<ZvDbRect>,
                                     .angle = RectAngleOf,
-                                    .shapeTransform = TransformRect});
+                                    .shapeTransform = TransformRect,
+                                    .makeSample = RectSample});
 }

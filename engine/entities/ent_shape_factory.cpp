@@ -129,7 +129,28 @@ bool ZvDbBlock::FillFromShape(const ZvDbEntity& entity)
     return true;
 }
 
+namespace {
+
+// A line and a circle taken as members; the originals go.
+ZvDbEntity* ShapeSample(ZvDbBlock& block, std::u16string_view folder)
+{
+    ZvDbShape* shape = entNewShape(block);
+    if (!shape)
+        return nullptr;
+    for (const uint16_t code : {kEntTypeLine, kEntTypeCircle}) {
+        ZvDbEntity* member = dbMakeSample(code, block, folder);
+        if (!member)
+            continue;
+        shape->AddEntity(*member);
+        block.RemoveEntity(*member);
+    }
+    shapeFinish(*shape);
+    return shape;
+}
+
+} // namespace
+
 void entRegisterShape()
 {
-    dbSetEntityClass(kEntTypeShape, {.make = MakeShape});
+    dbSetEntityClass(kEntTypeShape, {.make = MakeShape, .makeSample = ShapeSample});
 }

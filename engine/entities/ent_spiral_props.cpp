@@ -92,7 +92,19 @@ ZvDbSpiral* entAddSpiral(ZvDbBlock& block, const CGePoint& centre, bool clockwis
     return dbFactoryAdd<ZvDbSpiral>(block, kEntTypeSpiral, place, {.update = true, .report = DbAddReport::Now});
 }
 
+namespace {
+
+ZvDbEntity* SpiralSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddSpiral(block, {3, 4}, false, 5.0, 3.0, 0.0, 1.0);
+}
+
+} // namespace
+
 void entRegisterSpiral()
 {
-    dbSetEntityClass(kEntTypeSpiral, {.make = MakeSpiral, .init = InitSpiral, .initMute = DbNewMute::EventsAndUndo});
+    dbSetEntityClass(kEntTypeSpiral, {.make = MakeSpiral,
+                                      .init = InitSpiral,
+                                      .initMute = DbNewMute::EventsAndUndo,
+                                      .makeSample = SpiralSample});
 }

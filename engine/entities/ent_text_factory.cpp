@@ -1,6 +1,7 @@
 // The single-line text's part of the entity factory: its class entry (a new text takes the
 // drawing's current text style) and the restorer of its undone properties.
 #include "engine/entities/ent_text.h"
+#include "engine/database/db_factory_add.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -33,7 +34,24 @@ void InitText(ZvDbEntity& entity, bool)
 
 } // namespace
 
+namespace {
+
+ZvDbEntity* TextSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbText>(
+        block, kEntTypeText,
+        [](ZvDbText& text) {
+            text.SetText(u"Sample");
+            text.SetPos({3, 4});
+            text.SetHeight(2.5);
+            text.SetAngle(0.2);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterText()
 {
-    dbSetEntityClass(kEntTypeText, {.make = MakeText, .init = InitText});
+    dbSetEntityClass(kEntTypeText, {.make = MakeText, .init = InitText, .makeSample = TextSample});
 }

@@ -1,6 +1,7 @@
 // The window text's part of the entity factory: its class entry (a new window text takes the
 // drawing's current text style) and the restorer of its undone height.
 #include "engine/entities/ent_textwin.h"
+#include "engine/database/db_factory_add.h"
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
@@ -33,7 +34,23 @@ void InitTextWin(ZvDbEntity& entity, bool)
 
 } // namespace
 
+namespace {
+
+ZvDbEntity* TextWinSample(ZvDbBlock& block, std::u16string_view)
+{
+    return dbFactoryAdd<ZvDbTextWin>(
+        block, kEntTypeTextWin,
+        [](ZvDbTextWin& text) {
+            text.StoreText(u"Sample");
+            text.StorePos({3, 4});
+            text.SetHeight(2.5);
+        },
+        {.update = true});
+}
+
+} // namespace
+
 void entRegisterTextWin()
 {
-    dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin});
+    dbSetEntityClass(kEntTypeTextWin, {.make = MakeTextWin, .init = InitTextWin, .makeSample = TextWinSample});
 }

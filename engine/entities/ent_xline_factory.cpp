@@ -31,7 +31,19 @@ ZvDbXline* entAddXline(ZvDbBlock& block, const CGePoint& point, bool isRay, doub
     return dbFactoryAdd<ZvDbXline>(block, kEntTypeXline, place, {.update = true, .report = DbAddReport::Now});
 }
 
+namespace {
+
+ZvDbEntity* XlineSample(ZvDbBlock& block, std::u16string_view)
+{
+    return entAddXline(block, {3, 4}, false, 0.5);
+}
+
+} // namespace
+
 void entRegisterXline()
 {
-    dbSetEntityClass(kEntTypeXline, {.make = MakeXline, .interShape = dbInterShapeOf<ZvDbXline>});
+    dbSetEntityClass(kEntTypeXline, {.make = MakeXline,
+                                     .caps = kDbClassUnbounded,
+                                     .interShape = dbInterShapeOf<ZvDbXline>,
+                                     .makeSample = XlineSample});
 }

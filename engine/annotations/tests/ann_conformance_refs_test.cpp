@@ -3,6 +3,7 @@
 // saves and loads again. Kept apart from the rest of the suite, whose samples are the classes'.
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/tests/ann_registered_codes.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -10,8 +11,6 @@
 #include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/tests/db_file_test_support.h"
-#include "engine/entities/ent_circle.h"
-#include "engine/entities/ent_rect.h"
 #include "engine/entities/tests/ent_text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +41,11 @@ TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
     if (!(cls->blockKinds & kDbInModelSpace))
         home = (cls->blockKinds & kDbInPaperLayout) ? drw.Blocks().AddLayout(u"Sheet") : drw.Blocks().AddBlock(u"Part");
     ASSERT_NE(home, nullptr);
-    // Closed entities it may refer to, selected, as the commands that make such entities find them.
-    ZvDbCircle* circle = entNewCircle(*home);
-    ASSERT_NE(circle, nullptr);
-    circle->centre = {0, 0};
-    circle->radius = 5;
-    circle->Update();
-    ZvDbEntity* rect = entAddRect(*home, {20, 0}, 4, 4, 0, 0, false);
-    for (ZvDbEntity* e : {static_cast<ZvDbEntity*>(circle), rect})
-        if (e)
-            home->SelectEnt(*e, true);
-    ZvDbEntity* made = home->NewEntity(GetParam(), true);
+    // The class's sample, with what it refers to.
+    ASSERT_NE(cls->makeSample, nullptr) << "the class has no sample";
+    const ScratchFolder folder{"zv-sample"};
+    ZvDbEntity* made = cls->makeSample(*home, folder.Path().u16string());
     ASSERT_NE(made, nullptr);
-    made->Update();
     const uint64_t madeId = made->id;
 
     // Every entity it refers to is erased and freed, the entity not told.
@@ -64,7 +55,6 @@ TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
             e->flags |= kEntFlagDeleted;
             ++freed;
         }
-    home->Unselect();
     home->Purge();
     RecordProperty("referencesFreed", static_cast<int>(freed));
     ZvDbEntity* still = home->FindEntityById(madeId);
@@ -78,10 +68,12 @@ TEST_P(EntReferencesFreed, FreeEveryEntityThisOneRefersToThenSaveAndLoad)
     if (cls->refersTo) {
         EXPECT_EQ(LiveOfCode(back, GetParam()), LiveOfCode(drw, GetParam())) << "the entity reads back";
     }
-    // And what was read saves and loads again.
+    // And what was read saves and loads again to the same bytes (the reader numbers the layers'
+    // order, which a drawing made in memory has not yet, so the first read is the measure).
     const auto again = ToMemory(back);
     ZvDbDrawing third;
-    EXPECT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
+    ASSERT_TRUE(third.LoadFromMemory(again.data(), static_cast<uint32_t>(again.size())));
+    EXPECT_TRUE(ToMemory(third) == again) << "a drawing read back saves to other bytes";
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/entities/tests/ent_text_test_support.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/annotations/tests/ann_registered_codes.h"
-#include "engine/annotations/ann_rplan.h"
+#include "engine/base/tests/scratch_folder.h"
 
 #include "engine/runtime/api_state.h"
 #include "engine/database/db_blockref.h"
@@ -20,7 +20,6 @@
 #include "engine/database/db_prop_table.h"
 #include "engine/database/db_undo.h"
 #include "engine/database/db_record_walk.h"
-#include "engine/entities/ent_pline.h"
 #include "engine/entities/ent_shape.h"
 #include "engine/geometry/ge_intersect.h"
 #include "engine/geometry/ge_polyline.h"
@@ -51,39 +50,47 @@ protected:
         return (cls->blockKinds & kDbInPaperLayout) ? *sheet : *part;
     }
 
-    // An entity of the class with some extent: the polyline gets vertices, a reference its block.
-    ZvDbEntity* Sample(bool applyStyle = true)
+    // The class's own sample (its class record makes it), with its outside data in a folder of the test.
+    ZvDbEntity* Sample()
     {
-        ZvDbEntity* e = Home().NewEntity(GetParam(), applyStyle);
-        EXPECT_NE(e, nullptr);
-        if (!e)
+        const DbEntityClass* cls = dbFindEntityClass(GetParam());
+        EXPECT_TRUE(cls && cls->makeSample) << "the class has no sample";
+        if (!cls || !cls->makeSample)
             return nullptr;
-        if (auto* pline = dynamic_cast<ZvDbPolyline*>(e)) {
-            pline->AddVertex({0, 0}, 0.0, 0.0, 0.0);
-            pline->AddVertex({10, 0}, 0.0, 0.0, 0.0);
-            pline->AddVertex({10, 5}, 0.0, 0.0, 0.0);
-            pline->SetCurrentVertex(0);
+        ZvDbEntity* e = cls->makeSample(Home(), folder.Path().u16string());
+        EXPECT_NE(e, nullptr);
+        if (e) {
+            EXPECT_EQ(e->TypeCode(), GetParam());
         }
-        if (auto* plan = annAsRPlan(e)) {
-            plan->AddVertex({0, 0}, 0.0, 0.0, 0.0);
-            ZvRPlanRec* corner = plan->AddVertex({100, 0}, 0.0, 0.0, 0.0);
-            plan->AddVertex({200, 100}, 0.0, 0.0, 0.0);
-            plan->Update();
-            EXPECT_TRUE(plan->SetCurve(corner, 50.0, 10.0, 20.0));
-        }
-        if (GetParam() == kEntTypeBlockRef) {
-            model->RemoveEntity(*e);
-            e = model->AddBlockRef(part, {3, 4}, 1.0, 1.0, 0.0);
-        }
-        e->Update();
         return e;
     }
 
     ZvDbEntity* Blank() { return Home().NewEntity(GetParam(), false); }
 
+    ScratchFolder folder{"zv-sample"};
     ZvDbBlock* part = nullptr;
     ZvDbBlock* sheet = nullptr;
 };
+
+// Every class's sample has content: an extent with every side finite that is more than a point
+// (only a class that reaches without end has its base point as its extent).
+TEST_P(EntConformance, TheSampleHasAFiniteExtent)
+{
+    ZvDbEntity* e = Sample();
+    ASSERT_NE(e, nullptr);
+    const CGeRect& box = e->Extents();
+    for (const double side : {box.left, box.bottom, box.right, box.top})
+        EXPECT_TRUE(std::isfinite(side)) << side;
+    EXPECT_LE(box.left, box.right);
+    EXPECT_LE(box.bottom, box.top);
+    if (dbClassHas(GetParam(), kDbClassUnbounded)) {
+        EXPECT_EQ(box.left, box.right);
+        EXPECT_EQ(box.bottom, box.top);
+        return;
+    }
+    EXPECT_GT(box.right - box.left + (box.top - box.bottom), 0.0)
+        << box.left << " " << box.bottom << " " << box.right << " " << box.top;
+}
 
 TEST_P(EntConformance, SaveLoadSaveGivesTheSameBytes)
 {
@@ -201,10 +208,12 @@ TEST_P(EntConformance, ACopyIntoAnEmptyDrawingNamesOnlyThatDrawingsRecords)
 
     ZvDbDrawing other;
     other.InitNew();
-    ZvDbBlock* into = GetParam() == kEntTypeBlockRef || &Home() == model ? other.Blocks().FirstBlock()
-                                                                         : other.Blocks().AddBlock(u"Part");
-    if (GetParam() == kEntTypeBlockRef)
-        entAddLine(*other.Blocks().AddBlock(u"Part"), {0, 0}, {1, 1});
+    ZvDbBlock* into = &Home() == model ? other.Blocks().FirstBlock() : other.Blocks().AddBlock(u"Part");
+    // A class that shows a block finds a block of that name in the drawing it is copied into.
+    if (dbClassHas(GetParam(), kDbClassShowsBlock))
+        for (const std::u16string& name : named)
+            if (drw.Blocks().FindBlock(name))
+                entAddLine(*other.Blocks().AddBlock(name), {0, 0}, {1, 1});
     ZvDbEntity* copy = e->CloneToDrawing(*into);
     if (dbClassHas(GetParam(), kDbClassNeverCopied)) {
         // A class that is never copied makes nothing.

@@ -3,6 +3,7 @@
 // with their alignments, the scratch polyline and tangent lines against their own construction.
 #include "api_block_support.h"
 
+#include "engine/base/yqid.h"
 #include "engine/database/db_filling.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_arrow.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -507,22 +509,76 @@ struct RealArgsRow {
     std::function<ZVHANDLE(ZVHANDLE, const std::vector<double>&)> add;
 };
 
-// TODO: the other add exports (circles, arcs, texts, arrows ...) still take such numbers; they
-// join the table once the factory's check reaches them.
-std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
+// Every add export that takes reals, the block's and the drawing's records', with good values.
+std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing, ZVHANDLE model)
 {
     using V = const std::vector<double>&;
+    const ZVHANDLE part = zvDrwAddBlock(drawing, Txt(u"Part"), 0, 0);
+    zvBlockAddLine(part, 0, 0, 1, 1);
+    const int32_t partId = static_cast<int32_t>(apiFindRecord(part, CAD_OBJ_BLOCK)->id);
+    const auto partHex = std::make_shared<std::u16string>(yqId64ToHex(apiFindRecord(part, CAD_OBJ_BLOCK)->id));
+    // The two lines a fillet joins.
+    const ZVHANDLE edge1 = zvBlockAddLine(model, 0, 0, 10, 0);
+    const ZVHANDLE edge2 = zvBlockAddLine(model, 10, 0, 10, 10);
+    const ZVHANDLE sheet = zvDrwAddBlockPaper(drawing, Txt(u"Sheet"), 0, 0, 297, 210);
+    const ZVHANDLE image = zvDrwAddImage2(drawing, Txt(u""), 4, 2, 24);
+    // A name of its own for each call that makes a record.
+    const auto name = [text = std::make_shared<std::u16string>(), n = std::make_shared<int32_t>(0)] {
+        const std::string digits = std::to_string(++*n);
+        *text = u"Rec" + std::u16string(digits.begin(), digits.end());
+        return Txt(text->c_str());
+    };
     return {
         {"Point", {1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddPoint(b, v[0], v[1]); }},
         {"Point2", {1, 2, 0.5}, [](ZVHANDLE b, V v) { return zvBlockAddPoint2(b, v[0], v[1], 3, v[2]); }},
+        {"Point3d", {1, 2, 7}, [](ZVHANDLE b, V v) { return zvBlockAddPoint3d(b, v[0], v[1], v[2]); }},
+        {"Xline", {0, 0, 1}, [](ZVHANDLE b, V v) { return zvBlockAddXline(b, v[0], v[1], v[2], 0); }},
+        {"Xline2P", {0, 0, 1, 1}, [](ZVHANDLE b, V v) { return zvBlockAddXline2P(b, v[0], v[1], v[2], v[3], 1); }},
         {"Line", {0, 0, 3, 4}, [](ZVHANDLE b, V v) { return zvBlockAddLine(b, v[0], v[1], v[2], v[3]); }},
         {"LineDir", {1, 1, 1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddLineDir(b, v[0], v[1], v[2], v[3]); }},
+        {"RPolygon", {1, 1, 2, 0},
+         [](ZVHANDLE b, V v) { return zvBlockAddRPolygon(b, 6, v[0], v[1], v[2], v[3], 1, 0); }},
+        {"Rect", {0, 0, 4, 2, 0.5}, [](ZVHANDLE b, V v) { return zvBlockAddRect(b, v[0], v[1], v[2], v[3], v[4], 0); }},
+        {"Rect2", {0, 0, 10, 4, 1},
+         [](ZVHANDLE b, V v) { return zvBlockAddRect2(b, v[0], v[1], v[2], v[3], v[4], 0); }},
+        {"Circle", {1, 1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddCircle(b, v[0], v[1], v[2], 0); }},
+        {"Arc", {0, 0, 2, 0, 1.5}, [](ZVHANDLE b, V v) { return zvBlockAddArc(b, v[0], v[1], v[2], v[3], v[4]); }},
         {"Arc3P", {1, 0, 0, 1, -1, 0},
          [](ZVHANDLE b, V v) { return zvBlockAddArc3P(b, v[0], v[1], v[2], v[3], v[4], v[5]); }},
+        {"Fillet", {2}, [edge1, edge2](ZVHANDLE b, V v) { return zvBlockAddFillet(b, edge1, edge2, v[0]); }},
+        {"Ellipse", {0, 0, 3, 1, 0.5, 0, 6},
+         [](ZVHANDLE b, V v) { return zvBlockAddEllipse(b, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+        {"Spiral", {0, 0, 5, 3}, [](ZVHANDLE b, V v) { return zvBlockAddSpiral(b, v[0], v[1], v[2], v[3], 1, 1); }},
+        {"Arrow", {0, 0, 5, 0}, [](ZVHANDLE b, V v) { return zvBlockAddArrow(b, v[0], v[1], v[2], v[3]); }},
+        {"Face", {1, 0, 0, 0, 1, 0, 0, 0, 1},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddFace(b, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+         }},
         {"Face4", {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
          [](ZVHANDLE b, V v) {
              return zvBlockAddFace4(b, 0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]);
          }},
+        {"Text", {1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddText(b, Txt(u"abc"), v[0], v[1]); }},
+        {"Text2", {1, 2, 3, 1, 0.5, 0.1},
+         [](ZVHANDLE b, V v) { return zvBlockAddText2(b, Txt(u"abc"), v[0], v[1], 4, v[2], v[3], v[4], v[5]); }},
+        {"Text3", {0, 0, 10, 0, 1.5, 0.1},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddText3(b, Txt(u"abc"), v[0], v[1], v[2], v[3], CAD_TA_ALIGNED, v[4], v[5]);
+         }},
+        {"TextWin", {1, 2}, [](ZVHANDLE b, V v) { return zvBlockAddTextWin(b, Txt(u"abc"), v[0], v[1]); }},
+        {"TextWin2", {1, 2, 3, 1, 0.5, 0.1},
+         [](ZVHANDLE b, V v) { return zvBlockAddTextWin2(b, Txt(u"abc"), v[0], v[1], 1, v[2], v[3], v[4], v[5]); }},
+        {"MText", {0, 0, 20, 0.5, 2, 1},
+         [](ZVHANDLE b, V v) { return zvBlockAddMText(b, Txt(u"a b c"), v[0], v[1], v[2], 0, v[3], v[4], v[5]); }},
+        {"ArcText", {0, 0, 10, 0.5, 2, 1},
+         [](ZVHANDLE b, V v) { return zvBlockAddArcText(b, Txt(u"abc"), v[0], v[1], v[2], v[3], 0, v[4], v[5], 0); }},
+        {"AttDef", {1, 2, 2.5, 1, 0.5, 0.1},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddAttDef(b, 0, Txt(u"num"), Txt(u"Number?"), Txt(u"0"), v[0], v[1], 0, v[2], v[3], v[4],
+                                     v[5]);
+         }},
+        {"DimLin", {0, 0, 10, 0, 5, 3, 0.2},
+         [](ZVHANDLE b, V v) { return zvBlockAddDimLin(b, v[0], v[1], v[2], v[3], v[4], v[5], v[6], nullptr); }},
         {"DimHor", {0, 0, 10, 0, 3},
          [](ZVHANDLE b, V v) { return zvBlockAddDimHor(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
         {"DimVer", {0, 0, 0, 10, 3},
@@ -540,19 +596,61 @@ std::vector<RealArgsRow> RealArgsRows(ZVHANDLE drawing)
          [](ZVHANDLE b, V v) { return zvBlockAddDimDia(b, v[0], v[1], v[2], v[3], v[4], v[5], nullptr); }},
         {"DimDia2", {0, 0, 5, 0.5, 2},
          [](ZVHANDLE b, V v) { return zvBlockAddDimDia2(b, v[0], v[1], v[2], v[3], v[4], nullptr); }},
+        {"DimAng", {0, 0, 10, 0, 0, 10, 5, 5, 0.5},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddDimAng(b, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], nullptr);
+         }},
+        {"DimAng2", {0, 0, 10, 0, 0, 1, 0, 10, 5, 5, 0.5},
+         [](ZVHANDLE b, V v) {
+             return zvBlockAddDimAng2(b, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], nullptr);
+         }},
+        {"Leader", {5, 3, 2, 0, 0},
+         [](ZVHANDLE b, V v) { return zvBlockAddLeader(b, Txt(u"Note"), v[0], v[1], v[2], v[3], v[4], 0, 0); }},
+        {"Barcode", {0, 0, 40, 10},
+         [](ZVHANDLE b, V v) { return zvBlockAddBarcode(b, 0, v[0], v[1], v[2], v[3], Txt(u"123")); }},
+        {"BlockRef", {5, 5, 2, 0.5},
+         [part](ZVHANDLE b, V v) { return zvBlockAddBlockRef(b, part, v[0], v[1], v[2], v[3]); }},
+        {"BlockRefID", {5, 5, 2, 0.5},
+         [partId](ZVHANDLE b, V v) { return zvBlockAddBlockRefID(b, partId, v[0], v[1], v[2], v[3]); }},
+        {"BlockRefIDH", {5, 5, 2, 0.5},
+         [partHex](ZVHANDLE b, V v) {
+             return zvBlockAddBlockRefIDH(b, Txt(partHex->c_str()), v[0], v[1], v[2], v[3]);
+         }},
+        {"Xref", {0, 0, 1, 1, 0.5},
+         [](ZVHANDLE b, V v) { return zvBlockAddXref(b, Txt(u"part.zvd"), v[0], v[1], v[2], v[3], v[4]); }},
+        {"ImageRef", {0, 0, 8, 4},
+         [image](ZVHANDLE b, V v) { return zvBlockAddImageRef(b, image, v[0], v[1], v[2], v[3], 1); }},
+        {"Hatch", {2, 0.5},
+         [](ZVHANDLE b, V v) { return zvBlockAddHatch(b, nullptr, Txt(u"0, 0,0, 0,0.5"), v[0], v[1]); }},
+        {"Viewport", {10, 10, 100, 50, 5, 5, 2, 0.1},
+         [sheet](ZVHANDLE b, V v) {
+             return b ? zvBlockAddViewport(sheet, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) : ZVHANDLE{0};
+         }},
         {"Camview", {5, 6, 100, 70}, [](ZVHANDLE b, V v) { return zvBlockAddCamview(b, v[0], v[1], v[2], v[3]); }},
         {"CRectsAdd", {0, 0, 10, 5},
          [drawing, n = int32_t{100}](ZVHANDLE b, V v) mutable -> ZVHANDLE {
              return b != 0 && zvCRectsAdd(drawing, ++n, v[0], v[1], v[2], v[3]) ? ZVHANDLE{1} : ZVHANDLE{0};
          }},
+        {"DrwAddBlock", {1, 2},
+         [drawing, name](ZVHANDLE b, V v) { return b ? zvDrwAddBlock(drawing, name(), v[0], v[1]) : ZVHANDLE{0}; }},
+        {"DrwAddBlockPaper", {297, 210},
+         [drawing, name](ZVHANDLE b, V v) {
+             return b ? zvDrwAddBlockPaper(drawing, name(), 0, 0, v[0], v[1]) : ZVHANDLE{0};
+         }},
+        {"DrwAddPntStyle", {1, 2.5, 1},
+         [drawing, name](ZVHANDLE b, V v) {
+             return b ? zvDrwAddPntStyle(drawing, name(), 0, v[0], 0, v[1], v[2]) : ZVHANDLE{0};
+         }},
     };
 }
 
-int32_t AllEntitiesOf(const ZvDbBlock& block)
+// Every entity of the drawing, in every block, deleted ones too.
+int32_t AllEntitiesOf(const ZvDbDrawing& drawing)
 {
     int32_t n = 0;
-    for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
-        ++n;
+    for (const ZvDbBlock* b = drawing.Blocks().FirstBlock(); b; b = b->NextBlock())
+        for (const ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
+            ++n;
     return n;
 }
 
@@ -562,7 +660,7 @@ int32_t AllEntitiesOf(const ZvDbBlock& block)
 // every add export refuses one in any of its real arguments, reports nothing and keeps nothing.
 TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing)
 {
-    for (RealArgsRow& row : RealArgsRows(hDrw)) {
+    for (RealArgsRow& row : RealArgsRows(hDrw, hModel)) {
         SCOPED_TRACE(row.name);
         ASSERT_NE(row.add(hModel, row.good), 0u) << "the good values";
         for (size_t i = 0; i < row.good.size(); ++i)
@@ -570,9 +668,9 @@ TEST_F(ApiBlockTest, EveryAddExportRefusesANumberThatIsNotFiniteAndStoresNothing
                 std::vector<double> values = row.good;
                 values[i] = bad;
                 eventLog().seen.clear();
-                const int32_t before = AllEntitiesOf(Model());
+                const int32_t before = AllEntitiesOf(Drawing());
                 EXPECT_EQ(row.add(hModel, values), 0u) << "argument " << i << " = " << bad;
-                EXPECT_EQ(AllEntitiesOf(Model()), before) << "argument " << i << " = " << bad;
+                EXPECT_EQ(AllEntitiesOf(Drawing()), before) << "argument " << i << " = " << bad;
                 EXPECT_EQ(Added(), 0u);
             }
     }

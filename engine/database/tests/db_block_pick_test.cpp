@@ -6,6 +6,7 @@
 #include "engine/database/db_block_ask.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
+#include "engine/database/db_factory.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_state.h"
@@ -268,6 +269,9 @@ TEST_F(DbBlockPick, ExtentsGrownEntityByEntityEqualAFullRecomputation)
 
 TEST_F(DbBlockPick, ConstructionLinesAndClipRectanglesNeverWidenTheExtents)
 {
+    // The construction line's class says in its record that it reaches without end.
+    const auto make = [](ZvDbBlock& b) -> std::unique_ptr<ZvDbEntity> { return std::make_unique<TestEnt>(&b); };
+    const DbEntityClass oldXline = dbSetEntityClass(kEntTypeXline, {.make = make, .caps = kDbClassUnbounded});
     model->UpdateExtents(At(0, 0));
     model->UpdateExtents(At(100, 100, kEntTypeXline));
     model->UpdateExtents(At(-100, -100, kEntTypeClipRect));
@@ -277,6 +281,7 @@ TEST_F(DbBlockPick, ConstructionLinesAndClipRectanglesNeverWidenTheExtents)
     EXPECT_EQ(model->extents.right, 1.0);
     model->Update();
     EXPECT_EQ(model->extents.right, 1.0);
+    dbSetEntityClass(kEntTypeXline, oldXline);
 }
 
 TEST_F(DbBlockPick, EmptyBlockReportsTheDefaultSquareAndHiddenEntitiesDoNotCount)

@@ -1,5 +1,6 @@
 // Every property of the drawing's table and of the table of every entity's common properties:
-// a put of a value kind a row does not take answers false and changes nothing, a put of the value
+// a put of a value kind a row does not take, or of a real that is not finite, answers false and
+// changes nothing, a put of the value
 // a row holds changes nothing and records nothing, the texts of the grid rows read back as the
 // values they show, and every row the grid lists has a kind and a text.
 #include "db_entity_test_support.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -87,6 +89,23 @@ void ExpectConforms(const TableUnderTest& t)
             EXPECT_TRUE(t.Read(info.id) == before) << "kind " << kind;
             EXPECT_EQ(t.undo.Count(), recorded) << "kind " << kind;
             EXPECT_EQ(t.modified(), modified) << "kind " << kind;
+        }
+        // A real that is not finite, for a row that takes reals: refused as the file reader refuses
+        // it, nothing changes and nothing is recorded.
+        DbPropValue now;
+        const bool holdsReal = t.value(info.id, now) && now.index() == kDbPropReal;
+        if ((info.kinds & kDbTakesReal) != 0 || (info.kinds == 0 && holdsReal)) {
+            for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+                const Registers before = t.Read(info.id);
+                const size_t recorded = t.undo.Count();
+                const bool modified = t.modified();
+                FillStrange();
+                apiRegisters().real = bad;
+                EXPECT_FALSE(t.put(info.id, kApiTypeReal)) << bad;
+                EXPECT_TRUE(t.Read(info.id) == before) << bad;
+                EXPECT_EQ(t.undo.Count(), recorded) << bad;
+                EXPECT_EQ(t.modified(), modified) << bad;
+            }
         }
         // The value the row holds, put back as its own kind: taken, nothing changes, nothing is
         // recorded. Rows that read other registers than their value's are left to their tests,
