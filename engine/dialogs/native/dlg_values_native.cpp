@@ -1,6 +1,8 @@
 // Without a display the dialogs cannot show: they count as cancelled.
 #include "engine/dialogs/dlg_polygon.h"
+#include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/dialogs/dlg_yesnoall.h"
 
 intptr_t dlgShowInputValue(CBaseWnd& /*window*/, DlgInputValueData& /*data*/)
 {
@@ -20,4 +22,14 @@ intptr_t dlgShowMagnifier(CBaseWnd& /*window*/, DlgMagnifierData& /*data*/)
 intptr_t dlgShowPolygon(CBaseWnd& /*window*/, CmdPolygonParams& /*params*/)
 {
     return 0;
+}
+
+intptr_t dlgShowKbMove(CBaseWnd& /*window*/, WndKbMove& /*settings*/)
+{
+    return 0;
+}
+
+intptr_t dlgShowYesNoAll(YqWindowRef /*owner*/, DlgYesNoAllData& /*data*/)
+{
+    return kIdCancel;
 }
