@@ -136,6 +136,12 @@ int32_t dlgFireHelp(CBaseWnd& window, int32_t helpId)
     return code;
 }
 
+std::function<DlgIcons()>& dlgIconSource()
+{
+    static std::function<DlgIcons()> source;
+    return source;
+}
+
 int32_t dlgHelpIdOf(int32_t templateId)
 {
     const auto* found = std::find_if(kHelpOfTemplate.begin(), kHelpOfTemplate.end(),

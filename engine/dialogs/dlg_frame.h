@@ -133,6 +133,13 @@ inline constexpr int32_t kDlgHelpLast = 52;
 // The help identifier of a template (0 when the template's dialog has no Help).
 int32_t dlgHelpIdOf(int32_t templateId);
 
+// The dialogs' small and big icons (none: not set); the engine's start lends the host's.
+struct DlgIcons {
+    void* small = nullptr;
+    void* big = nullptr;
+};
+std::function<DlgIcons()>& dlgIconSource();
+
 // How a dialog is run: its name (the registry's and the answer seam's), the code it ends with on
 // OK, and whether it keeps events off while open.
 struct DlgRunSpec {

@@ -33,6 +33,21 @@ bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view t
     return true;
 }
 
+bool dlgInputValueOver(YqWindowRef owner, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                       std::u16string& text, size_t maxLength)
+{
+    DlgInputValueData data{x, y, std::u16string(title), std::u16string(prompt), text, maxLength};
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgInputValueName, &data, 0);
+    if ((answer ? *answer : dlgShowInputValueOver(owner, data)) != kDlgIdOk)
+        return false;
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
+    text = std::move(data.text);
+    return true;
+}
+
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
     DlgTypedValueData data{x, y, std::u16string(title), text};

@@ -1,6 +1,7 @@
 // The dialog frame without windows: number and angle fields, the entry sequence on the scripted
 // answerer, the Help event, the layouts, placement, language formats, and the keyboard-move and
 // question dialogs' decisions.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -60,8 +61,11 @@ TEST(DlgNumberFields, TextsReadLocaleFreeUpToTheFirstCharacterNotOfTheNumberAndG
         {u"123456789012345", 5, true, 12345.0}, {u"   ", 12, false, 0.0}, {u"1e999", 12, false, 0.0},
         {u".5", 12, true, 0.5},         {u"-", 12, false, 0.0},      {u"nan", 12, false, 0.0},
     };
+    int seed = 9100;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        // The typed texts' fuzz target starts from what the dialogs read.
+        yqWriteFuzzSeed("text", yqSeedBytes(c.text), seed++);
         double out = 99.0;
         EXPECT_EQ(dlgReadNumber(c.text, c.maxChars, out), c.read);
         EXPECT_DOUBLE_EQ(out, c.value);
@@ -100,9 +104,11 @@ TEST(DlgAngleFields, AnglesShowInEveryUnitFromTheBaseAngleInTheDrawingsDirection
         {Angles(kAngleUnitDms, 5), (1.0 + 5.26 / 3600.0) * kFrameDegree, u"1d00'05.3\""},
         {Angles(7, 2), 1.0, u""},
     };
+    int seed = 9200;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
         EXPECT_EQ(dlgFieldText(DlgFieldKind::Angle, c.angle, c.settings), c.text);
+        yqWriteFuzzSeed("text", yqSeedBytes(c.text), seed++);
     }
 }
 

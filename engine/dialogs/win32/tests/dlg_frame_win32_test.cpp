@@ -1,0 +1,213 @@
+// The dialogs on the frame under Wine, driven by the timer: the question dialog ends with each
+// button, Escape and the close box, centred on the asker's rectangle; every dialog of the frame
+// is opened once with its texts read back and its picture kept; Move by keyboard names a step
+// that does not read and stays open, and its Help reaches the host.
+#include "engine/base/win32/tests/window_test_support.h"
+#include "engine/database/db_event.h"
+#include "engine/dialogs/dlg_kbmove.h"
+#include "engine/dialogs/dlg_layouts.h"
+#include "engine/dialogs/dlg_menu_values.h"
+#include "engine/dialogs/dlg_values.h"
+#include "engine/dialogs/dlg_yesnoall.h"
+#include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kOneDegree = 0.017453292519943295;
+
+std::wstring Text(HWND dialog, int id)
+{
+    return reinterpret_cast<const wchar_t*>(dlgItemText(dialog, id).c_str());
+}
+
+class FrameWin32 : public ::testing::Test {
+protected:
+    TestOwnerWindow parent{60, 80, 500, 400};
+    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+    DialogsShow answers;
+    YqAnswersScope scope{answers};
+};
+
+TEST_F(FrameWin32, TheQuestionEndsWithEachButtonEscapeAndTheCloseBoxCentredOnTheRectangle)
+{
+    const struct {
+        const char* name;
+        int button; // 0: Escape, -1: the close box
+        intptr_t answer;
+    } cases[] = {
+        {"yes", 902, kAskYes},       {"yes-to-all", 903, kAskYesToAll}, {"no", 904, kAskNo},
+        {"no-to-all", 905, kAskNoToAll}, {"escape", 0, kIdCancel},       {"close-box", -1, kDlgYesNoAllClosed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DlgYesNoAllData data{u"Block \"door\" exists. Redefine it?", u"Insert Block", {101, 51, 702, 452}};
+        RECT placed{};
+        std::wstring prompt, caption, yes, yesAll, no, noAll;
+        Drive drive;
+        drive.find = ByTemplate(kDlgYesNoAllTemplate);
+        drive.steps = {
+            [&](HWND d) {
+                GetWindowRect(d, &placed);
+                prompt = Text(d, kDlgYesNoAllPromptId);
+                caption = Caption(d);
+                yes = Text(d, 902);
+                yesAll = Text(d, 903);
+                no = Text(d, 904);
+                noAll = Text(d, 905);
+                if (c.button == 902)
+                    KeepDialogPicture(d, "question");
+                return true;
+            },
+            [&](HWND d) {
+                if (c.button > 0)
+                    Press(d, c.button);
+                else if (c.button == 0)
+                    PressEscape(d);
+                else
+                    PressCloseBox(d);
+                return true;
+            },
+        };
+        const intptr_t answer = RunDriven(drive, [&] {
+            return static_cast<int32_t>(dlgYesNoAll(reinterpret_cast<YqWindowRef>(parent.Get()), data));
+        });
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(prompt, L"Block \"door\" exists. Redefine it?");
+        EXPECT_EQ(caption, L"Insert Block");
+        EXPECT_EQ(yes, L"Yes");
+        EXPECT_EQ(yesAll, L"Yes to All");
+        EXPECT_EQ(no, L"No");
+        EXPECT_EQ(noAll, L"No to All");
+        const DlgPoint centred = dlgCentreIn(data.over, placed.right - placed.left, placed.bottom - placed.top);
+        EXPECT_EQ(placed.left, centred.x);
+        EXPECT_EQ(placed.top, centred.y);
+    }
+}
+
+int gHelpSeen = 0;
+int32_t gHelpId = 0;
+void HelpProc(ApiHandle record)
+{
+    ++gHelpSeen;
+    gHelpId = dbEventRecordFromHandle(record)->payload.ints[0];
+}
+
+TEST_F(FrameWin32, MoveByKeyboardNamesAStepThatDoesNotReadStaysOpenAndItsHelpReachesTheHost)
+{
+    dbGetEventRecord(kEventHelp)->SetProc(HelpProc, 0, 0);
+    gHelpSeen = 0;
+    window->kbMove = WndKbMove{};
+    std::wstring caption, enable, dist, angle, scale, help, shownDist, shownAngle;
+    bool openAfterRefusal = false;
+    answers.script.ExpectMessageBox(kIdOk);
+    Drive drive;
+    drive.find = ByTemplate(kDlgKbMoveTemplate);
+    drive.steps = {
+        [&](HWND d) {
+            caption = Caption(d);
+            enable = Text(d, kDlgKbMoveEnableId);
+            dist = Text(d, 103);
+            angle = Text(d, 105);
+            scale = Text(d, 107);
+            help = Text(d, kDlgIdHelp);
+            shownDist = Text(d, kDlgKbMoveDistId);
+            shownAngle = Text(d, kDlgKbMoveAngleId);
+            KeepDialogPicture(d, "kbmove");
+            Press(d, kDlgIdHelp);
+            return true;
+        },
+        [&](HWND d) {
+            SetField(d, kDlgKbMoveDistId, L"abc");
+            SetField(d, kDlgKbMoveAngleId, L"30");
+            SetCheck(d, kDlgKbMoveEnableId, false);
+            Press(d, kDlgIdOk);
+            return true;
+        },
+        [&](HWND d) {
+            // The refusal was asked; the dialog is still open.
+            if (answers.script.Questions().empty())
+                return false;
+            openAfterRefusal = IsWindow(d) != FALSE;
+            SetField(d, kDlgKbMoveDistId, L"2.5");
+            Press(d, kDlgIdOk);
+            return true;
+        },
+    };
+    const int32_t result = RunDriven(drive, [&] {
+        return static_cast<int32_t>(wndDialogs().Open(kWndKbMoveDialog, *window, window->kbMove, 0));
+    });
+    dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(caption, L"Move entities by keyboard");
+    EXPECT_EQ(enable, L"Move by arrow keys");
+    EXPECT_EQ(dist, L"Distance:");
+    EXPECT_EQ(angle, L"Angle:");
+    EXPECT_EQ(scale, L"Scale:");
+    EXPECT_EQ(help, L"Help");
+    EXPECT_EQ(shownDist, L"0.1");
+    EXPECT_EQ(shownAngle, L"1.0");
+    EXPECT_EQ(gHelpSeen, 1);
+    EXPECT_EQ(gHelpId, kDlgHelpKbMove);
+    ASSERT_EQ(answers.script.Questions().size(), 1u);
+    EXPECT_EQ(answers.script.Questions()[0].text, u"Not a valid value: Distance");
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_FALSE(window->kbMove.enabled);
+    EXPECT_DOUBLE_EQ(window->kbMove.distance, 2.5);
+    EXPECT_NEAR(window->kbMove.angle, 30 * kOneDegree, 1e-12);
+    EXPECT_DOUBLE_EQ(window->kbMove.scale, 1.1);
+}
+
+TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
+{
+    const struct {
+        int32_t templateId;
+        const char* name;
+        std::function<intptr_t()> open;
+        std::vector<std::pair<int, std::wstring>> texts; // 0: the caption
+    } cases[] = {
+        {kDlgInputTemplate, "input",
+         [&] {
+             std::u16string text = u"12.5";
+             return intptr_t{dlgInputValue(*window, -1, -1, u"Set Arc Radius", u"R min = 2.0", text, 30)};
+         },
+         {{0, L"Set Arc Radius"}, {kDlgInputPromptId, L"R min = 2.0"}, {kDlgInputEditId, L"12.5"}, {1, L"OK"}, {2, L"Cancel"}}},
+        {kDlgValueTemplate, "value",
+         [&] {
+             std::u16string text = u"@10,20";
+             return intptr_t{dlgTypedValue(*window, 20, 20, u"Point", text)};
+         },
+         {{0, L"Point"}, {kDlgValueEditId, L"@10,20"}}},
+        {kDlgRPlanVertexTemplate, "rplan-vertex",
+         [&] {
+             DlgRPlanVertexData data{{100.0, -20.5}, 250.0, 30.0, 0.0};
+             return dlgShowRPlanVertex(*window, data);
+         },
+         {{0, L"Vertex Parameters"}, {101, L"Position"}, {106, L"Curve"}, {107, L"Radius:"}, {kDlgRPlanXId, L"100.0"},
+          {kDlgRPlanYId, L"-20.5"}, {kDlgRPlanRadiusId, L"250.0"}, {kDlgRPlanLength2Id, L"0.0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> seen;
+        Drive drive;
+        drive.find = ByTemplate(c.templateId);
+        drive.steps = {[&](HWND d) {
+            for (const auto& [id, text] : c.texts)
+                seen.push_back(id == 0 ? Caption(d) : Text(d, id));
+            KeepDialogPicture(d, c.name);
+            PressEscape(d);
+            return true;
+        }};
+        EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(c.open()); }), 0);
+        ASSERT_EQ(seen.size(), c.texts.size());
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], c.texts[i].second) << i;
+    }
+}
+
+} // namespace
