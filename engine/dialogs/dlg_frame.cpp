@@ -92,7 +92,7 @@ DlgAction DlgFrameState::Command(int32_t id) const
     return DlgAction::Own;
 }
 
-DlgEventsOff::DlgEventsOff(bool active) : active(active)
+DlgEventsOff::DlgEventsOff(bool off) : active(off)
 {
     if (!active)
         return;

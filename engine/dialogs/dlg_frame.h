@@ -78,7 +78,7 @@ enum class DlgAction { Ignore, Ok, Cancel, Help, Own };
 // change notices the filling itself raises) do nothing.
 class DlgFrameState {
 public:
-    explicit DlgFrameState(const DlgLayout& layout, intptr_t okCode = kDlgIdOk) : layout(&layout), okCode(okCode) {}
+    explicit DlgFrameState(const DlgLayout& shown, intptr_t ok = kDlgIdOk) : layout(&shown), okCode(ok) {}
 
     DlgAction Command(int32_t id) const;
     bool Filling() const { return filling; }
@@ -88,7 +88,7 @@ public:
     // Sets the filling flag for its lifetime.
     class Fill {
     public:
-        explicit Fill(DlgFrameState& state) : state(state), before(state.filling) { state.filling = true; }
+        explicit Fill(DlgFrameState& filled) : state(filled), before(filled.filling) { state.filling = true; }
         ~Fill() { state.filling = before; }
         Fill(const Fill&) = delete;
         Fill& operator=(const Fill&) = delete;
@@ -108,7 +108,7 @@ private:
 // no handler) and put back after; the host's own choice is kept so that Help still reaches it.
 class DlgEventsOff {
 public:
-    explicit DlgEventsOff(bool active);
+    explicit DlgEventsOff(bool off);
     ~DlgEventsOff();
     DlgEventsOff(const DlgEventsOff&) = delete;
     DlgEventsOff& operator=(const DlgEventsOff&) = delete;

@@ -19,11 +19,11 @@ constexpr auto kValueControls = std::to_array<DlgControl>({
 });
 
 constexpr auto kYesNoAllControls = std::to_array<DlgControl>({
-    {kDlgYesNoAllPromptId, K::Label, 7, 7, 226, 28, {}},
+    {kDlgYesNoAllPromptId, K::Label, 7, 7, 227, 28, {}},
     {902, K::DefButton, 7, 42, 53, 14, u"DG_YES"},
-    {903, K::Button, 64, 42, 53, 14, u"DG_YESTOALL"},
+    {903, K::Button, 65, 42, 53, 14, u"DG_YESTOALL"},
     {904, K::Button, 123, 42, 53, 14, u"DG_NO"},
-    {905, K::Button, 180, 42, 53, 14, u"DG_NOTOALL"},
+    {905, K::Button, 181, 42, 53, 14, u"DG_NOTOALL"},
 });
 
 constexpr auto kKbMoveControls = std::to_array<DlgControl>({
@@ -61,7 +61,7 @@ constexpr auto kRPlanVertexControls = std::to_array<DlgControl>({
 
 const DlgLayout kDlgInputLayout{kDlgInputTemplate, {}, 0, 200, 62, kInputControls};
 const DlgLayout kDlgValueLayout{kDlgValueTemplate, {}, 0, 120, 22, kValueControls};
-const DlgLayout kDlgYesNoAllLayout{kDlgYesNoAllTemplate, {}, 0, 240, 63, kYesNoAllControls};
+const DlgLayout kDlgYesNoAllLayout{kDlgYesNoAllTemplate, {}, 0, 241, 63, kYesNoAllControls};
 const DlgLayout kDlgKbMoveLayout{kDlgKbMoveTemplate, u"DG_KBMOVE", kDlgHelpKbMove, 164, 111, kKbMoveControls};
 const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER", 0, 184, 139, kRPlanVertexControls};
 

@@ -3,6 +3,8 @@
 // is opened once with its texts read back and its picture kept; Move by keyboard names a step
 // that does not read and stays open, and its Help reaches the host.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/database/db_event.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_layouts.h"
@@ -26,8 +28,16 @@ std::wstring Text(HWND dialog, int id)
     return reinterpret_cast<const wchar_t*>(dlgItemText(dialog, id).c_str());
 }
 
+// The dialogs show the built-in English texts.
 class FrameWin32 : public ::testing::Test {
 protected:
+    FrameWin32()
+    {
+        yqLangClear();
+        yqLangAddDefaults();
+    }
+    ~FrameWin32() override { yqLangClear(); }
+
     TestOwnerWindow parent{60, 80, 500, 400};
     std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
     DialogsShow answers;
@@ -140,7 +150,7 @@ TEST_F(FrameWin32, MoveByKeyboardNamesAStepThatDoesNotReadStaysOpenAndItsHelpRea
         },
     };
     const int32_t result = RunDriven(drive, [&] {
-        return static_cast<int32_t>(wndDialogs().Open(kWndKbMoveDialog, *window, window->kbMove, 0));
+        return static_cast<int32_t>(dlgKbMove(*window, window->kbMove));
     });
     dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
     EXPECT_EQ(result, kIdOk);
