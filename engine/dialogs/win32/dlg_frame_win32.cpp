@@ -112,6 +112,19 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
     return part.command && part.command(dialog, id, code) ? TRUE : FALSE;
 }
 
+// A swatch is filled whole with its colour; no text.
+BOOL OnDrawItem(const DlgWindowPart& part, const DRAWITEMSTRUCT& item)
+{
+    if (!part.swatch || item.CtlType != ODT_BUTTON)
+        return FALSE;
+    const std::optional<uint32_t> colour = part.swatch(static_cast<int>(item.CtlID));
+    const HBRUSH brush = colour ? CreateSolidBrush(*colour) : GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(item.hDC, &item.rcItem, brush);
+    if (colour)
+        DeleteObject(brush);
+    return TRUE;
+}
+
 INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
@@ -125,6 +138,8 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         EndDialog(dialog, run->part->closeResult);
         return TRUE;
+    case WM_DRAWITEM:
+        return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
         RemovePropW(dialog, kTemplateProp);
         return FALSE;

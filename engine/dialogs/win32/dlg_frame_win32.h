@@ -29,6 +29,9 @@ struct DlgWindowPart {
     std::function<bool(HWND dialog)> read;
     // A command of the dialog's own; true when handled.
     std::function<bool(HWND dialog, int id, int code)> command;
+    // The colour of a swatch control (a COLORREF), none while the colour does not apply (the
+    // button face shows then).
+    std::function<std::optional<uint32_t>(int id)> swatch;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;
     // What Cancel (and Escape) and the close box end the dialog with.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -218,6 +219,43 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
         for (size_t i = 0; i < seen.size(); ++i)
             EXPECT_EQ(seen[i], c.texts[i].second) << i;
     }
+}
+
+constexpr auto kSwatchControls = std::to_array<DlgControl>({
+    {201, DlgKind::Swatch, 7, 7, 40, 14, {}},
+    {202, DlgKind::Swatch, 53, 7, 40, 14, {}},
+    {kDlgIdOk, DlgKind::DefButton, 7, 28, 40, 14, u"DG_OK"},
+    {kDlgIdCancel, DlgKind::Button, 53, 28, 40, 14, u"DG_CANCEL"},
+});
+const DlgLayout kSwatchLayout{2040, {}, 0, 100, 49, kSwatchControls};
+
+TEST_F(FrameWin32, ASwatchIsFilledWithItsColourOrTheButtonFaceWhileItsColourDoesNotApply)
+{
+    DlgWindowPart part;
+    part.title = u"Swatches";
+    part.swatch = [](int id) -> std::optional<uint32_t> {
+        return id == 201 ? std::optional<uint32_t>(RGB(200, 30, 40)) : std::nullopt;
+    };
+    COLORREF inRed = 0;
+    COLORREF inFace = 0;
+    Drive drive;
+    drive.find = ByTemplate(2040);
+    drive.steps = {[&](HWND d) {
+        KeepDialogPicture(d, "swatches");
+        for (const auto& [id, seen] : {std::pair<int, COLORREF*>{201, &inRed}, {202, &inFace}}) {
+            HWND control = GetDlgItem(d, id);
+            RECT r{};
+            GetClientRect(control, &r);
+            HDC dc = GetDC(control);
+            *seen = GetPixel(dc, r.right / 2, r.bottom / 2);
+            ReleaseDC(control, dc);
+        }
+        PressEscape(d);
+        return true;
+    }};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgShowFrame(kSwatchLayout, parent.Get(), part)); }), 0);
+    EXPECT_EQ(inRed, RGB(200, 30, 40));
+    EXPECT_EQ(inFace, GetSysColor(COLOR_BTNFACE));
 }
 
 } // namespace
