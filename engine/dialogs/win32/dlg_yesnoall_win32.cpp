@@ -21,6 +21,7 @@ intptr_t dlgShowYesNoAll(YqWindowRef owner, DlgYesNoAllData& data)
     part.ownCommandsEnd = true;
     part.cancelResult = kIdCancel;
     part.closeResult = kDlgYesNoAllClosed;
-    const intptr_t result = dlgShowFrame(kDlgYesNoAllLayout, reinterpret_cast<HWND>(owner), part);
+    const HWND asker = reinterpret_cast<HWND>(owner);
+    const intptr_t result = dlgShowFrame(kDlgYesNoAllLayout, IsWindow(asker) ? asker : nullptr, part);
     return result > 0 ? result : kIdCancel;
 }
