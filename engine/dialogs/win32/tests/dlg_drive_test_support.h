@@ -172,13 +172,15 @@ inline void PressCloseBox(HWND dialog)
     PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-// The picture of a dialog of the frame, kept as dialogs/<template>-<name>.bmp.
-inline void KeepDialogPicture(HWND dialog, const char* name)
+// The picture of a dialog, kept as dialogs/<template>-<name>.bmp; the template is the frame's
+// unless given (a dialog not yet on the frame).
+inline void KeepDialogPicture(HWND dialog, const char* name, int32_t templateId = 0)
 {
     const std::filesystem::path folder = std::filesystem::path(zvWindowShotDir) / "dialogs";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    const std::string file = "dialogs/" + std::to_string(dlgTemplateOf(dialog)) + "-" + name + ".bmp";
+    const int32_t number = templateId ? templateId : dlgTemplateOf(dialog);
+    const std::string file = "dialogs/" + std::to_string(number) + "-" + name + ".bmp";
     KeepPicture(dialog, file.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_layouts.h"
 #include "engine/dialogs/dlg_menu_values.h"
+#include "engine/dialogs/dlg_text.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/dialogs/dlg_yesnoall.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
@@ -181,6 +182,7 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
         const char* name;
         std::function<intptr_t()> open;
         std::vector<std::pair<int, std::wstring>> texts; // 0: the caption
+        std::wstring caption = {};
     } cases[] = {
         {kDlgInputTemplate, "input",
          [&] {
@@ -201,16 +203,32 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
          },
          {{0, L"Vertex Parameters"}, {101, L"Position"}, {106, L"Curve"}, {107, L"Radius:"}, {kDlgRPlanXId, L"100.0"},
           {kDlgRPlanYId, L"-20.5"}, {kDlgRPlanRadiusId, L"250.0"}, {kDlgRPlanLength2Id, L"0.0"}}},
+        {1955, "text-entry",
+         [&] {
+             CmdTextEntryRecord record{u"Multiline Text", u"First line\r\nSecond line", 100, true};
+             return dlgShowTextEntry(*window, record);
+         },
+         {{0, L"Multiline Text"}, {102, L"First line\r\nSecond line"}, {1, L"OK"}, {2, L"Cancel"}},
+         L"Multiline Text"},
+        {1902, "input-coords",
+         [&] {
+             CmdInputCoordsRecord record{{10.0, 10.0}, {13.0, 14.0}};
+             dlgCoordsMode() = 0;
+             return dlgShowInputCoords(*window, record);
+         },
+         {{0, L"Input Coordinates"}, {104, L"13.0"}, {105, L"14.0"}, {1, L"OK"}},
+         L"Input Coordinates"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::wstring> seen;
         Drive drive;
-        drive.find = ByTemplate(c.templateId);
+        // The text entry and the coordinates dialog are found by their caption.
+        drive.find = c.caption.empty() ? ByTemplate(c.templateId) : ByCaption(c.caption);
         drive.steps = {[&](HWND d) {
             for (const auto& [id, text] : c.texts)
                 seen.push_back(id == 0 ? Caption(d) : Text(d, id));
-            KeepDialogPicture(d, c.name);
+            KeepDialogPicture(d, c.name, c.templateId);
             PressEscape(d);
             return true;
         }};
