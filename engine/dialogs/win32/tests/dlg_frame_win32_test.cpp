@@ -216,7 +216,7 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
              dlgCoordsMode() = 0;
              return dlgShowInputCoords(*window, record);
          },
-         {{0, L"Input Coordinates"}, {104, L"13.0"}, {105, L"14.0"}, {1, L"OK"}},
+         {{0, L"Input Coordinates"}, {104, L"13.0"}, {105, L"14.0"}, {1, L"OK"}, {kDlgIdHelp, L"Help"}},
          L"Input Coordinates"},
     };
     for (const auto& c : cases) {
@@ -237,6 +237,29 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
         for (size_t i = 0; i < seen.size(); ++i)
             EXPECT_EQ(seen[i], c.texts[i].second) << i;
     }
+}
+
+TEST_F(FrameWin32, TheCoordinatesDialogsHelpSendsItsIdentifier)
+{
+    dbGetEventRecord(kEventHelp)->SetProc(HelpProc, 0, 0);
+    gHelpSeen = 0;
+    Drive drive;
+    drive.find = ByCaption(L"Input Coordinates");
+    drive.steps = {[](HWND d) {
+                       Press(d, kDlgIdHelp);
+                       return true;
+                   },
+                   [](HWND d) {
+                       if (gHelpSeen == 0)
+                           return false;
+                       PressEscape(d);
+                       return true;
+                   }};
+    CmdInputCoordsRecord record{{0.0, 0.0}, {1.0, 2.0}};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgShowInputCoords(*window, record)); }), 0);
+    dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
+    EXPECT_EQ(gHelpSeen, 1);
+    EXPECT_EQ(gHelpId, kDlgHelpInputCoords);
 }
 
 constexpr auto kSwatchControls = std::to_array<DlgControl>({
