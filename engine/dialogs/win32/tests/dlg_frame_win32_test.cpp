@@ -2,6 +2,7 @@
 // button, Escape and the close box, centred on the asker's rectangle; every dialog of the frame
 // is opened once with its texts read back and its picture kept; Move by keyboard names a step
 // that does not read and stays open, and its Help reaches the host.
+#include "engine/base/win32/gridwindow.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -260,6 +261,61 @@ TEST_F(FrameWin32, TheCoordinatesDialogsHelpSendsItsIdentifier)
     dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
     EXPECT_EQ(gHelpSeen, 1);
     EXPECT_EQ(gHelpId, kDlgHelpInputCoords);
+}
+
+class LetterRow : public CYqTRow {
+public:
+    explicit LetterRow(char16_t c) : letter(c) {}
+    bool GetCellText(YqGridWnd*, int32_t, std::u16string& text) override
+    {
+        text = std::u16string(1, letter);
+        return true;
+    }
+    bool SetCellText(YqGridWnd*, int32_t, std::u16string_view) override { return false; }
+    int32_t Compare(const CYqTRow& other, int32_t, bool ascending) const override
+    {
+        const int32_t c = letter - static_cast<const LetterRow&>(other).letter;
+        return ascending ? c : -c;
+    }
+    char16_t letter;
+};
+
+constexpr auto kGridControls = std::to_array<DlgControl>({
+    {kDlgIdOk, DlgKind::DefButton, 7, 70, 40, 14, u"DG_OK"},
+    {kDlgIdCancel, DlgKind::Button, 53, 70, 40, 14, u"DG_CANCEL"},
+});
+const DlgLayout kGridLayout{2039, {}, 0, 100, 91, kGridControls};
+constexpr int kHostedGridId = 300;
+
+TEST_F(FrameWin32, TheDriverSelectsARowOfAHostedGrid)
+{
+    YqGridWnd grid;
+    DlgWindowPart part;
+    part.title = u"Rows";
+    part.fill = [&grid](HWND dialog) {
+        ASSERT_TRUE(grid.Create(10, 10, 150, 90, dialog, kHostedGridId, false));
+        grid.AddColumn(kGridKindLeft, 1, u"Letter", 100, false);
+        for (const char16_t c : {u'a', u'b', u'c'})
+            grid.AddRow(std::make_unique<LetterRow>(c));
+        grid.Refresh();
+    };
+    int selected = -1;
+    Drive drive;
+    drive.find = ByTemplate(2039);
+    drive.steps = {[&](HWND d) {
+                       EXPECT_TRUE(SelectGridRow(d, kHostedGridId, 2));
+                       EXPECT_FALSE(SelectGridRow(d, kHostedGridId, 3));
+                       return true;
+                   },
+                   [&](HWND d) {
+                       selected = grid.CurrentRowIndex();
+                       KeepDialogPicture(d, "grid");
+                       Press(d, kDlgIdOk);
+                       return true;
+                   }};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgShowFrame(kGridLayout, parent.Get(), part)); }),
+              kDlgIdOk);
+    EXPECT_EQ(selected, 2);
 }
 
 constexpr auto kSwatchControls = std::to_array<DlgControl>({
