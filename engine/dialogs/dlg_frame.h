@@ -142,7 +142,7 @@ std::function<DlgIcons()>& dlgIconSource();
 
 // How a dialog is run: its name (the registry's and the answer seam's), the code it ends with on
 // OK, and whether it keeps events off while open.
-struct DlgRunSpec {
+struct DlgRunPlan {
     std::u16string_view name;
     intptr_t okCode = kDlgIdOk;
     bool eventsOff = false;
@@ -155,7 +155,7 @@ struct DlgRunSpec {
 // the dialog ended with its OK code and the window is still there. The dialog's result: what it
 // ended with, 0 when the window went away meanwhile.
 template <class Record>
-intptr_t dlgRun(const DlgRunSpec& spec, CBaseWnd& window, Record& record,
+intptr_t dlgRun(const DlgRunPlan& plan, CBaseWnd& window, Record& record,
                 const std::function<intptr_t(CBaseWnd&, std::type_identity_t<Record>&)>& show,
                 const std::function<void(const std::type_identity_t<Record>& copy, std::type_identity_t<Record>& live)>&
                     apply = {})
@@ -163,14 +163,14 @@ intptr_t dlgRun(const DlgRunSpec& spec, CBaseWnd& window, Record& record,
     Record copy = record;
     intptr_t result = 0;
     {
-        const DlgEventsOff events(spec.eventsOff);
-        const std::optional<intptr_t> answer = yqDialogAnswer(spec.name, &copy, 0);
+        const DlgEventsOff events(plan.eventsOff);
+        const std::optional<intptr_t> answer = yqDialogAnswer(plan.name, &copy, 0);
         result = answer ? *answer : (show && window.IsValid() ? show(window, copy) : 0);
     }
     if (!window.IsValid())
         return 0;
     window.Focus();
-    if (result != spec.okCode)
+    if (result != plan.okCode)
         return result < 0 ? 0 : result;
     if (apply)
         apply(copy, record);

@@ -33,8 +33,8 @@ ZvDrwSettings dlgKbMoveSettings(const CBaseWnd& window)
 
 intptr_t dlgKbMove(CBaseWnd& window, WndKbMove& settings)
 {
-    const DlgRunSpec spec{u"dlgKbMove", kDlgIdOk, false};
-    const intptr_t result = dlgRun<WndKbMove>(spec, window, settings, dlgShowKbMove,
+    const DlgRunPlan plan{u"dlgKbMove", kDlgIdOk, false};
+    const intptr_t result = dlgRun<WndKbMove>(plan, window, settings, dlgShowKbMove,
                                               [](const WndKbMove& copy, WndKbMove& live) {
                                                   live.enabled = copy.enabled;
                                                   for (const DlgNumberField<WndKbMove>& f : kFields)
