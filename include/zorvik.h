@@ -1049,6 +1049,14 @@ ZVAPI int32_t ZVCALL zvMru_GetViewRect(const ZVCHAR* szFileName, double* pXmin, 
                                        double* pYmax);
 ZVAPI int32_t ZVCALL zvMru_Dialog(uintptr_t hWndOwner, uintptr_t hSmallIcon, ZVCHAR* szFileName, int32_t BufSize);
 
+/* The one-value Input dialog over hOwner (a window of the system, an engine window's handle, or 0
+   for the active window), its top-left corner at (X, Y) of the owner's client area or centred over
+   the owner when both are negative. It shows the text typed last time (at most 8191 units); on OK
+   that text is in the result buffer (zvPropGetStr with handle 0 and CAD_PROP_G_STR) and the
+   result is 1; 0 when cancelled or for an owner that is none of these. */
+ZVAPI int32_t ZVCALL zvDgGetValue(uintptr_t hOwner, int32_t X, int32_t Y, const ZVCHAR* szTitle,
+                                  const ZVCHAR* szPrompt);
+
 /* The engine's output lines (of the text exports): Mode 0 the first line, 1 the next, its text in
    the result buffer (zvPropGetStr with handle 0 and CAD_PROP_G_STR) and 1 while there was one;
    -1 frees the list. */

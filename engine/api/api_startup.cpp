@@ -23,6 +23,7 @@
 #include "engine/database/db_state.h"
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
@@ -163,6 +164,9 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndJoinEntityPainters();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
+    dlgIconSource() = [] {
+        return DlgIcons{apiHostPicture(ApiHostPicture::SmallIcon), apiHostPicture(ApiHostPicture::LargeIcon)};
+    };
     // The paper, grids, snap area, node grid, caption box and hover text of every paint.
     wndInstallOverlayLayers(wndHooks());
     // The emulator path that linetype walks without a canvas feed.

@@ -162,7 +162,8 @@ std::u16string dbFormatLength(const ZvDrwSettings& settings, double x)
     return Fixed(x, settings.linearPrecision);
 }
 
-std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double angle, bool normalise)
+std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double angle, bool normalise,
+                             AngleDecimals decimals)
 {
     if (unit == kAngleUnitDrawing)
         unit = settings.angleUnit;
@@ -171,14 +172,17 @@ std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double
         r = geNormAngle(r);
     const double d = r / std::numbers::pi * 180.0;
     const int32_t precision = settings.anglePrecision;
+    const auto number = [decimals, precision](double value) {
+        return decimals == AngleDecimals::Trimmed ? yqFormatRealTrim(value, precision) : Fixed(value, precision);
+    };
     switch (unit) {
     case kAngleUnitDegree:
     case kAngleUnitSurvey:
-        return Fixed(d, precision);
+        return number(d);
     case kAngleUnitGrad:
-        return Fixed(r / std::numbers::pi * 200.0, precision) + u'g';
+        return number(r / std::numbers::pi * 200.0) + u'g';
     case kAngleUnitRadian:
-        return Fixed(r, precision) + u'r';
+        return number(r) + u'r';
     case kAngleUnitDms:
         if (!std::isfinite(d))
             return Fixed(d, precision);

@@ -33,8 +33,11 @@ inline constexpr double kLineweightTextMaxMm = 32.5;
 std::u16string dbFormatLength(const ZvDrwSettings& settings, double x);
 // The angle (radians) in the unit (kAngleUnit*; -1 the settings' own), measured from the base
 // angle in the settings' direction; with normalise brought into [0, 2 pi) first. Any other unit
-// gives an empty text.
-std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double angle, bool normalise);
+// gives an empty text. Decimal units show all the angle precision's decimals, or (as dialogs show
+// them) trailing zeros trimmed down to one after the point.
+enum class AngleDecimals { All, Trimmed };
+std::u16string dbFormatAngle(const ZvDrwSettings& settings, int32_t unit, double angle, bool normalise,
+                             AngleDecimals decimals = AngleDecimals::All);
 // A lineweight (-1 by layer through the layer given, -2 by block, -3 the default lineweight,
 // else millimetres x 1000) as text.
 std::u16string dbFormatLineweightOf(const ZvDrwSettings& settings, int32_t lwDefault, int32_t value,

@@ -4,6 +4,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_menu_boxes.h"
@@ -70,8 +71,8 @@ bool dlgRPlanVertex(CBaseWnd& window, ZvRPlanRec& vertex, ZvDbRPlan& plan)
     if (!plan.Holds(&vertex))
         return false;
     DlgRPlanVertexData data{vertex.point, vertex.radius, vertex.entryLength, vertex.exitLength};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgRPlanVertexName, &data, 0);
-    if (!answer || *answer == 0 || !window.IsValid() || !plan.Holds(&vertex))
+    const intptr_t result = dlgRun<DlgRPlanVertexData>({kDlgRPlanVertexName}, window, data, dlgShowRPlanVertex);
+    if (result != kDlgIdOk || !plan.Holds(&vertex))
         return false;
     if (data.position.x != vertex.point.x || data.position.y != vertex.point.y)
         plan.SetVertexPos(&vertex, data.position);

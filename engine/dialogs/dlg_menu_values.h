@@ -28,6 +28,8 @@ struct DlgRPlanVertexData {
 };
 inline constexpr std::u16string_view kDlgRPlanVertexName = u"dlgRPlanVertex";
 // True when confirmed: a changed position moves the vertex, a changed radius or length sets the
-// curve with all three values. Without an answer from the seam it counts as cancelled until the
-// dialog has a window of its own.
+// curve with all three values.
 bool dlgRPlanVertex(CBaseWnd& window, ZvRPlanRec& vertex, ZvDbRPlan& plan);
+// Its own window, shown when the answer seam lets it show: 1 when confirmed (the values in data),
+// 0 when cancelled or when this system has no dialogs.
+intptr_t dlgShowRPlanVertex(CBaseWnd& window, DlgRPlanVertexData& data);

@@ -5,12 +5,15 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_state.h"
 
 #include <optional>
@@ -21,9 +24,23 @@ bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view t
     DlgInputValueData data{x, y, std::u16string(title), std::u16string(prompt), text, maxLength};
     if (data.text.size() > maxLength)
         data.text.resize(maxLength);
+    const intptr_t result = dlgRun<DlgInputValueData>({kDlgInputValueName}, window, data, dlgShowInputValue);
+    if (result != kDlgIdOk)
+        return false;
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
+    text = std::move(data.text);
+    return true;
+}
+
+bool dlgInputValueOver(YqWindowRef owner, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                       std::u16string& text, size_t maxLength)
+{
+    DlgInputValueData data{x, y, std::u16string(title), std::u16string(prompt), text, maxLength};
+    if (data.text.size() > maxLength)
+        data.text.resize(maxLength);
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgInputValueName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowInputValue(window, data);
-    if (result == 0 || !window.IsValid())
+    if ((answer ? *answer : dlgShowInputValueOver(owner, data)) != kDlgIdOk)
         return false;
     if (data.text.size() > maxLength)
         data.text.resize(maxLength);
@@ -34,9 +51,8 @@ bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view t
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text)
 {
     DlgTypedValueData data{x, y, std::u16string(title), text};
-    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgTypedValueName, &data, 0);
-    const intptr_t result = answer ? *answer : dlgShowTypedValue(window, data);
-    if (result == 0 || !window.IsValid())
+    const intptr_t result = dlgRun<DlgTypedValueData>({kDlgTypedValueName}, window, data, dlgShowTypedValue);
+    if (result != kDlgIdOk)
         return 0;
     if (data.text.size() > kWndTypedValueMax)
         data.text.resize(kWndTypedValueMax);
@@ -68,6 +84,7 @@ void dlgInstallWindowHooks()
         return dlgTypedValue(window, r.x, r.y, r.title, r.text);
     });
     dialogs.Register<WndMagnifierRecord>(kWndMagnifierDialog, dlgAskMagnifier);
+    dialogs.Register<WndKbMove>(kWndKbMoveDialog, dlgKbMove);
     dialogs.Register<WndInputValueRecord>(kWndInputValueDialog, [](CBaseWnd& window, WndInputValueRecord& r) {
         return dlgInputValue(window, r.x, r.y, r.title, r.prompt, r.text, r.maxLength) ? kIdOk : 0;
     });

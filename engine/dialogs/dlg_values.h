@@ -3,6 +3,7 @@
 // seam first, under its own name, with its data.
 #pragma once
 
+#include "engine/base/yqanswer.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_hooks.h"
 
@@ -23,6 +24,9 @@ inline constexpr std::u16string_view kDlgMagnifierName = kWndMagnifierDialog;
 // cancelled (text unchanged).
 bool dlgInputValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
                    std::u16string& text, size_t maxLength);
+// The same over any window of the system (0: none; centred then on the screen).
+bool dlgInputValueOver(YqWindowRef owner, int32_t x, int32_t y, std::u16string_view title, std::u16string_view prompt,
+                       std::u16string& text, size_t maxLength);
 // The Value dialog at a client position of the window, showing text; 1 when confirmed, with at
 // most 255 characters in text, 0 when cancelled (text unchanged).
 int32_t dlgTypedValue(CBaseWnd& window, int32_t x, int32_t y, std::u16string_view title, std::u16string& text);
@@ -36,6 +40,7 @@ intptr_t dlgAskMagnifier(CBaseWnd& window, DlgMagnifierData& data);
 // The Input dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
 // text in data), 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowInputValue(CBaseWnd& window, DlgInputValueData& data);
+intptr_t dlgShowInputValueOver(YqWindowRef owner, DlgInputValueData& data);
 
 // The Value dialog's own window, shown when the answer seam lets it show: 1 when confirmed (the
 // text in data), 0 when cancelled or when this system has no dialogs.

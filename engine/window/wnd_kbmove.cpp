@@ -86,7 +86,7 @@ bool ZvWindow::KbMoveSelection(uint32_t key, bool shift, bool ctrl)
 
 bool ZvWindow::SetKbMoveStep(double step)
 {
-    if (!(step > 0.0) || !std::isfinite(step))
+    if (!wndKbMoveStepOk(step))
         return false;
     kbMove.distance = step;
     return true;
@@ -94,7 +94,7 @@ bool ZvWindow::SetKbMoveStep(double step)
 
 bool ZvWindow::SetKbMoveAngle(double angle)
 {
-    if (!(angle > 0.0 && angle <= kWndKbMoveAngleMax))
+    if (!wndKbMoveAngleOk(angle))
         return false;
     kbMove.angle = angle;
     return true;
@@ -102,7 +102,7 @@ bool ZvWindow::SetKbMoveAngle(double angle)
 
 bool ZvWindow::SetKbMoveScale(double factor)
 {
-    if (!(factor > 1.0 && factor <= kWndKbMoveScaleMax))
+    if (!wndKbMoveScaleOk(factor))
         return false;
     kbMove.scale = factor;
     return true;

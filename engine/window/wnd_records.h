@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,6 +178,20 @@ struct WndKbMove {
     double scale = kWndKbMoveScaleStart;
     CGePoint base;
 };
+// The steps the keyboard move takes: a distance above 0, an angle above 0 up to 45 degrees, a
+// scale factor above 1 up to 2.
+inline bool wndKbMoveStepOk(double step)
+{
+    return step > 0.0 && step < std::numeric_limits<double>::infinity();
+}
+inline bool wndKbMoveAngleOk(double angle)
+{
+    return angle > 0.0 && angle <= kWndKbMoveAngleMax;
+}
+inline bool wndKbMoveScaleOk(double factor)
+{
+    return factor > 1.0 && factor <= kWndKbMoveScaleMax;
+}
 
 // The text shown over the view at a pixel position; alignment flags as GDI's text alignment.
 struct WndHoverText {

@@ -17,6 +17,7 @@
 #include "engine/entities/ent_line.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu_ids.h"
 #include "engine/window/wnd_painters.h"
@@ -133,6 +134,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndTypedValueDialog), Direct<WndTypedValueRecord>(kWndTypedValueDialog)},
         {std::u16string(kWndInputValueDialog), Direct<WndInputValueRecord>(kWndInputValueDialog)},
         {std::u16string(kWndMagnifierDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_MAGPRM, 0); }},
+        {std::u16string(kWndKbMoveDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_KBMOVE, 0); }},
         {std::u16string(kWndArcRadiusDialog),
          [&](ZvWindow& w) {
              ZvMenuTargets& targets = w.GetDrawing()->menuTargets;

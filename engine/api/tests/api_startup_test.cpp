@@ -12,6 +12,7 @@
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_print.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_ltrange.h"
@@ -268,9 +269,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdBlocksDialog, kCmdInsertBlockDialog, kCmdImagesDialog,
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
-                                           kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog})
+                                           kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
+                                           kWndKbMoveDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 25u);
+    EXPECT_EQ(wndDialogs().Names().size(), 26u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

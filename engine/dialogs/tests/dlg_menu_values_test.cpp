@@ -87,6 +87,24 @@ TEST_F(MenuDialogFixture, TheArcRadiusIsAskedAgainBelowHalfTheChordAndKeepsTheNe
     EXPECT_EQ(arc.centre.y, before.centre.y);
 }
 
+TEST_F(MenuDialogFixture, ARadiusOfHalfTheChordIsTakenAndGivesAHalfCircle)
+{
+    auto window = MakeWindow();
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope(answers);
+    std::vector<DlgInputValueData> seen;
+    DlgMenuType(answers, {u"12.5"}, seen);
+    CGeArc arc = DlgMenuHalfCircle();
+    ASSERT_TRUE(dlgArcRadius(*window, arc));
+    DlgMenuType(answers, {u"10"}, seen);
+    ASSERT_TRUE(dlgArcRadius(*window, arc));
+    EXPECT_EQ(seen.size(), 2u) << "asked once each: half the chord is no refusal";
+    EXPECT_NEAR(arc.radius, 10.0, 1e-9);
+    EXPECT_NEAR(std::fabs(arc.sweep), std::numbers::pi, 1e-9);
+    EXPECT_NEAR(arc.GetStartPoint().x, 10, 1e-9);
+    EXPECT_NEAR(arc.GetEndPoint().x, -10, 1e-9);
+}
+
 TEST_F(MenuDialogFixture, AHostileArcRadiusPromptIsNoFormat)
 {
     struct Case {

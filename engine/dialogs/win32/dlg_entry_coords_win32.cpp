@@ -7,6 +7,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_format.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/dialogs/win32/dlg_template_win32.h"
 #include "engine/window/wnd_window.h"
@@ -70,6 +71,7 @@ INT_PTR CALLBACK DlgTextEntryProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 struct DlgCoordsRun {
     CmdInputCoordsRecord* record = nullptr;
+    CBaseWnd* window = nullptr;
     ZvDrwSettings settings;
     // Set while the fields are filled, so their notifications change nothing.
     bool filling = false;
@@ -139,6 +141,11 @@ INT_PTR CALLBACK DlgInputCoordsProc(HWND dialog, UINT message, WPARAM wParam, LP
         if (!run)
             return FALSE;
         const WORD id = LOWORD(wParam);
+        if (id == kDlgIdHelp) {
+            if (run->window->IsValid())
+                dlgFireHelp(*run->window, kDlgHelpInputCoords);
+            return TRUE;
+        }
         if (id == kDlgCoordsModeList && HIWORD(wParam) == CBN_SELCHANGE) {
             const LRESULT row = SendDlgItemMessageW(dialog, kDlgCoordsModeList, CB_GETCURSEL, 0, 0);
             if (row >= 0 && row < kDlgCoordsModes)
@@ -204,10 +211,11 @@ intptr_t dlgShowInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record)
     label(kDlgCoordsDistLabel, 118, 58, 38, dlgLang(u"DG_COORD_DIST"));
     edit(kDlgCoordsDist, 158, 58);
     label(kDlgCoordsBase, 7, 88, 228, u"");
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 131, 128, 50, 14, dlgLang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 185, 128, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 77, 128, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 131, 128, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, kDlgIdHelp, BS_PUSHBUTTON | WS_TABSTOP, 185, 128, 50, 14, dlgLang(u"DG_HELP"));
     CmdInputCoordsRecord edited = record;
-    DlgCoordsRun run{&edited, {}, false};
+    DlgCoordsRun run{&edited, &window, {}, false};
     if (const auto* drawingWindow = dynamic_cast<const ZvWindow*>(&window))
         if (const ZvDbDrawing* drawing = drawingWindow->GetDrawing())
             run.settings = drawing->settings;

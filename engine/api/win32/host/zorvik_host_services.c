@@ -1,6 +1,6 @@
 /* The small services as a host in C uses them: colour texts and the palette, a two-line fillet,
    the progress box and a status bar made on a window of the host's own, read back through the
-   exports. */
+   exports; the engine's one-value Input dialog, driven by a timer. */
 #include "include/zorvik.h"
 
 #include <math.h>
@@ -72,6 +72,81 @@ static void ProgressAndStatusBar(HWND host)
     ServicesCheck(zvDeleteStatbar(bar) == 1 && zvDeleteStatbar(bar) == 0, "status bar deleted once");
 }
 
+/* What the timer saw of the Input dialog, and what it does: type a text and press a button. */
+static struct {
+    HWND dialog;
+    RECT placed;
+    wchar_t shown[64];
+    const wchar_t* typed;
+    WPARAM button;
+    int ticks;
+} valueDrive;
+
+static BOOL CALLBACK FindValueDialog(HWND window, LPARAM found)
+{
+    wchar_t className[16] = {0};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpW(className, L"#32770") == 0 && GetDlgItem(window, 102)) {
+        *(HWND*)found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static void CALLBACK ValueTick(HWND unused, UINT message, UINT_PTR timer, DWORD time)
+{
+    HWND dialog = 0;
+    (void)unused;
+    (void)message;
+    (void)time;
+    EnumThreadWindows(GetCurrentThreadId(), FindValueDialog, (LPARAM)&dialog);
+    /* Should the dialog never show, Cancel ends any dialog of the thread. */
+    if (++valueDrive.ticks > 200) {
+        KillTimer(0, timer);
+        if (dialog)
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (!dialog || !IsWindowVisible(dialog))
+        return;
+    KillTimer(0, timer);
+    valueDrive.dialog = dialog;
+    GetWindowRect(dialog, &valueDrive.placed);
+    GetDlgItemTextW(dialog, 102, valueDrive.shown, 64);
+    SetDlgItemTextW(dialog, 102, valueDrive.typed);
+    PostMessageW(dialog, WM_COMMAND, valueDrive.button, 0);
+}
+
+static int32_t DriveValue(HWND owner, int32_t x, int32_t y, const wchar_t* typed, WPARAM button)
+{
+    memset(&valueDrive, 0, sizeof(valueDrive));
+    valueDrive.typed = typed;
+    valueDrive.button = button;
+    SetTimer(0, 0, 30, ValueTick);
+    return zvDgGetValue((uintptr_t)owner, x, y, Wide(L"Offset"), Wide(L"Distance:"));
+}
+
+static void InputDialog(HWND host)
+{
+    RECT over;
+    POINT corner = {10, 10};
+    int middle;
+    ServicesCheck(DriveValue(host, -1, -1, L"42.5", IDOK) == 1, "the Input dialog confirmed gives 1");
+    ServicesCheck(lstrcmpW((const wchar_t*)zvPropGetStr(0, CAD_PROP_G_STR), L"42.5") == 0,
+                  "the typed text in the result buffer");
+    GetWindowRect(host, &over);
+    middle = (over.left + over.right) / 2 - (valueDrive.placed.left + valueDrive.placed.right) / 2;
+    ServicesCheck(middle >= -1 && middle <= 1, "centred across the owner for (-1, -1)");
+    middle = (over.top + over.bottom) / 2 - (valueDrive.placed.top + valueDrive.placed.bottom) / 2;
+    ServicesCheck(middle >= -1 && middle <= 1, "centred down the owner for (-1, -1)");
+    ServicesCheck(DriveValue(host, 10, 10, L"7", IDCANCEL) == 0, "the Input dialog cancelled gives 0");
+    ServicesCheck(lstrcmpW(valueDrive.shown, L"42.5") == 0, "the text typed last is shown again");
+    ClientToScreen(host, &corner);
+    ServicesCheck(valueDrive.placed.left == corner.x && valueDrive.placed.top == corner.y,
+                  "at (10, 10) of the owner's client area");
+    ServicesCheck(zvDgGetValue(0x7FFF1234, -1, -1, Wide(L"t"), Wide(L"p")) == 0, "no dialog over no window");
+}
+
 int HostServicesChecks(void)
 {
     WNDCLASSW wc;
@@ -88,6 +163,8 @@ int HostServicesChecks(void)
     Fillet();
     if (host) {
         ProgressAndStatusBar(host);
+        ShowWindow(host, SW_SHOW);
+        InputDialog(host);
         DestroyWindow(host);
     }
     return servicesFailures;

@@ -1,8 +1,12 @@
 // Test helpers for the engine's dialog windows: an answerer that scripts message boxes and lets
-// dialogs show, a timer that drives an open dialog step by step, and the dialog's picture.
+// dialogs show, a timer that drives an open dialog step by step (found by a control, by its
+// template number or by its caption), what the steps do to it (read and set controls, select a
+// row of a hosted grid, press buttons, Escape and the close box; Cancel when a step never ends)
+// and the dialog's picture.
 #pragma once
 
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "zv_test_paths.h"
@@ -10,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <filesystem>
 #include <functional>
@@ -38,6 +43,8 @@ public:
 // Each tick runs the next step once the dialog is there; a step answers false to wait a tick.
 struct Drive {
     int dialogControl = 0;
+    // Finds the dialog instead of the control, when given.
+    std::function<HWND()> find;
     std::vector<std::function<bool(HWND)>> steps;
     size_t next = 0;
     int ticks = 0;
@@ -59,7 +66,7 @@ inline void CALLBACK DriveTick(HWND, UINT, UINT_PTR timer, DWORD)
         return;
     }
     // A dialog is shown once its modal loop runs; steps wait for that, so its picture is taken.
-    HWND dialog = testThreadDialog(drive.dialogControl);
+    HWND dialog = drive.find ? drive.find() : testThreadDialog(drive.dialogControl);
     if (!dialog || !IsWindowVisible(dialog))
         return;
     drive.inStep = true;
@@ -88,6 +95,93 @@ inline void KeepPicture(HWND dialog, const char* name)
                                    EXPECT_GT(canvas.CountOther(canvas.At(width / 2, height - 3), 0, 0, width, height),
                                              100);
                                }));
+}
+
+// The open dialog of this thread that matches.
+inline HWND FindDialog(const std::function<bool(HWND)>& matches)
+{
+    struct Search {
+        const std::function<bool(HWND)>* matches;
+        HWND found;
+    } search{&matches, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(param);
+            wchar_t className[16] = {};
+            GetClassNameW(window, className, 16);
+            if (lstrcmpW(className, L"#32770") != 0 || !(*s.matches)(window))
+                return TRUE;
+            s.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+inline std::function<HWND()> ByTemplate(int32_t templateId)
+{
+    return [templateId] { return FindDialog([templateId](HWND w) { return dlgTemplateOf(w) == templateId; }); };
+}
+inline std::function<HWND()> ByCaption(std::wstring caption)
+{
+    return [caption] {
+        return FindDialog([&caption](HWND w) {
+            wchar_t text[256] = {};
+            GetWindowTextW(w, text, 256);
+            return caption == text;
+        });
+    };
+}
+
+inline std::wstring Caption(HWND dialog)
+{
+    wchar_t text[256] = {};
+    GetWindowTextW(dialog, text, 256);
+    return text;
+}
+inline void SetField(HWND dialog, int id, const wchar_t* text)
+{
+    SetDlgItemTextW(dialog, id, text);
+}
+inline void SetCheck(HWND dialog, int id, bool on)
+{
+    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+// Selects and focuses a row of the grid window hosted as control gridId (its child list view)
+// and tells the grid as a click would; false when there is no such row.
+inline bool SelectGridRow(HWND dialog, int gridId, int row)
+{
+    HWND grid = GetDlgItem(dialog, gridId);
+    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    if (!list || row < 0 || row >= ListView_GetItemCount(list))
+        return false;
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    return ListView_EnsureVisible(list, row, FALSE) != FALSE;
+}
+// Escape as the keyboard gives it: the dialog manager of the modal loop makes it Cancel.
+inline void PressEscape(HWND dialog)
+{
+    HWND focus = GetFocus();
+    PostMessageW(focus && IsChild(dialog, focus) ? focus : dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+// The close box of the caption.
+inline void PressCloseBox(HWND dialog)
+{
+    PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The picture of a dialog, kept as dialogs/<template>-<name>.bmp; the template is the frame's
+// unless given (a dialog not yet on the frame).
+inline void KeepDialogPicture(HWND dialog, const char* name, int32_t templateId = 0)
+{
+    const std::filesystem::path folder = std::filesystem::path(zvWindowShotDir) / "dialogs";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const int32_t number = templateId ? templateId : dlgTemplateOf(dialog);
+    const std::string file = "dialogs/" + std::to_string(number) + "-" + name + ".bmp";
+    KeepPicture(dialog, file.c_str());
 }
 
 inline void Press(HWND dialog, int id)

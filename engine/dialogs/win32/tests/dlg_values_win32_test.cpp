@@ -21,7 +21,7 @@ namespace {
 // What the timer saw of the dialog and what it does to it.
 struct DlgValueDrive {
     // The edit box that tells the dialog apart.
-    int editId = 1001;
+    int editId = 101;
     HWND dialog = nullptr;
     std::wstring title;
     std::wstring prompt;

@@ -1,0 +1,73 @@
+// The layout tables of the value and question dialogs, and the list of every layout.
+#include "engine/dialogs/dlg_layouts.h"
+
+#include <array>
+
+namespace {
+
+using K = DlgKind;
+
+constexpr auto kInputControls = std::to_array<DlgControl>({
+    {kDlgInputPromptId, K::Label, 7, 7, 186, 10, {}},
+    {kDlgInputEditId, K::Edit, 7, 20, 186, 14, {}},
+    {kDlgIdOk, K::DefButton, 89, 41, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 143, 41, 50, 14, u"DG_CANCEL"},
+});
+
+constexpr auto kValueControls = std::to_array<DlgControl>({
+    {kDlgValueEditId, K::Edit, 4, 4, 112, 14, {}},
+});
+
+constexpr auto kYesNoAllControls = std::to_array<DlgControl>({
+    {kDlgYesNoAllPromptId, K::Label, 7, 7, 227, 28, {}},
+    {902, K::DefButton, 7, 42, 53, 14, u"DG_YES"},
+    {903, K::Button, 65, 42, 53, 14, u"DG_YESTOALL"},
+    {904, K::Button, 123, 42, 53, 14, u"DG_NO"},
+    {905, K::Button, 181, 42, 53, 14, u"DG_NOTOALL"},
+});
+
+constexpr auto kKbMoveControls = std::to_array<DlgControl>({
+    {kDlgKbMoveEnableId, K::Check, 7, 7, 150, 10, u"DG_KBM_ENABLE"},
+    {102, K::Group, 7, 21, 150, 62, u"DG_KBM_STEP"},
+    {103, K::Label, 14, 34, 60, 10, u"DG_KBM_DIST"},
+    {kDlgKbMoveDistId, K::Edit, 78, 32, 72, 13, {}},
+    {105, K::Label, 14, 50, 60, 10, u"DG_KBM_ANGLE"},
+    {kDlgKbMoveAngleId, K::Edit, 78, 48, 72, 13, {}},
+    {107, K::Label, 14, 66, 60, 10, u"DG_KBM_SCALE"},
+    {kDlgKbMoveScaleId, K::Edit, 78, 64, 72, 13, {}},
+    {kDlgIdOk, K::DefButton, 7, 90, 46, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 59, 90, 46, 14, u"DG_CANCEL"},
+    {kDlgIdHelp, K::Button, 111, 90, 46, 14, u"DG_HELP"},
+});
+
+constexpr auto kRPlanVertexControls = std::to_array<DlgControl>({
+    {101, K::Group, 7, 4, 170, 44, u"DG_RPVER_POS"},
+    {102, K::Label, 14, 17, 70, 10, u"DG_RPVER_X"},
+    {kDlgRPlanXId, K::Edit, 90, 15, 80, 13, {}},
+    {104, K::Label, 14, 32, 70, 10, u"DG_RPVER_Y"},
+    {kDlgRPlanYId, K::Edit, 90, 30, 80, 13, {}},
+    {106, K::Group, 7, 52, 170, 60, u"DG_RPVER_PARAMS"},
+    {107, K::Label, 14, 65, 70, 10, u"DG_RPVER_R"},
+    {kDlgRPlanRadiusId, K::Edit, 90, 63, 80, 13, {}},
+    {109, K::Label, 14, 80, 70, 10, u"DG_RPVER_L1"},
+    {kDlgRPlanLength1Id, K::Edit, 90, 78, 80, 13, {}},
+    {111, K::Label, 14, 95, 70, 10, u"DG_RPVER_L2"},
+    {kDlgRPlanLength2Id, K::Edit, 90, 93, 80, 13, {}},
+    {kDlgIdOk, K::DefButton, 73, 118, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 127, 118, 50, 14, u"DG_CANCEL"},
+});
+
+} // namespace
+
+const DlgLayout kDlgInputLayout{kDlgInputTemplate, {}, 0, 200, 62, kInputControls};
+const DlgLayout kDlgValueLayout{kDlgValueTemplate, {}, 0, 120, 22, kValueControls};
+const DlgLayout kDlgYesNoAllLayout{kDlgYesNoAllTemplate, {}, 0, 241, 63, kYesNoAllControls};
+const DlgLayout kDlgKbMoveLayout{kDlgKbMoveTemplate, u"DG_KBMOVE", kDlgHelpKbMove, 164, 111, kKbMoveControls};
+const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER", 0, 184, 139, kRPlanVertexControls};
+
+std::span<const DlgLayout* const> dlgLayouts()
+{
+    static const auto all = std::to_array<const DlgLayout*>(
+        {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout});
+    return all;
+}

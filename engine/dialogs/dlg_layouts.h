@@ -1,0 +1,37 @@
+// The layouts of the value and question dialogs, one table each, and their control identifiers.
+#pragma once
+
+#include "engine/dialogs/dlg_frame.h"
+
+// The one-value Input dialog: its prompt and its edit.
+inline constexpr int32_t kDlgInputTemplate = 1901;
+inline constexpr int32_t kDlgInputPromptId = 101;
+inline constexpr int32_t kDlgInputEditId = 102;
+extern const DlgLayout kDlgInputLayout;
+
+// The Value dialog: one edit and no buttons (Enter confirms, Escape cancels).
+inline constexpr int32_t kDlgValueTemplate = 1988;
+inline constexpr int32_t kDlgValueEditId = 101;
+extern const DlgLayout kDlgValueLayout;
+
+// The question dialog: its prompt and the four answers.
+inline constexpr int32_t kDlgYesNoAllTemplate = 1920;
+inline constexpr int32_t kDlgYesNoAllPromptId = 101;
+extern const DlgLayout kDlgYesNoAllLayout;
+
+// Move by keyboard: the switch and the three steps.
+inline constexpr int32_t kDlgKbMoveTemplate = 1987;
+inline constexpr int32_t kDlgKbMoveEnableId = 101;
+inline constexpr int32_t kDlgKbMoveDistId = 104;
+inline constexpr int32_t kDlgKbMoveAngleId = 106;
+inline constexpr int32_t kDlgKbMoveScaleId = 108;
+extern const DlgLayout kDlgKbMoveLayout;
+
+// Vertex Parameters: the position and the curve of a road-plan vertex.
+inline constexpr int32_t kDlgRPlanVertexTemplate = 1989;
+inline constexpr int32_t kDlgRPlanXId = 103;
+inline constexpr int32_t kDlgRPlanYId = 105;
+inline constexpr int32_t kDlgRPlanRadiusId = 108;
+inline constexpr int32_t kDlgRPlanLength1Id = 110;
+inline constexpr int32_t kDlgRPlanLength2Id = 112;
+extern const DlgLayout kDlgRPlanVertexLayout;

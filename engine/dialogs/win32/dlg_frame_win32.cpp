@@ -1,0 +1,214 @@
+// The frame's window on Win32: templates from layout tables and the shared dialog procedure.
+#include "engine/dialogs/win32/dlg_frame_win32.h"
+
+#include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqanswer.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_place.h"
+#include "engine/window/wnd_state.h"
+
+#include <vector>
+
+namespace {
+
+// The property that marks a window as a dialog of the frame, holding its template number.
+constexpr wchar_t kTemplateProp[] = L"ZvDlgTemplate";
+
+struct ControlClass {
+    WORD atom;
+    DWORD style;
+};
+
+ControlClass ClassOf(DlgKind kind)
+{
+    switch (kind) {
+    case DlgKind::Label:
+        return {kDlgClassStatic, SS_LEFT};
+    case DlgKind::Edit:
+        return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL};
+    case DlgKind::EditLines:
+        return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN};
+    case DlgKind::Button:
+        return {kDlgClassButton, BS_PUSHBUTTON | WS_TABSTOP};
+    case DlgKind::DefButton:
+        return {kDlgClassButton, BS_DEFPUSHBUTTON | WS_TABSTOP};
+    case DlgKind::Check:
+        return {kDlgClassButton, BS_AUTOCHECKBOX | WS_TABSTOP};
+    case DlgKind::ComboList:
+        return {kDlgClassComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case DlgKind::Group:
+        return {kDlgClassButton, BS_GROUPBOX};
+    case DlgKind::Swatch:
+        return {kDlgClassButton, BS_OWNERDRAW | WS_TABSTOP};
+    }
+    return {kDlgClassStatic, SS_LEFT};
+}
+
+struct FrameRun {
+    const DlgLayout* layout;
+    DlgWindowPart* part;
+    DlgFrameState state;
+};
+
+FrameRun* RunOf(HWND dialog)
+{
+    return reinterpret_cast<FrameRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+void Place(HWND dialog, const DlgWindowPart& part)
+{
+    RECT own{};
+    GetWindowRect(dialog, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    std::optional<POINT> at = part.place ? part.place(dialog, width, height) : std::nullopt;
+    if (!at) {
+        const DlgPoint centred =
+            dlgCentreIn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
+        at = POINT{centred.x, centred.y};
+    }
+    SetWindowPos(dialog, nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL OnInit(HWND dialog, FrameRun& run)
+{
+    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&run));
+    SetPropW(dialog, kTemplateProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(run.layout->templateId)));
+    Place(dialog, *run.part);
+    dlgSetIcons(dialog);
+    if (run.part->fill) {
+        const DlgFrameState::Fill filling(run.state);
+        run.part->fill(dialog);
+    }
+    return TRUE;
+}
+
+INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
+{
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    DlgWindowPart& part = *run.part;
+    switch (run.state.Command(id)) {
+    case DlgAction::Ignore:
+        return TRUE;
+    case DlgAction::Ok:
+        if (!part.read || part.read(dialog))
+            EndDialog(dialog, part.okCode);
+        return TRUE;
+    case DlgAction::Cancel:
+        EndDialog(dialog, part.cancelResult);
+        return TRUE;
+    case DlgAction::Help:
+        if (part.window && part.window->IsValid())
+            dlgFireHelp(*part.window, run.layout->helpId);
+        return TRUE;
+    case DlgAction::Own:
+        break;
+    }
+    if (part.ownCommandsEnd && code == BN_CLICKED) {
+        EndDialog(dialog, id);
+        return TRUE;
+    }
+    return part.command && part.command(dialog, id, code) ? TRUE : FALSE;
+}
+
+// A swatch is filled whole with its colour; no text.
+BOOL OnDrawItem(const DlgWindowPart& part, const DRAWITEMSTRUCT& item)
+{
+    if (!part.swatch || item.CtlType != ODT_BUTTON)
+        return FALSE;
+    const std::optional<uint32_t> colour = part.swatch(static_cast<int>(item.CtlID));
+    const HBRUSH brush = colour ? CreateSolidBrush(*colour) : GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(item.hDC, &item.rcItem, brush);
+    if (colour)
+        DeleteObject(brush);
+    return TRUE;
+}
+
+INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return OnInit(dialog, *reinterpret_cast<FrameRun*>(lParam));
+    FrameRun* run = RunOf(dialog);
+    if (!run)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        return OnCommand(dialog, *run, wParam);
+    case WM_CLOSE:
+        EndDialog(dialog, run->part->closeResult);
+        return TRUE;
+    case WM_DRAWITEM:
+        return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DESTROY:
+        RemovePropW(dialog, kTemplateProp);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
+{
+    const std::u16string caption(layout.captionKey.empty() ? title : dlgKeyText(layout.captionKey));
+    DlgTemplate built(caption, layout.width, layout.height);
+    for (const DlgControl& c : layout.controls) {
+        const ControlClass cls = ClassOf(c.kind);
+        const std::u16string text(c.key.empty() ? std::u16string_view() : dlgKeyText(c.key));
+        built.Control(cls.atom, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
+    }
+    return built;
+}
+
+intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
+{
+    const DlgTemplate built = dlgBuildTemplate(layout, part.title);
+    FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode)};
+    const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), built.Get(),
+                                                   owner, FrameProc, reinterpret_cast<LPARAM>(&run));
+    return result;
+}
+
+HWND dlgOwnerOf(const CBaseWnd& window)
+{
+    return wndPlatform().IsWindow(window.view) ? static_cast<HWND>(window.view) : nullptr;
+}
+
+void dlgSetIcons(HWND dialog)
+{
+    const auto& source = dlgIconSource();
+    if (!source)
+        return;
+    const DlgIcons icons = source();
+    if (icons.small)
+        SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small));
+    if (icons.big)
+        SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big));
+}
+
+int32_t dlgTemplateOf(HWND dialog)
+{
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(GetPropW(dialog, kTemplateProp)));
+}
+
+void dlgNameRefusedField(HWND dialog, int32_t controlId, std::u16string_view labelKey)
+{
+    yqMessageBox(reinterpret_cast<YqWindowRef>(dialog), dlgBadFieldMessage(labelKey), wndState().messageCaption,
+                 kMbOk | kMbIconWarning);
+    if (HWND field = GetDlgItem(dialog, controlId)) {
+        SetFocus(field);
+        SendMessageW(field, EM_SETSEL, 0, -1);
+    }
+}
+
+std::u16string dlgItemText(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    const int length = control ? GetWindowTextLengthW(control) : 0;
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+    if (control)
+        GetWindowTextW(control, text.data(), length + 1);
+    return yqU(text.data());
+}

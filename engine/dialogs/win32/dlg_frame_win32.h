@@ -1,0 +1,57 @@
+// The frame's window on Win32: a layout table built into a template in memory with its texts from
+// the language table, and the one dialog procedure every dialog on the frame shares. A dialog
+// gives only its own part: where it goes, how its controls are filled and read, its own commands.
+#pragma once
+
+#include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/win32/dlg_template_win32.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The layout as a template: caption (the key's text, or title when the layout has no key) and
+// every control of its kind with its key's text.
+DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title);
+
+struct DlgWindowPart {
+    // The caption when the layout has no caption key.
+    std::u16string_view title;
+    // The top-left corner on the screen for a dialog of that size; none centres it on the screen.
+    std::function<std::optional<POINT>(HWND dialog, int width, int height)> place;
+    // Fills the controls; commands raised meanwhile do nothing.
+    std::function<void(HWND dialog)> fill;
+    // OK: reads the controls; false keeps the dialog open.
+    std::function<bool(HWND dialog)> read;
+    // A command of the dialog's own; true when handled.
+    std::function<bool(HWND dialog, int id, int code)> command;
+    // The colour of a swatch control (a COLORREF), none while the colour does not apply (the
+    // button face shows then).
+    std::function<std::optional<uint32_t>(int id)> swatch;
+    // Any command of the dialog's own ends it with its identifier (the question dialog).
+    bool ownCommandsEnd = false;
+    // What Cancel (and Escape) and the close box end the dialog with.
+    intptr_t cancelResult = 0;
+    intptr_t closeResult = 0;
+    // The code OK ends it with.
+    intptr_t okCode = kDlgIdOk;
+    // The drawing window whose Help this is (none: no Help event).
+    CBaseWnd* window = nullptr;
+};
+
+// Runs the dialog modally over the owner: what it ended with, or -1 when it could not be made.
+intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part);
+// The owner of a drawing window's dialogs: its view, none when it has none.
+HWND dlgOwnerOf(const CBaseWnd& window);
+// Sends the engine's icons that are set to the dialog.
+void dlgSetIcons(HWND dialog);
+// The template number of an open dialog of the frame, 0 for any other window.
+int32_t dlgTemplateOf(HWND dialog);
+// The message that names a field whose text was refused, then the focus on it.
+void dlgNameRefusedField(HWND dialog, int32_t controlId, std::u16string_view labelKey);
+// A control's whole text.
+std::u16string dlgItemText(HWND dialog, int id);
