@@ -227,6 +227,9 @@ std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw);
 // pass and the cell walks) have visited in this process: the tests read it to see a load's work
 // follow the file's size.
 int64_t dbBlockRefVisits();
+// The points with their convex hull, after the points at the least and greatest x and y: the same
+// box as all of them under any affine transform.
+std::vector<CGePoint> dbHullWithExtremes(std::vector<CGePoint> points);
 // Whether the last regeneration or contour of a reference gave up (kBlockRefWalkCellsMax): it then
 // wrote nothing, its contour counts 0.
 bool dbBlockRefWalkFailed();
