@@ -57,6 +57,8 @@ struct CellWalk {
     bool failed = false;
 };
 thread_local CellWalk cellWalk;
+// Set while a DbRegenBudget lasts: the cells are counted on across the references it walks.
+thread_local bool sharedBudget = false;
 
 // What a regeneration or a contour of a reference wrote, so that a walk that gives up takes it
 // back: the items of the lists and the polygons of the target buffer past their ends at the start.
@@ -68,7 +70,7 @@ public:
           bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
     {
         if (walkDepth == 0)
-            cellWalk = {0, 0, &items, itemsEnd, false};
+            cellWalk = {sharedBudget ? cellWalk.cells : 0, 0, &items, itemsEnd, false};
         // A reference inside an entity that regenerates into a list of its own: that list is
         // counted while this lasts, then the count goes on in the outer one where it stood.
         if (cellWalk.list != &items) {
@@ -435,6 +437,20 @@ int32_t ZvDbBlockRef::GetPath(CYqList& items, CYqList* points, const CGeXform* x
         return total;
     output.TakeBack();
     return 0;
+}
+
+DbRegenBudget::DbRegenBudget() : outermost(!sharedBudget)
+{
+    if (outermost) {
+        sharedBudget = true;
+        cellWalk.cells = 0;
+    }
+}
+
+DbRegenBudget::~DbRegenBudget()
+{
+    if (outermost)
+        sharedBudget = false;
 }
 
 bool dbBlockRefWalkFailed()
