@@ -11,6 +11,7 @@
 #include "engine/database/db_file.h"
 #include "engine/entities/ent_line.h"
 #include "engine/window/bench/wnd_bench_canvas.h"
+#include "engine/window/wnd_painters.h"
 #include "engine/window/wnd_platform_standin.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -74,6 +75,8 @@ void WideDrawingPaint(benchmark::State& state)
 {
     const std::vector<uint8_t>& bytes = WideBenchBytes();
     const WndInstallScope<WndStandInPlatform> platformScope;
+    // The engine's own painters, as its start joins them: references, hatches and the rest.
+    wndJoinEntityPainters();
     ZvDbDrawing drawing;
     drawing.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ZvDbBlock* model = drawing.Blocks().FirstBlock();
