@@ -1,5 +1,6 @@
 // The main window's documents in tabs and its file actions.
 #include "app/shell/ks_main_form.h"
+#include "app/shell/ks_nc_text.h"
 
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
@@ -466,9 +467,7 @@ void TKsMainForm::OpenFromTree(std::u16string_view fileName)
         zvBlockUpdate(document->hFirstBlock, 1, 0);
     }
     if (rule == KsTreeOpen::NcProgram) {
-        std::ifstream in(std::filesystem::path(std::u16string(fileName)), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        view.ShowNcText(ksFromAnsi(bytes));
+        view.ShowNcText(ksReadNcText(fileName));
         if (gKsNcImport && document)
             gKsNcImport(fileName, document->hFirstBlock, view.NcSettings());
     }

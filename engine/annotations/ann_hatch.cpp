@@ -102,6 +102,7 @@ void ZvDbHatch::Clear()
     centroid = {};
     area = 0.0;
     dashes.clear();
+    tooDense = false;
     boundary.clear();
     pendingIds.clear();
     pendingEdges->Clear();

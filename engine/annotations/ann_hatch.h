@@ -34,6 +34,9 @@ inline constexpr int32_t kHatchPropNHpl = 5642;
 inline constexpr int32_t kHatchPropIHpl = 5643;
 inline constexpr int32_t kHatchPropFAlpha = 5644;
 inline constexpr int32_t kHatchPropArea = 5645;
+// Read only: the pattern gives more than kHatchDashesMax dashes, and the hatch shows as its
+// boundary.
+inline constexpr int32_t kHatchPropTooDense = 5646;
 inline constexpr int32_t kHatchPropHplAngle = 5651;
 inline constexpr int32_t kHatchPropHplX0 = 5652;
 inline constexpr int32_t kHatchPropHplY0 = 5653;
@@ -167,6 +170,8 @@ public:
     std::span<const CGePoint> Points() const { return points; }
     std::span<const uint32_t> LoopSizes() const { return loopSizes; }
     std::span<const ZvHatchDash> Dashes() const { return dashes; }
+    // Whether the last generation passed kHatchDashesMax and kept no dashes.
+    bool TooDense() const { return tooDense; }
     size_t BoundaryCount() const { return boundary.size(); }
     // Boundary entity i, found again by its identifier in the hatch's block; null when it is gone.
     ZvDbEntity* BoundaryEntity(size_t i) const;
@@ -191,6 +196,7 @@ private:
     std::u16string name;
     bool associative = true;
     bool solid = true;
+    bool tooDense = false;
     int32_t reserved1 = 0;
     int32_t reserved2 = 1;
     double patternSize = 0.0;

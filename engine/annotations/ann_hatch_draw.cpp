@@ -73,12 +73,19 @@ void ZvDbHatch::ComputeCentroid()
 bool ZvDbHatch::GenerateLines()
 {
     dashes.clear();
+    tooDense = false;
     if (points.empty() || solid)
         return false;
     scale = annHatchGuardScale(scale, Extents(), patternSize);
     std::vector<CGePoint> crossings;
     for (const ZvHatchLineDef& line : lines)
         annHatchGenerateFamily(line, scale, angle, Loops(), Extents(), crossings, dashes);
+    // The generation stopped at the cap: what it made is only a part of the pattern, so none of
+    // it is kept and the hatch shows as its filled boundary.
+    if (dashes.size() >= kHatchDashesMax) {
+        dashes = {};
+        tooDense = true;
+    }
     return dashes.size() >= kHatchMinDashes;
 }
 

@@ -47,6 +47,7 @@ bool ZvDbHatch::MakeSolid()
     lines.clear();
     patternSize = 0.0;
     dashes.clear();
+    tooDense = false;
     if (!was)
         ReportBool(kHatchPropSolid, false, true);
     return true;

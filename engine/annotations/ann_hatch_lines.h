@@ -19,8 +19,10 @@ inline constexpr double kHatchOriginPerturbationX = 1.1027e-05;
 inline constexpr double kHatchOriginPerturbationY = 1.8981e-05;
 inline constexpr double kHatchScanHalfLengthFactor = 10000.0;
 inline constexpr int32_t kHatchScanLinesMax = 20000;
-// Dashes of one hatch: a bound on memory whatever the pattern asks for.
-inline constexpr size_t kHatchDashesMax = 4000000;
+// Primitives (dashes and dots) of one hatch: a bound on memory and on the time of every paint
+// and regeneration whatever the pattern asks for. A hatch whose pattern reaches it keeps none and
+// shows as its boundary, filled: never a part of its dashes.
+inline constexpr size_t kHatchDashesMax = 500000;
 
 // One generated dash, or a dot when both points are equal.
 class ZvHatchDash {

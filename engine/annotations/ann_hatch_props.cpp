@@ -32,7 +32,7 @@ DbPropValue DashOf(const ZvDbHatch&)
     return annHatchSelectedLine().dashes[I];
 }
 
-constexpr std::array<HatchProp, 30> kHatchProps{{
+constexpr std::array<HatchProp, 31> kHatchProps{{
     {.key = u"PROP_HATCH", .edit = kPropEditCaption},
     {.id = kHatchPropName, .key = u"PROP_HATCH_NAME", .edit = kPropEditHatchPicker,
      .get = [](const ZvDbHatch& h) -> DbPropValue { return h.GetPatternName(); },
@@ -82,6 +82,7 @@ constexpr std::array<HatchProp, 30> kHatchProps{{
          return h.GetPatternText(text);
      }},
     {.id = kHatchPropSize, .get = [](const ZvDbHatch& h) -> DbPropValue { return h.PatternSize(); }},
+    {.id = kHatchPropTooDense, .get = [](const ZvDbHatch& h) -> DbPropValue { return h.TooDense(); }},
     {.id = kHatchPropSolid, .get = [](const ZvDbHatch& h) -> DbPropValue { return h.IsSolid(); },
      .put = [](ZvDbHatch& h, const DbPropValue& v) { return dbBool(v) && h.MakeSolid(); },
      .restore = [](ZvDbHatch& h, const DbPropValue& v) { h.RestoreSolid(dbBool(v)); }},

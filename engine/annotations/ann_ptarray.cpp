@@ -16,13 +16,6 @@
 
 namespace {
 
-// A cell size that gives too many cells grows by this factor until the grid fits.
-inline constexpr double kPtArrCellGrowth = 1.25;
-// The grid's cells are a little larger than the side over the count, so the last fits.
-inline constexpr double kPtArrCellMargin = 1.001;
-// The grid needs this many cells along each side.
-inline constexpr double kPtArrMinCellsAlong = 3.0;
-
 void PtArrAddPolyline(CYqList& items, std::span<const CGePoint> corners, bool closed, const CGeXform* xform)
 {
     CGePolyline outline;
@@ -85,7 +78,9 @@ bool ZvDbPtArray::LoadFile(std::u16string_view fileName, ProgressBox* progress)
     }
     auto read = std::make_unique<CGePointGrid>();
     // The file is only read; a failure keeps the stored extents, so the frame stays in place.
-    if (yqLoadPointsFile(from, *read, step) <= 0 || read->points.Empty()) {
+    // Points no grid can be built over (beyond any survey's reach, or spanning more than a
+    // number holds) fail the same way: the record stays, not loaded.
+    if (yqLoadPointsFile(from, *read, step) <= 0 || read->points.Empty() || !read->ExtentsUsable()) {
         points = std::make_unique<CGePointGrid>();
         loaded = false;
         return false;
@@ -95,17 +90,7 @@ bool ZvDbPtArray::LoadFile(std::u16string_view fileName, ProgressBox* progress)
         path = from;
     loaded = true;
     Update();
-    const double w = points->extents.right - points->extents.left;
-    const double h = points->extents.top - points->extents.bottom;
-    if (!(w > 0.0) || !(h > 0.0))
-        return false;
-    // Long thin sets: the cells grow until the grid keeps within the grid's cell limit.
-    const double side = std::min(w, h);
-    for (double d = side / kPtArrCellsAcross * kPtArrCellMargin; d * kPtArrMinCellsAlong <= side;
-         d *= kPtArrCellGrowth)
-        if (points->Build(d))
-            return true;
-    return false;
+    return points->BuildFitted(kPtArrCellsAcross);
 }
 
 void ZvDbPtArray::Update()

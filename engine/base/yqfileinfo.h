@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+// Told the name of every question put to the file system here, before it is asked: the tests
+// record them to show that a name is refused without one. None by default.
+using YqFileInfoProbe = void (*)(std::u16string_view name);
+void yqSetFileInfoProbe(YqFileInfoProbe probe);
+// Calls the probe, when one is set; both implementations call it first.
+void yqFileInfoAsked(std::u16string_view name);
+
 // True when the name names an existing file that is no folder.
 bool yqIsExistingFile(std::u16string_view name);
 // True when the name names an existing regular file: no folder, pipe, socket or device, whose

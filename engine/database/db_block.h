@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class CYqStream;
 struct DbEntityClass;
@@ -415,6 +416,16 @@ public:
     bool BreakPolyline(ZvDbPolyline& pline, std::span<const CGePoint> points);
     bool BreakRect(ZvDbRect& rect, std::span<const CGePoint> points);
 
+    // Told by its entities as their extents change and as they come and go: what the references
+    // keep of the block is taken again after it.
+    void NoteShapeChanged() { ++shapeRevision; }
+    // What bounds every copy of the block (db_blockref.cpp): the corners of the extents of its
+    // entities but attributes, deleted ones included, reduced to their convex hull and the points
+    // at either end of each axis. A reference's extents are those of these points carried through
+    // its transform, so many references to a block of many entities cost one walk of it, taken
+    // again only after the block changed. Empty for a block of no such entity.
+    std::span<const CGePoint> ReferenceBounds() const;
+
 private:
     bool LoadEntities(CYqStream& stream, int32_t count);
     // NewEntity for the file reader, which overwrites every value the stamping stores, so that
@@ -459,4 +470,8 @@ private:
     CYqList activeViews;
     ZvDbSelection selection{*this};
     std::unique_ptr<ZvDbPage> page;
+    uint64_t shapeRevision = 0;
+    // ReferenceBounds and the revision it was taken at.
+    mutable std::vector<CGePoint> referenceBounds;
+    mutable uint64_t referenceBoundsRevision = UINT64_MAX;
 };

@@ -1,6 +1,7 @@
 // ZvDbBlock::GetPlines: the display polylines of a block, whole or cut at a clipping rectangle
 // that may be turned, for the clipboard and for cutting outlines.
 #include "engine/database/db_block.h"
+#include "engine/database/db_blockref.h"
 
 #include "engine/database/db_entity.h"
 #include "engine/database/db_factory_codes.h"
@@ -90,6 +91,7 @@ std::vector<std::vector<CGePoint>> PlineRunsInRect(const CGePolyline& pline, con
 int32_t ZvDbBlock::GetPlines(CYqList& out, const CGeRect* clip, double angle) const
 {
     out.Clear();
+    const DbRegenBudget budget;
     if (!clip) {
         for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity())
             if (!e->IsDeleted() && e->TypeCode() != kEntTypeClipRect)

@@ -57,6 +57,8 @@ struct CellWalk {
     bool failed = false;
 };
 thread_local CellWalk cellWalk;
+// Set while a DbRegenBudget lasts: the cells are counted on across the references it walks.
+thread_local bool sharedBudget = false;
 
 // What a regeneration or a contour of a reference wrote, so that a walk that gives up takes it
 // back: the items of the lists and the polygons of the target buffer past their ends at the start.
@@ -68,7 +70,7 @@ public:
           bufferPolygons(buffer ? buffer->polygonCount : 0), bufferCut(buffer && buffer->cut)
     {
         if (walkDepth == 0)
-            cellWalk = {0, 0, &items, itemsEnd, false};
+            cellWalk = {sharedBudget ? cellWalk.cells : 0, 0, &items, itemsEnd, false};
         // A reference inside an entity that regenerates into a list of its own: that list is
         // counted while this lasts, then the count goes on in the outer one where it stood.
         if (cellWalk.list != &items) {
@@ -437,9 +439,82 @@ int32_t ZvDbBlockRef::GetPath(CYqList& items, CYqList* points, const CGeXform* x
     return 0;
 }
 
+DbRegenBudget::DbRegenBudget() : outermost(!sharedBudget)
+{
+    if (outermost) {
+        sharedBudget = true;
+        cellWalk.cells = 0;
+    }
+}
+
+DbRegenBudget::~DbRegenBudget()
+{
+    if (outermost)
+        sharedBudget = false;
+}
+
 bool dbBlockRefWalkFailed()
 {
     return cellWalk.failed;
+}
+
+std::span<const CGePoint> ZvDbBlock::ReferenceBounds() const
+{
+    if (referenceBoundsRevision == shapeRevision)
+        return referenceBounds;
+    std::vector<CGePoint> corners;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        ++refVisits;
+        if (e->TypeCode() == kEntTypeAttrib)
+            continue;
+        const CGeRect& r = e->Extents();
+        corners.insert(corners.end(), {{r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}});
+    }
+    referenceBounds = dbHullWithExtremes(corners);
+    referenceBoundsRevision = shapeRevision;
+    return referenceBounds;
+}
+
+std::vector<CGePoint> dbHullWithExtremes(std::vector<CGePoint> points)
+{
+    if (points.size() <= 2)
+        return points;
+    // The points at either end of each axis first: a transform without rotation maps them onto
+    // the ends of the box exactly, whatever the rounding of the hull's turns.
+    const auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
+                                                  [](const CGePoint& a, const CGePoint& b) { return a.x < b.x; });
+    const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
+                                                  [](const CGePoint& a, const CGePoint& b) { return a.y < b.y; });
+    std::vector<CGePoint> out{*minX, *maxX, *minY, *maxY};
+    // Values that are no numbers take no part in the hull's order; they stay as they are.
+    const auto finiteEnd = std::partition(points.begin(), points.end(), [](const CGePoint& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    });
+    out.insert(out.end(), finiteEnd, points.end());
+    points.erase(finiteEnd, points.end());
+    if (points.empty())
+        return out;
+    std::sort(points.begin(), points.end(),
+              [](const CGePoint& a, const CGePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    const auto turn = [](const CGePoint& o, const CGePoint& a, const CGePoint& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    // The lower and the upper chain of the monotone hull.
+    std::vector<CGePoint> hull(2 * points.size());
+    size_t k = 0;
+    for (const CGePoint& p : points) {
+        while (k >= 2 && !(turn(hull[k - 2], hull[k - 1], p) > 0.0))
+            --k;
+        hull[k++] = p;
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && !(turn(hull[k - 2], hull[k - 1], points[i]) > 0.0))
+            --k;
+        hull[k++] = points[i];
+    }
+    out.insert(out.end(), hull.begin(), hull.begin() + static_cast<std::ptrdiff_t>(k));
+    return out;
 }
 
 void ZvDbBlockRef::Update()
@@ -449,13 +524,14 @@ void ZvDbBlockRef::Update()
     single = {};
     const CGeXform link = MakeLink(position, nullptr);
     bool first = true;
-    for (const ZvDbEntity* e = refBlock->FirstEntity(); e; e = e->NextEntity()) {
-        ++refVisits;
-        if (e->TypeCode() == kEntTypeAttrib)
-            continue;
-        CGeRect mapped;
-        geRectTransformExtents(e->Extents(), &link, mapped);
-        Unite(single, mapped, first);
+    const std::span<const CGePoint> bounds = refBlock->ReferenceBounds();
+    if (!bounds.empty()) {
+        std::vector<CGePoint> mapped(bounds.begin(), bounds.end());
+        for (CGePoint& p : mapped)
+            geXformPoint(p, &link);
+        single = {mapped[0].x, mapped[0].y, mapped[0].x, mapped[0].y};
+        for (const CGePoint& p : mapped)
+            geRectExtend(p, single);
         first = false;
     }
     if (HoldsAttribDefs()) {

@@ -227,6 +227,23 @@ std::vector<ZvDbBlock*> dbBlocksShownFirst(ZvDbDrawing& drw);
 // pass and the cell walks) have visited in this process: the tests read it to see a load's work
 // follow the file's size.
 int64_t dbBlockRefVisits();
+// The points with their convex hull, after the points at the least and greatest x and y: the same
+// box as all of them under any affine transform.
+std::vector<CGePoint> dbHullWithExtremes(std::vector<CGePoint> points);
+// One regeneration of many entities (a block's display polylines, a paint): while it lasts,
+// every reference walked shares one budget of kBlockRefWalkCellsMax cells, so a drawing of many
+// large arrays costs one budget, not one per reference; once spent, each further reference gives
+// up at its first cell. Nested budgets join the outermost.
+class DbRegenBudget {
+public:
+    DbRegenBudget();
+    ~DbRegenBudget();
+    DbRegenBudget(const DbRegenBudget&) = delete;
+    DbRegenBudget& operator=(const DbRegenBudget&) = delete;
+
+private:
+    bool outermost;
+};
 // Whether the last regeneration or contour of a reference gave up (kBlockRefWalkCellsMax): it then
 // wrote nothing, its contour counts 0.
 bool dbBlockRefWalkFailed();

@@ -41,8 +41,10 @@ ZvDbEntity::~ZvDbEntity()
     // Unregistered first, so that no host reaches an entity that is half gone.
     DbEntitySideStore& store = SideStore();
     store.ReleaseHandle(this);
-    if (block)
+    if (block) {
+        block->NoteShapeChanged();
         block->Drawing().OnEntityFreed(*this);
+    }
     store.Forget(this);
 }
 
@@ -192,6 +194,8 @@ void ZvDbEntity::RegenPlines(CYqList& items) const
 void ZvDbEntity::SetExtents(const CGeRect& rect)
 {
     extents = rect;
+    if (block)
+        block->NoteShapeChanged();
 }
 
 // State tests.

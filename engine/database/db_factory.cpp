@@ -91,6 +91,7 @@ ZvDbEntity* ZvDbBlock::AppendStamped(std::unique_ptr<ZvDbEntity> entity, bool ta
 {
     if (!entity || entity->Block() != this)
         return nullptr;
+    NoteShapeChanged();
     if (CYqList* clones = dbState().cloneList)
         return clones->Append(std::move(entity));
     ZvDbEntity* added = entities.Append(std::move(entity));

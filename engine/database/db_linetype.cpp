@@ -94,6 +94,8 @@ void ZvLtElem::ClearOutline()
 {
     outlineCount = 0;
     outlineMaxX = 0.0;
+    paintFont.reset();
+    paintFontOpened = false;
 }
 
 void ZvDbLinetype::OnNameSet()

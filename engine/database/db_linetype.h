@@ -93,6 +93,11 @@ struct ZvLtElem {
     std::array<int32_t, kLtOutlinePolylinesMax> outlineCounts{};
     std::array<CGePoint, kLtOutlinePointsMax> outline{};
     double outlineMaxX = 0.0;
+    // The painter's font of a shape element, opened by the first paint that lays it (null when
+    // it could not be opened: the shape paints as a dot); kept until the element changes, so
+    // later paints read no font file. Not stored.
+    mutable std::shared_ptr<CYqFont> paintFont;
+    mutable bool paintFontOpened = false;
 
     bool HasComplex() const { return text[0] != 0; }
     bool ShapeResolved() const { return text[1] == 0 && text[2] == kLtShapeResolved; }

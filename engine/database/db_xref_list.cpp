@@ -166,10 +166,10 @@ bool ZvXrefDrw::Load(std::u16string_view file, XrefReader reader)
 {
     const std::u16string path(file.empty() ? std::u16string_view(fileName) : file);
     // Never a name relative to whatever folder the process stands in, never a pipe or a device
-    // (reading it could block for ever), and a network location only at the user's word.
-    if (loading || !dbXrefPathAllowed(path) || !dbXrefPathAbsolute(path) || !yqIsRegularFile(path))
-        return false;
-    if (reader == XrefReader::engine && dbXrefPathNetwork(path))
+    // (reading it could block for ever), and a network location only at the user's word: refused
+    // before the file system is asked anything, since asking about it contacts the server.
+    if (loading || !dbXrefPathAllowed(path) || !dbXrefPathAbsolute(path) ||
+        (reader == XrefReader::engine && dbXrefPathNetwork(path)) || !yqIsRegularFile(path))
         return false;
     const XrefLoading busy(loading);
     // Read into a drawing of its own: the held one stays until the new one is complete.

@@ -61,6 +61,30 @@ void CGePointGrid::CalcExtents()
     count = n > 1 ? static_cast<int32_t>(std::min<size_t>(n - 1, INT32_MAX)) : 0;
 }
 
+bool CGePointGrid::ExtentsUsable() const
+{
+    const CGeRect& e = extents;
+    for (const double v : {e.left, e.bottom, e.right, e.top})
+        if (!(std::fabs(v) <= kGeGridCoordMax))
+            return false;
+    return e.right >= e.left && e.top >= e.bottom;
+}
+
+bool CGePointGrid::BuildFitted(double cellsAcross)
+{
+    if (!ExtentsUsable() || !(cellsAcross >= 1.0) || !std::isfinite(cellsAcross))
+        return false;
+    const double side = std::min(extents.right - extents.left, extents.top - extents.bottom);
+    if (!(side > 0.0))
+        return false;
+    // Long thin sets: the cells grow until the grid keeps within the cell limit.
+    double d = side / cellsAcross * kGeGridCellMargin;
+    for (int32_t tries = 0; tries < kGeGridFitTries && d * kGeGridMinCells <= side; ++tries, d *= kGeGridCellGrowth)
+        if (Build(d))
+            return true;
+    return false;
+}
+
 bool CGePointGrid::Build(double d)
 {
     if (yqRectIsZero(extents) || !(d > 0.0))

@@ -34,6 +34,12 @@ public:
     // Builds cells of size d over the extents; false, and nothing changed, when the extents are
     // unset or fewer than three cells (or more than kGeGridMaxCells in all) would fit.
     bool Build(double d);
+    // Whether the extents are finite and within kGeGridCoordMax (so their width and height are
+    // finite too): what a grid can be built over.
+    bool ExtentsUsable() const;
+    // Builds a grid of about cellsAcross cells along the smaller side, with larger cells when
+    // that many would not fit (a bounded number of tries); false when none was built.
+    bool BuildFitted(double cellsAcross);
     // The first point within t of p on both axes (strict bounds), searched in the cell that
     // holds p strictly inside, or in the whole list when no grid is built.
     const CItemPoint* FindNear(double t, const CGePoint& p) const;

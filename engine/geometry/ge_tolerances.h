@@ -114,6 +114,14 @@ inline constexpr double kGeMiterCutOff = 100.0;
 inline constexpr double kGeGridMinCells = 3.0;
 inline constexpr double kGeGridCellSlack = 0.001;
 inline constexpr double kGeGridMaxCells = 1048576.0;
+// CGePointGrid::BuildFitted starts at the smaller side over the cells asked for, a little more so
+// the last cell fits, and grows the size by the factor at most kGeGridFitTries times. Points
+// beyond kGeGridCoordMax in absolute value get no grid: no survey spans that far, and the widths
+// of such sets overflow to infinity, where no cell size is ever found.
+inline constexpr double kGeGridCellMargin = 1.001;
+inline constexpr double kGeGridCellGrowth = 1.25;
+inline constexpr int32_t kGeGridFitTries = 256;
+inline constexpr double kGeGridCoordMax = 1e12;
 
 // The fit buffer holds one fitted curve; a write that would pass it is refused whole. No curve
 // piece is given more steps than the buffer has points.

@@ -34,6 +34,10 @@ inline constexpr double kLtPatPeriodsPrecise = 1099511627776.0; // 2^40
 // Glyph contours of embedded texts and shapes flatten with this many segments per curve piece.
 inline constexpr int kLtPatGlyphSegments = 4;
 
+// How many shape fonts the painters' preparation of linetypes has opened in this process: each
+// shape element opens its font once, whatever the number of paints. The tests read it.
+int64_t wndShapeFontOpens();
+
 struct ZvLtPatElem {
     int32_t kind = kLtPatDot;
     double length = 0.0; // drawing units; 0 for dots and shapes

@@ -13,6 +13,8 @@
 
 namespace {
 
+int64_t shapeFontOpens = 0;
+
 bool ltPrepHasRoom(const ZvLtPattern& pattern)
 {
     return pattern.count < static_cast<int32_t>(kLtPatternElemMax);
@@ -83,21 +85,26 @@ void ltPrepAddText(ZvLtPattern& pattern, ZvDbDrawing& drawing, const ZvLtElem& e
     }
 }
 
-// The shape through the window's scratch font, emptied again afterwards; a dot when its file
-// cannot be opened (the font manager's fallback font is not that file).
-void ltPrepAddShape(ZvLtPattern& pattern, CYqFont& scratch, const ZvLtElem& element, double s)
+// The shape through the font the element keeps for painting, opened the first time; a dot when
+// its file cannot be opened (the font manager's fallback font is not that file).
+void ltPrepAddShape(ZvLtPattern& pattern, const ZvLtElem& element, double s)
 {
-    if (!dbFontOpen(element.styleName, scratch, false) || !yqFontNameMatches(element.styleName, scratch)) {
-        scratch.Clear();
+    if (!element.paintFontOpened) {
+        element.paintFontOpened = true;
+        ++shapeFontOpens;
+        auto font = std::make_shared<CYqFont>(0);
+        if (dbFontOpen(element.styleName, *font, false) && yqFontNameMatches(element.styleName, *font))
+            element.paintFont = std::move(font);
+    }
+    if (!element.paintFont) {
         ltPrepAddElement(pattern, kLtPatDot, 0.0);
         return;
     }
-    if (const CYqGlyph* glyph = scratch.GetGlyph(element.text[0], false))
+    if (const CYqGlyph* glyph = element.paintFont->GetGlyph(element.text[0], false))
         ltPrepAddGlyph(pattern, *glyph, ltPrepPlace(element, s), false);
-    scratch.Clear();
 }
 
-void ltPrepPattern(ZvLtPattern& pattern, ZvDbDrawing& drawing, const ZvDbLinetype& linetype, CYqFont& scratch)
+void ltPrepPattern(ZvLtPattern& pattern, ZvDbDrawing& drawing, const ZvDbLinetype& linetype)
 {
     pattern.Clear();
     const double s = linetype.Scale();
@@ -111,12 +118,17 @@ void ltPrepPattern(ZvLtPattern& pattern, ZvDbDrawing& drawing, const ZvDbLinetyp
         if (element.isText)
             ltPrepAddText(pattern, drawing, element, s);
         else
-            ltPrepAddShape(pattern, scratch, element, s);
+            ltPrepAddShape(pattern, element, s);
     }
     pattern.Finish();
 }
 
 } // namespace
+
+int64_t wndShapeFontOpens()
+{
+    return shapeFontOpens;
+}
 
 void ZvWindow::PrepareLinetypes(ZvDbDrawing* drawing, int32_t flag)
 {
@@ -137,7 +149,7 @@ void ZvWindow::PrepareLinetypes(ZvDbDrawing* drawing, int32_t flag)
     size_t i = 0;
     for (ZvDbTableRecord* r = table.FirstRecord(); r && i < n; r = r->NextRecord(), ++i) {
         auto* linetype = static_cast<ZvDbLinetype*>(r);
-        ltPrepPattern(ltPatterns[i], *drawing, *linetype, ownFont);
+        ltPrepPattern(ltPatterns[i], *drawing, *linetype);
         linetype->painterPattern = &ltPatterns[i];
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/base/yqkeep.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_paint_objects.h"
@@ -83,6 +84,8 @@ public:
 
 private:
     ZvWindow& window;
+    // The references that regenerate during the paint share one walk budget.
+    const DbRegenBudget regenBudget;
     const YqKeep<int32_t> keptPaints;
     const YqKeep<int64_t> keptPainted;
     const YqKeep<bool> keptPaperDrawn;

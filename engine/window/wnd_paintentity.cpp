@@ -164,6 +164,8 @@ void ZvWindow::PaintGeneric(WndCanvas& canvas, ZvDbEntity& entity, int32_t mode,
         const WndTypePainter* painter = wndFindTypePainter(entity.TypeCode());
         if (painter && painter->segments)
             painter->segments(entity, segments);
+        // The budget counts what is drawn: a hatch of many dashes spends as many entities would.
+        paint.painted += static_cast<int64_t>(segments.size());
         DrawEntitySegments(segments, canvas, xform);
         return;
     }

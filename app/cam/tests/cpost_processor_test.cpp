@@ -15,13 +15,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A seed of the machine values' fuzz target: the kind byte (3 a text) and the text in UTF-16.
+void WriteMachineSeed(const std::string& name, std::u16string_view text)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    const fs::path folder = fs::path(corpus) / "machine";
+    fs::create_directories(folder);
+    std::string bytes(1, '\x03');
+    for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
 
 class PostProcessorSetupTest : public ::testing::Test {
 protected:
@@ -137,7 +155,9 @@ TEST_F(PostProcessorSetupTest, FiltersGiveTheWholeExtensionOfEachType)
         {u"", {}},
     };
     TPostProcessor pp(dm);
+    int seed = 0;
     for (const Case& c : cases) {
+        WriteMachineSeed("filter" + std::to_string(seed++), c.filter);
         pp.fFileFilter = c.filter;
         pp.SplitFileFilter();
         for (size_t i = 0; i < c.byIndex.size(); ++i) {

@@ -232,6 +232,52 @@ TEST_F(HatchTest, BothKindsSaveAndReadBackAndAnEmptyHatchSurvivesTheReload)
     }
 }
 
+// A small drawing of a dense pattern over a large square: the pattern would give 100 million
+// dashes. It keeps none, shows as its filled boundary and says so in its properties; the drawing
+// reads back the same way, and a pattern within the cap keeps its dashes.
+TEST_F(HatchTest, ADensePatternPastTheCapShowsAsItsBoundaryNeverHalfDrawn)
+{
+    ZvDbHatch* dense = SquareHatch(100, u"0, 0,0, 0,0.05, 0.001,-0.001");
+    ZvDbHatch* fine = SquareHatch(100, u"0, 0,0, 0,0.5, 0.5,-0.5");
+    EXPECT_TRUE(dense->TooDense());
+    EXPECT_TRUE(dense->Dashes().empty());
+    EXPECT_FALSE(fine->TooDense());
+    EXPECT_GT(fine->Dashes().size(), 10000u);
+    EXPECT_LT(fine->Dashes().size(), kHatchDashesMax);
+    ASSERT_TRUE(dense->GetProp(kHatchPropTooDense));
+    EXPECT_TRUE(apiRegisters().boolean);
+    ASSERT_TRUE(fine->GetProp(kHatchPropTooDense));
+    EXPECT_FALSE(apiRegisters().boolean);
+
+    CYqList items;
+    dense->Regen(items, nullptr, {});
+    EXPECT_EQ(items.Count(), 1u) << "the boundary's one loop";
+    CRegenBuffer buffer;
+    buffer.Alloc();
+    dense->Regen(items, nullptr, {.target = &buffer, .step = kRegenStepNone});
+    EXPECT_EQ(buffer.polygonCount, 1u);
+    EXPECT_NE(buffer.painterValue, static_cast<uint32_t>(kHatchDashMark)) << "filled, not the painter's dashes";
+
+    // Non-finite values cannot be stored in a pattern; the seed has the dense one.
+    const EntBytes bytes = ToMemory(drw);
+    ZvDbDrawing back;
+    ASSERT_TRUE(back.LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const auto read = HatchesOf(back);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_TRUE(read[0]->TooDense());
+    EXPECT_TRUE(read[0]->Dashes().empty());
+    EXPECT_EQ(read[1]->Dashes().size(), fine->Dashes().size());
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        const fs::path folder = fs::path(corpus) / "annotations";
+        fs::create_directories(folder);
+        std::ofstream(folder / "dense-hatch.zvd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Made solid, the note goes.
+    EXPECT_TRUE(dense->MakeSolid());
+    EXPECT_FALSE(dense->TooDense());
+}
+
 TEST_F(HatchTest, TheBoundaryIsCappedAtWhatTheRecordsCountHoldsAndReadsBackWhole)
 {
     ZvDbHatch* h = Hatch();

@@ -191,6 +191,35 @@ TEST_F(PtArrayTest, AMissingFileKeepsTheExtents)
     EXPECT_EQ(kept->Path(), file);
 }
 
+// A points file of two points at the far ends of what a number holds: the drawing that names it
+// loads at once, the record kept with the extents it stored and marked not loaded; the file is
+// refused when a points array is added from it.
+TEST_F(PtArrayTest, PointsWithInfiniteExtentsLeaveTheRecordUnloaded)
+{
+    const std::u16string file = Write("p.txt", "0 0 1\n10 0 2\n10 5 3\n0 5 4\n");
+    ASSERT_NE(annAddPtArray(*model, file), nullptr);
+    const uint32_t measured = drw.MeasureStream(nullptr, 0);
+    EntBytes bytes(measured);
+    drw.MeasureStream(bytes.data(), measured);
+    bytes.resize(measured - kZvdSignatureBytes);
+    for (const char* text : {"1e308 1e308 1\n-1e308 -1e308 2\n", "-1.5e308 0\n1.5e308 1e-300\n", "1e15 1e15\n0 0\n"}) {
+        SCOPED_TRACE(text);
+        Write("p.txt", text);
+        auto back = std::make_unique<ZvDbDrawing>();
+        ASSERT_TRUE(back->LoadFromMemory(bytes.data(), static_cast<uint32_t>(bytes.size())));
+        const ZvDbPtArray* kept = nullptr;
+        for (ZvDbEntity* e = back->Blocks().FirstBlock()->FirstEntity(); e; e = e->NextEntity())
+            if (ZvDbPtArray* found = annAsPtArray(e))
+                kept = found;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_FALSE(kept->IsLoaded());
+        EXPECT_EQ(kept->PointCount(), 0);
+        EXPECT_DOUBLE_EQ(kept->Extents().right, 10.0);
+        EXPECT_DOUBLE_EQ(kept->Extents().top, 5.0);
+        EXPECT_EQ(annAddPtArray(*model, file), nullptr);
+    }
+}
+
 TEST_F(PtArrayTest, AddingReportsOnceOrLeavesNothing)
 {
     const size_t before = model->Entities().Count();

@@ -8,6 +8,7 @@
 namespace {
 bool Stat(std::u16string_view name, struct stat& info)
 {
+    yqFileInfoAsked(name);
     if (name.empty() || name.find(u'\0') != std::u16string_view::npos)
         return false;
     return ::stat(yqFileNameToUtf8(name).c_str(), &info) == 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -43,4 +46,26 @@ TEST(YqRandomId64, IdsDifferAndKeepTheFifteenBitGaps)
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 20u);
+}
+
+// The seeds of the identifier texts' fuzz target: texts in UTF-16 of every length that matters.
+TEST(YqParseId64, ReadsBackEveryIdentifiersTextAndWritesTheFuzzSeeds)
+{
+    const char16_t* texts[] = {u"", u"0", u"ffffffffffffffff", u"FEDCBA9876543210", u"12345678901234567", u"zz-1"};
+    int n = 0;
+    for (const char16_t* text : texts) {
+        const uint64_t id = yqParseId64(text);
+        EXPECT_EQ(yqParseId64(yqId64ToHex(id)), id);
+        if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+            const std::filesystem::path folder = std::filesystem::path(corpus) / "id";
+            std::filesystem::create_directories(folder);
+            std::string bytes;
+            for (const char16_t* c = text; *c; ++c) {
+                bytes.push_back(static_cast<char>(*c & 0xFF));
+                bytes.push_back(static_cast<char>(*c >> 8));
+            }
+            std::ofstream(folder / ("id" + std::to_string(n++)), std::ios::binary) << bytes;
+        }
+    }
+    EXPECT_EQ(yqParseId64(u"12345678901234567"), 0u);
 }

@@ -8,6 +8,7 @@
 namespace {
 bool Attributes(std::u16string_view name, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
+    yqFileInfoAsked(name);
     if (name.empty() || name.find(u'\0') != std::u16string_view::npos)
         return false;
     const std::wstring wide(name.begin(), name.end());

@@ -616,6 +616,48 @@ TEST(DbBlockRefLoad, RegenerationAndContourPastTheLimitsGiveUpAndTakeBackWhatThe
         EXPECT_EQ(pathItems.Count(), c.whole ? static_cast<size_t>(c.innerSide) * c.innerSide : 0u);
     }
 }
+// Many large arrays in one block: its display polylines walk one budget of cells for them all,
+// the references past it giving up at their first cell; each alone still walks its own.
+TEST(DbBlockRefLoad, OneRegenerationOfManyReferencesSharesOneBudgetOfCells)
+{
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* empty = drw.Blocks().AddBlock(u"Empty");
+    constexpr int32_t kSide = 600;
+    constexpr int32_t kRefs = 6;
+    std::vector<ZvDbBlockRef*> refs;
+    for (int32_t i = 0; i < kRefs; ++i) {
+        refs.push_back(model->AddBlockRef(empty, {i * 10.0, 0.0}, 1.0, 1.0, 0.0));
+        ASSERT_NE(refs.back(), nullptr);
+        refs.back()->SetArrayRows(kSide);
+        refs.back()->SetArrayColumns(kSide);
+    }
+    CYqList out;
+    int64_t before = dbBlockRefVisits();
+    model->GetPlines(out, nullptr, 0.0);
+    const int64_t shared = dbBlockRefVisits() - before;
+    EXPECT_LE(shared, kBlockRefWalkCellsMax + kRefs);
+    EXPECT_GE(shared, kBlockRefWalkCellsMax);
+    EXPECT_TRUE(dbBlockRefWalkFailed());
+
+    // Outside such a regeneration each reference has a budget of its own and walks it whole.
+    before = dbBlockRefVisits();
+    CYqList items;
+    refs.back()->Regen(items, nullptr, {});
+    EXPECT_EQ(dbBlockRefVisits() - before, int64_t{kSide} * kSide);
+    EXPECT_FALSE(dbBlockRefWalkFailed());
+    {
+        const DbRegenBudget outer;
+        const DbRegenBudget inner;
+        refs[0]->Regen(items, nullptr, {});
+        refs[1]->Regen(items, nullptr, {});
+        EXPECT_FALSE(dbBlockRefWalkFailed());
+        refs[2]->Regen(items, nullptr, {});
+        EXPECT_TRUE(dbBlockRefWalkFailed()) << "the nested budget joined the outer one";
+    }
+}
+
 TEST(DbBlockRefLoad, AReferenceTakesTheExtentsOfTheReferencesInsideItsBlockWhateverTheTableOrder)
 {
     // The block that holds the inner array comes after the model space that shows it.

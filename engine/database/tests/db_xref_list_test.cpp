@@ -2,6 +2,7 @@
 // case, use counts and removal, reading again when the file changes, a failed read that keeps
 // the drawing held before, relative names taken from the drawing's folder, and the pipes and
 // network names the engine does not read by itself.
+#include "engine/base/yqfileinfo.h"
 #include "engine/base/yqpath.h"
 #include "engine/database/db_file.h"
 #include "engine/database/db_xref.h"
@@ -263,5 +264,27 @@ TEST_F(DbXrefList, APipeANetworkNameAndAFolderAreNotReadByTheEngine)
     EXPECT_EQ(remote->FileName(), u"//zorvik-test-host/share/part.zvd");
     EXPECT_TRUE(dbXrefRemove(remote));
     fs::create_directories(folder / "dir.zvd");
+    EXPECT_FALSE(dbXrefFindOrAdd(Path("dir.zvd"))->Load());
+}
+
+std::vector<std::u16string> askedNames;
+
+TEST_F(DbXrefList, ANetworkNameIsRefusedBeforeTheFileSystemIsAskedAboutIt)
+{
+    askedNames.clear();
+    yqSetFileInfoProbe([](std::u16string_view name) { askedNames.emplace_back(name); });
+    for (const char16_t* name : {u"//zorvik-test-host/share/part.zvd", u"\\\\zorvik-test-host\\share\\part.zvd"}) {
+        ZvXrefDrw* remote = dbXrefFindOrAdd(name);
+        EXPECT_FALSE(remote->Load({}, XrefReader::engine));
+        EXPECT_EQ(dbXrefLoadAll(), 1);
+        EXPECT_EQ(dbXrefReloadChanged(), 0);
+        EXPECT_TRUE(dbXrefRemove(remote));
+    }
+    // The probe sees the questions it is meant to: a local name is asked about.
+    EXPECT_TRUE(askedNames.empty());
+    EXPECT_FALSE(dbXrefFindOrAdd(Path("absent.zvd"))->Load({}, XrefReader::engine));
+    yqSetFileInfoProbe(nullptr);
+    ASSERT_EQ(askedNames.size(), 1u);
+    EXPECT_EQ(askedNames[0], Path("absent.zvd"));
     EXPECT_FALSE(dbXrefFindOrAdd(Path("dir.zvd"))->Load());
 }

@@ -1,4 +1,5 @@
-// Fuzz target of the point-list file reader: any bytes as a file of lines.
+// Fuzz target of the point-list file reader: any bytes as a file of lines, and the grid fitted
+// over the points it gave.
 #include "engine/geometry/ge_pointsfile.h"
 
 #include <unistd.h>
@@ -25,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         told = n;
     });
     if (told > count)
+        std::abort();
+    // The grid over what was read: its search for a cell size ends, whatever the extents.
+    if (grid.BuildFitted(100.0) && !grid.Built())
         std::abort();
     return 0;
 }

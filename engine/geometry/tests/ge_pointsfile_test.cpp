@@ -111,6 +111,39 @@ TEST(GePointsFile, ALineLongerThanAPieceGoesOnAsTheNextLine)
     EXPECT_DOUBLE_EQ(Points(grid)[1].x, 3.0);
 }
 
+// Points at the far ends of what a number holds span an infinite width: the grid search used to
+// grow an infinite cell size for ever. Such sets and absurdly distant ones get no grid at once;
+// a dense set far from the origin still gets one.
+TEST(GePointsFile, AGridIsFittedOnlyOverFiniteExtentsAndTheSearchEnds)
+{
+    const ScratchFolder folder("zv_points");
+    std::string dense;
+    for (int i = 0; i < 400; ++i)
+        dense += std::to_string(500000.0 + i * 1e-3) + " " + std::to_string(4000000.0 + (i % 20) * 1e-3) + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool usable;
+        bool built;
+    };
+    const Case cases[] = {
+        {"infinite.txt", "1e308 1e308\n-1e308 -1e308\n", false, false},
+        {"wide.txt", "1e308 0 1\n-1e308 1 2\n0 0 3\n", false, false},
+        {"far.txt", "1e13 1e13\n1e13 1e13\n", false, false},
+        {"thin.txt", "0 0\n1e12 1e-300\n", true, false},
+        {"dense.txt", dense, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePointsSeed(c.name, c.text);
+        CGePointGrid grid;
+        ASSERT_GT(yqLoadPointsFile(WriteFile(folder, c.name, c.text), grid), 0);
+        EXPECT_EQ(grid.ExtentsUsable(), c.usable);
+        EXPECT_EQ(grid.BuildFitted(100.0), c.built);
+        EXPECT_EQ(grid.Built(), c.built);
+    }
+}
+
 TEST(GePointsFile, TheStepIsToldTheCountAtEveryThousandPoints)
 {
     const ScratchFolder folder("zv_points");

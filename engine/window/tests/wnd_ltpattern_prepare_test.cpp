@@ -225,3 +225,38 @@ TEST_F(LtPrepareTest, AFullPatternDropsFurtherElements)
         EXPECT_EQ(p.elements[i].kind, S);
     EXPECT_DOUBLE_EQ(p.total, 0.5) << "the gap and dash after the text were dropped";
 }
+
+// An empty drawing of many linetypes with shapes: the first preparation opens each shape's font
+// once, later paints open none and lay the same strokes; a linetype given a new definition opens
+// its own shapes' fonts again, the others' stay.
+TEST_F(LtPrepareTest, ShapeFontsAreOpenedByTheFirstPaintOnlyUntilTheLinetypeChanges)
+{
+    constexpr int kLinetypes = 200;
+    std::vector<ZvDbLinetype*> linetypes;
+    for (int i = 0; i < kLinetypes; ++i) {
+        const std::string name = "Track" + std::to_string(i);
+        linetypes.push_back(Add(std::u16string(name.begin(), name.end()),
+                                i % 2 ? u"A,.5,-.2,[TRACK1,shapes.shx,S=2],-.2,[66,shapes],-.2"
+                                      : u"A,.5,[TRACK1,nofont.shx],-.2"));
+        ASSERT_NE(linetypes.back(), nullptr);
+    }
+    int64_t before = wndShapeFontOpens();
+    window->PrepareLinetypes(&drw, 1);
+    EXPECT_EQ(wndShapeFontOpens() - before, kLinetypes / 2 * 3);
+    const std::vector<CGePoint> first = StrokePoints(PatternOf(linetypes[1]), 0, PatternOf(linetypes[1]).count);
+    EXPECT_EQ(Kinds(PatternOf(linetypes[1])), (std::vector<int32_t>{L, G, S, G, S, S, G}));
+    EXPECT_EQ(Kinds(PatternOf(linetypes[0])), (std::vector<int32_t>{L, D, G}));
+
+    before = wndShapeFontOpens();
+    for (int paint = 0; paint < 3; ++paint)
+        window->PrepareLinetypes(&drw, 1);
+    EXPECT_EQ(wndShapeFontOpens() - before, 0);
+    EXPECT_EQ(StrokePoints(PatternOf(linetypes[1]), 0, PatternOf(linetypes[1]).count), first);
+    EXPECT_EQ(Kinds(PatternOf(linetypes[0])), (std::vector<int32_t>{L, D, G}));
+
+    ASSERT_TRUE(linetypes[3]->SetDefinition(u"A,.5,[66,shapes],-.2"));
+    before = wndShapeFontOpens();
+    window->PrepareLinetypes(&drw, 1);
+    EXPECT_EQ(wndShapeFontOpens() - before, 1);
+    EXPECT_EQ(Kinds(PatternOf(linetypes[3])), (std::vector<int32_t>{L, S, S, G}));
+}
