@@ -17,8 +17,9 @@ constexpr size_t kOptionClearUnits = 256;
 // A key of more digits than this is no key.
 constexpr size_t kOptionKeyDigitsMax = 9;
 
-// A decimal number with an optional sign and surrounding blanks; none for any other text.
-std::optional<int32_t> OptionKey(std::u16string_view text)
+} // namespace
+
+std::optional<int32_t> apiPlugOptionKey(std::u16string_view text)
 {
     while (!text.empty() && text.front() == u' ')
         text.remove_prefix(1);
@@ -40,6 +41,8 @@ std::optional<int32_t> OptionKey(std::u16string_view text)
     return negative ? -value : value;
 }
 
+namespace {
+
 // The plug-in of the file name that is enabled and whose library is loaded, or null.
 const ZvPlugin* Usable(const ZvPlugin* plugin)
 {
@@ -55,7 +58,7 @@ bool ReadOption(const ZVCHAR* szFileName, const ZVCHAR* szKey)
     const ZvPlugin* plugin = apiPlugFindByFile(apiEngine().plugins, apiText(szFileName));
     if (!plugin)
         return false;
-    const std::optional<int32_t> key = OptionKey(apiText(szKey));
+    const std::optional<int32_t> key = apiPlugOptionKey(apiText(szKey));
     if (Usable(plugin) && key)
         apiPlugGetOption(*plugin, *key, std::span<char16_t>(buffer));
     return true;
@@ -82,7 +85,7 @@ extern "C" ZVAPI int32_t ZVCALL zvPlugSetOption(const ZVCHAR* szFileName, const 
 {
     return apiGuard(0, [&] {
         const ZvPlugin* plugin = Usable(apiPlugFindByFile(apiEngine().plugins, apiText(szFileName)));
-        const std::optional<int32_t> key = OptionKey(apiText(szKey));
+        const std::optional<int32_t> key = apiPlugOptionKey(apiText(szKey));
         if (!plugin || !key)
             return 0;
         return apiPlugSetOption(*plugin, *key, apiText(szValue), bSave != 0);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,6 +122,9 @@ int32_t apiPlugFilePreview(const CYqList& list, std::u16string_view fileName, st
 
 // Calls the interface's options dialog when it has one; false when it has none.
 bool apiPlugShowOptions(const ZvPlugin& plugin, void* parent, bool saveAllowed);
+// An option key as a host hands it: a decimal number of at most nine digits with an optional sign
+// and surrounding blanks; none for any other text.
+std::optional<int32_t> apiPlugOptionKey(std::u16string_view text);
 // The option's text from the interface's library, terminated within the buffer; false when the
 // library has no such call.
 bool apiPlugGetOption(const ZvPlugin& plugin, int32_t key, std::span<char16_t> text);

@@ -47,6 +47,8 @@ protected:
         cmdRegisterCommands();
         dlgInstallWindowHooks();
         tspInstallWindowHooks();
+        // The window's one-shot commands, as the engine's start installs them (KBMOVE opens its dialog).
+        wndInstallOneShotCommands();
         static int parent = 0;
         window = zvCreateWindow(&parent, 0);
         drawing = zvCreateDrawing();

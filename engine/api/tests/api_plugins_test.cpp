@@ -2,6 +2,7 @@
 // their texts, the enable list, the filter lists, extension queries and previews.
 #include "engine/api/api_plugins.h"
 
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqcompress.h"
 #include "engine/base/yqlist.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -437,4 +439,35 @@ TEST_F(ApiPlugins, OptionTextsEndWithinTheResultBuffer)
     EXPECT_EQ(apiPlugSetOption(*full, 1, u"x", false), 0);
     EXPECT_TRUE(apiPlugShowOptions(*good, nullptr, true));
     EXPECT_FALSE(apiPlugShowOptions(*full, nullptr, true));
+}
+
+TEST(ApiPlugOptionKeys, OnlyPlainDecimalNumbersOfAtMostNineDigitsAreKeys)
+{
+    struct Case {
+        std::u16string_view text;
+        std::optional<int32_t> key;
+    };
+    const Case cases[] = {
+        {u"7", 7},
+        {u"  12 ", 12},
+        {u"-5", -5},
+        {u"+0", 0},
+        {u"999999999", 999999999},
+        {u"-999999999", -999999999},
+        {u"0000000042", std::nullopt},
+        {u"1234567890", std::nullopt},
+        {u"", std::nullopt},
+        {u" ", std::nullopt},
+        {u"-", std::nullopt},
+        {u"12a", std::nullopt},
+        {u"1 2", std::nullopt},
+        {u"--1", std::nullopt},
+        {u"\t3", std::nullopt},
+        {u"\uFF13", std::nullopt},
+    };
+    int seed = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(apiPlugOptionKey(c.text), c.key) << std::string(c.text.begin(), c.text.end());
+        yqWriteFuzzSeed("optkey", yqSeedBytes(c.text), seed++);
+    }
 }
