@@ -12,8 +12,7 @@ endif()
 # marked with the source property SKIP_UNITY_BUILD_INCLUSION. The batch files are our own, not
 # CMake's unity build: they include their sources by paths relative to the checkout, found through
 # the target's include path, so a second clone compiles batches of the same text and the compiler
-# cache serves them. (A precompiled header of the test framework saved nothing with debug
-# information on, and its absolute paths kept another clone's test files out of the cache.)
+# cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
 set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch")
 
@@ -253,6 +252,24 @@ endfunction()
 # entry starts Wine once, the program is one entry, or one per shard (GoogleTest's
 # GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD files or SHARDS says so.
 include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
+
+# The test framework and the standard headers the tests use most are parsed once per test program
+# (a precompiled header) instead of once per batch. Only with clang: there it saves about a sixth
+# of a test batch; mingw's g++ saves about a second a batch but takes seven or more to write each
+# program's 100 MB header. The headers are named, not included from a file of ours, so the generated header holds
+# no path of the checkout and another clone's batches come from the compiler cache too.
+option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" ON)
+set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <limits> <memory> <numbers> <optional> <random> <set>
+    <sstream> <string> <utility> <vector>)
+function(zv_test_precompiled_headers name)
+  if(NOT ZV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  target_precompile_headers(${name} PRIVATE ${ZV_TEST_PCH_HEADERS})
+  # The compiler cache takes a precompiled header only without its time stamp.
+  target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
+endfunction()
 option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
@@ -263,6 +280,7 @@ function(zv_add_test_program name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  zv_test_precompiled_headers(${name})
   zv_current_folder(folder)
   zv_use_layer(${name} "${folder}")
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
@@ -275,9 +293,17 @@ function(zv_add_test_program name)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    # The libraries under test keep their optimisation; the tests' own code needs none, and
-    # optimising it costs a third of the build.
-    target_compile_options(${name} PRIVATE -O0)
+    # The libraries under test keep their optimisation; the tests' own code needs little, and
+    # optimising it fully costs a third of the build. -Og compiles as fast as -O0 but leaves a
+    # third of the sections (the small inline functions of the test framework are inlined, not
+    # kept once per batch), and mingw's linker takes a quarter of the time over them. Its
+    # may-be-uninitialised guesses are off (-O0 never made them), and the other warnings that only
+    # an optimiser's flow analysis gives are shown but stop no build (clang's build of the same
+    # tests keeps its own as errors).
+    target_compile_options(${name} PRIVATE -Og $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized
+                           -Wno-error=uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow
+                           -Wno-error=stringop-overread -Wno-error=restrict -Wno-error=dangling-pointer
+                           -Wno-error=use-after-free -Wno-error=free-nonheap-object -Wno-error=nonnull>)
   endif()
   if(CMAKE_CROSSCOMPILING)
     # A program of many test files runs as several shards that ctest starts side by side.

@@ -140,7 +140,7 @@ protected:
         const TestIdleGuard guard(FrameEndStuckCommand);
         EXPECT_TRUE(guard.Armed());
         const int32_t result = zvWndExeCommand(handle, id, param);
-        EXPECT_FALSE(guard.Fired());
+        EXPECT_FALSE(guard.Fired()) << "command " << id << " (" << param << ") waited for input that never came";
         return result;
     }
 

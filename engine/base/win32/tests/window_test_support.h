@@ -72,14 +72,48 @@ inline HWND testThreadDialog(int controlId)
     return search.found;
 }
 
-// A key pressed in a view, by posted messages. A real key press reaches only the window holding
+// A key pressed in a view, by one posted message. A real key press reaches only the window holding
 // the keyboard focus, and windows refuse keys without it; with other programs' windows on the same
-// display the focus may move away at any moment, so the focus notice goes before the key.
+// display the focus may move away at any moment, also between two posted messages (the loop takes
+// the display's focus change between them). So the key travels as one message to a message-only
+// window of the thread, which hands the view the focus notice and the key at once when the loop
+// takes it; nothing can come between them.
+inline constexpr UINT kTestKeyCourierMessage = WM_APP + 0x3A0;
+
+inline LRESULT CALLBACK testKeyCourierProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kTestKeyCourierMessage)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const auto view = reinterpret_cast<HWND>(lParam);
+    if (IsWindow(view)) {
+        SendMessageW(view, WM_SETFOCUS, 0, 0);
+        SendMessageW(view, WM_KEYDOWN, wParam, 0);
+        if (IsWindow(view))
+            SendMessageW(view, WM_KEYUP, wParam, 0);
+    }
+    return 0;
+}
+
+// The thread's courier window, made when first needed.
+inline HWND testKeyCourier()
+{
+    thread_local HWND courier = nullptr;
+    if (courier && IsWindow(courier))
+        return courier;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = testKeyCourierProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZvTestKeyCourier";
+    RegisterClassExW(&wc);
+    courier = CreateWindowExW(0, L"ZvTestKeyCourier", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    return courier;
+}
+
 inline void testPostKey(HWND view, WPARAM key)
 {
-    PostMessageW(view, WM_SETFOCUS, 0, 0);
-    PostMessageW(view, WM_KEYDOWN, key, 0);
-    PostMessageW(view, WM_KEYUP, key, 0);
+    PostMessageW(testKeyCourier(), kTestKeyCourierMessage, key, reinterpret_cast<LPARAM>(view));
 }
 
 // A picture of that size as a 24-bit BMP file, bottom-up as viewers expect, each pixel asked of
