@@ -98,9 +98,10 @@ protected:
                     EXPECT_EQ(Recorded(), records) << "a refused edit left an undo record";
                 }
                 // A drawing row's text and its typed value move together.
-                if (const auto value = was.values.find(row.id); value != was.values.end())
+                if (const auto value = was.values.find(row.id); value != was.values.end()) {
                     EXPECT_EQ(made.values.at(row.id) == value->second,
                               made.texts.at(row.id) == was.texts.at(row.id));
+                }
                 was = made;
             }
         }
