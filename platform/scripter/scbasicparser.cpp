@@ -218,12 +218,7 @@ private:
             if (AcceptWord(u"as"))
                 ParseType();
             Expect(TScTok::Eq);
-            const bool neg = Is(TScTok::Minus) && Peek(1).kind == TScTok::IntLit;
-            if (Is(TScTok::IntLit) || neg) {
-                const int64_t v = Peek(neg ? 1 : 0).value.ToInt64();
-                intConsts[ScLowerText(c.name)] = neg ? -v : v;
-            }
-            c.value = ParseExpr();
+            c.value = ParseConstValue(c.name);
             out.push_back(std::move(c));
         } while (Accept(TScTok::Comma));
         return nullptr;
@@ -625,16 +620,8 @@ private:
         for (;;) {
             const TScToken& t = Cur();
             TScBinOp op;
-            switch (t.kind) {
-            case TScTok::Eq: op = TScBinOp::Eq; break;
-            case TScTok::Ne: op = TScBinOp::Ne; break;
-            case TScTok::Lt: op = TScBinOp::Lt; break;
-            case TScTok::Le: op = TScBinOp::Le; break;
-            case TScTok::Gt: op = TScBinOp::Gt; break;
-            case TScTok::Ge: op = TScBinOp::Ge; break;
-            default: return left;
-            }
-            Take();
+            if (!AcceptRelation(op))
+                return left;
             left = Binary(t, op, std::move(left), ParseConcat());
         }
     }
@@ -717,15 +704,10 @@ private:
     TScExprPtr ParsePrimary()
     {
         TDepth guard(*this);
+        if (TScExprPtr lit = AcceptLiteral())
+            return lit;
         const TScToken& t = Cur();
         switch (t.kind) {
-        case TScTok::IntLit:
-        case TScTok::RealLit:
-            Take();
-            return Literal(t, t.value);
-        case TScTok::StrLit:
-            Take();
-            return Literal(t, TScValue::Text(t.text));
         case TScTok::LParen: {
             Take();
             TScExprPtr e = ParseExpr();
@@ -762,12 +744,7 @@ private:
     TScExprPtr ParseSuffixes(TScExprPtr e)
     {
         while (Is(TScTok::Dot)) {
-            Take();
-            const TScToken& m = Expect(TScTok::Ident);
-            auto mem = std::make_unique<TScMember>();
-            SetPos(*mem, m);
-            mem->object = std::move(e);
-            mem->name = m.text;
+            std::unique_ptr<TScMember> mem = TakeMember(std::move(e));
             if (Accept(TScTok::LParen)) {
                 // Parentheses hold a method's arguments or a property's indexes.
                 mem->hasParens = true;

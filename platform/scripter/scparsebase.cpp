@@ -61,6 +61,51 @@ std::vector<TScExprPtr> TScParserBase::ParseArgs(TScTok close)
     return args;
 }
 
+TScExprPtr TScParserBase::ParseConstValue(const std::u16string& name)
+{
+    const bool neg = Is(TScTok::Minus) && Peek(1).kind == TScTok::IntLit;
+    if (Is(TScTok::IntLit) || neg) {
+        const int64_t v = Peek(neg ? 1 : 0).value.ToInt64();
+        intConsts[ScLowerText(name)] = neg ? -v : v;
+    }
+    return ParseExpr();
+}
+
+std::unique_ptr<TScMember> TScParserBase::TakeMember(TScExprPtr object)
+{
+    Take();
+    const TScToken& m = Expect(TScTok::Ident);
+    auto mem = std::make_unique<TScMember>();
+    SetPos(*mem, m);
+    mem->object = std::move(object);
+    mem->name = m.text;
+    return mem;
+}
+
+bool TScParserBase::AcceptRelation(TScBinOp& op)
+{
+    switch (Cur().kind) {
+    case TScTok::Eq: op = TScBinOp::Eq; break;
+    case TScTok::Ne: op = TScBinOp::Ne; break;
+    case TScTok::Lt: op = TScBinOp::Lt; break;
+    case TScTok::Le: op = TScBinOp::Le; break;
+    case TScTok::Gt: op = TScBinOp::Gt; break;
+    case TScTok::Ge: op = TScBinOp::Ge; break;
+    default: return false;
+    }
+    Take();
+    return true;
+}
+
+TScExprPtr TScParserBase::AcceptLiteral()
+{
+    const TScToken& t = Cur();
+    if (t.kind != TScTok::IntLit && t.kind != TScTok::RealLit && t.kind != TScTok::StrLit)
+        return nullptr;
+    Take();
+    return Literal(t, t.kind == TScTok::StrLit ? TScValue::Text(t.text) : t.value);
+}
+
 TScExprPtr TScParserBase::Binary(const TScToken& t, TScBinOp op, TScExprPtr left, TScExprPtr right)
 {
     auto b = std::make_unique<TScBinary>();

@@ -71,6 +71,14 @@ protected:
     void DeclareHidden(const TScToken& t);
     // Comma-separated expressions up to `close`, which is taken.
     std::vector<TScExprPtr> ParseArgs(TScTok close);
+    // The value of a constant, after its '='; a whole-number one is noted for array bounds.
+    TScExprPtr ParseConstValue(const std::u16string& name);
+    // The member named after a '.' (taken here), of `object`; its arguments are the caller's.
+    std::unique_ptr<TScMember> TakeMember(TScExprPtr object);
+    // Takes the relational operator at the cursor; false (nothing taken) for any other token.
+    bool AcceptRelation(TScBinOp& op);
+    // A number or text literal token as a tree node, taken; null (nothing taken) otherwise.
+    TScExprPtr AcceptLiteral();
 
     static TScExprPtr Binary(const TScToken& t, TScBinOp op, TScExprPtr left, TScExprPtr right);
     static TScExprPtr Logical(const TScToken& t, bool isAnd, TScExprPtr left, TScExprPtr right);

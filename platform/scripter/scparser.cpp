@@ -312,12 +312,7 @@ private:
             if (Accept(TScTok::Colon))
                 ParseType();
             Expect(TScTok::Eq);
-            const bool neg = Is(TScTok::Minus) && Peek(1).kind == TScTok::IntLit;
-            if (Is(TScTok::IntLit) || neg) {
-                const int64_t v = Peek(neg ? 1 : 0).value.ToInt64();
-                intConsts[ScLowerText(c.name)] = neg ? -v : v;
-            }
-            c.value = ParseExpr();
+            c.value = ParseConstValue(c.name);
             Expect(TScTok::Semicolon);
             out.push_back(std::move(c));
         }
@@ -658,13 +653,11 @@ private:
         for (;;) {
             const TScToken& t = Cur();
             TScBinOp op;
+            if (AcceptRelation(op)) {
+                left = Binary(t, op, std::move(left), ParseSimple());
+                continue;
+            }
             switch (t.kind) {
-            case TScTok::Eq: op = TScBinOp::Eq; break;
-            case TScTok::Ne: op = TScBinOp::Ne; break;
-            case TScTok::Lt: op = TScBinOp::Lt; break;
-            case TScTok::Le: op = TScBinOp::Le; break;
-            case TScTok::Gt: op = TScBinOp::Gt; break;
-            case TScTok::Ge: op = TScBinOp::Ge; break;
             case TScTok::KwIn: {
                 Take();
                 auto in = std::make_unique<TScIn>();
@@ -687,8 +680,6 @@ private:
             default:
                 return left;
             }
-            Take();
-            left = Binary(t, op, std::move(left), ParseSimple());
         }
     }
 
@@ -744,15 +735,10 @@ private:
     TScExprPtr ParseFactor()
     {
         TDepth guard(*this);
+        if (TScExprPtr lit = AcceptLiteral())
+            return lit;
         const TScToken& t = Cur();
         switch (t.kind) {
-        case TScTok::IntLit:
-        case TScTok::RealLit:
-            Take();
-            return Literal(t, t.value);
-        case TScTok::StrLit:
-            Take();
-            return Literal(t, TScValue::Text(t.text));
         case TScTok::KwTrue:
             Take();
             return Literal(t, TScValue::Bool(true));
@@ -892,12 +878,7 @@ private:
     {
         for (;;) {
             if (Is(TScTok::Dot)) {
-                Take();
-                const TScToken& m = Expect(TScTok::Ident);
-                auto mem = std::make_unique<TScMember>();
-                SetPos(*mem, m);
-                mem->object = std::move(e);
-                mem->name = m.text;
+                std::unique_ptr<TScMember> mem = TakeMember(std::move(e));
                 if (Accept(TScTok::LParen)) {
                     mem->hasParens = true;
                     mem->args = ParseArgs(TScTok::RParen);
