@@ -657,29 +657,23 @@ private:
                 left = Binary(t, op, std::move(left), ParseSimple());
                 continue;
             }
-            switch (t.kind) {
-            case TScTok::KwIn: {
-                Take();
-                auto in = std::make_unique<TScIn>();
-                SetPos(*in, t);
-                in->value = std::move(left);
-                Expect(TScTok::LBracket);
-                if (!Is(TScTok::RBracket)) {
-                    do {
-                        TScExprPtr lo = ParseSimple();
-                        TScExprPtr hi;
-                        if (Accept(TScTok::DotDot))
-                            hi = ParseSimple();
-                        in->ranges.emplace_back(std::move(lo), std::move(hi));
-                    } while (Accept(TScTok::Comma));
-                }
-                Expect(TScTok::RBracket);
-                left = std::move(in);
-                continue;
-            }
-            default:
+            if (!Accept(TScTok::KwIn))
                 return left;
+            auto in = std::make_unique<TScIn>();
+            SetPos(*in, t);
+            in->value = std::move(left);
+            Expect(TScTok::LBracket);
+            if (!Is(TScTok::RBracket)) {
+                do {
+                    TScExprPtr lo = ParseSimple();
+                    TScExprPtr hi;
+                    if (Accept(TScTok::DotDot))
+                        hi = ParseSimple();
+                    in->ranges.emplace_back(std::move(lo), std::move(hi));
+                } while (Accept(TScTok::Comma));
             }
+            Expect(TScTok::RBracket);
+            left = std::move(in);
         }
     }
 
