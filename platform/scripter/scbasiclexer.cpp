@@ -3,24 +3,15 @@
 #include "platform/scripter/scbasic.h"
 
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/sclexbase.h"
 
-#include <charconv>
+#include <utility>
 
 namespace {
 
-bool IsWordStart(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0xC0;
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-class TBasicLexer {
+class TBasicLexer final : public TScLexerBase {
 public:
-    TBasicLexer(std::u16string_view source, int lineBase) : src(source), line(1 + lineBase) {}
+    TBasicLexer(std::u16string_view source, int lineBase) : TScLexerBase(source, lineBase) {}
 
     std::vector<TScToken> Run()
     {
@@ -49,24 +40,7 @@ public:
     }
 
 private:
-    std::u16string_view src;
-    size_t pos = 0;
-    int line;
-    int col = 1;
     std::vector<TScToken> out;
-
-    char16_t Peek(size_t ahead = 0) const { return pos + ahead < src.size() ? src[pos + ahead] : u'\0'; }
-
-    void Advance()
-    {
-        if (src[pos] == u'\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-        ++pos;
-    }
 
     // One Newline token after the last statement of a line; blank lines add none.
     void EndLine(TScToken& t)
@@ -113,24 +87,15 @@ private:
         }
     }
 
-    [[noreturn]] static void Fail(std::u16string msg, int atLine, int atCol)
-    {
-        throw TScError(std::move(msg), atLine, atCol);
-    }
-
     void Next(TScToken& t)
     {
         const char16_t c = src[pos];
-        if (IsWordStart(c)) {
-            while (pos < src.size() && (IsWordStart(src[pos]) || IsDigit(src[pos]))) {
-                t.text.push_back(src[pos]);
-                Advance();
-            }
-            t.kind = TScTok::Ident;
+        if (ScIsWordStart(c)) {
+            ScanWord(t);
             return;
         }
-        if (IsDigit(c) || (c == u'.' && IsDigit(Peek(1)))) {
-            Number(t);
+        if (ScIsDigit(c) || (c == u'.' && ScIsDigit(Peek(1)))) {
+            ScanDecimal(t);
             return;
         }
         if (c == u'"') {
@@ -153,60 +118,10 @@ private:
         case u'.': t.kind = TScTok::Dot; return;
         case u':': t.kind = TScTok::Colon; return;
         case u'<':
-            if (Peek() == u'>') { Advance(); t.kind = TScTok::Ne; }
-            else if (Peek() == u'=') { Advance(); t.kind = TScTok::Le; }
-            else t.kind = TScTok::Lt;
-            return;
-        case u'>':
-            if (Peek() == u'=') { Advance(); t.kind = TScTok::Ge; }
-            else t.kind = TScTok::Gt;
-            return;
+        case u'>': ScanRelation(c, t); return;
         default:
             Fail(u"Illegal character in input file: '" + std::u16string(1, c) + u"'", t.line, t.col);
         }
-    }
-
-    void Number(TScToken& t)
-    {
-        std::string s;
-        bool real = false;
-        auto digits = [&] {
-            while (pos < src.size() && IsDigit(src[pos])) {
-                s.push_back(static_cast<char>(src[pos]));
-                Advance();
-            }
-        };
-        digits();
-        if (Peek() == u'.' && IsDigit(Peek(1))) {
-            real = true;
-            s.push_back('.');
-            Advance();
-            digits();
-        }
-        if ((Peek() == u'e' || Peek() == u'E') &&
-            (IsDigit(Peek(1)) || ((Peek(1) == u'+' || Peek(1) == u'-') && IsDigit(Peek(2))))) {
-            real = true;
-            s.push_back('e');
-            Advance();
-            if (src[pos] == u'+' || src[pos] == u'-') {
-                s.push_back(static_cast<char>(src[pos]));
-                Advance();
-            }
-            digits();
-        }
-        if (!real) {
-            int64_t v = 0;
-            if (std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc()) {
-                t.kind = TScTok::IntLit;
-                t.value = TScValue::Int64(v);
-                return;
-            }
-        }
-        double d = 0;
-        if (std::from_chars(s.data(), s.data() + s.size(), d).ec != std::errc())
-            Fail(u"Invalid number '" + std::u16string(s.begin(), s.end()) + u"'", t.line, t.col);
-        t.kind = TScTok::RealLit;
-        t.value = TScValue::Real(d);
     }
 
     void Text(TScToken& t)

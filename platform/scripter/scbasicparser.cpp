@@ -4,6 +4,7 @@
 
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclimits.h"
+#include "platform/scripter/scparsebase.h"
 
 #include <initializer_list>
 #include <utility>
@@ -25,10 +26,10 @@ bool IsReserved(std::u16string_view word)
     return false;
 }
 
-class TBasicParser {
+class TBasicParser final : public TScParserBase {
 public:
     TBasicParser(std::vector<TScToken> tokens, TScParseContext& context)
-        : toks(std::move(tokens)), intConsts(context.intConsts), typeNames(context.typeNames) {}
+        : TScParserBase(std::move(tokens), context) {}
 
     std::unique_ptr<TScProgram> Run()
     {
@@ -66,32 +67,8 @@ public:
 private:
     enum class TLoop : uint8_t { For, Do, While };
 
-    std::vector<TScToken> toks;
-    size_t pos = 0;
-    std::unique_ptr<TScProgram> prog;
-    TScRoutine* routine = nullptr;
-    int depth = 0;
     std::vector<TLoop> loops;
-    std::unordered_map<std::u16string, int64_t>& intConsts;
-    std::unordered_map<std::u16string, const TScTypeInfo*>& typeNames;
 
-    const TScToken& Cur() const { return toks[pos]; }
-    const TScToken& Peek(size_t ahead) const { return pos + ahead < toks.size() ? toks[pos + ahead] : toks.back(); }
-    const TScToken& Take()
-    {
-        const TScToken& t = toks[pos];
-        if (pos + 1 < toks.size())
-            ++pos;
-        return t;
-    }
-    bool Is(TScTok k) const { return Cur().kind == k; }
-    bool Accept(TScTok k)
-    {
-        if (!Is(k))
-            return false;
-        Take();
-        return true;
-    }
     static bool IsWordToken(const TScToken& t, std::u16string_view w)
     {
         return t.kind == TScTok::Ident && ScSameText(t.text, w);
@@ -110,7 +87,6 @@ private:
             return IsReserved(t.text) ? u"'" + t.text + u"'" : std::u16string(u"identifier");
         return std::u16string(ScTokenName(t.kind));
     }
-    [[noreturn]] void Fail(std::u16string msg) const { throw TScError(std::move(msg), Cur().line, Cur().col); }
     [[noreturn]] void FailExpected(std::u16string_view what) const
     {
         Fail(u"'" + std::u16string(what) + u"' expected but " + Describe(Cur()) + u" found");
@@ -128,7 +104,7 @@ private:
         Take();
         Take();
     }
-    const TScToken& Expect(TScTok k)
+    const TScToken& Expect(TScTok k) override
     {
         if (!Is(k))
             Fail(std::u16string(ScTokenName(k)) + u" expected but " + Describe(Cur()) + u" found");
@@ -153,27 +129,6 @@ private:
         while (Accept(TScTok::Newline)) {
         }
     }
-    static void SetPos(TScNode& n, const TScToken& t)
-    {
-        n.line = t.line;
-        n.col = t.col;
-    }
-    static void SetPos(TScNode& n, const TScNode& from)
-    {
-        n.line = from.line;
-        n.col = from.col;
-    }
-
-    struct TDepth {
-        explicit TDepth(TBasicParser& p) : parser(p)
-        {
-            if (++parser.depth > kScMaxNesting)
-                parser.Fail(u"Nesting too deep");
-        }
-        ~TDepth() { --parser.depth; }
-        TBasicParser& parser;
-    };
-
     void ParseImports()
     {
         Take();
@@ -213,16 +168,6 @@ private:
             return NewType(TScType::Variant);
         prog->classTypes.push_back({t.text, t.line, t.col});
         return NewType(TScType::Object);
-    }
-
-    std::vector<TScVarDecl>& Vars() { return routine != nullptr ? routine->locals : prog->globals; }
-
-    static TScExprPtr NameAt(const TScToken& t)
-    {
-        auto n = std::make_unique<TScName>();
-        SetPos(*n, t);
-        n->name = t.text;
-        return n;
     }
 
     // Dim a, b As Integer, c = 5: names without a type take the next type of the list; an
@@ -273,12 +218,7 @@ private:
             if (AcceptWord(u"as"))
                 ParseType();
             Expect(TScTok::Eq);
-            const bool neg = Is(TScTok::Minus) && Peek(1).kind == TScTok::IntLit;
-            if (Is(TScTok::IntLit) || neg) {
-                const int64_t v = Peek(neg ? 1 : 0).value.ToInt64();
-                intConsts[ScLowerText(c.name)] = neg ? -v : v;
-            }
-            c.value = ParseExpr();
+            c.value = ParseConstValue(c.name);
             out.push_back(std::move(c));
         } while (Accept(TScTok::Comma));
         return nullptr;
@@ -593,19 +533,6 @@ private:
         return s;
     }
 
-    void DeclareHidden(const TScToken& t)
-    {
-        std::vector<TScVarDecl>& vars = Vars();
-        for (const TScVarDecl& d : vars)
-            if (ScSameText(d.name, t.text))
-                return;
-        TScVarDecl d;
-        d.name = t.text;
-        d.line = t.line;
-        d.col = t.col;
-        vars.push_back(std::move(d));
-    }
-
     TScStmtPtr ParseTry()
     {
         const TScToken& start = Take();
@@ -649,27 +576,7 @@ private:
 
     // Expressions, loosest first: Or OrElse Xor; And AndAlso; Not; comparisons; &; + -; Mod;
     // \; * /; unary - +; ^.
-    static TScExprPtr Binary(const TScToken& t, TScBinOp op, TScExprPtr left, TScExprPtr right)
-    {
-        auto b = std::make_unique<TScBinary>();
-        SetPos(*b, t);
-        b->op = op;
-        b->left = std::move(left);
-        b->right = std::move(right);
-        return b;
-    }
-
-    static TScExprPtr Logical(const TScToken& t, bool isAnd, TScExprPtr left, TScExprPtr right)
-    {
-        auto l = std::make_unique<TScLogical>();
-        SetPos(*l, t);
-        l->isAnd = isAnd;
-        l->left = std::move(left);
-        l->right = std::move(right);
-        return l;
-    }
-
-    TScExprPtr ParseExpr()
+    TScExprPtr ParseExpr() override
     {
         TDepth guard(*this);
         TScExprPtr left = ParseAnd();
@@ -713,16 +620,8 @@ private:
         for (;;) {
             const TScToken& t = Cur();
             TScBinOp op;
-            switch (t.kind) {
-            case TScTok::Eq: op = TScBinOp::Eq; break;
-            case TScTok::Ne: op = TScBinOp::Ne; break;
-            case TScTok::Lt: op = TScBinOp::Lt; break;
-            case TScTok::Le: op = TScBinOp::Le; break;
-            case TScTok::Gt: op = TScBinOp::Gt; break;
-            case TScTok::Ge: op = TScBinOp::Ge; break;
-            default: return left;
-            }
-            Take();
+            if (!AcceptRelation(op))
+                return left;
             left = Binary(t, op, std::move(left), ParseConcat());
         }
     }
@@ -777,14 +676,6 @@ private:
         return left;
     }
 
-    TScExprPtr Literal(const TScToken& t, TScValue v)
-    {
-        auto l = std::make_unique<TScLiteral>();
-        SetPos(*l, t);
-        l->value = std::move(v);
-        return l;
-    }
-
     TScExprPtr ParseUnary()
     {
         TDepth guard(*this);
@@ -813,15 +704,10 @@ private:
     TScExprPtr ParsePrimary()
     {
         TDepth guard(*this);
+        if (TScExprPtr lit = AcceptLiteral())
+            return lit;
         const TScToken& t = Cur();
         switch (t.kind) {
-        case TScTok::IntLit:
-        case TScTok::RealLit:
-            Take();
-            return Literal(t, t.value);
-        case TScTok::StrLit:
-            Take();
-            return Literal(t, TScValue::Text(t.text));
         case TScTok::LParen: {
             Take();
             TScExprPtr e = ParseExpr();
@@ -842,18 +728,6 @@ private:
         Fail(u"Expression expected but " + Describe(t) + u" found");
     }
 
-    std::vector<TScExprPtr> ParseArgs()
-    {
-        std::vector<TScExprPtr> args;
-        if (!Is(TScTok::RParen)) {
-            do {
-                args.push_back(ParseExpr());
-            } while (Accept(TScTok::Comma));
-        }
-        Expect(TScTok::RParen);
-        return args;
-    }
-
     TScExprPtr ParseDesignator()
     {
         const TScToken& t = ExpectName();
@@ -861,7 +735,7 @@ private:
             auto c = std::make_unique<TScCall>();
             SetPos(*c, t);
             c->name = t.text;
-            c->args = ParseArgs();
+            c->args = ParseArgs(TScTok::RParen);
             return ParseSuffixes(std::move(c));
         }
         return ParseSuffixes(NameAt(t));
@@ -870,17 +744,12 @@ private:
     TScExprPtr ParseSuffixes(TScExprPtr e)
     {
         while (Is(TScTok::Dot)) {
-            Take();
-            const TScToken& m = Expect(TScTok::Ident);
-            auto mem = std::make_unique<TScMember>();
-            SetPos(*mem, m);
-            mem->object = std::move(e);
-            mem->name = m.text;
+            std::unique_ptr<TScMember> mem = TakeMember(std::move(e));
             if (Accept(TScTok::LParen)) {
                 // Parentheses hold a method's arguments or a property's indexes.
                 mem->hasParens = true;
                 mem->parensIndex = true;
-                mem->args = ParseArgs();
+                mem->args = ParseArgs(TScTok::RParen);
             }
             e = std::move(mem);
         }
@@ -909,17 +778,9 @@ TScExprPtr ScParseBasicExpression(std::vector<TScToken> tokens)
 
 std::vector<TScUses> ScScanBasicUses(const std::vector<TScToken>& tokens)
 {
-    std::vector<TScUses> r;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const bool lineStart = i == 0 || tokens[i - 1].kind == TScTok::Newline;
-        if (!lineStart || tokens[i].kind != TScTok::Ident ||
-            !(ScSameText(tokens[i].text, u"imports") || ScSameText(tokens[i].text, u"uses")))
-            continue;
-        for (++i; i < tokens.size() && tokens[i].kind == TScTok::Ident; i += 2) {
-            r.push_back({tokens[i].text, tokens[i].line, tokens[i].col});
-            if (i + 1 >= tokens.size() || tokens[i + 1].kind != TScTok::Comma)
-                break;
-        }
-    }
-    return r;
+    return ScScanUsesAfter(tokens, [](const std::vector<TScToken>& t, size_t at) {
+        const bool lineStart = at == 0 || t[at - 1].kind == TScTok::Newline;
+        return lineStart && t[at].kind == TScTok::Ident &&
+               (ScSameText(t[at].text, u"imports") || ScSameText(t[at].text, u"uses"));
+    });
 }

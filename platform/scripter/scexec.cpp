@@ -893,6 +893,21 @@ TScFlow TScRepeat::Exec(TScExec& x) const
     return TScFlow::Normal;
 }
 
+namespace {
+
+// One pass of a For loop: the counter takes `i`, then the body runs.
+TScFlow ForPass(TScExec& x, const TScLRef& r, int64_t i, bool whole, bool int64Kind, const TScStmt* body)
+{
+    if (whole)
+        r.slot->StoreWhole(i, int64Kind);
+    else
+        *r.slot = ScCoerce(r.type, TScValue::Int64(i));
+    x.CheckStop();
+    return body ? body->Exec(x) : TScFlow::Normal;
+}
+
+}  // namespace
+
 TScFlow TScFor::Exec(TScExec& x) const
 {
     const TScLRef r = var->Ref(x);
@@ -905,12 +920,7 @@ TScFlow TScFor::Exec(TScExec& x) const
     if (down ? a < b : a > b)
         return TScFlow::Normal;
     for (int64_t i = a;; down ? --i : ++i) {
-        if (whole)
-            r.slot->StoreWhole(i, int64Kind);
-        else
-            *r.slot = ScCoerce(r.type, TScValue::Int64(i));
-        x.CheckStop();
-        const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
+        const TScFlow f = ForPass(x, r, i, whole, int64Kind, body.get());
         if (f == TScFlow::Break)
             break;
         if (f == TScFlow::Exit)
@@ -930,12 +940,7 @@ TScFlow TScFor::ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, 
     if (by == 0)
         FailAt(*step, u"For loop step must not be zero");
     for (int64_t i = a; by > 0 ? i <= b : i >= b;) {
-        if (whole)
-            r.slot->StoreWhole(i, int64Kind);
-        else
-            *r.slot = ScCoerce(r.type, TScValue::Int64(i));
-        x.CheckStop();
-        const TScFlow f = body ? body->Exec(x) : TScFlow::Normal;
+        const TScFlow f = ForPass(x, r, i, whole, int64Kind, body.get());
         if (f == TScFlow::Break)
             break;
         if (f == TScFlow::Exit)

@@ -3,9 +3,9 @@
 #include "platform/scripter/sclexer.h"
 
 #include "platform/scripter/scerror.h"
+#include "platform/scripter/sclexbase.h"
 #include "platform/scripter/scnumfmt.h"
 
-#include <charconv>
 #include <utility>
 
 namespace {
@@ -34,24 +34,14 @@ constexpr TKeyword kKeywords[] = {
     {u"out", TScTok::KwOut}, {u"record", TScTok::KwRecord}, {u"with", TScTok::KwWith},
 };
 
-bool IsIdentStart(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0xC0;
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsHexDigit(char16_t c)
 {
-    return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return ScIsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-class TLexer {
+class TLexer final : public TScLexerBase {
 public:
-    TLexer(std::u16string_view source, int lineBase) : src(source), line(1 + lineBase) {}
+    TLexer(std::u16string_view source, int lineBase) : TScLexerBase(source, lineBase) {}
 
     std::vector<TScToken> Run()
     {
@@ -71,32 +61,6 @@ public:
     }
 
 private:
-    std::u16string_view src;
-    size_t pos = 0;
-    int line;
-    int col = 1;
-
-    char16_t Peek(size_t ahead = 0) const
-    {
-        return pos + ahead < src.size() ? src[pos + ahead] : u'\0';
-    }
-
-    void Advance()
-    {
-        if (src[pos] == u'\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-        ++pos;
-    }
-
-    [[noreturn]] void Fail(std::u16string msg, int atLine, int atCol) const
-    {
-        throw TScError(std::move(msg), atLine, atCol);
-    }
-
     void SkipBlanks()
     {
         for (;;) {
@@ -134,18 +98,14 @@ private:
     void Next(TScToken& t)
     {
         const char16_t c = src[pos];
-        if (IsIdentStart(c)) {
-            while (pos < src.size() && (IsIdentStart(src[pos]) || IsDigit(src[pos]))) {
-                t.text.push_back(src[pos]);
-                Advance();
-            }
-            t.kind = TScTok::Ident;
+        if (ScIsWordStart(c)) {
+            ScanWord(t);
             for (const TKeyword& k : kKeywords)
                 if (ScSameText(k.name, t.text))
                     t.kind = k.tok;
             return;
         }
-        if (IsDigit(c) || (c == u'$' && IsHexDigit(Peek(1)))) {
+        if (ScIsDigit(c) || (c == u'$' && IsHexDigit(Peek(1)))) {
             Number(t);
             return;
         }
@@ -169,14 +129,7 @@ private:
         case u'^': t.kind = TScTok::Caret; return;
         case u'@': t.kind = TScTok::At; return;
         case u'<':
-            if (Peek() == u'>') { Advance(); t.kind = TScTok::Ne; }
-            else if (Peek() == u'=') { Advance(); t.kind = TScTok::Le; }
-            else t.kind = TScTok::Lt;
-            return;
-        case u'>':
-            if (Peek() == u'=') { Advance(); t.kind = TScTok::Ge; }
-            else t.kind = TScTok::Gt;
-            return;
+        case u'>': ScanRelation(c, t); return;
         case u':':
             if (Peek() == u'=') { Advance(); t.kind = TScTok::Assign; }
             else t.kind = TScTok::Colon;
@@ -192,65 +145,21 @@ private:
 
     void Number(TScToken& t)
     {
-        std::u16string s;
-        if (src[pos] == u'$') {
-            s.push_back(u'$');
-            Advance();
-            while (pos < src.size() && IsHexDigit(src[pos])) {
-                s.push_back(src[pos]);
-                Advance();
-            }
-            int64_t v = 0;
-            if (!ScStrToInt64(s, v))
-                Fail(u"Invalid number '" + s + u"'", t.line, t.col);
-            t.kind = TScTok::IntLit;
-            t.value = TScValue::Int64(v);
+        if (src[pos] != u'$') {
+            ScanDecimal(t);
             return;
         }
-        bool real = false;
-        while (pos < src.size() && IsDigit(src[pos])) {
+        std::u16string s(1, u'$');
+        Advance();
+        while (pos < src.size() && IsHexDigit(src[pos])) {
             s.push_back(src[pos]);
             Advance();
         }
-        if (Peek() == u'.' && IsDigit(Peek(1))) {
-            real = true;
-            s.push_back(u'.');
-            Advance();
-            while (pos < src.size() && IsDigit(src[pos])) {
-                s.push_back(src[pos]);
-                Advance();
-            }
-        }
-        if ((Peek() == u'e' || Peek() == u'E') &&
-            (IsDigit(Peek(1)) || ((Peek(1) == u'+' || Peek(1) == u'-') && IsDigit(Peek(2))))) {
-            real = true;
-            s.push_back(u'e');
-            Advance();
-            if (src[pos] == u'+' || src[pos] == u'-') {
-                s.push_back(src[pos]);
-                Advance();
-            }
-            while (pos < src.size() && IsDigit(src[pos])) {
-                s.push_back(src[pos]);
-                Advance();
-            }
-        }
-        const std::string narrow(s.begin(), s.end());
-        if (!real) {
-            int64_t v = 0;
-            const auto res = std::from_chars(narrow.data(), narrow.data() + narrow.size(), v);
-            if (res.ec == std::errc()) {
-                t.kind = TScTok::IntLit;
-                t.value = TScValue::Int64(v);
-                return;
-            }
-        }
-        double d = 0;
-        const auto res = std::from_chars(narrow.data(), narrow.data() + narrow.size(), d);
-        if (res.ec != std::errc())
+        int64_t v = 0;
+        if (!ScStrToInt64(s, v))
             Fail(u"Invalid number '" + s + u"'", t.line, t.col);
-        t.kind = TScTok::RealLit;
-        t.value = TScValue::Real(d);
+        t.kind = TScTok::IntLit;
+        t.value = TScValue::Int64(v);
     }
 
     void Text(TScToken& t)
@@ -288,7 +197,7 @@ private:
                         Advance();
                     }
                 } else {
-                    while (pos < src.size() && IsDigit(src[pos])) {
+                    while (pos < src.size() && ScIsDigit(src[pos])) {
                         digits.push_back(src[pos]);
                         Advance();
                     }

@@ -5,6 +5,7 @@
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/sclexer.h"
 #include "platform/scripter/sclimits.h"
+#include "platform/scripter/scparsebase.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -12,10 +13,9 @@
 
 namespace {
 
-class TParser {
+class TParser final : public TScParserBase {
 public:
-    TParser(std::vector<TScToken> tokens, TScParseContext& context)
-        : toks(std::move(tokens)), intConsts(context.intConsts), typeNames(context.typeNames) {}
+    TParser(std::vector<TScToken> tokens, TScParseContext& context) : TScParserBase(std::move(tokens), context) {}
 
     TScExprPtr RunExpression()
     {
@@ -76,67 +76,20 @@ public:
     }
 
 private:
-    std::vector<TScToken> toks;
-    size_t pos = 0;
-    std::unique_ptr<TScProgram> prog;
-    TScRoutine* routine = nullptr;   // routine being parsed; null in the main block
-    int depth = 0;
-    std::unordered_map<std::u16string, int64_t>& intConsts;  // for array bounds
-    std::unordered_map<std::u16string, const TScTypeInfo*>& typeNames;  // lower-case names
     bool inInterface = false;        // a unit's interface: routine headings only
     std::vector<TScToken> headers;   // the headings of the interface
 
-    const TScToken& Cur() const { return toks[pos]; }
-    const TScToken& Peek(size_t ahead) const
-    {
-        return pos + ahead < toks.size() ? toks[pos + ahead] : toks.back();
-    }
-    const TScToken& Prev() const { return toks[pos > 0 ? pos - 1 : 0]; }
-    bool Is(TScTok k) const { return Cur().kind == k; }
-    const TScToken& Take()
-    {
-        const TScToken& t = toks[pos];
-        if (pos + 1 < toks.size())
-            ++pos;
-        return t;
-    }
-    bool Accept(TScTok k)
-    {
-        if (!Is(k))
-            return false;
-        Take();
-        return true;
-    }
-    [[noreturn]] void Fail(std::u16string msg) const
-    {
-        throw TScError(std::move(msg), Cur().line, Cur().col);
-    }
-    const TScToken& Expect(TScTok k)
+    const TScToken& Expect(TScTok k) override
     {
         if (!Is(k))
             Fail(std::u16string(ScTokenName(k)) + u" expected but " +
                  std::u16string(ScTokenName(Cur().kind)) + u" found");
         return Take();
     }
-    static void SetPos(TScNode& n, const TScToken& t)
-    {
-        n.line = t.line;
-        n.col = t.col;
-    }
     bool IsIdentWord(std::u16string_view word) const
     {
         return Is(TScTok::Ident) && ScSameText(Cur().text, word);
     }
-
-    struct TDepth {
-        explicit TDepth(TParser& p) : parser(p)
-        {
-            if (++parser.depth > kScMaxNesting)
-                parser.Fail(u"Nesting too deep");
-        }
-        ~TDepth() { --parser.depth; }
-        TParser& parser;
-    };
 
     void ParseUses()
     {
@@ -359,12 +312,7 @@ private:
             if (Accept(TScTok::Colon))
                 ParseType();
             Expect(TScTok::Eq);
-            const bool neg = Is(TScTok::Minus) && Peek(1).kind == TScTok::IntLit;
-            if (Is(TScTok::IntLit) || neg) {
-                const int64_t v = Peek(neg ? 1 : 0).value.ToInt64();
-                intConsts[ScLowerText(c.name)] = neg ? -v : v;
-            }
-            c.value = ParseExpr();
+            c.value = ParseConstValue(c.name);
             Expect(TScTok::Semicolon);
             out.push_back(std::move(c));
         }
@@ -654,19 +602,6 @@ private:
         return s;
     }
 
-    void DeclareHidden(const TScToken& t)
-    {
-        std::vector<TScVarDecl>& vars = routine != nullptr ? routine->locals : prog->globals;
-        for (const TScVarDecl& d : vars)
-            if (ScSameText(d.name, t.text))
-                return;
-        TScVarDecl d;
-        d.name = t.text;
-        d.line = t.line;
-        d.col = t.col;
-        vars.push_back(std::move(d));
-    }
-
     TScStmtPtr ParseTry()
     {
         const TScToken& start = Take();
@@ -691,10 +626,7 @@ private:
                 if (Accept(TScTok::Colon)) {
                     Expect(TScTok::Ident);  // every exception is of the one script class
                     DeclareHidden(first);
-                    auto v = std::make_unique<TScName>();
-                    SetPos(*v, first);
-                    v->name = first.text;
-                    on.var = std::move(v);
+                    on.var = NameAt(first);
                 }
                 Expect(TScTok::KwDo);
                 on.body = ParseStatement();
@@ -713,66 +645,35 @@ private:
         return s;
     }
 
-    // A binary or logical node placed at its operator token.
-    static TScExprPtr Binary(const TScToken& t, TScBinOp op, TScExprPtr left, TScExprPtr right)
-    {
-        auto b = std::make_unique<TScBinary>();
-        SetPos(*b, t);
-        b->op = op;
-        b->left = std::move(left);
-        b->right = std::move(right);
-        return b;
-    }
-
-    static TScExprPtr Logical(const TScToken& t, bool isAnd, TScExprPtr left, TScExprPtr right)
-    {
-        auto l = std::make_unique<TScLogical>();
-        SetPos(*l, t);
-        l->isAnd = isAnd;
-        l->left = std::move(left);
-        l->right = std::move(right);
-        return l;
-    }
-
     // Expressions, by precedence: relations, adding operators, multiplying operators, factors.
-    TScExprPtr ParseExpr()
+    TScExprPtr ParseExpr() override
     {
         TDepth guard(*this);
         TScExprPtr left = ParseSimple();
         for (;;) {
             const TScToken& t = Cur();
             TScBinOp op;
-            switch (t.kind) {
-            case TScTok::Eq: op = TScBinOp::Eq; break;
-            case TScTok::Ne: op = TScBinOp::Ne; break;
-            case TScTok::Lt: op = TScBinOp::Lt; break;
-            case TScTok::Le: op = TScBinOp::Le; break;
-            case TScTok::Gt: op = TScBinOp::Gt; break;
-            case TScTok::Ge: op = TScBinOp::Ge; break;
-            case TScTok::KwIn: {
-                Take();
-                auto in = std::make_unique<TScIn>();
-                SetPos(*in, t);
-                in->value = std::move(left);
-                Expect(TScTok::LBracket);
-                if (!Is(TScTok::RBracket)) {
-                    do {
-                        TScExprPtr lo = ParseSimple();
-                        TScExprPtr hi;
-                        if (Accept(TScTok::DotDot))
-                            hi = ParseSimple();
-                        in->ranges.emplace_back(std::move(lo), std::move(hi));
-                    } while (Accept(TScTok::Comma));
-                }
-                Expect(TScTok::RBracket);
-                left = std::move(in);
+            if (AcceptRelation(op)) {
+                left = Binary(t, op, std::move(left), ParseSimple());
                 continue;
             }
-            default:
+            if (!Accept(TScTok::KwIn))
                 return left;
+            auto in = std::make_unique<TScIn>();
+            SetPos(*in, t);
+            in->value = std::move(left);
+            Expect(TScTok::LBracket);
+            if (!Is(TScTok::RBracket)) {
+                do {
+                    TScExprPtr lo = ParseSimple();
+                    TScExprPtr hi;
+                    if (Accept(TScTok::DotDot))
+                        hi = ParseSimple();
+                    in->ranges.emplace_back(std::move(lo), std::move(hi));
+                } while (Accept(TScTok::Comma));
             }
-            Take();
-            left = Binary(t, op, std::move(left), ParseSimple());
+            Expect(TScTok::RBracket);
+            left = std::move(in);
         }
     }
 
@@ -825,26 +726,13 @@ private:
         }
     }
 
-    TScExprPtr Literal(const TScToken& t, TScValue v)
-    {
-        auto l = std::make_unique<TScLiteral>();
-        SetPos(*l, t);
-        l->value = std::move(v);
-        return l;
-    }
-
     TScExprPtr ParseFactor()
     {
         TDepth guard(*this);
+        if (TScExprPtr lit = AcceptLiteral())
+            return lit;
         const TScToken& t = Cur();
         switch (t.kind) {
-        case TScTok::IntLit:
-        case TScTok::RealLit:
-            Take();
-            return Literal(t, t.value);
-        case TScTok::StrLit:
-            Take();
-            return Literal(t, TScValue::Text(t.text));
         case TScTok::KwTrue:
             Take();
             return Literal(t, TScValue::Bool(true));
@@ -899,18 +787,6 @@ private:
         default:
             Fail(u"Expression expected but " + std::u16string(ScTokenName(t.kind)) + u" found");
         }
-    }
-
-    std::vector<TScExprPtr> ParseArgs(TScTok close)
-    {
-        std::vector<TScExprPtr> args;
-        if (!Is(close)) {
-            do {
-                args.push_back(ParseExpr());
-            } while (Accept(TScTok::Comma));
-        }
-        Expect(close);
-        return args;
     }
 
     // High(T) and Low(T) of a whole-number type name, as a literal; null for other calls.
@@ -987,10 +863,7 @@ private:
                 return ParseSuffixes(std::move(bound));
             e = std::move(c);
         } else {
-            auto n = std::make_unique<TScName>();
-            SetPos(*n, t);
-            n->name = t.text;
-            e = std::move(n);
+            e = NameAt(t);
         }
         return ParseSuffixes(std::move(e));
     }
@@ -999,12 +872,7 @@ private:
     {
         for (;;) {
             if (Is(TScTok::Dot)) {
-                Take();
-                const TScToken& m = Expect(TScTok::Ident);
-                auto mem = std::make_unique<TScMember>();
-                SetPos(*mem, m);
-                mem->object = std::move(e);
-                mem->name = m.text;
+                std::unique_ptr<TScMember> mem = TakeMember(std::move(e));
                 if (Accept(TScTok::LParen)) {
                     mem->hasParens = true;
                     mem->args = ParseArgs(TScTok::RParen);
@@ -1049,15 +917,5 @@ TScExprPtr ScParseExpression(std::vector<TScToken> tokens)
 
 std::vector<TScUses> ScScanUses(const std::vector<TScToken>& tokens)
 {
-    std::vector<TScUses> r;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TScTok::KwUses)
-            continue;
-        for (++i; i < tokens.size() && tokens[i].kind == TScTok::Ident; i += 2) {
-            r.push_back({tokens[i].text, tokens[i].line, tokens[i].col});
-            if (i + 1 >= tokens.size() || tokens[i + 1].kind != TScTok::Comma)
-                break;
-        }
-    }
-    return r;
+    return ScScanUsesAfter(tokens, [](const std::vector<TScToken>& t, size_t at) { return t[at].kind == TScTok::KwUses; });
 }

@@ -55,17 +55,28 @@ void PrepareEngine(TatScripter& s)
     s.Execute();
 }
 
-void BM_OnLineByHandle(benchmark::State& state)
+std::vector<TScValue> OnLineArgs()
 {
-    TatScripter s;
-    PrepareEngine(s);
+    return {TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125), TScValue::Real(-3.75),
+            TScValue::Int(42)};
+}
+
+// Calls OnLine by its handle once an iteration.
+void CallOnLine(benchmark::State& state, TatScripter& s)
+{
     const TScRoutine* onLine = s.FindRoutine(u"OnLine");
-    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
-                               TScValue::Real(-3.75), TScValue::Int(42)};
+    const std::vector<TScValue> args = OnLineArgs();
     for (auto _ : state) {
         const bool ok = s.CallRoutine(*onLine, args);
         benchmark::DoNotOptimize(ok);
     }
+}
+
+void BM_OnLineByHandle(benchmark::State& state)
+{
+    TatScripter s;
+    PrepareEngine(s);
+    CallOnLine(state, s);
     benchmark::DoNotOptimize(gPrinted);
 }
 BENCHMARK(BM_OnLineByHandle)->Iterations(1000000)->Unit(benchmark::kNanosecond);
@@ -74,8 +85,7 @@ void BM_OnLineByName(benchmark::State& state)
 {
     TatScripter s;
     PrepareEngine(s);
-    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
-                               TScValue::Real(-3.75), TScValue::Int(42)};
+    const std::vector<TScValue> args = OnLineArgs();
     for (auto _ : state) {
         const bool ok = s.ExecuteSubroutine(u"OnLine", args);
         benchmark::DoNotOptimize(ok);
@@ -91,13 +101,7 @@ void OnLineWithDebugger(benchmark::State& state, bool breakpointElsewhere)
     if (breakpointElsewhere)
         debugger.SetBreakpoint(u"", 16);  // inside Unused
     PrepareEngine(s);
-    const TScRoutine* onLine = s.FindRoutine(u"OnLine");
-    std::vector<TScValue> args{TScValue::Real(1.25), TScValue::Real(2.5), TScValue::Real(10.125),
-                               TScValue::Real(-3.75), TScValue::Int(42)};
-    for (auto _ : state) {
-        const bool ok = s.CallRoutine(*onLine, args);
-        benchmark::DoNotOptimize(ok);
-    }
+    CallOnLine(state, s);
 }
 
 void BM_OnLineDebuggerBound(benchmark::State& state)

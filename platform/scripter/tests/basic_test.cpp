@@ -35,17 +35,7 @@ void WriteBasicSeed(std::u16string_view source)
 ScriptResult RunBasic(std::u16string_view source)
 {
     WriteBasicSeed(source);
-    ResetTestOut();
-    ScriptResult r;
-    TatScripter s;
-    s.SetLanguage(TScDialect::Basic);
-    s.SetSourceText(source);
-    r.compiled = s.Compile();
-    if (r.compiled)
-        r.ran = s.Execute();
-    r.error = s.LastError();
-    r.output = PrintedText();
-    return r;
+    return RunScript(source, TScDialect::Basic);
 }
 
 TEST(ScriptBasic, ProgramsPrintWhatTheirPascalFormsPrint)

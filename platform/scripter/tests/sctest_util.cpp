@@ -76,11 +76,12 @@ std::string PrintedText()
     return r;
 }
 
-ScriptResult RunScript(std::u16string_view source)
+ScriptResult RunScript(std::u16string_view source, TScDialect dialect)
 {
     ResetTestOut();
     ScriptResult r;
     TatScripter s;
+    s.SetLanguage(dialect);
     s.SetSourceText(source);
     r.compiled = s.Compile();
     if (r.compiled)

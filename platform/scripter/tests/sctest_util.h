@@ -37,7 +37,7 @@ struct ScriptResult {
 };
 
 // Compiles and runs the main block of a script.
-ScriptResult RunScript(std::u16string_view source);
+ScriptResult RunScript(std::u16string_view source, TScDialect dialect = TScDialect::Pascal);
 std::string Utf8(std::u16string_view s);
 std::string PrintedText();
 
