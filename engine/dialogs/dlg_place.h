@@ -2,21 +2,12 @@
 // the same on every platform.
 #pragma once
 
+#include "engine/base/yqpixel.h"
+
 #include <cstdint>
 
-struct DlgRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-};
-
-struct DlgPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
+using DlgRect = YqPixelRect;
+using DlgPoint = YqPixelPoint;
 
 // The top-left corner of a window of that size centred in the area; the differences halved by an
 // arithmetic shift, so an odd one rounds toward minus infinity.
