@@ -230,8 +230,9 @@ TEST_F(DlgRunFixture, TheCopyIsShownAndAppliedOnlyOnOkAndAFailedOpenCountsAsCanc
         EXPECT_GE(result, 0);
         // Asked under the dialog's name, unless the answerer let the dialog show.
         EXPECT_EQ(answers.Questions().size(), c.answered ? 1u : 0u);
-        if (c.answered)
+        if (c.answered) {
             EXPECT_EQ(answers.Questions().back().text, u"dlgTest");
+        }
     }
 }
 
