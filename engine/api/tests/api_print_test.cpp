@@ -3,6 +3,7 @@
 // without a printer.
 #include "api_block_support.h"
 
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqdib.h"
 #include "engine/base/yqkeep.h"
 #include "engine/database/db_page.h"
@@ -25,12 +26,11 @@ protected:
         ApiBlockTest::SetUp();
         ASSERT_NE(zvBlockAddLine(hModel, 0, 0, 200, 100), 0u);
         Model().UpdateExtents();
-        folder = fs::path(::testing::TempDir()) / "api_print";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
     std::u16string File(const char* name) const { return (folder / name).u16string(); }
-    fs::path folder;
+    // The test program's shards run side by side: each test writes into a folder of its own.
+    const ScratchFolder scratch{"api_print"};
+    const fs::path& folder = scratch.Path();
     const YqKeep<ZvPrinterSetup> keptPrinter{wndPrinterSetup()};
 };
 
