@@ -23,6 +23,41 @@ inline bool ksWriteBmp(const BITMAPINFO& bmi, const std::vector<uint8_t>& bits, 
     return out.good();
 }
 
+// A memory bitmap of the screen's format, selected into its own device context, and the 24-bit
+// bottom-up pixels read from it; everything given back when it goes.
+struct KsCapture {
+    KsCapture(int width, int height) : w(width), h(height)
+    {
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = w;
+        bmi.bmiHeader.biHeight = h;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 24;
+    }
+    ~KsCapture()
+    {
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+    KsCapture(const KsCapture&) = delete;
+    KsCapture& operator=(const KsCapture&) = delete;
+
+    void Read() { GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS); }
+    bool Write(const std::wstring& file) const { return ksWriteBmp(bmi, bits, file); }
+
+    const int w;
+    const int h;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BITMAPINFO bmi{};
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> bits = std::vector<uint8_t>(stride * static_cast<size_t>(h));
+};
+
 // Through PrintWindow; where that draws one colour only (Wine prints no child controls), the
 // window's own surface after a full repaint, children included; last the screen's pixels.
 inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
@@ -33,45 +68,31 @@ inline bool ksSaveWindowPicture(HWND window, const std::wstring& file)
     const int h = rect.bottom - rect.top;
     if (w <= 0 || h <= 0)
         return false;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
+    KsCapture capture(w, h);
     // One colour over every pixel; the padding at the end of each row is no pixel.
     const auto uniform = [&] {
-        GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
+        capture.Read();
+        const std::vector<uint8_t>& bits = capture.bits;
         for (size_t row = 0; row < static_cast<size_t>(h); ++row)
             for (size_t i = 0; i < static_cast<size_t>(w) * 3; ++i)
-                if (bits[row * stride + i] != bits[i % 3])
+                if (bits[row * capture.stride + i] != bits[i % 3])
                     return false;
         return true;
     };
-    bool drawn = PrintWindow(window, memory, 0) && !uniform();
+    bool drawn = PrintWindow(window, capture.memory, 0) && !uniform();
     if (!drawn) {
         RedrawWindow(window, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         const HDC own = GetWindowDC(window);
-        drawn = own && BitBlt(memory, 0, 0, w, h, own, 0, 0, SRCCOPY) && !uniform();
+        drawn = own && BitBlt(capture.memory, 0, 0, w, h, own, 0, 0, SRCCOPY) && !uniform();
         if (own)
             ReleaseDC(window, own);
     }
     if (!drawn) {
-        BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-        uniform();
+        BitBlt(capture.memory, 0, 0, w, h, capture.screen, rect.left, rect.top, SRCCOPY);
+        capture.Read();
     }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ksWriteBmp(bmi, bits, file);
+    return capture.Write(file);
 }
 
 // The screen's pixels in that rectangle, with every window that lies over it.
@@ -81,23 +102,8 @@ inline bool ksSaveScreenPicture(const RECT& rect, const std::wstring& file)
     const int h = rect.bottom - rect.top;
     if (w <= 0 || h <= 0)
         return false;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, rect.left, rect.top, SRCCOPY);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-    std::vector<uint8_t> bits(stride * static_cast<size_t>(h));
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), bits.data(), &bmi, DIB_RGB_COLORS);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ksWriteBmp(bmi, bits, file);
+    KsCapture capture(w, h);
+    BitBlt(capture.memory, 0, 0, w, h, capture.screen, rect.left, rect.top, SRCCOPY);
+    capture.Read();
+    return capture.Write(file);
 }
