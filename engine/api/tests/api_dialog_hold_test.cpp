@@ -4,6 +4,7 @@
 // in the dialog registry, so a dialog registered later is missed unless it gets one.
 #include "engine/annotations/ann_register.h"
 #include "engine/api/api_frame.h"
+#include "engine/api/tests/api_window_test_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/commands/cmd_print.h"
@@ -38,31 +39,19 @@
 
 namespace {
 
-class ApiDialogHold : public ::testing::Test {
+// The command classes before the window, which makes one object of each; the window's one-shot
+// commands as the engine's start installs them (KBMOVE opens its dialog).
+void InstallDialogHoldOpeners()
+{
+    cmdRegisterCommands();
+    dlgInstallWindowHooks();
+    tspInstallWindowHooks();
+    wndInstallOneShotCommands();
+}
+
+class ApiDialogHold : public ApiWindowFixture {
 protected:
-    ApiDialogHold()
-    {
-        annRegisterClasses();
-        // The command classes before the window, which makes one object of each.
-        cmdRegisterCommands();
-        dlgInstallWindowHooks();
-        tspInstallWindowHooks();
-        // The window's one-shot commands, as the engine's start installs them (KBMOVE opens its dialog).
-        wndInstallOneShotCommands();
-        static int parent = 0;
-        window = zvCreateWindow(&parent, 0);
-        drawing = zvCreateDrawing();
-        model = apiFindDrawing(drawing)->Blocks().FirstBlock();
-        hModel = model->Handle();
-        EXPECT_EQ(zvWndSetBlock(window, drawing), 1);
-        EXPECT_EQ(zvWndResize(window, 0, 0, 400, 300), 1);
-    }
-    ~ApiDialogHold() override
-    {
-        zvDeleteWindow(window);
-        zvDeleteDrawing(drawing);
-    }
-    ZvWindow& Window() const { return *apiFindWindow(window); }
+    ApiDialogHold() : ApiWindowFixture(InstallDialogHoldOpeners) { hModel = model->Handle(); }
 
     // The stand-in: everything that would free what the opener holds, each answer kept.
     struct Tried {
@@ -87,17 +76,6 @@ protected:
         return kIdCancel;
     }
 
-    const WndSettingsScope keptSettings;
-    const WndRegistriesScope keptRegistries;
-    const WndHooksScope keptHooks;
-    const WndTypePaintersScope keptPainters;
-    const WndInstallScope<WndStandInPlatform> platformScope;
-    const WndInstallScope<WndScriptPump> pumpScope;
-    CYqScriptedAnswers answers;
-    YqAnswersScope answersScope{answers};
-    ZVHANDLE window = 0;
-    ZVHANDLE drawing = 0;
-    ZvDbBlock* model = nullptr;
     ZVHANDLE hModel = 0;
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;

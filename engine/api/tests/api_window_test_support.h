@@ -21,9 +21,13 @@
 
 class ApiWindowFixture : public ::testing::Test {
 protected:
-    ApiWindowFixture() : answersScope(answers)
+    ApiWindowFixture() : ApiWindowFixture(nullptr) {}
+    // beforeWindow installs what the window must find when it is made (command classes, hooks).
+    explicit ApiWindowFixture(void (*beforeWindow)()) : answersScope(answers)
     {
         annRegisterClasses();
+        if (beforeWindow)
+            beforeWindow();
         static int parent = 0;
         window = zvCreateWindow(&parent, 0);
         drawing = zvCreateDrawing();
