@@ -2,7 +2,11 @@
 // CADDocument, CADFunctions, CADConstants, CommonUtils, Postprocessor, MacroManager, CADTypes.
 #include "app/scripting/ap_libraries.h"
 
+#include "app/scripting/ap_cadconstants.h"
+#include "app/scripting/ap_caddocument.h"
+#include "app/scripting/ap_cadtypes.h"
 #include "app/scripting/ap_cam.h"
+#include "app/scripting/ap_commonutils.h"
 #include "app/scripting/ap_postprocessor.h"
 
 #include "platform/scripter/sclibrary.h"
@@ -11,7 +15,11 @@ void apRegisterLibraries()
 {
     static const bool registered = [] {
         RegisterScripterLibrary<TatCAMLibrary>(true);
+        RegisterScripterLibrary<TatCADDocumentLibrary>(true);
+        RegisterScripterLibrary<TatCADConstantsLibrary>(true);
+        RegisterScripterLibrary<TatCommonUtilsLibrary>(true);
         RegisterScripterLibrary<TatPostprocessorLibrary>(true);
+        RegisterScripterLibrary<TatCADTypesLibrary>(true);
         return true;
     }();
     (void)registered;

@@ -1,0 +1,189 @@
+// The CommonUtils library's wrappers: most are made from the routine's own signature (texts,
+// integers, reals and single characters in; a text, integer, real or boolean out), the rest are
+// written out below.
+#include "app/scripting/ap_commonutils.h"
+
+#include "app/shell/common_utils.h"
+#include "platform/scripter/scerror.h"
+#include "platform/scripter/scrtl.h"
+#include "platform/scripter/scstate.h"
+
+#include <span>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+template <class P>
+struct TArg;
+template <>
+struct TArg<std::u16string_view> {
+    static std::u16string Read(const TScValue& v) { return v.ToText(); }
+};
+template <>
+struct TArg<int32_t> {
+    static int32_t Read(const TScValue& v) { return v.ToInteger(); }
+};
+template <>
+struct TArg<double> {
+    static double Read(const TScValue& v) { return v.ToReal(); }
+};
+// A single character: the text's first; an empty text is a range error.
+template <>
+struct TArg<char16_t> {
+    static char16_t Read(const TScValue& v)
+    {
+        const std::u16string text = v.ToText();
+        if (text.empty())
+            throw TScError(u"Range check error");
+        return text.front();
+    }
+};
+
+TScValue Result(std::u16string v) { return TScValue::Text(std::move(v)); }
+TScValue Result(int32_t v) { return TScValue::Int(v); }
+TScValue Result(double v) { return TScValue::Real(v); }
+TScValue Result(bool v) { return TScValue::Bool(v); }
+
+template <auto Routine>
+struct TWrap;
+template <class R, class... P, R (*Routine)(P...)>
+struct TWrap<Routine> {
+    static void Call(TatVirtualMachine& vm) { CallWith(vm, std::index_sequence_for<P...>{}); }
+
+private:
+    template <size_t... I>
+    static void CallWith(TatVirtualMachine& vm, std::index_sequence<I...>)
+    {
+        // Braces read the arguments in order.
+        std::tuple<decltype(TArg<P>::Read(std::declval<const TScValue&>()))...> args{
+            TArg<P>::Read(vm.GetInputArg(static_cast<int32_t>(I)))...};
+        if constexpr (std::is_void_v<R>)
+            std::apply(Routine, args);
+        else
+            vm.ReturnOutputArg(Result(std::apply(Routine, args)));
+    }
+};
+
+template <auto Routine>
+void Wrap(TatVirtualMachine& vm)
+{
+    TWrap<Routine>::Call(vm);
+}
+
+// The routine's zero-terminated copy, turned back into a text and released.
+void StrToWChar(TatVirtualMachine& vm)
+{
+    const std::unique_ptr<ZVCHAR[]> copy = cuStrToWChar(vm.GetInputArg(0).ToText());
+    vm.ReturnOutputArg(TScValue::Text(std::u16string(copy.get())));
+}
+
+void SwapPoints(TatVirtualMachine& vm)
+{
+    double v[4];
+    for (int32_t i = 0; i < 4; ++i)
+        v[i] = vm.GetInputArg(i).ToReal();
+    cuSwapPoints(v[0], v[1], v[2], v[3]);
+    for (int32_t i = 0; i < 4; ++i)
+        vm.SetInputArg(i, TScValue::Real(v[i]));
+}
+
+void SwapAngle(TatVirtualMachine& vm)
+{
+    double a = vm.GetInputArg(0).ToReal();
+    double b = vm.GetInputArg(1).ToReal();
+    cuSwapAngle(a, b);
+    vm.SetInputArg(0, TScValue::Real(a));
+    vm.SetInputArg(1, TScValue::Real(b));
+}
+
+TScStringList& StringListArg(TatVirtualMachine& vm, int32_t i, std::u16string_view routine)
+{
+    TScStringList* list = scripterState().objects.FindAs<TScStringList>(vm.GetInputArg(i).ToHandle());
+    if (!list)
+        throw TScError(std::u16string(routine) + u" takes a string list (TStringList).");
+    return *list;
+}
+
+void GetDirList(TatVirtualMachine& vm)
+{
+    const std::u16string path = vm.GetInputArg(0).ToText();
+    cuGetDirList(path, StringListArg(vm, 1, u"cuGetDirList").items);
+}
+
+void ListFileDir(TatVirtualMachine& vm)
+{
+    const std::u16string path = vm.GetInputArg(0).ToText();
+    const std::u16string ext = vm.GetInputArg(1).ToText();
+    cuListFileDir(path, ext, StringListArg(vm, 2, u"cuListFileDir").items);
+}
+
+constexpr int32_t kFourByReference[] = {0, 1, 2, 3};
+constexpr int32_t kTwoByReference[] = {0, 1};
+
+struct TCuFunction {
+    std::u16string_view name;
+    int32_t argCount;
+    TatTypeKind kind;
+    std::u16string_view hints;
+    void (*wrapper)(TatVirtualMachine&);
+    std::span<const int32_t> byReference;
+};
+
+constexpr std::u16string_view kStr255 = u"AStr: str255";
+constexpr std::u16string_view kStr = u"AStr: string";
+constexpr std::u16string_view kStrChar = u"AStr: string; AChar: char";
+constexpr std::u16string_view kValue = u"AValue: double";
+constexpr std::u16string_view kAngle = u"AAngle: double";
+constexpr std::u16string_view kPoints = u"Ax1: double; Ay1: double; Ax2: double; Ay2: double";
+constexpr std::u16string_view kFileName = u"AFileName: string";
+constexpr std::u16string_view kDialog = u"AFilter: string; AInitialDir: string";
+
+// In the library's order.
+const TCuFunction kFunctions[] = {
+    {u"EncodeStr", 1, tkVariant, kStr255, &Wrap<EncodeStr>, {}},
+    {u"DecodeStr", 1, tkVariant, kStr255, &Wrap<DecodeStr>, {}},
+    {u"cuStrToWChar", 1, tkVariant, u"ASource: string", &StrToWChar, {}},
+    {u"cuFileIsNamed", 2, tkVariant, u"AFileName: string; InvalidFileName: string", &Wrap<cuFileIsNamed>, {}},
+    {u"cuSubString", 3, tkVariant, u"AStr: string; startPos: integer; endPos: integer", &Wrap<cuSubString>, {}},
+    {u"cuConvStrToInt", 1, tkInteger, kStr, &Wrap<cuConvStrToInt>, {}},
+    {u"cuStrLength", 1, tkInteger, kStr, &Wrap<cuStrLength>, {}},
+    {u"cuCharIndex", 2, tkInteger, kStrChar, &Wrap<cuCharIndex>, {}},
+    {u"cuCharCount", 2, tkInteger, kStrChar, &Wrap<cuCharCount>, {}},
+    {u"cuSignIdx", 1, tkInteger, kStr, &Wrap<cuSignIdx>, {}},
+    {u"cuSqrt", 1, tkVariant, kValue, &Wrap<cuSqrt>, {}},
+    {u"cuSqr", 1, tkVariant, kValue, &Wrap<cuSqr>, {}},
+    {u"cuPi", 0, tkVariant, {}, &Wrap<cuPi>, {}},
+    {u"cuDegToRad", 1, tkVariant, kAngle, &Wrap<cuDegToRad>, {}},
+    {u"cuRadToDeg", 1, tkVariant, kAngle, &Wrap<cuRadToDeg>, {}},
+    {u"cuGetAngleFromPoints", 4, tkVariant, kPoints, &Wrap<cuGetAngleFromPoints>, {}},
+    {u"cuSwapPoints", 4, tkNone, kPoints, &SwapPoints, kFourByReference},
+    {u"cuSwapAngle", 2, tkNone, u"AAngle1: double; AAngle2: double", &SwapAngle, kTwoByReference},
+    {u"cuGetDirList", 2, tkNone, u"Path: string; DirList: TStrings", &GetDirList, {}},
+    {u"cuListFileDir", 3, tkNone, u"Path: string; Ext: string; FileList: TStrings", &ListFileDir, {}},
+    {u"cuFileExt", 1, tkVariant, kFileName, &Wrap<cuFileExt>, {}},
+    {u"cuFileName", 1, tkVariant, kFileName, &Wrap<cuFileName>, {}},
+    {u"cuFileNameFileExt", 1, tkVariant, kFileName, &Wrap<cuFileNameFileExt>, {}},
+    {u"cuFilePath", 1, tkVariant, kFileName, &Wrap<cuFilePath>, {}},
+    {u"cuAppFileName", 0, tkVariant, {}, &Wrap<cuAppFileName>, {}},
+    {u"cuAppFileNameFileExt", 0, tkVariant, {}, &Wrap<cuAppFileNameFileExt>, {}},
+    {u"cuAppPath", 0, tkVariant, {}, &Wrap<cuAppPath>, {}},
+    {u"cuAppFullPath", 0, tkVariant, {}, &Wrap<cuAppFullPath>, {}},
+    {u"cuOpenFileDialog", 2, tkVariant, kDialog, &Wrap<cuOpenFileDialog>, {}},
+    {u"cuSaveFileDialog", 2, tkVariant, kDialog, &Wrap<cuSaveFileDialog>, {}},
+};
+
+} // namespace
+
+void TatCommonUtilsLibrary::Init()
+{
+    TatClass& c = DefineClass();
+    for (const TCuFunction& f : kFunctions) {
+        TatMethod& method = c.DefineMethod(f.name, f.argCount, f.kind, {}, f.wrapper, false, f.hints);
+        method.varArgs.assign(f.byReference.begin(), f.byReference.end());
+    }
+    c.AddConstant(u"ErrStrToInt", TScValue::Int(ErrStrToInt));
+    c.AddConstant(u"ErrCharIdxNotFound", TScValue::Int(ErrCharIdxNotFound));
+    c.AddConstant(u"ErrSubStr", TScValue::Text(std::u16string(ErrSubStr)));
+}
