@@ -76,7 +76,10 @@ void Wrap(TatVirtualMachine& vm)
 void StrToWChar(TatVirtualMachine& vm)
 {
     const std::unique_ptr<ZVCHAR[]> copy = cuStrToWChar(vm.GetInputArg(0).ToText());
-    vm.ReturnOutputArg(TScValue::Text(std::u16string(copy.get())));
+    std::u16string text;
+    for (const ZVCHAR* c = copy.get(); *c; ++c)
+        text += static_cast<char16_t>(*c);
+    vm.ReturnOutputArg(TScValue::Text(std::move(text)));
 }
 
 void SwapPoints(TatVirtualMachine& vm)
@@ -141,7 +144,7 @@ constexpr std::u16string_view kFileName = u"AFileName: string";
 constexpr std::u16string_view kDialog = u"AFilter: string; AInitialDir: string";
 
 // In the library's order.
-const TCuFunction kFunctions[] = {
+const TCuFunction kCuFunctions[] = {
     {u"EncodeStr", 1, tkVariant, kStr255, &Wrap<EncodeStr>, {}},
     {u"DecodeStr", 1, tkVariant, kStr255, &Wrap<DecodeStr>, {}},
     {u"cuStrToWChar", 1, tkVariant, u"ASource: string", &StrToWChar, {}},
@@ -179,7 +182,7 @@ const TCuFunction kFunctions[] = {
 void TatCommonUtilsLibrary::Init()
 {
     TatClass& c = DefineClass();
-    for (const TCuFunction& f : kFunctions) {
+    for (const TCuFunction& f : kCuFunctions) {
         TatMethod& method = c.DefineMethod(f.name, f.argCount, f.kind, {}, f.wrapper, false, f.hints);
         method.varArgs.assign(f.byReference.begin(), f.byReference.end());
     }

@@ -7,6 +7,7 @@
 #include "zv_test_paths.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -15,7 +16,7 @@
 
 namespace {
 
-std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
+std::string Ascii(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 const TScValue* Find(std::u16string_view name)
 {
@@ -28,15 +29,15 @@ const TScValue* Find(std::u16string_view name)
 int64_t IntOf(std::u16string_view name)
 {
     const TScValue* v = Find(name);
-    EXPECT_NE(v, nullptr) << Narrow(name);
+    EXPECT_NE(v, nullptr) << Ascii(name);
     return v ? v->ToInt64() : 0;
 }
 
 double RealOf(std::u16string_view name)
 {
     const TScValue* v = Find(name);
-    EXPECT_NE(v, nullptr) << Narrow(name);
-    EXPECT_TRUE(v && v->Kind() == TScKind::Real) << Narrow(name);
+    EXPECT_NE(v, nullptr) << Ascii(name);
+    EXPECT_TRUE(v && v->Kind() == TScKind::Real) << Ascii(name);
     return v ? v->ToReal() : 0;
 }
 
@@ -51,10 +52,10 @@ TEST(CadConstantsTable, ReadsWholeWithItsCountsPerKindAndNoNameTwice)
     int properties = 0;
     for (const TapConstant& c : table.constants) {
         ++kinds[c.value.Kind()];
-        EXPECT_TRUE(names.insert(c.name).second) << Narrow(c.name);
-        EXPECT_EQ(c.name.substr(0, 4), u"CAD_") << Narrow(c.name);
+        EXPECT_TRUE(names.insert(c.name).second) << Ascii(c.name);
+        EXPECT_EQ(c.name.substr(0, 4), u"CAD_") << Ascii(c.name);
         for (const char16_t ch : c.name)
-            EXPECT_FALSE(ch >= u'a' && ch <= u'z') << Narrow(c.name);
+            EXPECT_FALSE(ch >= u'a' && ch <= u'z') << Ascii(c.name);
         properties += c.name.starts_with(u"CAD_PROP_");
     }
     EXPECT_EQ(kinds[TScKind::Integer], 2112);
@@ -91,7 +92,7 @@ TEST(CadConstantsTable, AliasesOverlapsAndEndsOfRanges)
         {u"CAD_PROP_XDATA_STR", 10907}, {u"CAD_PROP_DRW_LIM_MIXPIXSIZE", 3181}, {u"CAD_PROP_SHAPE_NPATHS", 6342},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IntOf(c.name), c.value) << Narrow(c.name);
+        EXPECT_EQ(IntOf(c.name), c.value) << Ascii(c.name);
     EXPECT_EQ(Find(u"CAD_CMD_1013"), nullptr);
     int64_t low = 0, high = 0;
     for (const TapConstant& c : apCadConstants().constants)
@@ -185,7 +186,7 @@ TEST(CadConstantsReader, NamesEachFaultByLineAndKeepsTheRest)
     };
     const Case cases[] = {
         {"int CAD_A_ 3: X=1, Y\nint CAD_B_ 1: Z=5\n", "line 1: CAD_A_ states 3 names but lists 2", 1},
-        {"int CAD_A_ 2: X=1, Y\nint CAD_B_ 2: *CAD_A_\n", "line 2: CAD_B_X given twice", 2},
+        {"int CAD_A_ 2: X=1, Y\nint CAD_B_ 2: *CAD_A_\nint CAD_ 1: B_Y=7\n", "line 3: CAD_B_Y given twice", 4},
         {"int CAD_A_ 1: *NOHEAD\n", "line 1: no head or family NOHEAD", 0},
         {"int CAD_A_ 2: X=2147483647, Y\n", "line 1: no value for CAD_A_Y", 1},
         {"int CAD_A_ 1: Y\n", "line 1: no value for CAD_A_Y", 0},

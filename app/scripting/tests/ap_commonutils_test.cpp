@@ -6,6 +6,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
+#include "app/shell/ks_platform.h"
 
 namespace {
 
