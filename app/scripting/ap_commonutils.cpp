@@ -3,74 +3,15 @@
 // written out below.
 #include "app/scripting/ap_commonutils.h"
 
+#include "app/scripting/ap_wrap.h"
 #include "app/shell/common_utils.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scrtl.h"
 #include "platform/scripter/scstate.h"
 
 #include <span>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 
 namespace {
-
-template <class P>
-struct TArg;
-template <>
-struct TArg<std::u16string_view> {
-    static std::u16string Read(const TScValue& v) { return v.ToText(); }
-};
-template <>
-struct TArg<int32_t> {
-    static int32_t Read(const TScValue& v) { return v.ToInteger(); }
-};
-template <>
-struct TArg<double> {
-    static double Read(const TScValue& v) { return v.ToReal(); }
-};
-// A single character: the text's first; an empty text is a range error.
-template <>
-struct TArg<char16_t> {
-    static char16_t Read(const TScValue& v)
-    {
-        const std::u16string text = v.ToText();
-        if (text.empty())
-            throw TScError(u"Range check error");
-        return text.front();
-    }
-};
-
-TScValue Result(std::u16string v) { return TScValue::Text(std::move(v)); }
-TScValue Result(int32_t v) { return TScValue::Int(v); }
-TScValue Result(double v) { return TScValue::Real(v); }
-TScValue Result(bool v) { return TScValue::Bool(v); }
-
-template <auto Routine>
-struct TWrap;
-template <class R, class... P, R (*Routine)(P...)>
-struct TWrap<Routine> {
-    static void Call(TatVirtualMachine& vm) { CallWith(vm, std::index_sequence_for<P...>{}); }
-
-private:
-    template <size_t... I>
-    static void CallWith(TatVirtualMachine& vm, std::index_sequence<I...>)
-    {
-        // Braces read the arguments in order.
-        std::tuple<decltype(TArg<P>::Read(std::declval<const TScValue&>()))...> args{
-            TArg<P>::Read(vm.GetInputArg(static_cast<int32_t>(I)))...};
-        if constexpr (std::is_void_v<R>)
-            std::apply(Routine, args);
-        else
-            vm.ReturnOutputArg(Result(std::apply(Routine, args)));
-    }
-};
-
-template <auto Routine>
-void Wrap(TatVirtualMachine& vm)
-{
-    TWrap<Routine>::Call(vm);
-}
 
 // The routine's zero-terminated copy, turned back into a text and released.
 void StrToWChar(TatVirtualMachine& vm)
@@ -145,36 +86,36 @@ constexpr std::u16string_view kDialog = u"AFilter: string; AInitialDir: string";
 
 // In the library's order.
 const TCuFunction kCuFunctions[] = {
-    {u"EncodeStr", 1, tkVariant, kStr255, &Wrap<EncodeStr>, {}},
-    {u"DecodeStr", 1, tkVariant, kStr255, &Wrap<DecodeStr>, {}},
+    {u"EncodeStr", 1, tkVariant, kStr255, &apWrap<EncodeStr>, {}},
+    {u"DecodeStr", 1, tkVariant, kStr255, &apWrap<DecodeStr>, {}},
     {u"cuStrToWChar", 1, tkVariant, u"ASource: string", &StrToWChar, {}},
-    {u"cuFileIsNamed", 2, tkVariant, u"AFileName: string; InvalidFileName: string", &Wrap<cuFileIsNamed>, {}},
-    {u"cuSubString", 3, tkVariant, u"AStr: string; startPos: integer; endPos: integer", &Wrap<cuSubString>, {}},
-    {u"cuConvStrToInt", 1, tkInteger, kStr, &Wrap<cuConvStrToInt>, {}},
-    {u"cuStrLength", 1, tkInteger, kStr, &Wrap<cuStrLength>, {}},
-    {u"cuCharIndex", 2, tkInteger, kStrChar, &Wrap<cuCharIndex>, {}},
-    {u"cuCharCount", 2, tkInteger, kStrChar, &Wrap<cuCharCount>, {}},
-    {u"cuSignIdx", 1, tkInteger, kStr, &Wrap<cuSignIdx>, {}},
-    {u"cuSqrt", 1, tkVariant, kValue, &Wrap<cuSqrt>, {}},
-    {u"cuSqr", 1, tkVariant, kValue, &Wrap<cuSqr>, {}},
-    {u"cuPi", 0, tkVariant, {}, &Wrap<cuPi>, {}},
-    {u"cuDegToRad", 1, tkVariant, kAngle, &Wrap<cuDegToRad>, {}},
-    {u"cuRadToDeg", 1, tkVariant, kAngle, &Wrap<cuRadToDeg>, {}},
-    {u"cuGetAngleFromPoints", 4, tkVariant, kPoints, &Wrap<cuGetAngleFromPoints>, {}},
+    {u"cuFileIsNamed", 2, tkVariant, u"AFileName: string; InvalidFileName: string", &apWrap<cuFileIsNamed>, {}},
+    {u"cuSubString", 3, tkVariant, u"AStr: string; startPos: integer; endPos: integer", &apWrap<cuSubString>, {}},
+    {u"cuConvStrToInt", 1, tkInteger, kStr, &apWrap<cuConvStrToInt>, {}},
+    {u"cuStrLength", 1, tkInteger, kStr, &apWrap<cuStrLength>, {}},
+    {u"cuCharIndex", 2, tkInteger, kStrChar, &apWrap<cuCharIndex>, {}},
+    {u"cuCharCount", 2, tkInteger, kStrChar, &apWrap<cuCharCount>, {}},
+    {u"cuSignIdx", 1, tkInteger, kStr, &apWrap<cuSignIdx>, {}},
+    {u"cuSqrt", 1, tkVariant, kValue, &apWrap<cuSqrt>, {}},
+    {u"cuSqr", 1, tkVariant, kValue, &apWrap<cuSqr>, {}},
+    {u"cuPi", 0, tkVariant, {}, &apWrap<cuPi>, {}},
+    {u"cuDegToRad", 1, tkVariant, kAngle, &apWrap<cuDegToRad>, {}},
+    {u"cuRadToDeg", 1, tkVariant, kAngle, &apWrap<cuRadToDeg>, {}},
+    {u"cuGetAngleFromPoints", 4, tkVariant, kPoints, &apWrap<cuGetAngleFromPoints>, {}},
     {u"cuSwapPoints", 4, tkNone, kPoints, &SwapPoints, kFourByReference},
     {u"cuSwapAngle", 2, tkNone, u"AAngle1: double; AAngle2: double", &SwapAngle, kTwoByReference},
     {u"cuGetDirList", 2, tkNone, u"Path: string; DirList: TStrings", &GetDirList, {}},
     {u"cuListFileDir", 3, tkNone, u"Path: string; Ext: string; FileList: TStrings", &ListFileDir, {}},
-    {u"cuFileExt", 1, tkVariant, kFileName, &Wrap<cuFileExt>, {}},
-    {u"cuFileName", 1, tkVariant, kFileName, &Wrap<cuFileName>, {}},
-    {u"cuFileNameFileExt", 1, tkVariant, kFileName, &Wrap<cuFileNameFileExt>, {}},
-    {u"cuFilePath", 1, tkVariant, kFileName, &Wrap<cuFilePath>, {}},
-    {u"cuAppFileName", 0, tkVariant, {}, &Wrap<cuAppFileName>, {}},
-    {u"cuAppFileNameFileExt", 0, tkVariant, {}, &Wrap<cuAppFileNameFileExt>, {}},
-    {u"cuAppPath", 0, tkVariant, {}, &Wrap<cuAppPath>, {}},
-    {u"cuAppFullPath", 0, tkVariant, {}, &Wrap<cuAppFullPath>, {}},
-    {u"cuOpenFileDialog", 2, tkVariant, kDialog, &Wrap<cuOpenFileDialog>, {}},
-    {u"cuSaveFileDialog", 2, tkVariant, kDialog, &Wrap<cuSaveFileDialog>, {}},
+    {u"cuFileExt", 1, tkVariant, kFileName, &apWrap<cuFileExt>, {}},
+    {u"cuFileName", 1, tkVariant, kFileName, &apWrap<cuFileName>, {}},
+    {u"cuFileNameFileExt", 1, tkVariant, kFileName, &apWrap<cuFileNameFileExt>, {}},
+    {u"cuFilePath", 1, tkVariant, kFileName, &apWrap<cuFilePath>, {}},
+    {u"cuAppFileName", 0, tkVariant, {}, &apWrap<cuAppFileName>, {}},
+    {u"cuAppFileNameFileExt", 0, tkVariant, {}, &apWrap<cuAppFileNameFileExt>, {}},
+    {u"cuAppPath", 0, tkVariant, {}, &apWrap<cuAppPath>, {}},
+    {u"cuAppFullPath", 0, tkVariant, {}, &apWrap<cuAppFullPath>, {}},
+    {u"cuOpenFileDialog", 2, tkVariant, kDialog, &apWrap<cuOpenFileDialog>, {}},
+    {u"cuSaveFileDialog", 2, tkVariant, kDialog, &apWrap<cuSaveFileDialog>, {}},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/scripting/ap_libraries.h"
 
 #include "app/scripting/ap_cadconstants.h"
+#include "app/scripting/ap_cadfunctions.h"
 #include "app/scripting/ap_caddocument.h"
 #include "app/scripting/ap_cadtypes.h"
 #include "app/scripting/ap_cam.h"
@@ -16,6 +17,7 @@ void apRegisterLibraries()
     static const bool registered = [] {
         RegisterScripterLibrary<TatCAMLibrary>(true);
         RegisterScripterLibrary<TatCADDocumentLibrary>(true);
+        RegisterScripterLibrary<TatCADFunctionsLibrary>(true);
         RegisterScripterLibrary<TatCADConstantsLibrary>(true);
         RegisterScripterLibrary<TatCommonUtilsLibrary>(true);
         RegisterScripterLibrary<TatPostprocessorLibrary>(true);

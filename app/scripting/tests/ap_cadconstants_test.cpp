@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string Ascii(std::u16string_view text) { return {text.begin(), text.end()}; }
-
 const TScValue* Find(std::u16string_view name)
 {
     for (const TapConstant& c : apCadConstants().constants)
@@ -29,15 +27,15 @@ const TScValue* Find(std::u16string_view name)
 int64_t IntOf(std::u16string_view name)
 {
     const TScValue* v = Find(name);
-    EXPECT_NE(v, nullptr) << Ascii(name);
+    EXPECT_NE(v, nullptr) << ApAscii(name);
     return v ? v->ToInt64() : 0;
 }
 
 double RealOf(std::u16string_view name)
 {
     const TScValue* v = Find(name);
-    EXPECT_NE(v, nullptr) << Ascii(name);
-    EXPECT_TRUE(v && v->Kind() == TScKind::Real) << Ascii(name);
+    EXPECT_NE(v, nullptr) << ApAscii(name);
+    EXPECT_TRUE(v && v->Kind() == TScKind::Real) << ApAscii(name);
     return v ? v->ToReal() : 0;
 }
 
@@ -52,10 +50,10 @@ TEST(CadConstantsTable, ReadsWholeWithItsCountsPerKindAndNoNameTwice)
     int properties = 0;
     for (const TapConstant& c : table.constants) {
         ++kinds[c.value.Kind()];
-        EXPECT_TRUE(names.insert(c.name).second) << Ascii(c.name);
-        EXPECT_EQ(c.name.substr(0, 4), u"CAD_") << Ascii(c.name);
+        EXPECT_TRUE(names.insert(c.name).second) << ApAscii(c.name);
+        EXPECT_EQ(c.name.substr(0, 4), u"CAD_") << ApAscii(c.name);
         for (const char16_t ch : c.name)
-            EXPECT_FALSE(ch >= u'a' && ch <= u'z') << Ascii(c.name);
+            EXPECT_FALSE(ch >= u'a' && ch <= u'z') << ApAscii(c.name);
         properties += c.name.starts_with(u"CAD_PROP_");
     }
     EXPECT_EQ(kinds[TScKind::Integer], 2112);
@@ -92,7 +90,7 @@ TEST(CadConstantsTable, AliasesOverlapsAndEndsOfRanges)
         {u"CAD_PROP_XDATA_STR", 10907}, {u"CAD_PROP_DRW_LIM_MIXPIXSIZE", 3181}, {u"CAD_PROP_SHAPE_NPATHS", 6342},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IntOf(c.name), c.value) << Ascii(c.name);
+        EXPECT_EQ(IntOf(c.name), c.value) << ApAscii(c.name);
     EXPECT_EQ(Find(u"CAD_CMD_1013"), nullptr);
     int64_t low = 0, high = 0;
     for (const TapConstant& c : apCadConstants().constants)

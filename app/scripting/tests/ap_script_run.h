@@ -10,6 +10,8 @@
 #include <string_view>
 
 inline std::u16string ApWide(std::string_view text) { return {text.begin(), text.end()}; }
+// Names and messages of the tests are ASCII.
+inline std::string ApAscii(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 // Compiles the script and calls its function Run, whose text result is returned; a failure gives
 // "compile: <message>" or "error: <message>".
