@@ -1,0 +1,104 @@
+// Scratch folders, files and outside tools for the archive tests.
+#pragma once
+
+#include "platform/zip/zip_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed after it.
+class ZipScratch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("zv-zip-" + std::string(info->test_suite_name()) + "-" + info->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        for (const auto& item : fs::recursive_directory_iterator(root, ignored))
+            fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+inline void zipTestWrite(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string zipTestRead(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Bytes that deflate some (repeated words) and some not (noise).
+inline std::string zipTestBytes(size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string out;
+    while (out.size() < size) {
+        if (random() % 2)
+            out += "cutting path " + std::to_string(random() % 100) + "\n";
+        else
+            out.push_back(static_cast<char>(random()));
+    }
+    out.resize(size);
+    return out;
+}
+
+inline std::span<const uint8_t> zipTestSpan(const std::string& bytes)
+{
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// An archive of the given (name, bytes) entries written as they are, names unchecked.
+inline void zipTestArchive(const fs::path& archive, const std::vector<std::pair<std::u16string, std::string>>& entries,
+                           int32_t level = 6)
+{
+    std::u16string error;
+    const auto writer = TZipWriter::Open(archive, false, error);
+    ASSERT_TRUE(writer);
+    for (const auto& [name, bytes] : entries) {
+        if (!name.empty() && name.back() == u'/')
+            writer->AddFolder(name, 0x5A21, 0x6000);
+        else
+            ASSERT_TRUE(writer->AddBytes(zipTestSpan(bytes), name, level, 0x5A21, 0x6000, error));
+    }
+    ASSERT_TRUE(writer->Close(error));
+}
+
+// A program of the system when it is installed; "" otherwise.
+inline std::string zipTestTool(const char* name)
+{
+    for (const char* folder : {"/usr/bin/", "/bin/"})
+        if (fs::exists(std::string(folder) + name))
+            return std::string(folder) + name;
+    return {};
+}
+
+
+// The seeds of the archive reader's fuzz target, when a folder is named for them.
+inline void zipTestSeed(const std::string& name, const fs::path& archive)
+{
+    if (const char* corpus = std::getenv("ZV_FUZZ_CORPUS")) {
+        const fs::path folder = fs::path(corpus) / "zip";
+        fs::create_directories(folder);
+        fs::copy_file(archive, folder / name, fs::copy_options::overwrite_existing);
+    }
+}

@@ -1,0 +1,149 @@
+#include "platform/zip/zip_extract.h"
+
+#include "platform/zip/zip_names.h"
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether any folder from the target folder down to the file's is a link (written through, it
+// could lead outside).
+bool PassesLink(const fs::path& folder, const fs::path& relative)
+{
+    fs::path walk = folder;
+    for (const fs::path& part : relative) {
+        walk /= part;
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(walk, error)))
+            return true;
+    }
+    return false;
+}
+
+bool IsReadOnly(const fs::path& file)
+{
+    std::error_code error;
+    const fs::perms perms = fs::status(file, error).permissions();
+    return !error && (perms & fs::perms::owner_write) == fs::perms::none;
+}
+
+// Whether an existing file is replaced by the entry, by the overwrite rules.
+bool Replaces(const fs::path& target, const TZipEntry& entry, const TZipExtractOptions& options)
+{
+    std::error_code error;
+    const fs::file_time_type existing = fs::last_write_time(target, error);
+    const fs::file_time_type stored = zipFileTime(entry.dosDate, entry.dosTime);
+    switch (options.overwrite) {
+    case TZipOverwrite::Always:
+        return true;
+    case TZipOverwrite::Prompt:
+        return options.ask && options.ask(target);
+    case TZipOverwrite::IfOlder:
+        return !error && existing < stored;
+    case TZipOverwrite::IfNewer:
+        return !error && existing > stored;
+    case TZipOverwrite::Never:
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TZipExtractReport zipExtractAll(const fs::path& archive, const fs::path& folder, const TZipExtractOptions& options)
+{
+    TZipExtractReport report;
+    TZipFileSource source(archive);
+    if (!source.IsOpen()) {
+        report.error = u"The archive cannot be opened: " + archive.u16string();
+        return report;
+    }
+    const std::optional<TZipDirectory> directory = zipReadDirectory(source, report.error);
+    if (!directory)
+        return report;
+    for (const TZipEntry& entry : directory->entries) {
+        std::optional<fs::path> relative = zipSafeRelativePath(entry.name);
+        if (!relative) {
+            report.refused.push_back(entry.name + u": the name leads outside the folder");
+            continue;
+        }
+        if (!options.recreateFolders) {
+            if (entry.IsFolder())
+                continue;
+            relative = relative->filename();
+        }
+        if (PassesLink(folder, *relative)) {
+            report.refused.push_back(entry.name + u": a link lies on the way");
+            continue;
+        }
+        const fs::path target = folder / *relative;
+        std::error_code error;
+        if (entry.IsFolder()) {
+            fs::create_directories(target, error);
+            if (error)
+                report.refused.push_back(entry.name + u": the folder cannot be made");
+            continue;
+        }
+        if (fs::exists(fs::symlink_status(target, error))) {
+            if (!Replaces(target, entry, options) || (IsReadOnly(target) && !options.replaceReadOnly)) {
+                ++report.skipped;
+                continue;
+            }
+        }
+        fs::create_directories(target.parent_path(), error);
+        fs::path part = target;
+        part += ".part";
+        std::u16string why;
+        bool written = false;
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            uint64_t done = 0;
+            written = out.is_open() &&
+                      zipReadEntry(source, *directory, entry,
+                                   [&](std::span<const uint8_t> block) {
+                                       out.write(reinterpret_cast<const char*>(block.data()),
+                                                 static_cast<std::streamsize>(block.size()));
+                                       done += block.size();
+                                       return static_cast<bool>(out) && (!options.progress || options.progress(done));
+                                   },
+                                   why);
+            out.close();
+            written = written && !out.fail();
+        }
+        if (!written) {
+            fs::remove(part, error);
+            if (why.starts_with(u"Cancelled")) {
+                report.cancelled = true;
+                return report;
+            }
+            report.refused.push_back(why.empty() ? entry.name + u": the file cannot be written" : why);
+            continue;
+        }
+        if (IsReadOnly(target))
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
+        // Whatever stands at the target (a link among it) is replaced, never written through.
+        fs::remove(target, error);
+        fs::rename(part, target, error);
+        if (error) {
+            fs::remove(part, error);
+            report.refused.push_back(entry.name + u": the file cannot be put in place");
+            continue;
+        }
+        fs::last_write_time(target, zipFileTime(entry.dosDate, entry.dosTime), error);
+        ++report.extracted;
+    }
+    return report;
+}
+
+std::vector<std::u16string> zipListNames(const fs::path& archive, std::u16string& error)
+{
+    TZipFileSource source(archive);
+    const std::optional<TZipDirectory> directory = zipReadDirectory(source, error);
+    std::vector<std::u16string> names;
+    if (directory)
+        for (const TZipEntry& entry : directory->entries)
+            names.push_back(entry.name);
+    return names;
+}

@@ -1,0 +1,405 @@
+#include "platform/zip/zip_writer.h"
+
+#include "platform/zip/zip_bytes.h"
+#include "platform/zip/zip_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+constexpr size_t kWriteBlock = 64 * 1024;
+// Above this size a file's local header carries ZIP64 sizes: deflate may grow stored-like data a
+// little.
+constexpr uint64_t kZip64FileSize = 0xFFFF0000u;
+// Entries up to this size are packed in memory and written in one piece.
+constexpr uint64_t kWholeEntry = 1u << 20;
+
+bool NeedsUtf8(std::u16string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0x80; });
+}
+
+std::string LocalHeader(const TZipEntry& e, const std::string& name, bool zip64)
+{
+    std::string h;
+    zipPut32(h, kZipLocalSig);
+    zipPut16(h, e.versionNeeded);
+    zipPut16(h, e.flags);
+    zipPut16(h, e.method);
+    zipPut16(h, e.dosTime);
+    zipPut16(h, e.dosDate);
+    zipPut32(h, e.crc);
+    zipPut32(h, zip64 ? kZip32Max : static_cast<uint32_t>(e.packedSize));
+    zipPut32(h, zip64 ? kZip32Max : static_cast<uint32_t>(e.size));
+    zipPut16(h, static_cast<uint32_t>(name.size()));
+    zipPut16(h, zip64 ? 20 : 0);
+    h += name;
+    if (zip64) {
+        zipPut16(h, 1);
+        zipPut16(h, 16);
+        zipPut64(h, e.size);
+        zipPut64(h, e.packedSize);
+    }
+    return h;
+}
+
+std::string CentralHeader(const TZipEntry& e)
+{
+    const std::string name = zipUtf8(e.name);
+    std::string extra;
+    if (e.size >= kZip32Max)
+        zipPut64(extra, e.size);
+    if (e.packedSize >= kZip32Max)
+        zipPut64(extra, e.packedSize);
+    if (e.headerOffset >= kZip32Max)
+        zipPut64(extra, e.headerOffset);
+    std::string h;
+    zipPut32(h, kZipCentralSig);
+    zipPut16(h, 45);  // made by: version 4.5, MS-DOS attributes
+    zipPut16(h, extra.empty() ? e.versionNeeded : 45);
+    zipPut16(h, e.flags);
+    zipPut16(h, e.method);
+    zipPut16(h, e.dosTime);
+    zipPut16(h, e.dosDate);
+    zipPut32(h, e.crc);
+    zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.packedSize, kZip32Max)));
+    zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.size, kZip32Max)));
+    zipPut16(h, static_cast<uint32_t>(name.size()));
+    zipPut16(h, extra.empty() ? 0 : static_cast<uint32_t>(extra.size() + 4));
+    zipPut16(h, 0);  // comment
+    zipPut16(h, 0);  // disk
+    zipPut16(h, 0);  // internal attributes
+    zipPut32(h, e.externalAttributes);
+    zipPut32(h, static_cast<uint32_t>(std::min<uint64_t>(e.headerOffset, kZip32Max)));
+    h += name;
+    if (!extra.empty()) {
+        zipPut16(h, 1);
+        zipPut16(h, static_cast<uint32_t>(extra.size()));
+        h += extra;
+    }
+    return h;
+}
+
+class TDeflater {
+public:
+    explicit TDeflater(int32_t level)
+    {
+        ok = deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~TDeflater()
+    {
+        if (ok)
+            deflateEnd(&stream);
+    }
+    TDeflater(const TDeflater&) = delete;
+    TDeflater& operator=(const TDeflater&) = delete;
+    z_stream stream{};
+    bool ok = false;
+};
+
+} // namespace
+
+void zipDosTime(const std::filesystem::file_time_type& time, uint16_t& dosDate, uint16_t& dosTime)
+{
+    const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(time));
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+    const std::tm* local = std::localtime(&seconds);
+    if (!local || local->tm_year < 80) {
+        dosDate = (0 << 9) | (1 << 5) | 1;
+        dosTime = 0;
+        return;
+    }
+    dosDate = static_cast<uint16_t>(std::min(local->tm_year - 80, 127) << 9 | (local->tm_mon + 1) << 5 | local->tm_mday);
+    dosTime = static_cast<uint16_t>(local->tm_hour << 11 | local->tm_min << 5 | local->tm_sec / 2);
+}
+
+std::filesystem::file_time_type zipFileTime(uint16_t dosDate, uint16_t dosTime)
+{
+    std::tm local{};
+    local.tm_year = (dosDate >> 9) + 80;
+    local.tm_mon = std::clamp((dosDate >> 5) & 15, 1, 12) - 1;
+    local.tm_mday = std::clamp(dosDate & 31, 1, 31);
+    local.tm_hour = std::min(dosTime >> 11, 23);
+    local.tm_min = std::min((dosTime >> 5) & 63, 59);
+    local.tm_sec = std::min((dosTime & 31) * 2, 59);
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(seconds)));
+}
+
+TZipWriter::TZipWriter(std::filesystem::path archive, std::filesystem::path scratch)
+    : target(std::move(archive)), temporary(std::move(scratch)),
+      out(temporary, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc)
+{
+}
+
+TZipWriter::~TZipWriter()
+{
+    if (!closed) {
+        out.close();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+}
+
+std::unique_ptr<TZipWriter> TZipWriter::Open(const std::filesystem::path& archive, bool add, std::u16string& error)
+{
+    std::error_code missing;
+    if (add && std::filesystem::exists(archive, missing))
+        return Rewrite(archive, archive, {}, error);
+    return Rewrite({}, archive, {}, error);
+}
+
+std::unique_ptr<TZipWriter> TZipWriter::Rewrite(const std::filesystem::path& from, const std::filesystem::path& archive,
+                                                std::span<const uint8_t> prefix, std::u16string& error)
+{
+    std::filesystem::path scratch = archive;
+    scratch += ".part";
+    std::unique_ptr<TZipWriter> writer(new TZipWriter(archive, scratch));
+    if (!writer->out.is_open()) {
+        error = u"The archive cannot be written: " + archive.u16string();
+        return nullptr;
+    }
+    writer->Write(std::string(prefix.begin(), prefix.end()));
+    if (from.empty())
+        return writer;
+    TZipFileSource source(from);
+    const std::optional<TZipDirectory> directory = zipReadDirectory(source, error);
+    if (!directory)
+        return nullptr;
+    // The entries' headers and data as they are, from the first entry on (a stub before it is
+    // left behind), after the prefix; the directory is written again at Close.
+    uint64_t first = directory->directoryOffset;
+    for (const TZipEntry& entry : directory->entries)
+        first = std::min(first, entry.headerOffset);
+    std::vector<uint8_t> block(kWriteBlock);
+    for (uint64_t done = first; done < directory->directoryOffset;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kWriteBlock, directory->directoryOffset - done));
+        if (!source.Read(directory->archiveStart + done, std::span(block).first(n))) {
+            error = u"The archive cannot be read: " + from.u16string();
+            return nullptr;
+        }
+        writer->Write(std::string(reinterpret_cast<const char*>(block.data()), n));
+        done += n;
+    }
+    writer->entries = directory->entries;
+    for (TZipEntry& entry : writer->entries)
+        entry.headerOffset = entry.headerOffset - first + prefix.size();
+    return writer;
+}
+
+void TZipWriter::Write(const std::string& bytes)
+{
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    position += bytes.size();
+    failed = failed || !out;
+}
+
+bool TZipWriter::Has(std::u16string_view storedName) const
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const TZipEntry& e) { return e.name == storedName; });
+}
+
+template <class Reader>
+bool TZipWriter::AddStream(Reader&& read, uint64_t size, TZipEntry entry, int32_t level, const TZipProgress& progress,
+                           std::u16string& error)
+{
+    const bool zip64 = size >= kZip64FileSize;
+    entry.method = level <= 0 ? kZipStored : kZipDeflated;
+    entry.flags = NeedsUtf8(entry.name) ? kZipUtf8Flag : 0;
+    entry.versionNeeded = zip64 ? 45 : 20;
+    entry.size = size;
+    entry.headerOffset = position;
+    const std::string name = zipUtf8(entry.name);
+    // A small entry is packed in memory and written once; a large one streams and its header is
+    // written again with the CRC and sizes.
+    const bool streamed = size > kWholeEntry;
+    std::string held;
+    const auto emit = [&](const char* bytes, size_t n) {
+        if (streamed)
+            Write(std::string(bytes, n));
+        else
+            held.append(bytes, n);
+    };
+    if (streamed)
+        Write(LocalHeader(entry, name, zip64));
+
+    std::optional<TDeflater> deflating;
+    if (entry.method == kZipDeflated && !deflating.emplace(std::clamp(level, 1, 9)).ok) {
+        error = u"Out of memory";
+        return false;
+    }
+    uLong crc = crc32(0, nullptr, 0);
+    std::vector<uint8_t> in(static_cast<size_t>(std::min<uint64_t>(kWriteBlock, std::max<uint64_t>(size, 1)))),
+        packed(kWriteBlock);
+    uint64_t done = 0, packedSize = 0;
+    for (;;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(kWriteBlock, size - done));
+        if (n && !read(std::span(in).first(n))) {
+            error = u"The file cannot be read: " + entry.name;
+            return false;
+        }
+        done += n;
+        crc = crc32(crc, in.data(), static_cast<uInt>(n));
+        const bool last = done == size;
+        if (entry.method == kZipStored) {
+            emit(reinterpret_cast<const char*>(in.data()), n);
+            packedSize += n;
+        } else {
+            TDeflater& deflater = *deflating;
+            deflater.stream.next_in = in.data();
+            deflater.stream.avail_in = static_cast<uInt>(n);
+            int status = Z_OK;
+            do {
+                deflater.stream.next_out = packed.data();
+                deflater.stream.avail_out = static_cast<uInt>(packed.size());
+                status = deflate(&deflater.stream, last ? Z_FINISH : Z_NO_FLUSH);
+                const size_t made = packed.size() - deflater.stream.avail_out;
+                emit(reinterpret_cast<const char*>(packed.data()), made);
+                packedSize += made;
+            } while (deflater.stream.avail_out == 0 || (last && status != Z_STREAM_END));
+        }
+        if (failed) {
+            error = u"The archive cannot be written: " + target.u16string();
+            return false;
+        }
+        if (progress && !progress(done)) {
+            error = u"Cancelled";
+            return false;
+        }
+        if (last)
+            break;
+    }
+    entry.crc = static_cast<uint32_t>(crc);
+    entry.packedSize = packedSize;
+    if (!zip64 && packedSize >= kZip32Max) {
+        error = u"The file does not fit the archive: " + entry.name;
+        return false;
+    }
+    const std::string header = LocalHeader(entry, name, zip64);
+    if (streamed) {
+        out.seekp(static_cast<std::streamoff>(entry.headerOffset));
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        out.seekp(static_cast<std::streamoff>(position));
+    } else {
+        Write(header + held);
+    }
+    if (!out || failed) {
+        error = u"The archive cannot be written: " + target.u16string();
+        failed = true;
+        return false;
+    }
+    entries.push_back(std::move(entry));
+    return true;
+}
+
+bool TZipWriter::AddFile(const std::filesystem::path& file, std::u16string_view storedName, int32_t level,
+                         const TZipProgress& progress, std::u16string& error)
+{
+    std::error_code fault;
+    const uint64_t size = std::filesystem::file_size(file, fault);
+    const auto changed = std::filesystem::last_write_time(file, fault);
+    std::ifstream in(file, std::ios::binary);
+    if (fault || !in) {
+        error = u"The file cannot be read: " + file.u16string();
+        return false;
+    }
+    TZipEntry entry;
+    entry.name = storedName;
+    zipDosTime(changed, entry.dosDate, entry.dosTime);
+    entry.externalAttributes = 0x20;
+    const auto reader = [&](std::span<uint8_t> block) {
+        in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+        return static_cast<size_t>(in.gcount()) == block.size();
+    };
+    return AddStream(reader, size, std::move(entry), level, progress, error);
+}
+
+bool TZipWriter::AddBytes(std::span<const uint8_t> bytes, std::u16string_view storedName, int32_t level,
+                          uint16_t dosDate, uint16_t dosTime, std::u16string& error)
+{
+    TZipEntry entry;
+    entry.name = storedName;
+    entry.dosDate = dosDate;
+    entry.dosTime = dosTime;
+    entry.externalAttributes = 0x20;
+    size_t at = 0;
+    const auto reader = [&](std::span<uint8_t> block) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), block.size(), block.begin());
+        at += block.size();
+        return true;
+    };
+    return AddStream(reader, bytes.size(), std::move(entry), level, {}, error);
+}
+
+bool TZipWriter::AddFolder(std::u16string_view storedName, uint16_t dosDate, uint16_t dosTime)
+{
+    TZipEntry entry;
+    entry.name = storedName;
+    if (entry.name.empty() || entry.name.back() != u'/')
+        entry.name.push_back(u'/');
+    entry.flags = NeedsUtf8(entry.name) ? kZipUtf8Flag : 0;
+    entry.dosDate = dosDate;
+    entry.dosTime = dosTime;
+    entry.externalAttributes = 0x10;
+    entry.headerOffset = position;
+    entry.crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
+    Write(LocalHeader(entry, zipUtf8(entry.name), false));
+    entries.push_back(std::move(entry));
+    return !failed;
+}
+
+bool TZipWriter::Close(std::u16string& error)
+{
+    const uint64_t directoryOffset = position;
+    for (const TZipEntry& e : entries)
+        Write(CentralHeader(e));
+    const uint64_t directorySize = position - directoryOffset;
+    const bool zip64 = entries.size() >= 0xFFFF || directoryOffset >= kZip32Max || directorySize >= kZip32Max;
+    std::string end;
+    if (zip64) {
+        const uint64_t record = position;
+        zipPut32(end, kZip64EndSig);
+        zipPut64(end, kZip64EndSize - 12);
+        zipPut16(end, 45);
+        zipPut16(end, 45);
+        zipPut32(end, 0);
+        zipPut32(end, 0);
+        zipPut64(end, entries.size());
+        zipPut64(end, entries.size());
+        zipPut64(end, directorySize);
+        zipPut64(end, directoryOffset);
+        zipPut32(end, kZip64LocatorSig);
+        zipPut32(end, 0);
+        zipPut64(end, record);
+        zipPut32(end, 1);
+    }
+    zipPut32(end, kZipEndSig);
+    zipPut16(end, 0);
+    zipPut16(end, 0);
+    zipPut16(end, static_cast<uint32_t>(std::min<size_t>(entries.size(), 0xFFFF)));
+    zipPut16(end, static_cast<uint32_t>(std::min<size_t>(entries.size(), 0xFFFF)));
+    zipPut32(end, static_cast<uint32_t>(std::min<uint64_t>(directorySize, kZip32Max)));
+    zipPut32(end, static_cast<uint32_t>(std::min<uint64_t>(directoryOffset, kZip32Max)));
+    zipPut16(end, 0);
+    Write(end);
+    out.close();
+    if (failed || out.fail()) {
+        error = u"The archive cannot be written: " + target.u16string();
+        return false;
+    }
+    std::error_code fault;
+    std::filesystem::rename(temporary, target, fault);
+    if (fault) {
+        error = u"The archive cannot be put in place: " + target.u16string();
+        return false;
+    }
+    closed = true;
+    return true;
+}
