@@ -6,3 +6,15 @@ int32_t ksShowPasswordWindow(TfrmPasword& form)
     form.ModalResult = kKsMrCancel;
     return form.ModalResult;
 }
+
+#include "app/shell/ks_zip_dialogs.h"
+
+bool ksShowSelectFolderWindow(TfrmSelectFolder&)
+{
+    return false;
+}
+
+bool ksShowGetStringWindow(TfrmGetString&)
+{
+    return false;
+}

@@ -1,0 +1,236 @@
+// The zip utility's form driven without its window: the drop rules, the five actions through the
+// answer seam with their German reports, sources and archives deleted only after a whole result,
+// the options of the settings file, and the refusal to close while busy.
+#include "app/shell/ks_zip_form.h"
+
+#include "app/shell/ks_answers.h"
+#include "app/shell/ks_inifile.h"
+#include "app/shell/ks_platform.h"
+#include "app/shell/ks_zip_dialogs.h"
+#include "ks_test_folder.h"
+#include "platform/zip/zip_extract.h"
+#include "platform/zip/zip_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::u16string> Names(const fs::path& archive)
+{
+    std::u16string error;
+    return zipListNames(archive, error);
+}
+
+class ZipForm : public ::testing::Test {
+protected:
+    ZipForm() : form((dir.Path() / "Kelvaro.ini").u16string(), dir.Path().u16string()), scope(answers) {}
+    fs::path At(const char* name) const { return dir.Path() / name; }
+    std::u16string W(const char* name) const { return At(name).u16string(); }
+    void AnswerFile(const fs::path& file)
+    {
+        answers.ExpectDialog(kKsIdOk, [file](void* data) { static_cast<KsFileDialogData*>(data)->fileName = file.u16string(); });
+    }
+    void AnswerFolder(const fs::path& folder)
+    {
+        answers.ExpectDialog(kKsIdOk, [folder](void* data) { static_cast<TfrmSelectFolder*>(data)->fFolder = folder.u16string(); });
+    }
+
+    KsTestFolder dir;
+    TfrmZip form;
+    CKsScriptedAnswers answers;
+    KsAnswersScope scope;
+};
+
+TEST_F(ZipForm, DropRulesFollowTheAction)
+{
+    Write(At("a.txt"), "a");
+    Write(At("b.Zip"), "");
+    Write(At("c.EXE"), "");
+    form.DropItems({W("a.txt"), W("missing.txt"), u"C:", W("a.txt")});
+    EXPECT_EQ(form.list, (std::vector<std::u16string>{W("a.txt"), u"C:\\"}));
+    EXPECT_EQ(form.status, u"Eintrag existiert bereits! " + W("a.txt"));
+    EXPECT_EQ(form.report.back(), form.status);
+    form.SetAction(1);
+    EXPECT_TRUE(form.list.empty());
+    EXPECT_EQ(form.sourceLabel, u"ZipFiles");
+    form.DropItems({W("a.txt"), W("b.Zip"), W("c.EXE")});
+    EXPECT_EQ(form.list, (std::vector<std::u16string>{W("b.Zip")}));
+    form.SetAction(3);
+    EXPECT_EQ(form.sourceLabel, u"SFX-Files");
+    form.DropItems({W("b.Zip"), W("c.EXE")});
+    EXPECT_EQ(form.list, (std::vector<std::u16string>{W("c.EXE")}));
+    form.DeleteSelected({});
+    EXPECT_EQ(form.status, u"Wählen Sie bitte zuerst zu löschenden Einträge aus!");
+    form.DeleteSelected({0});
+    EXPECT_TRUE(form.list.empty());
+    form.Start();
+    EXPECT_EQ(form.status, u"Wählen Sie bitte zuerst zu bearbeitenden Datei/en aus!");
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+TEST_F(ZipForm, ZipsAFolderAndTwoFilesIntoOneArchive)
+{
+    Write(At("src/dir/one.nc"), "G00");
+    Write(At("src/dir/sub/two.nc"), "G01");
+    Write(At("src/x.txt"), "x");
+    Write(At("src/y.txt"), "y");
+    form.DropItems({W("src/dir"), W("src/x.txt"), W("src/y.txt")});
+    AnswerFile(At("out.zip"));
+    form.Start();
+    const std::vector<std::u16string> expected = {u"one.nc", u"sub/", u"sub/two.nc", u"x.txt", u"y.txt"};
+    std::vector<std::u16string> names = Names(At("out.zip"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(form.report, (std::vector<std::u16string>{u"Daten komprimierung begonnen",
+                                                         u"   3 Dateien/Verzeichnisse  ausgewählt",
+                                                         u"Komprimierung beendet, 4 Dateien/Verzeichnisse komprimiert"}));
+    EXPECT_EQ(form.status, u"Zip OK!");
+    EXPECT_FALSE(form.busy);
+    EXPECT_TRUE(fs::exists(At("src/x.txt")));
+}
+
+TEST_F(ZipForm, SourcesAreDeletedOnlyAfterAWholeArchive)
+{
+    Write(At("src/x.txt"), std::string(400000, 'x'));
+    Write(At("src/y.txt"), "y");
+    form.options.DeleteSourceFiles = true;
+    form.DropItems({W("src/x.txt"), W("src/y.txt")});
+    // Cancelled halfway and a close refused meanwhile: no archive, the sources stay.
+    bool refused = false;
+    form.onProgress = [&] {
+        refused = refused || !form.CanClose();
+        form.Cancel();
+    };
+    AnswerFile(At("cut.zip"));
+    form.Start();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(fs::exists(At("cut.zip")));
+    EXPECT_TRUE(fs::exists(At("src/x.txt")));
+    EXPECT_TRUE(form.CanClose());
+    form.onProgress = {};
+    AnswerFile(At("whole.zip"));
+    form.Start();
+    EXPECT_EQ(Names(At("whole.zip")).size(), 2u);
+    EXPECT_FALSE(fs::exists(At("src/x.txt")));
+    EXPECT_FALSE(fs::exists(At("src/y.txt")));
+}
+
+TEST_F(ZipForm, UnzipDeletesOnlyAnArchiveExtractedWhole)
+{
+    std::u16string error;
+    for (const char* name : {"good.zip", "bad.zip"}) {
+        const auto writer = TZipWriter::Open(At(name), false, error);
+        const std::string bytes = "payload";
+        writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"p.txt", 6, 0x5A21, 0, error);
+        writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"../evil.txt", 6, 0x5A21, 0, error);
+        ASSERT_TRUE(writer->Close(error));
+    }
+    const auto clean = TZipWriter::Open(At("good.zip"), false, error);
+    const std::string bytes = "payload";
+    clean->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"p.txt", 6, 0x5A21, 0, error);
+    ASSERT_TRUE(clean->Close(error));
+    form.options.DeleteSourceFiles = true;
+    form.SetAction(1);
+    form.DropItems({W("good.zip"), W("bad.zip")});
+    AnswerFolder(At("out"));
+    form.Start();
+    EXPECT_FALSE(fs::exists(At("good.zip")));
+    EXPECT_TRUE(fs::exists(At("bad.zip")));
+    EXPECT_FALSE(fs::exists(dir.Path() / "evil.txt"));
+    EXPECT_EQ(form.report, (std::vector<std::u16string>{u"Daten Dekomprimierung begonnen", u"  2 Dateien ausgewählt",
+                                                         u"  ../evil.txt: the name leads outside the folder",
+                                                         u"  Dekomprimierung beendet, 2 Dateien dekomprimiert"}));
+    // A cancelled folder picker does nothing.
+    answers.ExpectDialog(kKsIdCancel);
+    form.DropItems({W("bad.zip")});
+    form.Start();
+    EXPECT_TRUE(form.report.empty());
+}
+
+TEST_F(ZipForm, SearchComparesWholeStoredNamesIgnoringCase)
+{
+    std::u16string error;
+    const auto writer = TZipWriter::Open(At("a.zip"), false, error);
+    const std::string bytes = "x";
+    writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), 1}, u"dir/a.txt", 0, 0x5A21, 0, error);
+    writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), 1}, u"B.TXT", 0, 0x5A21, 0, error);
+    ASSERT_TRUE(writer->Close(error));
+    form.SetAction(4);
+    form.DropItems({W("a.zip")});
+    answers.ExpectDialog(kKsIdOk, [](void* data) {
+        auto& dialog = *static_cast<TfrmGetString*>(data);
+        EXPECT_EQ(dialog.label, u"Dateiname:");
+        dialog.text = u"a.txt";
+    });
+    form.Start();
+    EXPECT_EQ(form.status, u"Nicht gefunden!  Datei = a.txt");
+    EXPECT_EQ(form.report.back(), u"nicht gefunden!");
+    answers.ExpectDialog(kKsIdOk, [](void* data) { static_cast<TfrmGetString*>(data)->text = u"b.txt"; });
+    form.Start();
+    EXPECT_EQ(form.status, u"Gefunden!  Datei = b.txt  ZipFile = " + W("a.zip"));
+    std::u16string upper = W("a.zip");
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+    EXPECT_EQ(form.report, (std::vector<std::u16string>{u"Suchen für die Datei B.TXT begonnen",
+                                                         u"  Durchsuche die Datei " + upper,
+                                                         u"  ////////Datei gefunden in der ZipFile " + W("a.zip"),
+                                                         u"1 mal gefunden"}));
+    answers.ExpectDialog(kKsIdOk, [](void* data) { static_cast<TfrmGetString*>(data)->text = u" "; });
+    form.Start();
+    EXPECT_TRUE(form.report.empty());
+}
+
+TEST_F(ZipForm, SelfExtractingProgramsThereAndBack)
+{
+    Write(At("zipsfx32.bin"), "MZ stub");
+    std::u16string error;
+    const auto writer = TZipWriter::Open(At("job.zip"), false, error);
+    const std::string bytes = "G00 X0";
+    writer->AddBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, u"job.nc", 9, 0x5A21, 0, error);
+    ASSERT_TRUE(writer->Close(error));
+    fs::create_directories(At("sfx"));
+    form.SetAction(2);
+    form.DropItems({W("job.zip")});
+    AnswerFolder(At("sfx"));
+    form.Start();
+    ASSERT_TRUE(fs::exists(At("sfx/job.exe")));
+    EXPECT_EQ(form.report.back(), u"   konventierung beendet, 1 Dateien konventiert.");
+    fs::create_directories(At("back"));
+    form.SetAction(3);
+    form.DropItems({W("sfx/job.exe")});
+    AnswerFolder(At("back"));
+    form.Start();
+    EXPECT_EQ(Names(At("back/job.zip")), (std::vector<std::u16string>{u"job.nc"}));
+    EXPECT_EQ(form.report.back(), u"   konventierung beendet, 1 Dateien konventiert");
+}
+
+TEST_F(ZipForm, OptionsRoundTripThroughTheSettingsFile)
+{
+    form.LoadOptions();
+    EXPECT_EQ(form.options.ZipCompressLevel, 9);
+    EXPECT_EQ(form.options.UnZipOverwriteDestination, 1);
+    form.options.DeleteSourceFiles = true;
+    form.options.ZipCompressLevel = 3;
+    form.options.MSDOS83FileFormat = true;
+    form.SaveOptions();
+    TfrmZip again((dir.Path() / "Kelvaro.ini").u16string(), dir.Path().u16string());
+    again.LoadOptions();
+    EXPECT_TRUE(again.options.DeleteSourceFiles);
+    EXPECT_EQ(again.options.ZipCompressLevel, 3);
+    EXPECT_TRUE(again.options.MSDOS83FileFormat);
+    const TKsIniFile ini((dir.Path() / "Kelvaro.ini").u16string());
+    EXPECT_EQ(ini.ReadString(u"Zip", u"ZipSaveRelativePath", u""), u"1");
+}
+
+} // namespace
