@@ -122,10 +122,12 @@ TEST_F(KsEngineActionsTest, AZoomWhileACommandWaitsLeavesItRunningAndACommandAct
         ASSERT_TRUE(ran);
         // The command still runs after the action, ended later or queued behind it.
         EXPECT_NE(runningAfter, 0);
-        if (c.action == u"acZoomIN")
+        if (c.action == u"acZoomIN") {
             EXPECT_LT(pixelAfter, pixelBefore);
-        if (c.action == u"acZOOMOUT")
+        }
+        if (c.action == u"acZOOMOUT") {
             EXPECT_GT(pixelAfter, pixelBefore);
+        }
         const std::vector<int32_t> modes = Modes(sketch);
         EXPECT_EQ(std::count(modes.begin(), modes.end(), CAD_CCMD_START), c.starts);
         EXPECT_EQ(std::count(modes.begin(), modes.end(), CAD_CCMD_FINISH), c.starts);

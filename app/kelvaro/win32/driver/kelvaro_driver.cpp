@@ -810,16 +810,11 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
         return Fail("no main window on the sketch run");
+    const size_t tabs = TabCaptions(main).size();
     Command(main, kKsActFileNew);
-    std::wstring name;
-    if (!WaitUntil([&] {
-            const std::wstring caption = Text(main);
-            if (caption.rfind(L"Kelvaro[Noname", 0) != 0)
-                return false;
-            name = caption.substr(8, caption.size() - 9);
-            return true;
-        }))
+    if (!WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; }))
         return Fail("New gives no placeholder drawing");
+    const std::wstring name = Text(main);
     MoveWindow(main, 0, 0, 1000, 700, TRUE);
     HWND view = nullptr;
     if (!WaitUntil([&] { return (view = DrawingView(main)) != nullptr; }))
@@ -855,20 +850,21 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!SavePicture(main, artefacts + L"\\kelvaro_sketch.bmp"))
         return false;
 
+    // A new drawing has no name of its own yet: Save asks for one.
     Command(main, kKsActFileSave);
-    std::wstring saved;
-    const std::vector<std::wstring> places{folder, folder + L"\\data\\Applications", folder + L"\\data\\Drawings"};
-    if (!WaitUntil([&] {
-            for (const std::wstring& place : places) {
-                const std::wstring file = name.find(L'\\') == std::wstring::npos ? place + L"\\" + name : name;
-                if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
-                    saved = file;
-                    return true;
-                }
-            }
-            return false;
-        }))
-        return Fail("File Save writes no drawing");
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog)
+        return Fail("File Save of a new drawing shows no save dialog");
+    HWND nameBox = GetDlgItem(dialog, 1148);
+    if (!nameBox)
+        nameBox = GetDlgItem(dialog, 1152);
+    if (!nameBox)
+        return Fail("the save dialog has no file name box");
+    const std::wstring saved = folder + L"\\data\\Drawings\\sketch.zvd";
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + saved + L"]"; }))
+        return Fail("File Save does not give the drawing its name");
     Sleep(500);
     std::printf("saved: %s\n", Narrow(saved).c_str());
 
