@@ -37,7 +37,6 @@ struct KsEngineAction {
 inline constexpr int32_t kKsCmdSketch = 30001;
 inline constexpr int32_t kKsCmdExplod = 30002;
 
-// clang-format off
 inline constexpr KsEngineAction kKsEngineActions[] = {
     {3000, u"acDrawPoint", u"Draw", u"Point", u"", "CAD_CMD_POINT", 201, 0, KsEngineRule::Command},
     {3001, u"acDrawPolyLine", u"Draw", u"PolyLine", u"", "CAD_CMD_PLINE", 205, 0, KsEngineRule::Command},
@@ -170,7 +169,6 @@ inline constexpr KsEngineAction kKsEngineActions[] = {
     {3211, u"acModifyExplodeDrw", u"Modify", u"Explode All", u"", "", 0, 0, KsEngineRule::ExplodeAll},
     {3212, u"acPrinterSetup", u"File", u"Setup Printer", u"", "", 0, 0, KsEngineRule::PrinterSetup},
 };
-// clang-format on
 
 // The menu and sub-menu a group's actions are listed in; an empty menu: on no menu (the toolbars'
 // own, or not visible).
