@@ -798,7 +798,8 @@ std::vector<Point> PolylineVertices(ZVHANDLE polyline)
 }
 
 // A new drawing; "Simple Line" from the Draw menu's Line and two clicks in the drawing; then
-// "Freehand": a press, moves and a release, and the right button; a picture; File Save. The saved
+// "Freehand": a press, moves and a release, the right button, which ends it, and a stroke after it
+// that draws nothing; a picture; File Save. The saved
 // drawing, read back through the engine, holds the line and the sketched polyline, whose vertices
 // are the sampled pixels taken to drawing units by the scale and origin the line's two clicks give.
 bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
@@ -844,6 +845,14 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     Mouse(view, WM_LBUTTONUP, 0, stroke.back());
     Mouse(view, WM_RBUTTONDOWN, MK_RBUTTON, stroke.back());
     Mouse(view, WM_RBUTTONUP, 0, stroke.back());
+    Sleep(300);
+    // The right button ended the command: a press, a move and a release after it draw nothing.
+    const Pixel after{w / 2, h / 2};
+    Mouse(view, WM_MOUSEMOVE, 0, after);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, after);
+    Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, {after.x + 5, after.y + 5});
+    Mouse(view, WM_LBUTTONUP, 0, {after.x + 5, after.y + 5});
+    Mouse(view, WM_KEYDOWN, VK_ESCAPE, after);
     Sleep(500);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Sleep(300);
