@@ -236,10 +236,12 @@ TEST_F(KsExplodTest, ACircleBecomesALargerBrokenRingOfShortLines)
     }
 }
 
-TEST_F(KsExplodTest, APickOnEmptySpaceChangesNothing)
+TEST_F(KsExplodTest, APickOnEmptySpaceOrOnADeletedEntityChangesNothing)
 {
     const KsXY at = Cursor();
     const ZVHANDLE far = zvBlockAddLine(Block(), at.x + 1000, at.y + 1000, at.x + 1010, at.y + 1000);
+    const ZVHANDLE gone = zvBlockAddLine(Block(), at.x - 5, at.y, at.x + 5, at.y);
+    ASSERT_EQ(zvEntErase(gone, 1), 1);
     const ZVHANDLE command = Start(kKsCmdExplod);
     const std::vector<ZVHANDLE> before = Entities(Block());
     Send(Window(), command, kKsCmdExplod, CAD_CCMD_LBDOWN, at.x, at.y);
@@ -247,6 +249,14 @@ TEST_F(KsExplodTest, APickOnEmptySpaceChangesNothing)
     EXPECT_EQ(zvPropGetBool(far, CAD_PROP_ENT_DELETED), 0);
     // The start hid the cross-hair, the end gave it back.
     EXPECT_GT(zvPropGetBool(command, CAD_PROP_CMD_CURSORCROSS), 0);
+
+    // A window that went took its command's state: a late event for it does nothing.
+    const ZVHANDLE window = Window();
+    zvBlockAddLine(Block(), at.x - 5, at.y, at.x + 5, at.y);
+    ASSERT_EQ(zvDeleteWindow(window), 1);
+    EXPECT_EQ(ksExplodState(command), nullptr);
+    Send(window, command, kKsCmdExplod, CAD_CCMD_LBDOWN, at.x, at.y);
+    Send(window, command, kKsCmdExplod, CAD_CCMD_MOUSEMOVE, at.x, at.y);
 }
 
 } // namespace
