@@ -68,7 +68,8 @@ TEST_F(KsEngineActionsTest, EveryRowIsAnActionOfTheFormInItsMenu)
     for (const KsEngineAction& row : kKsEngineActions) {
         const KsAction* action = form->Actions().Find(row.name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->id, row.id);
+        // Its identifier is no other action's.
+        EXPECT_EQ(form->Actions().ById(row.id), action);
         EXPECT_EQ(action->caption, row.caption);
         EXPECT_TRUE(action->enabled);
     }
