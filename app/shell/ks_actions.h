@@ -14,6 +14,7 @@ struct KsAction {
     std::u16string_view caption;  // with "&" before the access key
     std::u16string_view shortcut; // as menus show it, e.g. "Ctrl+N"; empty for none
     std::u16string_view menu;     // the menu that lists it ("File"); empty: no menu yet
+    std::u16string_view submenu;  // the sub-menu of that menu ("Line" of "Draw"); empty: none
     bool withoutDocument = false; // stays enabled while no document is open
     bool autoCheck = false;       // flips its check mark before its handler runs
     std::function<void()> onExecute;

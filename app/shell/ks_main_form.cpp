@@ -112,6 +112,7 @@ void TKsMainForm::BuildActions()
     add(kKsActFileSave, u"acFileSave", u"&Save", u"Ctrl+S", false, [this] { FileSave(); });
     add(kKsActFileSaveAs, u"acFileSaveAs", u"Save &As...", u"", false, [this] { FileSaveAs(); });
     add(kKsActFileClose, u"acFileClose", u"&Close", u"", false, [this] { FileClose(); });
+    AddEngineActions();
     add(kKsActFileExit, u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
     AddToggleActions();
     KsAction leftPanel;

@@ -98,6 +98,8 @@ KsTreeOpen ksTreeOpenRule(std::u16string_view fileName);
 using KsNcImportHook = void (*)(std::u16string_view fileName, ZVHANDLE hBlock, const KsNcSettings& settings);
 void ksSetNcImportHook(KsNcImportHook hook);
 
+struct KsEngineAction;
+
 class TKsMainForm {
 public:
     explicit TKsMainForm(IKsMainView& view);
@@ -147,6 +149,10 @@ public:
     void SetSnapModeBit(std::u16string_view sender, int32_t bit);
     // The engine's event procedure's work, for the one main window.
     void OnEngineEvent(ZVHANDLE hEvent);
+    // An engine-command action's work (ks_engine_actions.cpp): ends the running command, runs the
+    // command with its parameter, refreshes the property window; nothing without a document.
+    void ExecuteEngineCommand(int32_t command, int32_t param);
+    void RunEngineAction(const KsEngineAction& action);
 
     // Closes that were asked for while an engine event was being delivered.
     void RunDeferredCloses();
@@ -163,6 +169,7 @@ public:
 private:
     void BuildActions();
     void AddToggleActions();
+    void AddEngineActions();
     void RemoveDocument(KsWindowRef sheet);
     void DeliverEngineEvent(ZVHANDLE hEvent);
     void ExecuteToggle(const KsToggle& toggle);

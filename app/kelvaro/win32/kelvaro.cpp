@@ -1,12 +1,14 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
-// document gets the CAM layers; start-up opens the machines database through the CAM part's data
+// document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
 // module, makes the global postprocessor for the current machine (whose runs walk the contours)
 // and the machines window.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fmachines.h"
 #include "app/cam/postprocessor.h"
+#include "app/shell/ks_custom_commands.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/ks_main_form.h"
 #include "app/shell/ks_startup.h"
 #include "app/scripting/ap_libraries.h"
 #include "app/shell/win32/ks_main_win32.h"
@@ -52,6 +54,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     apRegisterLibraries();
     ksSetDocumentLayersHook(CAM_AddCamLayers);
+    ksSetCreateCommandsHook(CreateCustomCommands);
+    ksSetCustomCommandHook(OnCustomCommandEvent);
     ksSetDataModuleHook(KelvaroOpenDataModule);
     ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
     ppSetRunEntry(ppRunJob);

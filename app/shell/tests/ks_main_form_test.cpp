@@ -276,7 +276,8 @@ TEST_F(KsMainFormTest, ClosingTheLastTabLeavesOnlyTheActionsWithoutADocument)
     for (const KsAction& action : form->Actions().Items())
         if (action.enabled)
             enabled.push_back(action.name);
-    EXPECT_EQ(enabled, (std::vector<std::u16string_view>{u"acFileNew", u"acFileOpen", u"acFileRecent", u"acFileExit"}));
+    EXPECT_EQ(enabled, (std::vector<std::u16string_view>{u"acFileNew", u"acFileOpen", u"acFileRecent", u"acPrinterSetup",
+                                                         u"acFileExit"}));
     EXPECT_FALSE(form->Actions().Execute(u"acFileSave"));
     EXPECT_TRUE(form->FormClose());
 }

@@ -309,28 +309,56 @@ HACCEL KsAccelerators(const TKsActionList& actions)
     return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
+// The actions the table lists in a menu, each sub-menu made where its first action comes.
+void KsAppendActions(HMENU popup, const TKsActionList& actions, std::u16string_view menu)
+{
+    std::vector<std::pair<std::u16string_view, HMENU>> submenus;
+    for (const KsAction& action : actions.Items()) {
+        if (action.menu != menu)
+            continue;
+        HMENU into = popup;
+        if (!action.submenu.empty()) {
+            const auto found = std::find_if(submenus.begin(), submenus.end(),
+                                            [&](const auto& sub) { return sub.first == action.submenu; });
+            if (found == submenus.end()) {
+                into = CreatePopupMenu();
+                AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(into), ksW(std::u16string(action.submenu)));
+                submenus.emplace_back(action.submenu, into);
+            } else {
+                into = found->second;
+            }
+        }
+        std::u16string text(action.caption);
+        if (!action.shortcut.empty())
+            text += u"\t" + std::u16string(action.shortcut);
+        AppendMenuW(into, MF_STRING, static_cast<UINT_PTR>(action.id), ksW(text));
+    }
+}
+
 HMENU KsMainMenu(const TKsActionList& actions)
 {
     const HMENU bar = CreateMenu();
-    const HMENU file = CreatePopupMenu();
-    for (const KsAction& action : actions.Items()) {
-        if (action.menu == u"File") {
-            std::u16string text(action.caption);
-            if (!action.shortcut.empty())
-                text += u"\t" + std::u16string(action.shortcut);
-            AppendMenuW(file, MF_STRING, static_cast<UINT_PTR>(action.id), ksW(text));
-        }
-    }
-    const HMENU settings = CreatePopupMenu();
-    AppendMenuW(settings, MF_STRING | (KelvaroMode ? MF_CHECKED : 0), kKsCmdKelvaroMode, L"Kelvaro Mode");
-    AppendMenuW(settings, MF_STRING, kKsCmdChangePassword, L"Change password");
+    const auto add = [&](std::u16string_view menu, const wchar_t* caption) {
+        const HMENU popup = CreatePopupMenu();
+        KsAppendActions(popup, actions, menu);
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption);
+        return popup;
+    };
+    for (const auto& [menu, caption] : {std::pair{u"File", L"&File"}, std::pair{u"Edit", L"&Edit"},
+                                        std::pair{u"Draw", L"&Draw"}, std::pair{u"Dimensions", L"D&imensions"},
+                                        std::pair{u"Modify", L"&Modify"}, std::pair{u"Order", L"Order"},
+                                        std::pair{u"Align", L"Align"}, std::pair{u"Format", L"&Format"},
+                                        std::pair{u"Tools", L"&Tools"}})
+        add(menu, caption);
     const HMENU cam = CreatePopupMenu();
     AppendMenuW(cam, MF_STRING, kKsCmdCamPostprocessors, L"Postprocessors");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(cam), L"&CAM");
+    const HMENU settings = add(u"Settings", L"&Settings");
+    AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(settings, MF_STRING | (KelvaroMode ? MF_CHECKED : 0), kKsCmdKelvaroMode, L"Kelvaro Mode");
+    AppendMenuW(settings, MF_STRING, kKsCmdChangePassword, L"Change password");
     const HMENU help = CreatePopupMenu();
     AppendMenuW(help, MF_STRING, kKsCmdAbout, L"&About...");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(settings), L"&Settings");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(cam), L"&CAM");
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
     return bar;
 }

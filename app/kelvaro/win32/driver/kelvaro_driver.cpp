@@ -13,12 +13,16 @@
 // script would overwrite) unchanged; Tab in the machines window. The runs after the first answer
 // the database login, which the first start of the second run follows by making the machines
 // database. Exit code 0 on success. Pictures of
-// every window go to the artefacts folder as kelvaro_*.bmp.
-//   kelvaro_driver first|second|tabs <program folder> <artefacts folder>
+// every window go to the artefacts folder as kelvaro_*.bmp. The sketch run draws a line from the
+// Draw menu and a freehand stroke with "Freehand" by mouse messages, saves with File Save and reads
+// the drawing back through the engine.
+//   kelvaro_driver first|second|tabs|sketch <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
 #include "app/shell/ks_action_ids.h"
+#include "app/shell/ks_engine_actions.h"
+#include "app/shell/ks_engine_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -752,6 +757,166 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     return EndsWithZero(program);
 }
 
+// The visible drawing view of the current tab: the engine's view window inside a shown sheet.
+HWND DrawingView(HWND main)
+{
+    for (const HWND view : Children(main, L"ClassBaseWnd"))
+        if (IsWindowVisible(view) && IsWindowVisible(GetParent(view)))
+            return view;
+    return nullptr;
+}
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+void Mouse(HWND view, UINT message, WPARAM keys, Pixel at)
+{
+    PostMessageW(view, message, keys, MAKELPARAM(at.x, at.y));
+    Sleep(60);
+}
+
+void Click(HWND view, Pixel at)
+{
+    Mouse(view, WM_MOUSEMOVE, 0, at);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(view, WM_LBUTTONUP, 0, at);
+}
+
+struct Point {
+    double x;
+    double y;
+};
+
+std::vector<Point> PolylineVertices(ZVHANDLE polyline)
+{
+    std::vector<Point> points;
+    for (ZVHANDLE v = zvPlineGetFirstVer(polyline); v != 0; v = zvPlineGetNextVer(polyline, v))
+        points.push_back({zvPropGetFloat(v, CAD_PROP_VER_X), zvPropGetFloat(v, CAD_PROP_VER_Y)});
+    return points;
+}
+
+// A new drawing; "Simple Line" from the Draw menu's Line and two clicks in the drawing; then
+// "Freehand": a press, moves and a release, the right button, which ends it, and a stroke after it
+// that draws nothing; a picture; File Save. The saved
+// drawing, read back through the engine, holds the line and the sketched polyline, whose vertices
+// are the sampled pixels taken to drawing units by the scale and origin the line's two clicks give.
+bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    zvInitialize();
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        return Fail("no main window on the sketch run");
+    const size_t tabs = TabCaptions(main).size();
+    Command(main, kKsActFileNew);
+    if (!WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; }))
+        return Fail("New gives no placeholder drawing");
+    const std::wstring name = Text(main);
+    MoveWindow(main, 0, 0, 1000, 700, TRUE);
+    HWND view = nullptr;
+    if (!WaitUntil([&] { return (view = DrawingView(main)) != nullptr; }))
+        return Fail("no drawing view in the new tab");
+    Sleep(500);
+    RECT client{};
+    GetClientRect(view, &client);
+    const int w = client.right;
+    const int h = client.bottom;
+    std::printf("drawing %s, view %dx%d\n", Narrow(name).c_str(), w, h);
+
+    const Pixel p1{w / 4, h / 4};
+    const Pixel p2{w * 3 / 4, h / 3};
+    Command(main, ksFindEngineAction(u"acDrawLine")->id);
+    Sleep(500);
+    Click(view, p1);
+    Click(view, p2);
+    Sleep(300);
+
+    const std::vector<Pixel> stroke{{w / 4, h * 2 / 3}, {w / 3, h * 3 / 4}, {w / 2, h * 2 / 3}, {w * 2 / 3, h * 3 / 4}};
+    Command(main, ksFindEngineAction(u"acDrawSketch")->id);
+    Sleep(500);
+    Mouse(view, WM_MOUSEMOVE, 0, stroke[0]);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, stroke[0]);
+    for (size_t i = 1; i < stroke.size(); ++i)
+        Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, stroke[i]);
+    Mouse(view, WM_LBUTTONUP, 0, stroke.back());
+    Mouse(view, WM_RBUTTONDOWN, MK_RBUTTON, stroke.back());
+    Mouse(view, WM_RBUTTONUP, 0, stroke.back());
+    Sleep(300);
+    // The right button ended the command: a press, a move and a release after it draw nothing.
+    const Pixel after{w / 2, h / 2};
+    Mouse(view, WM_MOUSEMOVE, 0, after);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, after);
+    Mouse(view, WM_MOUSEMOVE, MK_LBUTTON, {after.x + 5, after.y + 5});
+    Mouse(view, WM_LBUTTONUP, 0, {after.x + 5, after.y + 5});
+    Mouse(view, WM_KEYDOWN, VK_ESCAPE, after);
+    Sleep(500);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_sketch.bmp"))
+        return false;
+
+    // A new drawing has no name of its own yet: Save asks for one.
+    Command(main, kKsActFileSave);
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog)
+        return Fail("File Save of a new drawing shows no save dialog");
+    HWND nameBox = GetDlgItem(dialog, 1148);
+    if (!nameBox)
+        nameBox = GetDlgItem(dialog, 1152);
+    if (!nameBox)
+        return Fail("the save dialog has no file name box");
+    const std::wstring saved = folder + L"\\data\\Drawings\\sketch.zvd";
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + saved + L"]"; }))
+        return Fail("File Save does not give the drawing its name");
+    Sleep(500);
+    std::printf("saved: %s\n", Narrow(saved).c_str());
+
+    const ZVHANDLE drawing = zvCreateDrawing();
+    if (zvDrwLoad(drawing, reinterpret_cast<const ZVCHAR*>(saved.c_str()), 0) < 1) {
+        zvDeleteDrawing(drawing);
+        return Fail("the engine does not read the saved drawing back");
+    }
+    const ZVHANDLE block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    std::vector<ZVHANDLE> lines;
+    std::vector<ZVHANDLE> polylines;
+    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e != 0; e = zvBlockGetNextEnt(block, e)) {
+        const int32_t type = zvPropGetInt(e, CAD_PROP_ENT_TYPE);
+        std::printf("entity of type %d\n", static_cast<int>(type));
+        if (type == CAD_ENT_LINE)
+            lines.push_back(e);
+        if (type == CAD_ENT_POLYLINE)
+            polylines.push_back(e);
+    }
+    bool ok = lines.size() == 1 && polylines.size() == 1;
+    if (ok) {
+        // Pixels to drawing units: x = a + s px, y = b - s py, from the line's two clicks.
+        const Point d1{zvPropGetFloat(lines[0], CAD_PROP_LINE_X0), zvPropGetFloat(lines[0], CAD_PROP_LINE_Y0)};
+        const Point d2{zvPropGetFloat(lines[0], CAD_PROP_LINE_X1), zvPropGetFloat(lines[0], CAD_PROP_LINE_Y1)};
+        const double s = (d2.x - d1.x) / (p2.x - p1.x);
+        const double sy = -(d2.y - d1.y) / (p2.y - p1.y);
+        std::printf("line (%g, %g) - (%g, %g): %g units a pixel across, %g down\n", d1.x, d1.y, d2.x, d2.y, s, sy);
+        ok = s > 0 && std::abs(sy - s) < 0.05 * s;
+        const std::vector<Point> vertices = PolylineVertices(polylines[0]);
+        ok = ok && vertices.size() == stroke.size();
+        for (size_t i = 0; ok && i < stroke.size(); ++i) {
+            const Point want{d1.x + s * (stroke[i].x - p1.x), d1.y - s * (stroke[i].y - p1.y)};
+            std::printf("vertex (%g, %g), the pixel gives (%g, %g)\n", vertices[i].x, vertices[i].y, want.x, want.y);
+            ok = std::abs(vertices[i].x - want.x) <= 2 * s && std::abs(vertices[i].y - want.y) <= 2 * s;
+        }
+    }
+    zvDeleteDrawing(drawing);
+    if (!ok)
+        return Fail("the saved drawing does not hold the line and the sketched polyline");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
 } // namespace
 
 int main()
@@ -768,6 +933,8 @@ int main()
         ok = SecondRun(argv[2], argv[3]);
     else if (phase == L"tabs" && argc >= 4)
         ok = TabsRun(argv[2], argv[3]);
+    else if (phase == L"sketch" && argc >= 4)
+        ok = SketchRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -3,7 +3,8 @@
 # settings file and no database), runs the test driver's three runs under Wine and checks the
 # settings file with Python's configparser after the first two, and the database the second made
 # with Python's sqlite3; for the fourth run (the main road) Python's sqlite3 adds a second machine
-# before it and checks the NC files and the counters after it. BIN, SCRATCH, ARTEFACTS, EMULATOR,
+# before it and checks the NC files and the counters after it; the last run draws and saves a line and a
+# freehand stroke. BIN, SCRATCH, ARTEFACTS, EMULATOR,
 # PYTHON, CHECKER, ROAD (the program the native test expects) and CONTOURS (the sample drawing's
 # contours) are given, and RS274CHECK (tests/nc_rs274_check.py) where rs274 is installed.
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -61,4 +62,6 @@ if(RS274CHECK)
 else()
   message(STATUS "rs274 is not installed: the saved program was not run on LinuxCNC's interpreter")
 endif()
+# A line and a freehand stroke drawn by mouse messages, saved and read back.
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefacts}")
 file(REMOVE_RECURSE "${SCRATCH}")
