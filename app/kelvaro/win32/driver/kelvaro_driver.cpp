@@ -673,6 +673,15 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
     if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + sample + L"]"; }))
         return Fail("the sample drawing does not open from the file tree");
+    // The inspector pane holds the engine's property window, linked to the sample's drawing window:
+    // nothing is selected, so it lists the drawing's rows.
+    const std::vector<HWND> inspectors = Children(main, L"ZvPropWnd");
+    if (inspectors.size() != 1)
+        return Fail("the inspector pane holds no property window");
+    if (!WaitUntil([&] { return Text(GetDlgItem(inspectors[0], 701)) == L"No selection"; }))
+        return Fail("the property window's type list does not read No selection");
+    if (Text(GetDlgItem(inspectors[0], 707)).find(L"[General]") == std::wstring::npos)
+        return Fail("the property window does not list the drawing's rows");
     // The whole screen for the pictures of the road.
     MoveWindow(main, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
     Sleep(500);
