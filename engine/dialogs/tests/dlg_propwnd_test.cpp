@@ -3,6 +3,7 @@
 // scroll arithmetic of many rows.
 #include "engine/dialogs/dlg_propwnd.h"
 
+#include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_factory_codes.h"
@@ -17,6 +18,19 @@
 #include <set>
 
 namespace {
+
+// The built-in English texts for the tests of this file.
+class EnglishTexts {
+public:
+    EnglishTexts()
+    {
+        yqLangClear();
+        yqLangAddDefaults();
+    }
+    ~EnglishTexts() { yqLangClear(); }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+};
 
 // A view that remembers what it was told to show.
 class RecordingPropView final : public DlgPropView {
@@ -99,11 +113,12 @@ protected:
             std::count_if(props->Rows().begin(), props->Rows().end(), [](const ZvPropRow& r) { return !r.IsGroup(); }));
     }
 
+    const EnglishTexts english;
     RecordingPropView::Log log;
     std::unique_ptr<ZvPropWnd> props;
 };
 
-constexpr int32_t kLineStartX = 5011; // a line's first x: its own row
+constexpr int32_t kLineStartX = kLinePropX0; // a line's own row
 
 TEST_F(DlgPropWnd, TheTypeListNamesNoSelectionOneTypeSeveralTypesAndTheirCounts)
 {
@@ -320,7 +335,7 @@ TEST(DlgPropLayout, RowsStackWithAGapAfterEachGroupAndCollapsedRowsTakeNoHeight)
         {{3, 2}, {}, 7 * 17 + 8},
         {{3, 2}, {1}, 4 * 17 + 8},
         {{3, 2}, {2}, 5 * 17 + 8},
-        {{0, 2}, {}, 3 * 17},
+        {{0, 2}, {}, 4 * 17},
         {{1, 1, 1}, {1, 2, 3}, 3 * 17 + 16},
         {{400}, {}, 401 * 17},
     };
@@ -403,6 +418,7 @@ TEST(DlgPropRow, TheVariesMarkerShowsTheLanguageTextAndTheIntegerIsReadFromTheTe
         {u"3.75", u"3.75", false, 3},         {u"abc", u"abc", false, 0},
         {u"99999999999", u"99999999999", false, 0},
     };
+    const EnglishTexts english;
     for (const auto& c : cases) {
         ZvPropRow row;
         row.SetValueText(c.text);

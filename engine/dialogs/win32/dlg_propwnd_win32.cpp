@@ -461,7 +461,7 @@ LRESULT PropWndWindows::OnFrameMouse(UINT message, int x, int y)
         constexpr std::u16string_view keys[] = {u"PROP_TIP_BUTTON1", u"PROP_TIP_BUTTON2", u"PROP_TIP_BUTTON3"};
         std::wstring text;
         if (button >= 0)
-            text = yqW(std::u16string(yqLangText(keys[button])).c_str());
+            text = yqW(std::u16string(yqLangText(keys[static_cast<size_t>(button)])).c_str());
         if (text != tipText && tooltip) {
             tipText = text;
             TOOLINFOW tool{};
