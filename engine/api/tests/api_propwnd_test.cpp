@@ -5,6 +5,7 @@
 #include "engine/api/tests/api_window_test_support.h"
 
 #include "engine/api/api_props.h"
+#include "engine/base/yqlang.h"
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/window/wnd_hooks.h"
 
@@ -21,6 +22,7 @@ protected:
     }
     ~ApiPropWnd() override { zvDeleteProps(props); }
     ZvPropWnd& Props() const { return *apiFindPropWnd(props); }
+    static std::vector<std::u16string> NoSelection() { return {std::u16string(yqLangText(u"PROP_NOSEL"))}; }
 
     ZVHANDLE props = 0;
 };
@@ -32,7 +34,7 @@ TEST_F(ApiPropWnd, LinkedBothWaysItListsTheSelectionOfTheWindow)
     EXPECT_EQ(zvWndSetProps(window, props), 1);
     EXPECT_EQ(Window().propWnd, &Props());
     EXPECT_EQ(Props().Connected(), &Window());
-    EXPECT_EQ(Props().TypeItems(), std::vector<std::u16string>{u"No selection"});
+    EXPECT_EQ(Props().TypeItems(), NoSelection());
     EXPECT_FALSE(Props().Rows().empty());
 
     ZvDbEntity* line = Line(0, 0, 10, 0);
@@ -105,7 +107,7 @@ TEST_F(ApiPropWnd, ADeletedPropertyWindowIsUnlinkedAndAGoneDrawingWindowIsNone)
     EXPECT_EQ(zvDeleteWindow(second), 1);
     EXPECT_EQ(Props().Connected(), nullptr);
     EXPECT_EQ(zvPropsUpdate(props, 1), 1);
-    EXPECT_EQ(Props().TypeItems(), std::vector<std::u16string>{u"No selection"});
+    EXPECT_EQ(Props().TypeItems(), NoSelection());
     EXPECT_TRUE(Props().Rows().empty());
 }
 
