@@ -178,9 +178,9 @@ TEST_F(PropWndWin32, APressOnAGroupsChevronCollapsesItAndTheDividerFollowsADrag)
         EXPECT_LT(WindowText(grid).size(), before.size());
     }
 
-    // A drag from the divider to three tenths of the width.
+    // A drag from the divider to three tenths of the width, on the first property row shown.
     size_t first = 0;
-    while (first < rows.size() && rows[first].IsGroup())
+    while (first < rows.size() && (rows[first].IsGroup() || props->RowHidden(first)))
         ++first;
     ASSERT_LT(first, rows.size());
     const int y = rows[first].top - props->ScrollOffset() + 2;
