@@ -30,7 +30,7 @@ int HostTextChecks(ZVHANDLE hDrw);
    failures. */
 int HostServicesChecks(void);
 /* zorvik_host_props.c: a property window beside a drawing window; answers its failures. */
-int HostPropsChecks(ZVHANDLE hDrw, ZVHANDLE hBlock);
+int HostPropsChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1366,7 +1366,7 @@ int main(int argc, char** argv)
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
 
     DrawingWindow(hDrw, hModel);
-    failures += HostPropsChecks(hDrw, hModel);
+    failures += HostPropsChecks();
     DrawingCommands(hDrw);
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);

@@ -60,9 +60,13 @@ static void SelectOnly(ZVHANDLE hBlock, ZVHANDLE hProps, const ZVHANDLE* ents, i
     PropsCheck(zvPropsUpdate(hProps, 1) == 1, "the property window updates");
 }
 
-/* Answers its failures. */
-int HostPropsChecks(ZVHANDLE hDrw, ZVHANDLE hBlock)
+#define PROPS_DRW_BLOCK_MODEL 3151
+
+/* Answers its failures; works on a drawing of its own. */
+int HostPropsChecks(void)
 {
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hBlock = zvPropGetHandle(hDrw, PROPS_DRW_BLOCK_MODEL);
     static wchar_t text[16384];
     HWND parent;
     HWND frame;
@@ -70,6 +74,7 @@ int HostPropsChecks(ZVHANDLE hDrw, ZVHANDLE hBlock)
     ZVHANDLE hProps;
     ZVHANDLE ents[3];
 
+    PropsCheck(hDrw != 0 && hBlock != 0, "a drawing for the property window");
     parent = CreateWindowW(L"ZorvikHostFrame", L"host with properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
                            520, 0, 0, GetModuleHandleW(0), 0);
     PropsCheck(parent != 0, "the host's window for the property window");
@@ -130,5 +135,6 @@ int HostPropsChecks(ZVHANDLE hDrw, ZVHANDLE hBlock)
     PropsCheck(zvPropGetBool(hProps, CAD_PROP_PROPWND_ENABLE) == 0, "no property of a deleted property window");
     zvDeleteWindow(hWnd);
     DestroyWindow(parent);
+    PropsCheck(zvDeleteDrawing(hDrw) == 1, "the property window's drawing is deleted");
     return propsFailures;
 }
