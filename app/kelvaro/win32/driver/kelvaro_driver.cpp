@@ -439,6 +439,18 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     }
     std::printf("saved as: %s\n", Narrow(Text(main)).c_str());
 
+    // The panel opens on the inspector while the engine gives a property window: the shell page
+    // is chosen by the keyboard, as a user does.
+    const HWND leftPages = ChildById(main, kKsIdLeftPages);
+    if (!leftPages)
+        return Fail("the left panel has no pages");
+    if (SendMessageW(leftPages, TCM_GETCURSEL, 0, 0) != 1) {
+        PostMessageW(leftPages, WM_KEYDOWN, VK_RIGHT, 1);
+        PostMessageW(leftPages, WM_KEYUP, VK_RIGHT, 0xC0000001);
+        if (!WaitUntil([&] { return SendMessageW(leftPages, TCM_GETCURSEL, 0, 0) == 1; }))
+            return Fail("the shell page of the left panel cannot be chosen");
+    }
+
     // The NC program from the tree: its text in the memo, under the "GCode settings".
     const HWND memo = ChildById(main, kKsIdGCodeText);
     const HWND arcType = ChildById(main, kKsIdArcType);
