@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -307,6 +309,30 @@ TEST_F(DlgPropWnd, DisabledItNeitherUpdatesNorResizesAndDestroyUnlinksTheWindow)
     EXPECT_EQ(wnd->propWnd, nullptr);
     EXPECT_TRUE(log.destroyed);
     EXPECT_FALSE(ZvPropWnd::IsPropWnd(props.get()));
+}
+
+TEST_F(DlgPropWnd, SizesAHostHandsInAreTakenWithoutOverflowAndNegativeOnesAsNothing)
+{
+    SelectedLine(1.0);
+    props->Update(true);
+    const struct {
+        int32_t width;
+        int32_t height;
+    } cases[] = {{-100, -100}, {0, 0}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 50}, {50, INT32_MIN}, {1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        props->Resize(INT32_MIN, INT32_MAX, c.width, c.height);
+        EXPECT_GE(log.placed.gridWidth, 0);
+        EXPECT_GE(log.placed.gridHeight, 0);
+        EXPECT_GE(log.placed.typeListWidth, 0);
+        props->OnVScroll(DlgPropScroll::PageDown, 0);
+        props->OnVScroll(DlgPropScroll::ThumbTrack, INT32_MAX);
+        EXPECT_GE(props->ScrollOffset(), 0);
+        EXPECT_EQ(props->RowAt(INT32_MIN / 2), -1);
+        props->OnPress(INT32_MAX, 5);
+        props->DragDivider(INT32_MIN);
+        EXPECT_EQ(props->Divider(), kPropDividerDefault);
+    }
 }
 
 // Rows for the layout: groups of the given sizes, group indexes from 1.
