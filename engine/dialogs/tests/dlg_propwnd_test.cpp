@@ -8,6 +8,7 @@
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_prop_desc.h"
+#include "engine/database/db_state.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/window/tests/wnd_block_test_support.h"
 
@@ -333,6 +334,37 @@ TEST_F(DlgPropWnd, SizesAHostHandsInAreTakenWithoutOverflowAndNegativeOnesAsNoth
         props->DragDivider(INT32_MIN);
         EXPECT_EQ(props->Divider(), kPropDividerDefault);
     }
+}
+
+TEST_F(DlgPropWnd, TheButtonsLieRightOfTheTypeListAndTheFirstFlipsPickAdd)
+{
+    props->Update(true);
+    props->Resize(0, 0, 300, 400);
+    const int32_t side = props->ButtonSide();
+    const int32_t left = 300 - kPropButtonsFromRight;
+    const int32_t y = kPropTypeListY + 5;
+    const struct {
+        int32_t x;
+        int32_t y;
+        int32_t button;
+    } cases[] = {
+        {left + 1, y, 0},
+        {left, y, -1}, // the edge is outside
+        {left + side + kPropButtonGap + 1, y, 1},
+        {left + 2 * (side + kPropButtonGap) + side - 1, y, 2},
+        {left + 3 * (side + kPropButtonGap) + 1, y, -1},
+        {left + 1, kPropTypeListY, -1},
+        {left + 1, kPropTypeListY + 21, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x * 1000 + c.y);
+        EXPECT_EQ(props->ButtonAt(c.x, c.y), c.button);
+    }
+    const bool pickAdd = dbState().pickAdd;
+    props->PressButton(0);
+    EXPECT_NE(dbState().pickAdd, pickAdd);
+    props->PressButton(0);
+    EXPECT_EQ(dbState().pickAdd, pickAdd);
 }
 
 // Rows for the layout: groups of the given sizes, group indexes from 1.
