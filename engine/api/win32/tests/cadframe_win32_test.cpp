@@ -17,6 +17,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_propwnd.h"
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -93,6 +94,8 @@ protected:
         pumpScope.emplace(wndMakePump());
         keptHooks.emplace();
         wndInstallOneShotCommands();
+        // As the engine's start does: the pane's property window follows its drawing window.
+        dlgInstallPropWindowHooks();
         yqLangAddDefaults();
         owner.emplace(20, 20, kHostWidth, kHostHeight);
         host = owner->Get();
