@@ -673,6 +673,10 @@ typedef void(ZVCALL* ZVEVENTPROC)(ZVHANDLE hEvent);
 #define CAD_PROP_XDATA_FLOAT 10903
 #define CAD_PROP_XDATA_STR 10907
 
+/* A property window (zvCreateProps): shown and enabled; the caption column's share of the width. */
+#define CAD_PROP_PROPWND_ENABLE 11002
+#define CAD_PROP_PROPWND_DIVCOEF 11003
+
 /* Line-weight display of a window (CAD_PROP_WND_LWMODE). */
 #define CAD_LW_THIN 0
 #define CAD_LW_REAL 1

@@ -60,6 +60,8 @@ void apiProgressBoxFree();
 std::unique_ptr<StatusBarView> apiMakeStatusBarView();
 // Frees every status bar the hosts made, with its window.
 void apiStatbarsFree();
+// The property windows hosts made, unlinked and freed (api_propwnd.cpp).
+void apiPropWndsFree();
 // The help file of the engine's folder at the topic ("folder\file::/topic"), or at its default
 // page for an empty topic; and showing it (false where there is no help viewer).
 std::u16string apiHelpTarget(std::u16string_view topic);

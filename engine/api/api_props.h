@@ -51,3 +51,8 @@ bool apiFontProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 bool apiVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
 // The read-only properties 10041 to 10070 of a road-plan vertex.
 bool apiRPlanVertexProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+// The properties 11002 and 11003 of a property window (api_propwnd.cpp).
+bool apiPropWndProp(ApiHandle handle, int32_t id, int32_t valueType, bool put);
+class ZvPropWnd;
+// The live property window of a handle, else null.
+ZvPropWnd* apiFindPropWnd(ApiHandle handle);

@@ -97,6 +97,8 @@ void apiRegisterCoreProps()
     Register({601, 629, ApiPropBand::Small, ApiPropHandles::NonZero, apiFontProp});
     Register({301, 499, ApiPropBand::Window, ApiPropHandles::NonZero, apiWindowProp});
     Register({2001, 2050, ApiPropBand::Small, ApiPropHandles::NonZero, apiCmdProp});
+    Register({CAD_PROP_PROPWND_ENABLE, CAD_PROP_PROPWND_DIVCOEF, ApiPropBand::Small, ApiPropHandles::NonZero,
+              apiPropWndProp});
     Register({1, kGlobalTerrainFirst - 1, ApiPropBand::Global, ApiPropHandles::ZeroOnly, apiGlobalProp});
     Register({kGlobalTerrainLast + 1, std::numeric_limits<int32_t>::max(), ApiPropBand::Global,
               ApiPropHandles::ZeroOnly, apiGlobalProp});

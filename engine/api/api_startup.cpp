@@ -24,6 +24,7 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_propwnd.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
@@ -115,6 +116,7 @@ void StartPlugins()
 void StopSystemObjects()
 {
     wndLayerWnd().Close();
+    apiPropWndsFree();
     apiDeleteAllWindows();
     apiProgressBoxFree();
     apiStatbarsFree();
@@ -164,6 +166,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     wndJoinEntityPainters();
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
+    dlgInstallPropWindowHooks();
     dlgIconSource() = [] {
         return DlgIcons{apiHostPicture(ApiHostPicture::SmallIcon), apiHostPicture(ApiHostPicture::LargeIcon)};
     };

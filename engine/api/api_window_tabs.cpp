@@ -2,7 +2,9 @@
 // window.
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
+#include "engine/api/api_props.h"
 #include "engine/api/api_text.h"
+#include "engine/dialogs/dlg_propwnd.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -46,12 +48,24 @@ extern "C" ZVAPI int32_t ZVCALL zvWndSetProps(ZVHANDLE hZvWnd, ZVHANDLE hPropWnd
         ZvWindow* window = apiCheckWindow(hZvWnd);
         if (!window)
             return 0;
-        // The engine makes no property windows yet, so no other handle can name one.
+        ZvPropWnd* linked = nullptr;
         if (hPropWnd != 0) {
-            apiState().errorCode = CAD_ERR_OBJTYPE;
-            return 0;
+            linked = apiFindPropWnd(hPropWnd);
+            if (!linked) {
+                apiState().errorCode = CAD_ERR_OBJTYPE;
+                return 0;
+            }
         }
-        window->LinkPropWindow(nullptr);
+        // Each side lets go of what it showed or was shown by before.
+        if (ZvPropWnd::IsPropWnd(window->propWnd) && window->propWnd != linked)
+            window->propWnd->Connect(0);
+        if (linked)
+            if (ZvWindow* before = linked->Connected(); before && before != window && before->propWnd == linked)
+                before->LinkPropWindow(nullptr);
+        if (linked)
+            linked->Connect(window->Handle());
+        // The window's refresh rebuilds the property window's rows.
+        window->LinkPropWindow(linked);
         return 1;
     });
 }

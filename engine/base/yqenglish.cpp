@@ -7,9 +7,9 @@ namespace {
 constexpr YqTextPair kTexts[] = {
     {u"PROP_ALL", u"All"},
     {u"PROP_NOSEL", u"No selection"},
-    {u"PROP_TIP_BUTTON1", u"Categorized"},
-    {u"PROP_TIP_BUTTON2", u"Alphabetic"},
-    {u"PROP_TIP_BUTTON3", u"Select objects"},
+    {u"PROP_TIP_BUTTON1", u"Using SHIFT for selection"},
+    {u"PROP_TIP_BUTTON2", u"Selection Options"},
+    {u"PROP_TIP_BUTTON3", u"Select by filter"},
     {u"PROP_VARIES", u"*VARIES*"},
     {u"PROP_UNKNOWN", u"Unknown"},
     {u"PROP_YES", u"Yes"},

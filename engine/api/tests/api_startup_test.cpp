@@ -234,8 +234,6 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 // The hooks the engine's start leaves empty, each because what fills it is not part of the
 // engine yet; every other hook must be filled by the start.
 const std::set<std::string_view> kHooksLeftEmpty{
-    // The property window.
-    "refreshPropValues", "refreshPropWindow",
     // The needles' deletion of outer contours.
     "deleteOuterContours",
     // The terrain model's commands.

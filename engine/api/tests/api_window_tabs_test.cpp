@@ -1,6 +1,6 @@
 // The tab strip and property window exports: each checks its window; a window without a strip
-// answers 0; host tabs are added once and selected by identifier; only 0 is taken as a property
-// window until the engine makes property windows.
+// answers 0; host tabs are added once and selected by identifier; a handle of no property window
+// is refused as one.
 #include "engine/api/tests/api_window_test_support.h"
 
 #include "engine/window/wnd_hooks.h"
@@ -74,7 +74,7 @@ TEST_F(ApiWindowTabs, AWindowWithoutAStripOrABadHandleAnswersZero)
     }
 }
 
-TEST_F(ApiWindowTabs, OnlyNoPropertyWindowIsTakenUntilTheEngineMakesThem)
+TEST_F(ApiWindowTabs, NoPropertyWindowUnlinksAndOtherHandlesAreRefused)
 {
     static int refreshes = 0;
     refreshes = 0;

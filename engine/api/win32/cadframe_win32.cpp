@@ -105,8 +105,8 @@ void CCadFrame::MakeStatusBar()
         zvStatbarCell(statusBar, cell.key, cell.x);
 }
 
-// The pane stays empty while the engine makes no property window: without one the drawing window
-// takes the frame's whole width and no splitter is shown.
+// The property window in the pane, linked to the frame's drawing window; without one (it could not
+// be made) the drawing window takes the frame's whole width and no splitter is shown.
 void CCadFrame::MakePropWindow()
 {
     propWindow = zvCreateProps(window);

@@ -444,6 +444,18 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
     }
     std::printf("saved as: %s\n", Narrow(Text(main)).c_str());
 
+    // The panel opens on the inspector while the engine gives a property window: the shell page
+    // is chosen by the keyboard, as a user does.
+    const HWND leftPages = ChildById(main, kKsIdLeftPages);
+    if (!leftPages)
+        return Fail("the left panel has no pages");
+    if (SendMessageW(leftPages, TCM_GETCURSEL, 0, 0) != 1) {
+        PostMessageW(leftPages, WM_KEYDOWN, VK_RIGHT, 1);
+        PostMessageW(leftPages, WM_KEYUP, VK_RIGHT, 0xC0000001);
+        if (!WaitUntil([&] { return SendMessageW(leftPages, TCM_GETCURSEL, 0, 0) == 1; }))
+            return Fail("the shell page of the left panel cannot be chosen");
+    }
+
     // The NC program from the tree: its text in the memo, under the "GCode settings".
     const HWND memo = ChildById(main, kKsIdGCodeText);
     const HWND arcType = ChildById(main, kKsIdArcType);
@@ -678,6 +690,15 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     SendMessageW(trees[0], TVM_SELECTITEM, TVGN_CARET, item);
     if (!WaitUntil([&] { return Text(main) == L"Kelvaro[" + sample + L"]"; }))
         return Fail("the sample drawing does not open from the file tree");
+    // The inspector pane holds the engine's property window, linked to the sample's drawing window:
+    // nothing is selected, so it lists the drawing's rows.
+    const std::vector<HWND> inspectors = Children(main, L"ZvPropWnd");
+    if (inspectors.size() != 1)
+        return Fail("the inspector pane holds no property window");
+    if (!WaitUntil([&] { return Text(GetDlgItem(inspectors[0], 701)) == L"No selection"; }))
+        return Fail("the property window's type list does not read No selection");
+    if (Text(GetDlgItem(inspectors[0], 707)).find(L"[General]") == std::wstring::npos)
+        return Fail("the property window does not list the drawing's rows");
     // The whole screen for the pictures of the road.
     MoveWindow(main, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
     Sleep(500);

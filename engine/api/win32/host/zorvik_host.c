@@ -29,6 +29,8 @@ int HostTextChecks(ZVHANDLE hDrw);
 /* zorvik_host_services.c: colours, a fillet, the progress box and a status bar; answers its
    failures. */
 int HostServicesChecks(void);
+/* zorvik_host_props.c: a property window beside a drawing window; answers its failures. */
+int HostPropsChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1364,6 +1366,7 @@ int main(int argc, char** argv)
     zvEventSetProc(CAD_EVENT_DRWPROP, 0, 0, 0);
 
     DrawingWindow(hDrw, hModel);
+    failures += HostPropsChecks();
     DrawingCommands(hDrw);
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);

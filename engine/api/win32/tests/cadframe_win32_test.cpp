@@ -17,6 +17,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_propwnd.h"
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -93,6 +94,8 @@ protected:
         pumpScope.emplace(wndMakePump());
         keptHooks.emplace();
         wndInstallOneShotCommands();
+        // As the engine's start does: the pane's property window follows its drawing window.
+        dlgInstallPropWindowHooks();
         yqLangAddDefaults();
         owner.emplace(20, 20, kHostWidth, kHostHeight);
         host = owner->Get();
@@ -187,12 +190,13 @@ TEST_F(CadFrameWin32, EachFlagSetMakesItsPartsWhereTheLayoutPutsThem)
         const HWND toolbar = ChildOfClass(window, CYqCtrlToolbar::kClassName);
         EXPECT_EQ(toolbar != nullptr, (flags & CAD_WS2_TOOLBAR) != 0);
         EXPECT_EQ(frame->StatusBar() != 0, (flags & CAD_WS2_STATBAR) != 0);
-        // The engine makes no property window yet: the pane takes no room.
-        EXPECT_EQ(frame->PropWindow(), 0u);
+        EXPECT_EQ(frame->PropWindow() != 0, (flags & CAD_WS2_PROPWND) != 0);
 
         RECT client{};
         GetClientRect(window, &client);
         CadFrameParts parts;
+        parts.propWindow = frame->PropWindow() != 0;
+        parts.paneWidth = frame->PaneWidth();
         parts.toolbarHeight = toolbar ? frame->Toolbar()->LayoutHeight() : 0;
         parts.statusHeight = frame->StatusBar() ? 23 : 0;
         const CadFrameLayout layout = cadFrameLayout(client.right, client.bottom, parts);
@@ -203,6 +207,13 @@ TEST_F(CadFrameWin32, EachFlagSetMakesItsPartsWhereTheLayoutPutsThem)
         EXPECT_EQ(rulerLeft > 0, (flags & CAD_WS2_RULERS) != 0);
         EXPECT_EQ(view.right, layout.drawing.x + layout.drawing.width);
         EXPECT_EQ(view.bottom, layout.drawing.y + layout.drawing.height);
+        // The property window takes the pane the layout gives it.
+        if (const HWND props = ChildOfClass(window, L"ZvPropWnd"); parts.propWindow) {
+            ASSERT_NE(props, nullptr);
+            const RECT pane = PlaceInParent(props);
+            EXPECT_EQ(pane.left, layout.props.x);
+            EXPECT_EQ(pane.right - pane.left, layout.props.width);
+        }
         if (toolbar) {
             const RECT bar = PlaceInParent(toolbar);
             EXPECT_EQ(bar.top, 0);

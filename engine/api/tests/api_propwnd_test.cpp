@@ -1,0 +1,114 @@
+// The property-window exports: made on a parent, linked to a drawing window both ways, updated,
+// resized, switched off and on, its divider through the property dispatch, deleted; every export
+// refuses a handle of no property window, and a deleted one or one whose drawing window is gone
+// is never followed.
+#include "engine/api/tests/api_window_test_support.h"
+
+#include "engine/api/api_props.h"
+#include "engine/base/yqlang.h"
+#include "engine/dialogs/dlg_propwnd.h"
+#include "engine/window/wnd_hooks.h"
+
+#include <cmath>
+
+namespace {
+
+class ApiPropWnd : public ApiWindowFixture {
+protected:
+    ApiPropWnd() : ApiWindowFixture(dlgInstallPropWindowHooks)
+    {
+        static int parent = 0;
+        props = zvCreateProps(&parent);
+    }
+    ~ApiPropWnd() override { zvDeleteProps(props); }
+    ZvPropWnd& Props() const { return *apiFindPropWnd(props); }
+    static std::vector<std::u16string> NoSelection() { return {std::u16string(yqLangText(u"PROP_NOSEL"))}; }
+
+    ZVHANDLE props = 0;
+};
+
+TEST_F(ApiPropWnd, LinkedBothWaysItListsTheSelectionOfTheWindow)
+{
+    ASSERT_NE(props, 0u);
+    EXPECT_EQ(zvCreateProps(nullptr), 0u);
+    EXPECT_EQ(zvWndSetProps(window, props), 1);
+    EXPECT_EQ(Window().propWnd, &Props());
+    EXPECT_EQ(Props().Connected(), &Window());
+    EXPECT_EQ(Props().TypeItems(), NoSelection());
+    EXPECT_FALSE(Props().Rows().empty());
+
+    ZvDbEntity* line = Line(0, 0, 10, 0);
+    ZvDbEntity* other = Line(0, 0, 10, 5);
+    ASSERT_TRUE(model->SelectEnt(*line, true));
+    ASSERT_TRUE(model->SelectEnt(*other, true));
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(Props().TypeItems(), std::vector<std::u16string>{u"Line (2)"});
+    EXPECT_EQ(zvPropsResize(props, 5, 6, 250, 400), 1);
+    EXPECT_EQ(Props().Placement().width, 250);
+
+    EXPECT_EQ(zvWndSetProps(window, 0), 1);
+    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(Props().Connected(), nullptr);
+}
+
+TEST_F(ApiPropWnd, EnableAndDividerGoThroughThePropertyDispatch)
+{
+    EXPECT_EQ(zvPropGetBool(props, CAD_PROP_PROPWND_ENABLE), 1);
+    EXPECT_EQ(zvPropGetFloat(props, CAD_PROP_PROPWND_DIVCOEF), 0.5);
+    const struct {
+        double value;
+        int32_t taken;
+    } cases[] = {{0.2, 0}, {0.8, 0}, {0.35, 1}, {std::nan(""), 0}, {1e300, 0}, {0.79, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const double before = zvPropGetFloat(props, CAD_PROP_PROPWND_DIVCOEF);
+        EXPECT_EQ(zvPropPutFloat(props, CAD_PROP_PROPWND_DIVCOEF, c.value), c.taken);
+        EXPECT_EQ(zvPropGetFloat(props, CAD_PROP_PROPWND_DIVCOEF), c.taken ? c.value : before);
+    }
+    EXPECT_EQ(zvPropPutInt(props, CAD_PROP_PROPWND_DIVCOEF, 0), 0);
+    EXPECT_EQ(zvPropPutBool(props, CAD_PROP_PROPWND_ENABLE, 0), 1);
+    EXPECT_EQ(zvPropGetBool(props, CAD_PROP_PROPWND_ENABLE), 0);
+    EXPECT_EQ(zvPropPutInt(props, CAD_PROP_PROPWND_ENABLE, 1), 1);
+    EXPECT_EQ(zvPropGetBool(props, CAD_PROP_PROPWND_ENABLE), 1);
+    // Not a property of other objects, nor of the engine.
+    EXPECT_EQ(zvPropPutFloat(window, CAD_PROP_PROPWND_DIVCOEF, 0.3), 0);
+    EXPECT_EQ(zvPropGetBool(0, CAD_PROP_PROPWND_ENABLE), 0);
+}
+
+TEST_F(ApiPropWnd, EveryExportRefusesAHandleOfNoPropertyWindow)
+{
+    for (const ZVHANDLE bad : {ZVHANDLE{0}, drawing, window, ZVHANDLE{0xFFFFFF}}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(zvDeleteProps(bad), 0);
+        EXPECT_EQ(zvPropsResize(bad, 0, 0, 100, 100), 0);
+        EXPECT_EQ(zvPropsUpdate(bad, 1), 0);
+        EXPECT_EQ(zvPropGetFloat(bad, CAD_PROP_PROPWND_DIVCOEF), 0.0);
+    }
+}
+
+TEST_F(ApiPropWnd, ADeletedPropertyWindowIsUnlinkedAndAGoneDrawingWindowIsNone)
+{
+    ASSERT_EQ(zvWndSetProps(window, props), 1);
+    EXPECT_EQ(zvDeleteProps(props), 1);
+    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(zvDeleteProps(props), 0);
+    EXPECT_EQ(zvPropsUpdate(props, 1), 0);
+    EXPECT_EQ(zvPropGetBool(props, CAD_PROP_PROPWND_ENABLE), 0);
+
+    static int parent = 0;
+    props = zvCreateProps(&parent);
+    ASSERT_EQ(zvWndSetProps(window, props), 1);
+    // Linked to a second window, the first lets go.
+    static int otherParent = 0;
+    const ZVHANDLE second = zvCreateWindow(&otherParent, 0);
+    ASSERT_EQ(zvWndSetBlock(second, drawing), 1);
+    ASSERT_EQ(zvWndSetProps(second, props), 1);
+    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(zvDeleteWindow(second), 1);
+    EXPECT_EQ(Props().Connected(), nullptr);
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(Props().TypeItems(), NoSelection());
+    EXPECT_TRUE(Props().Rows().empty());
+}
+
+} // namespace
