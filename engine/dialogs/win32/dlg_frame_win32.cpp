@@ -4,7 +4,9 @@
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/dialogs/dlg_place.h"
+#include "engine/dialogs/win32/dlg_resize_win32.h"
 #include "engine/window/wnd_state.h"
 
 #include <vector>
@@ -28,6 +30,8 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL};
     case DlgKind::EditLines:
         return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN};
+    case DlgKind::EditNote:
+        return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL};
     case DlgKind::Button:
         return {kDlgClassButton, BS_PUSHBUTTON | WS_TABSTOP};
     case DlgKind::DefButton:
@@ -48,6 +52,7 @@ struct FrameRun {
     const DlgLayout* layout;
     DlgWindowPart* part;
     DlgFrameState state;
+    DlgSizing sizing;
 };
 
 FrameRun* RunOf(HWND dialog)
@@ -55,32 +60,47 @@ FrameRun* RunOf(HWND dialog)
     return reinterpret_cast<FrameRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
 
-void Place(HWND dialog, const DlgWindowPart& part)
+void Place(HWND dialog, FrameRun& run)
 {
+    const DlgWindowPart& part = *run.part;
     RECT own{};
     GetWindowRect(dialog, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    std::optional<POINT> at = part.place ? part.place(dialog, width, height) : std::nullopt;
-    if (!at) {
-        const DlgPoint centred =
-            dlgCentreIn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
-        at = POINT{centred.x, centred.y};
-    }
-    SetWindowPos(dialog, nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::optional<POINT> at =
+        part.place ? part.place(dialog, own.right - own.left, own.bottom - own.top) : std::nullopt;
+    dlgOpenAt(dialog, *run.layout, part.kept, at, run.sizing, part.okCode);
 }
 
 BOOL OnInit(HWND dialog, FrameRun& run)
 {
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&run));
     SetPropW(dialog, kTemplateProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(run.layout->templateId)));
-    Place(dialog, *run.part);
+    Place(dialog, run);
     dlgSetIcons(dialog);
     if (run.part->fill) {
         const DlgFrameState::Fill filling(run.state);
         run.part->fill(dialog);
     }
     return TRUE;
+}
+
+bool IsSwatch(const DlgLayout& layout, int id)
+{
+    for (const DlgControl& c : layout.controls)
+        if (c.id == id)
+            return c.kind == DlgKind::Swatch;
+    return false;
+}
+
+// The colour chooser over the dialog on the swatch's colour; a colour other than the shown one is
+// the dialog's and the swatch is drawn again.
+void ChooseSwatch(HWND dialog, const DlgWindowPart& part, int id)
+{
+    const std::optional<uint32_t> shown = part.swatch(id);
+    uint32_t colour = shown.value_or(0);
+    if (!yqChooseColor(nullptr, reinterpret_cast<YqWindowRef>(dialog), colour) || (shown && colour == *shown))
+        return;
+    part.swatchChosen(id, colour);
+    InvalidateRect(GetDlgItem(dialog, id), nullptr, TRUE);
 }
 
 INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
@@ -104,6 +124,10 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
         return TRUE;
     case DlgAction::Own:
         break;
+    }
+    if (code == BN_CLICKED && part.swatch && part.swatchChosen && IsSwatch(*run.layout, id)) {
+        ChooseSwatch(dialog, part, id);
+        return TRUE;
     }
     if (part.ownCommandsEnd && code == BN_CLICKED) {
         EndDialog(dialog, id);
@@ -132,6 +156,8 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     FrameRun* run = RunOf(dialog);
     if (!run)
         return FALSE;
+    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing))
+        return TRUE;
     switch (message) {
     case WM_COMMAND:
         return OnCommand(dialog, *run, wParam);
@@ -154,6 +180,8 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
 {
     const std::u16string caption(layout.captionKey.empty() ? title : dlgKeyText(layout.captionKey));
     DlgTemplate built(caption, layout.width, layout.height);
+    if (layout.resize)
+        built.AddStyle(WS_THICKFRAME);
     for (const DlgControl& c : layout.controls) {
         const ControlClass cls = ClassOf(c.kind);
         const std::u16string text(c.key.empty() ? std::u16string_view() : dlgKeyText(c.key));
@@ -165,7 +193,7 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
 intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
 {
     const DlgTemplate built = dlgBuildTemplate(layout, part.title);
-    FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode)};
+    FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode), {}};
     const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), built.Get(),
                                                    owner, FrameProc, reinterpret_cast<LPARAM>(&run));
     return result;
