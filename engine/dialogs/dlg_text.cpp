@@ -11,6 +11,7 @@
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/entities/ent_text.h"
@@ -241,6 +242,12 @@ intptr_t dlgTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
         return 0;
     record.text = std::move(working.text);
     return kIdOk;
+}
+
+DlgKeptLayout& dlgTextEntryPlace()
+{
+    static DlgKeptLayout kept;
+    return kept;
 }
 
 int32_t& dlgCoordsMode()

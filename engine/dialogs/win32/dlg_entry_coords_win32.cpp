@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kCoordsNumberMax = static_cast<int>(kDlgCoordChars);
 
-// Where the text entry was left, for the process.
-DlgKeptLayout& TextEntryPlace()
-{
-    static DlgKeptLayout kept;
-    return kept;
-}
-
 // The text entry's layout with Enter pressing OK in place of a new line.
 const DlgLayout& TextEntryLayout(bool multiLine)
 {
@@ -97,7 +90,7 @@ intptr_t dlgShowTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
         return 0;
     DlgWindowPart part;
     part.title = record.title;
-    part.kept = &TextEntryPlace();
+    part.kept = &dlgTextEntryPlace();
     part.fill = [&record](HWND dialog) {
         const HWND edit = GetDlgItem(dialog, kDlgTextEntryEditId);
         SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
