@@ -167,6 +167,9 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
+        // The children are still there: the grid's columns are read before they go.
+        if (run->part->kept && run->part->keptGrid)
+            dlgKeepColumnWidths(dialog, run->part->keptGrid, *run->part->kept);
         RemovePropW(dialog, kTemplateProp);
         return FALSE;
     default:

@@ -40,6 +40,8 @@ struct DlgWindowPart {
     // resizes); it opens there, or where place puts it (centred without place) the first time.
     // None: placed at every opening.
     DlgKeptLayout* kept = nullptr;
+    // The grid control whose column widths go into kept when the dialog closes (0: none).
+    int32_t keptGrid = 0;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;
     // What Cancel (and Escape) and the close box end the dialog with.

@@ -1,6 +1,8 @@
 // A frame dialog's place and size on Win32, and a resizable one's controls at each size.
 #include "engine/dialogs/win32/dlg_resize_win32.h"
 
+#include <commctrl.h>
+
 namespace {
 
 DlgRect ScreenArea()
@@ -141,4 +143,16 @@ bool dlgSizingMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, c
     default:
         return false;
     }
+}
+
+void dlgKeepColumnWidths(HWND dialog, int32_t gridId, DlgKeptLayout& kept)
+{
+    HWND grid = GetDlgItem(dialog, gridId);
+    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+    HWND header = list ? ListView_GetHeader(list) : nullptr;
+    if (!header)
+        return;
+    const int columns = Header_GetItemCount(header);
+    for (int i = 0; i < columns && i < static_cast<int>(kept.columns.size()); ++i)
+        kept.columns[static_cast<size_t>(i)] = ListView_GetColumnWidth(list, i);
 }

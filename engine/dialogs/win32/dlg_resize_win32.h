@@ -33,3 +33,5 @@ void dlgOpenAt(HWND dialog, const DlgLayout& layout, DlgKeptLayout* kept, std::o
 // The messages of moving and sizing; true when handled.
 bool dlgSizingMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const DlgLayout& layout,
                       DlgKeptLayout* kept, const DlgSizing& sizing);
+// The column widths of the grid hosted as control gridId (its list view), kept for the next opening.
+void dlgKeepColumnWidths(HWND dialog, int32_t gridId, DlgKeptLayout& kept);

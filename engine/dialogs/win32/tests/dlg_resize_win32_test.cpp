@@ -3,6 +3,7 @@
 // where and as large as it was left; the text entry reopens where it was left and, on one line,
 // takes Enter as OK; the coordinates dialog keeps its point when its mode changes; a swatch's press
 // chooses its colour.
+#include "engine/base/win32/gridwindow.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/base/yqlang.h"
@@ -359,6 +360,70 @@ TEST_F(ResizeWin32, ASwatchsPressChoosesItsColourAndDrawsItAgain)
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(colour, RGB(20, 40, 220));
     EXPECT_EQ(drawn, RGB(20, 40, 220));
+}
+
+class NameRow : public CYqTRow {
+public:
+    bool GetCellText(YqGridWnd*, int32_t column, std::u16string& text) override
+    {
+        text = column == 1 ? u"Walls" : u"On";
+        return true;
+    }
+    bool SetCellText(YqGridWnd*, int32_t, std::u16string_view) override { return false; }
+    int32_t Compare(const CYqTRow&, int32_t, bool) const override { return 0; }
+};
+
+constexpr int kKeptGridId = 310;
+constexpr auto kGridKeptControls = std::to_array<DlgControl>({
+    {kDlgIdOk, DlgKind::DefButton, 7, 70, 40, 14, u"DG_OK"},
+    {kDlgIdCancel, DlgKind::Button, 53, 70, 40, 14, u"DG_CANCEL"},
+});
+const DlgLayout kGridKeptLayout{2036, {}, 0, 140, 91, kGridKeptControls};
+
+TEST_F(ResizeWin32, AHostedGridsColumnWidthsAreKeptWhenTheDialogClosesAndShownAtTheNextOpening)
+{
+    DlgKeptLayout kept;
+    std::unique_ptr<YqGridWnd> grid;
+    DlgWindowPart part;
+    part.title = u"Columns";
+    part.kept = &kept;
+    part.keptGrid = kKeptGridId;
+    part.fill = [&](HWND dialog) {
+        grid = std::make_unique<YqGridWnd>();
+        ASSERT_TRUE(grid->Create(10, 10, 200, 90, dialog, kKeptGridId, false));
+        grid->AddColumn(kGridKindLeft, 1, u"Name", dlgColumnWidth(kept, 0, 90), false);
+        grid->AddColumn(kGridKindLeft, 2, u"On", dlgColumnWidth(kept, 1, 40), false);
+        grid->AddRow(std::make_unique<NameRow>());
+        grid->Refresh();
+    };
+    int shownFirst = 0;
+    Drive drive;
+    drive.find = ByTemplate(2036);
+    drive.steps = {[&](HWND d) {
+        HWND list = FindWindowExW(GetDlgItem(d, kKeptGridId), nullptr, WC_LISTVIEWW, nullptr);
+        shownFirst = ListView_GetColumnWidth(list, 0);
+        ListView_SetColumnWidth(list, 0, 130); // the user drags the column wider
+        Press(d, kDlgIdOk);
+        return true;
+    }};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgShowFrame(kGridKeptLayout, parent.Get(), part)); }),
+              kDlgIdOk);
+    EXPECT_EQ(shownFirst, 90);
+    EXPECT_EQ(kept.columns[0], 130);
+    EXPECT_EQ(kept.columns[1], 40);
+
+    int shownAgain = 0;
+    Drive again;
+    again.find = ByTemplate(2036);
+    again.steps = {[&](HWND d) {
+        HWND list = FindWindowExW(GetDlgItem(d, kKeptGridId), nullptr, WC_LISTVIEWW, nullptr);
+        shownAgain = ListView_GetColumnWidth(list, 0);
+        KeepDialogPicture(d, "grid-columns-kept");
+        PressEscape(d);
+        return true;
+    }};
+    RunDriven(again, [&] { return static_cast<int32_t>(dlgShowFrame(kGridKeptLayout, parent.Get(), part)); });
+    EXPECT_EQ(shownAgain, 130);
 }
 
 } // namespace
