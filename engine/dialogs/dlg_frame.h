@@ -37,6 +37,8 @@ enum class DlgKind : uint8_t {
     ComboList, // drop-down list
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
+    Radio,     // radio button, one of a group the dialog sets itself
+    Picture,   // owner-drawn static the dialog paints itself
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text

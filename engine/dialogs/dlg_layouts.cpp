@@ -1,6 +1,8 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_color.h"
+
 #include <array>
 
 namespace {
@@ -98,6 +100,6 @@ std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
-         &kDlgTextEntryLayout, &kDlgInputCoordsLayout});
+         &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout});
     return all;
 }

@@ -9,6 +9,8 @@
 #include "engine/dialogs/win32/dlg_resize_win32.h"
 #include "engine/window/wnd_state.h"
 
+#include <windowsx.h>
+
 #include <vector>
 
 namespace {
@@ -44,6 +46,10 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassButton, BS_GROUPBOX};
     case DlgKind::Swatch:
         return {kDlgClassButton, BS_OWNERDRAW | WS_TABSTOP};
+    case DlgKind::Radio:
+        return {kDlgClassButton, BS_RADIOBUTTON | WS_TABSTOP};
+    case DlgKind::Picture:
+        return {kDlgClassStatic, SS_OWNERDRAW};
     }
     return {kDlgClassStatic, SS_LEFT};
 }
@@ -136,9 +142,13 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
     return part.command && part.command(dialog, id, code) ? TRUE : FALSE;
 }
 
-// A swatch is filled whole with its colour; no text.
+// A swatch is filled whole with its colour; no text. A picture the dialog paints itself.
 BOOL OnDrawItem(const DlgWindowPart& part, const DRAWITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_STATIC && part.paint) {
+        part.paint(static_cast<int>(item.CtlID), item.hDC, item.rcItem);
+        return TRUE;
+    }
     if (!part.swatch || item.CtlType != ODT_BUTTON)
         return FALSE;
     const std::optional<uint32_t> colour = part.swatch(static_cast<int>(item.CtlID));
@@ -164,6 +174,11 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         EndDialog(dialog, run->part->closeResult);
         return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return run->part->mouse && run->part->mouse(dialog, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+                   ? TRUE
+                   : FALSE;
     case WM_DRAWITEM:
         return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:

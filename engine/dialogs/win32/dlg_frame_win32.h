@@ -36,6 +36,11 @@ struct DlgWindowPart {
     // Takes the colour chosen for a swatch in the colour chooser its press opens (only a colour
     // other than the shown one); none: pressing a swatch chooses nothing.
     std::function<void(int id, uint32_t colour)> swatchChosen;
+    // Paints a picture control (DlgKind::Picture) into its rectangle.
+    std::function<void(int id, HDC dc, const RECT& rect)> paint;
+    // A mouse button pressed over the dialog itself (WM_LBUTTONDOWN, WM_RBUTTONDOWN) at a point of
+    // its client area; true when handled.
+    std::function<bool(HWND dialog, UINT message, POINT at)> mouse;
     // The layout the dialog keeps for the process: where it was left (and its size, when it
     // resizes); it opens there, or where place puts it (centred without place) the first time.
     // None: placed at every opening.
