@@ -66,9 +66,11 @@ TEST(DbPaletteFile, TheFileHas256CrLfLinesWithByBlockAndForegroundInPlace)
     // Read back into any palette, it gives the same entries; 0 and 7 are never taken.
     DbPalette back{};
     EXPECT_EQ(dbPaletteFileRead(Bytes(text), back), 254u);
-    for (size_t i = 1; i < kDbPaletteSize; ++i)
-        if (i != 7)
+    for (size_t i = 1; i < kDbPaletteSize; ++i) {
+        if (i != 7) {
             EXPECT_EQ(back[i], palette[i]) << i;
+        }
+    }
     EXPECT_EQ(back[0], 0u);
     EXPECT_EQ(back[7], 0u);
 }
@@ -132,10 +134,12 @@ TEST(DbPaletteFile, TheFileIsSavedWholeLoadedBackAndTheBuiltInPaletteComesByName
     std::filesystem::remove(file);
     dbState().palette[33] = dbRgb(4, 5, 6);
     ASSERT_TRUE(dbPaletteSave(Wide(file)));
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    EXPECT_EQ(read.str(), dbPaletteFileText(dbState().palette));
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        EXPECT_EQ(read.str(), dbPaletteFileText(dbState().palette));
+    }
     const std::u16string temporary = yqReplaceTempName(Wide(file));
     EXPECT_FALSE(std::filesystem::exists(std::string(temporary.begin(), temporary.end())));
 
@@ -155,5 +159,6 @@ TEST(DbPaletteFile, TheFileIsSavedWholeLoadedBackAndTheBuiltInPaletteComesByName
     EXPECT_EQ(dbState().palette[33], dbRgb(4, 5, 6));
     // Saved into a folder that does not exist: false, nothing written.
     EXPECT_FALSE(dbPaletteSave(Wide(folder / "none" / "x.zvp")));
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }

@@ -60,12 +60,13 @@ TEST(DlgColorState, TypedColoursAreTakenOnlyAsTheDialogAllows)
     for (const auto& c : cases) {
         DlgColorState state{0, dbRgb(1, 2, 3), c.allowByLayer};
         EXPECT_EQ(state.Read(c.typed), c.taken) << std::u16string_view(c.typed).size();
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(state.edited, dbRgb(1, 2, 3));
-        else if (c.index < 0)
+        } else if (c.index < 0) {
             EXPECT_EQ(state.edited, c.rgb);
-        else
+        } else {
             EXPECT_EQ(dbColorGetIndex(state.edited), c.index);
+        }
     }
 }
 
