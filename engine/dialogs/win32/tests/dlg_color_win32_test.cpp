@@ -2,6 +2,7 @@
 // layer, a typed colour refused and one taken; by layer and by block disabled where not allowed;
 // the palette menu restores the built-in palette only when confirmed.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_state.h"
 #include "engine/dialogs/dlg_color.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -138,6 +141,78 @@ TEST_F(ColorWin32, ByLayerIsNotOfferedWhereNotAllowedAndTheDefaultPaletteNeedsAY
     EXPECT_FALSE(byBlockOpen);
     EXPECT_EQ(afterNo, dbRgb(1, 2, 3)) << "No keeps the palette";
     EXPECT_EQ(dbState().palette[40], dbPaletteDefaults()[40]) << "Yes restores it";
+    dbState().palette = before;
+}
+
+// Message boxes and menus from the script; the file dialogs answered with one file; Select Color
+// shows itself.
+class PaletteAnswers final : public IYqAnswers {
+public:
+    int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
+                          uint32_t style) override
+    {
+        return script.AskMessageBox(owner, text, caption, style);
+    }
+    int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) override
+    {
+        return script.AskPopupMenu(owner, items, x, y);
+    }
+    std::optional<intptr_t> AskDialog(std::u16string_view name, void* data, intptr_t) override
+    {
+        if (name != kDlgSaveFileName && name != kDlgOpenFileName)
+            return std::nullopt;
+        auto* d = static_cast<YqFileDialogData*>(data);
+        filters.push_back(d->filter);
+        d->fileName = file;
+        return 1;
+    }
+
+    CYqScriptedAnswers script;
+    std::u16string file;
+    std::vector<std::u16string> filters;
+};
+
+TEST_F(ColorWin32, ThePaletteMenuSavesAFileAndLoadsItBack)
+{
+    const DbPalette before = dbState().palette;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "dlg_color_palette.zvp";
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    PaletteAnswers files;
+    const std::string narrow = path.string();
+    files.file = std::u16string(narrow.begin(), narrow.end());
+    YqAnswersScope asked{files};
+    dbState().palette[40] = dbRgb(1, 2, 3);
+    files.script.ExpectPopupMenu(1);
+    files.script.ExpectMessageBox(kIdOk);
+    files.script.ExpectPopupMenu(2);
+    files.script.ExpectMessageBox(kIdOk);
+    uint32_t afterLoad = 0;
+    Drive drive;
+    drive.find = ByTemplate(kDlgColorTemplate);
+    drive.steps = {[&](HWND d) {
+        SendMessageW(d, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        dbState().palette[40] = dbRgb(9, 9, 9);
+        SendMessageW(d, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        afterLoad = dbState().palette[40];
+        PressEscape(d);
+        return true;
+    }};
+    uint32_t colour = 0;
+    RunDriven(drive, [&] { return dlgSelectColor(*window, colour, true) ? 1 : 0; });
+    EXPECT_EQ(afterLoad, dbRgb(1, 2, 3));
+    ASSERT_EQ(files.filters.size(), 2u);
+    EXPECT_EQ(files.filters[0], u"Zorvik color palette  (*.zvp)|*.zvp|");
+    EXPECT_EQ(files.filters[1], u"Zorvik color palette  (*.zvp*.xqp)|*.zvp;*.xqp|");
+    ASSERT_EQ(files.script.Questions().size(), 4u);
+    EXPECT_NE(files.script.Questions()[1].text.find(files.file), std::u16string::npos) << "the saved file named";
+    EXPECT_NE(files.script.Questions()[3].text.find(files.file), std::u16string::npos) << "the loaded file named";
+    std::ifstream saved(path, std::ios::binary);
+    std::string first;
+    std::getline(saved, first);
+    EXPECT_EQ(first, "  0   0   0   0 ByBlock\r");
+    saved.close();
+    std::filesystem::remove(path, ignored);
     dbState().palette = before;
 }
 
