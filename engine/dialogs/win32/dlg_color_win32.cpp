@@ -33,10 +33,13 @@ DlgKeptLayout& ColorPlace()
     return kept;
 }
 
-// The last folder a palette went to or came from, for the process.
+// The last folder a palette went to or came from, for the process; the engine's default folder
+// at first.
 std::u16string& PaletteFolder()
 {
     static std::u16string folder;
+    if (folder.empty())
+        folder = wndState().util.defaultFolder;
     return folder;
 }
 
