@@ -1,6 +1,7 @@
 // The window properties that reach values every window shares (box selection, panning) or that
 // a window hands on to the windows made later (the linetype visibility range), and the link of
 // the window library's values with the settings file.
+#include "engine/api/api_dialog_layouts.h"
 #include "engine/api/api_engine.h"
 #include "engine/api/api_settings.h"
 #include "engine/api/api_window.h"
@@ -86,6 +87,7 @@ void apiWindowSettingsTakeDefaults(ApiSettings& settings)
     settings.printRasterSave = printer.saveRasterFile;
     settings.printRasterFile = printer.rasterFile;
     settings.orderSeqAuto = wndState().orderSeqAuto;
+    apiDialogLayoutsTake(settings);
 }
 
 // A pair a window would refuse leaves the defaults, and the file gets them back when written.
@@ -104,5 +106,6 @@ void apiWindowSettingsAfterLoad(ApiSettings& settings)
     printer.saveRasterFile = settings.printRasterSave;
     printer.rasterFile = settings.printRasterFile.substr(0, std::min(settings.printRasterFile.size(), kWndPrintFileMax));
     wndState().orderSeqAuto = settings.orderSeqAuto;
+    apiDialogLayoutsAfterLoad(settings);
     apiWindowSettingsTakeDefaults(settings);
 }

@@ -50,7 +50,8 @@ bool dbLtFindInText(std::string_view bytes, std::u16string_view linetypeName, Db
                 found = true;
             continue;
         }
-        if (!found)
+        // A comment line is never a definition, however long.
+        if (!found || (!line.empty() && line.front() == u';'))
             continue;
         if (line.size() <= kLtFileDefinitionMin)
             return false;

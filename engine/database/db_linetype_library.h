@@ -20,8 +20,8 @@ struct DbLtFileEntry {
 };
 
 // Looks for the linetype of that name (without regard to case) in the file's bytes: the first
-// line after its header that is no header is its definition, taken when it is longer than two
-// characters. A header without a comma is skipped. False when the linetype or its definition is
+// line after its header that is neither a header nor a comment (";") is its definition, taken
+// when it is longer than two characters. A header without a comma is skipped. False when the linetype or its definition is
 // missing.
 bool dbLtFindInText(std::string_view bytes, std::u16string_view linetypeName, DbLtFileEntry& out);
 // The same for a file, looked for at its path and then in the folders of the engine's file search.

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqlang.h"
 #include "engine/database/db_event.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/window/wnd_window.h"
 
 #include <algorithm>
@@ -76,6 +77,13 @@ std::u16string dlgLayoutFaults(const DlgLayout& layout)
         fault(u"Help button and help identifier disagree");
     if (layout.helpId != 0 && dlgHelpIdOf(layout.templateId) != layout.helpId)
         fault(u"help identifier not the template's");
+    if (layout.resize) {
+        if (layout.resize->minimum.width <= 0 || layout.resize->minimum.height <= 0)
+            fault(u"a resizable layout without a minimum size");
+        for (const DlgAnchor& a : layout.resize->anchors)
+            if (!ids.contains(a.id))
+                fault(u"an anchor of no control");
+    }
     return faults;
 }
 

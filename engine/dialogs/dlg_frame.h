@@ -30,12 +30,15 @@ enum class DlgKind : uint8_t {
     Label,     // static text
     Edit,      // one-line edit
     EditLines, // multi-line edit
+    EditNote,  // multi-line edit in which Enter presses the default button
     Button,
     DefButton, // the default push button
     Check,
     ComboList, // drop-down list
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
+    Radio,     // radio button, one of a group the dialog sets itself
+    Picture,   // owner-drawn static the dialog paints itself
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text
@@ -50,8 +53,11 @@ struct DlgControl {
     std::u16string_view key;
 };
 
+struct DlgResize;
+
 // A dialog's layout: template number, caption key (empty: the caller's title), help identifier
-// (0: no Help button), size in dialog units and the controls.
+// (0: no Help button), size in dialog units, the controls and, for a dialog the user may resize,
+// how it resizes (dlg_resize.h).
 struct DlgLayout {
     int32_t templateId = 0;
     std::u16string_view captionKey;
@@ -59,6 +65,7 @@ struct DlgLayout {
     int16_t width = 0;
     int16_t height = 0;
     std::span<const DlgControl> controls;
+    const DlgResize* resize = nullptr;
 };
 
 // Every layout of the engine's dialogs (tests go over all of them).

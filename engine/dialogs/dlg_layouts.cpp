@@ -1,6 +1,8 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_color.h"
+
 #include <array>
 
 namespace {
@@ -57,6 +59,32 @@ constexpr auto kRPlanVertexControls = std::to_array<DlgControl>({
     {kDlgIdCancel, K::Button, 127, 118, 50, 14, u"DG_CANCEL"},
 });
 
+constexpr auto kTextEntryControls = std::to_array<DlgControl>({
+    {kDlgTextEntryEditId, K::EditLines, 7, 7, 246, 116, {}},
+    {kDlgIdOk, K::DefButton, 149, 129, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 203, 129, 50, 14, u"DG_CANCEL"},
+});
+
+// The X and Y labels have no language key: their text is the same in every language.
+constexpr auto kInputCoordsControls = std::to_array<DlgControl>({
+    {101, K::Label, 7, 9, 80, 10, u"DG_COORD_SYSTEM"},
+    {kDlgCoordsModeId, K::ComboList, 90, 7, 145, 80, {}},
+    {kDlgCoordsCartId, K::Group, 7, 26, 100, 54, u"DG_COORD_CART"},
+    {-1, K::Label, 14, 42, 12, 10, u"X:"},
+    {kDlgCoordsXId, K::Edit, 30, 40, 70, 13, {}},
+    {-1, K::Label, 14, 60, 12, 10, u"Y:"},
+    {kDlgCoordsYId, K::Edit, 30, 58, 70, 13, {}},
+    {kDlgCoordsPolarId, K::Group, 113, 26, 122, 54, u"DG_COORD_POLAR"},
+    {kDlgCoordsAngleLabelId, K::Label, 118, 42, 38, 10, u"DG_COORD_ANGLE"},
+    {kDlgCoordsAngleId, K::Edit, 158, 40, 70, 13, {}},
+    {kDlgCoordsDistLabelId, K::Label, 118, 60, 38, 10, u"DG_COORD_DIST"},
+    {kDlgCoordsDistId, K::Edit, 158, 58, 70, 13, {}},
+    {kDlgCoordsBaseId, K::Label, 7, 90, 228, 10, {}},
+    {kDlgIdOk, K::DefButton, 77, 128, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 131, 128, 50, 14, u"DG_CANCEL"},
+    {kDlgIdHelp, K::Button, 185, 128, 50, 14, u"DG_HELP"},
+});
+
 } // namespace
 
 const DlgLayout kDlgInputLayout{kDlgInputTemplate, {}, 0, 200, 62, kInputControls};
@@ -64,10 +92,14 @@ const DlgLayout kDlgValueLayout{kDlgValueTemplate, {}, 0, 120, 22, kValueControl
 const DlgLayout kDlgYesNoAllLayout{kDlgYesNoAllTemplate, {}, 0, 241, 63, kYesNoAllControls};
 const DlgLayout kDlgKbMoveLayout{kDlgKbMoveTemplate, u"DG_KBMOVE", kDlgHelpKbMove, 164, 111, kKbMoveControls};
 const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER", 0, 184, 139, kRPlanVertexControls};
+const DlgLayout kDlgTextEntryLayout{kDlgTextEntryTemplate, {}, 0, 260, 150, kTextEntryControls};
+const DlgLayout kDlgInputCoordsLayout{kDlgInputCoordsTemplate, u"DG_INPCOORD", kDlgHelpInputCoords, 242, 150,
+                                      kInputCoordsControls};
 
 std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
-        {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout});
+        {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
+         &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout});
     return all;
 }

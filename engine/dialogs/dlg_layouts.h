@@ -35,3 +35,22 @@ inline constexpr int32_t kDlgRPlanRadiusId = 108;
 inline constexpr int32_t kDlgRPlanLength1Id = 110;
 inline constexpr int32_t kDlgRPlanLength2Id = 112;
 extern const DlgLayout kDlgRPlanVertexLayout;
+
+// The text entry: one multi-line edit; the caller's title.
+inline constexpr int32_t kDlgTextEntryTemplate = 1955;
+inline constexpr int32_t kDlgTextEntryEditId = 102;
+extern const DlgLayout kDlgTextEntryLayout;
+
+// Input Coordinates: the mode list, the cartesian and the polar fields and the base point's line.
+inline constexpr int32_t kDlgInputCoordsTemplate = 1902;
+inline constexpr int32_t kDlgCoordsModeId = 102;
+inline constexpr int32_t kDlgCoordsCartId = 103;
+inline constexpr int32_t kDlgCoordsXId = 104;
+inline constexpr int32_t kDlgCoordsYId = 105;
+inline constexpr int32_t kDlgCoordsPolarId = 107;
+inline constexpr int32_t kDlgCoordsAngleLabelId = 108;
+inline constexpr int32_t kDlgCoordsAngleId = 109;
+inline constexpr int32_t kDlgCoordsDistLabelId = 110;
+inline constexpr int32_t kDlgCoordsDistId = 111;
+inline constexpr int32_t kDlgCoordsBaseId = 112;
+extern const DlgLayout kDlgInputCoordsLayout;

@@ -9,6 +9,7 @@
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_menu_boxes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,16 +46,19 @@ bool dlgArcRadius(CBaseWnd& window, CGeArc& arc)
     const double smallest = Distance(start, end) / 2.0;
     const bool clockwise = arc.sweep < 0.0;
     const std::u16string title(yqLangText(u"DG_ARAD_TITLE"));
-    const std::u16string prompt =
-        dlgArcRadiusPrompt(yqLangText(u"DG_ARAD_PROMPT"), wndValueBoxText(smallest, kArcRadiusDecimals));
+    const std::u16string smallestText = wndValueBoxText(smallest, kArcRadiusDecimals);
+    const std::u16string prompt = dlgArcRadiusPrompt(yqLangText(u"DG_ARAD_PROMPT"), smallestText);
+    // The least as the prompt shows it may be rounded below the true one: typed, it is taken as
+    // the true least (a half circle), never asked again.
+    const double least = std::min(smallest, wndValueBoxRead(smallestText, kArcRadiusDecimals).value_or(smallest));
     std::u16string text = wndValueBoxText(arc.radius, kArcRadiusDecimals);
     double radius = 0.0;
     for (;;) {
         if (!dlgInputValue(window, window.MousePos().x, window.MousePos().y, title, prompt, text, kWndValueBoxChars))
             return false;
         const std::optional<double> typed = wndValueBoxRead(text, kArcRadiusDecimals);
-        if (typed && *typed >= smallest) {
-            radius = *typed;
+        if (typed && *typed >= least) {
+            radius = std::max(*typed, smallest);
             break;
         }
     }

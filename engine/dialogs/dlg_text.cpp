@@ -10,6 +10,8 @@
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_shared.h"
 #include "engine/entities/ent_text.h"
@@ -227,13 +229,25 @@ intptr_t dlgTextEntry(CBaseWnd& window, CmdTextEntryRecord& record)
 {
     if (record.size == 0)
         return 0;
-    CmdTextEntryRecord asked = record;
-    asked.text = std::u16string(yqCutUnits(record.text, record.size - 1));
-    if (DlgAsk(kCmdTextEntryDialog, window, asked, dlgShowTextEntry) != kIdOk)
-        return 0;
+    const size_t kept = record.size - 1;
+    CmdTextEntryRecord working = record;
+    working.text = std::u16string(yqCutUnits(record.text, kept));
     // Whatever the answer, the buffer holds no more than size - 1 units, and no half pair.
-    record.text = std::u16string(yqCutUnits(asked.text, record.size - 1));
+    const intptr_t result = dlgRun<CmdTextEntryRecord>(
+        {kCmdTextEntryDialog}, window, working, dlgShowTextEntry,
+        [kept](const CmdTextEntryRecord& copy, CmdTextEntryRecord& live) {
+            live.text = std::u16string(yqCutUnits(copy.text, kept));
+        });
+    if (result != kDlgIdOk)
+        return 0;
+    record.text = std::move(working.text);
     return kIdOk;
+}
+
+DlgKeptLayout& dlgTextEntryPlace()
+{
+    static DlgKeptLayout kept;
+    return kept;
 }
 
 int32_t& dlgCoordsMode()
@@ -276,10 +290,8 @@ bool dlgCoordsRead(const DlgCoordsForm& form, const CGePoint& base, const ZvDrwS
 intptr_t dlgInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record)
 {
     CmdInputCoordsRecord asked = record;
-    const intptr_t result = DlgAsk(kCmdInputCoordsDialog, window, asked, dlgShowInputCoords);
-    if (window.IsValid())
-        window.Focus();
-    if (result != kIdOk || !std::isfinite(asked.point.x) || !std::isfinite(asked.point.y))
+    const intptr_t result = dlgRun<CmdInputCoordsRecord>({kCmdInputCoordsDialog}, window, asked, dlgShowInputCoords);
+    if (result != kDlgIdOk || !std::isfinite(asked.point.x) || !std::isfinite(asked.point.y))
         return 0;
     record.point = asked.point;
     return kIdOk;

@@ -106,6 +106,9 @@ DlgCoordsForm dlgCoordsFormOf(const CmdInputCoordsRecord& record, int32_t mode, 
 // that is no finite point, the point then unchanged.
 bool dlgCoordsRead(const DlgCoordsForm& form, const CGePoint& base, const ZvDrwSettings& settings, CGePoint& point);
 int32_t& dlgCoordsMode();
+// Where the text entry was left, for the process (its first opening centres it on the screen).
+struct DlgKeptLayout;
+DlgKeptLayout& dlgTextEntryPlace();
 intptr_t dlgInputCoords(CBaseWnd& window, CmdInputCoordsRecord& record);
 
 // Their own windows, shown when the answer seam lets them show: 1 when confirmed, 0 when

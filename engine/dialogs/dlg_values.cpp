@@ -5,6 +5,7 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_polygon.h"
@@ -105,4 +106,5 @@ void dlgInstallWindowHooks()
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
+    dlgInstallColorDialogs();
 }

@@ -115,6 +115,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndInputValueDialog), Direct<WndInputValueRecord>(kWndInputValueDialog)},
         {std::u16string(kWndMagnifierDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_MAGPRM, 0); }},
         {std::u16string(kWndKbMoveDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_KBMOVE, 0); }},
+        {std::u16string(kWndColorDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_COLOR, 0); }},
         {std::u16string(kWndArcRadiusDialog),
          [&](ZvWindow& w) {
              ZvMenuTargets& targets = w.GetDrawing()->menuTargets;

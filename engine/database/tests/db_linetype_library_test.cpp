@@ -49,6 +49,9 @@ TEST(DbLinetypeLibrary, FindsTheDefinitionAfterItsHeaderOrNothing)
         // A long line counts with its first 509 bytes; its rest is no line of its own.
         {"a long header", "*L,long" + longLine + "\nA,6,-6\n", u"L", u"A,6,-6", nullptr},
         {"an empty file", "", u"A", nullptr, nullptr},
+        // Comments after a header are no definition, long or short.
+        {"a comment after a header", "*C,commented\n;; drawn with dashes\n;;\nA,7,-7\n", u"C", u"A,7,-7",
+         u"commented"},
     };
     int index = 0;
     for (const LtFileCase& c : cases) {

@@ -105,6 +105,26 @@ TEST_F(MenuDialogFixture, ARadiusOfHalfTheChordIsTakenAndGivesAHalfCircle)
     EXPECT_NEAR(arc.GetEndPoint().x, -10, 1e-9);
 }
 
+TEST_F(MenuDialogFixture, TheLeastRadiusAsThePromptShowsItIsTakenEvenWhenShownRoundedDown)
+{
+    auto window = MakeWindow();
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope(answers);
+    std::vector<DlgInputValueData> seen;
+    // Half the chord is 10.000004, shown as 10.0: typed, it gives the half circle; below it the
+    // radius is asked again.
+    DlgMenuType(answers, {u"9.99999", u"10"}, seen);
+    CGeArc wide;
+    wide.Set({0, 0}, 10.000004, 0.0, std::numbers::pi);
+    const double halfChord = std::hypot(wide.GetEndPoint().x - wide.GetStartPoint().x,
+                                        wide.GetEndPoint().y - wide.GetStartPoint().y) / 2.0;
+    ASSERT_TRUE(dlgArcRadius(*window, wide));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].prompt, u"R min = 10.0") << "shown rounded down";
+    EXPECT_NEAR(wide.radius, halfChord, 1e-12);
+    EXPECT_NEAR(std::fabs(wide.sweep), std::numbers::pi, 1e-9);
+}
+
 TEST_F(MenuDialogFixture, AHostileArcRadiusPromptIsNoFormat)
 {
     struct Case {

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -312,3 +314,51 @@ TEST_F(DlgTextFixture, EachDialogIsRegisteredByNameAndAnsweredThroughTheSeam)
 }
 
 } // namespace
+
+TEST_F(DlgTextFixture, TheEntryAndCoordinatesDialogsApplyOnlyAConfirmedUsableAnswer)
+{
+    auto window = MakeWindow();
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope(answers);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        intptr_t answer;
+        CGePoint typed;
+        intptr_t result;
+        CGePoint kept;
+    } cases[] = {
+        {"confirmed", 1, {7, 8}, kIdOk, {7, 8}},
+        {"cancelled", 0, {7, 8}, 0, {2, 2}},
+        {"another code", 3, {7, 8}, 0, {2, 2}},
+        {"no finite point", 1, {inf, 8}, 0, {2, 2}},
+        {"not a number", 1, {std::nan(""), 8}, 0, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        answers.Clear();
+        answers.ExpectDialog(c.answer, [&c](void* data) { static_cast<CmdInputCoordsRecord*>(data)->point = c.typed; });
+        CmdInputCoordsRecord coords{{1, 1}, {2, 2}};
+        EXPECT_EQ(dlgInputCoords(*window, coords), c.result) << c.what;
+        EXPECT_EQ(coords.point, c.kept) << c.what;
+        EXPECT_EQ(coords.base, (CGePoint{1, 1})) << c.what;
+    }
+
+    // The entry is shown the caller's text cut to its buffer; a buffer of no units asks nothing.
+    answers.Clear();
+    std::u16string shown;
+    answers.ExpectDialog(1, [&shown](void* data) {
+        auto* r = static_cast<CmdTextEntryRecord*>(data);
+        shown = r->text;
+        r->size = 100; // an answer cannot widen the caller's buffer
+        r->text = u"0123456789";
+    });
+    CmdTextEntryRecord entry{u"Title", u"abcdefgh", 4, true};
+    EXPECT_EQ(dlgTextEntry(*window, entry), kIdOk);
+    EXPECT_EQ(shown, u"abc");
+    EXPECT_EQ(entry.text, u"012");
+    EXPECT_EQ(entry.size, 4u);
+    CmdTextEntryRecord none{u"Title", u"kept", 0, true};
+    EXPECT_EQ(dlgTextEntry(*window, none), 0);
+    EXPECT_EQ(none.text, u"kept");
+    EXPECT_EQ(answers.Questions().size(), 1u);
+}

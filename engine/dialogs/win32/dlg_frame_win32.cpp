@@ -4,8 +4,12 @@
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/dialogs/dlg_place.h"
+#include "engine/dialogs/win32/dlg_resize_win32.h"
 #include "engine/window/wnd_state.h"
+
+#include <windowsx.h>
 
 #include <vector>
 
@@ -28,6 +32,8 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL};
     case DlgKind::EditLines:
         return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN};
+    case DlgKind::EditNote:
+        return {kDlgClassEdit, WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL};
     case DlgKind::Button:
         return {kDlgClassButton, BS_PUSHBUTTON | WS_TABSTOP};
     case DlgKind::DefButton:
@@ -40,6 +46,10 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassButton, BS_GROUPBOX};
     case DlgKind::Swatch:
         return {kDlgClassButton, BS_OWNERDRAW | WS_TABSTOP};
+    case DlgKind::Radio:
+        return {kDlgClassButton, BS_RADIOBUTTON | WS_TABSTOP};
+    case DlgKind::Picture:
+        return {kDlgClassStatic, SS_OWNERDRAW};
     }
     return {kDlgClassStatic, SS_LEFT};
 }
@@ -48,6 +58,7 @@ struct FrameRun {
     const DlgLayout* layout;
     DlgWindowPart* part;
     DlgFrameState state;
+    DlgSizing sizing;
 };
 
 FrameRun* RunOf(HWND dialog)
@@ -55,32 +66,47 @@ FrameRun* RunOf(HWND dialog)
     return reinterpret_cast<FrameRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
 }
 
-void Place(HWND dialog, const DlgWindowPart& part)
+void Place(HWND dialog, FrameRun& run)
 {
+    const DlgWindowPart& part = *run.part;
     RECT own{};
     GetWindowRect(dialog, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    std::optional<POINT> at = part.place ? part.place(dialog, width, height) : std::nullopt;
-    if (!at) {
-        const DlgPoint centred =
-            dlgCentreIn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, width, height);
-        at = POINT{centred.x, centred.y};
-    }
-    SetWindowPos(dialog, nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::optional<POINT> at =
+        part.place ? part.place(dialog, own.right - own.left, own.bottom - own.top) : std::nullopt;
+    dlgOpenAt(dialog, *run.layout, part.kept, at, run.sizing, part.okCode);
 }
 
 BOOL OnInit(HWND dialog, FrameRun& run)
 {
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&run));
     SetPropW(dialog, kTemplateProp, reinterpret_cast<HANDLE>(static_cast<intptr_t>(run.layout->templateId)));
-    Place(dialog, *run.part);
+    Place(dialog, run);
     dlgSetIcons(dialog);
     if (run.part->fill) {
         const DlgFrameState::Fill filling(run.state);
         run.part->fill(dialog);
     }
     return TRUE;
+}
+
+bool IsSwatch(const DlgLayout& layout, int id)
+{
+    for (const DlgControl& c : layout.controls)
+        if (c.id == id)
+            return c.kind == DlgKind::Swatch;
+    return false;
+}
+
+// The colour chooser over the dialog on the swatch's colour; a colour other than the shown one is
+// the dialog's and the swatch is drawn again.
+void ChooseSwatch(HWND dialog, const DlgWindowPart& part, int id)
+{
+    const std::optional<uint32_t> shown = part.swatch(id);
+    uint32_t colour = shown.value_or(0);
+    if (!yqChooseColor(nullptr, reinterpret_cast<YqWindowRef>(dialog), colour) || (shown && colour == *shown))
+        return;
+    part.swatchChosen(id, colour);
+    InvalidateRect(GetDlgItem(dialog, id), nullptr, TRUE);
 }
 
 INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
@@ -105,6 +131,10 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
     case DlgAction::Own:
         break;
     }
+    if (code == BN_CLICKED && part.swatch && part.swatchChosen && IsSwatch(*run.layout, id)) {
+        ChooseSwatch(dialog, part, id);
+        return TRUE;
+    }
     if (part.ownCommandsEnd && code == BN_CLICKED) {
         EndDialog(dialog, id);
         return TRUE;
@@ -112,9 +142,13 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
     return part.command && part.command(dialog, id, code) ? TRUE : FALSE;
 }
 
-// A swatch is filled whole with its colour; no text.
+// A swatch is filled whole with its colour; no text. A picture the dialog paints itself.
 BOOL OnDrawItem(const DlgWindowPart& part, const DRAWITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_STATIC && part.paint) {
+        part.paint(static_cast<int>(item.CtlID), item.hDC, item.rcItem);
+        return TRUE;
+    }
     if (!part.swatch || item.CtlType != ODT_BUTTON)
         return FALSE;
     const std::optional<uint32_t> colour = part.swatch(static_cast<int>(item.CtlID));
@@ -132,15 +166,25 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     FrameRun* run = RunOf(dialog);
     if (!run)
         return FALSE;
+    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing))
+        return TRUE;
     switch (message) {
     case WM_COMMAND:
         return OnCommand(dialog, *run, wParam);
     case WM_CLOSE:
         EndDialog(dialog, run->part->closeResult);
         return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return run->part->mouse && run->part->mouse(dialog, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})
+                   ? TRUE
+                   : FALSE;
     case WM_DRAWITEM:
         return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
+        // The children are still there: the grid's columns are read before they go.
+        if (run->part->kept && run->part->keptGrid)
+            dlgKeepColumnWidths(dialog, run->part->keptGrid, *run->part->kept);
         RemovePropW(dialog, kTemplateProp);
         return FALSE;
     default:
@@ -154,6 +198,8 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
 {
     const std::u16string caption(layout.captionKey.empty() ? title : dlgKeyText(layout.captionKey));
     DlgTemplate built(caption, layout.width, layout.height);
+    if (layout.resize)
+        built.AddStyle(WS_THICKFRAME);
     for (const DlgControl& c : layout.controls) {
         const ControlClass cls = ClassOf(c.kind);
         const std::u16string text(c.key.empty() ? std::u16string_view() : dlgKeyText(c.key));
@@ -165,7 +211,7 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
 intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
 {
     const DlgTemplate built = dlgBuildTemplate(layout, part.title);
-    FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode)};
+    FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode), {}};
     const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), built.Get(),
                                                    owner, FrameProc, reinterpret_cast<LPARAM>(&run));
     return result;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/dlg_template_win32.h"
 
 #include <windows.h>
@@ -32,6 +33,20 @@ struct DlgWindowPart {
     // The colour of a swatch control (a COLORREF), none while the colour does not apply (the
     // button face shows then).
     std::function<std::optional<uint32_t>(int id)> swatch;
+    // Takes the colour chosen for a swatch in the colour chooser its press opens (only a colour
+    // other than the shown one); none: pressing a swatch chooses nothing.
+    std::function<void(int id, uint32_t colour)> swatchChosen;
+    // Paints a picture control (DlgKind::Picture) into its rectangle.
+    std::function<void(int id, HDC dc, const RECT& rect)> paint;
+    // A mouse button pressed over the dialog itself (WM_LBUTTONDOWN, WM_RBUTTONDOWN) at a point of
+    // its client area; true when handled.
+    std::function<bool(HWND dialog, UINT message, POINT at)> mouse;
+    // The layout the dialog keeps for the process: where it was left (and its size, when it
+    // resizes); it opens there, or where place puts it (centred without place) the first time.
+    // None: placed at every opening.
+    DlgKeptLayout* kept = nullptr;
+    // The grid control whose column widths go into kept when the dialog closes (0: none).
+    int32_t keptGrid = 0;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;
     // What Cancel (and Escape) and the close box end the dialog with.

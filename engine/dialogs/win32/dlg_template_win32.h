@@ -61,6 +61,13 @@ public:
         ++words[countAt];
     }
 
+    // A style added to the dialog's own (a frame the user can size).
+    void AddStyle(DWORD style)
+    {
+        words[0] = static_cast<WORD>(words[0] | LOWORD(style));
+        words[1] = static_cast<WORD>(words[1] | HIWORD(style));
+    }
+
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words.data()); }
 
 private:

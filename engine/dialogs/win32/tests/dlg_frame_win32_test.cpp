@@ -183,7 +183,6 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
         const char* name;
         std::function<intptr_t()> open;
         std::vector<std::pair<int, std::wstring>> texts; // 0: the caption
-        std::wstring caption = {};
     } cases[] = {
         {kDlgInputTemplate, "input",
          [&] {
@@ -209,27 +208,24 @@ TEST_F(FrameWin32, EveryDialogOfTheFrameOpensWithItsTextsAndLeavesAPicture)
              CmdTextEntryRecord record{u"Multiline Text", u"First line\r\nSecond line", 100, true};
              return dlgShowTextEntry(*window, record);
          },
-         {{0, L"Multiline Text"}, {102, L"First line\r\nSecond line"}, {1, L"OK"}, {2, L"Cancel"}},
-         L"Multiline Text"},
+         {{0, L"Multiline Text"}, {102, L"First line\r\nSecond line"}, {1, L"OK"}, {2, L"Cancel"}}},
         {1902, "input-coords",
          [&] {
              CmdInputCoordsRecord record{{10.0, 10.0}, {13.0, 14.0}};
              dlgCoordsMode() = 0;
              return dlgShowInputCoords(*window, record);
          },
-         {{0, L"Input Coordinates"}, {104, L"13.0"}, {105, L"14.0"}, {1, L"OK"}, {kDlgIdHelp, L"Help"}},
-         L"Input Coordinates"},
+         {{0, L"Input Coordinates"}, {104, L"13.0"}, {105, L"14.0"}, {1, L"OK"}, {kDlgIdHelp, L"Help"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::wstring> seen;
         Drive drive;
-        // The text entry and the coordinates dialog are found by their caption.
-        drive.find = c.caption.empty() ? ByTemplate(c.templateId) : ByCaption(c.caption);
+        drive.find = ByTemplate(c.templateId);
         drive.steps = {[&](HWND d) {
             for (const auto& [id, text] : c.texts)
                 seen.push_back(id == 0 ? Caption(d) : Text(d, id));
-            KeepDialogPicture(d, c.name, c.templateId);
+            KeepDialogPicture(d, c.name);
             PressEscape(d);
             return true;
         }};
@@ -245,7 +241,7 @@ TEST_F(FrameWin32, TheCoordinatesDialogsHelpSendsItsIdentifier)
     dbGetEventRecord(kEventHelp)->SetProc(HelpProc, 0, 0);
     gHelpSeen = 0;
     Drive drive;
-    drive.find = ByCaption(L"Input Coordinates");
+    drive.find = ByTemplate(kDlgInputCoordsTemplate);
     drive.steps = {[](HWND d) {
                        Press(d, kDlgIdHelp);
                        return true;

@@ -1,0 +1,125 @@
+// The dialogs' kept layouts go to the settings file when the engine stops and come back at the
+// next start; values a dialog cannot take from the file are not taken.
+#include "engine/api/api_dialog_layouts.h"
+#include "engine/api/api_settings.h"
+#include "engine/api/api_window.h"
+#include "engine/dialogs/dlg_resize.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Every saved dialog's kept layout, put back when the test ends.
+class KeptLayouts {
+public:
+    KeptLayouts()
+    {
+        for (const DlgSavedLayout& s : dlgSavedLayouts())
+            before.push_back(dlgSavedLayout(s.prefix));
+    }
+    ~KeptLayouts()
+    {
+        size_t i = 0;
+        for (const DlgSavedLayout& s : dlgSavedLayouts())
+            dlgSavedLayout(s.prefix) = before[i++];
+    }
+    KeptLayouts(const KeptLayouts&) = delete;
+    KeptLayouts& operator=(const KeptLayouts&) = delete;
+
+private:
+    std::vector<DlgKeptLayout> before;
+};
+
+ApiSettings Reread(const ApiSettings& written)
+{
+    const std::string bytes = apiSettingsWrite(written);
+    ApiSettings read;
+    apiSettingsRead({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, read);
+    return read;
+}
+
+} // namespace
+
+TEST(ApiDialogLayouts, EveryKeptValueHasItsKeyInTheSettingsFile)
+{
+    ApiSettings settings;
+    size_t values = 0;
+    dlgForEachSavedValue([&](const std::u16string& key, int32_t&) {
+        ++values;
+        EXPECT_NE(apiSettingsDialogValue(settings, key), nullptr) << std::string(key.begin(), key.end());
+    });
+    EXPECT_EQ(values, kSettingsDialogInts) << "every dialog value of the file belongs to a dialog";
+}
+
+TEST(ApiDialogLayouts, ALayoutLeftInOneProcessComesBackInTheNext)
+{
+    const KeptLayouts keep;
+    DlgKeptLayout layers;
+    layers.x = 40;
+    layers.y = 0;
+    layers.width = 720;
+    layers.height = 380;
+    layers.columns[0] = 150;
+    layers.columns[12] = 33;
+    dlgSavedLayout(kDlgLayoutLayers) = layers;
+    DlgKeptLayout parameters;
+    parameters.x = 10;
+    parameters.y = 20;
+    parameters.width = 500;
+    parameters.height = 400;
+    parameters.splitter = 180;
+    parameters.columns[1] = 300;
+    dlgSavedLayout(kDlgLayoutDrawingParams) = parameters;
+    dlgSavedLayout(kDlgLayoutPlugins).columns[3] = 90;
+    dlgSavedLayout(kDlgLayoutImages) = DlgKeptLayout{};
+
+    // The engine stops: the file is written from what the dialogs keep.
+    ApiSettings written;
+    apiWindowSettingsTakeDefaults(written);
+    const std::string bytes = apiSettingsWrite(written);
+    EXPECT_NE(bytes.find("DGLAY_W=720\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("DGDPR_FW=180\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("DGIMG_X=-1\r\n"), std::string::npos) << "a dialog never placed";
+
+    // The next process starts with nothing kept and reads the file.
+    for (const DlgSavedLayout& s : dlgSavedLayouts())
+        dlgSavedLayout(s.prefix) = DlgKeptLayout{};
+    ApiSettings read = Reread(written);
+    apiWindowSettingsAfterLoad(read);
+    EXPECT_EQ(dlgSavedLayout(kDlgLayoutLayers), layers);
+    EXPECT_EQ(dlgSavedLayout(kDlgLayoutDrawingParams), parameters);
+    EXPECT_EQ(dlgSavedLayout(kDlgLayoutPlugins).columns[3], 90);
+    EXPECT_EQ(dlgSavedLayout(kDlgLayoutImages), DlgKeptLayout{});
+}
+
+TEST(ApiDialogLayouts, ValuesADialogCannotTakeFromTheFileAreLeft)
+{
+    const KeptLayouts keep;
+    const struct {
+        const char* what;
+        std::string file;
+        DlgKeptLayout expected;
+    } cases[] = {
+        // A file written before the dialogs kept anything holds zeros: nothing is kept.
+        {"zeros", "DGTS_X=0\nDGTS_Y=0\nDGTS_W=0\nDGTS_H=0\n", {}},
+        {"no height", "DGTS_X=5\nDGTS_Y=6\nDGTS_W=300\nDGTS_H=-4\n", {}},
+        {"a size", "DGTS_X=5\nDGTS_Y=6\nDGTS_W=300\nDGTS_H=200\n", {5, 6, 300, 200, 0, {}}},
+        {"column widths out of range", "DGTS_W=300\nDGTS_H=200\nDGTS_COLW0=-3\nDGTS_COLW1=99999\nDGTS_COLW2=80\n",
+         {0, 0, 300, 200, 0, {0, 0, 80}}},
+        {"clamped numbers", "DGTS_X=99999999999\nDGTS_Y=99999999999\nDGTS_W=99999999999\nDGTS_H=1\n",
+         {2147483647, 2147483647, 2147483647, 1, 0, {}}},
+    };
+    for (const auto& c : cases) {
+        ApiSettings settings;
+        apiSettingsRead({reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size()}, settings);
+        apiDialogLayoutsAfterLoad(settings);
+        EXPECT_EQ(dlgSavedLayout(kDlgLayoutTextStyles), c.expected) << c.what;
+    }
+    // Held to the screen and the minimum when the dialog opens.
+    const DlgRect opened = dlgOpeningRect(dlgSavedLayout(kDlgLayoutTextStyles), {400, 300}, kDlgMinTall,
+                                          {0, 0, 1280, 1024}, {0, 0, 1280, 1024});
+    EXPECT_EQ(opened, (DlgRect{0, 1024 - 299, 1280, 1024}));
+    EXPECT_EQ(opened.Height(), kDlgMinTall.height);
+}
