@@ -12,6 +12,7 @@
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_print.h"
+#include "engine/window/wnd_raster_params.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
@@ -92,7 +93,7 @@ public:
         const CGeRect& area = params.area;
         const bool whole = area.left == 0.0 && area.bottom == 0.0 && area.right == 0.0 && area.top == 0.0;
         const CGeRect rect = whole ? drawing->View().visible : area;
-        const double size = params.resolution > 0.0 ? 1.0 / params.resolution : drawing->View().pixelSize;
+        const double size = wndRasterDotSize(params.resolution).value_or(drawing->View().pixelSize);
         const std::u16string fileName(params.fileName.data());
         if (drawing->RasterizeToFile(rect, fileName, false, false, size))
             window->ShowMessage(kMbIconInformation, yqFormatPrintf(yqLangText(u"RASTER_OK"), {fileName}));
