@@ -36,6 +36,7 @@ enum class DlgKind : uint8_t {
     ComboList, // drop-down list
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
+    Radio,     // one of a group of choices
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text

@@ -1,6 +1,8 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_print_layouts.h"
+
 #include <array>
 
 namespace {
@@ -68,6 +70,7 @@ const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER",
 std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
-        {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout});
+        {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
+         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout});
     return all;
 }

@@ -40,6 +40,8 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassButton, BS_GROUPBOX};
     case DlgKind::Swatch:
         return {kDlgClassButton, BS_OWNERDRAW | WS_TABSTOP};
+    case DlgKind::Radio:
+        return {kDlgClassButton, BS_AUTORADIOBUTTON | WS_TABSTOP};
     }
     return {kDlgClassStatic, SS_LEFT};
 }
