@@ -77,9 +77,9 @@ bool ChooseImageFile(HWND dialog, std::u16string& name)
     return true;
 }
 
-class PrintWindow {
+class PrintDialogView {
 public:
-    PrintWindow(CBaseWnd& shown, ZvPrintParams& params)
+    PrintDialogView(CBaseWnd& shown, ZvPrintParams& params)
         : window(shown), form(params, dlgPrintAreasOf(shown), dlgPrintPaperOf(wndPrinterSetup()))
     {
     }
@@ -242,7 +242,7 @@ private:
 
 intptr_t dlgShowPrint(CBaseWnd& window, ZvPrintParams& params)
 {
-    PrintWindow shown(window, params);
+    PrintDialogView shown(window, params);
     DlgWindowPart part;
     part.window = &window;
     part.place = [](HWND, int, int) { return PrintPlace(); };
