@@ -17,6 +17,7 @@ inline constexpr int32_t kDlgPrnAreaId = 121;
 inline constexpr int32_t kDlgPrnPickId = 125;
 inline constexpr int32_t kDlgPrnScalePaperId = 143;
 inline constexpr int32_t kDlgPrnScaleDrawingId = 144;
+inline constexpr int32_t kDlgPrnColonId = 147;
 inline constexpr int32_t kDlgPrnFitId = 145;
 inline constexpr int32_t kDlgPrnLineweightsId = 146;
 inline constexpr int32_t kDlgPrnCentreId = 152;

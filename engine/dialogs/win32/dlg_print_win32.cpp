@@ -89,6 +89,7 @@ public:
         const Muted quiet(muted);
         SetText(dialog, kDlgPrnXLabelId, u"X:");
         SetText(dialog, kDlgPrnYLabelId, u"Y:");
+        SetText(dialog, kDlgPrnColonId, u":");
         HWND list = GetDlgItem(dialog, kDlgPrnAreaId);
         for (const DlgPrintAreaItem& item : form.AreaItems()) {
             const std::u16string text(dlgKeyText(item.key));

@@ -19,17 +19,17 @@
 
 namespace {
 
-std::wstring Text(HWND dialog, int id)
+std::wstring PrnText(HWND dialog, int id)
 {
     return reinterpret_cast<const wchar_t*>(dlgItemText(dialog, id).c_str());
 }
 
-bool Enabled(HWND dialog, int id)
+bool PrnEnabled(HWND dialog, int id)
 {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
-void ChooseArea(HWND dialog, int index)
+void PrnChooseArea(HWND dialog, int index)
 {
     HWND list = GetDlgItem(dialog, kDlgPrnAreaId);
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -69,13 +69,13 @@ TEST_F(PrintWin32, ThePrintDialogFitsCentresAndTakesTheTypedScaleAndCopies)
     drive.steps = {
         [&](HWND d) {
             caption = Caption(d);
-            name = Text(d, kDlgPrnNameId);
-            paper = Text(d, kDlgPrnPaperId);
-            printable = Text(d, kDlgPrnPrintableId);
-            margins = Text(d, kDlgPrnMarginsId);
-            scaleOnWhileFit = Enabled(d, kDlgPrnScalePaperId);
-            offsetOnWhileCentred = Enabled(d, kDlgPrnOffsetXId);
-            pickOn = Enabled(d, kDlgPrnPickId);
+            name = PrnText(d, kDlgPrnNameId);
+            paper = PrnText(d, kDlgPrnPaperId);
+            printable = PrnText(d, kDlgPrnPrintableId);
+            margins = PrnText(d, kDlgPrnMarginsId);
+            scaleOnWhileFit = PrnEnabled(d, kDlgPrnScalePaperId);
+            offsetOnWhileCentred = PrnEnabled(d, kDlgPrnOffsetXId);
+            pickOn = PrnEnabled(d, kDlgPrnPickId);
             // Fit on again computes the example's scale.
             SetCheck(d, kDlgPrnFitId, false);
             return true;
@@ -85,10 +85,10 @@ TEST_F(PrintWin32, ThePrintDialogFitsCentresAndTakesTheTypedScaleAndCopies)
             return true;
         },
         [&](HWND d) {
-            scaleP = Text(d, kDlgPrnScalePaperId);
-            scaleD = Text(d, kDlgPrnScaleDrawingId);
-            offX = Text(d, kDlgPrnOffsetXId);
-            offY = Text(d, kDlgPrnOffsetYId);
+            scaleP = PrnText(d, kDlgPrnScalePaperId);
+            scaleD = PrnText(d, kDlgPrnScaleDrawingId);
+            offX = PrnText(d, kDlgPrnOffsetXId);
+            offY = PrnText(d, kDlgPrnOffsetYId);
             KeepDialogPicture(d, "print");
             SetCheck(d, kDlgPrnFitId, false);
             return true;
@@ -97,7 +97,7 @@ TEST_F(PrintWin32, ThePrintDialogFitsCentresAndTakesTheTypedScaleAndCopies)
             SetField(d, kDlgPrnScalePaperId, L"3");
             SetField(d, kDlgPrnScaleDrawingId, L"2");
             SetField(d, kDlgPrnCopiesId, L"25");
-            copies = Text(d, kDlgPrnCopiesId);
+            copies = PrnText(d, kDlgPrnCopiesId);
             Press(d, kDlgIdOk);
             return true;
         },
@@ -145,7 +145,7 @@ TEST_F(PrintWin32, ThePrintDialogEndsForAPickOfTheWindowAndOnCancelAndEscape)
         drive.steps = {[&](HWND d) {
             areaItems = static_cast<int>(SendDlgItemMessageW(d, kDlgPrnAreaId, CB_GETCOUNT, 0, 0));
             if (c.step == 0)
-                ChooseArea(d, 2);
+                PrnChooseArea(d, 2);
             else if (c.step == 1)
                 Press(d, kDlgIdCancel);
             else if (c.step == 2)
@@ -176,12 +176,12 @@ TEST_F(PrintWin32, TheRasterModeDialogEnablesTheFileOnlyWithBothOptions)
     drive.steps = {
         [&](HWND d) {
             caption = Caption(d);
-            fileBoxOn = Enabled(d, kDlgPrrNameId);
+            fileBoxOn = PrnEnabled(d, kDlgPrrNameId);
             SetCheck(d, kDlgPrrFileId, true);
             return true;
         },
         [&](HWND d) {
-            fileBoxOnLater = Enabled(d, kDlgPrrNameId);
+            fileBoxOnLater = PrnEnabled(d, kDlgPrrNameId);
             KeepDialogPicture(d, "print-raster");
             SetField(d, kDlgPrrNameId, L"C:\\out.png");
             Press(d, kDlgIdOk);
@@ -222,14 +222,14 @@ TEST_F(PrintWin32, TheRasterExportRefusesAResolutionThatIsNoNumberAndStaysOpen)
     drive.steps = {
         [&](HWND d) {
             caption = Caption(d);
-            resolution = Text(d, kDlgBmpResId);
-            pickOn = Enabled(d, kDlgBmpPickId);
+            resolution = PrnText(d, kDlgBmpResId);
+            pickOn = PrnEnabled(d, kDlgBmpPickId);
             SetField(d, kDlgBmpResId, L"300");
-            size = Text(d, kDlgBmpSizeId);
+            size = PrnText(d, kDlgBmpSizeId);
             SetField(d, kDlgBmpFileId, L"C:\\picture.png");
             KeepDialogPicture(d, "raster-export");
             SetField(d, kDlgBmpResId, L"abc");
-            badSize = Text(d, kDlgBmpSizeId);
+            badSize = PrnText(d, kDlgBmpSizeId);
             Press(d, kDlgIdOk);
             return true;
         },
@@ -264,13 +264,13 @@ TEST_F(PrintWin32, TheRasterExportPicksOnlyForARectangleAndCancels)
     drive.find = ByTemplate(kDlgRasterTemplate);
     drive.steps = {
         [&](HWND d) {
-            pickOnForExtents = Enabled(d, kDlgBmpPickId);
+            pickOnForExtents = PrnEnabled(d, kDlgBmpPickId);
             CheckRadioButton(d, kDlgBmpExtentsId, kDlgBmpWindowId, kDlgBmpWindowId);
             Press(d, kDlgBmpWindowId);
             return true;
         },
         [&](HWND d) {
-            if (!Enabled(d, kDlgBmpPickId))
+            if (!PrnEnabled(d, kDlgBmpPickId))
                 return false;
             Press(d, kDlgBmpPickId);
             return true;
