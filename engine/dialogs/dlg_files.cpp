@@ -3,7 +3,10 @@
 
 #include "engine/base/yqdialogs.h"
 #include "engine/dialogs/dlg_file_host.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_files_form.h"
+#include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 
 #include <optional>
 #include <utility>
@@ -72,12 +75,40 @@ bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16stri
 intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIcon, YqWindowRef owner)
 {
     DlgRecentFilesData data{owner, flag, smallIcon, {}};
-    // The list's own window comes with the dialogs; until then nobody but the seam answers it.
-    const intptr_t result = yqDialogAnswer(kDlgRecentFilesName, &data, kIdCancel).value_or(kIdCancel);
+    std::optional<intptr_t> answer = yqDialogAnswer(kDlgRecentFilesName, &data, kIdCancel);
+    if (!answer) {
+        const DlgFileHost& host = dlgFileHost();
+        if (!host.recentFiles || host.recentFiles().empty()) {
+            yqMessageBox(owner, dlgFormatText(u"MRU_NORECENT", u"MRU files list is empty", {}, {}),
+                         dlgFormatText(u"MRU_MSGTITLE", u"MRU Files", {}, {}), kMbOk | kMbIconError);
+            return 0;
+        }
+        answer = dlgShowRecentFiles(owner, data.fileName);
+    }
+    const intptr_t result = *answer;
     if (result != kIdOk || data.fileName.empty())
         return result == kIdOk ? kIdCancel : result;
     fileName = std::move(data.fileName);
     return kIdOk;
+}
+
+intptr_t dlgPlugins(CBaseWnd& window)
+{
+    WndOneShotDialogRecord record;
+    if (!yqDialogAnswer(kDlgPluginsName, &record, kIdOk) && window.IsValid())
+        dlgShowPlugins(window);
+    // The enabled flags changed at once; the type lists follow them.
+    if (dlgFileHost().pluginsChanged)
+        dlgFileHost().pluginsChanged();
+    if (window.IsValid())
+        window.Focus();
+    return kIdOk;
+}
+
+void dlgInstallFileDialogs()
+{
+    wndDialogs().Register<WndOneShotDialogRecord>(kWndPluginsDialog,
+                                                  [](CBaseWnd& window, WndOneShotDialogRecord&) { return dlgPlugins(window); });
 }
 
 std::u16string& dlgDrawingExtension()

@@ -1,7 +1,7 @@
 // The rules of the open, save and recent-files dialogs.
 #include "engine/dialogs/dlg_files_form.h"
 
-
+#include "engine/base/yqprintf.h"
 #include "engine/dialogs/dlg_fields.h"
 
 #include <algorithm>
@@ -126,11 +126,11 @@ std::u16string dlgRecentShortName(std::u16string_view fileName)
     return std::u16string(folder == std::u16string_view::npos ? fileName : fileName.substr(folder + 1));
 }
 
-bool dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner)
+DlgRecentOutcome dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner)
 {
     const DlgRecentAction action = dlgRecentActionOf(file);
     if (action == DlgRecentAction::Take)
-        return true;
+        return DlgRecentOutcome::End;
     const std::u16string title = dlgFormatText(u"MRU_MSGTITLE", u"MRU Files", {}, {});
     const bool missing = action == DlgRecentAction::AskMissing;
     const std::u16string question =
@@ -138,11 +138,36 @@ bool dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner)
                 : dlgFormatText(u"MRU_NOEXT", u"Unsupported file type.\nRemove all files of unsupported types from the list?",
                                 {}, {});
     if (yqMessageBox(owner, question, title, kMbYesNo | kMbIconError) != kIdYes)
-        return false;
+        return DlgRecentOutcome::Stay;
     const DlgFileHost& host = dlgFileHost();
     const int32_t removed =
         host.removeRecent ? host.removeRecent(missing ? kDlgRecentRemoveMissing : kDlgRecentRemoveNotAllowed) : 0;
     yqMessageBox(owner, dlgFormatText(u"MRU_NDELS", u"%d records have been removed", {u"d"}, {removed}), title,
                  kMbOk | kMbIconInformation);
-    return false;
+    return DlgRecentOutcome::Removed;
+}
+
+std::u16string dlgRecentTimeText(const DlgLocalTime& t)
+{
+    return yqFormatPrintf(u"%02d/%02d/%04d  %02d:%02d", {t.day, t.month, t.year, t.hour, t.minute});
+}
+
+std::u16string dlgPluginTimeText(const DlgLocalTime& t)
+{
+    return yqFormatPrintf(u"%d.%d.%d  %02d:%02d", {t.day, t.month, t.year, t.hour, t.minute});
+}
+
+std::u16string dlgRecentSizeText(uint64_t bytes)
+{
+    return yqFormatPrintf(u"%.1f Kb", {static_cast<double>(bytes) / 1024.0});
+}
+
+DlgPluginTexts dlgPluginTextsOf(const DlgPlugin& plugin)
+{
+    const auto& v = plugin.version;
+    DlgPluginTexts texts;
+    texts.version = yqFormatPrintf(u"%d.%d.%d.%d", {int32_t{v[0]}, int32_t{v[1]}, int32_t{v[2]}, int32_t{v[3]}});
+    texts.file = plugin.library.empty() ? std::u16string() : yqFormatPrintf(u"%s.%s", {plugin.library, u"dll"});
+    texts.size = yqFormatPrintf(u"%d K", {plugin.fileSize / 1024});
+    return texts;
 }

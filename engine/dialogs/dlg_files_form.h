@@ -52,7 +52,31 @@ DlgRecentAction dlgRecentActionOf(const DlgRecentFile& file);
 // The entry's name without its folder.
 std::u16string dlgRecentShortName(std::u16string_view fileName);
 
-// OK (or a double click) on an entry: true when the dialog ends with it. Otherwise the removal is
+// OK (or a double click) on an entry: End when the dialog ends with it. Otherwise the removal is
 // asked (missing files, or extensions not allowed) with the owner's message box; Yes removes them
-// through the host and tells how many; the dialog stays open either way.
-bool dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner);
+// through the host and tells how many (Removed: the list is shown again), No changes nothing
+// (Stay); the dialog stays open either way.
+enum class DlgRecentOutcome { End, Stay, Removed };
+DlgRecentOutcome dlgRecentConfirm(const DlgRecentFile& file, YqWindowRef owner);
+
+// A local time as the recent files show it ("%02d/%02d/%04d  %02d:%02d") and as the plug-ins do
+// ("%d.%d.%d  %02d:%02d").
+struct DlgLocalTime {
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+    int32_t hour = 0;
+    int32_t minute = 0;
+};
+std::u16string dlgRecentTimeText(const DlgLocalTime& time);
+std::u16string dlgPluginTimeText(const DlgLocalTime& time);
+// A file's size as the recent files show it: "%.1f Kb".
+std::u16string dlgRecentSizeText(uint64_t bytes);
+
+// A plug-in's row and details: its version, its library's file name ("" for none) and size.
+struct DlgPluginTexts {
+    std::u16string version;
+    std::u16string file;
+    std::u16string size;
+};
+DlgPluginTexts dlgPluginTextsOf(const DlgPlugin& plugin);

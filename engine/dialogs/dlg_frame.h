@@ -37,6 +37,9 @@ enum class DlgKind : uint8_t {
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
     Radio,     // one of a group of choices
+    ListBox,   // owner-drawn list, the dialog draws its items
+    ListView,  // report list with check boxes
+    Picture,   // owner-drawn picture area
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text

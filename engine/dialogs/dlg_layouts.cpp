@@ -1,6 +1,7 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 
 #include <array>
@@ -71,6 +72,6 @@ std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
-         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout});
+         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout});
     return all;
 }

@@ -1,4 +1,5 @@
 // The typed-value and magnifier dialogs, and their place in the window's hooks.
+#include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
@@ -105,4 +106,5 @@ void dlgInstallWindowHooks()
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
+    dlgInstallFileDialogs();
 }

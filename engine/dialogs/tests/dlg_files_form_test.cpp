@@ -123,14 +123,15 @@ TEST(DlgFilesForm, OkOnADeadEntryAsksAndRemovesThroughTheHost)
         bool exists;
         bool allowed;
         int32_t answer; // 0: nothing asked
-        bool ends;
+        DlgRecentOutcome outcome;
         int32_t mode; // 0: nothing removed
     };
     const Case cases[] = {
-        {"a usable file ends the dialog", true, true, 0, true, 0},
-        {"missing, Yes removes the missing", false, true, kIdYes, false, kDlgRecentRemoveMissing},
-        {"missing, No keeps them", false, true, kIdNo, false, 0},
-        {"not allowed, Yes removes those", true, false, kIdYes, false, kDlgRecentRemoveNotAllowed},
+        {"a usable file ends the dialog", true, true, 0, DlgRecentOutcome::End, 0},
+        {"missing, Yes removes the missing", false, true, kIdYes, DlgRecentOutcome::Removed, kDlgRecentRemoveMissing},
+        {"missing, No keeps them", false, true, kIdNo, DlgRecentOutcome::Stay, 0},
+        {"not allowed, Yes removes those", true, false, kIdYes, DlgRecentOutcome::Removed,
+         kDlgRecentRemoveNotAllowed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +143,7 @@ TEST(DlgFilesForm, OkOnADeadEntryAsksAndRemovesThroughTheHost)
             if (c.answer == kIdYes)
                 answers.ExpectMessageBox(kIdOk);
         }
-        EXPECT_EQ(dlgRecentConfirm({1, u"a.zvd", c.exists, c.allowed, 0}, 0), c.ends);
+        EXPECT_EQ(dlgRecentConfirm({1, u"a.zvd", c.exists, c.allowed, 0}, 0), c.outcome);
         EXPECT_EQ(modes.size(), c.mode ? 1u : 0u);
         if (c.mode) {
             EXPECT_EQ(modes[0], c.mode);
