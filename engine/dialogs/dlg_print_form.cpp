@@ -130,6 +130,8 @@ DlgPrintForm::DlgPrintForm(ZvPrintParams& edited, const DlgPrintAreas& windowAre
         params.area = kPrintAreaPaper;
     else if (params.area == kPrintAreaUnchosen || params.area == kPrintAreaPaper)
         params.area = kPrintAreaExtents;
+    // A window picked since the last opening is fitted and centred as shown.
+    Refit();
 }
 
 std::vector<DlgPrintAreaItem> DlgPrintForm::AreaItems() const
