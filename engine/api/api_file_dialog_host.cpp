@@ -3,10 +3,13 @@
 #include "engine/api/api_file_dialog_host.h"
 
 #include "engine/api/api_engine.h"
+#include "engine/api/api_settings.h"
 #include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_preview.h"
 #include "include/zorvik_plug.h"
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -92,6 +95,13 @@ void apiInstallFileDialogHost()
     host.pluginOptions = [](uint64_t id, void* parent) {
         const ZvPlugin* p = PluginById(id);
         return p && apiPlugShowOptions(*p, parent, true);
+    };
+    host.pluginColumnWidth = [](int32_t column) -> int32_t* {
+        static constexpr std::array<std::u16string_view, 4> kKeys{u"DGPLUG_COLW0", u"DGPLUG_COLW1", u"DGPLUG_COLW2",
+                                                                  u"DGPLUG_COLW3"};
+        if (column < 0 || static_cast<size_t>(column) >= kKeys.size())
+            return nullptr;
+        return apiSettingsDialogValue(apiEngine().settings, kKeys[static_cast<size_t>(column)]);
     };
     host.pluginsChanged = [] {
         ApiEngineState& e = apiEngine();

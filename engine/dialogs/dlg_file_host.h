@@ -57,6 +57,9 @@ struct DlgFileHost {
     std::function<bool(uint64_t id, void* parent)> pluginOptions;
     // After the Plug-ins dialog: the type lists rebuilt and the enable list written.
     std::function<void()> pluginsChanged;
+    // The Plugins list's remembered width of a column (0 to 3) in the engine's settings; null for
+    // none.
+    std::function<int32_t*(int32_t column)> pluginColumnWidth;
 };
 // The one host of the process; empty members until the engine's start fills them.
 DlgFileHost& dlgFileHost();

@@ -2,6 +2,7 @@
 // state and packed previews, removal through the list, and the plug-ins switched by identifier.
 #include "engine/api/api_engine.h"
 #include "engine/api/api_file_dialog_host.h"
+#include "engine/api/api_settings.h"
 #include "engine/dialogs/dlg_file_host.h"
 #include "engine/dialogs/dlg_preview.h"
 
@@ -96,6 +97,20 @@ TEST_F(FileDialogHost, PluginsAreSwitchedByTheirIdentifierAndTheTypesFollow)
     host.enablePlugin(424242, true);
     host.pluginsChanged();
     EXPECT_EQ(engine.openFilters.size(), 1u);
+}
+
+TEST_F(FileDialogHost, ThePluginsColumnWidthsAreTheSettingsFilesOwn)
+{
+    const DlgFileHost& host = dlgFileHost();
+    int32_t* width = host.pluginColumnWidth(3);
+    ASSERT_NE(width, nullptr);
+    const int32_t before = *width;
+    *width = 123;
+    EXPECT_EQ(*apiSettingsDialogValue(engine.settings, u"DGPLUG_COLW3"), 123);
+    EXPECT_NE(apiSettingsWrite(engine.settings).find("DGPLUG_COLW3=123"), std::string::npos);
+    *width = before;
+    EXPECT_EQ(host.pluginColumnWidth(4), nullptr);
+    EXPECT_EQ(host.pluginColumnWidth(-1), nullptr);
 }
 
 } // namespace

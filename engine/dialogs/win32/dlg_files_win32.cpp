@@ -200,6 +200,13 @@ PluginsPlace& PluginsRemembered()
 
 constexpr std::array<int, 4> kPluginColumnDefaults{200, 80, 100, 70};
 
+// The column's width as the engine's settings file keeps it; null when the host keeps none.
+int32_t* StoredWidth(size_t column)
+{
+    const DlgFileHost& host = dlgFileHost();
+    return host.pluginColumnWidth ? host.pluginColumnWidth(static_cast<int32_t>(column)) : nullptr;
+}
+
 class PluginsView {
 public:
 
@@ -211,6 +218,8 @@ public:
                                                       u"DG_PLG_HFILESIZE"};
         PluginsPlace& kept = PluginsRemembered();
         for (size_t i = 0; i < keys.size(); ++i) {
+            if (const int32_t* stored = StoredWidth(i); stored && *stored > 0)
+                kept.widths[i] = *stored;
             if (kept.widths[i] <= 0)
                 kept.widths[i] = kPluginColumnDefaults[i];
             std::u16string title(dlgKeyText(keys[i]));
@@ -305,8 +314,11 @@ public:
         if (GetWindowRect(dialog, &at))
             kept.at = POINT{at.left, at.top};
         HWND list = GetDlgItem(dialog, kDlgPlgListId);
-        for (size_t i = 0; i < kept.widths.size(); ++i)
+        for (size_t i = 0; i < kept.widths.size(); ++i) {
             kept.widths[i] = ListView_GetColumnWidth(list, static_cast<int>(i));
+            if (int32_t* stored = StoredWidth(i))
+                *stored = kept.widths[i];
+        }
     }
 
 private:

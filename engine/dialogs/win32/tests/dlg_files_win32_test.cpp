@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -211,6 +212,12 @@ TEST_F(FilesWin32, AnEmptyRecentListIsSaidAndEscapeClosesTheList)
 
 TEST_F(FilesWin32, ThePluginsDialogSwitchesPluginsAtOnceAndRebuildsTheTypesAfter)
 {
+    // The first column's width as the settings keep it; the others not yet kept.
+    std::array<int32_t, 4> widths{150, 0, 0, 0};
+    dlgFileHost().pluginColumnWidth = [&widths](int32_t c) {
+        return c >= 0 && c < 4 ? &widths[static_cast<size_t>(c)] : nullptr;
+    };
+    int firstWidth = 0;
     int rows = 0;
     std::wstring caption, version, file, size, enableText, enableTextAfter, desc;
     bool optionsOn = false;
@@ -221,6 +228,7 @@ TEST_F(FilesWin32, ThePluginsDialogSwitchesPluginsAtOnceAndRebuildsTheTypesAfter
             HWND list = GetDlgItem(d, kDlgPlgListId);
             caption = Caption(d);
             rows = ListView_GetItemCount(list);
+            firstWidth = ListView_GetColumnWidth(list, 0);
             wchar_t cell[64] = {};
             ListView_GetItemText(list, 0, 1, cell, 64);
             version = cell;
@@ -262,6 +270,10 @@ TEST_F(FilesWin32, ThePluginsDialogSwitchesPluginsAtOnceAndRebuildsTheTypesAfter
     EXPECT_FALSE(plugins[0].enabled);
     EXPECT_FALSE(plugins[1].enabled);
     EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(firstWidth, 150);
+    EXPECT_EQ(widths[0], 150);
+    EXPECT_EQ(widths[1], 80);
+    EXPECT_EQ(widths[3], 70);
 }
 
 } // namespace
