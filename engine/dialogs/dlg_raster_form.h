@@ -19,9 +19,8 @@ inline constexpr int kDlgRasterResolutionDecimals = 5;
 inline constexpr intptr_t kDlgRasterCancel = 0;
 inline constexpr intptr_t kDlgRasterOk = 1;
 inline constexpr intptr_t kDlgRasterPick = 2;
-// The refusal of a resolution that is not above 0.
-inline constexpr std::u16string_view kDlgRasterBadResKey = u"DG_BMP_BADRES";
-inline constexpr std::u16string_view kDlgRasterBadResText = u"The resolution must be a number above 0.";
+// The resolution's label, which names it when it is refused.
+inline constexpr std::u16string_view kDlgRasterResLabelKey = u"DG_BMP_RES";
 
 // The dialog's opening resolution: one not yet set (or not above 0) becomes the window's, one dot
 // per pixel at its zoom; a pixel size that gives none leaves it unset.

@@ -322,11 +322,7 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
         form.ReadResolution(dlgItemText(dialog, kDlgBmpResId));
         if (form.CanEnd())
             return true;
-        yqMessageBox(reinterpret_cast<YqWindowRef>(dialog),
-                     dlgFormatText(kDlgRasterBadResKey, kDlgRasterBadResText, {}, {}), wndState().messageCaption,
-                     kMbOk | kMbIconWarning);
-        SetFocus(GetDlgItem(dialog, kDlgBmpResId));
-        SendDlgItemMessageW(dialog, kDlgBmpResId, EM_SETSEL, 0, -1);
+        dlgNameRefusedField(dialog, kDlgBmpResId, kDlgRasterResLabelKey);
         return false;
     };
     DlgWindowPart part;

@@ -251,7 +251,7 @@ TEST_F(PrintWin32, TheRasterExportRefusesAResolutionThatIsNoNumberAndStaysOpen)
     EXPECT_EQ(badSize, L"Size = 0 x 0 pixels");
     EXPECT_TRUE(openAfterRefusal);
     ASSERT_EQ(answers.script.Questions().size(), 1u);
-    EXPECT_EQ(answers.script.Questions()[0].text, kDlgRasterBadResText);
+    EXPECT_EQ(answers.script.Questions()[0].text, u"Not a valid value: Resolution (dpi)");
     EXPECT_NEAR(wndRasterDpi(params.resolution), 300.0, 1e-9);
     EXPECT_EQ(std::u16string(params.fileName.data()), u"C:\\picture.png");
 }
