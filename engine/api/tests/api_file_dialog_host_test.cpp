@@ -83,8 +83,8 @@ TEST_F(FileDialogHost, PluginsAreSwitchedByTheirIdentifierAndTheTypesFollow)
     reader->filterText = u"SVG (*.svg)|*.svg|";
     reader->version = {1, 2, 3, 4};
     reader->hasOptions = true;
-    ZvPlugImport* kept = engine.plugins.Append(std::move(reader));
-    ASSERT_NE(kept, nullptr);
+    ZvPlugImport* added = engine.plugins.Append(std::move(reader));
+    ASSERT_NE(added, nullptr);
     const DlgFileHost& host = dlgFileHost();
     const std::vector<DlgPlugin> plugins = host.plugins();
     ASSERT_EQ(plugins.size(), 1u);
@@ -93,7 +93,7 @@ TEST_F(FileDialogHost, PluginsAreSwitchedByTheirIdentifierAndTheTypesFollow)
     host.pluginsChanged();
     EXPECT_EQ(engine.openFilters.size(), 2u);
     host.enablePlugin(plugins[0].id, false);
-    EXPECT_FALSE(kept->enabled);
+    EXPECT_FALSE(added->enabled);
     host.enablePlugin(424242, true);
     host.pluginsChanged();
     EXPECT_EQ(engine.openFilters.size(), 1u);
