@@ -3,6 +3,7 @@
 
 #include "engine/api/api_drawing.h"
 #include "engine/api/api_engine.h"
+#include "engine/api/api_file_dialog_host.h"
 #include "engine/api/api_folders.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_layer_order.h"
@@ -167,6 +168,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // The dialogs the drawing windows open themselves; hooks only, no windows yet.
     dlgInstallWindowHooks();
     dlgInstallPropWindowHooks();
+    // The file dialogs read the recent-files list and the plug-ins through their host.
+    apiInstallFileDialogHost();
     dlgIconSource() = [] {
         return DlgIcons{apiHostPicture(ApiHostPicture::SmallIcon), apiHostPicture(ApiHostPicture::LargeIcon)};
     };

@@ -2,9 +2,15 @@
 #include "engine/dialogs/dlg_files.h"
 
 #include "engine/base/yqdialogs.h"
+#include "engine/dialogs/dlg_file_host.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_files_form.h"
+#include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,9 +29,19 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
     DlgDrawingFileData data{owner, std::u16string(filter), {}};
     std::optional<intptr_t> answer = yqDialogAnswer(kDlgOpenDrawingName, &data, 0);
     if (!answer) {
+        // The type lists of the host when it has them: the dialog starts on the last used type and
+        // remembers the one chosen.
+        const DlgFileHost& host = dlgFileHost();
+        const std::vector<DlgFileType> types = host.openTypes ? host.openTypes() : std::vector<DlgFileType>();
+        const DlgOpenFilter shown = dlgOpenFilterOf(types, dlgDrawingExtension());
         std::u16string folder;
-        int32_t index = 1;
-        answer = yqOpenFileDialog(folder, owner, filter, dlgDrawingExtension(), data.fileName, index) ? 1 : 0;
+        int32_t position = shown.position;
+        const bool chosen = yqOpenFileDialog(folder, owner, types.empty() ? filter : std::u16string_view(shown.filter),
+                                             types.empty() ? dlgDrawingExtension() : shown.defaultExt, data.fileName,
+                                             position);
+        if (chosen && !dlgOpenExtAt(types, position).empty())
+            dlgDrawingExtension() = dlgOpenExtAt(types, position);
+        answer = chosen ? 1 : 0;
     }
     return TakeChosen(answer, data, fileName);
 }
@@ -36,8 +52,22 @@ bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16stri
     DlgDrawingFileData data{owner, std::u16string(filter), std::u16string(current)};
     std::optional<intptr_t> answer = yqDialogAnswer(kDlgSaveDrawingName, &data, 0);
     if (!answer) {
+        const DlgFileHost& host = dlgFileHost();
+        const std::vector<DlgFileType> types = host.saveTypes ? host.saveTypes() : std::vector<DlgFileType>();
         std::u16string folder;
-        answer = yqSaveFileDialog(filter, folder, owner, dlgDrawingExtension(), data.fileName, nullptr) ? 1 : 0;
+        if (types.empty()) {
+            answer = yqSaveFileDialog(filter, folder, owner, dlgDrawingExtension(), data.fileName, nullptr) ? 1 : 0;
+        } else {
+            // The offered name's type first; a name typed without a listed extension gets the
+            // chosen type's.
+            const DlgSaveFilter shown = dlgSaveFilterOf(types, data.fileName);
+            std::u16string name = shown.nameShown;
+            int32_t position = 1;
+            const bool chosen = yqSaveFileDialog(shown.filter, folder, owner, u"", name, &position);
+            if (chosen)
+                data.fileName = dlgSaveNameOf(types, shown, name, position);
+            answer = chosen ? 1 : 0;
+        }
     }
     return TakeChosen(answer, data, fileName);
 }
@@ -45,12 +75,40 @@ bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16stri
 intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIcon, YqWindowRef owner)
 {
     DlgRecentFilesData data{owner, flag, smallIcon, {}};
-    // The list's own window comes with the dialogs; until then nobody but the seam answers it.
-    const intptr_t result = yqDialogAnswer(kDlgRecentFilesName, &data, kIdCancel).value_or(kIdCancel);
+    std::optional<intptr_t> answer = yqDialogAnswer(kDlgRecentFilesName, &data, kIdCancel);
+    if (!answer) {
+        const DlgFileHost& host = dlgFileHost();
+        if (!host.recentFiles || host.recentFiles().empty()) {
+            yqMessageBox(owner, dlgFormatText(u"MRU_NORECENT", u"MRU files list is empty", {}, {}),
+                         dlgFormatText(u"MRU_MSGTITLE", u"MRU Files", {}, {}), kMbOk | kMbIconError);
+            return 0;
+        }
+        answer = dlgShowRecentFiles(owner, data.fileName);
+    }
+    const intptr_t result = *answer;
     if (result != kIdOk || data.fileName.empty())
         return result == kIdOk ? kIdCancel : result;
     fileName = std::move(data.fileName);
     return kIdOk;
+}
+
+intptr_t dlgPlugins(CBaseWnd& window)
+{
+    WndOneShotDialogRecord record;
+    if (!yqDialogAnswer(kDlgPluginsName, &record, kIdOk) && window.IsValid())
+        dlgShowPlugins(window);
+    // The enabled flags changed at once; the type lists follow them.
+    if (dlgFileHost().pluginsChanged)
+        dlgFileHost().pluginsChanged();
+    if (window.IsValid())
+        window.Focus();
+    return kIdOk;
+}
+
+void dlgInstallFileDialogs()
+{
+    wndDialogs().Register<WndOneShotDialogRecord>(kWndPluginsDialog,
+                                                  [](CBaseWnd& window, WndOneShotDialogRecord&) { return dlgPlugins(window); });
 }
 
 std::u16string& dlgDrawingExtension()

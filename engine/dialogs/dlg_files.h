@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/yqanswer.h"
+#include "engine/window/wnd_basewnd.h"
 
 #include <cstdint>
 #include <string>
@@ -37,5 +38,18 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
 // cancelled.
 bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16string_view filter,
                     std::u16string& fileName);
-// The recent-files dialog: kIdOk with the chosen file, another result when closed without one.
+// The recent-files dialog: kIdOk with the chosen file, 0 when the list is empty (said in a message),
+// another result when closed without one.
 intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIcon, YqWindowRef owner);
+// Its window over the owner: kIdOk with the chosen file, kIdCancel otherwise (also when this
+// system has no dialogs).
+intptr_t dlgShowRecentFiles(YqWindowRef owner, std::u16string& fileName);
+
+// The Plugins dialog of the drawing window: plug-ins switched on and off at once; afterwards the
+// type lists are rebuilt. kIdOk.
+inline constexpr std::u16string_view kDlgPluginsName = u"dlgPlugins";
+intptr_t dlgPlugins(CBaseWnd& window);
+// Its window; 0 when this system has no dialogs.
+intptr_t dlgShowPlugins(CBaseWnd& window);
+// Registers the Plugins dialog in the window's dialog registry.
+void dlgInstallFileDialogs();

@@ -37,8 +37,10 @@ enum class DlgKind : uint8_t {
     ComboList, // drop-down list
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
-    Radio,     // radio button, one of a group the dialog sets itself
-    Picture,   // owner-drawn static the dialog paints itself
+    Radio,     // one of a group of choices
+    ListBox,   // owner-drawn list, the dialog draws its items
+    ListView,  // report list with check boxes
+    Picture,   // owner-drawn picture area, painted by the dialog (paint or drawItem)
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text

@@ -2,6 +2,8 @@
 #include "engine/dialogs/dlg_layouts.h"
 
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_print_layouts.h"
 
 #include <array>
 
@@ -100,6 +102,7 @@ std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
-         &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout});
+         &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
+         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout});
     return all;
 }

@@ -1,26 +1,46 @@
-// The print dialogs through the answer seam.
+// The print dialogs: the answer seam first, else their windows; what they end with checked before
+// it reaches the commands.
 #include "engine/dialogs/dlg_print.h"
 
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_print.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_page.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_print.h"
+#include "engine/window/wnd_window.h"
 
 #include <algorithm>
 #include <optional>
+
+DlgPrintAreas dlgPrintAreasOf(const CBaseWnd& window)
+{
+    DlgPrintAreas areas{window.View().visible, window.View().extents, std::nullopt};
+    const auto* drawing = dynamic_cast<const ZvWindow*>(&window);
+    const ZvDbBlock* block = drawing ? drawing->Block() : nullptr;
+    if (block && block->IsPaperLayout() && block->Page()) {
+        CGeRect printable;
+        wndLayoutPrintArea(*block->Page(), printable, wndPrinterSetup());
+        areas.layout = printable;
+    }
+    return areas;
+}
 
 intptr_t dlgPrint(CBaseWnd& window, ZvPrintParams& params)
 {
     ZvPrintParams edited = params;
     const std::optional<intptr_t> answer = yqDialogAnswer(kCmdPrintDialog, &edited, 0);
-    if (!answer || *answer == 0 || !window.IsValid())
+    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowPrint(window, edited) : 0);
+    if (!window.IsValid())
         return 0;
     // A scale that cannot be printed with keeps the one before.
     if (!(edited.scale > 0.0))
         edited.scale = params.scale;
-    params = edited;
-    return *answer;
+    // The window's own dialog edits in place; a host's answer counts only when not cancelled.
+    if (!answer || result != kDlgPrintCancel)
+        params = edited;
+    return result < 0 ? kDlgPrintCancel : result;
 }
 
 bool dlgPrintRaster(CBaseWnd& window)
@@ -28,22 +48,29 @@ bool dlgPrintRaster(CBaseWnd& window)
     ZvPrinterSetup& setup = wndPrinterSetup();
     DlgPrintRasterRecord record{setup.rasterPrint, setup.saveRasterFile, setup.rasterFile};
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgPrintRasterName, &record, 0);
-    if (!answer || *answer == 0 || !window.IsValid())
+    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowPrintRaster(window, record) : 0);
+    if (result != 1 || !window.IsValid())
         return false;
     setup.rasterPrint = record.rasterPrint;
     setup.saveRasterFile = record.saveFile;
-    setup.rasterFile = record.fileName.substr(0, std::min(record.fileName.size(), kWndPrintFileMax));
+    if (!record.fileName.empty())
+        setup.rasterFile = record.fileName.substr(0, std::min(record.fileName.size(), kWndPrintFileMax));
     return true;
 }
 
 intptr_t dlgRasterExport(CBaseWnd& window, ZvRasterParams& params)
 {
+    dlgRasterOpenResolution(params, window.View().pixelSize);
     ZvRasterParams edited = params;
     const std::optional<intptr_t> answer = yqDialogAnswer(kCmdRasterDialog, &edited, 0);
-    if (!answer || *answer == 0 || !window.IsValid())
-        return 0;
+    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowRasterExport(window, edited) : 0);
+    if (!window.IsValid() || (result != kDlgRasterOk && result != kDlgRasterPick))
+        return kDlgRasterCancel;
+    // An export at a resolution that is not above 0 would divide by it: refused, whoever answered.
+    if (result == kDlgRasterOk && !wndRasterResolutionOk(edited.resolution))
+        return kDlgRasterCancel;
     params = edited;
-    return *answer;
+    return result;
 }
 
 void dlgInstallPrintDialogs()

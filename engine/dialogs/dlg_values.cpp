@@ -1,4 +1,5 @@
 // The typed-value and magnifier dialogs, and their place in the window's hooks.
+#include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_values.h"
 
 #include "engine/base/yqanswer.h"
@@ -107,4 +108,5 @@ void dlgInstallWindowHooks()
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
+    dlgInstallFileDialogs();
 }

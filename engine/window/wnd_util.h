@@ -5,6 +5,7 @@
 #include "engine/database/db_event.h"
 #include "engine/geometry/ge_values.h"
 #include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_raster_params.h"
 
 #include <array>
 #include <cstdint>
@@ -50,16 +51,6 @@ struct WndUtilState {
     // sets them.
     std::u16string versionText;
     std::u16string defaultFolder;
-};
-
-// The raster export's settings: the output file (at most 255 characters), the resolution in dots
-// per millimetre (0 not set), the region (0 extents, 1 display, 2 a picked window) and the output
-// rectangle.
-struct ZvRasterParams {
-    std::array<char16_t, 256> fileName{};
-    double resolution = 0.0;
-    int32_t region = 0;
-    CGeRect area{};
 };
 
 // The file Image001.bmp in the engine's default folder, every other field zero.

@@ -151,6 +151,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kCmdHatchDialog), Direct<ZvHatchParams>(kCmdHatchDialog)},
         {std::u16string(kCmdClipRectsDialog), Direct<CmdClipRectsRecord>(kCmdClipRectsDialog)},
         {std::u16string(kCmdPathOrderDialog), Direct<CmdPathOrderRecord>(kCmdPathOrderDialog)},
+        {std::u16string(kWndPluginsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PLUGINS, 0); }},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

@@ -268,9 +268,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
-                                           kWndKbMoveDialog, kWndColorDialog})
+                                           kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 27u);
+    EXPECT_EQ(wndDialogs().Names().size(), 28u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

@@ -130,4 +130,38 @@ TEST_F(CmdPrint, RasterRendersAfterItsDialogAndReportsTheOutcome)
     }
 }
 
+TEST_F(CmdPrint, APickAsksForTwoCornersThatBecomeTheAreaAndTheDialogOpensAgain)
+{
+    struct Case {
+        const char* name;
+        int32_t command;
+    };
+    for (const Case& c : {Case{"print", CAD_CMD_PRINT}, Case{"raster", CAD_CMD_RASTERIZE}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<CGeRect> shown;
+        int32_t opened = 0;
+        wndDialogs().Register<ZvPrintParams>(kCmdPrintDialog, [&](CBaseWnd&, ZvPrintParams& params) {
+            shown.push_back(params.rect);
+            return ++opened == 1 ? kCmdPrintAnswerPick : intptr_t{0};
+        });
+        wndDialogs().Register<ZvRasterParams>(kCmdRasterDialog, [&](CBaseWnd&, ZvRasterParams& params) {
+            shown.push_back(params.area);
+            return ++opened == 1 ? kCmdRasterAnswerPick : intptr_t{0};
+        });
+        FreshScript();
+        // The second corner at the first is no rectangle: the pick waits for another.
+        ClickThen({60, 70});
+        ClickThen({60, 70});
+        ClickThen({20, 30});
+        Run(c.command, 0);
+        ASSERT_EQ(opened, 2);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NEAR(shown[1].left, 20.0, 0.5);
+        EXPECT_NEAR(shown[1].bottom, 30.0, 0.5);
+        EXPECT_NEAR(shown[1].right, 60.0, 0.5);
+        EXPECT_NEAR(shown[1].top, 70.0, 0.5);
+        EXPECT_EQ(window->CurrentCmd(), nullptr);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/window/wnd_state.h"
 
 #include <windowsx.h>
+#include <commctrl.h>
 
 #include <vector>
 
@@ -47,7 +48,11 @@ ControlClass ClassOf(DlgKind kind)
     case DlgKind::Swatch:
         return {kDlgClassButton, BS_OWNERDRAW | WS_TABSTOP};
     case DlgKind::Radio:
-        return {kDlgClassButton, BS_RADIOBUTTON | WS_TABSTOP};
+        return {kDlgClassButton, BS_AUTORADIOBUTTON | WS_TABSTOP};
+    case DlgKind::ListBox:
+        return {kDlgClassListBox, LBS_OWNERDRAWFIXED | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP};
+    case DlgKind::ListView:
+        return {0, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP};
     case DlgKind::Picture:
         return {kDlgClassStatic, SS_OWNERDRAW};
     }
@@ -122,6 +127,8 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
             EndDialog(dialog, part.okCode);
         return TRUE;
     case DlgAction::Cancel:
+        if (part.closing)
+            part.closing(dialog);
         EndDialog(dialog, part.cancelResult);
         return TRUE;
     case DlgAction::Help:
@@ -145,6 +152,8 @@ INT_PTR OnCommand(HWND dialog, FrameRun& run, WPARAM wParam)
 // A swatch is filled whole with its colour; no text. A picture the dialog paints itself.
 BOOL OnDrawItem(const DlgWindowPart& part, const DRAWITEMSTRUCT& item)
 {
+    if (part.drawItem && part.drawItem(item))
+        return TRUE;
     if (item.CtlType == ODT_STATIC && part.paint) {
         part.paint(static_cast<int>(item.CtlID), item.hDC, item.rcItem);
         return TRUE;
@@ -172,6 +181,8 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         return OnCommand(dialog, *run, wParam);
     case WM_CLOSE:
+        if (run->part->closing)
+            run->part->closing(dialog);
         EndDialog(dialog, run->part->closeResult);
         return TRUE;
     case WM_LBUTTONDOWN:
@@ -181,6 +192,10 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                    : FALSE;
     case WM_DRAWITEM:
         return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_NOTIFY:
+        if (run->part->notify && !run->state.Filling())
+            return run->part->notify(dialog, *reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
+        return FALSE;
     case WM_DESTROY:
         // The children are still there: the grid's columns are read before they go.
         if (run->part->kept && run->part->keptGrid)
@@ -203,7 +218,10 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
     for (const DlgControl& c : layout.controls) {
         const ControlClass cls = ClassOf(c.kind);
         const std::u16string text(c.key.empty() ? std::u16string_view() : dlgKeyText(c.key));
-        built.Control(cls.atom, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
+        if (c.kind == DlgKind::ListView)
+            built.Control(kDlgClassListView, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
+        else
+            built.Control(cls.atom, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
     }
     return built;
 }

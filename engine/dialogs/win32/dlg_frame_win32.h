@@ -47,6 +47,12 @@ struct DlgWindowPart {
     DlgKeptLayout* kept = nullptr;
     // The grid control whose column widths go into kept when the dialog closes (0: none).
     int32_t keptGrid = 0;
+    // Owner-drawn list items and pictures; true when drawn.
+    std::function<bool(const DRAWITEMSTRUCT& item)> drawItem;
+    // A notification of a common control (not while filling); true when handled.
+    std::function<bool(HWND dialog, const NMHDR& header)> notify;
+    // Called before Cancel, Escape or the close box ends the dialog.
+    std::function<void(HWND dialog)> closing;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;
     // What Cancel (and Escape) and the close box end the dialog with.

@@ -19,7 +19,9 @@
 inline constexpr WORD kDlgClassButton = 0x0080;
 inline constexpr WORD kDlgClassEdit = 0x0081;
 inline constexpr WORD kDlgClassStatic = 0x0082;
+inline constexpr WORD kDlgClassListBox = 0x0083;
 inline constexpr WORD kDlgClassComboBox = 0x0085;
+inline constexpr std::u16string_view kDlgClassListView = u"SysListView32";
 
 // The header, then each control, every part on a DWORD boundary.
 class DlgTemplate {
@@ -66,6 +68,25 @@ public:
     {
         words[0] = static_cast<WORD>(words[0] | LOWORD(style));
         words[1] = static_cast<WORD>(words[1] | HIWORD(style));
+    }
+
+    // A control of a class known by its name (the common controls).
+    void Control(std::u16string_view className, WORD id, DWORD style, short x, short y, short cx, short cy,
+                 std::u16string_view text)
+    {
+        if (words.size() % 2)
+            Word(0);
+        Dword(WS_CHILD | WS_VISIBLE | style);
+        Dword(0);
+        Word(static_cast<WORD>(x));
+        Word(static_cast<WORD>(y));
+        Word(static_cast<WORD>(cx));
+        Word(static_cast<WORD>(cy));
+        Word(id);
+        Text(className);
+        Text(text);
+        Word(0);
+        ++words[countAt];
     }
 
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words.data()); }

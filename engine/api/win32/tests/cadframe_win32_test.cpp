@@ -16,8 +16,12 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/api/api_file_dialog_host.h"
+#include "engine/dialogs/dlg_file_host.h"
+#include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_propwnd.h"
+#include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/runtime/api_handles.h"
 #include "engine/window/wnd_cmd.h"
 #include "engine/window/wnd_hooks.h"
@@ -350,6 +354,51 @@ TEST_F(CadFrameWin32, FilesAreSavedAndLoadedThroughTheAnswerSeam)
     answers.ExpectDialog(0);
     EXPECT_EQ(zv2_FileLoad(hFrame, Z(u"<Dialog>")), 0);
     EXPECT_EQ(apiFindDrawing(zv2_GetDrw(hFrame))->Blocks().FirstBlock()->CountLiveEntities(), 1);
+    std::filesystem::remove(file);
+}
+
+TEST_F(CadFrameWin32, TheRecentFilesButtonOpensTheListAndLoadsTheFileChosenThere)
+{
+    const ZVHANDLE hFrame = Make(CAD_WS2_DEFAULT);
+    ASSERT_NE(hFrame, 0u);
+    const DlgFileHost keptHost = dlgFileHost();
+    apiInstallFileDialogHost();
+    CMruList& mru = apiEngine().mru;
+    mru.Clear();
+    mru.AllowExtension(u"zvd");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_cadframe_recent.zvd";
+    const std::u16string name = file.u16string();
+    ASSERT_NE(zvBlockAddCircle(zv2_GetBlock(hFrame), 5, 5, 3, 0), 0u);
+    ASSERT_NE(zvBlockAddLine(zv2_GetBlock(hFrame), 0, 0, 9, 9), 0u);
+    answers.ExpectDialog(kIdOk, [&](void* data) { static_cast<DlgDrawingFileData*>(data)->fileName = name; });
+    ASSERT_EQ(zv2_FileSave(hFrame, Z(u"<Dialog>"), 0), 1);
+    ASSERT_EQ(zv2_Command(hFrame, CAD_CMD_FILENEW, 0), 0);
+    ASSERT_EQ(apiFindDrawing(zv2_GetDrw(hFrame))->Blocks().FirstBlock()->CountLiveEntities(), 0);
+
+    // The list shows itself over the frame; OK takes the saved file.
+    DialogsShow shown;
+    const YqAnswersScope showScope(shown);
+    std::wstring listed;
+    Drive drive;
+    drive.find = ByTemplate(kDlgRecentTemplate);
+    drive.steps = {[&](HWND d) {
+        listed = reinterpret_cast<const wchar_t*>(dlgItemText(d, kDlgMruNameId).c_str());
+        KeepPicture(d, "dialogs/1912-recent-files-of-the-frame.bmp");
+        Press(d, kDlgIdOk);
+        return true;
+    }};
+    const CCadFrame* frame = apiFindFrame(hFrame);
+    RunDriven(drive, [&] {
+        SendMessageW(frame->Toolbar()->Window(), WM_COMMAND, MAKEWPARAM(103, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(frame->Toolbar()->Toolbar()));
+        Drain();
+        return 0;
+    });
+    EXPECT_EQ(listed, file.wstring());
+    EXPECT_EQ(apiFindDrawing(zv2_GetDrw(hFrame))->Blocks().FirstBlock()->CountLiveEntities(), 2);
+    mru.Clear();
+    mru.ClearAllowed();
+    dlgFileHost() = keptHost;
     std::filesystem::remove(file);
 }
 
