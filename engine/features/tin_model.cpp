@@ -3,7 +3,9 @@
 #include "engine/features/tin_model.h"
 
 #include "engine/features/tin_triangulator.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,4 +404,8 @@ CTinModel& tinModel()
 void tinInstallWindowHooks()
 {
     wndState().terrain = &tinModel();
+    wndHooks().paint.terrain = [](ZvWindow& window, WndCanvas& canvas) {
+        if (wndTerrainValid(window.terrain) && window.terrain->PointCount() > 0)
+            window.PaintTin(*window.terrain, canvas);
+    };
 }
