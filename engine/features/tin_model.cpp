@@ -2,6 +2,8 @@
 // attribute lines, duplicates and deletions.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_commands.h"
+#include "engine/features/tin_dialogs.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -404,6 +406,8 @@ CTinModel& tinModel()
 void tinInstallWindowHooks()
 {
     wndState().terrain = &tinModel();
+    tinInstallCommands();
+    tinRegisterDialogs();
     wndHooks().paint.terrain = [](ZvWindow& window, WndCanvas& canvas) {
         if (wndTerrainValid(window.terrain) && window.terrain->PointCount() > 0)
             window.PaintTin(*window.terrain, canvas);

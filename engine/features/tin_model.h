@@ -279,6 +279,9 @@ public:
     const CTinTriangulator* StepTriangulator() const { return stepper.get(); }
     uint32_t stepVertexCount = 0;
     uint32_t stepTriangleCount = 0;
+    // The window's cross-cursor and selection switches, kept while the step mode runs.
+    bool savedCursorCross = true;
+    bool savedSelect = true;
 
     // Queries.
     CTinTrian* FindTriangle(double px, double py) const;

@@ -238,11 +238,8 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "refreshPropValues", "refreshPropWindow",
     // The needles' deletion of outer contours.
     "deleteOuterContours",
-    // The terrain model's commands.
-    "terrainCommand",
     // The paint layers of the emulator scene, Gerber and terrain layers and needles.
     "paint.emulatorScene", "paint.gerber",
-    "paint.terrain",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
     "paint.needleEntity"};
 
