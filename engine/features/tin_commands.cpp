@@ -11,6 +11,8 @@
 #include "engine/features/tin_file.h"
 #include "engine/features/tin_model.h"
 #include "engine/features/tin_progress.h"
+#include "engine/geometry/ge_polyline.h"
+#include "engine/geometry/ge_state.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
@@ -395,6 +397,27 @@ bool tinStepKey(ZvWindow& window, uint32_t key, bool shift, bool ctrl)
         }
     RedrawAndFocus(window);
     return true;
+}
+
+CGePolyline& tinBoundaryPath()
+{
+    static CGePolyline path;
+    return path;
+}
+
+bool tinBndAddPoint(const CTinPoint& point)
+{
+    CGePolyline& path = tinBoundaryPath();
+    const CGePoint at{point.x, point.y};
+    if (const CGeVertex* last = path.LastVertex(); last && geCoincide(at, last->point))
+        return false;
+    return path.AddVertex(at, point.number, point.z, 0.0) != nullptr;
+}
+
+void tinBndClear()
+{
+    tinModel().ClearBoundary();
+    tinBoundaryPath().Clear();
 }
 
 void tinInstallCommands()

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class CGePolyline;
+class CTinPoint;
 class ZvWindow;
 
 inline constexpr std::u16string_view kTinAskDialog = u"<Dialog>";
@@ -56,6 +58,14 @@ bool tinStepKey(ZvWindow& window, uint32_t key, bool shift, bool ctrl);
 // The summary of a one-shot run: completed, cancelled or failed, with the counts and the time.
 std::u16string tinTriangulationSummary(bool done, bool cancelled, uint32_t points, uint32_t triangles,
                                        uint32_t elapsedMs);
+
+// The boundary path that hosts fill point by point and the Define Boundary command draws: X and
+// Y of each point, its Z as the vertex's real and its number as the vertex's value.
+CGePolyline& tinBoundaryPath();
+// Appends the point; false when it coincides with the last vertex (nothing appended).
+bool tinBndAddPoint(const CTinPoint& point);
+// Empties the path and the model's boundary.
+void tinBndClear();
 
 // Registers the commands' actions, the menu's terrain hook and the step keys (engine start).
 void tinInstallCommands();

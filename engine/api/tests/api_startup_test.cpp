@@ -11,6 +11,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/features/tin_dialogs.h"
 #include "engine/commands/cmd_print.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -267,9 +268,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
-                                           kWndKbMoveDialog})
+                                           kWndKbMoveDialog, kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 26u);
+    EXPECT_EQ(wndDialogs().Names().size(), 29u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }
