@@ -4,6 +4,7 @@
 
 #include "engine/features/tin_commands.h"
 #include "engine/features/tin_dialogs.h"
+#include "engine/features/tin_interactive.h"
 #include "engine/features/tin_triangulator.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -408,6 +409,7 @@ void tinInstallWindowHooks()
     wndState().terrain = &tinModel();
     tinInstallCommands();
     tinRegisterDialogs();
+    tinRegisterInteractiveCommands();
     wndHooks().paint.terrain = [](ZvWindow& window, WndCanvas& canvas) {
         if (wndTerrainValid(window.terrain) && window.terrain->PointCount() > 0)
             window.PaintTin(*window.terrain, canvas);
