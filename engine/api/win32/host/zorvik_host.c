@@ -29,6 +29,8 @@ int HostTextChecks(ZVHANDLE hDrw);
 /* zorvik_host_services.c: colours, a fillet, the progress box and a status bar; answers its
    failures. */
 int HostServicesChecks(void);
+/* The terrain exports (zorvik_host_tin.c). */
+int HostTinChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1368,6 +1370,7 @@ int main(int argc, char** argv)
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);
     failures += HostServicesChecks();
+    failures += HostTinChecks();
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
