@@ -48,23 +48,23 @@ void CTinModel::VisitTriangles(
 {
     std::vector<WndTinContour> segments;
     for (CTinTrian* t = FirstTrian(); t; t = t->NextTrian()) {
-        WndTinPaintTriangle view{};
-        view.extents = {t->xmin, t->ymin, t->xmax, t->ymax};
-        view.centroid = {t->xc, t->yc};
-        view.number = t->number;
+        WndTinPaintTriangle item{};
+        item.extents = {t->xmin, t->ymin, t->xmax, t->ymax};
+        item.centroid = {t->xc, t->yc};
+        item.number = t->number;
         for (size_t k = 0; k < 3; ++k) {
-            view.corners[k] = {t->pt[k]->x, t->pt[k]->y};
-            view.z[k] = t->pt[k]->z;
+            item.corners[k] = {t->pt[k]->x, t->pt[k]->y};
+            item.z[k] = t->pt[k]->z;
         }
         if (t->nz != 0.0)
-            view.gradient = {-t->nx / t->nz, -t->ny / t->nz};
-        view.marks = t->paintMarks;
+            item.gradient = {-t->nx / t->nz, -t->ny / t->nz};
+        item.marks = t->paintMarks;
         segments.clear();
         if (contours)
             for (const TinIsoSegment& s : t->Isolines(isoBold, isoStep))
                 segments.push_back({{s.x1, s.y1}, {s.x2, s.y2}, s.bold});
-        visit(view, segments);
-        t->paintMarks = view.marks;
+        visit(item, segments);
+        t->paintMarks = item.marks;
     }
 }
 

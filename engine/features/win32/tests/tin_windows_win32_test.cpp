@@ -29,6 +29,8 @@ protected:
         CTinModel& m = tinModel();
         m.Clear();
         tinBndClear();
+        // The settings a new model starts with, whatever an earlier test left.
+        static_cast<TinSettings&>(m) = TinSettings{};
         tinInstallWindowHooks();
         // A 9 x 7 hill, its outer ring the boundary.
         for (int j = 0; j < 7; ++j)
@@ -145,7 +147,10 @@ TEST_F(TinWin32, TinPropsIsDrivenAndKeepsItsChecks)
     drive.find = ByTemplate(kTinPropsTemplate);
     drive.steps = {[&](HWND d) {
                        KeepDialogPicture(d, "tin_props");
-                       SetCheck(d, kTinDlgViewPoints, false);
+                       // Unchecked as a click does it, the notice sent at once.
+                       CheckDlgButton(d, kTinDlgViewPoints, BST_UNCHECKED);
+                       SendMessageW(d, WM_COMMAND, MAKEWPARAM(kTinDlgViewPoints, BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(GetDlgItem(d, kTinDlgViewPoints)));
                        return true;
                    },
                    [&](HWND d) {
