@@ -86,6 +86,7 @@ protected:
         if (m.StepRunning())
             m.StepFinish();
         m.Clear();
+        static_cast<TinSettings&>(m) = TinSettings{};
         m.stepOption = false;
         m.bndDistance = 0.0;
     }

@@ -48,11 +48,17 @@ protected:
     TinDialogsTest()
     {
         tinModel().Clear();
+        // The settings a new model starts with, whatever an earlier test left.
+        static_cast<TinSettings&>(tinModel()) = TinSettings{};
         tinRegisterDialogs();
         window = MakeWindow();
         point = tinModel().AddPoint(1, 2, 3);
     }
-    ~TinDialogsTest() override { tinModel().Clear(); }
+    ~TinDialogsTest() override
+    {
+        tinModel().Clear();
+        static_cast<TinSettings&>(tinModel()) = TinSettings{};
+    }
 
     CYqScriptedAnswers answers;
     YqAnswersScope answersScope{answers};

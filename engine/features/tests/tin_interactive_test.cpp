@@ -52,6 +52,7 @@ protected:
     {
         yqLangAddDefaults();
         tinModel().Clear();
+        static_cast<TinSettings&>(tinModel()) = TinSettings{};
         tinBndClear();
         tinRegisterInteractiveCommands();
         tinRegisterDialogs();
