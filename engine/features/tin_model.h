@@ -208,6 +208,9 @@ public:
     ApiHandle Handle() { return handleReg.Acquire(this); }
     CGeRect Extents() const override { return {xmin, ymin, xmax, ymax}; }
     bool TriangleAt(const CGePoint& p) const override { return FindTriangle(p.x, p.y) != nullptr; }
+    // The window's menu offers the boundary's commands while the boundary is shown and no step
+    // run is under way.
+    bool Editing() const override { return view[kTinViewBoundary] && boundary.size() >= 3 && !stepRunning; }
     // What the painter reads (tin_paintview.cpp).
     WndTinDisplay Display() const override;
     void VisitPoints(const std::function<void(const WndTinPaintPoint&)>& visit) const override;

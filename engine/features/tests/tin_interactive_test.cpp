@@ -203,4 +203,18 @@ TEST_F(TinInteractiveTest, BoundaryClicksCloseClockwiseAndRefuseCounterClockwise
     EXPECT_TRUE(tinModel().Boundary().empty());
 }
 
+TEST_F(TinInteractiveTest, TheMenuIsOfferedWhileTheBoundaryIsShown)
+{
+    Grid();
+    EXPECT_FALSE(tinModel().Editing());
+    ASSERT_TRUE(tinModel().BndAuto(15.0));
+    EXPECT_TRUE(tinModel().Editing());
+    tinModel().view[kTinViewBoundary] = false;
+    EXPECT_FALSE(tinModel().Editing());
+    tinModel().view[kTinViewBoundary] = true;
+    ASSERT_TRUE(tinModel().StepStart());
+    EXPECT_FALSE(tinModel().Editing());
+    tinModel().StepFinish();
+}
+
 } // namespace
