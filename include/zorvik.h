@@ -2089,6 +2089,42 @@ ZVAPI int32_t ZVCALL zvGripSet(ZVHANDLE hZvWnd, ZVHANDLE hObj, int32_t iGrip, do
 ZVAPI int32_t ZVCALL zvInitialize(void);
 ZVAPI int32_t ZVCALL zvUninitialize(int32_t bSaveConfig);
 
+/* The terrain model (one per process). Point and triangle handles are valid until the item is
+   deleted or the model cleared; a stale or wrong handle gives 0. Only the five exports that take a
+   window set the error code: 0 with a valid window (the window's command runs, with its dialogs and
+   messages; an empty name or "<Dialog>" asks for the file, a cancelled dialog sets 3), 1 without one
+   (the work is done on the model alone; zvTIN_FileLoad then adds to the model without clearing it).
+   zvTIN_BndAddPoint fills the boundary path that zvTIN_BndUpdate turns into the boundary (clockwise);
+   zvTIN_InterGetPoint reads the crossings of the last zvTIN_InterLine, nearest first. */
+ZVAPI int32_t ZVCALL zvTIN_Clear(void);
+ZVAPI int32_t ZVCALL zvTIN_FileLoad(const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvTIN_FileSave(const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI ZVHANDLE ZVCALL zvTIN_AddPoint(double X, double Y, double Z);
+ZVAPI ZVHANDLE ZVCALL zvTIN_AddPoint2(double X, double Y, double Z, const ZVCHAR* szName, const ZVCHAR* szDescr,
+                                      int32_t iColor);
+ZVAPI int32_t ZVCALL zvTIN_LoadPoints(const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvTIN_DelDupPoints(double Delta);
+ZVAPI int32_t ZVCALL zvTIN_DelPoint(ZVHANDLE hPnt);
+ZVAPI ZVHANDLE ZVCALL zvTIN_GetFirstPoint(void);
+ZVAPI ZVHANDLE ZVCALL zvTIN_GetNextPoint(ZVHANDLE hPnt);
+ZVAPI ZVHANDLE ZVCALL zvTIN_AddTrian(ZVHANDLE hPnt1, ZVHANDLE hPnt2, ZVHANDLE hPnt3);
+ZVAPI int32_t ZVCALL zvTIN_DelTrian(ZVHANDLE hTrian);
+ZVAPI ZVHANDLE ZVCALL zvTIN_GetFirstTrian(void);
+ZVAPI ZVHANDLE ZVCALL zvTIN_GetNextTrian(ZVHANDLE hTrian);
+ZVAPI int32_t ZVCALL zvTIN_NormTrians(void);
+ZVAPI int32_t ZVCALL zvTIN_Update(void);
+ZVAPI int32_t ZVCALL zvTIN_Triangulate(void);
+ZVAPI int32_t ZVCALL zvTIN_BndClear(void);
+ZVAPI int32_t ZVCALL zvTIN_BndAuto(double MaxDist, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvTIN_BndAddPoint(ZVHANDLE hPnt);
+ZVAPI int32_t ZVCALL zvTIN_BndUpdate(void);
+ZVAPI ZVHANDLE ZVCALL zvTIN_BndGetPoint(int32_t iPnt);
+ZVAPI int32_t ZVCALL zvTIN_BndFileSave(const ZVCHAR* szFileName, ZVHANDLE hZvWnd);
+ZVAPI int32_t ZVCALL zvTIN_GetZ(double X, double Y, double* pZ);
+ZVAPI int32_t ZVCALL zvTIN_InterLine(double X0, double Y0, double X1, double Y1);
+ZVAPI int32_t ZVCALL zvTIN_InterGetPoint(int32_t Index, double* pX, double* pY, double* pZ);
+ZVAPI ZVHANDLE ZVCALL zvTIN_GetNearPoint(double X, double Y);
+
 /* The ready-made frame window (zv2_*): a child window of class "ClassCADFrame" with a toolbar,
    a drawing window showing its own drawing, a property pane with a splitter and a status bar.
    Creation flags of zv2_Create: */

@@ -6,6 +6,7 @@
 #include "engine/api/api_paint.h"
 #include "engine/api/api_ptbuf.h"
 #include "engine/api/api_text.h"
+#include "engine/features/tin_model.h"
 #include "engine/geometry/ge_plinelist.h"
 #include "engine/window/wnd_draw.h"
 #include "engine/window/wnd_overlay.h"
@@ -97,12 +98,16 @@ extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawGrid(ZVHANDLE hZvWnd, ZVHANDLE hGrid
     });
 }
 
-// The terrain model has no objects in this engine yet: no handle passes the check.
-extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawTIN(ZVHANDLE hZvWnd, ZVHANDLE /*hTIN*/)
+// The handle must be the terrain model's own, and the model valid.
+extern "C" ZVAPI int32_t ZVCALL zvPaint_DrawTIN(ZVHANDLE hZvWnd, ZVHANDLE hTIN)
 {
     return apiGuard(0, [&] {
-        apiPaintWindow(hZvWnd);
-        return 0;
+        ZvWindow* window = apiPaintWindow(hZvWnd);
+        CTinModel* model = window ? apiHandleGet<CTinModel>(hTIN) : nullptr;
+        if (!model || !wndTerrainValid(model))
+            return 0;
+        window->PaintTin(*model, *window->paint.canvas);
+        return 1;
     });
 }
 

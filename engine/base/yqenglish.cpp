@@ -547,6 +547,8 @@ constexpr YqTextPair kTexts[] = {
     {u"TIN_TRISTEPINFO", u"<Enter> - step triangulation\n<Page> - step 10\n<Shift+Page> - step 100\n<Esc> - cancel"},
     {u"TIN_TRICANTSTART", u"Can not start triangulation"},
     {u"TIN_TRICANCELLED", u"Triangulation was cancelled"},
+    {u"TIN_TRIFAILED", u"Triangulation failed; the triangles are kept as they were"},
+    {u"TIN_LOADFAILED", u"The TIN file %s cannot be read; the model is kept as it was"},
     {u"TIN_TRIANG_OK", u"Triangulation is complete"},
     {u"TIN_POINTS", u"Points: %d"},
     {u"TIN_TRIANGLES", u"Triangles: %d"},

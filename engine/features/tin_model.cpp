@@ -2,8 +2,13 @@
 // attribute lines, duplicates and deletions.
 #include "engine/features/tin_model.h"
 
+#include "engine/features/tin_commands.h"
+#include "engine/features/tin_dialogs.h"
+#include "engine/features/tin_interactive.h"
 #include "engine/features/tin_triangulator.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -402,4 +407,11 @@ CTinModel& tinModel()
 void tinInstallWindowHooks()
 {
     wndState().terrain = &tinModel();
+    tinInstallCommands();
+    tinRegisterDialogs();
+    tinRegisterInteractiveCommands();
+    wndHooks().paint.terrain = [](ZvWindow& window, WndCanvas& canvas) {
+        if (wndTerrainValid(window.terrain) && window.terrain->PointCount() > 0)
+            window.PaintTin(*window.terrain, canvas);
+    };
 }

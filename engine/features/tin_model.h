@@ -141,6 +141,7 @@ public:
     bool flat = false;
     int32_t number = 0;
     uint8_t flags = 0; // bit 0: the mark
+    uint8_t paintMarks = 0; // kWndTinMark*, written by the last paint
     std::array<CTinPoint*, 3> pt{};
 
 private:
@@ -203,12 +204,24 @@ public:
     CTinModel& operator=(const CTinModel&) = delete;
 
     uint32_t Validity() const override { return validity; }
+    // The model's handle, taken when it first leaves the engine.
+    ApiHandle Handle() { return handleReg.Acquire(this); }
     CGeRect Extents() const override { return {xmin, ymin, xmax, ymax}; }
     bool TriangleAt(const CGePoint& p) const override { return FindTriangle(p.x, p.y) != nullptr; }
+    // The window's menu offers the boundary's commands while the boundary is shown and no step
+    // run is under way.
+    bool Editing() const override { return view[kTinViewBoundary] && boundary.size() >= 3 && !stepRunning; }
+    // What the painter reads (tin_paintview.cpp).
+    WndTinDisplay Display() const override;
+    void VisitPoints(const std::function<void(const WndTinPaintPoint&)>& visit) const override;
+    void VisitTriangles(const std::function<void(WndTinPaintTriangle&, const std::vector<WndTinContour>&)>& visit,
+                        bool contours) override;
+    std::vector<CGePoint> BoundaryRing() const override;
+    WndTinRun RunUnderWay() const override;
 
     CTinPoint* FirstPoint() const { return static_cast<CTinPoint*>(points.First()); }
     CTinTrian* FirstTrian() const { return static_cast<CTinTrian*>(triangles.First()); }
-    size_t PointCount() const { return pointCount; }
+    size_t PointCount() const override { return pointCount; }
     size_t TrianCount() const { return trianCount; }
     bool OwnsPoint(const CTinPoint* p) const { return points.Contains(p); }
     bool OwnsTrian(const CTinTrian* t) const { return triangles.Contains(t); }
@@ -236,7 +249,7 @@ public:
     void SetNote2(std::u16string_view text) { note2 = text; }
     void SetImageFolder(std::u16string_view text) { imageFolder = text.substr(0, kTinImageFolderKept); }
     bool SetIsoStep(double value);
-    uint32_t GetPointColor(uint32_t index) const
+    uint32_t GetPointColor(uint32_t index) const override
     {
         return index < pointColourCount && index < kTinPointColours ? pointColours[index] : kTinColourUnknown;
     }
@@ -269,6 +282,9 @@ public:
     const CTinTriangulator* StepTriangulator() const { return stepper.get(); }
     uint32_t stepVertexCount = 0;
     uint32_t stepTriangleCount = 0;
+    // The window's cross-cursor and selection switches, kept while the step mode runs.
+    bool savedCursorCross = true;
+    bool savedSelect = true;
 
     // Queries.
     CTinTrian* FindTriangle(double px, double py) const;
@@ -295,6 +311,7 @@ private:
     void CommitTriangles(const CTinTriangulator& t, bool check);
 
     uint32_t validity = kTinModelValidity;
+    ApiHandleReg handleReg;
     CYqList points;
     CYqList triangles;
     size_t pointCount = 0;

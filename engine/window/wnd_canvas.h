@@ -14,6 +14,7 @@
 #include "engine/window/wnd_draw_scratch.h"
 #include "engine/window/wnd_platform.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -225,6 +226,8 @@ public:
     // towards end; equal rays give the whole ellipse.
     virtual void Arc(const WndPixelRect& /*box*/, const WndPixel& /*start*/, const WndPixel& /*end*/) {}
     virtual void SetPixel(int32_t /*x*/, int32_t /*y*/, YqColour /*colour*/) {}
+    // A triangle shaded from its corners' greys (0 black .. 0xFFFF white), as GradientFill does.
+    virtual void GradientTriangle(const std::array<WndPixel, 3>& /*corners*/, const std::array<uint16_t, 3>& /*greys*/) {}
     // The text placed at the pixel by the text alignment, in the selected font and the text colour.
     virtual void PutText(int32_t /*x*/, int32_t /*y*/, std::u16string_view /*text*/) {}
     virtual WndPixel TextExtent(std::u16string_view /*text*/) { return {}; }

@@ -132,6 +132,13 @@ void WndRecordingCanvas::SetPixel(int32_t x, int32_t y, YqColour colour)
     op.colour = colour;
 }
 
+void WndRecordingCanvas::GradientTriangle(const std::array<WndPixel, 3>& corners, const std::array<uint16_t, 3>& greys)
+{
+    WndCanvasOp& op = Record(WndCanvasOpKind::GradientTriangle);
+    op.points.assign(corners.begin(), corners.end());
+    op.greys = greys;
+}
+
 void WndRecordingCanvas::PutText(int32_t x, int32_t y, std::u16string_view text)
 {
     WndCanvasOp& op = Record(WndCanvasOpKind::Text);

@@ -5,6 +5,7 @@
 
 #include "engine/window/wnd_canvas.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ enum class WndCanvasOpKind : uint8_t {
     SelectClip,
     AlphaBlend,
     Dib,
+    GradientTriangle,
 };
 
 struct WndCanvasOp {
@@ -68,6 +70,8 @@ struct WndCanvasOp {
     uint8_t alpha = 0;
     YqDibPlace place;
     int32_t figureCount = 0;
+    // GradientTriangle: the corners' greys (its corners in points).
+    std::array<uint16_t, 3> greys{};
 };
 
 class WndRecordingCanvas : public WndCanvas {
@@ -92,6 +96,7 @@ public:
     void Ellipse(const WndPixelRect& box) override;
     void Arc(const WndPixelRect& box, const WndPixel& start, const WndPixel& end) override;
     void SetPixel(int32_t x, int32_t y, YqColour colour) override;
+    void GradientTriangle(const std::array<WndPixel, 3>& corners, const std::array<uint16_t, 3>& greys) override;
     void PutText(int32_t x, int32_t y, std::u16string_view text) override;
     // Eight pixels a character, sixteen high.
     WndPixel TextExtent(std::u16string_view text) override;

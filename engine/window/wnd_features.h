@@ -5,9 +5,11 @@
 
 #include "engine/base/yqpixel.h"
 #include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_tin_view.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -57,6 +59,22 @@ public:
     // the point; the context menu offers the model's items then.
     virtual bool Editing() const { return false; }
     virtual bool TriangleAt(const CGePoint& /*point*/) const { return false; }
+
+    // What the painter reads (wnd_tin_view.h). The colour of a point class: indexes beyond the
+    // classes in use give red.
+    virtual WndTinDisplay Display() const { return {}; }
+    virtual uint32_t GetPointColor(uint32_t /*index*/) const { return 0x0000FF; }
+    virtual size_t PointCount() const { return 0; }
+    virtual void VisitPoints(const std::function<void(const WndTinPaintPoint&)>& /*visit*/) const {}
+    // Each triangle with its marks; the marks it leaves are kept. With contours, each triangle's
+    // contour segments come with it.
+    virtual void VisitTriangles(const std::function<void(WndTinPaintTriangle&, const std::vector<WndTinContour>&)>& /*visit*/,
+                                bool /*contours*/)
+    {
+    }
+    // The boundary ring, empty without one.
+    virtual std::vector<CGePoint> BoundaryRing() const { return {}; }
+    virtual WndTinRun RunUnderWay() const { return {}; }
 };
 
 inline bool wndTerrainValid(const WndTerrainModel* model)

@@ -106,6 +106,9 @@ struct WndHooks {
     // CAD_CMD_TIN_BNDSAVE (triangulate, delete the triangles or the points outside the boundary,
     // remove the boundary, save); true when it was done.
     std::function<bool(ZvWindow& window, int32_t command)> terrainCommand;
+    // A key of the window, offered to the terrain model first: true when it took the key (every
+    // key while its step triangulation runs).
+    std::function<bool(ZvWindow& window, uint32_t key, bool shift, bool ctrl)> terrainKey;
     WndPaintLayers paint;
 };
 

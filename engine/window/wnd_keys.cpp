@@ -15,6 +15,7 @@
 #include "engine/entities/ent_edit.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_msg_input.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_stl.h"
@@ -81,7 +82,9 @@ bool KeyToggle(ZvWindow& window, int32_t command)
 
 bool ZvWindow::OnKeyDown(uint32_t key, uint32_t keyFlags, bool shift, bool ctrl)
 {
-    // The terrain model's editing keys come first once that feature exists.
+    // The terrain model takes every key first while its step triangulation runs.
+    if (wndTerrainValid(terrain) && wndHooks().terrainKey && wndHooks().terrainKey(*this, key, shift, ctrl))
+        return true;
     if (block) {
         if (EmulatorMode()) {
             if (key == kKeyPageUp)

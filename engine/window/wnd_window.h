@@ -440,6 +440,9 @@ public:
     void PaintSnapRect(WndCanvas& canvas);
     // Mode 0 the grid's base nodes, any other its moved ones.
     void PaintNodeGrid(WndCanvas& canvas, const CGeGrid& grid, int32_t mode, YqColour line, YqColour node);
+    // The terrain model: triangles, contours, points, and the boundary or the run under way
+    // (wnd_paint_tin.cpp).
+    void PaintTin(WndTerrainModel& model, WndCanvas& canvas);
     void SetHoverText(const char16_t* text, int32_t x, int32_t y, int32_t align);
     void PaintHoverText(WndCanvas& canvas);
 

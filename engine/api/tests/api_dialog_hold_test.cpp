@@ -16,6 +16,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
+#include "engine/features/tin_dialogs.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/runtime/api_state.h"
 #include "engine/window/wnd_oneshot.h"
@@ -152,6 +153,10 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kCmdClipRectsDialog), Direct<CmdClipRectsRecord>(kCmdClipRectsDialog)},
         {std::u16string(kCmdPathOrderDialog), Direct<CmdPathOrderRecord>(kCmdPathOrderDialog)},
         {std::u16string(kWndPluginsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PLUGINS, 0); }},
+        // The terrain dialogs name no entity of the drawing: the model is the process's.
+        {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
+        {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
+        {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

@@ -11,6 +11,7 @@
 #include "engine/runtime/api_state.h"
 #include "engine/runtime/wnd_shortcuts.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/features/tin_dialogs.h"
 #include "engine/commands/cmd_print.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -236,11 +237,8 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 const std::set<std::string_view> kHooksLeftEmpty{
     // The needles' deletion of outer contours.
     "deleteOuterContours",
-    // The terrain model's commands.
-    "terrainCommand",
     // The paint layers of the emulator scene, Gerber and terrain layers and needles.
     "paint.emulatorScene", "paint.gerber",
-    "paint.terrain",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
     "paint.needleEntity"};
 
@@ -268,9 +266,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
-                                           kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog})
+                                           kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog,
+                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 28u);
+    EXPECT_EQ(wndDialogs().Names().size(), 31u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

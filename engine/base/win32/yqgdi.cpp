@@ -17,6 +17,7 @@ namespace {
 
 using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
 using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+using GradientFillFn = BOOL(WINAPI*)(HDC, TRIVERTEX*, ULONG, void*, ULONG, ULONG);
 
 // The library of transparent and blended copies from the system folder, or null. A library of the
 // same name in the program's or the current folder never stands in for it.
@@ -84,6 +85,15 @@ BOOL yqAlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int
     if (!function)
         return FALSE;
     return function(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, blend);
+}
+
+BOOL yqGradientFill(HDC dest, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode)
+{
+    const CYqDynLib* library = ImagingLibrary();
+    const auto function = library ? yqDynLibFunction<GradientFillFn>(*library, "GradientFill") : nullptr;
+    if (!function)
+        return FALSE;
+    return function(dest, vertices, vertexCount, mesh, meshCount, mode);
 }
 
 namespace {

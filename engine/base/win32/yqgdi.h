@@ -22,6 +22,8 @@ int yqTransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, 
 // The system's blended transfer through the same library; FALSE when it is missing.
 BOOL yqAlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
+// The system's shaded fill of triangles through the same library; FALSE when it is missing.
+BOOL yqGradientFill(HDC dest, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, ULONG meshCount, ULONG mode);
 
 // Loads the bitmap resource and draws it at x, y in the given size: transparent when the colour is
 // not kNoTransparentColor, otherwise (or when that fails) by a plain copy. False when the bitmap

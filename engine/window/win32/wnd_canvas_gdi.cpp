@@ -492,6 +492,19 @@ void WndGdiCanvas::SetPixel(int32_t x, int32_t y, YqColour colour)
     SetPixelV(dc, x, y, colour);
 }
 
+void WndGdiCanvas::GradientTriangle(const std::array<WndPixel, 3>& corners, const std::array<uint16_t, 3>& greys)
+{
+    std::array<TRIVERTEX, 3> vertices{};
+    for (size_t i = 0; i < 3; ++i) {
+        vertices[i].x = corners[i].x;
+        vertices[i].y = corners[i].y;
+        vertices[i].Red = vertices[i].Green = vertices[i].Blue = greys[i];
+        vertices[i].Alpha = 0;
+    }
+    GRADIENT_TRIANGLE mesh{0, 1, 2};
+    yqGradientFill(dc, vertices.data(), 3, &mesh, 1, GRADIENT_FILL_TRIANGLE);
+}
+
 void WndGdiCanvas::PutText(int32_t x, int32_t y, std::u16string_view text)
 {
     const auto n = GdiCanvasCount(text.size());

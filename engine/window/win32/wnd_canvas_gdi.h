@@ -45,6 +45,7 @@ public:
     void Ellipse(const WndPixelRect& box) override;
     void Arc(const WndPixelRect& box, const WndPixel& start, const WndPixel& end) override;
     void SetPixel(int32_t x, int32_t y, YqColour colour) override;
+    void GradientTriangle(const std::array<WndPixel, 3>& corners, const std::array<uint16_t, 3>& greys) override;
     void PutText(int32_t x, int32_t y, std::u16string_view text) override;
     WndPixel TextExtent(std::u16string_view text) override;
 

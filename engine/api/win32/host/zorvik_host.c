@@ -31,6 +31,8 @@ int HostTextChecks(ZVHANDLE hDrw);
 int HostServicesChecks(void);
 /* zorvik_host_props.c: a property window beside a drawing window; answers its failures. */
 int HostPropsChecks(void);
+/* The terrain exports (zorvik_host_tin.c). */
+int HostTinChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1371,6 +1373,7 @@ int main(int argc, char** argv)
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);
     failures += HostServicesChecks();
+    failures += HostTinChecks();
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
