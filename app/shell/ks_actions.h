@@ -20,6 +20,7 @@ struct KsAction {
     std::function<void()> onExecute;
     bool enabled = true;
     bool checked = false;
+    bool visible = true;
 };
 
 class TKsActionList {
@@ -37,6 +38,8 @@ public:
     // Sets the check mark when it differs; true when it changed.
     bool SetChecked(std::u16string_view name, bool on);
     bool SetEnabled(std::u16string_view name, bool on);
+    // True when it changed.
+    bool SetVisible(std::u16string_view name, bool on);
     bool Checked(std::u16string_view name) const;
     bool Enabled(std::u16string_view name) const;
     void EnableAll();

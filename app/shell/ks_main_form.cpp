@@ -115,6 +115,7 @@ void TKsMainForm::BuildActions()
     AddEngineActions();
     add(kKsActFileExit, u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
     AddToggleActions();
+    AddMainActions();
     KsAction leftPanel;
     leftPanel.id = kKsActShowHideInspector;
     leftPanel.name = u"acShowHideInspector";
