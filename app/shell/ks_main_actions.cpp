@@ -102,13 +102,7 @@ void TKsMainForm::LoadKelvaroMode()
 
 void TKsMainForm::SetKelvaroMode()
 {
-    if (AskKelvaroModePassword()) {
-        const bool on = !actions.Checked(u"acSettingsSetKelvaroMode");
-        actions.SetChecked(u"acSettingsSetKelvaroMode", on);
-        KelvaroMode = on;
-        if (AppIni)
-            AppIni->WriteBool(u"Admin", u"KelvaroMode", on);
-    }
+    actions.SetChecked(u"acSettingsSetKelvaroMode", ksToggleKelvaroMode());
     actions.SetVisible(u"acToolsTMSScripter", actions.Checked(u"acSettingsSetKelvaroMode"));
     view.ActionsChanged();
 }
@@ -134,8 +128,9 @@ void TKsMainForm::SetBackgroundImage()
     const std::u16string file = cuOpenFileDialog(kKsPictureFilter, ImagesPath());
     if (file.empty())
         return;
+    // Written as a text the engine loads the picture and shows it; a Boolean written after it
+    // would take the picture away again.
     zvPropPutStr(window, CAD_PROP_WND_BGIMAGE, cuStrToWChar(file).get());
-    zvPropPutBool(window, CAD_PROP_WND_BGIMAGE, 1);
     zvWndRedraw(window);
 }
 
