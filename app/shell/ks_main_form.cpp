@@ -81,6 +81,7 @@ TKsMainForm::TKsMainForm(IKsMainView& mainView) : view(mainView)
 {
     gKsMainForm = this;
     BuildActions();
+    BuildAppsMenu();
 }
 
 TKsMainForm::~TKsMainForm()
