@@ -65,8 +65,9 @@ TEST_F(KsMainMenuTest, EveryMenuEntryAndButtonIsAnActionOfTheForm)
     for (const KsMenu& menu : kKsMainMenu) {
         int depth = 0;
         for (const KsMenuItem& item : menu.items) {
-            if (item.kind == KsMenuKind::Action)
+            if (item.kind == KsMenuKind::Action) {
                 EXPECT_NE(form->Actions().Find(item.name), nullptr) << std::string(item.name.begin(), item.name.end());
+            }
             depth += item.kind == KsMenuKind::Submenu ? 1 : item.kind == KsMenuKind::End ? -1 : 0;
             EXPECT_GE(depth, 0);
             EXPECT_LE(depth, 1);
@@ -76,9 +77,10 @@ TEST_F(KsMainMenuTest, EveryMenuEntryAndButtonIsAnActionOfTheForm)
     for (const KsToolbar& toolbar : kKsToolbars) {
         EXPECT_TRUE(ksIsDockName(toolbar.dock));
         for (const KsToolButton& button : toolbar.buttons)
-            if (!button.action.empty())
+            if (!button.action.empty()) {
                 EXPECT_NE(form->Actions().Find(button.action), nullptr)
                     << std::string(button.action.begin(), button.action.end());
+            }
     }
     // An action given a menu group is on a menu or a toolbar (the whole-figure ones of the
     // Draw sub-menus are buttons only).

@@ -1,11 +1,12 @@
 // The main window: the document tabs over the portable form (one engine window per tab sheet), the
-// left panel with the button that shows or hides it, the File menu built from the action table, the
-// Settings menu, the CAM menu that shows the machines window, and the Help menu.
+// left panel with the button that shows or hides it, and the main menu made from its table over the
+// actions, with the Apps found at start.
 #include "app/shell/win32/ks_main_win32.h"
 
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_main_form.h"
+#include "app/shell/ks_main_menu.h"
 #include "app/shell/ks_password.h"
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_startup.h"
@@ -31,6 +32,9 @@ constexpr int kKsLeftPanelMinWidth = 120;
 constexpr int kKsTabsMinWidth = 200;
 
 LRESULT CALLBACK KsSplitterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+HMENU KsMainMenu(TKsMainForm& form);
+void KsApplyActionStates(HMENU menu, TKsActionList& actions);
+std::vector<int32_t> KsHiddenActions(const TKsActionList& actions);
 
 LRESULT CALLBACK KsSheetProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -162,12 +166,15 @@ public:
     {
         if (!form)
             return;
-        const HMENU menu = GetMenu(main);
-        for (const KsAction& action : form->Actions().Items()) {
-            const auto id = static_cast<UINT>(action.id);
-            EnableMenuItem(menu, id, MF_BYCOMMAND | (action.enabled ? MF_ENABLED : MF_GRAYED));
-            CheckMenuItem(menu, id, MF_BYCOMMAND | (action.checked ? MF_CHECKED : MF_UNCHECKED));
+        const std::vector<int32_t> hidden = KsHiddenActions(form->Actions());
+        if (hidden != menuHidden) {
+            const HMENU old = GetMenu(main);
+            SetMenu(main, KsMainMenu(*form));
+            if (old)
+                DestroyMenu(old);
+            menuHidden = hidden;
         }
+        KsApplyActionStates(GetMenu(main), form->Actions());
         DrawMenuBar(main);
     }
 
@@ -190,6 +197,19 @@ public:
     void ShowNcText(std::u16string_view text) override { leftPanel.ShowNcText(text); }
     KsNcSettings NcSettings() const override { return leftPanel.NcSettings(); }
     void RequestClose() override { PostMessageW(main, WM_CLOSE, 0, 0); }
+    void ShowAbout() override
+    {
+        ksShowAbout(main);
+        if (form && form->CurrentCADObject)
+            zvWndSetFocus(form->CurrentCADObject->hZvWnd);
+    }
+    // Made again when the hidden actions change.
+    void BuildMenu()
+    {
+        menuHidden = KsHiddenActions(form->Actions());
+        SetMenu(main, KsMainMenu(*form));
+        KsApplyActionStates(GetMenu(main), form->Actions());
+    }
 
     void Layout() const
     {
@@ -230,6 +250,7 @@ public:
     HWND splitter = nullptr;
     int panelWidth = kKsLeftPanelWidth;
     std::vector<HWND> sheets;
+    std::vector<int32_t> menuHidden;
     TKsMainForm* form = nullptr;
 
 private:
@@ -309,58 +330,96 @@ HACCEL KsAccelerators(const TKsActionList& actions)
     return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-// The actions the table lists in a menu, each sub-menu made where its first action comes.
-void KsAppendActions(HMENU popup, const TKsActionList& actions, std::u16string_view menu)
+// A menu item's text shows "&" itself only when written twice.
+std::u16string KsMenuText(std::u16string_view text)
 {
-    std::vector<std::pair<std::u16string_view, HMENU>> submenus;
-    for (const KsAction& action : actions.Items()) {
-        if (action.menu != menu)
-            continue;
-        HMENU into = popup;
-        if (!action.submenu.empty()) {
-            const auto found = std::find_if(submenus.begin(), submenus.end(),
-                                            [&](const auto& sub) { return sub.first == action.submenu; });
-            if (found == submenus.end()) {
-                into = CreatePopupMenu();
-                AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(into), ksW(std::u16string(action.submenu)));
-                submenus.emplace_back(action.submenu, into);
-            } else {
-                into = found->second;
-            }
+    std::u16string out;
+    for (const char16_t c : text) {
+        out += c;
+        if (c == u'&')
+            out += u'&';
+    }
+    return out;
+}
+
+// The popup of one entry of the main menu: the table's items (sub-menus opened and closed where the
+// table says; an action that is not visible left out), or the Apps.
+HMENU KsMenuPopup(TKsMainForm& form, const KsMenu& menu)
+{
+    const HMENU popup = CreatePopupMenu();
+    if (menu.apps) {
+        const std::vector<KsAppItem>& apps = form.AppItems();
+        for (size_t i = 0; i < apps.size(); ++i)
+            AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(kKsActAppsFirst + static_cast<int32_t>(i)),
+                        ksW(KsMenuText(apps[i].caption)));
+        return popup;
+    }
+    std::vector<HMENU> open{popup};
+    for (const KsMenuItem& item : menu.items) {
+        switch (item.kind) {
+        case KsMenuKind::Separator:
+            AppendMenuW(open.back(), MF_SEPARATOR, 0, nullptr);
+            break;
+        case KsMenuKind::Submenu: {
+            const HMENU sub = CreatePopupMenu();
+            AppendMenuW(open.back(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub), ksW(std::u16string(item.name)));
+            open.push_back(sub);
+            break;
         }
-        std::u16string text(action.caption);
-        if (!action.shortcut.empty())
-            text += u"\t" + std::u16string(action.shortcut);
-        AppendMenuW(into, MF_STRING, static_cast<UINT_PTR>(action.id), ksW(text));
+        case KsMenuKind::End:
+            if (open.size() > 1)
+                open.pop_back();
+            break;
+        case KsMenuKind::Action: {
+            const KsAction* action = form.Actions().Find(item.name);
+            if (!action || !item.visible || !action->visible)
+                break;
+            std::u16string text(action->caption);
+            if (!action->shortcut.empty())
+                text += u"\t" + std::u16string(action->shortcut);
+            AppendMenuW(open.back(), MF_STRING, static_cast<UINT_PTR>(action->id), ksW(text));
+            break;
+        }
+        }
+    }
+    return popup;
+}
+
+HMENU KsMainMenu(TKsMainForm& form)
+{
+    const HMENU bar = CreateMenu();
+    for (const KsMenu& menu : kKsMainMenu)
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(KsMenuPopup(form, menu)),
+                    ksW(std::u16string(menu.caption)));
+    return bar;
+}
+
+// Every item of an action, in every menu that lists it, takes the action's state.
+void KsApplyActionStates(HMENU menu, TKsActionList& actions)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (const HMENU sub = GetSubMenu(menu, i)) {
+            KsApplyActionStates(sub, actions);
+            continue;
+        }
+        const UINT id = GetMenuItemID(menu, i);
+        const KsAction* action = id == static_cast<UINT>(-1) ? nullptr : actions.ById(static_cast<int32_t>(id));
+        if (!action)
+            continue;
+        EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (action->enabled ? MF_ENABLED : MF_GRAYED));
+        CheckMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (action->checked ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 
-HMENU KsMainMenu(const TKsActionList& actions)
+// The actions that are not visible: the menu is made again when this changes.
+std::vector<int32_t> KsHiddenActions(const TKsActionList& actions)
 {
-    const HMENU bar = CreateMenu();
-    const auto add = [&](std::u16string_view menu, const wchar_t* caption) {
-        const HMENU popup = CreatePopupMenu();
-        KsAppendActions(popup, actions, menu);
-        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption);
-        return popup;
-    };
-    for (const auto& [menu, caption] : {std::pair{u"File", L"&File"}, std::pair{u"Edit", L"&Edit"},
-                                        std::pair{u"Draw", L"&Draw"}, std::pair{u"Dimensions", L"D&imensions"},
-                                        std::pair{u"Modify", L"&Modify"}, std::pair{u"Order", L"Order"},
-                                        std::pair{u"Align", L"Align"}, std::pair{u"Format", L"&Format"},
-                                        std::pair{u"Tools", L"&Tools"}})
-        add(menu, caption);
-    const HMENU cam = CreatePopupMenu();
-    AppendMenuW(cam, MF_STRING, kKsCmdCamPostprocessors, L"Postprocessors");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(cam), L"&CAM");
-    const HMENU settings = add(u"Settings", L"&Settings");
-    AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(settings, MF_STRING | (KelvaroMode ? MF_CHECKED : 0), kKsCmdKelvaroMode, L"Kelvaro Mode");
-    AppendMenuW(settings, MF_STRING, kKsCmdChangePassword, L"Change password");
-    const HMENU help = CreatePopupMenu();
-    AppendMenuW(help, MF_STRING, kKsCmdAbout, L"&About...");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
-    return bar;
+    std::vector<int32_t> hidden;
+    for (const KsAction& action : actions.Items())
+        if (!action.visible)
+            hidden.push_back(action.id);
+    return hidden;
 }
 
 LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -369,24 +428,14 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kKsCmdAbout:
-            ksShowAbout(hwnd);
-            return 0;
-        case kKsCmdKelvaroMode:
-            CheckMenuItem(GetMenu(hwnd), kKsCmdKelvaroMode, ksToggleKelvaroMode() ? MF_CHECKED : MF_UNCHECKED);
-            return 0;
-        case kKsCmdChangePassword:
-            ksChangePassword();
-            return 0;
         case kKsIdLeftButton:
             if (form)
                 form->ShowHideLeftPanel();
             return 0;
-        case kKsCmdCamPostprocessors:
-            ksShowToolWindow(u"frmMachines");
-            return 0;
         default:
             if (form && form->Actions().ExecuteId(LOWORD(wParam)))
+                return 0;
+            if (form && form->RunAppMenuItem(LOWORD(wParam)))
                 return 0;
             break;
         }
@@ -457,7 +506,7 @@ HWND ksCreateMainWindow()
     gKsMain.view = std::make_unique<Win32MainView>(main);
     gKsMain.form = std::make_unique<TKsMainForm>(*gKsMain.view);
     gKsMain.view->form = gKsMain.form.get();
-    SetMenu(main, KsMainMenu(gKsMain.form->Actions()));
+    gKsMain.view->BuildMenu();
     gKsMain.accelerators = KsAccelerators(gKsMain.form->Actions());
     gKsMain.window = main;
     gKsMain.view->Layout();
