@@ -1030,12 +1030,14 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
     Sleep(300);
     if (IniInt(ini, L"Admin", L"KelvaroMode") != before)
         return Fail("Kelvaro Mode changed without the password");
-    // The right one turns it on and writes it at once.
+    // The right one switches it and writes it at once.
+    const int after = before == 1 ? 0 : 1;
     if (!AnswerKelvaroMode(main, program, {L"secret1"}))
         return false;
-    if (!WaitUntil([&] { return IniInt(ini, L"Admin", L"KelvaroMode") == 1; }))
-        return Fail("Kelvaro Mode is not written on after the right password");
-    std::printf("Kelvaro Mode: unchanged after a wrong password and Cancel (%d), on after the right one\n", before);
+    if (!WaitUntil([&] { return IniInt(ini, L"Admin", L"KelvaroMode") == after; }))
+        return Fail("Kelvaro Mode is not switched and written after the right password");
+    std::printf("Kelvaro Mode: unchanged after a wrong password and Cancel (%d), %d after the right one\n", before,
+                after);
 
     // The two Apps items, in the order the folder lists them: one message, one error.
     std::vector<std::wstring> shown;
