@@ -32,27 +32,26 @@ void TKsMainForm::AddMainActions()
         int32_t id;
         std::u16string_view name;
         std::u16string_view caption;
-        bool withoutDocument;
         bool autoCheck;
         std::function<void()> handler;
     };
     const Row rows[] = {
-        {kKsActCAMPostprocessors, u"acCAMPostprocessors", u"Postprocessors", false, false,
+        {kKsActCAMPostprocessors, u"acCAMPostprocessors", u"Postprocessors", false,
          [] { ksShowToolWindow(u"frmMachines"); }},
-        {kKsActCAMDrawingBrowser, u"acCAMDrawingBrowser", u"Drawing Browser", false, false,
+        {kKsActCAMDrawingBrowser, u"acCAMDrawingBrowser", u"Drawing Browser", false,
          [] { ksShowToolWindow(u"frmDrawingBrowser"); }},
-        {kKsActCAMMacroMan, u"acCAMMacroMan", u"Macro Mananager", false, false,
+        {kKsActCAMMacroMan, u"acCAMMacroMan", u"Macro Mananager", false,
          [] { ksShowToolWindow(u"frmMacroMan"); }},
-        {kKsActToolsZip, u"acToolsZip", u"Zip", false, false, [] { ksShowToolWindow(u"frmZip"); }},
-        {kKsActToolsTMSScripter, u"acToolsTMSScripter", u"Integrated Development Environment", false, true,
+        {kKsActToolsZip, u"acToolsZip", u"Zip", false, [] { ksShowToolWindow(u"frmZip"); }},
+        {kKsActToolsTMSScripter, u"acToolsTMSScripter", u"Integrated Development Environment", true,
          [] {
              EnterApplicationsFolder();
              ksShowToolWindow(u"frmScripterMain");
          }},
-        {kKsActHelpAbout, u"acHelpAbout", u"&About...", false, false, [this] { view.ShowAbout(); }},
-        {kKsActCAMShowHideRapidMoves, u"acCAMShowHideRapidMoves", u"Show/Hide RapidMoves", false, true,
+        {kKsActHelpAbout, u"acHelpAbout", u"&About...", false, [this] { view.ShowAbout(); }},
+        {kKsActCAMShowHideRapidMoves, u"acCAMShowHideRapidMoves", u"Show/Hide RapidMoves", true,
          [this] { ShowHideRapidMoves(); }},
-        {kKsActCAMEmuStartStop, u"acCAMEmuStartStop", u"Start/Stop Emulator", false, true,
+        {kKsActCAMEmuStartStop, u"acCAMEmuStartStop", u"Start/Stop Emulator", true,
          [this] {
              if (actions.Checked(u"acCAMEmuStartStop"))
                  StartEmulator();
@@ -61,32 +60,32 @@ void TKsMainForm::AddMainActions()
              view.ProcessMessages();
          }},
         // TODO: the engine offers no emulator yet; its parameter dialog comes with it.
-        {kKsActCAMEmulParams, u"acCAMEmulParams", u"Emulator Parameter", false, false, [] {}},
-        {kKsActDrawTangentLine, u"acDrawTangentLine", u"Tangential Line...", false, false,
+        {kKsActCAMEmulParams, u"acCAMEmulParams", u"Emulator Parameter", false, [] {}},
+        {kKsActDrawTangentLine, u"acDrawTangentLine", u"Tangential Line...", false,
          [this] { RunApp(u"TanLine"); }},
-        {kKsActSettingsSetBackgImage, u"acSettingsSetBackgImage", u"Set Background Image...", false, false,
+        {kKsActSettingsSetBackgImage, u"acSettingsSetBackgImage", u"Set Background Image...", false,
          [this] { SetBackgroundImage(); }},
-        {kKsActSettingsSetConnStrFile, u"acSettingsSetConnStrFile", u"Set Connection File", false, false,
+        {kKsActSettingsSetConnStrFile, u"acSettingsSetConnStrFile", u"Set Connection File", false,
          [this] { SetConnectionFile(); }},
-        {kKsActSettingsSetDefTemplate, u"acSettingsSetDefTemplate", u"Set Default Template", false, false,
+        {kKsActSettingsSetDefTemplate, u"acSettingsSetDefTemplate", u"Set Default Template", false,
          [this] { SetDefaultTemplate(); }},
         {kKsActSettingsOpenCurrentTemplateFile, u"acSettingsOpenCurrentTemplateFile", u"Open Current Template", false,
-         false, [this] { OpenCurrentTemplate(); }},
-        {kKsActSettingsUnLockTemplateLayer, u"acSettingsUnLockTemplateLayer", u"Unlock Temlpate Layer", false, true,
+         [this] { OpenCurrentTemplate(); }},
+        {kKsActSettingsUnLockTemplateLayer, u"acSettingsUnLockTemplateLayer", u"Unlock Temlpate Layer", true,
          [this] {
              if (CurrentCADObject)
                  LockTemplateLayer(CurrentCADObject->hZvDrw, !actions.Checked(u"acSettingsUnLockTemplateLayer"));
          }},
-        {kKsActSettingsSetKelvaroMode, u"acSettingsSetKelvaroMode", u"Kelvaro Mode", false, false,
+        {kKsActSettingsSetKelvaroMode, u"acSettingsSetKelvaroMode", u"Kelvaro Mode", false,
          [this] { SetKelvaroMode(); }},
-        {kKsActSystemChangePwd, u"acSystemChangePwd", u"Change password", false, false, [] { ksChangePassword(); }},
+        {kKsActSystemChangePwd, u"acSystemChangePwd", u"Change password", false, [] { ksChangePassword(); }},
     };
+    // Like every action of the main window's tools and settings, they work only with a document.
     for (const Row& row : rows) {
         KsAction action;
         action.id = row.id;
         action.name = row.name;
         action.caption = row.caption;
-        action.withoutDocument = row.withoutDocument;
         action.autoCheck = row.autoCheck;
         action.onExecute = row.handler;
         actions.Add(std::move(action));
