@@ -1,5 +1,5 @@
 // The main window's actions in one table: caption, shortcut, handler, whether it works without a
-// document, whether it checks itself; menus (and later toolbars) are built from it.
+// document, whether it checks itself; the menu and toolbar tables (ks_main_menu.h) name its rows.
 #pragma once
 
 #include <cstdint>
