@@ -5,6 +5,23 @@
 #include <cstdint>
 
 enum KsActionId : int32_t {
+    kKsActSettingsSetKelvaroMode = 1101,
+    kKsActSystemChangePwd = 1102,
+    kKsActSettingsSetBackgImage = 1110,
+    kKsActSettingsSetConnStrFile = 1111,
+    kKsActSettingsSetDefTemplate = 1112,
+    kKsActSettingsOpenCurrentTemplateFile = 1113,
+    kKsActSettingsUnLockTemplateLayer = 1114,
+    kKsActHelpAbout = 1201,
+    kKsActCAMPostprocessors = 1301,
+    kKsActCAMDrawingBrowser = 1302,
+    kKsActCAMMacroMan = 1303,
+    kKsActCAMShowHideRapidMoves = 1304,
+    kKsActCAMEmuStartStop = 1305,
+    kKsActCAMEmulParams = 1306,
+    kKsActToolsZip = 1307,
+    kKsActToolsTMSScripter = 1308,
+    kKsActDrawTangentLine = 1309,
     kKsActFileNew = 2000,
     kKsActFileOpen = 2001,
     kKsActFileRecent = 2002,
@@ -31,4 +48,7 @@ enum KsActionId : int32_t {
     kKsActOSnapInsertion = 2119,
     kKsActViewmode = 2130,
     kKsActShowHideInspector = 2140,
+    // The Apps menu's items, one for each application folder, from the first on.
+    kKsActAppsFirst = 4000,
+    kKsActAppsLast = 4999,
 };

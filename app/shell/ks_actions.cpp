@@ -73,6 +73,15 @@ bool TKsActionList::SetEnabled(std::u16string_view name, bool on)
     return true;
 }
 
+bool TKsActionList::SetVisible(std::u16string_view name, bool on)
+{
+    KsAction* action = Find(name);
+    if (!action || action->visible == on)
+        return false;
+    action->visible = on;
+    return true;
+}
+
 bool TKsActionList::Checked(std::u16string_view name) const
 {
     const KsAction* action = Find(name);

@@ -1,5 +1,5 @@
 // The main window's actions in one table: caption, shortcut, handler, whether it works without a
-// document, whether it checks itself; menus (and later toolbars) are built from it.
+// document, whether it checks itself; the menu and toolbar tables (ks_main_menu.h) name its rows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ struct KsAction {
     std::function<void()> onExecute;
     bool enabled = true;
     bool checked = false;
+    bool visible = true;
 };
 
 class TKsActionList {
@@ -37,6 +38,8 @@ public:
     // Sets the check mark when it differs; true when it changed.
     bool SetChecked(std::u16string_view name, bool on);
     bool SetEnabled(std::u16string_view name, bool on);
+    // True when it changed.
+    bool SetVisible(std::u16string_view name, bool on);
     bool Checked(std::u16string_view name) const;
     bool Enabled(std::u16string_view name) const;
     void EnableAll();

@@ -81,6 +81,7 @@ TKsMainForm::TKsMainForm(IKsMainView& mainView) : view(mainView)
 {
     gKsMainForm = this;
     BuildActions();
+    BuildAppsMenu();
 }
 
 TKsMainForm::~TKsMainForm()
@@ -115,6 +116,7 @@ void TKsMainForm::BuildActions()
     AddEngineActions();
     add(kKsActFileExit, u"acFileExit", u"E&xit", u"", true, [this] { view.RequestClose(); });
     AddToggleActions();
+    AddMainActions();
     KsAction leftPanel;
     leftPanel.id = kKsActShowHideInspector;
     leftPanel.name = u"acShowHideInspector";

@@ -6,6 +6,7 @@
 
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_actions.h"
+#include "app/shell/ks_apps.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 
@@ -51,6 +52,8 @@ public:
     virtual bool LeftPanelShown() const = 0;
     // The window asks to close (Exit).
     virtual void RequestClose() = 0;
+    // The about box, modal over the main window.
+    virtual void ShowAbout() {}
 };
 
 // The toggle actions and the window switch each mirrors.
@@ -154,6 +157,28 @@ public:
     void ExecuteEngineCommand(int32_t command, int32_t param);
     void RunEngineAction(const KsEngineAction& action);
 
+    // The developer mode's check mark from [Admin] KelvaroMode, and the IDE action shown with it.
+    void LoadKelvaroMode();
+    // "Kelvaro Mode": after the password, flips the mode and writes it at once.
+    void SetKelvaroMode();
+    // The CAM display and settings actions (ks_main_actions.cpp).
+    void ShowHideRapidMoves();
+    void SetBackgroundImage();
+    void SetConnectionFile();
+    void SetDefaultTemplate();
+    void OpenCurrentTemplate();
+    void StartEmulator();
+    void StopEmulator();
+
+    // The Apps menu: one item per application folder, identifiers from kKsActAppsFirst on.
+    void BuildAppsMenu();
+    const std::vector<KsAppItem>& AppItems() const { return appItems; }
+    // Runs the item of that identifier; false for none.
+    bool RunAppMenuItem(int32_t id);
+    // Runs the application of that folder name (the current folder becomes the Applications folder).
+    bool RunApp(std::u16string_view folder);
+    bool ExecScriptApp(std::u16string_view projectFile);
+
     // Closes that were asked for while an engine event was being delivered.
     void RunDeferredCloses();
     bool InsideEngineEvent() const { return eventDepth > 0; }
@@ -170,6 +195,7 @@ private:
     void BuildActions();
     void AddToggleActions();
     void AddEngineActions();
+    void AddMainActions();
     void RemoveDocument(KsWindowRef sheet);
     void DeliverEngineEvent(ZVHANDLE hEvent);
     void ExecuteToggle(const KsToggle& toggle);
@@ -186,6 +212,7 @@ private:
     TKsActionList actions;
     int32_t eventDepth = 0;
     std::set<KsWindowRef> deferredCloses;
+    std::vector<KsAppItem> appItems;
 };
 
 // The one main window, whose actions the engine's events set; null while there is none.

@@ -1,6 +1,6 @@
 // The main window: the document tabs over the portable form (one engine window per tab sheet), the
-// left panel with the button that shows or hides it, the File menu built from the action table, the
-// Settings menu, the CAM menu that shows the machines window, and the Help menu.
+// left panel with the button that shows or hides it, and the main menu made from its table over the
+// actions, with the Apps found at start.
 #include "app/shell/win32/ks_main_win32.h"
 
 #include "app/shell/app_settings.h"
@@ -162,12 +162,15 @@ public:
     {
         if (!form)
             return;
-        const HMENU menu = GetMenu(main);
-        for (const KsAction& action : form->Actions().Items()) {
-            const auto id = static_cast<UINT>(action.id);
-            EnableMenuItem(menu, id, MF_BYCOMMAND | (action.enabled ? MF_ENABLED : MF_GRAYED));
-            CheckMenuItem(menu, id, MF_BYCOMMAND | (action.checked ? MF_CHECKED : MF_UNCHECKED));
+        const std::vector<int32_t> hidden = KsHiddenActions(form->Actions());
+        if (hidden != menuHidden) {
+            const HMENU old = GetMenu(main);
+            SetMenu(main, KsMainMenu(*form));
+            if (old)
+                DestroyMenu(old);
+            menuHidden = hidden;
         }
+        KsApplyActionStates(GetMenu(main), form->Actions());
         DrawMenuBar(main);
     }
 
@@ -190,6 +193,19 @@ public:
     void ShowNcText(std::u16string_view text) override { leftPanel.ShowNcText(text); }
     KsNcSettings NcSettings() const override { return leftPanel.NcSettings(); }
     void RequestClose() override { PostMessageW(main, WM_CLOSE, 0, 0); }
+    void ShowAbout() override
+    {
+        ksShowAbout(main);
+        if (form && form->CurrentCADObject)
+            zvWndSetFocus(form->CurrentCADObject->hZvWnd);
+    }
+    // Made again when the hidden actions change.
+    void BuildMenu()
+    {
+        menuHidden = KsHiddenActions(form->Actions());
+        SetMenu(main, KsMainMenu(*form));
+        KsApplyActionStates(GetMenu(main), form->Actions());
+    }
 
     void Layout() const
     {
@@ -230,6 +246,7 @@ public:
     HWND splitter = nullptr;
     int panelWidth = kKsLeftPanelWidth;
     std::vector<HWND> sheets;
+    std::vector<int32_t> menuHidden;
     TKsMainForm* form = nullptr;
 
 private:
@@ -309,84 +326,20 @@ HACCEL KsAccelerators(const TKsActionList& actions)
     return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
 }
 
-// The actions the table lists in a menu, each sub-menu made where its first action comes.
-void KsAppendActions(HMENU popup, const TKsActionList& actions, std::u16string_view menu)
-{
-    std::vector<std::pair<std::u16string_view, HMENU>> submenus;
-    for (const KsAction& action : actions.Items()) {
-        if (action.menu != menu)
-            continue;
-        HMENU into = popup;
-        if (!action.submenu.empty()) {
-            const auto found = std::find_if(submenus.begin(), submenus.end(),
-                                            [&](const auto& sub) { return sub.first == action.submenu; });
-            if (found == submenus.end()) {
-                into = CreatePopupMenu();
-                AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(into), ksW(std::u16string(action.submenu)));
-                submenus.emplace_back(action.submenu, into);
-            } else {
-                into = found->second;
-            }
-        }
-        std::u16string text(action.caption);
-        if (!action.shortcut.empty())
-            text += u"\t" + std::u16string(action.shortcut);
-        AppendMenuW(into, MF_STRING, static_cast<UINT_PTR>(action.id), ksW(text));
-    }
-}
-
-HMENU KsMainMenu(const TKsActionList& actions)
-{
-    const HMENU bar = CreateMenu();
-    const auto add = [&](std::u16string_view menu, const wchar_t* caption) {
-        const HMENU popup = CreatePopupMenu();
-        KsAppendActions(popup, actions, menu);
-        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), caption);
-        return popup;
-    };
-    for (const auto& [menu, caption] : {std::pair{u"File", L"&File"}, std::pair{u"Edit", L"&Edit"},
-                                        std::pair{u"Draw", L"&Draw"}, std::pair{u"Dimensions", L"D&imensions"},
-                                        std::pair{u"Modify", L"&Modify"}, std::pair{u"Order", L"Order"},
-                                        std::pair{u"Align", L"Align"}, std::pair{u"Format", L"&Format"},
-                                        std::pair{u"Tools", L"&Tools"}})
-        add(menu, caption);
-    const HMENU cam = CreatePopupMenu();
-    AppendMenuW(cam, MF_STRING, kKsCmdCamPostprocessors, L"Postprocessors");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(cam), L"&CAM");
-    const HMENU settings = add(u"Settings", L"&Settings");
-    AppendMenuW(settings, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(settings, MF_STRING | (KelvaroMode ? MF_CHECKED : 0), kKsCmdKelvaroMode, L"Kelvaro Mode");
-    AppendMenuW(settings, MF_STRING, kKsCmdChangePassword, L"Change password");
-    const HMENU help = CreatePopupMenu();
-    AppendMenuW(help, MF_STRING, kKsCmdAbout, L"&About...");
-    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
-    return bar;
-}
-
 LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TKsMainForm* form = gKsMain.form.get();
     switch (message) {
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case kKsCmdAbout:
-            ksShowAbout(hwnd);
-            return 0;
-        case kKsCmdKelvaroMode:
-            CheckMenuItem(GetMenu(hwnd), kKsCmdKelvaroMode, ksToggleKelvaroMode() ? MF_CHECKED : MF_UNCHECKED);
-            return 0;
-        case kKsCmdChangePassword:
-            ksChangePassword();
-            return 0;
         case kKsIdLeftButton:
             if (form)
                 form->ShowHideLeftPanel();
             return 0;
-        case kKsCmdCamPostprocessors:
-            ksShowToolWindow(u"frmMachines");
-            return 0;
         default:
             if (form && form->Actions().ExecuteId(LOWORD(wParam)))
+                return 0;
+            if (form && form->RunAppMenuItem(LOWORD(wParam)))
                 return 0;
             break;
         }
@@ -457,7 +410,7 @@ HWND ksCreateMainWindow()
     gKsMain.view = std::make_unique<Win32MainView>(main);
     gKsMain.form = std::make_unique<TKsMainForm>(*gKsMain.view);
     gKsMain.view->form = gKsMain.form.get();
-    SetMenu(main, KsMainMenu(gKsMain.form->Actions()));
+    gKsMain.view->BuildMenu();
     gKsMain.accelerators = KsAccelerators(gKsMain.form->Actions());
     gKsMain.window = main;
     gKsMain.view->Layout();

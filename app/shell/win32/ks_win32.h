@@ -2,6 +2,7 @@
 // modal loop, and the window classes of the program's forms.
 #pragma once
 
+#include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_barrier.h"
 
 #include <windows.h>
@@ -127,10 +128,10 @@ inline constexpr int kKsIdSplashBar = 302;
 inline constexpr int kKsIdAboutVersion = 401;
 inline constexpr int kKsIdAboutEngineVersion = 405;
 inline constexpr int kKsIdAboutClose = 406;
-inline constexpr int kKsCmdKelvaroMode = 1101;
-inline constexpr int kKsCmdChangePassword = 1102;
-inline constexpr int kKsCmdAbout = 1201;
-inline constexpr int kKsCmdCamPostprocessors = 1301;
+inline constexpr int kKsCmdKelvaroMode = kKsActSettingsSetKelvaroMode;
+inline constexpr int kKsCmdChangePassword = kKsActSystemChangePwd;
+inline constexpr int kKsCmdAbout = kKsActHelpAbout;
+inline constexpr int kKsCmdCamPostprocessors = kKsActCAMPostprocessors;
 // The document tabs, the left panel's controls and the button that shows or hides it.
 inline constexpr int kKsIdDocumentTabs = 501;
 inline constexpr int kKsIdFileTree = 502;

@@ -15,8 +15,10 @@
 // database. Exit code 0 on success. Pictures of
 // every window go to the artefacts folder as kelvaro_*.bmp. The sketch run draws a line from the
 // Draw menu and a freehand stroke with "Freehand" by mouse messages, saves with File Save and reads
-// the drawing back through the engine.
-//   kelvaro_driver first|second|tabs|sketch <program folder> <artefacts folder>
+// the drawing back through the engine. The menus run reads the main menu's entries, asks for the
+// developer mode with a wrong password then Cancel and then the right one, and runs the two Apps
+// it puts in the Applications folder (one shows its message, one its compile error).
+//   kelvaro_driver first|second|tabs|sketch|menus <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
@@ -39,6 +41,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -940,6 +943,152 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
 
 } // namespace
 
+// The text of a menu item, read with GetMenuItemInfoW; "-" for a separator.
+std::wstring MenuItemText(HMENU menu, int index)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING;
+    wchar_t text[260] = {};
+    info.dwTypeData = text;
+    info.cch = 259;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info))
+        return L"?";
+    return (info.fType & MFT_SEPARATOR) ? L"-" : std::wstring(text);
+}
+
+// The text of a message box (its static text).
+std::wstring BoxText(HWND box)
+{
+    return Text(GetDlgItem(box, 0xFFFF));
+}
+
+int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t* key)
+{
+    return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
+}
+
+// Asks for the developer mode and answers the password dialog with each password in turn; an empty
+// one is Cancel. Every wrong password's error box is closed.
+bool AnswerKelvaroMode(HWND main, const Program& program, const std::vector<std::wstring>& passwords)
+{
+    Command(main, kKsActSettingsSetKelvaroMode);
+    for (const std::wstring& password : passwords) {
+        const HWND dialog = WaitFor(kKsClassPassword, L"Enter password", program);
+        if (!dialog)
+            return Fail("no password dialog for Kelvaro Mode");
+        if (password.empty()) {
+            PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+            break;
+        }
+        SendMessageW(GetDlgItem(dialog, kKsIdCurrentPwd), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(password.c_str()));
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        if (password != L"secret1") {
+            const HWND box = WaitForBox(L"Error", program);
+            if (!box || BoxText(box) != L"Incorrect Password!")
+                return Fail("a wrong password shows no error");
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            if (!WaitUntil([&] { return !IsWindow(box); }))
+                return Fail("the error box stays");
+        }
+    }
+    return WaitGone(kKsClassPassword);
+}
+
+// The main menu as the window shows it, the developer mode behind its password, and the Apps: two
+// folders give two items, the first shows its message and the failing one its error.
+bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    const std::wstring apps = folder + L"\\data\\Applications";
+    const std::pair<const wchar_t*, const char*> projects[] = {
+        {L"Alpha", "begin\n  ShowMessage('alpha ran');\nend.\n"},
+        {L"Beta", "begin\n  ShowMessage('beta' +);\nend.\n"},
+    };
+    for (const auto& [name, source] : projects) {
+        const std::filesystem::path dir = std::filesystem::path(apps) / name;
+        std::filesystem::create_directories(dir);
+        const std::string narrow = Narrow(name);
+        std::ofstream(dir / (std::wstring(name) + L".ssproj"), std::ios::binary)
+            << "Name=" << narrow << "\nUnit=" << narrow << ".psc\n";
+        std::ofstream(dir / (std::wstring(name) + L".psc"), std::ios::binary) << source;
+    }
+    const std::wstring ini = folder + L"\\Kelvaro.ini";
+
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        return Fail("no main window on the menus run");
+    if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
+        return Fail("no start-up tab on the menus run");
+
+    const HMENU bar = GetMenu(main);
+    const int menus = bar ? GetMenuItemCount(bar) : -1;
+    if (menus <= 0) {
+        std::printf("menus: the main menu cannot be read from this process\n");
+    } else {
+        const std::vector<std::wstring> expected{L"&File", L"&Edit", L"&Draw", L"D&imensions", L"&Modify", L"Order",
+                                                 L"Align", L"&Format", L"&Tools", L"&CAM", L"&Apps", L"&Settings",
+                                                 L"&Help"};
+        std::vector<std::wstring> tops;
+        for (int i = 0; i < menus; ++i) {
+            tops.push_back(MenuItemText(bar, i));
+            const HMENU popup = GetSubMenu(bar, i);
+            std::wstring line;
+            for (int j = 0; popup && j < GetMenuItemCount(popup); ++j)
+                line += (j ? L" | " : L"") + MenuItemText(popup, j);
+            std::printf("menu %s: %s\n", Narrow(tops.back()).c_str(), Narrow(line).c_str());
+        }
+        if (tops != expected)
+            return Fail("the main menu's entries differ");
+    }
+
+    // A wrong password, then Cancel: nothing changes.
+    const int before = IniInt(ini, L"Admin", L"KelvaroMode");
+    if (!AnswerKelvaroMode(main, program, {L"wrong12", L""}))
+        return false;
+    Sleep(300);
+    if (IniInt(ini, L"Admin", L"KelvaroMode") != before)
+        return Fail("Kelvaro Mode changed without the password");
+    // The right one switches it and writes it at once.
+    const int after = before == 1 ? 0 : 1;
+    if (!AnswerKelvaroMode(main, program, {L"secret1"}))
+        return false;
+    if (!WaitUntil([&] { return IniInt(ini, L"Admin", L"KelvaroMode") == after; }))
+        return Fail("Kelvaro Mode is not switched and written after the right password");
+    std::printf("Kelvaro Mode: unchanged after a wrong password and Cancel (%d), %d after the right one\n", before,
+                after);
+
+    // The two Apps items, in the order the folder lists them: one message, one error.
+    std::vector<std::wstring> shown;
+    for (int item = 0; item < 2; ++item) {
+        Command(main, kKsActAppsFirst + item);
+        const HWND box = WaitForBox(L"Kelvaro", program);
+        if (!box)
+            return Fail("an Apps item shows nothing");
+        shown.push_back(BoxText(box));
+        std::printf("app %d: %s\n", item, Narrow(shown.back()).c_str());
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        if (!WaitUntil([&] { return !IsWindow(box); }))
+            return Fail("the app's box stays");
+    }
+    const bool alpha = std::count(shown.begin(), shown.end(), L"alpha ran") == 1;
+    const bool beta = std::count_if(shown.begin(), shown.end(), [](const std::wstring& text) {
+                          return text.find(L"Beta.psc(2, ") != std::wstring::npos;
+                      }) == 1;
+    if (!alpha || !beta)
+        return Fail("the Apps items do not run Alpha and show Beta's error");
+
+    Sleep(300);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    if (!SavePicture(main, artefacts + L"\\kelvaro_main_complete.bmp"))
+        return false;
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
 int main()
 {
     int argc = 0;
@@ -956,6 +1105,8 @@ int main()
         ok = TabsRun(argv[2], argv[3]);
     else if (phase == L"sketch" && argc >= 4)
         ok = SketchRun(argv[2], argv[3]);
+    else if (phase == L"menus" && argc >= 4)
+        ok = MenusRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

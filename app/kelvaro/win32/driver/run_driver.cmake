@@ -64,4 +64,6 @@ else()
 endif()
 # A line and a freehand stroke drawn by mouse messages, saved and read back.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefacts}")
+# The menus, the developer mode and the Apps (two small projects the driver writes).
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" menus "${folder}" "${artefacts}")
 file(REMOVE_RECURSE "${SCRATCH}")
