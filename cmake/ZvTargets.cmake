@@ -14,7 +14,15 @@ endif()
 # the target's include path, so a second clone compiles batches of the same text and the compiler
 # cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch")
+# Most of a library batch's time is its headers (three quarters under mingw), so libraries take
+# larger batches than test programs, whose time is mostly code generation; without a precompiled
+# header (mingw) a test batch's headers weigh as much as its code, and its batches are larger too.
+set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ZV_UNITY_TEST_BATCH 8 CACHE STRING "Sources per batch of a test program")
+else()
+  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
+endif()
 
 # Where the test programs find their data, the built-in fonts the build makes and any further
 # folders or files a program names (PATHS). The paths reach the tests through one generated source
@@ -41,14 +49,33 @@ function(zv_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# zv_batch_sources(<target>): the target's C++ sources of the checkout compile in batches of
-# ZV_UNITY_BATCH when ZV_UNITY is on; each source is included by its path within the checkout,
-# which the target's layer view (zv_use_layer) resolves.
-function(zv_batch_sources target)
+# zv_batch_sources(<target> <size>): the target's C++ sources of the checkout compile in batches of
+# <size> when ZV_UNITY is on; each source is included by its path within the checkout, which the
+# target's layer view (zv_use_layer) resolves. Sources of a win32/ folder batch only with each
+# other: <windows.h>'s macros (GetProp and the like) would rename members in portable sources.
+function(zv_batch_sources target size)
   if(NOT ZV_UNITY)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
+  set(portable "")
+  set(win32 "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${path}")
+    if(rel MATCHES "(^|/)win32/")
+      list(APPEND win32 "${src}")
+    else()
+      list(APPEND portable "${src}")
+    endif()
+  endforeach()
+  zv_batch_group(${target} ${size} "" "${portable}")
+  zv_batch_group(${target} ${size} "w" "${win32}")
+endfunction()
+
+# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>,
+# written to batches/<target>_<prefix><n>.cpp.
+function(zv_batch_group target size prefix srcs)
   set(batched "")
   foreach(src IN LISTS srcs)
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -68,9 +95,9 @@ function(zv_batch_sources target)
     string(APPEND text "#include \"${rel}\"\n")
     set_source_files_properties("${PROJECT_SOURCE_DIR}/${rel}" PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${ZV_UNITY_BATCH}")
+    math(EXPR full "${index} % ${size}")
     if(full EQUAL 0 OR index EQUAL count)
-      set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${batch}.cpp")
+      set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${prefix}${batch}.cpp")
       file(WRITE "${file}.new" "// Generated: one compilation of several sources.\n${text}")
       file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
       target_sources(${target} PRIVATE "${file}")
@@ -202,7 +229,7 @@ function(zv_add_library name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
   if(NOT ARG_NO_BATCH)
-    zv_batch_sources(${name})
+    zv_batch_sources(${name} ${ZV_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -286,7 +313,7 @@ function(zv_add_test_program name)
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
   zv_test_paths(${name} zvTestDataDir "${ARG_DIR}/data" zvBuiltinFontDir "${ZV_BUILTIN_FONT_DIR}" ${ARG_PATHS})
   zv_project_options(${name})
-  zv_batch_sources(${name})
+  zv_batch_sources(${name} ${ZV_UNITY_TEST_BATCH})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
     # included, and g++ would take it for a header's type.
