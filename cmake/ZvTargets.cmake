@@ -298,12 +298,25 @@ option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" 
 set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <limits> <memory> <numbers> <optional> <random> <set>
     <sstream> <string> <utility> <vector>)
+# One precompiled header serves every test program: it holds only the framework and the standard
+# library, which no program's include path or definitions change, so writing one per program
+# (about 6 processor seconds each) bought nothing.
 function(zv_test_precompiled_headers name)
   if(NOT ZV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
-  target_precompile_headers(${name} PRIVATE ${ZV_TEST_PCH_HEADERS})
-  # The compiler cache takes a precompiled header only without its time stamp.
+  if(NOT TARGET zv_test_pch)
+    set(source "${CMAKE_BINARY_DIR}/zv_test_pch.cpp")
+    file(WRITE "${source}.new" "// Generated: the target that writes the test programs' precompiled header.\n")
+    file(COPY_FILE "${source}.new" "${source}" ONLY_IF_DIFFERENT)
+    add_library(zv_test_pch OBJECT "${source}")
+    target_link_libraries(zv_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(zv_test_pch PRIVATE ${ZV_TEST_PCH_HEADERS})
+    zv_project_options(zv_test_pch)
+    # The compiler cache takes a precompiled header only without its time stamp.
+    target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
 endfunction()
 option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
@@ -329,7 +342,7 @@ function(zv_add_test_program name)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    # The libraries under test keep their optimisation; the tests' own code needs little, and
+    # The libraries keep their preset's optimisation; the tests' own code needs little, and
     # optimising it fully costs a third of the build. -Og compiles as fast as -O0 but leaves a
     # third of the sections (the small inline functions of the test framework are inlined, not
     # kept once per batch), and mingw's linker takes a quarter of the time over them. Its
