@@ -14,7 +14,15 @@ endif()
 # the target's include path, so a second clone compiles batches of the same text and the compiler
 # cache serves them.
 option(ZV_UNITY "Compile the sources of each library in batches" ON)
-set(ZV_UNITY_BATCH 8 CACHE STRING "Sources per batch")
+# Most of a library batch's time is its headers (three quarters under mingw), so libraries take
+# larger batches than test programs, whose time is mostly code generation; without a precompiled
+# header (mingw) a test batch's headers weigh as much as its code, and its batches are larger too.
+set(ZV_UNITY_BATCH 16 CACHE STRING "Sources per batch of a library")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ZV_UNITY_TEST_BATCH 8 CACHE STRING "Sources per batch of a test program")
+else()
+  set(ZV_UNITY_TEST_BATCH 16 CACHE STRING "Sources per batch of a test program")
+endif()
 
 # Where the test programs find their data, the built-in fonts the build makes and any further
 # folders or files a program names (PATHS). The paths reach the tests through one generated source
@@ -41,14 +49,42 @@ function(zv_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# zv_batch_sources(<target>): the target's C++ sources of the checkout compile in batches of
-# ZV_UNITY_BATCH when ZV_UNITY is on; each source is included by its path within the checkout,
-# which the target's layer view (zv_use_layer) resolves.
-function(zv_batch_sources target)
+# zv_batch_sources(<target> <size>): the target's C++ sources of the checkout compile in batches of
+# <size> when ZV_UNITY is on; each source is included by its path within the checkout, which the
+# target's layer view (zv_use_layer) resolves. Sources of a win32/ folder batch only with each
+# other: <windows.h>'s macros (GetProp and the like) would rename members in portable sources.
+function(zv_batch_sources target size)
   if(NOT ZV_UNITY)
     return()
   endif()
   get_target_property(srcs ${target} SOURCES)
+  set(portable "")
+  set(win32 "")
+  foreach(src IN LISTS srcs)
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${path}")
+    if(rel MATCHES "(^|/)win32/")
+      # <windowsx.h>'s helper macros (SelectPen, DeleteBitmap ...) would also rename members and
+      # calls in the sources after it: such a source compiles on its own.
+      if(EXISTS "${path}")
+        file(STRINGS "${path}" macros REGEX "^#include <windowsx\\.h>")
+      else()
+        set(macros "")
+      endif()
+      if(NOT macros)
+        list(APPEND win32 "${src}")
+      endif()
+    else()
+      list(APPEND portable "${src}")
+    endif()
+  endforeach()
+  zv_batch_group(${target} ${size} "" "${portable}")
+  zv_batch_group(${target} ${size} "w" "${win32}")
+endfunction()
+
+# zv_batch_group(<target> <size> <prefix> <sources>): one group of sources in batches of <size>,
+# written to batches/<target>_<prefix><n>.cpp.
+function(zv_batch_group target size prefix srcs)
   set(batched "")
   foreach(src IN LISTS srcs)
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -68,9 +104,9 @@ function(zv_batch_sources target)
     string(APPEND text "#include \"${rel}\"\n")
     set_source_files_properties("${PROJECT_SOURCE_DIR}/${rel}" PROPERTIES HEADER_FILE_ONLY ON)
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${ZV_UNITY_BATCH}")
+    math(EXPR full "${index} % ${size}")
     if(full EQUAL 0 OR index EQUAL count)
-      set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${batch}.cpp")
+      set(file "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}_${prefix}${batch}.cpp")
       file(WRITE "${file}.new" "// Generated: one compilation of several sources.\n${text}")
       file(COPY_FILE "${file}.new" "${file}" ONLY_IF_DIFFERENT)
       target_sources(${target} PRIVATE "${file}")
@@ -202,7 +238,7 @@ function(zv_add_library name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
   if(NOT ARG_NO_BATCH)
-    zv_batch_sources(${name})
+    zv_batch_sources(${name} ${ZV_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -262,12 +298,25 @@ option(ZV_TEST_PCH "Precompile the common headers of each test program (clang)" 
 set(ZV_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring>
     <filesystem> <fstream> <functional> <limits> <memory> <numbers> <optional> <random> <set>
     <sstream> <string> <utility> <vector>)
+# One precompiled header serves every test program: it holds only the framework and the standard
+# library, which no program's include path or definitions change, so writing one per program
+# (about 6 processor seconds each) bought nothing.
 function(zv_test_precompiled_headers name)
   if(NOT ZV_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
-  target_precompile_headers(${name} PRIVATE ${ZV_TEST_PCH_HEADERS})
-  # The compiler cache takes a precompiled header only without its time stamp.
+  if(NOT TARGET zv_test_pch)
+    set(source "${CMAKE_BINARY_DIR}/zv_test_pch.cpp")
+    file(WRITE "${source}.new" "// Generated: the target that writes the test programs' precompiled header.\n")
+    file(COPY_FILE "${source}.new" "${source}" ONLY_IF_DIFFERENT)
+    add_library(zv_test_pch OBJECT "${source}")
+    target_link_libraries(zv_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(zv_test_pch PRIVATE ${ZV_TEST_PCH_HEADERS})
+    zv_project_options(zv_test_pch)
+    # The compiler cache takes a precompiled header only without its time stamp.
+    target_compile_options(zv_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
 endfunction()
 option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
@@ -286,14 +335,14 @@ function(zv_add_test_program name)
   target_link_options(${name} PRIVATE ${ZV_STATIC_RUNTIME})
   zv_test_paths(${name} zvTestDataDir "${ARG_DIR}/data" zvBuiltinFontDir "${ZV_BUILTIN_FONT_DIR}" ${ARG_PATHS})
   zv_project_options(${name})
-  zv_batch_sources(${name})
+  zv_batch_sources(${name} ${ZV_UNITY_TEST_BATCH})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A test's fixture in an anonymous namespace is the test file's own; in a batch the file is
     # included, and g++ would take it for a header's type.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    # The libraries under test keep their optimisation; the tests' own code needs little, and
+    # The libraries keep their preset's optimisation; the tests' own code needs little, and
     # optimising it fully costs a third of the build. -Og compiles as fast as -O0 but leaves a
     # third of the sections (the small inline functions of the test framework are inlined, not
     # kept once per batch), and mingw's linker takes a quarter of the time over them. Its

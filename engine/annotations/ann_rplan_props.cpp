@@ -10,7 +10,7 @@
 namespace {
 
 using V = DbPropValue;
-using P = ZvDbRPlan;
+using Plan = ZvDbRPlan;
 using R = ZvRPlanRec;
 
 double RPlanLine1(const R& v)
@@ -75,24 +75,24 @@ constexpr DbProp<R> RPlanOwnRow()
 
 // The current vertex's value; 0 without one, which the plan's GetProp refuses before.
 template <int32_t Id>
-V RPlanCurrentValue(const P& p)
+V RPlanCurrentValue(const Plan& p)
 {
     return p.CurrentVertex() ? RPlanValueOf(Id).get(*p.CurrentVertex()) : 0.0;
 }
 
-bool RPlanHasCurrent(const P& p)
+bool RPlanHasCurrent(const Plan& p)
 {
     return p.CurrentVertex() != nullptr;
 }
 
-void RPlanVertexRow(const P& p, ZvPropDesc& desc)
+void RPlanVertexRow(const Plan& p, ZvPropDesc& desc)
 {
     if (!p.CurrentVertex())
         desc.unavailable = true;
 }
 
 template <int32_t Id>
-constexpr DbProp<P> RPlanCurrentRow(std::u16string_view key)
+constexpr DbProp<Plan> RPlanCurrentRow(std::u16string_view key)
 {
     return {.id = Id,
             .key = key,
@@ -103,13 +103,13 @@ constexpr DbProp<P> RPlanCurrentRow(std::u16string_view key)
             .hasText = RPlanHasCurrent};
 }
 
-bool RPlanPutIndex(P& p, std::u16string_view text)
+bool RPlanPutIndex(Plan& p, std::u16string_view text)
 {
     int32_t index = 0;
     return dbParseInteger(text, index) && p.SetCurrentVertex(index);
 }
 
-bool RPlanPutMarkers(P& p, std::u16string_view text)
+bool RPlanPutMarkers(Plan& p, std::u16string_view text)
 {
     int32_t on = 0;
     if (!dbParseInteger(text, on))
@@ -118,22 +118,22 @@ bool RPlanPutMarkers(P& p, std::u16string_view text)
     return true;
 }
 
-constexpr std::array<DbProp<P>, 26> kRPlanProps{{
+constexpr std::array<DbProp<Plan>, 26> kRPlanProps{{
     {.key = u"PROP_RPLAN", .edit = kPropEditCaption},
-    {.id = kRPlanPropLen, .key = u"PROP_RPLAN_LEN", .get = [](const P& p) -> V { return p.Length(); },
+    {.id = kRPlanPropLen, .key = u"PROP_RPLAN_LEN", .get = [](const Plan& p) -> V { return p.Length(); },
      .flags = kPropFlagReadOnly},
     {.id = kRPlanPropMarkArc, .key = u"PROP_RPLAN_MARKARC", .edit = kPropEditChoice,
-     .get = [](const P& p) -> V { return p.ShowMarkers(); },
-     .put = [](P& p, const V& v) { return p.SetShowMarkers(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
+     .get = [](const Plan& p) -> V { return p.ShowMarkers(); },
+     .put = [](Plan& p, const V& v) { return p.SetShowMarkers(dbBool(v)); }, .shorts = DbPropShorts::NoYes,
      .putText = RPlanPutMarkers, .kind = DbPropKind::Flag},
-    {.id = kRPlanPropMarkSize, .key = u"PROP_RPLAN_MARKSIZE", .get = [](const P& p) -> V { return p.MarkerSize(); },
-     .put = [](P& p, const V& v) { return p.SetMarkerSize(dbReal(v)); }},
-    {.id = kRPlanPropNVers, .key = u"PROP_RPLAN_NVERS", .get = [](const P& p) -> V { return p.VertexCount(); },
+    {.id = kRPlanPropMarkSize, .key = u"PROP_RPLAN_MARKSIZE", .get = [](const Plan& p) -> V { return p.MarkerSize(); },
+     .put = [](Plan& p, const V& v) { return p.SetMarkerSize(dbReal(v)); }},
+    {.id = kRPlanPropNVers, .key = u"PROP_RPLAN_NVERS", .get = [](const Plan& p) -> V { return p.VertexCount(); },
      .flags = kPropFlagReadOnly},
     {.key = u"PROP_RPLAN_VER", .edit = kPropEditCaption},
     // Choosing the current vertex changes no drawing: nothing is reported.
-    {.id = kRPlanPropIVer, .key = u"PROP_RPLAN_IVER", .get = [](const P& p) -> V { return p.GetCurrentIndex(); },
-     .put = [](P& p, const V& v) { return p.SetCurrentVertex(dbInt(v)); }, .putText = RPlanPutIndex,
+    {.id = kRPlanPropIVer, .key = u"PROP_RPLAN_IVER", .get = [](const Plan& p) -> V { return p.GetCurrentIndex(); },
+     .put = [](Plan& p, const V& v) { return p.SetCurrentVertex(dbInt(v)); }, .putText = RPlanPutIndex,
      .undo = DbPropUndo::Silent},
     RPlanCurrentRow<kRPVerPropX>(u"PROP_RPLAN_X"),
     RPlanCurrentRow<kRPVerPropY>(u"PROP_RPLAN_Y"),

@@ -20,7 +20,7 @@ struct SelXformArgs {
     double value = 0.0; // scale: the factor; rotate: the angle
 };
 
-bool Finite(const CGePoint& p)
+bool FinitePoint(const CGePoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -156,14 +156,14 @@ int32_t ZvDbBlock::SelScale(const CGePoint& base, bool copy, bool selectCopies, 
 {
     // A factor of 0 would collapse the entities beyond what undo can reverse; a negative one
     // would mirror them.
-    if (!Finite(base) || !std::isfinite(factor) || factor <= 0.0)
+    if (!FinitePoint(base) || !std::isfinite(factor) || factor <= 0.0)
         return 0;
     return RunSelXform(*this, {SelXform::Scale, base, {}, factor}, copy, selectCopies);
 }
 
 int32_t ZvDbBlock::SelRotate(const CGePoint& centre, bool copy, bool selectCopies, double angle)
 {
-    if (!Finite(centre) || !std::isfinite(angle))
+    if (!FinitePoint(centre) || !std::isfinite(angle))
         return 0;
     return RunSelXform(*this, {SelXform::Rotate, centre, {}, angle}, copy, selectCopies);
 }
@@ -171,14 +171,14 @@ int32_t ZvDbBlock::SelRotate(const CGePoint& centre, bool copy, bool selectCopie
 int32_t ZvDbBlock::SelMirror(const CGePoint& p1, const CGePoint& p2, bool copy, bool selectCopies)
 {
     // Two equal points give no mirror line.
-    if (!Finite(p1) || !Finite(p2) || (p1.x == p2.x && p1.y == p2.y))
+    if (!FinitePoint(p1) || !FinitePoint(p2) || (p1.x == p2.x && p1.y == p2.y))
         return 0;
     return RunSelXform(*this, {SelXform::Mirror, p1, p2, 0.0}, copy, selectCopies);
 }
 
 int32_t ZvDbBlock::SelAlign(int32_t alignKind, const CGePoint& point)
 {
-    if (!Finite(point))
+    if (!FinitePoint(point))
         return 0;
     CUndoManager& undo = Drawing().UndoManager();
     const bool undoOn = undo.IsRecording();

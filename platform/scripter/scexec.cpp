@@ -12,19 +12,6 @@
 
 namespace {
 
-[[noreturn]] void FailAt(const TScNode& n, std::u16string msg)
-{
-    throw TScError(std::move(msg), n.line, n.col);
-}
-
-void Locate(TScError& e, const TScNode& n)
-{
-    if (e.line == 0) {
-        e.line = n.line;
-        e.col = n.col;
-    }
-}
-
 TScFlow ExecList(TScExec& x, const std::vector<TScStmtPtr>& body)
 {
     for (const auto& s : body) {
@@ -32,7 +19,7 @@ TScFlow ExecList(TScExec& x, const std::vector<TScStmtPtr>& body)
         try {
             f = s->Exec(x);
         } catch (TScError& e) {
-            Locate(e, *s);
+            ScLocate(e, *s);
             throw;
         }
         if (f != TScFlow::Normal)
@@ -52,20 +39,20 @@ int64_t CheckedIndex(const TScArray& a, const TScValue& index, const TScNode& si
 {
     const int64_t i = index.ToInt64() - a.low;
     if (i < 0 || i >= static_cast<int64_t>(a.items.size()))
-        FailAt(site, u"Index out of bounds (" + ScIntToStr(index.ToInt64()) + u")");
+        ScFailAt(site, u"Index out of bounds (" + ScIntToStr(index.ToInt64()) + u")");
     return i;
 }
 
 TScObject* ObjectOf(const TScValue& v, const TScNode& site)
 {
     if (v.Kind() != TScKind::Object && !v.IsOrdinal())
-        FailAt(site, u"Object reference expected");
+        ScFailAt(site, u"Object reference expected");
     const int32_t h = v.ToHandle();
     if (h == 0)
-        FailAt(site, u"Object reference is nil");
+        ScFailAt(site, u"Object reference is nil");
     TScObject* o = scripterState().objects.Find(h);
     if (o == nullptr)
-        FailAt(site, u"Invalid object reference");
+        ScFailAt(site, u"Invalid object reference");
     return o;
 }
 
@@ -172,14 +159,14 @@ void ScCallWrapper(const TatWrapper& w, TatVirtualMachine& vm, const TScNode& si
             throw TScError(u"Member has no implementation");
         w(vm);
     } catch (TScError& e) {
-        Locate(e, site);
+        ScLocate(e, site);
         throw;
     } catch (const std::bad_alloc&) {
-        FailAt(site, u"Out of memory");
+        ScFailAt(site, u"Out of memory");
     } catch (const std::exception& e) {
-        FailAt(site, ScAscii(e.what()));
+        ScFailAt(site, ScAscii(e.what()));
     } catch (...) {
-        FailAt(site, u"External exception");
+        ScFailAt(site, u"External exception");
     }
 }
 
@@ -346,7 +333,7 @@ TScValue TScExec::GetProp(const TatProperty& p, const std::vector<TScValue>& ind
                           const TScNode& site)
 {
     if (static_cast<int32_t>(indexes.size()) != p.indexCount)
-        FailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
+        ScFailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
     TatVirtualMachine vm(engine, nullptr, nullptr, 0, nullptr, indexes.data(),
                          static_cast<int32_t>(indexes.size()), object);
     ScCallWrapper(p.getter, vm, site);
@@ -357,9 +344,9 @@ void TScExec::SetProp(const TatProperty& p, const std::vector<TScValue>& indexes
                       TScValue v, const TScNode& site)
 {
     if (static_cast<int32_t>(indexes.size()) != p.indexCount)
-        FailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
+        ScFailAt(site, u"Wrong number of indexes for '" + p.name + u"'");
     if (!p.setter)
-        FailAt(site, u"Property '" + p.name + u"' is read-only");
+        ScFailAt(site, u"Property '" + p.name + u"' is read-only");
     TScValue arg = std::move(v);
     const TScValue* argPointer = &arg;
     TatVirtualMachine vm(engine, &argPointer, &arg, 1, nullptr, indexes.data(),
@@ -374,7 +361,7 @@ bool TScExpr::EvalBool(TScExec& x) const
 
 TScLRef TScExpr::Ref(TScExec&) const
 {
-    FailAt(*this, u"Variable required");
+    ScFailAt(*this, u"Variable required");
 }
 
 void TScExpr::Assign(TScExec& x, TScValue v) const
@@ -406,10 +393,10 @@ TScValue TScName::Eval(TScExec& x) const
     case TKind::LibProp: return x.GetProp(*prop, {}, 0, *this);
     case TKind::Outer:
     case TKind::OuterRef: return *Ref(x).slot;
-    case TKind::Class: FailAt(*this, u"Class name '" + name + u"' used as a value");
+    case TKind::Class: ScFailAt(*this, u"Class name '" + name + u"' used as a value");
     case TKind::Unresolved: break;
     }
-    FailAt(*this, u"Undeclared identifier: '" + name + u"'");
+    ScFailAt(*this, u"Undeclared identifier: '" + name + u"'");
 }
 
 const TScValue& TScName::EvalRef(TScExec& x, TScValue& temp) const
@@ -452,7 +439,7 @@ TScLRef TScName::Ref(TScExec& x) const
     }
     default: break;
     }
-    FailAt(*this, u"Variable required");
+    ScFailAt(*this, u"Variable required");
 }
 
 void TScName::Assign(TScExec& x, TScValue v) const
@@ -480,7 +467,7 @@ void TScName::Assign(TScExec& x, TScValue v) const
     try {
         *r.slot = ScCoerce(r.type, std::move(v));
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -538,22 +525,22 @@ TScValue TScMember::Eval(TScExec& x) const
         if (cacheProp->indexCount == 0 && !indexes.empty()) {
             TScValue whole = x.GetProp(*cacheProp, {}, h, *this);
             if (!whole.IsText() || indexes.size() != 1)
-                FailAt(*this, u"Array type required");
+                ScFailAt(*this, u"Array type required");
             const int64_t i = indexes[0]->Eval(x).ToInt64();
             if (i < 1 || i > static_cast<int64_t>(whole.RawText().size()))
-                FailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
+                ScFailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
             return TScValue::Text(std::u16string(1, whole.RawText()[static_cast<size_t>(i - 1)]));
         }
         return x.GetProp(*cacheProp, EvalAll(x, indexes), h, *this);
     }
     if (cacheMethod != nullptr) {
         if (static_cast<int32_t>(args.size()) > cacheMethod->argCount)
-            FailAt(*this, u"Too many actual parameters");
+            ScFailAt(*this, u"Too many actual parameters");
         if (static_cast<int32_t>(args.size()) < cacheMethod->argCount - cacheMethod->defArgCount)
-            FailAt(*this, u"Not enough actual parameters");
+            ScFailAt(*this, u"Not enough actual parameters");
         return x.CallLibrary(*cacheMethod, args, h, *this);
     }
-    FailAt(*this, u"Undeclared identifier: '" + name + u"'");
+    ScFailAt(*this, u"Undeclared identifier: '" + name + u"'");
 }
 
 void TScMember::Assign(TScExec& x, TScValue v) const
@@ -562,7 +549,7 @@ void TScMember::Assign(TScExec& x, TScValue v) const
     TScObject* o = ObjectOf(objValue, *this);
     FindMember(*this, x, *o);
     if (cacheProp == nullptr || (hasParens && !parensIndex))
-        FailAt(*this, u"Left side cannot be assigned to");
+        ScFailAt(*this, u"Left side cannot be assigned to");
     x.SetProp(*cacheProp, EvalAll(x, parensIndex ? args : indexes), objValue.ToHandle(), std::move(v), *this);
 }
 
@@ -585,7 +572,7 @@ const TatProperty& DefaultPropOf(TScExec& x, const TScValue& v, const TScNode& s
     const TatClass* c = x.engine.FindClass(o->ScriptClassName());
     const TatProperty* p = c != nullptr ? c->DefaultProp() : nullptr;
     if (p == nullptr)
-        FailAt(site, u"Class has no default property");
+        ScFailAt(site, u"Class has no default property");
     return *p;
 }
 
@@ -626,13 +613,13 @@ TScValue TScIndex::Eval(TScExec& x) const
         } else if (cur->IsText() && k + 1 == n) {
             const int64_t i = idx[k].ToInt64();
             if (i < 1 || i > static_cast<int64_t>(cur->RawText().size()))
-                FailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
+                ScFailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
             return TScValue::Text(std::u16string(1, cur->RawText()[static_cast<size_t>(i - 1)]));
         } else if (cur->Kind() == TScKind::Object) {
             const TatProperty& p = DefaultPropOf(x, *cur, *this);
             return x.GetProp(p, Rest(idx, k, n), cur->ToHandle(), *this);
         } else {
-            FailAt(*this, u"Array type required");
+            ScFailAt(*this, u"Array type required");
         }
     }
     return *cur;
@@ -645,7 +632,7 @@ TScLRef TScIndex::Ref(TScExec& x) const
     TScLRef r = base->Ref(x);
     for (size_t k = 0; k < indexes.size(); ++k) {
         if (r.slot->Kind() != TScKind::Array)
-            FailAt(*this, u"Variable required");
+            ScFailAt(*this, u"Variable required");
         std::shared_ptr<TScArray> arr = r.slot->ArrayPtr();
         r.slot = &arr->items[static_cast<size_t>(CheckedIndex(*arr, idx[k], *this))];
         r.keepAlive = std::move(arr);
@@ -681,24 +668,24 @@ void TScIndex::Assign(TScExec& x, TScValue v) const
                 try {
                     *r.slot = ScCoerce(r.type, std::move(v));
                 } catch (TScError& e) {
-                    Locate(e, *this);
+                    ScLocate(e, *this);
                     throw;
                 }
             }
         } else if (cur.IsText() && last && base->IsVariable()) {
             const int64_t i = idx[k].ToInt64();
             if (i < 1 || i > static_cast<int64_t>(cur.RawText().size()))
-                FailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
+                ScFailAt(*this, u"Index out of bounds (" + ScIntToStr(i) + u")");
             const std::u16string c = v.ToText();
             if (c.size() != 1)
-                FailAt(*this, u"Incompatible types: character expected");
+                ScFailAt(*this, u"Incompatible types: character expected");
             cur.MutableText()[static_cast<size_t>(i - 1)] = c[0];
         } else if (cur.Kind() == TScKind::Object) {
             const TatProperty& p = DefaultPropOf(x, cur, *this);
             x.SetProp(p, Rest(idx, k, n), cur.ToHandle(), std::move(v), *this);
             return;
         } else {
-            FailAt(*this, u"Left side cannot be assigned to");
+            ScFailAt(*this, u"Left side cannot be assigned to");
         }
     }
 }
@@ -711,7 +698,7 @@ TScValue& FieldOf(const TScValue& record, int32_t index, const TScNode& site)
 {
     TScArray* a = record.Kind() == TScKind::Array ? record.ArrayData() : nullptr;
     if (a == nullptr || index < 0 || static_cast<size_t>(index) >= a->items.size())
-        FailAt(site, u"Record expected");
+        ScFailAt(site, u"Record expected");
     return a->items[static_cast<size_t>(index)];
 }
 
@@ -744,7 +731,7 @@ void TScField::Assign(TScExec& x, TScValue v) const
     try {
         *r.slot = ScCoerce(r.type, std::move(v));
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -762,7 +749,7 @@ TScValue TScUnary::Eval(TScExec& x) const
         }
         return v;
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -781,7 +768,7 @@ TScValue TScLogical::Eval(TScExec& x) const
         }
         return ScBinary(isAnd ? TScBinOp::And : TScBinOp::Or, a, right->Eval(x));
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -810,7 +797,7 @@ TScValue TScIn::Eval(TScExec& x) const
             }
         }
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
     return TScValue::Bool(false);
@@ -935,10 +922,10 @@ TScFlow TScFor::ExecStepped(TScExec& x, const TScLRef& r, int64_t a, int64_t b, 
 {
     const TScValue stepValue = step->Eval(x);
     if (!stepValue.IsOrdinal())
-        FailAt(*step, u"For loop step must be a whole number");
+        ScFailAt(*step, u"For loop step must be a whole number");
     const int64_t by = stepValue.RawInt();
     if (by == 0)
-        FailAt(*step, u"For loop step must not be zero");
+        ScFailAt(*step, u"For loop step must not be zero");
     for (int64_t i = a; by > 0 ? i <= b : i >= b;) {
         const TScFlow f = ForPass(x, r, i, whole, int64Kind, body.get());
         if (f == TScFlow::Break)
@@ -998,8 +985,8 @@ TScFlow TScRaise::Exec(TScExec& x) const
 {
     if (!value) {
         if (x.handling.empty())
-            FailAt(*this, u"Re-raising an exception only allowed in exception handler");
-        FailAt(*this, x.handling.back());
+            ScFailAt(*this, u"Re-raising an exception only allowed in exception handler");
+        ScFailAt(*this, x.handling.back());
     }
     const TScValue v = value->Eval(x);
     if (v.Kind() == TScKind::Object) {
@@ -1007,8 +994,21 @@ TScFlow TScRaise::Exec(TScExec& x) const
         if (ex != nullptr) {
             std::u16string msg = ex->message;
             scripterState().objects.Remove(v.ToHandle());
-            FailAt(*this, std::move(msg));
+            ScFailAt(*this, std::move(msg));
         }
     }
-    FailAt(*this, v.ToText());
+    ScFailAt(*this, v.ToText());
+}
+
+void ScFailAt(const TScNode& n, std::u16string msg)
+{
+    throw TScError(std::move(msg), n.line, n.col);
+}
+
+void ScLocate(TScError& e, const TScNode& n)
+{
+    if (e.line == 0) {
+        e.line = n.line;
+        e.col = n.col;
+    }
 }

@@ -45,6 +45,13 @@ private:
 // Runs a wrapper and turns whatever it throws into a script error at the call's position.
 void ScCallWrapper(const TatWrapper& w, TatVirtualMachine& vm, const TScNode& site);
 
+class TScError;
+
+// Fails with a run-time error at the node's place.
+[[noreturn]] void ScFailAt(const TScNode& n, std::u16string msg);
+// Gives an error raised without a place the node's line and column.
+void ScLocate(TScError& e, const TScNode& n);
+
 // Marks the outermost engine call on this thread, so nested engines share one stack budget.
 class TScStackAnchor {
 public:

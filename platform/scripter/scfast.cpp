@@ -7,19 +7,6 @@
 
 namespace {
 
-[[noreturn]] void FailAt(const TScNode& n, std::u16string msg)
-{
-    throw TScError(std::move(msg), n.line, n.col);
-}
-
-void Locate(TScError& e, const TScNode& n)
-{
-    if (e.line == 0) {
-        e.line = n.line;
-        e.col = n.col;
-    }
-}
-
 // A comparison's outcome from the order of its operands (-1, 0, 1).
 bool Compared(TScBinOp op, int c)
 {
@@ -122,7 +109,7 @@ double TScCall::EvalReal(TScExec& x) const
     try {
         return method->realFunction(a);
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -133,7 +120,7 @@ int64_t TScUnary::EvalInt(TScExec& x) const
     if (op != TOp::Neg)
         return v;
     if (v == INT64_MIN)
-        FailAt(*this, u"Integer overflow");
+        ScFailAt(*this, u"Integer overflow");
     return -v;
 }
 
@@ -153,25 +140,25 @@ int64_t TScIntOp::EvalInt(TScExec& x) const
     switch (op) {
     case TScBinOp::Add:
         if (__builtin_add_overflow(l, m, &r))
-            FailAt(*this, u"Integer overflow");
+            ScFailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::Sub:
         if (__builtin_sub_overflow(l, m, &r))
-            FailAt(*this, u"Integer overflow");
+            ScFailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::Mul:
         if (__builtin_mul_overflow(l, m, &r))
-            FailAt(*this, u"Integer overflow");
+            ScFailAt(*this, u"Integer overflow");
         return r;
     case TScBinOp::IntDiv:
     case TScBinOp::Mod:
         if (m == 0)
-            FailAt(*this, u"Division by zero");
+            ScFailAt(*this, u"Division by zero");
         if (m == -1) {
             if (op == TScBinOp::Mod)
                 return 0;
             if (l == INT64_MIN)
-                FailAt(*this, u"Integer overflow");
+                ScFailAt(*this, u"Integer overflow");
             return -l;
         }
         return op == TScBinOp::IntDiv ? l / m : l % m;
@@ -181,7 +168,7 @@ int64_t TScIntOp::EvalInt(TScExec& x) const
         return m < 0 || m > 63 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(l) >> m);
     default: break;
     }
-    FailAt(*this, u"Invalid variant operation");
+    ScFailAt(*this, u"Invalid variant operation");
 }
 
 double TScRealOp::EvalReal(TScExec& x) const
@@ -194,11 +181,11 @@ double TScRealOp::EvalReal(TScExec& x) const
     case TScBinOp::Mul: return l * m;
     case TScBinOp::Divide:
         if (m == 0.0)
-            FailAt(*this, u"Division by zero");
+            ScFailAt(*this, u"Division by zero");
         return l / m;
     default: break;
     }
-    FailAt(*this, u"Invalid variant operation");
+    ScFailAt(*this, u"Invalid variant operation");
 }
 
 bool TScNumCompare::EvalBool(TScExec& x) const
@@ -316,7 +303,7 @@ TScValue TScBinary::Eval(TScExec& x) const
     try {
         return ScBinary(op, *a, b);
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -347,7 +334,7 @@ bool TScBinary::EvalBool(TScExec& x) const
     try {
         return Compared(op, ScCompare(*a, b));
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -366,7 +353,7 @@ bool TScLogical::EvalBool(TScExec& x) const
         const TScValue copy = a;
         return ScBinary(isAnd ? TScBinOp::And : TScBinOp::Or, copy, right->Eval(x)).ToBool();
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }
@@ -382,7 +369,7 @@ bool TScUnary::EvalBool(TScExec& x) const
     try {
         return ScNot(v).ToBool();
     } catch (TScError& e) {
-        Locate(e, *this);
+        ScLocate(e, *this);
         throw;
     }
 }

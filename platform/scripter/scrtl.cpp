@@ -21,15 +21,10 @@ using VM = TatVirtualMachine;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kUnixEpochDays = 25569.0;  // days from 1899-12-30 to 1970-01-01
 
-[[noreturn]] void InvalidFloat()
-{
-    throw TScError(u"Invalid floating point operation");
-}
-
 double Checked(double v)
 {
     if (!std::isfinite(v))
-        InvalidFloat();
+        ScInvalidFloat();
     return v;
 }
 
@@ -292,7 +287,7 @@ void DefineMaths(TatClass& c)
     ScDefineRealFunction(c, u"Frac", [](double v) { return v - std::trunc(v); });
     ScDefineRealFunction(c, u"Sqrt", [](double v) {
         if (v < 0)
-            InvalidFloat();
+            ScInvalidFloat();
         return std::sqrt(v);
     });
     ScDefineRealFunction(c, u"Sin", [](double v) { return std::sin(v); });
@@ -301,7 +296,7 @@ void DefineMaths(TatClass& c)
     ScDefineRealFunction(c, u"Exp", [](double v) { return Checked(std::exp(v)); });
     ScDefineRealFunction(c, u"Ln", [](double v) {
         if (v <= 0)
-            InvalidFloat();
+            ScInvalidFloat();
         return std::log(v);
     });
     c.DefineMethod(u"Power", 2, tkFloat, {}, [](VM& vm) {
@@ -449,4 +444,9 @@ int32_t TScList::Add(TScValue value)
         throw TScError(u"Out of memory");
     items.push_back(std::move(value));
     return static_cast<int32_t>(items.size() - 1);
+}
+
+void ScInvalidFloat()
+{
+    throw TScError(u"Invalid floating point operation");
 }

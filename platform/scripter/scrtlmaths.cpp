@@ -14,11 +14,6 @@ namespace {
 
 using VM = TatVirtualMachine;
 
-[[noreturn]] void InvalidFloat()
-{
-    throw TScError(u"Invalid floating point operation");
-}
-
 double Real(const VM& vm, int32_t i)
 {
     return vm.GetInputArg(i).ToReal();
@@ -27,14 +22,14 @@ double Real(const VM& vm, int32_t i)
 double Finite(double v)
 {
     if (!std::isfinite(v))
-        InvalidFloat();
+        ScInvalidFloat();
     return v;
 }
 
 void ReturnReal(VM& vm, double v)
 {
     if (!std::isfinite(v))
-        InvalidFloat();
+        ScInvalidFloat();
     vm.ReturnOutputArg(TScValue::Real(v));
 }
 
@@ -281,12 +276,12 @@ void ScDefineMathsRoutines(TatClass& c)
     ScDefineRealFunction(c, u"Tan", [](double v) { return Finite(std::tan(v)); });
     ScDefineRealFunction(c, u"ArcSin", [](double v) {
         if (!(v >= -1.0 && v <= 1.0))
-            InvalidFloat();
+            ScInvalidFloat();
         return std::asin(v);
     });
     ScDefineRealFunction(c, u"ArcCos", [](double v) {
         if (!(v >= -1.0 && v <= 1.0))
-            InvalidFloat();
+            ScInvalidFloat();
         return std::acos(v);
     });
     c.DefineMethod(u"ArcTan2", 2, tkFloat, {}, [](VM& vm) {

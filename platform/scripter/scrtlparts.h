@@ -10,6 +10,9 @@
 
 class TatScripter;
 
+// Fails with the engine's error for a real operation without a result (NaN, infinity).
+[[noreturn]] void ScInvalidFloat();
+
 // Fails with the engine's error when a text of `units` code units would pass the size bound.
 void ScCheckTextSize(size_t units);
 // Texts and lists that Format, Insert and similar routines build check with this.

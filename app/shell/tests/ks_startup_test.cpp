@@ -107,11 +107,11 @@ int gDataModuleOpens = 0;
 TEST(KsStartup, TheDataModuleOpensOnceAfterTheSplashAndItsErrorEndsTheStartInABox)
 {
     const KsTestFolder folder;
+    const KsQuickPasswords quick;
     {
         TKsIniFile ini(folder.Ini().u16string());
         ini.WriteString(u"Admin", u"Pwd", ksMakePasswordRecord(u"secret1"));
     }
-    const KsQuickPasswords quick;
     {
         gDataModuleOpens = 0;
         const DataModuleHookScope hook([]() -> std::u16string {
@@ -172,11 +172,11 @@ public:
 TEST(KsStartup, TheGlobalPostProcessorComesBeforeTheMainWindowAndItsSetUpErrorEndsTheStart)
 {
     const KsTestFolder folder;
+    const KsQuickPasswords quick;
     {
         TKsIniFile ini(folder.Ini().u16string());
         ini.WriteString(u"Admin", u"Pwd", ksMakePasswordRecord(u"secret1"));
     }
-    const KsQuickPasswords quick;
     {
         gPostProcessorError.clear();
         CKsScriptedAnswers answers;

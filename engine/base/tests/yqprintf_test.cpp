@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s)
+std::string NarrowText(const std::u16string& s)
 {
     std::string out;
     for (const char16_t c : s)
@@ -59,7 +59,7 @@ TEST(YqFormatPrintf, ConversionsFlagsWidthsAndPrecisions)
         {u"%", {}, "%"},
     };
     for (const PrintfCase& c : cases)
-        EXPECT_EQ(Narrow(yqFormatPrintf(c.format, c.args)), c.expected) << Narrow(c.format);
+        EXPECT_EQ(NarrowText(yqFormatPrintf(c.format, c.args)), c.expected) << NarrowText(c.format);
 }
 
 TEST(YqFormatPrintf, HugeWidthsArePinnedAndTextIsKeptWhole)
@@ -91,12 +91,12 @@ TEST(YqFormatPrintf, WritesWhatTheStandardPrintfWrites)
         const double value = mantissa(random) * std::pow(10.0, exponent(random));
         for (const char* f : realFormats) {
             std::snprintf(expected.data(), expected.size(), f, value);
-            ASSERT_EQ(Narrow(yqFormatPrintf(Wide(f), {value})), expected.data()) << f << " " << value;
+            ASSERT_EQ(NarrowText(yqFormatPrintf(Wide(f), {value})), expected.data()) << f << " " << value;
         }
         const int64_t n = integer(random) >> (i % 64);
         for (const char* f : integerFormats) {
             std::snprintf(expected.data(), expected.size(), f, static_cast<long long>(n));
-            ASSERT_EQ(Narrow(yqFormatPrintf(Wide(f), {n})), expected.data()) << f << " " << n;
+            ASSERT_EQ(NarrowText(yqFormatPrintf(Wide(f), {n})), expected.data()) << f << " " << n;
         }
     }
 }
@@ -138,8 +138,8 @@ TEST(YqScanValue, IntegersAreReadWholeOrRefused)
     for (const ScanCase& c : cases) {
         int32_t target = 99;
         const YqScanResult result = yqScanValue(c.text, c.format, YqScanTarget(&target));
-        EXPECT_EQ(result, c.read ? YqScanResult::Read : YqScanResult::BadText) << Narrow(c.text);
-        EXPECT_EQ(target, c.value) << Narrow(c.text);
+        EXPECT_EQ(result, c.read ? YqScanResult::Read : YqScanResult::BadText) << NarrowText(c.text);
+        EXPECT_EQ(target, c.value) << NarrowText(c.text);
     }
 }
 
@@ -158,8 +158,8 @@ TEST(YqScanValue, UnsignedAndWideIntegers)
     for (const ScanCase& c : cases) {
         uint32_t target = 99;
         EXPECT_EQ(yqScanValue(c.text, c.format, YqScanTarget(&target)) == YqScanResult::Read, c.read)
-            << Narrow(c.text);
-        EXPECT_EQ(target, uint32_t(c.value)) << Narrow(c.text);
+            << NarrowText(c.text);
+        EXPECT_EQ(target, uint32_t(c.value)) << NarrowText(c.text);
     }
     int64_t wide = 0;
     EXPECT_EQ(yqScanValue(u"-9223372036854775808", u"%lld", YqScanTarget(&wide)), YqScanResult::Read);
@@ -186,8 +186,8 @@ TEST(YqScanValue, RealsAreReadWithTheirExponentAndWithoutALocale)
     };
     for (const RealCase& c : cases) {
         double target = 99.0;
-        EXPECT_EQ(yqScanValue(c.text, u"%lf", YqScanTarget(&target)) == YqScanResult::Read, c.read) << Narrow(c.text);
-        EXPECT_EQ(target, c.value) << Narrow(c.text);
+        EXPECT_EQ(yqScanValue(c.text, u"%lf", YqScanTarget(&target)) == YqScanResult::Read, c.read) << NarrowText(c.text);
+        EXPECT_EQ(target, c.value) << NarrowText(c.text);
     }
     float single = 1.0f;
     EXPECT_EQ(yqScanValue(u"1e39", u"%f", YqScanTarget(&single)), YqScanResult::BadText) << "beyond a float";
@@ -211,7 +211,7 @@ TEST(YqScanValue, FormatsThatDoNotFitTheTargetLeaveItAlone)
         {u"%c", YqScanTarget(&small)},  {u"%d", YqScanTarget(static_cast<int32_t*>(nullptr))},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(yqScanValue(u"1", c.format, c.target), YqScanResult::BadFormat) << Narrow(c.format);
+        EXPECT_EQ(yqScanValue(u"1", c.format, c.target), YqScanResult::BadFormat) << NarrowText(c.format);
     EXPECT_EQ(small, 5);
     EXPECT_EQ(real, 5.0);
     EXPECT_EQ(text, u"kept");

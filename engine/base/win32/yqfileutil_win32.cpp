@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string Folder(UINT (*query)(LPWSTR, UINT))
+std::u16string QueryFolder(UINT (*query)(LPWSTR, UINT))
 {
     std::array<wchar_t, MAX_PATH> buffer{};
     const UINT n = query(buffer.data(), UINT(buffer.size()));
@@ -28,7 +28,7 @@ UINT CurrentFolder(LPWSTR buffer, UINT size)
 YqSearchPlaces yqSearchPlaces()
 {
     YqSearchPlaces places;
-    places.current = Folder(CurrentFolder);
+    places.current = QueryFolder(CurrentFolder);
     std::array<wchar_t, MAX_PATH> program{};
     const DWORD n = GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()));
     if (n > 0 && n < program.size()) {
@@ -36,8 +36,8 @@ YqSearchPlaces yqSearchPlaces()
         const size_t cut = path.find_last_of(u"\\/");
         places.program = cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
     }
-    places.windows = Folder(GetWindowsDirectoryW);
-    places.system = Folder(GetSystemDirectoryW);
+    places.windows = QueryFolder(GetWindowsDirectoryW);
+    places.system = QueryFolder(GetSystemDirectoryW);
     std::array<wchar_t, kSearchPathChars + 1> variable{};
     const DWORD length = GetEnvironmentVariableW(L"PATH", variable.data(), DWORD(variable.size()));
     // A longer PATH reports its size instead of its text; its first characters are taken then.

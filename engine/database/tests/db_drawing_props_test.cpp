@@ -19,7 +19,7 @@
 
 namespace {
 
-ApiValueRegisters& Regs()
+ApiValueRegisters& DrawingRegs()
 {
     return apiState().apiValueRegisters;
 }
@@ -65,17 +65,17 @@ public:
     }
     bool PutInt(int32_t id, int32_t v)
     {
-        Regs().integer = v;
+        DrawingRegs().integer = v;
         return drw.PutProp(id, kApiTypeInt);
     }
     bool PutBool(int32_t id, bool v)
     {
-        Regs().boolean = v;
+        DrawingRegs().boolean = v;
         return drw.PutProp(id, kApiTypeBool);
     }
     bool PutReal(int32_t id, double v)
     {
-        Regs().real = v;
+        DrawingRegs().real = v;
         return drw.PutProp(id, kApiTypeReal);
     }
     bool PutText(int32_t id, std::u16string_view v)
@@ -85,23 +85,23 @@ public:
     }
     bool PutHandle(int32_t id, ApiHandle h)
     {
-        Regs().handle = h;
+        DrawingRegs().handle = h;
         return drw.PutProp(id, kApiTypeHandle);
     }
     int32_t GetInt(int32_t id)
     {
         EXPECT_TRUE(Get(id)) << id;
-        return Regs().integer;
+        return DrawingRegs().integer;
     }
     bool GetBool(int32_t id)
     {
         EXPECT_TRUE(Get(id)) << id;
-        return Regs().boolean;
+        return DrawingRegs().boolean;
     }
     double GetReal(int32_t id)
     {
         EXPECT_TRUE(Get(id)) << id;
-        return Regs().real;
+        return DrawingRegs().real;
     }
     std::u16string GetText(int32_t id)
     {
@@ -111,7 +111,7 @@ public:
     ApiHandle GetHandle(int32_t id)
     {
         EXPECT_TRUE(Get(id)) << id;
-        return Regs().handle;
+        return DrawingRegs().handle;
     }
 
     ZvDbDrawing drw;
@@ -284,17 +284,17 @@ TEST_F(DbDrawingProps, CurrentColourAndFillColourInEveryForm)
         EXPECT_EQ(value(), 0x80000001u);
         EXPECT_EQ(GetText(base), u"1");
         EXPECT_TRUE(GetBool(index));
-        EXPECT_EQ(Regs().integer, 1);
+        EXPECT_EQ(DrawingRegs().integer, 1);
         EXPECT_FALSE(GetBool(rgb));
-        EXPECT_EQ(Regs().integer, 0x0000FF);
+        EXPECT_EQ(DrawingRegs().integer, 0x0000FF);
         EXPECT_FALSE(PutText(base, u"junk"));
         EXPECT_EQ(value(), 0x80000001u);
         EXPECT_TRUE(PutInt(rgb, 0x00FF00));
         EXPECT_EQ(value(), 0x00FF00u);
         EXPECT_FALSE(GetBool(index));
-        EXPECT_EQ(Regs().integer, 0);
+        EXPECT_EQ(DrawingRegs().integer, 0);
         EXPECT_TRUE(GetBool(rgb));
-        EXPECT_EQ(Regs().integer, 0x00FF00);
+        EXPECT_EQ(DrawingRegs().integer, 0x00FF00);
         EXPECT_TRUE(PutInt(index, 3));
         EXPECT_EQ(value(), 0x80000003u);
         EXPECT_TRUE(PutInt(base, 0x0A0B0C));
@@ -318,7 +318,7 @@ TEST_F(DbDrawingProps, CurrentColourAndFillColourInEveryForm)
     // A reference beyond the palette has no index.
     drw.color = kDbColorBackground;
     EXPECT_TRUE(GetBool(3084));
-    EXPECT_EQ(Regs().integer, 0);
+    EXPECT_EQ(DrawingRegs().integer, 0);
 }
 
 // The table of a current-record property and how to make a second record in it.
@@ -423,9 +423,9 @@ TEST_F(DbDrawingProps, StandardRecordsOfANewDrawing)
     bare.Fillings().Add(u"none", kFillTypeNone);
     apiClearValueRegisters();
     ASSERT_TRUE(bare.GetProp(kDrwPropFillSolid));
-    EXPECT_EQ(Regs().handle, 0u);
+    EXPECT_EQ(DrawingRegs().handle, 0u);
     ASSERT_TRUE(bare.GetProp(kDrwPropBlockModel));
-    EXPECT_EQ(Regs().handle, 0u);
+    EXPECT_EQ(DrawingRegs().handle, 0u);
 }
 
 TEST_F(DbDrawingProps, IdentifierFileNameDescriptionAndUserTexts)
@@ -452,7 +452,7 @@ TEST_F(DbDrawingProps, IdentifierFileNameDescriptionAndUserTexts)
     apiClearValueRegisters();
     ASSERT_TRUE(fresh.GetProp(kDrwPropIdMax));
     EXPECT_EQ(apiResultText(), u"1a");
-    EXPECT_EQ(Regs().integer, 26);
+    EXPECT_EQ(DrawingRegs().integer, 26);
     EXPECT_FALSE(PutInt(kDrwPropIdMax, 1));
     EXPECT_FALSE(PutBool(kDrwPropHasAlphaBlend, true));
 
@@ -467,15 +467,15 @@ TEST_F(DbDrawingProps, ExtendedDataTravelsThroughTheSixtyFourBitRegister)
     EXPECT_TRUE(PutInt(kDrwPropXDataSize, 16));
     EXPECT_EQ(GetInt(kDrwPropXDataSize), 16);
     ASSERT_TRUE(Get(kDrwPropXData));
-    EXPECT_EQ(Regs().integer64, static_cast<int64_t>(reinterpret_cast<uintptr_t>(drw.XData())));
+    EXPECT_EQ(DrawingRegs().integer64, static_cast<int64_t>(reinterpret_cast<uintptr_t>(drw.XData())));
 
     std::array<uint8_t, 16> bytes{};
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-    Regs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
+    DrawingRegs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
     EXPECT_TRUE(drw.PutProp(kDrwPropXData, kApiTypeHandle));
     EXPECT_EQ(std::memcmp(drw.XData(), bytes.data(), bytes.size()), 0);
-    Regs().integer64 = 0;
+    DrawingRegs().integer64 = 0;
     EXPECT_FALSE(drw.PutProp(kDrwPropXData, kApiTypeHandle));
     EXPECT_FALSE(drw.PutProp(kDrwPropXData, kApiTypeInt));
 
@@ -487,7 +487,7 @@ TEST_F(DbDrawingProps, ExtendedDataTravelsThroughTheSixtyFourBitRegister)
     }
     EXPECT_TRUE(PutInt(kDrwPropXDataSize, 0));
     EXPECT_EQ(drw.XDataSize(), 0);
-    Regs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
+    DrawingRegs().integer64 = static_cast<int64_t>(reinterpret_cast<uintptr_t>(bytes.data()));
     EXPECT_TRUE(drw.PutProp(kDrwPropXData, kApiTypeHandle)); // nothing to copy
 }
 
@@ -498,7 +498,7 @@ TEST_F(DbDrawingProps, AlphaBlendWhenAClosedSolidFillingIsTranslucent)
     const auto alpha = [&] {
         apiClearValueRegisters();
         EXPECT_TRUE(e.drw.GetProp(kDrwPropHasAlphaBlend));
-        return Regs().boolean;
+        return DrawingRegs().boolean;
     };
     ent->SetFillAlpha(128);
     EXPECT_FALSE(alpha()); // not filled

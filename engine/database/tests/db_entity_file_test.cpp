@@ -12,7 +12,7 @@
 
 namespace {
 
-inline constexpr int32_t kCurrentVersion = 147;
+inline constexpr int32_t kEntityFileVersion = 147;
 inline constexpr uint32_t kSentinel = 0x5A5A5A5Au;
 
 // Little-endian bytes of an entity record made by hand.
@@ -141,7 +141,7 @@ protected:
         std::vector<uint8_t> bytes = SaveEntity(source);
         CYqStream in;
         in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
-        in.SetFileVersion(kCurrentVersion);
+        in.SetFileVersion(kEntityFileVersion);
         EXPECT_TRUE(target.Load(in));
         EXPECT_EQ(in.ByteCount(), bytes.size());
         return bytes;
@@ -259,7 +259,7 @@ TEST_F(DbEntityFile, EachOptionalValueIsWrittenWhereTheRecordHoldsIt)
     };
     // The record as made by hand, without the sentinel, then the test entity's two points.
     const auto expected = [](const OldRecord& r, const TestEnt& e) {
-        std::vector<uint8_t> bytes = MakeRecord(kCurrentVersion, r);
+        std::vector<uint8_t> bytes = MakeRecord(kEntityFileVersion, r);
         bytes.resize(bytes.size() - sizeof kSentinel);
         RecordBytes points;
         for (const CGePoint& p : {e.start, e.end}) {
@@ -337,7 +337,7 @@ TEST_F(DbEntityFile, EndMarkClosesTheHeaderAndIsNotChecked)
     TestEnt back(model);
     CYqStream in;
     in.OpenMemory(static_cast<uint32_t>(bytes.size()), bytes.data());
-    in.SetFileVersion(kCurrentVersion);
+    in.SetFileVersion(kEntityFileVersion);
     EXPECT_TRUE(back.Load(in));
 }
 
@@ -357,11 +357,11 @@ TEST_F(DbEntityFile, UnknownRecordIdsFallBackToDefaults)
     r.layerId = 999;
     r.linetypeId = 998;
     r.fillingId = 997;
-    std::vector<uint8_t> bytes = MakeRecord(kCurrentVersion, r);
+    std::vector<uint8_t> bytes = MakeRecord(kEntityFileVersion, r);
     TestEnt* ent = Add();
     ent->StoreLayer(cut);
     ent->SetFilling(solid);
-    ASSERT_TRUE(ReadCommon(bytes, *ent, kCurrentVersion));
+    ASSERT_TRUE(ReadCommon(bytes, *ent, kEntityFileVersion));
     EXPECT_EQ(ent->Layer(), layer0);
     EXPECT_EQ(ent->Linetype(), continuous);
     EXPECT_EQ(ent->Filling(), none);
@@ -373,9 +373,9 @@ TEST_F(DbEntityFile, RememberedSolidFillingIdGivesTheSolidFilling)
     drw.solidFillingIds[3] = 0xABCDEF;
     OldRecord r;
     r.fillingId = 0xABCDEF;
-    std::vector<uint8_t> bytes = MakeRecord(kCurrentVersion, r);
+    std::vector<uint8_t> bytes = MakeRecord(kEntityFileVersion, r);
     TestEnt* ent = Add();
-    ASSERT_TRUE(ReadCommon(bytes, *ent, kCurrentVersion));
+    ASSERT_TRUE(ReadCommon(bytes, *ent, kEntityFileVersion));
     EXPECT_EQ(ent->Filling(), solid);
 }
 
@@ -383,9 +383,9 @@ TEST_F(DbEntityFile, EntityWithoutBlockReadsWithoutRecords)
 {
     OldRecord r;
     r.layerId = cut->id;
-    std::vector<uint8_t> bytes = MakeRecord(kCurrentVersion, r);
+    std::vector<uint8_t> bytes = MakeRecord(kEntityFileVersion, r);
     TestEnt ent(nullptr);
-    ASSERT_TRUE(ReadCommon(bytes, ent, kCurrentVersion));
+    ASSERT_TRUE(ReadCommon(bytes, ent, kEntityFileVersion));
     EXPECT_EQ(ent.Layer(), nullptr);
     EXPECT_EQ(ent.Filling(), nullptr);
     EXPECT_EQ(ent.Key(), 4711);
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{130, kEntFlagXData, true, true, true},
         // Extended data with kind and sub-kind.
         VersionCase{131, kEntFlagXData, true, true, true},
-        VersionCase{kCurrentVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}),
+        VersionCase{kEntityFileVersion, kEntFlagXData | kEntFlagOldBit17, true, true, true}),
     [](const ::testing::TestParamInfo<VersionCase>& param) {
         std::string name(1, 'V');
         name += std::to_string(param.param.version);
@@ -506,7 +506,7 @@ TEST_F(DbEntityFile, OldPointDataWithItsMarkBecomesPlacementData)
 
 TEST_F(DbEntityFile, BadExtendedDataSizeFailsTheStream)
 {
-    for (const int32_t version : {120, kCurrentVersion}) {
+    for (const int32_t version : {120, kEntityFileVersion}) {
         for (const uint32_t size : {0u, static_cast<uint32_t>(kXDataMaxBytes) + 1, 0xFFFFFFFFu, 1000u}) {
             OldRecord r;
             r.flags = kEntFlagXData;
@@ -537,7 +537,7 @@ TEST_F(DbEntityFile, TruncatedHeaderFailsAtEveryLength)
         TestEnt back(model);
         CYqStream in;
         in.OpenMemory(static_cast<uint32_t>(n), part.data());
-        in.SetFileVersion(kCurrentVersion);
+        in.SetFileVersion(kEntityFileVersion);
         EXPECT_FALSE(back.LoadCommon(in)) << n;
     }
 }
