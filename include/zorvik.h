@@ -1170,6 +1170,15 @@ ZVAPI int32_t ZVCALL zvDrwPurge(ZVHANDLE hDrw);
 ZVAPI int32_t ZVCALL zvDrwExplode(ZVHANDLE hDrw, int32_t Mode);
 ZVAPI int32_t ZVCALL zvDrwSetLimits(ZVHANDLE hDrw, double Xmin, double Ymin, double Xmax, double Ymax);
 
+/* The drawing's needle-machine plan: loaded from a definition file (".nmd"), defined as bars of
+   needles at regular distances, or as a two-needle machine; each but the colour first removes the
+   plan and the needle data of every entity. 1 on success; 0 and error code 1 for a bad drawing. */
+ZVAPI int32_t ZVCALL zvDrwNdlLoad(ZVHANDLE hDrw, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvDrwNdlDefine(ZVHANDLE hDrw, int32_t nBars, int32_t nNeedles, int32_t iMasterBar,
+                                    int32_t iMasterNeedle, double BarDist, double NeedleDist);
+ZVAPI int32_t ZVCALL zvDrwNdlDefine2M(ZVHANDLE hDrw, double NeedleDist, double MinDist, uint32_t Color);
+ZVAPI int32_t ZVCALL zvDrwNdlSetColor(ZVHANDLE hDrw, int32_t iBar, int32_t iNeedle, uint32_t Color);
+
 /* The host's undo groups; these and the two after them never change the error code. */
 ZVAPI int32_t ZVCALL zvDrwUndoRecord(ZVHANDLE hDrw, int32_t Mode);
 ZVAPI int32_t ZVCALL zvDrwUndo(ZVHANDLE hDrw, int32_t bRedo);
