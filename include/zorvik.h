@@ -1789,6 +1789,13 @@ ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);
 ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd);
 ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+/* The window's machine emulator: start, stop, or its parameters dialog (nothing while it runs or
+   when the drawing has a needle plan). 1 after the operation; 0 and error code 1 for a bad window
+   or another mode. */
+#define CAD_EMUL_START 0
+#define CAD_EMUL_STOP 1
+#define CAD_EMUL_PARAMS 2
+ZVAPI int32_t ZVCALL zvWndEmulator(ZVHANDLE hZvWnd, int32_t Mode);
 /* The layout tab strip of a window made with CAD_WS_VIEWTABS, which the window fills with the
    model space and layouts of the drawing it shows. A host may fill it with tabs of its own while
    the window shows no drawing; choosing one then raises CAD_EVENT_WNDTAB with the tab's

@@ -27,6 +27,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
+#include "engine/features/emu_run.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/features/ndl_window.h"
 #include "engine/features/tin_model.h"
@@ -178,6 +179,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     // The drawings' needle plans, their file section and the window's needle commands.
     ndlInstallHooks();
     ndlInstallWindowHooks();
+    emuInstallRunHooks();
     // The process-wide terrain model every window refers to.
     tinInstallWindowHooks();
     // The grips of the selection and of the host, and the vertex numbers.

@@ -35,3 +35,11 @@ inline constexpr int32_t kDlgRPlanRadiusId = 108;
 inline constexpr int32_t kDlgRPlanLength1Id = 110;
 inline constexpr int32_t kDlgRPlanLength2Id = 112;
 extern const DlgLayout kDlgRPlanVertexLayout;
+
+// Emulator Parameters: the pen start position (or the first object's start) and the speed.
+inline constexpr int32_t kDlgEmuParamsTemplate = 2020;
+inline constexpr int32_t kDlgEmuXId = 102;
+inline constexpr int32_t kDlgEmuYId = 103;
+inline constexpr int32_t kDlgEmuFirstId = 104;
+inline constexpr int32_t kDlgEmuSpeedId = 106;
+extern const DlgLayout kDlgEmuParamsLayout;

@@ -17,6 +17,7 @@
 #include "engine/database/db_factory_codes.h"
 #include "engine/features/ndl_export.h"
 #include "engine/features/ndl_nmd.h"
+#include "engine/features/ndl_paint.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/window/wnd_cmdmaker.h"
@@ -68,8 +69,9 @@ bool Visible(const ZvDbEntity& e)
     return !e.IsDeleted() && e.IsVisible();
 }
 
-// The first point of the entity's first display polyline.
-bool FirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
+} // namespace
+
+bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
 {
     CYqList items;
     entity.RegenPlines(items);
@@ -80,6 +82,8 @@ bool FirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
         }
     return false;
 }
+
+namespace {
 
 std::vector<ZvDbEntity*> SelectedWithNeedles(ZvDbBlock& block)
 {
@@ -309,7 +313,7 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x)
     const ZvNeedlePlan* plan = ndlFindPlan(block.Drawing());
     const std::vector<ZvDbEntity*> selected = SelectedWithNeedles(block);
     CGePoint p;
-    if (!plan || !plan->Needle(bar, needle) || selected.empty() || !FirstPathPoint(*selected.front(), p))
+    if (!plan || !plan->Needle(bar, needle) || selected.empty() || !ndlFirstPathPoint(*selected.front(), p))
         return false;
     for (ZvDbEntity* e : selected) {
         std::array<uint8_t, 12> item{};
@@ -342,4 +346,5 @@ void ndlInstallWindowHooks()
     wndSetCmdHandler(kWndCmdNeedlesOn, [](ZvWindow& w, int32_t) { return ndlCmdSetAllNeedles(w, 1); });
     wndSetCmdHandler(kWndCmdNeedleMirror, [](ZvWindow& w, int32_t) { return ndlCmdSetAllNeedles(w, 2); });
     wndHooks().deleteOuterContours = ndlDeleteOuterContours;
+    ndlInstallPainters();
 }

@@ -52,5 +52,9 @@ bool ndlToggleNeedle(ZvDbBlock& block, int32_t bar, int32_t needle);
 // first selected entity, never less than the offset of the needle before it plus kNdlDragMinGap.
 bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x);
 
-// Registers the commands by identifier and fills the window's hook of outer contours.
+// The first point of the entity's first display polyline; false when it has none.
+bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out);
+
+// Registers the commands by identifier, fills the window's hook of outer contours and lays the
+// needle painters into the paint layers.
 void ndlInstallWindowHooks();

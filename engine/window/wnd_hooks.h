@@ -95,6 +95,8 @@ struct WndHooks {
     // The machine emulator's path, which a linetype walk without a canvas feeds.
     std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    // Leaves the emulation (Esc in emulator mode).
+    std::function<void(ZvWindow& window)> emulatorStop;
     // Whether the clipboard holds a drawing that can be pasted (the context menu's paste item).
     std::function<bool(ZvWindow& window)> clipboardPastable;
     // The needle features' deletion of the outer contours among the block's live polylines; how

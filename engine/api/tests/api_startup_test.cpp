@@ -236,15 +236,11 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 const std::set<std::string_view> kHooksLeftEmpty{
     // The property window.
     "refreshPropValues", "refreshPropWindow",
-    // The needles' deletion of outer contours.
-    "deleteOuterContours",
     // The terrain model's commands.
     "terrainCommand",
-    // The paint layers of the emulator scene, Gerber and terrain layers and needles.
-    "paint.emulatorScene", "paint.gerber",
-    "paint.terrain",
-    "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity"};
+    // The paint layers of the Gerber and terrain layers.
+    "paint.gerber",
+    "paint.terrain"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {
