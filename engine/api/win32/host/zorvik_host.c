@@ -29,6 +29,7 @@ int HostTextChecks(ZVHANDLE hDrw);
 /* zorvik_host_services.c: colours, a fillet, the progress box and a status bar; answers its
    failures. */
 int HostServicesChecks(void);
+int HostNeedleChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1368,6 +1369,7 @@ int main(int argc, char** argv)
     failures += HostCommandChecks(hDrw);
     failures += HostTextChecks(hDrw);
     failures += HostServicesChecks();
+    failures += HostNeedleChecks();
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);
