@@ -67,11 +67,13 @@ bool ndlReadPlan(CYqStream& stream, ZvNeedlePlan& plan)
         }
         bar.count = needles;
     }
-    read.barCount = bars;
-    if (bars > 0 && !read.Needle(static_cast<int32_t>(read.masterBar), static_cast<int32_t>(read.masterNeedle)))
-        stream.SetError();
     if (stream.Error())
         return false;
+    read.barCount = bars;
+    if (bars > 0 && !read.Needle(static_cast<int32_t>(read.masterBar), static_cast<int32_t>(read.masterNeedle))) {
+        stream.SetError();
+        return false;
+    }
     if (read.barCount > 0)
         ndlDeriveTwoNeedle(read);
     plan = std::move(read);

@@ -267,6 +267,13 @@ TEST_F(NdlPlan, CutOrLyingSectionsAreRefused)
         EXPECT_FALSE(ReadSection(lying + std::string(4096, '\0'), kNdlMinDistVersion, plan)) << lie.what;
         EXPECT_EQ(plan.barCount, 0u) << lie.what;
     }
+    // A count beyond the slots with a master among the bars it claims.
+    std::string beyond = bytes;
+    beyond[barCount] = 100;
+    beyond[masterBar] = 99;
+    ZvNeedlePlan refused;
+    EXPECT_FALSE(ReadSection(beyond + std::string(4096, '\0'), kNdlMinDistVersion, refused));
+    EXPECT_EQ(refused.barCount, 0u);
     // A minimal distance that is no distance keeps the start value.
     std::string zero = bytes;
     std::fill_n(zero.begin() + static_cast<std::ptrdiff_t>(texts + 6), 8, '\0');
