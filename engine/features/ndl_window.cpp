@@ -337,8 +337,87 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x)
     return true;
 }
 
+bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
+{
+    ZvDbBlock* block = window.Block();
+    ZvDbDrawing* drawing = window.GetDrawing();
+    if (!block || !drawing)
+        return false;
+    ZvNeedlePlan& plan = ndlPlanOf(*drawing);
+    const std::vector<ZvDbEntity*> selected = SelectedWithNeedles(*block);
+    CGePoint p;
+    if (window.needle.dragging) {
+        // The dragged needle stays on its bar's line.
+        NeedleRecord r;
+        if (plan.currentSet && !selected.empty() && ndlFirstPathPoint(*selected.front(), p) &&
+            ReadRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r))
+            snapped = {(box.left + box.right) / 2.0, p.y + r.y};
+        return false;
+    }
+    plan.currentSet = false;
+    plan.currentBar = -1;
+    plan.currentNeedle = -1;
+    if (selected.empty() || !ndlFirstPathPoint(*selected.front(), p))
+        return false;
+    bool found = false;
+    for (uint32_t b = 0; b < plan.barCount; ++b)
+        for (uint32_t n = 0; n < plan.bars[b].count; ++n) {
+            if (plan.bars[b].needles[n].off)
+                continue;
+            for (const ZvDbEntity* e : selected) {
+                NeedleRecord r;
+                if (!ReadRecord(*e, static_cast<int32_t>(b), static_cast<int32_t>(n), r))
+                    continue;
+                const CGePoint at{p.x + r.x, p.y + r.y};
+                if (at.x > box.left && at.x < box.right && at.y > box.bottom && at.y < box.top) {
+                    snapped = at;
+                    plan.currentSet = true;
+                    plan.currentBar = static_cast<int32_t>(b);
+                    plan.currentNeedle = static_cast<int32_t>(n);
+                    found = true;
+                }
+            }
+        }
+    return found;
+}
+
+bool ndlPressNeedle(ZvWindow& window, bool shift)
+{
+    ZvDbBlock* block = window.Block();
+    ZvDbDrawing* drawing = window.GetDrawing();
+    const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
+    if (!block || !plan || !plan->currentSet)
+        return false;
+    if (shift) {
+        // The master needle is where the others are measured from: it is not dragged.
+        if (!plan->IsMaster(plan->currentBar, plan->currentNeedle))
+            window.needle.dragging = true;
+    } else {
+        ndlToggleNeedle(*block, plan->currentBar, plan->currentNeedle);
+    }
+    window.Redraw();
+    return true;
+}
+
+bool ndlReleaseNeedle(ZvWindow& window, const CGePoint& point)
+{
+    ZvDbBlock* block = window.Block();
+    ZvDbDrawing* drawing = window.GetDrawing();
+    const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
+    if (!window.needle.dragging)
+        return false;
+    window.needle.dragging = false;
+    if (block && plan && plan->currentSet)
+        ndlMoveNeedle(*block, plan->currentBar, plan->currentNeedle, point.x);
+    window.Redraw();
+    return true;
+}
+
 void ndlInstallWindowHooks()
 {
+    wndHooks().needlePick = ndlPickNeedle;
+    wndHooks().needlePress = ndlPressNeedle;
+    wndHooks().needleRelease = ndlReleaseNeedle;
     wndSetCmdHandler(CAD_CMD_NDL, [](ZvWindow& w, int32_t) { return ndlCmdLoad(w); });
     wndSetCmdHandler(CAD_CMD_NDLOFF, [](ZvWindow& w, int32_t) { return ndlCmdRemove(w); });
     wndSetCmdHandler(CAD_CMD_SAVECONT, [](ZvWindow& w, int32_t param) { return ndlCmdSaveContours(w, param); });

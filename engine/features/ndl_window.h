@@ -52,6 +52,13 @@ bool ndlToggleNeedle(ZvDbBlock& block, int32_t bar, int32_t needle);
 // first selected entity, never less than the offset of the needle before it plus kNdlDragMinGap.
 bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x);
 
+// The needle-entity mode's mouse: the needle of the selected entities strictly inside the pick box
+// (the last found) becomes the snap point and the plan's current needle; a press on it toggles it,
+// with Shift starts its drag (not the master's); the release moves it to the point's x.
+bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped);
+bool ndlPressNeedle(ZvWindow& window, bool shift);
+bool ndlReleaseNeedle(ZvWindow& window, const CGePoint& point);
+
 // The first point of the entity's first display polyline; false when it has none.
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out);
 

@@ -220,6 +220,39 @@ TEST_F(NdlWindow, ADraggedNeedleStaysRightOfTheOneBefore)
     EXPECT_EQ(State(*line, 0, 2), 1);
 }
 
+TEST_F(NdlWindow, TheNeedleModeTogglesOnAClickAndDragsWithShift)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ZvDbLine* line = entAddLine(*model, {100, 0}, {110, 0});
+    line->InitNeedleData(true);
+    model->SelectEnt(*line, true);
+    window->ZoomRect({50, -50, 200, 50}, false);
+    window->needle.mode = true;
+    const auto pressAt = [&](const CGePoint& at, bool shift) {
+        CGePoint snapped;
+        EXPECT_TRUE(window->SnapPoint(at, snapped, true));
+        EXPECT_TRUE(window->OnLButtonDown(snapped, window->DrwToPixel(snapped), shift, false));
+        return snapped;
+    };
+    // A click near the second needle (at 110) switches it off and on again.
+    EXPECT_EQ(pressAt({110.2, 0.1}, false).x, 110.0);
+    EXPECT_EQ(State(*line, 0, 1), 0);
+    pressAt({110.2, 0.1}, false);
+    EXPECT_EQ(State(*line, 0, 1), 1);
+    // Shift on the third needle drags it; dropped left of the second, it stays 1.0 right of it.
+    pressAt({119.9, -0.1}, true);
+    EXPECT_TRUE(window->needle.dragging);
+    EXPECT_TRUE(window->OnLButtonUp({105, 0}, window->DrwToPixel({105, 0}), false, false));
+    EXPECT_FALSE(window->needle.dragging);
+    EXPECT_EQ(Offset(*line, 0, 2), 11.0f);
+    // Shift on the master drags nothing; away from every needle nothing snaps to one.
+    pressAt({100.1, 0.1}, true);
+    EXPECT_FALSE(window->needle.dragging);
+    CGePoint snapped;
+    EXPECT_FALSE(ndlPickNeedle(*window, {140, 20, 141, 21}, snapped));
+    EXPECT_FALSE(ndlFindPlan(drw)->currentSet);
+}
+
 TEST_F(NdlWindow, AsdfDeletesTheOuterOfATightPairOnly)
 {
     struct Case {
