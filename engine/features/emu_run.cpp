@@ -71,8 +71,8 @@ std::vector<std::pair<std::vector<CGePoint>, bool>> Parts(const ZvDbEntity& enti
 // The drawing's resolutions set for building the paths and put back where they were valid.
 class ResolutionScope {
 public:
-    explicit ResolutionScope(ZvDrwSettings& settings)
-        : settings(settings), arc(settings.arcResolution), spline(settings.splineResolution), text(settings.textResolution)
+    explicit ResolutionScope(ZvDrwSettings& scoped)
+        : settings(scoped), arc(scoped.arcResolution), spline(scoped.splineResolution), text(scoped.textResolution)
     {
         settings.arcResolution = kArcResolution;
         settings.splineResolution = kSplineResolution;

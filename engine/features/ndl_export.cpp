@@ -116,7 +116,7 @@ double NormalAngle(double a)
 
 class ExportRun {
 public:
-    ExportRun(const ZvNeedlePlan* plan, std::vector<std::string>& out) : plan(plan), lines(out) {}
+    ExportRun(const ZvNeedlePlan* shown, std::vector<std::string>& out) : plan(shown), lines(out) {}
 
     void Header();
     void Entity(ZvDbEntity& entity, const CGeXform* xform);
@@ -390,7 +390,7 @@ void ExportRun::Entity(ZvDbEntity& entity, const CGeXform* xform)
 // The drawing's arc resolution set for one export and put back after it.
 class ArcResolutionScope {
 public:
-    explicit ArcResolutionScope(ZvDbDrawing& drawing) : drawing(drawing), kept(drawing.settings.arcResolution)
+    explicit ArcResolutionScope(ZvDbDrawing& exported) : drawing(exported), kept(exported.settings.arcResolution)
     {
         drawing.settings.arcResolution = kNdlExportArcResolution;
     }
