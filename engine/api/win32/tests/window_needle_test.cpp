@@ -49,7 +49,7 @@ TEST_F(WindowNeedles, ADrawingIsPaintedOncePerNeedleMirroredWhereAskedAndOverlap
 {
     // Three needles 40 apart in three colours; the third may work mirrored.
     ASSERT_EQ(zvDrwNdlDefine(drawing, 1, 3, 0, 0, 0.0, 40.0), 1);
-    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 0, 0x000000), 1);
+    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 0, 0xFFFFFF), 1);
     ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 1, 0xC00000), 1);
     ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 2, 0x008000), 1);
     ndlPlanOf(*window->GetDrawing()).bars[0].needles[2].mirror = true;
@@ -66,17 +66,18 @@ TEST_F(WindowNeedles, ADrawingIsPaintedOncePerNeedleMirroredWhereAskedAndOverlap
 
     // A two-needle machine whose second needle comes within its minimal distance.
     ASSERT_EQ(zvDrwNdlDefine2M(drawing, 30.0, 8.0, 0xC00000), 1);
-    const ZVHANDLE first = Polyline({{20, 20}, {50, 20}, {50, 60}, {20, 60}}, true);
+    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 0, 0xFFFFFF), 1);
+    const ZVHANDLE first = Polyline({{20, 20}, {50, 20}, {50, 30}, {30, 30}, {30, 60}, {20, 60}}, true);
     const ZVHANDLE second = Polyline({{90, 30}, {120, 30}, {120, 50}}, false);
     ndlPlanOf(*window->GetDrawing()).bars[0].needles[1].mirror = true;
     ndlDeriveTwoNeedle(ndlPlanOf(*window->GetDrawing()));
-    // The rectangle mirrored about 35 by the second needle: its right corners come to x 20, left of
-    // the first needle's 50, and the overlap is drawn in red along the top and the bottom.
+    // The L mirrored about 35 by the second needle: its corners at x 50 come to x 20, left of the
+    // first needle's 50, and the overlap is drawn in red across them.
     ASSERT_EQ(zvEntNdlPutState(first, 0, 1, 2), 1);
     ASSERT_EQ(zvEntNdlPutState(second, 0, 1, 1), 1);
     KeepPicture("needles_overlap.bmp");
     EXPECT_TRUE(ndlCheckOverlap(*window->GetDrawing()));
-    EXPECT_EQ(PixelAt({35, 20}), 0xFF0000u);
+    EXPECT_EQ(PixelAt({35, 20}), 0x0000FFu) << "red, as a COLORREF";
 }
 
 TEST_F(WindowNeedles, AnEmulatorFrameInMidRun)
