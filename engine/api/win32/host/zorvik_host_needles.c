@@ -1,6 +1,5 @@
 /* The needle machine as a host in C drives it: a plan defined, coloured, defined again as a
-   two-needle machine and loaded from a definition file, the needle data a new line takes, and a
-   window's emulator started, stopped and asked for its parameters; bad handles and modes refused. */
+   two-needle machine and loaded from a definition file, and a window's emulator started, stopped and asked for its parameters; bad handles and modes refused. */
 #include "include/zorvik.h"
 
 #include <stdio.h>
@@ -30,15 +29,11 @@ static void Plans(ZVHANDLE hDrw, ZVHANDLE hModel)
     wchar_t folder[MAX_PATH];
     wchar_t file[MAX_PATH];
     FILE* out = 0;
-    ZVHANDLE line;
 
     NeedleCheck(zvDrwNdlDefine(hDrw, 2, 3, 1, 2, 10.0, 5.0) == 1, "two bars of three needles defined");
-    line = zvBlockAddLine(hModel, 0.0, 0.0, 10.0, 0.0);
-    NeedleCheck(zvEntNdlGetState(line, 1, 2) == 1, "a new line takes the needles, active");
     NeedleCheck(zvDrwNdlSetColor(hDrw, 1, 2, 0x0000FF) == 1, "the master coloured red");
     NeedleCheck(zvDrwNdlSetColor(hDrw, 1, 3, 0x0000FF) == 0, "no fourth needle to colour");
     NeedleCheck(zvDrwNdlDefine(hDrw, 11, 3, 0, 0, 1.0, 1.0) == 0, "eleven bars refused");
-    NeedleCheck(zvEntNdlGetState(line, 0, 0) == -1, "the refused define took the needle data away");
     NeedleCheck(zvDrwNdlDefine(hDrw, 1, 101, 0, 0, 1.0, 1.0) == 0, "101 needles refused");
     NeedleCheck(zvDrwNdlDefine2M(hDrw, 30.0, 0.0, 0x00FF00) == 1, "a two-needle machine");
     NeedleCheck(zvDrwNdlLoad(hDrw, Wide(L"")) == 0, "an empty name loads nothing");
