@@ -219,8 +219,9 @@ TEST_F(NdlPlan, SectionRoundTripsAtEveryVersionThatAddedFields)
         ZvNeedlePlan back;
         ASSERT_TRUE(ReadSection(bytes, c.version, back));
         ExpectSame(back, expected);
-        if (c.version == kNdlMinDistVersion)
+        if (c.version == kNdlMinDistVersion) {
             EXPECT_EQ(Section(back), bytes);
+        }
         yqWriteFuzzSeed("ndlplan", std::string(1, static_cast<char>(c.version - 136)) + bytes, c.version);
     }
 }
