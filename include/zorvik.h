@@ -1174,6 +1174,15 @@ ZVAPI int32_t ZVCALL zvDrwPurge(ZVHANDLE hDrw);
 ZVAPI int32_t ZVCALL zvDrwExplode(ZVHANDLE hDrw, int32_t Mode);
 ZVAPI int32_t ZVCALL zvDrwSetLimits(ZVHANDLE hDrw, double Xmin, double Ymin, double Xmax, double Ymax);
 
+/* The drawing's needle-machine plan: loaded from a definition file (".nmd"), defined as bars of
+   needles at regular distances, or as a two-needle machine; each but the colour first removes the
+   plan and the needle data of every entity. 1 on success; 0 and error code 1 for a bad drawing. */
+ZVAPI int32_t ZVCALL zvDrwNdlLoad(ZVHANDLE hDrw, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvDrwNdlDefine(ZVHANDLE hDrw, int32_t nBars, int32_t nNeedles, int32_t iMasterBar,
+                                    int32_t iMasterNeedle, double BarDist, double NeedleDist);
+ZVAPI int32_t ZVCALL zvDrwNdlDefine2M(ZVHANDLE hDrw, double NeedleDist, double MinDist, uint32_t Color);
+ZVAPI int32_t ZVCALL zvDrwNdlSetColor(ZVHANDLE hDrw, int32_t iBar, int32_t iNeedle, uint32_t Color);
+
 /* The host's undo groups; these and the two after them never change the error code. */
 ZVAPI int32_t ZVCALL zvDrwUndoRecord(ZVHANDLE hDrw, int32_t Mode);
 ZVAPI int32_t ZVCALL zvDrwUndo(ZVHANDLE hDrw, int32_t bRedo);
@@ -1784,6 +1793,13 @@ ZVAPI ZVHANDLE ZVCALL zvCreateWindow(void* hWndParent, int32_t Style);
 ZVAPI int32_t ZVCALL zvDeleteWindow(ZVHANDLE hZvWnd);
 ZVAPI int32_t ZVCALL zvWndSetBlock(ZVHANDLE hZvWnd, ZVHANDLE hBlock);
 ZVAPI int32_t ZVCALL zvWndResize(ZVHANDLE hZvWnd, int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+/* The window's machine emulator: start, stop, or its parameters dialog (nothing while it runs or
+   when the drawing has a needle plan). 1 after the operation; 0 and error code 1 for a bad window
+   or another mode. */
+#define CAD_EMUL_START 0
+#define CAD_EMUL_STOP 1
+#define CAD_EMUL_PARAMS 2
+ZVAPI int32_t ZVCALL zvWndEmulator(ZVHANDLE hZvWnd, int32_t Mode);
 /* The layout tab strip of a window made with CAD_WS_VIEWTABS, which the window fills with the
    model space and layouts of the drawing it shows. A host may fill it with tabs of its own while
    the window shows no drawing; choosing one then raises CAD_EVENT_WNDTAB with the tab's

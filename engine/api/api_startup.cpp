@@ -29,6 +29,9 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/emu_path.h"
+#include "engine/features/emu_run.h"
+#include "engine/features/ndl_plan.h"
+#include "engine/features/ndl_window.h"
 #include "engine/features/tin_model.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/window/wnd_camera.h"
@@ -179,6 +182,10 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     emuInstallWindowHooks();
     // The path-ordering dialog that TSP2 opens.
     tspInstallWindowHooks();
+    // The drawings' needle plans, their file section and the window's needle commands.
+    ndlInstallHooks();
+    ndlInstallWindowHooks();
+    emuInstallRunHooks();
     // The process-wide terrain model every window refers to.
     tinInstallWindowHooks();
     // The grips of the selection and of the host, and the vertex numbers.

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class ZvNeedlePlan;
+
 inline constexpr size_t kDrwFileNameMax = 250;
 inline constexpr size_t kDrwUserValues = 10;
 inline constexpr size_t kDrwUsedColorsMax = 150;
@@ -387,7 +389,9 @@ public:
     CRegenBuffer& RegenBuffer() { return regenBuffers.Own(); }
     CRegenBuffer& HitRegenBuffer() { return regenBuffers.HitTest(); }
 
-    // TODO: the needle plan joins the drawing with its own subsystem.
+    // The needle-machine plan, kept by the needle subsystem (engine/features), which makes it on
+    // first use and reads, clears and takes it over through the needle hooks.
+    std::shared_ptr<ZvNeedlePlan> needlePlan;
 
 private:
     ZvDbEntity* activeClipRect = nullptr;

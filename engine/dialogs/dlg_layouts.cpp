@@ -87,6 +87,19 @@ constexpr auto kInputCoordsControls = std::to_array<DlgControl>({
     {kDlgIdHelp, K::Button, 185, 128, 50, 14, u"DG_HELP"},
 });
 
+constexpr auto kEmuParamsControls = std::to_array<DlgControl>({
+    {101, K::Group, 7, 4, 170, 62, u"DG_EMU_START"},
+    {107, K::Label, 14, 17, 20, 10, u"DG_RPVER_X"},
+    {kDlgEmuXId, K::Edit, 40, 15, 130, 13, {}},
+    {108, K::Label, 14, 32, 20, 10, u"DG_RPVER_Y"},
+    {kDlgEmuYId, K::Edit, 40, 30, 130, 13, {}},
+    {kDlgEmuFirstId, K::Button, 40, 47, 130, 14, u"DG_EMU_ENT1"},
+    {105, K::Label, 14, 74, 40, 10, u"DG_EMU_SPEED"},
+    {kDlgEmuSpeedId, K::Edit, 60, 72, 110, 13, {}},
+    {kDlgIdOk, K::DefButton, 73, 94, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 127, 94, 50, 14, u"DG_CANCEL"},
+});
+
 } // namespace
 
 const DlgLayout kDlgInputLayout{kDlgInputTemplate, {}, 0, 200, 62, kInputControls};
@@ -97,12 +110,14 @@ const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER",
 const DlgLayout kDlgTextEntryLayout{kDlgTextEntryTemplate, {}, 0, 260, 150, kTextEntryControls};
 const DlgLayout kDlgInputCoordsLayout{kDlgInputCoordsTemplate, u"DG_INPCOORD", kDlgHelpInputCoords, 242, 150,
                                       kInputCoordsControls};
+const DlgLayout kDlgEmuParamsLayout{kDlgEmuParamsTemplate, u"DG_EMULPRM", 0, 184, 115, kEmuParamsControls};
 
 std::span<const DlgLayout* const> dlgLayouts()
 {
     static const auto all = std::to_array<const DlgLayout*>(
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
-         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout});
+         &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
+         &kDlgEmuParamsLayout});
     return all;
 }

@@ -54,3 +54,11 @@ inline constexpr int32_t kDlgCoordsDistLabelId = 110;
 inline constexpr int32_t kDlgCoordsDistId = 111;
 inline constexpr int32_t kDlgCoordsBaseId = 112;
 extern const DlgLayout kDlgInputCoordsLayout;
+
+// Emulator Parameters: the pen start position (or the first object's start) and the speed.
+inline constexpr int32_t kDlgEmuParamsTemplate = 2020;
+inline constexpr int32_t kDlgEmuXId = 102;
+inline constexpr int32_t kDlgEmuYId = 103;
+inline constexpr int32_t kDlgEmuFirstId = 104;
+inline constexpr int32_t kDlgEmuSpeedId = 106;
+extern const DlgLayout kDlgEmuParamsLayout;

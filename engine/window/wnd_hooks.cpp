@@ -13,7 +13,7 @@ WndHooks& wndHooks()
 
 // Every hook is a function of the same size: a hook added to the table and not to the list below
 // stops the build.
-inline constexpr size_t kWndHookCount = 38;
+inline constexpr size_t kWndHookCount = 42;
 static_assert(sizeof(WndHooks) == kWndHookCount * sizeof(std::function<void()>));
 
 std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
@@ -30,6 +30,10 @@ std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
         {"engineCursor", bool(h.engineCursor)},
         {"emulatorPoint", bool(h.emulatorPoint)},
         {"emulatorSegment", bool(h.emulatorSegment)},
+        {"emulatorStop", bool(h.emulatorStop)},
+        {"needlePick", bool(h.needlePick)},
+        {"needlePress", bool(h.needlePress)},
+        {"needleRelease", bool(h.needleRelease)},
         {"clipboardPastable", bool(h.clipboardPastable)},
         {"deleteOuterContours", bool(h.deleteOuterContours)},
         {"progressView", bool(h.progressView)},

@@ -95,6 +95,14 @@ struct WndHooks {
     // The machine emulator's path, which a linetype walk without a canvas feeds.
     std::function<void(WndEmulatorPath& path, const CGePoint& point)> emulatorPoint;
     std::function<void(WndEmulatorPath& path, const CGePoint& from, const CGePoint& to)> emulatorSegment;
+    // Leaves the emulation (Esc in emulator mode).
+    std::function<void(ZvWindow& window)> emulatorStop;
+    // The needle-entity mode: the needle of the selection inside the pick box becomes the snap
+    // point; a press on it toggles it (with Shift starts its drag) and a release drops it; each
+    // answers whether it took the point or the click.
+    std::function<bool(ZvWindow& window, const CGeRect& box, CGePoint& snapped)> needlePick;
+    std::function<bool(ZvWindow& window, bool shift)> needlePress;
+    std::function<bool(ZvWindow& window, const CGePoint& point)> needleRelease;
     // Whether the clipboard holds a drawing that can be pasted (the context menu's paste item).
     std::function<bool(ZvWindow& window)> clipboardPastable;
     // The needle features' deletion of the outer contours among the block's live polylines; how

@@ -163,6 +163,9 @@ void ZvWindow::OnEscape(bool esc)
             refresh(*this, true);
     }
     menuVport = nullptr;
+    if (esc && EmulatorMode())
+        if (const auto stop = wndHooks().emulatorStop)
+            stop(*this);
     Redraw();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu.h"
 #include "engine/window/wnd_platform.h"
 
@@ -46,9 +47,11 @@ bool ZvWindow::OnMouseMove(const CGePoint& point, const WndPixel& pixel, bool sh
 
 bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
-    // The needle plan and the emulator take the press first once those features exist. In model
-    // space with entered viewports the press drops a taken handle or takes the one snapping
-    // picked; no selection happens there.
+    // The needle-entity mode takes a press on a needle of the selection. In model space with
+    // entered viewports the press drops a taken handle or takes the one snapping picked; no
+    // selection happens there.
+    if (block && needle.mode && wndHooks().needlePress && wndHooks().needlePress(*this, shift))
+        return true;
     if (block && HasActiveViewports()) {
         if (ZvActVport* taken = takenVport) {
             takenVport = nullptr;
@@ -69,6 +72,8 @@ bool ZvWindow::OnLButtonDown(const CGePoint& point, const WndPixel& pixel, bool 
 
 bool ZvWindow::OnLButtonUp(const CGePoint& point, const WndPixel& pixel, bool shift, bool ctrl)
 {
+    if (block && needle.dragging && wndHooks().needleRelease && wndHooks().needleRelease(*this, point))
+        return true;
     if (CurrentCmd())
         activeOsnap->oneShot = 0;
     return MouseFire(*this, kEventLButtonUp, point, pixel, shift, ctrl) != 0;

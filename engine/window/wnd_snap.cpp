@@ -96,8 +96,10 @@ bool ZvWindow::SnapPoint(const CGePoint& point, CGePoint& snapped, bool click)
     const double half = (state.pickBoxSize + 1) * pixelSize;
     const CGeRect box = SnapBoxAround(point, half);
     curMarker = nullptr;
-    // The needle plan finds nothing until its feature is built. In model space with entered
-    // viewports and no handle taken only their handles snap, and that answer is final.
+    // In the needle-entity mode a needle of the selection snaps first. In model space with
+    // entered viewports and no handle taken only their handles snap, and that answer is final.
+    if (block && needle.mode && wndHooks().needlePick && wndHooks().needlePick(*this, box, snapped))
+        return true;
     if (block && HasActiveViewports() && !takenVport) {
         snapped = point;
         return annPickActiveViewportGrip(*block, snapped, click, half);

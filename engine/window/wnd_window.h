@@ -25,6 +25,7 @@
 #include <string_view>
 
 class CGeGrid;
+class EmuRun;
 class CItemPline;
 class CPaintBrush;
 class CPaintPen;
@@ -641,6 +642,8 @@ public:
     double emuSpeed = kWndEmuSpeedStart;
     // 26: emulator path and tool-path model.
     WndEmulatorPath emuPath;
+    // The running emulation's heads, kept by the emulator (engine/features); none while it is off.
+    std::shared_ptr<EmuRun> emuRun;
     WndToolPathModel toolPath;
     // 27: the STL model and the slice layer's name.
     WndStlModel stl;

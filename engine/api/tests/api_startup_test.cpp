@@ -235,12 +235,8 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 // The hooks the engine's start leaves empty, each because what fills it is not part of the
 // engine yet; every other hook must be filled by the start.
 const std::set<std::string_view> kHooksLeftEmpty{
-    // The needles' deletion of outer contours.
-    "deleteOuterContours",
-    // The paint layers of the emulator scene, Gerber and terrain layers and needles.
-    "paint.emulatorScene", "paint.gerber",
-    "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
-    "paint.needleEntity"};
+    // The paint layer of Gerber files.
+    "paint.gerber"};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {

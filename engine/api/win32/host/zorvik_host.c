@@ -33,6 +33,8 @@ int HostServicesChecks(void);
 int HostPropsChecks(void);
 /* The terrain exports (zorvik_host_tin.c). */
 int HostTinChecks(void);
+/* The needle exports (zorvik_host_needles.c). */
+int HostNeedleChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
 
@@ -1374,6 +1376,7 @@ int main(int argc, char** argv)
     failures += HostTextChecks(hDrw);
     failures += HostServicesChecks();
     failures += HostTinChecks();
+    failures += HostNeedleChecks();
     for (i = 1; i + 1 < argc; ++i)
         if (strcmp(argv[i], "--cutting") == 0)
             CuttingCommands(argv[i + 1]);

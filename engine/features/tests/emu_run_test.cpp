@@ -1,0 +1,294 @@
+// The machine emulator on a scripted clock: head paths of a pen and of needles, two needles in
+// step, paths longer than the old cut, the frames' time walk, the speed keys, start and stop, the
+// refused start, the parameters dialog on the answerer.
+#include "engine/annotations/ann_register.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/features/emu_heads.h"
+#include "engine/features/emu_run.h"
+#include "engine/features/ndl_plan.h"
+#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kPageUp = 0x21;
+
+class EmuRunFixture : public WindowFixture {
+protected:
+    EmuRunFixture()
+    {
+        annRegisterClasses();
+        hooks = dbSetNeedleHooks({});
+        io = dbSetNeedlePlanIo({});
+        ndlInstallHooks();
+        emuInstallRunHooks();
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window = MakeWindow();
+        window->SetBlock(model, false);
+        window->emuSpeed = 100.0;
+    }
+    ~EmuRunFixture() override
+    {
+        window.reset();
+        dbSetNeedleHooks(hooks);
+        dbSetNeedlePlanIo(io);
+    }
+    EmuRun& Run() { return *window->emuRun; }
+    // The clock moves only between frames.
+    void Frame(uint32_t ms)
+    {
+        platform->tickStep = 0;
+        platform->tick += ms;
+        WndRecordingCanvas canvas;
+        window->PaintDrawing(canvas, kWndPaintModeWindow);
+        last = canvas.Of(WndCanvasOpKind::Line).size();
+        lines.clear();
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Line))
+            lines.push_back(*op);
+    }
+
+    DbNeedleHooks hooks;
+    DbNeedlePlanIo io;
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope{answers};
+    size_t last = 0;
+    std::vector<WndCanvasOp> lines;
+};
+
+TEST(EmuHeads, ElementsMeasureFromTheStartAndDotsAreNotRepeated)
+{
+    EmuHead head;
+    emuHeadReset(head, {0, 0});
+    emuHeadSegment({3, 4}, head, {6, 8});
+    emuHeadDot(head, 6, 8);
+    emuHeadDot(head, 7, 8);
+    emuHeadClose(head);
+    // Raised to (3, 4), drawn to (6, 8), the dot there left out, the dot at (7, 8), back.
+    ASSERT_EQ(head.path.size(), 5u);
+    EXPECT_FALSE(head.path[0].lowered);
+    EXPECT_EQ(head.path[0].distance, 5.0);
+    EXPECT_TRUE(head.path[1].lowered);
+    EXPECT_EQ(head.path[1].distance, 10.0);
+    EXPECT_FALSE(head.path[2].lowered);
+    EXPECT_TRUE(head.path[3].lowered);
+    EXPECT_EQ(head.path[3].distance, head.path[2].distance) << "a dot is a drawn move of length 0";
+    EXPECT_FALSE(head.path[4].lowered);
+    EXPECT_EQ(head.travelled, 0.0);
+    bool lowered = false;
+    head.travelled = 7.5;
+    const CGePoint at = emuHeadPosition(head, lowered);
+    EXPECT_TRUE(lowered);
+    EXPECT_DOUBLE_EQ(at.x, 4.5);
+    EXPECT_DOUBLE_EQ(at.y, 6.0);
+}
+
+TEST(EmuHeads, TwoNeedlesInStepReachEveryCornerTogether)
+{
+    EmuHead a;
+    EmuHead b;
+    emuHeadReset(a, {0, 0});
+    emuHeadReset(b, {30, 0});
+    for (const CGePoint p : {CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}}) {
+        a.lowered = b.lowered = true;
+        emuHeadLineTo(a, p.x, p.y);
+        // The second needle works a mirrored, wider path.
+        emuHeadLineTo(b, 30 + 2 * p.x, p.y);
+    }
+    emuLockStep(a, b);
+    for (size_t i = 0; i < a.path.size(); ++i)
+        EXPECT_EQ(a.path[i].distance, b.path[i].distance) << i;
+    EXPECT_EQ(a.path[0].distance, 20.0) << "the slower needle sets the pace";
+}
+
+TEST_F(EmuRunFixture, APenHeadWalksALineInHalfASecondAndStartsAgain)
+{
+    entAddLine(*model, {0, 0}, {50, 0});
+    platform->tickStep = 0;
+    emuStart(*window);
+    ASSERT_TRUE(window->EmulatorMode());
+    ASSERT_EQ(Run().heads.size(), 1u);
+    const EmuHead& head = Run().heads[0];
+    EXPECT_FALSE(Run().needleMode);
+    ASSERT_EQ(head.path.size(), 3u);
+    EXPECT_EQ(head.path[1].distance, 50.0);
+    Frame(250);
+    Frame(250);
+    bool lowered = false;
+    const CGePoint at = emuHeadPosition(head, lowered);
+    EXPECT_DOUBLE_EQ(at.x, 50.0);
+    EXPECT_EQ(head.travelled, 50.0);
+    // Done black at least three pixels wide, nothing grey left on the line.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().colour, 0u);
+    EXPECT_GE(lines.front().width, 3);
+    // The way back and beyond: the animation starts again.
+    Frame(600);
+    EXPECT_EQ(head.travelled, 0.0);
+    emuStop(*window);
+    EXPECT_FALSE(window->EmulatorMode());
+    EXPECT_EQ(window->emuRun, nullptr);
+}
+
+TEST_F(EmuRunFixture, AFrameSplitsTheElementAtTheHead)
+{
+    entAddLine(*model, {0, 0}, {50, 0});
+    window->ZoomRect({-10, -10, 60, 10}, false);
+    platform->tickStep = 0;
+    emuStart(*window);
+    Frame(250);
+    const WndPixel mid = window->DrwToPixel({25, 0});
+    bool black = false;
+    bool grey = false;
+    for (const WndCanvasOp& op : lines) {
+        black = black || (op.colour == 0 && op.b.x == mid.x);
+        grey = grey || (op.colour == kEmuTodoColour && op.a.x == mid.x);
+    }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(grey);
+}
+
+TEST_F(EmuRunFixture, StartingTwiceKeepsTheFirstAndStoppingWhenOffDoesNothing)
+{
+    emuStop(*window);
+    EXPECT_FALSE(window->EmulatorMode());
+    entAddLine(*model, {0, 0}, {50, 0});
+    emuStart(*window);
+    const EmuRun* first = window->emuRun.get();
+    entAddLine(*model, {0, 10}, {50, 10});
+    emuStart(*window);
+    EXPECT_EQ(window->emuRun.get(), first);
+    EXPECT_FALSE(window->SelectEnabled());
+    emuStop(*window);
+    EXPECT_TRUE(window->SelectEnabled());
+}
+
+TEST_F(EmuRunFixture, PageUpAndDownChangeTheSpeed)
+{
+    entAddLine(*model, {0, 0}, {50, 0});
+    emuStart(*window);
+    for (int i = 0; i < 3; ++i)
+        window->OnKeyDown(kPageUp, 0, false, false);
+    EXPECT_NEAR(window->emuSpeed, 237.037, 0.001);
+}
+
+TEST_F(EmuRunFixture, EveryNeedleHasAHeadAtItsOffset)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 2, 2, 0, 0, 20.0, 10.0));
+    ZvDbLine* line = entAddLine(*model, {5, 5}, {15, 5});
+    line->InitNeedleData(true);
+    line->SetNeedleState(1, 1, 0);
+    emuStart(*window);
+    ASSERT_EQ(Run().heads.size(), 4u);
+    EXPECT_TRUE(Run().needleMode);
+    const EmuHead& moved = Run().heads[3];
+    EXPECT_EQ(moved.start.x, 15.0);
+    EXPECT_EQ(moved.start.y, 25.0);
+    EXPECT_TRUE(moved.lastOfBar);
+    EXPECT_TRUE(Run().heads[0].master);
+    // The inactive needle runs its path raised.
+    for (const EmuElement& e : moved.path)
+        EXPECT_FALSE(e.lowered);
+    bool drawn = false;
+    for (const EmuElement& e : Run().heads[2].path)
+        drawn = drawn || e.lowered;
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(EmuRunFixture, ATwoNeedleMachineRunsInStepAndAnOverlapRefusesTheStart)
+{
+    ZvNeedlePlan& plan = ndlPlanOf(drw);
+    ASSERT_TRUE(ndlDefinePlan(plan, 1, 2, 0, 0, 0.0, 30.0));
+    plan.bars[0].needles[1].mirror = true;
+    ndlDeriveTwoNeedle(plan);
+    ZvDbPolyline* p = entAddPolyline(*model, 0, true, nullptr);
+    for (const CGePoint pt : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}})
+        p->AddVertex(pt, 0.0, 0.0, 0.0);
+    p->Update();
+    p->InitNeedleData(true);
+    p->SetNeedleState(0, 1, 2);
+    emuStart(*window);
+    ASSERT_TRUE(window->EmulatorMode());
+    const EmuHead& a = Run().heads[0];
+    const EmuHead& b = Run().heads[1];
+    ASSERT_EQ(a.path.size(), b.path.size());
+    for (size_t i = 0; i < a.path.size(); ++i)
+        EXPECT_EQ(a.path[i].distance, b.path[i].distance);
+    emuStop(*window);
+
+    // The second needle 0.5 from the first, closer than the minimal distance 1.0.
+    std::array<uint8_t, 12> item{};
+    ASSERT_TRUE(p->GetNeedleItem(0, 1, item));
+    const float close = 0.5f;
+    std::memcpy(item.data(), &close, sizeof close);
+    item[8] = 1;
+    p->SetNeedleItem(0, 1, item);
+    answers.ExpectMessageBox(kIdOk);
+    emuStart(*window);
+    EXPECT_FALSE(window->EmulatorMode());
+    EXPECT_EQ(answers.Questions().back().text, yqLangText(u"NDL_ERR_DIST"));
+}
+
+TEST_F(EmuRunFixture, PathsGrowBeyondTheOldCut)
+{
+    ZvDbPolyline* p = entAddPolyline(*model, 0, false, nullptr);
+    for (int i = 0; i < 160000; ++i)
+        p->AddVertex({static_cast<double>(i), static_cast<double>(i % 2)}, 0.0, 0.0, 0.0);
+    p->Update();
+    emuStart(*window);
+    ASSERT_EQ(Run().heads.size(), 1u);
+    EXPECT_GT(Run().heads[0].path.size(), 160000u);
+    const std::vector<EmuElement>& path = Run().heads[0].path;
+    EXPECT_EQ(path[path.size() - 2].point.x, 159999.0) << "the last vertex is reached before the way back";
+}
+
+TEST_F(EmuRunFixture, TheParametersDialogTakesXAndYAndOnlyASpeedInItsRange)
+{
+    entAddLine(*model, {3, 4}, {50, 0});
+    struct Case {
+        double speed;
+        double kept;
+    };
+    for (const Case c : {Case{0.0, 100.0}, Case{1000.0, 100.0}, Case{250.0, 250.0}}) {
+        window->emuSpeed = 100.0;
+        EmuParams seen;
+        answers.ExpectDialog(kIdOk, [&](void* data) {
+            auto* params = static_cast<EmuParams*>(data);
+            seen = *params;
+            params->x = 7.0;
+            params->y = -2.0;
+            params->speed = c.speed;
+        });
+        EXPECT_TRUE(emuDlgParams(*window));
+        EXPECT_TRUE(seen.hasFirst);
+        EXPECT_EQ(seen.first.x, 3.0);
+        EXPECT_EQ(window->emuSpeed, c.kept);
+        EXPECT_EQ(drw.jumpLineBaseX, 7.0);
+        EXPECT_EQ(drw.jumpLineBaseY, -2.0);
+    }
+    // Cancel changes nothing; with a plan CAD_EMUL_PARAMS asks nothing.
+    answers.ExpectDialog(0, [](void* data) { static_cast<EmuParams*>(data)->x = 99.0; });
+    EXPECT_FALSE(emuDlgParams(*window));
+    EXPECT_EQ(drw.jumpLineBaseX, 7.0);
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 2, 0, 0, 0.0, 5.0));
+    const size_t asked = answers.Questions().size();
+    emuDlgParamsIfNoPlan(*window);
+    EXPECT_EQ(answers.Questions().size(), asked);
+}
+
+} // namespace

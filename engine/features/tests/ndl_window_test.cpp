@@ -1,0 +1,370 @@
+// The needle machine in a drawing window on the scripted answerer: loading and removing a plan,
+// the needle-entity mode, the needle states of the selection, toggles and drags, outer contours,
+// joins, the overlap check over the whole drawing, saving contours and the painting per needle.
+#include "engine/annotations/ann_register.h"
+#include "engine/base/tests/scratch_folder.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqlang.h"
+#include "engine/base/yqprintf.h"
+#include "engine/base/yqdialogs.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
+#include "engine/entities/ent_line.h"
+#include "engine/entities/ent_pline.h"
+#include "engine/features/ndl_nmd.h"
+#include "engine/features/ndl_paint.h"
+#include "engine/features/ndl_plan.h"
+#include "engine/features/ndl_window.h"
+#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_cmdtable.h"
+#include "engine/window/wnd_oneshot.h"
+#include "engine/window/wnd_window.h"
+
+#include "include/zorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+class NdlWindow : public WindowFixture {
+protected:
+    NdlWindow()
+    {
+        annRegisterClasses();
+        hooks = dbSetNeedleHooks({});
+        io = dbSetNeedlePlanIo({});
+        ndlInstallHooks();
+        wndInstallOneShotCommands();
+        ndlInstallWindowHooks();
+        drw.InitNew();
+        model = drw.Blocks().FirstBlock();
+        window = MakeWindow();
+        window->SetBlock(model, false);
+    }
+    ~NdlWindow() override
+    {
+        window.reset();
+        dbSetNeedleHooks(hooks);
+        dbSetNeedlePlanIo(io);
+    }
+    ZvDbPolyline* Rect(double x0, double y0, double x1, double y1)
+    {
+        ZvDbPolyline* p = entAddPolyline(*model, 0, true, nullptr);
+        for (const CGePoint pt : {CGePoint{x0, y0}, CGePoint{x1, y0}, CGePoint{x1, y1}, CGePoint{x0, y1}})
+            p->AddVertex(pt, 0.0, 0.0, 0.0);
+        p->Update();
+        return p;
+    }
+    // A two-needle machine 30 apart with the minimal distance 5.
+    void TwoNeedles()
+    {
+        ZvNeedlePlan& plan = ndlPlanOf(drw);
+        ASSERT_TRUE(ndlDefinePlan(plan, 1, 2, 0, 0, 0.0, 30.0));
+        plan.bars[0].needles[1].mirror = true;
+        plan.minDist = 5.0;
+        ndlDeriveTwoNeedle(plan);
+    }
+    static void SetOffset(ZvDbEntity& e, int32_t bar, int32_t needle, float x, uint8_t state)
+    {
+        std::array<uint8_t, 12> item{};
+        ASSERT_TRUE(e.GetNeedleItem(bar, needle, item));
+        std::memcpy(item.data(), &x, sizeof x);
+        item[8] = state;
+        ASSERT_TRUE(e.SetNeedleItem(bar, needle, item));
+    }
+    static float Offset(const ZvDbEntity& e, int32_t bar, int32_t needle)
+    {
+        std::array<uint8_t, 12> item{};
+        EXPECT_TRUE(e.GetNeedleItem(bar, needle, item));
+        float x = 0.0f;
+        std::memcpy(&x, item.data(), sizeof x);
+        return x;
+    }
+    static uint8_t State(const ZvDbEntity& e, int32_t bar, int32_t needle)
+    {
+        uint8_t s = 9;
+        EXPECT_TRUE(e.GetNeedleState(bar, needle, s));
+        return s;
+    }
+
+    DbNeedleHooks hooks;
+    DbNeedlePlanIo io;
+    ZvDbDrawing drw;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope{answers};
+};
+
+TEST_F(NdlWindow, NdlLoadsAPlanOrSwitchesTheNeedleEntityMode)
+{
+    const ScratchFolder folder("ndlwnd");
+    const std::u16string file = folder.File("m.nmd");
+    std::ofstream(folder.Path() / "m.nmd") << "<needle plan>\nBAR 0\nN 0 red MASTER\nN 10 blue\n";
+    answers.ExpectDialog(1, [&](void* data) { static_cast<YqFileDialogData*>(data)->fileName = file; });
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_NDL, 0));
+    ASSERT_TRUE(dbHasNeedlePlan(drw));
+    EXPECT_EQ(answers.Questions().back().text, yqLangText(u"NDL_LOADED"));
+    EXPECT_FALSE(window->needle.mode);
+    // With a plan it only switches the mode, asking nothing.
+    const size_t asked = answers.Questions().size();
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_NDL, 0));
+    EXPECT_TRUE(window->needle.mode);
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_NDL, 0));
+    EXPECT_FALSE(window->needle.mode);
+    EXPECT_EQ(answers.Questions().size(), asked);
+
+    // NDLOFF asks; No keeps the plan, Yes removes it with the entities' needle data.
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
+    line->InitNeedleData(true);
+    answers.ExpectMessageBox(kIdNo);
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_NDLOFF, 0));
+    EXPECT_TRUE(dbHasNeedlePlan(drw));
+    answers.ExpectMessageBox(kIdYes);
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_NDLOFF, 0));
+    EXPECT_FALSE(dbHasNeedlePlan(drw));
+    EXPECT_FALSE(line->HasNeedleData());
+}
+
+TEST_F(NdlWindow, AFileThatIsNoPlanIsReportedAndACancelLoadsNothing)
+{
+    const ScratchFolder folder("ndlwnd");
+    std::ofstream(folder.Path() / "bad.nmd") << "no header\n";
+    answers.ExpectDialog(1, [&](void* data) {
+        static_cast<YqFileDialogData*>(data)->fileName = folder.File("bad.nmd");
+    });
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_FALSE(window->ExeBuiltinCmd(CAD_CMD_NDL, 0));
+    EXPECT_EQ(answers.Questions().back().text, yqLangText(u"NDL_NOTLOADED"));
+    answers.ExpectDialog(0);
+    EXPECT_FALSE(window->ExeBuiltinCmd(CAD_CMD_NDL, 0));
+    EXPECT_FALSE(dbHasNeedlePlan(drw));
+}
+
+TEST_F(NdlWindow, SettingAllNeedlesKeepsTheMasterActive)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 2, 3, 1, 2, 10.0, 5.0));
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
+    ZvDbLine* other = entAddLine(*model, {0, 5}, {10, 5});
+    line->InitNeedleData(true);
+    other->InitNeedleData(true);
+    model->SelectEnt(*line, true);
+    struct Case {
+        int32_t command;
+        uint8_t others;
+    };
+    for (const Case c : {Case{kWndCmdNeedleMirror, 2}, Case{kWndCmdNeedlesOff, 0}, Case{kWndCmdNeedlesOn, 1}}) {
+        EXPECT_TRUE(window->ExeBuiltinCmd(c.command, 0));
+        EXPECT_EQ(State(*line, 1, 2), 1) << c.command;
+        EXPECT_EQ(State(*line, 0, 0), c.others) << c.command;
+        EXPECT_EQ(State(*line, 1, 1), c.others) << c.command;
+        EXPECT_EQ(State(*other, 0, 0), 1) << "an entity not selected keeps its needles";
+    }
+}
+
+TEST_F(NdlWindow, ToggleCyclesAndTheMasterNeverMirrors)
+{
+    struct Case {
+        uint8_t state;
+        bool mirror, master;
+        uint8_t next;
+    };
+    for (const Case c : {Case{0, false, false, 1}, Case{1, false, false, 0}, Case{1, true, false, 2},
+                         Case{2, true, false, 0}, Case{1, true, true, 0}, Case{0, true, true, 1}})
+        EXPECT_EQ(ndlNextState(c.state, c.mirror, c.master), c.next);
+
+    ZvNeedlePlan& plan = ndlPlanOf(drw);
+    ASSERT_TRUE(ndlDefinePlan(plan, 1, 3, 0, 0, 0.0, 10.0));
+    plan.bars[0].needles[0].mirror = true;
+    plan.bars[0].needles[1].mirror = true;
+    ZvDbLine* a = entAddLine(*model, {0, 0}, {10, 0});
+    ZvDbLine* b = entAddLine(*model, {0, 5}, {10, 5});
+    a->InitNeedleData(true);
+    b->InitNeedleData(true);
+    model->SelectEnt(*a, true);
+    model->SelectEnt(*b, true);
+    b->SetNeedleState(0, 1, 0);
+    // The first selected entity's state decides for every selected one.
+    std::vector<uint8_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ndlToggleNeedle(*model, 0, 1));
+        seen.push_back(State(*a, 0, 1));
+        EXPECT_EQ(State(*b, 0, 1), seen.back());
+    }
+    EXPECT_EQ(seen, (std::vector<uint8_t>{2, 0, 1}));
+    seen.clear();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ndlToggleNeedle(*model, 0, 0));
+        seen.push_back(State(*a, 0, 0));
+    }
+    EXPECT_EQ(seen, (std::vector<uint8_t>{0, 1, 0}));
+    EXPECT_FALSE(ndlToggleNeedle(*model, 0, 3));
+}
+
+TEST_F(NdlWindow, ADraggedNeedleStaysRightOfTheOneBefore)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ZvDbLine* line = entAddLine(*model, {100, 0}, {110, 0});
+    line->InitNeedleData(true);
+    model->SelectEnt(*line, true);
+    ASSERT_TRUE(ndlMoveNeedle(*model, 0, 2, 95.0));
+    EXPECT_EQ(Offset(*line, 0, 2), 11.0f);
+    ASSERT_TRUE(ndlMoveNeedle(*model, 0, 2, 140.0));
+    EXPECT_EQ(Offset(*line, 0, 2), 40.0f);
+    EXPECT_EQ(State(*line, 0, 2), 1);
+}
+
+TEST_F(NdlWindow, TheNeedleModeTogglesOnAClickAndDragsWithShift)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ZvDbLine* line = entAddLine(*model, {100, 0}, {110, 0});
+    line->InitNeedleData(true);
+    model->SelectEnt(*line, true);
+    window->ZoomRect({50, -50, 200, 50}, false);
+    window->needle.mode = true;
+    const auto pressAt = [&](const CGePoint& at, bool shift) {
+        CGePoint snapped;
+        EXPECT_TRUE(window->SnapPoint(at, snapped, true));
+        EXPECT_TRUE(window->OnLButtonDown(snapped, window->DrwToPixel(snapped), shift, false));
+        return snapped;
+    };
+    // A click near the second needle (at 110) switches it off and on again.
+    EXPECT_EQ(pressAt({110.2, 0.1}, false).x, 110.0);
+    EXPECT_EQ(State(*line, 0, 1), 0);
+    pressAt({110.2, 0.1}, false);
+    EXPECT_EQ(State(*line, 0, 1), 1);
+    // Shift on the third needle drags it; dropped left of the second, it stays 1.0 right of it.
+    pressAt({119.9, -0.1}, true);
+    EXPECT_TRUE(window->needle.dragging);
+    EXPECT_TRUE(window->OnLButtonUp({105, 0}, window->DrwToPixel({105, 0}), false, false));
+    EXPECT_FALSE(window->needle.dragging);
+    EXPECT_EQ(Offset(*line, 0, 2), 11.0f);
+    // Shift on the master drags nothing; away from every needle nothing snaps to one.
+    pressAt({100.1, 0.1}, true);
+    EXPECT_FALSE(window->needle.dragging);
+    CGePoint snapped;
+    EXPECT_FALSE(ndlPickNeedle(*window, {140, 20, 141, 21}, snapped));
+    EXPECT_FALSE(ndlFindPlan(drw)->currentSet);
+}
+
+TEST_F(NdlWindow, AsdfDeletesTheOuterOfATightPairOnly)
+{
+    struct Case {
+        double outer;
+        int32_t deleted;
+    };
+    for (const Case c : {Case{12.0, 1}, Case{40.0, 0}}) {
+        model->ClearEntities();
+        Rect(0, 0, 10, 10);
+        const double d = (c.outer - 10.0) / 2.0;
+        Rect(-d, -d, 10 + d, 10 + d);
+        answers.ExpectMessageBox(kIdOk);
+        window->ExeBuiltinCmd(CAD_CMD_ASDF, 0);
+        EXPECT_EQ(model->CountLiveEntities(), 2 - c.deleted) << c.outer;
+        EXPECT_EQ(answers.Questions().back().text,
+                  wndDelOuterMessage(yqLangText(u"VARGO_DELOUTER"), c.deleted));
+    }
+}
+
+TEST_F(NdlWindow, JoinAllJoinsTouchingLinesIntoOne)
+{
+    entAddLine(*model, {0, 0}, {10, 0});
+    entAddLine(*model, {10, 0}, {10, 10});
+    entAddLine(*model, {50, 50}, {60, 50});
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_JOINALL, 0));
+    EXPECT_EQ(model->CountLiveEntities(), 2);
+    for (const ZvDbEntity* e = model->FirstEntity(); e; e = e->NextEntity())
+        EXPECT_EQ(e->flags & (kEntFlagMarked | kEntFlagWork2), 0u);
+}
+
+TEST_F(NdlWindow, AnOverlapAnywhereInTheDrawingStopsTheExport)
+{
+    TwoNeedles();
+    // Three entities: the overlap sits in the first, the last, or one far off the view.
+    for (const int where : {0, 2, 3}) {
+        SCOPED_TRACE(where);
+        model->ClearEntities();
+        std::vector<ZvDbLine*> lines;
+        for (int i = 0; i < 3; ++i)
+            lines.push_back(entAddLine(*model, {0, 10.0 * i}, {10, 10.0 * i}));
+        if (where == 3)
+            lines.push_back(entAddLine(*model, {1e6, 1e6}, {1e6 + 10, 1e6}));
+        for (ZvDbLine* l : lines)
+            l->InitNeedleData(true);
+        EXPECT_FALSE(ndlCheckOverlap(drw));
+        SetOffset(*lines[static_cast<size_t>(where)], 0, 1, 3.0f, 1);
+        EXPECT_TRUE(ndlCheckOverlap(drw));
+        EXPECT_EQ(drw.needleOverlap, 1);
+        answers.ExpectMessageBox(kIdOk);
+        EXPECT_FALSE(window->ExeBuiltinCmd(CAD_CMD_SAVECONT, 1));
+        EXPECT_EQ(answers.Questions().back().text, yqLangText(u"NDL_ERR_DIST"));
+    }
+    // A mirrored second needle that crosses the first overlaps too; mended, the flag clears.
+    model->ClearEntities();
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {40, 0});
+    line->InitNeedleData(true);
+    SetOffset(*line, 0, 1, 30.0f, 2);
+    // Mirrored about 15, the end at 40 comes to -10, left of the first needle's 40.
+    EXPECT_EQ(ndlEntityOverlaps(*line).size(), 1u);
+    SetOffset(*line, 0, 1, 30.0f, 1);
+    EXPECT_FALSE(ndlCheckOverlap(drw));
+    EXPECT_EQ(drw.needleOverlap, 0);
+}
+
+TEST_F(NdlWindow, SaveContoursToTheListAndThroughTheListToAFile)
+{
+    entAddLine(*model, {0, 0}, {10, 0});
+    const ScratchFolder folder("ndlsave");
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_SAVECONT, 1));
+    for (const int32_t param : {0, 2}) {
+        const std::u16string file = folder.File(param == 0 ? "direct.txt" : "listed.txt");
+        answers.ExpectDialog(1, [&](void* data) { static_cast<YqFileDialogData*>(data)->fileName = file; });
+        answers.ExpectMessageBox(kIdOk);
+        EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_SAVECONT, param));
+        EXPECT_EQ(answers.Questions().back().text, yqFormatPrintf(yqLangText(u"VARGO_SAVED"), {file}));
+    }
+    const auto read = [&](const char* name) {
+        std::ifstream in(folder.Path() / name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::erase(text, '\r');
+        return text;
+    };
+    EXPECT_EQ(read("direct.txt"), read("listed.txt"));
+    EXPECT_EQ(read("direct.txt"), "\nSTART CONTOUR\nLINE START 0.0 0.0 0.0 END 10.0 0.0 0.0\nEND CONTOUR\n");
+}
+
+TEST_F(NdlWindow, AnEntityIsPaintedOncePerActiveNeedleWithTheOverlapInRed)
+{
+    TwoNeedles();
+    ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
+    line->InitNeedleData(true);
+    window->ZoomRect({-10, -20, 60, 20}, false);
+    // The polylines painted, and how many of them are the red overlap.
+    const auto paint = [&] {
+        WndRecordingCanvas canvas;
+        window->PaintDrawing(canvas, kWndPaintModeWindow);
+        std::pair<size_t, size_t> counts{0, 0};
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline)) {
+            ++counts.first;
+            counts.second += op->pen.width == 3 && op->pen.colour == kNdlOverlapColour ? 1 : 0;
+        }
+        return counts;
+    };
+    const auto [polylines, red] = paint();
+    EXPECT_GE(polylines, 2u);
+    EXPECT_EQ(red, 0u);
+    // The second needle off: one path less.
+    SetOffset(*line, 0, 1, 30.0f, 0);
+    EXPECT_EQ(paint().first, polylines - 1);
+    // Too close: the overlap segments in red, three pixels wide.
+    SetOffset(*line, 0, 1, 2.0f, 1);
+    EXPECT_GT(paint().second, 0u);
+}
+
+} // namespace
