@@ -16,7 +16,7 @@
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& text)
+std::span<const uint8_t> PaletteBytes(const std::string& text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -65,7 +65,7 @@ TEST(DbPaletteFile, TheFileHas256CrLfLinesWithByBlockAndForegroundInPlace)
 
     // Read back into any palette, it gives the same entries; 0 and 7 are never taken.
     DbPalette back{};
-    EXPECT_EQ(dbPaletteFileRead(Bytes(text), back), 254u);
+    EXPECT_EQ(dbPaletteFileRead(PaletteBytes(text), back), 254u);
     for (size_t i = 1; i < kDbPaletteSize; ++i) {
         if (i != 7) {
             EXPECT_EQ(back[i], palette[i]) << i;
@@ -102,7 +102,7 @@ TEST(DbPaletteFile, EachLineIsTakenOnlyWhenItBeginsWithFourNumbersForAnEntryThat
     };
     for (const auto& c : cases) {
         DbPalette palette = dbPaletteDefaults();
-        const size_t taken = dbPaletteFileRead(Bytes(c.line), palette);
+        const size_t taken = dbPaletteFileRead(PaletteBytes(c.line), palette);
         DbPalette expected = dbPaletteDefaults();
         if (c.index)
             expected[c.index] = c.colour;
@@ -117,7 +117,7 @@ TEST(DbPaletteFile, AHandEditedFileChangesOnlyItsGoodLinesAndNoMoreThan256Lines)
     for (int i = 0; i < 300; ++i)
         text += "12 " + std::to_string(i) + " 0 0\n";
     DbPalette palette = dbPaletteDefaults();
-    EXPECT_EQ(dbPaletteFileRead(Bytes(text), palette), 2u + 251u);
+    EXPECT_EQ(dbPaletteFileRead(PaletteBytes(text), palette), 2u + 251u);
     EXPECT_EQ(palette[10], dbRgb(1, 1, 1));
     EXPECT_EQ(palette[11], dbRgb(2, 2, 2));
     EXPECT_EQ(palette[7], dbPaletteDefaults()[7]);

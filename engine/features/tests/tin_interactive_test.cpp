@@ -3,6 +3,7 @@
 // crossings, counter-clockwise rings) with the portable decision beside them.
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
 #include "engine/features/tests/tin_test_support.h"
 #include "engine/features/tin_commands.h"
 #include "engine/features/tin_dialogs.h"
