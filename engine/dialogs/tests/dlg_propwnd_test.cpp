@@ -374,9 +374,14 @@ std::vector<ZvPropRow> GroupedRows(const std::vector<int>& sizes)
     int32_t group = 1;
     int32_t id = 100;
     for (const int size : sizes) {
-        rows.push_back({.id = 0, .group = group++});
-        for (int i = 0; i < size; ++i)
-            rows.push_back({.id = id++});
+        ZvPropRow head;
+        head.group = group++;
+        rows.push_back(head);
+        for (int i = 0; i < size; ++i) {
+            ZvPropRow row;
+            row.id = id++;
+            rows.push_back(row);
+        }
     }
     return rows;
 }
