@@ -45,7 +45,7 @@ void RotateAbout(CGePoint& p, const CGePoint& c, double radians)
 }
 
 // The primitives of a macro: circles (1) and vector lines (2, 20); every other code is skipped.
-void MacroOutline(const CAperMacro& macro, GbrOutline& out)
+void MacroOutline(const CAperMacro& macro, double unit, GbrOutline& out)
 {
     int32_t code = -1;
     size_t position = 0;
@@ -65,7 +65,7 @@ void MacroOutline(const CAperMacro& macro, GbrOutline& out)
         if (position == 1)
             exposure = token.empty() || token.front() != '0';
         else if (position < v.size())
-            v[position] = MacroNumber(token);
+            v[position] = MacroNumber(token) * (position == 7 ? 1.0 : unit);
         if (code == 1 && position == 4)
             out.push_back(Circle({v[3], v[4]}, v[2] / 2.0, exposure));
         if ((code == 2 || code == 20) && position == 7) {
@@ -140,11 +140,13 @@ CGePoint Polar(const CGePoint& c, double r, double angle) { return {c.x + r * st
 
 } // namespace
 
-bool CAperture::BuildOutline()
+bool CAperture::BuildOutline(double unit)
 {
     outline.clear();
     outlinePoints = 0;
-    const auto& m = modifiers;
+    std::array<double, kGbrModifiersMax> m = modifiers;
+    for (double& value : m)
+        value *= unit;
     bool built = false;
     switch (kind) {
     case kGbrApCircle:
@@ -169,7 +171,7 @@ bool CAperture::BuildOutline()
         break;
     case kGbrApMacro:
         if (macro)
-            MacroOutline(*macro, outline);
+            MacroOutline(*macro, unit, outline);
         built = true;
         break;
     default:

@@ -88,9 +88,9 @@ public:
     GbrOutline outline;
     size_t outlinePoints = 0; // 0 when the outline could not be built
 
-    // Builds the outline from the kind and modifiers; false for a kind or modifier count that
-    // gives none.
-    bool BuildOutline();
+    // Builds the outline from the kind and modifiers, its sizes in the file's unit (millimetres
+    // per unit); false for a kind or modifier count that gives none.
+    bool BuildOutline(double unit = 1.0);
     // "D" and the decimal D code.
     std::u16string GetName() const;
     // "CIRCLE" .. "MACRO"; empty for an unknown kind.

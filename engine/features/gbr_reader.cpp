@@ -113,7 +113,7 @@ bool ParseAperture(std::string_view block, CGbrImage& image)
         if (!ap.macro)
             return false;
     }
-    return ap.kind == kGbrApUnknown || ap.BuildOutline();
+    return ap.kind == kGbrApUnknown || ap.BuildOutline(image.format.inch ? kInch : 1.0);
 }
 
 bool ParseMacro(std::string_view block, CGbrImage& image)
@@ -262,6 +262,10 @@ void gbrParseData(std::string_view block, CGbrImage& image)
         }
         image.dOperation = static_cast<int32_t>(d);
     }
+    // A block of G codes alone repeats no operation (a G36 after a flash would flash again).
+    if (!f.present[GbrFields::kD] && !f.present[GbrFields::kX] && !f.present[GbrFields::kY] &&
+        !f.present[GbrFields::kI] && !f.present[GbrFields::kJ])
+        return;
     const double i = f.present[GbrFields::kI] ? f.Coord(GbrFields::kI, fmt.xDivisor, fmt.inch) : 0.0;
     const double j = f.present[GbrFields::kJ] ? f.Coord(GbrFields::kJ, fmt.yDivisor, fmt.inch) : 0.0;
     switch (image.dOperation) {

@@ -211,6 +211,8 @@ TEST(GbrReader, DataBlocksDrawFlashAndMove)
         {"comment", "G04 X100Y100D03*", 0, {0, 0}},
         {"M02 ends the read", "D10*X0Y0D03*M02*X100000Y0D03*", 1, {0, 0}},
         {"undefined aperture", "D99*X0Y0D03*", 0, {0, 0}},
+        {"a block of G codes alone repeats no flash", "D10*X0Y0D03*G01*G75*", 1, {0, 0}},
+        {"coordinates alone repeat the flash", "D10*X0Y0D03*X100000D03*Y100000*", 3, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +233,9 @@ TEST(GbrReader, InchAndIncrementalCoordinates)
 {
     const auto inch = Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X5000Y0D02*");
     EXPECT_NEAR(inch->image.point.x, 12.7, 1e-9);
+    // Apertures of an inch file are sized in inches too; the modifiers stay as the file gives them.
+    EXPECT_NEAR(inch->image.apertures[0]->CircleRadius(), 0.127, 1e-12);
+    EXPECT_EQ(inch->image.apertures[0]->modifiers[0], 0.01);
     const auto inc = Load("%FSLIX25Y25*%X100000Y0D02*X100000Y100000D02*");
     EXPECT_NEAR(inc->image.point.x, 2.0, 1e-9);
     EXPECT_NEAR(inc->image.point.y, 1.0, 1e-9);
