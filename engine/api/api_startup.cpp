@@ -26,6 +26,7 @@
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/features/gbr_dialogs.h"
 #include "engine/features/gbr_layers.h"
 #include "engine/features/emu_path.h"
 #include "engine/features/tin_model.h"
@@ -178,6 +179,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     tinInstallWindowHooks();
     // The Gerber images under every window's drawing.
     gbrInstallWindowHooks(wndHooks());
+    gbrInstallDialogHooks();
     // The grips of the selection and of the host, and the vertex numbers.
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.

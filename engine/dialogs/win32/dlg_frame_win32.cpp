@@ -141,9 +141,14 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return OnDrawItem(*run->part, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_DESTROY:
+        if (run->part->message)
+            run->part->message(dialog, message, wParam, lParam);
         RemovePropW(dialog, kTemplateProp);
         return FALSE;
     default:
+        if (run->part->message)
+            if (const std::optional<INT_PTR> handled = run->part->message(dialog, message, wParam, lParam))
+                return *handled;
         return FALSE;
     }
 }

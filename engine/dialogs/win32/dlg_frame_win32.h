@@ -32,6 +32,8 @@ struct DlgWindowPart {
     // The colour of a swatch control (a COLORREF), none while the colour does not apply (the
     // button face shows then).
     std::function<std::optional<uint32_t>(int id)> swatch;
+    // Any other message (sizing, moving); a value when the dialog handled it.
+    std::function<std::optional<INT_PTR>(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)> message;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;
     // What Cancel (and Escape) and the close box end the dialog with.
