@@ -36,9 +36,15 @@ void LayOut(HWND dialog, const YqGridWnd& grid)
     GetClientRect(dialog, &client);
     const int w = client.right;
     const int h = client.bottom;
-    if (grid.Window())
-        MoveWindow(grid.Window(), kGbrApersMargin, kGbrApersMargin, std::max(w - 2 * kGbrApersMargin, 1),
-                   std::max(h - kGbrApersMargin - kGbrApersBottom, 1), TRUE);
+    if (grid.Window()) {
+        const int gw = std::max(w - 2 * kGbrApersMargin, 1);
+        const int gh = std::max(h - kGbrApersMargin - kGbrApersBottom, 1);
+        MoveWindow(grid.Window(), kGbrApersMargin, kGbrApersMargin, gw, gh, TRUE);
+        // The grid leaves its list at the size it was made with.
+        RECT inner{};
+        if (grid.List() && GetClientRect(grid.Window(), &inner))
+            MoveWindow(grid.List(), 0, 0, inner.right, inner.bottom, TRUE);
+    }
     RECT button{};
     HWND help = GetDlgItem(dialog, kDlgIdHelp);
     HWND ok = GetDlgItem(dialog, kDlgIdOk);
