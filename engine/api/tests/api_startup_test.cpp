@@ -240,8 +240,8 @@ const std::set<std::string_view> kHooksLeftEmpty{
     "deleteOuterContours",
     // The terrain model's commands.
     "terrainCommand",
-    // The paint layers of the emulator scene, Gerber and terrain layers and needles.
-    "paint.emulatorScene", "paint.gerber",
+    // The paint layers of the emulator scene, terrain layers and needles.
+    "paint.emulatorScene",
     "paint.terrain",
     "paint.needleNumbers", "paint.needleOverlay", "paint.hasNeedlePlan",
     "paint.needleEntity"};
@@ -270,9 +270,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdInsertImageDialog, kCmdImagePosDialog, kCmdHatchDialog,
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
-                                           kWndKbMoveDialog})
+                                           kWndKbMoveDialog, kWndGerberAperturesDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 26u);
+    EXPECT_EQ(wndDialogs().Names().size(), 27u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }
