@@ -186,10 +186,11 @@ void CGbrLayerSet::Paint(WndCanvas& canvas, ProgressBox* progress, bool vectorOn
                 const WndPixel rb = window->DrwToPixel(viewer.extents.right, viewer.extents.bottom);
                 YqDibPlace place;
                 place.dc = canvas.NativeDc();
+                // A sized bitmap is placed by its bottom row.
                 place.x = lt.x;
-                place.y = lt.y;
-                place.width = std::max(rb.x - lt.x, 1);
-                place.height = std::max(rb.y - lt.y, 1);
+                place.width = std::max(rb.x - lt.x, 2);
+                place.height = std::max(rb.y - lt.y, 2);
+                place.y = lt.y + place.height - 1;
                 canvas.DrawDib(cached, place);
             }
             continue;

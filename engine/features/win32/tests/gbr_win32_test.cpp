@@ -76,13 +76,13 @@ TEST_F(GbrWin32, ALoadedFileShowsUnderTheDrawingWithItsClearParts)
     EXPECT_EQ(At({3.5, 2.5}), 0x000000U) << "the clear square";
     EXPECT_EQ(At({0.5, 7.0}), 0x000000U) << "outside the region";
 
-    // Zoomed out past the dot size the cached bitmap stands for the shapes; its picture is kept.
-    // TODO: the stretched cached bitmap does not reach the view's pixels under Wine yet, so only
-    // the picture is kept here until its drawing through the canvas is mended.
+    // Zoomed out past the dot size, the cached bitmap stands for the shapes, in their place.
     window->ZoomRect({-20.0, -15.0, 30.0, 22.5}, true);
     ASSERT_GT(window->View().pixelSize, window->gerber->pixelSize);
     Paint();
     KeepView("window_gerber_cached.bmp");
+    EXPECT_EQ(At({2.0, 2.0}), 0xFFFFFFU);
+    EXPECT_EQ(At({2.0, 10.0}), 0x000000U);
     EXPECT_EQ(At({20.0, 20.0}), 0x000000U);
 }
 
