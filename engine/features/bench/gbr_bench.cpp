@@ -3,6 +3,7 @@
 #include "engine/features/gbr_layers.h"
 #include "engine/features/gbr_reader.h"
 #include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <benchmark/benchmark.h>
