@@ -1881,6 +1881,13 @@ ZVAPI int32_t ZVCALL zvWndMagnifier(ZVHANDLE hZvWnd, int32_t bOn, int32_t Width,
    8 top-right, any other bottom-left. A null or empty text takes the shown one away. */
 ZVAPI int32_t ZVCALL zvWndHoverText(ZVHANDLE hZvWnd, const ZVCHAR* szText, int32_t X, int32_t Y, int32_t Align);
 
+/* Gerber layers of a window: zvGbrLoad reads a Gerber file (an empty name or "<Dialog>" asks for
+   it: Cancel gives error CAD_ERR_USERCANCEL) and shows it under the drawing in place of the one
+   shown, which stays when the file cannot be read (error CAD_ERR_FILELOAD); zvGbrClose takes the
+   shown file away. 1 on success, 0 otherwise (a bad window: error CAD_ERR_OBJTYPE). */
+ZVAPI int32_t ZVCALL zvGbrLoad(ZVHANDLE hZvWnd, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvGbrClose(ZVHANDLE hZvWnd);
+
 /* Events: one procedure per kind; the procedure reads its record with the property exports. */
 ZVAPI ZVHANDLE ZVCALL zvEventSetProc(int32_t iEvent, ZVEVENTPROC pProc, int32_t AppPrm1, ZVHANDLE AppPrm2);
 ZVAPI int32_t ZVCALL zvEventsEnable(int32_t b);

@@ -28,6 +28,8 @@
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/features/gbr_dialogs.h"
+#include "engine/features/gbr_layers.h"
 #include "engine/features/emu_path.h"
 #include "engine/features/emu_run.h"
 #include "engine/features/ndl_plan.h"
@@ -188,6 +190,9 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     emuInstallRunHooks();
     // The process-wide terrain model every window refers to.
     tinInstallWindowHooks();
+    // The Gerber images under every window's drawing.
+    gbrInstallWindowHooks(wndHooks());
+    gbrInstallDialogHooks();
     // The grips of the selection and of the host, and the vertex numbers.
     wndInstallGripPainters(wndHooks());
     // The active viewports' frames, the clip rectangles' colours and their one-shot commands.

@@ -253,7 +253,12 @@ const auto kWndViewProps = std::to_array<ApiWndProp>({
          return true;
      }},
     // The loaded layers' file names arrive with the Gerber reader; without layers it is empty.
-    {CAD_PROP_WND_GBRFILENAME, [](ZvWindow&, int32_t) { apiSetResultText(u""); }, nullptr},
+    {CAD_PROP_WND_GBRFILENAME,
+     [](ZvWindow& w, int32_t) {
+         const WndGerberLayer* first = w.gerber && w.gerber->layerCount > 0 ? w.gerber->layers[0].get() : nullptr;
+         apiSetResultText(first ? first->FileName() : std::u16string_view{});
+     },
+     nullptr},
     // The construction-line command's fixed angle, normalised; refused in a window without it.
     {CAD_PROP_WND_XLINEANG,
      [](ZvWindow& w, int32_t) {

@@ -24,6 +24,8 @@ inline constexpr std::u16string_view kGerberBmpFileDefault = u"image.bmp";
 class WndGerberLayer {
 public:
     virtual ~WndGerberLayer() = default;
+    // The name the file was opened with.
+    virtual std::u16string_view FileName() const { return {}; }
 };
 
 // The Gerber viewer of a window, created with the window and deleted with it.

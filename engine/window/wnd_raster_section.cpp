@@ -4,12 +4,14 @@
 #include "engine/window/wnd_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-// Records what is painted; filled rectangles, pixels and polylines outside paths also reach the
-// image.
+// Records what is painted; filled rectangles, pixels, polylines outside paths, polygons and filled
+// paths (even-odd, pixels whose centres lie inside) also reach the image.
 class MemoryRasterCanvas final : public WndRecordingCanvas {
 public:
     MemoryRasterCanvas(CYqDib& target, int32_t width, int32_t height)
@@ -45,7 +47,80 @@ public:
             Run(points[i - 1], points[i], colour);
     }
 
+    void Polygon(std::span<const WndPixel> points) override
+    {
+        WndRecordingCanvas::Polygon(points);
+        if (PathOpen()) {
+            figures.emplace_back(points.begin(), points.end());
+            return;
+        }
+        if (CurrentBrush().spec.hatch != kWndBrushHollow) {
+            const std::vector<std::vector<WndPixel>> one{std::vector<WndPixel>(points.begin(), points.end())};
+            FillEvenOdd(one, CurrentBrush().spec.colour);
+        }
+        if (CurrentPen().spec.style != kWndPsNull && !points.empty()) {
+            for (size_t i = 1; i < points.size(); ++i)
+                Run(points[i - 1], points[i], CurrentPen().spec.colour);
+            Run(points.back(), points.front(), CurrentPen().spec.colour);
+        }
+    }
+
+    void BeginPath() override
+    {
+        WndRecordingCanvas::BeginPath();
+        figures.clear();
+    }
+
+    void FillPath() override
+    {
+        WndRecordingCanvas::FillPath();
+        FillEvenOdd(figures, CurrentBrush().spec.colour);
+        figures.clear();
+    }
+
+    void StrokeAndFillPath() override
+    {
+        WndRecordingCanvas::StrokeAndFillPath();
+        FillEvenOdd(figures, CurrentBrush().spec.colour);
+        figures.clear();
+    }
+
 private:
+    // Scan lines through the pixel centres; the crossings of every edge of every figure (each
+    // closed) pair up into the runs that are filled.
+    void FillEvenOdd(const std::vector<std::vector<WndPixel>>& shapes, YqColour colour)
+    {
+        const int32_t w = static_cast<int32_t>(image.Width());
+        const int32_t h = static_cast<int32_t>(image.Height());
+        int32_t top = h;
+        int32_t bottom = -1;
+        for (const auto& figure : shapes)
+            for (const WndPixel& p : figure) {
+                top = std::min(top, std::max(p.y, 0));
+                bottom = std::max(bottom, std::min(p.y, h - 1));
+            }
+        std::vector<double> crossings;
+        for (int32_t y = top; y <= bottom; ++y) {
+            const double yc = y + 0.5;
+            crossings.clear();
+            for (const auto& figure : shapes)
+                for (size_t i = 0; i < figure.size(); ++i) {
+                    const WndPixel& a = figure[i];
+                    const WndPixel& b = figure[(i + 1) % figure.size()];
+                    if ((a.y <= yc) == (b.y <= yc))
+                        continue;
+                    crossings.push_back(a.x + (yc - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y));
+                }
+            std::sort(crossings.begin(), crossings.end());
+            for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+                const double from = std::ceil(crossings[k] - 0.5);
+                const double to = std::ceil(crossings[k + 1] - 0.5);
+                for (int32_t x = static_cast<int32_t>(std::max(from, 0.0)); x < std::min(to, double(w)); ++x)
+                    Put(x, y, colour);
+            }
+        }
+    }
+
     void Run(WndPixel a, const WndPixel& b, YqColour colour)
     {
         const int64_t dx = std::abs(int64_t{b.x} - a.x);
@@ -84,6 +159,7 @@ private:
     }
 
     CYqDib& image;
+    std::vector<std::vector<WndPixel>> figures;
 };
 
 class MemoryRasterSection final : public WndRasterSection {

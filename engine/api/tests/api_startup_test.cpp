@@ -234,9 +234,7 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 
 // The hooks the engine's start leaves empty, each because what fills it is not part of the
 // engine yet; every other hook must be filled by the start.
-const std::set<std::string_view> kHooksLeftEmpty{
-    // The paint layer of Gerber files.
-    "paint.gerber"};
+const std::set<std::string_view> kHooksLeftEmpty{};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
 {
@@ -263,9 +261,9 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
                                            kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog,
-                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog})
+                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 31u);
+    EXPECT_EQ(wndDialogs().Names().size(), 32u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

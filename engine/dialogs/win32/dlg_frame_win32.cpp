@@ -200,9 +200,14 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         // The children are still there: the grid's columns are read before they go.
         if (run->part->kept && run->part->keptGrid)
             dlgKeepColumnWidths(dialog, run->part->keptGrid, *run->part->kept);
+        if (run->part->message)
+            run->part->message(dialog, message, wParam, lParam);
         RemovePropW(dialog, kTemplateProp);
         return FALSE;
     default:
+        if (run->part->message)
+            if (const std::optional<INT_PTR> handled = run->part->message(dialog, message, wParam, lParam))
+                return *handled;
         return FALSE;
     }
 }

@@ -1,0 +1,116 @@
+// Loading and rendering a large Gerber layer (tens of thousands of flashes and draws, regions
+// among them), beside a floor that only walks the same bytes looking for block ends.
+#include "engine/features/gbr_layers.h"
+#include "engine/features/gbr_reader.h"
+#include "engine/window/wnd_platform_standin.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr int kGbrBenchFlashes = 40000;
+constexpr int kGbrBenchDraws = 40000;
+constexpr int kGbrBenchRegions = 2000;
+int gGbrBenchParent = 0;
+
+// A board of 100 x 100 millimetres in 2.5 format: pads, tracks and copper pours.
+const std::string& BenchLayer()
+{
+    static const std::string text = [] {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> coord(0, 10000000);
+        std::string s = "%FSLAX25Y25*%\n%MOMM*%\n%ADD10C,0.6*%\n%ADD11R,1.2X0.8*%\n%ADD12C,0.25*%\n";
+        char line[96];
+        s += "D10*\n";
+        for (int i = 0; i < kGbrBenchFlashes; ++i) {
+            if (i == kGbrBenchFlashes / 2)
+                s += "D11*\n";
+            std::snprintf(line, sizeof line, "X%dY%dD03*\n", coord(random), coord(random));
+            s += line;
+        }
+        s += "D12*\n";
+        for (int i = 0; i < kGbrBenchDraws; ++i) {
+            const int x = coord(random), y = coord(random);
+            std::snprintf(line, sizeof line, "X%dY%dD02*\nX%dY%dD01*\n", x, y, x + 300000, y + (i % 3) * 150000);
+            s += line;
+        }
+        for (int i = 0; i < kGbrBenchRegions; ++i) {
+            const int x = coord(random), y = coord(random);
+            std::snprintf(line, sizeof line, "G36*\nX%dY%dD02*\nX%dY%dD01*\n", x, y, x + 200000, y);
+            s += line;
+            std::snprintf(line, sizeof line, "X%dY%dD01*\nX%dY%dD01*\nG37*\n", x + 200000, y + 200000, x, y);
+            s += line;
+        }
+        return s + "M02*\n";
+    }();
+    return text;
+}
+
+std::span<const uint8_t> BenchBytes()
+{
+    const std::string& s = BenchLayer();
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+void BM_GbrLoad(benchmark::State& state)
+{
+    int64_t shapes = 0;
+    for (auto _ : state) {
+        CGbrImage image;
+        std::u16string error;
+        if (!gbrLoadBytes(BenchBytes(), image, error))
+            state.SkipWithError("the layer did not load");
+        shapes = static_cast<int64_t>(image.shapes.size());
+        benchmark::DoNotOptimize(image.shapes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(BenchLayer().size()));
+    state.counters["shapes"] = static_cast<double>(shapes);
+}
+
+// The floor: every byte looked at once, the block ends counted.
+void BM_GbrScanFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        int64_t blocks = 0;
+        for (const uint8_t b : BenchBytes())
+            blocks += b == '*';
+        benchmark::DoNotOptimize(blocks);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(BenchLayer().size()));
+}
+
+// The whole layer into a bitmap at the cached bitmap's dot size (0.05 mm: 2000 x 2000 dots).
+void BM_GbrRender(benchmark::State& state)
+{
+    static const WndInstallScope<WndStandInPlatform> platformScope;
+    auto window = std::make_unique<ZvWindow>(&gGbrBenchParent, nullptr, 0, 0, 1920, 1080, 0);
+    window->UpdateTransform();
+    auto image = std::make_unique<CGbrImage>();
+    std::u16string error;
+    gbrLoadBytes(BenchBytes(), *image, error);
+    WndGerberViewer& viewer = *window->gerber;
+    viewer.layers[0] = std::move(image);
+    viewer.layerCount = 1;
+    viewer.extents = {0, 0, 100, 100};
+    const CGbrLayerSet layers(viewer);
+    for (auto _ : state) {
+        CYqDib dib;
+        if (!layers.RenderDib({0, 0, 100, 100}, kGerberPixelSizeStart, dib, nullptr))
+            state.SkipWithError("the layer did not render");
+        benchmark::DoNotOptimize(dib.Pixels().data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GbrLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbrScanFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbrRender)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,500 @@
+// The Gerber image model: aperture outlines, macro primitives, shapes and their bounds, and the
+// draw rules that turn draws, arcs, regions and flashes into shapes.
+#include "engine/features/gbr_image.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+GbrItem Circle(const CGePoint& c, double r, bool exposure = true)
+{
+    return {kGbrItemCircle, exposure, {c, {c.x + r, c.y + r}, {c.x - r, c.y - r}}};
+}
+
+GbrItem Box(double cx, double cy, double w, double h, bool exposure = true)
+{
+    return {kGbrItemPolygon,
+            exposure,
+            {{cx - w / 2, cy - h / 2}, {cx - w / 2, cy + h / 2}, {cx + w / 2, cy + h / 2}, {cx + w / 2, cy - h / 2}}};
+}
+
+GbrItem Arc3(const CGePoint& a, const CGePoint& m, const CGePoint& b) { return {kGbrItemArc, true, {a, m, b}}; }
+
+// A plain decimal text; anything else (a variable, an expression) reads as 0.
+double MacroNumber(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return 0.0;
+    return std::clamp(value, -kGbrCoordLimit, kGbrCoordLimit);
+}
+
+void RotateAbout(CGePoint& p, const CGePoint& c, double radians)
+{
+    const double dx = p.x - c.x;
+    const double dy = p.y - c.y;
+    p = {c.x + dx * std::cos(radians) - dy * std::sin(radians), c.y + dx * std::sin(radians) + dy * std::cos(radians)};
+}
+
+// The primitives of a macro: circles (1) and vector lines (2, 20); every other code is skipped.
+void MacroOutline(const CAperMacro& macro, double unit, GbrOutline& out)
+{
+    int32_t code = -1;
+    size_t position = 0;
+    std::array<double, 8> v{};
+    bool exposure = true;
+    for (const std::string& token : macro.tokens) {
+        if (token == "SOP") {
+            code = -1;
+            position = 0;
+            continue;
+        }
+        if (position == 0) {
+            code = static_cast<int32_t>(MacroNumber(token));
+            ++position;
+            continue;
+        }
+        if (position == 1)
+            exposure = token.empty() || token.front() != '0';
+        else if (position < v.size())
+            v[position] = MacroNumber(token) * (position == 7 ? 1.0 : unit);
+        if (code == 1 && position == 4)
+            out.push_back(Circle({v[3], v[4]}, v[2] / 2.0, exposure));
+        if ((code == 2 || code == 20) && position == 7) {
+            CGePoint s{v[3], v[4]};
+            CGePoint e{v[5], v[6]};
+            const CGePoint mid = geMidpoint(s, e);
+            RotateAbout(s, mid, v[7] * kPi / 180.0);
+            RotateAbout(e, mid, v[7] * kPi / 180.0);
+            const double len = geDistance(s, e);
+            const double half = v[2] / 2.0;
+            const CGePoint n = len > 0.0 ? CGePoint{-(e.y - s.y) / len * half, (e.x - s.x) / len * half} : CGePoint{};
+            out.push_back({kGbrItemPolygon, exposure, {s + n, e + n, e - n, s - n}});
+        }
+        ++position;
+    }
+}
+
+// The direction from a to b in degrees, in [0, 360).
+double DirectionDeg(const CGePoint& a, const CGePoint& b)
+{
+    double deg = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / kPi;
+    if (deg < 0.0)
+        deg += 360.0;
+    return deg >= 360.0 ? 0.0 : deg;
+}
+
+double Cross(const CGePoint& o, const CGePoint& a, const CGePoint& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of the points, counter-clockwise.
+std::vector<CGePoint> Hull(std::vector<CGePoint> pts)
+{
+    std::sort(pts.begin(), pts.end(), [](const CGePoint& a, const CGePoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<CGePoint> hull(pts.size() * 2);
+    size_t k = 0;
+    for (const CGePoint& p : pts) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0.0)
+            --k;
+        hull[k++] = p;
+    }
+    const size_t lower = k + 1;
+    for (size_t i = pts.size() - 1; i-- > 0;) {
+        while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
+
+// The sweep of the arc from s to p about c in the direction, in (0, 2 pi] (signed: negative
+// clockwise); 2 pi for a full circle.
+double ArcSweep(const CGePoint& c, const CGePoint& s, const CGePoint& p, bool clockwise, bool full)
+{
+    if (full)
+        return clockwise ? -2.0 * kPi : 2.0 * kPi;
+    const double a0 = std::atan2(s.y - c.y, s.x - c.x);
+    const double a1 = std::atan2(p.y - c.y, p.x - c.x);
+    double ccw = a1 - a0;
+    while (ccw < 0.0)
+        ccw += 2.0 * kPi;
+    while (ccw >= 2.0 * kPi)
+        ccw -= 2.0 * kPi;
+    if (!clockwise)
+        return ccw;
+    return ccw == 0.0 ? 0.0 : ccw - 2.0 * kPi;
+}
+
+CGePoint Polar(const CGePoint& c, double r, double angle) { return {c.x + r * std::cos(angle), c.y + r * std::sin(angle)}; }
+
+} // namespace
+
+bool CAperture::BuildOutline(double unit)
+{
+    outline.clear();
+    outlinePoints = 0;
+    std::array<double, kGbrModifiersMax> m = modifiers;
+    for (double& value : m)
+        value *= unit;
+    bool built = false;
+    switch (kind) {
+    case kGbrApCircle:
+        if (modifierCount >= 1 && modifierCount <= 3) {
+            outline.push_back(Circle({}, m[0] / 2.0));
+            if (modifierCount == 2)
+                outline.push_back(Circle({}, m[1] / 2.0));
+            else if (modifierCount == 3)
+                outline.push_back(Box(0.0, 0.0, m[1], m[2]));
+            built = true;
+        }
+        break;
+    case kGbrApRectangle:
+        if (modifierCount >= 2 && modifierCount <= 4) {
+            outline.push_back(Box(0.0, 0.0, m[0], m[1]));
+            if (modifierCount == 3)
+                outline.push_back(Circle({}, m[2] / 2.0));
+            else if (modifierCount == 4)
+                outline.push_back(Box(0.0, 0.0, m[2], m[3]));
+            built = true;
+        }
+        break;
+    case kGbrApMacro:
+        if (macro)
+            MacroOutline(*macro, unit, outline);
+        built = true;
+        break;
+    default:
+        break;
+    }
+    if (!built) {
+        outline.clear();
+        return false;
+    }
+    for (const GbrItem& item : outline)
+        outlinePoints += item.points.size();
+    return true;
+}
+
+std::u16string CAperture::GetName() const
+{
+    const std::string digits = std::to_string(dcode);
+    return u"D" + std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string_view CAperture::GetKindName() const
+{
+    switch (kind) {
+    case kGbrApCircle: return u"CIRCLE";
+    case kGbrApRectangle: return u"RECTANGLE";
+    case kGbrApOval: return u"OVAL";
+    case kGbrApPolygon: return u"POLYGON";
+    case kGbrApMacro: return u"MACRO";
+    default: return u"";
+    }
+}
+
+double CAperture::CircleRadius() const
+{
+    if (kind != kGbrApCircle || outline.empty() || outline.front().kind != kGbrItemCircle)
+        return 0.0;
+    const GbrItem& c = outline.front();
+    return c.points[1].x - c.points[0].x;
+}
+
+CGbrShape::CGbrShape(const GbrOutline& items, int32_t shapeLevel) : level(shapeLevel)
+{
+    size_t total = 0;
+    for (const GbrItem& item : items)
+        total += item.points.size();
+    xs.reserve(total);
+    ys.reserve(total);
+    for (const GbrItem& item : items) {
+        itemKinds.push_back(static_cast<uint8_t>(item.kind));
+        itemPoints.push_back(static_cast<uint32_t>(item.points.size()));
+        for (const CGePoint& p : item.points) {
+            xs.push_back(static_cast<float>(std::clamp(p.x, -kGbrCoordLimit, kGbrCoordLimit)));
+            ys.push_back(static_cast<float>(std::clamp(p.y, -kGbrCoordLimit, kGbrCoordLimit)));
+        }
+    }
+}
+
+void CGbrShape::Move(double dx, double dy)
+{
+    for (float& x : xs)
+        x = static_cast<float>(std::clamp(double(x) + dx, -kGbrCoordLimit, kGbrCoordLimit));
+    for (float& y : ys)
+        y = static_cast<float>(std::clamp(double(y) + dy, -kGbrCoordLimit, kGbrCoordLimit));
+}
+
+bool CGbrShape::UpdateBounds()
+{
+    float x0 = 1e9F, y0 = 1e9F, x1 = -1e9F, y1 = -1e9F;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        x0 = std::min(x0, xs[i]);
+        x1 = std::max(x1, xs[i]);
+        y0 = std::min(y0, ys[i]);
+        y1 = std::max(y1, ys[i]);
+    }
+    xmin = x0;
+    ymin = y0;
+    xmax = x1;
+    ymax = y1;
+    diagonal = 0.0F;
+    if (!(x0 < x1 && y0 < y1))
+        return false;
+    diagonal = static_cast<float>(std::hypot(double(x1) - x0, double(y1) - y0));
+    return true;
+}
+
+void CGbrImage::Reset()
+{
+    fileName.clear();
+    imageName.clear();
+    macros.clear();
+    apertures.clear();
+    levels.clear();
+    shapes.clear();
+    currentAperture = nullptr;
+    currentLevel = -1;
+    levelOpen = false;
+    point = {};
+    format = {};
+    singleQuadrant = false;
+    region = false;
+    regionOutline.clear();
+    lastG = 0;
+    dOperation = 0;
+    interpolation = kGbrLinear;
+    extents = {};
+}
+
+GbrRect CGbrImage::GetExtents() const { return extents.IsZero() ? GbrRect{0.0, 0.0, 100.0, 100.0} : extents; }
+
+CAperMacro& CGbrImage::AddMacro(std::string_view name)
+{
+    macros.push_back(std::make_unique<CAperMacro>());
+    macros.back()->name = std::string(name.substr(0, kGbrMacroNameUnits));
+    return *macros.back();
+}
+
+CAperture& CGbrImage::AddAperture()
+{
+    apertures.push_back(std::make_unique<CAperture>());
+    return *apertures.back();
+}
+
+CLevel& CGbrImage::AddLevel() { return levels.emplace_back(); }
+
+const CAperMacro* CGbrImage::FindMacro(std::string_view name) const
+{
+    for (const auto& m : macros)
+        if (m->name == name)
+            return m.get();
+    return nullptr;
+}
+
+CAperture* CGbrImage::FindAperture(uint64_t dcode) const
+{
+    for (const auto& a : apertures)
+        if (a->dcode == dcode)
+            return a.get();
+    return nullptr;
+}
+
+CGbrShape& CGbrImage::AddShape(const GbrOutline& items) { return shapes.emplace_back(items, currentLevel); }
+
+size_t CGbrImage::ShapePointCount() const
+{
+    size_t n = 0;
+    for (const CGbrShape& s : shapes)
+        n += s.xs.size();
+    return n;
+}
+
+void CGbrImage::Extend(CGbrShape& shape)
+{
+    if (!shape.UpdateBounds())
+        return;
+    if (extents.IsZero()) {
+        extents = {shape.xmin, shape.ymin, shape.xmax, shape.ymax};
+        return;
+    }
+    extents.xmin = std::min<double>(extents.xmin, shape.xmin);
+    extents.ymin = std::min<double>(extents.ymin, shape.ymin);
+    extents.xmax = std::max<double>(extents.xmax, shape.xmax);
+    extents.ymax = std::max<double>(extents.ymax, shape.ymax);
+}
+
+std::vector<CGePoint> gbrRectSweep(const CGePoint& s, const CGePoint& p, double hx, double hy)
+{
+    const double a = DirectionDeg(s, p);
+    const double t = kGbrAxisToleranceDeg;
+    const bool axis = a < t || (a >= 90.0 - t && a < 90.0 + t) || (a >= 180.0 - t && a < 180.0 + t) ||
+                      (a >= 270.0 - t && a < 270.0 + t) || a >= 360.0 - t;
+    if (axis) {
+        const double x0 = std::min(s.x, p.x) - hx, x1 = std::max(s.x, p.x) + hx;
+        const double y0 = std::min(s.y, p.y) - hy, y1 = std::max(s.y, p.y) + hy;
+        return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+    }
+    std::vector<CGePoint> corners;
+    for (const CGePoint& c : {s, p})
+        for (const CGePoint& d : {CGePoint{-hx, -hy}, CGePoint{-hx, hy}, CGePoint{hx, hy}, CGePoint{hx, -hy}})
+            corners.push_back(c + d);
+    return Hull(std::move(corners));
+}
+
+void CGbrImage::DrawLine(const CGePoint& to)
+{
+    const CGePoint s = point;
+    point = to;
+    if (to == s)
+        return;
+    if (region) {
+        regionOutline.push_back({kGbrItemPolygon, true, {s, to}});
+        return;
+    }
+    if (!currentAperture)
+        return;
+    GbrOutline items;
+    if (currentAperture->kind == kGbrApCircle && !currentAperture->outline.empty()) {
+        const double r = currentAperture->CircleRadius();
+        const double len = geDistance(s, to);
+        const CGePoint u{(to.x - s.x) / len * r, (to.y - s.y) / len * r};
+        const CGePoint n{-u.y, u.x};
+        items.push_back({kGbrItemBegin, true, {}});
+        items.push_back(Arc3(s + n, s - u, s - n));
+        items.push_back({kGbrItemPolygon, true, {s - n, to - n}});
+        items.push_back(Arc3(to - n, to + u, to + n));
+        items.push_back({kGbrItemPolygon, true, {to + n, s + n}});
+        items.push_back({kGbrItemEnd, true, {}});
+    } else if (currentAperture->kind == kGbrApRectangle && !currentAperture->outline.empty()) {
+        const GbrItem& box = currentAperture->outline.front();
+        const double hx = std::abs(box.points[2].x - box.points[0].x) / 2.0;
+        const double hy = std::abs(box.points[2].y - box.points[0].y) / 2.0;
+        items.push_back({kGbrItemPolygon, true, gbrRectSweep(s, to, hx, hy)});
+    } else {
+        return;
+    }
+    Extend(AddShape(items));
+}
+
+void CGbrImage::DrawArc(const CGePoint& to, double i, double j, bool clockwise)
+{
+    const CGePoint s = point;
+    point = to;
+    CGePoint c{s.x + i, s.y + j};
+    const bool full = std::abs(to.x - s.x) <= kGbrFullCircleTolerance && std::abs(to.y - s.y) <= kGbrFullCircleTolerance;
+    if (singleQuadrant) {
+        bool found = false;
+        for (const CGePoint& cand : {CGePoint{s.x + i, s.y + j}, CGePoint{s.x - i, s.y + j}, CGePoint{s.x + i, s.y - j},
+                                     CGePoint{s.x - i, s.y - j}}) {
+            const double rs = geDistance(s, cand);
+            const double rp = geDistance(to, cand);
+            if (!(rp > rs - kGbrArcRadiusTolerance && rp < rs + kGbrArcRadiusTolerance))
+                continue;
+            if (std::abs(ArcSweep(cand, s, to, clockwise, false)) < kPi / 2.0 + kGbrQuadrantSweepSlack) {
+                c = cand;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return;
+    }
+    const double r = geDistance(s, c);
+    if (!(r > 0.0))
+        return;
+    const double sweep = ArcSweep(c, s, to, clockwise, full);
+    const double a0 = std::atan2(s.y - c.y, s.x - c.x);
+    const double a1 = full ? a0 : std::atan2(to.y - c.y, to.x - c.x);
+    const double am = a0 + sweep / 2.0;
+    if (region) {
+        if (full)
+            regionOutline.push_back(Circle(c, r));
+        else
+            regionOutline.push_back(Arc3(s, Polar(c, r, am), to));
+        return;
+    }
+    if (!currentAperture || currentAperture->kind != kGbrApCircle || currentAperture->outline.empty())
+        return;
+    const double ra = currentAperture->CircleRadius();
+    GbrOutline items;
+    if (full) {
+        items.push_back(Circle(c, r + ra));
+        if (r - ra > 0.0)
+            items.push_back(Circle(c, r - ra));
+    } else {
+        // The direction of travel at an angle: counter-clockwise along +90 degrees.
+        const double turn = clockwise ? -kPi / 2.0 : kPi / 2.0;
+        const CGePoint behindS = Polar(s, ra, a0 + turn + kPi);
+        const CGePoint beyondP = Polar(to, ra, a1 + turn);
+        items.push_back({kGbrItemBegin, true, {}});
+        items.push_back(Arc3(Polar(c, r - ra, a0), behindS, Polar(c, r + ra, a0)));
+        items.push_back(Arc3(Polar(c, r + ra, a0), Polar(c, r + ra, am), Polar(c, r + ra, a1)));
+        items.push_back(Arc3(Polar(c, r + ra, a1), beyondP, Polar(c, r - ra, a1)));
+        items.push_back(Arc3(Polar(c, r - ra, a1), Polar(c, r - ra, am), Polar(c, r - ra, a0)));
+        items.push_back({kGbrItemEnd, true, {}});
+    }
+    Extend(AddShape(items));
+}
+
+void CGbrImage::RegionBegin()
+{
+    region = true;
+    regionOutline.clear();
+    regionOutline.push_back({kGbrItemBegin, true, {}});
+}
+
+void CGbrImage::RegionEnd()
+{
+    if (!region)
+        return;
+    region = false;
+    regionOutline.push_back({kGbrItemEnd, true, {}});
+    size_t total = 0;
+    for (const GbrItem& item : regionOutline)
+        total += item.points.size();
+    if (total > 2) {
+        Extend(AddShape(regionOutline));
+        regionOutline.clear();
+    }
+}
+
+void CGbrImage::FlashAt(const CGePoint& at)
+{
+    point = at;
+    if (!currentAperture || currentAperture->outlinePoints <= 2)
+        return;
+    if (currentAperture->kind == kGbrApMacro) {
+        for (const GbrItem& item : currentAperture->outline) {
+            CGbrShape& shape = AddShape(GbrOutline{item});
+            shape.exposure = item.exposure;
+            shape.Move(at.x, at.y);
+            Extend(shape);
+        }
+        return;
+    }
+    CGbrShape& shape = AddShape(currentAperture->outline);
+    shape.Move(at.x, at.y);
+    Extend(shape);
+}
+
+void CGbrImage::FlashCurrent()
+{
+    if (!currentAperture || currentAperture->outlinePoints < 3)
+        return;
+    CGbrShape& shape = AddShape(currentAperture->outline);
+    shape.Move(point.x, point.y);
+    Extend(shape);
+}

@@ -1,0 +1,202 @@
+// One loaded Gerber file in memory: its apertures and macros, its levels, the reader's graphics
+// state and the filled shapes that draws, arcs, flashes and regions make. Millimetres throughout;
+// the shapes keep single-precision points so that painting walks flat memory.
+#pragma once
+
+#include "engine/base/yqdib.h"
+#include "engine/base/yqpixel.h"
+#include "engine/geometry/ge_values.h"
+#include "engine/window/wnd_features.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Kinds of the items of an outline.
+inline constexpr int32_t kGbrItemPolygon = 0; // closed, its corners
+inline constexpr int32_t kGbrItemCircle = 1;  // centre, (cx + r, cy + r), (cx - r, cy - r)
+inline constexpr int32_t kGbrItemArc = 2;     // start, a point on the arc, end
+inline constexpr int32_t kGbrItemBegin = 3;   // the items up to the next end form one figure
+inline constexpr int32_t kGbrItemEnd = 4;
+
+// Aperture kinds.
+inline constexpr int32_t kGbrApUnknown = 0;
+inline constexpr int32_t kGbrApCircle = 1;
+inline constexpr int32_t kGbrApRectangle = 2;
+inline constexpr int32_t kGbrApOval = 3;
+inline constexpr int32_t kGbrApPolygon = 4;
+inline constexpr int32_t kGbrApMacro = 5;
+
+// Interpolation modes.
+inline constexpr int32_t kGbrLinear = 1;
+inline constexpr int32_t kGbrClockwise = 2;
+inline constexpr int32_t kGbrCounterClockwise = 3;
+inline constexpr int32_t kGbrFlashMode = 85;
+
+inline constexpr size_t kGbrModifiersMax = 8;
+inline constexpr size_t kGbrNameUnits = 254;     // image and level names
+inline constexpr size_t kGbrMacroNameUnits = 62; // what a macro keeps of its name
+inline constexpr size_t kGbrFileNameUnits = 259;
+
+// Tolerances of the draw rules.
+inline constexpr double kGbrAxisToleranceDeg = 0.1;   // a rectangle sweep this near an axis spans 4 corners
+inline constexpr double kGbrArcRadiusTolerance = 1e-4; // single-quadrant centre candidates
+inline constexpr double kGbrQuadrantSweepSlack = 0.001;
+inline constexpr double kGbrFullCircleTolerance = 1e-7;
+// Coordinates are held within this many millimetres, so that every shape converts to single
+// precision and to pixels without overflow.
+inline constexpr double kGbrCoordLimit = 1e9;
+
+// The progress of a long read or render: (0, n) sets the range, (1, 0) steps; true asks to cancel.
+using GbrProgress = std::function<bool(int32_t mode, int64_t value)>;
+
+// One item of an outline; items of macro apertures carry the exposure of their primitive.
+struct GbrItem {
+    int32_t kind = kGbrItemPolygon;
+    bool exposure = true;
+    std::vector<CGePoint> points;
+};
+using GbrOutline = std::vector<GbrItem>;
+
+// A rectangle of xmin, ymin, xmax, ymax as the image keeps its extents.
+struct GbrRect {
+    double xmin = 0.0;
+    double ymin = 0.0;
+    double xmax = 0.0;
+    double ymax = 0.0;
+    bool IsZero() const { return xmin == 0.0 && ymin == 0.0 && xmax == 0.0 && ymax == 0.0; }
+    CGeRect ToGe() const { return {xmin, ymin, xmax, ymax}; }
+};
+
+// A macro: its name and the text tokens of its statements, "SOP" before each statement.
+struct CAperMacro {
+    std::string name;
+    std::vector<std::string> tokens;
+};
+
+class CAperture {
+public:
+    uint64_t dcode = 0;
+    int32_t kind = kGbrApUnknown;
+    const CAperMacro* macro = nullptr; // kind MACRO only
+    int32_t modifierCount = 0;
+    std::array<double, kGbrModifiersMax> modifiers{};
+    GbrOutline outline;
+    size_t outlinePoints = 0; // 0 when the outline could not be built
+
+    // Builds the outline from the kind and modifiers, its sizes in the file's unit (millimetres
+    // per unit); false for a kind or modifier count that gives none.
+    bool BuildOutline(double unit = 1.0);
+    // "D" and the decimal D code.
+    std::u16string GetName() const;
+    // "CIRCLE" .. "MACRO"; empty for an unknown kind.
+    std::u16string_view GetKindName() const;
+    // The radius of a circle aperture (of its first circle item); 0 for another kind.
+    double CircleRadius() const;
+};
+
+struct CLevel {
+    std::string name;
+    bool dark = true;
+};
+
+// One filled shape: the points of all its items as flat single-precision arrays.
+class CGbrShape {
+public:
+    int32_t level = -1; // index into the image's levels, -1 for none
+    bool exposure = true;
+    std::vector<uint32_t> itemPoints;
+    std::vector<uint8_t> itemKinds;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    float xmin = 0.0F;
+    float ymin = 0.0F;
+    float xmax = 0.0F;
+    float ymax = 0.0F;
+    float diagonal = 0.0F;
+
+    explicit CGbrShape(const GbrOutline& items, int32_t shapeLevel = -1);
+    void Move(double dx, double dy);
+    // Computes the bounds; true when they are not empty in x and y (then they count).
+    bool UpdateBounds();
+    size_t ItemCount() const { return itemKinds.size(); }
+};
+
+// The reader's number format.
+struct GbrFormat {
+    bool leadingOmitted = true;
+    bool absolute = true;
+    bool inch = false;
+    int32_t xInteger = 2;
+    int32_t xDecimals = 5;
+    double xDivisor = 100000.0;
+    int32_t yInteger = 2;
+    int32_t yDecimals = 5;
+    double yDivisor = 100000.0;
+};
+
+class CGbrImage : public WndGerberLayer {
+public:
+    CGbrImage() = default;
+    std::u16string_view FileName() const override { return fileName; }
+
+    std::u16string fileName;
+    std::string imageName;
+    std::vector<std::unique_ptr<CAperMacro>> macros;
+    std::vector<std::unique_ptr<CAperture>> apertures;
+    std::vector<CLevel> levels;
+    std::vector<CGbrShape> shapes;
+    GbrRect extents;
+
+    CAperture* currentAperture = nullptr;
+    int32_t currentLevel = -1;
+    bool levelOpen = false;
+    CGePoint point;
+    GbrFormat format;
+    bool singleQuadrant = false;
+    bool region = false;
+    GbrOutline regionOutline;
+    int32_t lastG = 0;
+    int32_t dOperation = 0;
+    int32_t interpolation = kGbrLinear;
+    GbrProgress progress;
+    // The image at the layer set's dot size and at three times it.
+    std::array<CYqDib, 2> bitmaps;
+    YqColour colour = 0xFFFFFF;
+
+    // Empties the image and sets the reader's defaults.
+    void Reset();
+    // The extents, 0,0-100,100 while all are zero.
+    GbrRect GetExtents() const;
+
+    CAperMacro& AddMacro(std::string_view name);
+    CAperture& AddAperture();
+    CLevel& AddLevel();
+    // The first macro of that exact name; none when there is none.
+    const CAperMacro* FindMacro(std::string_view name) const;
+    // The first aperture of that D code; none when there is none.
+    CAperture* FindAperture(uint64_t dcode) const;
+    // A new shape of the items at the end of the list, on the current level.
+    CGbrShape& AddShape(const GbrOutline& items);
+    size_t ShapePointCount() const;
+
+    // The graphics operations of the reader.
+    void DrawLine(const CGePoint& to);
+    void DrawArc(const CGePoint& to, double i, double j, bool clockwise);
+    void RegionBegin();
+    void RegionEnd();
+    void FlashAt(const CGePoint& at);
+    void FlashCurrent();
+
+private:
+    // The shape's bounds join the extents when they count.
+    void Extend(CGbrShape& shape);
+};
+
+// The polygon a rectangle aperture of half sizes hx, hy sweeps from s to p: 4 corners when the
+// direction lies within kGbrAxisToleranceDeg of an axis, else the 6-corner hull.
+std::vector<CGePoint> gbrRectSweep(const CGePoint& s, const CGePoint& p, double hx, double hy);

@@ -1,0 +1,239 @@
+// The Gerber layers of a window: a load replaces the shown image only when it loaded, sizes too
+// large are refused before anything is made, the painting follows polarity, and the written
+// one-bit BMP agrees with gerbv's rendering of the same fixtures.
+#include "engine/base/tests/scratch_folder.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqdib.h"
+#include "engine/base/yqlang.h"
+#include "engine/features/gbr_layers.h"
+#include "engine/features/gbr_reader.h"
+#include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/window/wnd_canvas_record.h"
+#include "engine/window/wnd_window.h"
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture(const char* name) { return fs::path(zvTestDataDir) / "gerber" / name; }
+
+class GbrLayers : public WindowFixture {
+protected:
+    GbrLayers() : window(MakeWindow()), layers(*window->gerber) {}
+
+    std::unique_ptr<ZvWindow> window;
+    CGbrLayerSet layers;
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope{answers};
+    ScratchFolder scratch{"gbr_layers"};
+};
+
+TEST_F(GbrLayers, ASecondLoadReplacesTheFirstAndABadFileKeepsIt)
+{
+    ASSERT_TRUE(layers.Load(Fixture("flashes.gbr").u16string(), nullptr));
+    EXPECT_EQ(window->gerber->layerCount, 1);
+    EXPECT_EQ(window->gerber->layers[0]->FileName(), Fixture("flashes.gbr").u16string());
+    ASSERT_TRUE(layers.Load(Fixture("arcs.gbr").u16string(), nullptr));
+    EXPECT_EQ(window->gerber->layerCount, 1);
+    const CGbrImage* shown = layers.Image(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->FileName(), Fixture("arcs.gbr").u16string());
+    EXPECT_FALSE(shown->bitmaps[0].Empty());
+    EXPECT_FALSE(shown->bitmaps[1].Empty());
+    EXPECT_NEAR(double(shown->bitmaps[1].Width()), shown->bitmaps[0].Width() / 3.0, 1.0);
+
+    const fs::path bad = scratch.Path() / "oval.gbr";
+    std::ofstream(bad) << "%ADD10O,0.5X0.3*%D10*X0Y0D03*M02*";
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_FALSE(layers.Load(bad.u16string(), nullptr));
+    ASSERT_EQ(answers.Questions().size(), 1U);
+    EXPECT_EQ(answers.Questions()[0].text, u"Can not parse parameter:\nADD10O,0.5X0.3*");
+    EXPECT_EQ(answers.Questions()[0].caption, kGbrLoadCaption);
+    EXPECT_EQ(window->gerber->layerCount, 1);
+    EXPECT_EQ(layers.Image(0), shown);
+
+    layers.Close();
+    EXPECT_EQ(window->gerber->layerCount, 0);
+    EXPECT_EQ(layers.Image(0), nullptr);
+}
+
+TEST_F(GbrLayers, SizesBeyondTheLimitAreRefusedBeforeAnythingIsMade)
+{
+    ASSERT_TRUE(layers.Load(Fixture("draws.gbr").u16string(), nullptr));
+    struct Case {
+        const char* name;
+        CGeRect rect;
+        double dot;
+        bool made;
+    };
+    const Case cases[] = {
+        {"small", {0, 0, 10, 10}, 0.1, true},
+        {"narrower than 2 dots", {0, 0, 0.15, 10}, 0.1, false},
+        {"gigapixels", {0, 0, 1e6, 1e6}, 0.001, false},
+        {"past 64 bits", {-1e300, -1e300, 1e300, 1e300}, 1e-300, false},
+        {"zero dot", {0, 0, 10, 10}, 0.0, false},
+        {"not a number", {0, 0, 10, 10}, std::nan(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CYqDib dib;
+        EXPECT_EQ(layers.RenderDib(c.rect, c.dot, dib, nullptr), c.made);
+        EXPECT_EQ(dib.Empty(), !c.made);
+    }
+    // The bitmap export says when it could not make the bitmap.
+    window->gerber->resolution = 1e6;
+    window->gerber->outputRect = {0, 0, 1e6, 1e6};
+    answers.ExpectMessageBox(kIdOk);
+    EXPECT_FALSE(layers.SaveBitmap(*layers.Image(0), nullptr));
+    ASSERT_EQ(answers.Questions().size(), 1U);
+    EXPECT_EQ(answers.Questions()[0].text, yqLangText(u"GBR_ERR_BITMAP"));
+}
+
+TEST_F(GbrLayers, PaintingFollowsPolarityAndDrawsTinyShapesAsPixels)
+{
+    ASSERT_TRUE(layers.Load(Fixture("regions.gbr").u16string(), nullptr));
+    window->ZoomRect({0, 0, 10, 10}, true);
+    ASSERT_LE(window->View().pixelSize, window->gerber->pixelSize);
+    WndRecordingCanvas canvas(500, 500);
+    layers.Paint(canvas, nullptr, false);
+    // One dark region, then the clear flash and the clear region.
+    const auto fills = canvas.Of(WndCanvasOpKind::FillPath);
+    ASSERT_EQ(layers.Image(0)->shapes.size(), 3U);
+    ASSERT_EQ(fills.size(), 3U);
+    EXPECT_EQ(fills[0]->brush.colour, 0xFFFFFFU);
+    EXPECT_EQ(fills[1]->brush.colour, 0U);
+    EXPECT_EQ(fills[2]->brush.colour, 0U);
+
+    // Zoomed out, the cached bitmap is drawn in place of the shapes.
+    window->ZoomRect({-1000, -1000, 1000, 1000}, true);
+    WndRecordingCanvas far(500, 500);
+    layers.Paint(far, nullptr, false);
+    EXPECT_EQ(far.Count(WndCanvasOpKind::FillPath), 0U);
+    EXPECT_EQ(far.Count(WndCanvasOpKind::Dib), 1U);
+    // Vector-only, shapes smaller than 2 pixels are single pixels.
+    WndRecordingCanvas tiny(500, 500);
+    layers.Paint(tiny, nullptr, true);
+    EXPECT_EQ(tiny.Count(WndCanvasOpKind::FillPath), 0U);
+    EXPECT_EQ(tiny.Count(WndCanvasOpKind::Pixel), 3U);
+}
+
+// The image as one bit a pixel: whether each pixel is set.
+struct Bits {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> on;
+    bool At(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * width + x]; }
+};
+
+// A PBM file (P4) as ImageMagick writes it, top row first.
+bool ReadPbm(const fs::path& file, Bits& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    in >> magic >> out.width >> out.height;
+    in.get();
+    if (magic != "P4" || out.width <= 0 || out.height <= 0)
+        return false;
+    const size_t row = (size_t(out.width) + 7) / 8;
+    std::vector<uint8_t> bytes(row * size_t(out.height));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.on.assign(size_t(out.width) * out.height, 0);
+    for (int32_t y = 0; y < out.height; ++y)
+        for (int32_t x = 0; x < out.width; ++x)
+            out.on[size_t(y) * out.width + x] = (bytes[y * row + x / 8] >> (7 - x % 8)) & 1;
+    return bool(in);
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0; }
+
+// Pixels of one image whose neighbourhood (one pixel each way) holds no pixel of the same value in
+// the other; edges a pixel apart do not count. The images are laid with their bottom rows
+// together, as both count from the window's lower left corner.
+int32_t FarDifferences(const Bits& a, const Bits& b)
+{
+    const int32_t shift = b.height - a.height;
+    int32_t n = 0;
+    for (int32_t y = 0; y < a.height; ++y)
+        for (int32_t x = 0; x < std::min(a.width, b.width); ++x) {
+            const int32_t by = y + shift;
+            if (by < 0 || by >= b.height || a.At(x, y) == b.At(x, by))
+                continue;
+            bool near = false;
+            for (int32_t dy = -1; dy <= 1 && !near; ++dy)
+                for (int32_t dx = -1; dx <= 1 && !near; ++dx)
+                    near = b.At(x + dx, by + dy) == a.At(x, y);
+            n += near ? 0 : 1;
+        }
+    return n;
+}
+
+TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
+{
+    if (!Have("gerbv") || !Have("mogrify")) {
+        GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
+    }
+    constexpr double kDotsPerMm = 20.0;
+    const std::vector<std::string> names{"flashes", "draws", "arcs", "regions", "macro"};
+    std::string files;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path fixture = Fixture((name + ".gbr").c_str());
+        ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
+        const CGbrImage& image = *layers.Image(0);
+        const GbrRect e = image.GetExtents();
+        // A frame of 1 millimetre about the extents, on whole millimetres.
+        const double x0 = std::floor(e.xmin) - 1, y0 = std::floor(e.ymin) - 1;
+        const double x1 = std::ceil(e.xmax) + 1, y1 = std::ceil(e.ymax) + 1;
+        WndGerberViewer& v = *window->gerber;
+        v.resolution = kDotsPerMm;
+        v.outputRect = {x0, y0, x1, y1};
+        const fs::path ours = scratch.Path() / (name + ".ours.bmp");
+        const std::u16string file = ours.u16string();
+        std::fill(v.outputFile.begin(), v.outputFile.end(), u'\0');
+        std::copy(file.begin(), file.end(), v.outputFile.begin());
+        ASSERT_TRUE(layers.SaveBitmap(image, nullptr));
+        CYqDib written;
+        ASSERT_TRUE(written.Load(file));
+        EXPECT_EQ(written.Bits(), 1U);
+        EXPECT_EQ(written.Width(), static_cast<uint32_t>(std::lround((x1 - x0) * kDotsPerMm)));
+        // gerbv draws the same window at the same dots per inch, white on black.
+        char window[256];
+        std::snprintf(window, sizeof window, "-D %.6f -O %.6fx%.6f -W %.6fx%.6f", kDotsPerMm * 25.4, x0 / 25.4,
+                      y0 / 25.4, (x1 - x0) / 25.4, (y1 - y0) / 25.4);
+        const fs::path png = scratch.Path() / (name + ".gerbv.png");
+        ASSERT_EQ(Shell("gerbv -x png -B 0 -b '#000000' -f '#FFFFFFFF' " + std::string(window) + " -o '" +
+                        png.string() + "' '" + fixture.string() + "' >/dev/null 2>&1"),
+                  0);
+        files += " '" + ours.string() + "' '" + png.string() + "'";
+    }
+    // ImageMagick reads both back (ours as the 1-bit BMP it is), in one run for all.
+    ASSERT_EQ(Shell("mogrify -colorspace Gray -threshold 50% -format pbm" + files), 0);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Bits a;
+        Bits b;
+        ASSERT_TRUE(ReadPbm(scratch.Path() / (name + ".ours.pbm"), a));
+        ASSERT_TRUE(ReadPbm(scratch.Path() / (name + ".gerbv.pbm"), b));
+        // gerbv rounds the window's size its own way: a row or column more or less.
+        ASSERT_LE(std::abs(a.width - b.width), 1);
+        ASSERT_LE(std::abs(a.height - b.height), 1);
+        const auto set = std::count(a.on.begin(), a.on.end(), uint8_t{1});
+        EXPECT_GT(set, 0);
+        EXPECT_LT(set, static_cast<std::ptrdiff_t>(a.on.size()));
+        const int32_t far = FarDifferences(a, b) + FarDifferences(b, a);
+        EXPECT_LE(far, a.width * a.height / 1000) << "pixels apart from gerbv's: " << far;
+    }
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The Gerber reader: parameter and data blocks as tables of cases, the error texts, cancelling,
+// and numbers and blocks too long for the reader's buffers.
+#include "engine/base/tests/fuzz_seed_support.h"
+#include "engine/base/yqlang.h"
+#include "engine/features/gbr_reader.h"
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+struct Loaded {
+    CGbrImage image;
+    std::u16string error;
+    bool ok = false;
+};
+
+std::unique_ptr<Loaded> Load(std::string_view text)
+{
+    auto l = std::make_unique<Loaded>();
+    l->ok = gbrLoadBytes(Bytes(text), l->image, l->error);
+    return l;
+}
+
+std::u16string Wide(std::string_view s) { return {s.begin(), s.end()}; }
+
+TEST(GbrReader, ParameterBlocksSetTheFormatUnitsNamesAndLevels)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(const CGbrImage&)> check;
+    };
+    const Case cases[] = {
+        {"FS at its positions", "%FSLAX24Y36*%",
+         [](const CGbrImage& i) {
+             EXPECT_TRUE(i.format.leadingOmitted);
+             EXPECT_TRUE(i.format.absolute);
+             EXPECT_EQ(i.format.xInteger, 2);
+             EXPECT_EQ(i.format.xDecimals, 4);
+             EXPECT_EQ(i.format.yInteger, 3);
+             EXPECT_EQ(i.format.yDecimals, 6);
+             EXPECT_EQ(i.format.xDivisor, 1e4);
+             EXPECT_EQ(i.format.yDivisor, 1e6);
+         }},
+        {"FS trailing and incremental", "%FSTIX25Y25*%",
+         [](const CGbrImage& i) {
+             EXPECT_FALSE(i.format.leadingOmitted);
+             EXPECT_FALSE(i.format.absolute);
+         }},
+        {"FS cut short reads zero digits", "%FSLA*%", [](const CGbrImage& i) { EXPECT_EQ(i.format.xDivisor, 1.0); }},
+        {"MO inch", "%MOIN*%", [](const CGbrImage& i) { EXPECT_TRUE(i.format.inch); }},
+        {"MO millimetre after inch", "%MOIN*%%MOMM*%", [](const CGbrImage& i) { EXPECT_FALSE(i.format.inch); }},
+        {"one command a block", "%FSLAX24Y24*MOIN*%",
+         [](const CGbrImage& i) {
+             EXPECT_EQ(i.format.xDecimals, 4);
+             EXPECT_FALSE(i.format.inch);
+         }},
+        {"two blocks set both", "%FSLAX24Y24*%%MOIN*%",
+         [](const CGbrImage& i) {
+             EXPECT_EQ(i.format.xDecimals, 4);
+             EXPECT_TRUE(i.format.inch);
+         }},
+        {"IN names the image", "%INTop copper*%", [](const CGbrImage& i) { EXPECT_EQ(i.imageName, "Top copper"); }},
+        {"IN keeps 254 characters", "%IN" + std::string(300, 'n') + "*%",
+         [](const CGbrImage& i) { EXPECT_EQ(i.imageName.size(), 254U); }},
+        {"LN then LP describe one level", "%LNfirst*%%LPC*%",
+         [](const CGbrImage& i) {
+             ASSERT_EQ(i.levels.size(), 1U);
+             EXPECT_EQ(i.levels[0].name, "first");
+             EXPECT_FALSE(i.levels[0].dark);
+         }},
+        {"a data block between opens a new level", "%LPD*%G04 x*%LPC*%",
+         [](const CGbrImage& i) {
+             ASSERT_EQ(i.levels.size(), 2U);
+             EXPECT_TRUE(i.levels[0].dark);
+             EXPECT_FALSE(i.levels[1].dark);
+             EXPECT_EQ(i.currentLevel, 1);
+         }},
+        {"IP, SR and others are skipped", "%IPNEG*%%SRX2Y2I1J1*%%OFA0B0*%",
+         [](const CGbrImage& i) { EXPECT_TRUE(i.apertures.empty()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = Load(c.text);
+        EXPECT_TRUE(l->ok) << std::string(l->error.begin(), l->error.end());
+        c.check(l->image);
+    }
+}
+
+TEST(GbrReader, ApertureDefinitionsOfEachKind)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t kind;
+        int32_t modifiers;
+        size_t points;
+    };
+    const Case cases[] = {
+        {"%ADD10C,0.5*%", true, kGbrApCircle, 1, 3},
+        {"%ADD11C,1X0.5*%", true, kGbrApCircle, 2, 6},
+        {"%ADD12C,1X0.5X0.5*%", true, kGbrApCircle, 3, 7},
+        {"%ADD13C,1X2X3X4*%", false, kGbrApCircle, 4, 0},
+        {"%ADD14R,1X2*%", true, kGbrApRectangle, 2, 4},
+        {"%ADD15R,1X2X0.5*%", true, kGbrApRectangle, 3, 7},
+        {"%ADD16R,1X2X0.5X0.4*%", true, kGbrApRectangle, 4, 8},
+        {"%ADD17R,1*%", false, kGbrApRectangle, 1, 0},
+        {"%ADD18O,0.5X0.3*%", false, kGbrApOval, 2, 0},
+        {"%ADD19P,1X6*%", false, kGbrApPolygon, 2, 0},
+        {"%ADD20Z,1*%", true, kGbrApUnknown, 1, 0},
+        {"%ADD21UNDEFINED*%", false, kGbrApMacro, 0, 0},
+        {"%ADD22C,1X1X1X1X1X1X1X1X1X1*%", false, kGbrApCircle, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto l = Load(c.text);
+        EXPECT_EQ(l->ok, c.ok);
+        ASSERT_EQ(l->image.apertures.size(), 1U);
+        const CAperture& a = *l->image.apertures[0];
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.modifierCount, c.modifiers);
+        EXPECT_EQ(a.outlinePoints, c.points);
+        if (!c.ok) {
+            std::string block(c.text + 1);
+            block.pop_back();
+            EXPECT_EQ(l->error, u"Can not parse parameter:\n" + Wide(block));
+        }
+    }
+}
+
+TEST(GbrReader, MacroPrimitivesCircleAndVectorLineWithRotation)
+{
+    const auto l = Load("%AMDONUT*1,1,2,0.5,0*1,0,1,0.5,0*%%AMBAR*2,1,0.2,0,0,2,0,90*%%AMSKIP*4,1,3,0,0,1,0,1,1,0,0,0*5,1,6,0,0,1,0*%"
+                        "%ADD10DONUT*%%ADD11BAR*%%ADD12SKIP*%");
+    ASSERT_TRUE(l->ok) << std::string(l->error.begin(), l->error.end());
+    ASSERT_EQ(l->image.macros.size(), 3U);
+    EXPECT_EQ(l->image.macros[0]->tokens.front(), "SOP");
+    const CAperture& donut = *l->image.apertures[0];
+    ASSERT_EQ(donut.outline.size(), 2U);
+    EXPECT_TRUE(donut.outline[0].exposure);
+    EXPECT_FALSE(donut.outline[1].exposure);
+    EXPECT_DOUBLE_EQ(donut.outline[0].points[1].x - donut.outline[0].points[0].x, 1.0);
+    EXPECT_DOUBLE_EQ(donut.outline[0].points[0].x, 0.5);
+    // The bar from (0,0) to (2,0) turned by 90 degrees about its midpoint runs from (1,-1) to (1,1).
+    const CAperture& bar = *l->image.apertures[1];
+    ASSERT_EQ(bar.outline.size(), 1U);
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const CGePoint& p : bar.outline[0].points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    EXPECT_NEAR(x0, 0.9, 1e-12);
+    EXPECT_NEAR(x1, 1.1, 1e-12);
+    EXPECT_NEAR(y0, -1.0, 1e-12);
+    EXPECT_NEAR(y1, 1.0, 1e-12);
+    EXPECT_EQ(l->image.apertures[2]->outlinePoints, 0U);
+    const auto flashed = Load("%AMSKIP*4,1,3,0,0,1,0,1,1,0,0,0*%%ADD12SKIP*%D12*X0Y0D03*");
+    EXPECT_TRUE(flashed->image.shapes.empty());
+}
+
+TEST(GbrReader, MacroNamesAndStatementsThatAreRefused)
+{
+    EXPECT_FALSE(Load("%AMNOSTAR%")->ok);
+    EXPECT_FALSE(Load("%AM" + std::string(128, 'N') + "*1,1,1,0,0*%")->ok);
+    EXPECT_TRUE(Load("%AM" + std::string(127, 'N') + "*1,1,1,0,0*%")->ok);
+    const auto open = Load("%AMOPEN*1,1,1,0,0*1,1%");
+    EXPECT_FALSE(open->ok);
+    EXPECT_EQ(open->image.macros.size(), 1U);
+}
+
+CGePoint Centre(const CGbrShape& s) { return {(double(s.xmin) + s.xmax) / 2, (double(s.ymin) + s.ymax) / 2}; }
+
+TEST(GbrReader, DataBlocksDrawFlashAndMove)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t shapes;
+        CGePoint point;
+    };
+    const std::string head = "%ADD10C,0.5*%%ADD11R,1X2*%";
+    const Case cases[] = {
+        {"flash at 2.5 format", "D10*X1000Y1000D03*", 1, {0.01, 0.01}},
+        {"coordinates before any D operation", "X100Y100*", 0, {0, 0}},
+        {"D code ends the block", "D10X100Y100*X200Y200*", 0, {0, 0}},
+        {"negative", "D10*G01X-500Y0D01*", 1, {-0.005, 0}},
+        {"modal D01", "D10*X0Y0D02*X100000Y0D01*Y100000*", 2, {1, 1}},
+        {"zero-length draw", "D10*X0Y0D02*X0Y0D01*", 0, {0, 0}},
+        {"rectangle draw", "D11*X0Y0D02*X100000Y100000D01*", 1, {1, 1}},
+        {"decimal point is not read", "D10*X1.5Y0D03*", 1, {0.00015, 0}},
+        {"clockwise arc", "D10*X0Y0D02*G02X100000Y100000I50000J50000D01*", 1, {1, 1}},
+        {"counter-clockwise multi-quadrant full circle", "D10*G75*X0Y0D02*G03X0Y0I100000J0D01*", 1, {0, 0}},
+        {"single-quadrant arc", "D10*G74*X100000Y0D02*G03X0Y100000I100000J0D01*", 1, {0, 1}},
+        {"single-quadrant arc with no centre", "D10*G74*X100000Y0D02*G03X0Y300000I100000J0D01*", 0, {0, 3}},
+        {"arc with a rectangle", "D11*X0Y0D02*G02X100000Y100000I50000J50000D01*", 0, {1, 1}},
+        {"region", "G36*X0Y0D02*X100000Y0D01*Y100000D01*X0D01*G37*", 1, {0, 1}},
+        {"region of two points", "G36*X0Y0D02*X100000Y0D01*G37*", 0, {1, 0}},
+        {"G85 flashes on D01", "D10*G85*X200000Y0D01*", 1, {2, 0}},
+        {"comment", "G04 X100Y100D03*", 0, {0, 0}},
+        {"M02 ends the read", "D10*X0Y0D03*M02*X100000Y0D03*", 1, {0, 0}},
+        {"undefined aperture", "D99*X0Y0D03*", 0, {0, 0}},
+        {"a block of G codes alone repeats no flash", "D10*X0Y0D03*G01*G75*", 1, {0, 0}},
+        {"coordinates alone repeat the flash", "D10*X0Y0D03*X100000D03*Y100000*", 3, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto l = Load(head + c.text);
+        EXPECT_TRUE(l->ok);
+        EXPECT_EQ(l->image.shapes.size(), c.shapes);
+        EXPECT_NEAR(l->image.point.x, c.point.x, 1e-9);
+        EXPECT_NEAR(l->image.point.y, c.point.y, 1e-9);
+    }
+    const auto flash = Load(head + "D10*X1000Y1000D03*");
+    ASSERT_EQ(flash->image.shapes.size(), 1U);
+    const CGbrShape& disc = flash->image.shapes[0];
+    EXPECT_NEAR(Centre(disc).x, 0.01, 1e-6);
+    EXPECT_NEAR(disc.xmax - disc.xmin, 0.5, 1e-6);
+}
+
+TEST(GbrReader, InchAndIncrementalCoordinates)
+{
+    const auto inch = Load("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X5000Y0D02*");
+    EXPECT_NEAR(inch->image.point.x, 12.7, 1e-9);
+    // Apertures of an inch file are sized in inches too; the modifiers stay as the file gives them.
+    EXPECT_NEAR(inch->image.apertures[0]->CircleRadius(), 0.127, 1e-12);
+    EXPECT_EQ(inch->image.apertures[0]->modifiers[0], 0.01);
+    const auto inc = Load("%FSLIX25Y25*%X100000Y0D02*X100000Y100000D02*");
+    EXPECT_NEAR(inc->image.point.x, 2.0, 1e-9);
+    EXPECT_NEAR(inc->image.point.y, 1.0, 1e-9);
+}
+
+TEST(GbrReader, AFileOfOnlyCommentsAndParametersHasTheDefaultExtents)
+{
+    const auto l = Load("G04 nothing*\n%FSLAX25Y25*%\n%MOMM*%\nM02*\n");
+    EXPECT_TRUE(l->ok);
+    const GbrRect e = l->image.GetExtents();
+    EXPECT_EQ(e.xmin, 0.0);
+    EXPECT_EQ(e.ymin, 0.0);
+    EXPECT_EQ(e.xmax, 100.0);
+    EXPECT_EQ(e.ymax, 100.0);
+}
+
+TEST(GbrReader, LongNumbersSaturateWithoutOverflow)
+{
+    const std::string digits(63, '9');
+    const std::string longer(250, '9');
+    for (const std::string& n : {digits, std::string(20, '9'), std::string("18446744073709551616")}) {
+        SCOPED_TRACE(n.size());
+        const auto l = Load("%ADD10C,0.5*%D10*X" + n + "Y-" + n + "D03*G02X" + n + "Y0I" + n + "J-" + n + "D01*");
+        EXPECT_TRUE(l->ok);
+        EXPECT_TRUE(std::isfinite(l->image.point.x));
+        EXPECT_LE(std::abs(l->image.point.x), kGbrCoordLimit);
+        EXPECT_LE(std::abs(l->image.point.y), kGbrCoordLimit);
+    }
+    // A D code of hundreds of digits selects no aperture; in an AD block it is held.
+    EXPECT_TRUE(Load("D" + longer + "*")->ok);
+    const auto ad = Load("%ADD" + longer + "C,1*%");
+    EXPECT_TRUE(ad->ok);
+    EXPECT_EQ(ad->image.apertures[0]->dcode, UINT64_MAX);
+    // Modifiers of any length read as numbers.
+    const auto mod = Load("%ADD10C," + std::string(40, '1') + "*%");
+    EXPECT_TRUE(mod->ok);
+}
+
+TEST(GbrReader, LongBlocksEndTheReadWithTheirMessage)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+        std::u16string error;
+    };
+    const Case cases[] = {
+        {"%IN" + std::string(2046, 'a') + "%", true, u""},
+        {"%IN" + std::string(2047, 'a') + "%", false, u"Very long parameter block"},
+        {std::string(256, 'N') + "*", true, u""},
+        {std::string(257, 'N') + "*", false, u"Very long data block"},
+        {"X" + std::string(300, '1') + "Y1D02*", false, u"Very long data block"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const auto l = Load(c.text);
+        EXPECT_EQ(l->ok, c.ok);
+        EXPECT_EQ(l->error, c.error);
+    }
+}
+
+TEST(GbrReader, CancellingResetsTheImageWithTheLanguageText)
+{
+    int64_t range = -1;
+    int steps = 0;
+    CGbrImage image;
+    image.progress = [&](int32_t mode, int64_t value) {
+        if (mode == 0)
+            range = value;
+        else
+            ++steps;
+        return steps > 40;
+    };
+    const std::string text = "%ADD10C,0.5*%D10*X0Y0D03*X100000Y0D03*X200000Y0D03*X300000Y0D03*";
+    std::u16string error;
+    EXPECT_FALSE(gbrLoadBytes(Bytes(text), image, error));
+    EXPECT_EQ(range, static_cast<int64_t>(text.size()));
+    EXPECT_EQ(error, yqLangText(u"GBR_LOADCANCEL"));
+    EXPECT_TRUE(image.apertures.empty());
+    EXPECT_TRUE(image.shapes.empty());
+    // Not cancelled, every character steps once and once before the first.
+    steps = -1000000;
+    CGbrImage whole;
+    whole.progress = image.progress;
+    EXPECT_TRUE(gbrLoadBytes(Bytes(text), whole, error));
+    EXPECT_EQ(steps + 1000000, static_cast<int>(text.size()) + 1);
+}
+
+TEST(GbrReader, AFileThatCannotBeOpenedNamesIt)
+{
+    CGbrImage image;
+    std::u16string error;
+    EXPECT_FALSE(gbrLoadFile(u"/nonexistent/board.gbr", image, error));
+    EXPECT_EQ(error, u"Can not load the file: \n/nonexistent/board.gbr");
+}
+
+TEST(GbrReader, FixtureFilesLoadAndSeedTheFuzzTarget)
+{
+    int seed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(zvTestDataDir) / "gerber")) {
+        if (entry.path().extension() != ".gbr")
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        const std::u16string name = entry.path().u16string();
+        CGbrImage image;
+        std::u16string error;
+        EXPECT_TRUE(gbrLoadFile(name, image, error)) << std::string(error.begin(), error.end());
+        EXPECT_FALSE(image.shapes.empty());
+        EXPECT_EQ(image.fileName, name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        yqWriteFuzzSeed("gerber", bytes, seed++);
+    }
+    EXPECT_GT(seed, 3);
+}
+
+} // namespace

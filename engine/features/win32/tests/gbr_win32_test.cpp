@@ -1,0 +1,147 @@
+// The Gerber layers on Win32: a loaded file painted under the window's drawing (near and, through
+// the cached bitmap, zoomed out), the one-bit BMP written through GDI, and the apertures dialog
+// driven by the frame's driver; pictures of each are kept in the build folder.
+#include "engine/base/yqdib.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
+#include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
+#include "engine/entities/ent_line.h"
+#include "engine/features/gbr_dialogs.h"
+#include "engine/features/gbr_layers.h"
+#include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
+#include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_layout.h"
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Fixture(const char* name)
+{
+    return (fs::path(zvTestDataDir) / "../../../tests/data/gerber" / name).lexically_normal().u16string();
+}
+
+class GbrWin32 : public WndDrawingViewTest {
+protected:
+    GbrWin32() : WndDrawingViewTest(400, 300, {0.0, 0.0, 10.0, 7.5}) {}
+    void SetUp() override
+    {
+        // A message box would wait for a person: every one is answered and shown in the failure.
+        for (int i = 0; i < 4; ++i)
+            answers.script.ExpectMessageBox(kIdOk);
+        yqLangAddDefaults();
+        gbrInstallWindowHooks(wndHooks());
+        OpenView(0x000000);
+    }
+    YqColour At(const CGePoint& point) const
+    {
+        const WndPixel p = window->DrwToPixel(point);
+        return wndBitsPixel(window->bitmapInfo, window->bitsCopy, p.x, p.y).value_or(0xFFFFFFFF);
+    }
+    void TearDown() override
+    {
+        for (const YqQuestion& q : answers.script.Questions())
+            ADD_FAILURE() << "asked: " << std::string(q.text.begin(), q.text.end());
+        WndDrawingViewTest::TearDown();
+    }
+    void KeepView(const char* name)
+    {
+        EXPECT_TRUE(testSaveBmp(fs::path(zvWindowShotDir) / name, width, height, [this](int x, int y) {
+            return static_cast<COLORREF>(wndBitsPixel(window->bitmapInfo, window->bitsCopy, x, y).value_or(0));
+        }));
+    }
+    DialogsShow answers;
+    YqAnswersScope answersScope{answers};
+};
+
+TEST_F(GbrWin32, ALoadedFileShowsUnderTheDrawingWithItsClearParts)
+{
+    CGbrLayerSet layers(*window->gerber);
+    ASSERT_TRUE(layers.Load(Fixture("regions.gbr"), nullptr));
+    entAddLine(*model, {0.5, 6.5}, {9.5, 0.5})->StoreColor(1);
+    window->ZoomRect({0.0, 0.0, 10.0, 7.5}, true);
+    Paint();
+    KeepView("window_gerber_regions.bmp");
+    EXPECT_EQ(At({2.0, 2.0}), 0xFFFFFFU) << "the dark region";
+    EXPECT_EQ(At({5.0, 4.0}), 0x000000U) << "the clear flash";
+    EXPECT_EQ(At({3.5, 2.5}), 0x000000U) << "the clear square";
+    EXPECT_EQ(At({0.5, 7.0}), 0x000000U) << "outside the region";
+
+    // Zoomed out past the dot size, the cached bitmap stands for the shapes, in their place.
+    window->ZoomRect({-20.0, -15.0, 30.0, 22.5}, true);
+    ASSERT_GT(window->View().pixelSize, window->gerber->pixelSize);
+    Paint();
+    KeepView("window_gerber_cached.bmp");
+    EXPECT_EQ(At({2.0, 2.0}), 0xFFFFFFU);
+    EXPECT_EQ(At({2.0, 10.0}), 0x000000U);
+    EXPECT_EQ(At({20.0, 20.0}), 0x000000U);
+}
+
+TEST_F(GbrWin32, TheBitmapIsWrittenWithOneBitAPixel)
+{
+    CGbrLayerSet layers(*window->gerber);
+    ASSERT_TRUE(layers.Load(Fixture("flashes.gbr"), nullptr));
+    WndGerberViewer& v = *window->gerber;
+    v.resolution = 10.0;
+    v.outputRect = {0.0, 0.0, 12.0, 8.0};
+    const std::u16string file = (fs::path(zvWindowShotDir) / "gerber_flashes_1bit.bmp").u16string();
+    std::fill(v.outputFile.begin(), v.outputFile.end(), u'\0');
+    std::copy(file.begin(), file.end(), v.outputFile.begin());
+    ASSERT_TRUE(layers.SaveBitmap(*layers.Image(0), nullptr));
+    CYqDib dib;
+    ASSERT_TRUE(dib.Load(file));
+    EXPECT_EQ(dib.Bits(), 1U);
+    EXPECT_EQ(dib.Width(), 120U);
+    EXPECT_EQ(dib.Height(), 80U);
+    uint8_t bit = 9;
+    // The disc at (2, 2) is set; the hole of the disc at (6, 2) is not.
+    ASSERT_TRUE(dib.GetPixelBit(20, 20, bit));
+    EXPECT_EQ(bit, 1);
+    ASSERT_TRUE(dib.GetPixelBit(60, 20, bit));
+    EXPECT_EQ(bit, 0);
+}
+
+TEST_F(GbrWin32, TheAperturesDialogListsTheAperturesAndKeepsItsSize)
+{
+    CGbrLayerSet layers(*window->gerber);
+    ASSERT_TRUE(layers.Load(Fixture("flashes.gbr"), nullptr));
+    std::wstring caption;
+    int rows = -1;
+    RECT shrunk{};
+    Drive drive;
+    drive.find = ByTemplate(kGbrApersTemplate);
+    drive.steps = {[&](HWND d) {
+                       caption = Caption(d);
+                       HWND grid = GetDlgItem(d, kGbrApersGridId);
+                       HWND list = grid ? FindWindowExW(grid, nullptr, L"SysListView32", nullptr) : nullptr;
+                       rows = list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
+                       EXPECT_TRUE(SelectGridRow(d, kGbrApersGridId, 2));
+                       KeepDialogPicture(d, "apertures");
+                       return true;
+                   },
+                   [&](HWND d) {
+                       SetWindowPos(d, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER);
+                       GetWindowRect(d, &shrunk);
+                       Press(d, kDlgIdOk);
+                       return true;
+                   }};
+    RunDriven(drive, [&] {
+        return static_cast<int32_t>(gbrDlgApertures(*window, *layers.Image(0)));
+    });
+    EXPECT_EQ(caption, L"Aperture definitions  (6)");
+    EXPECT_EQ(rows, 6);
+    EXPECT_GE(shrunk.right - shrunk.left, kGbrApersMinWidth);
+    EXPECT_GE(shrunk.bottom - shrunk.top, kGbrApersMinHeight);
+    EXPECT_EQ(gbrApersPlace().width, shrunk.right - shrunk.left);
+}
+
+} // namespace
