@@ -233,7 +233,7 @@ TEST_F(ApiStartup, AttachingJoinsTheEntityTypesOwnPaintersOnceForEveryWindow)
 }
 
 // The hooks the engine's start leaves empty, each because what fills it is not part of the
-// engine yet; every other hook must be filled by the start.
+// engine yet (none now); every other hook must be filled by the start.
 const std::set<std::string_view> kHooksLeftEmpty{};
 
 TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegistersEveryDialog)
