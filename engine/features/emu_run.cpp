@@ -216,18 +216,13 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuHead& head
     }
 }
 
-double Cross(const CGePoint& o, const CGePoint& a, const CGePoint& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 // The distance of two segments: 0 where they cross, else the nearest of their ends to the other.
 double SegmentDistance(const CGePoint& a, const CGePoint& b, const CGePoint& c, const CGePoint& d)
 {
-    const double d1 = Cross(a, b, c);
-    const double d2 = Cross(a, b, d);
-    const double d3 = Cross(c, d, a);
-    const double d4 = Cross(c, d, b);
+    const double d1 = geCross(a, b, c);
+    const double d2 = geCross(a, b, d);
+    const double d3 = geCross(c, d, a);
+    const double d4 = geCross(c, d, b);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
         return 0.0;
     return std::min({geDistPointToSegment({a, b}, c, nullptr), geDistPointToSegment({a, b}, d, nullptr),

@@ -2,6 +2,8 @@
 // draw rules that turn draws, arcs, regions and flashes into shapes.
 #include "engine/features/gbr_image.h"
 
+#include "engine/geometry/ge_distance.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -92,11 +94,6 @@ double DirectionDeg(const CGePoint& a, const CGePoint& b)
     return deg >= 360.0 ? 0.0 : deg;
 }
 
-double Cross(const CGePoint& o, const CGePoint& a, const CGePoint& b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 // The convex hull of the points, counter-clockwise.
 std::vector<CGePoint> Hull(std::vector<CGePoint> pts)
 {
@@ -104,13 +101,13 @@ std::vector<CGePoint> Hull(std::vector<CGePoint> pts)
     std::vector<CGePoint> hull(pts.size() * 2);
     size_t k = 0;
     for (const CGePoint& p : pts) {
-        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0.0)
+        while (k >= 2 && geCross(hull[k - 2], hull[k - 1], p) <= 0.0)
             --k;
         hull[k++] = p;
     }
     const size_t lower = k + 1;
     for (size_t i = pts.size() - 1; i-- > 0;) {
-        while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0)
+        while (k >= lower && geCross(hull[k - 2], hull[k - 1], pts[i]) <= 0.0)
             --k;
         hull[k++] = pts[i];
     }

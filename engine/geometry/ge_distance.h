@@ -3,6 +3,12 @@
 
 #include "engine/geometry/ge_values.h"
 
+// The cross product of a - o and b - o: positive when o, a, b turn counter-clockwise.
+inline double geCross(const CGePoint& o, const CGePoint& a, const CGePoint& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
 // Signed distance of p from the segment's infinite line, positive on the right of travel; a
 // segment without length gives the plain distance from its start.
 double geSignedDistToLine(const CGeLine& segment, const CGePoint& p);
