@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& file, const std::string& bytes)
+void ZipWrite(const fs::path& file, const std::string& bytes)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
@@ -53,9 +53,9 @@ protected:
 
 TEST_F(ZipForm, DropRulesFollowTheAction)
 {
-    Write(At("a.txt"), "a");
-    Write(At("b.Zip"), "");
-    Write(At("c.EXE"), "");
+    ZipWrite(At("a.txt"), "a");
+    ZipWrite(At("b.Zip"), "");
+    ZipWrite(At("c.EXE"), "");
     form.DropItems({W("a.txt"), W("missing.txt"), u"C:", W("a.txt")});
     EXPECT_EQ(form.list, (std::vector<std::u16string>{W("a.txt"), u"C:\\"}));
     EXPECT_EQ(form.status, u"Eintrag existiert bereits! " + W("a.txt"));
@@ -80,10 +80,10 @@ TEST_F(ZipForm, DropRulesFollowTheAction)
 
 TEST_F(ZipForm, ZipsAFolderAndTwoFilesIntoOneArchive)
 {
-    Write(At("src/dir/one.nc"), "G00");
-    Write(At("src/dir/sub/two.nc"), "G01");
-    Write(At("src/x.txt"), "x");
-    Write(At("src/y.txt"), "y");
+    ZipWrite(At("src/dir/one.nc"), "G00");
+    ZipWrite(At("src/dir/sub/two.nc"), "G01");
+    ZipWrite(At("src/x.txt"), "x");
+    ZipWrite(At("src/y.txt"), "y");
     form.DropItems({W("src/dir"), W("src/x.txt"), W("src/y.txt")});
     AnswerFile(At("out.zip"));
     form.Start();
@@ -101,8 +101,8 @@ TEST_F(ZipForm, ZipsAFolderAndTwoFilesIntoOneArchive)
 
 TEST_F(ZipForm, SourcesAreDeletedOnlyAfterAWholeArchive)
 {
-    Write(At("src/x.txt"), std::string(400000, 'x'));
-    Write(At("src/y.txt"), "y");
+    ZipWrite(At("src/x.txt"), std::string(400000, 'x'));
+    ZipWrite(At("src/y.txt"), "y");
     form.options.DeleteSourceFiles = true;
     form.DropItems({W("src/x.txt"), W("src/y.txt")});
     // Cancelled halfway and a close refused meanwhile: no archive, the sources stay.
@@ -193,7 +193,7 @@ TEST_F(ZipForm, SearchComparesWholeStoredNamesIgnoringCase)
 
 TEST_F(ZipForm, SelfExtractingProgramsThereAndBack)
 {
-    Write(At("zipsfx32.bin"), "MZ stub");
+    ZipWrite(At("zipsfx32.bin"), "MZ stub");
     std::u16string error;
     const auto writer = TZipWriter::Open(At("job.zip"), false, error);
     const std::string bytes = "G00 X0";

@@ -21,6 +21,15 @@ protected:
         props = zvCreateProps(&parent);
     }
     ~ApiPropWnd() override { zvDeleteProps(props); }
+    void SetUp() override
+    {
+#ifdef _WIN32
+        // Windows makes the property window's windows only on a real parent; the Win32 tests and
+        // the plain C host make it there.
+        if (!props)
+            GTEST_SKIP() << "no real parent window in this test program";
+#endif
+    }
     ZvPropWnd& Props() const { return *apiFindPropWnd(props); }
     static std::vector<std::u16string> NoSelection() { return {std::u16string(yqLangText(u"PROP_NOSEL"))}; }
 

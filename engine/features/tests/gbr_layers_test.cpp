@@ -208,11 +208,11 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         EXPECT_EQ(written.Bits(), 1U);
         EXPECT_EQ(written.Width(), static_cast<uint32_t>(std::lround((x1 - x0) * kDotsPerMm)));
         // gerbv draws the same window at the same dots per inch, white on black.
-        char window[256];
-        std::snprintf(window, sizeof window, "-D %.6f -O %.6fx%.6f -W %.6fx%.6f", kDotsPerMm * 25.4, x0 / 25.4,
+        char area[256];
+        std::snprintf(area, sizeof area, "-D %.6f -O %.6fx%.6f -W %.6fx%.6f", kDotsPerMm * 25.4, x0 / 25.4,
                       y0 / 25.4, (x1 - x0) / 25.4, (y1 - y0) / 25.4);
         const fs::path png = scratch.Path() / (name + ".gerbv.png");
-        ASSERT_EQ(Shell("gerbv -x png -B 0 -b '#000000' -f '#FFFFFFFF' " + std::string(window) + " -o '" +
+        ASSERT_EQ(Shell("gerbv -x png -B 0 -b '#000000' -f '#FFFFFFFF' " + std::string(area) + " -o '" +
                         png.string() + "' '" + fixture.string() + "' >/dev/null 2>&1"),
                   0);
         files += " '" + ours.string() + "' '" + png.string() + "'";
