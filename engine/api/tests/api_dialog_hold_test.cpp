@@ -16,6 +16,7 @@
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_arc.h"
 #include "engine/entities/ent_line.h"
+#include "engine/features/gbr_layers.h"
 #include "engine/features/tin_dialogs.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/runtime/api_state.h"
@@ -33,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -81,6 +84,18 @@ protected:
     std::vector<uint8_t> saved;
     std::map<std::u16string, std::vector<Tried>> tried;
 };
+
+// The apertures dialog shows a loaded Gerber image: a small one of a single flash.
+void OpenGerberApertures(ZvWindow& window)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_dialog_hold.gbr";
+    std::ofstream(file) << "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.5*%\nD10*\nX0Y0D03*\nM02*\n";
+    WndGerberViewer& viewer = *window.gerber;
+    ASSERT_TRUE(CGbrLayerSet(viewer).Load(file.u16string(), nullptr));
+    wndDialogs().Open(kWndGerberAperturesDialog, window, viewer, 0);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
 
 template <class Record> std::function<void(ZvWindow&)> Direct(std::u16string_view name)
 {
@@ -157,6 +172,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
         {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
+        {std::u16string(kWndGerberAperturesDialog), &OpenGerberApertures},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();
