@@ -38,20 +38,7 @@ void ClickIndex(HWND dialog, int32_t index)
     }
 }
 
-class ColorWin32 : public ::testing::Test {
-protected:
-    ColorWin32()
-    {
-        yqLangClear();
-        yqLangAddDefaults();
-    }
-    ~ColorWin32() override { yqLangClear(); }
-
-    TestOwnerWindow parent{60, 80, 500, 400};
-    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
-    DialogsShow answers;
-    YqAnswersScope scope{answers};
-};
+class ColorWin32 : public DlgWin32Test {};
 
 TEST_F(ColorWin32, AClickedCellByLayerAndATypedColourAreTakenAndABadTextIsRefused)
 {

@@ -9,6 +9,9 @@
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqenglish.h"
+#include "engine/base/yqlang.h"
+#include "engine/window/wnd_window.h"
 #include "zv_test_paths.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +42,23 @@ public:
     std::optional<intptr_t> AskDialog(std::u16string_view, void*, intptr_t) override { return std::nullopt; }
 
     CYqScriptedAnswers script;
+};
+
+// A dialog test's owner window and drawing window, with the built-in English texts loaded; the
+// dialogs show themselves and message boxes come from the script.
+class DlgWin32Test : public ::testing::Test {
+protected:
+    DlgWin32Test()
+    {
+        yqLangClear();
+        yqLangAddDefaults();
+    }
+    ~DlgWin32Test() override { yqLangClear(); }
+
+    TestOwnerWindow parent{60, 80, 500, 400};
+    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
+    DialogsShow answers;
+    YqAnswersScope scope{answers};
 };
 
 // Each tick runs the next step once the dialog is there; a step answers false to wait a tick.

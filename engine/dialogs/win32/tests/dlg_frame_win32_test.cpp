@@ -32,20 +32,7 @@ std::wstring Text(HWND dialog, int id)
 }
 
 // The dialogs show the built-in English texts.
-class FrameWin32 : public ::testing::Test {
-protected:
-    FrameWin32()
-    {
-        yqLangClear();
-        yqLangAddDefaults();
-    }
-    ~FrameWin32() override { yqLangClear(); }
-
-    TestOwnerWindow parent{60, 80, 500, 400};
-    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
-    DialogsShow answers;
-    YqAnswersScope scope{answers};
-};
+class FrameWin32 : public DlgWin32Test {};
 
 TEST_F(FrameWin32, TheQuestionEndsWithEachButtonEscapeAndTheCloseBoxCentredOnTheRectangle)
 {

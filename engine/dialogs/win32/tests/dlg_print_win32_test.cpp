@@ -36,23 +36,16 @@ void PrnChooseArea(HWND dialog, int index)
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kDlgPrnAreaId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
-class PrintWin32 : public ::testing::Test {
+class PrintWin32 : public DlgWin32Test {
 protected:
     PrintWin32()
     {
-        yqLangClear();
-        yqLangAddDefaults();
         // No printer: the dialog shows the set-up's own paper, A4 portrait without margins.
         wndPrintInit();
         wndPrinterSetup().noPrinter = true;
     }
-    ~PrintWin32() override { yqLangClear(); }
 
     const YqKeep<ZvPrinterSetup> keptPrinter{wndPrinterSetup()};
-    TestOwnerWindow parent{60, 80, 500, 400};
-    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
-    DialogsShow answers;
-    YqAnswersScope scope{answers};
 };
 
 TEST_F(PrintWin32, ThePrintDialogFitsCentresAndTakesTheTypedScaleAndCopies)

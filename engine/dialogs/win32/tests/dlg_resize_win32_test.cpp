@@ -41,20 +41,7 @@ RECT WindowRect(HWND window)
     return r;
 }
 
-class ResizeWin32 : public ::testing::Test {
-protected:
-    ResizeWin32()
-    {
-        yqLangClear();
-        yqLangAddDefaults();
-    }
-    ~ResizeWin32() override { yqLangClear(); }
-
-    TestOwnerWindow parent{60, 80, 500, 400};
-    std::unique_ptr<ZvWindow> window = std::make_unique<ZvWindow>(parent.Get(), nullptr, 0, 0, 400, 300, 0);
-    DialogsShow answers;
-    YqAnswersScope scope{answers};
-};
+class ResizeWin32 : public DlgWin32Test {};
 
 constexpr int kListId = 300;
 constexpr int kNoteId = 301;
