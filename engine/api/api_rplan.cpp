@@ -40,15 +40,15 @@ template <class R, class Body> R OnRPlan(ZVHANDLE hRPlan, R fail, Body&& body)
     return plan ? body(*plan) : fail;
 }
 
-template <class Body> ZVHANDLE VertexQuery(ZVHANDLE hRPlan, Body&& body)
+template <class Body> ZVHANDLE PlanVertexQuery(ZVHANDLE hRPlan, Body&& body)
 {
     return OnRPlan(hRPlan, ZVHANDLE{0}, [&](ZvDbRPlan& plan) { return VertexHandle(body(plan)); });
 }
 
 // The walk step from a vertex of the plan.
-template <class Step> ZVHANDLE VertexStep(ZVHANDLE hRPlan, ZVHANDLE hVer, Step&& step)
+template <class Step> ZVHANDLE PlanVertexStep(ZVHANDLE hRPlan, ZVHANDLE hVer, Step&& step)
 {
-    return VertexQuery(hRPlan, [&](ZvDbRPlan& plan) -> ZvRPlanRec* {
+    return PlanVertexQuery(hRPlan, [&](ZvDbRPlan& plan) -> ZvRPlanRec* {
         const ZvRPlanRec* vertex = VertexOf(plan, hVer);
         return vertex ? step(*vertex) : nullptr;
     });
@@ -71,7 +71,7 @@ bool apiRPlanVertexProp(ApiHandle handle, int32_t id, int32_t, bool put)
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanAddVer(ZVHANDLE hRPlan, double X, double Y)
 {
     return apiGuard(ZVHANDLE{0}, [&] {
-        return VertexQuery(hRPlan, [&](ZvDbRPlan& plan) { return plan.AddVertex({X, Y}, 0.0, 0.0, 0.0); });
+        return PlanVertexQuery(hRPlan, [&](ZvDbRPlan& plan) { return plan.AddVertex({X, Y}, 0.0, 0.0, 0.0); });
     });
 }
 
@@ -106,30 +106,30 @@ extern "C" ZVAPI int32_t ZVCALL zvRPlanDeleteVer(ZVHANDLE hRPlan, ZVHANDLE hVer)
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanGetFirstVer(ZVHANDLE hRPlan)
 {
-    return apiGuard(ZVHANDLE{0}, [&] { return VertexQuery(hRPlan, [](ZvDbRPlan& p) { return p.FirstVertex(); }); });
+    return apiGuard(ZVHANDLE{0}, [&] { return PlanVertexQuery(hRPlan, [](ZvDbRPlan& p) { return p.FirstVertex(); }); });
 }
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanGetNextVer(ZVHANDLE hRPlan, ZVHANDLE hVer)
 {
     return apiGuard(ZVHANDLE{0},
-                    [&] { return VertexStep(hRPlan, hVer, [](const ZvRPlanRec& v) { return v.NextRec(); }); });
+                    [&] { return PlanVertexStep(hRPlan, hVer, [](const ZvRPlanRec& v) { return v.NextRec(); }); });
 }
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanGetLastVer(ZVHANDLE hRPlan)
 {
-    return apiGuard(ZVHANDLE{0}, [&] { return VertexQuery(hRPlan, [](ZvDbRPlan& p) { return p.LastVertex(); }); });
+    return apiGuard(ZVHANDLE{0}, [&] { return PlanVertexQuery(hRPlan, [](ZvDbRPlan& p) { return p.LastVertex(); }); });
 }
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanGetPrevVer(ZVHANDLE hRPlan, ZVHANDLE hVer)
 {
     return apiGuard(ZVHANDLE{0},
-                    [&] { return VertexStep(hRPlan, hVer, [](const ZvRPlanRec& v) { return v.PrevRec(); }); });
+                    [&] { return PlanVertexStep(hRPlan, hVer, [](const ZvRPlanRec& v) { return v.PrevRec(); }); });
 }
 
 extern "C" ZVAPI ZVHANDLE ZVCALL zvRPlanGetVer(ZVHANDLE hRPlan, int32_t Index)
 {
     return apiGuard(ZVHANDLE{0},
-                    [&] { return VertexQuery(hRPlan, [&](ZvDbRPlan& p) { return p.GetVertexAt(Index); }); });
+                    [&] { return PlanVertexQuery(hRPlan, [&](ZvDbRPlan& p) { return p.GetVertexAt(Index); }); });
 }
 
 extern "C" ZVAPI int32_t ZVCALL zvRPlanGetPoint(ZVHANDLE hRPlan, double Dist, double* pX, double* pY, double* pAngle,

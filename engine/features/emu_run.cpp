@@ -98,23 +98,11 @@ private:
     int32_t text;
 };
 
-struct NeedleRecord {
-    double x = 0.0;
-    double y = 0.0;
-    uint8_t state = 0;
-};
-
-NeedleRecord ReadRecord(const ZvDbEntity& carrier, const EmuHead& head)
+NdlNeedleRecord ReadRecord(const ZvDbEntity& carrier, const EmuHead& head)
 {
-    std::array<uint8_t, 12> item{};
-    NeedleRecord r;
-    if (!carrier.GetNeedleItem(static_cast<int32_t>(head.bar), static_cast<int32_t>(head.needle), item))
-        return r;
-    float x = 0.0f;
-    float y = 0.0f;
-    std::memcpy(&x, item.data(), sizeof x);
-    std::memcpy(&y, item.data() + 4, sizeof y);
-    return {x, y, item[kNeedleStateOffset]};
+    NdlNeedleRecord r;
+    ndlReadNeedleRecord(carrier, static_cast<int32_t>(head.bar), static_cast<int32_t>(head.needle), r);
+    return r;
 }
 
 void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform, EmuRun& run)
@@ -124,7 +112,7 @@ void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const C
         return;
     const CGePoint first = parts.front().first.front();
     for (EmuHead& head : run.heads) {
-        const NeedleRecord r = ReadRecord(carrier, head);
+        const NdlNeedleRecord r = ReadRecord(carrier, head);
         const double m = first.x + (r.x - head.masterPosition) / 2.0;
         const auto moved = [&](const CGePoint& p) {
             return r.state == 2 ? CGePoint{2.0 * m - p.x, p.y + r.y} : CGePoint{p.x + r.x, p.y + r.y};

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // A marker text keeps at most this many bytes.
 constexpr size_t kMarkerTextBytes = 254;
 
@@ -92,7 +91,7 @@ bool PlacedArc(CGeArc& arc, const CGeXform* xform)
     CGePoint start;
     CGePoint quarter;
     gePolarPoint(arc.centre, arc.startAngle, arc.radius, start);
-    gePolarPoint(arc.centre, arc.startAngle + kPi / 2.0, arc.radius, quarter);
+    gePolarPoint(arc.centre, arc.startAngle + std::numbers::pi / 2.0, arc.radius, quarter);
     geXformPoint(centre, xform);
     geXformPoint(start, xform);
     geXformPoint(quarter, xform);
@@ -110,8 +109,8 @@ bool PlacedArc(CGeArc& arc, const CGeXform* xform)
 
 double NormalAngle(double a)
 {
-    a = std::fmod(a, 2.0 * kPi);
-    return a < 0.0 ? a + 2.0 * kPi : a;
+    a = std::fmod(a, 2.0 * std::numbers::pi);
+    return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
 }
 
 class ExportRun {
@@ -233,9 +232,9 @@ void ExportRun::Arc(const ZvDbEntity& entity, const CGeArc& arc, const CGeXform*
                         F5(startAngle) + " ANGARC " + F5(sweep));
     };
     if (circle) {
-        const double sweep = clockwise ? -kPi : kPi;
+        const double sweep = clockwise ? -std::numbers::pi : std::numbers::pi;
         record(arc.startAngle, sweep);
-        record(NormalAngle(arc.startAngle + kPi), sweep);
+        record(NormalAngle(arc.startAngle + std::numbers::pi), sweep);
         last = start;
     } else {
         record(arc.startAngle, arc.sweep);
@@ -368,7 +367,7 @@ void ExportRun::Entity(ZvDbEntity& entity, const CGeXform* xform)
         arc.centre = circle.centre;
         arc.radius = circle.radius;
         arc.startAngle = circle.StartAngle();
-        arc.sweep = circle.IsClockwise() ? -2.0 * kPi : 2.0 * kPi;
+        arc.sweep = circle.IsClockwise() ? -2.0 * std::numbers::pi : 2.0 * std::numbers::pi;
         if (!PlacedArc(arc, xform))
             break;
         Arc(entity, arc, xform, true, arc.sweep < 0.0);

@@ -47,13 +47,14 @@ std::u16string& ContourFolder()
     return folder;
 }
 
-struct NeedleRecord {
-    float x = 0.0f;
-    float y = 0.0f;
-    uint8_t state = 0;
-};
+bool Visible(const ZvDbEntity& e)
+{
+    return !e.IsDeleted() && e.IsVisible();
+}
 
-bool ReadRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, NeedleRecord& out)
+} // namespace
+
+bool ndlReadNeedleRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, NdlNeedleRecord& out)
 {
     std::array<uint8_t, 12> item{};
     if (!entity.GetNeedleItem(bar, needle, item))
@@ -63,13 +64,6 @@ bool ReadRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, NeedleRec
     out.state = item[kNeedleStateOffset];
     return true;
 }
-
-bool Visible(const ZvDbEntity& e)
-{
-    return !e.IsDeleted() && e.IsVisible();
-}
-
-} // namespace
 
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
 {
@@ -103,15 +97,15 @@ std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity)
     const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
     if (!plan || !plan->HasPlan() || !plan->twoNeedle || !entity.HasNeedleData())
         return found;
-    NeedleRecord first;
-    NeedleRecord second;
-    if (!ReadRecord(entity, 0, 0, first) || !ReadRecord(entity, 0, 1, second) || second.state == 0)
+    NdlNeedleRecord first;
+    NdlNeedleRecord second;
+    if (!ndlReadNeedleRecord(entity, 0, 0, first) || !ndlReadNeedleRecord(entity, 0, 1, second) || second.state == 0)
         return found;
     CYqList items;
     entity.RegenPlines(items);
     CGePoint start;
     bool haveStart = false;
-    const auto moved = [&](const CGePoint& p, const NeedleRecord& r) {
+    const auto moved = [&](const CGePoint& p, const NdlNeedleRecord& r) {
         if (r.state == 2) {
             const double m = start.x + (r.x - plan->MasterPosition()) / 2.0;
             return CGePoint{2.0 * m - p.x, p.y + r.y};
@@ -320,8 +314,8 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x)
         if (!e->GetNeedleItem(bar, needle, item))
             continue;
         double offset = x - p.x;
-        NeedleRecord before;
-        if (needle > 0 && ReadRecord(*e, bar, needle - 1, before))
+        NdlNeedleRecord before;
+        if (needle > 0 && ndlReadNeedleRecord(*e, bar, needle - 1, before))
             offset = std::max(offset, static_cast<double>(before.x) + kNdlDragMinGap);
         const float stored = static_cast<float>(offset);
         std::memcpy(item.data(), &stored, sizeof stored);
@@ -348,9 +342,9 @@ bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
     CGePoint p;
     if (window.needle.dragging) {
         // The dragged needle stays on its bar's line.
-        NeedleRecord r;
+        NdlNeedleRecord r;
         if (plan.currentSet && !selected.empty() && ndlFirstPathPoint(*selected.front(), p) &&
-            ReadRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r))
+            ndlReadNeedleRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r))
             snapped = {(box.left + box.right) / 2.0, p.y + r.y};
         return false;
     }
@@ -365,8 +359,8 @@ bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
             if (plan.bars[b].needles[n].off)
                 continue;
             for (const ZvDbEntity* e : selected) {
-                NeedleRecord r;
-                if (!ReadRecord(*e, static_cast<int32_t>(b), static_cast<int32_t>(n), r))
+                NdlNeedleRecord r;
+                if (!ndlReadNeedleRecord(*e, static_cast<int32_t>(b), static_cast<int32_t>(n), r))
                     continue;
                 const CGePoint at{p.x + r.x, p.y + r.y};
                 if (at.x > box.left && at.x < box.right && at.y > box.bottom && at.y < box.top) {

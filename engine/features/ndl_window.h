@@ -26,6 +26,15 @@ bool ndlCmdSaveContours(ZvWindow& window, int32_t param);
 // Every needle of every selected entity with needle data set to the state; the master stays 1.
 bool ndlCmdSetAllNeedles(ZvWindow& window, uint8_t state);
 
+// One needle's record of an entity's needle data: its offset and its state.
+struct NdlNeedleRecord {
+    float x = 0.0f;
+    float y = 0.0f;
+    uint8_t state = 0;
+};
+// False when the entity has no such needle.
+bool ndlReadNeedleRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, NdlNeedleRecord& out);
+
 // Deletes every visible closed polyline that no tight polyline encloses and that tightly encloses
 // one, then purges; how many.
 int32_t ndlDeleteOuterContours(ZvDbBlock& block);

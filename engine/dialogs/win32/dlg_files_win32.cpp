@@ -21,12 +21,6 @@
 
 namespace {
 
-void SetText(HWND dialog, int id, std::u16string_view text)
-{
-    const std::u16string held(text);
-    SetDlgItemTextW(dialog, id, yqW(held.c_str()));
-}
-
 std::optional<DlgLocalTime> LocalTimeOf(uint64_t fileTime)
 {
     FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
@@ -98,14 +92,14 @@ private:
         const DlgRecentFile* file = Selected(dialog);
         preview.Free();
         if (!file) {
-            SetText(dialog, kDlgMruNameId, u"***");
-            SetText(dialog, kDlgMruSizeId, u"***");
-            SetText(dialog, kDlgMruModifiedId, u"***");
-            SetText(dialog, kDlgMruOpenedId, u"");
+            dlgSetItemText(dialog, kDlgMruNameId, u"***");
+            dlgSetItemText(dialog, kDlgMruSizeId, u"***");
+            dlgSetItemText(dialog, kDlgMruModifiedId, u"***");
+            dlgSetItemText(dialog, kDlgMruOpenedId, u"");
         } else {
-            SetText(dialog, kDlgMruNameId, file->fileName);
+            dlgSetItemText(dialog, kDlgMruNameId, file->fileName);
             const std::optional<DlgLocalTime> opened = LocalTimeOf(file->openedTime);
-            SetText(dialog, kDlgMruOpenedId, opened ? dlgRecentTimeText(*opened) : u"");
+            dlgSetItemText(dialog, kDlgMruOpenedId, opened ? dlgRecentTimeText(*opened) : u"");
             WIN32_FILE_ATTRIBUTE_DATA facts{};
             const bool exists = file->exists && GetFileAttributesExW(yqW(file->fileName.c_str()),
                                                                      GetFileExInfoStandard, &facts);
@@ -117,8 +111,8 @@ private:
                 if (const std::optional<DlgLocalTime> at = LocalTimeOf(written))
                     modified = dlgRecentTimeText(*at);
             }
-            SetText(dialog, kDlgMruSizeId, size);
-            SetText(dialog, kDlgMruModifiedId, modified);
+            dlgSetItemText(dialog, kDlgMruSizeId, size);
+            dlgSetItemText(dialog, kDlgMruModifiedId, modified);
             const DlgFileHost& host = dlgFileHost();
             if (host.recentPreview)
                 dlgPreviewFromPacked(host.recentPreview(file->id), preview);
@@ -327,15 +321,15 @@ private:
         const DlgPlugin* p = current ? &plugins[*current] : nullptr;
         const DlgPluginTexts texts = p ? dlgPluginTextsOf(*p) : DlgPluginTexts{};
         const std::optional<DlgLocalTime> time = p ? LocalTimeOf(p->fileTime) : std::nullopt;
-        SetText(dialog, kDlgPlgFileId, texts.file);
-        SetText(dialog, kDlgPlgVersionId, p ? texts.version : u"");
-        SetText(dialog, kDlgPlgTimeId, time ? dlgPluginTimeText(*time) : u"");
-        SetText(dialog, kDlgPlgDescId, p ? p->description : u"");
-        SetText(dialog, kDlgPlgAuthorId, p ? p->author : u"");
-        SetText(dialog, kDlgPlgCopyrightId, p ? p->copyright : u"");
+        dlgSetItemText(dialog, kDlgPlgFileId, texts.file);
+        dlgSetItemText(dialog, kDlgPlgVersionId, p ? texts.version : u"");
+        dlgSetItemText(dialog, kDlgPlgTimeId, time ? dlgPluginTimeText(*time) : u"");
+        dlgSetItemText(dialog, kDlgPlgDescId, p ? p->description : u"");
+        dlgSetItemText(dialog, kDlgPlgAuthorId, p ? p->author : u"");
+        dlgSetItemText(dialog, kDlgPlgCopyrightId, p ? p->copyright : u"");
         EnableWindow(GetDlgItem(dialog, kDlgPlgOptionsId), p && p->hasOptions ? TRUE : FALSE);
         EnableWindow(GetDlgItem(dialog, kDlgPlgEnableId), p ? TRUE : FALSE);
-        SetText(dialog, kDlgPlgEnableId, dlgKeyText(p && p->enabled ? u"DG_PLG_DISABLE" : u"DG_PLG_ENABLE"));
+        dlgSetItemText(dialog, kDlgPlgEnableId, dlgKeyText(p && p->enabled ? u"DG_PLG_DISABLE" : u"DG_PLG_ENABLE"));
     }
 
     std::vector<DlgPlugin> plugins;

@@ -281,3 +281,9 @@ std::u16string dlgItemText(HWND dialog, int id)
         GetWindowTextW(control, text.data(), length + 1);
     return yqU(text.data());
 }
+
+void dlgSetItemText(HWND dialog, int id, std::u16string_view text)
+{
+    const std::u16string held(text);
+    SetDlgItemTextW(dialog, id, yqW(held.c_str()));
+}

@@ -78,3 +78,4 @@ int32_t dlgTemplateOf(HWND dialog);
 void dlgNameRefusedField(HWND dialog, int32_t controlId, std::u16string_view labelKey);
 // A control's whole text.
 std::u16string dlgItemText(HWND dialog, int id);
+void dlgSetItemText(HWND dialog, int id, std::u16string_view text);

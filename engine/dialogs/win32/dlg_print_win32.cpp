@@ -33,12 +33,6 @@ void RememberPlace(HWND dialog)
         PrintPlace() = POINT{at.left, at.top};
 }
 
-void SetText(HWND dialog, int id, std::u16string_view text)
-{
-    const std::u16string held(text);
-    SetDlgItemTextW(dialog, id, yqW(held.c_str()));
-}
-
 void Enable(HWND dialog, int id, bool on)
 {
     EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
@@ -87,9 +81,9 @@ public:
     void Fill(HWND dialog)
     {
         const Muted quiet(muted);
-        SetText(dialog, kDlgPrnXLabelId, u"X:");
-        SetText(dialog, kDlgPrnYLabelId, u"Y:");
-        SetText(dialog, kDlgPrnColonId, u":");
+        dlgSetItemText(dialog, kDlgPrnXLabelId, u"X:");
+        dlgSetItemText(dialog, kDlgPrnYLabelId, u"Y:");
+        dlgSetItemText(dialog, kDlgPrnColonId, u":");
         HWND list = GetDlgItem(dialog, kDlgPrnAreaId);
         for (const DlgPrintAreaItem& item : form.AreaItems()) {
             const std::u16string text(dlgKeyText(item.key));
@@ -201,28 +195,28 @@ private:
     void ShowDevice(HWND dialog)
     {
         const DlgPrintDeviceTexts texts = dlgPrintDeviceTexts(wndPrinterSetup());
-        SetText(dialog, kDlgPrnNameId, texts.name);
-        SetText(dialog, kDlgPrnResId, texts.resolution);
-        SetText(dialog, kDlgPrnPaperId, texts.paper);
-        SetText(dialog, kDlgPrnPrintableId, texts.printable);
-        SetText(dialog, kDlgPrnMarginsId, texts.margins);
+        dlgSetItemText(dialog, kDlgPrnNameId, texts.name);
+        dlgSetItemText(dialog, kDlgPrnResId, texts.resolution);
+        dlgSetItemText(dialog, kDlgPrnPaperId, texts.paper);
+        dlgSetItemText(dialog, kDlgPrnPrintableId, texts.printable);
+        dlgSetItemText(dialog, kDlgPrnMarginsId, texts.margins);
     }
 
     void ShowOffsets(HWND dialog)
     {
         const Muted quiet(muted);
-        SetText(dialog, kDlgPrnOffsetXId, form.OffsetXText());
-        SetText(dialog, kDlgPrnOffsetYId, form.OffsetYText());
+        dlgSetItemText(dialog, kDlgPrnOffsetXId, form.OffsetXText());
+        dlgSetItemText(dialog, kDlgPrnOffsetYId, form.OffsetYText());
     }
 
     void ShowValues(HWND dialog)
     {
         const Muted quiet(muted);
         const ZvPrintParams& p = form.Params();
-        SetText(dialog, kDlgPrnScalePaperId, form.ScalePaperText());
-        SetText(dialog, kDlgPrnScaleDrawingId, form.ScaleDrawingText());
+        dlgSetItemText(dialog, kDlgPrnScalePaperId, form.ScalePaperText());
+        dlgSetItemText(dialog, kDlgPrnScaleDrawingId, form.ScaleDrawingText());
         ShowOffsets(dialog);
-        SetText(dialog, kDlgPrnCopiesId, std::u16string(yqU(std::to_wstring(p.copies).c_str())));
+        dlgSetItemText(dialog, kDlgPrnCopiesId, std::u16string(yqU(std::to_wstring(p.copies).c_str())));
         Check(dialog, kDlgPrnFitId, p.fitToPaper);
         Check(dialog, kDlgPrnLineweightsId, p.scaleLineweights);
         Check(dialog, kDlgPrnCentreId, p.centre);
@@ -267,8 +261,8 @@ intptr_t dlgShowPrintRaster(CBaseWnd& window, DlgPrintRasterRecord& record)
         const Muted quiet(muted);
         Check(dialog, kDlgPrrOnId, record.rasterPrint);
         Check(dialog, kDlgPrrFileId, record.saveFile);
-        SetText(dialog, kDlgPrrNameId, record.fileName);
-        SetText(dialog, kDlgPrrBrowseId, u"<");
+        dlgSetItemText(dialog, kDlgPrrNameId, record.fileName);
+        dlgSetItemText(dialog, kDlgPrrBrowseId, u"<");
         SendDlgItemMessageW(dialog, kDlgPrrNameId, EM_LIMITTEXT, kDlgPrintRasterFileChars, 0);
         enable(dialog);
     };
@@ -285,7 +279,7 @@ intptr_t dlgShowPrintRaster(CBaseWnd& window, DlgPrintRasterRecord& record)
             std::u16string name = dlgItemText(dialog, kDlgPrrNameId);
             if (ChooseImageFile(dialog, name)) {
                 const Muted quiet(muted);
-                SetText(dialog, kDlgPrrNameId, name);
+                dlgSetItemText(dialog, kDlgPrrNameId, name);
             }
         }
         enable(dialog);
@@ -306,13 +300,13 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
     bool muted = false;
     const auto showSize = [&](HWND dialog) {
         const Muted quiet(muted);
-        SetText(dialog, kDlgBmpSizeId, form.SizeText());
+        dlgSetItemText(dialog, kDlgBmpSizeId, form.SizeText());
         Enable(dialog, kDlgBmpPickId, form.PickEnabled());
     };
     const auto fill = [&](HWND dialog) {
         const Muted quiet(muted);
-        SetText(dialog, kDlgBmpFileId, form.FileName());
-        SetText(dialog, kDlgBmpResId, form.ResolutionText());
+        dlgSetItemText(dialog, kDlgBmpFileId, form.FileName());
+        dlgSetItemText(dialog, kDlgBmpResId, form.ResolutionText());
         CheckRadioButton(dialog, kDlgBmpExtentsId, kDlgBmpWindowId, kDlgBmpExtentsId + params.region);
         showSize(dialog);
     };
@@ -328,7 +322,7 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
     DlgWindowPart part;
     part.window = &window;
     part.fill = [&](HWND dialog) {
-        SetText(dialog, kDlgBmpBrowseId, u"<");
+        dlgSetItemText(dialog, kDlgBmpBrowseId, u"<");
         SendDlgItemMessageW(dialog, kDlgBmpFileId, EM_LIMITTEXT, kDlgRasterFileChars, 0);
         SendDlgItemMessageW(dialog, kDlgBmpResId, EM_LIMITTEXT, kDlgRasterResolutionChars, 0);
         fill(dialog);
@@ -360,7 +354,7 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
             if (ChooseImageFile(dialog, name)) {
                 form.SetFileName(name);
                 const Muted quiet(muted);
-                SetText(dialog, kDlgBmpFileId, form.FileName());
+                dlgSetItemText(dialog, kDlgBmpFileId, form.FileName());
             }
             return true;
         }

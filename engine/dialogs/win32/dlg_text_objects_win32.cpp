@@ -9,6 +9,7 @@
 #include "engine/database/db_format.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/dialogs/dlg_text.h"
+#include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/dialogs/win32/dlg_template_win32.h"
 #include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_text.h"
@@ -124,11 +125,6 @@ std::optional<POINT>& PlaceOf(DlgTextKind kind)
     return dlgTextPlace;
 }
 
-void SetText(HWND dialog, WORD id, const std::u16string& text)
-{
-    SetDlgItemTextW(dialog, id, yqW(text.c_str()));
-}
-
 void Check(HWND dialog, WORD id, bool on)
 {
     CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
@@ -163,19 +159,19 @@ void ShowForm(HWND dialog, const DlgTextRun& run)
         form = dlgTextFormOf(*run.win, run.settings);
     else
         form = dlgTextFormOf(*run.arc, run.settings);
-    SetText(dialog, kDlgTxString, form.text);
-    SetText(dialog, kDlgTxX, form.x);
-    SetText(dialog, kDlgTxY, form.y);
-    SetText(dialog, kDlgTxZ, form.z);
-    SetText(dialog, kDlgTxHeight, form.height);
-    SetText(dialog, kDlgTxWidth, form.widthScale);
-    SetText(dialog, kDlgTxRotation, form.rotation);
+    dlgSetItemText(dialog, kDlgTxString, form.text);
+    dlgSetItemText(dialog, kDlgTxX, form.x);
+    dlgSetItemText(dialog, kDlgTxY, form.y);
+    dlgSetItemText(dialog, kDlgTxZ, form.z);
+    dlgSetItemText(dialog, kDlgTxHeight, form.height);
+    dlgSetItemText(dialog, kDlgTxWidth, form.widthScale);
+    dlgSetItemText(dialog, kDlgTxRotation, form.rotation);
     if (run.kind == DlgTextKind::Text) {
-        SetText(dialog, kDlgTxOblique, form.oblique);
+        dlgSetItemText(dialog, kDlgTxOblique, form.oblique);
         Check(dialog, kDlgTxFlag1, form.upsideDown);
         Check(dialog, kDlgTxFlag2, form.backward);
     } else if (run.kind == DlgTextKind::Arc) {
-        SetText(dialog, kDlgTxOblique, form.radius);
+        dlgSetItemText(dialog, kDlgTxOblique, form.radius);
         Check(dialog, kDlgTxFlag1, form.clockwise);
     }
     for (const DlgPickBox& pick : run.Picks())
