@@ -289,7 +289,7 @@ TScValue TScBinary::Eval(TScExec& x) const
         return r;
     // Chains of text additions grow the left operand in place.
     if (op == TScBinOp::Add && a->IsText() && b.IsText() &&
-        a->RawText().size() + b.RawText().size() <= kScMaxTextUnits) {
+        a->RawText().size() + b.RawText().size() <= ScMaxTextUnits()) {
         if (a == &ta) {
             ta.MutableText() += b.RawText();
             return ta;

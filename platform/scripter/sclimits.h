@@ -9,8 +9,11 @@
 inline constexpr int kScMaxNesting = 200;
 // Most elements of one array variable (all dimensions together).
 inline constexpr int64_t kScMaxArrayItems = 1000000;
-// Longest text that concatenation builds.
+// Longest text that a script builds, by default; the bound in force is process-wide.
 inline constexpr size_t kScMaxTextUnits = 64u * 1024u * 1024u;
+size_t ScMaxTextUnits();
+// Sets the bound in force (tests lower it to reach it with small texts); returns the one before.
+size_t ScSetMaxTextUnits(size_t units);
 // Deepest nesting of script routine calls.
 inline constexpr int32_t kScMaxCallDepth = 1000;
 // Stack bytes that nested script calls may use below the outermost engine call.

@@ -93,7 +93,7 @@ void SetLength(VM& vm)
         throw TScError(u"Range check error");
     if (a.Kind() != TScKind::Array) {
         std::u16string s = a.ToText();
-        ScCheckTextSize(static_cast<uint64_t>(n) > kScMaxTextUnits ? kScMaxTextUnits + 1 : static_cast<size_t>(n));
+        ScCheckTextSize(static_cast<uint64_t>(n) > ScMaxTextUnits() ? ScMaxTextUnits() + 1 : static_cast<size_t>(n));
         s.resize(static_cast<size_t>(n), u' ');
         vm.SetInputArg(0, TScValue::Text(std::move(s)));
         return;

@@ -7,17 +7,33 @@
 #include "platform/scripter/sclimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
+
+namespace {
+std::atomic<size_t> maxTextUnits{kScMaxTextUnits};
+}
+
+size_t ScMaxTextUnits()
+{
+    return maxTextUnits.load(std::memory_order_relaxed);
+}
+
+size_t ScSetMaxTextUnits(size_t units)
+{
+    return maxTextUnits.exchange(units, std::memory_order_relaxed);
+}
 
 void ScCheckTextSize(size_t units)
 {
-    if (units > kScMaxTextUnits)
+    if (units > ScMaxTextUnits())
         throw TScError(u"Out of memory");
 }
 
 void ScCheckTextSize(size_t a, size_t b)
 {
-    if (a > kScMaxTextUnits || b > kScMaxTextUnits - a)
+    const size_t bound = ScMaxTextUnits();
+    if (a > bound || b > bound - a)
         throw TScError(u"Out of memory");
 }
 
@@ -217,7 +233,7 @@ void ScDefineTextRoutines(TatClass& c)
             ReturnText(vm, {});
             return;
         }
-        ScCheckTextSize(static_cast<uint64_t>(n) > kScMaxTextUnits ? kScMaxTextUnits + 1 : static_cast<size_t>(n));
+        ScCheckTextSize(static_cast<uint64_t>(n) > ScMaxTextUnits() ? ScMaxTextUnits() + 1 : static_cast<size_t>(n));
         ReturnText(vm, std::u16string(static_cast<size_t>(n), ch[0]));
     }, false, u"Ch: Char; Count: Integer");
     c.DefineMethod(u"QuotedStr", 1, tkVariant, {}, [](VM& vm) {

@@ -388,13 +388,13 @@ TScValue ScBinary(TScBinOp op, const TScValue& a, const TScValue& b)
     if (op == TScBinOp::Add && (a.IsText() || b.IsText()) &&
         (a.IsText() || a.IsEmpty()) && (b.IsText() || b.IsEmpty()))
     {
-        if (a.RawText().size() + b.RawText().size() > kScMaxTextUnits)
+        if (a.RawText().size() + b.RawText().size() > ScMaxTextUnits())
             throw TScError(u"Out of memory");
         return TScValue::Text(a.RawText() + b.RawText());
     }
     if (op == TScBinOp::Concat) {
         const std::u16string l = a.ToText(), r = b.ToText();
-        if (l.size() + r.size() > kScMaxTextUnits)
+        if (l.size() + r.size() > ScMaxTextUnits())
             throw TScError(u"Out of memory");
         return TScValue::Text(l + r);
     }

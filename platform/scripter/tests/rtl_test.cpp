@@ -116,31 +116,46 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 }
 
 // Texts past the size bound: each routine that builds text fails with the engine's error before
-// it grows the host's memory without end. Half gives a text just over half the bound, made at
-// once (doubling a text up to it copies twice as many units, which under the sanitizers made this
-// test the slowest of the suite). A suite of its own, so that ctest runs it beside the others.
+// it grows the host's memory without end. The bound is lowered to 1 Mi units for the routines that
+// must first be given texts near it (Half gives a text just over half the bound, made at once);
+// requests past the bound in force by default are refused before anything is allocated. A suite of
+// its own, so that ctest runs it beside the others.
 TEST(ScriptRtlSizeBound, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
-    const char16_t* bodies[] = {
-        u"Big := Half('a'); T := Format('%s%s', [Big, Big]);",
-        u"Big := Half('a'); T := Big; Insert(Big, T, 1);",
-        u"Big := Half('a'); L := TStringList.Create; L.Add(Big); L.Add(Big); T := L.Text;",
-        u"T := StringReplace(StringOfChar('a', 100), 'a', StringOfChar('b', 1000000), [rfReplaceAll]);",
-        u"T := QuotedStr(Half(''''));",
-        u"T := StringOfChar('a', 70000000);",
-        u"SetLength(T, 70000000);",
-        u"Big := Half('a'); T := Big + Big;",
+    struct Case {
+        const char16_t* body;
+        bool lowered;
     };
-    for (const char16_t* body : bodies) {
+    const Case cases[] = {
+        {u"Big := Half('a'); T := Format('%s%s', [Big, Big]);", true},
+        {u"Big := Half('a'); T := Big; Insert(Big, T, 1);", true},
+        {u"Big := Half('a'); L := TStringList.Create; L.Add(Big); L.Add(Big); T := L.Text;", true},
+        {u"T := StringReplace(StringOfChar('a', 100), 'a', StringOfChar('b', 100000), [rfReplaceAll]);", true},
+        {u"T := QuotedStr(Half(''''));", true},
+        {u"Big := Half('a'); T := Big + Big;", true},
+        {u"T := StringOfChar('a', 70000000);", false},
+        {u"SetLength(T, 70000000);", false},
+    };
+    constexpr size_t kLowered = 1024 * 1024;
+    for (const auto& [body, lowered] : cases) {
+        const size_t before = ScSetMaxTextUnits(lowered ? kLowered : kScMaxTextUnits);
         const ScriptResult r = RunScript(u"uses TestOut;\nvar Big, T: string; L: TStringList;\n"
                                          u"function Half(const C: string): string;\n"
-                                         u"begin Result := StringOfChar(C[1], 33554433); end;\n"
+                                         u"begin Result := StringOfChar(C[1], 524289); end;\n"
                                          u"begin\n  " +
                                          std::u16string(body) + u"\n  Print('built');\nend.");
+        ScSetMaxTextUnits(before);
         EXPECT_FALSE(r.ran) << Utf8(body);
         EXPECT_EQ(Utf8(r.error.message), "Out of memory") << Utf8(body);
         EXPECT_TRUE(r.output.empty()) << Utf8(body);
     }
+    // A text of exactly the bound is built.
+    const size_t before = ScSetMaxTextUnits(kLowered);
+    const ScriptResult r = RunScript(u"uses TestOut;\nvar T: string;\nbegin\n"
+                                     u"  T := StringOfChar('a', 524288); T := T + T; Print(IntToStr(Length(T)));\nend.");
+    ScSetMaxTextUnits(before);
+    ASSERT_TRUE(r.ran) << Utf8(r.error.message);
+    EXPECT_EQ(r.output, "1048576\n");
 }
 
 // A search whose naive form is quadratic finishes at once, and a stop requested while a long
