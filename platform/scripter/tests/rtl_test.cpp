@@ -122,11 +122,11 @@ TEST(ScriptRtl, WrongArgumentsAreRuntimeErrors)
 // its own, so that ctest runs it beside the others.
 TEST(ScriptRtlSizeBound, EveryRoutineThatBuildsTextKeepsTheSizeBound)
 {
-    struct Case {
+    struct BoundCase {
         const char16_t* body;
         bool lowered;
     };
-    const Case cases[] = {
+    const BoundCase cases[] = {
         {u"Big := Half('a'); T := Format('%s%s', [Big, Big]);", true},
         {u"Big := Half('a'); T := Big; Insert(Big, T, 1);", true},
         {u"Big := Half('a'); L := TStringList.Create; L.Add(Big); L.Add(Big); T := L.Text;", true},
