@@ -31,7 +31,7 @@ bool CreateBlockFieldsFit(const ZvBlockParams& p)
 }
 
 // The filter of the open-drawing dialog: the host's open types, else the native drawing.
-std::u16string OpenFilter()
+std::u16string BlkOpenFilter()
 {
     std::u16string filter;
     if (const auto& types = dlgFileHost().openTypes)
@@ -150,7 +150,7 @@ void dlgAddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chose
     if (!drawing)
         return;
     std::u16string fileName;
-    if (!dlgOpenDrawing(owner, OpenFilter(), fileName) || fileName.empty())
+    if (!dlgOpenDrawing(owner, BlkOpenFilter(), fileName) || fileName.empty())
         return;
     ZvDbDrawing source;
     source.InitNew();

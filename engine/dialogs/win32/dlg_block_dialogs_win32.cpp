@@ -49,7 +49,7 @@ std::u16string FourDecimals(double value)
     return yqFormatReal(value, 4, false, false, u'f', u'.');
 }
 
-double ReadReal(HWND dialog, int id, size_t chars)
+double BlkReadReal(HWND dialog, int id, size_t chars)
 {
     double value = 0.0;
     dlgReadNumber(dlgItemText(dialog, id), chars, value);
@@ -79,21 +79,16 @@ void FillBlockCombo(HWND combo, const ZvDbBlockTable& table)
     }
 }
 
-void Enable(HWND dialog, int id, bool on)
+void BlkEnable(HWND dialog, int id, bool on)
 {
     EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
-}
-
-bool Checked(HWND dialog, int id)
-{
-    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
 // Block Definition's fields read into the record.
 void ReadCreateBlock(HWND dialog, ZvBlockParams& params, const ZvDbBlockTable& table)
 {
-    params.basePoint.x = ReadReal(dialog, kDlgCbXId, kCreateBlockChars);
-    params.basePoint.y = ReadReal(dialog, kDlgCbYId, kCreateBlockChars);
+    params.basePoint.x = BlkReadReal(dialog, kDlgCbXId, kCreateBlockChars);
+    params.basePoint.y = BlkReadReal(dialog, kDlgCbYId, kCreateBlockChars);
     const std::u16string description = dlgItemText(dialog, kDlgCbDescriptionId);
     params.description = description.substr(0, kRecordDescriptionMax);
     const std::u16string name = dlgItemText(dialog, kDlgCbNameId);
@@ -178,12 +173,12 @@ intptr_t dlgShowInsertBlock(CBaseWnd& window, ZvDbBlockRef& reference)
     DlgBlockPreview preview;
 
     const auto enable = [&](HWND dialog) {
-        Enable(dialog, kDlgIbXId, !choices.pointOnScreen);
-        Enable(dialog, kDlgIbYId, !choices.pointOnScreen);
-        Enable(dialog, kDlgIbAngleId, !choices.angleOnScreen);
-        Enable(dialog, kDlgIbScaleXId, !choices.scaleOnScreen);
-        Enable(dialog, kDlgIbUniformId, !choices.scaleOnScreen);
-        Enable(dialog, kDlgIbScaleYId, !choices.scaleOnScreen && !choices.uniformScale);
+        BlkEnable(dialog, kDlgIbXId, !choices.pointOnScreen);
+        BlkEnable(dialog, kDlgIbYId, !choices.pointOnScreen);
+        BlkEnable(dialog, kDlgIbAngleId, !choices.angleOnScreen);
+        BlkEnable(dialog, kDlgIbScaleXId, !choices.scaleOnScreen);
+        BlkEnable(dialog, kDlgIbUniformId, !choices.scaleOnScreen);
+        BlkEnable(dialog, kDlgIbScaleYId, !choices.scaleOnScreen && !choices.uniformScale);
     };
     const auto showValues = [&](HWND dialog) {
         dlgSetItemText(dialog, kDlgIbXId, dlgNumberText(reference.Position().x, kInsertDecimals));
@@ -279,13 +274,13 @@ intptr_t dlgShowInsertBlock(CBaseWnd& window, ZvDbBlockRef& reference)
         return true;
     };
     part.read = [&](HWND dialog) {
-        reference.SetPosition({ReadReal(dialog, kDlgIbXId, kInsertBlockChars), ReadReal(dialog, kDlgIbYId, kInsertBlockChars)},
+        reference.SetPosition({BlkReadReal(dialog, kDlgIbXId, kInsertBlockChars), BlkReadReal(dialog, kDlgIbYId, kInsertBlockChars)},
                               true);
-        const double scaleX = ReadReal(dialog, kDlgIbScaleXId, kInsertBlockChars);
+        const double scaleX = BlkReadReal(dialog, kDlgIbScaleXId, kInsertBlockChars);
         if (choices.uniformScale)
             reference.SetScale(scaleX);
         else
-            reference.SetScaleXY(scaleX, ReadReal(dialog, kDlgIbScaleYId, kInsertBlockChars));
+            reference.SetScaleXY(scaleX, BlkReadReal(dialog, kDlgIbScaleYId, kInsertBlockChars));
         if (const std::optional<double> angle = dlgFieldRead(DlgFieldKind::Angle, dlgItemText(dialog, kDlgIbAngleId),
                                                             kInsertBlockChars, nullptr, settings))
             reference.SetAngle(*angle);

@@ -48,12 +48,12 @@ constexpr int kRowTextX = 14;
 constexpr COLORREF kCheckedText = RGB(255, 0, 0);
 constexpr COLORREF kTickColour = RGB(128, 0, 0);
 
-void EnableItem(HWND dialog, int id, bool on)
+void BlkEnableItem(HWND dialog, int id, bool on)
 {
     EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
 }
 
-std::u16string CountText(int32_t value)
+std::u16string BlkCountText(int32_t value)
 {
     return yqFormatPrintf(u"%d", {value});
 }
@@ -127,33 +127,33 @@ struct BlocksRun {
     ZvDbBlock*& chosen;
     bool fromDialog = false;
     DlgBlockPreview preview;
-    // The comment box was changed by the user since the chosen block was shown.
-    bool commentEdited = false;
-    // Set while the dialog writes the comment box itself.
-    bool writingComment = false;
+    // Whether the user changed the comment box since the chosen block was shown: the edit's own
+    // modified flag, which the dialog's writes clear.
+    static bool CommentEdited(HWND dialog)
+    {
+        return SendDlgItemMessageW(dialog, kDlgBmCommentId, EM_GETMODIFY, 0, 0) != 0;
+    }
 
     void LeaveComment(HWND dialog)
     {
-        dlgLeaveBlockComment(chosen, dlgItemText(dialog, kDlgBmCommentId), commentEdited);
-        commentEdited = false;
+        dlgLeaveBlockComment(chosen, dlgItemText(dialog, kDlgBmCommentId), CommentEdited(dialog));
+        SendDlgItemMessageW(dialog, kDlgBmCommentId, EM_SETMODIFY, FALSE, 0);
     }
 
     void ShowChosen(HWND dialog)
     {
         const bool have = chosen != nullptr;
         preview.Show(chosen);
-        writingComment = true;
-        dlgSetItemText(dialog, kDlgBmEntsId, have ? CountText(chosen->CountLiveEntities()) : u"");
-        dlgSetItemText(dialog, kDlgBmRefsId, have ? CountText(chosen->usageCount) : u"");
+        dlgSetItemText(dialog, kDlgBmEntsId, have ? BlkCountText(chosen->CountLiveEntities()) : u"");
+        dlgSetItemText(dialog, kDlgBmRefsId, have ? BlkCountText(chosen->usageCount) : u"");
         dlgSetItemText(dialog, kDlgBmCommentId, have ? dlgBlockComment(*chosen) : u"");
-        writingComment = false;
-        commentEdited = false;
+        SendDlgItemMessageW(dialog, kDlgBmCommentId, EM_SETMODIFY, FALSE, 0);
         for (const int id : {kDlgBmShowBaseId, 104, kDlgBmRefsId, 106, kDlgBmEntsId, kDlgBmCommentLabelId,
                              kDlgBmCommentId, kDlgBmRenameId})
-            EnableItem(dialog, id, have);
-        EnableItem(dialog, kDlgBmDeleteId, have && chosen->usageCount < 1);
-        EnableItem(dialog, kDlgBmInsertId, have && chosen->CountLiveEntities() > 0 && !fromDialog);
-        EnableItem(dialog, kDlgBmEditId, have && !fromDialog);
+            BlkEnableItem(dialog, id, have);
+        BlkEnableItem(dialog, kDlgBmDeleteId, have && chosen->usageCount < 1);
+        BlkEnableItem(dialog, kDlgBmInsertId, have && chosen->CountLiveEntities() > 0 && !fromDialog);
+        BlkEnableItem(dialog, kDlgBmEditId, have && !fromDialog);
     }
 
     void FillList(HWND dialog)
@@ -172,7 +172,7 @@ struct BlocksRun {
         }
         ShowChosen(dialog);
         const std::u16string caption = dlgFormatText(u"DG_BLOCKS", u"Blocks", {}, {}) + u"  (" +
-                                       CountText(static_cast<int32_t>(rows.size())) + u")";
+                                       BlkCountText(static_cast<int32_t>(rows.size())) + u")";
         SetWindowTextW(dialog, yqW(caption.c_str()));
     }
 
@@ -229,11 +229,6 @@ struct BlocksRun {
                         static_cast<int32_t>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0)));
                 ShowChosen(dialog);
             }
-            return true;
-        }
-        if (id == kDlgBmCommentId) {
-            if (code == EN_CHANGE && !writingComment)
-                commentEdited = true;
             return true;
         }
         if (code != BN_CLICKED)
@@ -297,7 +292,7 @@ struct BlocksRun {
 intptr_t dlgShowBlocks(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing, ZvDbBlock*& chosen)
 {
     auto* const drawingWindow = dynamic_cast<ZvWindow*>(&window);
-    BlocksRun run{window, drawing, chosen};
+    BlocksRun run{window, drawing, chosen, false, {}};
     run.fromDialog = owner != 0;
     DlgWindowPart part;
     part.window = &window;
@@ -330,11 +325,11 @@ intptr_t dlgShowBlockFile(YqWindowRef owner, std::u16string_view fileName, DlgBl
 {
     DlgBlockPreview preview;
     size_t current = 0;
-    const auto showCount = [&](HWND dialog) { dlgSetItemText(dialog, kDlgBfCountId, CountText(rows.CheckedCount())); };
+    const auto showCount = [&](HWND dialog) { dlgSetItemText(dialog, kDlgBfCountId, BlkCountText(rows.CheckedCount())); };
     const auto showRow = [&](HWND dialog) {
         dlgSetItemText(dialog, kDlgBfRowId,
-                       CountText(static_cast<int32_t>(current + 1)) + u"/" +
-                           CountText(static_cast<int32_t>(rows.Count())));
+                       BlkCountText(static_cast<int32_t>(current + 1)) + u"/" +
+                           BlkCountText(static_cast<int32_t>(rows.Count())));
         preview.Show(rows.Row(current));
     };
     DlgWindowPart part;
