@@ -45,5 +45,8 @@ intptr_t dlgShowCreateBlock(CBaseWnd& window, ZvBlockParams& params, ZvDbBlock& 
 intptr_t dlgShowInsertBlock(CBaseWnd& window, ZvDbBlockRef& reference);
 // The Blocks manager: chosen in and out; owner: the dialog it was opened from, or none.
 intptr_t dlgShowBlocks(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing, ZvDbBlock*& chosen);
+// Delete Block over the manager: 1 Delete (the chosen block, or with its choice every unused
+// block, marked deleted; chosen none then), 2 Cancel, 16 the close box.
+intptr_t dlgDeleteBlock(YqWindowRef manager, ZvDbDrawing& drawing, ZvDbBlock*& chosen);
 bool dlgShowSelectBlock(CBaseWnd& window, YqWindowRef owner, ZvDbDrawing& drawing, ZvDbBlock*& block);
 intptr_t dlgShowBlockFile(YqWindowRef owner, std::u16string_view fileName, DlgBlockFileRows& rows);

@@ -27,3 +27,8 @@ intptr_t dlgShowBlockFile(YqWindowRef /*owner*/, std::u16string_view /*fileName*
 {
     return kDlgBlockFileCancel;
 }
+
+intptr_t dlgDeleteBlock(YqWindowRef /*manager*/, ZvDbDrawing& /*drawing*/, ZvDbBlock*& /*chosen*/)
+{
+    return 2;
+}

@@ -3,6 +3,7 @@
 // rows and checks of the file import, Select Block, and the reload question that holds for one
 // import only.
 #include "engine/annotations/ann_register.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -405,6 +406,45 @@ TEST_F(DlgBlockDialogs, AFileThatDoesNotLoadIsNamedAndNothingIsImported)
     const std::vector<std::u16string> messages = MessageTexts();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(missing), std::u16string::npos);
+}
+
+TEST_F(DlgBlockDialogs, TheBlocksCheckedInTheFilesListAreCopiedInAndTheLastOneIsChosen)
+{
+    const ScratchFolder scratch{"zv_dlg_block_file"};
+    const std::filesystem::path file = scratch.Path() / "parts.zvd";
+    {
+        ZvDbDrawing source;
+        source.InitNew();
+        MakeBlock(source, u"Bolt");
+        MakeBlock(source, u"Nut");
+        MakeBlock(source, u"Washer");
+        ASSERT_TRUE(source.Save(nullptr, file.u16string(), {}, 0));
+    }
+    size_t rowsShown = 0;
+    answers.ExpectDialog(1, [&](void* data) { static_cast<DlgDrawingFileData*>(data)->fileName = file.u16string(); });
+    answers.ExpectDialog(kDlgBlockFileOk, [&](void* data) {
+        auto* rows = static_cast<DlgBlockFileRows*>(data);
+        rowsShown = rows->Count();
+        rows->Flip(1);
+        rows->Flip(3);
+    });
+    ZvDbBlock* chosen = nullptr;
+    dlgAddBlocksFromFile(*window, 0, chosen);
+    EXPECT_EQ(rowsShown, 4u);
+    ZvDbBlock* const bolt = drawing.Blocks().FindBlock(u"Bolt");
+    ZvDbBlock* const washer = drawing.Blocks().FindBlock(u"Washer");
+    ASSERT_NE(bolt, nullptr);
+    ASSERT_NE(washer, nullptr);
+    EXPECT_EQ(drawing.Blocks().FindBlock(u"Nut"), nullptr);
+    EXPECT_EQ(washer->CountLiveEntities(), 1);
+    EXPECT_EQ(chosen, washer) << "the last block imported is chosen";
+
+    // Cancelled: nothing is copied, the choice stays.
+    answers.ExpectDialog(1, [&](void* data) { static_cast<DlgDrawingFileData*>(data)->fileName = file.u16string(); });
+    answers.ExpectDialog(kDlgBlockFileCancel, [](void* data) { static_cast<DlgBlockFileRows*>(data)->CheckAll(true); });
+    dlgAddBlocksFromFile(*window, 0, chosen);
+    EXPECT_EQ(drawing.Blocks().FindBlock(u"Nut"), nullptr);
+    EXPECT_EQ(chosen, washer);
 }
 
 } // namespace

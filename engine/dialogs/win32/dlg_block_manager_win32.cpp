@@ -98,28 +98,6 @@ void DrawCheck(const DRAWITEMSTRUCT& item, bool checked)
     DeleteObject(pen);
 }
 
-// Delete Block over the manager: 1 Delete, 2 Cancel, 16 the close box; unused says whether every
-// unused block is to go.
-intptr_t AskDeleteBlock(HWND manager, const ZvDbBlock& block, bool& unused)
-{
-    unused = false;
-    DlgWindowPart part;
-    part.kept = &DeleteBlockKept();
-    part.cancelResult = kDlgIdCancel;
-    part.closeResult = kDlgClosed;
-    part.fill = [&](HWND dialog) {
-        dlgSetItemText(dialog, kDlgDbNameId, dlgQuotedBlockName(block.Name()) + u" ?");
-        CheckDlgButton(dialog, kDlgDbUnusedId, BST_UNCHECKED);
-    };
-    part.command = [&](HWND, int id, int code) {
-        if (id != kDlgDbUnusedId || code != BN_CLICKED)
-            return false;
-        unused = !unused;
-        return true;
-    };
-    return dlgShowFrame(kDlgDeleteBlockLayout, manager, part);
-}
-
 // The Blocks manager's state while it is open.
 struct BlocksRun {
     CBaseWnd& window;
@@ -200,20 +178,8 @@ struct BlocksRun {
     {
         if (!chosen || chosen->usageCount >= 1)
             return;
-        bool unused = false;
-        if (AskDeleteBlock(dialog, *chosen, unused) != kDlgIdOk)
-            return;
-        if (unused) {
-            const int32_t marked = dlgDeleteUnusedBlocks(drawing);
-            yqMessageBox(reinterpret_cast<YqWindowRef>(dialog),
-                         dlgFormatText(u"DG_BLKS_NUMDELETED", u"%d blocks have been deleted", {u"d"}, {marked}),
-                         wndState().messageCaption, kMbOk | kMbIconInformation);
-        } else {
-            chosen->flags |= kRecFlagDeleted;
-            chosen->priority = 0;
-        }
-        chosen = nullptr;
-        FillList(dialog);
+        if (dlgDeleteBlock(reinterpret_cast<YqWindowRef>(dialog), drawing, chosen) == kDlgIdOk)
+            FillList(dialog);
     }
 
     bool Command(HWND dialog, int id, int code)
@@ -400,4 +366,40 @@ intptr_t dlgShowBlockFile(YqWindowRef owner, std::u16string_view fileName, DlgBl
     const intptr_t result = dlgShowFrame(kDlgBlockFileLayout, ownerWindow, part);
     preview.Destroy();
     return result < 0 ? kDlgBlockFileCancel : result;
+}
+
+intptr_t dlgDeleteBlock(YqWindowRef manager, ZvDbDrawing& drawing, ZvDbBlock*& chosen)
+{
+    if (!chosen)
+        return kDlgIdCancel;
+    const ZvDbBlock& block = *chosen;
+    bool unused = false;
+    DlgWindowPart part;
+    part.kept = &DeleteBlockKept();
+    part.cancelResult = kDlgIdCancel;
+    part.closeResult = kDlgClosed;
+    part.fill = [&](HWND dialog) {
+        dlgSetItemText(dialog, kDlgDbNameId, dlgQuotedBlockName(block.Name()) + u" ?");
+        CheckDlgButton(dialog, kDlgDbUnusedId, BST_UNCHECKED);
+    };
+    part.command = [&](HWND, int id, int code) {
+        if (id != kDlgDbUnusedId || code != BN_CLICKED)
+            return false;
+        unused = !unused;
+        return true;
+    };
+    const HWND owner = reinterpret_cast<HWND>(manager);
+    const intptr_t result = dlgShowFrame(kDlgDeleteBlockLayout, IsWindow(owner) ? owner : nullptr, part);
+    if (result != kDlgIdOk)
+        return result < 0 ? kDlgIdCancel : result;
+    if (unused) {
+        const int32_t marked = dlgDeleteUnusedBlocks(drawing);
+        yqMessageBox(manager, dlgFormatText(u"DG_BLKS_NUMDELETED", u"%d blocks have been deleted", {u"d"}, {marked}),
+                     wndState().messageCaption, kMbOk | kMbIconInformation);
+    } else {
+        chosen->flags |= kRecFlagDeleted;
+        chosen->priority = 0;
+    }
+    chosen = nullptr;
+    return result;
 }

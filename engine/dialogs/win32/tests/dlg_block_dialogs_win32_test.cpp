@@ -274,6 +274,96 @@ TEST_F(BlockFrameWin32, TheBlocksManagerWritesOnlyAnEditedCommentAndDeletesAnUnu
     EXPECT_EQ(caption, L"Blocks  (2)");
 }
 
+TEST_F(BlockFrameWin32, RenamingToANameTakenInAnyCaseIsRefusedAndAskedAgain)
+{
+    ZvDbBlock* const pump = MakeBlock(drw, u"Pump");
+    ZvDbBlock* const valve = MakeBlock(drw, u"Valve", 4);
+    drw.Blocks().SetCurrent(pump);
+    answers.script.ExpectMessageBox(kIdOk);
+    answers.script.ExpectMessageBox(kIdOk);
+    int asked = 0;
+    Drive drive;
+    drive.find = [] {
+        const HWND input = ByTemplate(kDlgInputTemplate)();
+        return input ? input : ByTemplate(kDlgBlocksTemplate)();
+    };
+    const auto rename = [&](const wchar_t* name) {
+        return [&, name](HWND d) {
+            if (dlgTemplateOf(d) != kDlgInputTemplate)
+                return false;
+            ++asked;
+            SetField(d, kDlgInputEditId, name);
+            Press(d, IDOK);
+            return true;
+        };
+    };
+    drive.steps = {
+        [&](HWND d) {
+            Press(d, kDlgBmRenameId);
+            return true;
+        },
+        rename(L"VALVE"),
+        rename(L"pump"),
+        rename(L"Impeller"),
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgBlocksTemplate)
+                return false;
+            Press(d, kDlgBmCloseId);
+            return true;
+        },
+    };
+    CmdBlocksRecord record{&drw};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgBlocks(*window, record)); }), 0);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(pump->Name(), u"Impeller");
+    EXPECT_EQ(valve->Name(), u"Valve");
+    ASSERT_EQ(answers.script.Questions().size(), 2u);
+    EXPECT_EQ(answers.script.Questions()[0].text, u"The specified block name already exist");
+}
+
+TEST_F(BlockFrameWin32, TheManagerOpenedFromInsertBlockHasNoEditOrInsert)
+{
+    ZvDbBlock* const pump = MakeBlock(drw, u"Pump");
+    ZvDbBlock* const valve = MakeBlock(drw, u"Valve", 4);
+    ZvDbBlockRef* const reference = model->AddBlockRef(pump, {1, 2}, 1.0, 1.0, 0.0);
+    bool editEnabled = true;
+    bool closedBack = false;
+    std::wstring nameAfter;
+    Drive drive;
+    drive.find = [] {
+        const HWND manager = ByTemplate(kDlgBlocksTemplate)();
+        return manager ? manager : ByTemplate(kDlgInsertBlockTemplate)();
+    };
+    drive.steps = {
+        [&](HWND d) {
+            Press(d, kDlgIbBrowseId);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgBlocksTemplate)
+                return false;
+            editEnabled = Enabled(d, kDlgBmEditId);
+            SelectRow(d, kDlgBmListId, 1);
+            Press(d, kDlgBmCloseId);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgInsertBlockTemplate)
+                return false;
+            closedBack = true;
+            nameAfter = Field(d, kDlgIbNameId);
+            Press(d, IDOK);
+            return true;
+        },
+    };
+    CmdInsertBlockRecord record{reference};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgInsertBlock(*window, record)); }), kIdOk);
+    EXPECT_FALSE(editEnabled);
+    EXPECT_TRUE(closedBack);
+    EXPECT_EQ(nameAfter, L"Valve") << "the block chosen in the manager";
+    EXPECT_EQ(reference->RefBlock(), valve);
+}
+
 TEST_F(BlockFrameWin32, SelectBlockAnswersTheChosenRowOrNone)
 {
     MakeBlock(drw, u"Anchor");
