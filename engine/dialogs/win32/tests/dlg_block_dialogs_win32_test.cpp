@@ -434,11 +434,13 @@ TEST_F(BlockFrameWin32, TheFilesBlocksAreCheckedAndTheQuestionIsAskedAgainInTheN
     for (const int button : {kAskYesToAll, kAskNo}) {
         int asked = 0;
         std::wstring prompt;
+        std::wstring caption;
         Drive question;
         question.find = ByTemplate(kDlgYesNoAllTemplate);
         question.steps = {[&](HWND d) {
             ++asked;
             prompt = Field(d, kDlgYesNoAllPromptId);
+            caption = Caption(d);
             if (button == kAskYesToAll)
                 KeepDialogPicture(d, "reload");
             Press(d, button);
@@ -453,6 +455,7 @@ TEST_F(BlockFrameWin32, TheFilesBlocksAreCheckedAndTheQuestionIsAskedAgainInTheN
         RunDriven(question, [&] { return rows.Import(drw, 0) ? 1 : 0; });
         EXPECT_EQ(asked, button == kAskYesToAll ? 1 : 2);
         EXPECT_EQ(prompt, L"Block \"Bolt\" already exist.\n Do you want to redefine it?");
+        EXPECT_EQ(caption, L"Redefine Block");
     }
 }
 
