@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -272,6 +273,39 @@ TEST_F(BlockFrameWin32, TheBlocksManagerWritesOnlyAnEditedCommentAndDeletesAnUnu
     EXPECT_EQ(bee->Description(), u"a bee, edited");
     EXPECT_TRUE(spare->IsDeleted());
     EXPECT_EQ(caption, L"Blocks  (2)");
+
+    // Delete Block cancelled, or every unused block deleted with the count told.
+    ZvDbBlock* const loose = MakeBlock(drw, u"Loose");
+    ZvDbBlock* const extra = MakeBlock(drw, u"Extra");
+    for (const bool confirm : {false, true}) {
+        ZvDbBlock* chosen = loose;
+        if (confirm)
+            answers.script.ExpectMessageBox(kIdOk);
+        Drive asked;
+        asked.find = ByTemplate(kDlgDeleteBlockTemplate);
+        asked.steps = {[&](HWND d) {
+            if (!confirm) {
+                Press(d, IDCANCEL);
+                return true;
+            }
+            SetCheck(d, kDlgDbUnusedId, true);
+            return true;
+        }};
+        if (confirm)
+            asked.steps.push_back([&](HWND d) {
+                Press(d, IDOK);
+                return true;
+            });
+        drw.CountRecordUsage();
+        EXPECT_EQ(RunDriven(asked, [&] { return static_cast<int32_t>(dlgDeleteBlock(0, drw, chosen)); }),
+                  confirm ? kDlgIdOk : kDlgIdCancel);
+        EXPECT_EQ(chosen, confirm ? nullptr : loose);
+        EXPECT_EQ(loose->IsDeleted(), confirm);
+        EXPECT_EQ(extra->IsDeleted(), confirm);
+        EXPECT_FALSE(named->IsDeleted());
+    }
+    EXPECT_EQ(answers.script.Questions().back().text, u"3 blocks have been deleted")
+        << "the spare one marked before is counted again";
 }
 
 TEST_F(BlockFrameWin32, RenamingToANameTakenInAnyCaseIsRefusedAndAskedAgain)
@@ -429,6 +463,29 @@ TEST_F(BlockFrameWin32, TheFilesBlocksAreCheckedAndTheQuestionIsAskedAgainInTheN
     EXPECT_EQ(row, L"1/3");
     EXPECT_EQ(count, L"2");
     EXPECT_EQ(rows.CheckedCount(), 2);
+
+    // Cancel, Escape and the close box import nothing.
+    struct Ending {
+        const char* what;
+        std::function<void(HWND)> end;
+        intptr_t result;
+    };
+    const Ending endings[] = {
+        {"cancel", [](HWND d) { Press(d, IDCANCEL); }, kDlgBlockFileCancel},
+        {"escape", [](HWND d) { PressEscape(d); }, kDlgBlockFileCancel},
+        {"close box", [](HWND d) { PressCloseBox(d); }, kDlgClosed},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        Drive ending;
+        ending.find = ByTemplate(kDlgBlockFileTemplate);
+        ending.steps = {[&](HWND d) {
+            e.end(d);
+            return true;
+        }};
+        EXPECT_EQ(RunDriven(ending, [&] { return static_cast<int32_t>(dlgShowBlockFile(0, u"parts.zvd", rows)); }),
+                  e.result);
+    }
 
     // Yes to All in the first import answers its second block; the next import asks again.
     for (const int button : {kAskYesToAll, kAskNo}) {
