@@ -322,7 +322,8 @@ void KsToolbarDocks::Float(size_t index, POINT at)
     const int w = outer.right - outer.left;
     const int h = outer.bottom - outer.top;
     if (!bar.floating) {
-        const std::u16string caption(kKsToolbars[index].caption);
+        // A toolbar whose caption is hidden floats in a window without a title.
+        const std::u16string caption(kKsToolbars[index].captionShown ? kKsToolbars[index].caption : u"");
         bar.floating = CreateWindowExW(kKsFloatingExStyle, kKsClassFloating, ksW(caption), kKsFloatingStyle, at.x,
                                        at.y, w, h, main, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!bar.floating)

@@ -122,6 +122,12 @@ TEST(KsToolbarsWin32, ToolbarsDockFloatAndComeBack)
     GetWindowTextW(floating, title, 32);
     EXPECT_STREQ(title, L"Format");
     EXPECT_TRUE(docks->Layout()[1].floating);
+    // Modify's caption is hidden: its floating window has no title.
+    docks->Drop(5, middle, {3, 3});
+    ASSERT_EQ(KsTbTestPlace(main, L"Modify"), kKsClassFloating);
+    EXPECT_EQ(GetWindowTextLengthW(GetParent(KsTbTestFrame(main, L"Modify"))), 0);
+    SendMessageW(GetParent(KsTbTestFrame(main, L"Modify")), WM_CLOSE, 0, 0);
+    EXPECT_EQ(KsTbTestPlace(main, L"Modify"), L"TBDockTop");
     SendMessageW(floating, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(floating));
     EXPECT_EQ(KsTbTestPlace(main, L"Format"), L"TBDockBottom");
