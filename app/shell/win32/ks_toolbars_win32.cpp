@@ -203,23 +203,46 @@ void KsToolbarDocks::SetLayout(const KsToolbarLayout& newLayout)
     layout = newLayout;
 }
 
-// A vertical toolbar wraps after every button, so its buttons stand one under the other.
-void KsToolbarDocks::Orient(Bar& bar, bool vertical)
+// A vertical toolbar wraps after every button, so its buttons stand one under the other; in
+// several columns it wraps after every columns-th button and leaves its separators out.
+void KsToolbarDocks::Orient(Bar& bar, bool vertical, int columns)
 {
-    if (bar.vertical == vertical)
+    columns = vertical ? std::max(columns, 1) : 1;
+    if (bar.vertical == vertical && bar.columns == columns)
         return;
     bar.vertical = vertical;
+    bar.columns = columns;
     const int count = static_cast<int>(SendMessageW(bar.toolbar, TB_BUTTONCOUNT, 0, 0));
+    int placed = 0;
     for (int i = 0; i < count; ++i) {
         TBBUTTONINFOW info{};
         info.cbSize = sizeof info;
-        info.dwMask = TBIF_BYINDEX | TBIF_STATE;
+        info.dwMask = TBIF_BYINDEX | TBIF_STATE | TBIF_STYLE;
         if (SendMessageW(bar.toolbar, TB_GETBUTTONINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info)) < 0)
             continue;
-        info.fsState = static_cast<BYTE>(vertical ? (info.fsState | TBSTATE_WRAP) : (info.fsState & ~TBSTATE_WRAP));
+        const bool separator = (info.fsStyle & BTNS_SEP) != 0;
+        bool wrap = vertical && columns == 1;
+        if (separator) {
+            const bool hidden = columns > 1;
+            info.fsState = static_cast<BYTE>(hidden ? (info.fsState | TBSTATE_HIDDEN) : (info.fsState & ~TBSTATE_HIDDEN));
+        } else {
+            wrap = wrap || (vertical && placed % columns == columns - 1);
+            ++placed;
+        }
+        info.fsState = static_cast<BYTE>(wrap ? (info.fsState | TBSTATE_WRAP) : (info.fsState & ~TBSTATE_WRAP));
+        info.dwMask = TBIF_BYINDEX | TBIF_STATE;
         SendMessageW(bar.toolbar, TB_SETBUTTONINFOW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&info));
     }
     SendMessageW(bar.toolbar, TB_AUTOSIZE, 0, 0);
+}
+
+void KsToolbarDocks::FitColumns(Bar& bar, int length)
+{
+    const int count = static_cast<int>(SendMessageW(bar.toolbar, TB_BUTTONCOUNT, 0, 0));
+    int columns = 1;
+    Orient(bar, true, columns);
+    while (length > 0 && FrameSize(bar).cy > length && columns < count)
+        Orient(bar, true, ++columns);
 }
 
 // The frame around the toolbar's buttons: the buttons' extent, the grip before them and a border.
@@ -255,9 +278,11 @@ RECT KsToolbarDocks::Place(RECT client)
             }
             continue;
         }
-        Orient(bars[i], ksIsVerticalDock(layout[i].dock));
+        if (ksIsVerticalDock(layout[i].dock))
+            continue;
+        Orient(bars[i], false);
         frames[i] = FrameSize(bars[i]);
-        sizes[i] = bars[i].vertical ? KsBarSize{frames[i].cy, frames[i].cx} : KsBarSize{frames[i].cx, frames[i].cy};
+        sizes[i] = {frames[i].cx, frames[i].cy};
     }
     const int width = std::max<int>(0, client.right - client.left);
     const int height = std::max<int>(0, client.bottom - client.top);
@@ -266,6 +291,14 @@ RECT KsToolbarDocks::Place(RECT client)
     const int top = arrangements[0].thickness;
     const int bottom = std::min(arrangements[1].thickness, std::max(0, height - top));
     const int middle = std::max(0, height - top - bottom);
+    // The side docks' toolbars take as many columns as keep them within the room between.
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (layout[i].floating || !ksIsVerticalDock(layout[i].dock))
+            continue;
+        FitColumns(bars[i], middle);
+        frames[i] = FrameSize(bars[i]);
+        sizes[i] = {frames[i].cy, frames[i].cx};
+    }
     arrangements[2] = ksArrangeDock(layout, kKsDockNames[2], sizes, middle);
     arrangements[3] = ksArrangeDock(layout, kKsDockNames[3], sizes, middle);
     const int left = arrangements[2].thickness;

@@ -53,10 +53,13 @@ private:
         HWND toolbar = nullptr;
         HWND floating = nullptr;
         bool vertical = false;
+        int columns = 1; // of a vertical toolbar too tall for its dock
         // The hint of each button: its action's caption.
         std::vector<std::pair<int, std::wstring>> hints;
     };
-    void Orient(Bar& bar, bool vertical);
+    void Orient(Bar& bar, bool vertical, int columns = 1);
+    // A vertical toolbar in as few columns as keep it within that length.
+    void FitColumns(Bar& bar, int length);
     SIZE FrameSize(const Bar& bar) const;
     void Float(size_t index, POINT at);
     void Redock(size_t index, HWND dock);

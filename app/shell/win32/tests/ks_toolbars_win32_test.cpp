@@ -79,6 +79,14 @@ TEST(KsToolbarsWin32, ToolbarsDockFloatAndComeBack)
                                         std::pair{L"File", L"TBDockTop"}, std::pair{L"CAM", L"TBDockTop"},
                                         std::pair{L"Zoom", L"TBDockBottom"}, std::pair{L"Commands", L"TBDockBottom"}})
         EXPECT_EQ(KsTbTestPlace(main, caption), dock) << caption;
+    // The Draw toolbar, taller than the room between the top and bottom docks, stands in columns
+    // within its dock.
+    RECT dockRect{};
+    RECT drawRect{};
+    GetWindowRect(GetParent(KsTbTestFrame(main, L"Draw")), &dockRect);
+    GetWindowRect(KsTbTestFrame(main, L"Draw"), &drawRect);
+    EXPECT_LE(drawRect.bottom, dockRect.bottom);
+    EXPECT_GT(drawRect.right - drawRect.left, 0);
     // Every edge holds toolbars: the drawings get what is left between them.
     EXPECT_GT(rest.top, client.top);
     EXPECT_LT(rest.bottom, client.bottom);
