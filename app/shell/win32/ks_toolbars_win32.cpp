@@ -30,12 +30,14 @@ size_t KsToolbarIndexOf(HWND window)
     return static_cast<size_t>(GetWindowLongPtrW(window, GWLP_USERDATA) - 1);
 }
 
+bool KsToolbarUpright(HWND frame)
+{
+    return gKsToolbarDocks && gKsToolbarDocks->Vertical(KsToolbarIndexOf(frame));
+}
+
 bool KsInToolbarGrip(HWND frame, POINT at)
 {
-    RECT client{};
-    GetClientRect(frame, &client);
-    const bool vertical = client.bottom - client.top > client.right - client.left;
-    return vertical ? at.y <= kKsToolbarGrip : at.x <= kKsToolbarGrip;
+    return KsToolbarUpright(frame) ? at.y <= kKsToolbarGrip : at.x <= kKsToolbarGrip;
 }
 
 void KsPaintToolbarFrame(HWND frame)
@@ -45,7 +47,7 @@ void KsPaintToolbarFrame(HWND frame)
     RECT client{};
     GetClientRect(frame, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    const bool vertical = client.bottom - client.top > client.right - client.left;
+    const bool vertical = KsToolbarUpright(frame);
     RECT grip = vertical ? RECT{3, 3, client.right - 3, 6} : RECT{3, 3, 6, client.bottom - 3};
     DrawEdge(dc, &grip, BDR_RAISEDINNER, BF_RECT);
     OffsetRect(&grip, vertical ? 0 : 3, vertical ? 3 : 0);
@@ -61,6 +63,17 @@ LRESULT CALLBACK KsToolbarFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_PAINT:
         KsPaintToolbarFrame(hwnd);
         return 0;
+    case WM_SETCURSOR: {
+        // Over the grip the cursor says the toolbar can be moved.
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(hwnd, &cursor);
+        if (LOWORD(lParam) == HTCLIENT && KsInToolbarGrip(hwnd, cursor)) {
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32646))); // the four-way arrow
+            return TRUE;
+        }
+        break;
+    }
     case WM_LBUTTONDOWN:
         if (!KsInToolbarGrip(hwnd, at))
             return 0;

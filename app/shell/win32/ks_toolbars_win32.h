@@ -44,6 +44,8 @@ public:
     // The floating window of a toolbar was closed.
     void FloatingClosed(size_t toolbar);
     HWND Main() const { return main; }
+    // Whether the toolbar stands upright (its grip at the top).
+    bool Vertical(size_t toolbar) const { return toolbar < bars.size() && bars[toolbar].vertical; }
     // The hint of a button of that toolbar.
     const wchar_t* Hint(size_t toolbar, int id) const;
 

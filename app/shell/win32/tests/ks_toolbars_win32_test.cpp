@@ -141,6 +141,21 @@ TEST(KsToolbarsWin32, ToolbarsDockFloatAndComeBack)
     EXPECT_EQ(KsTbTestPlace(main, L"Format"), L"TBDockBottom");
     EXPECT_FALSE(docks->Layout()[1].floating);
 
+    // By mouse messages: a press outside the grip moves nothing; the upright Draw toolbar, grabbed
+    // by the grip at its top and let go over the left edge, docks there again.
+    const HWND draw = KsTbTestFrame(main, L"Draw");
+    RECT drawNow{};
+    GetWindowRect(draw, &drawNow);
+    POINT left{4, 300};
+    ClientToScreen(main, &left);
+    const LPARAM release = MAKELPARAM(static_cast<WORD>(left.x - drawNow.left), static_cast<WORD>(left.y - drawNow.top));
+    for (const auto& [grabbed, place] : {std::pair{MAKELPARAM(30, 3 + kKsToolbarGrip), L"TBDockRight"},
+                                         std::pair{MAKELPARAM(30, 3), L"TBDockLeft"}}) {
+        SendMessageW(draw, WM_LBUTTONDOWN, MK_LBUTTON, grabbed);
+        SendMessageW(draw, WM_LBUTTONUP, 0, release);
+        EXPECT_EQ(KsTbTestPlace(main, L"Draw"), place);
+    }
+
     docks.reset();
     DestroyWindow(main);
 }
