@@ -22,6 +22,7 @@ enum KsActionId : int32_t {
     kKsActToolsZip = 1307,
     kKsActToolsTMSScripter = 1308,
     kKsActDrawTangentLine = 1309,
+    kKsActDimMarkCenter = 1310,
     kKsActFileNew = 2000,
     kKsActFileOpen = 2001,
     kKsActFileRecent = 2002,

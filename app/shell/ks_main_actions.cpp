@@ -59,8 +59,9 @@ void TKsMainForm::AddMainActions()
                  StopEmulator();
              view.ProcessMessages();
          }},
-        // TODO: the engine offers no emulator yet; its parameter dialog comes with it.
-        {kKsActCAMEmulParams, u"acCAMEmulParams", u"Emulator Parameter", false, [] {}},
+        {kKsActCAMEmulParams, u"acCAMEmulParams", u"Emulator Parameter", false, [this] { EmulatorParameters(); }},
+        // Listed in the Dimensions menu but never shown; it starts nothing.
+        {kKsActDimMarkCenter, u"acDimMarkCenter", u"Mark Center", false, [] {}},
         {kKsActDrawTangentLine, u"acDrawTangentLine", u"Tangential Line...", false,
          [this] { RunApp(u"TanLine"); }},
         {kKsActSettingsSetBackgImage, u"acSettingsSetBackgImage", u"Set Background Image...", false,
@@ -115,9 +116,23 @@ void TKsMainForm::ShowHideRapidMoves()
     zvWndRedraw(window);
 }
 
-// TODO: the engine offers no emulator yet; these start and stop it once it does.
-void TKsMainForm::StartEmulator() {}
-void TKsMainForm::StopEmulator() {}
+void TKsMainForm::StartEmulator()
+{
+    if (const ZVHANDLE window = CurrentWindow())
+        zvWndEmulator(window, CAD_EMUL_START);
+}
+
+void TKsMainForm::StopEmulator()
+{
+    if (const ZVHANDLE window = CurrentWindow())
+        zvWndEmulator(window, CAD_EMUL_STOP);
+}
+
+void TKsMainForm::EmulatorParameters()
+{
+    if (const ZVHANDLE window = CurrentWindow())
+        zvWndEmulator(window, CAD_EMUL_PARAMS);
+}
 
 void TKsMainForm::SetBackgroundImage()
 {

@@ -156,6 +156,7 @@ void TKsMainForm::AddToggleActions()
 
 void TKsMainForm::FormCreate(KsWindowRef inspectorSheet)
 {
+    LoadToolbars();
     SetupEngine(view.MainWindow());
     if (inspectorSheet) {
         hZvProps = zvCreateProps(reinterpret_cast<void*>(inspectorSheet));
@@ -163,6 +164,20 @@ void TKsMainForm::FormCreate(KsWindowRef inspectorSheet)
     }
     DisableDocumentActions();
     OpenStartupDocument();
+}
+
+void TKsMainForm::LoadToolbars()
+{
+    toolbarLayout = AppIni ? LoadToolbarLayout(*AppIni) : ksDefaultToolbarLayout();
+    view.ApplyToolbarLayout(toolbarLayout);
+}
+
+// Written before the tabs close, so a close that a save prompt stops keeps it too.
+void TKsMainForm::SaveToolbars()
+{
+    view.ReadToolbarLayout(toolbarLayout);
+    if (AppIni)
+        SaveToolbarLayout(*AppIni, toolbarLayout);
 }
 
 int32_t TKsMainForm::FindDocumentIndex(KsWindowRef sheet) const
@@ -314,6 +329,8 @@ void TKsMainForm::ResetAllDocuments()
 
 bool TKsMainForm::FormClose()
 {
+    StopEmulator();
+    SaveToolbars();
     bool refused = false;
     if (!view.Sheets().empty()) {
         ResetAllDocuments();

@@ -9,6 +9,7 @@
 #include "app/shell/ks_apps.h"
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
+#include "app/shell/ks_toolbar_layout.h"
 
 #include <memory>
 #include <set>
@@ -54,6 +55,10 @@ public:
     virtual void RequestClose() = 0;
     // The about box, modal over the main window.
     virtual void ShowAbout() {}
+    // The toolbars placed on their docks as the layout says.
+    virtual void ApplyToolbarLayout(const KsToolbarLayout&) {}
+    // Where the toolbars sit now; a view without toolbars leaves the layout as it is.
+    virtual void ReadToolbarLayout(KsToolbarLayout&) const {}
 };
 
 // The toggle actions and the window switch each mirrors.
@@ -113,7 +118,8 @@ public:
     // FormCreate: the engine set-up, the property window (when parent is given), the enabling and
     // the start-up document.
     void FormCreate(KsWindowRef inspectorSheet);
-    // FormClose: closes every tab; false when a close was refused and the window stays.
+    // FormClose: stops the emulator, saves the toolbars' layout and closes every tab; false when a
+    // close was refused and the window stays.
     bool FormClose();
 
     // The document of a sheet.
@@ -167,8 +173,10 @@ public:
     void SetConnectionFile();
     void SetDefaultTemplate();
     void OpenCurrentTemplate();
+    // The current window's emulator: started, stopped, its parameters; nothing without a document.
     void StartEmulator();
     void StopEmulator();
+    void EmulatorParameters();
 
     // The Apps menu: one item per application folder, identifiers from kKsActAppsFirst on.
     void BuildAppsMenu();
@@ -178,6 +186,11 @@ public:
     // Runs the application of that folder name (the current folder becomes the Applications folder).
     bool RunApp(std::u16string_view folder);
     bool ExecScriptApp(std::u16string_view projectFile);
+
+    // The toolbars' layout read from the settings at creation and written back at close.
+    void LoadToolbars();
+    void SaveToolbars();
+    const KsToolbarLayout& ToolbarLayout() const { return toolbarLayout; }
 
     // Closes that were asked for while an engine event was being delivered.
     void RunDeferredCloses();
@@ -213,6 +226,7 @@ private:
     int32_t eventDepth = 0;
     std::set<KsWindowRef> deferredCloses;
     std::vector<KsAppItem> appItems;
+    KsToolbarLayout toolbarLayout = ksDefaultToolbarLayout();
 };
 
 // The one main window, whose actions the engine's events set; null while there is none.

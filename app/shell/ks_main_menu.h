@@ -62,7 +62,7 @@ inline constexpr KsMenuItem kDraw[] = {
 };
 inline constexpr KsMenuItem kDimensions[] = {
     A(u"acDimLin"), A(u"acDimAli"), A(u"acDimOrd"), A(u"acDimRad"), A(u"acDimDia"), A(u"acDimAng"),
-    A(u"acDimLeader"), Hidden(u"acDimRot"), kSep, A(u"acFormatDimensionStyles"),
+    A(u"acDimLeader"), Hidden(u"acDimRot"), Hidden(u"acDimMarkCenter"), kSep, A(u"acFormatDimensionStyles"),
 };
 inline constexpr KsMenuItem kModify[] = {
     A(u"acModifyErase"), A(u"acEditCopy"), A(u"acModifyMove"), A(u"acModifyRotate"), A(u"acModifyScale"),

@@ -46,12 +46,16 @@ public:
     KsNcSettings NcSettings() const override { return {}; }
     bool LeftPanelShown() const override { return false; }
     void RequestClose() override {}
+    void ApplyToolbarLayout(const KsToolbarLayout& layout) override { toolbars = layout; }
+    void ReadToolbarLayout(KsToolbarLayout& layout) const override { layout = toolbars; }
 
     int mainTag = 0;
     int sheetTags[16] = {};
     size_t next = 0;
     std::vector<KsWindowRef> sheets;
     KsWindowRef active = 0;
+    // Where the toolbars sit, as a window would keep them.
+    KsToolbarLayout toolbars = ksDefaultToolbarLayout();
 };
 
 // Every custom-command event the program's handlers were given, and what a test adds to them.

@@ -175,6 +175,55 @@ TEST_F(KsMainActionsTest, RapidMovesPressedTwiceRestoreTheSwitchWhateverTheCheck
     EXPECT_EQ(zvPropGetBool(Window(), CAD_PROP_WND_JUMPLINES), before);
 }
 
+TEST_F(KsMainActionsTest, StartStopEmulatorRunsTheCurrentWindowsEmulatorByItsCheckMark)
+{
+    // While the emulator runs the window takes no selection; stopped, it gets its switch back.
+    const auto running = [&] { return zvPropGetBool(Window(), CAD_PROP_WND_SELECT) < 1; };
+    ASSERT_FALSE(running());
+    struct Step {
+        const char* what;
+        bool checked;
+        bool runs;
+    };
+    const Step steps[] = {
+        {"first press starts", true, true},
+        {"second press stops", false, false},
+        {"third press starts again", true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(form->Actions().Execute(u"acCAMEmuStartStop"));
+        EXPECT_EQ(form->Actions().Checked(u"acCAMEmuStartStop"), step.checked);
+        EXPECT_EQ(running(), step.runs);
+    }
+    // The parameters are not offered while it runs, and a second start changes nothing.
+    EXPECT_TRUE(form->Actions().Execute(u"acCAMEmulParams"));
+    form->StartEmulator();
+    EXPECT_TRUE(running());
+    form->StopEmulator();
+    EXPECT_FALSE(running());
+
+    // The close stops it before the tabs go; a close the save prompt refuses keeps the window.
+    form->StartEmulator();
+    ASSERT_TRUE(running());
+    zvPropPutBool(form->CurrentCADObject->hZvDrw, CAD_PROP_DRW_DIRTY, 1);
+    answers.ExpectMessageBox(kKsIdCancel);
+    EXPECT_FALSE(form->FormClose());
+    EXPECT_FALSE(running());
+}
+
+TEST_F(KsMainActionsTest, TheEmulatorActionsDoNothingWithoutADocument)
+{
+    while (!view.Sheets().empty())
+        ASSERT_TRUE(form->CloseDocumentTab(view.Sheets().front()));
+    ASSERT_EQ(form->CurrentCADObject, nullptr);
+    form->StartEmulator();
+    form->EmulatorParameters();
+    form->StopEmulator();
+    EXPECT_FALSE(form->Actions().Execute(u"acCAMEmuStartStop"));
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
 TEST_F(KsMainActionsTest, TheBackgroundPictureIsSetFromThePicturesFolderAndTheTemplateLayerUnlocks)
 {
     Choose(u"");

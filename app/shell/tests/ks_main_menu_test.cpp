@@ -117,7 +117,7 @@ TEST_F(KsMainMenuTest, TheMenusListTheirEntriesInOrder)
                     u"ECW & JPEG2000 Image...", u"Block>", u"Blocks...", u"Insert Block...", u"Create Block",
                     u"Block Basepoint", u"<", u"Viewport"}},
         {u"D&imensions", {u"Linear", u"Aligned", u"Ordinate", u"Radius", u"Diameter", u"Angular", u"Leader",
-                          u"[Rotated]", u"-", u"Dimension Styles..."}},
+                          u"[Rotated]", u"[Mark Center]", u"-", u"Dimension Styles..."}},
         {u"&Modify", {u"Erase", u"&Copy", u"Move", u"Rotate", u"Scale", u"Mirror", u"Explode", u"Explode All",
                       u"Split", u"Join", u"Join All", u"Trim", u"Extend", u"Offset", u"Break", u"Fillet"}},
         {u"Order", {u"Bring to Front", u"Bring to back", u"Bing above object", u"Bring under object", u"Swap objects",

@@ -127,9 +127,9 @@ void KsLeftPanel::ShowActivePage() const
     ShowWindow(shell, index == 1 ? SW_SHOW : SW_HIDE);
 }
 
-void KsLeftPanel::Layout(int left, int width, int height, ZVHANDLE hZvProps) const
+void KsLeftPanel::Layout(int left, int top, int width, int height, ZVHANDLE hZvProps) const
 {
-    MoveWindow(panel, left, 0, width, height, TRUE);
+    MoveWindow(panel, left, top, width, height, TRUE);
     MoveWindow(pages, 0, 0, width, height, TRUE);
     RECT page{0, 0, width, height};
     SendMessageW(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));

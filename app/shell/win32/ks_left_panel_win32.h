@@ -33,7 +33,7 @@ public:
     void ShowActivePage() const;
     void SelectPage(int index) const;
     // Places the panel and everything on it; the property window fills the inspector page.
-    void Layout(int left, int width, int height, ZVHANDLE hZvProps) const;
+    void Layout(int left, int top, int width, int height, ZVHANDLE hZvProps) const;
 
 private:
     void AddFolder(const std::u16string& folder, HTREEITEM parent, int depth);

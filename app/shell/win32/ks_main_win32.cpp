@@ -10,6 +10,7 @@
 #include "app/shell/ks_platform.h"
 #include "app/shell/ks_startup.h"
 #include "app/shell/win32/ks_left_panel_win32.h"
+#include "app/shell/win32/ks_toolbars_win32.h"
 
 #include <commctrl.h>
 
@@ -61,8 +62,13 @@ public:
     {
         RECT client{};
         GetClientRect(main, &client);
-        const int widest = static_cast<int>(client.right) - kKsLeftButtonWidth - kKsSplitterWidth - kKsTabsMinWidth;
-        const int width = std::min(std::max(x - kKsLeftButtonWidth, kKsLeftPanelMinWidth), widest);
+        // The panel starts after the left button, which the left dock may push to the right.
+        RECT button{};
+        GetWindowRect(leftButton, &button);
+        MapWindowPoints(HWND_DESKTOP, main, reinterpret_cast<POINT*>(&button), 2);
+        const int start = static_cast<int>(button.right);
+        const int widest = static_cast<int>(client.right) - start - kKsSplitterWidth - kKsTabsMinWidth;
+        const int width = std::min(std::max(x - start, kKsLeftPanelMinWidth), widest);
         if (width == panelWidth || width < kKsLeftPanelMinWidth)
             return;
         panelWidth = width;
@@ -162,6 +168,8 @@ public:
     {
         if (!form)
             return;
+        if (toolbars)
+            toolbars->ApplyStates(form->Actions());
         const std::vector<int32_t> hidden = KsHiddenActions(form->Actions());
         if (hidden != menuHidden) {
             const HMENU old = GetMenu(main);
@@ -199,6 +207,21 @@ public:
         if (form && form->CurrentCADObject)
             zvWndSetFocus(form->CurrentCADObject->hZvWnd);
     }
+    // The toolbars are made over the actions the first time.
+    void ApplyToolbarLayout(const KsToolbarLayout& layout) override
+    {
+        if (!toolbars && form)
+            toolbars = std::make_unique<KsToolbarDocks>(main, font.Font(), form->Actions(), [this] { Layout(); });
+        if (!toolbars)
+            return;
+        toolbars->SetLayout(layout);
+        Layout();
+    }
+    void ReadToolbarLayout(KsToolbarLayout& layout) const override
+    {
+        if (toolbars)
+            layout = toolbars->Layout();
+    }
     // Made again when the hidden actions change.
     void BuildMenu()
     {
@@ -211,19 +234,23 @@ public:
     {
         RECT client{};
         GetClientRect(main, &client);
-        MoveWindow(leftButton, 0, 0, kKsLeftButtonWidth, client.bottom, TRUE);
-        client.left = kKsLeftButtonWidth;
+        if (toolbars)
+            client = toolbars->Place(client);
+        const int height = std::max(0, static_cast<int>(client.bottom - client.top));
+        MoveWindow(leftButton, client.left, client.top, kKsLeftButtonWidth, height, TRUE);
+        client.left += kKsLeftButtonWidth;
         if (leftPanelShown) {
-            leftPanel.Layout(client.left, panelWidth, client.bottom, form ? form->hZvProps : 0);
+            leftPanel.Layout(client.left, client.top, panelWidth, height, form ? form->hZvProps : 0);
             client.left += panelWidth;
-            MoveWindow(splitter, client.left, 0, kKsSplitterWidth, client.bottom, TRUE);
+            MoveWindow(splitter, client.left, client.top, kKsSplitterWidth, height, TRUE);
             client.left += kKsSplitterWidth;
         }
-        MoveWindow(tabs, client.left, 0, client.right - client.left, client.bottom, TRUE);
-        RECT page{0, 0, client.right - client.left, client.bottom};
+        MoveWindow(tabs, client.left, client.top, client.right - client.left, height, TRUE);
+        RECT page{0, 0, client.right - client.left, height};
         SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
         for (const HWND sheet : sheets) {
-            MoveWindow(sheet, client.left + page.left, page.top, page.right - page.left, page.bottom - page.top, TRUE);
+            MoveWindow(sheet, client.left + page.left, client.top + page.top, page.right - page.left,
+                       page.bottom - page.top, TRUE);
             SetWindowPos(sheet, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         }
         if (form)
@@ -248,6 +275,7 @@ public:
     std::vector<HWND> sheets;
     std::vector<int32_t> menuHidden;
     TKsMainForm* form = nullptr;
+    std::unique_ptr<KsToolbarDocks> toolbars;
 
 private:
     int IndexOf(KsWindowRef sheet) const
@@ -337,8 +365,13 @@ LRESULT CALLBACK KsMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                 form->ShowHideLeftPanel();
             return 0;
         default:
-            if (form && form->Actions().ExecuteId(LOWORD(wParam)))
+            if (form && form->Actions().ExecuteId(LOWORD(wParam))) {
+                // A check mark the action flipped shows in the menus and on the buttons; the
+                // action may have closed the window meanwhile.
+                if (gKsMain.view)
+                    gKsMain.view->ActionsChanged();
                 return 0;
+            }
             if (form && form->RunAppMenuItem(LOWORD(wParam)))
                 return 0;
             break;

@@ -40,7 +40,23 @@ def main():
             sys.exit("the password is not stored as a salted hash")
         if not conn or not conn.endswith("\\data\\db\\SqLite\\MainDB.conn"):
             sys.exit(f"[DB] ConnectionStringFile is {conn!r}, not the program folder's definition file")
+        check_toolbars(ini)
         check_database(os.path.dirname(os.path.abspath(path)))
+
+
+def check_toolbars(ini):
+    """The close wrote every toolbar's dock, row and position; untouched, each is on its design dock."""
+    design = {"Draw": "TBDockLeft", "Format": "TBDockRight", "File": "TBDockTop", "Edit": "TBDockTop",
+              "Tools": "TBDockTop", "Modify": "TBDockTop", "CAM": "TBDockTop", "Zoom": "TBDockBottom",
+              "OSnap": "TBDockBottom", "Commands": "TBDockBottom"}
+    for bar, dock in design.items():
+        stored = ini.get("UserInterface", f"Toolbar{bar}LastDock", fallback=None)
+        if stored != dock:
+            sys.exit(f"[UserInterface] Toolbar{bar}LastDock is {stored!r}, not {dock!r}")
+        for key in ("DockRow", "DockPos"):
+            value = ini.get("UserInterface", f"Toolbar{bar}{key}", fallback="")
+            if not value.isdigit():
+                sys.exit(f"[UserInterface] Toolbar{bar}{key} is {value!r}, not a number")
 
 
 def check_database(folder):

@@ -17,8 +17,10 @@
 // Draw menu and a freehand stroke with "Freehand" by mouse messages, saves with File Save and reads
 // the drawing back through the engine. The menus run reads the main menu's entries, asks for the
 // developer mode with a wrong password then Cancel and then the right one, and runs the two Apps
-// it puts in the Applications folder (one shows its message, one its compile error).
-//   kelvaro_driver first|second|tabs|sketch|menus <program folder> <artefacts folder>
+// it puts in the Applications folder (one shows its message, one its compile error). The toolbars
+// run drags the Zoom toolbar by its grip onto the top dock and the Format toolbar off the docks,
+// presses a button, closes, and finds both on their last docks at the next start.
+//   kelvaro_driver first|second|tabs|sketch|menus|toolbars <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
@@ -26,6 +28,7 @@
 #include "app/shell/ks_engine_actions.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/win32/ks_picture.h"
+#include "app/shell/win32/ks_toolbars_win32.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
 
@@ -1089,6 +1092,150 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
+namespace {
+
+// A dock or a toolbar's frame of the main window by its text; null when there is none.
+HWND ToolbarPart(HWND main, const wchar_t* className, const std::wstring& text)
+{
+    for (const HWND window : Children(main, className))
+        if (Text(window) == text)
+            return window;
+    return nullptr;
+}
+
+// A toolbar's frame wherever it is: on a dock of the main window or in its floating window.
+HWND ToolbarFrame(HWND main, const std::wstring& caption)
+{
+    if (const HWND docked = ToolbarPart(main, kKsClassToolbar, caption))
+        return docked;
+    for (HWND floating = FindWindowW(kKsClassFloating, nullptr); floating;
+         floating = FindWindowExW(nullptr, floating, kKsClassFloating, nullptr))
+        if (const HWND frame = ToolbarPart(floating, kKsClassToolbar, caption))
+            return frame;
+    return nullptr;
+}
+
+// The dock a toolbar sits on, or the class of the window it floats in.
+std::wstring ToolbarPlace(HWND main, const std::wstring& caption)
+{
+    const HWND frame = ToolbarFrame(main, caption);
+    if (!frame)
+        return L"(none)";
+    const HWND parent = GetParent(frame);
+    wchar_t name[64] = {};
+    GetClassNameW(parent, name, 64);
+    return lstrcmpW(name, kKsClassDock) == 0 ? Text(parent) : std::wstring(name);
+}
+
+// Drags a toolbar by its grip and lets it go at a screen point.
+void DragToolbar(HWND frame, POINT screen)
+{
+    RECT rect{};
+    GetWindowRect(frame, &rect);
+    const int x = screen.x - rect.left;
+    const int y = screen.y - rect.top;
+    PostMessageW(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageW(frame, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    PostMessageW(frame, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
+bool KeptPicture(HWND window, const std::wstring& file)
+{
+    Sleep(300);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    return SavePicture(window, file);
+}
+
+std::wstring IniText(const std::wstring& ini, const wchar_t* key)
+{
+    wchar_t value[64] = {};
+    GetPrivateProfileStringW(L"UserInterface", key, L"", value, 64, ini.c_str());
+    return value;
+}
+
+// The toolbars: the design docks, one moved to another dock and one floated by dragging their grips,
+// a button that runs its action, and the layout back at the next start.
+bool ToolbarsRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    const std::wstring ini = folder + L"\\Kelvaro.ini";
+    {
+        Program program;
+        if (!Start(folder, program) || !PassLogin(program, L""))
+            return false;
+        const HWND main = WaitFor(kKsClassMain, nullptr, program);
+        if (!main || !WaitUntil([&] { return TabCaptions(main).size() == 1; }))
+            return Fail("no main window with its start-up tab on the toolbars run");
+        const std::pair<const wchar_t*, const wchar_t*> design[] = {
+            {L"Draw", L"TBDockLeft"},       {L"Format", L"TBDockRight"},  {L"File", L"TBDockTop"},
+            {L"Edit", L"TBDockTop"},        {L"Tools", L"TBDockTop"},     {L"Modify", L"TBDockTop"},
+            {L"CAM", L"TBDockTop"},         {L"Zoom", L"TBDockBottom"},   {L"Object Snap", L"TBDockBottom"},
+            {L"Commands", L"TBDockBottom"},
+        };
+        for (const auto& [caption, dock] : design) {
+            std::printf("toolbar %s: %s\n", Narrow(caption).c_str(), Narrow(ToolbarPlace(main, caption)).c_str());
+            if (ToolbarPlace(main, caption) != dock)
+                return Fail("a toolbar is not on its design dock");
+        }
+        if (!KeptPicture(main, artefacts + L"\\kelvaro_toolbars_design.bmp"))
+            return false;
+
+        // The GRID button runs its action, whose check mark the button shows.
+        const HWND commands = ToolbarFrame(main, L"Commands");
+        const HWND buttons = FindWindowExW(commands, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        const bool gridBefore = SendMessageW(buttons, TB_ISBUTTONCHECKED, kKsActShowGrid, 0) != 0;
+        PostMessageW(commands, WM_COMMAND, MAKEWPARAM(kKsActShowGrid, BN_CLICKED), reinterpret_cast<LPARAM>(buttons));
+        if (!WaitUntil([&] { return (SendMessageW(buttons, TB_ISBUTTONCHECKED, kKsActShowGrid, 0) != 0) != gridBefore; }))
+            return Fail("the GRID button does not switch the grid");
+
+        // Zoom onto the top dock, Format off the docks into the drawing.
+        RECT top{};
+        GetWindowRect(ToolbarPart(main, kKsClassDock, L"TBDockTop"), &top);
+        DragToolbar(ToolbarFrame(main, L"Zoom"), {top.left + 40, top.bottom - 4});
+        if (!WaitUntil([&] { return ToolbarPlace(main, L"Zoom") == L"TBDockTop"; }))
+            return Fail("the Zoom toolbar does not move to the top dock");
+        RECT client{};
+        GetClientRect(main, &client);
+        POINT middle{client.right / 2, client.bottom / 2};
+        ClientToScreen(main, &middle);
+        DragToolbar(ToolbarFrame(main, L"Format"), middle);
+        if (!WaitUntil([&] { return ToolbarPlace(main, L"Format") == kKsClassFloating; }))
+            return Fail("the Format toolbar does not float");
+        std::printf("toolbars: Zoom on %s, Format in a %s\n", Narrow(ToolbarPlace(main, L"Zoom")).c_str(),
+                    Narrow(ToolbarPlace(main, L"Format")).c_str());
+        if (!KeptPicture(main, artefacts + L"\\kelvaro_toolbars_docked.bmp") ||
+            !KeptPicture(GetParent(ToolbarFrame(main, L"Format")), artefacts + L"\\kelvaro_toolbar_floating.bmp"))
+            return false;
+        // The grid is the drawing's: the close asks to save it.
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        const HWND box = WaitForBox(L"Kelvaro", program);
+        if (!box)
+            return Fail("no save prompt after the grid was switched");
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+        if (!EndsWithZero(program))
+            return false;
+    }
+    std::printf("stored: Zoom %s row %d, Format %s\n", Narrow(IniText(ini, L"ToolbarZoomLastDock")).c_str(),
+                IniInt(ini, L"UserInterface", L"ToolbarZoomDockRow"), Narrow(IniText(ini, L"ToolbarFormatLastDock")).c_str());
+    if (IniText(ini, L"ToolbarZoomLastDock") != L"TBDockTop" || IniText(ini, L"ToolbarFormatLastDock") != L"TBDockRight")
+        return Fail("the layout is not stored with each toolbar's last dock");
+
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main || !WaitUntil([&] { return TabCaptions(main).size() == 1; }))
+        return Fail("no main window at the toolbars run's second start");
+    if (ToolbarPlace(main, L"Zoom") != L"TBDockTop" || ToolbarPlace(main, L"Format") != L"TBDockRight")
+        return Fail("the toolbars are not back where they were last docked");
+    if (!KeptPicture(main, artefacts + L"\\kelvaro_toolbars_restored.bmp"))
+        return false;
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
+} // namespace
+
 int main()
 {
     int argc = 0;
@@ -1107,6 +1254,8 @@ int main()
         ok = SketchRun(argv[2], argv[3]);
     else if (phase == L"menus" && argc >= 4)
         ok = MenusRun(argv[2], argv[3]);
+    else if (phase == L"toolbars" && argc >= 4)
+        ok = ToolbarsRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -66,4 +66,6 @@ endif()
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefacts}")
 # The menus, the developer mode and the Apps (two small projects the driver writes).
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" menus "${folder}" "${artefacts}")
+# A toolbar moved to another dock and one floated, both back on their last docks at the next start.
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" toolbars "${folder}" "${artefacts}")
 file(REMOVE_RECURSE "${SCRATCH}")
