@@ -1,0 +1,41 @@
+// What the style managers and pickers share on Win32: the grid made in place of its layout's
+// placeholder, and the preview, a frozen drawing window over a private drawing shown inside a
+// picture control.
+#pragma once
+
+#include "engine/base/win32/gridwindow.h"
+#include "engine/database/db_drawing.h"
+#include "engine/window/wnd_window.h"
+
+#include <windows.h>
+
+#include <memory>
+
+// The grid takes the placeholder control's place and identifier; false when it could not be made.
+bool dlgHostGrid(HWND dialog, int controlId, YqGridWnd& grid);
+// The grid's rows that are marked, else its current row.
+std::vector<CYqTRow*> dlgChosenRows(const YqGridWnd& grid);
+
+// A private drawing (black background, white drawing colour) shown in a drawing window laid over
+// a picture control of the dialog.
+class DlgPreview {
+public:
+    DlgPreview();
+    ~DlgPreview();
+    DlgPreview(const DlgPreview&) = delete;
+    DlgPreview& operator=(const DlgPreview&) = delete;
+
+    ZvDbDrawing& Drawing() { return drawing; }
+    ZvDbBlock* Model() const { return model; }
+    // Makes the window over the control; false when it could not be made.
+    bool Open(HWND dialog, int pictureId);
+    // Lays the window over the control again and shows the model's extents scaled by the factor
+    // (or the rectangle when given), then paints it.
+    void Show(HWND dialog, int pictureId, double factor, const CGeRect* rect = nullptr);
+    void Close();
+
+private:
+    ZvDbDrawing drawing;
+    ZvDbBlock* model = nullptr;
+    std::unique_ptr<ZvWindow> window;
+};
