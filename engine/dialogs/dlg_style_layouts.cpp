@@ -26,10 +26,10 @@ const DlgResize kSelectFontResize{{299, 299}, kSelectFontAnchors};
 
 // The managers: the tool buttons and the current line above the grid, the preview below it.
 constexpr auto kTextStylesControls = std::to_array<DlgControl>({
-    {kDlgStyNewId, K::Button, 4, 4, 50, 14, u"DG_TS_TT_NEW"},
-    {kDlgStyDeleteId, K::Button, 56, 4, 50, 14, u"DG_TS_TT_DELETE"},
-    {kDlgStyCurrentId, K::Button, 108, 4, 50, 14, u"DG_TS_TT_CURRENT"},
-    {kDlgStyCurrentLineId, K::Label, 164, 7, 232, 10, {}},
+    {kDlgStyNewId, K::Button, 4, 4, 64, 14, u"DG_TS_TT_NEW"},
+    {kDlgStyDeleteId, K::Button, 70, 4, 64, 14, u"DG_TS_TT_DELETE"},
+    {kDlgStyCurrentId, K::Button, 136, 4, 50, 14, u"DG_TS_TT_CURRENT"},
+    {kDlgStyCurrentLineId, K::Label, 192, 7, 204, 10, {}},
     {kDlgStyGridId, K::Label, 4, 22, 392, 146, {}},
     {kDlgStyPreviewGroupId, K::Group, 4, 172, 392, 62, u"DG_TS_PREVIEW"},
     {kDlgStyPreviewTextId, K::Edit, 10, 184, 90, 13, {}},
@@ -40,10 +40,10 @@ constexpr auto kTextStylesControls = std::to_array<DlgControl>({
     {kDlgIdHelp, K::Button, 346, 240, 50, 14, u"DG_HELP"},
 });
 constexpr auto kPointStylesControls = std::to_array<DlgControl>({
-    {kDlgStyNewId, K::Button, 4, 4, 50, 14, u"DG_PS_TT_NEW"},
-    {kDlgStyDeleteId, K::Button, 56, 4, 50, 14, u"DG_PS_TT_DELETE"},
-    {kDlgStyCurrentId, K::Button, 108, 4, 50, 14, u"DG_PS_TT_CURRENT"},
-    {kDlgStyCurrentLineId, K::Label, 164, 7, 232, 10, {}},
+    {kDlgStyNewId, K::Button, 4, 4, 64, 14, u"DG_PS_TT_NEW"},
+    {kDlgStyDeleteId, K::Button, 70, 4, 64, 14, u"DG_PS_TT_DELETE"},
+    {kDlgStyCurrentId, K::Button, 136, 4, 50, 14, u"DG_PS_TT_CURRENT"},
+    {kDlgStyCurrentLineId, K::Label, 192, 7, 204, 10, {}},
     {kDlgStyGridId, K::Label, 4, 22, 392, 146, {}},
     {kDlgStyPreviewGroupId, K::Group, 4, 172, 392, 62, {}},
     {kDlgStyPreviewTextId, K::Edit, 10, 184, 90, 13, {}},

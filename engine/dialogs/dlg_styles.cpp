@@ -393,6 +393,9 @@ DlgMakeCurrent dlgMakeCurrent(ZvDbSymbolTable& table, ZvDbTableRecord& record)
 std::u16string dlgCurrentLine(std::u16string_view key, const ZvDbTableRecord* current, bool displayName)
 {
     std::u16string line(dlgKeyText(key));
+    // A language text that ends in its own colon takes none twice.
+    while (!line.empty() && (line.back() == u':' || line.back() == u' '))
+        line.pop_back();
     if (!current)
         return line;
     line += u" : ";

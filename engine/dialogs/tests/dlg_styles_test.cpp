@@ -118,7 +118,7 @@ TEST_F(DlgStylesFixture, RenamesAreRefusedForTheReservedStyleAndNamesPresentWith
     EXPECT_EQ(dlgTsEditCell(*one, kDlgTsColName, u"Three"), DlgCellEdit::Taken);
     EXPECT_EQ(one->Name(), u"Three");
     EXPECT_EQ(dlgTsEditCell(*one, kDlgTsColDescr, u"Said"), DlgCellEdit::Taken);
-    EXPECT_EQ(dlgCurrentLine(u"DG_TS_CURRENT", one, true), u"Current text style: : Three : Said");
+    EXPECT_EQ(dlgCurrentLine(u"DG_TS_CURRENT", one, true), u"Current text style : Three : Said");
 }
 
 TEST_F(DlgStylesFixture, NewStylesTakeTheFirstFreeNumberFillingGapsUpToNinetyNine)

@@ -1,7 +1,6 @@
 // The Select Font picker on Win32: a resizable grid of the fonts (built-in ones on green, the
 // kind's icon painted before the name), sorted by the clicked column with the kinds kept apart
 // while the check box asks for it; OK and a double click hand back the current row's font.
-#include "engine/base/win32/wide_cast.h"
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
@@ -45,27 +44,10 @@ private:
     const DlgFontEntry& entry;
 };
 
-// The kind's mark: "T" on blue for a TrueType font, "V" on grey for a vector font.
-void FontKindIcon(HDC dc, int x, int y, bool trueType)
-{
-    const RECT box{x, y, x + 15, y + 15};
-    const HBRUSH brush = CreateSolidBrush(trueType ? RGB(40, 80, 200) : RGB(110, 110, 110));
-    FillRect(dc, &box, brush);
-    DeleteObject(brush);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT text = box;
-    DrawTextW(dc, trueType ? L"T" : L"V", 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
-
 void FontNameCell(HDC dc, const RECT& cell, const CFontRow& row)
 {
-    const int saved = SaveDC(dc);
-    SetBkMode(dc, TRANSPARENT);
-    FontKindIcon(dc, cell.left + 2, cell.top + 1, row.Entry().trueType);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    const std::wstring name(yqW(row.Entry().name.c_str()));
-    TextOutW(dc, cell.left + 18, cell.top + 1, name.c_str(), static_cast<int>(name.size()));
-    RestoreDC(dc, saved);
+    dlgPaintFontKindMark(dc, cell.left + 2, cell.top + 1, row.Entry().trueType);
+    dlgPaintCellText(dc, cell.left + 18, cell.top + 1, row.Entry().name, GetTextColor(dc));
 }
 
 struct SelectFontRun {

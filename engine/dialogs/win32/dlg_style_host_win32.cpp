@@ -3,7 +3,77 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/base/win32/wide_cast.h"
+#include "engine/base/yqanswer.h"
 #include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_state.h"
+
+#include <string>
+
+namespace {
+
+void StyleHostMark(HDC dc, int x, int y, COLORREF back, const wchar_t* letter)
+{
+    RECT box{x, y, x + 15, y + 15};
+    const HBRUSH brush = CreateSolidBrush(back);
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, letter, 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    RestoreDC(dc, saved);
+}
+
+} // namespace
+
+void dlgPaintStatusMark(HDC dc, int x, int y, DlgRecordStatus status)
+{
+    switch (status) {
+    case DlgRecordStatus::Current:
+        StyleHostMark(dc, x, y, RGB(0, 140, 0), L"C");
+        break;
+    case DlgRecordStatus::Deleted:
+        StyleHostMark(dc, x, y, RGB(200, 0, 0), L"X");
+        break;
+    case DlgRecordStatus::InUse:
+        StyleHostMark(dc, x, y, RGB(40, 80, 200), L"U");
+        break;
+    case DlgRecordStatus::Unused:
+        StyleHostMark(dc, x, y, RGB(160, 160, 160), L"-");
+        break;
+    }
+}
+
+void dlgPaintFontKindMark(HDC dc, int x, int y, bool trueType)
+{
+    StyleHostMark(dc, x, y, trueType ? RGB(40, 80, 200) : RGB(110, 110, 110), trueType ? L"T" : L"V");
+}
+
+void dlgPaintCellText(HDC dc, int x, int y, std::u16string_view text, COLORREF colour)
+{
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    const std::u16string shown(text);
+    TextOutW(dc, x, y, yqW(shown.c_str()), static_cast<int>(shown.size()));
+    RestoreDC(dc, saved);
+}
+
+void dlgPaintCellTextRight(HDC dc, const RECT& cell, std::u16string_view text)
+{
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    const std::u16string shown(text);
+    RECT box{cell.left, cell.top + 1, cell.right - 3, cell.bottom};
+    DrawTextW(dc, yqW(shown.c_str()), static_cast<int>(shown.size()), &box, DT_RIGHT | DT_TOP | DT_SINGLELINE);
+    RestoreDC(dc, saved);
+}
+
+void dlgWarn(HWND dialog, std::u16string_view text)
+{
+    yqMessageBox(reinterpret_cast<YqWindowRef>(dialog), text, wndState().messageCaption, kMbOk | kMbIconWarning);
+}
 
 bool dlgHostGrid(HWND dialog, int controlId, YqGridWnd& grid)
 {
@@ -48,7 +118,7 @@ bool DlgPreview::Open(HWND dialog, int pictureId)
     GetWindowRect(picture, &r);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     window = std::make_unique<ZvWindow>(reinterpret_cast<YqWindowHandle>(dialog), nullptr, r.left, r.top,
-                                        r.right - r.left, r.bottom - r.top, 7);
+                                        r.right - r.left, r.bottom - r.top, 0);
     if (!window->HasView()) {
         window.reset();
         return false;

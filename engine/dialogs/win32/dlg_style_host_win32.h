@@ -5,16 +5,30 @@
 
 #include "engine/base/win32/gridwindow.h"
 #include "engine/database/db_drawing.h"
+#include "engine/dialogs/dlg_styles.h"
 #include "engine/window/wnd_window.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 // The grid takes the placeholder control's place and identifier; false when it could not be made.
 bool dlgHostGrid(HWND dialog, int controlId, YqGridWnd& grid);
 // The grid's rows that are marked, else its current row.
 std::vector<CYqTRow*> dlgChosenRows(const YqGridWnd& grid);
+
+// The marks the grids paint: a status (current, marked deleted, in use, unused) and a font kind
+// ("T" for TrueType, "V" for vector fonts), 15 pixels square at the point.
+void dlgPaintStatusMark(HDC dc, int x, int y, DlgRecordStatus status);
+void dlgPaintFontKindMark(HDC dc, int x, int y, bool trueType);
+// A cell's text at the point, in the colour (a COLORREF), or right-aligned 3 pixels from the
+// cell's right edge in the row's text colour (the grid's, selected or not).
+void dlgPaintCellText(HDC dc, int x, int y, std::u16string_view text, COLORREF colour);
+void dlgPaintCellTextRight(HDC dc, const RECT& cell, std::u16string_view text);
+// A warning box over the dialog with the engine's message caption.
+void dlgWarn(HWND dialog, std::u16string_view text);
 
 // A private drawing (black background, white drawing colour) shown in a drawing window laid over
 // a picture control of the dialog.
