@@ -1,6 +1,7 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
@@ -120,6 +121,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
          &kDlgEmuParamsLayout, &kDlgSelectFontLayout, &kDlgTextStylesLayout, &kDlgSelTextStyleLayout,
-         &kDlgPointStylesLayout, &kDlgPointTypeLayout});
+         &kDlgPointStylesLayout, &kDlgPointTypeLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout,
+         &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout});
     return all;
 }

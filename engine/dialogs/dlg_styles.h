@@ -206,13 +206,5 @@ struct DlgPointTypeRecord {
 intptr_t dlgSelectPointType(CBaseWnd& window, DlgPointTypeRecord& record);
 intptr_t dlgShowSelectPointType(CBaseWnd& window, DlgPointTypeRecord& record);
 
-// The point style manager's block column: the block picker of the block dialogs, asked by name
-// with the style's block (0: none); kDlgIdOk with the chosen one.
-inline constexpr std::u16string_view kDlgSelectBlockName = u"dlgSelectBlock";
-struct DlgSelectBlockRecord {
-    ZvDbDrawing* drawing = nullptr;
-    uint64_t blockId = 0;
-};
-
 // Registers the managers and pickers in the window's dialog registry.
 void dlgInstallStyleDialogs();

@@ -2,6 +2,7 @@
 // kilobytes rounded at the half, the order with and without the kinds apart, the row it opens on.
 #include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "engine/database/db_textstyle.h"
 #include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_point.h"

@@ -8,13 +8,13 @@
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/dialogs/dlg_block_dialogs.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/dialogs/win32/dlg_style_host_win32.h"
 #include "engine/entities/ent_point.h"
-#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
 
 #include <windows.h>
@@ -182,15 +182,14 @@ struct PsRun {
         grid.SelectRow(row);
         SetFocus(grid.List());
     }
-    // The block picker of the block dialogs, by name; without it nothing changes.
+    // The block picker of the block dialogs over the manager; none clears the style's block.
     void ChooseBlock(ZvDbPntStyle& style)
     {
-        DlgSelectBlockRecord record{drawing, style.BlockId()};
-        const bool chosen = window && wndDialogs().Open(kDlgSelectBlockName, *window, record, 0) == kDlgIdOk;
+        ZvDbBlock* block = style.Block();
+        const bool chosen = window && dlgSelectBlock(*window, reinterpret_cast<YqWindowRef>(dialog), block);
         SetFocus(grid.List());
         if (!chosen)
             return;
-        ZvDbBlock* block = record.blockId ? static_cast<ZvDbBlock*>(drawing->Blocks().FindById(record.blockId)) : nullptr;
         style.SetBlock(block);
         ShowStyle(&style);
     }

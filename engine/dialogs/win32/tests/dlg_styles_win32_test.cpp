@@ -10,6 +10,7 @@
 #include "engine/database/db_textstyle.h"
 #include "engine/database/tests/db_fonts_test_support.h"
 #include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/dialogs/dlg_text.h"
