@@ -553,8 +553,13 @@ intptr_t dlgSelectPointType(CBaseWnd& window, DlgPointTypeRecord& record)
 void dlgInstallStyleDialogs()
 {
     WndDialogRegistry& dialogs = wndDialogs();
-    dialogs.Register<WndOneShotDialogRecord>(kWndTextStylesDialog, dlgTextStyles);
-    dialogs.Register<WndOneShotDialogRecord>(kWndPointStylesDialog, dlgPointStyles);
+    // The window's commands take kIdOk as confirmed.
+    dialogs.Register<WndOneShotDialogRecord>(kWndTextStylesDialog, [](CBaseWnd& window, WndOneShotDialogRecord& r) {
+        return dlgTextStyles(window, r) == kDlgIdGridOk ? kIdOk : 0;
+    });
+    dialogs.Register<WndOneShotDialogRecord>(kWndPointStylesDialog, [](CBaseWnd& window, WndOneShotDialogRecord& r) {
+        return dlgPointStyles(window, r) == kDlgIdGridOk ? kIdOk : 0;
+    });
     dialogs.Register<DlgSelectFontRecord>(kDlgSelectFontName, dlgSelectFont);
     dialogs.Register<DlgSelectTextStyleRecord>(kDlgSelectTextStyleName, dlgSelectTextStyle);
     dialogs.Register<DlgPointTypeRecord>(kDlgPointTypeName, dlgSelectPointType);

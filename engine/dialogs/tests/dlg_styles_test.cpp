@@ -19,6 +19,7 @@
 #include "engine/entities/ent_point.h"
 #include "engine/entities/ent_text.h"
 #include "engine/window/tests/wnd_window_test_support.h"
+#include "engine/database/db_event.h"
 #include "engine/window/wnd_oneshot.h"
 
 #include <gtest/gtest.h>
@@ -254,17 +255,50 @@ TEST_F(DlgStylesFixture, OkRemovesTheMarkedStylesAndUpdatesTheTextsCancelKeepsTh
 
     WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
     answers.ExpectDialog(kDlgIdCancel);
-    EXPECT_EQ(wndDialogs().Open(kWndTextStylesDialog, *window, record, 0), kDlgIdCancel);
+    EXPECT_EQ(wndDialogs().Open(kWndTextStylesDialog, *window, record, -1), 0);
     ASSERT_EQ(drw.TextStyles().FindByName(u"Doomed"), doomed);
     EXPECT_TRUE(doomed->IsDeleted());
 
     answers.ExpectDialog(kDlgIdGridOk);
-    EXPECT_EQ(wndDialogs().Open(kWndTextStylesDialog, *window, record, 0), kDlgIdGridOk);
+    EXPECT_EQ(wndDialogs().Open(kWndTextStylesDialog, *window, record, -1), kIdOk);
     EXPECT_EQ(drw.TextStyles().FindByName(u"Doomed"), nullptr);
     EXPECT_NEAR(text->Extents().right - text->Extents().left, 2.0 * before, before * 0.05);
     // The text styles manager keeps events off while it is open; the point styles manager not.
     ASSERT_EQ(answers.Questions().size(), 2u);
     EXPECT_EQ(answers.Questions()[1].text, kWndTextStylesDialog);
+}
+
+TEST_F(DlgStylesFixture, TheWindowsCommandsOpenTheManagersTheTextStylesOneWithEventsOff)
+{
+    dlgInstallWindowHooks();
+    wndInstallOneShotCommands();
+    auto window = MakeWindow();
+    ASSERT_TRUE(window->SetBlock(model, false));
+    CYqScriptedAnswers answers;
+    YqAnswersScope scope(answers);
+    const struct {
+        const char* what;
+        int32_t command;
+        std::u16string_view name;
+        bool eventsOn;
+    } cases[] = {
+        {"text styles", 507, kWndTextStylesDialog, false},
+        {"point styles", 511, kWndPointStylesDialog, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool eventsOn = !c.eventsOn;
+        answers.ExpectDialog(kDlgIdGridOk, [&](void*) {
+            eventsOn = dbEventsEnable(true);
+            dbEventsEnable(eventsOn);
+        });
+        const size_t asked = answers.Questions().size();
+        EXPECT_TRUE(window->ExeBuiltinCmd(c.command, 0));
+        ASSERT_EQ(answers.Questions().size(), asked + 1);
+        EXPECT_EQ(answers.Questions().back().text, c.name);
+        EXPECT_EQ(eventsOn, c.eventsOn);
+    }
+    EXPECT_TRUE(dbEventsEnable(true));
 }
 
 TEST_F(DlgStylesFixture, AFontFileThatDoesNotNameItsFontIsMarkedWithTheFontItGot)

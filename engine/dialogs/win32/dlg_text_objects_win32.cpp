@@ -45,6 +45,9 @@ constexpr WORD kDlgTxPick122 = 122;
 constexpr WORD kDlgTxPick123 = 123;
 constexpr WORD kDlgTxPick124 = 124;
 constexpr int kDlgTxNumberMax = 16;
+// The help identifiers of the text and window text dialogs, and of the arc text dialog.
+constexpr int32_t kDlgTxHelpText = 25;
+constexpr int32_t kDlgTxHelpArc = 26;
 
 // A "Specify on-screen" box, the edits it disables and its place in the record's boxes.
 struct DlgPickBox {
@@ -333,6 +336,11 @@ INT_PTR CALLBACK DlgTextObjectProc(HWND dialog, UINT message, WPARAM wParam, LPA
                 EndDialog(dialog, 1);
             return TRUE;
         }
+        if (LOWORD(wParam) == kDlgIdHelp && HIWORD(wParam) == BN_CLICKED) {
+            if (run->window && run->window->IsValid())
+                dlgFireHelp(*run->window, run->kind == DlgTextKind::Arc ? kDlgTxHelpArc : kDlgTxHelpText);
+            return TRUE;
+        }
         if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, 0);
             return TRUE;
@@ -399,8 +407,9 @@ DlgTemplate Layout(DlgTextKind kind)
     }
     if (arc)
         check(kDlgTxFlag1, 7, 146, 120, dlgLang(u"DG_ATXT_CLOCKWISE"));
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, dlgLang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 171, 166, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, kDlgIdHelp, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, dlgLang(u"DG_HELP"));
     return form;
 }
 

@@ -4,6 +4,7 @@
 // its text at the angle typed in degrees, minutes and seconds on a drawing that counts clockwise.
 #include "engine/annotations/ann_register.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_event.h"
 #include "engine/database/db_factory_codes.h"
 #include "engine/database/db_pntstyle.h"
 #include "engine/database/db_tables.h"
@@ -29,6 +30,12 @@
 #include <vector>
 
 namespace {
+
+int gStylesHelpId = 0;
+void StylesHelpProc(ApiHandle record)
+{
+    gStylesHelpId = dbEventRecordFromHandle(record)->payload.ints[0];
+}
 
 class StylesWin32 : public DlgWin32Test {
 protected:
@@ -270,6 +277,37 @@ TEST_F(StylesWin32, ThePointStylesManagerAddsAStyleAndThePointTypePickerSetsMode
     EXPECT_EQ(made->pointMode, 3);
     EXPECT_DOUBLE_EQ(made->pointSize, -3.0);
 
+    // Standard cannot be deleted: the warning. On a read-only drawing New adds nothing; Cancel.
+    answers.script.ExpectMessageBox(kIdOk);
+    Drive refusals;
+    refusals.find = ByTemplate(kDlgPointStylesTemplate);
+    refusals.steps = {
+        [&](HWND d) {
+            EXPECT_TRUE(SelectGridRow(d, kDlgStyGridId, 0));
+            Press(d, kDlgStyDeleteId);
+            return true;
+        },
+        [&](HWND d) {
+            if (answers.script.Questions().empty())
+                return false;
+            drw.readOnly = true;
+            Press(d, kDlgStyNewId);
+            return true;
+        },
+        [&](HWND d) {
+            KeepDialogPicture(d, "point-styles-read-only");
+            Press(d, kDlgIdCancel);
+            return true;
+        },
+    };
+    const int32_t styles = drw.PntStyles().CountLive();
+    EXPECT_EQ(RunDriven(refusals, [&] { return static_cast<int32_t>(dlgPointStyles(*window, record)); }), 0);
+    drw.readOnly = false;
+    ASSERT_EQ(answers.script.Questions().size(), 1u);
+    EXPECT_NE(answers.script.Questions()[0].text.find(u"cannot be deleted"), std::u16string::npos);
+    EXPECT_EQ(drw.PntStyles().CountLive(), styles);
+    EXPECT_FALSE(drw.PntStyles().FindReserved()->IsDeleted());
+
     // The picker: "None" with a filled circle, 5 % of the window.
     DlgPointTypeRecord type{2.0, 3};
     size_t symbolLit = 0;
@@ -329,6 +367,10 @@ TEST_F(StylesWin32, TheTextDialogPlacesTheTextAtTheAngleTypedInDegreesMinutesAnd
     drive.steps = {
         [&](HWND d) {
             shownAngle = Field(d, 110);
+            Press(d, kDlgIdHelp);
+            return true;
+        },
+        [&](HWND d) {
             // A width factor that is no number is named and the dialog stays open.
             SetField(d, 106, L"wide");
             Press(d, IDOK);
@@ -345,7 +387,11 @@ TEST_F(StylesWin32, TheTextDialogPlacesTheTextAtTheAngleTypedInDegreesMinutesAnd
         },
     };
     CmdTextDialogRecord record{text, {false, false, false}};
+    dbGetEventRecord(kEventHelp)->SetProc(StylesHelpProc, 0, 0);
+    gStylesHelpId = 0;
     EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgShowText(*window, record)); }), 1);
+    dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
+    EXPECT_EQ(gStylesHelpId, 25);
     EXPECT_FALSE(shownAngle.empty());
     ASSERT_EQ(answers.script.Questions().size(), 1u);
     EXPECT_NE(answers.script.Questions()[0].text.find(u"Width"), std::u16string::npos);
