@@ -54,15 +54,8 @@ constexpr auto kPointStylesControls = std::to_array<DlgControl>({
     {kDlgIdCancel, K::Button, 292, 240, 50, 14, u"DG_CANCEL"},
     {kDlgIdHelp, K::Button, 346, 240, 50, 14, u"DG_HELP"},
 });
+// The Point Type button of the point styles manager last: the text styles manager has the others.
 constexpr auto kManagerAnchors = std::to_array<DlgAnchor>({
-    {kDlgStyCurrentLineId, kDlgGrowWidth},
-    {kDlgStyGridId, kDlgGrowWidth | kDlgGrowHeight},
-    {kDlgStyPreviewGroupId, kDlgGrowWidth | kDlgFollowBottom},
-    {kDlgStyPreviewTextId, kDlgFollowBottom},
-    {kDlgStyUpdateId, kDlgFollowBottom},
-    {kDlgStyPreviewId, kDlgGrowWidth | kDlgFollowBottom},
-});
-constexpr auto kPointManagerAnchors = std::to_array<DlgAnchor>({
     {kDlgStyCurrentLineId, kDlgGrowWidth},
     {kDlgStyGridId, kDlgGrowWidth | kDlgGrowHeight},
     {kDlgStyPreviewGroupId, kDlgGrowWidth | kDlgFollowBottom},
@@ -71,8 +64,8 @@ constexpr auto kPointManagerAnchors = std::to_array<DlgAnchor>({
     {kDlgStyPreviewId, kDlgGrowWidth | kDlgFollowBottom},
     {kDlgStyPointTypeId, kDlgFollowBottom | kDlgFollowRight},
 });
-const DlgResize kTextStylesResize{{399, 299}, kManagerAnchors};
-const DlgResize kPointStylesResize{{399, 299}, kPointManagerAnchors};
+const DlgResize kTextStylesResize{{399, 299}, std::span(kManagerAnchors).first(kManagerAnchors.size() - 1)};
+const DlgResize kPointStylesResize{{399, 299}, kManagerAnchors};
 
 constexpr auto kSelTextStyleControls = std::to_array<DlgControl>({
     {kDlgStsListId, K::ListBox, 7, 7, 110, 122, {}},

@@ -85,12 +85,12 @@ private:
     bool shown = false;
 };
 
-struct PsRun;
+class PsRun;
 
 // Point style rows keep one order whatever direction the header asks for.
-class CPsRow final : public CYqTRow {
+class CPsRow final : public CDlgRecordRow {
 public:
-    CPsRow(PsRun& manager, ZvDbPntStyle& shown) : run(manager), style(shown) {}
+    CPsRow(PsRun& manager, ZvDbPntStyle& shown) : CDlgRecordRow(shown), run(manager), style(shown) {}
     bool GetCellText(YqGridWnd*, int32_t columnId, std::u16string& text) override
     {
         if (columnId == kDlgPsColStatus || columnId == kDlgPsColSnap || columnId == kDlgPsColFixed)
@@ -110,14 +110,12 @@ private:
     ZvDbPntStyle& style;
 };
 
-struct PsRun {
-    CBaseWnd* window = nullptr;
-    ZvDbDrawing* drawing = nullptr;
-    HWND dialog = nullptr;
-    YqGridWnd grid;
-    PointPreview preview;
-    std::array<CYqTRow*, kDlgPsColumns> lastClicked{};
-    const ZvDbPntStyle* shown = nullptr;
+class PsRun final : public DlgStyleManager {
+public:
+    PsRun(CBaseWnd& shownFor, ZvDbDrawing& managed)
+        : DlgStyleManager(shownFor, managed, managed.PntStyles(), kDlgPsDeleteKeys, u"DG_PS_NOCUR")
+    {
+    }
 
     ZvDbPntStyleTable& Table() const { return drawing->PntStyles(); }
     void ShowStyle(const ZvDbPntStyle* style)
@@ -127,13 +125,22 @@ struct PsRun {
         preview.Take(style, dlgPsLabelText());
         preview.preview.Show(dialog, kDlgStyPreviewId, kPsPreviewZoom);
     }
-    void ShowLines()
+    void ShowLines() override
     {
         dlgSetItemText(dialog, kDlgStyCurrentLineId, dlgCurrentLine(u"DG_PS_CURRENT", Table().CurrentRecord(), false));
     }
-    CYqTRow* Add(ZvDbPntStyle& style) { return grid.AddRow(std::make_unique<CPsRow>(*this, style)); }
-    void Fill()
+
+protected:
+    DlgPreview& Preview() override { return preview.preview; }
+    void Fill() override
     {
+        SetWindowTextW(GetDlgItem(dialog, kDlgStyPreviewGroupId), L"Preview");
+        SetWindowTextW(GetDlgItem(dialog, kDlgStyUpdateId), L"Preview");
+        SetWindowTextW(GetDlgItem(dialog, kDlgStyPointTypeId), L"Point Type");
+        dlgSetItemText(dialog, kDlgStyPreviewTextId, dlgPsLabelText());
+        preview.preview.Open(dialog, kDlgStyPreviewId);
+        if (!HostGrid(dlgPsColumns(), dlgSavedLayout(kDlgLayoutPointStyles), kDlgPsColDescr))
+            return;
         std::vector<ZvDbPntStyle*> styles;
         for (ZvDbTableRecord* r = Table().FirstRecord(); r; r = r->NextRecord())
             styles.push_back(static_cast<ZvDbPntStyle*>(r));
@@ -150,28 +157,10 @@ struct PsRun {
         if (select)
             grid.SelectRow(select);
         ShowLines();
+        if (!grid.CurrentRow())
+            ShowStyle(static_cast<const ZvDbPntStyle*>(Table().CurrentRecord()));
     }
-    void MakeCurrent(CPsRow* row)
-    {
-        if (!row)
-            return;
-        if (dlgMakeCurrent(Table(), row->Style()) == DlgMakeCurrent::Refused)
-            dlgWarn(dialog, dlgKeyText(u"DG_PS_NOCUR"));
-        ShowLines();
-        InvalidateRect(grid.List(), nullptr, FALSE);
-    }
-    void Delete()
-    {
-        std::vector<ZvDbTableRecord*> chosen;
-        for (CYqTRow* row : dlgChosenRows(grid))
-            chosen.push_back(&static_cast<CPsRow*>(row)->Style());
-        const DlgDeleteCount count = dlgMarkSelected(Table(), chosen);
-        if (const std::u16string message = dlgNotDeletedMessage(kDlgPsDeleteKeys, count); !message.empty())
-            dlgWarn(dialog, message);
-        InvalidateRect(grid.List(), nullptr, FALSE);
-        SetFocus(grid.List());
-    }
-    void New()
+    void New() override
     {
         ZvDbPntStyle* made = dlgPsNew(*drawing);
         if (!made)
@@ -182,11 +171,26 @@ struct PsRun {
         grid.SelectRow(row);
         SetFocus(grid.List());
     }
+    void Update() override
+    {
+        dlgPsLabelText() = dlgItemText(dialog, kDlgStyPreviewTextId).substr(0, kDlgPreviewTextMax);
+        ShowStyle(nullptr);
+    }
+    bool Own(int id) override
+    {
+        if (id != kDlgStyPointTypeId)
+            return false;
+        PointType();
+        return true;
+    }
+
+private:
+    CYqTRow* Add(ZvDbPntStyle& style) { return grid.AddRow(std::make_unique<CPsRow>(*this, style)); }
     // The block picker of the block dialogs over the manager; none clears the style's block.
     void ChooseBlock(ZvDbPntStyle& style)
     {
         ZvDbBlock* block = style.Block();
-        const bool chosen = window && dlgSelectBlock(*window, reinterpret_cast<YqWindowRef>(dialog), block);
+        const bool chosen = dlgSelectBlock(*window, reinterpret_cast<YqWindowRef>(dialog), block);
         SetFocus(grid.List());
         if (!chosen)
             return;
@@ -197,7 +201,7 @@ struct PsRun {
     {
         const ZvDbTextStyle* labels = style.TextStyle();
         DlgSelectTextStyleRecord record{drawing, labels ? labels->Serial() : 0};
-        const bool picked = window && dlgSelectTextStyle(*window, record) == kDlgIdOk;
+        const bool picked = dlgSelectTextStyle(*window, record) == kDlgIdOk;
         SetFocus(grid.List());
         if (!picked)
             return;
@@ -208,9 +212,10 @@ struct PsRun {
         style.SetTextStyle(chosen);
         ShowStyle(&style);
     }
-    void Click(CYqTRow* clicked, int32_t column, bool& edit)
+    void ShowRow(CYqTRow& row) override { ShowStyle(&static_cast<CPsRow&>(row).Style()); }
+    void Click(CYqTRow& clicked, int32_t column, bool& edit) override
     {
-        auto* row = static_cast<CPsRow*>(clicked);
+        auto* row = static_cast<CPsRow*>(&clicked);
         ShowStyle(&row->Style());
         if (drawing->readOnly)
             return;
@@ -240,10 +245,11 @@ struct PsRun {
         lastClicked.fill(nullptr);
         InvalidateRect(grid.List(), nullptr, FALSE);
     }
+    // The picker on the style the preview shows; its size 0 is stored as the painter's own.
     void PointType()
     {
         auto* style = const_cast<ZvDbPntStyle*>(shown);
-        if (!style || drawing->readOnly || !window)
+        if (!style || drawing->readOnly)
             return;
         DlgPointTypeRecord record{style->pointSize, style->pointMode};
         const bool chosen = dlgSelectPointType(*window, record) == kDlgIdOk;
@@ -254,16 +260,18 @@ struct PsRun {
         style->pointSize = dlgPointSizeStored(record.size);
         ShowStyle(style);
     }
-    void Paint(HDC dc, const RECT& cell, CYqTRow* row, int32_t column)
+    void PaintCell(HDC dc, const RECT& cell, CYqTRow& row, int32_t column) override
     {
-        if (!row)
-            return;
-        const ZvDbPntStyle& style = static_cast<CPsRow*>(row)->Style();
+        const ZvDbPntStyle& style = static_cast<CPsRow&>(row).Style();
         if (column == kDlgPsColStatus)
             dlgPaintStatusMark(dc, cell.left + 2, cell.top + 1, dlgRecordStatus(style, Table().CurrentRecord()));
         else if (column == kDlgPsColSnap || column == kDlgPsColFixed)
             dlgPaintCellText(dc, cell.left + 2, cell.top + 1, dlgPsCellText(style, column), GetTextColor(dc));
     }
+
+    PointPreview preview;
+    std::array<CYqTRow*, kDlgPsColumns> lastClicked{};
+    const ZvDbPntStyle* shown = nullptr;
 };
 
 bool CPsRow::SetCellText(YqGridWnd*, int32_t columnId, std::u16string_view text)
@@ -279,99 +287,14 @@ bool CPsRow::SetCellText(YqGridWnd*, int32_t columnId, std::u16string_view text)
     return edit == DlgCellEdit::Taken;
 }
 
-void FillPointStyles(HWND dialog, PsRun& run)
-{
-    run.dialog = dialog;
-    SetWindowTextW(GetDlgItem(dialog, kDlgStyPreviewGroupId), L"Preview");
-    SetWindowTextW(GetDlgItem(dialog, kDlgStyUpdateId), L"Preview");
-    SetWindowTextW(GetDlgItem(dialog, kDlgStyPointTypeId), L"Point Type");
-    dlgSetItemText(dialog, kDlgStyPreviewTextId, dlgPsLabelText());
-    run.preview.preview.Open(dialog, kDlgStyPreviewId);
-    if (!dlgHostGrid(dialog, kDlgStyGridId, run.grid))
-        return;
-    const DlgKeptLayout& kept = dlgSavedLayout(kDlgLayoutPointStyles);
-    for (size_t c = 0; c < kDlgPsColumns; ++c) {
-        const DlgStyleColumn& column = dlgPsColumns()[c];
-        run.grid.AddColumn(column.kind, static_cast<int32_t>(c), dlgKeyText(column.titleKey),
-                           dlgColumnWidth(kept, c, column.width), true);
-    }
-    run.grid.cellPainter = [&run](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t column) {
-        run.Paint(dc, cell, row, column);
-    };
-    run.grid.canEditOnClick = [&run](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
-        if (row)
-            run.Click(row, column, edit);
-    };
-    run.grid.canEditOnDoubleClick = [&run](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
-        edit = false;
-        if (!run.drawing->readOnly &&
-            (column == kDlgPsColStatus || column == kDlgPsColName || column == kDlgPsColDescr))
-            run.MakeCurrent(static_cast<CPsRow*>(row));
-    };
-    run.grid.onSelect = [&run](YqGridWnd*, CYqTRow* row) {
-        if (row)
-            run.ShowStyle(&static_cast<CPsRow*>(row)->Style());
-    };
-    run.Fill();
-    if (!run.grid.CurrentRow())
-        run.ShowStyle(static_cast<const ZvDbPntStyle*>(run.Table().CurrentRecord()));
-}
-
-bool PointStylesCommand(HWND dialog, PsRun& run, int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case kDlgStyNewId:
-        run.New();
-        return true;
-    case kDlgStyDeleteId:
-        if (!run.drawing->readOnly)
-            run.Delete();
-        return true;
-    case kDlgStyCurrentId:
-        if (!run.drawing->readOnly)
-            run.MakeCurrent(static_cast<CPsRow*>(run.grid.CurrentRow()));
-        return true;
-    case kDlgStyUpdateId:
-        dlgPsLabelText() = dlgItemText(dialog, kDlgStyPreviewTextId).substr(0, kDlgPreviewTextMax);
-        run.ShowStyle(nullptr);
-        return true;
-    case kDlgStyPointTypeId:
-        run.PointType();
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 intptr_t dlgShowPointStyles(CBaseWnd& window, WndOneShotDialogRecord& record)
 {
     if (!record.drawing)
         return 0;
-    PsRun run;
-    run.window = &window;
-    run.drawing = record.drawing;
-    DlgWindowPart part;
-    part.window = &window;
-    part.okCode = kDlgIdGridOk;
-    part.closeResult = kDlgClosed;
-    part.kept = &dlgSavedLayout(kDlgLayoutPointStyles);
-    part.keptGrid = kDlgStyGridId;
-    part.fill = [&run](HWND dialog) { FillPointStyles(dialog, run); };
-    part.command = [&run](HWND dialog, int id, int code) { return PointStylesCommand(dialog, run, id, code); };
-    part.drawItem = [&run](const DRAWITEMSTRUCT& item) {
-        if (item.CtlID != static_cast<UINT>(kDlgStyPreviewId))
-            return false;
-        run.preview.preview.Show(run.dialog, kDlgStyPreviewId, kPsPreviewZoom);
-        return true;
-    };
-    const HWND owner = GetActiveWindow() ? GetActiveWindow() : dlgOwnerOf(window);
-    const intptr_t result = dlgShowFrame(kDlgPointStylesLayout, owner, part);
-    run.preview.preview.Close();
-    return result < 0 ? 0 : result;
+    PsRun run(window, *record.drawing);
+    return run.Run(kDlgPointStylesLayout, dlgSavedLayout(kDlgLayoutPointStyles), kPsPreviewZoom);
 }
 
 namespace {

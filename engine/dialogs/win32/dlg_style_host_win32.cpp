@@ -3,6 +3,9 @@
 
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_table.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqanswer.h"
 #include "engine/window/wnd_platform.h"
@@ -155,4 +158,112 @@ void DlgPreview::Show(HWND dialog, int pictureId, double factor, const CGeRect* 
 void DlgPreview::Close()
 {
     window.reset();
+}
+
+DlgStyleManager::DlgStyleManager(CBaseWnd& shownFor, ZvDbDrawing& shown, ZvDbSymbolTable& records,
+                                 const DlgDeleteKeys& keys, std::u16string_view noCurrentKey)
+    : window(&shownFor), drawing(&shown), table(&records), deleteKeys(&keys), refusedCurrent(noCurrentKey)
+{
+}
+
+bool DlgStyleManager::HostGrid(std::span<const DlgStyleColumn> columns, const DlgKeptLayout& kept,
+                               int32_t descriptionColumn)
+{
+    if (!dlgHostGrid(dialog, kDlgStyGridId, grid))
+        return false;
+    for (size_t c = 0; c < columns.size(); ++c)
+        grid.AddColumn(columns[c].kind, static_cast<int32_t>(c), dlgKeyText(columns[c].titleKey),
+                       dlgColumnWidth(kept, c, columns[c].width), true);
+    grid.cellPainter = [this](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t column) {
+        if (row)
+            PaintCell(dc, cell, *row, column);
+    };
+    grid.canEditOnClick = [this](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
+        if (row)
+            Click(*row, column, edit);
+    };
+    grid.canEditOnDoubleClick = [this, descriptionColumn](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
+        edit = false;
+        constexpr int32_t kStatusColumn = 0;
+        constexpr int32_t kNameColumn = 1;
+        if (!drawing->readOnly && (column == kStatusColumn || column == kNameColumn || column == descriptionColumn))
+            MakeCurrent(row);
+    };
+    grid.onSelect = [this](YqGridWnd*, CYqTRow* row) {
+        if (row)
+            ShowRow(*row);
+    };
+    return true;
+}
+
+void DlgStyleManager::MakeCurrent(CYqTRow* row)
+{
+    if (!row)
+        return;
+    if (dlgMakeCurrent(*table, static_cast<CDlgRecordRow*>(row)->Record()) == DlgMakeCurrent::Refused)
+        dlgWarn(dialog, dlgKeyText(refusedCurrent));
+    ShowLines();
+    InvalidateRect(grid.List(), nullptr, FALSE);
+}
+
+void DlgStyleManager::Delete()
+{
+    std::vector<ZvDbTableRecord*> chosen;
+    for (CYqTRow* row : dlgChosenRows(grid))
+        chosen.push_back(&static_cast<CDlgRecordRow*>(row)->Record());
+    const DlgDeleteCount count = dlgMarkSelected(*table, chosen);
+    if (const std::u16string message = dlgNotDeletedMessage(*deleteKeys, count); !message.empty())
+        dlgWarn(dialog, message);
+    InvalidateRect(grid.List(), nullptr, FALSE);
+    SetFocus(grid.List());
+}
+
+bool DlgStyleManager::Command(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case kDlgStyNewId:
+        New();
+        return true;
+    case kDlgStyDeleteId:
+        if (!drawing->readOnly)
+            Delete();
+        return true;
+    case kDlgStyCurrentId:
+        if (!drawing->readOnly)
+            MakeCurrent(grid.CurrentRow());
+        return true;
+    case kDlgStyUpdateId:
+        Update();
+        return true;
+    default:
+        return Own(id);
+    }
+}
+
+intptr_t DlgStyleManager::Run(const DlgLayout& layout, DlgKeptLayout& kept, double zoom)
+{
+    previewZoom = zoom;
+    DlgWindowPart part;
+    part.window = window;
+    part.okCode = kDlgIdGridOk;
+    part.closeResult = kDlgClosed;
+    part.kept = &kept;
+    part.keptGrid = kDlgStyGridId;
+    part.fill = [this](HWND shown) {
+        dialog = shown;
+        Fill();
+    };
+    part.command = [this](HWND, int id, int code) { return Command(id, code); };
+    part.drawItem = [this](const DRAWITEMSTRUCT& item) {
+        if (item.CtlID != static_cast<UINT>(kDlgStyPreviewId))
+            return false;
+        Preview().Show(dialog, kDlgStyPreviewId, previewZoom);
+        return true;
+    };
+    const HWND owner = GetActiveWindow() ? GetActiveWindow() : dlgOwnerOf(*window);
+    const intptr_t result = dlgShowFrame(layout, owner, part);
+    Preview().Close();
+    return result < 0 ? 0 : result;
 }

@@ -5,12 +5,14 @@
 
 #include "engine/base/win32/gridwindow.h"
 #include "engine/database/db_drawing.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/window/wnd_window.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -53,3 +55,60 @@ private:
     ZvDbBlock* model = nullptr;
     std::unique_ptr<ZvWindow> window;
 };
+
+// A row of a manager's grid: one record of its table.
+class CDlgRecordRow : public CYqTRow {
+public:
+    explicit CDlgRecordRow(ZvDbTableRecord& shown) : record(shown) {}
+    ZvDbTableRecord& Record() const { return record; }
+
+private:
+    ZvDbTableRecord& record;
+};
+
+// What the Text Styles and Point Styles managers share: the window's part (OK 901, closing 16,
+// the layout and column widths kept), the columns, New, Delete, Current and Update, the preview
+// painted again when its control is; each manager fills its rows and shows its own lines.
+class DlgStyleManager {
+public:
+    DlgStyleManager(CBaseWnd& shownFor, ZvDbDrawing& shown, ZvDbSymbolTable& records, const DlgDeleteKeys& keys,
+                    std::u16string_view noCurrentKey);
+    virtual ~DlgStyleManager() = default;
+    DlgStyleManager(const DlgStyleManager&) = delete;
+    DlgStyleManager& operator=(const DlgStyleManager&) = delete;
+
+    // Runs the dialog: what it ended with, 0 when it could not be made.
+    intptr_t Run(const DlgLayout& layout, DlgKeptLayout& kept, double zoom);
+
+    CBaseWnd* window;
+    ZvDbDrawing* drawing;
+    HWND dialog = nullptr;
+    YqGridWnd grid;
+
+protected:
+    // The grid in its placeholder's place with the columns and their kept widths; a double click
+    // in the status, name or description column (descriptionColumn) makes the row's record current.
+    bool HostGrid(std::span<const DlgStyleColumn> columns, const DlgKeptLayout& kept, int32_t descriptionColumn);
+    void MakeCurrent(CYqTRow* row);
+    void Delete();
+    virtual DlgPreview& Preview() = 0;
+    virtual void Fill() = 0;
+    virtual void New() = 0;
+    virtual void Update() = 0;
+    virtual void ShowLines() = 0;
+    // The grid's painted cells, its clicks (edit: open the in-place editor) and its selection.
+    virtual void PaintCell(HDC dc, const RECT& cell, CYqTRow& row, int32_t column) = 0;
+    virtual void Click(CYqTRow& row, int32_t column, bool& edit) = 0;
+    virtual void ShowRow(CYqTRow& row) = 0;
+    // A command of the manager's own (the Point Type button); true when handled.
+    virtual bool Own(int /*id*/) { return false; }
+
+private:
+    bool Command(int id, int code);
+
+    ZvDbSymbolTable* table;
+    const DlgDeleteKeys* deleteKeys;
+    std::u16string_view refusedCurrent;
+    double previewZoom = 1.0;
+};
+

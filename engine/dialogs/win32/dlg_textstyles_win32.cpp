@@ -70,11 +70,11 @@ private:
     ZvDbText* text = nullptr;
 };
 
-struct TsRun;
+class TsRun;
 
-class CTsRow final : public CYqTRow {
+class CTsRow final : public CDlgRecordRow {
 public:
-    CTsRow(TsRun& manager, ZvDbTextStyle& shown) : run(manager), style(shown) {}
+    CTsRow(TsRun& manager, ZvDbTextStyle& shown) : CDlgRecordRow(shown), run(manager), style(shown) {}
     bool GetCellText(YqGridWnd*, int32_t columnId, std::u16string& text) override;
     bool SetCellText(YqGridWnd*, int32_t columnId, std::u16string_view text) override;
     int32_t Compare(const CYqTRow& other, int32_t columnId, bool ascending) const override
@@ -89,28 +89,51 @@ private:
     ZvDbTextStyle& style;
 };
 
-struct TsRun {
-    CBaseWnd* window = nullptr;
-    ZvDbDrawing* drawing = nullptr;
-    HWND dialog = nullptr;
-    YqGridWnd grid;
-    TextPreview preview;
-    // The last row clicked in each column that is edited on a second click.
-    std::array<CYqTRow*, kDlgTsColumns> lastClicked{};
+class TsRun final : public DlgStyleManager {
+public:
+    TsRun(CBaseWnd& shownFor, ZvDbDrawing& shown)
+        : DlgStyleManager(shownFor, shown, shown.TextStyles(), kDlgTsDeleteKeys, u"DG_TS_NOCUR")
+    {
+    }
 
     ZvDbTextStyleTable& Table() const { return drawing->TextStyles(); }
     void ShowStyle(const ZvDbTextStyle* style)
     {
         preview.Take(style, dlgTsPreviewText());
-        InvalidateRect(GetDlgItem(dialog, kDlgStyPreviewId), nullptr, FALSE);
         preview.preview.Show(dialog, kDlgStyPreviewId, kTsPreviewZoom);
     }
-    void ShowLines()
+    void ShowLines() override
     {
         dlgSetItemText(dialog, kDlgStyCurrentLineId, dlgCurrentLine(u"DG_TS_CURRENT", Table().CurrentRecord(), true));
         SetWindowTextW(dialog, yqW(yqFormatPrintf(u"%s  (%d)", {dlgKeyText(u"DG_TEXTSTYLES"), grid.RowCount()}).c_str()));
     }
-    void Fill(const ZvDbTableRecord* chosen)
+
+protected:
+    DlgPreview& Preview() override { return preview.preview; }
+    void Fill() override
+    {
+        dlgSetItemText(dialog, kDlgStyPreviewTextId, dlgTsPreviewText());
+        preview.preview.Open(dialog, kDlgStyPreviewId);
+        if (!HostGrid(dlgTsColumns(), dlgSavedLayout(kDlgLayoutTextStyles), kDlgTsColDescr))
+            return;
+        Rows(Table().CurrentRecord());
+        if (!grid.CurrentRow())
+            ShowStyle(static_cast<const ZvDbTextStyle*>(Table().CurrentRecord()));
+    }
+    void New() override
+    {
+        if (ZvDbTextStyle* made = dlgTsNew(*drawing))
+            Rows(made);
+    }
+    void Update() override
+    {
+        dlgTsPreviewText() = dlgItemText(dialog, kDlgStyPreviewTextId).substr(0, kDlgPreviewTextMax);
+        ShowStyle(grid.CurrentRow() ? &static_cast<CTsRow*>(grid.CurrentRow())->Style() : nullptr);
+    }
+
+private:
+    // The rows again, by name, the chosen record's selected.
+    void Rows(const ZvDbTableRecord* chosen)
     {
         grid.DeleteAllRows();
         lastClicked.fill(nullptr);
@@ -131,35 +154,10 @@ struct TsRun {
             grid.SelectRow(select);
         ShowLines();
     }
-    void MakeCurrent(CTsRow* row)
-    {
-        if (!row)
-            return;
-        if (dlgMakeCurrent(Table(), row->Style()) == DlgMakeCurrent::Refused)
-            dlgWarn(dialog, dlgKeyText(u"DG_TS_NOCUR"));
-        ShowLines();
-        InvalidateRect(grid.List(), nullptr, FALSE);
-    }
-    void Delete()
-    {
-        std::vector<ZvDbTableRecord*> chosen;
-        for (CYqTRow* row : dlgChosenRows(grid))
-            chosen.push_back(&static_cast<CTsRow*>(row)->Style());
-        const DlgDeleteCount count = dlgMarkSelected(Table(), chosen);
-        if (const std::u16string message = dlgNotDeletedMessage(kDlgTsDeleteKeys, count); !message.empty())
-            dlgWarn(dialog, message);
-        InvalidateRect(grid.List(), nullptr, FALSE);
-        SetFocus(grid.List());
-    }
-    void New()
-    {
-        if (ZvDbTextStyle* made = dlgTsNew(*drawing))
-            Fill(made);
-    }
     void ChooseFont(ZvDbTextStyle& style)
     {
         DlgSelectFontRecord record{style.Font().Name(), style.Font().IsTrueType()};
-        const bool chosen = window && dlgSelectFont(*window, record) == kDlgIdGridOk;
+        const bool chosen = dlgSelectFont(*window, record) == kDlgIdGridOk;
         // The picker gives the focus back to the drawing window; the manager is still open.
         SetFocus(grid.List());
         if (!chosen)
@@ -170,9 +168,10 @@ struct TsRun {
     }
     // A click: the preview shows the row; a second click on the same row of an edited column
     // edits it; the font and solid columns act at once.
-    void Click(CYqTRow* clicked, int32_t column, bool& edit)
+    void ShowRow(CYqTRow& row) override { ShowStyle(&static_cast<CTsRow&>(row).Style()); }
+    void Click(CYqTRow& clicked, int32_t column, bool& edit) override
     {
-        auto* row = static_cast<CTsRow*>(clicked);
+        auto* row = static_cast<CTsRow*>(&clicked);
         ShowStyle(&row->Style());
         if (drawing->readOnly)
             return;
@@ -196,11 +195,9 @@ struct TsRun {
             lastClicked.fill(nullptr);
         InvalidateRect(grid.List(), nullptr, FALSE);
     }
-    void Paint(HDC dc, const RECT& cell, CYqTRow* shown, int32_t column)
+    void PaintCell(HDC dc, const RECT& cell, CYqTRow& shown, int32_t column) override
     {
-        if (!shown)
-            return;
-        const ZvDbTextStyle& style = static_cast<CTsRow*>(shown)->Style();
+        const ZvDbTextStyle& style = static_cast<CTsRow&>(shown).Style();
         if (column == kDlgTsColStatus) {
             dlgPaintStatusMark(dc, cell.left + 2, cell.top + 1, dlgRecordStatus(style, Table().CurrentRecord()));
         } else if (column == kDlgTsColFont) {
@@ -211,6 +208,10 @@ struct TsRun {
             dlgPaintCellTextRight(dc, cell, dlgTsCellText(style, kDlgTsColSolid));
         }
     }
+
+    TextPreview preview;
+    // The last row clicked in each column that is edited on a second click.
+    std::array<CYqTRow*, kDlgTsColumns> lastClicked{};
 };
 
 bool CTsRow::GetCellText(YqGridWnd*, int32_t columnId, std::u16string& text)
@@ -235,93 +236,14 @@ bool CTsRow::SetCellText(YqGridWnd*, int32_t columnId, std::u16string_view text)
     return edit == DlgCellEdit::Taken;
 }
 
-void FillTextStyles(HWND dialog, TsRun& run)
-{
-    run.dialog = dialog;
-    dlgSetItemText(dialog, kDlgStyPreviewTextId, dlgTsPreviewText());
-    run.preview.preview.Open(dialog, kDlgStyPreviewId);
-    if (!dlgHostGrid(dialog, kDlgStyGridId, run.grid))
-        return;
-    const DlgKeptLayout& kept = dlgSavedLayout(kDlgLayoutTextStyles);
-    for (size_t c = 0; c < kDlgTsColumns; ++c) {
-        const DlgStyleColumn& column = dlgTsColumns()[c];
-        run.grid.AddColumn(column.kind, static_cast<int32_t>(c), dlgKeyText(column.titleKey),
-                           dlgColumnWidth(kept, c, column.width), true);
-    }
-    run.grid.cellPainter = [&run](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t column) {
-        run.Paint(dc, cell, row, column);
-    };
-    run.grid.canEditOnClick = [&run](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
-        if (row)
-            run.Click(row, column, edit);
-    };
-    run.grid.canEditOnDoubleClick = [&run](YqGridWnd*, CYqTRow* row, int32_t column, bool& edit) {
-        edit = false;
-        if (!run.drawing->readOnly &&
-            (column == kDlgTsColStatus || column == kDlgTsColName || column == kDlgTsColDescr))
-            run.MakeCurrent(static_cast<CTsRow*>(row));
-    };
-    run.grid.onSelect = [&run](YqGridWnd*, CYqTRow* row) {
-        if (row)
-            run.ShowStyle(&static_cast<CTsRow*>(row)->Style());
-    };
-    run.Fill(run.Table().CurrentRecord());
-    if (!run.grid.CurrentRow())
-        run.ShowStyle(static_cast<const ZvDbTextStyle*>(run.Table().CurrentRecord()));
-}
-
-bool TextStylesCommand(HWND dialog, TsRun& run, int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case kDlgStyNewId:
-        run.New();
-        return true;
-    case kDlgStyDeleteId:
-        if (!run.drawing->readOnly)
-            run.Delete();
-        return true;
-    case kDlgStyCurrentId:
-        if (!run.drawing->readOnly)
-            run.MakeCurrent(static_cast<CTsRow*>(run.grid.CurrentRow()));
-        return true;
-    case kDlgStyUpdateId:
-        dlgTsPreviewText() = dlgItemText(dialog, kDlgStyPreviewTextId).substr(0, kDlgPreviewTextMax);
-        run.ShowStyle(run.grid.CurrentRow() ? &static_cast<CTsRow*>(run.grid.CurrentRow())->Style() : nullptr);
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 intptr_t dlgShowTextStyles(CBaseWnd& window, WndOneShotDialogRecord& record)
 {
     if (!record.drawing)
         return 0;
-    TsRun run;
-    run.window = &window;
-    run.drawing = record.drawing;
-    DlgWindowPart part;
-    part.window = &window;
-    part.okCode = kDlgIdGridOk;
-    part.closeResult = kDlgClosed;
-    part.kept = &dlgSavedLayout(kDlgLayoutTextStyles);
-    part.keptGrid = kDlgStyGridId;
-    part.fill = [&run](HWND dialog) { FillTextStyles(dialog, run); };
-    part.command = [&run](HWND dialog, int id, int code) { return TextStylesCommand(dialog, run, id, code); };
-    part.drawItem = [&run](const DRAWITEMSTRUCT& item) {
-        if (item.CtlID != static_cast<UINT>(kDlgStyPreviewId))
-            return false;
-        run.preview.preview.Show(run.dialog, kDlgStyPreviewId, kTsPreviewZoom);
-        return true;
-    };
-    const HWND owner = GetActiveWindow() ? GetActiveWindow() : dlgOwnerOf(window);
-    const intptr_t result = dlgShowFrame(kDlgTextStylesLayout, owner, part);
-    run.preview.preview.Close();
-    return result < 0 ? 0 : result;
+    TsRun run(window, *record.drawing);
+    return run.Run(kDlgTextStylesLayout, dlgSavedLayout(kDlgLayoutTextStyles), kTsPreviewZoom);
 }
 
 namespace {
