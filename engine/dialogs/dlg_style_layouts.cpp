@@ -68,7 +68,7 @@ const DlgResize kTextStylesResize{{399, 299}, std::span(kManagerAnchors).first(k
 const DlgResize kPointStylesResize{{399, 299}, kManagerAnchors};
 
 constexpr auto kSelTextStyleControls = std::to_array<DlgControl>({
-    {kDlgStsListId, K::ListBox, 7, 7, 110, 122, {}},
+    {kDlgStsListId, K::ListPlain, 7, 7, 110, 122, {}},
     {103, K::Group, 124, 4, 130, 125, u"DG_STS_PREVIEW"},
     {kDlgStsPreviewId, K::Picture, 130, 16, 118, 107, {}},
     {kDlgIdOk, K::DefButton, 96, 136, 50, 14, u"DG_OK"},

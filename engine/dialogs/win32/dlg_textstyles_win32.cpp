@@ -322,18 +322,7 @@ intptr_t dlgShowSelectTextStyle(CBaseWnd& window, DlgSelectTextStyleRecord& reco
             run.preview.preview.Show(run.dialog, kDlgStsPreviewId, kStsPreviewZoom);
             return true;
         }
-        if (item.CtlID != static_cast<UINT>(kDlgStsListId) || item.itemID == static_cast<UINT>(-1))
-            return false;
-        const bool chosen = (item.itemState & ODS_SELECTED) != 0;
-        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-        const ZvDbTextStyle* style = run.Chosen(static_cast<LRESULT>(item.itemID));
-        if (style) {
-            const HGDIOBJ font = SelectObject(item.hDC, GetStockObject(DEFAULT_GUI_FONT));
-            dlgPaintCellText(item.hDC, item.rcItem.left + 2, item.rcItem.top + 1, style->Name(),
-                             GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-            SelectObject(item.hDC, font);
-        }
-        return true;
+        return false;
     };
     const HWND owner = GetActiveWindow() ? GetActiveWindow() : dlgOwnerOf(window);
     const intptr_t result = dlgShowFrame(kDlgSelTextStyleLayout, owner, part);

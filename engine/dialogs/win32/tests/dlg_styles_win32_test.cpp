@@ -76,6 +76,19 @@ protected:
         ReleaseDC(d, dc);
         return pixels;
     }
+    // A click on a cell of the grid, as its list tells it (posted: what it opens runs modally).
+    static void ClickCell(HWND d, int gridId, int row, int column)
+    {
+        static NMITEMACTIVATE click{};
+        HWND list = GridList(d, gridId);
+        click = {};
+        click.hdr.hwndFrom = list;
+        click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+        click.hdr.code = NM_CLICK;
+        click.iItem = row;
+        click.iSubItem = column;
+        PostMessageW(GetDlgItem(d, gridId), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    }
     static size_t Lit(const std::vector<COLORREF>& pixels)
     {
         size_t lit = 0;
@@ -217,6 +230,86 @@ TEST_F(StylesWin32, TheTextStylesManagerPaintsItsPreviewInTheStylesFontAndRefuse
     };
     EXPECT_EQ(RunDriven(readOnly, [&] { return static_cast<int32_t>(dlgTextStyles(*window, record)); }), 0);
     EXPECT_EQ(drw.TextStyles().CountLive(), before);
+}
+
+TEST_F(StylesWin32, TheManagersColumnsOpenSelectFontSelectBlockAndSelectTextStyle)
+{
+    ZvDbTextStyle* labels = drw.TextStyles().AddTextStyle(u"Labels", u"simplex");
+    ZvDbBlock* mark = drw.Blocks().AddBlock(u"Mark");
+    ASSERT_TRUE(labels && mark);
+    labels->BindFont();
+    // Text styles by name: Labels, Standard. Its font column: Select Font, the first row (complex).
+    Drive fontColumn;
+    fontColumn.find = ByTemplate(kDlgTextStylesTemplate);
+    fontColumn.steps = {
+        [&](HWND d) {
+            ClickCell(d, kDlgStyGridId, 0, kDlgTsColFont);
+            return true;
+        },
+        [&](HWND) {
+            HWND picker = ByTemplate(kDlgSelectFontTemplate)();
+            if (!picker || !IsWindowVisible(picker))
+                return false;
+            EXPECT_TRUE(SelectGridRow(picker, kDlgSelectFontGridId, 0));
+            Press(picker, kDlgIdGridOk);
+            return true;
+        },
+        [&](HWND d) {
+            if (ByTemplate(kDlgSelectFontTemplate)())
+                return false;
+            KeepDialogPicture(d, "text-styles-font-chosen");
+            Press(d, kDlgIdGridOk);
+            return true;
+        },
+    };
+    WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
+    EXPECT_EQ(RunDriven(fontColumn, [&] { return static_cast<int32_t>(dlgTextStyles(*window, record)); }), kDlgIdGridOk);
+    EXPECT_EQ(labels->FontName(), u"complex");
+
+    // Point styles: Standard's block column picks "Mark", its text style column "Labels".
+    const auto pick = [&](int32_t templateId, int row) {
+        return [templateId, row](HWND) {
+            HWND picker = ByTemplate(templateId)();
+            if (!picker || !IsWindowVisible(picker))
+                return false;
+            const int list = templateId == kDlgSelTextStyleTemplate ? kDlgStsListId : 102;
+            SendDlgItemMessageW(picker, list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+            SendMessageW(picker, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(picker, list)));
+            KeepDialogPicture(picker, templateId == kDlgSelTextStyleTemplate ? "select-text-style-over-manager"
+                                                                              : "select-block-over-manager");
+            Press(picker, kDlgIdOk);
+            return true;
+        };
+    };
+    const auto closed = [](int32_t templateId) {
+        return [templateId](HWND) { return ByTemplate(templateId)() == nullptr; };
+    };
+    Drive points;
+    points.find = ByTemplate(kDlgPointStylesTemplate);
+    points.steps = {
+        [&](HWND d) {
+            ClickCell(d, kDlgStyGridId, 0, kDlgPsColBlock);
+            return true;
+        },
+        pick(1940, 1),
+        closed(1940),
+        [&](HWND d) {
+            ClickCell(d, kDlgStyGridId, 0, kDlgPsColTStyle);
+            return true;
+        },
+        pick(kDlgSelTextStyleTemplate, 1),
+        closed(kDlgSelTextStyleTemplate),
+        [&](HWND d) {
+            KeepDialogPicture(d, "point-styles-block-and-labels");
+            Press(d, kDlgIdGridOk);
+            return true;
+        },
+    };
+    EXPECT_EQ(RunDriven(points, [&] { return static_cast<int32_t>(dlgPointStyles(*window, record)); }), kDlgIdGridOk);
+    const auto* standard = static_cast<const ZvDbPntStyle*>(drw.PntStyles().FindReserved());
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->Block(), mark);
+    EXPECT_EQ(standard->TextStyle(), labels);
 }
 
 TEST_F(StylesWin32, SelectTextStyleHandsBackTheChosenStyleOrNoneForTheBlank)
