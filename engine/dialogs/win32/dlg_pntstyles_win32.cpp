@@ -16,6 +16,7 @@
 #include "engine/dialogs/win32/dlg_style_host_win32.h"
 #include "engine/entities/ent_point.h"
 #include "engine/window/wnd_oneshot.h"
+#include "engine/window/wnd_state.h"
 
 #include <windows.h>
 
@@ -293,8 +294,14 @@ intptr_t dlgShowPointStyles(CBaseWnd& window, WndOneShotDialogRecord& record)
 {
     if (!record.drawing)
         return 0;
+    // Sizes in percent are parts of the drawing window's height, not of the small preview's.
+    WndDrawShared& draw = wndState().draw;
+    const int32_t reference = draw.pointRefHeight;
+    draw.pointRefHeight = static_cast<int32_t>(window.View().viewHeight);
     PsRun run(window, *record.drawing);
-    return run.Run(kDlgPointStylesLayout, dlgSavedLayout(kDlgLayoutPointStyles), kPsPreviewZoom);
+    const intptr_t result = run.Run(kDlgPointStylesLayout, dlgSavedLayout(kDlgLayoutPointStyles), kPsPreviewZoom);
+    draw.pointRefHeight = reference;
+    return result;
 }
 
 namespace {
