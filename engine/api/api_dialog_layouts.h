@@ -1,4 +1,5 @@
-// The layouts the engine's dialogs keep, to and from the settings file's values.
+// The layouts the engine's dialogs keep and the style managers' preview texts, to and from the
+// settings file's values.
 #pragma once
 
 #include "engine/api/api_settings.h"

@@ -5,6 +5,7 @@
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
+#include "engine/dialogs/dlg_style_layouts.h"
 
 #include <array>
 
@@ -119,7 +120,8 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout, &kDlgBlocksLayout,
-         &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout});
+         &kDlgEmuParamsLayout, &kDlgSelectFontLayout, &kDlgTextStylesLayout, &kDlgSelTextStyleLayout,
+         &kDlgPointStylesLayout, &kDlgPointTypeLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout,
+         &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout});
     return all;
 }

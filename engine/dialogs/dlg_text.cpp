@@ -10,6 +10,7 @@
 #include "engine/database/db_table.h"
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/entities/ent_arctext.h"
@@ -43,6 +44,15 @@ std::u16string DlgLength(double value, const ZvDrwSettings& settings)
 double DlgRead(const std::u16string& text)
 {
     return CBaseCmd::ReadValue(text);
+}
+
+// A size field's number; none for a text that is not one, which leaves the value as it was.
+std::optional<double> DlgTypedSize(const std::u16string& text)
+{
+    double value = 0.0;
+    if (!dlgReadNumber(text, kDlgTextSizeChars, value))
+        return std::nullopt;
+    return value;
 }
 
 // The typed string as the entity keeps it: control characters dropped and, when longer than the
@@ -90,6 +100,18 @@ intptr_t DlgAsk(std::u16string_view name, CBaseWnd& window, Record& record, Show
 }
 
 } // namespace
+
+std::optional<std::u16string_view> dlgTextBadSize(const DlgTextForm& form, DlgTextSizes sizes)
+{
+    const bool arc = sizes == DlgTextSizes::Arc;
+    if (!DlgTypedSize(form.height))
+        return arc ? u"DG_ATXT_HEIGHT" : u"DG_TXT_HEIGHT";
+    if (!DlgTypedSize(form.widthScale))
+        return arc ? u"DG_ATXT_WSCALE" : u"DG_TXT_WSCALE";
+    if (sizes == DlgTextSizes::Text && !DlgTypedSize(form.oblique))
+        return u"DG_TXT_OBLIQUE";
+    return std::nullopt;
+}
 
 int32_t dlgAlignIndex(std::span<const DlgAlignItem> items, int32_t code)
 {
@@ -151,11 +173,14 @@ bool dlgTextApply(const DlgTextForm& form, ZvDbText& text, const ZvDrwSettings& 
         return false;
     text.SetPos({DlgRead(form.x), DlgRead(form.y)});
     text.SetElevation(DlgRead(form.z));
-    text.SetHeight(DlgRead(form.height));
-    text.SetWidthScale(DlgRead(form.widthScale));
+    if (const std::optional<double> height = DlgTypedSize(form.height))
+        text.SetHeight(*height);
+    if (const std::optional<double> width = DlgTypedSize(form.widthScale))
+        text.SetWidthScale(*width);
     if (const std::optional<double> angle = DlgAngle(form.rotation, settings))
         text.SetAngle(*angle);
-    text.SetOblique(DlgRead(form.oblique) * kDlgRadiansPerDegree);
+    if (const std::optional<double> oblique = DlgTypedSize(form.oblique))
+        text.SetOblique(*oblique * kDlgRadiansPerDegree);
     text.SetUpsideDown(form.upsideDown);
     text.SetBackward(form.backward);
     return true;
@@ -168,8 +193,10 @@ bool dlgTextApply(const DlgTextForm& form, ZvDbTextWin& text, const ZvDrwSetting
         return false;
     text.StorePos({DlgRead(form.x), DlgRead(form.y)});
     text.SetElevation(DlgRead(form.z));
-    text.SetHeight(DlgRead(form.height));
-    text.StoreWidthScale(DlgRead(form.widthScale));
+    if (const std::optional<double> height = DlgTypedSize(form.height))
+        text.SetHeight(*height);
+    if (const std::optional<double> width = DlgTypedSize(form.widthScale))
+        text.StoreWidthScale(*width);
     if (const std::optional<double> angle = DlgAngle(form.rotation, settings))
         text.StoreAngle(geNormAngle(*angle));
     return true;
@@ -180,25 +207,15 @@ bool dlgTextApply(const DlgTextForm& form, ZvDbArcText& text, const ZvDrwSetting
     text.SetText(DlgKeptText(form.text, kATextStringMax));
     text.SetCenter({DlgRead(form.x), DlgRead(form.y)});
     text.SetElevation(DlgRead(form.z));
-    text.SetHeight(DlgRead(form.height));
-    text.SetWidthScale(DlgRead(form.widthScale));
+    if (const std::optional<double> height = DlgTypedSize(form.height))
+        text.SetHeight(*height);
+    if (const std::optional<double> width = DlgTypedSize(form.widthScale))
+        text.SetWidthScale(*width);
     if (const std::optional<double> angle = DlgAngle(form.rotation, settings))
         text.SetAngle(*angle);
     text.SetRadius(DlgRead(form.radius));
     text.SetClockwise(form.clockwise);
     return true;
-}
-
-std::vector<ZvDbTextStyle*> dlgTextStyles(ZvDbDrawing& drawing)
-{
-    std::vector<ZvDbTextStyle*> styles;
-    for (ZvDbTableRecord* r = drawing.TextStyles().FirstRecord(); r; r = r->NextRecord())
-        if (auto* style = dynamic_cast<ZvDbTextStyle*>(r); style && !style->IsDeleted())
-            styles.push_back(style);
-    std::ranges::stable_sort(styles, [](const ZvDbTextStyle* a, const ZvDbTextStyle* b) {
-        return dbRecordSortsBefore(*a, *b);
-    });
-    return styles;
 }
 
 intptr_t dlgText(CBaseWnd& window, CmdTextDialogRecord& record)

@@ -7,10 +7,12 @@
 
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/database/db_settings.h"
+#include "engine/dialogs/dlg_styles.h"
 #include "engine/window/wnd_basewnd.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,9 +79,13 @@ bool dlgTextApply(const DlgTextForm& form, ZvDbText& text, const ZvDrwSettings& 
 bool dlgTextApply(const DlgTextForm& form, ZvDbTextWin& text, const ZvDrwSettings& settings);
 bool dlgTextApply(const DlgTextForm& form, ZvDbArcText& text, const ZvDrwSettings& settings);
 
-// The text styles of a drawing as the Style lists show them: larger priority first, then by name
-// without regard to case; deleted ones left out.
-std::vector<ZvDbTextStyle*> dlgTextStyles(ZvDbDrawing& drawing);
+// The height, width factor and (single-line texts) obliquing fields: the label key of the first
+// that is no number, which OK names while the dialog stays open; such a field never stores 0.
+inline constexpr size_t kDlgTextSizeChars = 10;
+enum class DlgTextSizes { Text, Win, Arc };
+std::optional<std::u16string_view> dlgTextBadSize(const DlgTextForm& form, DlgTextSizes sizes);
+
+// The Style lists show the drawing's styles as dlgListedTextStyles (dlg_styles.h) orders them.
 
 // The dialogs: kIdOk when confirmed (the prototype then holds what was entered and the record the
 // boxes ticked), 0 when cancelled or when the prototype or the window went away.

@@ -12,6 +12,7 @@
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
+#include "engine/dialogs/dlg_styles.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
 #include "engine/window/wnd_hooks.h"
@@ -109,4 +110,5 @@ void dlgInstallWindowHooks()
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
     dlgInstallFileDialogs();
+    dlgInstallStyleDialogs();
 }

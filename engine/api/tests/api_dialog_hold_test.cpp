@@ -2,6 +2,8 @@
 // the drawing and clears and purges the block shown: all four are refused while the dialog is
 // open, and the opener carries on with what it found again. The table has a row for every name
 // in the dialog registry, so a dialog registered later is missed unless it gets one.
+#include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_styles.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/tests/api_window_test_support.h"
@@ -173,6 +175,12 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
         {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
         {std::u16string(kWndGerberAperturesDialog), &OpenGerberApertures},
+        {std::u16string(kWndTextStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXTSTYLE, 0); }},
+        {std::u16string(kWndPointStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PNTSTYLE, 0); }},
+        // The pickers the style managers open name their records by name or serial number.
+        {std::u16string(kDlgSelectFontName), Direct<DlgSelectFontRecord>(kDlgSelectFontName)},
+        {std::u16string(kDlgSelectTextStyleName), Direct<DlgSelectTextStyleRecord>(kDlgSelectTextStyleName)},
+        {std::u16string(kDlgPointTypeName), Direct<DlgPointTypeRecord>(kDlgPointTypeName)},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

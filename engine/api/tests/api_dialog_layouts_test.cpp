@@ -4,6 +4,7 @@
 #include "engine/api/api_settings.h"
 #include "engine/api/api_window.h"
 #include "engine/dialogs/dlg_resize.h"
+#include "engine/dialogs/dlg_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -123,3 +124,36 @@ TEST(ApiDialogLayouts, ValuesADialogCannotTakeFromTheFileAreLeft)
     EXPECT_EQ(opened, (DlgRect{0, 1024 - 299, 1280, 1024}));
     EXPECT_EQ(opened.Height(), kDlgMinTall.height);
 }
+
+TEST(ApiDialogLayouts, TheStyleManagersPreviewTextsGoToTheFileAndComeBackCut)
+{
+    const std::u16string textBefore = dlgTsPreviewText();
+    const std::u16string labelBefore = dlgPsLabelText();
+    const struct {
+        const char* what;
+        std::u16string text;
+        std::u16string label;
+        std::u16string textBack;
+        std::u16string labelBack;
+    } cases[] = {
+        {"as typed", u"Sample 123", u"pt07", u"Sample 123", u"pt07"},
+        {"empty: the managers' own on opening", u"", u"", u"", u""},
+        {"longer than the edit box", std::u16string(80, u'x'), std::u16string(64, u'y'), std::u16string(63, u'x'),
+         std::u16string(63, u'y')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlgTsPreviewText() = c.text;
+        dlgPsLabelText() = c.label;
+        ApiSettings settings;
+        apiDialogLayoutsTake(settings);
+        dlgTsPreviewText() = u"changed";
+        dlgPsLabelText() = u"changed";
+        apiDialogLayoutsAfterLoad(Reread(settings));
+        EXPECT_EQ(dlgTsPreviewText(), c.textBack);
+        EXPECT_EQ(dlgPsLabelText(), c.labelBack);
+    }
+    dlgTsPreviewText() = textBefore;
+    dlgPsLabelText() = labelBefore;
+}
+

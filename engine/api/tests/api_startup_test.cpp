@@ -13,6 +13,8 @@
 #include "engine/commands/cmd_dialogs.h"
 #include "engine/features/tin_dialogs.h"
 #include "engine/commands/cmd_print.h"
+#include "engine/dialogs/dlg_fontlist.h"
+#include "engine/dialogs/dlg_styles.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_hooks.h"
@@ -261,9 +263,11 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
                                            kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog,
-                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog})
+                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog,
+                                           kWndTextStylesDialog, kWndPointStylesDialog, kDlgSelectFontName,
+                                           kDlgSelectTextStyleName, kDlgPointTypeName})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 32u);
+    EXPECT_EQ(wndDialogs().Names().size(), 37u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

@@ -802,6 +802,11 @@ LRESULT YqGridWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kGridEditTimer)
             OnEditTimer();
         return 0;
+    case WM_SIZE:
+        // The list fills the grid window at every size (a resizable dialog moves the grid).
+        if (list)
+            MoveWindow(list, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
     case WM_MOUSEMOVE:
         if (dragging)
             OnDragMove(lParam);

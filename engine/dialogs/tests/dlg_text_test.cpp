@@ -81,7 +81,7 @@ TEST_F(DlgTextFixture, TheTextFormShowsTheStylesSizesAndOkKeepsEachValueInItsRan
     } cases[] = {
         {"taken", u"3.5", u"0.5", u"90", u"30", 3.5, 0.5, kGePi / 2.0, kGePi / 6.0},
         {"out of range: kept", u"-60", u"25", u"north", u"80", 3.5, 0.5, kGePi / 2.0, kGePi / 6.0},
-        {"no numbers read as 0: the style's sizes", u"abc", u"", u"0", u"x", 0.0, 0.0, 0.0, 0.0},
+        {"sizes that are no numbers keep their values", u"abc", u"", u"0", u"x", 3.5, 0.5, 0.0, kGePi / 6.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,6 +112,41 @@ TEST_F(DlgTextFixture, TheTextFormShowsTheStylesSizesAndOkKeepsEachValueInItsRan
     up.rotation = u"0";
     ASSERT_TRUE(dlgTextApply(up, *text, turned));
     EXPECT_NEAR(text->Angle(), kGePi / 2.0, 1e-12);
+}
+
+TEST_F(DlgTextFixture, ASizeFieldThatIsNoNumberIsNamedAndTheAlignmentListMapsEveryCodeBothWays)
+{
+    const struct {
+        const char* what;
+        DlgTextSizes sizes;
+        std::u16string height;
+        std::u16string width;
+        std::u16string oblique;
+        std::optional<std::u16string_view> named;
+    } cases[] = {
+        {"all numbers", DlgTextSizes::Text, u"2", u"1", u"0", std::nullopt},
+        {"an empty height", DlgTextSizes::Text, u"", u"1", u"0", u"DG_TXT_HEIGHT"},
+        {"a width of letters", DlgTextSizes::Text, u"2", u"wide", u"0", u"DG_TXT_WSCALE"},
+        {"an oblique of letters", DlgTextSizes::Text, u"2", u"1", u"-", u"DG_TXT_OBLIQUE"},
+        {"window texts have no oblique", DlgTextSizes::Win, u"2", u"1", u"", std::nullopt},
+        {"arc texts name their own labels", DlgTextSizes::Arc, u"2", u"x", u"", u"DG_ATXT_WSCALE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlgTextForm form;
+        form.height = c.height;
+        form.widthScale = c.width;
+        form.oblique = c.oblique;
+        EXPECT_EQ(dlgTextBadSize(form, c.sizes), c.named);
+    }
+    const int32_t codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        EXPECT_EQ(kDlgTextAlignments[i].code, codes[i]);
+        EXPECT_EQ(dlgAlignIndex(kDlgTextAlignments, codes[i]), static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(dlgAlignIndex(kDlgTextAlignments, 9), 0);
+    EXPECT_EQ(dlgAlignIndex(std::span(kDlgTextAlignments).first(kDlgTextWinAlignCount), 11), 0);
+    EXPECT_EQ(dlgAlignIndex(kDlgArcTextAlignments, 2), 2);
 }
 
 TEST_F(DlgTextFixture, BlankStringsAreRefusedByTheirOwnRulesAndLongOnesCutAtACharacterBoundary)
@@ -221,7 +256,7 @@ TEST_F(DlgTextFixture, TheStyleListPutsTheLargerPriorityFirstThenTheNamesWithout
             style->priority = 5;
     }
     std::vector<std::u16string> names;
-    for (const ZvDbTextStyle* s : dlgTextStyles(drw))
+    for (const ZvDbTextStyle* s : dlgListedTextStyles(drw))
         names.push_back(s->Name());
     ASSERT_GE(names.size(), 4u);
     EXPECT_EQ(names[0], u"gamma");

@@ -14,6 +14,7 @@
 #include "engine/entities/ent_arctext.h"
 #include "engine/entities/ent_text.h"
 #include "engine/entities/ent_textwin.h"
+#include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_state.h"
 
 #include <windows.h>
@@ -36,6 +37,7 @@ constexpr WORD kDlgTxX = 112;
 constexpr WORD kDlgTxY = 113;
 constexpr WORD kDlgTxZ = 114;
 constexpr WORD kDlgTxStyle = 116;
+constexpr WORD kDlgTxStyles = 117;
 constexpr WORD kDlgTxAlign = 119;
 constexpr WORD kDlgTxFlag1 = 120;
 constexpr WORD kDlgTxFlag2 = 121;
@@ -43,6 +45,9 @@ constexpr WORD kDlgTxPick122 = 122;
 constexpr WORD kDlgTxPick123 = 123;
 constexpr WORD kDlgTxPick124 = 124;
 constexpr int kDlgTxNumberMax = 16;
+// The help identifiers of the text and window text dialogs, and of the arc text dialog.
+constexpr int32_t kDlgTxHelpText = 25;
+constexpr int32_t kDlgTxHelpArc = 26;
 
 // A "Specify on-screen" box, the edits it disables and its place in the record's boxes.
 struct DlgPickBox {
@@ -71,6 +76,8 @@ struct DlgTextRun {
     ZvDrwSettings settings;
     std::span<bool> onScreen;
     std::vector<ZvDbTextStyle*> styles;
+    CBaseWnd* window = nullptr;
+    ZvDbDrawing* drawing = nullptr;
 
     ZvDbEntity& Entity() const
     {
@@ -250,9 +257,30 @@ void TakeStyle(HWND dialog, DlgTextRun& run)
         run.arc->SetStyle(style);
 }
 
+// The Text Styles manager over the dialog, then the style list again from the drawing.
+void OpenTextStyles(HWND dialog, DlgTextRun& run)
+{
+    if (!run.window || !run.drawing)
+        return;
+    WndOneShotDialogRecord record{run.drawing, nullptr, nullptr, 0, nullptr};
+    dlgTextStyles(*run.window, record);
+    run.styles = dlgListedTextStyles(*run.drawing);
+    SendDlgItemMessageW(dialog, kDlgTxAlign, CB_RESETCONTENT, 0, 0);
+    FillLists(dialog, run);
+}
+
 bool Apply(HWND dialog, DlgTextRun& run)
 {
     const DlgTextForm form = ReadForm(dialog, run);
+    const DlgTextSizes sizes =
+        run.kind == DlgTextKind::Text ? DlgTextSizes::Text : (run.kind == DlgTextKind::Win ? DlgTextSizes::Win : DlgTextSizes::Arc);
+    if (const std::optional<std::u16string_view> bad = dlgTextBadSize(form, sizes)) {
+        const WORD field = *bad == u"DG_TXT_OBLIQUE" ? kDlgTxOblique
+                           : (*bad == u"DG_TXT_HEIGHT" || *bad == u"DG_ATXT_HEIGHT") ? kDlgTxHeight
+                                                                                     : kDlgTxWidth;
+        dlgNameRefusedField(dialog, field, *bad);
+        return false;
+    }
     bool taken = false;
     if (run.text)
         taken = dlgTextApply(form, *run.text, run.settings);
@@ -299,9 +327,18 @@ INT_PTR CALLBACK DlgTextObjectProc(HWND dialog, UINT message, WPARAM wParam, LPA
                 EnableFields(dialog, *run);
                 return TRUE;
             }
+        if (LOWORD(wParam) == kDlgTxStyles && HIWORD(wParam) == BN_CLICKED) {
+            OpenTextStyles(dialog, *run);
+            return TRUE;
+        }
         if (LOWORD(wParam) == IDOK) {
             if (Apply(dialog, *run))
                 EndDialog(dialog, 1);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == kDlgIdHelp && HIWORD(wParam) == BN_CLICKED) {
+            if (run->window && run->window->IsValid())
+                dlgFireHelp(*run->window, run->kind == DlgTextKind::Arc ? kDlgTxHelpArc : kDlgTxHelpText);
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {
@@ -362,24 +399,28 @@ DlgTemplate Layout(DlgTextKind kind)
     label(118, 7, 128, 50, key(u"DG_TXT_ALIGN", u"DG_ATXT_ALIGN"));
     form.Control(kDlgClassComboBox, kDlgTxAlign, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 60, 128, 100, 120, u"");
     label(115, 170, 128, 48, key(u"DG_TXT_STYLE", u"DG_ATXT_STYLE"));
-    form.Control(kDlgClassComboBox, kDlgTxStyle, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 220, 128, 109, 120, u"");
+    form.Control(kDlgClassComboBox, kDlgTxStyle, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 220, 128, 89, 120, u"");
+    form.Control(kDlgClassButton, kDlgTxStyles, BS_PUSHBUTTON | WS_TABSTOP, 311, 127, 18, 14, u"<<");
     if (plain) {
         check(kDlgTxFlag1, 7, 146, 90, dlgLang(u"DG_TXT_UPDOWN"));
         check(kDlgTxFlag2, 100, 146, 90, dlgLang(u"DG_TXT_BACKWARD"));
     }
     if (arc)
         check(kDlgTxFlag1, 7, 146, 120, dlgLang(u"DG_ATXT_CLOCKWISE"));
-    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, dlgLang(u"DG_OK"));
-    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 171, 166, 50, 14, dlgLang(u"DG_OK"));
+    form.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 225, 166, 50, 14, dlgLang(u"DG_CANCEL"));
+    form.Control(kDlgClassButton, kDlgIdHelp, BS_PUSHBUTTON | WS_TABSTOP, 279, 166, 50, 14, dlgLang(u"DG_HELP"));
     return form;
 }
 
 intptr_t RunTextDialog(CBaseWnd& window, DlgTextRun& run)
 {
     ZvDbDrawing* drawing = run.Entity().GetDrawing();
+    run.window = &window;
+    run.drawing = drawing;
     if (drawing) {
         run.settings = drawing->settings;
-        run.styles = dlgTextStyles(*drawing);
+        run.styles = dlgListedTextStyles(*drawing);
     }
     const DlgTemplate layout = Layout(run.kind);
     return dlgRunModal(layout, window, DlgTextObjectProc, &run) == 1 ? 1 : 0;
