@@ -1236,7 +1236,8 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
 // The zip utility from the Tools menu: a large file zipped and a close during the run refused,
 // then "Abbruch"; a folder and two files dragged onto the source list (a second drag of one
 // reported as already there), zipped, the archive unzipped into a folder picked in the folder
-// picker and its files compared; a picture of the report. made.zip stays for unzip -t.
+// picker and its files compared, a file name searched through the input dialog; a picture of the
+// report. made.zip stays for unzip -t.
 bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     const std::filesystem::path root(folder);
@@ -1368,6 +1369,26 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
             return Fail("an unzipped file differs from its source");
     }
     std::printf("zip: the four files unzipped as they were\n");
+
+    // Suchen: the name asked in the input dialog, found in the archive.
+    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 4), BM_CLICK, 0, 0);
+    if (!ZipCountIs(zip, L"0") || !DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
+        return Fail("the archive is not in the source list for the search");
+    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    const HWND ask = WaitFor(kKsClassGetString, L"Kelvaro [Zeichenketteeingabe-Dialog]", program);
+    if (!ask)
+        return Fail("Suchen shows no input dialog");
+    if (Text(GetDlgItem(ask, kKsIdGetStringLabel)) != L"Dateiname:")
+        return Fail("the input dialog does not ask for the file name");
+    SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ZIP_A.TXT"));
+    Sleep(300);
+    SavePicture(ask, artefacts + L"\\kelvaro_zip_getstring.bmp");
+    PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
+    const std::wstring found = L"Gefunden!  Datei = ZIP_A.TXT  ZipFile = " + made;
+    if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == found; })) {
+        std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
+        return Fail("the search does not find the file in the archive");
+    }
 
     // The report page in the picture.
     for (int i = 0; i < 2; ++i) {
