@@ -227,9 +227,12 @@ void TfrmZip::Start()
 
 void TfrmZip::DoZip()
 {
-    const std::u16string archive = cuOpenFileDialog(kOpenFilter, u"");
+    std::u16string archive = cuOpenFileDialog(kOpenFilter, u"");
     if (archive.empty())
         return;
+    // The dialog's default extension: a name typed without one is an archive.
+    if (cuFileExt(archive).empty())
+        archive += u".zip";
     gaugeMax = 100;
     gaugeVisible = true;
     SetBusy();

@@ -234,6 +234,20 @@ TEST_F(ZipForm, OptionsRoundTripThroughTheSettingsFile)
     EXPECT_EQ(ini.ReadString(u"Zip", u"ZipSaveRelativePath", u""), u"1");
 }
 
+TEST_F(ZipForm, ANameTypedWithoutExtensionBecomesAZipArchive)
+{
+    ZipWrite(At("src/x.txt"), "x");
+    form.DropItems({W("src/x.txt")});
+    AnswerFile(At("typed"));
+    form.Start();
+    EXPECT_EQ(Names(At("typed.zip")), (std::vector<std::u16string>{u"x.txt"}));
+    EXPECT_FALSE(fs::exists(At("typed")));
+    // A name with an extension of its own is kept as it is.
+    AnswerFile(At("kept.arc"));
+    form.Start();
+    EXPECT_EQ(Names(At("kept.arc")), (std::vector<std::u16string>{u"x.txt"}));
+}
+
 // The program holds its settings file open for the whole run and writes it whole at every change:
 // options saved meanwhile must be part of what it writes, not lost at its next change.
 TEST_F(ZipForm, SavedOptionsOutliveTheNextChangeOfTheProgramsSettings)
