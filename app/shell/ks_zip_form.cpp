@@ -1,6 +1,7 @@
 // The zip utility's actions over the archive library, with the program's German texts.
 #include "app/shell/ks_zip_form.h"
 
+#include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_inifile.h"
@@ -58,6 +59,19 @@ TZipOverwrite OverwriteMode(int32_t index)
     return modes[std::clamp(index, 0, 4)];
 }
 
+// The program holds its settings file open for the whole run (AppIni) and writes it whole at every
+// change: the [Zip] keys go through that object when it is this file, or its next write would
+// drop them.
+template <class Body> void WithZipIni(const std::u16string& fileName, Body&& body)
+{
+    if (AppIni && AppIni->FileName() == fileName) {
+        body(*AppIni);
+        return;
+    }
+    TKsIniFile own(fileName);
+    body(own);
+}
+
 } // namespace
 
 TfrmZip::TfrmZip(std::u16string iniFile, std::u16string folder)
@@ -67,20 +81,21 @@ TfrmZip::TfrmZip(std::u16string iniFile, std::u16string folder)
 
 void TfrmZip::LoadOptions()
 {
-    const TKsIniFile ini(iniFileName);
-    options.DeleteSourceFiles = ini.ReadBool(kSection, u"DeleteSourceFiles", false);
-    options.ZipSaveRelativePath = ini.ReadBool(kSection, u"ZipSaveRelativePath", true);
-    options.ZipCompressLevel = std::clamp(ini.ReadInteger(kSection, u"ZipCompressLevel", 9), 0, 9);
-    options.UnZipCreateRelativePath = ini.ReadBool(kSection, u"UnZipCreateRelativePath", true);
-    options.UnZipOverwriteReadonly = ini.ReadBool(kSection, u"UnZipOverwriteReadonly", true);
-    options.UnZipOverwriteDestination = std::clamp(ini.ReadInteger(kSection, u"UnZipOverwriteDestination", 1), 0, 4);
-    options.MSDOS83FileFormat = ini.ReadBool(kSection, u"MSDOS83FileFormat", false);
+    WithZipIni(iniFileName, [&](const TKsIniFile& ini) {
+        options.DeleteSourceFiles = ini.ReadBool(kSection, u"DeleteSourceFiles", false);
+        options.ZipSaveRelativePath = ini.ReadBool(kSection, u"ZipSaveRelativePath", true);
+        options.ZipCompressLevel = std::clamp(ini.ReadInteger(kSection, u"ZipCompressLevel", 9), 0, 9);
+        options.UnZipCreateRelativePath = ini.ReadBool(kSection, u"UnZipCreateRelativePath", true);
+        options.UnZipOverwriteReadonly = ini.ReadBool(kSection, u"UnZipOverwriteReadonly", true);
+        options.UnZipOverwriteDestination =
+            std::clamp(ini.ReadInteger(kSection, u"UnZipOverwriteDestination", 1), 0, 4);
+        options.MSDOS83FileFormat = ini.ReadBool(kSection, u"MSDOS83FileFormat", false);
+    });
 }
 
 void TfrmZip::SaveOptions() const
 {
-    TKsIniFile ini(iniFileName);
-    {
+    WithZipIni(iniFileName, [&](TKsIniFile& ini) {
         const TKsIniBatch batch(ini);
         ini.WriteBool(kSection, u"DeleteSourceFiles", options.DeleteSourceFiles);
         ini.WriteBool(kSection, u"ZipSaveRelativePath", options.ZipSaveRelativePath);
@@ -89,7 +104,7 @@ void TfrmZip::SaveOptions() const
         ini.WriteBool(kSection, u"UnZipOverwriteReadonly", options.UnZipOverwriteReadonly);
         ini.WriteInteger(kSection, u"UnZipOverwriteDestination", options.UnZipOverwriteDestination);
         ini.WriteBool(kSection, u"MSDOS83FileFormat", options.MSDOS83FileFormat);
-    }
+    });
 }
 
 void TfrmZip::SetAction(int32_t index)
@@ -212,9 +227,12 @@ void TfrmZip::Start()
 
 void TfrmZip::DoZip()
 {
-    const std::u16string archive = cuOpenFileDialog(kOpenFilter, u"");
+    std::u16string archive = cuOpenFileDialog(kOpenFilter, u"");
     if (archive.empty())
         return;
+    // The dialog's default extension: a name typed without one is an archive.
+    if (cuFileExt(archive).empty())
+        archive += u".zip";
     gaugeMax = 100;
     gaugeVisible = true;
     SetBusy();

@@ -5,6 +5,8 @@
 // the input dialog (ks_zip_dialogs.h).
 #pragma once
 
+#include "app/shell/ks_answers.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,3 +73,8 @@ private:
     std::u16string programFolder;
     bool cancelled = false;
 };
+
+// The window over the form (Win32; natively there is none): made hidden at start over the main
+// window and shown by the main window's "Zip" action; closing it only hides it.
+KsWindowRef ksCreateZipWindow(KsWindowRef owner);
+void ksShowZipWindow();

@@ -3,6 +3,7 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/features/gbr_bitmap_dialog.h"
 #include "engine/features/gbr_layers.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
@@ -87,5 +88,9 @@ void gbrInstallDialogHooks()
         if (image)
             gbrDlgApertures(window, *image);
         return 0;
+    });
+    wndDialogs().Register<WndGerberViewer>(kWndGerberBitmapDialog, [](CBaseWnd& window, WndGerberViewer& viewer) {
+        const CGbrImage* image = CGbrLayerSet(viewer).Image(0);
+        return image && gbrDlgBitmap(window, viewer, *image) ? kIdOk : 0;
     });
 }

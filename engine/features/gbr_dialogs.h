@@ -62,5 +62,6 @@ GbrApersData gbrApersOf(const CGbrImage& image);
 bool gbrDlgApertures(CBaseWnd& window, const CGbrImage& image);
 // The dialog's own window: what it ended with, 0 when this system has no dialogs.
 intptr_t gbrShowApertures(CBaseWnd& window, GbrApersData& data);
-// Registers the dialog for the window's command (the image of slot 0); run at engine start.
+// Registers the apertures and the Make Bitmap dialogs for the window's commands (the image of
+// slot 0); run at engine start.
 void gbrInstallDialogHooks();

@@ -1,7 +1,7 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
-// module, makes the global postprocessor for the current machine (whose runs walk the contours)
-// and the machines window.
+// module, makes the global postprocessor for the current machine (whose runs walk the contours),
+// the machines window and the zip utility.
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fmachines.h"
@@ -10,6 +10,7 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_main_form.h"
 #include "app/shell/ks_startup.h"
+#include "app/shell/ks_zip_form.h"
 #include "app/scripting/ap_libraries.h"
 #include "app/shell/win32/ks_main_win32.h"
 
@@ -28,11 +29,13 @@ std::u16string KelvaroOpenDataModule()
 void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
 {
     if (name == u"frmMachines") fmCreateMachinesWindow(mainWindow);
+    if (name == u"frmZip") ksCreateZipWindow(mainWindow);
 }
 
 void KelvaroShowToolWindow(std::u16string_view name)
 {
     if (name == u"frmMachines") fmShowMachinesWindow();
+    if (name == u"frmZip") ksShowZipWindow();
 }
 
 // A machine that cannot be set up does not stop the start: the machines window shows why at

@@ -18,3 +18,12 @@ bool ksShowGetStringWindow(TfrmGetString&)
 {
     return false;
 }
+
+#include "app/shell/ks_zip_form.h"
+
+KsWindowRef ksCreateZipWindow(KsWindowRef)
+{
+    return 0;
+}
+
+void ksShowZipWindow() {}

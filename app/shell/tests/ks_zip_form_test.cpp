@@ -3,6 +3,7 @@
 // the options of the settings file, and the refusal to close while busy.
 #include "app/shell/ks_zip_form.h"
 
+#include "app/shell/app_settings.h"
 #include "app/shell/ks_answers.h"
 #include "app/shell/ks_inifile.h"
 #include "app/shell/ks_platform.h"
@@ -231,6 +232,40 @@ TEST_F(ZipForm, OptionsRoundTripThroughTheSettingsFile)
     EXPECT_TRUE(again.options.MSDOS83FileFormat);
     const TKsIniFile ini((dir.Path() / "Kelvaro.ini").u16string());
     EXPECT_EQ(ini.ReadString(u"Zip", u"ZipSaveRelativePath", u""), u"1");
+}
+
+TEST_F(ZipForm, ANameTypedWithoutExtensionBecomesAZipArchive)
+{
+    ZipWrite(At("src/x.txt"), "x");
+    form.DropItems({W("src/x.txt")});
+    AnswerFile(At("typed"));
+    form.Start();
+    EXPECT_EQ(Names(At("typed.zip")), (std::vector<std::u16string>{u"x.txt"}));
+    EXPECT_FALSE(fs::exists(At("typed")));
+    // A name with an extension of its own is kept as it is.
+    AnswerFile(At("kept.arc"));
+    form.Start();
+    EXPECT_EQ(Names(At("kept.arc")), (std::vector<std::u16string>{u"x.txt"}));
+}
+
+// The program holds its settings file open for the whole run and writes it whole at every change:
+// options saved meanwhile must be part of what it writes, not lost at its next change.
+TEST_F(ZipForm, SavedOptionsOutliveTheNextChangeOfTheProgramsSettings)
+{
+    KsSettingsInitialize();
+    ASSERT_EQ(SettingsFileName(), dir.Ini().u16string());
+    form.LoadOptions();
+    form.options.ZipCompressLevel = 2;
+    form.options.UnZipOverwriteDestination = 4;
+    form.SaveOptions();
+    AppIni->WriteString(u"OnAppStart", u"LeftPanelVisible", u"1");
+    KsSettingsFinalize();
+    TfrmZip again(dir.Ini().u16string(), dir.Path().u16string());
+    again.LoadOptions();
+    EXPECT_EQ(again.options.ZipCompressLevel, 2);
+    EXPECT_EQ(again.options.UnZipOverwriteDestination, 4);
+    const TKsIniFile ini(dir.Ini().u16string());
+    EXPECT_EQ(ini.ReadString(u"OnAppStart", u"LeftPanelVisible", u""), u"1");
 }
 
 } // namespace

@@ -87,16 +87,18 @@ protected:
     std::map<std::u16string, std::vector<Tried>> tried;
 };
 
-// The apertures dialog shows a loaded Gerber image: a small one of a single flash.
-void OpenGerberApertures(ZvWindow& window)
+// The Gerber dialogs show a loaded image: a small one of a single flash.
+std::function<void(ZvWindow&)> OpenGerber(std::u16string_view name)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_dialog_hold.gbr";
-    std::ofstream(file) << "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.5*%\nD10*\nX0Y0D03*\nM02*\n";
-    WndGerberViewer& viewer = *window.gerber;
-    ASSERT_TRUE(CGbrLayerSet(viewer).Load(file.u16string(), nullptr));
-    wndDialogs().Open(kWndGerberAperturesDialog, window, viewer, 0);
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    return [name](ZvWindow& window) {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "zv_dialog_hold.gbr";
+        std::ofstream(file) << "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,0.5*%\nD10*\nX0Y0D03*\nM02*\n";
+        WndGerberViewer& viewer = *window.gerber;
+        ASSERT_TRUE(CGbrLayerSet(viewer).Load(file.u16string(), nullptr));
+        wndDialogs().Open(name, window, viewer, 0);
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    };
 }
 
 template <class Record> std::function<void(ZvWindow&)> Direct(std::u16string_view name)
@@ -174,7 +176,8 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},
         {std::u16string(kTinPropsDialog), Direct<TinPropsRecord>(kTinPropsDialog)},
-        {std::u16string(kWndGerberAperturesDialog), &OpenGerberApertures},
+        {std::u16string(kWndGerberAperturesDialog), OpenGerber(kWndGerberAperturesDialog)},
+        {std::u16string(kWndGerberBitmapDialog), OpenGerber(kWndGerberBitmapDialog)},
         {std::u16string(kWndTextStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_TEXTSTYLE, 0); }},
         {std::u16string(kWndPointStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PNTSTYLE, 0); }},
         // The pickers the style managers open name their records by name or serial number.

@@ -19,8 +19,9 @@
 // developer mode with a wrong password then Cancel and then the right one, and runs the two Apps
 // it puts in the Applications folder (one shows its message, one its compile error). The toolbars
 // run drags the Zoom toolbar by its grip onto the top dock and the Format toolbar off the docks,
-// presses a button, closes, and finds both on their last docks at the next start.
-//   kelvaro_driver first|second|tabs|sketch|menus|toolbars <program folder> <artefacts folder>
+// presses a button, closes, and finds both on their last docks at the next start. The zip run
+// works the zip utility: a busy close refused, a zip and an unzip through its dialogs.
+//   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
 #include "app/cam/win32/fmachines_ids.h"
@@ -30,6 +31,7 @@
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_toolbars_win32.h"
 #include "app/shell/win32/ks_win32.h"
+#include "app/shell/win32/ks_zip_ids.h"
 #include "include/zorvik.h"
 
 #include <commctrl.h>
@@ -1236,6 +1238,322 @@ bool ToolbarsRun(const std::wstring& folder, const std::wstring& artefacts)
 
 } // namespace
 
+// Memory lent in the program's process for a control's message whose argument points to a struct.
+class RemoteBlock {
+public:
+    RemoteBlock(const Program& program, size_t bytes)
+        : process(program.info.hProcess), base(VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE))
+    {
+    }
+    ~RemoteBlock()
+    {
+        if (base)
+            VirtualFreeEx(process, base, 0, MEM_RELEASE);
+    }
+    RemoteBlock(const RemoteBlock&) = delete;
+    RemoteBlock& operator=(const RemoteBlock&) = delete;
+    explicit operator bool() const { return base != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(base) + offset; }
+    bool Put(const void* data, size_t bytes, size_t offset = 0) const
+    {
+        SIZE_T moved = 0;
+        return WriteProcessMemory(process, At(offset), data, bytes, &moved) && moved == bytes;
+    }
+    bool Get(void* data, size_t bytes, size_t offset = 0) const
+    {
+        SIZE_T moved = 0;
+        return ReadProcessMemory(process, At(offset), data, bytes, &moved) && moved == bytes;
+    }
+
+private:
+    HANDLE process;
+    void* base;
+};
+
+// The texts of another process's list view, in its order.
+std::vector<std::wstring> ListTexts(HWND list, const Program& program)
+{
+    std::vector<std::wstring> texts;
+    const RemoteBlock remote(program, sizeof(LVITEMW) + 260 * sizeof(wchar_t));
+    const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; remote && i < count; ++i) {
+        LVITEMW item{};
+        item.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof item));
+        item.cchTextMax = 260;
+        wchar_t text[260] = {};
+        if (!remote.Put(&item, sizeof item) ||
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote.At(0))) < 0 ||
+            !remote.Get(text, sizeof text, sizeof item))
+            text[0] = L'\0';
+        text[259] = L'\0';
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Selects exactly the entries of the zip window's file list with those names and drags them from
+// the first onto the source list by mouse messages.
+bool DragToSource(HWND zip, const std::vector<std::wstring>& names, const Program& program)
+{
+    const HWND files = GetDlgItem(zip, kKsIdZipFiles);
+    const HWND source = GetDlgItem(zip, kKsIdZipSource);
+    const std::vector<std::wstring> texts = ListTexts(files, program);
+    const RemoteBlock remote(program, sizeof(LVITEMW));
+    if (!remote)
+        return Fail("no memory in the program for its file list");
+    const auto setState = [&](int index, UINT state) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        item.state = state;
+        return remote.Put(&item, sizeof item) &&
+               SendMessageW(files, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote.At(0)));
+    };
+    setState(-1, 0);
+    int first = -1;
+    for (const std::wstring& name : names) {
+        const auto at = std::find(texts.begin(), texts.end(), name);
+        if (at == texts.end())
+            return Fail("the zip window's file list misses an entry");
+        const auto index = static_cast<int>(at - texts.begin());
+        if (first < 0)
+            first = index;
+        setState(index, index == first ? LVIS_SELECTED | LVIS_FOCUSED : LVIS_SELECTED);
+    }
+    RECT box{};
+    box.left = LVIR_LABEL;
+    if (!remote.Put(&box, sizeof box) ||
+        !SendMessageW(files, LVM_GETITEMRECT, static_cast<WPARAM>(first), reinterpret_cast<LPARAM>(remote.At(0))) ||
+        !remote.Get(&box, sizeof box))
+        return Fail("the file list gives no place of its entry");
+    const int x = (box.left + box.right) / 2;
+    const int y = (box.top + box.bottom) / 2;
+    PostMessageW(files, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(files, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 40, y + 2));
+    PostMessageW(files, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 80, y + 4));
+    Sleep(300);
+    RECT target{};
+    GetWindowRect(source, &target);
+    POINT drop{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    ScreenToClient(zip, &drop);
+    PostMessageW(zip, WM_LBUTTONUP, 0, MAKELPARAM(drop.x, drop.y));
+    Sleep(300);
+    return true;
+}
+
+std::wstring ZipStatus(HWND zip)
+{
+    return Text(GetDlgItem(zip, kKsIdZipStatus));
+}
+
+bool ZipCountIs(HWND zip, const wchar_t* count)
+{
+    return WaitUntil([&] { return Text(GetDlgItem(zip, kKsIdZipSourceCount)) == count; });
+}
+
+// "Start" with an archive name typed into the open dialog.
+bool StartZip(HWND zip, const std::wstring& archive, const Program& program)
+{
+    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog)
+        return Fail("Start of a zip shows no file dialog");
+    HWND name = GetDlgItem(dialog, 1148);
+    if (!name)
+        name = GetDlgItem(dialog, 1152);
+    if (!name)
+        return Fail("the file dialog has no file name box");
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    return true;
+}
+
+bool ZipIdle(HWND zip)
+{
+    return IsWindowEnabled(GetDlgItem(zip, kKsIdZipStart)) && !IsWindowVisible(GetDlgItem(zip, kKsIdZipCancel));
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The zip utility from the Tools menu: a large file zipped and a close during the run refused,
+// then "Abbruch"; a folder and two files dragged onto the source list (a second drag of one
+// reported as already there), zipped, the archive unzipped into a folder picked in the folder
+// picker and its files compared, a file name searched through the input dialog; a picture of the
+// report. made.zip stays for unzip -t.
+bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    const std::filesystem::path root(folder);
+    // Each source with the name it has after the unzip (the folder's files relative to it).
+    struct Source {
+        std::filesystem::path file;
+        const wchar_t* unzipped;
+        std::string bytes;
+    };
+    const std::vector<Source> sources{
+        {root / L"zipsrc" / L"one.txt", L"one.txt", "one\r\n"},
+        {root / L"zipsrc" / L"sub" / L"inner.txt", L"sub\\inner.txt", std::string(5000, 'i') + "inner"},
+        {root / L"zip_a.txt", L"zip_a.txt", "file a"},
+        {root / L"zip_b.txt", L"zip_b.txt", ""},
+    };
+    for (const Source& source : sources)
+        WriteBytes(source.file, source.bytes);
+    // Large and hardly compressible, so the zip runs long enough to be caught busy.
+    std::string big(48u << 20, '\0');
+    uint32_t seed = 12345;
+    for (char& c : big) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    WriteBytes(root / L"zip_big.bin", big);
+    big.clear();
+    std::filesystem::create_directories(root / L"unzipped");
+
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        return Fail("no main window on the zip run");
+    Command(main, kKsActToolsZip);
+    const HWND zip = WaitFor(kKsClassZip, L"Kelvaro [Zip]", program);
+    if (!zip)
+        return Fail("the Zip action shows no zip utility");
+    if (!WaitUntil([&] { return ListTexts(GetDlgItem(zip, kKsIdZipFiles), program).size() > 4; }))
+        return Fail("the zip utility's file list does not show the program's folder");
+
+    // Busy: the close is refused, Abbruch stops the run.
+    if (!DragToSource(zip, {L"zip_big.bin"}, program) || !ZipCountIs(zip, L"1"))
+        return Fail("dragging a file onto the source list does not add it");
+    if (!StartZip(zip, folder + L"\\big.zip", program))
+        return false;
+    if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipCancel)) != FALSE; }))
+        return Fail("the zip utility is never seen busy");
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(zip, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &answer);
+    const std::wstring refused = ZipStatus(zip);
+    std::printf("zip: close while busy: %s\n", Narrow(refused).c_str());
+    if (!IsWindowVisible(zip) || refused != L"Kompriemierungsvorgan l\u00e4uft!")
+        return Fail("a close during a zip is not refused");
+    PostMessageW(GetDlgItem(zip, kKsIdZipCancel), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return ZipIdle(zip); }))
+        return Fail("Abbruch does not end the zip");
+    std::printf("zip: after Abbruch: %s\n", Narrow(ZipStatus(zip)).c_str());
+    if (ZipStatus(zip) != L"Aktion abgebrochen!")
+        return Fail("Abbruch is not reported");
+
+    // A folder and two files; the same file again is reported.
+    PostMessageW(GetDlgItem(zip, kKsIdZipClear), BM_CLICK, 0, 0);
+    if (!ZipCountIs(zip, L"0"))
+        return Fail("Alle l\u00f6schen leaves entries");
+    if (!DragToSource(zip, {L"zipsrc", L"zip_a.txt", L"zip_b.txt"}, program) || !ZipCountIs(zip, L"3"))
+        return Fail("the folder and the two files are not in the source list");
+    if (!DragToSource(zip, {L"zip_a.txt"}, program) || !ZipCountIs(zip, L"3") ||
+        !WaitUntil([&] { return ZipStatus(zip) == L"Eintrag existiert bereits! " + folder + L"\\zip_a.txt"; })) {
+        std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
+        return Fail("a second drag of a file is not reported as already there");
+    }
+    Sleep(300);
+    if (!SavePicture(zip, artefacts + L"\\kelvaro_zip_source.bmp"))
+        return false;
+    // The options page as it opens: the settings file's defaults.
+    const HWND pages = GetDlgItem(zip, kKsIdZipPages);
+    PostMessageW(pages, WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageW(pages, WM_KEYUP, VK_RIGHT, 0xC0000001);
+    if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipSaveOptions)) != FALSE; }))
+        return Fail("the options page cannot be chosen");
+    Sleep(300);
+    SavePicture(zip, artefacts + L"\\kelvaro_zip_options.bmp");
+    PostMessageW(pages, WM_KEYDOWN, VK_LEFT, 1);
+    PostMessageW(pages, WM_KEYUP, VK_LEFT, 0xC0000001);
+    if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipStart)) != FALSE; }))
+        return Fail("the zip page cannot be chosen again");
+    const std::wstring made = folder + L"\\made.zip";
+    if (!StartZip(zip, made, program))
+        return false;
+    if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == L"Zip OK!"; }))
+        return Fail("the zip of the folder and the two files does not end with Zip OK!");
+    const std::wstring report = Text(GetDlgItem(zip, kKsIdZipReport));
+    std::printf("zip: %s", Narrow(report).c_str());
+    if (report.find(L"Komprimierung beendet, 4 Dateien/Verzeichnisse komprimiert") == std::wstring::npos)
+        return Fail("the zip report does not count the folder's two files and the two files");
+
+    // Unzip into the folder picked in the picker.
+    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 1), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return Text(GetDlgItem(zip, kKsIdZipSourceLabel)) == L"ZipFiles"; }))
+        return Fail("the action Unzip does not show the archives' list");
+    if (!WaitUntil([&] {
+            const std::vector<std::wstring> texts = ListTexts(GetDlgItem(zip, kKsIdZipFiles), program);
+            return std::find(texts.begin(), texts.end(), L"made.zip") != texts.end();
+        }))
+        return Fail("the file list does not show the made archive");
+    if (!DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
+        return Fail("the archive is not in the source list");
+    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    const HWND picker = WaitFor(kKsClassSelectFolder, L"Ordner Ausw\u00e4hlen", program);
+    if (!picker)
+        return Fail("Unzip shows no folder picker");
+    const HWND tree = GetDlgItem(picker, kKsIdSelectFolderTree);
+    const auto current = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, current);
+    const auto child = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, current));
+    const LPARAM target = child ? TreeItem(tree, L"unzipped", program, child) : 0;
+    if (!target)
+        return Fail("the folder picker does not open at the program's folder with its sub-folders");
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, target);
+    Sleep(300);
+    SavePicture(picker, artefacts + L"\\kelvaro_zip_folder.bmp");
+    PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == L"UnZip OK!"; }))
+        return Fail("the unzip does not end with UnZip OK!");
+    for (const Source& source : sources) {
+        const std::filesystem::path file = root / L"unzipped" / source.unzipped;
+        if (!std::filesystem::exists(file) || FileBytes(file.wstring()) != source.bytes)
+            return Fail("an unzipped file differs from its source");
+    }
+    std::printf("zip: the four files unzipped as they were\n");
+
+    // Suchen: the name asked in the input dialog, found in the archive.
+    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 4), BM_CLICK, 0, 0);
+    if (!ZipCountIs(zip, L"0") || !DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
+        return Fail("the archive is not in the source list for the search");
+    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    const HWND ask = WaitFor(kKsClassGetString, L"Kelvaro [Zeichenketteeingabe-Dialog]", program);
+    if (!ask)
+        return Fail("Suchen shows no input dialog");
+    if (Text(GetDlgItem(ask, kKsIdGetStringLabel)) != L"Dateiname:")
+        return Fail("the input dialog does not ask for the file name");
+    SendMessageW(GetDlgItem(ask, kKsIdGetStringEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ZIP_A.TXT"));
+    Sleep(300);
+    SavePicture(ask, artefacts + L"\\kelvaro_zip_getstring.bmp");
+    PostMessageW(GetDlgItem(ask, IDOK), BM_CLICK, 0, 0);
+    const std::wstring found = L"Gefunden!  Datei = ZIP_A.TXT  ZipFile = " + made;
+    if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == found; })) {
+        std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
+        return Fail("the search does not find the file in the archive");
+    }
+
+    // The report page in the picture.
+    for (int i = 0; i < 2; ++i) {
+        PostMessageW(pages, WM_KEYDOWN, VK_RIGHT, 1);
+        PostMessageW(pages, WM_KEYUP, VK_RIGHT, 0xC0000001);
+    }
+    if (!WaitUntil([&] { return IsWindowVisible(GetDlgItem(zip, kKsIdZipReport)) != FALSE; }))
+        return Fail("the report page cannot be chosen");
+    Sleep(300);
+    RedrawWindow(zip, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    if (!SavePicture(zip, artefacts + L"\\kelvaro_zip.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(zip, kKsIdZipClose), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindowVisible(zip); }))
+        return Fail("Beenden does not hide the zip utility");
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
 int main()
 {
     int argc = 0;
@@ -1256,6 +1574,8 @@ int main()
         ok = MenusRun(argv[2], argv[3]);
     else if (phase == L"toolbars" && argc >= 4)
         ok = ToolbarsRun(argv[2], argv[3]);
+    else if (phase == L"zip" && argc >= 4)
+        ok = ZipRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -4,8 +4,10 @@
 #include "engine/base/yqdib.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
+#include "engine/features/gbr_bitmap_dialog.h"
 #include "engine/features/gbr_dialogs.h"
 #include "engine/features/gbr_layers.h"
 #include "engine/window/win32/tests/wnd_drawing_view_test_support.h"
@@ -142,6 +144,46 @@ TEST_F(GbrWin32, TheAperturesDialogListsTheAperturesAndKeepsItsSize)
     EXPECT_GE(shrunk.right - shrunk.left, kGbrApersMinWidth);
     EXPECT_GE(shrunk.bottom - shrunk.top, kGbrApersMinHeight);
     EXPECT_EQ(gbrApersPlace().width, shrunk.right - shrunk.left);
+}
+
+TEST_F(GbrWin32, MakeBitmapFollowsTheTypedDotSizeAndWritesTheFile)
+{
+    CGbrLayerSet layers(*window->gerber);
+    ASSERT_TRUE(layers.Load(Fixture("flashes.gbr"), nullptr));
+    window->gerber->resolution = 0.0;
+    const std::wstring file = (fs::path(zvWindowShotDir) / "gerber_make_bitmap.bmp").wstring();
+    std::error_code ignored;
+    fs::remove(fs::path(file), ignored);
+    std::wstring opened, typedResolution, size, drawingSize;
+    Drive drive;
+    drive.find = ByTemplate(kGbrBitmapTemplate);
+    drive.steps = {[&](HWND d) {
+        opened = Field(d, kGbrBmpResId) + L" " + Field(d, kGbrBmpDotId);
+        SetField(d, kGbrBmpDotId, L"0.05");
+        typedResolution = Field(d, kGbrBmpResId);
+        size = Field(d, kGbrBmpSizeId);
+        drawingSize = Field(d, kGbrBmpDrawingId);
+        SetField(d, kGbrBmpFileId, file.c_str());
+        KeepDialogPicture(d, "make_bitmap");
+        Press(d, kDlgIdOk);
+        return true;
+    }};
+    const int32_t written = RunDriven(drive, [&] {
+        return static_cast<int32_t>(gbrDlgBitmap(*window, *window->gerber, *layers.Image(0)));
+    });
+    // It opens at one dot a pixel of the window.
+    const auto wide = [](const std::u16string& text) { return std::wstring(text.begin(), text.end()); };
+    const double perPixel = 1.0 / window->View().pixelSize;
+    EXPECT_EQ(opened, wide(dlgNumberText(perPixel, kGbrBmpDecimals)) + L" " +
+                          wide(dlgNumberText(window->View().pixelSize, kGbrBmpDecimals)));
+    EXPECT_EQ(typedResolution, L"20.0");
+    EXPECT_EQ(size.rfind(L"Bitmap size = ", 0), 0U) << std::string(size.begin(), size.end());
+    EXPECT_EQ(drawingSize.rfind(L"Drawing size = ", 0), 0U);
+    EXPECT_EQ(written, 1);
+    CYqDib dib;
+    ASSERT_TRUE(dib.Load(std::u16string(file.begin(), file.end())));
+    EXPECT_EQ(dib.Bits(), 1U);
+    EXPECT_DOUBLE_EQ(window->gerber->resolution, 20.0);
 }
 
 } // namespace
