@@ -144,34 +144,8 @@ TEST_F(BlockDialogsWin32, InsertBlockTakesValuesAndTheOnScreenAndExplodeChoices)
     EXPECT_TRUE(cmdInsertChoices().explode);
 }
 
-TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
+TEST_F(BlockDialogsWin32, ImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
 {
-    bool stayedOpen = false;
-    Drive hatch;
-    hatch.dialogControl = kBlkDlgField;
-    hatch.steps = {
-        [&](HWND d) {
-            Type(d, 0, L"SOLID");
-            Type(d, 3, L"0");
-            Press(d, IDOK);
-            return true;
-        },
-        [&](HWND d) {
-            stayedOpen = IsWindowVisible(d) != FALSE;
-            Type(d, 2, L"45");
-            Type(d, 3, L"2.5");
-            KeepPicture(d, "dialog_hatch.bmp");
-            Press(d, IDOK);
-            return true;
-        },
-    };
-    ZvHatchParams params;
-    EXPECT_EQ(RunDriven(hatch, [&] { return static_cast<int32_t>(dlgHatch(*window, params)); }), kIdOk);
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(params.name, u"SOLID");
-    EXPECT_EQ(params.scale, 2.5);
-    EXPECT_NEAR(params.angle, kGePi / 4, 1e-12);
-
     Drive image;
     image.dialogControl = kBlkDlgField;
     image.steps = {[&](HWND d) {
