@@ -116,7 +116,9 @@ private:
     void PaintPropertyRow(HDC dc, const ZvPropRow& row, int top, int width, bool current);
     void PaintListItem(const DRAWITEMSTRUCT& item);
     // A kind-2 value (a cell, or an item of the open list) as the row's painter shows it.
-    void PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& row, int32_t value, bool selected, bool inList);
+    // The list's own edit part draws no arrow of ours: the list has its button.
+    void PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& row, int32_t value, bool selected, bool inList,
+                         bool arrow = true);
     LRESULT OnFrameCommand(WPARAM wParam);
     LRESULT OnFrameMouse(UINT message, int x, int y);
     LRESULT OnGridMouse(UINT message, int x, int y);
@@ -525,13 +527,13 @@ void PropWndWindows::PaintPropertyRow(HDC dc, const ZvPropRow& row, int top, int
 }
 
 void PropWndWindows::PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& row, int32_t value, bool selected,
-                                     bool inList)
+                                     bool inList, bool arrow)
 {
     const DlgPropColours& c = owner->Colours();
     const COLORREF back = selected && inList ? c.current : row.readOnly ? c.readOnlyBack : c.valueBack;
     FillBox(dc, box.left, box.top, box.right, box.bottom, back);
     RECT clip = box;
-    if (!inList) {
+    if (!inList && arrow) {
         // The drop-down arrow at the right, vertically centred.
         clip.right -= kPropArrowWidth + 1;
         const int x = box.right - kPropArrowWidth;
@@ -545,8 +547,9 @@ void PropWndWindows::PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& r
     ZvDbDrawing* drawing = window && window->Block() ? &window->Block()->Drawing() : nullptr;
     bool ownPainter = true;
     const std::optional<std::u16string> painted = dlgPropListText(drawing, row.id, value, &ownPainter);
-    // In the cell, a row without a painter of its own shows its value text.
-    const std::optional<std::u16string> text = !inList && !ownPainter ? row.valueText : painted;
+    // In the cell, a row without a painter of its own, or whose value its painter does not know,
+    // shows its value text.
+    const std::optional<std::u16string> text = !inList && (!ownPainter || !painted) ? row.valueText : painted;
     if (!text)
         return;
     SetBkMode(dc, TRANSPARENT);
@@ -563,7 +566,7 @@ void PropWndWindows::PaintListItem(const DRAWITEMSTRUCT& item)
     const SelectedObject font(item.hDC, GetStockObject(DEFAULT_GUI_FONT));
     const bool inList = (item.itemState & ODS_COMBOBOXEDIT) == 0;
     PaintComboValue(item.hDC, item.rcItem, row, static_cast<int32_t>(item.itemData),
-                    (item.itemState & ODS_SELECTED) != 0, inList);
+                    (item.itemState & ODS_SELECTED) != 0, inList, false);
 }
 
 void PropWndWindows::PaintGrid(HDC target)
