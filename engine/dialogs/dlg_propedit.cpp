@@ -81,7 +81,9 @@ DlgPropHookAnswer dlgPropHookKey(int32_t& count, int32_t key, bool pressed, bool
     if (count < INT32_MAX)
         ++count;
     DlgPropHookAnswer answer;
-    answer.taken = editorOpen && count > 1 && PropKeyOfEditor(key);
+    // Only a release is passed on as the first event: a press is typed into the editor already.
+    const bool releaseOfOpeningKey = count == 1 && !pressed;
+    answer.taken = editorOpen && !releaseOfOpeningKey && PropKeyOfEditor(key);
     answer.handled = answer.taken && pressed;
     return answer;
 }

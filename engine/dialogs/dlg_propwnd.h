@@ -77,9 +77,10 @@ inline constexpr int32_t kPropKeyUp = 0x26;
 inline constexpr int32_t kPropKeyDown = 0x28;
 
 // What the keyboard hook does with one key event while an in-place editor is open: events are
-// counted from 0 at installation; from the second on, Tab, Enter, Escape, Up and Down are taken
-// from the editor (presses and releases alike) and a press of one is handled; every other key,
-// and the first event (the release of the key that opened the editor), is passed on.
+// counted from 0 at installation; Tab, Enter, Escape, Up and Down are taken from the editor
+// (presses and releases alike) and a press of one is handled; every other key, and a release
+// that is the first event (of the key that opened the editor), is passed on. A press that comes
+// first is taken: an editor opened by a click ends with the first Enter.
 struct DlgPropHookAnswer {
     bool taken = false;
     bool handled = false;

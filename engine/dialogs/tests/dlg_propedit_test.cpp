@@ -133,7 +133,7 @@ TEST(PropToggle, NextValueCyclesTwoOrThreeStatesAndClimbsFromNegative)
     }
 }
 
-TEST(PropHook, TheEditorsKeysAreTakenFromTheSecondEventOn)
+TEST(PropHook, TheEditorsKeysAreTakenSaveTheReleaseOfTheKeyThatOpenedIt)
 {
     struct Event {
         int32_t key;
@@ -163,6 +163,11 @@ TEST(PropHook, TheEditorsKeysAreTakenFromTheSecondEventOn)
         EXPECT_EQ(answer.handled, e.handled) << "event " << i;
     }
     EXPECT_EQ(count, static_cast<int32_t>(std::size(events)));
+    // An editor opened by a click: the first event is a press, and Enter ends the edit at once.
+    int32_t clicked = 0;
+    const DlgPropHookAnswer first = dlgPropHookKey(clicked, kPropKeyEnter, true, true);
+    EXPECT_TRUE(first.taken);
+    EXPECT_TRUE(first.handled);
 }
 
 TEST_F(PropEditFixture, ListPaintersNameRecordsAndEnumeratedValues)

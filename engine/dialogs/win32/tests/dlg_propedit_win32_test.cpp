@@ -30,6 +30,20 @@
 
 namespace {
 
+// A key pressed and released as the keyboard gives it, to the focused window of the foreground.
+void PropEditType(WORD key)
+{
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    EXPECT_EQ(SendInput(2, input, sizeof(INPUT)), 2u);
+    for (int i = 0; i < 20; ++i) {
+        PumpMessages();
+        Sleep(10);
+    }
+}
+
 class PropEditWin32 : public DlgWin32Test {
 protected:
     PropEditWin32()
@@ -210,13 +224,17 @@ TEST_F(PropEditWin32, TheInPlaceEditTakesTheWholeTextAndEscapeKeepsTheValue)
     Click(row);
     ASSERT_EQ(props->EditorKind(), kPropEditField);
     const HWND edit = GetFocus();
+    ASSERT_TRUE(edit);
+    SetForegroundWindow(GetAncestor(edit, GA_ROOT));
+    SetActiveWindow(GetAncestor(edit, GA_ROOT));
+    SetFocus(edit);
     ASSERT_TRUE(edit && GetParent(edit) == grid);
     // 600 zeros before the number: cut at 499 characters it would read 0.
     const std::wstring typed = std::wstring(600, L'0') + L"25";
     SetWindowTextW(edit, typed.c_str());
     KeepEditPicture("in-place-edit");
-    // Enter in the editor, through the keyboard hook (the row area handles it when the hook does not see it).
-    props->OnKeyDown(kPropKeyEnter);
+    // Enter typed in the editor: the keyboard hook takes it from the editor and applies the edit.
+    PropEditType(VK_RETURN);
     EXPECT_EQ(props->EditorKind(), 0);
     EXPECT_FALSE(IsWindow(edit));
     EXPECT_DOUBLE_EQ(line->end.x, 25.0);
@@ -226,7 +244,10 @@ TEST_F(PropEditWin32, TheInPlaceEditTakesTheWholeTextAndEscapeKeepsTheValue)
     Click(row);
     ASSERT_EQ(props->EditorKind(), kPropEditField);
     SetWindowTextW(GetFocus(), L"3");
-    props->OnKeyDown(kPropKeyEscape);
+    // Other keys reach the editor.
+    PropEditType(VK_END);
+    PropEditType(VK_ESCAPE);
+    EXPECT_EQ(props->EditorKind(), 0);
     EXPECT_DOUBLE_EQ(line->end.x, 25.0);
     EXPECT_EQ(UndoSteps(), 1);
 }
