@@ -275,7 +275,7 @@ void ZvPropWnd::OnComboChoice(int32_t value)
     ZvWindow* window = Connected();
     if (!window || !window->Block())
         return;
-    if (value == kPropChooseColourDrawing || value == kPropChooseColourEntity || value == kPropChooseColourFill)
+    if (dlgPropIsColourCommandItem(value))
         view->PostWindowCommand(window->view, kPropColourMenuCommand);
     const ApiHandle drawingWindow = connected;
     ApplyValue(row.id, PropDecimal(value), row.rebuild);

@@ -4,6 +4,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_record.h"
 #include "engine/dialogs/dlg_propwnd.h"
@@ -80,8 +81,14 @@ std::optional<std::u16string> PropFitText(int32_t value)
 std::optional<std::u16string> PropValueText(ZvDbDrawing* drawing, int32_t propId, int32_t value, bool& painted)
 {
     painted = true;
-    if (value == kPropChooseColourDrawing || value == kPropChooseColourEntity || value == kPropChooseColourFill)
+    if (dlgPropIsColourCommandItem(value))
         return std::u16string(yqLangText(u"PROP_ENT_SELCOLOR"));
+    if (dlgPropIsColourRow(propId)) {
+        const std::span<const uint32_t> used = drawing ? drawing->UsedColors() : std::span<const uint32_t>{};
+        if (value < 0 || static_cast<size_t>(value) >= used.size())
+            return std::nullopt;
+        return std::u16string(dbColorToDisplayText(used[static_cast<size_t>(value)]));
+    }
     if (drawing) {
         if (PropIdIn(propId, {3051, 5020}))
             return PropRecordName(drawing->Layers(), value);
@@ -132,6 +139,24 @@ std::optional<std::u16string> PropValueText(ZvDbDrawing* drawing, int32_t propId
 }
 
 } // namespace
+
+bool dlgPropIsColourRow(int32_t propId)
+{
+    return PropIdIn(propId, {3081, 3086, 5003, 5012});
+}
+
+bool dlgPropIsColourCommandItem(int32_t value)
+{
+    return value == kPropItemSelectColor || value == kPropItemMoreColors || value == kPropItemMoreFillColors;
+}
+
+std::optional<uint32_t> dlgPropListColour(ZvDbDrawing* drawing, int32_t value)
+{
+    const std::span<const uint32_t> used = drawing ? drawing->UsedColors() : std::span<const uint32_t>{};
+    if (value < 0 || static_cast<size_t>(value) >= used.size())
+        return std::nullopt;
+    return dbColorToRgb(used[static_cast<size_t>(value)], drawing);
+}
 
 std::optional<std::u16string> dlgPropListText(ZvDbDrawing* drawing, int32_t propId, int32_t value, bool* ownPainter)
 {

@@ -59,11 +59,6 @@ inline constexpr int32_t kPropCmdQuickSelect = 105;
 // The in-place list of a kPropEditList row.
 inline constexpr int32_t kPropListEditorId = 702;
 inline constexpr int32_t kPropListEditorHeight = 300;
-// The "Select Color..." items the colour rows append: the drawing's colours, an entity's colour
-// and an entity's fill colour. Applied, they change nothing; they open the colour command.
-inline constexpr int32_t kPropChooseColourDrawing = -100761;
-inline constexpr int32_t kPropChooseColourEntity = -100762;
-inline constexpr int32_t kPropChooseColourFill = -100763;
 // The drawing window's menu command that runs the colour command.
 inline constexpr int32_t kPropColourMenuCommand = 32201;
 // The window's layout row (a button to the layouts command).
@@ -94,6 +89,11 @@ class ZvDbDrawing;
 // a value outside the row's range.
 std::optional<std::u16string> dlgPropListText(ZvDbDrawing* drawing, int32_t propId, int32_t value,
                                               bool* ownPainter = nullptr);
+// The colour rows' items ("Select Color..." items included, which open the colour command).
+bool dlgPropIsColourRow(int32_t propId);
+bool dlgPropIsColourCommandItem(int32_t value);
+// The RGB colour (0x00BBGGRR) of an item of a colour row's list; none for "Select Color...".
+std::optional<uint32_t> dlgPropListColour(ZvDbDrawing* drawing, int32_t value);
 
 // A value cell in pixels of the row area.
 struct DlgPropCell {

@@ -5,6 +5,7 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "engine/database/db_color.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_undo.h"
@@ -200,10 +201,17 @@ TEST_F(PropEditFixture, ListPaintersNameRecordsAndEnumeratedValues)
         {5210, -1, text(u"PROP_ADAPTIVE")},
         {5210, 0, text(u"PROP_DEFAULT")},
         {5210, 64, u"64"},
-        {kEntPropColor, kPropChooseColourEntity, text(u"PROP_ENT_SELCOLOR")},
+        {kEntPropColor, kPropItemMoreColors, text(u"PROP_ENT_SELCOLOR")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dlgPropListText(&drw, c.propId, c.value), c.shown) << c.propId << " " << c.value;
+    // A colour row's item is a place in the drawing's list of used colours.
+    drw.AddUsedColor(0xFF0000u);
+    const int32_t last = static_cast<int32_t>(drw.UsedColors().size()) - 1;
+    EXPECT_EQ(dlgPropListText(&drw, kEntPropColor, last), std::u16string(dbColorToDisplayText(0xFF0000u)));
+    EXPECT_EQ(dlgPropListColour(&drw, last), dbColorToRgb(0xFF0000u, &drw));
+    EXPECT_EQ(dlgPropListText(&drw, kEntPropColor, last + 1), std::nullopt);
+    EXPECT_EQ(dlgPropListColour(&drw, kPropItemMoreColors), std::nullopt);
     // Texts are cut to 30 characters.
     ZvDbLayer* const longName = drw.Layers().AddLayer(std::u16string(40, u'x'));
     ASSERT_NE(longName, nullptr);
@@ -297,7 +305,7 @@ TEST_F(PropEditFixture, ColourAndLayerAreChosenInTheListOneUndoStepEach)
     ASSERT_TRUE(view.editorOpen);
     EXPECT_EQ(view.opened.items, Row(index).items);
     // "Select Color..." opens the colour command and changes nothing.
-    props->OnComboChoice(kPropChooseColourEntity);
+    props->OnComboChoice(kPropItemMoreColors);
     EXPECT_EQ(view.posted, std::vector<int32_t>{kPropColourMenuCommand});
     EXPECT_FALSE(view.editorOpen);
     EXPECT_EQ(line->Color(), 1u);

@@ -33,6 +33,8 @@ constexpr int kGroupCorner = 4;
 constexpr int kCaptionX = 2;
 constexpr int kCaptionClipBeforeDivider = 4;
 constexpr int kPropArrowWidth = 10;
+constexpr int kPropSwatchSide = 10;
+constexpr int kPropColourStrip = 16;
 
 class PropWndWindows;
 
@@ -552,9 +554,19 @@ void PropWndWindows::PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& r
     const std::optional<std::u16string> text = !inList && (!ownPainter || !painted) ? row.valueText : painted;
     if (!text)
         return;
+    int textX = box.left + 2;
+    if (dlgPropIsColourRow(row.id)) {
+        // A 10 x 10 swatch with a black frame in a strip of 16 pixels, then the colour's text.
+        const int top = (box.top + box.bottom) / 2 - kPropSwatchSide / 2;
+        const RECT swatch{box.left + 3, top, box.left + 3 + kPropSwatchSide, top + kPropSwatchSide};
+        const std::optional<uint32_t> rgb = dlgPropListColour(drawing, value);
+        FillBox(dc, swatch.left, swatch.top, swatch.right, swatch.bottom, rgb ? *rgb : c.valueBack);
+        FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        textX = box.left + kPropColourStrip;
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, selected && inList ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    Text(dc, box.left + 2, box.top + 2, clip, *text);
+    Text(dc, textX, box.top + 2, clip, *text);
 }
 
 void PropWndWindows::PaintListItem(const DRAWITEMSTRUCT& item)
