@@ -6,6 +6,7 @@
 #include "engine/base/yqfileinfo.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
+#include "engine/base/yqutf8.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -103,7 +104,7 @@ size_t& dlgHatchRememberedRow()
 
 std::u16string dlgHatchRowName(std::u16string_view row)
 {
-    return std::u16string(row.substr(0, kHatchNameUnits));
+    return std::u16string(yqCutUnits(row, kHatchNameUnits));
 }
 
 double dlgHatchPreviewScale(double previewWidth, double patternSize)
@@ -215,7 +216,7 @@ intptr_t dlgHatch(CBaseWnd& window, ZvHatchParams& params)
             if (refused)
                 return;
             live.patternFile = copy.patternFile;
-            live.name = copy.name.substr(0, kHatchPatternNameMax);
+            live.name = std::u16string(yqCutUnits(copy.name, kHatchPatternNameMax));
             live.angle = geNormAngle(copy.angle);
             // A negative scale is ignored: the record keeps its own.
             if (copy.scale >= 0.0)

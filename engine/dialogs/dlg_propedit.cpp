@@ -4,6 +4,7 @@
 #include "engine/annotations/ann_hatch.h"
 #include "engine/base/yqlang.h"
 #include "engine/base/yqprintf.h"
+#include "engine/base/yqutf8.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
@@ -198,7 +199,7 @@ void ZvPropWnd::BeginEdit(bool secondClick)
         if (!secondClick)
             return;
         const ApiHandle drawingWindow = connected;
-        std::u16string name = row.valueText.substr(0, kHatchNameUnits);
+        std::u16string name(yqCutUnits(row.valueText, kHatchNameUnits));
         const bool chosen = dlgSelectHatchPattern(*window, frame, name);
         ZvPropWnd* still = apiHandleGet<ZvPropWnd>(self);
         if (chosen && IsPropWnd(still))

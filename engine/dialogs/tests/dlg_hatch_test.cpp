@@ -216,6 +216,12 @@ TEST_F(DlgHatchFixture, TheHatchDialogTakesItsAnswerAsItsFieldsWould)
     answers.ExpectDialog(kIdOk, [](void* data) { static_cast<ZvHatchParams*>(data)->name = std::u16string(80, u'N'); });
     EXPECT_EQ(dlgHatch(*window, params), kIdOk);
     EXPECT_EQ(params.name, std::u16string(63, u'N'));
+    // A name is never cut inside a surrogate pair.
+    answers.ExpectDialog(kIdOk, [](void* data) {
+        static_cast<ZvHatchParams*>(data)->name = std::u16string(62, u'N') + u"\U0001F600";
+    });
+    EXPECT_EQ(dlgHatch(*window, params), kIdOk);
+    EXPECT_EQ(params.name, std::u16string(62, u'N'));
     // Cancelled: nothing taken, events back on.
     dbEventsEnable(true);
     answers.ExpectDialog(kIdCancel, [](void* data) { static_cast<ZvHatchParams*>(data)->scale = 7.0; });
