@@ -128,16 +128,68 @@ std::u16string annHatchDefaultPatternFile()
     return EngineFile(kHatchDefaultFile);
 }
 
-bool entHatchReadPattern(std::u16string_view path, std::u16string_view name, std::u16string& buffer)
+namespace {
+
+YqCFile OpenPatternFile(std::u16string_view path)
+{
+    const std::u16string file = yqFileDir(path, false).empty() ? EngineFile(path) : std::u16string(path);
+    return yqOpenCFile(file, false);
+}
+
+// Past the rest of a line whose first piece filled the piece without reaching its line end.
+void SkipRestOfLine(std::FILE* file, const std::u16string& piece)
+{
+    if (piece.empty() || piece.back() == u'\n')
+        return;
+    for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+    }
+}
+
+} // namespace
+
+std::u16string& annHatchCurrentFile()
+{
+    static std::u16string current;
+    return current;
+}
+
+std::u16string annHatchChoiceFile()
+{
+    return annHatchCurrentFile().empty() ? annHatchDefaultPatternFile() : annHatchCurrentFile();
+}
+
+std::vector<std::u16string> annHatchPatternHeadersOf(std::FILE* file)
+{
+    std::vector<std::u16string> headers;
+    if (!file)
+        return headers;
+    std::u16string piece;
+    while (ReadPiece(file, piece)) {
+        if (piece[0] == u'*') {
+            std::u16string_view header(piece);
+            while (!header.empty() && IsLineEnd(header.back()))
+                header.remove_suffix(1);
+            headers.emplace_back(header.substr(1));
+        }
+        SkipRestOfLine(file, piece);
+    }
+    return headers;
+}
+
+std::vector<std::u16string> annHatchPatternHeaders(std::u16string_view path)
+{
+    const YqCFile handle = OpenPatternFile(path);
+    return handle ? annHatchPatternHeadersOf(handle.get()) : std::vector<std::u16string>{};
+}
+
+bool annHatchReadPatternOf(std::FILE* file, std::u16string_view name, std::u16string& buffer)
 {
     buffer.clear();
-    const std::u16string file = yqFileDir(path, false).empty() ? EngineFile(path) : std::u16string(path);
-    const YqCFile handle = yqOpenCFile(file, false);
-    if (!handle)
+    if (!file)
         return false;
     bool collecting = false;
     std::u16string line;
-    while (ReadPiece(handle.get(), line)) {
+    while (ReadPiece(file, line)) {
         if (line[0] == u';')
             continue;
         if (!collecting) {
@@ -151,6 +203,13 @@ bool entHatchReadPattern(std::u16string_view path, std::u16string_view name, std
         buffer += line;
     }
     return buffer.size() > kPatternMinUnits;
+}
+
+bool entHatchReadPattern(std::u16string_view path, std::u16string_view name, std::u16string& buffer)
+{
+    buffer.clear();
+    const YqCFile handle = OpenPatternFile(path);
+    return handle && annHatchReadPatternOf(handle.get(), name, buffer);
 }
 
 std::vector<ZvHatchLineDef> annHatchParseText(std::u16string_view text)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,21 @@ struct ZvHatchLineDef {
 bool entHatchReadPattern(std::u16string_view path, std::u16string_view name, std::u16string& buffer);
 // The path of the engine's default pattern file.
 std::u16string annHatchDefaultPatternFile();
+// The engine-wide pattern file the hatch dialogs list and every later hatch and pattern choice
+// reads: set by the engine's start (empty when its folder has no default file) and by the dialogs
+// when the user picks another; never saved.
+std::u16string& annHatchCurrentFile();
+// The file a pattern named in a property is read from: the current pattern file, else the default.
+std::u16string annHatchChoiceFile();
+
+// The header lines of a pattern file, in file order: each line that begins with '*', without that
+// '*' and its line end. A line longer than kHatchFileLineUnits characters gives one header cut to
+// them; the rest of that line is skipped. None when the file cannot be opened (a bare file name
+// is looked for in the engine's folder).
+std::vector<std::u16string> annHatchPatternHeaders(std::u16string_view path);
+std::vector<std::u16string> annHatchPatternHeadersOf(std::FILE* file);
+// The pattern lines named `name` read from an open pattern file, as entHatchReadPattern does.
+bool annHatchReadPatternOf(std::FILE* file, std::u16string_view name, std::u16string& buffer);
 
 // The pattern lines of a definition text, at most kHatchTextLinesMax.
 std::vector<ZvHatchLineDef> annHatchParseText(std::u16string_view text);

@@ -38,7 +38,7 @@ constexpr std::array<HatchProp, 31> kHatchProps{{
      .get = [](const ZvDbHatch& h) -> DbPropValue { return h.GetPatternName(); },
      .putText =
          [](ZvDbHatch& h, std::u16string_view text) {
-             if (!h.SetPattern(annHatchDefaultPatternFile(), text, false))
+             if (!h.SetPattern(annHatchChoiceFile(), text, false))
                  return false;
              h.GenerateLines();
              return true;

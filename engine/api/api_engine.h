@@ -77,7 +77,6 @@ struct ApiEngineState {
     std::u16string templatesFolder;
     std::u16string configFolder;
     std::u16string linetypeFile; // empty when the engine folder has none
-    std::u16string hatchFile;
     ApiGlobalValues globals;
 
     // zvInitialize calls not yet matched by zvUninitialize.

@@ -27,6 +27,7 @@
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/annotations/ann_hatch_pattern.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/features/gbr_dialogs.h"
 #include "engine/features/gbr_layers.h"
@@ -232,7 +233,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     const std::u16string engine = apiEngineFolder();
     StartFolders(engine);
     e.linetypeFile = yqIsExistingFile(apiEnginePath(u"acadiso.lin")) ? apiEnginePath(u"acadiso.lin") : std::u16string();
-    e.hatchFile = yqIsExistingFile(apiEnginePath(u"hatches.pat")) ? apiEnginePath(u"hatches.pat") : std::u16string();
+    annHatchCurrentFile() =
+        yqIsExistingFile(apiEnginePath(kHatchDefaultFile)) ? apiEnginePath(kHatchDefaultFile) : std::u16string();
     e.settings.lastDir = engine;
     wndState().gerberBmpFile = apiEnginePath(kGerberBmpFileDefault);
     dlgDrawingExtension() = kDlgDrawingExtensionDefault;

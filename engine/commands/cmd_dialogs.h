@@ -169,7 +169,7 @@ struct ZvHatchParams {
 };
 inline constexpr std::u16string_view kCmdHatchDialog = u"dlgHatch";
 // The longest pattern name the record keeps.
-inline constexpr size_t kHatchPatternNameMax = 64;
+inline constexpr size_t kHatchPatternNameMax = 63;
 
 // The Clipping Rects manager: kCmdClipRectsAddOnScreen for "Add OnScr"; its edit-mode box may
 // change the flag whatever it answers.

@@ -20,6 +20,7 @@ inline constexpr int32_t kPropEditTextBox = 5;
 inline constexpr int32_t kPropEditHatchPicker = 6;
 inline constexpr int32_t kPropEditHatchPicker2 = 7;
 inline constexpr int32_t kPropEditChoice = 8; // two states named by the first two short texts
+inline constexpr int32_t kPropEditRgb = 9;    // a true colour, chosen in the colour chooser
 
 // The groups of the property window's rows while nothing is selected; a caption names its group,
 // and a drawing row says in which it is listed.

@@ -10,6 +10,7 @@
 #include "engine/database/db_image.h"
 #include "engine/dialogs/dlg_block_dialogs.h"
 #include "engine/dialogs/dlg_form.h"
+#include "engine/dialogs/dlg_hatch.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/window/wnd_hooks.h"
 
@@ -114,26 +115,6 @@ intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record)
     return DlgAsk(kCmdImagePosDialog, window, record, 0, show, [](intptr_t answer, const CmdImagePosRecord& r) {
         return answer == kIdOk && DlgFinite(r.first) && DlgFinite(r.second);
     });
-}
-
-intptr_t dlgHatch(CBaseWnd& window, ZvHatchParams& params)
-{
-    const auto show = [](CBaseWnd& owner, ZvHatchParams& p) {
-        DlgForm form{u"Hatch",
-                     {{Text, u"Pattern:", &p.name},
-                      {Text, u"Pattern file:", &p.patternFile},
-                      {Number, u"Angle:", nullptr, &p.angle, nullptr, kDlgDegrees},
-                      {Number, u"Scale:", nullptr, &p.scale}},
-                     {dlgFormOk(), dlgFormCancel()},
-                     [&p] { return p.scale > 0.0; }};
-        return dlgShowForm(owner, form);
-    };
-    const intptr_t answer = DlgAsk(kCmdHatchDialog, window, params, 0, show, [](intptr_t a, const ZvHatchParams& p) {
-        return a == kIdOk && std::isfinite(p.angle) && std::isfinite(p.scale);
-    });
-    if (params.name.size() > kHatchPatternNameMax)
-        params.name.resize(kHatchPatternNameMax);
-    return answer;
 }
 
 intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)

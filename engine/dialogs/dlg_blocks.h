@@ -25,8 +25,6 @@ intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record);
 intptr_t dlgInsertImage(CBaseWnd& window, ZvImageParams& params);
 // kIdOk when confirmed with finite points.
 intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record);
-// kIdOk when confirmed with a finite angle and scale; the name cut to kHatchPatternNameMax.
-intptr_t dlgHatch(CBaseWnd& window, ZvHatchParams& params);
 // kCmdClipRectsAddOnScreen for "Add OnScr"; the edit-mode flag taken whatever the answer.
 intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record);
 

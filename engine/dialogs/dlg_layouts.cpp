@@ -4,6 +4,7 @@
 #include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_hatch.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 
@@ -122,6 +123,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
          &kDlgEmuParamsLayout, &kDlgSelectFontLayout, &kDlgTextStylesLayout, &kDlgSelTextStyleLayout,
          &kDlgPointStylesLayout, &kDlgPointTypeLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout,
-         &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout});
+         &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout,
+         &kDlgHatchLayout, &kDlgSelectPatternLayout});
     return all;
 }

@@ -161,6 +161,7 @@ bool ZvPropWnd::HasDrawing() const
 
 void ZvPropWnd::ResetRows()
 {
+    EndEdit(false);
     rows.clear();
     currentRow = -1;
 }
@@ -169,6 +170,7 @@ void ZvPropWnd::Resize(int32_t newX, int32_t newY, int32_t newWidth, int32_t new
 {
     if (!enabled || !view->Exists())
         return;
+    EndEdit(false);
     x = newX;
     y = newY;
     width = std::max(newWidth, 0);
@@ -257,6 +259,7 @@ void ZvPropWnd::CountSelection()
 
 void ZvPropWnd::FillTypeList()
 {
+    EndEdit(false);
     typeItems = dlgPropTypeItems(types, total);
     typeItem = 0;
     view->SetTypeItems(typeItems, HasDrawing());
@@ -362,6 +365,8 @@ void ZvPropWnd::SetEnabled(bool on)
 {
     if (on == enabled)
         return;
+    if (!on)
+        EndEdit(false);
     enabled = on;
     view->Show(on);
 }
@@ -377,6 +382,7 @@ bool ZvPropWnd::SetDivider(double value)
 
 void ZvPropWnd::OnVScroll(DlgPropScroll code, int32_t thumb)
 {
+    EndEdit(false);
     scrollOffset = dlgPropScrollTo(code, scrollOffset, thumb, totalHeight, gridHeight);
     LayoutRows();
 }
@@ -410,6 +416,9 @@ int32_t ZvPropWnd::RowAt(int32_t atY) const
 
 void ZvPropWnd::OnPress(int32_t atX, int32_t atY)
 {
+    // A press in the row area ends an edit, applying it; the rows may be built again by that.
+    if (!EndEdit(true))
+        return;
     const int32_t index = RowAt(atY);
     if (index < 0)
         return;
@@ -421,8 +430,10 @@ void ZvPropWnd::OnPress(int32_t atX, int32_t atY)
         return;
     }
     if (atX >= 1 && atX <= gridWidth - 2) {
+        const bool secondClick = index == currentRow;
         currentRow = index;
         view->Repaint();
+        BeginEdit(secondClick);
     }
 }
 

@@ -3,13 +3,16 @@
 // that show them are a DlgPropView (win32/dlg_propwnd_win32.cpp, a null one natively).
 #pragma once
 
+#include "engine/base/yqdialogs.h"
 #include "engine/base/yqpixel.h"
+#include "engine/database/db_prop_desc.h"
 #include "engine/runtime/api_handles.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,59 @@ inline constexpr int32_t kPropButtons = 3;
 inline constexpr int32_t kPropCmdSelOptions = 104;
 inline constexpr int32_t kPropCmdQuickSelect = 105;
 
+// The in-place list of a kPropEditList row.
+inline constexpr int32_t kPropListEditorId = 702;
+inline constexpr int32_t kPropListEditorHeight = 300;
+// The drawing window's menu command that runs the colour command.
+inline constexpr int32_t kPropColourMenuCommand = 32201;
+// The window's layout row (a button to the layouts command).
+inline constexpr int32_t kPropLayoutRow = 323;
+
+// The keys the property window handles (the system's virtual-key codes).
+inline constexpr int32_t kPropKeyTab = 0x09;
+inline constexpr int32_t kPropKeyEnter = 0x0D;
+inline constexpr int32_t kPropKeyEscape = 0x1B;
+inline constexpr int32_t kPropKeyUp = 0x26;
+inline constexpr int32_t kPropKeyDown = 0x28;
+
+// What the keyboard hook does with one key event while an in-place editor is open: events are
+// counted from 0 at installation; Tab, Enter, Escape, Up and Down are taken from the editor
+// (presses and releases alike) and a press of one is handled; every other key, and a release
+// that is the first event (of the key that opened the editor), is passed on. A press that comes
+// first is taken: an editor opened by a click ends with the first Enter.
+struct DlgPropHookAnswer {
+    bool taken = false;
+    bool handled = false;
+};
+DlgPropHookAnswer dlgPropHookKey(int32_t& count, int32_t key, bool pressed, bool editorOpen);
+
+class ZvDbDrawing;
+// What a list row shows for a value (at most 30 characters): the name of the drawing's record with
+// that serial number ("NONE" for a dimension style none has), the text of an enumerated value, or
+// the number for a row without a painter of its own (ownPainter, when given, then false). None for
+// a value outside the row's range.
+std::optional<std::u16string> dlgPropListText(ZvDbDrawing* drawing, int32_t propId, int32_t value,
+                                              bool* ownPainter = nullptr);
+// The colour rows' items ("Select Color..." items included, which open the colour command).
+bool dlgPropIsColourRow(int32_t propId);
+bool dlgPropIsColourCommandItem(int32_t value);
+// The RGB colour (0x00BBGGRR) of an item of a colour row's list; none for "Select Color...".
+std::optional<uint32_t> dlgPropListColour(ZvDbDrawing* drawing, int32_t value);
+
+// A value cell in pixels of the row area.
+struct DlgPropCell {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// An in-place editor to open over a value cell: a one-line edit holding text, or a list of the
+// items with one selected.
+struct DlgPropEditor {
+    int32_t kind = kPropEditField;
+    DlgPropCell cell;
+    std::u16string text;
+    std::vector<int32_t> items;
+    size_t selected = 0;
+};
+
 // The ten colours, as 0x00BBGGRR.
 constexpr uint32_t dlgPropRgb(uint32_t r, uint32_t g, uint32_t b)
 {
@@ -92,6 +148,9 @@ struct ZvPropRow {
     void SetValueText(std::u16string_view text);
     // The short text for the integer value 0, 1 or 2; empty otherwise.
     std::u16string_view ToggleText() const;
+    // The value a toggle row takes next: 0 gives 1, 1 gives 2 when the row has a third short text
+    // (else 0), 2 and above give 0, a negative value v gives v + 1.
+    int32_t NextToggleValue() const;
 };
 
 struct ZvPropType {
@@ -153,6 +212,17 @@ public:
     virtual void Place(const DlgPropPlacement& placement) = 0;
     virtual void Show(bool shown) = 0;
     virtual void Repaint() = 0;
+
+    // The in-place editor: opened over a cell (false when it could not be made), its text, closed.
+    virtual bool OpenEditor(const DlgPropEditor& /*editor*/) { return false; }
+    virtual std::u16string EditorText() const { return {}; }
+    virtual void CloseEditor() {}
+    // The thread's keyboard hook that feeds ZvPropWnd::KeyHook while an editor is open.
+    virtual void SetKeyHook(bool /*on*/) {}
+    // Posts a menu command to a drawing window's view.
+    virtual void PostWindowCommand(YqWindowHandle /*view*/, int32_t /*command*/) {}
+    // A cell's top-left corner on the screen.
+    virtual YqScreenPoint CellOnScreen(const DlgPropCell& cell) const { return {cell.x, cell.y}; }
 };
 std::unique_ptr<DlgPropView> dlgMakePropView();
 
@@ -211,6 +281,29 @@ public:
     bool ToggleGroup(int32_t group);
     bool GroupCollapsed(int32_t group) const;
     bool RowHidden(size_t index) const { return dlgPropRowHidden(rows, index, collapsed); }
+    // Editing the current row (a second click is a press on the row that was already current, or
+    // Enter): an in-place editor, a dialog or the next toggle value by the row's edit kind. Every
+    // value goes to the drawing window's PropRowSetText, one undo step.
+    void BeginEdit(bool secondClick);
+    // Closes the open editor; applying takes the edit's whole text (up to the value limit) when it
+    // differs from the row's. False when the property window went away meanwhile.
+    bool EndEdit(bool apply);
+    // The value chosen in the in-place list.
+    void OnComboChoice(int32_t value);
+    // A key in the row area or from the hook; true when the key is the window's.
+    bool OnKeyDown(int32_t key);
+    // A key event seen by the keyboard hook; true when it is taken from the editor.
+    bool KeyHook(int32_t key, bool pressed);
+    void SetKeyHook(bool on);
+    // The manager command of a row's property, then the rows built again.
+    void RunRowCommand(size_t index);
+    // A right-button press in the row area: ends an edit unapplied, runs the row's command.
+    void OnRButtonDown(int32_t atX, int32_t atY);
+    // The open in-place editor's kind, 0 for none.
+    int32_t EditorKind() const { return editorKind; }
+    // The value cell of a row, inset by one pixel.
+    DlgPropCell ValueCell(size_t index) const;
+
     // The rows as the row area's window text: one line per row shown, a group's caption in
     // brackets, a property's caption and value text parted by a tab (a hidden value as one blank).
     std::u16string RowsText() const;
@@ -236,6 +329,12 @@ private:
     void CountSelection();
     void AddRow(const ZvPropDesc& desc, int32_t rowFilter);
     void Place();
+    // Applies the text to the row's property, then the rows' values again (the rows built again
+    // when asked) and the drawing redrawn. False when the property window went away meanwhile.
+    bool ApplyValue(int32_t propId, std::u16string_view text, bool rebuild);
+    // The nearest editable row above (-1) or below (+1) the current one becomes current.
+    void MoveCurrent(int32_t step);
+    void BeginTextDialog(const ZvPropRow& row);
 
     uint32_t valid = kPropWndValid;
     std::unique_ptr<DlgPropView> view;
@@ -257,6 +356,9 @@ private:
     ApiHandle connected = 0;
     std::array<uint8_t, kPropGroupStates> collapsed{};
     DlgPropPlacement placement;
+    int32_t editorKind = 0;
+    size_t editRow = 0;
+    int32_t hookCount = 0;
     mutable ApiHandleReg handleReg;
 };
 

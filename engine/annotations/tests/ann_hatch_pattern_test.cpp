@@ -2,6 +2,7 @@
 // back, and the pattern operations of the hatch.
 #include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/entities/tests/ent_test_support.h"
 
 #include "engine/runtime/api_state.h"
@@ -81,6 +82,42 @@ TEST_F(HatchPatternTest, NamedPatternsAreFoundByTheirHeaderWithCaseKept)
     }
     std::u16string buffer;
     EXPECT_FALSE(entHatchReadPattern((folder / "none.pat").u16string(), u"GRID", buffer));
+}
+
+TEST_F(HatchPatternTest, HeaderListHoldsEveryStarLineWithoutItsStarAndLineEnd)
+{
+    const std::string longName(300, 'L');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::u16string> headers;
+    };
+    const Case cases[] = {
+        {"no headers", "; only a comment\n45, 0,0, 0,3.175\n\n", {}},
+        {"empty file", "", {}},
+        {"two headers, definitions between give none",
+         "*ZIGZAG,Zig zag\n0, 0,0, 1,1\n90, 0,0, 1,1\n*ANSI31,ANSI Iron\n45, 0,0, 0,3.175\n",
+         {u"ZIGZAG,Zig zag", u"ANSI31,ANSI Iron"}},
+        {"line ends of both kinds", "*A,first\r\n0,0,0,0,1\r\n*B,second\r\n", {u"A,first", u"B,second"}},
+        {"a header at the end without a line end", "*GRID,Square grid\n0, 0,0, 0,1\n*LAST,kept whole",
+         {u"GRID,Square grid", u"LAST,kept whole"}},
+        // The rest of a long line is no line of its own, even where it begins with '*'.
+        {"a long header is cut, its rest skipped", "*" + longName + "\n*NEXT,x\n",
+         {std::u16string(kHatchFileLineUnits - 1, u'L'), u"NEXT,x"}},
+        {"a long definition line whose rest begins with a star",
+         "*ONE,x\n" + std::string(kHatchFileLineUnits, '1') + "*NOT,a header\n*TWO,y\n", {u"ONE,x", u"TWO,y"}},
+        {"a star alone", "*\n", {u""}},
+    };
+    int seed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "headers.pat";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        EXPECT_EQ(annHatchPatternHeaders(file.u16string()), c.headers);
+        yqWriteFuzzSeed("patterns", c.bytes, seed++);
+    }
+    yqWriteFuzzSeed("patterns", kPatternFile, seed++);
+    EXPECT_TRUE(annHatchPatternHeaders((folder / "missing.pat").u16string()).empty());
 }
 
 TEST_F(HatchPatternTest, ABareFileNameIsLookedForInTheEnginesFolder)

@@ -6,8 +6,11 @@
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/win32/window_class.h"
 #include "engine/base/yqlang.h"
+#include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_state.h"
 #include "engine/window/wnd_platform.h"
+#include "engine/window/wnd_window.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -29,8 +32,27 @@ constexpr int kGroupCaptionX = 9;
 constexpr int kGroupCorner = 4;
 constexpr int kCaptionX = 2;
 constexpr int kCaptionClipBeforeDivider = 4;
+constexpr int kPropArrowWidth = 10;
+constexpr int kPropSwatchSide = 10;
+constexpr int kPropColourStrip = 16;
 
 class PropWndWindows;
+
+// The one keyboard hook of the process and the property window it feeds; opening an editor in a
+// second property window takes the hook over.
+HHOOK gPropKeyHook = nullptr;
+ApiHandle gPropKeyTarget = 0;
+
+LRESULT CALLBACK PropKeyHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const bool pressed = (static_cast<uint32_t>(lParam) & 0x80000000u) == 0;
+        ZvPropWnd* target = apiHandleGet<ZvPropWnd>(gPropKeyTarget);
+        if (ZvPropWnd::IsPropWnd(target) && target->KeyHook(static_cast<int32_t>(wParam), pressed))
+            return 1;
+    }
+    return CallNextHookEx(gPropKeyHook, code, wParam, lParam);
+}
 
 PropWndWindows* Bound(HWND hwnd)
 {
@@ -67,6 +89,23 @@ public:
             InvalidateRect(grid, nullptr, FALSE);
     }
 
+    bool OpenEditor(const DlgPropEditor& editor) override;
+    std::u16string EditorText() const override;
+    void CloseEditor() override;
+    void SetKeyHook(bool on) override;
+    void PostWindowCommand(YqWindowHandle view, int32_t command) override
+    {
+        if (view)
+            PostMessageW(static_cast<HWND>(view), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    }
+    YqScreenPoint CellOnScreen(const DlgPropCell& cell) const override
+    {
+        POINT at{cell.x, cell.y};
+        if (grid)
+            ClientToScreen(grid, &at);
+        return {at.x, at.y};
+    }
+
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
@@ -77,6 +116,11 @@ private:
     void PaintButtons(HDC dc);
     void PaintGroupRow(HDC dc, const ZvPropRow& row, int top, int width);
     void PaintPropertyRow(HDC dc, const ZvPropRow& row, int top, int width, bool current);
+    void PaintListItem(const DRAWITEMSTRUCT& item);
+    // A kind-2 value (a cell, or an item of the open list) as the row's painter shows it.
+    // The list's own edit part draws no arrow of ours: the list has its button.
+    void PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& row, int32_t value, bool selected, bool inList,
+                         bool arrow = true);
     LRESULT OnFrameCommand(WPARAM wParam);
     LRESULT OnFrameMouse(UINT message, int x, int y);
     LRESULT OnGridMouse(UINT message, int x, int y);
@@ -90,6 +134,8 @@ private:
     HWND scrollBar = nullptr;
     HWND grid = nullptr;
     HWND tooltip = nullptr;
+    HWND editor = nullptr;
+    bool editorIsList = false;
     int32_t fontHeight = 13;
     int32_t typeListHeight = 21;
     bool dragging = false;
@@ -178,6 +224,9 @@ void PropWndWindows::MakeTooltip()
 
 void PropWndWindows::Destroy()
 {
+    CloseEditor();
+    if (gPropKeyTarget == ownerHandle)
+        SetKeyHook(false);
     // The windows find their object through their user data: they go before it does.
     const HWND closing = frame;
     frame = nullptr;
@@ -230,6 +279,84 @@ void PropWndWindows::Place(const DlgPropPlacement& p)
         GetClientRect(frame, &tool.rect);
         SendMessageW(tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+bool PropWndWindows::OpenEditor(const DlgPropEditor& opened)
+{
+    CloseEditor();
+    if (!grid)
+        return false;
+    const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const DlgPropCell& c = opened.cell;
+    editorIsList = opened.kind == kPropEditList;
+    if (editorIsList) {
+        editor = CreateWindowExW(0, WC_COMBOBOXW, L"",
+                                 WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, c.x, c.y - 1,
+                                 c.width, kPropListEditorHeight, grid,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPropListEditorId)), instance, nullptr);
+        if (!editor)
+            return false;
+        SendMessageW(editor, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), c.height - 2);
+        SendMessageW(editor, CB_SETITEMHEIGHT, 0, fontHeight + 2);
+        for (const int32_t item : opened.items)
+            SendMessageW(editor, CB_ADDSTRING, 0, static_cast<LPARAM>(item));
+        SendMessageW(editor, CB_SETCURSEL, opened.selected, 0);
+    } else {
+        editor = CreateWindowExW(0, WC_EDITW, yqW(opened.text.c_str()), WS_CHILD | ES_AUTOHSCROLL, c.x, c.y, c.width,
+                                 c.height, grid, nullptr, instance, nullptr);
+        if (!editor)
+            return false;
+        // The whole value may be typed, up to the value limit.
+        SendMessageW(editor, EM_LIMITTEXT, kPropWndValueTextMax, 0);
+    }
+    SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ShowWindow(editor, SW_SHOW);
+    SetFocus(editor);
+    if (!editorIsList)
+        SendMessageW(editor, EM_SETSEL, 0, -1);
+    return true;
+}
+
+std::u16string PropWndWindows::EditorText() const
+{
+    if (!editor || editorIsList)
+        return {};
+    const int length = GetWindowTextLengthW(editor);
+    std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+    const int got = GetWindowTextW(editor, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    return std::u16string(text.begin(), text.end());
+}
+
+void PropWndWindows::CloseEditor()
+{
+    const HWND closing = editor;
+    editor = nullptr;
+    if (!closing || !IsWindow(closing))
+        return;
+    // A list may close from its own notification: it goes once that has returned.
+    if (editorIsList) {
+        ShowWindow(closing, SW_HIDE);
+        PostMessageW(closing, WM_CLOSE, 0, 0);
+    } else {
+        DestroyWindow(closing);
+    }
+    if (grid)
+        SetFocus(grid);
+}
+
+void PropWndWindows::SetKeyHook(bool on)
+{
+    if (gPropKeyHook) {
+        UnhookWindowsHookEx(gPropKeyHook);
+        gPropKeyHook = nullptr;
+        gPropKeyTarget = 0;
+    }
+    if (!on)
+        return;
+    gPropKeyHook = SetWindowsHookExW(WH_KEYBOARD, PropKeyHookProc, nullptr, GetCurrentThreadId());
+    if (gPropKeyHook)
+        gPropKeyTarget = ownerHandle;
 }
 
 void FillBox(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
@@ -390,10 +517,68 @@ void PropWndWindows::PaintPropertyRow(HDC dc, const ZvPropRow& row, int top, int
         break;
     }
     case 10: Text(dc, valueX, top + 2, valueClip, u"Click here"); break;
+    case kPropEditList: {
+        const RECT cell{divider + 1, top, width - 1, bottom};
+        PaintComboValue(dc, cell, row, row.intValue, false, false);
+        break;
+    }
     case 3:
     case 4: break;
     default: Text(dc, valueX, top + 2, valueClip, row.valueText); break;
     }
+}
+
+void PropWndWindows::PaintComboValue(HDC dc, const RECT& box, const ZvPropRow& row, int32_t value, bool selected,
+                                     bool inList, bool arrow)
+{
+    const DlgPropColours& c = owner->Colours();
+    const COLORREF back = selected && inList ? c.current : row.readOnly ? c.readOnlyBack : c.valueBack;
+    FillBox(dc, box.left, box.top, box.right, box.bottom, back);
+    RECT clip = box;
+    if (!inList && arrow) {
+        // The drop-down arrow at the right, vertically centred.
+        clip.right -= kPropArrowWidth + 1;
+        const int x = box.right - kPropArrowWidth;
+        const int y = (box.top + box.bottom) / 2 - 2;
+        const GdiPen pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+        const SelectedObject p(dc, pen.Get());
+        for (int i = 0; i < 4; ++i)
+            Line(dc, x + 1 + i, y + i, x + kPropArrowWidth - 2 - i, y + i);
+    }
+    const ZvWindow* window = owner->Connected();
+    ZvDbDrawing* drawing = window && window->Block() ? &window->Block()->Drawing() : nullptr;
+    bool ownPainter = true;
+    const std::optional<std::u16string> painted = dlgPropListText(drawing, row.id, value, &ownPainter);
+    // In the cell, a row without a painter of its own, or whose value its painter does not know,
+    // shows its value text.
+    const std::optional<std::u16string> text = !inList && (!ownPainter || !painted) ? row.valueText : painted;
+    if (!text)
+        return;
+    int textX = box.left + 2;
+    if (dlgPropIsColourRow(row.id)) {
+        // A 10 x 10 swatch with a black frame in a strip of 16 pixels, then the colour's text.
+        const int top = (box.top + box.bottom) / 2 - kPropSwatchSide / 2;
+        const RECT swatch{box.left + 3, top, box.left + 3 + kPropSwatchSide, top + kPropSwatchSide};
+        const std::optional<uint32_t> rgb = dlgPropListColour(drawing, value);
+        FillBox(dc, swatch.left, swatch.top, swatch.right, swatch.bottom, rgb ? *rgb : c.valueBack);
+        FrameRect(dc, &swatch, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        textX = box.left + kPropColourStrip;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, selected && inList ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    Text(dc, textX, box.top + 2, clip, *text);
+}
+
+void PropWndWindows::PaintListItem(const DRAWITEMSTRUCT& item)
+{
+    const int32_t current = owner->CurrentRow();
+    if (current < 0 || static_cast<size_t>(current) >= owner->Rows().size() || item.itemID == static_cast<UINT>(-1))
+        return;
+    const ZvPropRow& row = owner->Rows()[static_cast<size_t>(current)];
+    const SelectedObject font(item.hDC, GetStockObject(DEFAULT_GUI_FONT));
+    const bool inList = (item.itemState & ODS_COMBOBOXEDIT) == 0;
+    PaintComboValue(item.hDC, item.rcItem, row, static_cast<int32_t>(item.itemData),
+                    (item.itemState & ODS_SELECTED) != 0, inList, false);
 }
 
 void PropWndWindows::PaintGrid(HDC target)
@@ -563,6 +748,18 @@ LRESULT PropWndWindows::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
         if (hwnd == frame)
             return OnFrameCommand(wParam);
+        if (hwnd == grid && LOWORD(wParam) == kPropListEditorId && HIWORD(wParam) == CBN_SELCHANGE && editor) {
+            const LRESULT item = SendMessageW(editor, CB_GETCURSEL, 0, 0);
+            if (item >= 0)
+                owner->OnComboChoice(static_cast<int32_t>(SendMessageW(editor, CB_GETITEMDATA, item, 0)));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM:
+        if (hwnd == grid && wParam == static_cast<WPARAM>(kPropListEditorId)) {
+            PaintListItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
         break;
     case WM_NOTIFY: return OnNotify(lParam);
     case WM_VSCROLL:
@@ -581,6 +778,20 @@ LRESULT PropWndWindows::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: return hwnd == grid ? OnGridMouse(message, x, y) : OnFrameMouse(message, x, y);
+    case WM_RBUTTONDOWN:
+        if (hwnd == grid) {
+            owner->OnRButtonDown(x, y);
+            return 0;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (hwnd == grid && owner->OnKeyDown(static_cast<int32_t>(wParam)))
+            return 0;
+        break;
+    case WM_GETDLGCODE:
+        if (hwnd == grid)
+            return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+        break;
     default: break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -1,7 +1,7 @@
-// The image, hatch and clipping-rectangle dialogs' least windows, driven by a timer: each shows
-// its record in its fields, stays open on OK while a field or the check refuses, takes the typed
-// fields and boxes on OK and answers the code of the button pressed; the managers make the record
-// typed by name current. Pictures of the forms are kept.
+// The image and clipping-rectangle dialogs' least windows, driven by a timer: each shows its record
+// in its fields, stays open on OK while a field or the check refuses, takes the typed fields and
+// boxes on OK and answers the code of the button pressed; the managers make the record typed by
+// name current. Pictures of the forms are kept.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -59,34 +59,8 @@ protected:
     CmdInsertChoices kept;
 };
 
-TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
+TEST_F(BlockDialogsWin32, ImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
 {
-    bool stayedOpen = false;
-    Drive hatch;
-    hatch.dialogControl = kBlkDlgField;
-    hatch.steps = {
-        [&](HWND d) {
-            Type(d, 0, L"SOLID");
-            Type(d, 3, L"0");
-            Press(d, IDOK);
-            return true;
-        },
-        [&](HWND d) {
-            stayedOpen = IsWindowVisible(d) != FALSE;
-            Type(d, 2, L"45");
-            Type(d, 3, L"2.5");
-            KeepPicture(d, "dialog_hatch.bmp");
-            Press(d, IDOK);
-            return true;
-        },
-    };
-    ZvHatchParams params;
-    EXPECT_EQ(RunDriven(hatch, [&] { return static_cast<int32_t>(dlgHatch(*window, params)); }), kIdOk);
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(params.name, u"SOLID");
-    EXPECT_EQ(params.scale, 2.5);
-    EXPECT_NEAR(params.angle, kGePi / 4, 1e-12);
-
     Drive image;
     image.dialogControl = kBlkDlgField;
     image.steps = {[&](HWND d) {
@@ -120,6 +94,7 @@ TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake
     EXPECT_EQ(record.first, (CGePoint{1, 0}));
     EXPECT_EQ(record.second, (CGePoint{0, 4}));
 }
+
 
 TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
 {

@@ -9,6 +9,7 @@
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_propwnd.h"
+#include "engine/dialogs/win32/tests/dlg_propwnd_test_support.h"
 #include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_line.h"
@@ -46,15 +47,6 @@ std::vector<std::wstring> ComboItems(HWND combo)
     return items;
 }
 
-std::wstring WindowText(HWND window)
-{
-    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 void KeepPropPicture(HWND frame, const char* name)
 {
     const std::filesystem::path folder = std::filesystem::path(zvWindowShotDir) / "propwnd";
@@ -71,14 +63,7 @@ protected:
     {
         yqLangClear();
         yqLangAddDefaults();
-        annRegisterClasses();
-        drw.InitNew();
-        model = drw.Blocks().FirstBlock();
-        EXPECT_TRUE(window->SetBlock(model, false));
-        EXPECT_TRUE(props->Create(parent.Get()));
-        props->Connect(window->Handle());
-        window->propWnd = props.get();
-        props->Resize(420, 0, 260, 520);
+        model = PropWndLinkForTest(drw, *window, *props, parent.Get(), {420, 0, 680, 520});
         frame = static_cast<HWND>(props->View().Frame());
     }
     ~PropWndWin32() override
@@ -111,7 +96,7 @@ TEST_F(PropWndWin32, TheFrameHoldsTheTypeListTheRowAreaAndTheScrollBar)
 
     props->Update(true);
     EXPECT_EQ(ComboItems(combo), std::vector<std::wstring>{L"No selection"});
-    const std::wstring rows = WindowText(grid);
+    const std::wstring rows = PropWndTextOf(grid);
     EXPECT_NE(rows.find(L"[General]"), std::wstring::npos) << std::string(rows.begin(), rows.end());
     KeepPropPicture(frame, "no-selection");
 
@@ -128,7 +113,7 @@ TEST_F(PropWndWin32, TwoLinesShowTheirCountAndVariesWhereTheyDiffer)
     props->Update(true);
     const HWND combo = GetDlgItem(frame, kPropTypeListId);
     EXPECT_EQ(ComboItems(combo), std::vector<std::wstring>{L"Line (2)"});
-    const std::wstring rows = WindowText(GetDlgItem(frame, kPropGridId));
+    const std::wstring rows = PropWndTextOf(GetDlgItem(frame, kPropGridId));
     EXPECT_NE(rows.find(L"\t*VARIES*"), std::wstring::npos) << std::string(rows.begin(), rows.end());
     KeepPropPicture(frame, "two-lines");
 }
@@ -159,7 +144,7 @@ TEST_F(PropWndWin32, APressOnAGroupsChevronCollapsesItAndTheDividerFollowsADrag)
     // The drawing's rows, in groups that collapse.
     props->Update(true);
     const HWND grid = GetDlgItem(frame, kPropGridId);
-    const std::wstring before = WindowText(grid);
+    const std::wstring before = PropWndTextOf(grid);
     // The first group whose index can collapse.
     const auto& rows = props->Rows();
     const ZvPropRow* group = nullptr;
@@ -175,7 +160,7 @@ TEST_F(PropWndWin32, APressOnAGroupsChevronCollapsesItAndTheDividerFollowsADrag)
         SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageW(grid, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         EXPECT_TRUE(props->GroupCollapsed(group->group));
-        EXPECT_LT(WindowText(grid).size(), before.size());
+        EXPECT_LT(PropWndTextOf(grid).size(), before.size());
     }
 
     // A drag from the divider to three tenths of the width, on the first property row shown.
