@@ -7,6 +7,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_polygon.h"
@@ -108,5 +109,6 @@ void dlgInstallWindowHooks()
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
+    dlgInstallLinetypeDialogs();
     dlgInstallFileDialogs();
 }
