@@ -1687,6 +1687,10 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddViewport(ZVHANDLE hBlock, double Lef, double Bot
                                          double DrwPntX, double DrwPntY, double DrwScale, double DrwAngle);
 ZVAPI int32_t ZVCALL zvVportSetView(ZVHANDLE hVport, double Xcen, double Ycen, double Scal, double Angle);
 ZVAPI int32_t ZVCALL zvVportLayerCmd(ZVHANDLE hVport, int32_t Cmd, ZVHANDLE hLayer);
+/* The Layers dialog over the drawing window, editing the viewport's own layer overrides (New,
+   Delete and Current are not offered there). 1 when it ended with OK; 0 when cancelled, or when
+   the window (error code from its test) or the viewport is not valid. */
+ZVAPI int32_t ZVCALL zvVportLayerDlg(ZVHANDLE hVport, ZVHANDLE hZvWnd);
 
 /* ---- end of clipping rectangles and viewports ---- */
 

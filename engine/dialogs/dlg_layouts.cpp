@@ -3,6 +3,7 @@
 
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 
@@ -119,6 +120,7 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout, &kDlgLinetypesLayout, &kDlgLoadLtLayout, &kDlgSelLtLayout});
+         &kDlgEmuParamsLayout, &kDlgLinetypesLayout, &kDlgLoadLtLayout, &kDlgSelLtLayout,
+         &kDlgLayersLayout});
     return all;
 }

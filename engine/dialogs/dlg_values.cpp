@@ -7,6 +7,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
@@ -110,5 +111,6 @@ void dlgInstallWindowHooks()
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
     dlgInstallLinetypeDialogs();
+    dlgInstallLayerDialogs();
     dlgInstallFileDialogs();
 }
