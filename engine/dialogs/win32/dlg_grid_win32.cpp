@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT kToolTipDelayMs = 500;
 
-std::optional<RECT> PlaceOf(HWND dialog, int32_t placeId)
+std::optional<RECT> GridPlaceOf(HWND dialog, int32_t placeId)
 {
     HWND place = GetDlgItem(dialog, placeId);
     RECT r{};
@@ -24,14 +24,14 @@ std::optional<RECT> PlaceOf(HWND dialog, int32_t placeId)
     return r;
 }
 
-void FillBox(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
+void IconFillBox(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 {
     const GdiBrush brush(CreateSolidBrush(colour));
     const RECT r{left, top, right, bottom};
     FillRect(dc, &r, brush.Get());
 }
 
-void Ring(HDC dc, int left, int top, int size, COLORREF fill, COLORREF rim)
+void IconRing(HDC dc, int left, int top, int size, COLORREF fill, COLORREF rim)
 {
     const GdiBrush brush(CreateSolidBrush(fill));
     const GdiPen pen(CreatePen(PS_SOLID, 1, rim));
@@ -41,10 +41,10 @@ void Ring(HDC dc, int left, int top, int size, COLORREF fill, COLORREF rim)
 }
 
 // A page: the status pictures of records, in the colour of their state.
-void Page(HDC dc, int x, int y, COLORREF colour, bool crossed)
+void IconPage(HDC dc, int x, int y, COLORREF colour, bool crossed)
 {
-    FillBox(dc, x + 2, y, x + 12, y + 14, RGB(0, 0, 0));
-    FillBox(dc, x + 3, y + 1, x + 11, y + 13, colour);
+    IconFillBox(dc, x + 2, y, x + 12, y + 14, RGB(0, 0, 0));
+    IconFillBox(dc, x + 3, y + 1, x + 11, y + 13, colour);
     if (!crossed)
         return;
     const GdiPen pen(CreatePen(PS_SOLID, 2, RGB(200, 0, 0)));
@@ -55,9 +55,9 @@ void Page(HDC dc, int x, int y, COLORREF colour, bool crossed)
     LineTo(dc, x + 1, y + 13);
 }
 
-void Lock(HDC dc, int x, int y, bool locked)
+void IconLock(HDC dc, int x, int y, bool locked)
 {
-    FillBox(dc, x + 3, y + 6, x + 13, y + 13, locked ? RGB(200, 160, 0) : RGB(160, 160, 160));
+    IconFillBox(dc, x + 3, y + 6, x + 13, y + 13, locked ? RGB(200, 160, 0) : RGB(160, 160, 160));
     const GdiPen pen(CreatePen(PS_SOLID, 2, RGB(80, 80, 80)));
     const SelectedObject p(dc, pen.Get());
     MoveToEx(dc, x + 5, y + 6, nullptr);
@@ -66,10 +66,10 @@ void Lock(HDC dc, int x, int y, bool locked)
     LineTo(dc, x + 10, locked ? y + 6 : y + 4);
 }
 
-void Printer(HDC dc, int x, int y, bool printed)
+void IconPrinter(HDC dc, int x, int y, bool printed)
 {
-    FillBox(dc, x + 4, y, x + 11, y + 5, RGB(255, 255, 255));
-    FillBox(dc, x + 1, y + 5, x + 14, y + 11, printed ? RGB(60, 60, 60) : RGB(170, 170, 170));
+    IconFillBox(dc, x + 4, y, x + 11, y + 5, RGB(255, 255, 255));
+    IconFillBox(dc, x + 1, y + 5, x + 14, y + 11, printed ? RGB(60, 60, 60) : RGB(170, 170, 170));
     if (!printed) {
         const GdiPen pen(CreatePen(PS_SOLID, 2, RGB(200, 0, 0)));
         const SelectedObject p(dc, pen.Get());
@@ -78,13 +78,13 @@ void Printer(HDC dc, int x, int y, bool printed)
     }
 }
 
-void Plus(HDC dc, int x, int y, COLORREF colour)
+void IconPlus(HDC dc, int x, int y, COLORREF colour)
 {
-    FillBox(dc, x + 6, y + 2, x + 10, y + 14, colour);
-    FillBox(dc, x + 2, y + 6, x + 14, y + 10, colour);
+    IconFillBox(dc, x + 6, y + 2, x + 10, y + 14, colour);
+    IconFillBox(dc, x + 2, y + 6, x + 14, y + 10, colour);
 }
 
-void Cross(HDC dc, int x, int y)
+void IconCross(HDC dc, int x, int y)
 {
     const GdiPen pen(CreatePen(PS_SOLID, 3, RGB(200, 0, 0)));
     const SelectedObject p(dc, pen.Get());
@@ -94,7 +94,7 @@ void Cross(HDC dc, int x, int y)
     LineTo(dc, x + 3, y + 12);
 }
 
-void Tick(HDC dc, int x, int y, COLORREF colour)
+void IconTick(HDC dc, int x, int y, COLORREF colour)
 {
     const GdiPen pen(CreatePen(PS_SOLID, 3, colour));
     const SelectedObject p(dc, pen.Get());
@@ -108,7 +108,7 @@ void Tick(HDC dc, int x, int y, COLORREF colour)
 bool dlgMakeGrid(HWND dialog, YqGridWnd& grid, int32_t placeId, int32_t gridId,
                  std::span<const DlgGridColumnDef> columns, const DlgKeptLayout* kept)
 {
-    const std::optional<RECT> at = PlaceOf(dialog, placeId);
+    const std::optional<RECT> at = GridPlaceOf(dialog, placeId);
     if (!at)
         return false;
     ShowWindow(GetDlgItem(dialog, placeId), SW_HIDE);
@@ -126,7 +126,7 @@ bool dlgMakeGrid(HWND dialog, YqGridWnd& grid, int32_t placeId, int32_t gridId,
 
 void dlgFitGrid(HWND dialog, const YqGridWnd& grid, int32_t placeId)
 {
-    const std::optional<RECT> at = PlaceOf(dialog, placeId);
+    const std::optional<RECT> at = GridPlaceOf(dialog, placeId);
     if (!at || !grid.Window())
         return;
     MoveWindow(grid.Window(), at->left, at->top, at->right - at->left, at->bottom - at->top, TRUE);
@@ -169,59 +169,59 @@ void dlgPaintIcon(HDC dc, int32_t icon, int x, int y)
     switch (icon) {
     case 133: // layer in use
     case 174:
-        Page(dc, x, y, RGB(90, 160, 255), false);
+        IconPage(dc, x, y, RGB(90, 160, 255), false);
         break;
     case 134: // current
     case 175:
-        Page(dc, x, y, RGB(255, 255, 255), false);
-        Tick(dc, x, y, RGB(0, 150, 0));
+        IconPage(dc, x, y, RGB(255, 255, 255), false);
+        IconTick(dc, x, y, RGB(0, 150, 0));
         break;
     case 135: // marked deleted
     case 176:
-        Page(dc, x, y, RGB(230, 230, 230), true);
+        IconPage(dc, x, y, RGB(230, 230, 230), true);
         break;
     case 142: // not in use
     case 177:
-        Page(dc, x, y, RGB(230, 230, 230), false);
+        IconPage(dc, x, y, RGB(230, 230, 230), false);
         break;
     case 143: // viewport mode without and with an override
     case 144:
-        FillBox(dc, x + 1, y + 1, x + 14, y + 13, RGB(0, 0, 0));
-        FillBox(dc, x + 2, y + 2, x + 13, y + 12, icon == 144 ? RGB(255, 200, 0) : RGB(255, 255, 255));
+        IconFillBox(dc, x + 1, y + 1, x + 14, y + 13, RGB(0, 0, 0));
+        IconFillBox(dc, x + 2, y + 2, x + 13, y + 12, icon == 144 ? RGB(255, 200, 0) : RGB(255, 255, 255));
         break;
     case 136: // on, off
     case 137:
-        Ring(dc, x, y + 1, 12, icon == 136 ? RGB(255, 210, 0) : RGB(255, 255, 255),
+        IconRing(dc, x, y + 1, 12, icon == 136 ? RGB(255, 210, 0) : RGB(255, 255, 255),
              icon == 136 ? RGB(90, 70, 0) : RGB(150, 150, 150));
         break;
     case 138:
     case 139:
-        Lock(dc, x, y, icon == 138);
+        IconLock(dc, x, y, icon == 138);
         break;
     case 140:
     case 141:
-        Printer(dc, x, y, icon == 140);
+        IconPrinter(dc, x, y, icon == 140);
         break;
     case 127: // new
     case 171:
-        Plus(dc, x, y, RGB(0, 130, 0));
+        IconPlus(dc, x, y, RGB(0, 130, 0));
         break;
     case 130:
-        Plus(dc, x, y, RGB(150, 150, 150));
+        IconPlus(dc, x, y, RGB(150, 150, 150));
         break;
     case 128: // delete
     case 172:
-        Cross(dc, x, y);
+        IconCross(dc, x, y);
         break;
     case 131:
-        Tick(dc, x, y, RGB(150, 150, 150));
+        IconTick(dc, x, y, RGB(150, 150, 150));
         break;
     case 129: // current
     case 173:
-        Tick(dc, x, y, RGB(0, 130, 0));
+        IconTick(dc, x, y, RGB(0, 130, 0));
         break;
     case 132:
-        Tick(dc, x, y, RGB(150, 150, 150));
+        IconTick(dc, x, y, RGB(150, 150, 150));
         break;
     default:
         break;
