@@ -77,6 +77,11 @@ TEST_F(LinetypesWin32, TheManagerMarksRefusesAndPurgesOnOk)
             rows = GridRowCount(d, kDlgLtGridId);
             KeepDialogPicture(d, "linetypes");
             EXPECT_TRUE(SelectGridRow(d, kDlgLtGridId, GridRowOf(d, kDlgLtGridId, kDlgLtColName, u"DASHED")));
+            return true;
+        },
+        [&](HWND d) {
+            // The preview shows eight patterns of the selected linetype.
+            KeepDialogPicture(d, "linetypes-dashed");
             Press(d, kDlgLtDeleteId);
             return true;
         },
@@ -102,7 +107,7 @@ TEST_F(LinetypesWin32, TheManagerMarksRefusesAndPurgesOnOk)
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(caption, L"Linetypes  (" + std::to_wstring(rows) + L")");
     EXPECT_EQ(rows, drw.Linetypes().CountLive() + 1);
-    EXPECT_EQ(current.substr(0, LtWide(dlgKeyText(u"DG_LT_CURRENT")).size()), LtWide(dlgKeyText(u"DG_LT_CURRENT")));
+    EXPECT_EQ(current.substr(0, 19), L"Current linetype : ");
     ASSERT_EQ(answers.script.Questions().size(), 1u);
     EXPECT_EQ(answers.script.Questions()[0].text,
               std::u16string(dlgKeyText(u"DG_LT_NODEL")) + std::u16string(dlgKeyText(u"DG_LT_NODEL3")));
