@@ -60,23 +60,6 @@ constexpr auto kLayerVpStatus = std::to_array<DlgGridColumnDef>({
 
 constexpr int32_t kLayLineweightDefault = -3;
 
-int32_t LayOrder(int32_t r, bool ascending)
-{
-    return ascending ? r : -r;
-}
-
-template <class T>
-int32_t LayCompareValues(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int32_t LayCompareTexts(std::u16string_view a, std::u16string_view b)
-{
-    const int c = a.compare(b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 // Above in ascending order: the one whose value is true.
 int32_t LayCompareFlags(bool a, bool b)
 {
@@ -193,11 +176,11 @@ int32_t CLayRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending)
     case kDlgLayColStatus: {
         const bool ca = LayIsCurrent(*data.drawing, *a);
         const bool cb = LayIsCurrent(*data.drawing, *b);
-        r = ca != cb ? (ca ? -1 : 1) : LayCompareValues(a->usageCount, b->usageCount);
+        r = ca != cb ? (ca ? -1 : 1) : dlgCompareValues(a->usageCount, b->usageCount);
         break;
     }
     case kDlgLayColName:
-        r = LayCompareTexts(a->Name(), b->Name());
+        r = dlgCompareTexts(a->Name(), b->Name());
         break;
     case kDlgLayColOn:
         r = LayCompareFlags(a->IsVisible(), b->IsVisible());
@@ -206,18 +189,18 @@ int32_t CLayRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending)
         r = LayCompareFlags(a->IsLocked(), b->IsLocked());
         break;
     case kDlgLayColColor:
-        r = LayCompareValues(LaySortColour(a->Color()), LaySortColour(b->Color()));
+        r = dlgCompareValues(LaySortColour(a->Color()), LaySortColour(b->Color()));
         break;
     case kDlgLayColFillColor:
-        r = LayCompareValues(LaySortColour(a->FillColor()), LaySortColour(b->FillColor()));
+        r = dlgCompareValues(LaySortColour(a->FillColor()), LaySortColour(b->FillColor()));
         break;
     case kDlgLayColWidth:
-        r = LayCompareValues(a->Lineweight(), b->Lineweight());
+        r = dlgCompareValues(a->Lineweight(), b->Lineweight());
         break;
     case kDlgLayColLinetype: {
         const std::u16string na = a->Linetype() ? a->Linetype()->GetDisplayName().substr(0, 255) : std::u16string();
         const std::u16string nb = b->Linetype() ? b->Linetype()->GetDisplayName().substr(0, 255) : std::u16string();
-        r = LayCompareTexts(na, nb);
+        r = dlgCompareTexts(na, nb);
         break;
     }
     case kDlgLayColPrint:
@@ -230,15 +213,15 @@ int32_t CLayRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending)
         r = LayCompareFlags((a->flags & kLayerBitJumpLinesOff) == 0, (b->flags & kLayerBitJumpLinesOff) == 0);
         break;
     case kDlgLayColObjects:
-        r = LayCompareValues(a->usageCount, b->usageCount);
+        r = dlgCompareValues(a->usageCount, b->usageCount);
         break;
     case kDlgLayColDescription:
-        r = LayCompareTexts(a->Description(), b->Description());
+        r = dlgCompareTexts(a->Description(), b->Description());
         break;
     default:
         break;
     }
-    return LayOrder(r, ascending);
+    return dlgRowOrder(r, ascending);
 }
 
 int32_t CLayRow::Icon(int32_t columnId) const

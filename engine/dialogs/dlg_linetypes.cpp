@@ -88,23 +88,6 @@ constexpr size_t kLtCompareChars = 255;
 constexpr uint32_t kLtKindByBlock = 2;
 constexpr uint32_t kLtKindByLayer = 3;
 
-int32_t LtOrder(int32_t r, bool ascending)
-{
-    return ascending ? r : -r;
-}
-
-template <class T>
-int32_t LtCompareValues(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int32_t LtCompareTexts(std::u16string_view a, std::u16string_view b)
-{
-    const int c = a.compare(b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 std::u16string LtDisplayName(const ZvDbLinetype& linetype)
 {
     return linetype.GetDisplayName().substr(0, kLtCompareChars);
@@ -215,31 +198,31 @@ int32_t CLtRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending) 
     case kDlgLtColStatus: {
         const bool ca = LtIsCurrent(drawing, *a);
         const bool cb = LtIsCurrent(drawing, *b);
-        r = ca != cb ? (ca ? -1 : 1) : LtCompareValues(a->usageCount, b->usageCount);
+        r = ca != cb ? (ca ? -1 : 1) : dlgCompareValues(a->usageCount, b->usageCount);
         break;
     }
     case kDlgLtColName:
-        r = LtCompareTexts(LtDisplayName(*a), LtDisplayName(*b));
+        r = dlgCompareTexts(LtDisplayName(*a), LtDisplayName(*b));
         break;
     case kDlgLtColLength:
-        r = LtCompareValues(a->Scale() * a->PatternLength(), b->Scale() * b->PatternLength());
+        r = dlgCompareValues(a->Scale() * a->PatternLength(), b->Scale() * b->PatternLength());
         break;
     case kDlgLtColScale:
-        r = LtCompareValues(a->Scale(), b->Scale());
+        r = dlgCompareValues(a->Scale(), b->Scale());
         break;
     case kDlgLtColRefs:
-        r = LtCompareValues(a->usageCount, b->usageCount);
+        r = dlgCompareValues(a->usageCount, b->usageCount);
         break;
     case kDlgLtColDescription:
-        r = LtCompareTexts(a->Description(), b->Description());
+        r = dlgCompareTexts(a->Description(), b->Description());
         break;
     case kDlgLtColFormat:
-        r = LtCompareTexts(a->Definition(), b->Definition());
+        r = dlgCompareTexts(a->Definition(), b->Definition());
         break;
     default:
         break;
     }
-    return LtOrder(r, ascending);
+    return dlgRowOrder(r, ascending);
 }
 
 int32_t CLtRow::Icon() const
@@ -274,8 +257,8 @@ bool CLoadLtRow::GetCellText(YqGridWnd*, int32_t columnId, std::u16string& text)
 int32_t CLoadLtRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending) const
 {
     const DbLtFileDefinition& b = static_cast<const CLoadLtRow&>(other).definition;
-    const int32_t r = columnId == 0 ? LtCompareTexts(definition.name, b.name) : 0;
-    return LtOrder(r, ascending);
+    const int32_t r = columnId == 0 ? dlgCompareTexts(definition.name, b.name) : 0;
+    return dlgRowOrder(r, ascending);
 }
 
 ZvDbLinetype* CSltRow::Linetype() const
@@ -298,9 +281,9 @@ int32_t CSltRow::Compare(const CYqTRow& other, int32_t columnId, bool ascending)
     const ZvDbLinetype* b = static_cast<const CSltRow&>(other).Linetype();
     if (!a || !b)
         return 0;
-    const int32_t r = columnId == 0 ? LtCompareTexts(a->Name(), b->Name())
-                                    : LtCompareTexts(a->Description(), b->Description());
-    return LtOrder(r, ascending);
+    const int32_t r = columnId == 0 ? dlgCompareTexts(a->Name(), b->Name())
+                                    : dlgCompareTexts(a->Description(), b->Description());
+    return dlgRowOrder(r, ascending);
 }
 
 std::vector<std::unique_ptr<CYqTRow>> dlgLinetypeRows(ZvDbDrawing& drawing)

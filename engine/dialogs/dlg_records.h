@@ -38,3 +38,20 @@ struct DlgDeleteCount {
 // the name and, when there is one, " : " and the description.
 std::u16string dlgCurrentLine(std::u16string_view labelKey, std::u16string_view name,
                               std::u16string_view description);
+
+// Sorting rows: the result for ascending order, negated for descending; values and texts (UTF-16
+// code units) as -1, 0 or 1.
+inline int32_t dlgRowOrder(int32_t r, bool ascending)
+{
+    return ascending ? r : -r;
+}
+template <class T>
+int32_t dlgCompareValues(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+inline int32_t dlgCompareTexts(std::u16string_view a, std::u16string_view b)
+{
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}

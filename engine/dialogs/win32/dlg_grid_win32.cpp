@@ -4,6 +4,7 @@
 #include "engine/base/win32/gdi_raii.h"
 #include "engine/base/win32/wide_cast.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/win32/dlg_resize_win32.h"
 
 #include <commctrl.h>
 
@@ -13,16 +14,6 @@
 namespace {
 
 constexpr UINT kToolTipDelayMs = 500;
-
-std::optional<RECT> GridPlaceOf(HWND dialog, int32_t placeId)
-{
-    HWND place = GetDlgItem(dialog, placeId);
-    RECT r{};
-    if (!place || !GetWindowRect(place, &r))
-        return std::nullopt;
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 void IconFillBox(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 {
@@ -108,7 +99,7 @@ void IconTick(HDC dc, int x, int y, COLORREF colour)
 bool dlgMakeGrid(HWND dialog, YqGridWnd& grid, int32_t placeId, int32_t gridId,
                  std::span<const DlgGridColumnDef> columns, const DlgKeptLayout* kept)
 {
-    const std::optional<RECT> at = GridPlaceOf(dialog, placeId);
+    const std::optional<DlgRect> at = dlgChildRect(dialog, placeId);
     if (!at)
         return false;
     ShowWindow(GetDlgItem(dialog, placeId), SW_HIDE);
@@ -126,7 +117,7 @@ bool dlgMakeGrid(HWND dialog, YqGridWnd& grid, int32_t placeId, int32_t gridId,
 
 void dlgFitGrid(HWND dialog, const YqGridWnd& grid, int32_t placeId)
 {
-    const std::optional<RECT> at = GridPlaceOf(dialog, placeId);
+    const std::optional<DlgRect> at = dlgChildRect(dialog, placeId);
     if (!at || !grid.Window())
         return;
     MoveWindow(grid.Window(), at->left, at->top, at->right - at->left, at->bottom - at->top, TRUE);

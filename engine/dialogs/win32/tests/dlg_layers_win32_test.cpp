@@ -21,31 +21,6 @@
 
 namespace {
 
-int LayerRowOf(HWND dialog, std::u16string_view name)
-{
-    HWND grid = GetDlgItem(dialog, kDlgLayGridId);
-    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    const int count = list ? ListView_GetItemCount(list) : 0;
-    for (int i = 0; i < count; ++i) {
-        LVITEMW item{};
-        item.mask = LVIF_PARAM;
-        item.iItem = i;
-        std::u16string cell;
-        if (ListView_GetItem(list, &item) &&
-            reinterpret_cast<CYqTRow*>(item.lParam)->GetCellText(nullptr, kDlgLayColName, cell) && cell == name)
-            return i;
-    }
-    return -1;
-}
-
-int LayerColumns(HWND dialog)
-{
-    HWND grid = GetDlgItem(dialog, kDlgLayGridId);
-    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    HWND header = list ? ListView_GetHeader(list) : nullptr;
-    return header ? Header_GetItemCount(header) : -1;
-}
-
 class LayersWin32 : public DlgWin32Test {
 protected:
     LayersWin32()
@@ -93,19 +68,12 @@ TEST_F(LayersWin32, DeleteMarksOneRefusesTwoWithTheMessageAndOkPurgesAndKeepsThe
         [&](HWND d) {
             caption = Caption(d);
             current = Field(d, kDlgLayCurrentTextId);
-            columns = LayerColumns(d);
-            EXPECT_EQ(LayerRowOf(d, u"Hidden"), -1);
+            columns = GridColumnCount(d, kDlgLayGridId);
+            EXPECT_EQ(GridRowOf(d, kDlgLayGridId, kDlgLayColName, u"Hidden"), -1);
             KeepDialogPicture(d, "layers");
             // Walls (current), Doors (used) and Notes: the grid's marks are the selection.
-            HWND list = FindWindowExW(GetDlgItem(d, kDlgLayGridId), nullptr, WC_LISTVIEWW, nullptr);
             for (const char16_t* name : {u"Walls", u"Doors", u"Notes"})
-                reinterpret_cast<CYqTRow*>([&] {
-                    LVITEMW item{};
-                    item.mask = LVIF_PARAM;
-                    item.iItem = LayerRowOf(d, name);
-                    ListView_GetItem(list, &item);
-                    return item.lParam;
-                }())->marked = true;
+                GridRowObject(d, kDlgLayGridId, GridRowOf(d, kDlgLayGridId, kDlgLayColName, name))->marked = true;
             Press(d, kDlgLayDeleteId);
             return true;
         },
@@ -163,7 +131,7 @@ TEST_F(LayersWin32, TheViewportModeOffersNoNewDeleteOrCurrentAndCancelKeepsTheMa
     drive.steps = {
         [&](HWND d) {
             caption = Caption(d);
-            columns = LayerColumns(d);
+            columns = GridColumnCount(d, kDlgLayGridId);
             KeepDialogPicture(d, "layers-viewport");
             Press(d, kDlgLayNewId);
             Press(d, kDlgLayDeleteId);

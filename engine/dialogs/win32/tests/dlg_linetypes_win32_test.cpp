@@ -18,31 +18,6 @@
 
 namespace {
 
-// The grid's row whose cell of the column shows the text; -1 for none.
-int GridRowOf(HWND dialog, int gridId, int32_t column, std::u16string_view text)
-{
-    HWND grid = GetDlgItem(dialog, gridId);
-    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    const int count = list ? ListView_GetItemCount(list) : 0;
-    for (int i = 0; i < count; ++i) {
-        LVITEMW item{};
-        item.mask = LVIF_PARAM;
-        item.iItem = i;
-        std::u16string cell;
-        if (ListView_GetItem(list, &item) && reinterpret_cast<CYqTRow*>(item.lParam)->GetCellText(nullptr, column, cell) &&
-            cell == text)
-            return i;
-    }
-    return -1;
-}
-
-int GridRowCount(HWND dialog, int gridId)
-{
-    HWND grid = GetDlgItem(dialog, gridId);
-    HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-    return list ? ListView_GetItemCount(list) : -1;
-}
-
 std::wstring LtWide(std::u16string_view text)
 {
     return {text.begin(), text.end()};
