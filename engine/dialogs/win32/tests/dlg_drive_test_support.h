@@ -20,6 +20,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -212,6 +213,26 @@ inline CYqTRow* GridRowObject(HWND dialog, int gridId, int row)
     item.mask = LVIF_PARAM;
     item.iItem = row;
     return list && row >= 0 && ListView_GetItem(list, &item) ? reinterpret_cast<CYqTRow*>(item.lParam) : nullptr;
+}
+// A click on a cell of the grid (NM_CLICK; NM_RCLICK for the right button, NM_DBLCLK for a double
+// click), told to the grid as its list view tells it: sent, or posted for a click that opens a
+// dialog, which must not run inside the step (its own steps would wait for the step to end).
+inline void ClickGridCell(HWND dialog, int gridId, int row, int column, UINT code = NM_CLICK, bool post = false)
+{
+    static std::array<NMITEMACTIVATE, 8> posted{};
+    static size_t next = 0;
+    HWND list = GridList(dialog, gridId);
+    NMITEMACTIVATE& click = posted[next++ % posted.size()];
+    click = {};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    click.hdr.code = code;
+    click.iItem = row;
+    click.iSubItem = column;
+    if (post)
+        PostMessageW(GetDlgItem(dialog, gridId), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    else
+        SendMessageW(GetDlgItem(dialog, gridId), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
 }
 inline int GridRowCount(HWND dialog, int gridId)
 {

@@ -9,7 +9,11 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_layer_table.h"
+#include "engine/database/db_linetype.h"
+#include "engine/database/db_tables.h"
+#include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_layers.h"
+#include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
@@ -160,6 +164,80 @@ TEST_F(LayersWin32, TheViewportModeOffersNoNewDeleteOrCurrentAndCancelKeepsTheMa
     EXPECT_EQ(drw.Layers().CountLive(), layersBefore);
     ASSERT_NE(drw.Layers().FindByName(u"Notes"), nullptr) << "Cancel purges nothing";
     EXPECT_TRUE(drw.Layers().FindByName(u"Notes")->IsDeleted());
+}
+
+TEST_F(LayersWin32, CellClicksSwitchColourAndChooseALinetypeAndTheMenuAddsALayer)
+{
+    ZvDbLinetype* dashed = drw.Linetypes().AddLinetype(u"DASHED", u"A,.5,-.25", u"Dashed");
+    const auto row = [](HWND d, const char16_t* name) { return GridRowOf(d, kDlgLayGridId, kDlgLayColName, name); };
+    answers.script.ExpectMessageBox(kIdYes); // keep the current layer on
+    answers.script.ExpectPopupMenu(2);       // New Layer
+    bool byLayerOffered = true;
+    std::wstring caption;
+    Drive drive;
+    drive.find = [] {
+        for (const int32_t over : {kDlgColorTemplate, kDlgSelLtTemplate})
+            if (HWND shown = ByTemplate(over)())
+                return shown;
+        return ByTemplate(kDlgLayersTemplate)();
+    };
+    drive.steps = {
+        [&](HWND d) {
+            EXPECT_TRUE(SelectGridRow(d, kDlgLayGridId, row(d, u"Notes")));
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Notes"), kDlgLayColOn);
+            EXPECT_TRUE(SelectGridRow(d, kDlgLayGridId, row(d, u"Walls")));
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Walls"), kDlgLayColOn);
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Walls"), kDlgLayColPrint);
+            EXPECT_TRUE(SelectGridRow(d, kDlgLayGridId, row(d, u"Doors")));
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Doors"), kDlgLayColColor, NM_CLICK, true);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgColorTemplate)
+                return false;
+            byLayerOffered = IsWindowEnabled(GetDlgItem(d, kDlgColByLayerId)) != FALSE;
+            SetField(d, kDlgColNewId, L"3");
+            Press(d, kDlgIdOk);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgLayersTemplate)
+                return false;
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Doors"), kDlgLayColLinetype, NM_CLICK, true);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgSelLtTemplate)
+                return false;
+            ClickGridCell(d, kDlgSltGridId, GridRowOf(d, kDlgSltGridId, 0, u"DASHED"), 0);
+            KeepDialogPicture(d, "select-linetype-over-layers");
+            Press(d, kDlgIdGridOk);
+            return true;
+        },
+        [&](HWND d) {
+            if (dlgTemplateOf(d) != kDlgLayersTemplate)
+                return false;
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Notes"), kDlgLayColName, NM_RCLICK);
+            ClickGridCell(d, kDlgLayGridId, row(d, u"Notes"), kDlgLayColName, NM_DBLCLK);
+            caption = Caption(d);
+            KeepDialogPicture(d, "layers-clicked");
+            Press(d, kDlgIdCancel);
+            return true;
+        },
+    };
+    WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};
+    RunDriven(drive, [&] { return dlgLayers(*window, record) ? 1 : 0; });
+    EXPECT_TRUE(c->IsVisible()) << "Notes switched on";
+    EXPECT_TRUE(a->IsVisible()) << "the current layer kept on";
+    EXPECT_FALSE(a->IsPrintable());
+    EXPECT_FALSE(byLayerOffered);
+    EXPECT_EQ(dbColorGetIndex(b->Color()), 3);
+    EXPECT_EQ(b->Linetype(), dashed);
+    EXPECT_EQ(caption, L"Layers  (5)");
+    EXPECT_NE(drw.Layers().FindByName(u"Layer1"), nullptr);
+    EXPECT_EQ(drw.Layers().CurrentLayer(), c) << "a double click on the name makes it current";
+    ASSERT_EQ(answers.script.Questions().size(), 2u);
+    EXPECT_EQ(answers.script.Questions()[0].text, dlgKeyText(u"DG_LAY_CUROFF"));
 }
 
 } // namespace
