@@ -230,10 +230,10 @@ TEST_F(DlgLayersFixture, RenamesAreRefusedForLayerZeroAndForANameTakenInAnotherC
     } cases[] = {
         {a, u"b", u"A"}, {zero, u"Z", u"0"}, {a, u"", u"A"}, {a, u"Walls", u"Walls"},
     };
-    for (const auto& c : cases) {
-        CLayRow row(data, c.layer->id);
-        row.SetCellText(nullptr, kDlgLayColName, c.typed);
-        EXPECT_EQ(c.layer->Name(), c.after);
+    for (const auto& t : cases) {
+        CLayRow renamed(data, t.layer->id);
+        renamed.SetCellText(nullptr, kDlgLayColName, t.typed);
+        EXPECT_EQ(t.layer->Name(), t.after);
     }
     CLayRow row(data, a->id);
     row.SetCellText(nullptr, kDlgLayColDescription, std::u16string(2000, u'x'));
