@@ -1028,6 +1028,14 @@ ZVAPI int32_t ZVCALL zvColorToVal(const ZVCHAR* szColor, int32_t* pKind, int32_t
 /* Index 1 to 255 except 7, components 0 to 255; 0 otherwise, the palette unchanged. */
 ZVAPI int32_t ZVCALL zvColorSetPalette(int32_t Index, int32_t R, int32_t G, int32_t B);
 ZVAPI int32_t ZVCALL zvColorGetPalette(int32_t Index, int32_t* pR, int32_t* pG, int32_t* pB);
+/* Palette files (".zvp"; ".xqp" also opened): 256 lines, "%3d %3d %3d %3d %d" with index, red,
+   green, blue and the index, entries 0 and 7 never read. An empty name asks with the file dialog
+   over hWnd (a window of the system, a drawing window, or 0 for the active window; Cancel gives
+   error CAD_ERR_USERCANCEL); "<default>" loads the built-in palette. 1 with the file's name in the
+   result buffer (zvPropGetStr with handle 0 and CAD_PROP_G_STR); 0 with CAD_ERR_FILESAVE or
+   CAD_ERR_FILELOAD when the file cannot be written or read. */
+ZVAPI int32_t ZVCALL zvColorSavePalette(const ZVCHAR* szFileName, uintptr_t hWnd);
+ZVAPI int32_t ZVCALL zvColorLoadPalette(const ZVCHAR* szFileName, uintptr_t hWnd);
 
 /* The two-line fillet construction: line 1 and line 2 (taken as infinite), then a fillet of their
    corner by radius, else bisector distance, else tangent length (all not above 0: 0, and no
@@ -1679,6 +1687,10 @@ ZVAPI ZVHANDLE ZVCALL zvBlockAddViewport(ZVHANDLE hBlock, double Lef, double Bot
                                          double DrwPntX, double DrwPntY, double DrwScale, double DrwAngle);
 ZVAPI int32_t ZVCALL zvVportSetView(ZVHANDLE hVport, double Xcen, double Ycen, double Scal, double Angle);
 ZVAPI int32_t ZVCALL zvVportLayerCmd(ZVHANDLE hVport, int32_t Cmd, ZVHANDLE hLayer);
+/* The Layers dialog over the drawing window, editing the viewport's own layer overrides (New,
+   Delete and Current are not offered there). 1 when it ended with OK; 0 when cancelled, or when
+   the window (error code from its test) or the viewport is not valid. */
+ZVAPI int32_t ZVCALL zvVportLayerDlg(ZVHANDLE hVport, ZVHANDLE hZvWnd);
 
 /* ---- end of clipping rectangles and viewports ---- */
 

@@ -1,8 +1,15 @@
-// Colour texts and the index palette: no handles, and the error code is left as it was.
+// Colour texts and the index palette: no handles, and the error code is left as it was; palette
+// files saved and loaded, named or asked for.
+#include "engine/api/api_drawing.h"
 #include "engine/api/api_guard.h"
 #include "engine/api/api_text.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_state.h"
+#include "engine/dialogs/dlg_color.h"
+#include "engine/runtime/api_state.h"
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -107,4 +114,42 @@ extern "C" ZVAPI int32_t ZVCALL zvColorGetPalette(int32_t Index, int32_t* pR, in
             *pB = static_cast<int32_t>(rgb >> 16 & 0xFF);
         return listed ? 1 : 0;
     });
+}
+
+namespace {
+
+// A palette file named, or asked for over the host's window; the file's name in the result buffer
+// when done.
+int32_t PaletteFileExport(const ZVCHAR* szFileName, uintptr_t hWnd, bool save)
+{
+    apiSetResultText(u"");
+    std::u16string path(apiText(szFileName));
+    YqWindowRef owner = 0;
+    if (path.empty()) {
+        const std::optional<YqWindowRef> asked = apiHostDialogOwner(hWnd);
+        if (!asked)
+            return 0;
+        owner = *asked;
+    }
+    const DlgPaletteFile done = save ? dlgSavePaletteFile(owner, path) : dlgLoadPaletteFile(owner, path);
+    if (done != DlgPaletteFile::Done) {
+        apiState().errorCode = done == DlgPaletteFile::Cancelled ? CAD_ERR_USERCANCEL
+                               : save                            ? CAD_ERR_FILESAVE
+                                                                 : CAD_ERR_FILELOAD;
+        return 0;
+    }
+    apiSetResultText(path);
+    return 1;
+}
+
+} // namespace
+
+extern "C" ZVAPI int32_t ZVCALL zvColorSavePalette(const ZVCHAR* szFileName, uintptr_t hWnd)
+{
+    return apiGuard(0, [&] { return PaletteFileExport(szFileName, hWnd, true); });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvColorLoadPalette(const ZVCHAR* szFileName, uintptr_t hWnd)
+{
+    return apiGuard(0, [&] { return PaletteFileExport(szFileName, hWnd, false); });
 }

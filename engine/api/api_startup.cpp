@@ -25,6 +25,7 @@
 #include "engine/commands/cmd_register.h"
 #include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_hatch_pattern.h"
@@ -233,6 +234,7 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     const std::u16string engine = apiEngineFolder();
     StartFolders(engine);
     e.linetypeFile = yqIsExistingFile(apiEnginePath(u"acadiso.lin")) ? apiEnginePath(u"acadiso.lin") : std::u16string();
+    dlgLinetypeFile() = e.linetypeFile;
     annHatchCurrentFile() =
         yqIsExistingFile(apiEnginePath(kHatchDefaultFile)) ? apiEnginePath(kHatchDefaultFile) : std::u16string();
     e.settings.lastDir = engine;

@@ -1,10 +1,14 @@
 // The viewport exports: adding one to a paper layout, the view a viewport shows, and its own layer list with the mode in which
-// layer properties edit a viewport's overrides. The viewport handle is looked up quietly.
+// layer properties edit a viewport's overrides, and the Layers dialog on them. The viewport handle is
+// looked up quietly.
 #include "engine/annotations/ann_vport.h"
 #include "engine/api/api_block.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/api_guard.h"
 #include "engine/database/db_layer.h"
+#include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_oneshot.h"
+#include "engine/window/wnd_window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,5 +93,20 @@ extern "C" ZVAPI int32_t ZVCALL zvVportLayerCmd(ZVHANDLE hVport, int32_t Cmd, ZV
         default:
             return 1;
         }
+    });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvVportLayerDlg(ZVHANDLE hVport, ZVHANDLE hZvWnd)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        ZvDbViewport* viewport = FindViewport(hVport);
+        ZvDbDrawing* drawing = viewport ? viewport->GetDrawing() : nullptr;
+        if (!drawing)
+            return 0;
+        WndOneShotDialogRecord record{drawing, window->Block(), viewport, 0, nullptr};
+        return wndDialogs().Open(kWndLayersDialog, *window, record, 0) == kIdOk ? 1 : 0;
     });
 }

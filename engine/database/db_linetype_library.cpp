@@ -6,6 +6,7 @@
 #include "engine/base/yqfileutil.h"
 #include "engine/database/db_names.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -29,37 +30,60 @@ std::u16string ConvertLine(std::string_view line)
     return std::u16string(units.data(), n);
 }
 
-} // namespace
-
-bool dbLtFindInText(std::string_view bytes, std::u16string_view linetypeName, DbLtFileEntry& out)
+// Calls each with every line of the bytes, converted, the last one with or without its line feed.
+template <class Each>
+void ForEachLtLine(std::string_view bytes, Each&& each)
 {
-    bool found = false;
-    std::u16string description;
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t end = bytes.find('\n', start);
         const std::string_view raw = bytes.substr(start, end == std::string_view::npos ? bytes.npos : end - start);
         start = end == std::string_view::npos ? bytes.size() : end + 1;
-        const std::u16string line = ConvertLine(raw);
+        if (!each(ConvertLine(raw)))
+            return;
+    }
+}
+
+bool ReadLtFileBytes(std::u16string_view path, std::string& bytes)
+{
+    YqCFile file = yqOpenCFile(path, false);
+    if (!file)
+        return false;
+    const int64_t size = yqCFileSize(file.get());
+    if (size < 0 || size > kLtFileMaxBytes)
+        return false;
+    bytes.assign(static_cast<size_t>(size), '\0');
+    return size == 0 || std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+}
+
+} // namespace
+
+bool dbLtFindInText(std::string_view bytes, std::u16string_view linetypeName, DbLtFileEntry& out)
+{
+    bool found = false;
+    bool taken = false;
+    std::u16string description;
+    ForEachLtLine(bytes, [&](const std::u16string& line) {
         if (!line.empty() && line.front() == u'*') {
             const size_t comma = line.find(u',');
             if (comma == std::u16string::npos)
-                continue;
+                return true;
             description = line.substr(comma + 1);
             if (dbNameEqual(std::u16string_view(line).substr(1, comma - 1), linetypeName))
                 found = true;
-            continue;
+            return true;
         }
         // A comment line is never a definition, however long.
         if (!found || (!line.empty() && line.front() == u';'))
-            continue;
-        if (line.size() <= kLtFileDefinitionMin)
-            return false;
-        out.definition = line;
-        out.description = description;
-        return true;
-    }
-    return false;
+            return true;
+        if (line.size() > kLtFileDefinitionMin) {
+            out.definition = line;
+            out.description = description;
+            taken = true;
+        }
+        return false;
+    });
+    return taken;
 }
 
 bool dbLtFindInFile(std::u16string_view path, std::u16string_view linetypeName, DbLtFileEntry& out)
@@ -67,16 +91,44 @@ bool dbLtFindInFile(std::u16string_view path, std::u16string_view linetypeName, 
     if (path.empty())
         return false;
     std::u16string found;
-    if (yqSearchFile(path, &found) == kSearchNotFound)
-        return false;
-    YqCFile file = yqOpenCFile(found, false);
-    if (!file)
-        return false;
-    const int64_t size = yqCFileSize(file.get());
-    if (size < 0 || size > kLtFileMaxBytes)
-        return false;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+    std::string bytes;
+    if (yqSearchFile(path, &found) == kSearchNotFound || !ReadLtFileBytes(found, bytes))
         return false;
     return dbLtFindInText(bytes, linetypeName, out);
+}
+
+std::vector<DbLtFileDefinition> dbLtReadDefinitions(std::string_view bytes)
+{
+    std::vector<DbLtFileDefinition> read;
+    DbLtFileDefinition pending;
+    bool isPending = false;
+    ForEachLtLine(bytes, [&](const std::u16string& line) {
+        if (!line.empty() && line.front() == u'*') {
+            const size_t comma = line.find(u',');
+            if (comma != std::u16string::npos) {
+                pending.name = line.substr(1, std::min(comma - 1, kLtFileNameChars));
+                pending.description = line.substr(comma + 1, kLtFileDescriptionChars);
+                isPending = true;
+            }
+            return true;
+        }
+        if (!line.empty() && line.front() == u';')
+            return true;
+        if (isPending && line.size() > kLtFileDefinitionMin) {
+            pending.definition = line;
+            read.push_back(pending);
+        }
+        isPending = false;
+        return true;
+    });
+    return read;
+}
+
+bool dbLtReadDefinitionsFile(std::u16string_view path, std::vector<DbLtFileDefinition>& out)
+{
+    std::string bytes;
+    if (path.empty() || !ReadLtFileBytes(path, bytes))
+        return false;
+    out = dbLtReadDefinitions(bytes);
+    return true;
 }

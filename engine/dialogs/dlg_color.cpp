@@ -1,14 +1,17 @@
 // Select Color's decisions, the palette cells and the colour commands.
 #include "engine/dialogs/dlg_color.h"
 
+#include "engine/base/yqdialogs.h"
 #include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
+#include "engine/database/db_palette_file.h"
 #include "engine/database/db_selection.h"
 #include "engine/database/db_undo.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/window/wnd_hooks.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <array>
@@ -126,9 +129,9 @@ std::optional<int32_t> dlgColorHit(const std::vector<DlgColorCell>& cells, DlgPo
     return std::nullopt;
 }
 
-bool dlgSelectColor(CBaseWnd& window, uint32_t& colour, bool allowByLayer)
+bool dlgSelectColor(CBaseWnd& window, uint32_t& colour, bool allowByLayer, YqWindowRef owner)
 {
-    DlgColorRecord record{colour, allowByLayer};
+    DlgColorRecord record{colour, allowByLayer, owner};
     const DlgRunPlan plan{kDlgSelectColorName, kDlgIdOk, false};
     if (dlgRun<DlgColorRecord>(plan, window, record, dlgShowSelectColor) != kDlgIdOk)
         return false;
@@ -183,4 +186,29 @@ void dlgInstallColorDialogs()
     wndDialogs().Register<WndOneShotDialogRecord>(kWndColorDialog, [](CBaseWnd& window, WndOneShotDialogRecord& r) {
         return dlgColorCommand(window, r) ? kIdOk : 0;
     });
+}
+
+std::u16string& dlgPaletteFolder()
+{
+    static std::u16string folder;
+    if (folder.empty())
+        folder = wndState().util.defaultFolder;
+    return folder;
+}
+
+DlgPaletteFile dlgSavePaletteFile(YqWindowRef owner, std::u16string& path)
+{
+    if (path.empty() && !yqSaveFileDialog(kDlgPaletteSaveFilter, dlgPaletteFolder(), owner, kDlgPaletteExtension,
+                                          path, nullptr))
+        return DlgPaletteFile::Cancelled;
+    return !path.empty() && dbPaletteSave(path) ? DlgPaletteFile::Done : DlgPaletteFile::Failed;
+}
+
+DlgPaletteFile dlgLoadPaletteFile(YqWindowRef owner, std::u16string& path)
+{
+    int32_t filter = 1;
+    if (path.empty() &&
+        !yqOpenFileDialog(dlgPaletteFolder(), owner, kDlgPaletteLoadFilter, kDlgPaletteExtension, path, filter))
+        return DlgPaletteFile::Cancelled;
+    return !path.empty() && dbPaletteLoad(path) ? DlgPaletteFile::Done : DlgPaletteFile::Failed;
 }

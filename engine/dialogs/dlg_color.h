@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/dialogs/dlg_place.h"
+#include "engine/base/yqanswer.h"
 #include "engine/window/wnd_basewnd.h"
 #include "engine/window/wnd_oneshot.h"
 
@@ -40,6 +41,8 @@ inline constexpr int32_t kDlgColorStartIndex = 7;
 struct DlgColorRecord {
     uint32_t colour = 0;
     bool allowByLayer = true;
+    // The window the dialog is shown over; none: the drawing window's.
+    YqWindowRef owner = 0;
 };
 inline constexpr std::u16string_view kDlgSelectColorName = u"dlgSelectColorValue";
 
@@ -79,7 +82,7 @@ std::optional<int32_t> dlgColorHit(const std::vector<DlgColorCell>& cells, DlgPo
 
 // The dialog: true when confirmed, the colour then the chosen one; false when cancelled, and on a
 // read-only drawing (nothing may change there; the colour is as it was).
-bool dlgSelectColor(CBaseWnd& window, uint32_t& colour, bool allowByLayer);
+bool dlgSelectColor(CBaseWnd& window, uint32_t& colour, bool allowByLayer, YqWindowRef owner = 0);
 // Its window, shown when the answer seam lets it show: 1 when confirmed (the value in record), 0
 // when cancelled or when this system has no dialogs.
 intptr_t dlgShowSelectColor(CBaseWnd& window, DlgColorRecord& record);
@@ -89,6 +92,18 @@ intptr_t dlgShowSelectColor(CBaseWnd& window, DlgColorRecord& record);
 // (one undo step) and the selection cleared. The value joins the drawing's recent colours. True
 // when a colour was applied.
 bool dlgColorCommand(CBaseWnd& window, WndOneShotDialogRecord& record);
+
+// Palette files asked for through the file dialogs (in the palette folder, which starts as the
+// engine's default folder and keeps the last one used) or named: saved with the process's
+// palette, or read into it. An empty name asks; a cancelled dialog gives Cancelled. On success
+// path holds the file's name ("<default>" restores the built-in palette on loading).
+enum class DlgPaletteFile { Done, Cancelled, Failed };
+inline constexpr std::u16string_view kDlgPaletteSaveFilter = u"Zorvik color palette  (*.zvp)|*.zvp|";
+inline constexpr std::u16string_view kDlgPaletteLoadFilter = u"Zorvik color palette  (*.zvp*.xqp)|*.zvp;*.xqp|";
+inline constexpr std::u16string_view kDlgPaletteExtension = u"zvp";
+std::u16string& dlgPaletteFolder();
+DlgPaletteFile dlgSavePaletteFile(YqWindowRef owner, std::u16string& path);
+DlgPaletteFile dlgLoadPaletteFile(YqWindowRef owner, std::u16string& path);
 
 // Registers the colour commands' entry (dlgInstallWindowHooks runs it).
 void dlgInstallColorDialogs();

@@ -5,6 +5,8 @@
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch.h"
+#include "engine/dialogs/dlg_layers.h"
+#include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 
@@ -124,6 +126,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgEmuParamsLayout, &kDlgSelectFontLayout, &kDlgTextStylesLayout, &kDlgSelTextStyleLayout,
          &kDlgPointStylesLayout, &kDlgPointTypeLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout,
          &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout,
-         &kDlgHatchLayout, &kDlgSelectPatternLayout});
+         &kDlgHatchLayout, &kDlgSelectPatternLayout, &kDlgLinetypesLayout, &kDlgLoadLtLayout, &kDlgSelLtLayout,
+         &kDlgLayersLayout});
     return all;
 }

@@ -7,6 +7,8 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_layers.h"
+#include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_polygon.h"
@@ -109,6 +111,8 @@ void dlgInstallWindowHooks()
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
+    dlgInstallLinetypeDialogs();
+    dlgInstallLayerDialogs();
     dlgInstallFileDialogs();
     dlgInstallStyleDialogs();
 }

@@ -136,6 +136,8 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndMagnifierDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_MAGPRM, 0); }},
         {std::u16string(kWndKbMoveDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_KBMOVE, 0); }},
         {std::u16string(kWndColorDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_COLOR, 0); }},
+        {std::u16string(kWndLayersDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LAYER, 0); }},
+        {std::u16string(kWndLinetypesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LINETYPE, 0); }},
         {std::u16string(kWndArcRadiusDialog),
          [&](ZvWindow& w) {
              ZvMenuTargets& targets = w.GetDrawing()->menuTargets;

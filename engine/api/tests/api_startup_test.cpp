@@ -265,9 +265,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog,
                                            kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog,
                                            kWndTextStylesDialog, kWndPointStylesDialog, kDlgSelectFontName,
-                                           kDlgSelectTextStyleName, kDlgPointTypeName, kWndGerberBitmapDialog})
+                                           kDlgSelectTextStyleName, kDlgPointTypeName, kWndGerberBitmapDialog,
+                                           kWndLayersDialog, kWndLinetypesDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 38u);
+    EXPECT_EQ(wndDialogs().Names().size(), 40u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

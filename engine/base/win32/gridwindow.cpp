@@ -397,6 +397,18 @@ bool YqGridWnd::Sort()
     return sorted;
 }
 
+void YqGridWnd::SortBy(int column, bool ascending)
+{
+    if (!columns.Valid(column))
+        return;
+    ShowSortArrow(false);
+    sort.column = column;
+    sort.ascending = ascending;
+    currentColumn = column;
+    Sort();
+    ShowSortArrow(true);
+}
+
 void YqGridWnd::ShowSortArrow(bool show)
 {
     if (!header || !columns.Valid(sort.column))

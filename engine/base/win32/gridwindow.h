@@ -58,6 +58,8 @@ public:
     void DropDownCell(bool open);
     bool EndEdit(bool take);
     bool Sort();
+    // Sorts by the column in that order and shows its arrow, as a click on its header would.
+    void SortBy(int column, bool ascending);
     void FreeColumns() { columns.Free(); }
     void ComboChosen();
     void OnEditorKey(UINT key);

@@ -1,6 +1,8 @@
 // Linetype files read as zvDrwAddLinetypeF reads them: headers, definitions, line limits, line
-// ends and the system code page. Every case is also a seed of the linetype fuzz target.
+// ends and the system code page; and listed whole as the Load Linetypes dialog lists them. Every
+// case is also a seed of the linetype fuzz targets.
 #include "engine/database/db_linetype.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/database/db_linetype_library.h"
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,70 @@ TEST(DbLinetypeLibrary, AFileIsLookedForAndAMissingOneGivesNothing)
     EXPECT_EQ(entry.definition, u"A,.5,-.25");
     EXPECT_FALSE(dbLtFindInFile((file.parent_path() / "zv_no_such_file.lin").u16string(), u"DASHED", entry));
     EXPECT_FALSE(dbLtFindInFile(u"", u"DASHED", entry));
+}
+
+} // namespace
+
+namespace {
+
+struct LtListCase {
+    const char* what;
+    std::string file;
+    std::vector<DbLtFileDefinition> listed;
+};
+
+TEST(DbLinetypeLibrary, EveryDefinitionOfAFileIsListedWithItsHeader)
+{
+    const std::string longText(600, 'x');
+    const std::u16string name63(63, u'N');
+    const LtListCase cases[] = {
+        {"a header and its pattern", "*DASHED,Dashed __ __\nA,.5,-.25\n", {{u"DASHED", u"Dashed __ __", u"A,.5,-.25"}}},
+        {"CR LF line ends", "*DOT,Dots\r\nA,0,-.25\r\n*B,b\r\nA,1,-1\r\n",
+         {{u"DOT", u"Dots", u"A,0,-.25"}, {u"B", u"b", u"A,1,-1"}}},
+        {"no line feed after the last definition", "*A,a\nA,1,-1\n*E,end\nA,4,-4",
+         {{u"A", u"a", u"A,1,-1"}, {u"E", u"end", u"A,4,-4"}}},
+        {"a comment after a header is no definition", "*C,commented\n;; drawn with dashes\nA,7,-7\n",
+         {{u"C", u"commented", u"A,7,-7"}}},
+        {"an empty line drops the header", "*E,empty\n\nA,1,-1\n*F,f\nA,2,-2\n", {{u"F", u"f", u"A,2,-2"}}},
+        {"a short line drops the header", "*S,short\nA,\nA,1,-1\n", {}},
+        {"a header without a comma changes nothing", "*NOCOMMA\nA,1,-1\n*X,x\n*NOCOMMA\nA,3,-3\n",
+         {{u"X", u"x", u"A,3,-3"}}},
+        {"lines after a definition are skipped", "*A,a\nA,1,-1\nA,2,-2\ncontinued here\n", {{u"A", u"a", u"A,1,-1"}}},
+        {"an empty description", "*A,\nA,1,-1\n", {{u"A", u"", u"A,1,-1"}}},
+        {"a long name keeps 63 characters", "*" + std::string(80, 'N') + ",d\nA,1,-1\n", {{name63, u"d", u"A,1,-1"}}},
+        // A 600-byte line counts with its first 509 bytes; its rest is no line of its own.
+        {"a 600-byte definition", "*L,long\nA,1,-1," + longText + "\n*M,m\nA,2,-2\n",
+         {{u"L", u"long", u"A,1,-1," + std::u16string(kLtFileLineChars - 7, u'x')}, {u"M", u"m", u"A,2,-2"}}},
+        {"a 600-byte description", "*D," + longText + "\nA,1,-1\n", {{u"D", std::u16string(255, u'x'), u"A,1,-1"}}},
+        {"code page text", "*CP,Caf\xe9\nA,1,-1\n", {{u"CP", u"Caf\u00e9", u"A,1,-1"}}},
+        {"an empty file", "", {}},
+        {"no headers at all", "A,1,-1\n;*X,x\n", {}},
+    };
+    int index = 0;
+    for (const LtListCase& c : cases) {
+        yqWriteFuzzSeed("ltfile", c.file, index++);
+        const std::vector<DbLtFileDefinition> listed = dbLtReadDefinitions(c.file);
+        ASSERT_EQ(listed.size(), c.listed.size()) << c.what;
+        for (size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].name, c.listed[i].name) << c.what;
+            EXPECT_EQ(listed[i].description, c.listed[i].description) << c.what;
+            EXPECT_EQ(listed[i].definition, c.listed[i].definition) << c.what;
+        }
+    }
+}
+
+TEST(DbLinetypeLibrary, AFileIsListedWholeAndOneThatCannotBeReadLeavesTheListAsItWas)
+{
+    const ScratchFolder scratch("zv_lt_list");
+    const std::filesystem::path file = scratch.Path() / "list.lin";
+    std::ofstream(file, std::ios::binary) << "*A,a\r\nA,1,-1\r\n*B,b\r\nA,2,-2";
+    std::vector<DbLtFileDefinition> listed;
+    ASSERT_TRUE(dbLtReadDefinitionsFile(file.u16string(), listed));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].definition, u"A,2,-2");
+    EXPECT_FALSE(dbLtReadDefinitionsFile((scratch.Path() / "none.lin").u16string(), listed));
+    EXPECT_FALSE(dbLtReadDefinitionsFile(u"", listed));
+    EXPECT_EQ(listed.size(), 2u);
 }
 
 } // namespace

@@ -22,25 +22,12 @@ namespace {
 constexpr int32_t kMenuSave = 1;
 constexpr int32_t kMenuLoad = 2;
 constexpr int32_t kMenuDefault = 3;
-constexpr std::u16string_view kPaletteSaveFilter = u"Zorvik color palette  (*.zvp)|*.zvp|";
-constexpr std::u16string_view kPaletteLoadFilter = u"Zorvik color palette  (*.zvp*.xqp)|*.zvp;*.xqp|";
-constexpr std::u16string_view kPaletteExtension = u"zvp";
 
 // Where the dialog was left, for the process.
 DlgKeptLayout& ColorPlace()
 {
     static DlgKeptLayout kept;
     return kept;
-}
-
-// The last folder a palette went to or came from, for the process; the engine's default folder
-// at first.
-std::u16string& PaletteFolder()
-{
-    static std::u16string folder;
-    if (folder.empty())
-        folder = wndState().util.defaultFolder;
-    return folder;
 }
 
 void Fill(HDC dc, const DlgRect& r, uint32_t rgb)
@@ -149,13 +136,10 @@ struct ColorWindow {
         const int32_t chosen = yqPopupMenu(owner, items, at.x, at.y);
         std::u16string file;
         if (chosen == kMenuSave) {
-            if (yqSaveFileDialog(kPaletteSaveFilter, PaletteFolder(), owner, kPaletteExtension, file, nullptr) &&
-                dbPaletteSave(file))
+            if (dlgSavePaletteFile(owner, file) == DlgPaletteFile::Done)
                 Tell(dialog, u"DG_COL_PALSAVE2", u"Color palette has been saved to the file\n%s", file);
         } else if (chosen == kMenuLoad) {
-            int32_t filter = 1;
-            if (yqOpenFileDialog(PaletteFolder(), owner, kPaletteLoadFilter, kPaletteExtension, file, filter) &&
-                dbPaletteLoad(file))
+            if (dlgLoadPaletteFile(owner, file) == DlgPaletteFile::Done)
                 Tell(dialog, u"DG_COL_PALLOAD2", u"Color palette has been loaded from the file\n%s", file);
         } else if (chosen == kMenuDefault) {
             // The text asks whether to restore: only Yes restores the built-in palette.
@@ -229,5 +213,6 @@ intptr_t dlgShowSelectColor(CBaseWnd& window, DlgColorRecord& record)
         record.colour = typed.edited;
         return true;
     };
-    return dlgShowFrame(kDlgColorLayout, dlgOwnerOf(window), part) == kDlgIdOk ? 1 : 0;
+    HWND owner = record.owner ? reinterpret_cast<HWND>(record.owner) : dlgOwnerOf(window);
+    return dlgShowFrame(kDlgColorLayout, owner, part) == kDlgIdOk ? 1 : 0;
 }

@@ -181,8 +181,12 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     FrameRun* run = RunOf(dialog);
     if (!run)
         return FALSE;
-    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing))
+    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing)) {
+        // Windows a dialog made itself (a grid) follow the controls the size laid out.
+        if (message == WM_SIZE && run->part->message)
+            run->part->message(dialog, message, wParam, lParam);
         return TRUE;
+    }
     switch (message) {
     case WM_COMMAND:
         return OnCommand(dialog, *run, wParam);

@@ -54,7 +54,8 @@ struct DlgWindowPart {
     std::function<bool(HWND dialog, const NMHDR& header)> notify;
     // Called before Cancel, Escape or the close box ends the dialog.
     std::function<void(HWND dialog)> closing;
-    // Any other message (sizing, moving); a value when the dialog handled it.
+    // Any other message (sizing, moving; WM_SIZE also after the frame laid a resizable dialog out);
+    // a value when the dialog handled it.
     std::function<std::optional<INT_PTR>(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)> message;
     // Any command of the dialog's own ends it with its identifier (the question dialog).
     bool ownCommandsEnd = false;

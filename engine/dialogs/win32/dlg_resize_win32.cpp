@@ -19,17 +19,6 @@ DlgRect DesktopArea()
     return width > 0 && height > 0 ? DlgRect{left, top, left + width, top + height} : ScreenArea();
 }
 
-// A child's rectangle in the dialog's client coordinates.
-std::optional<DlgRect> ChildRect(HWND dialog, int32_t id)
-{
-    HWND child = GetDlgItem(dialog, id);
-    RECT r{};
-    if (!child || !GetWindowRect(child, &r))
-        return std::nullopt;
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return DlgRect{r.left, r.top, r.right, r.bottom};
-}
-
 void StartSizing(HWND dialog, const DlgLayout& layout, intptr_t okCode, DlgSizing& sizing)
 {
     RECT client{};
@@ -37,10 +26,10 @@ void StartSizing(HWND dialog, const DlgLayout& layout, intptr_t okCode, DlgSizin
     sizing.clientWidth = client.right;
     sizing.clientHeight = client.bottom;
     for (const DlgAnchor& a : layout.resize->anchors)
-        if (const std::optional<DlgRect> r = ChildRect(dialog, a.id))
+        if (const std::optional<DlgRect> r = dlgChildRect(dialog, a.id))
             sizing.anchored.push_back({a.id, a.follow, *r});
     for (const intptr_t id : {okCode, intptr_t{kDlgIdCancel}, intptr_t{kDlgIdHelp}}) {
-        if (const std::optional<DlgRect> r = ChildRect(dialog, static_cast<int32_t>(id))) {
+        if (const std::optional<DlgRect> r = dlgChildRect(dialog, static_cast<int32_t>(id))) {
             sizing.buttonIds.push_back(static_cast<int32_t>(id));
             sizing.buttonSizes.push_back({r->Width(), r->Height()});
         }
@@ -81,6 +70,16 @@ void KeepPlace(HWND dialog, DlgKeptLayout& kept, bool size)
 }
 
 } // namespace
+
+std::optional<DlgRect> dlgChildRect(HWND dialog, int32_t id)
+{
+    HWND child = GetDlgItem(dialog, id);
+    RECT r{};
+    if (!child || !GetWindowRect(child, &r))
+        return std::nullopt;
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return DlgRect{r.left, r.top, r.right, r.bottom};
+}
 
 void dlgOpenAt(HWND dialog, const DlgLayout& layout, DlgKeptLayout* kept, std::optional<POINT> placed,
                DlgSizing& sizing, intptr_t okCode)

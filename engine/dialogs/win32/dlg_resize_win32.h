@@ -26,6 +26,8 @@ struct DlgSizing {
     std::vector<DlgSize> buttonSizes;
 };
 
+// A child's rectangle in the dialog's client coordinates; none when there is no such child.
+std::optional<DlgRect> dlgChildRect(HWND dialog, int32_t id);
 // Places the dialog as it opens: a resizable one at its kept place and size; otherwise at the kept
 // place, or at placed (centred on the screen without it) when none is kept. Keeps what it did.
 void dlgOpenAt(HWND dialog, const DlgLayout& layout, DlgKeptLayout* kept, std::optional<POINT> placed,

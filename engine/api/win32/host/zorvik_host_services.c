@@ -1,5 +1,5 @@
-/* The small services as a host in C uses them: colour texts and the palette, a two-line fillet,
-   the progress box and a status bar made on a window of the host's own, read back through the
+/* The small services as a host in C uses them: colour texts, the palette and palette files, a
+   two-line fillet, the progress box and a status bar made on a window of the host's own, read back through the
    exports; the engine's one-value Input dialog, driven by a timer. */
 #include "include/zorvik.h"
 
@@ -38,6 +38,20 @@ static void Colours(void)
     ServicesCheck(zvColorSetPalette(200, 1, 2, 3) == 1 && zvColorGetPalette(200, &r, &g, &b) == 1 && r == 1 &&
                       g == 2 && b == 3,
                   "a palette entry set and read");
+    {
+        wchar_t path[MAX_PATH + 32];
+        GetTempPathW(MAX_PATH, path);
+        lstrcatW(path, L"zv_host_palette.zvp");
+        ServicesCheck(zvColorSetPalette(200, 9, 8, 7) == 1 && zvColorSavePalette(Wide(path), 0) == 1, "palette saved");
+        ServicesCheck(zvColorLoadPalette(Wide(L"<default>"), 0) == 1 && zvColorGetPalette(200, &r, &g, &b) == 1 &&
+                          !(r == 9 && g == 8 && b == 7),
+                      "the built-in palette back");
+        ServicesCheck(zvColorLoadPalette(Wide(path), 0) == 1 && zvColorGetPalette(200, &r, &g, &b) == 1 && r == 9 &&
+                          g == 8 && b == 7,
+                      "the saved palette loaded");
+        DeleteFileW(path);
+        zvColorLoadPalette(Wide(L"<default>"), 0);
+    }
 }
 
 static void Fillet(void)

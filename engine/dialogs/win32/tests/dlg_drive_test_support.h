@@ -1,10 +1,11 @@
 // Test helpers for the engine's dialog windows: an answerer that scripts message boxes and lets
 // dialogs show, a timer that drives an open dialog step by step (found by a control, by its
-// template number or by its caption), what the steps do to it (read and set controls, select a
-// row of a hosted grid, press buttons, Escape and the close box; Cancel when a step never ends)
+// template number or by its caption), what the steps do to it (read and set controls, find and
+// select a row of a hosted grid, press buttons, Escape and the close box; Cancel when a step never ends)
 // and the dialog's picture.
 #pragma once
 
+#include "engine/base/grid.h"
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
@@ -19,6 +20,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -180,6 +182,68 @@ inline bool SelectGridRow(HWND dialog, int gridId, int row)
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     return ListView_EnsureVisible(list, row, FALSE) != FALSE;
+}
+// The list view of the grid window hosted as control gridId; none without one.
+inline HWND GridList(HWND dialog, int gridId)
+{
+    HWND grid = GetDlgItem(dialog, gridId);
+    return grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+// The grid's row (in the list's order) whose cell of the column shows the text; -1 for none.
+inline int GridRowOf(HWND dialog, int gridId, int32_t column, std::u16string_view text)
+{
+    HWND list = GridList(dialog, gridId);
+    const int count = list ? ListView_GetItemCount(list) : 0;
+    for (int i = 0; i < count; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = i;
+        std::u16string cell;
+        if (ListView_GetItem(list, &item) && reinterpret_cast<CYqTRow*>(item.lParam)->GetCellText(nullptr, column, cell) &&
+            cell == text)
+            return i;
+    }
+    return -1;
+}
+// The row object of the grid's row, none outside the rows.
+inline CYqTRow* GridRowObject(HWND dialog, int gridId, int row)
+{
+    HWND list = GridList(dialog, gridId);
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    return list && row >= 0 && ListView_GetItem(list, &item) ? reinterpret_cast<CYqTRow*>(item.lParam) : nullptr;
+}
+// A click on a cell of the grid (NM_CLICK; NM_RCLICK for the right button, NM_DBLCLK for a double
+// click), told to the grid as its list view tells it: sent, or posted for a click that opens a
+// dialog, which must not run inside the step (its own steps would wait for the step to end).
+inline void ClickGridCell(HWND dialog, int gridId, int row, int column, UINT code = NM_CLICK, bool post = false)
+{
+    static std::array<NMITEMACTIVATE, 8> posted{};
+    static size_t next = 0;
+    HWND list = GridList(dialog, gridId);
+    NMITEMACTIVATE& click = posted[next++ % posted.size()];
+    click = {};
+    click.hdr.hwndFrom = list;
+    click.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    click.hdr.code = code;
+    click.iItem = row;
+    click.iSubItem = column;
+    if (post)
+        PostMessageW(GetDlgItem(dialog, gridId), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+    else
+        SendMessageW(GetDlgItem(dialog, gridId), WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click));
+}
+inline int GridRowCount(HWND dialog, int gridId)
+{
+    HWND list = GridList(dialog, gridId);
+    return list ? ListView_GetItemCount(list) : -1;
+}
+inline int GridColumnCount(HWND dialog, int gridId)
+{
+    HWND list = GridList(dialog, gridId);
+    HWND header = list ? ListView_GetHeader(list) : nullptr;
+    return header ? Header_GetItemCount(header) : -1;
 }
 // Escape as the keyboard gives it: the dialog manager of the modal loop makes it Cancel.
 inline void PressEscape(HWND dialog)

@@ -1,0 +1,44 @@
+// The Layers dialog a host opens on a viewport: shown in the viewport mode for that viewport, OK
+// told as 1, and a window or a viewport that is not there refused without a dialog.
+#include "engine/annotations/ann_vport.h"
+#include "engine/api/tests/api_window_test_support.h"
+#include "engine/database/db_block_table.h"
+#include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_layers.h"
+#include "engine/runtime/api_state.h"
+
+namespace {
+
+class ApiVportLayerDialog : public ApiWindowFixture {
+protected:
+    ApiVportLayerDialog() : ApiWindowFixture(dlgInstallLayerDialogs) {}
+};
+
+TEST_F(ApiVportLayerDialog, TheLayersDialogEditsTheViewportsOverridesAndTellsOk)
+{
+    ZvDbDrawing& drw = *apiFindDrawing(drawing);
+    ZvDbBlock* sheet = drw.Blocks().AddLayout(u"Sheet");
+    ASSERT_NE(sheet, nullptr);
+    const ZVHANDLE vport = zvBlockAddViewport(sheet->Handle(), 0, 0, 10, 5, 0, 0, 1, 0);
+    ASSERT_NE(vport, 0u);
+    const ZvDbViewport* shown = nullptr;
+    answers.ExpectDialog(kDlgIdGridOk, [&](void* data) {
+        const auto* d = static_cast<DlgLayersData*>(data);
+        shown = d->drawing == &drw ? d->viewport : nullptr;
+    });
+    EXPECT_EQ(zvVportLayerDlg(vport, window), 1);
+    EXPECT_EQ(shown, annAsViewport(apiFindEntity(vport)));
+    answers.ExpectDialog(kIdCancel);
+    EXPECT_EQ(zvVportLayerDlg(vport, window), 0);
+    EXPECT_EQ(answers.Questions().size(), 2u);
+
+    // Refused before any dialog: a window that is none (error 1), an entity that is no viewport.
+    EXPECT_EQ(zvVportLayerDlg(vport, 0x7FFF), 0);
+    EXPECT_EQ(zvGetErrorCode(), CAD_ERR_OBJTYPE);
+    const ZVHANDLE line = zvBlockAddLine(model->Handle(), 0, 0, 1, 1);
+    EXPECT_EQ(zvVportLayerDlg(line, window), 0);
+    EXPECT_EQ(zvVportLayerDlg(0, window), 0);
+    EXPECT_EQ(answers.Questions().size(), 2u);
+}
+
+} // namespace
