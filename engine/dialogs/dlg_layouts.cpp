@@ -3,6 +3,8 @@
 
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_layout_manager.h"
+#include "engine/dialogs/dlg_page.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 
 #include <array>
@@ -118,6 +120,6 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout});
+         &kDlgEmuParamsLayout, &kDlgLayoutsLayout, &kDlgPageLayout});
     return all;
 }

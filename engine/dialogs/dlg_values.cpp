@@ -9,6 +9,7 @@
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
+#include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
@@ -109,4 +110,5 @@ void dlgInstallWindowHooks()
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
     dlgInstallFileDialogs();
+    dlgInstallLayoutDialogs();
 }
