@@ -3,6 +3,7 @@
 
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_page.h"
 #include "engine/dialogs/dlg_print_layouts.h"
@@ -120,6 +121,6 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout, &kDlgLayoutsLayout, &kDlgPageLayout});
+         &kDlgEmuParamsLayout, &kDlgLayoutsLayout, &kDlgPageLayout, &kDlgHatchStylesLayout});
     return all;
 }

@@ -8,6 +8,7 @@
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_polygon.h"
@@ -111,4 +112,5 @@ void dlgInstallWindowHooks()
     dlgInstallColorDialogs();
     dlgInstallFileDialogs();
     dlgInstallLayoutDialogs();
+    dlgInstallHatchStyleDialogs();
 }
