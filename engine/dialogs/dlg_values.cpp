@@ -8,6 +8,7 @@
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_layout_manager.h"
@@ -113,4 +114,5 @@ void dlgInstallWindowHooks()
     dlgInstallFileDialogs();
     dlgInstallLayoutDialogs();
     dlgInstallHatchStyleDialogs();
+    dlgInstallDimStyleDialogs();
 }
