@@ -7,6 +7,7 @@
 #include "engine/api/api_text.h"
 #include "engine/base/yqdib.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_block_ask.h"
 #include "engine/database/db_color.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
@@ -37,15 +38,13 @@ YqWindowRef QuestionOwner(uintptr_t parent)
 }
 
 // The drawing an import may refill a block of: not while an event of it is delivered. Each
-// import is a run of its own: blocks copied by an earlier one may be overwritten again, and a
-// to-all answer of an earlier one is not taken over.
+// import is a run of its own (DbBlockImportRun): blocks copied by an earlier one may be
+// overwritten again, and a to-all answer holds for its own import only.
 ZvDbDrawing* ImportTarget(ApiHandle hDrw, bool report)
 {
     ZvDbDrawing* drawing = report ? apiCheckDrawing(hDrw) : apiFindDrawing(hDrw);
     if (!drawing || apiDrawingInUse(*drawing))
         return nullptr;
-    drawing->ClearBlockChangeFlags();
-    dbState().blockReloadAnswer = 0;
     return drawing;
 }
 
@@ -228,6 +227,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromFile(ZVHANDLE hDrw, const ZVCH
         ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
+        const DbBlockImportRun run(*drawing);
         return Imported(*drawing, drawing->Blocks().AddBlocksFromFile(QuestionOwner(hwParent), apiText(szName),
                                                                       apiText(szFileName), Overwrite));
     });
@@ -241,6 +241,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFromDrw(ZVHANDLE hDrw, const ZVCHA
         ZvDbDrawing* drawing = source ? ImportTarget(hDrw, false) : nullptr;
         if (!drawing)
             return ZVHANDLE{0};
+        const DbBlockImportRun run(*drawing);
         return Imported(*drawing, drawing->Blocks().AddBlocksFromDrawing(*source, apiText(szName), Overwrite,
                                                                          QuestionOwner(hwParent)));
     });
@@ -253,6 +254,7 @@ extern "C" ZVAPI ZVHANDLE ZVCALL zvDrwAddBlockFile(ZVHANDLE hDrw, const ZVCHAR* 
         ZvDbDrawing* drawing = ImportTarget(hDrw, true);
         if (!drawing)
             return ZVHANDLE{0};
+        const DbBlockImportRun run(*drawing);
         return Imported(*drawing, drawing->Blocks().AddBlockFromFile(QuestionOwner(hwParent), apiText(szName),
                                                                      apiText(szFileName), Overwrite));
     });

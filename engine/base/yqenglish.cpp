@@ -1179,7 +1179,7 @@ constexpr YqTextPair kTexts[] = {
     {u"DG_BLF_SELALL", u"Select All"},
     {u"DG_BLF_UNSELALL", u"Deselect All"},
     {u"DG_BLF_NOBLOCKS", u"The file has no blocks"},
-    {u"DG_BLF_RELOAD", u"Replace existing blocks"},
+    {u"DG_BLF_RELOAD", u"Redefine Block"},
     {u"DG_INS_NAME", u"Name:"},
     {u"DG_INS_BROWSE", u"Browse..."},
     {u"DG_INS_INSPNT", u"Insertion point"},

@@ -15,6 +15,8 @@ struct CmdInsertChoices {
     bool pointOnScreen = false;
     bool scaleOnScreen = false;
     bool angleOnScreen = false;
+    // One scale for x and y (the Insert Block dialog's choice).
+    bool uniformScale = true;
     // The placed reference is exploded into the block's entities.
     bool explode = false;
     ApiHandle lastReference = 0;

@@ -2,6 +2,7 @@
 #include "engine/database/db_block_ask.h"
 
 #include "engine/base/yqlang.h"
+#include "engine/database/db_drawing.h"
 #include "engine/database/db_state.h"
 
 namespace {
@@ -31,11 +32,28 @@ bool dlgAskBlockReload(YqWindowRef owner, std::u16string_view blockName)
     int32_t button = kIdCancel;
     if (answer) {
         button = static_cast<int32_t>(*answer);
+    } else if (const DbBlockReloadAsker ask = dbBlockReloadAsker()) {
+        button = static_cast<int32_t>(ask(owner, data));
     } else {
-        // TODO: the four-button question dialog comes with the engine's dialogs; until then the
-        // user answers this one question with yes or no.
         button = yqMessageBox(owner, data.prompt, data.caption, kMbYesNo | kMbIconQuestion) == kIdYes ? kAskYes : kAskNo;
     }
     last = button;
     return button == kAskYes || button == kAskYesToAll;
+}
+
+DbBlockReloadAsker& dbBlockReloadAsker()
+{
+    static DbBlockReloadAsker asker = nullptr;
+    return asker;
+}
+
+DbBlockImportRun::DbBlockImportRun(ZvDbDrawing& target)
+{
+    target.ClearBlockChangeFlags();
+    dbState().blockReloadAnswer = 0;
+}
+
+DbBlockImportRun::~DbBlockImportRun()
+{
+    dbState().blockReloadAnswer = 0;
 }

@@ -21,6 +21,25 @@ struct DlgAskBlockReloadData {
 
 inline constexpr std::u16string_view kDlgAskBlockReloadName = u"dlgAskBlockReload";
 
-// Yes, yes to all, no or no to all; a to-all answer is kept for the rest of the run and answers
-// every later question without asking. True for yes and yes to all.
+// Yes, yes to all, no or no to all; a to-all answer is kept for the rest of the import and answers
+// every later question of it without asking. True for yes and yes to all. Asked through the answer
+// seam, else through the question the dialogs install.
 bool dlgAskBlockReload(YqWindowRef owner, std::u16string_view blockName);
+
+// The question's window, installed by the dialogs: the button pressed (kAskYes .. kAskNoToAll,
+// anything else for no). None: a yes/no message box asks.
+using DbBlockReloadAsker = intptr_t (*)(YqWindowRef owner, const DlgAskBlockReloadData& data);
+DbBlockReloadAsker& dbBlockReloadAsker();
+
+class ZvDbDrawing;
+
+// One import of blocks into a drawing: its start clears the blocks' import flags and the to-all
+// answer of an earlier import; its end clears the answer again, so that it holds for this import
+// only.
+class DbBlockImportRun {
+public:
+    explicit DbBlockImportRun(ZvDbDrawing& target);
+    ~DbBlockImportRun();
+    DbBlockImportRun(const DbBlockImportRun&) = delete;
+    DbBlockImportRun& operator=(const DbBlockImportRun&) = delete;
+};

@@ -8,6 +8,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
+#include "engine/dialogs/dlg_block_dialogs.h"
 #include "engine/dialogs/dlg_form.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/window/wnd_hooks.h"
@@ -16,10 +17,6 @@
 #include <optional>
 
 namespace {
-
-// The longest block name and description the Block Definition dialog takes.
-constexpr size_t kDlgBlockNameMax = 160;
-constexpr size_t kDlgBlockDescriptionMax = 1024;
 
 bool DlgFinite(const CGePoint& point)
 {
@@ -59,95 +56,6 @@ intptr_t DlgManager(CBaseWnd& window, std::u16string title, std::u16string curre
 }
 
 } // namespace
-
-intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params)
-{
-    const auto show = [](CBaseWnd& owner, ZvBlockParams& p) {
-        bool convert = p.mode == kBlkEntConvert;
-        bool erase = p.mode == kBlkEntDelete;
-        DlgForm form{u"Block Definition",
-                     {{Text, u"Name:", &p.name},
-                      {Number, u"Base point X:", nullptr, &p.basePoint.x},
-                      {Number, u"Base point Y:", nullptr, &p.basePoint.y},
-                      {Check, u"Convert to block", nullptr, nullptr, &convert},
-                      {Check, u"Delete objects", nullptr, nullptr, &erase},
-                      {Text, u"Description:", &p.description}},
-                     {{u"Pick point", kCmdCreateBlockPick, true}, dlgFormOk(), dlgFormCancel()},
-                     [&p] { return !p.name.empty(); }};
-        const intptr_t result = dlgShowForm(owner, form);
-        p.mode = convert ? kBlkEntConvert : erase ? kBlkEntDelete : kBlkEntRetain;
-        return result;
-    };
-    return DlgAsk(kCmdCreateBlockDialog, window, params, 0, show, [](intptr_t answer, const ZvBlockParams& p) {
-        if (answer == kCmdCreateBlockPick)
-            return true;
-        return answer == kIdOk && !p.name.empty() && p.name.size() <= kDlgBlockNameMax &&
-               p.description.size() <= kDlgBlockDescriptionMax && DlgFinite(p.basePoint) &&
-               p.mode >= kBlkEntRetain && p.mode <= kBlkEntDelete;
-    });
-}
-
-intptr_t dlgBlocks(CBaseWnd& window, CmdBlocksRecord& record)
-{
-    const auto show = [](CBaseWnd& owner, CmdBlocksRecord& r) -> intptr_t {
-        if (!r.drawing)
-            return 0;
-        ZvDbBlockTable& table = r.drawing->Blocks();
-        const ZvDbBlock* const current = table.CurrentBlock();
-        return DlgManager(owner, u"Blocks", current ? current->Name() : std::u16string(),
-                          {{u"Insert", kCmdBlocksInsert, true}, {u"Edit", kIdOk, true}, {u"Close", 0, false, true}},
-                          [&table](const std::u16string& name) {
-                              auto* const found = static_cast<ZvDbBlock*>(table.FindByName(name));
-                              return found && found->IsOrdinary() && table.SetCurrent(found);
-                          });
-    };
-    return DlgAsk(kCmdBlocksDialog, window, record, 0, show, [](intptr_t, const CmdBlocksRecord&) { return true; });
-}
-
-intptr_t dlgInsertBlock(CBaseWnd& window, CmdInsertBlockRecord& record)
-{
-    const auto show = [](CBaseWnd& owner, CmdInsertBlockRecord& r) -> intptr_t {
-        ZvDbBlockRef* const reference = r.reference;
-        if (!reference || !reference->Block())
-            return 0;
-        CmdInsertChoices& choices = cmdInsertChoices();
-        CGePoint point = reference->Position();
-        double scaleX = reference->ScaleX();
-        double scaleY = reference->ScaleY();
-        double angle = reference->Angle();
-        std::u16string name = reference->RefBlock() ? reference->RefBlock()->Name() : std::u16string();
-        CmdInsertChoices chosen = choices;
-        DlgForm form{u"Insert Block",
-                     {{Text, u"Block:", &name},
-                      {Number, u"Insertion X:", nullptr, &point.x},
-                      {Number, u"Insertion Y:", nullptr, &point.y},
-                      {Check, u"Point on-screen", nullptr, nullptr, &chosen.pointOnScreen},
-                      {Number, u"Scale X:", nullptr, &scaleX},
-                      {Number, u"Scale Y:", nullptr, &scaleY},
-                      {Check, u"Scale on-screen", nullptr, nullptr, &chosen.scaleOnScreen},
-                      {Number, u"Rotation:", nullptr, &angle, nullptr, kDlgDegrees},
-                      {Check, u"Rotation on-screen", nullptr, nullptr, &chosen.angleOnScreen},
-                      {Check, u"Explode", nullptr, nullptr, &chosen.explode}},
-                     {dlgFormOk(), dlgFormCancel()},
-                     [&] { return scaleX > 0.0 && scaleY > 0.0; }};
-        if (dlgShowForm(owner, form) != kIdOk)
-            return 0;
-        ZvDbBlockTable& table = reference->Block()->Drawing().Blocks();
-        auto* const block = static_cast<ZvDbBlock*>(table.FindByName(name));
-        if (block && block->IsOrdinary() && table.SetCurrent(block))
-            reference->SetBlock(block);
-        reference->SetPosition(point, true);
-        reference->SetScaleXY(scaleX, scaleY);
-        reference->SetAngle(angle);
-        choices.pointOnScreen = chosen.pointOnScreen;
-        choices.scaleOnScreen = chosen.scaleOnScreen;
-        choices.angleOnScreen = chosen.angleOnScreen;
-        choices.explode = chosen.explode;
-        return kIdOk;
-    };
-    return DlgAsk(kCmdInsertBlockDialog, window, record, 0, show,
-                  [](intptr_t answer, const CmdInsertBlockRecord&) { return answer == kIdOk; });
-}
 
 intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record)
 {
@@ -243,6 +151,7 @@ intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
 
 void dlgInstallBlockDialogs()
 {
+    dbBlockReloadAsker() = dlgAskBlockReloadWindow;
     WndDialogRegistry& dialogs = wndDialogs();
     dialogs.Register<ZvBlockParams>(kCmdCreateBlockDialog, dlgCreateBlock);
     dialogs.Register<CmdBlocksRecord>(kCmdBlocksDialog, dlgBlocks);

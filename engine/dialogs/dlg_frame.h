@@ -35,10 +35,13 @@ enum class DlgKind : uint8_t {
     DefButton, // the default push button
     Check,
     ComboList, // drop-down list
+    ComboSorted, // drop-down list that sorts itself
+    ComboEdit, // drop-down combo box with an edit, sorting itself
     Group,     // group frame with a title
     Swatch,    // owner-drawn colour button
     Radio,     // one of a group of choices
     ListBox,   // owner-drawn list, the dialog draws its items
+    ListPlain, // list of texts
     ListView,  // report list with check boxes
     Picture,   // owner-drawn picture area, painted by the dialog (paint or drawItem)
 };

@@ -1,6 +1,7 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
@@ -121,6 +122,8 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout, &kDlgLayoutsLayout, &kDlgPageLayout, &kDlgHatchStylesLayout});
+         &kDlgEmuParamsLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout, &kDlgBlocksLayout,
+         &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout, &kDlgLayoutsLayout, &kDlgPageLayout,
+         &kDlgHatchStylesLayout});
     return all;
 }

@@ -24,6 +24,9 @@ inline constexpr std::u16string_view kDlgYesNoAllName = u"dlgYesNoAll";
 intptr_t dlgYesNoAll(YqWindowRef owner, DlgYesNoAllData& data);
 // Yes and yes to all are yes; every other answer is no.
 bool dlgYesNoAllIsYes(intptr_t answer);
+// The screen rectangle of a window to centre the question on (none given: the active window's);
+// empty without a display.
+DlgRect dlgQuestionArea(YqWindowRef owner);
 // Its own window, shown when the answer seam lets it show: the answer, or kIdCancel when this
 // system has no dialogs.
 intptr_t dlgShowYesNoAll(YqWindowRef owner, DlgYesNoAllData& data);

@@ -12,6 +12,7 @@
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_block_ask.h"
+#include "engine/database/db_state.h"
 #include "engine/database/db_event.h"
 #include "engine/database/db_file.h"
 #include "engine/database/tests/db_event_test_support.h"
@@ -614,6 +615,15 @@ TEST_F(ApiDrawing, BlockImportsFollowTheirOverwriteRuleInEveryRun)
     ASSERT_NE(sheet, 0u);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(zvPropGetStr(sheet, 4002))), u"Sheet");
     EXPECT_EQ(zvDrwAddBlockFromFile(hDrw, Z(u"Part"), Z(file), CAD_BLOCK_OVERWRITEYES, 0), mine->Handle());
+    // Asked in every import from a file: a to-all answer ends with its import.
+    for (const intptr_t answer : {intptr_t{kAskYesToAll}, intptr_t{kAskNoToAll}, intptr_t{kAskNo}}) {
+        answers.Clear();
+        answers.ExpectDialog(answer);
+        EXPECT_EQ(zvDrwAddBlockFromFile(hDrw, Z(u"Part"), Z(file), CAD_BLOCK_OVERWRITEDLG, 0), mine->Handle());
+        ASSERT_EQ(answers.Questions().size(), 1u) << answer;
+        EXPECT_EQ(answers.Questions()[0].text, kDlgAskBlockReloadName);
+        EXPECT_EQ(dbState().blockReloadAnswer, 0) << "nothing stands after the import";
+    }
     EXPECT_EQ(zvDrwAddBlockFromFile(hDrw, Z(u""), Z(Path("none.zvd")), CAD_BLOCK_OVERWRITEYES, 0), 0u);
     EXPECT_EQ(zvGetErrorCode(), 0);
     zvDeleteDrawing(source);

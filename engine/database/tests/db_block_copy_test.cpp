@@ -86,7 +86,7 @@ TEST_F(DbBlockCopy, AskModeOverwritesOnlyWhenTheUserSaysYes)
     EXPECT_EQ(answers.Questions()[0].text, kDlgAskBlockReloadName);
     EXPECT_EQ(shown.prompt, u"Block \"BOLT\" already exist.\n Do you want to redefine it?")
         << "the existing block's name, quoted";
-    EXPECT_EQ(shown.caption, u"Replace existing blocks");
+    EXPECT_EQ(shown.caption, u"Redefine Block");
 
     answers.ExpectDialog(kAskYes);
     target.Blocks().CopyBlock(*sourceBolt, kBlockOverwriteAsk, kOwner);

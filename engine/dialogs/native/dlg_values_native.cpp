@@ -44,3 +44,8 @@ intptr_t dlgShowRPlanVertex(CBaseWnd& /*window*/, DlgRPlanVertexData& /*data*/)
 {
     return 0;
 }
+
+DlgRect dlgQuestionArea(YqWindowRef /*owner*/)
+{
+    return {};
+}

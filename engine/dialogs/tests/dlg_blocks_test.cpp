@@ -1,8 +1,12 @@
 // The block, image, hatch and clipping-rectangle dialogs through the answer seam and the
 // commands' registry: each name registered; a confirmed record taken; a cancelled one, an answer
 // the dialog's fields would refuse and an unanswered dialog leave the record as it was.
+#include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_blocks.h"
+#include "engine/entities/ent_line.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 
@@ -16,7 +20,17 @@ namespace {
 
 class DlgBlocksFixture : public WindowFixture {
 protected:
-    DlgBlocksFixture() { dlgInstallWindowHooks(); }
+    DlgBlocksFixture()
+    {
+        annRegisterClasses();
+        dlgInstallWindowHooks();
+        drawing.InitNew();
+        ZvDbBlock* const model = drawing.Blocks().FirstBlock();
+        window->SetBlock(model, false);
+        model->SelectEnt(*entAddLine(*model, {0, 0}, {1, 1}), true);
+    }
+    ~DlgBlocksFixture() override { window->SetBlock(nullptr, false); }
+    ZvDbDrawing drawing;
     std::unique_ptr<ZvWindow> window = MakeWindow();
     CYqScriptedAnswers answers;
     YqAnswersScope scope{answers};
@@ -124,7 +138,7 @@ TEST_F(DlgBlocksFixture, ManagersPassTheirChoiceAndTheEditModeAlways)
     EXPECT_FALSE(rects.editMode);
     answers.ExpectDialog(kCmdClipRectsAddOnScreen);
     EXPECT_EQ(wndDialogs().Open(kCmdClipRectsDialog, *window, rects, 0), kCmdClipRectsAddOnScreen);
-    CmdBlocksRecord blocks;
+    CmdBlocksRecord blocks{&drawing};
     answers.ExpectDialog(kCmdBlocksInsert);
     EXPECT_EQ(wndDialogs().Open(kCmdBlocksDialog, *window, blocks, 0), kCmdBlocksInsert);
     CmdImagesRecord images;

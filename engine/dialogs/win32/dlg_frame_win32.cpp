@@ -43,6 +43,10 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassButton, BS_AUTOCHECKBOX | WS_TABSTOP};
     case DlgKind::ComboList:
         return {kDlgClassComboBox, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case DlgKind::ComboSorted:
+        return {kDlgClassComboBox, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP};
+    case DlgKind::ComboEdit:
+        return {kDlgClassComboBox, CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP};
     case DlgKind::Group:
         return {kDlgClassButton, BS_GROUPBOX};
     case DlgKind::Swatch:
@@ -51,6 +55,8 @@ ControlClass ClassOf(DlgKind kind)
         return {kDlgClassButton, BS_AUTORADIOBUTTON | WS_TABSTOP};
     case DlgKind::ListBox:
         return {kDlgClassListBox, LBS_OWNERDRAWFIXED | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP};
+    case DlgKind::ListPlain:
+        return {kDlgClassListBox, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP};
     case DlgKind::ListView:
         return {0, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP};
     case DlgKind::Picture:
@@ -239,6 +245,14 @@ intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
                                                    owner, FrameProc, reinterpret_cast<LPARAM>(&run));
     return result;
 }
+
+DlgFrameFill::DlgFrameFill(HWND dialog)
+{
+    if (FrameRun* run = RunOf(dialog))
+        held = std::make_unique<DlgFrameState::Fill>(run->state);
+}
+
+DlgFrameFill::~DlgFrameFill() = default;
 
 HWND dlgOwnerOf(const CBaseWnd& window)
 {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,19 @@ struct DlgWindowPart {
     intptr_t okCode = kDlgIdOk;
     // The drawing window whose Help this is (none: no Help event).
     CBaseWnd* window = nullptr;
+};
+
+// The open dialog's filling flag set while it lives: a dialog that fills its controls again from
+// one of its own commands raises nothing it acts on meanwhile.
+class DlgFrameFill {
+public:
+    explicit DlgFrameFill(HWND dialog);
+    ~DlgFrameFill();
+    DlgFrameFill(const DlgFrameFill&) = delete;
+    DlgFrameFill& operator=(const DlgFrameFill&) = delete;
+
+private:
+    std::unique_ptr<DlgFrameState::Fill> held;
 };
 
 // Runs the dialog modally over the owner: what it ended with, or -1 when it could not be made.

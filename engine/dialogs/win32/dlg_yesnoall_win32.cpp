@@ -25,3 +25,14 @@ intptr_t dlgShowYesNoAll(YqWindowRef owner, DlgYesNoAllData& data)
     const intptr_t result = dlgShowFrame(kDlgYesNoAllLayout, IsWindow(asker) ? asker : nullptr, part);
     return result > 0 ? result : kIdCancel;
 }
+
+DlgRect dlgQuestionArea(YqWindowRef owner)
+{
+    HWND over = reinterpret_cast<HWND>(owner);
+    if (!IsWindow(over))
+        over = GetActiveWindow();
+    RECT r{};
+    if (!over || !GetWindowRect(over, &r))
+        return {};
+    return DlgRect{r.left, r.top, r.right, r.bottom};
+}

@@ -1,7 +1,7 @@
-// The placing dialogs' least windows, driven by a timer: each shows its record in its fields,
-// stays open on OK while a field or the check refuses, takes the typed fields and boxes on OK and
-// answers the code of the button pressed; the managers make the record typed by name current.
-// Pictures of the forms are kept.
+// The image, hatch and clipping-rectangle dialogs' least windows, driven by a timer: each shows
+// its record in its fields, stays open on OK while a field or the check refuses, takes the typed
+// fields and boxes on OK and answers the code of the button pressed; the managers make the record
+// typed by name current. Pictures of the forms are kept.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -58,91 +58,6 @@ protected:
     YqAnswersScope scope{answers};
     CmdInsertChoices kept;
 };
-
-TEST_F(BlockDialogsWin32, BlockDefinitionNeedsANameAndAnswersPickPoint)
-{
-    std::wstring shownX;
-    bool stayedOpen = false;
-    Drive drive;
-    drive.dialogControl = kBlkDlgField;
-    drive.steps = {
-        [&](HWND d) {
-            shownX = Field(d, kBlkDlgField + 1);
-            KeepPicture(d, "dialog_block_definition.bmp");
-            Press(d, IDOK);
-            return true;
-        },
-        [&](HWND d) {
-            stayedOpen = IsWindowVisible(d) != FALSE;
-            Type(d, 0, L"Door");
-            Type(d, 2, L"-4.5");
-            Tick(d, 3);
-            Press(d, IDOK);
-            return true;
-        },
-    };
-    ZvBlockParams params;
-    params.basePoint = {12, 3};
-    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }), kIdOk);
-    EXPECT_EQ(shownX, L"12.0");
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(params.name, u"Door");
-    EXPECT_EQ(params.basePoint, (CGePoint{12, -4.5}));
-    EXPECT_EQ(params.mode, kBlkEntConvert);
-
-    Drive pick;
-    pick.dialogControl = kBlkDlgField;
-    pick.steps = {[&](HWND d) {
-        Type(d, 0, L"Window");
-        Press(d, kBlkDlgButton);
-        return true;
-    }};
-    EXPECT_EQ(RunDriven(pick, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }),
-              kCmdCreateBlockPick);
-    EXPECT_EQ(params.name, u"Window");
-    Drive cancel;
-    cancel.dialogControl = kBlkDlgField;
-    cancel.steps = {[&](HWND d) {
-        Type(d, 0, L"Gate");
-        Press(d, IDCANCEL);
-        return true;
-    }};
-    EXPECT_EQ(RunDriven(cancel, [&] { return static_cast<int32_t>(dlgCreateBlock(*window, params)); }), 0);
-    EXPECT_EQ(params.name, u"Window");
-}
-
-TEST_F(BlockDialogsWin32, InsertBlockTakesValuesAndTheOnScreenAndExplodeChoices)
-{
-    ZvDbBlock* const block = Block(u"Pump");
-    ASSERT_NE(block, nullptr);
-    ZvDbBlockRef* const reference = model->NewBlockRef();
-    ASSERT_NE(reference, nullptr);
-    reference->SetBlock(block);
-    std::wstring shownName;
-    Drive drive;
-    drive.dialogControl = kBlkDlgField;
-    drive.steps = {[&](HWND d) {
-        shownName = Field(d, kBlkDlgField);
-        Type(d, 1, L"7");
-        Type(d, 4, L"2");
-        Type(d, 5, L"2");
-        Type(d, 7, L"90");
-        Tick(d, 3);
-        Tick(d, 9);
-        KeepPicture(d, "dialog_insert_block.bmp");
-        Press(d, IDOK);
-        return true;
-    }};
-    CmdInsertBlockRecord record{reference};
-    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgInsertBlock(*window, record)); }), kIdOk);
-    EXPECT_EQ(shownName, L"Pump");
-    EXPECT_EQ(reference->Position().x, 7.0);
-    EXPECT_EQ(reference->ScaleX(), 2.0);
-    EXPECT_NEAR(reference->Angle(), kGePi / 2, 1e-12);
-    EXPECT_TRUE(cmdInsertChoices().pointOnScreen);
-    EXPECT_FALSE(cmdInsertChoices().scaleOnScreen);
-    EXPECT_TRUE(cmdInsertChoices().explode);
-}
 
 TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
 {
@@ -208,38 +123,8 @@ TEST_F(BlockDialogsWin32, HatchImageAndPointFormsRefuseWhatTheirFieldsCannotTake
 
 TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
 {
-    ZvDbBlock* const first = Block(u"First");
-    ZvDbBlock* const second = Block(u"Second");
-    ASSERT_TRUE(first && second);
-    drw.Blocks().SetCurrent(first);
     ZvDbImage* const image = drw.Images().AddBlank(u"photo");
     ASSERT_TRUE(image->InitBlank(4, 4, 24));
-    struct Case {
-        const char* name;
-        const wchar_t* typed;
-        int button;
-        intptr_t result;
-    };
-    const Case cases[] = {
-        {"insert", L"Second", kBlkDlgButton, kCmdBlocksInsert},
-        {"edit", L"First", IDOK, kIdOk},
-        {"no such block", L"Third", kBlkDlgButton, 0},
-        {"close", L"Second", IDCANCEL, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Drive drive;
-        drive.dialogControl = kBlkDlgField;
-        drive.steps = {[&](HWND d) {
-            Type(d, 0, c.typed);
-            Press(d, c.button);
-            return true;
-        }};
-        CmdBlocksRecord record{&drw};
-        EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgBlocks(*window, record)); }), c.result);
-    }
-    EXPECT_EQ(drw.Blocks().CurrentBlock(), first);
-
     Drive images;
     images.dialogControl = kBlkDlgField;
     images.steps = {[&](HWND d) {

@@ -1,0 +1,176 @@
+// The block dialogs' entries: each asks the answer seam first under its name, else shows its
+// window; what they end with is checked as their windows would check it before it is applied.
+#include "engine/dialogs/dlg_block_dialogs.h"
+
+#include "engine/base/yqlang.h"
+#include "engine/base/yqpath.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_consts.h"
+#include "engine/database/db_drawing.h"
+#include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_file_host.h"
+#include "engine/dialogs/dlg_files.h"
+#include "engine/dialogs/dlg_yesnoall.h"
+#include "engine/window/wnd_state.h"
+#include "engine/window/wnd_window.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// What a host's answer to Block Definition may hold: what the dialog's fields could hold.
+bool CreateBlockFieldsFit(const ZvBlockParams& p)
+{
+    return p.name.size() <= kRecordNameMax && p.description.size() <= kRecordDescriptionMax &&
+           std::isfinite(p.basePoint.x) && std::isfinite(p.basePoint.y) && p.mode >= kBlkEntRetain &&
+           p.mode <= kBlkEntDelete;
+}
+
+// The filter of the open-drawing dialog: the host's open types, else the native drawing.
+std::u16string BlkOpenFilter()
+{
+    std::u16string filter;
+    if (const auto& types = dlgFileHost().openTypes)
+        for (const DlgFileType& t : types())
+            filter += t.filter;
+    return filter.empty() ? std::u16string(u"Zorvik drawing  (*.zvd)|*.zvd|") : filter;
+}
+
+} // namespace
+
+intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params)
+{
+    auto* const drawingWindow = dynamic_cast<ZvWindow*>(&window);
+    ZvDbBlock* const source = drawingWindow ? drawingWindow->Block() : nullptr;
+    if (!source)
+        return 0;
+    params.existing = nullptr;
+    const int32_t selectionCount = source->CountSelectedEntities();
+    ZvBlockParams edited = params;
+    intptr_t result = 0;
+    {
+        DlgPreviewBlock preview(*source, params.basePoint);
+        const std::optional<intptr_t> answer = yqDialogAnswer(kCmdCreateBlockDialog, &edited, 0);
+        if (answer) {
+            result = *answer;
+            if (!CreateBlockFieldsFit(edited))
+                result = 0;
+            else if (result == kIdOk && !dlgCreateBlockAccept(window, edited, selectionCount))
+                result = 0;
+        } else if (window.IsValid()) {
+            result = dlgShowCreateBlock(window, edited, preview.Block(), selectionCount);
+        }
+    }
+    if (!window.IsValid())
+        return 0;
+    window.Focus();
+    if (result != kIdOk && result != kCmdCreateBlockPick)
+        return 0;
+    params = edited;
+    if (result == kCmdCreateBlockPick)
+        params.existing = nullptr;
+    return result;
+}
+
+intptr_t dlgInsertBlock(CBaseWnd& window, CmdInsertBlockRecord& record)
+{
+    ZvDbBlockRef* const reference = record.reference;
+    if (!reference || !reference->Block())
+        return 0;
+    const DlgInsertKept kept = dlgKeepInsert(*reference);
+    CmdInsertBlockRecord asked = record;
+    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdInsertBlockDialog, &asked, 0);
+    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowInsertBlock(window, *reference) : 0);
+    if (!window.IsValid())
+        return 0;
+    window.Focus();
+    if (result != kIdOk) {
+        dlgRestoreInsert(kept, *reference);
+        return 0;
+    }
+    return kIdOk;
+}
+
+intptr_t dlgBlocks(CBaseWnd& window, CmdBlocksRecord& record)
+{
+    ZvDbDrawing* const drawing = record.drawing ? record.drawing : window.ShownDrawing();
+    if (!drawing)
+        return 0;
+    const DlgEventsOff events(true);
+    ZvDbBlockTable& table = drawing->Blocks();
+    ZvDbBlock* chosen = table.CurrentBlock();
+    if (chosen && (!chosen->IsOrdinary() || chosen->IsDeleted()))
+        chosen = nullptr;
+    drawing->CountRecordUsage();
+    CmdBlocksRecord asked{drawing};
+    const std::optional<intptr_t> answer = yqDialogAnswer(kCmdBlocksDialog, &asked, 0);
+    const intptr_t result =
+        answer ? *answer : (window.IsValid() ? dlgShowBlocks(window, 0, *drawing, chosen) : 0);
+    if (!window.IsValid())
+        return 0;
+    // A host's answer chooses through the table's current block.
+    if (!answer && chosen && chosen->IsOrdinary() && !chosen->IsDeleted())
+        table.SetCurrent(chosen);
+    window.Redraw();
+    window.Focus();
+    return result == kIdOk || result == kCmdBlocksInsert ? result : 0;
+}
+
+bool dlgSelectBlock(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& block)
+{
+    ZvDbDrawing* const drawing = window.ShownDrawing();
+    if (!drawing)
+        return false;
+    DlgSelectBlockRecord record{drawing, block ? block->Serial() : 0};
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSelectBlockName, &record, 0);
+    ZvDbBlock* chosen = block;
+    bool ok = false;
+    if (answer) {
+        ok = *answer == kIdOk;
+        chosen = record.serial == 0 ? nullptr : dlgBlockBySerial(drawing->Blocks(), record.serial);
+        // Only a listed block may be chosen.
+        if (record.serial != 0 && (!chosen || !chosen->IsOrdinary() || chosen->IsDeleted()))
+            ok = false;
+    } else if (window.IsValid()) {
+        ok = dlgShowSelectBlock(window, owner, *drawing, chosen);
+    }
+    if (!ok || !window.IsValid())
+        return false;
+    block = chosen;
+    return true;
+}
+
+void dlgAddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chosen)
+{
+    ZvDbDrawing* const drawing = window.ShownDrawing();
+    if (!drawing)
+        return;
+    std::u16string fileName;
+    if (!dlgOpenDrawing(owner, BlkOpenFilter(), fileName) || fileName.empty())
+        return;
+    ZvDbDrawing source;
+    source.InitNew();
+    std::u16string error;
+    if (!source.Load(fileName, error, nullptr)) {
+        yqMessageBox(owner, dlgFormatText(u"APP_CANT_OPEN_FILE", u"Can't open file %s", {u"s"}, {fileName}),
+                     wndState().messageCaption, kMbOk | kMbIconError);
+        return;
+    }
+    DlgBlockFileRows rows(source);
+    const std::optional<intptr_t> answer = yqDialogAnswer(kDlgAddBlocksFromFileName, &rows, kDlgBlockFileCancel);
+    const intptr_t result = answer ? *answer : dlgShowBlockFile(owner, yqFileName(fileName, true), rows);
+    if (result != kDlgBlockFileOk || !window.IsValid() || window.ShownDrawing() != drawing)
+        return;
+    if (ZvDbBlock* last = rows.Import(*drawing, owner))
+        chosen = last;
+}
+
+intptr_t dlgAskBlockReloadWindow(YqWindowRef owner, const DlgAskBlockReloadData& data)
+{
+    DlgYesNoAllData question{data.prompt, data.caption, dlgQuestionArea(owner)};
+    return dlgYesNoAll(owner, question);
+}
