@@ -3,6 +3,7 @@
 
 #include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_dimstyle_layouts.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_layout_manager.h"
@@ -124,6 +125,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
          &kDlgEmuParamsLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout, &kDlgBlocksLayout,
          &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout, &kDlgLayoutsLayout, &kDlgPageLayout,
-         &kDlgHatchStylesLayout});
+         &kDlgHatchStylesLayout, &kDlgDimStylesLayout, &kDlgDimGeometryLayout, &kDlgDimTextLayout,
+         &kDlgDimUnitsLayout});
     return all;
 }
