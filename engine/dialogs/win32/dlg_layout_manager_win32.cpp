@@ -11,6 +11,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_page.h"
 #include "engine/dialogs/dlg_page.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 #include "engine/window/wnd_window.h"
 
@@ -77,12 +78,21 @@ public:
         DlgWindowPart part;
         part.window = &manager.Window();
         part.okCode = kDlgIdGridOk;
+        part.kept = &Kept();
+        part.keptGrid = kDlgLoGridId;
         part.fill = [this](HWND dialog) { Fill(dialog); };
         part.command = [this](HWND dialog, int id, int code) { return Command(dialog, id, code); };
         return dlgShowFrame(kDlgLayoutsLayout, dlgOwnerOf(manager.Window()), part);
     }
 
 private:
+    // Where the manager was left and its column widths, for the life of the process.
+    static DlgKeptLayout& Kept()
+    {
+        static DlgKeptLayout kept;
+        return kept;
+    }
+
     void Fill(HWND dialog)
     {
         self = dialog;
@@ -99,7 +109,8 @@ private:
             const uint32_t kind = c == kDlgLoColumnStatus    ? kGridKindPainted
                                   : c == kDlgLoColumnObjects ? kGridKindRight
                                                              : kGridKindLeft;
-            grid.AddColumn(kind, c, dlgKeyText(kDlgLoColumnTable[c].titleKey), kDlgLoColumnTable[c].width, true);
+            const int32_t width = dlgColumnWidth(Kept(), static_cast<size_t>(c), kDlgLoColumnTable[c].width);
+            grid.AddColumn(kind, c, dlgKeyText(kDlgLoColumnTable[c].titleKey), width, true);
         }
         grid.SetCurrentColumn(kDlgLoColumnName);
         grid.cellPainter = [this](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t) {

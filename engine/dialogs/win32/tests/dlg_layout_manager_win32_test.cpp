@@ -106,6 +106,7 @@ TEST_F(LayoutDialogsWin32, TheManagerAddsDeletesRefusesAndAppliesTheSynchronised
     answers.script.ExpectMessageBox(kIdOk);
     answers.script.ExpectMessageBox(kIdOk);
     std::wstring caption, line;
+    RECT leftAt{}, reopenedAt{};
     Drive drive;
     drive.find = ByTemplate(kDlgLayoutsTemplate);
     drive.steps = {
@@ -139,6 +140,8 @@ TEST_F(LayoutDialogsWin32, TheManagerAddsDeletesRefusesAndAppliesTheSynchronised
                 return false;
             SetCheck(d, kDlgLoSyncZoomId, true);
             KeepDialogPicture(d, "layouts-deleted");
+            SetWindowPos(d, nullptr, 140, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            GetWindowRect(d, &leftAt);
             Press(d, kDlgIdGridOk);
             return true;
         },
@@ -157,16 +160,19 @@ TEST_F(LayoutDialogsWin32, TheManagerAddsDeletesRefusesAndAppliesTheSynchronised
     EXPECT_TRUE(drw.settings.syncZoom);
     EXPECT_EQ(window->Block(), model);
 
-    // Cancel leaves the switch as it was.
+    // Reopened where it was left; Cancel leaves the switch as it was.
     Drive cancel;
     cancel.find = ByTemplate(kDlgLayoutsTemplate);
-    cancel.steps = {[](HWND d) {
+    cancel.steps = {[&](HWND d) {
+        GetWindowRect(d, &reopenedAt);
         SetCheck(d, kDlgLoSyncZoomId, false);
         Press(d, kDlgIdCancel);
         return true;
     }};
     EXPECT_EQ(RunDriven(cancel, [&] { return dlgLayouts(*window) ? 1 : 0; }), 0);
     EXPECT_TRUE(drw.settings.syncZoom);
+    EXPECT_EQ(reopenedAt.left, leftAt.left);
+    EXPECT_EQ(reopenedAt.top, leftAt.top);
 }
 
 } // namespace
