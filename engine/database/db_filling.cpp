@@ -107,6 +107,16 @@ bool ZvDbFilling::SetEndOffset(double value)
     return true;
 }
 
+bool ZvDbFilling::StoreLine(int32_t lineFamily, const ZvFillLine& line)
+{
+    if (lineFamily < 0 || lineFamily >= kFillFamilies || !std::isfinite(line.distance) || line.distance <= 0.0 ||
+        !std::isfinite(line.angle) || !AtLeastZero(line.borderGap) || !AtLeastZero(line.startOffset) ||
+        !AtLeastZero(line.endOffset))
+        return false;
+    lines[static_cast<size_t>(lineFamily)] = line;
+    return true;
+}
+
 ZvDbFilling* ZvDbFillingTable::Add(std::u16string_view text, int32_t fillKind)
 {
     if (fillKind == kFillNone && !Empty())

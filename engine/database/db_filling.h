@@ -63,6 +63,10 @@ public:
     bool SetEndOffset(double value);
 
     const ZvFillLine& Line(size_t index) const { return lines.at(index); }
+    // The whole family as the Hatch Styles dialog edits it; false, changing nothing, for another
+    // family or a value out of range (a distance not above 0, a gap or an offset below 0, a value
+    // that is not finite).
+    bool StoreLine(int32_t lineFamily, const ZvFillLine& line);
 
     // CAD_FILL_*.
     int32_t fillKind = kFillSolid;

@@ -1,7 +1,7 @@
 // COPY's array dialogs: Array (rectangular) and Circ Array (circular) on the command's array
 // record. Each asks the answer seam first under its own name with the texts of its fields, reads
-// them into the record on OK and on a pick button, and stays open with DG_ARR_ERROR on values
-// that give no array.
+// them into the record on OK and on a pick button, and stays open naming a field whose text is no
+// number, or with DG_ARR_ERROR on values that give no array.
 #pragma once
 
 #include "engine/commands/cmd_dialogs.h"
@@ -57,13 +57,29 @@ inline constexpr std::u16string_view kDlgPolarArrayName = kCmdPolarArrayDialog;
 // The fields as the dialogs show the record in the drawing's settings.
 DlgArrayData dlgArrayFields(const ZvArrayParams& params, const ZvDrwSettings& settings);
 DlgPolarArrayData dlgPolarArrayFields(const ZvArrayParams& params, const ZvDrwSettings& settings);
-// Reads the fields into the record: counts only when they are numbers above their least value,
-// reals as read (0 when no number), angles in the drawing's settings; the fill angle 0 or above a
-// full turn is a full turn, a negative one keeps the record's, the angle between is at most the
-// fill angle. False, the record unchanged, when the result gives no array (values that are not
-// finite, a count above the array bound, an angle between of 0 where the method uses it).
-bool dlgArrayRead(const DlgArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params);
-bool dlgPolarArrayRead(const DlgPolarArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params);
+// Reads the fields into the record: counts only when they are above their least value, reals as
+// read, angles in the drawing's settings; the fill angle 0 or above a full turn is a full turn, a
+// negative one keeps the record's, the angle between is at most the fill angle. False, the record
+// unchanged and refusal (when given) the message to show, when a field's text is no number (the
+// message names the field) or the result gives no array (values that are not finite, a count above
+// the array bound, an angle between of 0 where the method uses it).
+bool dlgArrayRead(const DlgArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params,
+                  std::u16string* refusal = nullptr);
+bool dlgPolarArrayRead(const DlgPolarArrayData& data, const ZvDrwSettings& settings, ZvArrayParams& params,
+                       std::u16string* refusal = nullptr);
+
+// The Circ Array fields a method takes; the others are disabled with their pick buttons.
+struct DlgPolarMethodFields {
+    bool items;
+    bool fill;
+    bool step;
+};
+// The fields of a method; a method outside 0 to 2 takes none.
+DlgPolarMethodFields dlgPolarMethodFields(int32_t method);
+
+// The dialogs' template numbers (their Help sends the identifier of the template).
+inline constexpr int32_t kDlgArrayTemplate = 1982;
+inline constexpr int32_t kDlgPolarArrayTemplate = 1983;
 // The text of the box that refuses the fields (DG_ARR_ERROR).
 std::u16string_view dlgArrayErrorText();
 // Whether the answer reads the fields (OK and the pick buttons).

@@ -3,10 +3,14 @@
 
 #include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_dimstyle_layouts.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch.h"
+#include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_layers.h"
+#include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_page.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 
@@ -127,6 +131,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgPointStylesLayout, &kDlgPointTypeLayout, &kDlgCreateBlockLayout, &kDlgInsertBlockLayout,
          &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout,
          &kDlgHatchLayout, &kDlgSelectPatternLayout, &kDlgLinetypesLayout, &kDlgLoadLtLayout, &kDlgSelLtLayout,
-         &kDlgLayersLayout});
+         &kDlgLayersLayout, &kDlgLayoutsLayout, &kDlgPageLayout, &kDlgHatchStylesLayout, &kDlgDimStylesLayout,
+         &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout});
     return all;
 }

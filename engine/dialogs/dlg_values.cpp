@@ -10,7 +10,10 @@
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_dimstyles.h"
+#include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_kbmove.h"
+#include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
@@ -115,4 +118,7 @@ void dlgInstallWindowHooks()
     dlgInstallLayerDialogs();
     dlgInstallFileDialogs();
     dlgInstallStyleDialogs();
+    dlgInstallLayoutDialogs();
+    dlgInstallHatchStyleDialogs();
+    dlgInstallDimStyleDialogs();
 }

@@ -174,6 +174,9 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kCmdClipRectsDialog), Direct<CmdClipRectsRecord>(kCmdClipRectsDialog)},
         {std::u16string(kCmdPathOrderDialog), Direct<CmdPathOrderRecord>(kCmdPathOrderDialog)},
         {std::u16string(kWndPluginsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PLUGINS, 0); }},
+        {std::u16string(kWndLayoutsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LAYOUT, 0); }},
+        {std::u16string(kWndFillingsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_FILLING, 0); }},
+        {std::u16string(kWndDimStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_DIMSTYLE, 0); }},
         // The terrain dialogs name no entity of the drawing: the model is the process's.
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},

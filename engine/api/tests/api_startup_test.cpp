@@ -266,9 +266,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog,
                                            kWndTextStylesDialog, kWndPointStylesDialog, kDlgSelectFontName,
                                            kDlgSelectTextStyleName, kDlgPointTypeName, kWndGerberBitmapDialog,
-                                           kWndLayersDialog, kWndLinetypesDialog})
+                                           kWndLayersDialog, kWndLinetypesDialog, kWndLayoutsDialog,
+                                           kWndFillingsDialog, kWndDimStylesDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 40u);
+    EXPECT_EQ(wndDialogs().Names().size(), 43u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

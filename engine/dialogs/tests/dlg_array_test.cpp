@@ -6,6 +6,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_state.h"
@@ -55,19 +56,37 @@ TEST(DlgArrayFields, TheRectangularFieldsReadByTheirRulesAndRefuseWhatGivesNoArr
         double columnSpacing;
         double rowSpacing;
         double angle;
+        std::u16string_view refusal; // the key of the message, when refused
     };
     const Case cases[] = {
-        {"typed values", {u"4", u"3", u"10", u"-5", u"90"}, true, 4, 3, 10, -5, kPi / 2},
-        {"counts of 0 or text keep the record's", {u"0", u"x", u"0", u"abc", u""}, true, 2, 2, 0, 0, 0},
-        {"a count cut at five characters", {u"1234567", u"1", u"1", u"1", u"0"}, true, 12345, 1, 1, 1, 0},
-        {"columns times rows past the bound", {u"1000", u"1000", u"1", u"1", u"0"}, false, 2, 2, 1, 1, 0},
-        {"a spacing past a double", {u"2", u"2", u"1e999", u"1", u"0"}, false, 2, 2, 1, 1, 0},
-        {"a spacing that is no number", {u"2", u"2", u"nan", u"1", u"0"}, false, 2, 2, 1, 1, 0},
+        {"typed values", {u"4", u"3", u"10", u"-5", u"90"}, true, 4, 3, 10, -5, kPi / 2, u""},
+        {"counts of 0 keep the record's, zero spacings are taken", {u"0", u"0", u"0", u"0", u"0"}, true, 2, 2, 0, 0, 0,
+         u""},
+        {"counts of 1 are taken", {u"1", u"1", u"1", u"1", u"0"}, true, 1, 1, 1, 1, 0, u""},
+        {"columns that are text name the field", {u"x", u"3", u"1", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_COLS"},
+        {"rows left empty name the field", {u"3", u"", u"1", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_ROWS"},
+        {"a spacing that is text is no 0", {u"3", u"3", u"abc", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_DIST"},
+        {"an angle that is text is no 0", {u"3", u"3", u"1", u"1", u"east"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_ANG"},
+        {"a count cut at five characters", {u"1234567", u"1", u"1", u"1", u"0"}, true, 12345, 1, 1, 1, 0, u""},
+        {"columns times rows past the bound", {u"1000", u"1000", u"1", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_ERROR"},
+        {"a spacing past a double", {u"2", u"2", u"1e999", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_ERROR"},
+        {"a spacing that is not a number", {u"2", u"2", u"nan", u"1", u"0"}, false, 2, 2, 1, 1, 0,
+         u"DG_ARR_ERROR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZvArrayParams p;
-        EXPECT_EQ(dlgArrayRead(c.typed, ZvDrwSettings{}, p), c.accepted);
+        std::u16string refusal;
+        EXPECT_EQ(dlgArrayRead(c.typed, ZvDrwSettings{}, p, &refusal), c.accepted);
+        EXPECT_EQ(refusal, c.refusal.empty()                 ? std::u16string()
+                           : c.refusal == u"DG_ARR_ERROR" ? std::u16string(dlgArrayErrorText())
+                                                          : dlgBadFieldMessage(c.refusal));
         EXPECT_EQ(p.columns, c.columns);
         EXPECT_EQ(p.rows, c.rows);
         EXPECT_EQ(p.columnSpacing, c.columnSpacing);
@@ -101,16 +120,55 @@ TEST(DlgArrayFields, TheCircularFieldsReadByTheirRulesAndRefuseWhatGivesNoArray)
         {"a step giving a count past the bound", fields(u"4", u"360", u"0.0001", 2), false, 4, 2 * kPi, kPi / 2},
         {"no step is no matter for items and fill", fields(u"3", u"90", u"0", 0), true, 3, kPi / 2, 0},
         {"items past the bound", fields(u"99999", u"90", u"1", 0), true, 99999, kPi / 2, kPi / 180},
+        {"items as text keep the record's", fields(u"many", u"90", u"10", 0), false, 4, 2 * kPi, kPi / 2},
+        {"a fill as text is no full turn", fields(u"4", u"all", u"10", 0), false, 4, 2 * kPi, kPi / 2},
+        {"an angle between as text is no 0", fields(u"4", u"90", u"?", 1), false, 4, 2 * kPi, kPi / 2},
+        {"an object point as text", DlgPolarArrayData{u"ten", u"0", u"0", u"0", u"4", u"90", u"10"}, false, 4, 2 * kPi,
+         kPi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZvArrayParams p;
-        EXPECT_EQ(dlgPolarArrayRead(c.typed, ZvDrwSettings{}, p), c.accepted);
+        std::u16string refusal;
+        EXPECT_EQ(dlgPolarArrayRead(c.typed, ZvDrwSettings{}, p, &refusal), c.accepted);
+        EXPECT_EQ(refusal.empty(), c.accepted);
         EXPECT_EQ(p.items, c.items);
         EXPECT_NEAR(p.fillAngle, c.fill, 1e-12);
         EXPECT_NEAR(p.stepAngle, c.step, 1e-12);
         EXPECT_EQ(p.objectPoint.x, c.accepted ? 10.0 : 0.0);
     }
+}
+
+TEST(DlgArrayFields, TheCircularMethodEnablesTheFieldsItTakes)
+{
+    struct Case {
+        int32_t method;
+        DlgPolarMethodFields takes;
+    };
+    const Case cases[] = {
+        {kPolarItemsAndFill, {true, true, false}},
+        {kPolarItemsAndStep, {true, false, true}},
+        {kPolarFillAndStep, {false, true, true}},
+        {3, {false, false, false}},
+        {-1, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        const DlgPolarMethodFields takes = dlgPolarMethodFields(c.method);
+        EXPECT_EQ(takes.items, c.takes.items);
+        EXPECT_EQ(takes.fill, c.takes.fill);
+        EXPECT_EQ(takes.step, c.takes.step);
+    }
+}
+
+TEST(DlgArrayFields, TheRefusalNamesTheFieldsLabelInTheDialogsLanguage)
+{
+    ZvArrayParams p;
+    std::u16string refusal;
+    EXPECT_FALSE(dlgPolarArrayRead(DlgPolarArrayData{u"1", u"1", u"1", u"1", u"", u"90", u"10"}, ZvDrwSettings{}, p,
+                                   &refusal));
+    EXPECT_EQ(refusal, dlgBadFieldMessage(u"DG_ARR_ITEMS"));
+    EXPECT_EQ(p.objectPoint.x, 0.0);
 }
 
 class ArrayDialogs : public WindowFixture {
@@ -157,6 +215,16 @@ TEST_F(ArrayDialogs, RefusedFieldsShowTheErrorAndTheDialogStaysOpenUntilTheyAreM
     EXPECT_EQ(asked[1].caption, yqLangText(u"DG_ARRAY"));
     EXPECT_EQ(asked[1].style, kMbOk | kMbIconError);
     EXPECT_EQ(asked[2].text, kDlgArrayName);
+
+    // Columns typed as text: the dialog names the field and stays open; the record keeps them.
+    answers.Clear();
+    answers.ExpectDialog(kIdOk, [](void* data) { static_cast<DlgArrayData*>(data)->columns = u"five"; });
+    answers.ExpectMessageBox(kIdOk);
+    answers.ExpectDialog(kIdCancel);
+    EXPECT_EQ(dlgArray(*window, p), kIdCancel);
+    EXPECT_EQ(p.columns, 5);
+    ASSERT_EQ(answers.Questions().size(), 3u);
+    EXPECT_EQ(answers.Questions()[1].text, dlgBadFieldMessage(u"DG_ARR_COLS"));
 
     // Refused fields and then Cancel: the record keeps its values.
     answers.Clear();

@@ -5,6 +5,7 @@
 
 #include "engine/base/win32/wide_cast.h"
 #include "engine/base/yqlang.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/win32/dlg_template_win32.h"
 #include "engine/window/wnd_state.h"
 
@@ -57,6 +58,8 @@ struct Context {
     Data* data;
     const Accept* accept;
     std::optional<POINT>* place;
+    CBaseWnd* window;
+    int32_t templateId;
 };
 
 std::u16string Text(std::u16string_view key)
@@ -156,6 +159,10 @@ INT_PTR CALLBACK ArrayDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             EndRemembered(dialog, *context, IDCANCEL);
             return TRUE;
         }
+        if (id == kDlgIdHelp) {
+            dlgFireHelp(*context->window, dlgHelpIdOf(context->templateId));
+            return TRUE;
+        }
         for (const auto& [button, answer] : kind.ends) {
             if (id == button) {
                 EndWhenAccepted(dialog, *context, answer, kind.read);
@@ -221,11 +228,12 @@ constexpr DialogKind<DlgArrayData> kArrayKind{InitArray, DrawArrayItem, ArrayCom
 // Items, fill and angle between with their pick buttons, as the method uses them.
 void EnableByMethod(HWND dialog, int32_t method)
 {
-    EnableWindow(GetDlgItem(dialog, kPolItems), method != kPolarFillAndStep);
-    EnableWindow(GetDlgItem(dialog, kPolFill), method != kPolarItemsAndStep);
-    EnableWindow(GetDlgItem(dialog, kPolPickFill), method != kPolarItemsAndStep);
-    EnableWindow(GetDlgItem(dialog, kPolStep), method != kPolarItemsAndFill);
-    EnableWindow(GetDlgItem(dialog, kPolPickStep), method != kPolarItemsAndFill);
+    const DlgPolarMethodFields takes = dlgPolarMethodFields(method);
+    EnableWindow(GetDlgItem(dialog, kPolItems), takes.items);
+    EnableWindow(GetDlgItem(dialog, kPolFill), takes.fill);
+    EnableWindow(GetDlgItem(dialog, kPolPickFill), takes.fill);
+    EnableWindow(GetDlgItem(dialog, kPolStep), takes.step);
+    EnableWindow(GetDlgItem(dialog, kPolPickStep), takes.step);
 }
 
 constexpr std::array<DlgTextField<DlgPolarArrayData>, 7> kPolarTexts{{{kPolObjectX, &DlgPolarArrayData::objectX},
@@ -289,10 +297,12 @@ constexpr DialogKind<DlgPolarArrayData> kPolarKind{InitPolar, DrawNoItem, PolarC
 
 void Buttons(DlgTemplate& dialog, short width, short y)
 {
-    dialog.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 112), y, 50, 14,
+    dialog.Control(kDlgClassButton, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 166), y, 50, 14,
                    Text(u"DG_OK"));
-    dialog.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 58), y, 50, 14,
+    dialog.Control(kDlgClassButton, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 112), y, 50, 14,
                    Text(u"DG_CANCEL"));
+    dialog.Control(kDlgClassButton, kDlgIdHelp, BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 58), y, 50,
+                   14, Text(u"DG_HELP"));
 }
 
 } // namespace
@@ -327,7 +337,7 @@ intptr_t dlgShowArray(CBaseWnd& window, DlgArrayData& data, const DlgArrayAccept
         d.Control(kDlgClassStatic, static_cast<WORD>(radio + 1), SS_OWNERDRAW, x, 128, 60, 40, u"");
     }
     Buttons(d, 296, 178);
-    Context<DlgArrayData, DlgArrayAccept> context{&data, &accept, &arrayPlace};
+    Context<DlgArrayData, DlgArrayAccept> context{&data, &accept, &arrayPlace, &window, kDlgArrayTemplate};
     return dlgRunModal(d, window, ArrayDialogProc<DlgArrayData, DlgArrayAccept, kArrayKind>, &context);
 }
 
@@ -361,6 +371,7 @@ intptr_t dlgShowPolarArray(CBaseWnd& window, DlgPolarArrayData& data, const DlgP
     d.Control(kDlgClassButton, kPolClockwise, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 149, 100, 10, Text(u"DG_ARR_ANGCW"));
     d.Control(kDlgClassButton, kPolRotate, BS_AUTOCHECKBOX | WS_TABSTOP, 110, 149, 110, 10, Text(u"DG_ARR_ROT"));
     Buttons(d, 230, 168);
-    Context<DlgPolarArrayData, DlgPolarArrayAccept> context{&data, &accept, &polarPlace};
+    Context<DlgPolarArrayData, DlgPolarArrayAccept> context{&data, &accept, &polarPlace, &window,
+                                                            kDlgPolarArrayTemplate};
     return dlgRunModal(d, window, ArrayDialogProc<DlgPolarArrayData, DlgPolarArrayAccept, kPolarKind>, &context);
 }

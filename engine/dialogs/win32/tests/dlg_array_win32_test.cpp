@@ -7,6 +7,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/dialogs/dlg_array.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/window/wnd_window.h"
 
@@ -106,6 +107,56 @@ TEST_F(ArrayDialogsWin32, TheArrayDialogRefusesAnArrayPastTheBoundThenTakesTheMe
     }};
     EXPECT_EQ(Run(close, [&] { return dlgArray(*window, p); }), 0);
     EXPECT_EQ(p.columns, 3);
+}
+
+TEST_F(ArrayDialogsWin32, AFieldWhoseTextIsNoNumberIsNamedAndTheRecordKeepsItsValue)
+{
+    ZvArrayParams p;
+    p.columnSpacing = 4.0;
+    answers.script.ExpectMessageBox(kIdOk);
+    answers.script.ExpectMessageBox(kIdOk);
+    Drive drive;
+    drive.dialogControl = 124;
+    drive.steps = {
+        [&](HWND d) {
+            KeepDialogPicture(d, "circ-array", kDlgPolarArrayTemplate);
+            SetDlgItemTextW(d, 124, L"several");
+            Press(d, IDOK);
+            return true;
+        },
+        [&](HWND d) {
+            if (answers.script.Questions().empty())
+                return false;
+            SetDlgItemTextW(d, 124, L"6");
+            Press(d, IDOK);
+            return true;
+        },
+    };
+    EXPECT_EQ(Run(drive, [&] { return dlgPolarArray(*window, p); }), kIdOk);
+    EXPECT_EQ(p.items, 6);
+    ASSERT_EQ(answers.script.Questions().size(), 1u);
+    EXPECT_EQ(answers.script.Questions()[0].text, u"Not a valid value: Total number of items");
+
+    Drive rect;
+    rect.dialogControl = 113;
+    rect.steps = {
+        [&](HWND d) {
+            KeepDialogPicture(d, "array", kDlgArrayTemplate);
+            SetDlgItemTextW(d, 108, L"wide");
+            Press(d, IDOK);
+            return true;
+        },
+        [&](HWND d) {
+            if (answers.script.Questions().size() < 2)
+                return false;
+            Press(d, IDCANCEL);
+            return true;
+        },
+    };
+    EXPECT_EQ(Run(rect, [&] { return dlgArray(*window, p); }), kIdCancel);
+    EXPECT_EQ(p.columnSpacing, 4.0);
+    ASSERT_EQ(answers.script.Questions().size(), 2u);
+    EXPECT_EQ(answers.script.Questions()[1].text, dlgBadFieldMessage(u"DG_ARR_DIST"));
 }
 
 TEST_F(ArrayDialogsWin32, TheCircArrayDialogEnablesByMethodPicksAndReopensWhereItWasLeft)
