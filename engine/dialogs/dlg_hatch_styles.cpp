@@ -22,7 +22,7 @@ namespace {
 using K = DlgKind;
 
 constexpr auto kHatchStylesControls = std::to_array<DlgControl>({
-    {kDlgHatListId, K::ListBox, 7, 7, 120, 150, {}},
+    {kDlgHatStylesListId, K::ListBox, 7, 7, 120, 150, {}},
     {kDlgHatEnableId, K::Check, 141, 28, 120, 10, u"DG_HAT_ENABLE"},
     {132, K::Label, 141, 46, 70, 9, u"DG_HAT_DIST"},
     {133, K::Edit, 214, 44, 90, 13, {}},

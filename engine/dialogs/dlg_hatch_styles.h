@@ -20,7 +20,7 @@ class ZvWindow;
 
 inline constexpr int32_t kDlgHatchStylesTemplate = 1970;
 inline constexpr int32_t kDlgHatchStylesHelp = 14;
-inline constexpr int32_t kDlgHatListId = 101;
+inline constexpr int32_t kDlgHatStylesListId = 101;
 // The tab control of the two families, made by the window in this rectangle of dialog units.
 inline constexpr int32_t kDlgHatTabId = 102;
 inline constexpr std::array<int16_t, 4> kDlgHatTabUnits{134, 7, 180, 14};

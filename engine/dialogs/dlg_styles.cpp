@@ -362,7 +362,7 @@ DlgDeleteCount dlgMarkSelected(ZvDbSymbolTable& table, std::span<ZvDbTableRecord
             record->priority = 0;
         } else if (record->IsReserved() || record == table.CurrentRecord() || (record->flags & kDlgRecFlagFixed) ||
                    record->usageCount > 0 || !table.MarkDeleted(*record)) {
-            ++count.notDeleted;
+            ++count.refused;
         } else {
             record->priority = 0;
         }
@@ -372,13 +372,10 @@ DlgDeleteCount dlgMarkSelected(ZvDbSymbolTable& table, std::span<ZvDbTableRecord
 
 std::u16string dlgNotDeletedMessage(const DlgDeleteKeys& keys, const DlgDeleteCount& count)
 {
-    if (count.notDeleted <= 0)
+    if (count.refused <= 0)
         return {};
-    std::u16string text = count.selected < 2
-                              ? std::u16string(dlgKeyText(keys.one))
-                              : dlgFormatText(keys.some, keys.someBuiltIn, {u"di", u"di"},
-                                              {count.notDeleted, count.selected});
-    return text + std::u16string(dlgKeyText(keys.list));
+    return dlgNotDeletedText({keys.one, dlgKeyText(keys.one), keys.some, keys.someBuiltIn, keys.list}, count.refused,
+                             count.selected);
 }
 
 DlgMakeCurrent dlgMakeCurrent(ZvDbSymbolTable& table, ZvDbTableRecord& record)
@@ -392,18 +389,12 @@ DlgMakeCurrent dlgMakeCurrent(ZvDbSymbolTable& table, ZvDbTableRecord& record)
 
 std::u16string dlgCurrentLine(std::u16string_view key, const ZvDbTableRecord* current, bool displayName)
 {
+    if (current)
+        return dlgCurrentLine(key, displayName ? current->GetDisplayName() : current->Name(), current->Description());
     std::u16string line(dlgKeyText(key));
     // A language text that ends in its own colon takes none twice.
     while (!line.empty() && (line.back() == u':' || line.back() == u' '))
         line.pop_back();
-    if (!current)
-        return line;
-    line += u" : ";
-    line += displayName ? current->GetDisplayName() : current->Name();
-    if (!current->Description().empty()) {
-        line += u" : ";
-        line += current->Description();
-    }
     return line;
 }
 

@@ -3,6 +3,7 @@
 // Style and Point Type pickers' records. Both managers refuse every change to a read-only drawing.
 #pragma once
 
+#include "engine/dialogs/dlg_records.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/window/wnd_basewnd.h"
 
@@ -118,10 +119,6 @@ inline constexpr double kDlgPsNewSize = -3.0;
 // Delete on the selected records, in order: a marked one is unmarked; the reserved, the current,
 // a fixed one or one in use is counted as not deleted; any other is marked. Nothing on a
 // read-only drawing.
-struct DlgDeleteCount {
-    int32_t notDeleted = 0;
-    int32_t selected = 0;
-};
 DlgDeleteCount dlgMarkSelected(ZvDbSymbolTable& table, std::span<ZvDbTableRecord* const> selected);
 // The warning for what was not deleted (empty when all were): the one-style text below two
 // selected, else the count format of the language table (taken only as "%d of %d"), then the list.

@@ -195,7 +195,7 @@ TEST_F(DlgStylesFixture, DeleteMarksOnlyUnusedStylesUnmarksMarkedOnesAndSaysWhat
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DlgDeleteCount count = dlgMarkSelected(drw.TextStyles(), c.selected);
-        EXPECT_EQ(count.notDeleted, c.notDeleted);
+        EXPECT_EQ(count.refused, c.notDeleted);
         EXPECT_EQ(count.selected, static_cast<int32_t>(c.selected.size()));
         EXPECT_EQ(dlgNotDeletedMessage(kDlgTsDeleteKeys, count), c.message);
         for (size_t i = 0; i < c.selected.size(); ++i)
@@ -250,7 +250,7 @@ TEST_F(DlgStylesFixture, OkRemovesTheMarkedStylesAndUpdatesTheTextsCancelKeepsTh
     text->Update();
     const double before = text->Extents().right - text->Extents().left;
     drw.CountRecordUsage();
-    ASSERT_EQ(dlgMarkSelected(drw.TextStyles(), std::vector<ZvDbTableRecord*>{doomed}).notDeleted, 0);
+    ASSERT_EQ(dlgMarkSelected(drw.TextStyles(), std::vector<ZvDbTableRecord*>{doomed}).refused, 0);
     ASSERT_EQ(dlgTsEditCell(*drawn, kDlgTsColWidth, u"2"), DlgCellEdit::Taken);
 
     WndOneShotDialogRecord record{&drw, model, nullptr, 0, nullptr};

@@ -74,7 +74,7 @@ private:
 
     void FillList(HWND dialog)
     {
-        HWND list = GetDlgItem(dialog, kDlgHatListId);
+        HWND list = GetDlgItem(dialog, kDlgHatStylesListId);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         const ZvDbFilling* shown = styles.Shown();
         for (const int32_t serial : styles.Listed()) {
@@ -123,14 +123,14 @@ private:
     bool Command(HWND dialog, int id, int code)
     {
         switch (id) {
-        case kDlgHatListId: {
+        case kDlgHatStylesListId: {
             if (code != LBN_SELCHANGE)
                 return false;
-            const LRESULT at = SendDlgItemMessageW(dialog, kDlgHatListId, LB_GETCURSEL, 0, 0);
+            const LRESULT at = SendDlgItemMessageW(dialog, kDlgHatStylesListId, LB_GETCURSEL, 0, 0);
             if (at == LB_ERR)
                 return true;
             TakeEdits(dialog);
-            styles.Select(static_cast<int32_t>(SendDlgItemMessageW(dialog, kDlgHatListId, LB_GETITEMDATA, at, 0)));
+            styles.Select(static_cast<int32_t>(SendDlgItemMessageW(dialog, kDlgHatStylesListId, LB_GETITEMDATA, at, 0)));
             Display(dialog);
             return true;
         }
@@ -160,7 +160,7 @@ private:
         case kDlgHatRenameId:
             if (styles.Rename(reinterpret_cast<YqWindowRef>(dialog))) {
                 FillList(dialog);
-                InvalidateRect(GetDlgItem(dialog, kDlgHatListId), nullptr, TRUE);
+                InvalidateRect(GetDlgItem(dialog, kDlgHatStylesListId), nullptr, TRUE);
             }
             return true;
         default:
@@ -170,7 +170,7 @@ private:
 
     bool DrawItem(const DRAWITEMSTRUCT& item)
     {
-        if (item.CtlID != static_cast<UINT>(kDlgHatListId) || item.itemID == static_cast<UINT>(-1))
+        if (item.CtlID != static_cast<UINT>(kDlgHatStylesListId) || item.itemID == static_cast<UINT>(-1))
             return false;
         RECT box = item.rcItem;
         RECT client{};
