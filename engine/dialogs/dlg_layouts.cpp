@@ -1,6 +1,7 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
@@ -118,6 +119,7 @@ std::span<const DlgLayout* const> dlgLayouts()
         {&kDlgInputLayout, &kDlgValueLayout, &kDlgYesNoAllLayout, &kDlgKbMoveLayout, &kDlgRPlanVertexLayout,
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
-         &kDlgEmuParamsLayout});
+         &kDlgEmuParamsLayout, &kDlgGridLayout, &kDlgOsnapLayout, &kDlgPtrackLayout, &kDlgSelLayout,
+         &kDlgMagLayout});
     return all;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/dialogs/dlg_aids.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
@@ -104,6 +105,7 @@ void dlgInstallWindowHooks()
     dialogs.Register<WndRPlanVertexRecord>(kWndRPlanVertexDialog, [](CBaseWnd& window, WndRPlanVertexRecord& r) {
         return r.plan && r.vertex && dlgRPlanVertex(window, *r.vertex, *r.plan) ? kIdOk : 0;
     });
+    dlgInstallAidDialogs();
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
