@@ -10,6 +10,7 @@
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
+#include "engine/dialogs/dlg_marker.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
@@ -106,6 +107,7 @@ void dlgInstallWindowHooks()
         return r.plan && r.vertex && dlgRPlanVertex(window, *r.vertex, *r.plan) ? kIdOk : 0;
     });
     dlgInstallAidDialogs();
+    dlgInstallMarkerDialogs();
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();
