@@ -41,8 +41,10 @@ DlgKeptLayout& PolygonKept()
 
 } // namespace
 
-intptr_t dlgShowPolygon(CBaseWnd& window, CmdPolygonParams& params)
+intptr_t dlgShowPolygon(CBaseWnd& window, CmdPolygonParams& shown)
 {
+    // The boxes edit a copy; the record takes it only on OK.
+    CmdPolygonParams params = shown;
     DlgWindowPart part;
     part.window = &window;
     part.kept = &PolygonKept();
@@ -93,5 +95,8 @@ intptr_t dlgShowPolygon(CBaseWnd& window, CmdPolygonParams& params)
         }
         return false;
     };
-    return dlgShowFrame(kDlgPolygonLayout, dlgOwnerOf(window), part) == kDlgIdOk ? 1 : 0;
+    if (dlgShowFrame(kDlgPolygonLayout, dlgOwnerOf(window), part) != kDlgIdOk)
+        return 0;
+    shown = params;
+    return 1;
 }
