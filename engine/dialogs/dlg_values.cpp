@@ -8,6 +8,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_marker.h"
@@ -108,6 +109,7 @@ void dlgInstallWindowHooks()
     });
     dlgInstallAidDialogs();
     dlgInstallMarkerDialogs();
+    dialogs.Register<WndOneShotDialogRecord>(kWndDrawingInfoDialog, dlgDrawingInfo);
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();

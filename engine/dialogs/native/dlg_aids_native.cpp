@@ -1,6 +1,7 @@
 // Without a display the drawing aids' settings and the drawing-parameter dialogs cannot show: they
 // count as cancelled.
 #include "engine/dialogs/dlg_aids.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_marker.h"
 #include "engine/dialogs/dlg_spiral.h"
 
@@ -35,6 +36,11 @@ intptr_t dlgShowMarker(CBaseWnd& /*window*/, DlgMarkerData& /*data*/)
 }
 
 intptr_t dlgShowMesh(CBaseWnd& /*window*/)
+{
+    return 0;
+}
+
+intptr_t dlgShowDrawingInfo(ZvWindow& /*window*/, DlgDrawingParams& /*params*/)
 {
     return 0;
 }
