@@ -12,6 +12,7 @@
 #include "engine/database/db_drawing_props.h"
 #include "engine/database/db_table.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/window/wnd_ltrange.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -158,7 +159,31 @@ std::u16string DprFileName(const std::u16string& path)
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+// The buttons from the right: Help, Cancel, OK (901, not the default button: Enter edits a cell).
+constexpr auto kDprControls = std::to_array<DlgControl>({
+    {kDlgIdGridOk, DlgKind::Button, 170, 230, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, DlgKind::Button, 225, 230, 50, 14, u"DG_CANCEL"},
+    {kDlgIdHelp, DlgKind::Button, 280, 230, 50, 14, u"DG_HELP"},
+});
+constexpr DlgResize kDprResize{{399, 199}, {}};
+
 } // namespace
+
+const DlgLayout kDlgDprLayout{kDlgDprTemplate, u"DG_DRWPROPS", kDlgHelpDrawingParams, 336, 250, kDprControls,
+                              &kDprResize};
+
+int32_t dlgDprColumnWidth(int32_t column, int32_t kept)
+{
+    if (column == 0)
+        return kept >= 10 && kept <= 400 ? kept : kDlgDprNameWidth;
+    return kept > 0 ? kept : kDlgDprValueWidth;
+}
+
+int32_t dlgDprSplitterAfter(int32_t position, int32_t dx, int32_t dialogWidth)
+{
+    const int32_t moved = position + dx;
+    return moved > 30 && moved < dialogWidth - 200 ? moved : position;
+}
 
 std::span<const DlgDprCategory> dlgDprCategories()
 {

@@ -85,6 +85,21 @@ private:
     bool extentsOffLayersBefore = false;
 };
 
+// The dialog's layout: only its buttons; the tree and the grid are made by its window.
+extern const DlgLayout kDlgDprLayout;
+// Its first size in pixels, the splitter's first position and the column widths it falls back to.
+inline constexpr int32_t kDlgDprWidth = 500;
+inline constexpr int32_t kDlgDprHeight = 400;
+inline constexpr int32_t kDlgDprSplitterStart = 180;
+inline constexpr int32_t kDlgDprNameWidth = 200;
+inline constexpr int32_t kDlgDprValueWidth = 300;
+// The property column's kept width when it lies in 10 to 400, else 200; the value column's when
+// kept, else 300.
+int32_t dlgDprColumnWidth(int32_t column, int32_t kept);
+// The splitter after a drag of dx pixels: taken when above 30 and below the dialog's width less
+// 200, else it stays.
+int32_t dlgDprSplitterAfter(int32_t position, int32_t dx, int32_t dialogWidth);
+
 // The remembered category for the next opening (1000 at first).
 int32_t& dlgDprLastCategory();
 

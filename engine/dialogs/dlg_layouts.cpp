@@ -3,6 +3,7 @@
 
 #include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_params_layouts.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
@@ -133,6 +134,6 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
          &kDlgEmuParamsLayout, &kDlgGridLayout, &kDlgOsnapLayout, &kDlgPtrackLayout, &kDlgSelLayout,
-         &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout, &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout});
+         &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout, &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout});
     return all;
 }

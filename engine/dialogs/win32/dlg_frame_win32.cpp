@@ -177,8 +177,12 @@ INT_PTR CALLBACK FrameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     FrameRun* run = RunOf(dialog);
     if (!run)
         return FALSE;
-    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing))
+    if (dlgSizingMessage(dialog, message, wParam, lParam, *run->layout, run->part->kept, run->sizing)) {
+        // A dialog that lays out controls of its own making follows the new size too.
+        if (message == WM_SIZE && run->part->message)
+            run->part->message(dialog, message, wParam, lParam);
         return TRUE;
+    }
     switch (message) {
     case WM_COMMAND:
         return OnCommand(dialog, *run, wParam);
