@@ -6,6 +6,7 @@
 #include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_params_layouts.h"
 #include "engine/dialogs/dlg_file_layouts.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 
 #include <array>
@@ -134,6 +135,6 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgTextEntryLayout, &kDlgInputCoordsLayout, &kDlgColorLayout,
          &kDlgPrintLayout, &kDlgPrintRasterLayout, &kDlgRasterLayout, &kDlgRecentLayout, &kDlgPluginsLayout,
          &kDlgEmuParamsLayout, &kDlgGridLayout, &kDlgOsnapLayout, &kDlgPtrackLayout, &kDlgSelLayout,
-         &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout, &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout});
+         &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout, &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout});
     return all;
 }

@@ -12,6 +12,7 @@
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_marker.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
@@ -110,6 +111,7 @@ void dlgInstallWindowHooks()
     dlgInstallAidDialogs();
     dlgInstallMarkerDialogs();
     dialogs.Register<WndOneShotDialogRecord>(kWndDrawingInfoDialog, dlgDrawingInfo);
+    dialogs.Register<WndOneShotDialogRecord>(kWndOptionsDialog, dlgOptions);
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();

@@ -3,6 +3,7 @@
 #include "engine/dialogs/dlg_aids.h"
 #include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_marker.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_spiral.h"
 
 intptr_t dlgShowGrid(CBaseWnd& /*window*/, ZvGrid& /*grid*/)
@@ -41,6 +42,11 @@ intptr_t dlgShowMesh(CBaseWnd& /*window*/)
 }
 
 intptr_t dlgShowDrawingInfo(ZvWindow& /*window*/, DlgDrawingParams& /*params*/)
+{
+    return 0;
+}
+
+intptr_t dlgShowOptions(ZvWindow& /*window*/)
 {
     return 0;
 }
