@@ -125,6 +125,15 @@ public:
         RECT inner{};
         if (grid.List() && GetClientRect(grid.Window(), &inner))
             MoveWindow(grid.List(), 0, 0, inner.right, inner.bottom, TRUE);
+        // From the right: Help 6 pixels from the edge, then Default, Save, Load, Cancel and OK, each
+        // 3 pixels left of the one before and of Help's size.
+        const int32_t width = button.right - button.left;
+        const int32_t buttonHeight = button.bottom - button.top;
+        int32_t x = client.right - 6 - width;
+        for (const int id : {kDlgIdHelp, kDlgOptDefaultId, kDlgOptSaveId, kDlgOptLoadId, kDlgIdCancel, kDlgIdGridOk}) {
+            MoveWindow(GetDlgItem(dialog, id), x, client.bottom - 6 - buttonHeight, width, buttonHeight, TRUE);
+            x -= width + 3;
+        }
     }
 
     bool Notify(const NMHDR& header)
