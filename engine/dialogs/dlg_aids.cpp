@@ -259,10 +259,11 @@ std::optional<std::u16string_view> dlgMagnifierRead(DlgMagnifierData& copy, std:
     double height = 0.0;
     const bool widthRead = dlgReadNumber(widthText, kDlgMagChars, width);
     const bool heightRead = dlgReadNumber(heightText, kDlgMagChars, height);
-    // "%d" of at most five characters: the whole part, which always fits.
-    if (widthRead)
+    // The whole part, as "%d" reads it; a number past what a size can hold ("9e99") keeps the size.
+    const auto fits = [](double v) { return std::fabs(v) <= 2147483647.0; };
+    if (widthRead && fits(width))
         copy.width = static_cast<int32_t>(std::trunc(width));
-    if (heightRead)
+    if (heightRead && fits(height))
         copy.height = static_cast<int32_t>(std::trunc(height));
     if (!widthRead)
         return u"DG_MAG_W";

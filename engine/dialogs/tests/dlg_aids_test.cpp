@@ -2,6 +2,7 @@
 // beyond the bounds, the grid applied field by field with one report per changed field, object
 // snap's Select All and Cancel, polar angles in every angle unit, the selection options taken back
 // into the drawing, and the magnifier's sizes.
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqformat.h"
@@ -66,8 +67,12 @@ TEST(DlgGridBoxes, StepsAboveZeroAndBoldStepsFrom5To100AreTakenAndANonNumberIsNa
         {"a bold step that is no number", u"3", u"x", u"1", 3.0, 10, 1.0, u"DG_GRID_STEPBOLD"},
         {"an empty origin", u"3", u"20", u"", 3.0, 20, 0.0, u"DG_GRID_ORIGIN"},
     };
+    int seed = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The number boxes' fuzz target starts from these texts.
+        yqWriteFuzzSeed("dlgaids", std::string(1, '\0') + yqSeedBytes(c.stepX + u'\0' + c.boldX + u'\0' + c.baseX),
+                        seed++);
         ZvGrid grid;
         const std::map<int32_t, std::u16string> texts{
             {kDlgGridStepXId, c.stepX}, {kDlgGridStepYId, u"1"},  {kDlgGridBoldXId, c.boldX},
@@ -381,6 +386,7 @@ TEST(DlgMagnifierBoxes, SizesAreReadAsWholeNumbersAndANonNumberIsNamed)
         {u"99.7", u"50", 99, 50, std::nullopt},
         {u"abc", u"80", 100, 80, u"DG_MAG_W"},
         {u"120", u"", 120, 100, u"DG_MAG_H"},
+        {u"9e99", u"1e9", 100, 1000000000, std::nullopt},
     };
     for (const auto& c : cases) {
         DlgMagnifierData data{true, 100, 100, 0, 0};
