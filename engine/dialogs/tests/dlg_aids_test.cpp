@@ -127,8 +127,9 @@ TEST_F(AidDialogsFixture, TheGridIsAppliedAfterClosingFieldByFieldReportingOnlyT
             if (e.kind == kEventGrid)
                 reported.push_back(e.payload.ints[0]);
         EXPECT_EQ(reported, c.reported);
-        if (c.result != kIdOk)
+        if (c.result != kIdOk) {
             EXPECT_DOUBLE_EQ(live.baseX, before.baseX);
+        }
         EXPECT_GT(live.stepX, 0.0);
     }
 }
