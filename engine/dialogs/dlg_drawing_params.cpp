@@ -62,7 +62,8 @@ constexpr auto kDprOtherRows = std::to_array<DlgDprRow>({
     {7001, u"DG_DPR_SOLIDBC", DK::Switch}, {7002, u"DG_DPR_BRGRIPS", DK::Integer},
     {7003, u"DG_DPR_LTVIEW", DK::Text},    {7004, u"DG_DPR_JLPT0", DK::Switch},
     {7005, u"DG_DPR_JLPT0X", DK::Real},    {7006, u"DG_DPR_JLPT0Y", DK::Real},
-    {7007, u"DG_DPR_JLLAYER", DK::Switch}, {7009, u"DG_DPR_EXTOFFLAY", DK::Switch},
+    {7007, u"DG_DPR_JLLAYER", DK::Switch}, {7008, u"DG_DPR_TINEXT", DK::Switch},
+    {7009, u"DG_DPR_EXTOFFLAY", DK::Switch},
     {7011, u"DG_DPR_ORDSEQAUTO", DK::Switch},
 });
 
@@ -215,7 +216,7 @@ int32_t& dlgDprLastCategory()
 
 DlgDrawingParams::DlgDrawingParams(ZvWindow& shown)
     : window(shown), drawing(*shown.GetDrawing()), limits(drawing.maxView), limitsOn(drawing.maxViewOn),
-      extentsOffLayersBefore(drawing.extentsIncludeOffLayers)
+      extentsOffLayersBefore(drawing.extentsIncludeOffLayers), terrainInExtentsBefore(shown.tinInExtents)
 {
 }
 
@@ -225,6 +226,8 @@ std::optional<bool> DlgDrawingParams::Switch(int32_t row) const
         return limitsOn;
     if (row == 7001)
         return drawing.BarcodeSolid();
+    if (row == 7008)
+        return window.tinInExtents;
     if (bool* on = DprSwitch(drawing, row))
         return *on;
     return std::nullopt;
@@ -285,6 +288,10 @@ bool DlgDrawingParams::Click(int32_t row)
     }
     if (row == 7001) {
         drawing.SetBarcodeSolid(!drawing.BarcodeSolid());
+        return true;
+    }
+    if (row == 7008) {
+        window.tinInExtents = !window.tinInExtents;
         return true;
     }
     bool* on = DprSwitch(drawing, row);
@@ -371,6 +378,8 @@ void DlgDrawingParams::Ok()
     if (drawing.extentsIncludeOffLayers != extentsOffLayersBefore)
         if (ZvDbBlock* block = window.Block())
             block->UpdateExtents();
+    if (window.tinInExtents != terrainInExtentsBefore)
+        window.RecalcExtents();
     window.UpdateFromBlock(nullptr);
 }
 

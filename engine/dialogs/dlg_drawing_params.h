@@ -83,6 +83,7 @@ private:
     std::array<double, 4> limits{};
     bool limitsOn = false;
     bool extentsOffLayersBefore = false;
+    bool terrainInExtentsBefore = false;
 };
 
 // The dialog's layout: only its buttons; the tree and the grid are made by its window.

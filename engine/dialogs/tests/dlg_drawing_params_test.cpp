@@ -86,6 +86,11 @@ TEST_F(DrawingParamsFixture, TheViewLimitsArePutInOrderOnOkAndCancelKeepsThemWhi
     EXPECT_NE(drw.limits.snap, snapBefore) << "flipped at once, kept after Cancel";
     EXPECT_EQ(drw.settings.backColorModel, 0x112233u);
 
+    // The window's terrain-in-extents switch flips at once.
+    const bool terrain = window->tinInExtents;
+    EXPECT_EQ(Open([](DlgDrawingParams& p) { EXPECT_TRUE(p.Click(7008)); }, kDlgIdGridOk), kIdOk);
+    EXPECT_NE(window->tinInExtents, terrain);
+
     EXPECT_EQ(Open([](DlgDrawingParams& p) {
                   p.SetText(5002, u"10");
                   p.SetText(5004, u"0");
