@@ -13,6 +13,7 @@
 #include "engine/dialogs/dlg_aids.h"
 #include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_values.h"
+#include "engine/dialogs/tests/dlg_test_angles.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_state.h"
@@ -182,21 +183,11 @@ TEST(DlgOsnapSizes, TheMarkerAndApertureSizesAreHeldFrom1To15)
     }
 }
 
-ZvDrwSettings AidsAngleUnit(int32_t unit, int32_t precision, double base = 0.0, int32_t clockwise = 0)
-{
-    ZvDrwSettings s;
-    s.angleUnit = unit;
-    s.anglePrecision = precision;
-    s.baseAngle = base;
-    s.clockwise = clockwise;
-    return s;
-}
-
 TEST(DlgPtrackAngles, NewAnglesAreRefusedWhenTwiceBeyondTheFiftiethOrOutOfRangeWithTheirMessage)
 {
     yqLangClear();
     yqLangAddDefaults();
-    const ZvDrwSettings plain = AidsAngleUnit(0, 2);
+    const ZvDrwSettings plain = DlgTestAngles(0, 2);
     ZvPtrack ptrack;
     EXPECT_EQ(dlgPtrackAddAngle(ptrack, u"45", plain), u"");
     EXPECT_EQ(dlgPtrackAddAngle(ptrack, u"45", plain), yqLangText(u"DG_PSNAP_AEXIST"));
@@ -216,9 +207,9 @@ TEST(DlgPtrackAngles, NewAnglesAreRefusedWhenTwiceBeyondTheFiftiethOrOutOfRangeW
         std::u16string_view typed;
         double stored;
     } directions[] = {
-        {AidsAngleUnit(0, 2, 90 * kAidsTestDegree, 1), u"45", 45 * kAidsTestDegree},
-        {AidsAngleUnit(0, 2, 90 * kAidsTestDegree, 0), u"45", 135 * kAidsTestDegree},
-        {AidsAngleUnit(2, 2), u"45", 45 * kAidsTestDegree},
+        {DlgTestAngles(0, 2, 90 * kAidsTestDegree, 1), u"45", 45 * kAidsTestDegree},
+        {DlgTestAngles(0, 2, 90 * kAidsTestDegree, 0), u"45", 135 * kAidsTestDegree},
+        {DlgTestAngles(2, 2), u"45", 45 * kAidsTestDegree},
     };
     for (const auto& d : directions) {
         ZvPtrack fresh;
@@ -234,7 +225,7 @@ TEST(DlgPtrackAngles, TheStepIsReadInTheUnitItIsShownInAndAnUnchangedTextKeepsIt
     for (const int32_t unit : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(unit);
         // The drawing's base angle and sense do not turn a step.
-        const ZvDrwSettings drawing = AidsAngleUnit(unit, 4, 30 * kAidsTestDegree, 1);
+        const ZvDrwSettings drawing = DlgTestAngles(unit, 4, 30 * kAidsTestDegree, 1);
         const ZvDrwSettings shownIn = dlgStepAngleSettings(drawing);
         const struct {
             double typed;
@@ -255,13 +246,13 @@ TEST(DlgPtrackAngles, TheStepIsReadInTheUnitItIsShownInAndAnUnchangedTextKeepsIt
         // OK with the text as shown keeps the step to the last bit, in grads too ("50g" is 45).
         ZvPtrack ptrack;
         ptrack.step = 45.0 * kAidsTestDegree + 1e-9;
-        const std::u16string shown = dlgFieldText(DlgFieldKind::Angle, ptrack.step, AidsAngleUnit(unit, 0));
-        EXPECT_EQ(dlgPtrackRead(ptrack, shown, shown, u"1", AidsAngleUnit(unit, 0)), std::nullopt);
+        const std::u16string shown = dlgFieldText(DlgFieldKind::Angle, ptrack.step, DlgTestAngles(unit, 0));
+        EXPECT_EQ(dlgPtrackRead(ptrack, shown, shown, u"1", DlgTestAngles(unit, 0)), std::nullopt);
         EXPECT_EQ(ptrack.step, 45.0 * kAidsTestDegree + 1e-9);
     }
     // Grads shown and read back as grads, not as degrees.
     ZvPtrack grads;
-    const ZvDrwSettings inGrads = AidsAngleUnit(2, 2);
+    const ZvDrwSettings inGrads = DlgTestAngles(2, 2);
     EXPECT_EQ(dlgPtrackRead(grads, u"50g", u"", u"1", inGrads), std::nullopt);
     EXPECT_NEAR(grads.step, 45 * kAidsTestDegree, 1e-12);
 }
@@ -286,7 +277,7 @@ TEST(DlgPtrackAngles, TheDistanceStepTakesZeroOrMoreZeroSwitchingItOffAndANonNum
         ptrack.distStep = 7.0;
         ptrack.distOn = true;
         ptrack.step = 30 * kAidsTestDegree;
-        EXPECT_EQ(dlgPtrackRead(ptrack, c.step, u"30", c.text, AidsAngleUnit(0, 2)), c.named);
+        EXPECT_EQ(dlgPtrackRead(ptrack, c.step, u"30", c.text, DlgTestAngles(0, 2)), c.named);
         EXPECT_DOUBLE_EQ(ptrack.distStep, c.kept);
         EXPECT_EQ(ptrack.distOn, c.on);
         EXPECT_NEAR(ptrack.step, (c.step == u"45" ? 45 : 30) * kAidsTestDegree, 1e-12);

@@ -12,6 +12,7 @@
 #include "engine/base/yqprintf.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
+#include "engine/dialogs/win32/dlg_tree_grid_win32.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_window.h"
 
@@ -22,9 +23,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int32_t kDprMargin = 6;
-constexpr int32_t kDprSplitterWidth = 3;
 
 // One property row: its row number only; the dialog's state gives the texts.
 class CPropRow : public CYqTRow {
@@ -63,30 +61,19 @@ public:
     void Fill(HWND shownDialog)
     {
         dialog = shownDialog;
-        tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_HASLINES,
-                               kDprMargin, kDprMargin, 10, 10, dialog,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgDprTreeId)),
-                               static_cast<HINSTANCE>(wndPlatform().EngineModule()), nullptr);
+        tree = dlgMakeCategoryTree(dialog, kDlgDprTreeId);
         grid.cellPainter = [this](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t) { PaintValue(dc, cell, row); };
         grid.canEditOnClick = [this](YqGridWnd*, CYqTRow* row, int32_t column, bool& editable) {
             editable = column == 1 && row && ClickValue(*static_cast<CPropRow*>(row));
         };
-        grid.Create(kDprMargin, kDprMargin, 10, 10, dialog, kDlgDprGridId, false);
+        grid.Create(kDlgTreeGridMargin, kDlgTreeGridMargin, 10, 10, dialog, kDlgDprGridId, false);
         grid.AddColumn(kGridKindLeft, 0, yqLangText(u"DG_DPR_H_NAME"), dlgDprColumnWidth(0, kept.columns[0]), false);
         grid.AddColumn(kGridKindPainted, 1, yqLangText(u"DG_DPR_H_VALUE"), dlgDprColumnWidth(1, kept.columns[1]),
                        false);
         HTREEITEM chosen = nullptr;
         HTREEITEM first = nullptr;
         for (const DlgDprCategory& c : dlgDprCategories()) {
-            const std::u16string text(yqLangText(c.key));
-            TVINSERTSTRUCTW insert{};
-            insert.hParent = TVI_ROOT;
-            insert.hInsertAfter = TVI_LAST;
-            insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-            insert.item.pszText = const_cast<wchar_t*>(yqW(text.c_str()));
-            insert.item.lParam = c.id;
-            const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+            const HTREEITEM item = dlgAddCategory(tree, yqLangText(c.key), c.id);
             if (!first)
                 first = item;
             if (c.id == dlgDprLastCategory())
@@ -101,23 +88,8 @@ public:
 
     void LayOut()
     {
-        if (!filled)
-            return;
-        RECT client{};
-        GetClientRect(dialog, &client);
-        RECT button{};
-        GetWindowRect(GetDlgItem(dialog, kDlgIdHelp), &button);
-        const int32_t height = std::max<int32_t>(client.bottom - (button.bottom - button.top) - 20, 10);
-        // A narrower dialog shows the splitter where the grid keeps its room.
-        const int32_t splitter = std::clamp<int32_t>(kept.splitter, 31, std::max<int32_t>(31, client.right - 201));
-        MoveWindow(tree, kDprMargin, kDprMargin, splitter, height, TRUE);
-        const int32_t gridX = splitter + kDprMargin + kDprSplitterWidth;
-        MoveWindow(grid.Window(), gridX, kDprMargin, std::max<int32_t>(client.right - kDprMargin - gridX, 10), height,
-                   TRUE);
-        // The grid leaves its list at the size it was made with.
-        RECT inner{};
-        if (grid.List() && GetClientRect(grid.Window(), &inner))
-            MoveWindow(grid.List(), 0, 0, inner.right, inner.bottom, TRUE);
+        if (filled)
+            dlgLayOutTreeGrid(dialog, tree, grid, kept.splitter);
     }
 
     bool Notify(const NMHDR& header)
@@ -216,9 +188,9 @@ private:
     {
         RECT treeRect{};
         GetWindowRect(tree, &treeRect);
-        const int32_t left = ShownSplitter() + kDprMargin;
-        return at.x >= left && at.x < left + kDprSplitterWidth && at.y >= kDprMargin &&
-               at.y < kDprMargin + (treeRect.bottom - treeRect.top);
+        const int32_t left = ShownSplitter() + kDlgTreeGridMargin;
+        return at.x >= left && at.x < left + kDlgTreeGridSplitterWidth && at.y >= kDlgTreeGridMargin &&
+               at.y < kDlgTreeGridMargin + (treeRect.bottom - treeRect.top);
     }
 
     void ShowCategory(int32_t id)

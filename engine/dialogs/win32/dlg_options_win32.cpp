@@ -11,6 +11,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
+#include "engine/dialogs/win32/dlg_tree_grid_win32.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kOptMargin = 6;
-constexpr int32_t kOptSplitterWidth = 3;
 constexpr int32_t kOptCategory = 1000;
 
 class COptRow : public CYqTRow {
@@ -65,10 +64,7 @@ public:
     void Fill(HWND shownDialog)
     {
         dialog = shownDialog;
-        tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS,
-                               kOptMargin, kOptMargin, 10, 10, dialog,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgOptTreeId)),
-                               static_cast<HINSTANCE>(wndPlatform().EngineModule()), nullptr);
+        tree = dlgMakeCategoryTree(dialog, kDlgOptTreeId);
         grid.cellPainter = [this](HDC dc, const RECT& cell, YqGridWnd*, CYqTRow* row, int32_t) {
             if (!row)
                 return;
@@ -80,7 +76,7 @@ public:
         grid.canEditOnClick = [](YqGridWnd*, CYqTRow* row, int32_t column, bool& editable) {
             editable = column == 1 && row && static_cast<COptRow*>(row)->Row().editable;
         };
-        grid.Create(kOptMargin, kOptMargin, 10, 10, dialog, kDlgOptGridId, false);
+        grid.Create(kDlgTreeGridMargin, kDlgTreeGridMargin, 10, 10, dialog, kDlgOptGridId, false);
         const DlgKeptLayout& kept = OptionsKept();
         grid.AddColumn(kGridKindLeft, 0, yqLangText(u"DG_OPT_H_NAME"), dlgColumnWidth(kept, 0, kDlgOptNameWidth), false);
         grid.AddColumn(kGridKindPainted, 1, yqLangText(u"DG_OPT_H_VALUE"), dlgColumnWidth(kept, 1, kDlgOptValueWidth),
@@ -93,15 +89,7 @@ public:
     void FillTree()
     {
         SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-        const std::u16string text(yqLangText(u"DG_OPT_CURSOR"));
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = TVI_ROOT;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<wchar_t*>(yqW(text.c_str()));
-        insert.item.lParam = kOptCategory;
-        const auto item =
-            reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        const HTREEITEM item = dlgAddCategory(tree, yqLangText(u"DG_OPT_CURSOR"), kOptCategory);
         SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
         ShowRows();
         SetFocus(tree);
@@ -111,20 +99,11 @@ public:
     {
         if (!filled)
             return;
+        dlgLayOutTreeGrid(dialog, tree, grid, OptionsKept().splitter);
         RECT client{};
         GetClientRect(dialog, &client);
         RECT button{};
         GetWindowRect(GetDlgItem(dialog, kDlgIdHelp), &button);
-        const int32_t height = std::max<int32_t>(client.bottom - (button.bottom - button.top) - 20, 10);
-        const int32_t splitter =
-            std::clamp<int32_t>(OptionsKept().splitter, 31, std::max<int32_t>(31, client.right - 201));
-        MoveWindow(tree, kOptMargin, kOptMargin, splitter, height, TRUE);
-        const int32_t gridX = splitter + kOptMargin + kOptSplitterWidth;
-        MoveWindow(grid.Window(), gridX, kOptMargin, std::max<int32_t>(client.right - kOptMargin - gridX, 10), height,
-                   TRUE);
-        RECT inner{};
-        if (grid.List() && GetClientRect(grid.Window(), &inner))
-            MoveWindow(grid.List(), 0, 0, inner.right, inner.bottom, TRUE);
         // From the right: Help 6 pixels from the edge, then Default, Save, Load, Cancel and OK, each
         // 3 pixels left of the one before and of Help's size.
         const int32_t width = button.right - button.left;
