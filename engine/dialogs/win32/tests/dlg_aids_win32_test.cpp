@@ -36,13 +36,6 @@ protected:
     const WndSettingsScope keptState;
 };
 
-std::wstring AidsText(HWND dialog, int id)
-{
-    wchar_t text[256] = {};
-    GetDlgItemTextW(dialog, id, text, 256);
-    return text;
-}
-
 bool AidsChecked(HWND dialog, int id)
 {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
@@ -59,8 +52,8 @@ TEST_F(AidsWin32, TheGridNamesAStepThatIsNoNumberDropsABoldStepOutOfRangeAndItsH
     drive.steps = {
         [&](HWND d) {
             caption = Caption(d);
-            stepX = AidsText(d, kDlgGridStepXId);
-            boldX = AidsText(d, kDlgGridBoldXId);
+            stepX = Field(d, kDlgGridStepXId);
+            boldX = Field(d, kDlgGridBoldXId);
             KeepDialogPicture(d, "grid");
             Press(d, kDlgIdHelp);
             return true;
@@ -185,7 +178,7 @@ TEST_F(AidsWin32, PolarTrackingAddsAnAngleRefusesItTwiceAndDropsAStepOutOfRange)
         [&](HWND d) {
             if (dlgTemplateOf(d) != kDlgPtrackTemplate)
                 return false;
-            shownStep = AidsText(d, kDlgPtrackStepId);
+            shownStep = Field(d, kDlgPtrackStepId);
             Press(d, kDlgPtrackNewId);
             return true;
         },
@@ -292,7 +285,7 @@ TEST_F(AidsWin32, TheMagnifierNamesAWidthThatIsNoNumberAndLeavesAPicture)
     drive.find = ByTemplate(kDlgMagTemplate);
     drive.steps = {
         [&](HWND d) {
-            zoomText = AidsText(d, kDlgMagZoomId);
+            zoomText = Field(d, kDlgMagZoomId);
             KeepDialogPicture(d, "magnifier");
             SetField(d, kDlgMagWidthId, L"abc");
             Press(d, kDlgIdOk);
