@@ -261,9 +261,11 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kCmdClipRectsDialog, kCmdSpiralDialog, kWndArcRadiusDialog,
                                            kWndRPlanVertexDialog, kCmdPrintDialog, kCmdRasterDialog,
                                            kWndKbMoveDialog, kWndColorDialog, kWndPluginsDialog,
-                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog})
+                                           kTinPointDialog, kTinPointFieldsDialog, kTinPropsDialog, kWndGerberAperturesDialog,
+                                           kWndGridDialog, kWndOsnapDialog, kWndPtrackDialog, kWndSelOptionsDialog,
+                                           kWndMarkerDialog, kWndMeshDialog, kWndDrawingInfoDialog, kWndOptionsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 32u);
+    EXPECT_EQ(wndDialogs().Names().size(), 40u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }
