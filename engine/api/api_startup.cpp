@@ -26,6 +26,7 @@
 #include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/annotations/ann_hatch_pattern.h"
@@ -177,6 +178,8 @@ void apiAttach(void* module, std::u16string_view engineFolder, std::u16string_vi
     dlgInstallPropWindowHooks();
     // The file dialogs read the recent-files list and the plug-ins through their host.
     apiInstallFileDialogHost();
+    // The System Parameters' profile files are chosen starting in the configuration folder.
+    dlgConfigFolderSource() = [] { return apiEngine().configFolder; };
     dlgIconSource() = [] {
         return DlgIcons{apiHostPicture(ApiHostPicture::SmallIcon), apiHostPicture(ApiHostPicture::LargeIcon)};
     };

@@ -44,6 +44,7 @@ enum class DlgKind : uint8_t {
     ListPlain, // list of texts
     ListView,  // report list with check boxes
     Picture,   // owner-drawn picture area, painted by the dialog (paint or drawItem)
+    TrackBar,  // horizontal slider; its moves reach the dialog as WM_HSCROLL
 };
 
 // One control: identifier, kind, rectangle in dialog units and the language key of its text
@@ -140,6 +141,10 @@ int32_t dlgFireHelp(CBaseWnd& window, int32_t helpId);
 // The help identifiers the Help buttons send.
 inline constexpr int32_t kDlgHelpInputCoords = 27;
 inline constexpr int32_t kDlgHelpKbMove = 44;
+inline constexpr int32_t kDlgHelpGrid = 41;
+inline constexpr int32_t kDlgHelpPtrack = 42;
+inline constexpr int32_t kDlgHelpOsnap = 43;
+inline constexpr int32_t kDlgHelpSelection = 47;
 inline constexpr int32_t kDlgHelpFirst = 1;
 inline constexpr int32_t kDlgHelpLast = 52;
 // The help identifier of a template (0 when the template's dialog has no Help).

@@ -1,16 +1,20 @@
 // The layout tables of the value and question dialogs, and the list of every layout.
 #include "engine/dialogs/dlg_layouts.h"
 
+#include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_dimstyle_layouts.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_page.h"
+#include "engine/dialogs/dlg_params_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
 
@@ -109,6 +113,17 @@ constexpr auto kEmuParamsControls = std::to_array<DlgControl>({
     {kDlgIdCancel, K::Button, 127, 94, 50, 14, u"DG_CANCEL"},
 });
 
+constexpr auto kTspControls = std::to_array<DlgControl>({
+    {101, K::Label, 7, 7, 186, 10, u"DG_TSP_LAYER"},
+    {kDlgTspLayersId, K::ComboList, 7, 18, 186, 60, {}},
+    {kDlgTspCountId, K::Label, 7, 36, 186, 10, {}},
+    {112, K::Label, 7, 54, 186, 10, u"DG_TSP_LAYER2"},
+    {kDlgTspPatternsId, K::ComboList, 7, 65, 186, 60, {}},
+    {kDlgIdOk, K::DefButton, 33, 108, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 88, 108, 50, 14, u"DG_CANCEL"},
+    {kDlgIdHelp, K::Button, 143, 108, 50, 14, u"DG_HELP"},
+});
+
 } // namespace
 
 const DlgLayout kDlgInputLayout{kDlgInputTemplate, {}, 0, 200, 62, kInputControls};
@@ -119,6 +134,7 @@ const DlgLayout kDlgRPlanVertexLayout{kDlgRPlanVertexTemplate, u"DG_INPUTRPVER",
 const DlgLayout kDlgTextEntryLayout{kDlgTextEntryTemplate, {}, 0, 260, 150, kTextEntryControls};
 const DlgLayout kDlgInputCoordsLayout{kDlgInputCoordsTemplate, u"DG_INPCOORD", kDlgHelpInputCoords, 242, 150,
                                       kInputCoordsControls};
+const DlgLayout kDlgTspLayout{kDlgTspTemplate, u"DG_TSP", kDlgHelpTsp, 200, 129, kTspControls};
 const DlgLayout kDlgEmuParamsLayout{kDlgEmuParamsTemplate, u"DG_EMULPRM", 0, 184, 115, kEmuParamsControls};
 
 std::span<const DlgLayout* const> dlgLayouts()
@@ -132,6 +148,8 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgBlocksLayout, &kDlgBlockFileLayout, &kDlgDeleteBlockLayout, &kDlgSelectBlockLayout,
          &kDlgHatchLayout, &kDlgSelectPatternLayout, &kDlgLinetypesLayout, &kDlgLoadLtLayout, &kDlgSelLtLayout,
          &kDlgLayersLayout, &kDlgLayoutsLayout, &kDlgPageLayout, &kDlgHatchStylesLayout, &kDlgDimStylesLayout,
-         &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout});
+         &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout, &kDlgGridLayout, &kDlgOsnapLayout,
+         &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
+         &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout});
     return all;
 }

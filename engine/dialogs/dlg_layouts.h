@@ -62,3 +62,12 @@ inline constexpr int32_t kDlgEmuYId = 103;
 inline constexpr int32_t kDlgEmuFirstId = 104;
 inline constexpr int32_t kDlgEmuSpeedId = 106;
 extern const DlgLayout kDlgEmuParamsLayout;
+
+// Sort entities by shortcut (path ordering): the layer to order with its entity count, and the
+// layer of the pattern rectangles.
+inline constexpr int32_t kDlgTspTemplate = 1981;
+inline constexpr int32_t kDlgHelpTsp = 31;
+inline constexpr int32_t kDlgTspLayersId = 102;
+inline constexpr int32_t kDlgTspCountId = 103;
+inline constexpr int32_t kDlgTspPatternsId = 113;
+extern const DlgLayout kDlgTspLayout;

@@ -2,6 +2,8 @@
 #include "engine/dialogs/dlg_polygon.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_params_layouts.h"
 
 #include <cmath>
 #include <optional>
@@ -23,4 +25,36 @@ bool dlgPolygon(CBaseWnd& window, CmdPolygonParams& params)
         return false;
     params = data;
     return true;
+}
+
+std::optional<std::u16string_view> dlgPolygonRead(CmdPolygonParams& params,
+                                                  const std::function<std::u16string(int32_t id)>& textOf)
+{
+    std::optional<std::u16string_view> refused;
+    const auto read = [&](int32_t id, size_t chars, std::u16string_view label, double& out) {
+        if (dlgReadNumber(textOf(id), chars, out))
+            return true;
+        if (!refused)
+            refused = label;
+        return false;
+    };
+    double sides = 0.0;
+    if (read(kDlgPolySidesId, kDlgIntegerChars, u"DG_PGON_NVERS", sides)) {
+        const double whole = std::trunc(sides);
+        if (whole >= kDlgPolygonSidesMin && whole <= kDlgPolygonSidesMax)
+            params.sides = static_cast<int32_t>(whole);
+    }
+    double x = 0.0;
+    if (read(kDlgPolyCentreXId, kDlgCoordChars, u"DG_PGON_CENTER", x))
+        params.centre.x = x;
+    double y = 0.0;
+    if (read(kDlgPolyCentreYId, kDlgCoordChars, u"DG_PGON_CENTER", y))
+        params.centre.y = y;
+    double radius = 0.0;
+    if (read(kDlgPolyRadiusId, kDlgCoordChars, u"DG_PGON_RADIUS", radius) && radius >= kDlgPolygonRadiusMin)
+        params.radius = radius;
+    double degrees = 0.0;
+    if (read(kDlgPolyAngleId, kDlgCoordChars, u"DG_PGON_ANGLE", degrees))
+        params.angle = degrees * kDlgPolygonToRadians;
+    return refused;
 }

@@ -2,6 +2,7 @@
 #include "engine/dialogs/dlg_spiral.h"
 
 #include "engine/base/yqanswer.h"
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/entities/ent_spiral.h"
 
 #include <cmath>
@@ -17,9 +18,29 @@ bool dlgSpiral(CBaseWnd& window, CmdSpiralParams& params)
 {
     CmdSpiralParams data = params;
     const std::optional<intptr_t> answer = yqDialogAnswer(kDlgSpiralName, &data, 0);
+    const intptr_t result = answer ? *answer : (window.IsValid() ? dlgShowSpiral(window, data) : 0);
     // A host's answer is checked as the dialog's own fields would be.
-    if (!answer || *answer != kIdOk || !window.IsValid() || !dlgSpiralValid(data))
+    if (result != kIdOk || !window.IsValid() || !dlgSpiralValid(data))
         return false;
     params = data;
     return true;
+}
+
+std::optional<std::u16string_view> dlgSpiralRead(CmdSpiralParams& params, std::u16string_view radiusText,
+                                                 std::u16string_view turnsText)
+{
+    std::optional<std::u16string_view> refused;
+    double radius = 0.0;
+    if (!dlgReadNumber(radiusText, kDlgCoordChars, radius))
+        refused = u"DG_SPIR_R";
+    else if (radius > 0.0)
+        params.radius = radius;
+    double turns = 0.0;
+    if (!dlgReadNumber(turnsText, kDlgCoordChars, turns)) {
+        if (!refused)
+            refused = u"DG_SPIR_TURNS";
+    } else if (turns >= 0.0 && turns <= kSpiralMaxTurns) {
+        params.turns = turns;
+    }
+    return refused;
 }

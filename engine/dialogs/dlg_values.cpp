@@ -4,16 +4,20 @@
 
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_dialogs.h"
+#include "engine/dialogs/dlg_aids.h"
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_layout_manager.h"
+#include "engine/dialogs/dlg_marker.h"
+#include "engine/dialogs/dlg_options.h"
 #include "engine/dialogs/dlg_polygon.h"
 #include "engine/dialogs/dlg_print.h"
 #include "engine/dialogs/dlg_spiral.h"
@@ -110,6 +114,10 @@ void dlgInstallWindowHooks()
     dialogs.Register<WndRPlanVertexRecord>(kWndRPlanVertexDialog, [](CBaseWnd& window, WndRPlanVertexRecord& r) {
         return r.plan && r.vertex && dlgRPlanVertex(window, *r.vertex, *r.plan) ? kIdOk : 0;
     });
+    dlgInstallAidDialogs();
+    dlgInstallMarkerDialogs();
+    dialogs.Register<WndOneShotDialogRecord>(kWndDrawingInfoDialog, dlgDrawingInfo);
+    dialogs.Register<WndOneShotDialogRecord>(kWndOptionsDialog, dlgOptions);
     dlgInstallTextDialogs();
     dlgInstallBlockDialogs();
     dlgInstallPrintDialogs();

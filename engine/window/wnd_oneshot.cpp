@@ -9,6 +9,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
+#include "engine/database/db_state.h"
 #include "engine/database/db_undo.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_cmdtable.h"
@@ -63,14 +64,24 @@ bool AidDialog(ZvWindow& window, int32_t /*param*/)
 bool SelectionOptions(ZvWindow& window, int32_t /*param*/)
 {
     WndState& state = wndState();
+    ZvDbDrawing* drawing = window.GetDrawing();
     WndSelOptionsRecord record{state.pickBoxSize, state.gripSize, state.pickByRect, state.pickDrag,
-                               window.SelectEnabled()};
+                               dbState().pickAdd, window.SelectEnabled(),
+                               drawing ? drawing->settings : ZvDrwSettings{}};
+    const ApiHandle drawingHandle = drawing ? drawing->Handle() : 0;
     const bool confirmed = OneShotDialog(window, kWndSelOptionsDialog, record);
     if (confirmed) {
+        // The drawing is looked up again by its handle: the dialog's message loop may have closed it.
+        ZvDbDrawing* now = window.GetDrawing();
+        if (now && drawingHandle != 0 && now->Handle() == drawingHandle) {
+            wndTakeSelectionSettings(now->settings, record.settings);
+            now->modified = true;
+        }
         state.pickBoxSize = std::clamp(record.pickBoxSize, kWndPickBoxMin, kWndPickBoxMax);
         state.gripSize = std::clamp(record.gripSize, kWndGripSizeMin, kWndGripSizeMax);
         state.pickByRect = record.pickByRect;
         state.pickDrag = record.pickDrag;
+        dbState().pickAdd = record.pickAdd;
         window.SetSelectEnabled(record.selectEnabled);
         window.Cancel(false);
     }
@@ -244,6 +255,21 @@ bool EmulatorAllows(int32_t id)
 }
 
 } // namespace
+
+void wndTakeSelectionSettings(ZvDrwSettings& into, const ZvDrwSettings& from)
+{
+    into.selectionPenMode = from.selectionPenMode;
+    into.selectionColor = from.selectionColor;
+    into.selectionColor2 = from.selectionColor2;
+    into.selectByLayer = from.selectByLayer;
+    into.selectInsidePolygons = from.selectInsidePolygons;
+    into.selectInsideFilledPolygons = from.selectInsideFilledPolygons;
+    into.selectInsideImages = from.selectInsideImages;
+    into.gripsEnabled = from.gripsEnabled;
+    into.gripsLimit = from.gripsLimit;
+    into.gripFillColor = from.gripFillColor;
+    into.gripBorderColor = from.gripBorderColor;
+}
 
 void wndInstallOneShotCommands()
 {

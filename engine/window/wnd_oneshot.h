@@ -4,6 +4,8 @@
 #pragma once
 
 
+#include "engine/database/db_settings.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,11 +91,18 @@ struct WndOneShotDialogRecord {
     ZvMarker* marker = nullptr;
 };
 
-// The selection options as the dialog edits them; the window stores them when it is confirmed.
+// The selection options as the dialog edits them: the engine-wide pick settings, the window's
+// selection switch and the drawing's selection and grip settings (settings holds the drawing's
+// whole record; only those are taken back). The window stores them when it is confirmed.
 struct WndSelOptionsRecord {
     int32_t pickBoxSize = 0;
     int32_t gripSize = 0;
     bool pickByRect = true;
     bool pickDrag = true;
+    bool pickAdd = false;
     bool selectEnabled = true;
+    ZvDrwSettings settings;
 };
+// Copies the selection and grip settings (pen mode, colours, by layer, inner areas, grips) from
+// one drawing record into another.
+void wndTakeSelectionSettings(ZvDrwSettings& into, const ZvDrwSettings& from);

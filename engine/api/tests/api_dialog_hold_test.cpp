@@ -177,6 +177,15 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kWndLayoutsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LAYOUT, 0); }},
         {std::u16string(kWndFillingsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_FILLING, 0); }},
         {std::u16string(kWndDimStylesDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_DIMSTYLE, 0); }},
+        {std::u16string(kWndGridDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_GRID, 0); }},
+        {std::u16string(kWndOsnapDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_OSNAP, 0); }},
+        {std::u16string(kWndPtrackDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_PTRACK, 0); }},
+        {std::u16string(kWndSelOptionsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_SELOPTS, 0); }},
+        {std::u16string(kWndMeshDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_LMESH, 0); }},
+        {std::u16string(kWndDrawingInfoDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_DRWPRM, 0); }},
+        {std::u16string(kWndOptionsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_SYSPRM, 0); }},
+        // The marker dialog edits the window's current marker, which no entity of this drawing has.
+        {std::u16string(kWndMarkerDialog), Direct<WndOneShotDialogRecord>(kWndMarkerDialog)},
         // The terrain dialogs name no entity of the drawing: the model is the process's.
         {std::u16string(kTinPointDialog), Direct<TinPointRecord>(kTinPointDialog)},
         {std::u16string(kTinPointFieldsDialog), Direct<TinPointFieldsRecord>(kTinPointFieldsDialog)},

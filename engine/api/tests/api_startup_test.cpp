@@ -267,9 +267,11 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndTextStylesDialog, kWndPointStylesDialog, kDlgSelectFontName,
                                            kDlgSelectTextStyleName, kDlgPointTypeName, kWndGerberBitmapDialog,
                                            kWndLayersDialog, kWndLinetypesDialog, kWndLayoutsDialog,
-                                           kWndFillingsDialog, kWndDimStylesDialog})
+                                           kWndFillingsDialog, kWndDimStylesDialog, kWndGridDialog, kWndOsnapDialog,
+                                           kWndPtrackDialog, kWndSelOptionsDialog, kWndMarkerDialog, kWndMeshDialog,
+                                           kWndDrawingInfoDialog, kWndOptionsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 43u);
+    EXPECT_EQ(wndDialogs().Names().size(), 51u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

@@ -15,6 +15,7 @@
 #include "engine/dialogs/dlg_place.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/dialogs/dlg_yesnoall.h"
+#include "engine/dialogs/tests/dlg_test_angles.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_oneshot.h"
 
@@ -72,16 +73,6 @@ TEST(DlgNumberFields, TextsReadLocaleFreeUpToTheFirstCharacterNotOfTheNumberAndG
     }
 }
 
-ZvDrwSettings Angles(int32_t unit, int32_t precision, double base = 0.0, int32_t clockwise = 0)
-{
-    ZvDrwSettings s;
-    s.angleUnit = unit;
-    s.anglePrecision = precision;
-    s.baseAngle = base;
-    s.clockwise = clockwise;
-    return s;
-}
-
 TEST(DlgAngleFields, AnglesShowInEveryUnitFromTheBaseAngleInTheDrawingsDirection)
 {
     const struct {
@@ -89,20 +80,20 @@ TEST(DlgAngleFields, AnglesShowInEveryUnitFromTheBaseAngleInTheDrawingsDirection
         double angle;
         std::u16string_view text;
     } cases[] = {
-        {Angles(kAngleUnitDegree, 2), 45 * kFrameDegree, u"45.0"},
-        {Angles(kAngleUnitDegree, 2, 90 * kFrameDegree), 45 * kFrameDegree, u"315.0"},
-        {Angles(kAngleUnitDegree, 2, 90 * kFrameDegree, 1), 45 * kFrameDegree, u"45.0"},
-        {Angles(kAngleUnitSurvey, 1), 30 * kFrameDegree, u"30.0"},
-        {Angles(kAngleUnitGrad, 2), 90 * kFrameDegree, u"100.0g"},
-        {Angles(kAngleUnitRadian, 4), 1.0, u"1.0r"},
-        {Angles(kAngleUnitDms, 4), 10.5 * kFrameDegree, u"10d30'00\""},
-        {Angles(kAngleUnitDms, 4), 359.9999 * kFrameDegree, u"0d00'00\""},
-        {Angles(kAngleUnitDms, 2), 12.9999 * kFrameDegree, u"13d00'"},
-        {Angles(kAngleUnitDms, 0), 12.6 * kFrameDegree, u"13d"},
-        {Angles(kAngleUnitDms, 5), (59.0 + 59.0 / 60.0 + 59.96 / 3600.0) * kFrameDegree, u"60d00'00.0\""},
-        {Angles(kAngleUnitDms, 6), (1.0 + 59.996 / 3600.0) * kFrameDegree, u"1d01'00.0\""},
-        {Angles(kAngleUnitDms, 5), (1.0 + 5.26 / 3600.0) * kFrameDegree, u"1d00'05.3\""},
-        {Angles(7, 2), 1.0, u""},
+        {DlgTestAngles(kAngleUnitDegree, 2), 45 * kFrameDegree, u"45.0"},
+        {DlgTestAngles(kAngleUnitDegree, 2, 90 * kFrameDegree), 45 * kFrameDegree, u"315.0"},
+        {DlgTestAngles(kAngleUnitDegree, 2, 90 * kFrameDegree, 1), 45 * kFrameDegree, u"45.0"},
+        {DlgTestAngles(kAngleUnitSurvey, 1), 30 * kFrameDegree, u"30.0"},
+        {DlgTestAngles(kAngleUnitGrad, 2), 90 * kFrameDegree, u"100.0g"},
+        {DlgTestAngles(kAngleUnitRadian, 4), 1.0, u"1.0r"},
+        {DlgTestAngles(kAngleUnitDms, 4), 10.5 * kFrameDegree, u"10d30'00\""},
+        {DlgTestAngles(kAngleUnitDms, 4), 359.9999 * kFrameDegree, u"0d00'00\""},
+        {DlgTestAngles(kAngleUnitDms, 2), 12.9999 * kFrameDegree, u"13d00'"},
+        {DlgTestAngles(kAngleUnitDms, 0), 12.6 * kFrameDegree, u"13d"},
+        {DlgTestAngles(kAngleUnitDms, 5), (59.0 + 59.0 / 60.0 + 59.96 / 3600.0) * kFrameDegree, u"60d00'00.0\""},
+        {DlgTestAngles(kAngleUnitDms, 6), (1.0 + 59.996 / 3600.0) * kFrameDegree, u"1d01'00.0\""},
+        {DlgTestAngles(kAngleUnitDms, 5), (1.0 + 5.26 / 3600.0) * kFrameDegree, u"1d00'05.3\""},
+        {DlgTestAngles(7, 2), 1.0, u""},
     };
     int seed = 9200;
     for (const auto& c : cases) {
@@ -114,7 +105,7 @@ TEST(DlgAngleFields, AnglesShowInEveryUnitFromTheBaseAngleInTheDrawingsDirection
 
 TEST(DlgAngleFields, DmsTextsReadWithTheDrawingsCharactersOrTheUnderscore)
 {
-    const ZvDrwSettings dms = Angles(kAngleUnitDms, 4);
+    const ZvDrwSettings dms = DlgTestAngles(kAngleUnitDms, 4);
     const struct {
         std::u16string_view text;
         double degrees;
@@ -146,7 +137,7 @@ TEST(DlgAngleFields, RandomAnglesComeBackFromTheirTextInEveryUnitWithinTheShownP
     for (const auto& u : units) {
         for (const double base : {0.0, 0.5, 4.0}) {
             for (const int32_t clockwise : {0, 1}) {
-                const ZvDrwSettings settings = Angles(u.unit, u.precision, base, clockwise);
+                const ZvDrwSettings settings = DlgTestAngles(u.unit, u.precision, base, clockwise);
                 for (int i = 0; i < 50; ++i) {
                     const double angle = angles(random);
                     const std::u16string text = dlgFieldText(DlgFieldKind::Angle, angle, settings);

@@ -61,6 +61,8 @@ ControlClass ClassOf(DlgKind kind)
         return {0, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP};
     case DlgKind::Picture:
         return {kDlgClassStatic, SS_OWNERDRAW};
+    case DlgKind::TrackBar:
+        return {0, TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP};
     }
     return {kDlgClassStatic, SS_LEFT};
 }
@@ -235,6 +237,8 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
         const std::u16string text(c.key.empty() ? std::u16string_view() : dlgKeyText(c.key));
         if (c.kind == DlgKind::ListView)
             built.Control(kDlgClassListView, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
+        else if (c.kind == DlgKind::TrackBar)
+            built.Control(kDlgClassTrackBar, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
         else
             built.Control(cls.atom, static_cast<WORD>(c.id), cls.style, c.x, c.y, c.width, c.height, text);
     }
@@ -243,6 +247,9 @@ DlgTemplate dlgBuildTemplate(const DlgLayout& layout, std::u16string_view title)
 
 intptr_t dlgShowFrame(const DlgLayout& layout, HWND owner, DlgWindowPart& part)
 {
+    // The common controls a layout may hold (lists, track bars) are registered first.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
     const DlgTemplate built = dlgBuildTemplate(layout, part.title);
     FrameRun run{&layout, &part, DlgFrameState(layout, part.okCode), {}};
     const INT_PTR result = DialogBoxIndirectParamW(static_cast<HINSTANCE>(wndPlatform().EngineModule()), built.Get(),

@@ -22,6 +22,7 @@ inline constexpr WORD kDlgClassStatic = 0x0082;
 inline constexpr WORD kDlgClassListBox = 0x0083;
 inline constexpr WORD kDlgClassComboBox = 0x0085;
 inline constexpr std::u16string_view kDlgClassListView = u"SysListView32";
+inline constexpr std::u16string_view kDlgClassTrackBar = u"msctls_trackbar32";
 
 // The header, then each control, every part on a DWORD boundary.
 class DlgTemplate {

@@ -3,6 +3,7 @@
 // what was typed (cut to its length) on OK and nothing on Cancel, with a picture of the Input
 // dialog kept; the magnifier parameters shown and returned edited. A timer drives each open dialog.
 #include "engine/base/win32/tests/window_test_support.h"
+#include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/dialogs/win32/tests/dlg_win32_test_support.h"
 #include "engine/window/wnd_state.h"
@@ -208,21 +209,21 @@ void CALLBACK DlgMagTick(HWND, UINT, UINT_PTR timer, DWORD)
         PostMessageW(testThreadDialog(0), WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    HWND dialog = testThreadDialog(1102);
+    HWND dialog = testThreadDialog(kDlgMagZoomId);
     if (!dialog)
         return;
     KillTimer(nullptr, timer);
     drive.dialog = dialog;
-    drive.shownChecked = IsDlgButtonChecked(dialog, 1101) == BST_CHECKED;
-    drive.zoom = SendDlgItemMessageW(dialog, 1102, CB_GETCURSEL, 0, 0);
-    drive.width = GetDlgItemInt(dialog, 1103, nullptr, FALSE);
-    drive.height = GetDlgItemInt(dialog, 1104, nullptr, FALSE);
-    drive.centreChecked = IsDlgButtonChecked(dialog, 1105) == BST_CHECKED;
-    CheckDlgButton(dialog, 1101, BST_CHECKED);
-    SendDlgItemMessageW(dialog, 1102, CB_SETCURSEL, 4, 0);
-    SetDlgItemInt(dialog, 1103, 320, FALSE);
-    SetDlgItemInt(dialog, 1104, 240, FALSE);
-    CheckDlgButton(dialog, 1105, BST_UNCHECKED);
+    drive.shownChecked = IsDlgButtonChecked(dialog, kDlgMagShownId) == BST_CHECKED;
+    drive.zoom = SendDlgItemMessageW(dialog, kDlgMagZoomId, CB_GETCURSEL, 0, 0);
+    drive.width = GetDlgItemInt(dialog, kDlgMagWidthId, nullptr, FALSE);
+    drive.height = GetDlgItemInt(dialog, kDlgMagHeightId, nullptr, FALSE);
+    drive.centreChecked = IsDlgButtonChecked(dialog, kDlgMagCentreId) == BST_CHECKED;
+    CheckDlgButton(dialog, kDlgMagShownId, BST_CHECKED);
+    SendDlgItemMessageW(dialog, kDlgMagZoomId, CB_SETCURSEL, 4, 0);
+    SetDlgItemInt(dialog, kDlgMagWidthId, 320, FALSE);
+    SetDlgItemInt(dialog, kDlgMagHeightId, 240, FALSE);
+    CheckDlgButton(dialog, kDlgMagCentreId, BST_UNCHECKED);
     PostMessageW(dialog, WM_COMMAND, drive.button, 0);
 }
 

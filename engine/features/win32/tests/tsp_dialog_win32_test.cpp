@@ -1,10 +1,13 @@
 // The path-ordering dialog's own window, driven by a timer: the layers listed with the current
 // one chosen and its entity count, "< Pattern is not used >" first in the pattern list, a choice
-// in each list returned on OK, the place kept for the next opening, and its picture.
+// in each list returned on OK, Help reaching the host, the place kept for the next opening, and
+// its picture.
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_event.h"
+#include "engine/dialogs/dlg_layouts.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
@@ -29,6 +32,12 @@ std::wstring RowText(HWND dialog, int id, LRESULT row)
     wchar_t text[100] = {};
     SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+int32_t gTspHelpId = 0;
+void TspHelpProc(ApiHandle record)
+{
+    gTspHelpId = dbEventRecordFromHandle(record)->payload.ints[0];
 }
 
 void Choose(HWND dialog, int id, LRESULT row)
@@ -67,7 +76,11 @@ TEST(PathOrderDialogWin32, ListsTheLayersCountsTheCurrentOnesEntitiesAndReturnsT
         firstPattern = RowText(d, 113, 0);
         lastLayer = RowText(d, 102, layerRows - 1);
         count = Field(d, 103);
-        KeepPicture(d, "dialog_path_order.bmp");
+        KeepDialogPicture(d, "path-order");
+        Press(d, kDlgIdHelp);
+        return true;
+    },
+                   [&](HWND d) {
         for (LRESULT row = 0; row < patternRows; ++row)
             if (RowText(d, 113, row) == L"cells")
                 Choose(d, 113, row);
@@ -78,7 +91,10 @@ TEST(PathOrderDialogWin32, ListsTheLayersCountsTheCurrentOnesEntitiesAndReturnsT
     }};
     ZvDbLayer* layer = nullptr;
     ZvDbLayer* pattern = nullptr;
+    dbGetEventRecord(kEventHelp)->SetProc(TspHelpProc, 0, 0);
     EXPECT_EQ(RunDriven(drive, [&] { return tspDlg(*window, layer, pattern) ? 1 : 0; }), 1);
+    dbGetEventRecord(kEventHelp)->SetProc(nullptr, 0, 0);
+    EXPECT_EQ(gTspHelpId, kDlgHelpTsp);
     EXPECT_EQ(layerRows, 3);
     EXPECT_EQ(patternRows, 4);
     EXPECT_EQ(chosenShown, L"cut");
