@@ -80,7 +80,7 @@ protected:
 
 TEST_F(DlgBlockDialogs, BlockDefinitionRefusesNoNameNothingSelectedAndAnExistingNameUnlessRedefined)
 {
-    ZvDbBlock* const pump = MakeBlock(drawing, u"Pump");
+    ZvDbBlock* const pumpBlock = MakeBlock(drawing, u"Pump");
     struct Case {
         const char* what;
         std::u16string name;
@@ -121,7 +121,7 @@ TEST_F(DlgBlockDialogs, BlockDefinitionRefusesNoNameNothingSelectedAndAnExisting
             EXPECT_EQ(messages[0], c.message);
         }
         EXPECT_EQ(params.name, c.result == kIdOk ? c.name : u"before");
-        EXPECT_EQ(params.existing, c.redefines ? pump : nullptr);
+        EXPECT_EQ(params.existing, c.redefines ? pumpBlock : nullptr);
     }
 }
 
@@ -155,10 +155,10 @@ TEST_F(DlgBlockDialogs, ThePreviewBlockIsInNoListNoLookupAndChangesNothing)
 
 TEST_F(DlgBlockDialogs, InsertBlockCancelledGivesBackTheReferenceTheCurrentBlockAndTheOptions)
 {
-    ZvDbBlock* const pump = MakeBlock(drawing, u"Pump");
+    ZvDbBlock* const pumpBlock = MakeBlock(drawing, u"Pump");
     ZvDbBlock* const valve = MakeBlock(drawing, u"Valve", 5);
-    drawing.Blocks().SetCurrent(pump);
-    ZvDbBlockRef* const reference = model->AddBlockRef(pump, {1, 2}, 1.5, 2.5, 0.25);
+    drawing.Blocks().SetCurrent(pumpBlock);
+    ZvDbBlockRef* const reference = model->AddBlockRef(pumpBlock, {1, 2}, 1.5, 2.5, 0.25);
     ASSERT_NE(reference, nullptr);
     cmdInsertChoices().pointOnScreen = true;
     cmdInsertChoices().uniformScale = false;
@@ -186,8 +186,8 @@ TEST_F(DlgBlockDialogs, InsertBlockCancelledGivesBackTheReferenceTheCurrentBlock
         CmdInsertBlockRecord record{reference};
         EXPECT_EQ(wndDialogs().Open(kCmdInsertBlockDialog, *window, record, 0), c.kept ? kIdOk : 0);
         const CmdInsertChoices& now = cmdInsertChoices();
-        EXPECT_EQ(reference->RefBlock(), c.kept ? valve : pump);
-        EXPECT_EQ(drawing.Blocks().CurrentBlock(), c.kept ? valve : pump);
+        EXPECT_EQ(reference->RefBlock(), c.kept ? valve : pumpBlock);
+        EXPECT_EQ(drawing.Blocks().CurrentBlock(), c.kept ? valve : pumpBlock);
         EXPECT_EQ(reference->Position(), (c.kept ? CGePoint{7, 8} : CGePoint{1, 2}));
         EXPECT_EQ(reference->ScaleX(), c.kept ? 3.0 : 1.5);
         EXPECT_EQ(reference->ScaleY(), c.kept ? 3.0 : 2.5);
@@ -270,7 +270,7 @@ TEST_F(DlgBlockDialogs, ListsHoldOrdinaryLiveBlocksByPriorityThenName)
 
 TEST_F(DlgBlockDialogs, SelectBlockAnswersABlockNoneOrNothing)
 {
-    ZvDbBlock* const pump = MakeBlock(drawing, u"Pump");
+    ZvDbBlock* const pumpBlock = MakeBlock(drawing, u"Pump");
     ZvDbBlock* const gone = MakeBlock(drawing, u"Gone");
     gone->flags |= kRecFlagDeleted;
     struct Case {
@@ -281,15 +281,15 @@ TEST_F(DlgBlockDialogs, SelectBlockAnswersABlockNoneOrNothing)
         ZvDbBlock* after;
     };
     const Case cases[] = {
-        {"a block", kIdOk, pump->Serial(), true, pump},
+        {"a block", kIdOk, pumpBlock->Serial(), true, pumpBlock},
         {"the blank row", kIdOk, 0, true, nullptr},
-        {"cancelled", 0, 0, false, pump},
-        {"a deleted block", kIdOk, gone->Serial(), false, pump},
-        {"no such block", kIdOk, 999999, false, pump},
+        {"cancelled", 0, 0, false, pumpBlock},
+        {"a deleted block", kIdOk, gone->Serial(), false, pumpBlock},
+        {"no such block", kIdOk, 999999, false, pumpBlock},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ZvDbBlock* chosen = pump;
+        ZvDbBlock* chosen = pumpBlock;
         int32_t shownSerial = -1;
         answers.ExpectDialog(c.answer, [&](void* data) {
             auto* r = static_cast<DlgSelectBlockRecord*>(data);
@@ -297,7 +297,7 @@ TEST_F(DlgBlockDialogs, SelectBlockAnswersABlockNoneOrNothing)
             r->serial = c.serial;
         });
         EXPECT_EQ(dlgSelectBlock(*window, 0, chosen), c.ok);
-        EXPECT_EQ(shownSerial, pump->Serial());
+        EXPECT_EQ(shownSerial, pumpBlock->Serial());
         EXPECT_EQ(chosen, c.after);
     }
 }

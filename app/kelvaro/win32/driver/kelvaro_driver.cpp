@@ -328,9 +328,10 @@ HWND ChildById(HWND parent, int id)
     return search.found;
 }
 
-// The top-level item of another process's tree with that text: the item is read through memory
-// lent in that process, as a tree answers only with its own addresses.
-LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program)
+// The item of another process's tree with that text among the top-level items, or among the
+// siblings from `first` on: the item is read through memory lent in that process, as a tree
+// answers only with its own addresses.
+LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program, LPARAM first = 0)
 {
     struct Remote {
         TVITEMW item;
@@ -340,7 +341,8 @@ LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program)
     if (!remote)
         return 0;
     LPARAM found = 0;
-    for (auto item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item && !found;
+    for (auto item = first ? first : static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         item && !found;
          item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))) {
         Remote local{};
         local.item.mask = TVIF_TEXT;

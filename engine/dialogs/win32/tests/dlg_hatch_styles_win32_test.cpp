@@ -60,21 +60,21 @@ TEST_F(HatchStylesWin32, BrowsingKeepsTheValuesAChangedOneIsStoredAndARefusedOne
             // Browse: the other family, every filling, back.
             ChooseFamily(d, 1);
             ChooseFamily(d, 0);
-            const LRESULT count = SendDlgItemMessageW(d, kDlgHatListId, LB_GETCOUNT, 0, 0);
+            const LRESULT count = SendDlgItemMessageW(d, kDlgHatStylesListId, LB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
-                SendDlgItemMessageW(d, kDlgHatListId, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-                SendMessageW(d, WM_COMMAND, MAKEWPARAM(kDlgHatListId, LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(GetDlgItem(d, kDlgHatListId)));
+                SendDlgItemMessageW(d, kDlgHatStylesListId, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(kDlgHatStylesListId, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(d, kDlgHatStylesListId)));
                 if (i == 0)
                     deleteEnabled = IsWindowEnabled(GetDlgItem(d, kDlgHatDeleteId)) != FALSE;
             }
             // The used filling: Delete refused.
             for (LRESULT i = 0; i < count; ++i) {
-                if (SendDlgItemMessageW(d, kDlgHatListId, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) != used->Serial())
+                if (SendDlgItemMessageW(d, kDlgHatStylesListId, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) != used->Serial())
                     continue;
-                SendDlgItemMessageW(d, kDlgHatListId, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-                SendMessageW(d, WM_COMMAND, MAKEWPARAM(kDlgHatListId, LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(GetDlgItem(d, kDlgHatListId)));
+                SendDlgItemMessageW(d, kDlgHatStylesListId, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(kDlgHatStylesListId, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(GetDlgItem(d, kDlgHatStylesListId)));
             }
             distanceEnabled = IsWindowEnabled(GetDlgItem(d, 133)) != FALSE;
             Press(d, kDlgHatDeleteId);
