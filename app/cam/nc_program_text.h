@@ -1,0 +1,34 @@
+// The lines of an NC program as the readers take them: the file loaded whole, decoded by its
+// byte-order mark (UTF-16 either way, UTF-8) or else in the system's 8-bit code page, and split
+// at CR LF, LF or CR. Also the report both readers give of the lines they could not read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes);
+// Throws ECamError naming the file when it cannot be read.
+std::vector<std::u16string> camReadNcLines(std::u16string_view fileName);
+
+// A program line the reader could not read as written (a word without a readable number, a move
+// it could not draw): its number counted from 1 and its text.
+struct TNcLineReport {
+    int32_t lineNumber = 0;
+    std::u16string text;
+    bool operator==(const TNcLineReport&) const = default;
+};
+
+// Sets the process-wide decimal separator of the number conversion and puts the one it found
+// back when it goes, also when the import ends with an exception.
+class TNcSeparatorScope {
+public:
+    explicit TNcSeparatorScope(char16_t separator);
+    ~TNcSeparatorScope();
+    TNcSeparatorScope(const TNcSeparatorScope&) = delete;
+    TNcSeparatorScope& operator=(const TNcSeparatorScope&) = delete;
+
+private:
+    char16_t saved;
+};
