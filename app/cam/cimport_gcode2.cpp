@@ -106,28 +106,6 @@ bool GcFinite(std::initializer_list<double> values)
 
 } // namespace
 
-std::u16string camStripNcComments(std::u16string_view AStr)
-{
-    std::u16string rest;
-    rest.reserve(AStr.size());
-    bool inComment = false;
-    for (const char16_t c : AStr) {
-        if (inComment) {
-            inComment = c != u')';
-            continue;
-        }
-        if (c == u';')
-            break;
-        if (c == u'(') {
-            inComment = true;
-            rest.push_back(u' '); // the words on both sides stay apart
-            continue;
-        }
-        rest.push_back(c);
-    }
-    return rest;
-}
-
 std::vector<TNcWord> camNcWords(std::u16string_view AStr)
 {
     std::vector<TNcWord> words;

@@ -77,11 +77,9 @@ private:
     bool fLineMarked = false;
 };
 
-// The words of a lower-cased NC line with their readings, comments in parentheses and after ";"
-// left out: a letter (or "%") and the number text behind it.
+// The words of a lower-cased NC line: a letter (or "%") and the number text behind it.
 struct TNcWord {
     char16_t letter = 0;
     std::u16string_view number;
 };
-std::u16string camStripNcComments(std::u16string_view AStr);
 std::vector<TNcWord> camNcWords(std::u16string_view AStr);

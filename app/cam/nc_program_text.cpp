@@ -93,6 +93,28 @@ std::vector<std::u16string> camReadNcLines(std::u16string_view fileName)
     return camNcLinesFromBytes(bytes);
 }
 
+std::u16string camStripNcComments(std::u16string_view AStr)
+{
+    std::u16string rest;
+    rest.reserve(AStr.size());
+    bool inComment = false;
+    for (const char16_t c : AStr) {
+        if (inComment) {
+            inComment = c != u')';
+            continue;
+        }
+        if (c == u';')
+            break;
+        if (c == u'(') {
+            inComment = true;
+            rest.push_back(u' '); // the words on both sides stay apart
+            continue;
+        }
+        rest.push_back(c);
+    }
+    return rest;
+}
+
 TNcSeparatorScope::TNcSeparatorScope(char16_t separator) : saved(ScDecimalSeparator())
 {
     ScSetDecimalSeparator(separator);

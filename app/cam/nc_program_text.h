@@ -12,6 +12,10 @@ std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes);
 // Throws ECamError naming the file when it cannot be read.
 std::vector<std::u16string> camReadNcLines(std::u16string_view fileName);
 
+// The line with its comments left out: those in parentheses (an unclosed one runs to the end of
+// the line, and a blank stands in its place) and everything after ";".
+std::u16string camStripNcComments(std::u16string_view AStr);
+
 // A program line the reader could not read as written (a word without a readable number, a move
 // it could not draw): its number counted from 1 and its text.
 struct TNcLineReport {
