@@ -12,23 +12,6 @@ namespace {
 constexpr float kNcPi = std::numbers::pi_v<float>;
 constexpr float kNcFullTurn = 2.0F * std::numbers::pi_v<float>;
 
-std::u16string NcUpperAscii(std::u16string_view text)
-{
-    std::u16string upper(text);
-    for (char16_t& c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-    return upper;
-}
-
-bool NcAllFinite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 // The centre of a circular move from P to E by the program's way of giving it; false when the
 // line gives no circle through its ends (a radius too small for the chord, zero or negative, an
 // H33 move straight along an axis).
@@ -145,7 +128,7 @@ void TGCode2Zvd::PreCalc()
         TNcMoveRow& cells = fMoveTable[row];
         textPos += static_cast<double>(NCText[row].size()) + 2;
         cells[ncTextEnd] = textPos;
-        const std::u16string line = NcUpperAscii(camStripNcComments(NCText[row]));
+        const std::u16string line = camNcUpperAscii(camStripNcComments(NCText[row]));
         float i = 0, j = 0, r = 0;
         bool moveWord = false;
         for (size_t at = 0; at < line.size(); ++at) {
@@ -266,7 +249,7 @@ void TGCode2Zvd::Import()
         const TNcMoveRow& cells = fMoveTable[row];
         const double x = cells[ncX], y = cells[ncY], z = cells[ncZ];
         if (cells[ncDrawn] == ncDrawLine && (x != px || y != py || z != pz)) {
-            if (NcAllFinite({px, py, x, y}))
+            if (camNcAllFinite({px, py, x, y}))
                 zvBlockAddLine(fCADBlock, px, py, x, y);
             else
                 MarkLine(row);
@@ -274,7 +257,7 @@ void TGCode2Zvd::Import()
             double sweep = cells[ncEndAngle] - cells[ncStartAngle];
             if (x == px && y == py)
                 sweep = cells[ncMotion] == 2 ? -2.0 * std::numbers::pi : 2.0 * std::numbers::pi;
-            if (NcAllFinite({cells[ncCentreX], cells[ncCentreY], cells[ncRadius], cells[ncStartAngle], sweep, x, y}))
+            if (camNcAllFinite({cells[ncCentreX], cells[ncCentreY], cells[ncRadius], cells[ncStartAngle], sweep, x, y}))
                 zvBlockAddArc(fCADBlock, cells[ncCentreX], cells[ncCentreY], cells[ncRadius], cells[ncStartAngle], sweep);
             else
                 MarkLine(row);

@@ -87,23 +87,6 @@ std::optional<double> GcReadNumber(std::u16string_view line, std::u16string_view
     return value;
 }
 
-std::u16string GcLowerAscii(std::u16string_view text)
-{
-    std::u16string lower(text);
-    for (char16_t& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return lower;
-}
-
-bool GcFinite(std::initializer_list<double> values)
-{
-    for (const double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::vector<TNcWord> camNcWords(std::u16string_view AStr)
@@ -144,7 +127,7 @@ void TImportGCode2::Import()
     if (fProgress)
         fProgress(0, maximum);
     for (size_t i = 0; i < fInputList.size(); ++i) {
-        ProcessCommands(GcLowerAscii(fInputList[i]), static_cast<int32_t>(i) + 1);
+        ProcessCommands(camNcLowerAscii(fInputList[i]), static_cast<int32_t>(i) + 1);
         if (!fReport.empty() && fReport.back().lineNumber == static_cast<int32_t>(i) + 1)
             fReport.back().text = fInputList[i];
         if (fProgress)
@@ -215,7 +198,7 @@ TImportGCode2::TTarget TImportGCode2::ReadTarget(std::u16string_view AStr)
         target.x = x != kNoValue ? x : fLastX;
         target.y = y != kNoValue ? y : fLastY;
     }
-    if (target.given && !GcFinite({target.x, target.y})) {
+    if (target.given && !camNcAllFinite({target.x, target.y})) {
         MarkLine();
         target.given = false;
     }
@@ -256,7 +239,7 @@ bool TImportGCode2::ProgressCircularMove(std::u16string_view AStr, bool AClockWi
     TTarget end = ReadTarget(AStr);
     if (!end.given && i == kNoValue && j == kNoValue)
         return false;
-    if (!GcFinite({end.x, end.y})) // a coordinate given but unreadable as a finite number
+    if (!camNcAllFinite({end.x, end.y})) // a coordinate given but unreadable as a finite number
         return false;
     const double sx = fLastX, sy = fLastY;
     double cx = 0, cy = 0;
@@ -270,7 +253,7 @@ bool TImportGCode2::ProgressCircularMove(std::u16string_view AStr, bool AClockWi
     const double radius = std::hypot(sx - cx, sy - cy);
     constexpr double kFullTurn = 2.0 * std::numbers::pi;
     double a1 = cuGetAngleFromPoints(cx, cy, sx, sy), a2 = cuGetAngleFromPoints(cx, cy, end.x, end.y);
-    if (!GcFinite({cx, cy, radius}) || radius <= 0.0) {
+    if (!camNcAllFinite({cx, cy, radius}) || radius <= 0.0) {
         MarkLine(); // no circle to draw: the move only moves the current point
     } else if (AClockWise) {
         if (a1 < a2)

@@ -16,15 +16,6 @@
 
 namespace {
 
-std::u16string DbLower(std::u16string_view text)
-{
-    std::u16string lower(text);
-    for (char16_t& c : lower)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    return lower;
-}
-
 // The machine's switch for the G-code reader; off without a machine.
 bool DbMachineOption(std::u16string_view name)
 {
@@ -58,7 +49,7 @@ private:
 
 TDbFileKind dbFileKind(std::u16string_view fileName)
 {
-    const std::u16string ext = DbLower(cuFileExt(fileName));
+    const std::u16string ext = camNcLowerAscii(cuFileExt(fileName));
     if (ext == u".din" || ext == u".nc")
         return TDbFileKind::NcProgram;
     return ext == u".dat" ? TDbFileKind::Essi : TDbFileKind::Drawing;

@@ -2,10 +2,12 @@
 
 #include "app/cam/cam_output.h"
 #include "app/shell/ks_platform.h"
+#include "platform/dataset/dsvalue.h"
 #include "platform/scripter/scstate.h"
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -21,39 +23,6 @@ std::u16string NcDecodeUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
-// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string NcDecodeUtf8(std::string_view bytes)
-{
-    std::u16string text;
-    text.reserve(bytes.size());
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool valid = extra >= 0 && i + static_cast<size_t>(extra) < bytes.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<uint8_t>(bytes[i + static_cast<size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (!valid || code > 0x10FFFF) {
-            text.push_back(u'\xFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            text.push_back(static_cast<char16_t>(code));
-        }
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return text;
-}
-
 } // namespace
 
 std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes)
@@ -64,7 +33,7 @@ std::vector<std::u16string> camNcLinesFromBytes(std::string_view bytes)
     else if (bytes.starts_with("\xFE\xFF"))
         text = NcDecodeUtf16(bytes.substr(2), true);
     else if (bytes.starts_with("\xEF\xBB\xBF"))
-        text = NcDecodeUtf8(bytes.substr(3));
+        text = DsFromUtf8(bytes.substr(3));
     else
         text = ksFromAnsi(bytes);
     std::vector<std::u16string> lines;
@@ -123,4 +92,35 @@ TNcSeparatorScope::TNcSeparatorScope(char16_t separator) : saved(ScDecimalSepara
 TNcSeparatorScope::~TNcSeparatorScope()
 {
     ScSetDecimalSeparator(saved);
+}
+
+namespace {
+
+std::u16string NcShiftAsciiLetters(std::u16string_view text, char16_t from, char16_t to)
+{
+    std::u16string shifted(text);
+    for (char16_t& c : shifted)
+        if (c >= from && c < from + 26)
+            c = static_cast<char16_t>(c - from + to);
+    return shifted;
+}
+
+} // namespace
+
+std::u16string camNcLowerAscii(std::u16string_view text)
+{
+    return NcShiftAsciiLetters(text, u'A', u'a');
+}
+
+std::u16string camNcUpperAscii(std::u16string_view text)
+{
+    return NcShiftAsciiLetters(text, u'a', u'A');
+}
+
+bool camNcAllFinite(std::initializer_list<double> values)
+{
+    for (const double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ std::vector<std::u16string> camReadNcLines(std::u16string_view fileName);
 // The line with its comments left out: those in parentheses (an unclosed one runs to the end of
 // the line, and a blank stands in its place) and everything after ";".
 std::u16string camStripNcComments(std::u16string_view AStr);
+
+// The text with only its ASCII letters turned to small or capital letters.
+std::u16string camNcLowerAscii(std::u16string_view text);
+std::u16string camNcUpperAscii(std::u16string_view text);
+// Whether no value is infinite or not a number: what a reader may hand to the engine.
+bool camNcAllFinite(std::initializer_list<double> values);
 
 // A program line the reader could not read as written (a word without a readable number, a move
 // it could not draw): its number counted from 1 and its text.

@@ -1,13 +1,10 @@
 // libFuzzer target of the NC reader with move table: any bytes read as a program into a block.
 // The first three bytes pick the arc type, the program type and the decimal separator. No step may
 // crash, every entity it adds has finite points, and the decimal separator is the one it found.
-#include "app/cam/cad_figures.h"
 #include "app/cam/cgcode2zvd.h"
-#include "app/shell/ks_engine_attach.h"
-#include "app/shell/ks_engine_ids.h"
+#include "app/cam/fuzz/cam_nc_fuzz_support.h"
 #include "platform/scripter/scstate.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = [] {
-        ksAttachEngine();
-        zvInitialize();
-        return true;
-    }();
-    (void)started;
+    camNcFuzzStartEngine();
     if (size < 3)
         return 0;
     const ZVHANDLE drawing = zvCreateDrawing();
@@ -34,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ScDecimalSeparator() != u'.' || reader.MoveTable().size() != reader.NCText.size() + 10)
             std::abort();
     }
-    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e))
-        if (!std::isfinite(CAD_GetFigureSP_X(e)) || !std::isfinite(CAD_GetFigureEP_Y(e)) || !std::isfinite(CAD_GetFigureRadius(e)))
-            std::abort();
+    camNcFuzzCheckBlock(block);
     zvDeleteDrawing(drawing);
     return 0;
 }

@@ -132,3 +132,24 @@ inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& m
     std::filesystem::remove_all(work);
     return status == 0;
 }
+
+// Our reader's entities against rs274's feed moves: the same kinds in the same order, with the
+// same end points, and for arcs the same centres and directions.
+inline void NcExpectSameMoves(const std::vector<NcDrawnEntity>& drawn, const std::vector<NcCanonMove>& canon,
+                              const std::string& name, double tolerance)
+{
+    ASSERT_EQ(drawn.size(), canon.size()) << name;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const NcDrawnEntity& d = drawn[i];
+        const NcCanonMove& m = canon[i];
+        const std::string at = name + ", move " + std::to_string(i);
+        EXPECT_EQ(d.kind == 'L' ? 'L' : 'A', m.kind) << at;
+        EXPECT_NEAR(d.ex, m.x, tolerance) << at;
+        EXPECT_NEAR(d.ey, m.y, tolerance) << at;
+        if (m.kind == 'A') {
+            EXPECT_NEAR(d.cx, m.cx, tolerance) << at;
+            EXPECT_NEAR(d.cy, m.cy, tolerance) << at;
+            EXPECT_EQ(d.direction, m.ccw ? edCCW : edCW) << at;
+        }
+    }
+}

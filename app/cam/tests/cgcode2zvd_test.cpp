@@ -275,21 +275,7 @@ TEST_F(MoveTableReader, AgreesWithRs274)
         reader.DecSeparator = u'.';
         reader.Import();
         EXPECT_TRUE(reader.Report().empty()) << name;
-        const std::vector<NcDrawnEntity> drawn = Drawn();
-        ASSERT_EQ(drawn.size(), canon.size()) << name;
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            const NcDrawnEntity& d = drawn[i];
-            const NcCanonMove& m = canon[i];
-            const std::string at = std::string(name) + ", move " + std::to_string(i);
-            EXPECT_EQ(d.kind == 'L' ? 'L' : 'A', m.kind) << at;
-            EXPECT_NEAR(d.ex, m.x, kMtClose) << at;
-            EXPECT_NEAR(d.ey, m.y, kMtClose) << at;
-            if (m.kind == 'A') {
-                EXPECT_NEAR(d.cx, m.cx, kMtClose) << at;
-                EXPECT_NEAR(d.cy, m.cy, kMtClose) << at;
-                EXPECT_EQ(d.direction, m.ccw ? edCCW : edCW) << at;
-            }
-        }
+        NcExpectSameMoves(Drawn(), canon, name, kMtClose);
     }
 }
 
