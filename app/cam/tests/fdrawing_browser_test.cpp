@@ -3,6 +3,7 @@
 // with the save prompt first.
 #include "app/cam/fdrawing_browser.h"
 #include "app/cam/tests/cam_gcode_test_support.h"
+#include "app/shell/app_settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,19 @@ protected:
                  ("cam_browser_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "temp");
+        // An empty template, so that no load fails (the engine would tell the user).
+        savedTemplate = DefaultTemplate;
+        DefaultTemplate = (folder / "template.zvd").u16string();
+        const ZVHANDLE empty = zvCreateDrawing();
+        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
+        zvDeleteDrawing(empty);
         core.emplace(hDrw, 0);
         core->TemporaryFolder = (folder / "temp").u16string();
     }
     void TearDown() override
     {
         core.reset();
+        DefaultTemplate = savedTemplate;
         std::filesystem::remove_all(folder);
         NcReaderDrawing::TearDown();
     }
@@ -49,6 +57,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::u16string savedTemplate;
     std::optional<TDrawingBrowserCore> core;
 };
 
