@@ -9,6 +9,8 @@
 
 // The travel direction of a CAM figure.
 enum TEntDirection : uint8_t { edCCW = 0, edCW = 1, edNone = 2 };
+// How an NC program gives the centre of an arc.
+enum TArcType : uint8_t { atRelativeToStart = 0, atRelativeToEnd = 1, atAbsoluteArcCenter = 2, atRadiusValue = 3, atH33 = 4 };
 
 // What the point and radius functions give for a figure that has none.
 inline constexpr double CAD_INVALID_FLOAT_VALUE = -1e-13;

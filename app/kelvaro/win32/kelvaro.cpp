@@ -2,6 +2,7 @@
 // document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
 // module, makes the global postprocessor for the current machine (whose runs walk the contours),
 // the machines window and the zip utility.
+#include "app/cam/cam_nc_import.h"
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fmachines.h"
@@ -60,6 +61,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     ksSetCreateCommandsHook(CreateCustomCommands);
     ksSetCustomCommandHook(OnCustomCommandEvent);
     ksSetDataModuleHook(KelvaroOpenDataModule);
+    ksSetNcImportHook(camImportNcProgram);
     ksSetPostProcessorHooks(KelvaroCreatePostProcessor, KelvaroFreePostProcessor);
     ppSetRunEntry(ppRunJob);
     ksSetToolWindowHooks(KelvaroMakeToolWindow, KelvaroShowToolWindow);

@@ -1,0 +1,155 @@
+// What the NC reader tests share: an empty drawing to read into, the entities of its first block
+// described by kind, ends, centre, radius and direction, the seeds they leave for the readers'
+// fuzz targets, and LinuxCNC's stand-alone interpreter rs274 as the outside reading of a program.
+#pragma once
+
+#include "app/cam/cad_figures.h"
+#include "app/cam/tests/cam_test_engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One entity as the readers make it: 'L' line, 'A' arc, 'C' circle.
+struct NcDrawnEntity {
+    char kind = 0;
+    double sx = 0, sy = 0, ex = 0, ey = 0, cx = 0, cy = 0, r = 0;
+    TEntDirection direction = edNone;
+};
+
+class NcReaderDrawing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ksAttachEngine();
+        zvInitialize();
+    }
+    void SetUp() override { hDrw = zvCreateDrawing(); }
+    void TearDown() override { zvDeleteDrawing(hDrw); }
+
+    std::vector<NcDrawnEntity> Drawn() const
+    {
+        std::vector<NcDrawnEntity> drawn;
+        const ZVHANDLE block = zvDrwGetFirstObject(hDrw, CAD_OBJ_BLOCK);
+        for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e)) {
+            const int32_t type = zvPropGetInt(e, CAD_PROP_ENT_TYPE);
+            NcDrawnEntity d;
+            d.kind = type == CAD_ENT_LINE ? 'L' : type == CAD_ENT_ARC ? 'A' : type == CAD_ENT_CIRCLE ? 'C' : '?';
+            d.sx = CAD_GetFigureSP_X(e);
+            d.sy = CAD_GetFigureSP_Y(e);
+            d.ex = CAD_GetFigureEP_X(e);
+            d.ey = CAD_GetFigureEP_Y(e);
+            if (d.kind != 'L') {
+                d.cx = CAD_GetFigureCP_X(e);
+                d.cy = CAD_GetFigureCP_Y(e);
+                d.r = CAD_GetFigureRadius(e);
+                d.direction = CAD_GetFigureDirection(e);
+            }
+            drawn.push_back(d);
+        }
+        return drawn;
+    }
+
+    ZVHANDLE hDrw = 0;
+};
+
+inline std::string NcJoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// When the test command names a seeds folder (ZV_FUZZ_CORPUS), the program becomes a seed of the
+// reader's fuzz target.
+inline void NcWriteFuzzSeed(const std::string& target, const std::string& name, std::string_view bytes)
+{
+    const char* corpus = std::getenv("ZV_FUZZ_CORPUS");
+    if (!corpus)
+        return;
+    const std::filesystem::path folder = std::filesystem::path(corpus) / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+// A feed move of rs274's canonical output: 'L' straight, 'A' arc (a full circle ends where it
+// starts), with its end point, and for an arc its centre and direction.
+struct NcCanonMove {
+    char kind = 0;
+    double x = 0, y = 0, cx = 0, cy = 0;
+    bool ccw = false;
+};
+
+inline bool NcRs274Installed()
+{
+    return std::system("command -v rs274 >/dev/null 2>&1") == 0;
+}
+
+// The feed moves rs274 makes of the program; false when it refuses it.
+inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said)
+{
+    const std::filesystem::path work = std::filesystem::temp_directory_path() /
+                                       ("nc_rs274_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "tools.tbl") << "T1 P1 D0\n";
+    std::ofstream(work / "program.ngc", std::ios::binary) << program;
+    const std::string command = "cd '" + work.string() + "' && rs274 -g -t tools.tbl program.ngc canon.txt </dev/null >said.txt 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream saidFile(work / "said.txt");
+    said.assign(std::istreambuf_iterator<char>(saidFile), std::istreambuf_iterator<char>());
+    std::ifstream canon(work / "canon.txt");
+    static const std::regex kFeed(R"(^\s*\d+\s+N\S*\s+(STRAIGHT_FEED|ARC_FEED)\(([^)]*)\))");
+    std::string line;
+    while (std::getline(canon, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, kFeed))
+            continue;
+        std::vector<double> v;
+        std::string args = m[2];
+        for (size_t at = 0; at <= args.size();) {
+            const size_t comma = std::min(args.find(',', at), args.size());
+            v.push_back(std::atof(args.substr(at, comma - at).c_str()));
+            at = comma + 1;
+        }
+        NcCanonMove move;
+        move.kind = m[1] == "ARC_FEED" ? 'A' : 'L';
+        move.x = v.at(0);
+        move.y = v.at(1);
+        if (move.kind == 'A') {
+            move.cx = v.at(2);
+            move.cy = v.at(3);
+            move.ccw = v.at(4) > 0;
+        }
+        moves.push_back(move);
+    }
+    std::filesystem::remove_all(work);
+    return status == 0;
+}
+
+// Our reader's entities against rs274's feed moves: the same kinds in the same order, with the
+// same end points, and for arcs the same centres and directions.
+inline void NcExpectSameMoves(const std::vector<NcDrawnEntity>& drawn, const std::vector<NcCanonMove>& canon,
+                              const std::string& name, double tolerance)
+{
+    ASSERT_EQ(drawn.size(), canon.size()) << name;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const NcDrawnEntity& d = drawn[i];
+        const NcCanonMove& m = canon[i];
+        const std::string at = name + ", move " + std::to_string(i);
+        EXPECT_EQ(d.kind == 'L' ? 'L' : 'A', m.kind) << at;
+        EXPECT_NEAR(d.ex, m.x, tolerance) << at;
+        EXPECT_NEAR(d.ey, m.y, tolerance) << at;
+        if (m.kind == 'A') {
+            EXPECT_NEAR(d.cx, m.cx, tolerance) << at;
+            EXPECT_NEAR(d.cy, m.cy, tolerance) << at;
+            EXPECT_EQ(d.direction, m.ccw ? edCCW : edCW) << at;
+        }
+    }
+}

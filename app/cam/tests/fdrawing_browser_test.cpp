@@ -1,0 +1,164 @@
+// The drawing browser's rules: the reader a file goes through, the preview filled from it, the
+// temporary drawings that leave no file behind and touch none of the user's, and Export to CAD
+// with the save prompt first.
+#include "app/cam/fdrawing_browser.h"
+#include "app/cam/tests/cam_gcode_test_support.h"
+#include "app/shell/app_settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+class DrawingBrowserRules : public NcReaderDrawing {
+protected:
+    void SetUp() override
+    {
+        NcReaderDrawing::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("cam_browser_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "temp");
+        // An empty template, so that no load fails (the engine would tell the user).
+        savedTemplate = DefaultTemplate;
+        DefaultTemplate = (folder / "template.zvd").u16string();
+        const ZVHANDLE empty = zvCreateDrawing();
+        ASSERT_GT(zvDrwSave(empty, cuStrToWChar(DefaultTemplate).get(), 0, 0), 0);
+        zvDeleteDrawing(empty);
+        core.emplace(hDrw, 0);
+        core->TemporaryFolder = (folder / "temp").u16string();
+    }
+    void TearDown() override
+    {
+        core.reset();
+        DefaultTemplate = savedTemplate;
+        std::filesystem::remove_all(folder);
+        NcReaderDrawing::TearDown();
+    }
+    std::u16string Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return (folder / name).u16string();
+    }
+    static std::set<std::filesystem::path> Listing(const std::filesystem::path& where)
+    {
+        std::set<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(where))
+            names.insert(entry.path().filename());
+        return names;
+    }
+    size_t Lines() const
+    {
+        size_t lines = 0;
+        for (const NcDrawnEntity& d : Drawn())
+            lines += d.kind == 'L';
+        return lines;
+    }
+
+    std::filesystem::path folder;
+    std::u16string savedTemplate;
+    std::optional<TDrawingBrowserCore> core;
+};
+
+TEST_F(DrawingBrowserRules, ReaderByExtension)
+{
+    const std::pair<const char16_t*, TDbFileKind> cases[] = {
+        {u"a.nc", TDbFileKind::NcProgram},  {u"C:\\x\\B.NC", TDbFileKind::NcProgram}, {u"p.Din", TDbFileKind::NcProgram},
+        {u"cut.dat", TDbFileKind::Essi},     {u"cut.DAT", TDbFileKind::Essi},         {u"plan.zvd", TDbFileKind::Drawing},
+        {u"plan.dxf", TDbFileKind::Drawing}, {u"noext", TDbFileKind::Drawing},        {u"a.nc.bak", TDbFileKind::Drawing},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(dbFileKind(name), kind) << std::filesystem::path(name).string();
+}
+
+TEST_F(DrawingBrowserRules, ProgramsAreReadByTheChosenReader)
+{
+    struct BrowserCase {
+        const char* name;
+        std::string file, text;
+        TDbReaderSettings settings;
+        bool ok;
+        size_t lines;
+        size_t reported;
+    };
+    const BrowserCase cases[] = {
+        {"G-code reader", "a.nc", "g90\ng1 x10 y0\ng1 x10 y5\n", {}, true, 2, 0},
+        {"G-code reader, capitals", "B.NC", "G90\nG1 X10 Y0\n", {}, true, 1, 0},
+        {"move table reader", "c.din", "%\nG1 X1,5\n", {atAbsoluteArcCenter, u",", false, false}, true, 1, 0},
+        {"move table reader, report", "d.din", "%\nG1 X1,5\n", {atAbsoluteArcCenter, u".", false, false}, true, 0, 1},
+        {"empty separator", "e.din", "%\nG1 X1\n", {atAbsoluteArcCenter, u"", false, false}, false, 0, 0},
+        {"ESSI hook reads nothing", "f.dat", "G1 X1\n", {}, true, 0, 0},
+    };
+    for (const BrowserCase& c : cases) {
+        const std::set<std::filesystem::path> here = Listing(std::filesystem::current_path());
+        const std::u16string file = Write(c.file, c.text);
+        EXPECT_EQ(core->LoadFile(file, c.settings), c.ok) << c.name;
+        EXPECT_EQ(core->ErrorText().empty(), c.ok) << c.name;
+        EXPECT_EQ(Lines(), c.lines) << c.name;
+        EXPECT_EQ(core->Report().size(), c.reported) << c.name;
+        // No temporary drawing stays behind, here or in the process's folder.
+        EXPECT_TRUE(Listing(folder / "temp").empty()) << c.name;
+        EXPECT_EQ(Listing(std::filesystem::current_path()), here) << c.name;
+    }
+    EXPECT_FALSE(core->LoadFile((folder / "missing.nc").u16string(), {}));
+    EXPECT_NE(core->ErrorText().find(u"missing.nc"), std::u16string::npos);
+}
+
+// A drawing of the user's named as the preview's temporary file once was stays as it is.
+TEST_F(DrawingBrowserRules, UsersFilesAreNotTouched)
+{
+    const std::u16string program = Write("part.nc", "g90\ng1 x10 y0\n");
+    std::ofstream(folder / "temp" / "part.zvd") << "mine";
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::ofstream(folder / "part.zvd") << "mine too";
+    EXPECT_TRUE(core->LoadFile(program, {}));
+    std::filesystem::current_path(cwd);
+    std::ifstream first(folder / "temp" / "part.zvd"), second(folder / "part.zvd");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "mine");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "mine too");
+    EXPECT_EQ(Listing(folder / "temp").size(), 1u);
+
+    const std::u16string a = dbTemporaryDrawingName((folder / "temp").u16string());
+    const std::u16string b = dbTemporaryDrawingName((folder / "temp").u16string());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(std::filesystem::path(a).parent_path(), folder / "temp");
+}
+
+TEST_F(DrawingBrowserRules, ExportAsksFirstAndLeavesNoFile)
+{
+    ASSERT_TRUE(core->LoadFile(Write("p.nc", "g90\ng1 x10 y0\ng1 x10 y5\n"), {}));
+    const ZVHANDLE document = zvCreateDrawing();
+    const ZVHANDLE documentBlock = zvDrwGetFirstObject(document, CAD_OBJ_BLOCK);
+    zvBlockAddCircle(documentBlock, 0, 0, 1, 0);
+    const auto count = [&] {
+        size_t n = 0;
+        const ZVHANDLE block = zvDrwGetFirstObject(document, CAD_OBJ_BLOCK);
+        for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e))
+            ++n;
+        return n;
+    };
+    std::vector<ZVHANDLE> asked;
+    bool answer = false;
+    core->AskSaveChanges = [&](ZVHANDLE drawing) {
+        asked.push_back(drawing);
+        return answer;
+    };
+    // Cancel in the prompt: the document keeps its content.
+    EXPECT_FALSE(core->ExportToCAD(document, 0));
+    EXPECT_TRUE(core->ErrorText().empty());
+    EXPECT_EQ(count(), 1u);
+    answer = true;
+    EXPECT_TRUE(core->ExportToCAD(document, 0));
+    EXPECT_EQ(count(), 2u);
+    EXPECT_EQ(asked, (std::vector<ZVHANDLE>{document, document}));
+    EXPECT_TRUE(Listing(folder / "temp").empty());
+    zvDeleteDrawing(document);
+
+    EXPECT_FALSE(core->ExportToCAD(0, 0));
+    EXPECT_FALSE(core->ErrorText().empty());
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+} // namespace
