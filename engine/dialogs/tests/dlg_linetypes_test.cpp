@@ -1,6 +1,7 @@
 // The linetype dialogs without a window: the manager's cells, sorting and edits, deletion and the
 // current linetype with their refusals, read-only drawings, loading a file's definitions with the
 // reload question, the picker's rows, the preview line and the entries on the scripted answer.
+#include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
@@ -23,6 +24,7 @@ class DlgLinetypesFixture : public ::testing::Test {
 protected:
     DlgLinetypesFixture()
     {
+        annRegisterClasses();
         yqLangClear();
         yqLangAddDefaults();
         drw.InitNew();
