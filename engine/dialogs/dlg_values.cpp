@@ -7,6 +7,7 @@
 #include "engine/dialogs/dlg_array.h"
 #include "engine/dialogs/dlg_blocks.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_crect_bitmap.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_kbmove.h"
 #include "engine/dialogs/dlg_polygon.h"
@@ -109,4 +110,5 @@ void dlgInstallWindowHooks()
     dlgInstallPrintDialogs();
     dlgInstallColorDialogs();
     dlgInstallFileDialogs();
+    dlgInstallCRectBitmapDialogs();
 }
