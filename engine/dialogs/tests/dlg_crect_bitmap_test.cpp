@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +24,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What ImageMagick's reader says of an image: "width height depth"; empty when it is not installed
+// or cannot read the file.
+std::string CrbIdentify(const fs::path& file)
+{
+    if (std::system("identify -version >/dev/null 2>&1") != 0)
+        return {};
+    const std::string command = "identify -format '%w %h %z' '" + file.string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[64];
+    while (fgets(buffer, sizeof(buffer), pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
 
 class DlgCRectBitmap : public WndBlockFixture {
 protected:
@@ -133,6 +153,9 @@ TEST_F(DlgCRectBitmap, TheDialogProposesTheDrawingsNameAndWritesAOneBitBitmap)
     EXPECT_EQ(back.Width(), 40u);
     EXPECT_EQ(back.Height(), 20u);
     EXPECT_EQ(answers.Questions().back().style & kMbIconInformation, kMbIconInformation);
+    if (std::system("identify -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's identify is not installed: the outside reader is not asked";
+    EXPECT_EQ(CrbIdentify(fs::path(proposed)), "40 20 1");
 }
 
 TEST_F(DlgCRectBitmap, AnExistingFileIsReplacedOnlyAfterYes)
