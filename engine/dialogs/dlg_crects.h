@@ -1,0 +1,47 @@
+// The Clipping Rectangles manager's working copies: one row per live clip rectangle of a block,
+// written back on OK or Add OnScreen (a row whose rectangle went gets a new one), and the Divide
+// dialog's grid settings kept for the process.
+#pragma once
+
+#include "engine/geometry/ge_values.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ZvDbBlock;
+
+// A working copy of one clip rectangle: its number, name (at most 15 characters), centre, sides
+// and angle in radians as the entity keeps it.
+struct CRectRow {
+    uint32_t number = 0;
+    std::u16string name;
+    CGePoint centre;
+    double width = 0.0;
+    double height = 0.0;
+    double angle = 0.0;
+};
+
+// The rows of the block's live clip rectangles in list order.
+std::vector<CRectRow> dlgClipRectRows(const ZvDbBlock& block);
+// Writes the rows back: the live clip rectangle of each row's number, or a new one when none has
+// it, takes the row's centre, sides (only above the smallest size) and angle, then its name.
+void dlgClipRectsApply(ZvDbBlock& block, const std::vector<CRectRow>& rows);
+
+// The Divide dialog's settings, kept between openings: columns and rows 1 to 100 each.
+inline constexpr int32_t kDlgDivideCountMin = 1;
+inline constexpr int32_t kDlgDivideCountMax = 100;
+inline constexpr size_t kDlgDivideCountChars = 3;
+struct DlgDivideSettings {
+    int32_t columns = 2;
+    int32_t rows = 2;
+    bool deleteExisting = true;
+};
+DlgDivideSettings& dlgDivideSettings();
+// A typed count (at most 3 characters) replaces the count when it is an integer from 1 to 100;
+// anything else leaves it. True when taken.
+bool dlgDivideReadCount(std::u16string_view text, int32_t& count);
+// Divides the block's extents into the settings' grid, clearing its clip rectangles first when
+// asked; how many were made.
+int32_t dlgDivideClipRects(ZvDbBlock& block, const DlgDivideSettings& settings);
