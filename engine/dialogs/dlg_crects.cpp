@@ -4,7 +4,11 @@
 
 #include "engine/annotations/ann_crect.h"
 #include "engine/database/db_block.h"
+#include "engine/database/db_drawing.h"
+#include "engine/dialogs/dlg_fields.h"
+#include "engine/window/wnd_window.h"
 
+#include <array>
 #include <cmath>
 
 std::vector<CRectRow> dlgClipRectRows(const ZvDbBlock& block)
@@ -65,4 +69,74 @@ int32_t dlgDivideClipRects(ZvDbBlock& block, const DlgDivideSettings& settings)
     if (settings.deleteExisting)
         annClearClipRects(block);
     return annDivideClipRects(block, settings.columns, settings.rows);
+}
+
+namespace {
+
+using K = DlgKind;
+
+constexpr auto kDivideControls = std::to_array<DlgControl>({
+    {101, K::Label, 7, 9, 60, 10, u"DG_WFD_NX"},
+    {kDlgDivColumnsId, K::Edit, 70, 7, 30, 13, {}},
+    {kDlgDivWidthId, K::Label, 106, 9, 100, 10, {}},
+    {104, K::Label, 7, 27, 60, 10, u"DG_WFD_NY"},
+    {kDlgDivRowsId, K::Edit, 70, 25, 30, 13, {}},
+    {kDlgDivHeightId, K::Label, 106, 27, 100, 10, {}},
+    {kDlgDivClearId, K::Check, 7, 45, 199, 10, u"DG_WFD_CLEAR"},
+    {kDlgIdOk, K::DefButton, 102, 62, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 156, 62, 50, 14, u"DG_CANCEL"},
+});
+
+std::u16string DivideCellText(const DlgDivideData& data, std::u16string_view key, std::u16string_view builtIn,
+                              double side, int32_t count)
+{
+    std::u16string value;
+    const double cell = count > 0 ? side / count : side;
+    if (data.drawing)
+        data.drawing->FormatLength(value, cell);
+    else
+        value = dlgNumberText(cell);
+    return dlgFormatText(key, builtIn, {u"s"}, {value});
+}
+
+} // namespace
+
+const DlgLayout kDlgDivideLayout{kDlgDivideTemplate, u"DG_WF_DIVIDE", 0, 213, 83, kDivideControls, nullptr};
+
+std::u16string dlgDivideWidthText(const DlgDivideData& data)
+{
+    return DivideCellText(data, u"DG_WFD_RW", u"Width  = %s", data.width, data.settings.columns);
+}
+
+std::u16string dlgDivideHeightText(const DlgDivideData& data)
+{
+    return DivideCellText(data, u"DG_WFD_RH", u"Height = %s", data.height, data.settings.rows);
+}
+
+int32_t dlgDivide(CBaseWnd& window)
+{
+    auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
+    const ZvDbBlock* block = drawingWindow ? drawingWindow->Block() : nullptr;
+    if (!block)
+        return 0;
+    DlgDivideData data;
+    data.settings = dlgDivideSettings();
+    data.drawing = &block->Drawing();
+    CGeRect box = block->GetExtents();
+    if (!(box.right > box.left) || !(box.top > box.bottom))
+        box = {0.0, 0.0, 100.0, 100.0};
+    data.width = box.right - box.left;
+    data.height = box.top - box.bottom;
+    const DlgRunPlan plan{kDlgDivideName};
+    if (dlgRun<DlgDivideData>(plan, window, data, dlgShowDivide) != kDlgIdOk)
+        return 0;
+    int32_t count = 0;
+    if (dlgDivideReadCount(yqFormatPrintf(u"%d", {data.settings.columns}), count))
+        dlgDivideSettings().columns = count;
+    if (dlgDivideReadCount(yqFormatPrintf(u"%d", {data.settings.rows}), count))
+        dlgDivideSettings().rows = count;
+    dlgDivideSettings().deleteExisting = data.settings.deleteExisting;
+    // The block is looked up again: the dialog may have outlived it.
+    ZvDbBlock* shown = drawingWindow->Block();
+    return shown ? dlgDivideClipRects(*shown, dlgDivideSettings()) : 0;
 }

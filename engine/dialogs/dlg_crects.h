@@ -3,6 +3,7 @@
 // dialog's grid settings kept for the process.
 #pragma once
 
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class ZvDbBlock;
+class ZvDbDrawing;
 
 // A working copy of one clip rectangle: its number, name (at most 15 characters), centre, sides
 // and angle in radians as the entity keeps it.
@@ -45,3 +47,28 @@ bool dlgDivideReadCount(std::u16string_view text, int32_t& count);
 // Divides the block's extents into the settings' grid, clearing its clip rectangles first when
 // asked; how many were made.
 int32_t dlgDivideClipRects(ZvDbBlock& block, const DlgDivideSettings& settings);
+
+// The Divide dialog (template 2033): the counts as typed, the delete-existing switch and the
+// block's extents the cell sizes are shown for, formatted with the drawing's precision.
+inline constexpr int32_t kDlgDivideTemplate = 2033;
+inline constexpr int32_t kDlgDivColumnsId = 102;
+inline constexpr int32_t kDlgDivWidthId = 103;
+inline constexpr int32_t kDlgDivRowsId = 105;
+inline constexpr int32_t kDlgDivHeightId = 106;
+inline constexpr int32_t kDlgDivClearId = 107;
+extern const DlgLayout kDlgDivideLayout;
+struct DlgDivideData {
+    DlgDivideSettings settings;
+    double width = 100.0;
+    double height = 100.0;
+    const ZvDbDrawing* drawing = nullptr;
+};
+inline constexpr std::u16string_view kDlgDivideName = u"dlgDivideClipRects";
+// The "Width = " and "Height = " lines of a cell.
+std::u16string dlgDivideWidthText(const DlgDivideData& data);
+std::u16string dlgDivideHeightText(const DlgDivideData& data);
+// The Divide dialog over the window's current block: on OK the settings are kept and the block
+// divided; how many clip rectangles were made (0 when cancelled).
+int32_t dlgDivide(CBaseWnd& window);
+// Its own window: kDlgIdOk when confirmed, 0 when cancelled or when this system has no dialogs.
+intptr_t dlgShowDivide(CBaseWnd& window, DlgDivideData& data);

@@ -2,6 +2,8 @@
 // rectangle went gets a new one, sides at or below the smallest size are not taken), counts
 // outside 1 to 100 ignored, and grids that replace or join the existing rectangles.
 #include "engine/annotations/ann_crect.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqkeep.h"
 #include "engine/dialogs/dlg_crects.h"
 #include "engine/window/tests/wnd_block_test_support.h"
 
@@ -118,6 +120,35 @@ TEST_F(DlgCRects, DivideReplacesOrJoinsTheExistingRectangles)
         EXPECT_DOUBLE_EQ(r->Width(), 100.0);
         EXPECT_DOUBLE_EQ(r->Height(), 50.0);
     }
+}
+
+TEST_F(DlgCRects, TheDivideDialogShowsCellSizesAndKeepsItsSettingsOnlyWhenConfirmed)
+{
+    const YqKeep<DlgDivideSettings> kept{dlgDivideSettings()};
+    CYqScriptedAnswers answers;
+    const YqAnswersScope scope{answers};
+    Line(*model, {0, 0}, {300, 100});
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    dlgDivideSettings() = {};
+    std::u16string width, height;
+    answers.ExpectDialog(kDlgIdCancel, [](void* data) { static_cast<DlgDivideData*>(data)->settings.columns = 9; });
+    EXPECT_EQ(dlgDivide(*wnd), 0);
+    EXPECT_EQ(dlgDivideSettings().columns, 2);
+    EXPECT_EQ(Live(), 0);
+    answers.ExpectDialog(kDlgIdOk, [&](void* data) {
+        auto& d = *static_cast<DlgDivideData*>(data);
+        d.settings.columns = 3;
+        width = dlgDivideWidthText(d);
+        height = dlgDivideHeightText(d);
+    });
+    EXPECT_EQ(dlgDivide(*wnd), 6);
+    EXPECT_EQ(dlgDivideSettings().columns, 3);
+    EXPECT_EQ(width.substr(0, 11), u"Width  = 10");
+    EXPECT_EQ(height.substr(0, 11), u"Height = 50");
+    // A count outside 1 to 100 from a host's answer is not kept.
+    answers.ExpectDialog(kDlgIdOk, [](void* data) { static_cast<DlgDivideData*>(data)->settings.rows = 500; });
+    EXPECT_EQ(dlgDivide(*wnd), 6);
+    EXPECT_EQ(dlgDivideSettings().rows, 2);
 }
 
 } // namespace

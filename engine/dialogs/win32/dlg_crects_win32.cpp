@@ -1,0 +1,50 @@
+// The Divide dialog on the frame: columns and rows typed from 1 to 100 (anything else leaves the
+// count), the cell sizes refreshed as they are typed, and the delete-existing switch.
+#include "engine/dialogs/dlg_crects.h"
+
+#include "engine/dialogs/win32/dlg_frame_win32.h"
+
+#include <windows.h>
+
+namespace {
+
+void DivShowSizes(HWND dialog, const DlgDivideData& data)
+{
+    dlgSetItemText(dialog, kDlgDivWidthId, dlgDivideWidthText(data));
+    dlgSetItemText(dialog, kDlgDivHeightId, dlgDivideHeightText(data));
+}
+
+void DivReadCounts(HWND dialog, DlgDivideData& data)
+{
+    dlgDivideReadCount(dlgItemText(dialog, kDlgDivColumnsId), data.settings.columns);
+    dlgDivideReadCount(dlgItemText(dialog, kDlgDivRowsId), data.settings.rows);
+}
+
+} // namespace
+
+intptr_t dlgShowDivide(CBaseWnd& window, DlgDivideData& data)
+{
+    DlgWindowPart part;
+    part.fill = [&](HWND dialog) {
+        SendDlgItemMessageW(dialog, kDlgDivColumnsId, EM_LIMITTEXT, kDlgDivideCountChars, 0);
+        SendDlgItemMessageW(dialog, kDlgDivRowsId, EM_LIMITTEXT, kDlgDivideCountChars, 0);
+        SetDlgItemInt(dialog, kDlgDivColumnsId, static_cast<UINT>(data.settings.columns), FALSE);
+        SetDlgItemInt(dialog, kDlgDivRowsId, static_cast<UINT>(data.settings.rows), FALSE);
+        CheckDlgButton(dialog, kDlgDivClearId, data.settings.deleteExisting ? BST_CHECKED : BST_UNCHECKED);
+        DivShowSizes(dialog, data);
+    };
+    part.command = [&](HWND dialog, int id, int code) {
+        if ((id == kDlgDivColumnsId || id == kDlgDivRowsId) && code == EN_CHANGE) {
+            DivReadCounts(dialog, data);
+            DivShowSizes(dialog, data);
+            return true;
+        }
+        return false;
+    };
+    part.read = [&](HWND dialog) {
+        DivReadCounts(dialog, data);
+        data.settings.deleteExisting = IsDlgButtonChecked(dialog, kDlgDivClearId) == BST_CHECKED;
+        return true;
+    };
+    return dlgShowFrame(kDlgDivideLayout, dlgOwnerOf(window), part) == kDlgIdOk ? kDlgIdOk : 0;
+}
