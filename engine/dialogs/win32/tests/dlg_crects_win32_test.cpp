@@ -25,6 +25,7 @@ protected:
         model = drw.Blocks().FirstBlock();
         entAddLine(*model, {0, 0}, {300, 100});
         annAddClipRect(*model, {5, 5}, 10, 10, 0.0);
+        model->UpdateExtents();
         window->SetBlock(model, false);
         dlgDivideSettings() = {};
     }
