@@ -99,7 +99,59 @@ std::u16string DivideCellText(const DlgDivideData& data, std::u16string_view key
     return dlgFormatText(key, builtIn, {u"s"}, {value});
 }
 
+constexpr auto kEditCRectControls = std::to_array<DlgControl>({
+    {101, K::Label, 7, 9, 60, 10, u"DG_CR_H_NAME"},
+    {kDlgEcrNameId, K::Edit, 70, 7, 90, 13, {}},
+    {102, K::Label, 7, 27, 60, 10, u"DG_CR_H_CX"},
+    {kDlgEcrCentreXId, K::Edit, 70, 25, 90, 13, {}},
+    {103, K::Label, 7, 45, 60, 10, u"DG_CR_H_CY"},
+    {kDlgEcrCentreYId, K::Edit, 70, 43, 90, 13, {}},
+    {104, K::Label, 7, 63, 60, 10, u"DG_CR_H_RW"},
+    {kDlgEcrWidthId, K::Edit, 70, 61, 90, 13, {}},
+    {105, K::Label, 7, 81, 60, 10, u"DG_CR_H_RH"},
+    {kDlgEcrHeightId, K::Edit, 70, 79, 90, 13, {}},
+    {106, K::Label, 7, 99, 60, 10, u"DG_CR_H_ANG"},
+    {kDlgEcrAngleId, K::Edit, 70, 97, 90, 13, {}},
+    {kDlgIdOk, K::DefButton, 56, 118, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 110, 118, 50, 14, u"DG_CANCEL"},
+});
+
+using EditField = DlgNumberField<DlgEditCRectData>;
+constexpr std::array<EditField, 5> kEditCRectFields{{
+    {kDlgEcrCentreXId, u"DG_CR_H_CX", DlgFieldKind::Length, &DlgEditCRectData::centreX, kDlgCoordChars, nullptr},
+    {kDlgEcrCentreYId, u"DG_CR_H_CY", DlgFieldKind::Length, &DlgEditCRectData::centreY, kDlgCoordChars, nullptr},
+    {kDlgEcrWidthId, u"DG_CR_H_RW", DlgFieldKind::Length, &DlgEditCRectData::width, kDlgCoordChars, nullptr},
+    {kDlgEcrHeightId, u"DG_CR_H_RH", DlgFieldKind::Length, &DlgEditCRectData::height, kDlgCoordChars, nullptr},
+    {kDlgEcrAngleId, u"DG_CR_H_ANG", DlgFieldKind::Angle, &DlgEditCRectData::angle, kDlgCoordChars, nullptr},
+}};
+
 } // namespace
+
+const DlgLayout kDlgEditCRectLayout{kDlgEditCRectTemplate, u"DG_CR_DGEDIT", 0, 167, 139, kEditCRectControls, nullptr};
+
+std::span<const DlgNumberField<DlgEditCRectData>> dlgEditCRectFields()
+{
+    return kEditCRectFields;
+}
+
+bool dlgEditClipRect(CBaseWnd& window, CRectRow& row)
+{
+    const ZvDbDrawing* drawing = window.ShownDrawing();
+    DlgEditCRectData data{row.name, row.centre.x, row.centre.y, row.width, row.height, row.angle,
+                          drawing ? drawing->settings : ZvDrwSettings{}};
+    const DlgRunPlan plan{kDlgEditCRectName};
+    if (dlgRun<DlgEditCRectData>(plan, window, data, dlgShowEditCRect) != kDlgIdOk)
+        return false;
+    for (const double value : {data.centreX, data.centreY, data.width, data.height, data.angle})
+        if (!std::isfinite(value))
+            return false;
+    row.name = data.name.substr(0, kCRectNameMax);
+    row.centre = {data.centreX, data.centreY};
+    row.width = data.width;
+    row.height = data.height;
+    row.angle = data.angle;
+    return true;
+}
 
 const DlgLayout kDlgDivideLayout{kDlgDivideTemplate, u"DG_WF_DIVIDE", 0, 213, 83, kDivideControls, nullptr};
 

@@ -3,10 +3,12 @@
 // dialog's grid settings kept for the process.
 #pragma once
 
+#include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,3 +74,28 @@ std::u16string dlgDivideHeightText(const DlgDivideData& data);
 int32_t dlgDivide(CBaseWnd& window);
 // Its own window: kDlgIdOk when confirmed, 0 when cancelled or when this system has no dialogs.
 intptr_t dlgShowDivide(CBaseWnd& window, DlgDivideData& data);
+
+// The Edit dialog (template 2034) of one row: name, centre, sides and angle in the drawing's
+// units and angle unit. OK takes the values into the row only; the manager applies the rows.
+inline constexpr int32_t kDlgEditCRectTemplate = 2034;
+inline constexpr int32_t kDlgEcrNameId = 111;
+inline constexpr int32_t kDlgEcrCentreXId = 112;
+inline constexpr int32_t kDlgEcrCentreYId = 113;
+inline constexpr int32_t kDlgEcrWidthId = 114;
+inline constexpr int32_t kDlgEcrHeightId = 115;
+inline constexpr int32_t kDlgEcrAngleId = 116;
+extern const DlgLayout kDlgEditCRectLayout;
+struct DlgEditCRectData {
+    std::u16string name;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+    double angle = 0.0;
+    ZvDrwSettings settings;
+};
+inline constexpr std::u16string_view kDlgEditCRectName = u"dlgEditClipRect";
+std::span<const DlgNumberField<DlgEditCRectData>> dlgEditCRectFields();
+// True when confirmed: the row then holds the edited values (the name cut to 15 characters).
+bool dlgEditClipRect(CBaseWnd& window, CRectRow& row);
+intptr_t dlgShowEditCRect(CBaseWnd& window, DlgEditCRectData& data);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -149,6 +150,43 @@ TEST_F(DlgCRects, TheDivideDialogShowsCellSizesAndKeepsItsSettingsOnlyWhenConfir
     answers.ExpectDialog(kDlgIdOk, [](void* data) { static_cast<DlgDivideData*>(data)->settings.rows = 500; });
     EXPECT_EQ(dlgDivide(*wnd), 6);
     EXPECT_EQ(dlgDivideSettings().rows, 2);
+}
+
+TEST_F(DlgCRects, TheEditDialogChangesOnlyTheRowAndOnlyWhenConfirmed)
+{
+    CYqScriptedAnswers answers;
+    const YqAnswersScope scope{answers};
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    const CRectRow before{3, u"A", {1, 2}, 10, 20, 0.5};
+    struct Case {
+        const char* what;
+        intptr_t answer;
+        double width;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"cancelled", kDlgIdCancel, 7, false},
+        {"confirmed", kDlgIdOk, 7, true},
+        {"a width that is no number", kDlgIdOk, std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRectRow row = before;
+        answers.ExpectDialog(c.answer, [&c](void* data) {
+            auto& d = *static_cast<DlgEditCRectData*>(data);
+            EXPECT_EQ(d.name, u"A");
+            EXPECT_EQ(d.width, 10.0);
+            d.name = u"sixteen letters!";
+            d.width = c.width;
+            d.centreY = -4;
+        });
+        EXPECT_EQ(dlgEditClipRect(*wnd, row), c.changed);
+        EXPECT_EQ(row.name, c.changed ? u"sixteen letters" : u"A");
+        EXPECT_EQ(row.width, c.changed ? 7.0 : 10.0);
+        EXPECT_EQ(row.centre.y, c.changed ? -4.0 : 2.0);
+        EXPECT_EQ(row.angle, 0.5);
+    }
+    EXPECT_EQ(Live(), 0);
 }
 
 } // namespace

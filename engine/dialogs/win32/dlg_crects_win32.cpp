@@ -1,7 +1,9 @@
 // The Divide dialog on the frame: columns and rows typed from 1 to 100 (anything else leaves the
-// count), the cell sizes refreshed as they are typed, and the delete-existing switch.
+// count), the cell sizes refreshed as they are typed, and the delete-existing switch; the Edit
+// dialog of one row, whose fields that do not read keep the dialog open.
 #include "engine/dialogs/dlg_crects.h"
 
+#include "engine/annotations/ann_crect.h"
 #include "engine/dialogs/win32/dlg_frame_win32.h"
 
 #include <windows.h>
@@ -47,4 +49,30 @@ intptr_t dlgShowDivide(CBaseWnd& window, DlgDivideData& data)
         return true;
     };
     return dlgShowFrame(kDlgDivideLayout, dlgOwnerOf(window), part) == kDlgIdOk ? kDlgIdOk : 0;
+}
+
+intptr_t dlgShowEditCRect(CBaseWnd& window, DlgEditCRectData& data)
+{
+    DlgWindowPart part;
+    part.fill = [&](HWND dialog) {
+        SendDlgItemMessageW(dialog, kDlgEcrNameId, EM_LIMITTEXT, kCRectNameMax, 0);
+        dlgSetItemText(dialog, kDlgEcrNameId, data.name);
+        for (const DlgNumberField<DlgEditCRectData>& f : dlgEditCRectFields()) {
+            dlgSetItemText(dialog, f.controlId, dlgFieldText(f.kind, data.*f.value, data.settings));
+            SendDlgItemMessageW(dialog, f.controlId, EM_LIMITTEXT, f.maxChars, 0);
+        }
+    };
+    part.read = [&](HWND dialog) {
+        data.name = dlgItemText(dialog, kDlgEcrNameId).substr(0, kCRectNameMax);
+        const auto fields = dlgEditCRectFields();
+        const std::optional<std::u16string_view> refused = dlgReadFields<DlgEditCRectData>(
+            fields, data, [dialog](int32_t id) { return dlgItemText(dialog, id); }, data.settings);
+        if (!refused)
+            return true;
+        for (const DlgNumberField<DlgEditCRectData>& f : fields)
+            if (f.labelKey == *refused)
+                dlgNameRefusedField(dialog, f.controlId, f.labelKey);
+        return false;
+    };
+    return dlgShowFrame(kDlgEditCRectLayout, dlgOwnerOf(window), part) == kDlgIdOk ? kDlgIdOk : 0;
 }

@@ -98,4 +98,43 @@ TEST_F(DivideWin32, CancelAndEscapeChangeNothing)
     }
 }
 
+TEST_F(DivideWin32, TheEditDialogRefusesAWidthThatIsNoNumberAndTakesTheTypedValues)
+{
+    CRectRow row{3, u"A5", {10, 20}, 30, 40, 0.0};
+    std::wstring caption, name, width;
+    bool stayedOpen = false;
+    Drive drive;
+    drive.find = ByTemplate(kDlgEditCRectTemplate);
+    drive.steps = {
+        [&](HWND d) {
+            caption = Caption(d);
+            name = Field(d, kDlgEcrNameId);
+            width = Field(d, kDlgEcrWidthId);
+            KeepDialogPicture(d, "editcrect");
+            SetField(d, kDlgEcrWidthId, L"wide");
+            Press(d, kDlgIdOk);
+            return true;
+        },
+        [&](HWND d) {
+            stayedOpen = IsWindow(d) != FALSE;
+            SetField(d, kDlgEcrWidthId, L"12.5");
+            SetField(d, kDlgEcrNameId, L"B6");
+            Press(d, kDlgIdOk);
+            return true;
+        },
+    };
+    answers.script.ExpectMessageBox(kIdOk);
+    EXPECT_EQ(RunDriven(drive, [&] { return dlgEditClipRect(*window, row) ? 1 : 0; }), 1);
+    EXPECT_EQ(caption, L"Clipping Rectangle");
+    EXPECT_EQ(name, L"A5");
+    EXPECT_EQ(width.substr(0, 2), L"30");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(row.name, u"B6");
+    EXPECT_DOUBLE_EQ(row.width, 12.5);
+    EXPECT_DOUBLE_EQ(row.height, 40.0);
+    EXPECT_EQ(answers.script.PendingAnswers(), 0u);
+    // The rectangle itself changes only when the manager applies the rows.
+    EXPECT_EQ(annGetFirstClipRect(*model)->Width(), 10.0);
+}
+
 } // namespace
