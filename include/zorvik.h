@@ -1656,7 +1656,10 @@ ZVAPI ZVHANDLE ZVCALL zvHatchGetEnt(ZVHANDLE hHatch, int32_t bNext);
    0 and leaves the code. Cleared and deleted rectangles are destroyed at once; the active one is
    then none. zvCRectsAdd gives 0 for a width or height not above 0 and for a number a live
    rectangle has; zvCRectsSave writes what lies inside the active rectangle as polylines (hCRect is
-   not used) and gives 0 without an active rectangle or when nothing lies inside. */
+   not used) and gives 0 without an active rectangle or when nothing lies inside. zvCRectsBitmap
+   renders the extents of a clipping rectangle from the drawing window hZvWnd into a one bit a
+   pixel image file, PixelSize drawing units a pixel (only above 0); 0 for a window that fails
+   (error code 1), for hCRect that is no clipping rectangle and when the file is not written. */
 ZVAPI int32_t ZVCALL zvCRectsClear(ZVHANDLE hDrw);
 ZVAPI int32_t ZVCALL zvCRectsAdd(ZVHANDLE hDrw, int32_t ID, double Lef, double Bot, double Width, double Height);
 ZVAPI int32_t ZVCALL zvCRectsDivide(ZVHANDLE hDrw, int32_t NumX, int32_t NumY, int32_t bClearExist);
@@ -1667,6 +1670,7 @@ ZVAPI ZVHANDLE ZVCALL zvCRectsGetActive(ZVHANDLE hDrw);
 ZVAPI int32_t ZVCALL zvCRectsActive(ZVHANDLE hDrw, ZVHANDLE hCRect);
 ZVAPI int32_t ZVCALL zvCRectsDelete(ZVHANDLE hDrw, ZVHANDLE hCRect);
 ZVAPI int32_t ZVCALL zvCRectsSave(ZVHANDLE hDrw, ZVHANDLE hCRect, const ZVCHAR* szFileName);
+ZVAPI int32_t ZVCALL zvCRectsBitmap(ZVHANDLE hZvWnd, ZVHANDLE hCRect, const ZVCHAR* szFileName, double PixelSize);
 
 /* Viewports (CAD_ENT_VIEWPORT) of paper layouts; a handle that is no viewport gives 0 and leaves
    the error code. zvVportSetView sets the model point shown at the centre, the scale (only above

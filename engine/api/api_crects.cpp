@@ -1,7 +1,7 @@
 // The clipping rectangles of a drawing's model space: clearing, adding, dividing, walking,
 // finding by number, the active one, deleting, and saving what lies inside the active one as a
-// drawing of polylines. Each export checks its drawing (error code 1 or 0); the rectangle
-// handles are looked up quietly.
+// drawing of polylines, and rendering one into a bitmap file from a drawing window. Each export
+// checks its drawing or window (error code 1 or 0); the rectangle handles are looked up quietly.
 #include "engine/annotations/ann_crect.h"
 #include "engine/api/api_block.h"
 #include "engine/api/api_frame.h"
@@ -9,8 +9,11 @@
 #include "engine/api/api_text.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
+#include "engine/window/wnd_window.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -142,5 +145,20 @@ extern "C" ZVAPI int32_t ZVCALL zvCRectsSave(ZVHANDLE hDrw, ZVHANDLE, const ZVCH
         if (!annCopyClippedTo(*active, *model, part))
             return 0;
         return part.Save(nullptr, name, {}, 0) ? 1 : 0;
+    });
+}
+
+extern "C" ZVAPI int32_t ZVCALL zvCRectsBitmap(ZVHANDLE hZvWnd, ZVHANDLE hCRect, const ZVCHAR* szFileName,
+                                               double PixelSize)
+{
+    return apiGuard(0, [&] {
+        ZvWindow* window = apiCheckWindow(hZvWnd);
+        if (!window)
+            return 0;
+        const ZvDbClipRect* rect = annAsClipRect(apiFindEntity(hCRect, kEntTypeClipRect));
+        const std::u16string fileName(apiText(szFileName));
+        if (!rect || fileName.empty() || !(PixelSize > 0.0) || !std::isfinite(PixelSize))
+            return 0;
+        return window->RasterizeToFile(rect->Extents(), fileName, true, true, PixelSize) ? 1 : 0;
     });
 }

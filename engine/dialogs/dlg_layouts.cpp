@@ -4,6 +4,8 @@
 #include "engine/dialogs/dlg_aids_layouts.h"
 #include "engine/dialogs/dlg_block_layouts.h"
 #include "engine/dialogs/dlg_color.h"
+#include "engine/dialogs/dlg_crect_bitmap.h"
+#include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_dimstyle_layouts.h"
 #include "engine/dialogs/dlg_drawing_params.h"
 #include "engine/dialogs/dlg_file_layouts.h"
@@ -150,6 +152,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgLayersLayout, &kDlgLayoutsLayout, &kDlgPageLayout, &kDlgHatchStylesLayout, &kDlgDimStylesLayout,
          &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout, &kDlgGridLayout, &kDlgOsnapLayout,
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
-         &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout});
+         &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
+         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout});
     return all;
 }

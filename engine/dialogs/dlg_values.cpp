@@ -11,6 +11,7 @@
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_linetypes.h"
 #include "engine/dialogs/dlg_drawing_params.h"
+#include "engine/dialogs/dlg_crect_bitmap.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
@@ -129,4 +130,5 @@ void dlgInstallWindowHooks()
     dlgInstallLayoutDialogs();
     dlgInstallHatchStyleDialogs();
     dlgInstallDimStyleDialogs();
+    dlgInstallCRectBitmapDialogs();
 }

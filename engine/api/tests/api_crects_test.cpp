@@ -234,3 +234,18 @@ print('ok' if not bad else bad)
     // The cases cut polylines into several runs, not only whole ones or none.
     EXPECT_GT(cut, 10);
 }
+
+TEST_F(ApiCRectsTest, TheBitmapExportTakesOnlyADrawingWindow)
+{
+    ASSERT_EQ(zvCRectsAdd(hDrw, 1, 0, 0, 10, 10), 1);
+    const ZVHANDLE rect = zvCRectsGetWithID(hDrw, 1);
+    const struct {
+        const char* what;
+        ZVHANDLE window;
+    } cases[] = {{"a drawing", hDrw}, {"a clipping rectangle", rect}, {"no handle", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(zvCRectsBitmap(c.window, rect, Z(u"never.bmp"), 1.0), 0);
+        EXPECT_EQ(zvGetErrorCode(), 1);
+    }
+}

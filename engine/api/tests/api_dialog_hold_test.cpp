@@ -22,6 +22,7 @@
 #include "engine/features/tin_dialogs.h"
 #include "engine/features/tsp_dialog.h"
 #include "engine/runtime/api_state.h"
+#include "engine/window/wnd_cmdtable.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_menu_ids.h"
@@ -198,6 +199,8 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kDlgSelectFontName), Direct<DlgSelectFontRecord>(kDlgSelectFontName)},
         {std::u16string(kDlgSelectTextStyleName), Direct<DlgSelectTextStyleRecord>(kDlgSelectTextStyleName)},
         {std::u16string(kDlgPointTypeName), Direct<DlgPointTypeRecord>(kDlgPointTypeName)},
+        {std::u16string(kWndClipBitmapDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmap, 0); }},
+        {std::u16string(kWndClipBitmapsDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmaps, 0); }},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

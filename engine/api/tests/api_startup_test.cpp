@@ -269,9 +269,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndLayersDialog, kWndLinetypesDialog, kWndLayoutsDialog,
                                            kWndFillingsDialog, kWndDimStylesDialog, kWndGridDialog, kWndOsnapDialog,
                                            kWndPtrackDialog, kWndSelOptionsDialog, kWndMarkerDialog, kWndMeshDialog,
-                                           kWndDrawingInfoDialog, kWndOptionsDialog})
+                                           kWndDrawingInfoDialog, kWndOptionsDialog,
+                                           kWndClipBitmapDialog, kWndClipBitmapsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 51u);
+    EXPECT_EQ(wndDialogs().Names().size(), 53u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

@@ -94,3 +94,7 @@ void dlgNameRefusedField(HWND dialog, int32_t controlId, std::u16string_view lab
 // A control's whole text.
 std::u16string dlgItemText(HWND dialog, int id);
 void dlgSetItemText(HWND dialog, int id, std::u16string_view text);
+// The image save chooser starting in the folder of the current name, else the engine's folder;
+// the default extension is libraryExt with the outside image library, else "bmp". True with the
+// chosen name.
+bool dlgChooseImageFile(HWND dialog, std::u16string& name, std::u16string_view libraryExt);

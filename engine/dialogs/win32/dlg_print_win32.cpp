@@ -56,21 +56,6 @@ private:
     bool before;
 };
 
-// The image save chooser starting in the folder of the current name, else the engine's folder.
-bool ChooseImageFile(HWND dialog, std::u16string& name)
-{
-    std::u16string folder = yqFileDir(name, true);
-    if (folder.empty())
-        folder = wndState().util.defaultFolder;
-    const bool library = yqImageLibraryLoaded();
-    std::u16string chosen = yqFileName(name, true);
-    if (!yqSaveFileDialog(yqImageSaveFilter(!library), folder, reinterpret_cast<YqWindowRef>(dialog),
-                          library ? u"png" : u"bmp", chosen, nullptr))
-        return false;
-    name = chosen;
-    return true;
-}
-
 class PrintDialogView {
 public:
     PrintDialogView(CBaseWnd& shown, ZvPrintParams& params)
@@ -277,7 +262,7 @@ intptr_t dlgShowPrintRaster(CBaseWnd& window, DlgPrintRasterRecord& record)
             return false;
         if (id == kDlgPrrBrowseId) {
             std::u16string name = dlgItemText(dialog, kDlgPrrNameId);
-            if (ChooseImageFile(dialog, name)) {
+            if (dlgChooseImageFile(dialog, name, u"png")) {
                 const Muted quiet(muted);
                 dlgSetItemText(dialog, kDlgPrrNameId, name);
             }
@@ -351,7 +336,7 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
             return true;
         case kDlgBmpBrowseId: {
             std::u16string name = form.FileName();
-            if (ChooseImageFile(dialog, name)) {
+            if (dlgChooseImageFile(dialog, name, u"png")) {
                 form.SetFileName(name);
                 const Muted quiet(muted);
                 dlgSetItemText(dialog, kDlgBmpFileId, form.FileName());
@@ -369,4 +354,18 @@ intptr_t dlgShowRasterExport(CBaseWnd& window, ZvRasterParams& params)
     part.read = readAll;
     const intptr_t result = dlgShowFrame(kDlgRasterLayout, dlgOwnerOf(window), part);
     return result == kDlgIdOk ? kDlgRasterOk : result == kDlgRasterPick ? kDlgRasterPick : kDlgRasterCancel;
+}
+
+bool dlgChooseImageFile(HWND dialog, std::u16string& name, std::u16string_view libraryExt)
+{
+    std::u16string folder = yqFileDir(name, true);
+    if (folder.empty())
+        folder = wndState().util.defaultFolder;
+    const bool library = yqImageLibraryLoaded();
+    std::u16string chosen = yqFileName(name, true);
+    if (!yqSaveFileDialog(yqImageSaveFilter(!library), folder, reinterpret_cast<YqWindowRef>(dialog),
+                          library ? libraryExt : u"bmp", chosen, nullptr))
+        return false;
+    name = chosen;
+    return true;
 }

@@ -460,6 +460,55 @@ static void DrawingCommands(ZVHANDLE hDrw)
     DestroyWindow(parent);
 }
 
+/* ---- A clipping rectangle rendered into a one-bit bitmap and read back ---- */
+
+static unsigned ReadLe(const unsigned char* p, int n)
+{
+    unsigned value = 0;
+    while (n-- > 0)
+        value = (value << 8) | p[n];
+    return value;
+}
+
+static void ClipRectBitmap(void)
+{
+    static const wchar_t fileName[] = L"zorvik_host_crect.bmp";
+    const ZVHANDLE hDrw = zvCreateDrawing();
+    const ZVHANDLE hModel = zvPropGetHandle(hDrw, DRW_BLOCK_MODEL);
+    unsigned char header[62];
+    ZVHANDLE hWnd;
+    ZVHANDLE hCRect;
+    HWND parent;
+    HWND view;
+    FILE* file;
+    size_t got;
+
+    Check(zvBlockAddLine(hModel, 0, 0, 40, 20) != 0, "a line to render");
+    Check(zvCRectsAdd(hDrw, 5, 10, 5, 20, 10) == 1, "a clipping rectangle of 20 x 10");
+    hCRect = zvCRectsGetWithID(hDrw, 5);
+    hWnd = OpenHostView(hDrw, 0, 0, 40, 20, "a drawing window for the bitmap", &parent, &view);
+    DeleteFileW(fileName);
+    Check(zvCRectsBitmap(hDrw, hCRect, (const ZVCHAR*)fileName, 0.5) == 0 && zvGetErrorCode() == CAD_ERR_OBJTYPE,
+          "a drawing is no window for the bitmap");
+    Check(zvCRectsBitmap(hWnd, hModel, (const ZVCHAR*)fileName, 0.5) == 0, "model space is no clipping rectangle");
+    Check(zvCRectsBitmap(hWnd, hCRect, (const ZVCHAR*)fileName, 0.0) == 0, "a pixel size of 0 refused");
+    Check(GetFileAttributesW(fileName) == INVALID_FILE_ATTRIBUTES, "no file written by the refused calls");
+    Check(zvCRectsBitmap(hWnd, hCRect, (const ZVCHAR*)fileName, 0.5) == 1, "the clipping rectangle is rendered");
+    file = _wfopen(fileName, L"rb");
+    Check(file != 0, "the bitmap file is there");
+    got = file ? fread(header, 1, sizeof(header), file) : 0;
+    if (file)
+        fclose(file);
+    Check(got == sizeof(header) && header[0] == 'B' && header[1] == 'M', "a bitmap file");
+    Check(got == sizeof(header) && ReadLe(header + 18, 4) == 40 && ReadLe(header + 22, 4) == 20,
+          "of 40 x 20 pixels");
+    Check(got == sizeof(header) && ReadLe(header + 28, 2) == 1, "one bit a pixel");
+    DeleteFileW(fileName);
+    zvDeleteWindow(hWnd);
+    DestroyWindow(parent);
+    zvDeleteDrawing(hDrw);
+}
+
 /* ---- Cutting commands on a fixture drawing: TRIM and BREAK by posted picks, each undone ---- */
 
 /* Entity properties by their stable numbers. */
@@ -1384,6 +1433,7 @@ int main(int argc, char** argv)
     DimensionAndErase(hDrw);
     SpiralFaceAndDistance(hDrw);
     Drawings();
+    ClipRectBitmap();
     Blocks();
     Polylines();
     ScratchGeometry();
