@@ -1,6 +1,7 @@
-// The apertures dialog's rows, caption and remembered place, and its entry.
+// The apertures dialog's rows, caption, columns and kept layout, and its entry.
 #include "engine/features/gbr_dialogs.h"
 
+#include "engine/base/grid.h"
 #include "engine/base/yqanswer.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/features/gbr_bitmap_dialog.h"
@@ -16,35 +17,48 @@ namespace {
 using K = DlgKind;
 
 constexpr auto kApersControls = std::to_array<DlgControl>({
-    {kDlgIdOk, K::DefButton, 180, 180, 50, 14, u"DG_OK"},
-    {kDlgIdHelp, K::Button, 240, 180, 50, 14, u"DG_HELP"},
+    {kGbrApersGridPlaceId, K::Label, 4, 4, 292, 174, {}},
+    {kDlgIdOk, K::DefButton, 190, 182, 50, 14, u"DG_OK"},
+    {kDlgIdHelp, K::Button, 246, 182, 50, 14, u"DG_HELP"},
 });
+constexpr auto kApersAnchors = std::to_array<DlgAnchor>({
+    {kGbrApersGridPlaceId, kDlgGrowWidth | kDlgGrowHeight},
+});
+const DlgResize kApersResize{kDlgMinWide, kApersAnchors};
 
-constexpr std::array<std::u16string_view, kGbrApersColumns> kTitleKeys{
-    u"DG_APER_H_NAME", u"DG_APER_H_TYPE", u"DG_APER_H_PRM0", u"DG_APER_H_PRM1", u"DG_APER_H_PRM2",
-    u"DG_APER_H_PRM3", u"DG_APER_H_PRM4", u"DG_APER_H_PRM5", u"DG_APER_H_PRM6", u"DG_APER_H_PRM7"};
+// Plain text; a click on a title sorts nothing, as every row compares equal.
+constexpr auto kApersColumns = std::to_array<DlgGridColumnDef>({
+    {0, u"DG_APER_H_NAME", 60, kGridKindLeft, true},
+    {1, u"DG_APER_H_TYPE", 100, kGridKindLeft, true},
+    {2, u"DG_APER_H_PRM0", 60, kGridKindLeft, true},
+    {3, u"DG_APER_H_PRM1", 60, kGridKindLeft, true},
+    {4, u"DG_APER_H_PRM2", 60, kGridKindLeft, true},
+    {5, u"DG_APER_H_PRM3", 60, kGridKindLeft, true},
+    {6, u"DG_APER_H_PRM4", 60, kGridKindLeft, true},
+    {7, u"DG_APER_H_PRM5", 60, kGridKindLeft, true},
+    {8, u"DG_APER_H_PRM6", 60, kGridKindLeft, true},
+    {9, u"DG_APER_H_PRM7", 60, kGridKindLeft, true},
+});
+static_assert(kApersColumns.size() == kGbrApersColumns);
 
-constexpr int32_t kNameWidth = 60;
-constexpr int32_t kTypeWidth = 100;
-constexpr int32_t kParamWidth = 60;
 constexpr int kCellDecimals = 5;
 
 } // namespace
 
-const DlgLayout kGbrApersLayout{kGbrApersTemplate, {}, kGbrHelpApertures, 300, 200, kApersControls};
+const DlgLayout kGbrApersLayout{kGbrApersTemplate, {}, kGbrHelpApertures, 300, 200, kApersControls, &kApersResize};
 
-GbrApersPlace& gbrApersPlace()
+DlgKeptLayout& gbrApersKept()
 {
-    static GbrApersPlace place;
-    return place;
+    DlgKeptLayout& kept = dlgSavedLayout(kDlgLayoutApertures);
+    if (kept.width <= 0 || kept.height <= 0) {
+        kept.x = kept.y = -1;
+        kept.width = kGbrApersStartWidth;
+        kept.height = kGbrApersStartHeight;
+    }
+    return kept;
 }
 
-std::u16string_view gbrApersTitleKey(size_t column) { return column < kTitleKeys.size() ? kTitleKeys[column] : u""; }
-
-int32_t gbrApersDefaultWidth(size_t column)
-{
-    return column == 0 ? kNameWidth : column == 1 ? kTypeWidth : kParamWidth;
-}
+std::span<const DlgGridColumnDef> gbrApersColumns() { return kApersColumns; }
 
 GbrApersRow gbrApertureCells(const CAperture& aperture)
 {

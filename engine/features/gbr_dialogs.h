@@ -4,11 +4,14 @@
 #pragma once
 
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_records.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/features/gbr_image.h"
 #include "engine/window/wnd_basewnd.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,17 +19,13 @@
 inline constexpr int32_t kGbrApersTemplate = 1911;
 inline constexpr int32_t kGbrHelpApertures = 4;
 inline constexpr int32_t kGbrApersGridId = 100;
+// The place the grid is made over; it grows with the dialog.
+inline constexpr int32_t kGbrApersGridPlaceId = 101;
 inline constexpr std::u16string_view kGbrApersDialogName = u"gbrDlgApertures";
 inline constexpr size_t kGbrApersColumns = 10;
-// The grid's margins: left, top and right, and the room kept at the bottom for the buttons.
-inline constexpr int32_t kGbrApersMargin = 6;
-inline constexpr int32_t kGbrApersBottom = 30;
-inline constexpr int32_t kGbrApersButtonGap = 5;
-// The size it opens with and the least it can be made.
+// The size it opens with the first time, in pixels; the least it can be made is the wide minimum.
 inline constexpr int32_t kGbrApersStartWidth = 600;
 inline constexpr int32_t kGbrApersStartHeight = 400;
-inline constexpr int32_t kGbrApersMinWidth = 599;
-inline constexpr int32_t kGbrApersMinHeight = 199;
 extern const DlgLayout kGbrApersLayout;
 
 using GbrApersRow = std::array<std::u16string, kGbrApersColumns>;
@@ -37,20 +36,11 @@ struct GbrApersData {
     std::vector<GbrApersRow> rows;
 };
 
-// Where the dialog was and its column widths, kept for the life of the process; a negative
-// position centres it on the screen, a width of 0 is the column's default.
-struct GbrApersPlace {
-    int32_t x = -1;
-    int32_t y = -1;
-    int32_t width = kGbrApersStartWidth;
-    int32_t height = kGbrApersStartHeight;
-    std::array<int32_t, kGbrApersColumns> columns{};
-};
-GbrApersPlace& gbrApersPlace();
-
-// The column's title key and its default width in pixels.
-std::u16string_view gbrApersTitleKey(size_t column);
-int32_t gbrApersDefaultWidth(size_t column);
+// The layout the dialog keeps, in the process and in the settings file (DGAPER_), as it opens:
+// at the size it starts with while none is kept (centred then).
+DlgKeptLayout& gbrApersKept();
+// The grid's columns: D-code, Type and Param[0] to Param[7], with their default widths.
+std::span<const DlgGridColumnDef> gbrApersColumns();
 // The cells of an aperture's row: "D" and its code, the kind's name, then each modifier it has
 // (5 decimals, trailing zeros cut back to one after the point); the others empty.
 GbrApersRow gbrApertureCells(const CAperture& aperture);

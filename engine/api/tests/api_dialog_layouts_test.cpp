@@ -5,6 +5,7 @@
 #include "engine/api/api_window.h"
 #include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/dlg_styles.h"
+#include "engine/features/gbr_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,63 @@ TEST(ApiDialogLayouts, ValuesADialogCannotTakeFromTheFileAreLeft)
                                           {0, 0, 1280, 1024}, {0, 0, 1280, 1024});
     EXPECT_EQ(opened, (DlgRect{0, 1024 - 299, 1280, 1024}));
     EXPECT_EQ(opened.Height(), kDlgMinTall.height);
+}
+
+TEST(ApiDialogLayouts, TheAperturesDialogOpensWhereTheFileLeftItOrCentredAtItsStartSize)
+{
+    const KeptLayouts keep;
+    // Left in one process: its place, size and all ten column widths go to the file at stop.
+    DlgKeptLayout left;
+    left.x = 130;
+    left.y = 0;
+    left.width = 812;
+    left.height = 455;
+    for (size_t c = 0; c < kGbrApersColumns; ++c)
+        left.columns[c] = 41 + static_cast<int32_t>(c);
+    gbrApersKept() = left;
+    ApiSettings written;
+    apiWindowSettingsTakeDefaults(written);
+    const std::string bytes = apiSettingsWrite(written);
+    for (const char* line : {"DGAPER_X=130\r\n", "DGAPER_Y=0\r\n", "DGAPER_W=812\r\n", "DGAPER_H=455\r\n",
+                             "DGAPER_COLW0=41\r\n", "DGAPER_COLW9=50\r\n"})
+        EXPECT_NE(bytes.find(line), std::string::npos) << line;
+    EXPECT_EQ(bytes.find("DGAPER_COLW10"), std::string::npos) << "the grid has ten columns";
+    dlgSavedLayout(kDlgLayoutApertures) = DlgKeptLayout{};
+    ApiSettings read = Reread(written);
+    apiWindowSettingsAfterLoad(read);
+    EXPECT_EQ(gbrApersKept(), left) << "read back at the next start";
+
+    // What a file may hold: values the dialog cannot take count as nothing kept.
+    DlgKeptLayout centred;
+    centred.width = kGbrApersStartWidth;
+    centred.height = kGbrApersStartHeight;
+    DlgKeptLayout widthsOnly = centred;
+    widthsOnly.columns[1] = 120;
+    const struct {
+        const char* what;
+        std::string file;
+        DlgKeptLayout expected;
+    } cases[] = {
+        {"no keys", "", centred},
+        {"zeros of an old file", "DGAPER_X=0\nDGAPER_Y=0\nDGAPER_W=0\nDGAPER_H=0\n", centred},
+        {"a negative size", "DGAPER_X=10\nDGAPER_Y=10\nDGAPER_W=-600\nDGAPER_H=400\n", centred},
+        {"no size, widths kept", "DGAPER_X=10\nDGAPER_Y=10\nDGAPER_COLW1=120\n", widthsOnly},
+        {"widths out of range", "DGAPER_COLW0=-1\nDGAPER_COLW1=120\nDGAPER_COLW2=4097\n", widthsOnly},
+        {"not numbers", "DGAPER_X=left\nDGAPER_W=wide\nDGAPER_H=\nDGAPER_COLW1=120\n", widthsOnly},
+        {"kept", "DGAPER_X=-1\nDGAPER_Y=-1\nDGAPER_W=700\nDGAPER_H=300\n", {-1, -1, 700, 300, 0, {}}},
+    };
+    for (const auto& c : cases) {
+        dlgSavedLayout(kDlgLayoutApertures) = left;
+        ApiSettings settings;
+        apiSettingsRead({reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size()}, settings);
+        apiDialogLayoutsAfterLoad(settings);
+        EXPECT_EQ(gbrApersKept(), c.expected) << c.what;
+    }
+    // Centred when no place is kept, and never smaller than its least size.
+    dlgSavedLayout(kDlgLayoutApertures) = DlgKeptLayout{-1, -1, 300, 100, 0, {}};
+    const DlgRect screen{0, 0, 1280, 1024};
+    EXPECT_EQ(dlgOpeningRect(gbrApersKept(), {450, 330}, kGbrApersLayout.resize->minimum, screen, screen),
+              (DlgRect{340, 412, 340 + 599, 412 + 199}));
 }
 
 TEST(ApiDialogLayouts, TheStyleManagersPreviewTextsGoToTheFileAndComeBackCut)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -42,6 +43,29 @@ TEST(GbrApertureCells, EachModifierTheApertureHasAndNoOther)
     EXPECT_EQ(gbrApersCaption(3), std::u16string(dlgKeyText(u"DG_APERS")) + u"  (3)");
     EXPECT_EQ(dlgLayoutFaults(kGbrApersLayout), u"");
     EXPECT_EQ(dlgHelpIdOf(kGbrApersTemplate), kGbrHelpApertures);
+}
+
+TEST(GbrApersLayout, ResizesAboveItsLeastSizeAndKeepsEveryColumnInTheSettingsFile)
+{
+    ASSERT_NE(kGbrApersLayout.resize, nullptr);
+    EXPECT_EQ(kGbrApersLayout.resize->minimum.width, 599);
+    EXPECT_EQ(kGbrApersLayout.resize->minimum.height, 199);
+    const auto grows = std::ranges::find_if(kGbrApersLayout.resize->anchors,
+                                            [](const DlgAnchor& a) { return a.id == kGbrApersGridPlaceId; });
+    ASSERT_NE(grows, kGbrApersLayout.resize->anchors.end());
+    EXPECT_EQ(grows->follow, kDlgGrowWidth | kDlgGrowHeight);
+    // The file keeps as many widths as the grid has columns: none left out, none of another's.
+    const auto saved = std::ranges::find_if(
+        dlgSavedLayouts(), [](const DlgSavedLayout& s) { return s.prefix == kDlgLayoutApertures; });
+    ASSERT_NE(saved, dlgSavedLayouts().end());
+    EXPECT_TRUE(saved->position);
+    EXPECT_EQ(saved->columns, gbrApersColumns().size());
+    EXPECT_EQ(gbrApersColumns().size(), kGbrApersColumns);
+    const int32_t widths[] = {60, 100, 60, 60, 60, 60, 60, 60, 60, 60};
+    for (size_t c = 0; c < kGbrApersColumns; ++c) {
+        EXPECT_EQ(gbrApersColumns()[c].id, static_cast<int32_t>(c));
+        EXPECT_EQ(gbrApersColumns()[c].width, widths[c]) << c;
+    }
 }
 
 class GbrApersDialog : public WindowFixture {

@@ -5,6 +5,7 @@
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
 #include "engine/features/gbr_bitmap_dialog.h"
@@ -112,38 +113,94 @@ TEST_F(GbrWin32, TheBitmapIsWrittenWithOneBitAPixel)
     EXPECT_EQ(bit, 0);
 }
 
-TEST_F(GbrWin32, TheAperturesDialogListsTheAperturesAndKeepsItsSize)
+TEST_F(GbrWin32, TheAperturesDialogReopensWhereItWasLeftWithItsSizeAndColumnWidths)
 {
     CGbrLayerSet layers(*window->gerber);
     ASSERT_TRUE(layers.Load(Fixture("flashes.gbr"), nullptr));
+    const DlgKeptLayout before = dlgSavedLayout(kDlgLayoutApertures);
+    dlgSavedLayout(kDlgLayoutApertures) = DlgKeptLayout{};
+    const auto open = [&](Drive& drive) {
+        drive.find = ByTemplate(kGbrApersTemplate);
+        RunDriven(drive, [&] { return static_cast<int32_t>(gbrDlgApertures(*window, *layers.Image(0))); });
+    };
+    // The grid's right edge and bottom in the client area, to see it follow the size.
+    const auto gridGaps = [](HWND d) {
+        RECT client{};
+        RECT grid{};
+        GetClientRect(d, &client);
+        GetWindowRect(GetDlgItem(d, kGbrApersGridId), &grid);
+        MapWindowPoints(nullptr, d, reinterpret_cast<POINT*>(&grid), 2);
+        return POINT{client.right - grid.right, client.bottom - grid.bottom};
+    };
+
+    // First opening: centred at its start size; then moved, resized and a column widened.
     std::wstring caption;
     int rows = -1;
-    RECT shrunk{};
+    RECT first{};
+    POINT gapsBefore{};
+    POINT gapsAfter{};
     Drive drive;
-    drive.find = ByTemplate(kGbrApersTemplate);
     drive.steps = {[&](HWND d) {
                        caption = Caption(d);
-                       HWND grid = GetDlgItem(d, kGbrApersGridId);
-                       HWND list = grid ? FindWindowExW(grid, nullptr, L"SysListView32", nullptr) : nullptr;
-                       rows = list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : -1;
+                       rows = GridRowCount(d, kGbrApersGridId);
+                       GetWindowRect(d, &first);
+                       gapsBefore = gridGaps(d);
                        EXPECT_TRUE(SelectGridRow(d, kGbrApersGridId, 2));
                        KeepDialogPicture(d, "apertures");
                        return true;
                    },
                    [&](HWND d) {
-                       SetWindowPos(d, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER);
-                       GetWindowRect(d, &shrunk);
-                       Press(d, kDlgIdOk);
+                       SetWindowPos(d, nullptr, 100, 80, 760, 450, SWP_NOZORDER);
+                       ListView_SetColumnWidth(GridList(d, kGbrApersGridId), 1, 150);
+                       gapsAfter = gridGaps(d);
+                       KeepDialogPicture(d, "apertures-resized");
+                       PressCloseBox(d);
                        return true;
                    }};
-    RunDriven(drive, [&] {
-        return static_cast<int32_t>(gbrDlgApertures(*window, *layers.Image(0)));
-    });
+    open(drive);
     EXPECT_EQ(caption, L"Aperture definitions  (6)");
     EXPECT_EQ(rows, 6);
-    EXPECT_GE(shrunk.right - shrunk.left, kGbrApersMinWidth);
-    EXPECT_GE(shrunk.bottom - shrunk.top, kGbrApersMinHeight);
-    EXPECT_EQ(gbrApersPlace().width, shrunk.right - shrunk.left);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(first.right - first.left, kGbrApersStartWidth);
+    EXPECT_EQ(first.bottom - first.top, kGbrApersStartHeight);
+    EXPECT_EQ(first.left, (screenWidth - kGbrApersStartWidth) >> 1);
+    EXPECT_EQ(first.top, (screenHeight - kGbrApersStartHeight) >> 1);
+    EXPECT_EQ(gapsAfter.x, gapsBefore.x) << "the grid grows with the width";
+    EXPECT_EQ(gapsAfter.y, gapsBefore.y) << "and with the height";
+    const DlgKeptLayout left = dlgSavedLayout(kDlgLayoutApertures);
+    EXPECT_EQ(left.x, 100);
+    EXPECT_EQ(left.y, 80);
+    EXPECT_EQ(left.width, 760);
+    EXPECT_EQ(left.height, 450);
+    EXPECT_EQ(left.columns[0], 60) << "the D-code column's default";
+    EXPECT_EQ(left.columns[1], 150);
+    EXPECT_EQ(left.columns[9], 60);
+
+    // Reopened: the same place, size and widths; it cannot be made smaller than its least size.
+    RECT again{};
+    int typeWidth = 0;
+    RECT shrunk{};
+    Drive reopen;
+    reopen.steps = {[&](HWND d) {
+        GetWindowRect(d, &again);
+        typeWidth = ListView_GetColumnWidth(GridList(d, kGbrApersGridId), 1);
+        KeepDialogPicture(d, "apertures-reopened");
+        SetWindowPos(d, nullptr, 0, 0, 300, 100, SWP_NOMOVE | SWP_NOZORDER);
+        GetWindowRect(d, &shrunk);
+        Press(d, kDlgIdOk);
+        return true;
+    }};
+    open(reopen);
+    EXPECT_EQ(again.left, 100);
+    EXPECT_EQ(again.top, 80);
+    EXPECT_EQ(again.right - again.left, 760);
+    EXPECT_EQ(again.bottom - again.top, 450);
+    EXPECT_EQ(typeWidth, 150);
+    EXPECT_GE(shrunk.right - shrunk.left, kDlgMinWide.width);
+    EXPECT_GE(shrunk.bottom - shrunk.top, kDlgMinWide.height);
+    EXPECT_EQ(dlgSavedLayout(kDlgLayoutApertures).width, shrunk.right - shrunk.left);
+    dlgSavedLayout(kDlgLayoutApertures) = before;
 }
 
 TEST_F(GbrWin32, MakeBitmapFollowsTheTypedDotSizeAndWritesTheFile)
