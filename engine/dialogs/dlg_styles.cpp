@@ -15,6 +15,7 @@
 #include "engine/database/db_tables.h"
 #include "engine/database/db_textstyle.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_frame.h"
 #include "engine/fonts/yqfont.h"
 #include "engine/window/wnd_hooks.h"

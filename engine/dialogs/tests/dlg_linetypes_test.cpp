@@ -5,11 +5,13 @@
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "engine/database/db_block_ask.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
 #include "engine/dialogs/dlg_linetypes.h"
+#include "engine/dialogs/dlg_yesnoall.h"
 #include "engine/entities/ent_line.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 
