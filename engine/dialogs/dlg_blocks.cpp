@@ -8,6 +8,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
+#include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_form.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/window/wnd_hooks.h"
@@ -226,19 +227,6 @@ intptr_t dlgHatch(CBaseWnd& window, ZvHatchParams& params)
     if (params.name.size() > kHatchPatternNameMax)
         params.name.resize(kHatchPatternNameMax);
     return answer;
-}
-
-intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
-{
-    const auto show = [](CBaseWnd& owner, CmdClipRectsRecord& r) {
-        DlgForm form{u"Clipping Rects",
-                     {{Check, u"Edit Clip Rects", nullptr, nullptr, &r.editMode}},
-                     {{u"Add OnScr", kCmdClipRectsAddOnScreen, true}, {u"Close", 0, true, true}},
-                     {}};
-        return dlgShowForm(owner, form);
-    };
-    return DlgAsk(kCmdClipRectsDialog, window, record, 0, show,
-                  [](intptr_t, const CmdClipRectsRecord&) { return true; });
 }
 
 void dlgInstallBlockDialogs()
