@@ -216,6 +216,9 @@ TEST_F(ClipRectsWin32, AddActsAtOnceAndOkWritesTheEditedRowBack)
     EXPECT_DOUBLE_EQ(annFindClipRect(*model, first)->Width(), 55.0);
     EXPECT_TRUE(window->ClipRectsVisible());
     EXPECT_FALSE(record.editMode);
+    // Its place and column widths are kept for the next opening.
+    EXPECT_GE(dlgClipRectsKept().x, 0);
+    EXPECT_EQ(dlgClipRectsKept().columns[1], dlgClipRectsColumns()[1].width);
 }
 
 TEST_F(ClipRectsWin32, AnEditedRowIsWrittenBackOnlyByOkAndAddOnScreen)
