@@ -329,8 +329,10 @@ bool dlgClipRectsDelete(CBaseWnd& window, DlgClipRectsData& data, YqWindowRef ow
     const std::u16string question = dlgFormatText(u"DG_CR_ASKDEL", u"Are you sure to delete the rectangle (ID=%d)",
                                                   {u"d"}, {static_cast<int32_t>(number)});
     const int32_t answer = yqMessageBox(owner, question, wndState().messageCaption, kMbYesNo | kMbIconQuestion);
+    if (!window.IsValid())
+        return false;
     window.Focus();
-    if (answer != kIdYes || !window.IsValid())
+    if (answer != kIdYes)
         return false;
     // The block is looked up again: the question may have outlived it.
     block = CRectsBlockOf(window);
