@@ -181,7 +181,7 @@ bool CCmd_CLRECT::Start(int32_t param)
         drawingWindow->SetClipRectsEdit(true);
     answer = 0;
     if (param != kClipRectsNoDialog) {
-        CmdClipRectsRecord record{savedEdit};
+        CmdClipRectsRecord record{savedEdit, drawingWindow->ClipRectsVisible()};
         answer = wndDialogs().Open(kCmdClipRectsDialog, *window, record, 0);
         savedEdit = record.editMode;
         window->Focus();

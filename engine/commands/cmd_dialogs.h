@@ -171,10 +171,11 @@ inline constexpr std::u16string_view kCmdHatchDialog = u"dlgHatch";
 // The longest pattern name the record keeps.
 inline constexpr size_t kHatchPatternNameMax = 63;
 
-// The Clipping Rects manager: kCmdClipRectsAddOnScreen for "Add OnScr"; its edit-mode box may
-// change the flag whatever it answers.
+// The Clipping Rectangles manager: kCmdClipRectsAddOnScreen for "Add OnScreen"; its two check
+// boxes (the edit mode and the window's always-visible switch) are taken whatever it answers.
 struct CmdClipRectsRecord {
     bool editMode = false;
+    bool visible = false;
 };
 inline constexpr std::u16string_view kCmdClipRectsDialog = u"dlgClipRects";
 inline constexpr intptr_t kCmdClipRectsAddOnScreen = 121;

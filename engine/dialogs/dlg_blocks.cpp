@@ -9,6 +9,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_image.h"
 #include "engine/dialogs/dlg_block_dialogs.h"
+#include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_form.h"
 #include "engine/dialogs/dlg_hatch.h"
 #include "engine/geometry/ge_tolerances.h"
@@ -115,19 +116,6 @@ intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record)
     return DlgAsk(kCmdImagePosDialog, window, record, 0, show, [](intptr_t answer, const CmdImagePosRecord& r) {
         return answer == kIdOk && DlgFinite(r.first) && DlgFinite(r.second);
     });
-}
-
-intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
-{
-    const auto show = [](CBaseWnd& owner, CmdClipRectsRecord& r) {
-        DlgForm form{u"Clipping Rects",
-                     {{Check, u"Edit Clip Rects", nullptr, nullptr, &r.editMode}},
-                     {{u"Add OnScr", kCmdClipRectsAddOnScreen, true}, {u"Close", 0, true, true}},
-                     {}};
-        return dlgShowForm(owner, form);
-    };
-    return DlgAsk(kCmdClipRectsDialog, window, record, 0, show,
-                  [](intptr_t, const CmdClipRectsRecord&) { return true; });
 }
 
 void dlgInstallBlockDialogs()

@@ -1,10 +1,10 @@
-// The block, image, hatch and clipping-rectangle dialogs of the commands: Block Definition, the
-// Blocks manager, Insert Block, the Image Manager, Insert Image, Img Pos, Hatch and the Clipping
-// Rects manager. Each asks the answer seam first under its name with a copy of its record; an
-// answer whose values the dialog's own fields would refuse counts as cancelled, the record
-// unchanged. A dialog the seam does not answer shows its least window (dlg_form.h: its fields in
-// a column, a manager's record typed by name); where the system has no dialogs it counts as
-// cancelled (closed, for the managers).
+// The block, image and hatch dialogs of the commands: Block Definition, the Blocks manager,
+// Insert Block, the Image Manager, Insert Image, Img Pos and Hatch (the Clipping Rectangles
+// manager is in dlg_crects.h, registered here with them). Each asks the answer seam first under
+// its name with a copy of its record; an answer whose values the dialog's own fields would refuse
+// counts as cancelled, the record unchanged. A dialog the seam does not answer shows its least
+// window (dlg_form.h: its fields in a column, a manager's record typed by name); where the system
+// has no dialogs it counts as cancelled (closed, for the managers).
 #pragma once
 
 #include "engine/commands/cmd_dialogs.h"
@@ -25,8 +25,6 @@ intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record);
 intptr_t dlgInsertImage(CBaseWnd& window, ZvImageParams& params);
 // kIdOk when confirmed with finite points.
 intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record);
-// kCmdClipRectsAddOnScreen for "Add OnScr"; the edit-mode flag taken whatever the answer.
-intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record);
 
 // Registers the dialogs above by name in the window's dialog registry.
 void dlgInstallBlockDialogs();

@@ -1,15 +1,19 @@
-// The Clipping Rectangles manager's rows read from and written back to a block, and the Divide
-// dialog's counts and grid.
+// The Clipping Rectangles manager's rows read from and written back to a block, its buttons acting
+// on the block, and the Divide dialog's counts and grid.
 #include "engine/dialogs/dlg_crects.h"
 
 #include "engine/annotations/ann_crect.h"
+#include "engine/base/yqanswer.h"
+#include "engine/base/yqprintf.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 std::vector<CRectRow> dlgClipRectRows(const ZvDbBlock& block)
 {
@@ -191,4 +195,196 @@ int32_t dlgDivide(CBaseWnd& window)
     // The block is looked up again: the dialog may have outlived it.
     ZvDbBlock* shown = drawingWindow->Block();
     return shown ? dlgDivideClipRects(*shown, dlgDivideSettings()) : 0;
+}
+
+namespace {
+
+constexpr auto kCRectsColumns = std::to_array<DlgCRectsColumn>({
+    {u"DG_CR_H_ID", 50},
+    {u"DG_CR_H_NAME", 90},
+    {u"DG_CR_H_CX", 65},
+    {u"DG_CR_H_CY", 65},
+    {u"DG_CR_H_RW", 65},
+    {u"DG_CR_H_RH", 65},
+    {u"DG_CR_H_ANG", 65},
+});
+static_assert(kCRectsColumns.size() == kDlgCRectsColumns);
+
+constexpr auto kCRectsControls = std::to_array<DlgControl>({
+    {kDlgCrDivideId, K::Button, 7, 150, 72, 14, u"DG_CR_DIVIDE"},
+    {kDlgCrAddOnScreenId, K::Button, 83, 150, 60, 14, u"DG_CR_ADDONSCR"},
+    {kDlgCrAddId, K::Button, 147, 150, 45, 14, u"DG_CR_ADD"},
+    {kDlgCrEditId, K::Button, 196, 150, 45, 14, u"DG_CR_EDIT"},
+    {kDlgCrDeleteId, K::Button, 245, 150, 45, 14, u"DG_CR_DELETE"},
+    {kDlgCrEditModeId, K::Check, 7, 170, 150, 10, u"DG_CR_EDITMODE"},
+    {kDlgCrVisibleId, K::Check, 7, 184, 150, 10, u"DG_CR_VISIBLE"},
+    {kDlgCrOkId, K::DefButton, 186, 182, 50, 14, u"DG_OK"},
+    {kDlgIdCancel, K::Button, 240, 182, 50, 14, u"DG_CANCEL"},
+});
+
+ZvDbBlock* CRectsBlockOf(CBaseWnd& window)
+{
+    auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
+    return drawingWindow ? drawingWindow->Block() : nullptr;
+}
+
+std::optional<size_t> CRectsRowOfNumber(const DlgClipRectsData& data, uint32_t number)
+{
+    for (size_t i = 0; i < data.rows.size(); ++i)
+        if (data.rows[i].number == number)
+            return i;
+    return std::nullopt;
+}
+
+const CRectRow* CRectsCurrentRow(const DlgClipRectsData& data)
+{
+    return data.current && *data.current < data.rows.size() ? &data.rows[*data.current] : nullptr;
+}
+
+} // namespace
+
+const DlgLayout kDlgCRectsLayout{kDlgCRectsTemplate, {}, 0, 297, 205, kCRectsControls, nullptr};
+
+std::span<const DlgCRectsColumn> dlgClipRectsColumns()
+{
+    return kCRectsColumns;
+}
+
+std::u16string dlgClipRectCellText(const CRectRow& row, size_t column, const ZvDbDrawing* drawing)
+{
+    const auto length = [drawing](double value) {
+        std::u16string text;
+        if (drawing)
+            drawing->FormatLength(text, value);
+        else
+            text = dlgNumberText(value);
+        return text;
+    };
+    switch (column) {
+    case 0:
+        return yqFormatPrintf(u"%d", {static_cast<int32_t>(row.number)});
+    case 1:
+        return row.name;
+    case 2:
+        return length(row.centre.x);
+    case 3:
+        return length(row.centre.y);
+    case 4:
+        return length(row.width);
+    case 5:
+        return length(row.height);
+    case 6:
+        return dlgFieldText(DlgFieldKind::Angle, row.angle, drawing ? drawing->settings : ZvDrwSettings{});
+    default:
+        return {};
+    }
+}
+
+std::u16string dlgClipRectsCaption(size_t rows)
+{
+    const std::u16string title(dlgKeyText(u"DG_CRECTS"));
+    return yqFormatPrintf(u"%s  (%d)", {std::u16string_view(title), static_cast<int32_t>(rows)});
+}
+
+DlgKeptLayout& dlgClipRectsKept()
+{
+    static DlgKeptLayout kept;
+    return kept;
+}
+
+void dlgClipRectsRefill(CBaseWnd& window, DlgClipRectsData& data)
+{
+    const ZvDbBlock* block = CRectsBlockOf(window);
+    data.rows = block ? dlgClipRectRows(*block) : std::vector<CRectRow>{};
+    data.current.reset();
+    if (data.rows.empty())
+        return;
+    const ZvDbClipRect* active = block ? annAsClipRect(block->Drawing().ActiveClipRect()) : nullptr;
+    if (active)
+        data.current = CRectsRowOfNumber(data, active->Number());
+    if (!data.current)
+        data.current = 0;
+}
+
+bool dlgClipRectsAdd(CBaseWnd& window, DlgClipRectsData& data)
+{
+    ZvDbBlock* block = CRectsBlockOf(window);
+    const ZvDbClipRect* made = block ? annNewClipRect(*block) : nullptr;
+    if (!made)
+        return false;
+    const uint32_t number = made->Number();
+    dlgClipRectsRefill(window, data);
+    if (const std::optional<size_t> row = CRectsRowOfNumber(data, number))
+        data.current = row;
+    return true;
+}
+
+bool dlgClipRectsDelete(CBaseWnd& window, DlgClipRectsData& data, YqWindowRef owner)
+{
+    const CRectRow* row = CRectsCurrentRow(data);
+    ZvDbBlock* block = CRectsBlockOf(window);
+    if (!row || !block)
+        return false;
+    const uint32_t number = row->number;
+    const std::u16string question = dlgFormatText(u"DG_CR_ASKDEL", u"Are you sure to delete the rectangle (ID=%d)",
+                                                  {u"d"}, {static_cast<int32_t>(number)});
+    const int32_t answer = yqMessageBox(owner, question, wndState().messageCaption, kMbYesNo | kMbIconQuestion);
+    if (!window.IsValid())
+        return false;
+    window.Focus();
+    if (answer != kIdYes)
+        return false;
+    // The block is looked up again: the question may have outlived it.
+    block = CRectsBlockOf(window);
+    ZvDbClipRect* rect = block ? annFindClipRect(*block, number) : nullptr;
+    if (!rect || !annDeleteClipRect(*block, *rect))
+        return false;
+    dlgClipRectsRefill(window, data);
+    return true;
+}
+
+bool dlgClipRectsEditRow(CBaseWnd& window, DlgClipRectsData& data)
+{
+    if (!CRectsCurrentRow(data))
+        return false;
+    return dlgEditClipRect(window, data.rows[*data.current]);
+}
+
+bool dlgClipRectsDivide(CBaseWnd& window, DlgClipRectsData& data)
+{
+    if (!CRectsBlockOf(window) || dlgDivide(window) <= 0 || !window.IsValid())
+        return false;
+    dlgClipRectsRefill(window, data);
+    return true;
+}
+
+intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record)
+{
+    auto* drawingWindow = dynamic_cast<ZvWindow*>(&window);
+    CmdClipRectsRecord copy = record;
+    copy.visible = drawingWindow && drawingWindow->ClipRectsVisible();
+    intptr_t result = kDlgCRectsClosed;
+    DlgClipRectsData data;
+    if (const std::optional<intptr_t> answer = yqDialogAnswer(kCmdClipRectsDialog, &copy, kDlgCRectsClosed)) {
+        result = *answer;
+        data.editMode = copy.editMode;
+        data.visible = copy.visible;
+    } else {
+        dlgClipRectsRefill(window, data);
+        data.editMode = record.editMode;
+        data.visible = copy.visible;
+        const intptr_t shown = window.IsValid() ? dlgShowClipRects(window, data) : 0;
+        result = shown == 0 ? kDlgCRectsClosed : shown;
+        window.Focus();
+    }
+    if (!window.IsValid())
+        return kDlgCRectsClosed;
+    record.editMode = data.editMode;
+    // The window and its block are looked up again: the dialog may have outlived them.
+    if (drawingWindow)
+        drawingWindow->SetClipRectsVisible(data.visible);
+    if (result == kDlgCRectsOk || result == kDlgCRectsAddOnScreen)
+        if (ZvDbBlock* block = CRectsBlockOf(window))
+            dlgClipRectsApply(*block, data.rows);
+    return result;
 }

@@ -3,11 +3,14 @@
 // dialog's grid settings kept for the process.
 #pragma once
 
+#include "engine/commands/cmd_dialogs.h"
 #include "engine/dialogs/dlg_fields.h"
 #include "engine/dialogs/dlg_frame.h"
+#include "engine/dialogs/dlg_resize.h"
 #include "engine/geometry/ge_values.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,3 +102,65 @@ std::span<const DlgNumberField<DlgEditCRectData>> dlgEditCRectFields();
 // True when confirmed: the row then holds the edited values (the name cut to 15 characters).
 bool dlgEditClipRect(CBaseWnd& window, CRectRow& row);
 intptr_t dlgShowEditCRect(CBaseWnd& window, DlgEditCRectData& data);
+
+// The manager (template 2032): the rows of the window's current block in a grid of seven columns,
+// Add, Delete and Divide acting on the block at once (the grid refilled from it, so row edits not
+// yet applied go), Edit on the current row only, OK and Add OnScreen writing the rows back.
+inline constexpr int32_t kDlgCRectsTemplate = 2032;
+inline constexpr int32_t kDlgCrGridId = 110;
+inline constexpr int32_t kDlgCrAddOnScreenId = 121;
+inline constexpr int32_t kDlgCrAddId = 122;
+inline constexpr int32_t kDlgCrDeleteId = 123;
+inline constexpr int32_t kDlgCrDivideId = 124;
+inline constexpr int32_t kDlgCrEditId = 125;
+inline constexpr int32_t kDlgCrOkId = 126;
+inline constexpr int32_t kDlgCrVisibleId = 127;
+inline constexpr int32_t kDlgCrEditModeId = 128;
+// What the manager ends with: OK, Add OnScreen, Cancel and the close box.
+inline constexpr intptr_t kDlgCRectsOk = 126;
+inline constexpr intptr_t kDlgCRectsAddOnScreen = kCmdClipRectsAddOnScreen;
+inline constexpr intptr_t kDlgCRectsCancel = 2;
+inline constexpr intptr_t kDlgCRectsClosed = 16;
+// The grid's margin and its gap above the Divide button, in pixels.
+inline constexpr int32_t kDlgCrGridMargin = 6;
+inline constexpr int32_t kDlgCrGridGap = 18;
+extern const DlgLayout kDlgCRectsLayout;
+
+struct DlgCRectsColumn {
+    std::u16string_view key;
+    int32_t width;
+};
+inline constexpr size_t kDlgCRectsColumns = 7;
+std::span<const DlgCRectsColumn> dlgClipRectsColumns();
+// A cell: the number, the name, the centre and sides in the drawing's linear precision, the angle
+// in its angle unit (plain numbers without a drawing); empty past the last column.
+std::u16string dlgClipRectCellText(const CRectRow& row, size_t column, const ZvDbDrawing* drawing);
+// "Clipping Rectangles  (3)".
+std::u16string dlgClipRectsCaption(size_t rows);
+
+struct DlgClipRectsData {
+    std::vector<CRectRow> rows;
+    std::optional<size_t> current;
+    bool editMode = false;
+    bool visible = false;
+};
+inline constexpr std::u16string_view kDlgClipRectsName = u"dlgClipRectsWindow";
+// The manager's place and column widths, kept for the process.
+DlgKeptLayout& dlgClipRectsKept();
+// Rebuilds the rows from the window's current block; the row of the drawing's active clip
+// rectangle is current, else the first.
+void dlgClipRectsRefill(CBaseWnd& window, DlgClipRectsData& data);
+// Add: a new clip rectangle in the current block at once, which becomes the current row.
+bool dlgClipRectsAdd(CBaseWnd& window, DlgClipRectsData& data);
+// Delete: the current row's clip rectangle after a yes/no question; true when it went.
+bool dlgClipRectsDelete(CBaseWnd& window, DlgClipRectsData& data, YqWindowRef owner);
+// Edit: the Edit dialog on the current row; true when the row changed.
+bool dlgClipRectsEditRow(CBaseWnd& window, DlgClipRectsData& data);
+// Divide: the Divide dialog, then the grid refilled; true when the block was divided.
+bool dlgClipRectsDivide(CBaseWnd& window, DlgClipRectsData& data);
+// The manager over the window: kDlgCRectsOk or kDlgCRectsAddOnScreen after writing the rows back,
+// kDlgCRectsCancel or kDlgCRectsClosed without. Whatever it ends with, the window's always-visible
+// switch and the record's edit mode take the two check boxes.
+intptr_t dlgClipRects(CBaseWnd& window, CmdClipRectsRecord& record);
+// Its own window: what it ended with, 0 where this system has no dialogs.
+intptr_t dlgShowClipRects(CBaseWnd& window, DlgClipRectsData& data);

@@ -153,6 +153,6 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout, &kDlgGridLayout, &kDlgOsnapLayout,
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
          &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
-         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout});
+         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout});
     return all;
 }

@@ -1,4 +1,4 @@
-// Without a display the Divide and Edit dialogs cannot show: they count as cancelled.
+// Without a display the manager, Divide and Edit dialogs cannot show: they count as cancelled.
 #include "engine/dialogs/dlg_crects.h"
 
 intptr_t dlgShowDivide(CBaseWnd& /*window*/, DlgDivideData& /*data*/)
@@ -7,6 +7,11 @@ intptr_t dlgShowDivide(CBaseWnd& /*window*/, DlgDivideData& /*data*/)
 }
 
 intptr_t dlgShowEditCRect(CBaseWnd& /*window*/, DlgEditCRectData& /*data*/)
+{
+    return 0;
+}
+
+intptr_t dlgShowClipRects(CBaseWnd& /*window*/, DlgClipRectsData& /*data*/)
 {
     return 0;
 }

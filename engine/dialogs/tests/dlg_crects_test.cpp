@@ -1,6 +1,7 @@
 // The Clipping Rectangles manager's rows and the Divide dialog: rows written back (a row whose
 // rectangle went gets a new one, sides at or below the smallest size are not taken), counts
-// outside 1 to 100 ignored, and grids that replace or join the existing rectangles.
+// outside 1 to 100 ignored, and grids that replace or join the existing rectangles; the manager's
+// cells, its current row, Add, Delete, Edit and Divide on the block and its two check boxes.
 #include "engine/annotations/ann_crect.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqkeep.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -187,6 +189,133 @@ TEST_F(DlgCRects, TheEditDialogChangesOnlyTheRowAndOnlyWhenConfirmed)
         EXPECT_EQ(row.angle, 0.5);
     }
     EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(DlgCRects, CellsShowTheNumberNameAndValuesThatReadBack)
+{
+    const CRectRow row{7, u"North", {12.25, -3.5}, 40, 0.125, 0.0};
+    const std::u16string none = dlgClipRectCellText(row, 7, &drw);
+    EXPECT_EQ(dlgClipRectCellText(row, 0, &drw), u"7");
+    EXPECT_EQ(dlgClipRectCellText(row, 1, &drw), u"North");
+    EXPECT_TRUE(none.empty());
+    const double values[] = {12.25, -3.5, 40, 0.125};
+    for (size_t column = 2; column <= 5; ++column) {
+        SCOPED_TRACE(column);
+        const std::u16string text = dlgClipRectCellText(row, column, &drw);
+        const std::string narrow(text.begin(), text.end());
+        EXPECT_NEAR(std::strtod(narrow.c_str(), nullptr), values[column - 2], 1e-3);
+    }
+    EXPECT_EQ(dlgClipRectCellText(row, 6, &drw).substr(0, 1), u"0");
+    EXPECT_EQ(dlgClipRectsCaption(3), std::u16string(dlgKeyText(u"DG_CRECTS")) + u"  (3)");
+    ASSERT_EQ(dlgClipRectsColumns().size(), kDlgCRectsColumns);
+    EXPECT_EQ(dlgClipRectsColumns()[1].width, 90);
+}
+
+TEST_F(DlgCRects, TheCurrentRowIsTheActiveRectanglesElseTheFirst)
+{
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    DlgClipRectsData data;
+    dlgClipRectsRefill(*wnd, data);
+    EXPECT_FALSE(data.current.has_value());
+    annAddClipRect(*model, {5, 5}, 10, 10, 0.0);
+    ZvDbClipRect* second = annAddClipRect(*model, {25, 5}, 10, 10, 0.0);
+    annAddClipRect(*model, {45, 5}, 10, 10, 0.0);
+    dlgClipRectsRefill(*wnd, data);
+    ASSERT_EQ(data.rows.size(), 3u);
+    EXPECT_EQ(data.current, std::optional<size_t>{0});
+    drw.SetActiveClipRect(second);
+    dlgClipRectsRefill(*wnd, data);
+    EXPECT_EQ(data.current, std::optional<size_t>{1});
+    drw.SetActiveClipRect(nullptr);
+}
+
+TEST_F(DlgCRects, AddAndDeleteActAtOnceAndDropRowEditsNotApplied)
+{
+    CYqScriptedAnswers answers;
+    const YqAnswersScope scope{answers};
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    annAddClipRect(*model, {5, 5}, 10, 10, 0.0);
+    DlgClipRectsData data;
+    dlgClipRectsRefill(*wnd, data);
+    // An edited row is lost when Add refills the grid; the block gains the new rectangle.
+    answers.ExpectDialog(kDlgIdOk, [](void* d) { static_cast<DlgEditCRectData*>(d)->width = 77; });
+    ASSERT_TRUE(dlgClipRectsEditRow(*wnd, data));
+    EXPECT_EQ(data.rows[0].width, 77.0);
+    ASSERT_TRUE(dlgClipRectsAdd(*wnd, data));
+    ASSERT_EQ(data.rows.size(), 2u);
+    EXPECT_EQ(data.rows[0].width, 10.0);
+    EXPECT_EQ(data.current, std::optional<size_t>{1});
+    EXPECT_EQ(Live(), 2);
+    // Delete asks first, naming the rectangle; No keeps it, Yes deletes it.
+    const uint32_t added = data.rows[1].number;
+    struct Case {
+        int32_t answer;
+        int32_t live;
+    };
+    for (const Case c : {Case{kIdNo, 2}, Case{kIdYes, 1}}) {
+        SCOPED_TRACE(c.answer);
+        answers.ExpectMessageBox(c.answer);
+        EXPECT_EQ(dlgClipRectsDelete(*wnd, data, 0), c.answer == kIdYes);
+        EXPECT_EQ(Live(), c.live);
+        ASSERT_FALSE(answers.Questions().empty());
+        const std::u16string asked = answers.Questions().back().text;
+        CRectRow named;
+        named.number = added;
+        EXPECT_NE(asked.find(u"(ID=" + dlgClipRectCellText(named, 0, &drw) + u")"), std::u16string::npos);
+    }
+    EXPECT_EQ(annFindClipRect(*model, added), nullptr);
+    EXPECT_EQ(data.rows.size(), 1u);
+    // Without a current row Edit and Delete do nothing and ask nothing.
+    data.current.reset();
+    const size_t asked = answers.Questions().size();
+    EXPECT_FALSE(dlgClipRectsDelete(*wnd, data, 0));
+    EXPECT_FALSE(dlgClipRectsEditRow(*wnd, data));
+    EXPECT_EQ(answers.Questions().size(), asked);
+    EXPECT_EQ(answers.PendingAnswers(), 0u);
+}
+
+TEST_F(DlgCRects, DivideRefillsTheRowsOnlyWhenConfirmed)
+{
+    const YqKeep<DlgDivideSettings> kept{dlgDivideSettings()};
+    CYqScriptedAnswers answers;
+    const YqAnswersScope scope{answers};
+    Line(*model, {0, 0}, {300, 100});
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    annAddClipRect(*model, {5, 5}, 10, 10, 0.0);
+    dlgDivideSettings() = {};
+    DlgClipRectsData data;
+    dlgClipRectsRefill(*wnd, data);
+    data.rows[0].name = u"edited";
+    answers.ExpectDialog(kDlgIdCancel);
+    EXPECT_FALSE(dlgClipRectsDivide(*wnd, data));
+    EXPECT_EQ(data.rows[0].name, u"edited");
+    answers.ExpectDialog(kDlgIdOk, [](void* d) { static_cast<DlgDivideData*>(d)->settings.columns = 3; });
+    EXPECT_TRUE(dlgClipRectsDivide(*wnd, data));
+    EXPECT_EQ(data.rows.size(), 6u);
+    EXPECT_EQ(Live(), 6);
+}
+
+TEST_F(DlgCRects, TheCheckBoxesAreTakenWhateverTheManagerEndsWith)
+{
+    CYqScriptedAnswers answers;
+    const YqAnswersScope scope{answers};
+    ASSERT_TRUE(wnd->SetBlock(model, false));
+    for (const intptr_t result : {kDlgCRectsOk, kDlgCRectsAddOnScreen, kDlgCRectsCancel, kDlgCRectsClosed}) {
+        SCOPED_TRACE(result);
+        wnd->SetClipRectsVisible(false);
+        CmdClipRectsRecord record{false, false};
+        bool shownVisible = true;
+        answers.ExpectDialog(result, [&shownVisible](void* d) {
+            auto& r = *static_cast<CmdClipRectsRecord*>(d);
+            shownVisible = r.visible;
+            r.visible = true;
+            r.editMode = true;
+        });
+        EXPECT_EQ(dlgClipRects(*wnd, record), result);
+        EXPECT_FALSE(shownVisible);
+        EXPECT_TRUE(wnd->ClipRectsVisible());
+        EXPECT_TRUE(record.editMode);
+    }
 }
 
 } // namespace

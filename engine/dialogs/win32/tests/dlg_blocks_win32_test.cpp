@@ -10,6 +10,7 @@
 #include "engine/database/db_blockref.h"
 #include "engine/database/db_image.h"
 #include "engine/dialogs/dlg_blocks.h"
+#include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_form.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
@@ -113,14 +114,17 @@ TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons
               kCmdImagesInsert);
     EXPECT_EQ(drw.Images().CurrentRecord(), image);
 
+    // The Clipping Rectangles manager (on the frame) takes its edit-mode box with Add OnScreen.
     Drive rects;
-    rects.dialogControl = kBlkDlgField;
-    rects.steps = {[&](HWND d) {
-        Tick(d, 0);
-        KeepPicture(d, "dialog_clip_rects.bmp");
-        Press(d, kBlkDlgButton);
+    rects.find = ByTemplate(kDlgCRectsTemplate);
+    rects.steps.push_back([](HWND d) {
+        SetCheck(d, kDlgCrEditModeId, true);
         return true;
-    }};
+    });
+    rects.steps.push_back([](HWND d) {
+        Press(d, kDlgCrAddOnScreenId);
+        return true;
+    });
     CmdClipRectsRecord rectRecord{false};
     EXPECT_EQ(RunDriven(rects, [&] { return static_cast<int32_t>(dlgClipRects(*window, rectRecord)); }),
               kCmdClipRectsAddOnScreen);

@@ -1,6 +1,8 @@
-// The Divide dialog under Wine, driven by the timer: the cell sizes follow the typed counts, a
-// count outside 1 to 100 leaves the one before, OK divides the block's extents and keeps the
-// settings, Cancel changes nothing; its picture is kept.
+// The clip-rectangle dialogs under Wine, driven by the timer. Divide: the cell sizes follow the
+// typed counts, a count outside 1 to 100 leaves the one before, OK divides the block's extents and
+// keeps the settings, Cancel changes nothing. The manager: Add and Delete act at once, an edited
+// row is written back only by OK and Add OnScreen, the check boxes are taken whatever it ends
+// with. Their pictures are kept.
 #include "engine/annotations/ann_crect.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqkeep.h"
@@ -10,9 +12,11 @@
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -135,6 +139,194 @@ TEST_F(DivideWin32, TheEditDialogRefusesAWidthThatIsNoNumberAndTakesTheTypedValu
     EXPECT_EQ(answers.script.PendingAnswers(), 0u);
     // The rectangle itself changes only when the manager applies the rows.
     EXPECT_EQ(annGetFirstClipRect(*model)->Width(), 10.0);
+}
+
+class ClipRectsWin32 : public DivideWin32 {
+protected:
+    // The manager's rows as its grid lists them.
+    static int GridRows(HWND dialog)
+    {
+        HWND grid = GetDlgItem(dialog, kDlgCrGridId);
+        HWND list = grid ? FindWindowExW(grid, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+        return list ? ListView_GetItemCount(list) : -1;
+    }
+    // Finds the dialog of the template wanted now.
+    Drive Driven()
+    {
+        Drive drive;
+        drive.find = [this] { return ByTemplate(wanted)(); };
+        return drive;
+    }
+    // The first row edited to a width of 55 through the Edit dialog, then back to the manager.
+    void EditFirstRowWidth(Drive& drive)
+    {
+        drive.steps.push_back([this](HWND d) {
+            SelectGridRow(d, kDlgCrGridId, 0);
+            wanted = kDlgEditCRectTemplate;
+            Press(d, kDlgCrEditId);
+            return true;
+        });
+        drive.steps.push_back([this](HWND d) {
+            SetField(d, kDlgEcrWidthId, L"55");
+            wanted = kDlgCRectsTemplate;
+            Press(d, kDlgIdOk);
+            return true;
+        });
+    }
+    int32_t wanted = kDlgCRectsTemplate;
+    const YqKeep<DlgKeptLayout> keptLayout{dlgClipRectsKept()};
+};
+
+TEST_F(ClipRectsWin32, AddActsAtOnceAndOkWritesTheEditedRowBack)
+{
+    const uint32_t first = annGetFirstClipRect(*model)->Number();
+    std::wstring caption, added;
+    int rows = 0, rowsAfterAdd = 0;
+    bool visibleShown = true;
+    CmdClipRectsRecord record{false, false};
+    window->SetClipRectsVisible(false);
+    Drive drive = Driven();
+    drive.steps.push_back([&](HWND d) {
+        caption = Caption(d);
+        rows = GridRows(d);
+        visibleShown = IsDlgButtonChecked(d, kDlgCrVisibleId) == BST_CHECKED;
+        KeepDialogPicture(d, "manager");
+        SetCheck(d, kDlgCrVisibleId, true);
+        Press(d, kDlgCrAddId);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        rowsAfterAdd = GridRows(d);
+        added = Caption(d);
+        return true;
+    });
+    EditFirstRowWidth(drive);
+    drive.steps.push_back([&](HWND d) {
+        KeepDialogPicture(d, "edited");
+        Press(d, kDlgCrOkId);
+        return true;
+    });
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgClipRects(*window, record)); }), kDlgCRectsOk);
+    EXPECT_EQ(caption, L"Clipping Rectangles  (1)");
+    EXPECT_EQ(rows, 1);
+    EXPECT_FALSE(visibleShown);
+    EXPECT_EQ(rowsAfterAdd, 2);
+    EXPECT_EQ(added, L"Clipping Rectangles  (2)");
+    EXPECT_EQ(Live(), 2);
+    EXPECT_DOUBLE_EQ(annFindClipRect(*model, first)->Width(), 55.0);
+    EXPECT_TRUE(window->ClipRectsVisible());
+    EXPECT_FALSE(record.editMode);
+    // Its place and column widths are kept for the next opening.
+    EXPECT_GE(dlgClipRectsKept().x, 0);
+    EXPECT_EQ(dlgClipRectsKept().columns[1], dlgClipRectsColumns()[1].width);
+}
+
+TEST_F(ClipRectsWin32, AnEditedRowIsWrittenBackOnlyByOkAndAddOnScreen)
+{
+    const uint32_t first = annGetFirstClipRect(*model)->Number();
+    struct Case {
+        const char* what;
+        intptr_t result;
+        double width;
+    };
+    const Case cases[] = {
+        {"cancel", kDlgCRectsCancel, 10.0},
+        {"close box", kDlgCRectsClosed, 10.0},
+        {"escape", kDlgCRectsCancel, 10.0},
+        {"add on screen", kDlgCRectsAddOnScreen, 55.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        annFindClipRect(*model, first)->SetParams({5, 5}, 10, 10, 0.0);
+        wanted = kDlgCRectsTemplate;
+        CmdClipRectsRecord record{false, false};
+        Drive drive = Driven();
+        EditFirstRowWidth(drive);
+        drive.steps.push_back([&](HWND d) {
+            SetCheck(d, kDlgCrEditModeId, true);
+            return true;
+        });
+        drive.steps.push_back([&](HWND d) {
+            if (c.result == kDlgCRectsAddOnScreen)
+                Press(d, kDlgCrAddOnScreenId);
+            else if (c.result == kDlgCRectsClosed)
+                PressCloseBox(d);
+            else if (std::string_view(c.what) == "escape")
+                PressEscape(d);
+            else
+                Press(d, kDlgIdCancel);
+            return true;
+        });
+        EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgClipRects(*window, record)); }), c.result);
+        EXPECT_DOUBLE_EQ(annFindClipRect(*model, first)->Width(), c.width);
+        EXPECT_TRUE(record.editMode);
+    }
+}
+
+TEST_F(ClipRectsWin32, DeleteAsksFirstAndCancelKeepsWhatWasDeleted)
+{
+    int rowsAfterNo = 0, rowsAfterYes = 0;
+    CmdClipRectsRecord record{false, false};
+    Drive drive = Driven();
+    drive.steps.push_back([&](HWND d) {
+        SelectGridRow(d, kDlgCrGridId, 0);
+        Press(d, kDlgCrDeleteId);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        rowsAfterNo = GridRows(d);
+        SelectGridRow(d, kDlgCrGridId, 0);
+        Press(d, kDlgCrDeleteId);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        rowsAfterYes = GridRows(d);
+        KeepDialogPicture(d, "deleted");
+        // Edit and Delete without a row do nothing.
+        Press(d, kDlgCrEditId);
+        Press(d, kDlgCrDeleteId);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        Press(d, kDlgIdCancel);
+        return true;
+    });
+    answers.script.ExpectMessageBox(kIdNo);
+    answers.script.ExpectMessageBox(kIdYes);
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgClipRects(*window, record)); }), kDlgCRectsCancel);
+    EXPECT_EQ(rowsAfterNo, 1);
+    EXPECT_EQ(rowsAfterYes, 0);
+    EXPECT_EQ(Live(), 0);
+    EXPECT_EQ(answers.script.PendingAnswers(), 0u);
+    ASSERT_EQ(answers.script.Questions().size(), 2u);
+    EXPECT_NE(answers.script.Questions()[0].text.find(u"(ID="), std::u16string::npos);
+}
+
+TEST_F(ClipRectsWin32, DivideFromTheManagerRefillsItsGrid)
+{
+    int rows = 0;
+    CmdClipRectsRecord record{false, false};
+    Drive drive = Driven();
+    drive.steps.push_back([&](HWND d) {
+        wanted = kDlgDivideTemplate;
+        Press(d, kDlgCrDivideId);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        SetField(d, kDlgDivColumnsId, L"3");
+        wanted = kDlgCRectsTemplate;
+        Press(d, kDlgIdOk);
+        return true;
+    });
+    drive.steps.push_back([&](HWND d) {
+        rows = GridRows(d);
+        KeepDialogPicture(d, "divided");
+        Press(d, kDlgCrOkId);
+        return true;
+    });
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgClipRects(*window, record)); }), kDlgCRectsOk);
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(Live(), 6);
 }
 
 } // namespace
