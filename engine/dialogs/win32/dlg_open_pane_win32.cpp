@@ -29,12 +29,12 @@ public:
         const DlgOpenPane pane = dlgOpenPaneOf({at.left, at.top, at.right, at.bottom}, FontHeight(dialog));
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-        const std::u16string caption = dlgKeyText(u"DG_OF_PREVIEW");
-        HWND frame = CreateWindowExW(0, L"STATIC", yqW(caption.c_str()), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_SUNKEN,
+        const std::u16string caption(dlgKeyText(u"DG_OF_PREVIEW"));
+        HWND frame = CreateWindowExW(0, L"STATIC", yqW(caption.c_str()), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_CENTER | SS_SUNKEN,
                                      pane.frame.left, pane.frame.top, pane.frame.Width(), pane.frame.Height(), dialog,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgOpenPaneId)), instance, nullptr);
         SendMessageW(frame, WM_SETFONT, font, FALSE);
-        picture = CreateWindowExW(0, kOpenPictureClass, L"", WS_CHILD | WS_VISIBLE, pane.image.left, pane.image.top,
+        picture = CreateWindowExW(0, kOpenPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, pane.image.left, pane.image.top,
                                   pane.image.Width(), pane.image.Height(), dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgOpenPictureId)), instance, nullptr);
         SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

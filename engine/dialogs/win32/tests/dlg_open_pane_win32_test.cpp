@@ -72,12 +72,11 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    // The file picked as the dialog's list picks it: its name in the name box and the selection
-    // change told to the hook.
-    void Pick(HWND dialog, const wchar_t* leaf) const
+    // The file picked as the dialog's list picks it: its name in the name box (the dialog shows
+    // the test's folder) and the selection change told to the hook.
+    static void Pick(HWND dialog, const wchar_t* leaf)
     {
-        const std::wstring path = (folder / leaf).wstring();
-        SetDlgItemTextW(dialog, kOpenFileNameBox, path.c_str());
+        SetDlgItemTextW(dialog, kOpenFileNameBox, leaf);
         HWND child = FindWindowExW(dialog, nullptr, L"#32770", nullptr);
         ASSERT_NE(child, nullptr);
         OFNOTIFYW notify{};
@@ -92,13 +91,12 @@ protected:
     void LookAtPicture(HWND dialog, bool previewShown, const char* leaf, const char* keep = nullptr) const
     {
         const RECT picture = OpenPaneRect(dialog, kDlgOpenPictureId);
-        RECT window{}, client{};
-        GetWindowRect(dialog, &window);
-        GetClientRect(dialog, &client);
+        RECT outer{};
+        GetWindowRect(dialog, &outer);
         POINT origin{0, 0};
         ClientToScreen(dialog, &origin);
-        const int dx = origin.x - window.left;
-        const int dy = origin.y - window.top;
+        const int dx = origin.x - outer.left;
+        const int dy = origin.y - outer.top;
         const std::filesystem::path file = std::filesystem::path(zvWindowShotDir) / "dialogs" /
                                            (keep ? keep : "1120-open-scratch.bmp");
         std::filesystem::create_directories(file.parent_path());
