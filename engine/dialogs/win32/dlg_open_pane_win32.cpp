@@ -30,12 +30,13 @@ public:
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
         const std::u16string caption(dlgKeyText(u"DG_OF_PREVIEW"));
-        HWND frame = CreateWindowExW(0, L"STATIC", yqW(caption.c_str()), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_CENTER | SS_SUNKEN,
+        constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_CENTER | SS_SUNKEN;
+        HWND frame = CreateWindowExW(0, L"STATIC", yqW(caption.c_str()), kFrameStyle,
                                      pane.frame.left, pane.frame.top, pane.frame.Width(), pane.frame.Height(), dialog,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgOpenPaneId)), instance, nullptr);
         SendMessageW(frame, WM_SETFONT, font, FALSE);
-        picture = CreateWindowExW(0, kOpenPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, pane.image.left, pane.image.top,
-                                  pane.image.Width(), pane.image.Height(), dialog,
+        picture = CreateWindowExW(0, kOpenPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, pane.image.left,
+                                  pane.image.top, pane.image.Width(), pane.image.Height(), dialog,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDlgOpenPictureId)), instance, nullptr);
         SetWindowLongPtrW(picture, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowPos(picture, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -101,7 +101,8 @@ protected:
                                            (keep ? keep : "1120-open-scratch.bmp");
         std::filesystem::create_directories(file.parent_path());
         EXPECT_TRUE(DlgKeepPicture(dialog, file, [&](const TestCanvas& canvas, int, int) {
-            const COLORREF centre = canvas.At(dx + (picture.left + picture.right) / 2, dy + (picture.top + picture.bottom) / 2);
+            const COLORREF centre =
+                canvas.At(dx + (picture.left + picture.right) / 2, dy + (picture.top + picture.bottom) / 2);
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
             if (previewShown) {
                 EXPECT_GT(GetRValue(centre), 150) << leaf;
