@@ -51,7 +51,7 @@ YqCustomColors& yqCustomColors()
 bool yqSaveFileDialog(std::u16string_view filter, std::u16string& folder, YqWindowRef owner,
                       std::u16string_view defaultExt, std::u16string& fileName, int32_t* filterIndex)
 {
-    YqFileDialogData data{owner, true, std::u16string(filter), folder, std::u16string(defaultExt), fileName, 1};
+    YqFileDialogData data{owner, true, std::u16string(filter), folder, std::u16string(defaultExt), fileName, 1, {}, nullptr};
     if (!RunFile(data, folder, fileName))
         return false;
     if (filterIndex)
@@ -60,10 +60,11 @@ bool yqSaveFileDialog(std::u16string_view filter, std::u16string& folder, YqWind
 }
 
 bool yqOpenFileDialog(std::u16string& folder, YqWindowRef owner, std::u16string_view filter,
-                      std::u16string_view defaultExt, std::u16string& fileName, int32_t& filterIndex)
+                      std::u16string_view defaultExt, std::u16string& fileName, int32_t& filterIndex,
+                      std::u16string_view title, IYqFileDialogHook* hook)
 {
     YqFileDialogData data{owner,    false, std::u16string(filter), folder, std::u16string(defaultExt),
-                          fileName, filterIndex < 1 ? 1 : filterIndex};
+                          fileName, filterIndex < 1 ? 1 : filterIndex, std::u16string(title), hook};
     if (!RunFile(data, folder, fileName))
         return false;
     filterIndex = data.filterIndex < 1 ? 1 : data.filterIndex;

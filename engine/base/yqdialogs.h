@@ -23,6 +23,18 @@ inline constexpr std::u16string_view kDlgOpenFileName = u"yqOpenFileDialog";
 inline constexpr std::u16string_view kDlgBrowseFolderName = u"yqBrowseFolder";
 inline constexpr std::u16string_view kDlgChooseColorName = u"yqChooseColor";
 
+// What the caller of an open dialog adds inside it while it runs, called with the dialog's own
+// window: once it has laid out its controls, whenever the selected file or the type changes, and
+// when a file is accepted. The platform runs it; what it draws is up to the caller.
+class IYqFileDialogHook {
+public:
+    virtual ~IYqFileDialogHook() = default;
+    virtual void Opened(YqWindowRef dialog) = 0;
+    virtual void Selected(YqWindowRef dialog, std::u16string_view path) = 0;
+    virtual void TypeChanged(int32_t filterIndex) = 0;
+    virtual void Accepted(YqWindowRef dialog) = 0;
+};
+
 // What a file dialog shows and, when it ends with a non-zero result, what the user chose. The
 // answerer gets a pointer to it as the dialog's data.
 struct YqFileDialogData {
@@ -33,6 +45,8 @@ struct YqFileDialogData {
     std::u16string defaultExt;
     std::u16string fileName;  // in: the name offered; out: the full path chosen
     int32_t filterIndex = 1;  // in: the filter shown first; out: the one the user picked last
+    std::u16string title;     // empty: the platform's own
+    IYqFileDialogHook* hook = nullptr; // open dialogs only
 };
 
 struct YqFolderDialogData {
@@ -59,9 +73,11 @@ struct YqColorDialogData {
 // given) the filter the user picked. On false nothing changes.
 bool yqSaveFileDialog(std::u16string_view filter, std::u16string& folder, YqWindowRef owner,
                       std::u16string_view defaultExt, std::u16string& fileName, int32_t* filterIndex);
-// The open dialog (file must exist); filterIndex is in and out, 1 when it is below 1.
+// The open dialog (file must exist); filterIndex is in and out, 1 when it is below 1. A title and
+// a hook are optional.
 bool yqOpenFileDialog(std::u16string& folder, YqWindowRef owner, std::u16string_view filter,
-                      std::u16string_view defaultExt, std::u16string& fileName, int32_t& filterIndex);
+                      std::u16string_view defaultExt, std::u16string& fileName, int32_t& filterIndex,
+                      std::u16string_view title = {}, IYqFileDialogHook* hook = nullptr);
 // The folder browser with the folder preselected; true with the chosen folder.
 bool yqBrowseFolder(std::u16string& folder, YqWindowRef owner, std::u16string_view title);
 // The colour dialog opened in full on the colour, with the custom colours; moved to the position

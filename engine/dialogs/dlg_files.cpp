@@ -36,9 +36,11 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
         const DlgOpenFilter shown = dlgOpenFilterOf(types, dlgDrawingExtension());
         std::u16string folder;
         int32_t position = shown.position;
+        const std::unique_ptr<IYqFileDialogHook> preview = dlgMakeOpenPreviewHook();
         const bool chosen = yqOpenFileDialog(folder, owner, types.empty() ? filter : std::u16string_view(shown.filter),
                                              types.empty() ? dlgDrawingExtension() : shown.defaultExt, data.fileName,
-                                             position);
+                                             position, dlgFormatText(u"DG_OPENFILE", u"Select File", {}, {}),
+                                             preview.get());
         if (chosen && !dlgOpenExtAt(types, position).empty())
             dlgDrawingExtension() = dlgOpenExtAt(types, position);
         answer = chosen ? 1 : 0;

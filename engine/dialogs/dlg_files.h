@@ -4,9 +4,11 @@
 #pragma once
 
 #include "engine/base/yqanswer.h"
+#include "engine/base/yqdialogs.h"
 #include "engine/window/wnd_basewnd.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,10 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
 // cancelled.
 bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16string_view filter,
                     std::u16string& fileName);
+// The open dialog's preview pane of this system, run inside the common open dialog for the time of
+// one dialog; null when this system has none.
+std::unique_ptr<IYqFileDialogHook> dlgMakeOpenPreviewHook();
+
 // The recent-files dialog: kIdOk with the chosen file, 0 when the list is empty (said in a message),
 // another result when closed without one.
 intptr_t dlgRecentFiles(std::u16string& fileName, int32_t flag, int32_t smallIcon, YqWindowRef owner);

@@ -31,6 +31,55 @@ UINT_PTR CALLBACK SaveHook(HWND, UINT message, WPARAM, LPARAM lParam)
     return 0;
 }
 
+// The open dialog's hook hands the caller's hook the dialog's own window (the parent of the hook's
+// child dialog) and records the filter picked, as the save dialog's does.
+struct OpenHookData {
+    IYqFileDialogHook* hook = nullptr;
+    int32_t* index = nullptr;
+};
+
+UINT_PTR CALLBACK OpenHook(HWND child, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        const auto* ofn = reinterpret_cast<const OPENFILENAMEW*>(lParam);
+        SetWindowLongPtrW(child, DWLP_USER, ofn ? ofn->lCustData : 0);
+        return 0;
+    }
+    if (message != WM_NOTIFY)
+        return 0;
+    const auto* data = reinterpret_cast<const OpenHookData*>(GetWindowLongPtrW(child, DWLP_USER));
+    const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+    if (!data || !data->hook || !notify)
+        return 0;
+    HWND dialog = GetParent(child);
+    const auto ref = reinterpret_cast<YqWindowRef>(dialog);
+    switch (notify->hdr.code) {
+    case CDN_INITDONE:
+        data->hook->Opened(ref);
+        break;
+    case CDN_SELCHANGE: {
+        std::array<wchar_t, kFileDialogNameUnits> path{};
+        const LRESULT length = SendMessageW(dialog, CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+                                            reinterpret_cast<LPARAM>(path.data()));
+        path.back() = L'\0';
+        data->hook->Selected(ref, length > 0 ? std::u16string_view(yqU(path.data())) : std::u16string_view());
+        break;
+    }
+    case CDN_TYPECHANGE:
+        if (notify->lpOFN) {
+            *data->index = static_cast<int32_t>(notify->lpOFN->nFilterIndex);
+            data->hook->TypeChanged(*data->index);
+        }
+        break;
+    case CDN_FILEOK:
+        data->hook->Accepted(ref);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 struct CoTaskText {
     void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
 };
@@ -63,7 +112,9 @@ bool yqRunFileDialog(YqFileDialogData& data)
     data.fileName.copy(yqU(name.data()), std::min(data.fileName.size(), name.size() - 1));
     const std::u16string folder = data.folder;
     const std::u16string extension = data.defaultExt;
+    const std::u16string title = data.title;
     int32_t pickedIndex = data.filterIndex;
+    OpenHookData openHook{data.hook, &pickedIndex};
 
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -74,6 +125,7 @@ bool yqRunFileDialog(YqFileDialogData& data)
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrInitialDir = folder.empty() ? nullptr : yqW(folder.c_str());
     ofn.lpstrDefExt = extension.empty() ? nullptr : yqW(extension.c_str());
+    ofn.lpstrTitle = title.empty() ? nullptr : yqW(title.c_str());
     ofn.Flags = OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_EXPLORER;
     BOOL chosen = FALSE;
     if (data.save) {
@@ -83,6 +135,11 @@ bool yqRunFileDialog(YqFileDialogData& data)
         chosen = GetSaveFileNameW(&ofn);
     } else {
         ofn.Flags |= OFN_FILEMUSTEXIST;
+        if (data.hook) {
+            ofn.Flags |= OFN_ENABLEHOOK;
+            ofn.lpfnHook = OpenHook;
+            ofn.lCustData = reinterpret_cast<LPARAM>(&openHook);
+        }
         chosen = GetOpenFileNameW(&ofn);
         pickedIndex = static_cast<int32_t>(ofn.nFilterIndex);
     }

@@ -10,3 +10,8 @@ intptr_t dlgShowPlugins(CBaseWnd& /*window*/)
 {
     return 0;
 }
+
+std::unique_ptr<IYqFileDialogHook> dlgMakeOpenPreviewHook()
+{
+    return nullptr;
+}

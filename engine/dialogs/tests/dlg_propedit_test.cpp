@@ -11,6 +11,7 @@
 #include "engine/database/db_undo.h"
 #include "engine/database/db_undo_records.h"
 #include "engine/dialogs/dlg_propwnd.h"
+#include "engine/dialogs/dlg_text.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_spiral.h"
