@@ -20,7 +20,8 @@
 // it puts in the Applications folder (one shows its message, one its compile error). The toolbars
 // run drags the Zoom toolbar by its grip onto the top dock and the Format toolbar off the docks,
 // presses a button, closes, and finds both on their last docks at the next start. The zip run
-// works the zip utility: a busy close refused, a zip and an unzip through its dialogs.
+// works the zip utility: a busy close refused, a zip and an unzip through its dialogs, and a
+// self-extracting program made from the archive and run.
 //   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 #include "app/cam/win32/fdm_login_ids.h"
@@ -45,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1380,11 +1382,56 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Answers the zip utility's folder picker: the sub-folder of the program's folder (where the picker
+// opens) with that name, chosen with "Auswaehlen"; a picture of the picker when a file is given.
+bool PickZipSubFolder(const wchar_t* name, const Program& program, const std::wstring& picture)
+{
+    const HWND picker = WaitFor(kKsClassSelectFolder, L"Ordner Ausw\u00e4hlen", program);
+    if (!picker)
+        return Fail("the zip utility shows no folder picker");
+    const HWND tree = GetDlgItem(picker, kKsIdSelectFolderTree);
+    const auto current = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, current);
+    const auto child = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, current));
+    const LPARAM target = child ? TreeItem(tree, name, program, child) : 0;
+    if (!target)
+        return Fail("the folder picker does not open at the program's folder with its sub-folders");
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, target);
+    Sleep(300);
+    if (!picture.empty())
+        SavePicture(picker, picture);
+    PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
+    return true;
+}
+
+// Runs a program with its command line and waits for its end: its exit code, or none when it
+// does not start or does not end.
+std::optional<DWORD> RunToEnd(const std::wstring& commandLine)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::nullopt;
+    const bool ended = WaitForSingleObject(process.hProcess, kWaitMs) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 1);
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (!ended)
+        return std::nullopt;
+    return code;
+}
+
 // The zip utility from the Tools menu: a large file zipped and a close during the run refused,
 // then "Abbruch"; a folder and two files dragged onto the source list (a second drag of one
 // reported as already there), zipped, the archive unzipped into a folder picked in the folder
-// picker and its files compared, a file name searched through the input dialog; a picture of the
-// report. made.zip stays for unzip -t.
+// picker and its files compared, a file name searched through the input dialog, the archive made
+// into a self-extracting program that is run and its files compared; a picture of the report.
+// made.zip and sfx\made.exe stay for unzip.
 bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     const std::filesystem::path root(folder);
@@ -1412,6 +1459,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     WriteBytes(root / L"zip_big.bin", big);
     big.clear();
     std::filesystem::create_directories(root / L"unzipped");
+    std::filesystem::create_directories(root / L"sfx");
 
     Program program;
     if (!Start(folder, program) || !PassLogin(program, L""))
@@ -1494,20 +1542,8 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     if (!DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
         return Fail("the archive is not in the source list");
     PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
-    const HWND picker = WaitFor(kKsClassSelectFolder, L"Ordner Ausw\u00e4hlen", program);
-    if (!picker)
-        return Fail("Unzip shows no folder picker");
-    const HWND tree = GetDlgItem(picker, kKsIdSelectFolderTree);
-    const auto current = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, current);
-    const auto child = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, current));
-    const LPARAM target = child ? TreeItem(tree, L"unzipped", program, child) : 0;
-    if (!target)
-        return Fail("the folder picker does not open at the program's folder with its sub-folders");
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, target);
-    Sleep(300);
-    SavePicture(picker, artefacts + L"\\kelvaro_zip_folder.bmp");
-    PostMessageW(GetDlgItem(picker, IDOK), BM_CLICK, 0, 0);
+    if (!PickZipSubFolder(L"unzipped", program, artefacts + L"\\kelvaro_zip_folder.bmp"))
+        return false;
     if (!WaitUntil([&] { return ZipIdle(zip) && ZipStatus(zip) == L"UnZip OK!"; }))
         return Fail("the unzip does not end with UnZip OK!");
     for (const Source& source : sources) {
@@ -1536,6 +1572,39 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
         std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
         return Fail("the search does not find the file in the archive");
     }
+
+    // Zip --> Sfx: the archive made into a program in the folder picked, which extracts its
+    // files into the folder on its command line.
+    PostMessageW(GetDlgItem(zip, kKsIdZipActionFirst + 2), BM_CLICK, 0, 0);
+    if (!ZipCountIs(zip, L"0") || !DragToSource(zip, {L"made.zip"}, program) || !ZipCountIs(zip, L"1"))
+        return Fail("the archive is not in the source list for Zip --> Sfx");
+    PostMessageW(GetDlgItem(zip, kKsIdZipStart), BM_CLICK, 0, 0);
+    if (!PickZipSubFolder(L"sfx", program, L""))
+        return false;
+    if (!WaitUntil([&] {
+            return ZipIdle(zip) && Text(GetDlgItem(zip, kKsIdZipReport)).find(L"konventierung beendet, 1 Dateien "
+                                                                               L"konventiert.") != std::wstring::npos;
+        })) {
+        std::printf("zip: status %s\n", Narrow(ZipStatus(zip)).c_str());
+        return Fail("Zip --> Sfx does not end with its report");
+    }
+    const std::filesystem::path sfx = root / L"sfx" / L"made.exe";
+    if (!std::filesystem::exists(sfx) || std::filesystem::exists(root / L"made.exe"))
+        return Fail("the self-extracting program is not in the folder picked");
+    if (!std::filesystem::exists(root / L"made.zip"))
+        return Fail("Zip --> Sfx removed the archive it was not asked to remove");
+    const std::filesystem::path extracted = root / L"sfx out";
+    const std::optional<DWORD> ran = RunToEnd(L"\"" + sfx.wstring() + L"\" \"" + extracted.wstring() + L"\"");
+    if (!ran || *ran != 0) {
+        std::printf("zip: the self-extracting program ends with %ld\n", ran ? static_cast<long>(*ran) : -1L);
+        return Fail("the self-extracting program does not extract its files");
+    }
+    for (const Source& source : sources) {
+        const std::filesystem::path file = extracted / source.unzipped;
+        if (!std::filesystem::exists(file) || FileBytes(file.wstring()) != source.bytes)
+            return Fail("a file the self-extracting program extracted differs from its source");
+    }
+    std::printf("zip: the self-extracting program extracted the four files as they were\n");
 
     // The report page in the picture.
     for (int i = 0; i < 2; ++i) {

@@ -13,6 +13,11 @@ foreach(folder data data/Templates data/Drawings data/Applications Temp images)
 endforeach()
 file(MAKE_DIRECTORY "${ARTEFACTS}")
 file(COPY "${BIN}/Kelvaro.exe" "${BIN}/Zorvik.dll" DESTINATION "${SCRATCH}")
+# The stub of self-extracting programs, looked for beside the program.
+if(NOT EXISTS "${BIN}/zipsfx32.bin")
+  message(FATAL_ERROR "the stub of self-extracting programs was not built: ${BIN}/zipsfx32.bin")
+endif()
+file(COPY "${BIN}/zipsfx32.bin" DESTINATION "${SCRATCH}")
 # The database library and the first start's schema and sample script; no database yet.
 file(COPY "${BIN}/bin/SqLite/sqlite3.dll" DESTINATION "${SCRATCH}/bin/SqLite")
 file(COPY "${BIN}/data/db/SqLite/MainDB.sql" "${BIN}/data/db/SqLite/plasma_gcode.psc"
@@ -68,18 +73,21 @@ step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefa
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" menus "${folder}" "${artefacts}")
 # A toolbar moved to another dock and one floated, both back on their last docks at the next start.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" toolbars "${folder}" "${artefacts}")
-# The zip utility: the archive it made passes Info-ZIP's test and lists its four files.
+# The zip utility: the archive it made and the self-extracting program made from it pass Info-ZIP's
+# test and list its four files.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" zip "${folder}" "${artefacts}")
 find_program(UNZIP unzip)
 if(UNZIP)
-  step("${UNZIP}" -t "${SCRATCH}/made.zip")
-  execute_process(COMMAND "${UNZIP}" -Z1 "${SCRATCH}/made.zip" OUTPUT_VARIABLE listed RESULT_VARIABLE result)
-  string(REPLACE "\n" ";" listed "${listed}")
-  list(FILTER listed EXCLUDE REGEX "/$|^$")
-  list(SORT listed)
-  if(NOT result EQUAL 0 OR NOT listed STREQUAL "one.txt;sub/inner.txt;zip_a.txt;zip_b.txt")
-    message(FATAL_ERROR "unzip lists other files in the zip utility's archive: ${listed}")
-  endif()
+  foreach(made made.zip sfx/made.exe)
+    step("${UNZIP}" -t "${SCRATCH}/${made}")
+    execute_process(COMMAND "${UNZIP}" -Z1 "${SCRATCH}/${made}" OUTPUT_VARIABLE listed RESULT_VARIABLE result)
+    string(REPLACE "\n" ";" listed "${listed}")
+    list(FILTER listed EXCLUDE REGEX "/$|^$")
+    list(SORT listed)
+    if(NOT result EQUAL 0 OR NOT listed STREQUAL "one.txt;sub/inner.txt;zip_a.txt;zip_b.txt")
+      message(FATAL_ERROR "unzip lists other files in the zip utility's ${made}: ${listed}")
+    endif()
+  endforeach()
 else()
   message(STATUS "unzip is not installed: the zip utility's archive was not checked by it")
 endif()
