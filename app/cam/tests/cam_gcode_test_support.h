@@ -94,9 +94,11 @@ inline bool NcRs274Installed()
 // The feed moves rs274 makes of the program; false when it refuses it.
 inline bool NcRs274Moves(const std::string& program, std::vector<NcCanonMove>& moves, std::string& said)
 {
+    // A folder of the test's own: ctest runs suites side by side, and two suites may name a test alike.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path work = std::filesystem::temp_directory_path() /
                                        ("nc_rs274_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        test->test_suite_name() + "_" + test->name());
     std::filesystem::create_directories(work);
     std::ofstream(work / "tools.tbl") << "T1 P1 D0\n";
     std::ofstream(work / "program.ngc", std::ios::binary) << program;
