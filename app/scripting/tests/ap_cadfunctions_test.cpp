@@ -100,7 +100,9 @@ TEST(CadFunctionsLibrary, CountsPerArgumentCountAndResultKind)
     std::map<int32_t, int> byCount;
     for (const TatMethod& m : c.Methods())
         ++byCount[m.argCount];
-    const std::map<int32_t, int> expected = {{0, 25}, {1, 109}, {2, 114}, {3, 68}, {4, 42}, {5, 56},  {6, 19}, {7, 28},
+    // Three exports take the size of the memory a host hands them beside its address, so it is
+    // checked before use: zvFontAddBin (three parameters), zvDrwLoadMem and zvDrwAddImage3 (four).
+    const std::map<int32_t, int> expected = {{0, 25}, {1, 109}, {2, 113}, {3, 67}, {4, 44}, {5, 56},  {6, 19}, {7, 28},
                                              {8, 15}, {9, 15},  {10, 2},  {11, 2}, {12, 1}, {13, 1}, {14, 1}, {15, 1}};
     EXPECT_EQ(byCount, expected);
     std::map<std::u16string, int> words;
@@ -110,7 +112,7 @@ TEST(CadFunctionsLibrary, CountsPerArgumentCountAndResultKind)
             ++words[m.hints.substr(at + 2, end == std::u16string::npos ? std::u16string::npos : end - at - 2)];
         }
     const std::map<std::u16string, int> expectedWords = {
-        {u"integer", 533}, {u"Integer", 315}, {u"Double", 664}, {u"PWideChar", 135}, {u"TFloatType", 3}};
+        {u"integer", 537}, {u"Integer", 314}, {u"Double", 664}, {u"PWideChar", 135}, {u"TFloatType", 3}};
     EXPECT_EQ(words, expectedWords);
 }
 
