@@ -69,7 +69,10 @@ protected:
     HatchWin32()
     {
         annRegisterClasses();
-        folder = fs::temp_directory_path() / "zv_hatch_win32";
+        // A folder of the test's own: the test program's shards run side by side, and one test's
+        // end removes its folder.
+        folder = fs::temp_directory_path() /
+                 ("zv_hatch_win32_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
         std::ofstream(folder / "test.pat", std::ios::binary) << kHatWinPatterns;
         keptFile = annHatchCurrentFile();
