@@ -47,7 +47,9 @@ class DlgCRectBitmap : public WndBlockFixture {
 protected:
     DlgCRectBitmap()
     {
-        folder = fs::path(::testing::TempDir()) / "dlg_crect_bitmap";
+        // A folder of the test's own: the test program's shards run side by side under Windows.
+        folder = fs::path(::testing::TempDir()) /
+                 ("dlg_crect_bitmap_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         Line(*model, {0, 0}, {100, 100});

@@ -24,7 +24,9 @@ protected:
     CRectBitmapWin32()
     {
         annRegisterClasses();
-        folder = fs::path(::testing::TempDir()) / "crect_bitmap_win32";
+        // A folder of the test's own: the test program's shards run side by side.
+        folder = fs::path(::testing::TempDir()) /
+                 ("crect_bitmap_win32_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         drw.InitNew();

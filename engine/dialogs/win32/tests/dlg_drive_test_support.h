@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,10 @@ inline void CALLBACK DriveTick(HWND, UINT, UINT_PTR timer, DWORD)
 
 inline std::wstring Field(HWND dialog, int id)
 {
-    wchar_t text[100] = {};
-    GetDlgItemTextW(dialog, id, text, 100);
+    const HWND control = GetDlgItem(dialog, id);
+    std::wstring text(static_cast<size_t>(control ? GetWindowTextLengthW(control) : 0) + 1, L'\0');
+    GetDlgItemTextW(dialog, id, text.data(), static_cast<int>(text.size()));
+    text.resize(wcslen(text.c_str()));
     return text;
 }
 
