@@ -82,8 +82,9 @@ inline void CALLBACK DriveTick(HWND, UINT, UINT_PTR timer, DWORD)
     Drive& drive = *gDrive;
     if (drive.inStep)
         return;
-    // Should the dialog never be found or a step never be done, Cancel ends the modal loop.
-    if (++drive.ticks > 200 || drive.next >= drive.steps.size()) {
+    // Should the dialog never be found or a step never be done, Cancel ends the modal loop; a
+    // minute of ticks, so that a busy machine that shows a dialog late fails nothing.
+    if (++drive.ticks > 2000 || drive.next >= drive.steps.size()) {
         KillTimer(nullptr, timer);
         if (HWND stuck = testThreadDialog(0))
             PostMessageW(stuck, WM_COMMAND, IDCANCEL, 0);
