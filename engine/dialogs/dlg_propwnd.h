@@ -109,22 +109,18 @@ struct DlgPropEditor {
     size_t selected = 0;
 };
 
-// The ten colours, as 0x00BBGGRR.
-constexpr uint32_t dlgPropRgb(uint32_t r, uint32_t g, uint32_t b)
-{
-    return r | (g << 8) | (b << 16);
-}
+// The ten colours.
 struct DlgPropColours {
-    uint32_t background = dlgPropRgb(237, 236, 234);
-    uint32_t gridLine = dlgPropRgb(198, 194, 186);
-    uint32_t groupBand = dlgPropRgb(128, 128, 150);
-    uint32_t currentCaptionText = dlgPropRgb(255, 255, 255);
-    uint32_t groupText = dlgPropRgb(255, 255, 255);
-    uint32_t captionText = dlgPropRgb(0, 0, 0);
-    uint32_t captionBack = dlgPropRgb(237, 236, 234);
-    uint32_t current = dlgPropRgb(10, 36, 106);
-    uint32_t valueBack = dlgPropRgb(255, 255, 255);
-    uint32_t readOnlyBack = dlgPropRgb(237, 236, 234);
+    YqColour background = yqRgb(237, 236, 234);
+    YqColour gridLine = yqRgb(198, 194, 186);
+    YqColour groupBand = yqRgb(128, 128, 150);
+    YqColour currentCaptionText = yqRgb(255, 255, 255);
+    YqColour groupText = yqRgb(255, 255, 255);
+    YqColour captionText = yqRgb(0, 0, 0);
+    YqColour captionBack = yqRgb(237, 236, 234);
+    YqColour current = yqRgb(10, 36, 106);
+    YqColour valueBack = yqRgb(255, 255, 255);
+    YqColour readOnlyBack = yqRgb(237, 236, 234);
 };
 
 struct ZvPropRow {
