@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,20 +53,28 @@ bool tspDlg(CBaseWnd& window, ZvDbLayer*& layer, ZvDbLayer*& pattern)
     ZvDbLayer* kept = LayerOf(rememberedPattern);
     data.pattern = std::find(data.layers.begin(), data.layers.end(), kept) != data.layers.end() ? kept : nullptr;
 
+    std::vector<ApiHandle> handles;
+    for (ZvDbLayer* l : data.layers)
+        handles.push_back(l->Handle());
+
     const std::optional<intptr_t> answer = yqDialogAnswer(kTspDlgName, &data, 0);
     const intptr_t result = answer ? *answer : tspShowDialog(window, data);
     if (window.IsValid()) {
         window.Focus();
         window.Redraw();
     }
-    // Only layers the dialog listed are taken: an answer cannot hand in another drawing's layer.
-    const auto listed = [&](const ZvDbLayer* l) {
-        return std::find(data.layers.begin(), data.layers.end(), l) != data.layers.end();
+    // Only layers the dialog listed are taken (an answer cannot hand in another drawing's layer),
+    // each looked up again by its handle: a layer deleted while the dialog was open is gone.
+    const auto again = [&](const ZvDbLayer* chosen) -> ZvDbLayer* {
+        const auto at = std::find(data.layers.begin(), data.layers.end(), chosen);
+        return at != data.layers.end() ? LayerOf(handles[static_cast<size_t>(at - data.layers.begin())]) : nullptr;
     };
-    if (result != kIdOk || !data.layer || !listed(data.layer) || (data.pattern && !listed(data.pattern)))
+    ZvDbLayer* const chosenLayer = result == kIdOk ? again(data.layer) : nullptr;
+    ZvDbLayer* const chosenPattern = data.pattern ? again(data.pattern) : nullptr;
+    if (!chosenLayer || (data.pattern && !chosenPattern))
         return false;
-    layer = data.layer;
-    pattern = data.pattern;
+    layer = chosenLayer;
+    pattern = chosenPattern;
     rememberedPattern = pattern ? pattern->Handle() : 0;
     return true;
 }

@@ -4,6 +4,7 @@
 // dialog did not list.
 #include "engine/base/yqanswer.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_consts.h"
 #include "engine/database/db_layer_table.h"
 #include "engine/entities/ent_line.h"
 #include "engine/annotations/ann_register.h"
@@ -79,6 +80,16 @@ TEST_F(PathOrderDialog, TheLayersCountsAndChoicesAsTheDialogShowsAndReturnsThem)
     layer = nullptr;
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(tspDlg(*window, layer, pattern)) << i;
+    EXPECT_EQ(layer, nullptr);
+
+    // A layer removed from the drawing while the dialog was open is not taken.
+    ZvDbLayer* doomed = drw.Layers().AddLayer(u"doomed");
+    answers.ExpectDialog(kIdOk, [&](void* data) {
+        static_cast<TspDlgData*>(data)->layer = doomed;
+        doomed->flags |= kRecFlagDeleted;
+        drw.Layers().PurgeDeleted();
+    });
+    EXPECT_FALSE(tspDlg(*window, layer, pattern));
     EXPECT_EQ(layer, nullptr);
 
     // The engine start registers it under its name.
