@@ -103,6 +103,7 @@ void apiInstallFileDialogHost()
             return nullptr;
         return apiSettingsDialogValue(apiEngine().settings, kKeys[static_cast<size_t>(column)]);
     };
+    host.lastFolder = [] { return &apiEngine().settings.lastDir; };
     host.pluginsChanged = [] {
         ApiEngineState& e = apiEngine();
         e.openFilters = apiPlugBuildFilters(e.plugins, CAD_PLUG_IMPDRW);

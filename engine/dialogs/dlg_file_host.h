@@ -60,6 +60,13 @@ struct DlgFileHost {
     // The Plugins list's remembered width of a column (0 to 3) in the engine's settings; null for
     // none.
     std::function<int32_t*(int32_t column)> pluginColumnWidth;
+    // The engine's last file folder in its settings: where the drawing-file dialogs start, and
+    // where an open keeps the folder of the file chosen; null for none.
+    std::function<std::u16string*()> lastFolder;
 };
 // The one host of the process; empty members until the engine's start fills them.
 DlgFileHost& dlgFileHost();
+// The engine's last file folder; empty while the host keeps none.
+std::u16string dlgLastFileFolder();
+// Makes the folder the engine's last file folder, where the host keeps one.
+void dlgStoreLastFileFolder(const std::u16string& folder);

@@ -26,6 +26,8 @@ bool TakeChosen(std::optional<intptr_t> answer, const DlgDrawingFileData& data, 
 
 bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16string& fileName)
 {
+    // Emptied first: a cancelled open leaves no name behind for the caller to take.
+    fileName.clear();
     DlgDrawingFileData data{owner, std::u16string(filter), {}};
     std::optional<intptr_t> answer = yqDialogAnswer(kDlgOpenDrawingName, &data, 0);
     if (!answer) {
@@ -34,13 +36,16 @@ bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16strin
         const DlgFileHost& host = dlgFileHost();
         const std::vector<DlgFileType> types = host.openTypes ? host.openTypes() : std::vector<DlgFileType>();
         const DlgOpenFilter shown = dlgOpenFilterOf(types, dlgDrawingExtension());
-        std::u16string folder;
+        // It starts in the engine's last file folder; the folder of the file chosen becomes it.
+        std::u16string folder = dlgLastFileFolder();
         int32_t position = shown.position;
         const std::unique_ptr<IYqFileDialogHook> preview = dlgMakeOpenPreviewHook();
         const bool chosen = yqOpenFileDialog(folder, owner, types.empty() ? filter : std::u16string_view(shown.filter),
                                              types.empty() ? dlgDrawingExtension() : shown.defaultExt, data.fileName,
                                              position, dlgFormatText(u"DG_OPENFILE", u"Select File", {}, {}),
                                              preview.get());
+        if (chosen)
+            dlgStoreLastFileFolder(folder);
         if (chosen && !dlgOpenExtAt(types, position).empty())
             dlgDrawingExtension() = dlgOpenExtAt(types, position);
         answer = chosen ? 1 : 0;
@@ -56,7 +61,7 @@ bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16stri
     if (!answer) {
         const DlgFileHost& host = dlgFileHost();
         const std::vector<DlgFileType> types = host.saveTypes ? host.saveTypes() : std::vector<DlgFileType>();
-        std::u16string folder;
+        std::u16string folder = dlgLastFileFolder();
         if (types.empty()) {
             answer = yqSaveFileDialog(filter, folder, owner, dlgDrawingExtension(), data.fileName, nullptr) ? 1 : 0;
         } else {

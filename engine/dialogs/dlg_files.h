@@ -34,10 +34,11 @@ struct DlgRecentFilesData {
 };
 inline constexpr std::u16string_view kDlgRecentFilesName = u"dlgRecentFiles";
 
-// The open-drawing dialog: true with the chosen file, false when cancelled.
+// The open-drawing dialog, shown in the engine's last file folder: true with the chosen file, whose
+// folder becomes the last file folder; false with the name emptied when cancelled.
 bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16string& fileName);
-// The save-drawing dialog offering the current name: true with the chosen file, false when
-// cancelled.
+// The save-drawing dialog offering the current name, shown in the engine's last file folder: true
+// with the chosen file, false when cancelled.
 bool dlgSaveDrawing(std::u16string_view current, YqWindowRef owner, std::u16string_view filter,
                     std::u16string& fileName);
 // The open dialog's preview pane of this system, run inside the common open dialog for the time of

@@ -113,4 +113,15 @@ TEST_F(FileDialogHost, ThePluginsColumnWidthsAreTheSettingsFilesOwn)
     EXPECT_EQ(host.pluginColumnWidth(-1), nullptr);
 }
 
+TEST_F(FileDialogHost, TheLastFileFolderIsTheSettingsFilesOwn)
+{
+    const std::u16string before = engine.settings.lastDir;
+    engine.settings.lastDir = u"C:\\work";
+    EXPECT_EQ(dlgLastFileFolder(), u"C:\\work");
+    dlgStoreLastFileFolder(u"D:\\plans\\");
+    EXPECT_EQ(engine.settings.lastDir, u"D:\\plans\\");
+    EXPECT_NE(apiSettingsWrite(engine.settings).find("LASTDIR=D:\\plans\\\r\n"), std::string::npos);
+    engine.settings.lastDir = before;
+}
+
 } // namespace
