@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,22 +135,22 @@ struct Bits {
     bool At(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height && on[size_t(y) * width + x]; }
 };
 
-// A PBM file (P4) as ImageMagick writes it, top row first.
-bool ReadPbm(const fs::path& file, Bits& out)
+// A grey PGM file (P5, one byte a pixel) as ImageMagick writes it, top row first; a dark pixel is
+// on. ImageMagick writes grey levels far faster than it reduces them to a PBM's two.
+bool ReadPgm(const fs::path& file, Bits& out)
 {
     std::ifstream in(file, std::ios::binary);
     std::string magic;
-    in >> magic >> out.width >> out.height;
+    int32_t maxValue = 0;
+    in >> magic >> out.width >> out.height >> maxValue;
     in.get();
-    if (magic != "P4" || out.width <= 0 || out.height <= 0)
+    if (magic != "P5" || out.width <= 0 || out.height <= 0 || maxValue <= 0 || maxValue > 255)
         return false;
-    const size_t row = (size_t(out.width) + 7) / 8;
-    std::vector<uint8_t> bytes(row * size_t(out.height));
+    std::vector<uint8_t> bytes(size_t(out.width) * size_t(out.height));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.on.assign(size_t(out.width) * out.height, 0);
-    for (int32_t y = 0; y < out.height; ++y)
-        for (int32_t x = 0; x < out.width; ++x)
-            out.on[size_t(y) * out.width + x] = (bytes[y * row + x / 8] >> (7 - x % 8)) & 1;
+    out.on.assign(bytes.size(), 0);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out.on[i] = bytes[i] * 2 < maxValue ? 1 : 0;
     return bool(in);
 }
 
@@ -184,11 +185,18 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         GTEST_SKIP() << "gerbv or ImageMagick is missing: the comparison with gerbv is skipped";
     }
     constexpr double kDotsPerMm = 20.0;
-    const std::vector<std::string> names{"flashes", "draws", "arcs", "regions", "macro"};
+    // The hand-written fixtures, and layers of a board as pcb-rnd exported them.
+    const std::vector<std::string> fixtures{"flashes", "draws", "arcs", "regions", "macro",
+                                            "board/top_copper", "board/bottom_copper", "board/top_mask",
+                                            "board/top_silk", "board/outline"};
+    std::vector<std::string> names;
     std::string files;
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const fs::path fixture = Fixture((name + ".gbr").c_str());
+    for (const std::string& fixtureName : fixtures) {
+        SCOPED_TRACE(fixtureName);
+        const fs::path fixture = Fixture((fixtureName + ".gbr").c_str());
+        std::string name = fixtureName;
+        std::replace(name.begin(), name.end(), '/', '-');
+        names.push_back(name);
         ASSERT_TRUE(layers.Load(fixture.u16string(), nullptr));
         const CGbrImage& image = *layers.Image(0);
         const GbrRect e = image.GetExtents();
@@ -218,13 +226,13 @@ TEST_F(GbrLayers, TheWrittenBitmapAgreesWithGerbv)
         files += " '" + ours.string() + "' '" + png.string() + "'";
     }
     // ImageMagick reads both back (ours as the 1-bit BMP it is), in one run for all.
-    ASSERT_EQ(Shell("mogrify -colorspace Gray -threshold 50% -format pbm" + files), 0);
+    ASSERT_EQ(Shell("mogrify -colorspace Gray -format pgm" + files), 0);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Bits a;
         Bits b;
-        ASSERT_TRUE(ReadPbm(scratch.Path() / (name + ".ours.pbm"), a));
-        ASSERT_TRUE(ReadPbm(scratch.Path() / (name + ".gerbv.pbm"), b));
+        ASSERT_TRUE(ReadPgm(scratch.Path() / (name + ".ours.pgm"), a));
+        ASSERT_TRUE(ReadPgm(scratch.Path() / (name + ".gerbv.pgm"), b));
         // gerbv rounds the window's size its own way: a row or column more or less.
         ASSERT_LE(std::abs(a.width - b.width), 1);
         ASSERT_LE(std::abs(a.height - b.height), 1);

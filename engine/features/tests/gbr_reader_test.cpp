@@ -334,7 +334,9 @@ TEST(GbrReader, AFileThatCannotBeOpenedNamesIt)
 TEST(GbrReader, FixtureFilesLoadAndSeedTheFuzzTarget)
 {
     int seed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(zvTestDataDir) / "gerber")) {
+    // The hand-written fixtures and the layers pcb-rnd exported from a board, in its own folder.
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(zvTestDataDir) / "gerber")) {
         if (entry.path().extension() != ".gbr")
             continue;
         SCOPED_TRACE(entry.path().string());
@@ -348,7 +350,7 @@ TEST(GbrReader, FixtureFilesLoadAndSeedTheFuzzTarget)
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         yqWriteFuzzSeed("gerber", bytes, seed++);
     }
-    EXPECT_GT(seed, 3);
+    EXPECT_GT(seed, 10);
 }
 
 } // namespace
