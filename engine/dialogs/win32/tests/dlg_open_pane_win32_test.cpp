@@ -1,6 +1,8 @@
 // The open dialog's preview pane under Wine, driven by the timer: the pane beside the file list,
 // a drawing with a preview painted in it, one without and a file that is no drawing leaving it
 // blank; OK remembers where the dialog was and the next one opens there; Cancel chooses nothing.
+// The dialog opens in the engine's last file folder, which OK sets to the chosen file's folder
+// and Cancel leaves.
 #include "engine/base/win32/tests/window_test_support.h"
 #include "engine/base/yqdib.h"
 #include "engine/dialogs/dlg_file_host.h"
@@ -13,6 +15,9 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
+#include <array>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +41,25 @@ std::vector<uint8_t> OpenPaneBitmap()
     return file;
 }
 
+// The folder the open dialog shows, in lower case and without a trailing separator, as the
+// folder handed to it is compared.
+std::wstring OpenPaneShownFolder(HWND dialog)
+{
+    std::array<wchar_t, MAX_PATH> path{};
+    const LRESULT length = SendMessageW(dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(path.size()),
+                                        reinterpret_cast<LPARAM>(path.data()));
+    path.back() = L'\0';
+    return length > 0 ? std::wstring(path.data()) : std::wstring();
+}
+
+std::wstring OpenPaneComparable(std::wstring folder)
+{
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    std::transform(folder.begin(), folder.end(), folder.begin(), [](wchar_t c) { return std::towlower(c); });
+    return folder;
+}
+
 RECT OpenPaneRect(HWND dialog, int id)
 {
     RECT at{};
@@ -52,7 +76,11 @@ protected:
         for (const char* leaf : {"plan.zvd", "bare.zvd"})
             std::ofstream(folder / leaf, std::ios::binary) << "drawing";
         std::ofstream(folder / "notes.txt") << "text";
-        SetCurrentDirectoryW(folder.c_str());
+        std::filesystem::create_directories(elsewhere);
+        // The process's folder is not the one the dialog is to open in.
+        SetCurrentDirectoryW(elsewhere.c_str());
+        lastFolder = folder.u16string();
+        dlgFileHost().lastFolder = [this] { return &lastFolder; };
         dlgFileHost().filePreview = [this](const std::u16string& name) {
             const std::wstring leaf = std::filesystem::path(reinterpret_cast<const wchar_t*>(name.c_str())).filename();
             if (leaf == L"plan.zvd")
@@ -70,6 +98,7 @@ protected:
         SetCurrentDirectoryW(std::filesystem::temp_directory_path().c_str());
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(elsewhere, ignored);
     }
 
     // The file picked as the dialog's list picks it: its name in the name box (the dialog shows
@@ -118,6 +147,8 @@ protected:
 
     const DlgFileHost kept = dlgFileHost();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zv-open-pane-test";
+    const std::filesystem::path elsewhere = std::filesystem::temp_directory_path() / "zv-open-pane-elsewhere";
+    std::u16string lastFolder;
     const std::vector<uint8_t> bitmap = OpenPaneBitmap();
 };
 
@@ -128,6 +159,7 @@ TEST_F(OpenPaneWin32, ThePaneShowsADrawingsPreviewAndNothingElseAndOkRemembersTh
     drive.dialogControl = kDlgOpenPictureId;
     drive.steps = {
         [&](HWND d) {
+            EXPECT_EQ(OpenPaneComparable(OpenPaneShownFolder(d)), OpenPaneComparable(folder.wstring()));
             const RECT list = OpenPaneRect(d, kDlgOpenFileListId);
             const RECT pane = OpenPaneRect(d, kDlgOpenPaneId);
             const RECT picture = OpenPaneRect(d, kDlgOpenPictureId);
@@ -167,12 +199,18 @@ TEST_F(OpenPaneWin32, ThePaneShowsADrawingsPreviewAndNothingElseAndOkRemembersTh
                                                            u"Drawings  (*.zvd)|*.zvd|All files|*.*|", name) ? 1 : 0; }),
               1);
     EXPECT_EQ(std::filesystem::path(reinterpret_cast<const wchar_t*>(name.c_str())).filename(), L"plan.zvd");
+    // The chosen file's folder is the last file folder now.
+    EXPECT_EQ(OpenPaneComparable(reinterpret_cast<const wchar_t*>(lastFolder.c_str())),
+              OpenPaneComparable(folder.wstring()));
+    EXPECT_TRUE(lastFolder.ends_with(u"\\")) << "kept with its separator";
     ASSERT_TRUE(dlgOpenDialogPlace().has_value());
     EXPECT_EQ(dlgOpenDialogPlace()->x, first.left);
     EXPECT_EQ(dlgOpenDialogPlace()->y, first.top);
 
-    // Next time at the remembered place; Cancel chooses nothing and keeps the place.
+    // Next time at the remembered place and in the last folder, set elsewhere meanwhile; Cancel
+    // chooses nothing, empties the name and keeps the place and the folder.
     dlgOpenDialogPlace() = DlgPoint{40, 30};
+    lastFolder = elsewhere.u16string();
     Drive again;
     again.dialogControl = kDlgOpenPictureId;
     again.steps = {[&](HWND d) {
@@ -180,6 +218,7 @@ TEST_F(OpenPaneWin32, ThePaneShowsADrawingsPreviewAndNothingElseAndOkRemembersTh
         GetWindowRect(d, &at);
         EXPECT_EQ(at.left, 40);
         EXPECT_EQ(at.top, 30);
+        EXPECT_EQ(OpenPaneComparable(OpenPaneShownFolder(d)), OpenPaneComparable(elsewhere.wstring()));
         PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
         return true;
     }};
@@ -187,7 +226,8 @@ TEST_F(OpenPaneWin32, ThePaneShowsADrawingsPreviewAndNothingElseAndOkRemembersTh
     EXPECT_EQ(RunDriven(again, [&] { return dlgOpenDrawing(reinterpret_cast<YqWindowRef>(parent.Get()),
                                                            u"Drawings  (*.zvd)|*.zvd|", none) ? 1 : 0; }),
               0);
-    EXPECT_EQ(none, u"kept");
+    EXPECT_EQ(none, u"");
+    EXPECT_EQ(lastFolder, elsewhere.u16string());
     EXPECT_EQ(dlgOpenDialogPlace()->x, 40);
     EXPECT_EQ(dlgOpenDialogPlace()->y, 30);
 }
