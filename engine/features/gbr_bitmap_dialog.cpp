@@ -6,6 +6,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/base/yqpath.h"
 #include "engine/dialogs/dlg_fields.h"
+#include "engine/dialogs/dlg_file_host.h"
 #include "engine/features/gbr_layers.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_state.h"
@@ -169,6 +170,16 @@ std::u16string GbrBitmapForm::DrawingText() const
 std::u16string_view GbrBitmapForm::Refusal() const
 {
     return gbrBitmapRefusal(params);
+}
+
+std::u16string gbrBitmapChooserFolder(std::u16string_view currentName)
+{
+    std::u16string folder = yqFileDir(currentName, true);
+    if (folder.empty())
+        folder = dlgLastFileFolder();
+    if (folder.empty())
+        folder = wndState().util.defaultFolder;
+    return folder;
 }
 
 std::u16string_view gbrBitmapRefusal(const ZvRasterParams& params)

@@ -72,6 +72,10 @@ private:
     std::u16string sizeText;
 };
 
+// Where the output file's chooser opens: the folder of the current name, else the engine's last
+// file folder, else its default folder.
+std::u16string gbrBitmapChooserFolder(std::u16string_view currentName);
+
 // The key of the refusal of OK for these settings, empty when the bitmap may be written.
 std::u16string_view gbrBitmapRefusal(const ZvRasterParams& params);
 

@@ -4,11 +4,13 @@
 #include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdib.h"
+#include "engine/dialogs/dlg_file_host.h"
 #include "engine/features/gbr_bitmap_dialog.h"
 #include "engine/features/gbr_dialogs.h"
 #include "engine/features/gbr_layers.h"
 #include "engine/window/tests/wnd_window_test_support.h"
 #include "engine/window/wnd_oneshot.h"
+#include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
 #include "include/zorvik.h"
 #include "zv_test_paths.h"
@@ -120,6 +122,33 @@ TEST(GbrBitmapForm, OkNeedsABmpNameInAnExistingFolderAndAResolution)
         params.resolution = c.resolution;
         EXPECT_EQ(gbrBitmapRefusal(params), c.refusal) << std::string(c.name.begin(), c.name.end());
     }
+}
+
+TEST(GbrBitmapForm, TheChooserOpensInTheNamesFolderElseTheLastFileFolderElseTheDefault)
+{
+    const DlgFileHost keptHost = dlgFileHost();
+    const std::u16string keptDefault = wndState().util.defaultFolder;
+    std::u16string last;
+    dlgFileHost().lastFolder = [&last] { return &last; };
+    wndState().util.defaultFolder = u"C:\\engine";
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        const char16_t* last;
+        const char16_t* folder;
+    };
+    const Case cases[] = {
+        {"a name with a folder", u"D:\\out\\board.bmp", u"C:\\last", u"D:\\out\\"},
+        {"a bare name", u"board.bmp", u"C:\\last", u"C:\\last"},
+        {"no name", u"", u"C:\\last", u"C:\\last"},
+        {"a bare name and no last folder", u"board.bmp", u"", u"C:\\engine"},
+    };
+    for (const Case& c : cases) {
+        last = c.last;
+        EXPECT_EQ(gbrBitmapChooserFolder(c.name), c.folder) << c.what;
+    }
+    dlgFileHost() = keptHost;
+    wndState().util.defaultFolder = keptDefault;
 }
 
 class GbrBitmapDialog : public WindowFixture {

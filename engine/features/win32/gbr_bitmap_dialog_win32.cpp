@@ -28,9 +28,7 @@ private:
 // The BMP chooser, starting in the folder of the current name, else in the engine's last folder.
 bool GbrBmpChooseFile(HWND dialog, std::u16string& name)
 {
-    std::u16string folder = yqFileDir(name, true);
-    if (folder.empty())
-        folder = wndState().util.defaultFolder;
+    std::u16string folder = gbrBitmapChooserFolder(name);
     std::u16string chosen = yqFileName(name, true);
     if (!yqSaveFileDialog(yqImageSaveFilter(true), folder, reinterpret_cast<YqWindowRef>(dialog), u"bmp", chosen,
                           nullptr))
