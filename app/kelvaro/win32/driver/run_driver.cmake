@@ -67,6 +67,9 @@ if(RS274CHECK)
 else()
   message(STATUS "rs274 is not installed: the saved program was not run on LinuxCNC's interpreter")
 endif()
+# The drawing browser: the sample program previewed and exported into a new drawing, which is
+# saved and read back.
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" browser "${folder}" "${artefacts}" "Z:${ROAD}" "Z:${CONTOURS}")
 # A line and a freehand stroke drawn by mouse messages, saved and read back.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefacts}")
 # The menus, the developer mode and the Apps (two small projects the driver writes).
