@@ -1368,6 +1368,8 @@ int main()
         ok = ToolbarsRun(argv[2], argv[3]);
     else if (phase == L"zip" && argc >= 4)
         ok = ZipRun(argv[2], argv[3]);
+    else if (phase == L"scriptapp" && argc >= 6)
+        ok = ScriptAppRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"browser" && argc >= 6)
         ok = BrowserRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"road" && argc >= 5)
