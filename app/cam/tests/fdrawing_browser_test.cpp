@@ -101,8 +101,9 @@ TEST_F(DrawingBrowserRules, ProgramsAreReadByTheChosenReader)
         EXPECT_EQ(Lines(), c.lines) << c.name;
         EXPECT_EQ(core->Report().size(), c.reported) << c.name;
         // A program's preview is named after it, never after the temporary drawing it passed through.
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(ksDrawingFileName(hDrw), StripFileExt(file) + u".zvd") << c.name;
+        }
         // No temporary drawing stays behind, here or in the process's folder.
         EXPECT_TRUE(Listing(folder / "temp").empty()) << c.name;
         EXPECT_EQ(Listing(std::filesystem::current_path()), here) << c.name;
