@@ -1,12 +1,13 @@
 // The browser run: a new drawing gets a line (so it has changes), CAM > Drawing Browser opens on
 // the folder of the sample NC program (the settings file names it), the program chosen in the file
 // list (read by the move table reader) shows its text and its drawing in the preview (a picture is
-// kept), Export to CAD asks to
+// kept), "Show settings..." shows the machines window, Export to CAD asks to
 // save the changes first (Cancel keeps the browser and the drawing, No goes on), and the drawing
 // then saved holds every cut of the sample part, read back through the engine, and not the line.
 // No temporary drawing is left in the program's folder, its Temp folder or the program's folder,
 // and a drawing of the user's named like the program is not touched.
 #include "app/cam/win32/fdrawing_browser_ids.h"
+#include "app/cam/win32/fmachines_ids.h"
 #include "app/kelvaro/win32/driver/kelvaro_driver_util.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_engine_actions.h"
@@ -266,6 +267,15 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
         return Fail("the browser's preview shows no drawing");
     if (!SavePicture(browser, artefacts + L"\\kelvaro_browser.bmp"))
         return false;
+
+    // "Show settings..." shows the machines window; its Close hides it again.
+    PostMessageW(GetDlgItem(browser, kDbIdShowSettings), BM_CLICK, 0, 0);
+    const HWND machines = WaitFor(kFmClassMachines, nullptr, program);
+    if (!machines)
+        return Fail("Show settings... does not show the machines window");
+    PostMessageW(GetDlgItem(machines, kFmIdClose), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
+        return Fail("the machines window shown from the browser stays");
 
     // The changed drawing: Cancel in the prompt keeps the browser open, No replaces the drawing.
     if (!BrowserExportAnswered(browser, IDCANCEL, program))
