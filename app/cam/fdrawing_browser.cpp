@@ -7,6 +7,7 @@
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_platform.h"
 #include "platform/dataset/dsvalue.h"
 
@@ -90,10 +91,10 @@ bool TDrawingBrowserCore::LoadFile(std::u16string_view AFileName, const TDbReade
     bool ok = true;
     switch (dbFileKind(AFileName)) {
     case TDbFileKind::NcProgram:
-        ok = LoadDINFile(AFileName, ASettings) && ReloadPreviewDrawing();
+        ok = LoadDINFile(AFileName, ASettings) && ReloadPreviewDrawing(AFileName);
         break;
     case TDbFileKind::Essi:
-        ok = ReloadPreviewDrawing();
+        ok = ReloadPreviewDrawing(AFileName);
         break;
     case TDbFileKind::Drawing:
         zvDrwLoad(hZvDrw, cuStrToWChar(AFileName).get(), hZvWnd);
@@ -139,7 +140,7 @@ bool TDrawingBrowserCore::LoadDINFile(std::u16string_view AFileName, const TDbRe
     }
 }
 
-bool TDrawingBrowserCore::ReloadPreviewDrawing()
+bool TDrawingBrowserCore::ReloadPreviewDrawing(std::u16string_view AFileName)
 {
     const DbTemporaryFile file(TemporaryName());
     if (zvDrwSave(hZvDrw, cuStrToWChar(file.Name()).get(), 0, hZvWnd) < 1 ||
@@ -147,6 +148,8 @@ bool TDrawingBrowserCore::ReloadPreviewDrawing()
         fError = u"The preview could not pass through the temporary drawing " + file.Name() + u".";
         return false;
     }
+    // Named after the program, without a folder: Save as offers that name, never the temporary file.
+    zvPropPutStr(hZvDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(StripFileExt(AFileName) + u".zvd").get());
     return true;
 }
 
@@ -164,10 +167,15 @@ bool TDrawingBrowserCore::ExportToCAD(ZVHANDLE ADocumentDrw, ZVHANDLE ADocumentW
         fError = u"The preview could not be saved to the temporary drawing " + file.Name() + u".";
         return false;
     }
+    // The load names the drawing after the temporary file: it keeps its own name, and its new
+    // content is a change not yet saved under it.
+    const std::u16string documentName = ksDrawingFileName(ADocumentDrw);
     if (zvDrwLoad(ADocumentDrw, cuStrToWChar(file.Name()).get(), ADocumentWnd) < 1) {
         fError = u"The preview could not be loaded into the current drawing.";
         return false;
     }
+    zvPropPutStr(ADocumentDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(documentName).get());
+    zvPropPutBool(ADocumentDrw, CAD_PROP_DRW_DIRTY, 1);
     if (ADocumentWnd)
         zvWndExeCommand(ADocumentWnd, CAD_CMD_ZOOM_EXT, 0);
     return true;

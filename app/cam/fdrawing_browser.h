@@ -5,6 +5,7 @@
 
 #include "app/cam/cad_figures.h"
 #include "app/cam/nc_program_text.h"
+#include "app/shell/ks_answers.h"
 #include "include/zorvik.h"
 
 #include <functional>
@@ -52,7 +53,7 @@ public:
 private:
     void LoadTemplate();
     bool LoadDINFile(std::u16string_view AFileName, const TDbReaderSettings& ASettings);
-    bool ReloadPreviewDrawing();
+    bool ReloadPreviewDrawing(std::u16string_view AFileName);
     std::u16string TemporaryName() const;
 
     ZVHANDLE hZvDrw;
@@ -60,3 +61,9 @@ private:
     std::u16string fError;
     std::vector<TNcLineReport> fReport;
 };
+
+// The window itself (win32/; natively there is none): made hidden once, shown by the main
+// window's tool-window action, hidden by Close.
+KsWindowRef dbCreateBrowserWindow(KsWindowRef owner);
+void dbShowBrowserWindow();
+void dbDestroyBrowserWindow();

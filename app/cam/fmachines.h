@@ -133,4 +133,6 @@ std::u16string fmErrorText();
 // action with the developer-mode rules applied and its result view cleared, hidden by Close.
 KsWindowRef fmCreateMachinesWindow(KsWindowRef owner);
 void fmShowMachinesWindow();
+// Shown as above and turned to the page (the settings page only in developer mode).
+void fmShowMachinesPage(int page);
 void fmDestroyMachinesWindow();

@@ -24,3 +24,15 @@ std::u16string ksReadNcText(std::u16string_view fileName)
     bytes.resize(static_cast<size_t>(in.gcount()));
     return ksNcTextFromBytes(bytes);
 }
+
+std::u16string ksTextWithCrLf(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            out += u'\r';
+        out += text[i];
+    }
+    return out;
+}

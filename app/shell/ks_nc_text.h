@@ -17,3 +17,5 @@ std::u16string ksNcTextFromBytes(std::string_view bytes);
 // The text of the program file: no more than kKsNcTextMaxBytes and one byte are read, whatever
 // its size; empty when it cannot be read.
 std::u16string ksReadNcText(std::u16string_view fileName);
+// The text with every bare LF made CR LF: an edit control shows a line break only as CR LF.
+std::u16string ksTextWithCrLf(std::u16string_view text);

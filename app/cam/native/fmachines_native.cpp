@@ -17,4 +17,5 @@ KsWindowRef fmCreateMachinesWindow(KsWindowRef)
 }
 
 void fmShowMachinesWindow() {}
+void fmShowMachinesPage(int) {}
 void fmDestroyMachinesWindow() {}

@@ -4,6 +4,9 @@
 #include "app/cam/fdrawing_browser.h"
 #include "app/cam/tests/cam_gcode_test_support.h"
 #include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,6 +100,10 @@ TEST_F(DrawingBrowserRules, ProgramsAreReadByTheChosenReader)
         EXPECT_EQ(core->ErrorText().empty(), c.ok) << c.name;
         EXPECT_EQ(Lines(), c.lines) << c.name;
         EXPECT_EQ(core->Report().size(), c.reported) << c.name;
+        // A program's preview is named after it, never after the temporary drawing it passed through.
+        if (c.ok) {
+            EXPECT_EQ(ksDrawingFileName(hDrw), StripFileExt(file) + u".zvd") << c.name;
+        }
         // No temporary drawing stays behind, here or in the process's folder.
         EXPECT_TRUE(Listing(folder / "temp").empty()) << c.name;
         EXPECT_EQ(Listing(std::filesystem::current_path()), here) << c.name;
@@ -150,8 +157,14 @@ TEST_F(DrawingBrowserRules, ExportAsksFirstAndLeavesNoFile)
     EXPECT_TRUE(core->ErrorText().empty());
     EXPECT_EQ(count(), 1u);
     answer = true;
+    zvPropPutStr(document, CAD_PROP_DRW_FILENAME, cuStrToWChar(u"C:\\parts\\plate.zvd").get());
+    zvPropPutBool(document, CAD_PROP_DRW_DIRTY, 0);
     EXPECT_TRUE(core->ExportToCAD(document, 0));
     EXPECT_EQ(count(), 2u);
+    // The drawing keeps its name (a save goes there, not to the temporary file), and its new
+    // content is a change to save.
+    EXPECT_EQ(ksDrawingFileName(document), u"C:\\parts\\plate.zvd");
+    EXPECT_EQ(zvPropGetBool(document, CAD_PROP_DRW_DIRTY), 1);
     EXPECT_EQ(asked, (std::vector<ZVHANDLE>{document, document}));
     EXPECT_TRUE(Listing(folder / "temp").empty());
     zvDeleteDrawing(document);

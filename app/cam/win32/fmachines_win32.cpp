@@ -139,6 +139,14 @@ public:
         SetForegroundWindow(window);
     }
 
+    // Shown on that page, when the developer mode allows it.
+    void ShowOnPage(int shownPage)
+    {
+        Show();
+        if (shownPage == fpSettings && !fmModeRules(developer).settingsPageEnabled) return;
+        ShowPage(shownPage);
+    }
+
     HWND Handle() const { return window; }
 
 private:
@@ -782,6 +790,11 @@ KsWindowRef fmCreateMachinesWindow(KsWindowRef owner)
 void fmShowMachinesWindow()
 {
     if (frmMachines) frmMachines->Show();
+}
+
+void fmShowMachinesPage(int page)
+{
+    if (frmMachines) frmMachines->ShowOnPage(page);
 }
 
 void fmDestroyMachinesWindow()

@@ -1,10 +1,11 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
 // module, makes the global postprocessor for the current machine (whose runs walk the contours),
-// the machines window and the zip utility.
+// the machines window, the drawing browser and the zip utility.
 #include "app/cam/cam_nc_import.h"
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
+#include "app/cam/fdrawing_browser.h"
 #include "app/cam/fmachines.h"
 #include "app/cam/postprocessor.h"
 #include "app/shell/ks_custom_commands.h"
@@ -30,12 +31,14 @@ std::u16string KelvaroOpenDataModule()
 void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
 {
     if (name == u"frmMachines") fmCreateMachinesWindow(mainWindow);
+    if (name == u"frmDrawingBrowser") dbCreateBrowserWindow(mainWindow);
     if (name == u"frmZip") ksCreateZipWindow(mainWindow);
 }
 
 void KelvaroShowToolWindow(std::u16string_view name)
 {
     if (name == u"frmMachines") fmShowMachinesWindow();
+    if (name == u"frmDrawingBrowser") dbShowBrowserWindow();
     if (name == u"frmZip") ksShowZipWindow();
 }
 

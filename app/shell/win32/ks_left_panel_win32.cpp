@@ -1,5 +1,6 @@
 // The left panel of the main window: its pages, the file tree, the "GCode settings" and the memo.
 #include "app/shell/win32/ks_left_panel_win32.h"
+#include "app/shell/ks_nc_text.h"
 
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
@@ -30,19 +31,6 @@ HWND KsChild(HWND parent, DWORD exStyle, const wchar_t* className, const wchar_t
 {
     return CreateWindowExW(exStyle, className, text, WS_CHILD | style, 0, 0, 10, 10, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
-// An edit control shows a line break only as CR LF.
-std::u16string KsWithCrLf(std::u16string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
-            out += u'\r';
-        out += text[i];
-    }
-    return out;
 }
 
 } // namespace
@@ -101,7 +89,7 @@ std::u16string KsLeftPanel::TreeFile(LPARAM item) const
 
 void KsLeftPanel::ShowNcText(std::u16string_view text) const
 {
-    SetWindowTextW(memo, ksW(KsWithCrLf(text)));
+    SetWindowTextW(memo, ksW(ksTextWithCrLf(text)));
 }
 
 KsNcSettings KsLeftPanel::NcSettings() const

@@ -24,8 +24,9 @@
 // self-extracting program made from the archive and run.
 //   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
-#include "app/cam/win32/fdm_login_ids.h"
+// The runs in files of their own are declared in kelvaro_driver_util.h.
 #include "app/cam/win32/fmachines_ids.h"
+#include "app/kelvaro/win32/driver/kelvaro_driver_util.h"
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_engine_actions.h"
 #include "app/shell/ks_engine_ids.h"
@@ -53,101 +54,7 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 60000;
-
-struct Program {
-    PROCESS_INFORMATION info{};
-    ~Program()
-    {
-        if (info.hProcess) {
-            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(info.hProcess, 99);
-            CloseHandle(info.hProcess);
-            CloseHandle(info.hThread);
-        }
-    }
-};
-
-bool Fail(const char* what)
-{
-    std::fprintf(stderr, "kelvaro_driver: %s\n", what);
-    return false;
-}
-
-std::wstring Text(HWND window)
-{
-    wchar_t buffer[512] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
-    return buffer;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (const wchar_t c : text)
-        out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-// Waits for a visible top-level window of the class (and caption, when given).
-HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Program& program)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
-        const HWND window = FindWindowW(className, caption);
-        if (window && IsWindowVisible(window))
-            return window;
-        if (WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0)
-            return nullptr;
-        Sleep(20);
-    }
-    return nullptr;
-}
-
-bool WaitGone(const wchar_t* className)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
-        if (!FindWindowW(className, nullptr))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-bool Start(const std::wstring& folder, Program& program)
-{
-    std::wstring command = L"\"" + folder + L"\\Kelvaro.exe\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &program.info))
-        return Fail("Kelvaro.exe does not start");
-    return true;
-}
-
-bool EndsWithZero(const Program& program)
-{
-    if (WaitForSingleObject(program.info.hProcess, kWaitMs) != WAIT_OBJECT_0)
-        return Fail("Kelvaro.exe does not end");
-    DWORD code = 1;
-    GetExitCodeProcess(program.info.hProcess, &code);
-    if (code != 0)
-        return Fail("Kelvaro.exe ends with a code other than 0");
-    return true;
-}
-
-bool SavePicture(HWND window, const std::wstring& file);
-bool PassLogin(const Program& program, const std::wstring& picture);
 bool ShowMachines(HWND main, const Program& program, const std::wstring& artefacts);
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
-        if (done())
-            return true;
-        Sleep(50);
-    }
-    return false;
-}
 
 bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
 {
@@ -166,11 +73,6 @@ bool FirstRun(const std::wstring& folder, const std::wstring& artefacts)
         return false;
     PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
     return EndsWithZero(program);
-}
-
-bool SavePicture(HWND window, const std::wstring& file)
-{
-    return ksSaveWindowPicture(window, file) || Fail("the picture cannot be written");
 }
 
 bool SecondRun(const std::wstring& folder, const std::wstring& artefacts)
@@ -257,122 +159,6 @@ bool ShowMachines(HWND main, const Program& program, const std::wstring& artefac
     if (!WaitUntil([&] { return !IsWindowVisible(machines); }))
         return Fail("the machines window stays on the screen");
     return true;
-}
-
-// The database login comes after the splash: a user name and password typed and OK pressed; the
-// picture is kept when a name is given.
-bool PassLogin(const Program& program, const std::wstring& picture)
-{
-    const HWND login = WaitFor(kDmClassLogin, L"Database Login", program);
-    if (!login)
-        return Fail("no database login");
-    SendMessageW(GetDlgItem(login, kDmIdLoginUserName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"operator"));
-    SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
-    Sleep(300);
-    if (!picture.empty() && !SavePicture(login, picture))
-        return false;
-    PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
-    return WaitGone(kDmClassLogin) || Fail("the database login stays open");
-}
-
-const wchar_t* Z(const std::wstring& text)
-{
-    return text.c_str();
-}
-
-std::vector<HWND> Children(HWND parent, const wchar_t* className)
-{
-    struct Search {
-        const wchar_t* className;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) {
-            auto* s = reinterpret_cast<Search*>(data);
-            wchar_t name[64] = {};
-            GetClassNameW(child, name, 64);
-            if (lstrcmpiW(name, s->className) == 0)
-                s->found.push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The tab captions, sorted (each sheet carries its tab's caption).
-std::vector<std::wstring> TabCaptions(HWND main)
-{
-    std::vector<std::wstring> captions;
-    for (const HWND sheet : Children(main, L"TTabSheet"))
-        captions.push_back(Text(sheet));
-    std::sort(captions.begin(), captions.end());
-    return captions;
-}
-
-// A child window (at any depth) with that control identifier.
-HWND ChildById(HWND parent, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM data) {
-            auto* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id)
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The item of another process's tree with that text among the top-level items, or among the
-// siblings from `first` on: the item is read through memory lent in that process, as a tree
-// answers only with its own addresses.
-LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program, LPARAM first = 0)
-{
-    struct Remote {
-        TVITEMW item;
-        wchar_t text[260];
-    };
-    void* remote = VirtualAllocEx(program.info.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE);
-    if (!remote)
-        return 0;
-    LPARAM found = 0;
-    for (auto item = first ? first : static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-         item && !found;
-         item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))) {
-        Remote local{};
-        local.item.mask = TVIF_TEXT;
-        local.item.hItem = reinterpret_cast<HTREEITEM>(item);
-        local.item.pszText = static_cast<Remote*>(remote)->text;
-        local.item.cchTextMax = 260;
-        SIZE_T moved = 0;
-        if (!WriteProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved) ||
-            !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) ||
-            !ReadProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved))
-            continue;
-        local.text[259] = L'\0';
-        if (text == local.text)
-            found = item;
-    }
-    VirtualFreeEx(program.info.hProcess, remote, 0, MEM_RELEASE);
-    return found;
-}
-
-bool Command(HWND main, int id)
-{
-    return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
-}
-
-// A visible box or dialog of the system's class with that caption.
-HWND WaitForBox(const wchar_t* caption, const Program& program)
-{
-    return WaitFor(L"#32770", caption, program);
 }
 
 bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
@@ -790,46 +576,6 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
     return EndsWithZero(program);
 }
 
-// The visible drawing view of the current tab: the engine's view window inside a shown sheet.
-HWND DrawingView(HWND main)
-{
-    for (const HWND view : Children(main, L"ClassBaseWnd"))
-        if (IsWindowVisible(view) && IsWindowVisible(GetParent(view)))
-            return view;
-    return nullptr;
-}
-
-struct Pixel {
-    int x;
-    int y;
-};
-
-void Mouse(HWND view, UINT message, WPARAM keys, Pixel at)
-{
-    PostMessageW(view, message, keys, MAKELPARAM(at.x, at.y));
-    Sleep(60);
-}
-
-void Click(HWND view, Pixel at)
-{
-    Mouse(view, WM_MOUSEMOVE, 0, at);
-    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    Mouse(view, WM_LBUTTONUP, 0, at);
-}
-
-struct Point {
-    double x;
-    double y;
-};
-
-std::vector<Point> PolylineVertices(ZVHANDLE polyline)
-{
-    std::vector<Point> points;
-    for (ZVHANDLE v = zvPlineGetFirstVer(polyline); v != 0; v = zvPlineGetNextVer(polyline, v))
-        points.push_back({zvPropGetFloat(v, CAD_PROP_VER_X), zvPropGetFloat(v, CAD_PROP_VER_Y)});
-    return points;
-}
-
 // A new drawing; "Simple Line" from the Draw menu's Line and two clicks in the drawing; then
 // "Freehand": a press, moves and a release, the right button, which ends it, and a stroke after it
 // that draws nothing; a picture; File Save. The saved
@@ -951,31 +697,6 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
 }
 
 } // namespace
-
-// The text of a menu item, read with GetMenuItemInfoW; "-" for a separator.
-std::wstring MenuItemText(HMENU menu, int index)
-{
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_STRING;
-    wchar_t text[260] = {};
-    info.dwTypeData = text;
-    info.cch = 259;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info))
-        return L"?";
-    return (info.fType & MFT_SEPARATOR) ? L"-" : std::wstring(text);
-}
-
-// The text of a message box (its static text).
-std::wstring BoxText(HWND box)
-{
-    return Text(GetDlgItem(box, 0xFFFF));
-}
-
-int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t* key)
-{
-    return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
-}
 
 // Asks for the developer mode and answers the password dialog with each password in turn; an empty
 // one is Cancel. Every wrong password's error box is closed.
@@ -1647,6 +1368,10 @@ int main()
         ok = ToolbarsRun(argv[2], argv[3]);
     else if (phase == L"zip" && argc >= 4)
         ok = ZipRun(argv[2], argv[3]);
+    else if (phase == L"scriptapp" && argc >= 6)
+        ok = ScriptAppRun(argv[2], argv[3], argv[4], argv[5]);
+    else if (phase == L"browser" && argc >= 6)
+        ok = BrowserRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

@@ -6,7 +6,8 @@
 # before it and checks the NC files and the counters after it; the last run draws and saves a line and a
 # freehand stroke. BIN, SCRATCH, ARTEFACTS, EMULATOR,
 # PYTHON, CHECKER, ROAD (the program the native test expects) and CONTOURS (the sample drawing's
-# contours) are given, and RS274CHECK (tests/nc_rs274_check.py) where rs274 is installed.
+# contours) are given, CADSCRIPT (the CADFunctions library test's script), and RS274CHECK
+# (tests/nc_rs274_check.py) where rs274 is installed.
 file(REMOVE_RECURSE "${SCRATCH}")
 foreach(folder data data/Templates data/Drawings data/Applications Temp images)
   file(MAKE_DIRECTORY "${SCRATCH}/${folder}")
@@ -66,6 +67,22 @@ if(RS274CHECK)
   step("${PYTHON}" "${RS274CHECK}" "${SCRATCH}/data/NC/road.nc" "${CONTOURS}")
 else()
   message(STATUS "rs274 is not installed: the saved program was not run on LinuxCNC's interpreter")
+endif()
+# The drawing browser: the sample program previewed and exported into a new drawing, which is
+# saved and read back.
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" browser "${folder}" "${artefacts}" "Z:${ROAD}" "Z:${CONTOURS}")
+# A script app of the Apps menu works a drawing through the CADFunctions library and saves it; the
+# engine's test host describes the saved drawing.
+string(REPLACE "/" "\\" scripted "Z:${SCRATCH}/data/Drawings/scripted.zvd")
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" scriptapp "${folder}" "${artefacts}" "Z:${CADSCRIPT}" "${scripted}")
+execute_process(COMMAND ${EMULATOR} "${BIN}/zorvik_host.exe" --describe "${scripted}" RESULT_VARIABLE result
+                OUTPUT_VARIABLE described)
+string(REPLACE "\r" "" described "${described}")
+message(STATUS "the script app's drawing:\n${described}")
+if(NOT result EQUAL 0 OR NOT described MATCHES "(^|\n)layer Cut\n" OR NOT described MATCHES "(^|\n)line 0 0 20.5 0\n"
+   OR NOT described MATCHES "(^|\n)polyline 3\nvertex 0 0\nvertex 4 0\nvertex 4 3\n"
+   OR described MATCHES "(^|\n)circle 5 5 2.5\n")
+  message(FATAL_ERROR "the script app's drawing does not hold what its script made")
 endif()
 # A line and a freehand stroke drawn by mouse messages, saved and read back.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" sketch "${folder}" "${artefacts}")

@@ -37,6 +37,9 @@ int HostTinChecks(void);
 int HostNeedleChecks(void);
 /* zorvik_host_frame.c: the frame window with a fixture drawing; answers its failures. */
 int HostFrameChecks(const char* fixture);
+/* zorvik_host_describe.c: a saved drawing's layers and entities printed; 0, or 1 when it does not
+   load. */
+int HostDescribeDrawing(const char* file);
 
 /* The last check made, for the watchdog's message. */
 static const char* volatile lastCheck = "none yet";
@@ -1380,6 +1383,8 @@ int main(int argc, char** argv)
     int i;
 
     CloseHandle(CreateThread(0, 0, Watchdog, 0, 0, 0));
+    if (argc > 2 && strcmp(argv[1], "--describe") == 0)
+        return HostDescribeDrawing(argv[2]);
     GlobalProperties();
     StartAndStop();
     if (argc > 1 && strcmp(argv[1], "--plugins") == 0)

@@ -1,0 +1,303 @@
+// The test driver's helpers that its runs share: starting Kelvaro.exe and waiting for it, its
+// windows, boxes and controls found and worked by messages, pictures kept, and mouse messages on a
+// drawing view.
+#pragma once
+
+#include "app/cam/win32/fdm_login_ids.h"
+#include "app/shell/win32/ks_picture.h"
+#include "app/shell/win32/ks_win32.h"
+#include "include/zorvik.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr DWORD kWaitMs = 60000;
+
+struct Program {
+    PROCESS_INFORMATION info{};
+    ~Program()
+    {
+        if (info.hProcess) {
+            if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(info.hProcess, 99);
+            CloseHandle(info.hProcess);
+            CloseHandle(info.hThread);
+        }
+    }
+};
+
+inline bool Fail(const char* what)
+{
+    std::fprintf(stderr, "kelvaro_driver: %s\n", what);
+    return false;
+}
+
+inline std::wstring Text(HWND window)
+{
+    wchar_t buffer[512] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return buffer;
+}
+
+inline std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Waits for a visible top-level window of the class (and caption, when given).
+inline HWND WaitFor(const wchar_t* className, const wchar_t* caption, const Program& program)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
+        const HWND window = FindWindowW(className, caption);
+        if (window && IsWindowVisible(window))
+            return window;
+        if (WaitForSingleObject(program.info.hProcess, 0) == WAIT_OBJECT_0)
+            return nullptr;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+inline bool WaitGone(const wchar_t* className)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += 20) {
+        if (!FindWindowW(className, nullptr))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+inline bool Start(const std::wstring& folder, Program& program)
+{
+    std::wstring command = L"\"" + folder + L"\\Kelvaro.exe\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &program.info))
+        return Fail("Kelvaro.exe does not start");
+    return true;
+}
+
+inline bool EndsWithZero(const Program& program)
+{
+    if (WaitForSingleObject(program.info.hProcess, kWaitMs) != WAIT_OBJECT_0)
+        return Fail("Kelvaro.exe does not end");
+    DWORD code = 1;
+    GetExitCodeProcess(program.info.hProcess, &code);
+    if (code != 0)
+        return Fail("Kelvaro.exe ends with a code other than 0");
+    return true;
+}
+
+inline bool WaitUntil(const std::function<bool()>& done)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += 50) {
+        if (done())
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+inline bool SavePicture(HWND window, const std::wstring& file)
+{
+    return ksSaveWindowPicture(window, file) || Fail("the picture cannot be written");
+}
+
+// The database login comes after the splash: a user name and password typed and OK pressed; the
+// picture is kept when a name is given.
+inline bool PassLogin(const Program& program, const std::wstring& picture)
+{
+    const HWND login = WaitFor(kDmClassLogin, L"Database Login", program);
+    if (!login)
+        return Fail("no database login");
+    SendMessageW(GetDlgItem(login, kDmIdLoginUserName), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"operator"));
+    SendMessageW(GetDlgItem(login, kDmIdLoginPassword), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed-login-5"));
+    Sleep(300);
+    if (!picture.empty() && !SavePicture(login, picture))
+        return false;
+    PostMessageW(GetDlgItem(login, IDOK), BM_CLICK, 0, 0);
+    return WaitGone(kDmClassLogin) || Fail("the database login stays open");
+}
+
+inline const wchar_t* Z(const std::wstring& text)
+{
+    return text.c_str();
+}
+
+inline std::vector<HWND> Children(HWND parent, const wchar_t* className)
+{
+    struct Search {
+        const wchar_t* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(child, name, 64);
+            if (lstrcmpiW(name, s->className) == 0)
+                s->found.push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The tab captions, sorted (each sheet carries its tab's caption).
+inline std::vector<std::wstring> TabCaptions(HWND main)
+{
+    std::vector<std::wstring> captions;
+    for (const HWND sheet : Children(main, L"TTabSheet"))
+        captions.push_back(Text(sheet));
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+// A child window (at any depth) with that control identifier.
+inline HWND ChildById(HWND parent, int id)
+{
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(child) != s->id)
+                return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The item of another process's tree with that text among the top-level items, or among the
+// siblings from `first` on: the item is read through memory lent in that process, as a tree
+// answers only with its own addresses.
+inline LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& program, LPARAM first = 0)
+{
+    struct Remote {
+        TVITEMW item;
+        wchar_t text[260];
+    };
+    void* remote = VirtualAllocEx(program.info.hProcess, nullptr, sizeof(Remote), MEM_COMMIT, PAGE_READWRITE);
+    if (!remote)
+        return 0;
+    LPARAM found = 0;
+    for (auto item = first ? first : static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+         item && !found;
+         item = static_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))) {
+        Remote local{};
+        local.item.mask = TVIF_TEXT;
+        local.item.hItem = reinterpret_cast<HTREEITEM>(item);
+        local.item.pszText = static_cast<Remote*>(remote)->text;
+        local.item.cchTextMax = 260;
+        SIZE_T moved = 0;
+        if (!WriteProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved) ||
+            !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote)) ||
+            !ReadProcessMemory(program.info.hProcess, remote, &local, sizeof local, &moved))
+            continue;
+        local.text[259] = L'\0';
+        if (text == local.text)
+            found = item;
+    }
+    VirtualFreeEx(program.info.hProcess, remote, 0, MEM_RELEASE);
+    return found;
+}
+
+inline bool Command(HWND main, int id)
+{
+    return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
+}
+
+// A visible box or dialog of the system's class with that caption.
+inline HWND WaitForBox(const wchar_t* caption, const Program& program)
+{
+    return WaitFor(L"#32770", caption, program);
+}
+
+// The visible drawing view of the current tab: the engine's view window inside a shown sheet.
+inline HWND DrawingView(HWND main)
+{
+    for (const HWND view : Children(main, L"ClassBaseWnd"))
+        if (IsWindowVisible(view) && IsWindowVisible(GetParent(view)))
+            return view;
+    return nullptr;
+}
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+inline void Mouse(HWND view, UINT message, WPARAM keys, Pixel at)
+{
+    PostMessageW(view, message, keys, MAKELPARAM(at.x, at.y));
+    Sleep(60);
+}
+
+inline void Click(HWND view, Pixel at)
+{
+    Mouse(view, WM_MOUSEMOVE, 0, at);
+    Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(view, WM_LBUTTONUP, 0, at);
+}
+
+struct Point {
+    double x;
+    double y;
+};
+
+inline std::vector<Point> PolylineVertices(ZVHANDLE polyline)
+{
+    std::vector<Point> points;
+    for (ZVHANDLE v = zvPlineGetFirstVer(polyline); v != 0; v = zvPlineGetNextVer(polyline, v))
+        points.push_back({zvPropGetFloat(v, CAD_PROP_VER_X), zvPropGetFloat(v, CAD_PROP_VER_Y)});
+    return points;
+}
+
+// The text of a menu item, read with GetMenuItemInfoW; "-" for a separator.
+inline std::wstring MenuItemText(HMENU menu, int index)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING;
+    wchar_t text[260] = {};
+    info.dwTypeData = text;
+    info.cch = 259;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info))
+        return L"?";
+    return (info.fType & MFT_SEPARATOR) ? L"-" : std::wstring(text);
+}
+
+// The text of a message box (its static text).
+inline std::wstring BoxText(HWND box)
+{
+    return Text(GetDlgItem(box, 0xFFFF));
+}
+
+inline int IniInt(const std::wstring& ini, const wchar_t* section, const wchar_t* key)
+{
+    return static_cast<int>(GetPrivateProfileIntW(section, key, -1, ini.c_str()));
+}
+
+// Runs kept in files of their own.
+// kelvaro_driver browser <program folder> <artefacts folder> <NC program> <its part's contours>
+bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& programFile,
+                const std::wstring& contours);
+// kelvaro_driver scriptapp <program folder> <artefacts folder> <the library test's script> <drawing it saves>
+bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, const std::wstring& walkFile,
+                  const std::wstring& saved);
