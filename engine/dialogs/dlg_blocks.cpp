@@ -12,6 +12,7 @@
 #include "engine/dialogs/dlg_crects.h"
 #include "engine/dialogs/dlg_form.h"
 #include "engine/dialogs/dlg_hatch.h"
+#include "engine/dialogs/dlg_image_dialogs.h"
 #include "engine/geometry/ge_tolerances.h"
 #include "engine/window/wnd_hooks.h"
 
@@ -19,13 +20,6 @@
 #include <optional>
 
 namespace {
-
-bool DlgFinite(const CGePoint& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y);
-}
-
-constexpr double kDlgDegrees = 180.0 / kGePi;
 
 using enum DlgFormField::Kind;
 
@@ -76,48 +70,6 @@ intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record)
     return DlgAsk(kCmdImagesDialog, window, record, 0, show, [](intptr_t, const CmdImagesRecord&) { return true; });
 }
 
-intptr_t dlgInsertImage(CBaseWnd& window, ZvImageParams& params)
-{
-    const auto show = [](CBaseWnd& owner, ZvImageParams& p) {
-        bool pointOnScreen = !p.positionGiven;
-        bool sizeOnScreen = !p.sizeGiven;
-        DlgForm form{u"Insert Image",
-                     {{Number, u"Position X:", nullptr, &p.position.x},
-                      {Number, u"Position Y:", nullptr, &p.position.y},
-                      {Check, u"Specify on-screen", nullptr, nullptr, &pointOnScreen},
-                      {Number, u"Resolution (dpi):", nullptr, &p.dpi},
-                      {Check, u"Specify on-screen", nullptr, nullptr, &sizeOnScreen},
-                      {Number, u"Rotation:", nullptr, &p.angle, nullptr, kDlgDegrees}},
-                     {dlgFormOk(), dlgFormCancel()},
-                     [&p] { return p.dpi > 0.0; }};
-        const intptr_t result = dlgShowForm(owner, form);
-        p.positionGiven = !pointOnScreen;
-        p.sizeGiven = !sizeOnScreen;
-        return result;
-    };
-    return DlgAsk(kCmdInsertImageDialog, window, params, 0, show, [](intptr_t answer, const ZvImageParams& p) {
-        return answer == kIdOk && std::isfinite(p.dpi) && p.dpi > 0.0 && DlgFinite(p.position) &&
-               std::isfinite(p.angle);
-    });
-}
-
-intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record)
-{
-    const auto show = [](CBaseWnd& owner, CmdImagePosRecord& r) {
-        DlgForm form{u"Img Pos",
-                     {{Number, u"Point 1 X:", nullptr, &r.first.x},
-                      {Number, u"Point 1 Y:", nullptr, &r.first.y},
-                      {Number, u"Point 2 X:", nullptr, &r.second.x},
-                      {Number, u"Point 2 Y:", nullptr, &r.second.y}},
-                     {dlgFormOk(), dlgFormCancel()},
-                     {}};
-        return dlgShowForm(owner, form);
-    };
-    return DlgAsk(kCmdImagePosDialog, window, record, 0, show, [](intptr_t answer, const CmdImagePosRecord& r) {
-        return answer == kIdOk && DlgFinite(r.first) && DlgFinite(r.second);
-    });
-}
-
 void dlgInstallBlockDialogs()
 {
     dbBlockReloadAsker() = dlgAskBlockReloadWindow;
@@ -126,8 +78,7 @@ void dlgInstallBlockDialogs()
     dialogs.Register<CmdBlocksRecord>(kCmdBlocksDialog, dlgBlocks);
     dialogs.Register<CmdInsertBlockRecord>(kCmdInsertBlockDialog, dlgInsertBlock);
     dialogs.Register<CmdImagesRecord>(kCmdImagesDialog, dlgImages);
-    dialogs.Register<ZvImageParams>(kCmdInsertImageDialog, dlgInsertImage);
-    dialogs.Register<CmdImagePosRecord>(kCmdImagePosDialog, dlgImagePos);
     dialogs.Register<ZvHatchParams>(kCmdHatchDialog, dlgHatch);
     dialogs.Register<CmdClipRectsRecord>(kCmdClipRectsDialog, dlgClipRects);
+    dlgInstallImageDialogs();
 }

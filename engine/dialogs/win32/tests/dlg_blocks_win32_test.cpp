@@ -1,7 +1,6 @@
-// The image and clipping-rectangle dialogs' least windows, driven by a timer: each shows its record
-// in its fields, stays open on OK while a field or the check refuses, takes the typed fields and
-// boxes on OK and answers the code of the button pressed; the managers make the record typed by
-// name current. Pictures of the forms are kept.
+// The image manager's least window and the clipping-rectangle manager, driven by a timer: each
+// answers the code of the button pressed; the image manager makes the record typed by name
+// current. Pictures of the forms are kept.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -59,43 +58,6 @@ protected:
     YqAnswersScope scope{answers};
     CmdInsertChoices kept;
 };
-
-TEST_F(BlockDialogsWin32, ImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
-{
-    Drive image;
-    image.dialogControl = kBlkDlgField;
-    image.steps = {[&](HWND d) {
-        Type(d, 3, L"150");
-        Tick(d, 2);
-        KeepPicture(d, "dialog_insert_image.bmp");
-        Press(d, IDOK);
-        return true;
-    }};
-    ZvImageParams imageParams;
-    EXPECT_EQ(RunDriven(image, [&] { return static_cast<int32_t>(dlgInsertImage(*window, imageParams)); }), kIdOk);
-    EXPECT_EQ(imageParams.dpi, 150.0);
-    EXPECT_TRUE(imageParams.positionGiven);
-    EXPECT_FALSE(imageParams.sizeGiven);
-
-    Drive points;
-    points.dialogControl = kBlkDlgField;
-    points.steps = {[&](HWND d) {
-        Type(d, 0, L"1");
-        Type(d, 3, L"many");
-        Press(d, IDOK);
-        return true;
-    },
-                    [&](HWND d) {
-                        Type(d, 3, L"4");
-                        Press(d, IDOK);
-                        return true;
-                    }};
-    CmdImagePosRecord record;
-    EXPECT_EQ(RunDriven(points, [&] { return static_cast<int32_t>(dlgImagePos(*window, record)); }), kIdOk);
-    EXPECT_EQ(record.first, (CGePoint{1, 0}));
-    EXPECT_EQ(record.second, (CGePoint{0, 4}));
-}
-
 
 TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
 {
