@@ -12,6 +12,7 @@
 #include "engine/dialogs/dlg_hatch.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_image_dialogs.h"
+#include "engine/dialogs/dlg_image_manager.h"
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_linetypes.h"
@@ -155,6 +156,6 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
          &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
          &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout,
-         &kDlgInsertImageLayout, &kDlgImagePosLayout, &kDlgImageResLayout});
+         &kDlgImagesLayout, &kDlgInsertImageLayout, &kDlgImagePosLayout, &kDlgImageResLayout});
     return all;
 }

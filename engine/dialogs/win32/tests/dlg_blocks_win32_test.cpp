@@ -1,6 +1,5 @@
-// The image manager's least window and the clipping-rectangle manager, driven by a timer: each
-// answers the code of the button pressed; the image manager makes the record typed by name
-// current. Pictures of the forms are kept.
+// The clipping-rectangle manager of the placing commands, driven by a timer: it answers the code
+// of the button pressed and takes its edit-mode box.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -24,7 +23,6 @@
 namespace {
 
 constexpr int kBlkDlgField = kDlgFormFirstField;
-constexpr int kBlkDlgButton = kDlgFormFirstButton;
 
 class BlockDialogsWin32 : public ::testing::Test {
 protected:
@@ -59,23 +57,8 @@ protected:
     CmdInsertChoices kept;
 };
 
-TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
+TEST_F(BlockDialogsWin32, TheClipRectsManagerAnswersAddOnScreenWithItsEditMode)
 {
-    ZvDbImage* const image = drw.Images().AddBlank(u"photo");
-    ASSERT_TRUE(image->InitBlank(4, 4, 24));
-    Drive images;
-    images.dialogControl = kBlkDlgField;
-    images.steps = {[&](HWND d) {
-        Type(d, 0, L"photo");
-        KeepPicture(d, "dialog_image_manager.bmp");
-        Press(d, kBlkDlgButton);
-        return true;
-    }};
-    CmdImagesRecord imageRecord{&drw};
-    EXPECT_EQ(RunDriven(images, [&] { return static_cast<int32_t>(dlgImages(*window, imageRecord)); }),
-              kCmdImagesInsert);
-    EXPECT_EQ(drw.Images().CurrentRecord(), image);
-
     // The Clipping Rectangles manager (on the frame) takes its edit-mode box with Add OnScreen.
     Drive rects;
     rects.find = ByTemplate(kDlgCRectsTemplate);
