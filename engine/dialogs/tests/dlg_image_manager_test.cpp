@@ -4,6 +4,7 @@
 // refused; deleting an image in use only after the question; unloading marks the change.
 #include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_register.h"
+#include "engine/base/tests/fuzz_seed_support.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqdialogs.h"
 #include "engine/base/yqdib.h"
@@ -172,6 +173,9 @@ TEST_F(DlgImageManager, ClipboardPicturesAreCheckedWholeAndAddedUnderFreeNames)
 
     // Two pictures kept in the drawing.
     clipboard.bitmap = ImgClipBlock(6, 5, 24);
+    // The clipboard blocks seed the bitmap readers' fuzz target.
+    for (int i = 0; const std::vector<uint8_t>* block : {&cut, &lying, &*clipboard.bitmap})
+        yqWriteFuzzSeed("yqdib_fuzz", {reinterpret_cast<const char*>(block->data()), block->size()}, 19610 + i++);
     for (int i = 0; i < 2; ++i) {
         answers.ExpectMessageBox(kIdNo);
         EXPECT_TRUE(dlgImagesAddClipboard(*window, data, 0));
