@@ -1312,7 +1312,6 @@ constexpr YqTextPair kTexts[] = {
     {u"DG_IMG_M_EXIT", u"Exit"},
     {u"DG_IMG_CANT_DEL", u"The image is used,\ndelete all references?"},
     {u"DG_IMG_NOCB", u"Clipboard don't contain raster image"},
-    {u"DG_IMG_BADCB", u"The raster image on the clipboard cannot be read"},
     {u"DG_IMG_SAVEFILE", u"Do you want to save the image into a file?"},
     {u"DG_IMG_CAMEXIST", u"Camera image already exist"},
     {u"DG_IIM_NAME", u"Name:"},

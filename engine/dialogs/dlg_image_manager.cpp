@@ -305,7 +305,8 @@ bool dlgImagesAddClipboard(CBaseWnd& window, DlgImagesData& data, YqWindowRef ow
     }
     CYqDib picture;
     if (!picture.LoadFromInfoBlock(block)) {
-        ImgError(owner, dlgKeyText(kDlgImagesBadClipKey));
+        // A picture that does not lie whole within its block is as good as none.
+        ImgError(owner, dlgKeyText(u"DG_IMG_NOCB"));
         return false;
     }
     return dlgImagesAddPicture(window, data, picture, kDlgImagesClipBase, owner);

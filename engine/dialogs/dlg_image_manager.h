@@ -117,7 +117,6 @@ bool dlgImagesUnload(CBaseWnd& window, DlgImagesData& data);
 bool dlgImagesEmbed(CBaseWnd& window, DlgImagesData& data);
 
 inline constexpr std::u16string_view kDlgImagesAddError = u"Error AddImage";
-inline constexpr std::u16string_view kDlgImagesBadClipKey = u"DG_IMG_BADCB";
 // The base names of pictures from memory.
 inline constexpr std::u16string_view kDlgImagesClipBase = u"Clipboard";
 inline constexpr std::u16string_view kDlgImagesScanBase = u"Scan";

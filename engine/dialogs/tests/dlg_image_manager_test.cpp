@@ -163,7 +163,7 @@ TEST_F(DlgImageManager, ClipboardPicturesAreCheckedWholeAndAddedUnderFreeNames)
     cut.resize(cut.size() - 5);
     clipboard.bitmap = cut;
     EXPECT_FALSE(dlgImagesAddClipboard(*window, data, 0));
-    EXPECT_EQ(LastMessage(), u"The raster image on the clipboard cannot be read");
+    EXPECT_EQ(LastMessage(), u"Clipboard don't contain raster image");
     std::vector<uint8_t> lying = ImgClipBlock(4, 4, 8);
     lying[8] = 0xFF; // a height far beyond the block's rows
     lying[9] = 0x7F;

@@ -198,7 +198,7 @@ TEST_F(ImageManagerWin32, ImagesSystemClipboardAddsTwoPicturesAndRefusesABrokenO
     EXPECT_NE(added->flags & kImageFlagEmbedded, 0u);
     EXPECT_TRUE(brokenPut);
     ASSERT_FALSE(answers.script.Questions().empty());
-    EXPECT_EQ(answers.script.Questions().back().text, u"The raster image on the clipboard cannot be read");
+    EXPECT_EQ(answers.script.Questions().back().text, u"Clipboard don't contain raster image");
     EXPECT_EQ(answers.script.PendingAnswers(), 0u);
 }
 
