@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,10 +232,22 @@ protected:
         standIn = LoadLibraryW(manager.c_str());
         return standIn && GetProcAddress(standIn, "TwainStandInState");
     }
-    template <class F>
-    F Export(const char* name) const
+    // The stand-in's one source, handing over each picture in turn and then closing.
+    bool ScriptScans(std::initializer_list<const std::vector<uint8_t>*> pictures) const
     {
-        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(standIn, name)));
+        using AddSource = int (*)();
+        using AddStep = int (*)(uint32_t, const uint8_t*, uint32_t);
+        const auto entry = [this](const char* name) {
+            return reinterpret_cast<void*>(GetProcAddress(standIn, name));
+        };
+        const auto source = reinterpret_cast<AddSource>(entry("TwainStandInAddSource"));
+        const auto step = reinterpret_cast<AddStep>(entry("TwainStandInAddStep"));
+        if (!source || !step || source() != 1)
+            return false;
+        for (const std::vector<uint8_t>* picture : pictures)
+            if (step(1, picture->data(), static_cast<uint32_t>(picture->size())) != 1)
+                return false;
+        return true;
     }
 
     ZvTwain& twain = wndTwain();
@@ -247,14 +260,9 @@ TEST_F(ImageManagerScanWin32, TwoScannedPicturesAreAddedAsScans)
 {
     if (!CopyStandIn())
         GTEST_SKIP() << "the system's own TWAIN_32.DLL was loaded in place of the stand-in";
-    const auto addSource = Export<int (*)()>("TwainStandInAddSource");
-    const auto addStep = Export<int (*)(uint32_t, const uint8_t*, uint32_t)>("TwainStandInAddStep");
-    ASSERT_TRUE(addSource && addStep);
-    ASSERT_EQ(addSource(), 1);
     const std::vector<uint8_t> one = ImgMgrPacked(20, 10, 30);
     const std::vector<uint8_t> two = ImgMgrPacked(12, 18, 220);
-    ASSERT_EQ(addStep(1, one.data(), uint32_t(one.size())), 1);
-    ASSERT_EQ(addStep(1, two.data(), uint32_t(two.size())), 1);
+    ASSERT_TRUE(ScriptScans({&one, &two}));
     int rows = 0;
     Drive drive;
     drive.find = ByTemplate(kDlgImagesTemplate);
