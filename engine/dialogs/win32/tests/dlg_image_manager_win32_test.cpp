@@ -148,6 +148,44 @@ TEST_F(ImageManagerWin32, CloseAndTheCloseBoxEndWithoutInsert)
     }
 }
 
+TEST_F(ImageManagerWin32, AnUnloadedImageUpdatesItsReferencesWhenTheManagerCloses)
+{
+    const fs::path file = fs::temp_directory_path() / "zv-imgmgr-unload.bmp";
+    CYqDib dib;
+    ASSERT_TRUE(dib.LoadFromInfoBlock(ImgMgrPacked(10, 6, 90)));
+    ASSERT_TRUE(dib.SaveBmp(file.u16string()));
+    ZvDbImage* const image = drw.Images().AddFromFile({}, file.u16string());
+    ASSERT_TRUE(image && image->IsLoaded());
+    image->flags &= ~kImageFlagChanged;
+    image->MakeCurrent();
+    annAddImageRef(*model, image, {0, 0}, false, 10, 6);
+    std::wstring status;
+    Drive drive;
+    drive.find = ByTemplate(kDlgImagesTemplate);
+    drive.steps = {
+        [](HWND d) {
+            Press(d, kDlgImgUnloadId);
+            return true;
+        },
+        [&](HWND d) {
+            std::u16string cell;
+            if (CYqTRow* row = GridRowObject(d, kDlgImgGridId, 0))
+                row->GetCellText(nullptr, 1, cell);
+            status.assign(cell.begin(), cell.end());
+            PressCloseBox(d);
+            return true;
+        },
+    };
+    CmdImagesRecord record{&drw};
+    EXPECT_EQ(RunDriven(drive, [&] { return static_cast<int32_t>(dlgImages(*window, record)); }), kDlgImagesClosed);
+    EXPECT_EQ(status, L"Unloaded");
+    EXPECT_FALSE(image->IsLoaded());
+    // The references of the changed image were updated and the mark cleared.
+    EXPECT_EQ(image->flags & kImageFlagChanged, 0u);
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
 TEST_F(ImageManagerWin32, ImagesSystemClipboardAddsTwoPicturesAndRefusesABrokenOne)
 {
     ASSERT_TRUE(ImgMgrPutClipboard(ImgMgrPacked(48, 32, 120)));
