@@ -91,7 +91,9 @@ protected:
     }
     void PickFile(const fs::path& file)
     {
-        answers.ExpectDialog(1, [file](void* asked) { static_cast<YqFileDialogData*>(asked)->fileName = file.u16string(); });
+        answers.ExpectDialog(1, [file](void* asked) {
+            static_cast<YqFileDialogData*>(asked)->fileName = file.u16string();
+        });
     }
     std::u16string LastMessage() const
     {

@@ -78,7 +78,8 @@ public:
         const int height = rect.bottom - rect.top;
         if (!dib || dib->Width() == 0 || dib->Height() == 0 || width <= 0 || height <= 0)
             return;
-        const double scale = std::min(static_cast<double>(width) / dib->Width(), static_cast<double>(height) / dib->Height());
+        const double scale =
+            std::min(static_cast<double>(width) / dib->Width(), static_cast<double>(height) / dib->Height());
         YqDibPlace place;
         place.dc = dc;
         place.width = std::max(1, static_cast<int>(dib->Width() * scale));
@@ -167,7 +168,8 @@ public:
         CYqDib picture;
         const bool read = picture.LoadFromGlobal(block);
         GlobalFree(block);
-        if (read && dlgImagesAddPicture(window, data, picture, kDlgImagesScanBase, reinterpret_cast<YqWindowRef>(handle)))
+        const YqWindowRef owner = reinterpret_cast<YqWindowRef>(handle);
+        if (read && dlgImagesAddPicture(window, data, picture, kDlgImagesScanBase, owner))
             Rows();
     }
 
