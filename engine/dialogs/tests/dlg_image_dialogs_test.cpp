@@ -176,9 +176,10 @@ TEST_F(DlgImageDialogs, EachTypedValueRewritesTheOthersByTheConstrainRules)
         {"a part of a column", true, F::Columns, 400.5, false, 800, 600, 80, 60, 0.1},
         {"pixel size 0", true, F::Pixel, 0, false, 800, 600, 80, 60, 0.1},
         {"negative width", true, F::Width, -8, false, 800, 600, 80, 60, 0.1},
-        // The rows would follow past 9,999: nothing changes.
-        {"rows pushed past the range", true, F::Columns, 9999, true, 9999, 7499, 80, 60, 80.0 / 9999},
+        {"9,999 columns, constrained", true, F::Columns, 9999, true, 9999, 7499, 80, 60, 80.0 / 9999},
+        // The counts that would follow lie past 9,999: nothing changes.
         {"pixel size making too many", true, F::Pixel, 0.001, false, 800, 600, 80, 60, 0.1},
+        {"rows pushing the columns past the range", true, F::Rows, 9000, false, 800, 600, 80, 60, 0.1},
         {"height making too many rows", false, F::Height, 1000.1, false, 800, 600, 80, 60, 0.1},
     };
     for (const Case& c : cases) {
