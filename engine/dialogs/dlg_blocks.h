@@ -1,5 +1,5 @@
 // The block, image and hatch dialogs of the commands: Block Definition, the Blocks manager,
-// Insert Block, the Image Manager, Insert Image, Img Pos and Hatch (the Clipping Rectangles
+// Insert Block and Hatch (the Clipping Rectangles
 // manager is in dlg_crects.h, registered here with them). Each asks the answer seam first under
 // its name with a copy of its record; an answer whose values the dialog's own fields would refuse
 // counts as cancelled, the record unchanged. A dialog the seam does not answer shows its least
@@ -19,12 +19,6 @@ intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params);
 intptr_t dlgBlocks(CBaseWnd& window, CmdBlocksRecord& record);
 // kIdOk when confirmed.
 intptr_t dlgInsertBlock(CBaseWnd& window, CmdInsertBlockRecord& record);
-// kCmdImagesInsert for Insert, 0 when closed.
-intptr_t dlgImages(CBaseWnd& window, CmdImagesRecord& record);
-// kIdOk when confirmed with a resolution above 0 and finite values.
-intptr_t dlgInsertImage(CBaseWnd& window, ZvImageParams& params);
-// kIdOk when confirmed with finite points.
-intptr_t dlgImagePos(CBaseWnd& window, CmdImagePosRecord& record);
 
-// Registers the dialogs above by name in the window's dialog registry.
+// Registers the dialogs above (and the image dialogs of dlg_image_dialogs.h and dlg_image_manager.h) by name in the window's dialog registry.
 void dlgInstallBlockDialogs();

@@ -11,6 +11,8 @@
 #include "engine/dialogs/dlg_file_layouts.h"
 #include "engine/dialogs/dlg_hatch.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
+#include "engine/dialogs/dlg_image_dialogs.h"
+#include "engine/dialogs/dlg_image_manager.h"
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_linetypes.h"
@@ -153,6 +155,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout, &kDlgGridLayout, &kDlgOsnapLayout,
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
          &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
-         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout});
+         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout,
+         &kDlgImagesLayout, &kDlgInsertImageLayout, &kDlgImagePosLayout, &kDlgImageResLayout});
     return all;
 }

@@ -4,6 +4,7 @@
 // in the dialog registry, so a dialog registered later is missed unless it gets one.
 #include "engine/dialogs/dlg_fontlist.h"
 #include "engine/dialogs/dlg_styles.h"
+#include "engine/annotations/ann_imageref.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/api/api_frame.h"
 #include "engine/api/tests/api_window_test_support.h"
@@ -14,6 +15,7 @@
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_edit.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_image.h"
 #include "engine/database/db_print.h"
 #include "engine/dialogs/dlg_values.h"
 #include "engine/entities/ent_arc.h"
@@ -124,6 +126,11 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
     // A deleted line: a purge would free it.
     ZvDbEntity* erased = entAddLine(*model, {0, 0}, {5, 5});
     erased->SetDeleted(true);
+    // An image reference for Image Resolution, which opens over the one selected.
+    ZvDbImage* picture = model->Drawing().Images().AddBlank(u"held");
+    ASSERT_TRUE(picture && picture->InitBlank(8, 8, 24));
+    ZvDbImageRef* imageRef = annAddImageRef(*model, picture, {0, 0}, false, 8, 8);
+    ASSERT_NE(imageRef, nullptr);
     const intptr_t size = zvDrwSaveMem(drawing, nullptr, 0);
     saved.resize(static_cast<size_t>(size));
     ASSERT_EQ(zvDrwSaveMem(drawing, saved.data(), size), size);
@@ -201,6 +208,12 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kDlgPointTypeName), Direct<DlgPointTypeRecord>(kDlgPointTypeName)},
         {std::u16string(kWndClipBitmapDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmap, 0); }},
         {std::u16string(kWndClipBitmapsDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmaps, 0); }},
+        {std::u16string(kWndImageResDialog),
+         [&](ZvWindow& w) {
+             model->Unselect();
+             model->SelectEnt(*imageRef, true);
+             w.ExeCommand(CAD_CMD_IMGRES, 0);
+         }},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

@@ -9,6 +9,7 @@
 #include "engine/database/db_layer_table.h"
 #include "engine/database/db_linetype.h"
 #include "engine/database/db_tables.h"
+#include "engine/dialogs/dlg_frame.h"
 #include "engine/dialogs/dlg_layers.h"
 #include "engine/window/tests/wnd_paintdrawing_test_support.h"
 

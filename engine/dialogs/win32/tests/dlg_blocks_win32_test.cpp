@@ -1,7 +1,5 @@
-// The image and clipping-rectangle dialogs' least windows, driven by a timer: each shows its record
-// in its fields, stays open on OK while a field or the check refuses, takes the typed fields and
-// boxes on OK and answers the code of the button pressed; the managers make the record typed by
-// name current. Pictures of the forms are kept.
+// The clipping-rectangle manager of the placing commands, driven by a timer: it answers the code
+// of the button pressed and takes its edit-mode box.
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/commands/cmd_insert_choices.h"
@@ -25,7 +23,6 @@
 namespace {
 
 constexpr int kBlkDlgField = kDlgFormFirstField;
-constexpr int kBlkDlgButton = kDlgFormFirstButton;
 
 class BlockDialogsWin32 : public ::testing::Test {
 protected:
@@ -60,60 +57,8 @@ protected:
     CmdInsertChoices kept;
 };
 
-TEST_F(BlockDialogsWin32, ImageAndPointFormsRefuseWhatTheirFieldsCannotTake)
+TEST_F(BlockDialogsWin32, TheClipRectsManagerAnswersAddOnScreenWithItsEditMode)
 {
-    Drive image;
-    image.dialogControl = kBlkDlgField;
-    image.steps = {[&](HWND d) {
-        Type(d, 3, L"150");
-        Tick(d, 2);
-        KeepPicture(d, "dialog_insert_image.bmp");
-        Press(d, IDOK);
-        return true;
-    }};
-    ZvImageParams imageParams;
-    EXPECT_EQ(RunDriven(image, [&] { return static_cast<int32_t>(dlgInsertImage(*window, imageParams)); }), kIdOk);
-    EXPECT_EQ(imageParams.dpi, 150.0);
-    EXPECT_TRUE(imageParams.positionGiven);
-    EXPECT_FALSE(imageParams.sizeGiven);
-
-    Drive points;
-    points.dialogControl = kBlkDlgField;
-    points.steps = {[&](HWND d) {
-        Type(d, 0, L"1");
-        Type(d, 3, L"many");
-        Press(d, IDOK);
-        return true;
-    },
-                    [&](HWND d) {
-                        Type(d, 3, L"4");
-                        Press(d, IDOK);
-                        return true;
-                    }};
-    CmdImagePosRecord record;
-    EXPECT_EQ(RunDriven(points, [&] { return static_cast<int32_t>(dlgImagePos(*window, record)); }), kIdOk);
-    EXPECT_EQ(record.first, (CGePoint{1, 0}));
-    EXPECT_EQ(record.second, (CGePoint{0, 4}));
-}
-
-
-TEST_F(BlockDialogsWin32, ManagersMakeTheNamedRecordCurrentAndAnswerTheirButtons)
-{
-    ZvDbImage* const image = drw.Images().AddBlank(u"photo");
-    ASSERT_TRUE(image->InitBlank(4, 4, 24));
-    Drive images;
-    images.dialogControl = kBlkDlgField;
-    images.steps = {[&](HWND d) {
-        Type(d, 0, L"photo");
-        KeepPicture(d, "dialog_image_manager.bmp");
-        Press(d, kBlkDlgButton);
-        return true;
-    }};
-    CmdImagesRecord imageRecord{&drw};
-    EXPECT_EQ(RunDriven(images, [&] { return static_cast<int32_t>(dlgImages(*window, imageRecord)); }),
-              kCmdImagesInsert);
-    EXPECT_EQ(drw.Images().CurrentRecord(), image);
-
     // The Clipping Rectangles manager (on the frame) takes its edit-mode box with Add OnScreen.
     Drive rects;
     rects.find = ByTemplate(kDlgCRectsTemplate);
