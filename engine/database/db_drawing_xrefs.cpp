@@ -5,6 +5,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_read_notes.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
 
@@ -62,6 +63,28 @@ int32_t ZvDbDrawing::RemoveXrefsOf(const ZvDbDrawing* xrefDrawing)
         if (touched.empty() || touched.back() != &b)
             touched.push_back(&b);
     });
+    for (ZvDbBlock* b : touched)
+        b->Update();
+    return removed;
+}
+
+int32_t dbXrefDeleteEntities(ZvDbDrawing& drw, const ZvXrefDrw* record)
+{
+    if (!record)
+        return 0;
+    int32_t removed = 0;
+    std::vector<ZvDbBlock*> touched;
+    {
+        const DbUndoGroup step(drw.UndoManager());
+        ForEachXref(drw, [&](ZvDbBlock& b, ZvDbXref& x) {
+            if (x.Record() != record || x.IsDeleted() || !x.SetDeleted(true))
+                return;
+            x.Detach();
+            ++removed;
+            if (touched.empty() || touched.back() != &b)
+                touched.push_back(&b);
+        });
+    }
     for (ZvDbBlock* b : touched)
         b->Update();
     return removed;

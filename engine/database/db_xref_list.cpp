@@ -187,6 +187,14 @@ bool ZvXrefDrw::Load(std::u16string_view file, XrefReader reader)
     return true;
 }
 
+bool ZvXrefDrw::Unload()
+{
+    if (loading)
+        return false;
+    drawing.reset();
+    return true;
+}
+
 ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName)
 {
     XrefList& list = List();
@@ -210,9 +218,25 @@ int32_t dbXrefCount()
     return static_cast<int32_t>(List().records.size());
 }
 
+ZvXrefDrw* dbXrefAt(int32_t index)
+{
+    const auto& records = List().records;
+    return index >= 0 && static_cast<size_t>(index) < records.size() ? records[static_cast<size_t>(index)].get()
+                                                                     : nullptr;
+}
+
 ZvXrefDrw* dbXrefCurrent()
 {
     return List().current;
+}
+
+void dbXrefSetCurrent(const ZvXrefDrw* record)
+{
+    XrefList& list = List();
+    list.current = nullptr;
+    for (const auto& r : list.records)
+        if (r.get() == record)
+            list.current = r.get();
 }
 
 int32_t dbXrefLoadAll()
