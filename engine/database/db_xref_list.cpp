@@ -269,6 +269,11 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
 {
     while (!oldFolder.empty() && yqIsPathSeparator(oldFolder.back()))
         oldFolder.remove_suffix(1);
+    // A backslash, unless the new folder is written with slashes only; a root keeps its own.
+    const char16_t separator =
+        newFolder.find(u'\\') == std::u16string_view::npos && newFolder.find(u'/') != std::u16string_view::npos
+            ? u'/'
+            : u'\\';
     int32_t read = 0;
     const auto& records = List().records;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -276,7 +281,8 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
         if (!XrefEqualNoCase(yqFileDir(r->FileName(), false), oldFolder))
             continue;
         std::u16string moved(newFolder);
-        moved.push_back(u'\\');
+        if (moved.empty() || !yqIsPathSeparator(moved.back()))
+            moved.push_back(separator);
         moved += yqFileName(r->FileName(), true);
         if (r->Load(moved))
             ++read;

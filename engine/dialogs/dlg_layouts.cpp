@@ -19,6 +19,7 @@
 #include "engine/dialogs/dlg_params_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
+#include "engine/dialogs/dlg_xrefs.h"
 
 #include <array>
 
@@ -153,6 +154,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgDimGeometryLayout, &kDlgDimTextLayout, &kDlgDimUnitsLayout, &kDlgGridLayout, &kDlgOsnapLayout,
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
          &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
-         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout});
+         &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout,
+         &kDlgXrefsLayout});
     return all;
 }

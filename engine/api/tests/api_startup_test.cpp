@@ -270,9 +270,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndFillingsDialog, kWndDimStylesDialog, kWndGridDialog, kWndOsnapDialog,
                                            kWndPtrackDialog, kWndSelOptionsDialog, kWndMarkerDialog, kWndMeshDialog,
                                            kWndDrawingInfoDialog, kWndOptionsDialog,
-                                           kWndClipBitmapDialog, kWndClipBitmapsDialog})
+                                           kWndClipBitmapDialog, kWndClipBitmapsDialog,
+                                           kWndXrefsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 53u);
+    EXPECT_EQ(wndDialogs().Names().size(), 54u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }
