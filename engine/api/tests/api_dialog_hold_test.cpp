@@ -201,6 +201,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
         {std::u16string(kDlgPointTypeName), Direct<DlgPointTypeRecord>(kDlgPointTypeName)},
         {std::u16string(kWndClipBitmapDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmap, 0); }},
         {std::u16string(kWndClipBitmapsDialog), [](ZvWindow& w) { w.ExeCommand(kWndCmdClipBitmaps, 0); }},
+        {std::u16string(kWndXrefsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_XREFS, 0); }},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();
