@@ -1,11 +1,13 @@
 // The External References dialog's window under Wine, driven by a timer: its rows and caption, the
 // path of a clicked row, Unload and Delete from the menu (the deletion one undo step), a refused
-// deletion, Exit, Escape and the close box; the place and size it was left at kept; a picture.
+// deletion, Exit, Escape and the close box; the place and size it was left at kept; Reload File
+// from a missing, a bad and a good file; pictures.
 #include "engine/base/win32/wide_cast.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
+#include "engine/dialogs/dlg_files.h"
 #include "engine/dialogs/dlg_xrefs.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_line.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -40,15 +43,19 @@ protected:
         fs::remove_all(folder, ignored);
     }
     std::u16string Path(const char* name) const { return (folder / name).u16string(); }
+    // A drawing file of lines from the origin to (1, 1) up to (n, n).
+    void Write(const char* name, int lines)
+    {
+        ZvDbDrawing made;
+        made.InitNew();
+        for (int i = 1; i <= lines; ++i)
+            entAddLine(*made.Blocks().FirstBlock(), {0.0, 0.0}, {double(i), double(i)});
+        EXPECT_TRUE(made.Save(nullptr, Path(name), {}, 0));
+    }
     ZvDbXref* Reference(const char* name, int lines)
     {
-        if (lines > 0) {
-            ZvDbDrawing made;
-            made.InitNew();
-            for (int i = 1; i <= lines; ++i)
-                entAddLine(*made.Blocks().FirstBlock(), {0.0, 0.0}, {double(i), double(i)});
-            EXPECT_TRUE(made.Save(nullptr, Path(name), {}, 0));
-        }
+        if (lines > 0)
+            Write(name, lines);
         ZvDbXref* x = model->AddXref(Path(name), {0.0, 0.0}, 1.0, 1.0, 0.0);
         EXPECT_NE(x, nullptr);
         return x;
@@ -153,6 +160,91 @@ TEST_F(XrefsDialogWin32, TheMenuUnloadsAndDeletesAndExitEscapeAndTheCloseBoxEndI
         EXPECT_EQ(reopenedAt.right - reopenedAt.left, leftAt.right - leftAt.left);
         EXPECT_EQ(reopenedAt.bottom - reopenedAt.top, leftAt.bottom - leftAt.top);
     }
+}
+
+// Message boxes and menus from the script, the open-drawing dialog answered with the next file of a
+// list; every other dialog shows itself.
+class FilesChosen final : public IYqAnswers {
+public:
+    FilesChosen(CYqScriptedAnswers& scripted, std::vector<std::u16string> chosen)
+        : script(scripted), files(std::move(chosen))
+    {
+    }
+    int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
+                          uint32_t style) override
+    {
+        return script.AskMessageBox(owner, text, caption, style);
+    }
+    int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) override
+    {
+        return script.AskPopupMenu(owner, items, x, y);
+    }
+    std::optional<intptr_t> AskDialog(std::u16string_view name, void* data, intptr_t) override
+    {
+        if (name != kDlgOpenDrawingName || next >= files.size())
+            return std::nullopt;
+        static_cast<DlgDrawingFileData*>(data)->fileName = files[next++];
+        return 1;
+    }
+
+private:
+    CYqScriptedAnswers& script;
+    std::vector<std::u16string> files;
+    size_t next = 0;
+};
+
+TEST_F(XrefsDialogWin32, ReloadFromAMissingOrABadFileSaysSoAndKeepsTheDrawingAndAGoodOneReplacesIt)
+{
+    ZvDbXref* part = Reference("part.zvd", 2);
+    Write("bigger.zvd", 5);
+    {
+        std::ofstream bad(folder / "bad.zvd", std::ios::binary);
+        bad << "not a drawing";
+    }
+    ZvXrefDrw* record = part->Record();
+    ASSERT_TRUE(record->Load());
+    const ZvDbDrawing* held = record->Drawing();
+    FilesChosen chosen(answers.script, {Path("missing.zvd"), Path("bad.zvd"), Path("bigger.zvd")});
+    const YqAnswersScope files(chosen);
+    for (int i = 0; i < 2; ++i) {
+        answers.script.ExpectPopupMenu(kDlgXreMenuReload);
+        answers.script.ExpectMessageBox(kIdOk);
+    }
+    answers.script.ExpectPopupMenu(kDlgXreMenuReload);
+    answers.script.ExpectPopupMenu(kDlgXreMenuExit);
+    std::wstring pathsAfterFailures, pathAfterReload;
+    const ZvDbDrawing* afterFailures = nullptr;
+    Drive drive;
+    drive.find = ByTemplate(kDlgXrefsTemplate);
+    drive.steps = {
+        [&](HWND d) {
+            const int row = GridRowOf(d, kDlgXreGridId, kDlgXreColName, u"part.zvd");
+            ClickGridCell(d, kDlgXreGridId, row, kDlgXreColName, NM_RCLICK);
+            ClickGridCell(d, kDlgXreGridId, row, kDlgXreColName, NM_RCLICK);
+            afterFailures = record->Drawing();
+            pathsAfterFailures = Field(d, kDlgXrePathId);
+            ClickGridCell(d, kDlgXreGridId, row, kDlgXreColName, NM_RCLICK);
+            pathAfterReload = Field(d, kDlgXrePathId);
+            KeepDialogPicture(d, "xrefs-reloaded");
+            ClickGridCell(d, kDlgXreGridId, row, kDlgXreColName, NM_RCLICK);
+            return true;
+        },
+    };
+    EXPECT_EQ(RunDriven(drive, [&] { return dlgXrefs(*window) ? 1 : 0; }), 0);
+    EXPECT_EQ(afterFailures, held);
+    EXPECT_EQ(pathsAfterFailures, std::wstring(yqW(Path("part.zvd").c_str())));
+    EXPECT_EQ(pathAfterReload, std::wstring(yqW(Path("bigger.zvd").c_str())));
+    std::vector<std::u16string> errors;
+    for (const YqQuestion& q : answers.script.Questions())
+        if (q.kind == YqAskKind::Message)
+            errors.push_back(q.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], u"Can not load the file\n" + Path("missing.zvd"));
+    EXPECT_EQ(errors[1], u"Can not load the file\n" + Path("bad.zvd"));
+    EXPECT_EQ(record->FileName(), Path("bigger.zvd"));
+    ASSERT_NE(record->Drawing(), nullptr);
+    EXPECT_EQ(record->Drawing()->Blocks().FirstBlock()->CountLiveEntities(), 5);
+    EXPECT_EQ(part->Extents().right, 5.0);
 }
 
 } // namespace
