@@ -83,6 +83,9 @@ private:
     void Fill(HWND dialog)
     {
         self = dialog;
+        // A long path keeps to its one line, its middle left out.
+        const HWND line = GetDlgItem(dialog, kDlgXrePathId);
+        SetWindowLongPtrW(line, GWL_STYLE, GetWindowLongPtrW(line, GWL_STYLE) | SS_PATHELLIPSIS);
         grid.canEditOnClick = [this](YqGridWnd*, CYqTRow* row, int32_t, bool& edit) {
             edit = false;
             ShowPath(DlgXrefs::Pick(XreRecordOf(row)));
