@@ -162,37 +162,6 @@ TEST_F(XrefsDialogWin32, TheMenuUnloadsAndDeletesAndExitEscapeAndTheCloseBoxEndI
     }
 }
 
-// Message boxes and menus from the script, the open-drawing dialog answered with the next file of a
-// list; every other dialog shows itself.
-class FilesChosen final : public IYqAnswers {
-public:
-    FilesChosen(CYqScriptedAnswers& scripted, std::vector<std::u16string> chosen)
-        : script(scripted), files(std::move(chosen))
-    {
-    }
-    int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
-                          uint32_t style) override
-    {
-        return script.AskMessageBox(owner, text, caption, style);
-    }
-    int32_t AskPopupMenu(YqWindowRef owner, std::span<const YqMenuItem> items, int32_t x, int32_t y) override
-    {
-        return script.AskPopupMenu(owner, items, x, y);
-    }
-    std::optional<intptr_t> AskDialog(std::u16string_view name, void* data, intptr_t) override
-    {
-        if (name != kDlgOpenDrawingName || next >= files.size())
-            return std::nullopt;
-        static_cast<DlgDrawingFileData*>(data)->fileName = files[next++];
-        return 1;
-    }
-
-private:
-    CYqScriptedAnswers& script;
-    std::vector<std::u16string> files;
-    size_t next = 0;
-};
-
 TEST_F(XrefsDialogWin32, ReloadFromAMissingOrABadFileSaysSoAndKeepsTheDrawingAndAGoodOneReplacesIt)
 {
     ZvDbXref* part = Reference("part.zvd", 2);
@@ -204,8 +173,15 @@ TEST_F(XrefsDialogWin32, ReloadFromAMissingOrABadFileSaysSoAndKeepsTheDrawingAnd
     ZvXrefDrw* record = part->Record();
     ASSERT_TRUE(record->Load());
     const ZvDbDrawing* held = record->Drawing();
-    FilesChosen chosen(answers.script, {Path("missing.zvd"), Path("bad.zvd"), Path("bigger.zvd")});
-    const YqAnswersScope files(chosen);
+    // The open-drawing dialog chooses these files in turn.
+    const std::vector<std::u16string> files{Path("missing.zvd"), Path("bad.zvd"), Path("bigger.zvd")};
+    size_t next = 0;
+    answers.dialogs = [&](std::u16string_view name, void* data) -> std::optional<intptr_t> {
+        if (name != kDlgOpenDrawingName || next >= files.size())
+            return std::nullopt;
+        static_cast<DlgDrawingFileData*>(data)->fileName = files[next++];
+        return 1;
+    };
     for (int i = 0; i < 2; ++i) {
         answers.script.ExpectPopupMenu(kDlgXreMenuReload);
         answers.script.ExpectMessageBox(kIdOk);
