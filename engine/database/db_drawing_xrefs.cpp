@@ -1,10 +1,12 @@
 // ZvDbDrawing: the drawing-wide passes over external references: updating those of an external
-// drawing, removing them, and taking them all off their records when the drawing is cleared.
+// drawing, removing them (those of a record in one undo step), and taking them all off their
+// records when the drawing is cleared.
 #include "engine/base/yqcastmemo.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_read_notes.h"
+#include "engine/database/db_undo.h"
 #include "engine/database/db_xref.h"
 #include "engine/database/db_xref_list.h"
 
@@ -19,6 +21,25 @@ template <typename Fn> void ForEachXref(ZvDbDrawing& drw, Fn&& fn)
         for (ZvDbEntity* e = b->FirstEntity(); e; e = e->NextEntity())
             if (auto* x = asXref(e))
                 fn(*b, *x);
+}
+
+// Takes off their records the external references that deleted says it marked, then updates each
+// block that lost one; the number marked.
+template <typename Fn> int32_t DeleteXrefsWhere(ZvDbDrawing& drw, Fn&& deleted)
+{
+    int32_t removed = 0;
+    std::vector<ZvDbBlock*> touched;
+    ForEachXref(drw, [&](ZvDbBlock& b, ZvDbXref& x) {
+        if (!deleted(x))
+            return;
+        x.Detach();
+        ++removed;
+        if (touched.empty() || touched.back() != &b)
+            touched.push_back(&b);
+    });
+    for (ZvDbBlock* b : touched)
+        b->Update();
+    return removed;
 }
 } // namespace
 
@@ -51,20 +72,20 @@ int32_t ZvDbDrawing::RemoveXrefsOf(const ZvDbDrawing* xrefDrawing)
 {
     if (!xrefDrawing)
         return 0;
-    int32_t removed = 0;
-    std::vector<ZvDbBlock*> touched;
-    ForEachXref(*this, [&](ZvDbBlock& b, ZvDbXref& x) {
+    return DeleteXrefsWhere(*this, [xrefDrawing](ZvDbXref& x) {
         if (x.ExternalDrawing() != xrefDrawing)
-            return;
+            return false;
         x.SetDeleted(true);
-        x.Detach();
-        ++removed;
-        if (touched.empty() || touched.back() != &b)
-            touched.push_back(&b);
+        return true;
     });
-    for (ZvDbBlock* b : touched)
-        b->Update();
-    return removed;
+}
+
+int32_t dbXrefDeleteEntities(ZvDbDrawing& drw, const ZvXrefDrw* record)
+{
+    if (!record)
+        return 0;
+    const DbUndoGroup step(drw.UndoManager());
+    return DeleteXrefsWhere(drw, [record](ZvDbXref& x) { return x.Record() == record && x.SetDeleted(true); });
 }
 
 void ZvDbDrawing::DetachXrefs()

@@ -222,7 +222,11 @@ void CUndoManager::ApplyEntProp(CUndoEntPropVar& record, bool redo)
         e->SetHidden(BoolOf(value));
         return;
     case kEntPropDeleted:
-        e->SetDeleted(BoolOf(value));
+        // Regenerated once back: what it shows may have changed while it was deleted.
+        if (e->SetDeleted(BoolOf(value)) && !e->IsDeleted()) {
+            e->Update();
+            UpdateExtents();
+        }
         return;
     case kEntPropZ:
         e->SetElevation(RealOf(value));

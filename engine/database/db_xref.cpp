@@ -89,6 +89,10 @@ ZvDbEntity* ZvDbXref::Clone(ZvDbBlock& target) const
 
 void ZvDbXref::Update()
 {
+    // A reference brought back after its record left the list (its deletion undone) shows its
+    // file again.
+    if (!record && !IsDeleted() && !fileName.empty() && Bind(fileName) && !record->Drawing())
+        record->Load({}, XrefReader::engine);
     if (record && dbXrefContains(record))
         fileName = record->FileName();
     CGeRect e;

@@ -187,6 +187,14 @@ bool ZvXrefDrw::Load(std::u16string_view file, XrefReader reader)
     return true;
 }
 
+bool ZvXrefDrw::Unload()
+{
+    if (loading)
+        return false;
+    drawing.reset();
+    return true;
+}
+
 ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName)
 {
     XrefList& list = List();
@@ -210,9 +218,25 @@ int32_t dbXrefCount()
     return static_cast<int32_t>(List().records.size());
 }
 
+ZvXrefDrw* dbXrefAt(int32_t index)
+{
+    const auto& records = List().records;
+    return index >= 0 && static_cast<size_t>(index) < records.size() ? records[static_cast<size_t>(index)].get()
+                                                                     : nullptr;
+}
+
 ZvXrefDrw* dbXrefCurrent()
 {
     return List().current;
+}
+
+void dbXrefSetCurrent(const ZvXrefDrw* record)
+{
+    XrefList& list = List();
+    list.current = nullptr;
+    for (const auto& r : list.records)
+        if (r.get() == record)
+            list.current = r.get();
 }
 
 int32_t dbXrefLoadAll()
@@ -245,6 +269,11 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
 {
     while (!oldFolder.empty() && yqIsPathSeparator(oldFolder.back()))
         oldFolder.remove_suffix(1);
+    // A backslash, unless the new folder is written with slashes only; a root keeps its own.
+    const char16_t separator =
+        newFolder.find(u'\\') == std::u16string_view::npos && newFolder.find(u'/') != std::u16string_view::npos
+            ? u'/'
+            : u'\\';
     int32_t read = 0;
     const auto& records = List().records;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -252,7 +281,8 @@ int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newF
         if (!XrefEqualNoCase(yqFileDir(r->FileName(), false), oldFolder))
             continue;
         std::u16string moved(newFolder);
-        moved.push_back(u'\\');
+        if (moved.empty() || !yqIsPathSeparator(moved.back()))
+            moved.push_back(separator);
         moved += yqFileName(r->FileName(), true);
         if (r->Load(moved))
             ++read;

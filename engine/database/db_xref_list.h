@@ -46,6 +46,8 @@ public:
     // were. Only an allowed, full path of an existing regular file is read, and only as a
     // drawing; a network path only when the user asks.
     bool Load(std::u16string_view file = {}, XrefReader reader = XrefReader::user);
+    // Frees the held drawing; the record stays in the list. Refused while its file is being read.
+    bool Unload();
 
     const std::u16string& FileName() const { return fileName; }
     int32_t UseCount() const { return useCount; }
@@ -74,7 +76,11 @@ ZvXrefDrw* dbXrefFindOrAdd(std::u16string_view fileName);
 // Whether the record is in the list.
 bool dbXrefContains(const ZvXrefDrw* record);
 int32_t dbXrefCount();
+// The record at the index in list order, null outside the list.
+ZvXrefDrw* dbXrefAt(int32_t index);
 ZvXrefDrw* dbXrefCurrent();
+// Makes the record current when it is in the list; otherwise none is current.
+void dbXrefSetCurrent(const ZvXrefDrw* record);
 // Reads every record again; the number that failed (network paths are left unread and count).
 int32_t dbXrefLoadAll();
 // Reads again every loaded record whose file is newer than when it was read; the number read.
@@ -85,6 +91,10 @@ int32_t dbXrefReloadChanged();
 int32_t dbXrefMoveFolder(std::u16string_view oldFolder, std::u16string_view newFolder);
 // Removes a record of the list that nobody uses.
 bool dbXrefRemove(ZvXrefDrw* record);
+// Marks deleted every live external reference of the drawing's blocks that shows the record, in
+// one undo step of the drawing, and takes each off the record; the number marked. Undone, each
+// reference binds to its file again.
+int32_t dbXrefDeleteEntities(ZvDbDrawing& drw, const ZvXrefDrw* record);
 // Removes every record that nobody uses; the number removed. Uses by references inside the
 // external drawings the list holds count only while their own record is used: records that only
 // show themselves or each other go.

@@ -31,15 +31,6 @@ bool CreateBlockFieldsFit(const ZvBlockParams& p)
 }
 
 // The filter of the open-drawing dialog: the host's open types, else the native drawing.
-std::u16string BlkOpenFilter()
-{
-    std::u16string filter;
-    if (const auto& types = dlgFileHost().openTypes)
-        for (const DlgFileType& t : types())
-            filter += t.filter;
-    return filter.empty() ? std::u16string(u"Zorvik drawing  (*.zvd)|*.zvd|") : filter;
-}
-
 } // namespace
 
 intptr_t dlgCreateBlock(CBaseWnd& window, ZvBlockParams& params)
@@ -150,7 +141,7 @@ void dlgAddBlocksFromFile(CBaseWnd& window, YqWindowRef owner, ZvDbBlock*& chose
     if (!drawing)
         return;
     std::u16string fileName;
-    if (!dlgOpenDrawing(owner, BlkOpenFilter(), fileName) || fileName.empty())
+    if (!dlgOpenDrawing(owner, dlgDrawingOpenFilter(), fileName) || fileName.empty())
         return;
     ZvDbDrawing source;
     source.InitNew();

@@ -24,6 +24,15 @@ bool TakeChosen(std::optional<intptr_t> answer, const DlgDrawingFileData& data, 
 
 } // namespace
 
+std::u16string dlgDrawingOpenFilter()
+{
+    std::u16string filter;
+    if (const auto& types = dlgFileHost().openTypes)
+        for (const DlgFileType& t : types())
+            filter += t.filter;
+    return filter.empty() ? std::u16string(u"Zorvik drawing  (*.zvd)|*.zvd|") : filter;
+}
+
 bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16string& fileName)
 {
     // Emptied first: a cancelled open leaves no name behind for the caller to take.

@@ -34,6 +34,8 @@ struct DlgRecentFilesData {
 };
 inline constexpr std::u16string_view kDlgRecentFilesName = u"dlgRecentFiles";
 
+// The open-drawing dialog's types: the host's open types, else the engine's own drawing files.
+std::u16string dlgDrawingOpenFilter();
 // The open-drawing dialog, shown in the engine's last file folder: true with the chosen file, whose
 // folder becomes the last file folder; false with the name emptied when cancelled.
 bool dlgOpenDrawing(YqWindowRef owner, std::u16string_view filter, std::u16string& fileName);

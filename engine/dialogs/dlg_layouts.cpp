@@ -21,6 +21,7 @@
 #include "engine/dialogs/dlg_params_layouts.h"
 #include "engine/dialogs/dlg_print_layouts.h"
 #include "engine/dialogs/dlg_style_layouts.h"
+#include "engine/dialogs/dlg_xrefs.h"
 
 #include <array>
 
@@ -156,6 +157,7 @@ std::span<const DlgLayout* const> dlgLayouts()
          &kDlgPtrackLayout, &kDlgSelLayout, &kDlgMagLayout, &kDlgPolygonLayout, &kDlgSpiralLayout,
          &kDlgMarkerLayout, &kDlgMeshLayout, &kDlgTspLayout, &kDlgDprLayout, &kDlgOptLayout,
          &kDlgCRectBitmapLayout, &kDlgDivideLayout, &kDlgEditCRectLayout, &kDlgCRectsLayout,
-         &kDlgImagesLayout, &kDlgInsertImageLayout, &kDlgImagePosLayout, &kDlgImageResLayout});
+         &kDlgImagesLayout, &kDlgInsertImageLayout, &kDlgImagePosLayout, &kDlgImageResLayout,
+         &kDlgXrefsLayout});
     return all;
 }

@@ -25,6 +25,7 @@
 #include "engine/dialogs/dlg_styles.h"
 #include "engine/dialogs/dlg_menu_values.h"
 #include "engine/dialogs/dlg_text.h"
+#include "engine/dialogs/dlg_xrefs.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_oneshot.h"
 #include "engine/window/wnd_state.h"
@@ -131,4 +132,5 @@ void dlgInstallWindowHooks()
     dlgInstallHatchStyleDialogs();
     dlgInstallDimStyleDialogs();
     dlgInstallCRectBitmapDialogs();
+    dlgInstallXrefDialogs();
 }

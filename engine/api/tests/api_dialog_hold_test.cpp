@@ -214,6 +214,7 @@ TEST_F(ApiDialogHold, EveryDialogOpenRefusesDeletingClearingPurgingAndReplacingW
              model->SelectEnt(*imageRef, true);
              w.ExeCommand(CAD_CMD_IMGRES, 0);
          }},
+        {std::u16string(kWndXrefsDialog), [](ZvWindow& w) { w.ExeCommand(CAD_CMD_XREFS, 0); }},
     };
 
     const std::vector<std::u16string> names = wndDialogs().Names();

@@ -271,9 +271,10 @@ TEST_F(ApiStartup, TheStartFillsEveryHookButThoseWhoseFillersAreNotBuiltAndRegis
                                            kWndPtrackDialog, kWndSelOptionsDialog, kWndMarkerDialog, kWndMeshDialog,
                                            kWndDrawingInfoDialog, kWndOptionsDialog,
                                            kWndClipBitmapDialog, kWndClipBitmapsDialog,
-                                           kWndImageResDialog})
+                                           kWndImageResDialog,
+                                           kWndXrefsDialog})
         EXPECT_TRUE(wndDialogs().Has(name)) << std::string(name.begin(), name.end());
-    EXPECT_EQ(wndDialogs().Names().size(), 54u);
+    EXPECT_EQ(wndDialogs().Names().size(), 55u);
     // The layer-order window hears of every drawing's layer changes.
     EXPECT_EQ(dbState().layerOrderNotify, &apiLayerOrderNotify);
 }

@@ -288,3 +288,59 @@ TEST_F(DbXrefList, ANetworkNameIsRefusedBeforeTheFileSystemIsAskedAboutIt)
     EXPECT_EQ(askedNames[0], Path("absent.zvd"));
     EXPECT_FALSE(dbXrefFindOrAdd(Path("dir.zvd"))->Load());
 }
+
+TEST_F(DbXrefList, DeletingTheReferencesOfARecordIsOneUndoStepThatShowsThemAgain)
+{
+    WriteDrawing("part.zvd", 2);
+    WriteDrawing("other.zvd", 1);
+    ZvDbDrawing drw;
+    drw.InitNew();
+    ZvDbBlock* model = drw.Blocks().FirstBlock();
+    ZvDbBlock* paper = drw.Blocks().AddBlock(u"sheet");
+    ASSERT_NE(paper, nullptr);
+    std::vector<ZvDbXref*> shown;
+    for (ZvDbBlock* b : {model, model, paper}) {
+        auto* x = static_cast<ZvDbXref*>(b->NewEntity(kEntTypeXref));
+        ASSERT_NE(x, nullptr);
+        ASSERT_TRUE(x->Bind(Path("part.zvd")));
+        shown.push_back(x);
+    }
+    auto* other = static_cast<ZvDbXref*>(model->NewEntity(kEntTypeXref));
+    ASSERT_TRUE(other && other->Bind(Path("other.zvd")));
+    ZvXrefDrw* record = shown[0]->Record();
+    ASSERT_TRUE(record->Load());
+    ASSERT_TRUE(other->Record()->Load());
+    shown[1]->SetDeleted(true); // erased before: neither counted nor brought back below
+    const int32_t before = dbXrefCount();
+
+    EXPECT_EQ(dbXrefDeleteEntities(drw, nullptr), 0);
+    EXPECT_EQ(dbXrefDeleteEntities(drw, record), 2);
+    EXPECT_TRUE(shown[0]->IsDeleted());
+    EXPECT_TRUE(shown[2]->IsDeleted());
+    EXPECT_FALSE(other->IsDeleted());
+    EXPECT_EQ(record->UseCount(), 1); // the one erased before still holds it
+    shown[1]->Detach();
+    ASSERT_TRUE(dbXrefRemove(record));
+    EXPECT_EQ(dbXrefCount(), before - 1);
+
+    // One step brings both back, bound to their file and showing it again.
+    ASSERT_TRUE(drw.UndoManager().Undo(*model));
+    EXPECT_FALSE(shown[0]->IsDeleted());
+    EXPECT_FALSE(shown[2]->IsDeleted());
+    EXPECT_TRUE(shown[1]->IsDeleted());
+    ASSERT_NE(shown[0]->Record(), nullptr);
+    EXPECT_EQ(shown[2]->Record(), shown[0]->Record());
+    EXPECT_TRUE(dbXrefContains(shown[0]->Record()));
+    EXPECT_EQ(shown[0]->Record()->UseCount(), 2);
+    EXPECT_EQ(ModelEntities(*shown[0]->Record()), 2);
+    EXPECT_GT(shown[0]->Extents().right, shown[0]->Extents().left);
+    EXPECT_EQ(dbXrefCount(), before);
+    EXPECT_FALSE(drw.UndoManager().Undo(*model));
+
+    // Redone, they are deleted again; the other file's reference was never touched.
+    ASSERT_TRUE(drw.UndoManager().Redo(*model));
+    EXPECT_TRUE(shown[0]->IsDeleted());
+    EXPECT_TRUE(shown[2]->IsDeleted());
+    EXPECT_FALSE(other->IsDeleted());
+    EXPECT_EQ(ModelEntities(*other->Record()), 1);
+}

@@ -1,9 +1,10 @@
-// Without a display the Layouts Manager, the Page, the Hatch Styles and the Dimension Styles dialogs
-// cannot show: they count as cancelled.
+// Without a display the Layouts Manager, the Page, the Hatch Styles, the Dimension Styles and the
+// External References dialogs cannot show: they count as cancelled.
 #include "engine/dialogs/dlg_dimstyles.h"
 #include "engine/dialogs/dlg_hatch_styles.h"
 #include "engine/dialogs/dlg_layout_manager.h"
 #include "engine/dialogs/dlg_page.h"
+#include "engine/dialogs/dlg_xrefs.h"
 
 intptr_t dlgShowLayouts(DlgLayoutsManager& /*manager*/)
 {
@@ -36,6 +37,11 @@ intptr_t dlgShowDimText(CBaseWnd& /*window*/, DlgDimTextPage& /*page*/, const st
 }
 
 intptr_t dlgShowDimUnits(CBaseWnd& /*window*/, DlgDimUnitsPage& /*page*/)
+{
+    return 0;
+}
+
+intptr_t dlgShowXrefs(DlgXrefs& /*state*/)
 {
     return 0;
 }

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-// Message boxes from the script; dialogs show themselves.
+// Message boxes from the script; dialogs show themselves unless the test answers them.
 class DialogsShow final : public IYqAnswers {
 public:
     int32_t AskMessageBox(YqWindowRef owner, std::u16string_view text, std::u16string_view caption,
@@ -42,9 +42,14 @@ public:
     {
         return script.AskPopupMenu(owner, items, x, y);
     }
-    std::optional<intptr_t> AskDialog(std::u16string_view, void*, intptr_t) override { return std::nullopt; }
+    std::optional<intptr_t> AskDialog(std::u16string_view name, void* data, intptr_t) override
+    {
+        return dialogs ? dialogs(name, data) : std::nullopt;
+    }
 
     CYqScriptedAnswers script;
+    // Answers the dialogs a test answers itself; none: every dialog shows itself.
+    std::function<std::optional<intptr_t>(std::u16string_view name, void* data)> dialogs;
 };
 
 // A dialog test's owner window and drawing window, with the built-in English texts loaded; the
