@@ -57,24 +57,6 @@ bool NestedShown(const ZvDbEntity& e)
     return !e.IsDeleted() && e.IsVisible();
 }
 
-// The parts of the entity's display polylines with the placement.
-std::vector<std::pair<std::vector<CGePoint>, bool>> Parts(const ZvDbEntity& entity, const CGeXform* xform)
-{
-    std::vector<std::pair<std::vector<CGePoint>, bool>> parts;
-    CYqList items;
-    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
-    for (const CYqObject* item = items.First(); item; item = item->Next()) {
-        const auto* pline = dynamic_cast<const CItemPline*>(item);
-        if (!pline || !pline->FirstVertex())
-            continue;
-        std::vector<CGePoint> points;
-        for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
-            points.push_back(v->point);
-        parts.emplace_back(std::move(points), pline->IsClosed());
-    }
-    return parts;
-}
-
 // The drawing's resolutions set for building the paths and put back where they were valid.
 class ResolutionScope {
 public:
@@ -114,7 +96,7 @@ NdlNeedleRecord ReadRecord(const ZvDbEntity& carrier, const EmuHead& head)
 
 void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform, EmuRun& run)
 {
-    const auto parts = Parts(entity, xform);
+    const auto parts = ndlDisplayParts(entity, xform);
     if (parts.empty())
         return;
     const CGePoint first = parts.front().first.front();
@@ -199,7 +181,7 @@ bool EmuVisibleDot(const CGeRect& visible, const CGePoint& p)
 // inside it, a dash that reaches into it.
 void EmuAddHatchLines(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect& visible, EmuHead& head)
 {
-    for (const auto& [points, closed] : Parts(entity, xform)) {
+    for (const auto& [points, closed] : ndlDisplayParts(entity, xform)) {
         if (points.size() == 1) {
             if (EmuVisibleDot(visible, points[0]))
                 emuHeadDot(head, points[0].x, points[0].y);
@@ -287,7 +269,7 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect
     };
     if (buffer.polygonCount == 0) {
         // Entities that give their outline only as display items.
-        for (const auto& [points, closed] : Parts(entity, xform))
+        for (const auto& [points, closed] : ndlDisplayParts(entity, xform))
             addPart(points, closed);
         return;
     }

@@ -67,6 +67,23 @@ bool ndlReadNeedleRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, 
     return true;
 }
 
+std::vector<std::pair<std::vector<CGePoint>, bool>> ndlDisplayParts(const ZvDbEntity& entity, const CGeXform* xform)
+{
+    std::vector<std::pair<std::vector<CGePoint>, bool>> parts;
+    CYqList items;
+    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
+    for (const CYqObject* item = items.First(); item; item = item->Next()) {
+        const auto* pline = dynamic_cast<const CItemPline*>(item);
+        if (!pline || !pline->FirstVertex())
+            continue;
+        std::vector<CGePoint> points;
+        for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
+            points.push_back(v->point);
+        parts.emplace_back(std::move(points), pline->IsClosed());
+    }
+    return parts;
+}
+
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
 {
     CYqList items;
@@ -449,17 +466,11 @@ bool ndlBuildDragPreview(ZvWindow& window)
         NdlNeedleRecord r;
         if (!ndlReadNeedleRecord(*e, plan->currentBar, plan->currentNeedle, r) || r.state == 0)
             continue;
-        CYqList items;
-        e->RegenPlines(items);
-        for (const CYqObject* item = items.First(); item; item = item->Next()) {
-            const auto* pline = dynamic_cast<const CItemPline*>(item);
-            if (!pline || !pline->FirstVertex())
-                continue;
-            std::vector<CGePoint> placed;
-            for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
-                placed.push_back({v->point.x + r.x, v->point.y + r.y});
+        for (auto& [points, closed] : ndlDisplayParts(*e, nullptr)) {
+            for (CGePoint& point : points)
+                point = {point.x + r.x, point.y + r.y};
             auto outline = std::make_unique<CItemPline>();
-            outline->InitPoints(placed, pline->IsClosed(), 0);
+            outline->InitPoints(points, closed, 0);
             (void)drag.outlines.Append(std::move(outline));
         }
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZvDbBlock;
@@ -78,6 +79,8 @@ bool ndlPressNeedle(ZvWindow& window, bool shift);
 bool ndlBuildDragPreview(ZvWindow& window);
 bool ndlReleaseNeedle(ZvWindow& window, const CGePoint& point);
 
+// The entity's display polylines under the placement, each as its points and closed flag.
+std::vector<std::pair<std::vector<CGePoint>, bool>> ndlDisplayParts(const ZvDbEntity& entity, const CGeXform* xform);
 // The first point of the entity's first display polyline; false when it has none.
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out);
 
