@@ -6,6 +6,8 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_blockref.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_filling.h"
 #include "engine/dialogs/dlg_layouts.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_pline.h"
@@ -13,7 +15,10 @@
 #include "engine/features/ndl_plan.h"
 #include "engine/features/ndl_window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -159,15 +164,48 @@ TEST_F(WindowNeedles, AnEmulatorFrameInMidRun)
 {
     const ZVHANDLE square = Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}}, true);
     ASSERT_NE(square, 0u);
+    // The diagonal drawn with a pen of 2 units (5 pixels here); a small square filled with lines
+    // 3 apart at 45 degrees, which the pen draws after its outline.
     zvBlockAddLine(model->Handle(), 30, 30, 110, 90);
+    Entities().back()->StoreLineweight(2000);
+    ZvDbFilling* lines = window->GetDrawing()->Fillings().Add(u"", kFillLines);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(lines->SetLine(0, 3.0, std::numbers::pi / 4.0, 0.0));
+    lines->relativeAngle = false;
+    ASSERT_NE(Polyline({{130, 60}, {155, 60}, {155, 100}, {130, 100}}, true), 0u);
+    ZvDbEntity* filled = Entities().back();
+    ASSERT_TRUE(filled->SetFilling(lines));
     window->ZoomRect({0.0, 0.0, 160.0, 120.0}, true);
     ASSERT_EQ(zvWndEmulator(handle, CAD_EMUL_START), 1);
     ASSERT_TRUE(window->EmulatorMode());
     window->emuSpeed = 400.0;
     Sleep(600);
+    // The picture is held where the wide diagonal is done and the filling half drawn: the speed
+    // all but stopped, the head put past the diagonal.
+    EmuHead& head = window->emuRun->heads.front();
+    double diagonalDone = 0.0;
+    for (const EmuElement& e : head.path)
+        if (e.width == 2.0)
+            diagonalDone = e.distance;
+    window->emuSpeed = 1e-3;
+    head.travelled = diagonalDone + 150.0;
     KeepPicture("emulator_frame.bmp");
-    const EmuHead& head = window->emuRun->heads.front();
-    EXPECT_GT(head.travelled, 0.0);
+    EXPECT_GT(head.travelled, diagonalDone);
+    // The fill lines: drawn slanting moves within the small square.
+    size_t fillLines = 0;
+    double widest = 0.0;
+    const auto inFilled = [](const CGePoint& p) {
+        return p.x >= 129.99 && p.x <= 155.01 && p.y >= 59.99 && p.y <= 100.01;
+    };
+    for (size_t i = 1; i < head.path.size(); ++i) {
+        const EmuElement& e = head.path[i];
+        const CGePoint& from = head.path[i - 1].point;
+        widest = std::max(widest, e.width);
+        const bool slanting = std::abs(e.point.x - from.x) > 0.5 && std::abs(e.point.y - from.y) > 0.5;
+        fillLines += e.lowered && slanting && inFilled(from) && inFilled(e.point) ? 1 : 0;
+    }
+    EXPECT_EQ(widest, 2.0);
+    EXPECT_GT(fillLines, 5u);
     EXPECT_EQ(zvWndEmulator(handle, CAD_EMUL_STOP), 1);
     EXPECT_FALSE(window->EmulatorMode());
     EXPECT_EQ(zvWndEmulator(handle, 7), 0);
