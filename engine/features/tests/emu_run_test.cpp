@@ -226,14 +226,14 @@ TEST_F(EmuRunFixture, ScreenTextsAreLeftOutAndLineFillingsAreDrawnInsideTheirOut
     // A closed 10 x 10 square filled with horizontal lines 2 apart: the outline, then the lines
     // across it, each inside the square.
     model->ClearEntities();
-    ZvDbFilling* lines = drw.Fillings().Add(u"", kFillLines);
-    ASSERT_NE(lines, nullptr);
-    ASSERT_TRUE(lines->SetLine(0, 2.0, 0.0, 0.0));
-    lines->relativeAngle = false;
+    ZvDbFilling* lined = drw.Fillings().Add(u"", kFillLines);
+    ASSERT_NE(lined, nullptr);
+    ASSERT_TRUE(lined->SetLine(0, 2.0, 0.0, 0.0));
+    lined->relativeAngle = false;
     ZvDbPolyline* square = entAddPolyline(*model, 0, true, nullptr);
     for (const CGePoint pt : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}})
         square->AddVertex(pt, 0.0, 0.0, 0.0);
-    ASSERT_TRUE(square->SetFilling(lines));
+    ASSERT_TRUE(square->SetFilling(lined));
     square->Update();
     EmuRun run;
     emuBuildHeads(*model, {-5, -5}, run);
