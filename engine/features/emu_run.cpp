@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -193,30 +194,72 @@ void EmuAddHatchLines(const ZvDbEntity& entity, const CGeXform* xform, const CGe
     }
 }
 
-// The lines of a filling of kind 101, up to two families, clipped to the entity's outline in the
-// buffer.
-void EmuAddFillLines(const ZvDbEntity& entity, const CRegenBuffer& buffer, EmuHead& head)
+// The family's lines clipped to the outlines in the buffer, each drawn with the pen's width or,
+// for a brush pattern, thin.
+void EmuAddFamily(const CGeHatchFamily& family, const CRegenBuffer& buffer, bool thin, EmuHead& head)
+{
+    CYqList lines;
+    geHatchRegenBuffer(family, buffer, lines);
+    for (const CYqObject* item = lines.First(); item; item = item->Next()) {
+        const auto* line = static_cast<const CItemLine*>(item);
+        if (thin)
+            emuHeadSegmentThin(line->start, head, line->end);
+        else
+            emuHeadSegment(line->start, head, line->end);
+    }
+}
+
+// The angles of a brush pattern's lines, as the window's brushes lay them; none for another kind.
+std::vector<double> EmuBrushAngles(int32_t fillKind)
+{
+    constexpr double quarter = std::numbers::pi / 4.0;
+    switch (fillKind) {
+    case kFillBDiagonal:
+        return {quarter};
+    case kFillCross:
+        return {0.0, 2.0 * quarter};
+    case kFillDiagCross:
+        return {quarter, 3.0 * quarter};
+    case kFillFDiagonal:
+        return {3.0 * quarter};
+    case kFillHorizontal:
+        return {0.0};
+    case kFillVertical:
+        return {2.0 * quarter};
+    default:
+        return {};
+    }
+}
+
+// A closed entity's filling: the lines of a filling of kind 101 (up to two families), or a brush
+// pattern's lines as far apart as the window shows them, thin; clipped to its outline.
+void EmuAddFillLines(const ZvDbEntity& entity, const CRegenBuffer& buffer, double pixelSize, EmuHead& head)
 {
     const ZvDbFilling* filling = entity.IsClosed() ? entity.Filling() : nullptr;
-    if (!filling || filling->fillKind != kFillLines)
+    if (!filling)
         return;
+    if (filling->fillKind != kFillLines) {
+        if (!(pixelSize > 0.0))
+            return;
+        for (const double angle : EmuBrushAngles(filling->fillKind)) {
+            CGeHatchFamily family;
+            family.spacing = kEmuBrushPixels * pixelSize;
+            family.angle = angle;
+            EmuAddFamily(family, buffer, true, head);
+        }
+        return;
+    }
     double angle = 0.0;
     if (!filling->relativeAngle || !entity.GetAngle(angle))
         angle = 0.0;
     for (size_t f = 0; f < static_cast<size_t>(kFillFamilies); ++f) {
         CGeHatchFamily family;
-        if (!wndFillFamily(*filling, f, angle, family))
-            continue;
-        CYqList lines;
-        geHatchRegenBuffer(family, buffer, lines);
-        for (const CYqObject* item = lines.First(); item; item = item->Next()) {
-            const auto* line = static_cast<const CItemLine*>(item);
-            emuHeadSegment(line->start, head, line->end);
-        }
+        if (wndFillFamily(*filling, f, angle, family))
+            EmuAddFamily(family, buffer, false, head);
     }
 }
 
-void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect& visible, EmuHead& head)
+void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const EmuRun& run, EmuHead& head)
 {
     const uint16_t type = entity.TypeCode();
     if (type == kEntTypeBlockRef) {
@@ -229,7 +272,7 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect
                 const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
                 for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
                     if (NestedShown(*e))
-                        AddEntityPen(*e, &link, visible, head);
+                        AddEntityPen(*e, &link, run, head);
             }
         return;
     }
@@ -249,7 +292,7 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect
     CYqList items;
     entity.Regen(items, xform, {.target = &buffer, .step = -1.0});
     if (buffer.painterValue == kWndPaintOwnSegments) {
-        EmuAddHatchLines(entity, xform, visible, head);
+        EmuAddHatchLines(entity, xform, run.visible, head);
         return;
     }
     const auto addPart = [&](std::span<const CGePoint> points, bool closed) {
@@ -275,7 +318,7 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect
     }
     for (uint32_t i = 0; i < buffer.polygonCount; ++i)
         addPart(buffer.PolygonPoints(i), (buffer.polygonFlags[i] & 1) != 0);
-    EmuAddFillLines(entity, buffer, head);
+    EmuAddFillLines(entity, buffer, run.pixelSize, head);
 }
 
 // The distance of two segments: 0 where they cross, else the nearest of their ends to the other.
@@ -320,7 +363,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
         emuHeadReset(head, penStart);
         for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
             if (Emulated(*e))
-                AddEntityPen(*e, nullptr, run.visible, head);
+                AddEntityPen(*e, nullptr, run, head);
         const CGeRect extents = block.GetExtents();
         const double margin = (extents.right - extents.left) * kViewMargin;
         head.viewLeft = extents.left - margin;
@@ -378,6 +421,7 @@ void emuStart(ZvWindow& window)
     window.emuRunState = 1;
     window.Cancel(false);
     run->visible = window.View().visible;
+    run->pixelSize = window.View().pixelSize;
     emuBuildHeads(*block, window.travel.basePoint, *run);
     run->lastTick = wndPlatform().TickCount();
     window.emuRun = std::move(run);

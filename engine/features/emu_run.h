@@ -28,6 +28,8 @@ inline constexpr int32_t kEmuStartPointStyle = 66;
 inline constexpr double kEmuLineweightPerUnit = 1000.0;
 inline constexpr int32_t kEmuLwByLayer = -1;
 inline constexpr int32_t kEmuLwDefault = -3;
+// The spacing of a brush pattern's lines, in pixels.
+inline constexpr double kEmuBrushPixels = 8.0;
 // The visible area of paths built without a window.
 inline constexpr double kEmuUnbounded = 1e300;
 
@@ -44,6 +46,9 @@ public:
     bool select = true;
     // The window's visible area when the paths were built: hatch lines outside it are left out.
     CGeRect visible{-kEmuUnbounded, -kEmuUnbounded, kEmuUnbounded, kEmuUnbounded};
+    // Drawing units per pixel of that window: a brush pattern's lines lie kEmuBrushPixels apart
+    // (none without a window).
+    double pixelSize = 0.0;
 };
 
 class ZvDbEntity;

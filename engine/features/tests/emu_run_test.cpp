@@ -254,6 +254,36 @@ TEST_F(EmuRunFixture, ScreenTextsAreLeftOutAndLineFillingsAreDrawnInsideTheirOut
     ASSERT_GE(across.size(), 4u);
     for (size_t i = 1; i < across.size(); ++i)
         EXPECT_NEAR(across[i] - across[i - 1], 2.0, 1e-6) << i;
+
+    // A brush pattern of vertical lines: thin, 8 pixels apart at the window's scale, and none
+    // without a window to measure pixels by.
+    ZvDbFilling* brush = drw.Fillings().Add(u"", kFillVertical);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_TRUE(square->SetFilling(brush));
+    for (const double pixelSize : {0.0, 0.25}) {
+        SCOPED_TRACE(pixelSize);
+        EmuRun brushed;
+        brushed.pixelSize = pixelSize;
+        emuBuildHeads(*model, {-5, -5}, brushed);
+        std::vector<double> down;
+        const std::vector<EmuElement>& walked = brushed.heads[0].path;
+        for (size_t i = 1; i < walked.size(); ++i) {
+            const CGePoint& a = walked[i - 1].point;
+            const CGePoint& b = walked[i].point;
+            if (walked[i].lowered && std::abs(a.x - b.x) < 1e-9 && a.x > 0.01 && a.x < 9.99) {
+                EXPECT_EQ(walked[i].width, 0.0);
+                down.push_back(a.x);
+            }
+        }
+        std::sort(down.begin(), down.end());
+        if (pixelSize == 0.0) {
+            EXPECT_TRUE(down.empty());
+            continue;
+        }
+        ASSERT_GE(down.size(), 4u);
+        for (size_t i = 1; i < down.size(); ++i)
+            EXPECT_NEAR(down[i] - down[i - 1], 2.0, 1e-6) << i;
+    }
 }
 
 TEST_F(EmuRunFixture, AHatchGivesOnlyTheDashesTheWindowShows)
