@@ -114,6 +114,10 @@ void ZvDbPolyline::Regen(CYqList& items, const CGeXform* xform, const CRegenCont
         if (xform)
             CRegenBuffer::Transform(context.target, xform);
     }
+    // The listed polyline lies where the placement puts it, as the buffer's does.
+    if (xform)
+        for (CGePoint& p : curve)
+            geXformPoint(p, xform);
     gePlineListAddPoints(items, curve, closed, 0);
 }
 

@@ -9,17 +9,24 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_factory_codes.h"
+#include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
 #include "engine/entities/ent_point.h"
+#include "engine/entities/ent_text.h"
+#include "engine/entities/ent_textwin.h"
 #include "engine/features/emu_path.h"
 #include "engine/features/emu_settings.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/features/ndl_window.h"
 #include "engine/geometry/ge_distance.h"
+#include "engine/geometry/ge_hatch.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_pointlist.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/geometry/ge_transform.h"
 #include "engine/window/wnd_canvas.h"
 #include "engine/window/wnd_draw.h"
+#include "engine/window/wnd_entpen.h"
 #include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_platform.h"
 #include "engine/window/wnd_window.h"
@@ -29,6 +36,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -48,24 +56,6 @@ bool Emulated(const ZvDbEntity& e)
 bool NestedShown(const ZvDbEntity& e)
 {
     return !e.IsDeleted() && e.IsVisible();
-}
-
-// The parts of the entity's display polylines with the placement.
-std::vector<std::pair<std::vector<CGePoint>, bool>> Parts(const ZvDbEntity& entity, const CGeXform* xform)
-{
-    std::vector<std::pair<std::vector<CGePoint>, bool>> parts;
-    CYqList items;
-    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
-    for (const CYqObject* item = items.First(); item; item = item->Next()) {
-        const auto* pline = dynamic_cast<const CItemPline*>(item);
-        if (!pline || !pline->FirstVertex())
-            continue;
-        std::vector<CGePoint> points;
-        for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
-            points.push_back(v->point);
-        parts.emplace_back(std::move(points), pline->IsClosed());
-    }
-    return parts;
 }
 
 // The drawing's resolutions set for building the paths and put back where they were valid.
@@ -107,7 +97,7 @@ NdlNeedleRecord ReadRecord(const ZvDbEntity& carrier, const EmuHead& head)
 
 void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform, EmuRun& run)
 {
-    const auto parts = Parts(entity, xform);
+    const auto parts = ndlDisplayParts(entity, xform);
     if (parts.empty())
         return;
     const CGePoint first = parts.front().first.front();
@@ -163,7 +153,113 @@ bool DrawsNothing(uint16_t type)
     }
 }
 
-void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuHead& head)
+// The lineweight the entity is drawn with: ByLayer through its layer, the default through the
+// drawing; 0 (the thinnest pen) for anything else below 0.
+int32_t EmuEffectiveLineweight(const ZvDbEntity& entity)
+{
+    int32_t lineweight = entity.Lineweight();
+    if (lineweight == kEmuLwByLayer)
+        lineweight = entity.Layer() ? entity.Layer()->Lineweight() : 0;
+    if (lineweight == kEmuLwDefault) {
+        const ZvDbDrawing* drawing = entity.GetDrawing();
+        lineweight = drawing ? drawing->LwDefault() : kDrwLwDefault;
+    }
+    return std::max(0, lineweight);
+}
+
+bool EmuVisibleSegment(const CGeRect& visible, const CGePoint& a, const CGePoint& b)
+{
+    return std::min(a.x, b.x) <= visible.right && std::max(a.x, b.x) >= visible.left &&
+           std::min(a.y, b.y) <= visible.top && std::max(a.y, b.y) >= visible.bottom;
+}
+
+bool EmuVisibleDot(const CGeRect& visible, const CGePoint& p)
+{
+    return p.x > visible.left && p.x < visible.right && p.y > visible.bottom && p.y < visible.top;
+}
+
+// A hatch-like entity's dashes and dots, placed, that the visible area shows: a dot strictly
+// inside it, a dash that reaches into it.
+void EmuAddHatchLines(const ZvDbEntity& entity, const CGeXform* xform, const CGeRect& visible, EmuHead& head)
+{
+    for (const auto& [points, closed] : ndlDisplayParts(entity, xform)) {
+        if (points.size() == 1) {
+            if (EmuVisibleDot(visible, points[0]))
+                emuHeadDot(head, points[0].x, points[0].y);
+            continue;
+        }
+        for (size_t i = 1; i < points.size(); ++i)
+            if (EmuVisibleSegment(visible, points[i - 1], points[i]))
+                emuHeadSegment(points[i - 1], head, points[i]);
+    }
+}
+
+// The family's lines clipped to the outlines in the buffer, each drawn with the pen's width or,
+// for a brush pattern, thin.
+void EmuAddFamily(const CGeHatchFamily& family, const CRegenBuffer& buffer, bool thin, EmuHead& head)
+{
+    CYqList lines;
+    geHatchRegenBuffer(family, buffer, lines);
+    for (const CYqObject* item = lines.First(); item; item = item->Next()) {
+        const auto* line = static_cast<const CItemLine*>(item);
+        if (thin)
+            emuHeadSegmentThin(line->start, head, line->end);
+        else
+            emuHeadSegment(line->start, head, line->end);
+    }
+}
+
+// The angles of a brush pattern's lines, as the window's brushes lay them; none for another kind.
+std::vector<double> EmuBrushAngles(int32_t fillKind)
+{
+    constexpr double quarter = std::numbers::pi / 4.0;
+    switch (fillKind) {
+    case kFillBDiagonal:
+        return {quarter};
+    case kFillCross:
+        return {0.0, 2.0 * quarter};
+    case kFillDiagCross:
+        return {quarter, 3.0 * quarter};
+    case kFillFDiagonal:
+        return {3.0 * quarter};
+    case kFillHorizontal:
+        return {0.0};
+    case kFillVertical:
+        return {2.0 * quarter};
+    default:
+        return {};
+    }
+}
+
+// A closed entity's filling: the lines of a filling of kind 101 (up to two families), or a brush
+// pattern's lines as far apart as the window shows them, thin; clipped to its outline.
+void EmuAddFillLines(const ZvDbEntity& entity, const CRegenBuffer& buffer, double pixelSize, EmuHead& head)
+{
+    const ZvDbFilling* filling = entity.IsClosed() ? entity.Filling() : nullptr;
+    if (!filling)
+        return;
+    if (filling->fillKind != kFillLines) {
+        if (!(pixelSize > 0.0))
+            return;
+        for (const double angle : EmuBrushAngles(filling->fillKind)) {
+            CGeHatchFamily family;
+            family.spacing = kEmuBrushPixels * pixelSize;
+            family.angle = angle;
+            EmuAddFamily(family, buffer, true, head);
+        }
+        return;
+    }
+    double angle = 0.0;
+    if (!filling->relativeAngle || !entity.GetAngle(angle))
+        angle = 0.0;
+    for (size_t f = 0; f < static_cast<size_t>(kFillFamilies); ++f) {
+        CGeHatchFamily family;
+        if (wndFillFamily(*filling, f, angle, family))
+            EmuAddFamily(family, buffer, false, head);
+    }
+}
+
+void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const EmuRun& run, EmuHead& head)
 {
     const uint16_t type = entity.TypeCode();
     if (type == kEntTypeBlockRef) {
@@ -176,7 +272,7 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuHead& head
                 const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
                 for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
                     if (NestedShown(*e))
-                        AddEntityPen(*e, &link, head);
+                        AddEntityPen(*e, &link, run, head);
             }
         return;
     }
@@ -187,12 +283,24 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuHead& head
         emuHeadDot(head, at.x, at.y);
         return;
     }
-    if (DrawsNothing(type))
+    if (DrawsNothing(type) || emuIsScreenText(entity))
         return;
-    for (const auto& [points, closed] : Parts(entity, xform)) {
+    head.lineWidth = EmuEffectiveLineweight(entity) / kEmuLineweightPerUnit;
+    CRegenBuffer buffer;
+    buffer.Alloc();
+    buffer.Reset();
+    CYqList items;
+    entity.Regen(items, xform, {.target = &buffer, .step = -1.0});
+    if (buffer.painterValue == kWndPaintOwnSegments) {
+        EmuAddHatchLines(entity, xform, run.visible, head);
+        return;
+    }
+    const auto addPart = [&](std::span<const CGePoint> points, bool closed) {
+        if (points.empty())
+            return;
         if (points.size() == 1) {
             emuHeadDot(head, points[0].x, points[0].y);
-            continue;
+            return;
         }
         head.lowered = false;
         emuHeadLineTo(head, points[0].x, points[0].y);
@@ -201,7 +309,16 @@ void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, EmuHead& head
             emuHeadLineTo(head, points[i].x, points[i].y);
         if (closed)
             emuHeadLineTo(head, points[0].x, points[0].y);
+    };
+    if (buffer.polygonCount == 0) {
+        // Entities that give their outline only as display items.
+        for (const auto& [points, closed] : ndlDisplayParts(entity, xform))
+            addPart(points, closed);
+        return;
     }
+    for (uint32_t i = 0; i < buffer.polygonCount; ++i)
+        addPart(buffer.PolygonPoints(i), (buffer.polygonFlags[i] & 1) != 0);
+    EmuAddFillLines(entity, buffer, run.pixelSize, head);
 }
 
 // The distance of two segments: 0 where they cross, else the nearest of their ends to the other.
@@ -224,6 +341,15 @@ EmuRun* RunOf(ZvWindow& window)
 
 } // namespace
 
+bool emuIsScreenText(const ZvDbEntity& entity)
+{
+    if (const auto* text = dynamic_cast<const ZvDbText*>(&entity))
+        return text->Height() < 0.0;
+    if (const auto* text = dynamic_cast<const ZvDbTextWin*>(&entity))
+        return text->Height() < 0.0;
+    return false;
+}
+
 void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
 {
     ZvDbDrawing& drawing = block.Drawing();
@@ -237,7 +363,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
         emuHeadReset(head, penStart);
         for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
             if (Emulated(*e))
-                AddEntityPen(*e, nullptr, head);
+                AddEntityPen(*e, nullptr, run, head);
         const CGeRect extents = block.GetExtents();
         const double margin = (extents.right - extents.left) * kViewMargin;
         head.viewLeft = extents.left - margin;
@@ -294,6 +420,8 @@ void emuStart(ZvWindow& window)
     window.SetEmulatorMode(true);
     window.emuRunState = 1;
     window.Cancel(false);
+    run->visible = window.View().visible;
+    run->pixelSize = window.View().pixelSize;
     emuBuildHeads(*block, window.travel.basePoint, *run);
     run->lastTick = wndPlatform().TickCount();
     window.emuRun = std::move(run);

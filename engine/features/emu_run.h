@@ -23,6 +23,15 @@ inline constexpr uint32_t kEmuStartColour = 0xFFFF00;   // RGB 0, 255, 255
 inline constexpr int32_t kEmuHeadLowered = 10001;
 inline constexpr int32_t kEmuHeadRaised = 10000;
 inline constexpr int32_t kEmuStartPointStyle = 66;
+// Lineweights are in thousandths of the drawing unit the pen draws in; -1 is ByLayer, -3 the
+// drawing's default.
+inline constexpr double kEmuLineweightPerUnit = 1000.0;
+inline constexpr int32_t kEmuLwByLayer = -1;
+inline constexpr int32_t kEmuLwDefault = -3;
+// The spacing of a brush pattern's lines, in pixels.
+inline constexpr double kEmuBrushPixels = 8.0;
+// The visible area of paths built without a window.
+inline constexpr double kEmuUnbounded = 1e300;
 
 // What a running emulation keeps: its heads, the window switches it put aside and the time of the
 // last frame.
@@ -35,7 +44,17 @@ public:
     bool cursorArrow = false;
     bool cursorCross = false;
     bool select = true;
+    // The window's visible area when the paths were built: hatch lines outside it are left out.
+    CGeRect visible{-kEmuUnbounded, -kEmuUnbounded, kEmuUnbounded, kEmuUnbounded};
+    // Drawing units per pixel of that window: a brush pattern's lines lie kEmuBrushPixels apart
+    // (none without a window).
+    double pixelSize = 0.0;
 };
+
+class ZvDbEntity;
+// Whether the entity is a text of a fixed screen height (a negative height in pixels), which a
+// pen does not draw.
+bool emuIsScreenText(const ZvDbEntity& entity);
 
 // The heads of the block's entities: one per needle of the plan, or one pen head starting at
 // penStart. The drawing's resolutions are those of the emulation while they are built.

@@ -19,6 +19,7 @@
 #include "engine/entities/ent_circle.h"
 #include "engine/entities/ent_point.h"
 #include "engine/features/ndl_plan.h"
+#include "engine/features/ndl_window.h"
 #include "engine/geometry/ge_itempline.h"
 #include "engine/geometry/ge_transform.h"
 
@@ -272,20 +273,12 @@ void ExportRun::Lines(ZvDbEntity& entity, const CGeXform* xform)
                      [](const ZvMarker* a, const ZvMarker* b) { return a->distance < b->distance; });
     size_t nextMarker = 0;
 
-    CYqList items;
-    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
     bool firstSegment = true;
     double running = 0.0;
     bool open = false;
-    for (const CYqObject* item = items.First(); item; item = item->Next()) {
-        const auto* pline = dynamic_cast<const CItemPline*>(item);
-        if (!pline || !pline->FirstVertex())
-            continue;
-        std::vector<CGePoint> points;
-        for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
-            points.push_back(v->point);
-        open = !pline->IsClosed();
-        if (pline->IsClosed())
+    for (auto& [points, closed] : ndlDisplayParts(entity, xform)) {
+        open = !closed;
+        if (closed)
             points.push_back(points.front());
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const CGePoint b = points[i];

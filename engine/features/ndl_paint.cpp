@@ -7,6 +7,7 @@
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_consts.h"
 #include "engine/database/db_marker.h"
+#include "engine/features/ndl_icons.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/features/ndl_window.h"
 #include "engine/geometry/ge_itempline.h"
@@ -93,7 +94,6 @@ void ndlPaintEntity(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity, con
     const CGePoint first = regen.PolygonPoints(0).empty() ? CGePoint{} : regen.PolygonPoints(0).front();
 
     std::vector<double> firstNeedleX;
-    std::vector<NdlOverlap> overlaps;
     for (uint32_t b = 0; b < plan->barCount; ++b)
         for (uint32_t n = 0; n < plan->bars[b].count; ++n) {
             const auto bar = static_cast<int32_t>(b);
@@ -119,9 +119,8 @@ void ndlPaintEntity(ZvWindow& window, WndCanvas& canvas, ZvDbEntity& entity, con
             }
         }
     canvas.SelectPen(kept);
-    // The overlap of a two-needle machine, from the entity's own needle data.
-    if (!xform)
-        overlaps = ndlEntityOverlaps(carrier);
+    // The overlap of a two-needle machine, with the placement the entity is painted at.
+    const std::vector<NdlOverlap> overlaps = ndlPlacedOverlaps(entity, carrier, xform);
     if (!overlaps.empty()) {
         const std::shared_ptr<WndPen> red = canvas.MakePen({kWndPsSolid, 3, kNdlOverlapColour});
         const std::shared_ptr<WndPen> before = canvas.SelectPen(red);
@@ -158,18 +157,10 @@ void ndlPaintStateIcons(ZvWindow& window, WndCanvas& canvas)
             Record offset;
             ReadRecord(*selected.front(), static_cast<int32_t>(b), static_cast<int32_t>(n), offset);
             const WndPixel at = window.DrwToPixel({p.x + offset.x, p.y + offset.y});
-            const int32_t h = kNdlIconHalf;
-            const WndPixelRect box{at.x - h, at.y - h, at.x + h + 1, at.y + h + 1};
-            const uint32_t colour = plan->bars[b].needles[n].colour;
-            if (active == static_cast<int32_t>(selected.size())) {
-                canvas.FillRect(box, colour);
-                canvas.FrameRect(box, 0, false);
-            } else if (active == 0) {
-                canvas.FrameRect(box, colour, false);
-            } else {
-                canvas.FillRect({box.left, box.top, at.x + 1, box.bottom}, colour);
-                canvas.FrameRect(box, colour, false);
-            }
+            const NdlIconState state = active == static_cast<int32_t>(selected.size()) ? NdlIconState::Active
+                                       : active == 0                                  ? NdlIconState::Inactive
+                                                                                      : NdlIconState::Differing;
+            ndlDrawStateIcon(canvas, at, state, plan->bars[b].needles[n].colour);
         }
 }
 
@@ -199,6 +190,61 @@ void ndlPaintMarkers(ZvWindow& window, WndCanvas& canvas)
     canvas.SelectFont(keptFont);
 }
 
+void ndlPaintDragPreview(const CGePoint& point, ZvWindow& window, WndCanvas& canvas)
+{
+    const WndNeedleDrag& drag = window.needle;
+    ZvDbBlock* block = window.Block();
+    ZvDbDrawing* drawing = window.GetDrawing();
+    const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
+    if (!drag.dragging || !block || !plan || !plan->currentSet)
+        return;
+    bool mirrored = false;
+    for (const ZvEntPtr* node = block->Selection().FirstNode(); node; node = node->NextNode())
+        if (node->entity && node->entity->HasNeedleData()) {
+            NdlNeedleRecord r;
+            mirrored = ndlReadNeedleRecord(*node->entity, plan->currentBar, plan->currentNeedle, r) && r.state == 2;
+            break;
+        }
+    const double dx = point.x - drag.reference.x;
+    const double dy = point.y - drag.reference.y;
+    std::vector<WndPixel> pixels;
+    for (const CYqObject* item = drag.outlines.First(); item; item = item->Next()) {
+        const auto* outline = dynamic_cast<const CItemPline*>(item);
+        if (!outline || !outline->FirstVertex())
+            continue;
+        const double axis = outline->FirstVertex()->point.x + dx;
+        pixels.clear();
+        const auto add = [&](const CGePoint& p) {
+            const double x = p.x + dx;
+            const WndPixel px = window.DrwToPixel({mirrored ? 2.0 * axis - x : x, p.y + dy});
+            if (pixels.empty() || px.x != pixels.back().x || px.y != pixels.back().y)
+                pixels.push_back(px);
+        };
+        for (const CGeVertex* v = outline->FirstVertex(); v && pixels.size() < kNdlPaintPointsMax; v = v->NextVertex())
+            add(v->point);
+        if (outline->IsClosed())
+            add(outline->FirstVertex()->point);
+        if (pixels.size() >= 2)
+            canvas.Polyline(pixels);
+    }
+}
+
+void ndlPaintCursor(ZvWindow& window, WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel,
+                    YqColour colour)
+{
+    ZvDbDrawing* drawing = window.GetDrawing();
+    const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
+    if (!window.needle.mode || !plan || !plan->currentSet)
+        return;
+    const WndCanvasStateScope kept(canvas);
+    canvas.SelectPen(canvas.MakePen({kWndPsSolid, 1, colour}));
+    canvas.SelectBrush(canvas.MakeBrush({kWndBrushHollow, colour}));
+    const int32_t half = kNdlCursorCircle / 2;
+    canvas.Ellipse({pixel.x - half, pixel.y - half, pixel.x + half + 1, pixel.y + half + 1});
+    canvas.SelectPen(canvas.MakePen({kWndPsDash, 1, colour}));
+    ndlPaintDragPreview(point, window, canvas);
+}
+
 void ndlInstallPainters()
 {
     WndPaintLayers& layers = wndHooks().paint;
@@ -206,4 +252,5 @@ void ndlInstallPainters()
     layers.needleNumbers = ndlPaintStateIcons;
     layers.needleOverlay = ndlPaintMarkers;
     layers.hasNeedlePlan = [](const ZvDbDrawing& drawing) { return dbHasNeedlePlan(drawing); };
+    wndHooks().needleCursor = ndlPaintCursor;
 }

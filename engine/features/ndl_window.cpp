@@ -11,6 +11,7 @@
 #include "engine/base/yqstr.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_entity.h"
 #include "engine/database/db_entity_consts.h"
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -65,6 +67,23 @@ bool ndlReadNeedleRecord(const ZvDbEntity& entity, int32_t bar, int32_t needle, 
     return true;
 }
 
+std::vector<std::pair<std::vector<CGePoint>, bool>> ndlDisplayParts(const ZvDbEntity& entity, const CGeXform* xform)
+{
+    std::vector<std::pair<std::vector<CGePoint>, bool>> parts;
+    CYqList items;
+    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
+    for (const CYqObject* item = items.First(); item; item = item->Next()) {
+        const auto* pline = dynamic_cast<const CItemPline*>(item);
+        if (!pline || !pline->FirstVertex())
+            continue;
+        std::vector<CGePoint> points;
+        for (const CGeVertex* v = pline->FirstVertex(); v; v = v->NextVertex())
+            points.push_back(v->point);
+        parts.emplace_back(std::move(points), pline->IsClosed());
+    }
+    return parts;
+}
+
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out)
 {
     CYqList items;
@@ -90,19 +109,19 @@ std::vector<ZvDbEntity*> SelectedWithNeedles(ZvDbBlock& block)
 
 } // namespace
 
-std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity)
+std::vector<NdlOverlap> ndlPlacedOverlaps(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform)
 {
     std::vector<NdlOverlap> found;
-    const ZvDbDrawing* drawing = entity.GetDrawing();
+    const ZvDbDrawing* drawing = carrier.GetDrawing();
     const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
-    if (!plan || !plan->HasPlan() || !plan->twoNeedle || !entity.HasNeedleData())
+    if (!plan || !plan->HasPlan() || !plan->twoNeedle || !carrier.HasNeedleData())
         return found;
     NdlNeedleRecord first;
     NdlNeedleRecord second;
-    if (!ndlReadNeedleRecord(entity, 0, 0, first) || !ndlReadNeedleRecord(entity, 0, 1, second) || second.state == 0)
+    if (!ndlReadNeedleRecord(carrier, 0, 0, first) || !ndlReadNeedleRecord(carrier, 0, 1, second) || second.state == 0)
         return found;
     CYqList items;
-    entity.RegenPlines(items);
+    entity.Regen(items, xform, {.target = nullptr, .step = -1.0});
     CGePoint start;
     bool haveStart = false;
     const auto moved = [&](const CGePoint& p, const NdlNeedleRecord& r) {
@@ -126,6 +145,54 @@ std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity)
             if (b.x - a.x < plan->minDist)
                 found.push_back({{a.x, b.y}, b});
         }
+    }
+    return found;
+}
+
+namespace {
+
+// The walk of a reference's contents the way the window paints them: every cell, every shown
+// entity, references inside followed with their placement, the outermost reference's needle
+// records for all of them. Bounded like the database's own walks, in depth and in cells.
+struct NdlRefOverlapWalk {
+    const ZvDbEntity& carrier;
+    std::vector<NdlOverlap>& found;
+    int64_t cells = 0;
+
+    void Reference(const ZvDbBlockRef& ref, const CGeXform* outer, int32_t depth)
+    {
+        const ZvDbBlock* inner = ref.RefBlock();
+        if (!inner || depth > kBlockRefNestingMax)
+            return;
+        for (int32_t row = 0; row < ref.Rows(); ++row)
+            for (int32_t column = 0; column < ref.Columns(); ++column) {
+                if (++cells > kBlockRefWalkCellsMax)
+                    return;
+                const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), outer);
+                for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity()) {
+                    if (!Visible(*e))
+                        continue;
+                    if (e->TypeCode() == kEntTypeBlockRef) {
+                        Reference(static_cast<const ZvDbBlockRef&>(*e), &link, depth + 1);
+                        continue;
+                    }
+                    std::vector<NdlOverlap> placed = ndlPlacedOverlaps(*e, carrier, &link);
+                    found.insert(found.end(), placed.begin(), placed.end());
+                }
+            }
+    }
+};
+
+} // namespace
+
+std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity)
+{
+    if (entity.TypeCode() != kEntTypeBlockRef)
+        return ndlPlacedOverlaps(entity, entity, nullptr);
+    std::vector<NdlOverlap> found;
+    if (entity.HasNeedleData()) {
+        NdlRefOverlapWalk walk{entity, found};
+        walk.Reference(static_cast<const ZvDbBlockRef&>(entity), nullptr, 0);
     }
     return found;
 }
@@ -177,6 +244,8 @@ bool ndlCmdRemove(ZvWindow& window)
         drawing->ClearNeedleData();
         drawing->needleOverlap = 0;
         window.needle.mode = false;
+        window.needle.dragging = false;
+        window.needle.outlines.Clear();
     }
     window.Focus();
     window.Redraw();
@@ -344,8 +413,10 @@ bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
         // The dragged needle stays on its bar's line.
         NdlNeedleRecord r;
         if (plan.currentSet && !selected.empty() && ndlFirstPathPoint(*selected.front(), p) &&
-            ndlReadNeedleRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r))
+            ndlReadNeedleRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r)) {
             snapped = {(box.left + box.right) / 2.0, p.y + r.y};
+            return true;
+        }
         return false;
     }
     plan.currentSet = false;
@@ -375,6 +446,37 @@ bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
     return found;
 }
 
+bool ndlBuildDragPreview(ZvWindow& window)
+{
+    WndNeedleDrag& drag = window.needle;
+    drag.outlines.Clear();
+    ZvDbBlock* block = window.Block();
+    ZvDbDrawing* drawing = window.GetDrawing();
+    const ZvNeedlePlan* plan = drawing ? ndlFindPlan(*drawing) : nullptr;
+    if (!block || !plan || !plan->currentSet || plan->IsMaster(plan->currentBar, plan->currentNeedle))
+        return false;
+    const std::vector<ZvDbEntity*> selected = SelectedWithNeedles(*block);
+    CGePoint p;
+    NdlNeedleRecord own;
+    if (selected.empty() || !ndlFirstPathPoint(*selected.front(), p) ||
+        !ndlReadNeedleRecord(*selected.front(), plan->currentBar, plan->currentNeedle, own))
+        return false;
+    drag.reference = {p.x + own.x, p.y + own.y};
+    for (const ZvDbEntity* e : selected) {
+        NdlNeedleRecord r;
+        if (!ndlReadNeedleRecord(*e, plan->currentBar, plan->currentNeedle, r) || r.state == 0)
+            continue;
+        for (auto& [points, closed] : ndlDisplayParts(*e, nullptr)) {
+            for (CGePoint& point : points)
+                point = {point.x + r.x, point.y + r.y};
+            auto outline = std::make_unique<CItemPline>();
+            outline->InitPoints(points, closed, 0);
+            (void)drag.outlines.Append(std::move(outline));
+        }
+    }
+    return true;
+}
+
 bool ndlPressNeedle(ZvWindow& window, bool shift)
 {
     ZvDbBlock* block = window.Block();
@@ -385,7 +487,7 @@ bool ndlPressNeedle(ZvWindow& window, bool shift)
     if (shift) {
         // The master needle is where the others are measured from: it is not dragged.
         if (!plan->IsMaster(plan->currentBar, plan->currentNeedle))
-            window.needle.dragging = true;
+            window.needle.dragging = ndlBuildDragPreview(window);
     } else {
         ndlToggleNeedle(*block, plan->currentBar, plan->currentNeedle);
     }
@@ -401,6 +503,7 @@ bool ndlReleaseNeedle(ZvWindow& window, const CGePoint& point)
     if (!window.needle.dragging)
         return false;
     window.needle.dragging = false;
+    window.needle.outlines.Clear();
     if (block && plan && plan->currentSet)
         ndlMoveNeedle(*block, plan->currentBar, plan->currentNeedle, point.x);
     window.Redraw();

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ZvDbBlock;
 class ZvDbDrawing;
 class ZvDbEntity;
 class ZvWindow;
+struct CGeXform;
 
 inline constexpr std::u16string_view kNdlFileFilter = u"Needle machne definition file  (*.nmd)|*.nmd|";
 inline constexpr std::u16string_view kNdlContourFilter = u"Contours  (*.txt)|*.txt|";
@@ -45,7 +47,12 @@ struct NdlOverlap {
     CGePoint from;
     CGePoint to;
 };
-// The overlaps of one entity's needle paths (none without a two-needle machine or needle data).
+// The overlaps of an entity's needle paths placed by the transform, with the needle records of the
+// carrier: the entity itself, or the outermost block reference that places it. None without a
+// two-needle machine or needle data on the carrier.
+std::vector<NdlOverlap> ndlPlacedOverlaps(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform);
+// The overlaps of one entity's needle paths; a block reference's are those of its contents where
+// it puts them, in every cell, each mirrored about its own first point as the window paints it.
 std::vector<NdlOverlap> ndlEntityOverlaps(const ZvDbEntity& entity);
 // Checks the needle data of every entity of the drawing's model space, apart from any painting,
 // and sets the drawing's overlap flag when any entity overlaps; returns the flag.
@@ -66,8 +73,14 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x);
 // with Shift starts its drag (not the master's); the release moves it to the point's x.
 bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped);
 bool ndlPressNeedle(ZvWindow& window, bool shift);
+// The drag of the plan's current needle begins: its origin (the first selected entity's first
+// point plus the needle's offset) and the outline of every selected entity in which the needle is
+// active, placed at the needle's offset. False for the master or without a current needle.
+bool ndlBuildDragPreview(ZvWindow& window);
 bool ndlReleaseNeedle(ZvWindow& window, const CGePoint& point);
 
+// The entity's display polylines under the placement, each as its points and closed flag.
+std::vector<std::pair<std::vector<CGePoint>, bool>> ndlDisplayParts(const ZvDbEntity& entity, const CGeXform* xform);
 // The first point of the entity's first display polyline; false when it has none.
 bool ndlFirstPathPoint(const ZvDbEntity& entity, CGePoint& out);
 

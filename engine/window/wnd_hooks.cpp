@@ -13,7 +13,7 @@ WndHooks& wndHooks()
 
 // Every hook is a function of the same size: a hook added to the table and not to the list below
 // stops the build.
-inline constexpr size_t kWndHookCount = 42;
+inline constexpr size_t kWndHookCount = 43;
 static_assert(sizeof(WndHooks) == kWndHookCount * sizeof(std::function<void()>));
 
 std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
@@ -34,6 +34,7 @@ std::vector<std::pair<std::string_view, bool>> wndHookStates(const WndHooks& h)
         {"needlePick", bool(h.needlePick)},
         {"needlePress", bool(h.needlePress)},
         {"needleRelease", bool(h.needleRelease)},
+        {"needleCursor", bool(h.needleCursor)},
         {"clipboardPastable", bool(h.clipboardPastable)},
         {"deleteOuterContours", bool(h.deleteOuterContours)},
         {"progressView", bool(h.progressView)},

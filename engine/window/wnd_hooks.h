@@ -103,6 +103,11 @@ struct WndHooks {
     std::function<bool(ZvWindow& window, const CGeRect& box, CGePoint& snapped)> needlePick;
     std::function<bool(ZvWindow& window, bool shift)> needlePress;
     std::function<bool(ZvWindow& window, const CGePoint& point)> needleRelease;
+    // The needle-entity mode's cursor marks, in the cursor's colour: the circle around a needle
+    // under the cursor and the outlines of a dragged needle.
+    std::function<void(ZvWindow& window, WndCanvas& canvas, const CGePoint& point, const WndPixel& pixel,
+                       YqColour colour)>
+        needleCursor;
     // Whether the clipboard holds a drawing that can be pasted (the context menu's paste item).
     std::function<bool(ZvWindow& window)> clipboardPastable;
     // The needle features' deletion of the outer contours among the block's live polylines; how

@@ -7,6 +7,7 @@
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_event.h"
 #include "engine/window/wnd_cmd.h"
+#include "engine/window/wnd_hooks.h"
 #include "engine/window/wnd_paint_objects.h"
 #include "engine/window/wnd_state.h"
 #include "engine/window/wnd_window.h"
@@ -209,12 +210,15 @@ void wndDrawTrackLine(const CBaseWnd& window, WndCanvas& canvas, const CGePoint&
 bool ZvWindow::DrawCursor(WndCanvas& canvas, YqColour colour, const CGePoint& point, const WndPixel& pixel,
                           CBaseCmd* command, bool full)
 {
-    // The taken active viewport's handle drag comes first, in both calls; the needle marks join
-    // here once their feature is built. The preview draws in the pen the caller selected.
+    // The taken active viewport's handle drag comes first, in both calls; the needle-entity
+    // mode's marks once, in the first. The preview draws in the pen the caller selected.
     if (takenVport)
         DrawActiveViewportDrag(pixel, canvas);
-    if (!full)
+    if (!full) {
+        if (block && needle.mode && wndHooks().needleCursor)
+            wndHooks().needleCursor(*this, canvas, point, pixel, colour);
         return false;
+    }
     if (CursorFireEvent(*this, canvas, point, pixel) != 0)
         return true;
     const WndState& state = wndState();

@@ -259,7 +259,7 @@ TEST_F(PlineDraw, ThePathIsOneLineFromStartToEndWithThreePointsPerPiece)
     EXPECT_EQ(empty->GetPath(items, &points, nullptr), 0);
 }
 
-TEST_F(PlineDraw, AnInsertTransformMovesTheBufferAndThePathLineButNotTheListOrThePoints)
+TEST_F(PlineDraw, AnInsertTransformMovesTheBufferTheListAndThePathLineButNotThePoints)
 {
     ZvDbPolyline* p = Make(kPlineFitBulge, false, {{0, 0}, {10, 0}, {10, 10}});
     const CGeXform shift = CGeXform::Make({0, 0}, {100, 50}, 1.0, 1.0, 0.0);
@@ -271,9 +271,16 @@ TEST_F(PlineDraw, AnInsertTransformMovesTheBufferAndThePathLineButNotTheListOrTh
     }
     ASSERT_EQ(buffer.polygonCount, 1u);
     ExpectNear(buffer.PolygonPoints(0)[0], {100, 50});
+    // The listed polyline is where the reference puts it: contents of a block reference are
+    // exported, emulated and checked there.
     const auto* item = static_cast<const CItemPline*>(items.First());
     ASSERT_NE(item, nullptr);
-    ExpectNear(item->FirstVertex()->point, {0, 0});
+    ExpectNear(item->FirstVertex()->point, {100, 50});
+    ExpectNear(item->LastVertex()->point, {110, 60});
+    CYqList listOnly;
+    p->Regen(listOnly, &shift, {.target = nullptr, .step = kRegenStepNone});
+    ASSERT_NE(listOnly.First(), nullptr);
+    ExpectNear(static_cast<const CItemPline*>(listOnly.First())->FirstVertex()->point, {100, 50});
 
     CYqList path;
     CYqList points;

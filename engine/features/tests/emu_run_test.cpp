@@ -1,14 +1,21 @@
 // The machine emulator on a scripted clock: head paths of a pen and of needles, two needles in
 // step, paths longer than the old cut, the frames' time walk, the speed keys, start and stop, the
 // refused start, the parameters dialog on the answerer.
+#include "engine/annotations/ann_hatch.h"
 #include "engine/annotations/ann_register.h"
 #include "engine/base/yqanswer.h"
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
 #include "engine/database/db_drawing.h"
+#include "engine/database/db_filling.h"
+#include "engine/database/db_layer.h"
+#include "engine/database/db_layer_table.h"
+#include "engine/database/db_factory_codes.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/entities/ent_text.h"
+#include "engine/entities/ent_textwin.h"
 #include "engine/features/emu_heads.h"
 #include "engine/features/emu_run.h"
 #include "engine/features/ndl_plan.h"
@@ -18,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -143,6 +151,169 @@ TEST_F(EmuRunFixture, APenHeadWalksALineInHalfASecondAndStartsAgain)
     emuStop(*window);
     EXPECT_FALSE(window->EmulatorMode());
     EXPECT_EQ(window->emuRun, nullptr);
+}
+
+TEST_F(EmuRunFixture, ThePenDrawsWithTheEffectiveLineweight)
+{
+    ZvDbLayer* layer = drw.Layers().CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->SetLineweight(30));
+    struct Case {
+        const char* what;
+        int32_t lineweight;
+        double width;
+    };
+    const Case cases[] = {
+        {"its own", 50, 0.05},
+        {"by layer", kEmuLwByLayer, 0.03},
+        {"the drawing's default", kEmuLwDefault, drw.LwDefault() / 1000.0},
+        {"by block, outside a reference", -2, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->ClearEntities();
+        ZvDbLine* line = entAddLine(*model, {0, 0}, {10, 0});
+        line->StoreLineweight(c.lineweight);
+        EmuRun run;
+        emuBuildHeads(*model, {0, 0}, run);
+        ASSERT_EQ(run.heads.size(), 1u);
+        bool drawn = false;
+        for (const EmuElement& e : run.heads[0].path)
+            if (e.lowered) {
+                EXPECT_DOUBLE_EQ(e.width, c.width);
+                drawn = true;
+            }
+        EXPECT_TRUE(drawn);
+    }
+}
+
+TEST_F(EmuRunFixture, ScreenTextsAreLeftOutAndLineFillingsAreDrawnInsideTheirOutline)
+{
+    // Texts and window texts of a negative height are that many pixels high on any scale: a pen
+    // leaves them out. Those of 2 units are drawn.
+    struct TextCase {
+        uint16_t type;
+        double height;
+        bool screen;
+    };
+    const TextCase texts[] = {
+        {kEntTypeText, -12.0, true},
+        {kEntTypeText, 2.0, false},
+        {kEntTypeTextWin, -12.0, true},
+        {kEntTypeTextWin, 2.0, false},
+    };
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.height);
+        model->ClearEntities();
+        ZvDbEntity* text = model->NewEntity(c.type, true);
+        ASSERT_NE(text, nullptr);
+        if (auto* plain = dynamic_cast<ZvDbText*>(text))
+            ASSERT_TRUE(plain->SetHeight(c.height));
+        else if (auto* framed = dynamic_cast<ZvDbTextWin*>(text))
+            ASSERT_TRUE(framed->SetHeight(c.height));
+        else
+            FAIL() << "no text";
+        EXPECT_EQ(emuIsScreenText(*text), c.screen);
+        if (c.screen) {
+            EmuRun run;
+            emuBuildHeads(*model, {0, 0}, run);
+            for (const EmuElement& e : run.heads[0].path)
+                EXPECT_FALSE(e.lowered);
+        }
+    }
+    EXPECT_FALSE(emuIsScreenText(*entAddLine(*model, {0, 0}, {1, 0})));
+
+    // A closed 10 x 10 square filled with horizontal lines 2 apart: the outline, then the lines
+    // across it, each inside the square.
+    model->ClearEntities();
+    ZvDbFilling* lined = drw.Fillings().Add(u"", kFillLines);
+    ASSERT_NE(lined, nullptr);
+    ASSERT_TRUE(lined->SetLine(0, 2.0, 0.0, 0.0));
+    lined->relativeAngle = false;
+    ZvDbPolyline* square = entAddPolyline(*model, 0, true, nullptr);
+    for (const CGePoint pt : {CGePoint{0, 0}, CGePoint{10, 0}, CGePoint{10, 10}, CGePoint{0, 10}})
+        square->AddVertex(pt, 0.0, 0.0, 0.0);
+    ASSERT_TRUE(square->SetFilling(lined));
+    square->Update();
+    EmuRun run;
+    emuBuildHeads(*model, {-5, -5}, run);
+    std::vector<double> across;
+    const std::vector<EmuElement>& path = run.heads[0].path;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const CGePoint& a = path[i - 1].point;
+        const CGePoint& b = path[i].point;
+        if (!path[i].lowered || std::abs(a.y - b.y) > 1e-9 || std::abs(std::abs(a.x - b.x) - 10.0) > 1e-6)
+            continue;
+        across.push_back(a.y);
+    }
+    // Beside the square's bottom and top edges, the lines 2 apart between them.
+    std::erase_if(across, [](double y) { return y < 0.01 || y > 9.99; });
+    std::sort(across.begin(), across.end());
+    across.erase(std::unique(across.begin(), across.end(), [](double p, double q) { return std::abs(p - q) < 1e-6; }),
+                 across.end());
+    ASSERT_GE(across.size(), 4u);
+    for (size_t i = 1; i < across.size(); ++i)
+        EXPECT_NEAR(across[i] - across[i - 1], 2.0, 1e-6) << i;
+
+    // A brush pattern of vertical lines: thin, 8 pixels apart at the window's scale, and none
+    // without a window to measure pixels by.
+    ZvDbFilling* brush = drw.Fillings().Add(u"", kFillVertical);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_TRUE(square->SetFilling(brush));
+    for (const double pixelSize : {0.0, 0.25}) {
+        SCOPED_TRACE(pixelSize);
+        EmuRun brushed;
+        brushed.pixelSize = pixelSize;
+        emuBuildHeads(*model, {-5, -5}, brushed);
+        std::vector<double> down;
+        const std::vector<EmuElement>& walked = brushed.heads[0].path;
+        for (size_t i = 1; i < walked.size(); ++i) {
+            const CGePoint& a = walked[i - 1].point;
+            const CGePoint& b = walked[i].point;
+            if (walked[i].lowered && std::abs(a.x - b.x) < 1e-9 && a.x > 0.01 && a.x < 9.99) {
+                EXPECT_EQ(walked[i].width, 0.0);
+                down.push_back(a.x);
+            }
+        }
+        std::sort(down.begin(), down.end());
+        if (pixelSize == 0.0) {
+            EXPECT_TRUE(down.empty());
+            continue;
+        }
+        ASSERT_GE(down.size(), 4u);
+        for (size_t i = 1; i < down.size(); ++i)
+            EXPECT_NEAR(down[i] - down[i - 1], 2.0, 1e-6) << i;
+    }
+}
+
+TEST_F(EmuRunFixture, AHatchGivesOnlyTheDashesTheWindowShows)
+{
+    ZvDbHatch* hatch = annNewHatch(*model);
+    ASSERT_NE(hatch, nullptr);
+    hatch->SetPatternText(u"0, 0,0, 0,1, 1,-0.5");
+    hatch->BoundStart();
+    for (const CGePoint& p : {CGePoint{0, 0}, CGePoint{20, 0}, CGePoint{20, 20}, CGePoint{0, 20}})
+        hatch->BoundPoint(p);
+    hatch->BoundEndLoop();
+    hatch->BoundEnd();
+    hatch->Update();
+    const auto drawnMoves = [&](const CGeRect& visible) {
+        EmuRun run;
+        run.visible = visible;
+        emuBuildHeads(*model, {0, 0}, run);
+        std::vector<std::pair<CGePoint, CGePoint>> moves;
+        const std::vector<EmuElement>& path = run.heads[0].path;
+        for (size_t i = 1; i < path.size(); ++i)
+            if (path[i].lowered)
+                moves.emplace_back(path[i - 1].point, path[i].point);
+        return moves;
+    };
+    const auto all = drawnMoves({-1e9, -1e9, 1e9, 1e9});
+    const auto lowerLeft = drawnMoves({-5, -5, 5, 5});
+    ASSERT_FALSE(lowerLeft.empty());
+    EXPECT_LT(lowerLeft.size(), all.size() / 2);
+    for (const auto& [a, b] : lowerLeft)
+        EXPECT_TRUE(std::min(a.y, b.y) <= 5.0 && std::min(a.x, b.x) <= 5.0) << a.x << ", " << a.y;
 }
 
 TEST_F(EmuRunFixture, AFrameSplitsTheElementAtTheHead)

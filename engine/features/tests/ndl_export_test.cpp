@@ -218,6 +218,10 @@ TEST_F(NdlExport, BlockReferencesAreWrittenWhereTheyPutTheirEntities)
     circle->centre = {0, 2};
     circle->radius = 1.0;
     circle->Update();
+    ZvDbPolyline* foot = entAddPolyline(*inner, 0, false, nullptr);
+    foot->AddVertex({0, -1}, 0.0, 0.0, 0.0);
+    foot->AddVertex({1, -1}, 0.0, 0.0, 0.0);
+    foot->Update();
     inner->UpdateExtents(nullptr);
     struct Case {
         const char* what;
@@ -229,7 +233,8 @@ TEST_F(NdlExport, BlockReferencesAreWrittenWhereTheyPutTheirEntities)
     const double quarter = std::numbers::pi / 2.0;
     const Case cases[] = {
         {"placed", {10, 20}, 1.0, 0.0, 1, 1,
-         {"LINE START 10.0 20.0 0.0 END 11.0 20.0 0.0", "ARC CENTER 10.0 22.0 RAD 1.0 ANG0 0.0 ANGARC 3.14159"}},
+         {"LINE START 10.0 20.0 0.0 END 11.0 20.0 0.0", "ARC CENTER 10.0 22.0 RAD 1.0 ANG0 0.0 ANGARC 3.14159",
+          "LINE START 10.0 19.0 0.0 END 11.0 19.0 0.0"}},
         {"scaled", {0, 0}, 2.0, 0.0, 1, 1,
          {"LINE START 0.0 0.0 0.0 END 2.0 0.0 0.0", "ARC CENTER 0.0 4.0 RAD 2.0 ANG0 0.0 ANGARC 3.14159"}},
         {"turned", {0, 0}, 1.0, quarter, 1, 1,

@@ -9,9 +9,11 @@
 #include "engine/base/yqdialogs.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/entities/ent_line.h"
 #include "engine/entities/ent_pline.h"
+#include "engine/features/ndl_icons.h"
 #include "engine/features/ndl_nmd.h"
 #include "engine/features/ndl_paint.h"
 #include "engine/features/ndl_plan.h"
@@ -26,8 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -253,6 +258,155 @@ TEST_F(NdlWindow, TheNeedleModeTogglesOnAClickAndDragsWithShift)
     EXPECT_FALSE(ndlFindPlan(drw)->currentSet);
 }
 
+TEST_F(NdlWindow, TheCursorCirclesACurrentNeedleAndShowsTheDraggedOutlines)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ndlPlanOf(drw).bars[0].needles[2].mirror = true;
+    // An L: its first point (100, 0), the foot reaching right to 104.
+    ZvDbPolyline* shape = entAddPolyline(*model, 0, false, nullptr);
+    for (const CGePoint pt : {CGePoint{100, 0}, CGePoint{100, 8}, CGePoint{104, 8}})
+        shape->AddVertex(pt, 0.0, 0.0, 0.0);
+    shape->Update();
+    shape->InitNeedleData(true);
+    model->SelectEnt(*shape, true);
+    window->ZoomRect({50, -50, 200, 50}, false);
+    window->needle.mode = true;
+    constexpr YqColour kCursor = 0x123456;
+    // What the cursor's first call draws at a point: ellipses, and the polylines in drawing units.
+    struct Drawn {
+        std::vector<WndPixelRect> circles;
+        std::vector<std::vector<CGePoint>> outlines;
+    };
+    const auto cursorAt = [&](const CGePoint& at) {
+        WndRecordingCanvas canvas;
+        window->DrawCursor(canvas, kCursor, at, window->DrwToPixel(at), nullptr, false);
+        Drawn drawn;
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Ellipse)) {
+            EXPECT_EQ(op->pen.colour, kCursor);
+            EXPECT_EQ(op->brush.hatch, kWndBrushHollow);
+            drawn.circles.push_back(op->rect);
+        }
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline)) {
+            std::vector<CGePoint> points;
+            for (const WndPixel& px : op->points)
+                points.push_back(window->PixelToDrw(px.x, px.y));
+            drawn.outlines.push_back(points);
+        }
+        return drawn;
+    };
+    const auto near = [&](const CGePoint& a, const CGePoint& b) {
+        const double tolerance = 2.0 * window->View().pixelSize;
+        return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+    };
+    // No needle current: nothing; over the third needle (at 120): a circle 31 pixels across.
+    EXPECT_TRUE(cursorAt({130, 0}).circles.empty());
+    CGePoint snapped;
+    ASSERT_TRUE(window->SnapPoint({120.2, 0.1}, snapped, true));
+    const WndPixel centre = window->DrwToPixel(snapped);
+    const Drawn over = cursorAt(snapped);
+    ASSERT_EQ(over.circles.size(), 1u);
+    EXPECT_EQ(over.circles[0].right - over.circles[0].left, kNdlCursorCircle);
+    EXPECT_EQ(over.circles[0].bottom - over.circles[0].top, kNdlCursorCircle);
+    EXPECT_EQ((over.circles[0].left + over.circles[0].right - 1) / 2, centre.x);
+    EXPECT_TRUE(over.outlines.empty());
+
+    struct Case {
+        const char* what;
+        uint8_t state;
+        std::vector<CGePoint> expected; // the outline with the cursor 15 right of the needle
+    };
+    const Case cases[] = {
+        {"working", 1, {{135, 0}, {135, 8}, {139, 8}}},
+        {"mirrored", 2, {{135, 0}, {135, 8}, {131, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOffset(*shape, 0, 2, 20.0f, c.state);
+        ASSERT_TRUE(window->SnapPoint({120.2, 0.1}, snapped, true));
+        ASSERT_TRUE(window->OnLButtonDown(snapped, window->DrwToPixel(snapped), true, false));
+        ASSERT_TRUE(window->needle.dragging);
+        // The dragged needle keeps to its bar's line wherever the cursor goes.
+        ASSERT_TRUE(window->SnapPoint({135.0, 3.0}, snapped, false));
+        EXPECT_DOUBLE_EQ(snapped.y, 0.0);
+        const Drawn dragged = cursorAt({135.0, 0.0});
+        EXPECT_EQ(dragged.circles.size(), 1u);
+        ASSERT_EQ(dragged.outlines.size(), 1u);
+        ASSERT_EQ(dragged.outlines[0].size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(near(dragged.outlines[0][i], c.expected[i]))
+                << i << ": " << dragged.outlines[0][i].x << ", " << dragged.outlines[0][i].y;
+        ASSERT_TRUE(window->OnLButtonUp({135.0, 0.0}, window->DrwToPixel({135.0, 0.0}), false, false));
+        EXPECT_TRUE(window->needle.outlines.Empty());
+        EXPECT_EQ(Offset(*shape, 0, 2), 35.0f);
+        SetOffset(*shape, 0, 2, 20.0f, c.state);
+    }
+    // A needle that is off in every selected entity drags no outline.
+    SetOffset(*shape, 0, 2, 20.0f, 0);
+    ASSERT_TRUE(window->SnapPoint({120.2, 0.1}, snapped, true));
+    ASSERT_TRUE(window->OnLButtonDown(snapped, window->DrwToPixel(snapped), true, false));
+    EXPECT_TRUE(cursorAt({135.0, 0.0}).outlines.empty());
+    window->OnLButtonUp({135.0, 0.0}, window->DrwToPixel({135.0, 0.0}), false, false);
+}
+
+TEST_F(NdlWindow, TheStateImagesTellActiveInactiveAndDifferingNeedles)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ZvNeedlePlan& plan = ndlPlanOf(drw);
+    plan.bars[0].needles[0].colour = 0x0000C0;
+    plan.bars[0].needles[1].colour = 0x00C000;
+    plan.bars[0].needles[2].colour = 0xC00000;
+    ZvDbLine* a = entAddLine(*model, {100, 0}, {105, 0});
+    ZvDbLine* b = entAddLine(*model, {100, 20}, {105, 20});
+    for (ZvDbLine* l : {a, b}) {
+        l->InitNeedleData(true);
+        model->SelectEnt(*l, true);
+    }
+    // Needle 0 works in both, needle 1 only in the first, needle 2 in neither.
+    SetOffset(*b, 0, 1, 10.0f, 0);
+    SetOffset(*a, 0, 2, 20.0f, 0);
+    SetOffset(*b, 0, 2, 20.0f, 0);
+    window->ZoomRect({50, -50, 200, 50}, false);
+    window->needle.mode = true;
+    WndRecordingCanvas canvas;
+    window->PaintDrawing(canvas, kWndPaintModeWindow);
+    // The last pixel painted at a place (the images come after the drawing).
+    const auto pixelAt = [&](const WndPixel& at) -> std::optional<YqColour> {
+        std::optional<YqColour> found;
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Pixel))
+            if (op->a.x == at.x && op->a.y == at.y)
+                found = op->colour;
+        return found;
+    };
+    struct Case {
+        const char* what;
+        double x;
+        YqColour left; // two pixels left of the centre
+        YqColour right; // two pixels right of it
+    };
+    const Case cases[] = {
+        {"active in both", 100, 0x0000C0, 0x0000C0},
+        {"active in one", 110, 0x00C000, 0xFFFFFF},
+        {"active in none", 120, 0xFFFFFF, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WndPixel centre = window->DrwToPixel({c.x, 0});
+        EXPECT_EQ(pixelAt({centre.x - 2, centre.y}), c.left);
+        EXPECT_EQ(pixelAt({centre.x + 2, centre.y}), c.right);
+        // The black rim at the left and right, the corners left out.
+        EXPECT_EQ(pixelAt({centre.x - kNdlIconSize / 2, centre.y}), 0u);
+        EXPECT_EQ(pixelAt({centre.x + kNdlIconSize / 2, centre.y}), 0u);
+        EXPECT_FALSE(pixelAt({centre.x - kNdlIconSize / 2, centre.y - kNdlIconSize / 2}).has_value());
+    }
+    // Off in the plan: no image at all.
+    plan.bars[0].needles[2].off = true;
+    WndRecordingCanvas again;
+    window->PaintDrawing(again, kWndPaintModeWindow);
+    const WndPixel offCentre = window->DrwToPixel({120, 0});
+    for (const WndCanvasOp* op : again.Of(WndCanvasOpKind::Pixel))
+        EXPECT_FALSE(std::abs(op->a.x - offCentre.x) <= kNdlIconSize / 2 && std::abs(op->a.y - offCentre.y) <= 1);
+}
+
 TEST_F(NdlWindow, AsdfDeletesTheOuterOfATightPairOnly)
 {
     struct Case {
@@ -315,6 +469,73 @@ TEST_F(NdlWindow, AnOverlapAnywhereInTheDrawingStopsTheExport)
     SetOffset(*line, 0, 1, 30.0f, 1);
     EXPECT_FALSE(ndlCheckOverlap(drw));
     EXPECT_EQ(drw.needleOverlap, 0);
+}
+
+TEST_F(NdlWindow, OverlapsInsideABlockReferenceAreWhereTheReferencePutsItsContents)
+{
+    TwoNeedles();
+    ZvDbBlock* inner = drw.Blocks().AddBlock(u"part");
+    ASSERT_NE(inner, nullptr);
+    ZvDbPolyline* part = entAddPolyline(*inner, 0, false, nullptr);
+    part->AddVertex({0, 0}, 0.0, 0.0, 0.0);
+    part->AddVertex({10, 0}, 0.0, 0.0, 0.0);
+    part->Update();
+    inner->UpdateExtents(nullptr);
+    // A reference of the part held by another block, so the contents sit two references deep.
+    ZvDbBlock* outer = drw.Blocks().AddBlock(u"holder");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(outer->AddBlockRefUniform(inner, {0, 0}, 1.0, 0.0), nullptr);
+    outer->UpdateExtents(nullptr);
+    struct Case {
+        const char* what;
+        ZvDbBlock* shown;
+        float offset;
+        uint8_t state;
+        std::vector<double> fromX; // where the overlap segments start, all at y 50
+    };
+    // Placed at (100, 50), scaled 2, in two columns 40 apart: the part's line runs 100-120 and
+    // 140-160. Mirrored about each cell's own first point (axis 115 and 155), only the far ends
+    // come left of the first needle; an axis of the whole reference would catch three.
+    const Case cases[] = {
+        {"shifted too little", inner, 3.0f, 1, {100, 120, 140, 160}},
+        {"mirrored", inner, 30.0f, 2, {120, 160}},
+        {"far enough", inner, 30.0f, 1, {}},
+        {"nested", outer, 3.0f, 1, {100, 120, 140, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->ClearEntities();
+        ZvDbBlockRef* ref = model->AddBlockRefUniform(c.shown, {100, 50}, 2.0, 0.0);
+        ASSERT_NE(ref, nullptr);
+        ref->SetArrayColumns(2);
+        ref->SetArrayColDist(40.0);
+        ref->Update();
+        ref->InitNeedleData(true);
+        SetOffset(*ref, 0, 1, c.offset, c.state);
+        std::vector<double> fromX;
+        for (const NdlOverlap& o : ndlEntityOverlaps(*ref)) {
+            EXPECT_DOUBLE_EQ(o.from.y, 50.0);
+            EXPECT_DOUBLE_EQ(o.to.y, 50.0);
+            fromX.push_back(o.from.x);
+        }
+        std::sort(fromX.begin(), fromX.end());
+        EXPECT_EQ(fromX, c.fromX);
+        EXPECT_EQ(ndlCheckOverlap(drw), !c.fromX.empty());
+
+        // The window paints the same segments in red where the reference shows its contents.
+        window->ZoomRect({80, 0, 200, 100}, false);
+        WndRecordingCanvas canvas;
+        window->PaintDrawing(canvas, kWndPaintModeWindow);
+        std::vector<int32_t> redFrom;
+        for (const WndCanvasOp* op : canvas.Of(WndCanvasOpKind::Polyline))
+            if (op->pen.width == 3 && op->pen.colour == kNdlOverlapColour && !op->points.empty())
+                redFrom.push_back(op->points.front().x);
+        std::sort(redFrom.begin(), redFrom.end());
+        std::vector<int32_t> expected;
+        for (const double x : c.fromX)
+            expected.push_back(window->DrwToPixel({x, 50}).x);
+        EXPECT_EQ(redFrom, expected);
+    }
 }
 
 TEST_F(NdlWindow, SaveContoursToTheListAndThroughTheListToAFile)

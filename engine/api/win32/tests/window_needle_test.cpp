@@ -4,12 +4,21 @@
 #include "engine/api/win32/tests/window_frame_fixture.h"
 #include "engine/base/yqenglish.h"
 #include "engine/base/yqlang.h"
+#include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
+#include "engine/database/db_drawing.h"
+#include "engine/database/db_filling.h"
 #include "engine/dialogs/dlg_layouts.h"
 #include "engine/dialogs/win32/tests/dlg_drive_test_support.h"
 #include "engine/entities/ent_pline.h"
 #include "engine/features/emu_run.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/features/ndl_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
 
 namespace {
 
@@ -75,24 +84,128 @@ TEST_F(WindowNeedles, ADrawingIsPaintedOncePerNeedleMirroredWhereAskedAndOverlap
     // first needle's 50, and the overlap is drawn in red across them.
     ASSERT_EQ(zvEntNdlPutState(first, 0, 1, 2), 1);
     ASSERT_EQ(zvEntNdlPutState(second, 0, 1, 1), 1);
+    // A reference to a 20 x 10 rectangle placed at (95, 75): mirrored about its own first point's
+    // x + 15, the right side at 115 comes to 105, and the overlap shows where the reference puts it.
+    ZvDbBlock* part = window->GetDrawing()->Blocks().AddBlock(u"part");
+    ASSERT_NE(part, nullptr);
+    ZvDbPolyline* rect = entAddPolyline(*part, 0, true, nullptr);
+    for (const CGePoint pt : {CGePoint{0, 0}, CGePoint{20, 0}, CGePoint{20, 10}, CGePoint{0, 10}})
+        rect->AddVertex(pt, 0.0, 0.0, 0.0);
+    rect->Update();
+    part->UpdateExtents(nullptr);
+    ZvDbBlockRef* ref = model->AddBlockRefUniform(part, {95, 75}, 1.0, 0.0);
+    ASSERT_NE(ref, nullptr);
+    ref->Update();
+    ref->InitNeedleData(true);
+    ASSERT_EQ(zvEntNdlPutState(ref->Handle(), 0, 1, 2), 1);
     KeepPicture("needles_overlap.bmp");
     EXPECT_TRUE(ndlCheckOverlap(*window->GetDrawing()));
     EXPECT_EQ(PixelAt({35, 20}), 0x0000FFu) << "red, as a COLORREF";
+    EXPECT_EQ(PixelAt({110, 75}), 0x0000FFu) << "red inside the reference";
+}
+
+TEST_F(WindowNeedles, TheCursorCirclesANeedleAndADragShowsItsOutlinesOverTheStateImages)
+{
+    // Three needles 40 apart; the third works mirrored, the second is off in the entity.
+    ASSERT_EQ(zvDrwNdlDefine(drawing, 1, 3, 0, 0, 0.0, 40.0), 1);
+    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 0, 0x00C0C0), 1);
+    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 1, 0xC00000), 1);
+    ASSERT_EQ(zvDrwNdlSetColor(drawing, 0, 2, 0x008000), 1);
+    ndlPlanOf(*window->GetDrawing()).bars[0].needles[2].mirror = true;
+    const ZVHANDLE shape = Polyline({{10, 20}, {10, 70}, {30, 70}, {30, 55}, {20, 55}, {20, 20}}, true);
+    ASSERT_EQ(zvEntNdlPutState(shape, 0, 1, 0), 1);
+    ASSERT_EQ(zvEntNdlPutState(shape, 0, 2, 2), 1);
+    model->SelectEnt(*Entities().back(), true);
+    window->ZoomRect({0.0, 0.0, 160.0, 120.0}, true);
+    window->needle.mode = true;
+    window->Focus();
+    Drain();
+    const auto mouse = [&](UINT message, WPARAM keys, const CGePoint& at) {
+        const WndPixel p = window->DrwToPixel(at);
+        PostMessageW(View(), message, keys, MAKELPARAM(p.x, p.y));
+        Drain();
+    };
+    // Over the third needle (at 90, 20) a circle; Shift and a press there start its drag, and
+    // the mirrored outline follows the cursor to 125.
+    mouse(WM_MOUSEMOVE, 0, {90.3, 20.3});
+    const ZvNeedlePlan& plan = ndlPlanOf(*window->GetDrawing());
+    ASSERT_TRUE(plan.currentSet);
+    EXPECT_EQ(plan.currentNeedle, 2);
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, {90.3, 20.3});
+    ASSERT_TRUE(window->needle.dragging);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, {125.0, 20.0});
+    UpdateWindow(View());
+    Drain();
+    const WndPixel cursor = window->DrwToPixel({125.0, 20.0});
+    const int width = static_cast<int>(window->View().viewWidth);
+    const int height = static_cast<int>(window->View().viewHeight);
+    TestCanvas screen(width, height);
+    {
+        HDC dc = GetDC(View());
+        BitBlt(screen.Dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        ReleaseDC(View(), dc);
+    }
+    EXPECT_TRUE(screen.SaveBmp(std::filesystem::path(zvWindowShotDir) / "needles_drag.bmp"));
+    const COLORREF background = screen.At(width - 3, 3);
+    // The circle's rim 15 pixels right of the cursor, and the dragged outline's foot pointing left
+    // from 125 (mirrored), at y 70.
+    EXPECT_GT(screen.CountOther(background, cursor.x + 13, cursor.y - 2, cursor.x + 18, cursor.y + 3), 0);
+    const WndPixel foot = window->DrwToPixel({120.0, 70.0});
+    EXPECT_GT(screen.CountOther(background, foot.x - 2, foot.y - 2, foot.x + 3, foot.y + 3), 0);
+    mouse(WM_LBUTTONUP, MK_SHIFT, {125.0, 20.0});
+    EXPECT_FALSE(window->needle.dragging);
+    NdlNeedleRecord moved;
+    ASSERT_TRUE(ndlReadNeedleRecord(*Entities().back(), 0, 2, moved));
+    EXPECT_NEAR(moved.x, 115.0, 1.0);
+    window->needle.mode = false;
 }
 
 TEST_F(WindowNeedles, AnEmulatorFrameInMidRun)
 {
     const ZVHANDLE square = Polyline({{20, 20}, {120, 20}, {120, 100}, {20, 100}}, true);
     ASSERT_NE(square, 0u);
+    // The diagonal drawn with a pen of 2 units (5 pixels here); a small square filled with lines
+    // 3 apart at 45 degrees, which the pen draws after its outline.
     zvBlockAddLine(model->Handle(), 30, 30, 110, 90);
+    Entities().back()->StoreLineweight(2000);
+    ZvDbFilling* lines = window->GetDrawing()->Fillings().Add(u"", kFillLines);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(lines->SetLine(0, 3.0, std::numbers::pi / 4.0, 0.0));
+    lines->relativeAngle = false;
+    ASSERT_NE(Polyline({{130, 60}, {155, 60}, {155, 100}, {130, 100}}, true), 0u);
+    ZvDbEntity* filled = Entities().back();
+    ASSERT_TRUE(filled->SetFilling(lines));
     window->ZoomRect({0.0, 0.0, 160.0, 120.0}, true);
     ASSERT_EQ(zvWndEmulator(handle, CAD_EMUL_START), 1);
     ASSERT_TRUE(window->EmulatorMode());
     window->emuSpeed = 400.0;
     Sleep(600);
+    // The picture is held where the wide diagonal is done and the filling half drawn: the speed
+    // all but stopped, the head put past the diagonal.
+    EmuHead& head = window->emuRun->heads.front();
+    double diagonalDone = 0.0;
+    for (const EmuElement& e : head.path)
+        if (e.width == 2.0)
+            diagonalDone = e.distance;
+    window->emuSpeed = 1e-3;
+    head.travelled = diagonalDone + 150.0;
     KeepPicture("emulator_frame.bmp");
-    const EmuHead& head = window->emuRun->heads.front();
-    EXPECT_GT(head.travelled, 0.0);
+    EXPECT_GT(head.travelled, diagonalDone);
+    // The fill lines: drawn slanting moves within the small square.
+    size_t fillLines = 0;
+    double widest = 0.0;
+    const auto inFilled = [](const CGePoint& p) {
+        return p.x >= 129.99 && p.x <= 155.01 && p.y >= 59.99 && p.y <= 100.01;
+    };
+    for (size_t i = 1; i < head.path.size(); ++i) {
+        const EmuElement& e = head.path[i];
+        const CGePoint& from = head.path[i - 1].point;
+        widest = std::max(widest, e.width);
+        const bool slanting = std::abs(e.point.x - from.x) > 0.5 && std::abs(e.point.y - from.y) > 0.5;
+        fillLines += e.lowered && slanting && inFilled(from) && inFilled(e.point) ? 1 : 0;
+    }
+    EXPECT_EQ(widest, 2.0);
+    EXPECT_GT(fillLines, 5u);
     EXPECT_EQ(zvWndEmulator(handle, CAD_EMUL_STOP), 1);
     EXPECT_FALSE(window->EmulatorMode());
     EXPECT_EQ(zvWndEmulator(handle, 7), 0);
