@@ -98,13 +98,16 @@ bool TKsDebugSession::Start(std::function<void()> firstCommand)
         debugger->Pause();
     state = TKsDebugState::Running;
     bool ok = false;
+    std::u16string failure;
     {
         const TKsOutputMessages messages(output);
-        ok = runner ? runner() : engine.Compile() && engine.Execute();
+        ok = runner ? runner(failure) : engine.Compile() && engine.Execute();
     }
     state = TKsDebugState::Idle;
     pendingCommand = nullptr;
-    if (!ok) {
+    if (!ok && !failure.empty()) {
+        output.push_back({failure, {}, 0});
+    } else if (!ok) {
         const TScErrorInfo& e = engine.LastError();
         output.push_back({ksScriptAppErrorText(u"", e.unit, e.line, e.col, e.message), e.unit, e.line});
     }

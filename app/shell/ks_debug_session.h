@@ -53,8 +53,9 @@ public:
     // messages through, a test gives its next command.
     void SetPauseHost(std::function<void(TKsDebugSession&)> host) { pauseHost = std::move(host); }
     // What a run does; by default the engine compiles its source and runs the main block. The
-    // machines window's debugger runs the postprocessor's job instead.
-    void SetRunner(std::function<bool()> run) { runner = std::move(run); }
+    // machines window's debugger runs the postprocessor's job instead. A run that fails before
+    // the engine could say why sets `failure`, which the output shows in place of the engine's error.
+    void SetRunner(std::function<bool(std::u16string& failure)> run) { runner = std::move(run); }
     // Said in the output pane before the next run when set (the debugger's own note, such as a
     // saved source that does not compile); cleared by that run.
     void SetNoteBeforeRun(std::u16string note) { noteBeforeRun = std::move(note); }
@@ -108,7 +109,7 @@ private:
     TatScripter& engine;
     std::unique_ptr<TScDebugger> debugger;
     std::function<void(TKsDebugSession&)> pauseHost;
-    std::function<bool()> runner;
+    std::function<bool(std::u16string&)> runner;
     std::function<void()> pendingCommand;  // given at the first pause of a run started by a step
     std::set<std::pair<std::u16string, int>> breakpoints;
     std::vector<std::u16string> watches;

@@ -10,10 +10,10 @@ TKsScriptDebugger::TKsScriptDebugger(TatScripter& scripter, std::u16string_view 
     : engine(scripter), store(std::move(writer)), session(scripter)
 {
     source.SetText(text);
-    session.SetRunner([this, job = std::move(job)] {
+    session.SetRunner([this, job = std::move(job)](std::u16string& failure) {
         const std::u16string current = source.Text();
         if (job)
-            return job(current);
+            return job(current, failure);
         return engine.SetSourceText(current) && engine.Compile() && engine.Execute();
     });
 }

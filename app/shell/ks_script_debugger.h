@@ -12,8 +12,8 @@
 // Writes the source back (the machine's OutputScript, the macro's Script); false with the reason.
 using TKsScriptStore = std::function<bool(const std::u16string& source, std::u16string& error)>;
 // What a debugging run does with the editor's source; by default the engine compiles it and runs
-// its main block.
-using TKsScriptJob = std::function<bool(const std::u16string& source)>;
+// its main block. A failure before the engine ran sets `failure`.
+using TKsScriptJob = std::function<bool(const std::u16string& source, std::u16string& failure)>;
 
 class TKsScriptDebugger {
 public:
