@@ -90,6 +90,20 @@ bool TKsIdeProject::SaveAll(std::u16string& error)
     return true;
 }
 
+bool TKsIdeProject::PrepareRun(std::u16string& error)
+{
+    if (!project) {
+        error = u"No project is open";
+        return false;
+    }
+    if (!SaveAll(error))
+        return false;
+    if (project->Open(projectPath))
+        return true;
+    error = project->LastError().message;
+    return false;
+}
+
 std::vector<std::u16string> TKsIdeProject::FormNotes() const
 {
     std::vector<std::u16string> notes;

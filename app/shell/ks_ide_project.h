@@ -30,6 +30,9 @@ public:
     // Writes every changed unit, each replaced whole; false with the first failure's reason, the
     // units not written staying changed.
     bool SaveAll(std::u16string& error);
+    // Before a run: every changed unit saved and the project read again by its engine object, so
+    // that the run takes what the editor shows. False with the reason.
+    bool PrepareRun(std::u16string& error);
     // The project's engine object (made anew by each Open); null before.
     TatScriptProject* Engine() { return project.get(); }
     // Said in the output before a run: the form files that are not run.

@@ -171,7 +171,9 @@ LRESULT TEdView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL: Scroll(-GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
     case WM_VSCROLL: {
-        SCROLLINFO si{sizeof si, SIF_ALL};
+        SCROLLINFO si{};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
         GetScrollInfo(window, SB_VERT, &si);
         switch (LOWORD(wParam)) {
         case SB_LINEUP: Scroll(-1); break;
@@ -461,7 +463,7 @@ void TEdView::OnPaint()
             // Gutter: the line number, a breakpoint's red disc, the current line's arrow.
             const std::wstring number = std::to_wstring(line + 1);
             SetTextColor(dc, RGB(110, 110, 110));
-            RECT numberBox{18, y, kGutterWidth - 4, y + lineHeight};
+            RECT numberBox{30, y, kGutterWidth - 4, y + lineHeight};
             DrawTextW(dc, number.c_str(), static_cast<int>(number.size()), &numberBox, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
             if (breakpoints.contains(line)) {
                 const HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
@@ -471,7 +473,7 @@ void TEdView::OnPaint()
                 DeleteObject(red);
             }
             if (static_cast<long>(line) == currentLine) {
-                const POINT arrow[] = {{4, y + 3}, {14, y + lineHeight / 2}, {4, y + lineHeight - 3}};
+                const POINT arrow[] = {{18, y + 3}, {28, y + lineHeight / 2}, {18, y + lineHeight - 3}};
                 const HBRUSH green = CreateSolidBrush(RGB(0, 150, 0));
                 const HGDIOBJ oldBrush = SelectObject(dc, green);
                 Polygon(dc, arrow, 3);

@@ -33,7 +33,7 @@ private:
 class TEdView {
 public:
     static constexpr const wchar_t* kClassName = L"ZvSourceEditor";
-    static constexpr int kGutterWidth = 56;  // pixels: line numbers and the breakpoint marks
+    static constexpr int kGutterWidth = 64;  // pixels: line numbers and the breakpoint marks
 
     TEdView() = default;
     ~TEdView();

@@ -1,0 +1,62 @@
+// The script IDE's window: the project's units, the source editor, Run and the debugger's
+// commands, the call stack, the variables of the selected frame, the watches and the output pane.
+// Everything it shows comes from the IDE's project and the debugging session.
+#pragma once
+
+#include "app/shell/ks_debug_session.h"
+#include "app/shell/ks_ide_project.h"
+#include "platform/editor/win32/ed_view_win32.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+enum : int {
+    kKsIdeIdUnits = 3101, kKsIdeIdEditor = 3102, kKsIdeIdStack = 3103, kKsIdeIdLocals = 3104, kKsIdeIdWatches = 3105,
+    kKsIdeIdOutput = 3106, kKsIdeIdSave = 3110, kKsIdeIdRun = 3111, kKsIdeIdPause = 3112, kKsIdeIdStepInto = 3113,
+    kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117,
+};
+
+class TKsIdeWindow {
+public:
+    TKsIdeWindow() = default;
+    ~TKsIdeWindow();
+    TKsIdeWindow(const TKsIdeWindow&) = delete;
+    TKsIdeWindow& operator=(const TKsIdeWindow&) = delete;
+
+    // The window, owned by `owner` (so not on the task bar), hidden until shown.
+    bool Create(HWND owner, const std::u16string& title);
+    HWND Window() const { return window; }
+    TEdView& Editor() { return editor; }
+
+    // Opens a project and shows its main unit; a failure goes to the output pane.
+    bool OpenProject(const std::filesystem::path& projectFile);
+    // Shows a unit of the project in the editor.
+    void ShowUnit(size_t index);
+    // Called after the window showed a pause (the lists filled, the current line marked).
+    void OnPaused(std::function<void()> handler) { paused = std::move(handler); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int code);
+    void Layout();
+    void Recolour();
+    void ShowPause();
+    void ShowOutput();
+    void ShowBreakpoints();
+    void PumpWhilePaused(TKsDebugSession& s);
+    std::u16string CurrentUnitFile();
+
+    HWND window = nullptr;
+    HFONT font = nullptr;
+    TEdView editor;
+    TKsIdeProject project;
+    std::unique_ptr<TKsDebugSession> session;
+    size_t shownUnit = 0;
+    bool pauseShown = false;  // the lists show the pause the script waits in
+    std::function<void()> paused;
+};
