@@ -3,7 +3,10 @@
 // goes on.
 #include "app/shell/win32/ks_ide_win32.h"
 
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
 #include "app/shell/ks_script_colours.h"
+#include "app/shell/ks_scripter_main.h"
 #include "app/shell/win32/ks_win32.h"
 #include "platform/scripter/scerror.h"
 
@@ -20,7 +23,7 @@ struct TKsIdeButton {
 };
 
 constexpr TKsIdeButton kKsIdeButtons[] = {
-    {kKsIdeIdSave, L"Save All"},       {kKsIdeIdRun, L"Run"},           {kKsIdeIdPause, L"Pause"},
+    {kKsIdeIdOpen, L"Open Project..."}, {kKsIdeIdSave, L"Save All"},       {kKsIdeIdRun, L"Run"},           {kKsIdeIdPause, L"Pause"},
     {kKsIdeIdStepInto, L"Step Into"},  {kKsIdeIdStepOver, L"Step Over"}, {kKsIdeIdStepOut, L"Step Out"},
     {kKsIdeIdRunToCursor, L"Run to Cursor"}, {kKsIdeIdStop, L"Stop"},
 };
@@ -35,7 +38,26 @@ void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
     InvalidateRect(list, nullptr, TRUE);
 }
 
+std::unique_ptr<TKsIdeWindow> gKsIdeWindow;
+
 }  // namespace
+
+void ksCreateIdeWindow(uintptr_t mainWindow)
+{
+    auto ide = std::make_unique<TKsIdeWindow>();
+    if (ide->Create(reinterpret_cast<HWND>(mainWindow), frmScripterMain().IDEDialog1.Title))
+        gKsIdeWindow = std::move(ide);
+}
+
+void ksToggleIdeWindow()
+{
+    if (!gKsIdeWindow)
+        return;
+    const HWND w = gKsIdeWindow->Window();
+    ShowWindow(w, IsWindowVisible(w) ? SW_HIDE : SW_SHOW);
+    if (IsWindowVisible(w))
+        SetForegroundWindow(w);
+}
 
 TKsIdeWindow::~TKsIdeWindow()
 {
@@ -105,6 +127,13 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SIZE: Layout(); return 0;
+    case WM_NCDESTROY: {
+        // Destroyed with its owner at the program's end: nothing is left to destroy later.
+        const HWND gone = window;
+        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+        window = nullptr;
+        return DefWindowProcW(gone, message, wParam, lParam);
+    }
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_CLOSE:
         // The IDE is hidden, not destroyed; a running script is stopped.
@@ -292,7 +321,17 @@ void TKsIdeWindow::OnCommand(int id, int code)
         }
         return;
     }
-    if (!session || code != BN_CLICKED)
+    if (code != BN_CLICKED)
+        return;
+    if (id == kKsIdeIdOpen) {
+        if (session && session->State() != TKsDebugState::Idle)
+            return;
+        const std::u16string file = cuOpenFileDialog(u"Script projects (*.ssproj)|*.ssproj", ApplicationsPath());
+        if (!file.empty())
+            OpenProject(std::filesystem::path(file));
+        return;
+    }
+    if (!session)
         return;
     const TKsDebugState state = session->State();
     const auto startRun = [&](const std::function<bool()>& start) {

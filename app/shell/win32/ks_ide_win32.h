@@ -17,8 +17,15 @@
 enum : int {
     kKsIdeIdUnits = 3101, kKsIdeIdEditor = 3102, kKsIdeIdStack = 3103, kKsIdeIdLocals = 3104, kKsIdeIdWatches = 3105,
     kKsIdeIdOutput = 3106, kKsIdeIdSave = 3110, kKsIdeIdRun = 3111, kKsIdeIdPause = 3112, kKsIdeIdStepInto = 3113,
-    kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117,
+    kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
 };
+
+class TKsIdeWindow;
+
+// The program's IDE window (frmScripterMain's dialog): made hidden at start-up, owned by the main
+// window; the action shows it, or hides it when it shows.
+void ksCreateIdeWindow(uintptr_t mainWindow);
+void ksToggleIdeWindow();
 
 class TKsIdeWindow {
 public:

@@ -190,6 +190,13 @@ LRESULT TEdView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_COMMAND: RunCommand(LOWORD(wParam)); return 0;
     case WM_SIZE: Scroll(0); return 0;
+    case WM_NCDESTROY: {
+        // Destroyed with its parent: nothing is left to destroy later.
+        const HWND gone = window;
+        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+        window = nullptr;
+        return DefWindowProcW(gone, message, wParam, lParam);
+    }
     default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
