@@ -63,6 +63,7 @@ TKsIdeWindow::~TKsIdeWindow()
 {
     if (session)
         session->Stop();
+    session = nullptr;
     if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
@@ -117,7 +118,7 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
             return -1;
         editor.OnGutterClick([this](size_t line) {
-            if (!session || project.Units().empty())
+            if (!session || (!Bound() && project.Units().empty()))
                 return;
             session->ToggleBreakpoint(CurrentUnitFile(), static_cast<int>(line) + 1);
             ShowBreakpoints();
@@ -173,12 +174,15 @@ bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
     if (session && session->State() != TKsDebugState::Idle)
         return false;
     std::u16string error;
-    session.reset();
+    session = nullptr;
+    bound = nullptr;
+    ownSession.reset();
     if (!project.Open(projectFile, error)) {
         KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
         return false;
     }
-    session = std::make_unique<TKsDebugSession>(project.Engine()->Scripter());
+    ownSession = std::make_unique<TKsDebugSession>(project.Engine()->Scripter());
+    session = ownSession.get();
     session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
     std::vector<std::u16string> names;
     for (const TKsIdeUnit& u : project.Units())
@@ -191,21 +195,53 @@ bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
     return true;
 }
 
+void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u16string& caption)
+{
+    if (session && session->State() != TKsDebugState::Idle)
+        return;
+    ownSession.reset();
+    bound = &debugger;
+    session = &debugger.Session();
+    ShowWindow(GetDlgItem(window, kKsIdeIdOpen), SW_HIDE);  // the window stays on this source
+    session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), {caption});
+    shownUnit = 0;
+    editor.SetReadOnly(false);
+    editor.SetText(debugger.Source().Text());
+    Recolour();
+    ShowBreakpoints();
+    ShowOutput();
+}
+
+void TKsIdeWindow::SyncEditor()
+{
+    if (!editor.Buffer().Modified())
+        return;
+    TEdBuffer* target = nullptr;
+    if (Bound())
+        target = &bound->Source();
+    else if (shownUnit < project.Units().size() && !project.Units()[shownUnit].isForm)
+        target = &project.Units()[shownUnit].text;
+    if (!target)
+        return;
+    target->SelectAll();
+    target->ReplaceSelection(editor.Buffer().Text());
+    editor.Buffer().MarkSaved();
+}
+
 std::u16string TKsIdeWindow::CurrentUnitFile()
 {
+    if (Bound())
+        return bound->Session().Engine().SourceFileName();
     return shownUnit < project.Units().size() ? project.Units()[shownUnit].path.filename().u16string() : std::u16string();
 }
 
 void TKsIdeWindow::ShowUnit(size_t index)
 {
-    if (index >= project.Units().size())
+    // What was typed goes into the unit (or the bound source) before another one is shown.
+    SyncEditor();
+    if (Bound() || index >= project.Units().size())
         return;
-    // What was typed goes into the project's unit before another one is shown.
-    TKsIdeUnit& from = project.Units()[shownUnit];
-    if (editor.Buffer().Modified() && !from.isForm) {
-        from.text.SelectAll();
-        from.text.ReplaceSelection(editor.Buffer().Text());
-    }
     shownUnit = index;
     const TKsIdeUnit& to = project.Units()[index];
     editor.SetReadOnly(to.isForm);
@@ -217,7 +253,8 @@ void TKsIdeWindow::ShowUnit(size_t index)
 
 void TKsIdeWindow::Recolour()
 {
-    if (shownUnit >= project.Units().size() || project.Units()[shownUnit].isForm) {
+    const bool plain = !Bound() && (shownUnit >= project.Units().size() || project.Units()[shownUnit].isForm);
+    if (plain) {
         editor.SetSpans({});
         return;
     }
@@ -227,7 +264,7 @@ void TKsIdeWindow::Recolour()
             text.push_back(u'\n');
         text += editor.Buffer().Line(i);
     }
-    editor.SetSpans(KsScriptColourSpans(text, project.Units()[shownUnit].dialect));
+    editor.SetSpans(KsScriptColourSpans(text, Bound() ? bound->Session().Engine().Language() : project.Units()[shownUnit].dialect));
 }
 
 void TKsIdeWindow::ShowBreakpoints()
@@ -244,7 +281,7 @@ void TKsIdeWindow::ShowBreakpoints()
 
 void TKsIdeWindow::ShowOutput()
 {
-    std::vector<std::u16string> lines = project.FormNotes();
+    std::vector<std::u16string> lines = Bound() ? std::vector<std::u16string>{} : project.FormNotes();
     if (session)
         for (const TKsOutputLine& l : session->Output())
             lines.push_back(l.text);
@@ -254,7 +291,7 @@ void TKsIdeWindow::ShowOutput()
 void TKsIdeWindow::ShowPause()
 {
     const std::u16string unit = session->CurrentUnit();
-    for (size_t i = 0; i < project.Units().size(); ++i)
+    for (size_t i = 0; !Bound() && i < project.Units().size(); ++i)
         if (ScSameText(project.Units()[i].path.filename().u16string(), unit) && i != shownUnit)
             ShowUnit(i);
     editor.SetCurrentLine(session->CurrentLine() - 1);
@@ -309,7 +346,7 @@ void TKsIdeWindow::OnCommand(int id, int code)
     if (id == kKsIdeIdOutput && code == LBN_DBLCLK && session) {
         // An error names its unit and line: the editor goes there.
         const auto row = static_cast<size_t>(SendMessageW(GetDlgItem(window, kKsIdeIdOutput), LB_GETCURSEL, 0, 0));
-        const size_t first = project.FormNotes().size();
+        const size_t first = Bound() ? 0 : project.FormNotes().size();
         if (row >= first && row - first < session->Output().size()) {
             const TKsOutputLine& l = session->Output()[row - first];
             for (size_t i = 0; i < project.Units().size() && l.line > 0; ++i)
@@ -324,7 +361,7 @@ void TKsIdeWindow::OnCommand(int id, int code)
     if (code != BN_CLICKED)
         return;
     if (id == kKsIdeIdOpen) {
-        if (session && session->State() != TKsDebugState::Idle)
+        if (Bound() || (session && session->State() != TKsDebugState::Idle))
             return;
         const std::u16string file = cuOpenFileDialog(u"Script projects (*.ssproj)|*.ssproj", ApplicationsPath());
         if (!file.empty())
@@ -339,9 +376,9 @@ void TKsIdeWindow::OnCommand(int id, int code)
             start();
             return;
         }
-        ShowUnit(shownUnit);  // what was typed goes into the unit
+        SyncEditor();
         std::u16string error;
-        if (!project.PrepareRun(error)) {
+        if (!Bound() && !project.PrepareRun(error)) {
             KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
             return;
         }
@@ -351,11 +388,14 @@ void TKsIdeWindow::OnCommand(int id, int code)
     };
     switch (id) {
     case kKsIdeIdSave: {
-        ShowUnit(shownUnit);
-        std::u16string error;
-        if (!project.SaveAll(error))
-            KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
-        editor.Buffer().MarkSaved();
+        SyncEditor();
+        std::u16string message;
+        if (Bound())
+            bound->Save(message);
+        else
+            project.SaveAll(message);
+        if (!message.empty())
+            KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {message});
         break;
     }
     case kKsIdeIdRun: startRun([this] { return session->Run(); }); break;

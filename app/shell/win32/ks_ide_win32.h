@@ -5,6 +5,7 @@
 
 #include "app/shell/ks_debug_session.h"
 #include "app/shell/ks_ide_project.h"
+#include "app/shell/ks_script_debugger.h"
 #include "platform/editor/win32/ed_view_win32.h"
 
 #include <windows.h>
@@ -41,6 +42,10 @@ public:
 
     // Opens a project and shows its main unit; a failure goes to the output pane.
     bool OpenProject(const std::filesystem::path& projectFile);
+    // Binds the window to the debugger of an engine object with its one source (the machines
+    // window's "Debug Script"); Save All then writes that source back. The debugger must outlive
+    // the binding (until the next Bind or OpenProject, or the window's end).
+    void BindScriptDebugger(TKsScriptDebugger& debugger, const std::u16string& caption);
     // Shows a unit of the project in the editor.
     void ShowUnit(size_t index);
     // Called after the window showed a pause (the lists filled, the current line marked).
@@ -62,7 +67,13 @@ private:
     HFONT font = nullptr;
     TEdView editor;
     TKsIdeProject project;
-    std::unique_ptr<TKsDebugSession> session;
+    // What is typed in the editor goes into the shown unit, or the bound debugger's source.
+    void SyncEditor();
+    bool Bound() const { return bound != nullptr; }
+
+    std::unique_ptr<TKsDebugSession> ownSession;
+    TKsDebugSession* session = nullptr;      // ownSession's, or the bound debugger's
+    TKsScriptDebugger* bound = nullptr;
     size_t shownUnit = 0;
     bool pauseShown = false;  // the lists show the pause the script waits in
     std::function<void()> paused;
