@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const wchar_t* kKsIdeClass = L"TKsIdeWindow";
 
 struct TKsIdeButton {
     int id;
@@ -80,12 +79,12 @@ bool TKsIdeWindow::Create(HWND owner, const std::u16string& title)
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kKsIdeClass;
+        wc.lpszClassName = kKsIdeClassName;
         return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
     if (!registered)
         return false;
-    window = CreateWindowExW(0, kKsIdeClass, ksW(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1120, 760,
+    window = CreateWindowExW(0, kKsIdeClassName, ksW(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1120, 760,
                              owner, nullptr, GetModuleHandleW(nullptr), this);
     return window != nullptr;
 }
@@ -384,6 +383,9 @@ void TKsIdeWindow::OnCommand(int id, int code)
         }
         session->ClearOutput();
         start();
+        // The run has ended: no stack, no variables any more.
+        for (const int list : {kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches})
+            KsIdeFillList(GetDlgItem(window, list), {});
         ShowOutput();
     };
     switch (id) {

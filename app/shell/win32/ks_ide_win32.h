@@ -6,6 +6,7 @@
 #include "app/shell/ks_debug_session.h"
 #include "app/shell/ks_ide_project.h"
 #include "app/shell/ks_script_debugger.h"
+#include "app/shell/win32/ks_ide_ids.h"
 #include "platform/editor/win32/ed_view_win32.h"
 
 #include <windows.h>
@@ -15,11 +16,6 @@
 #include <memory>
 #include <string>
 
-enum : int {
-    kKsIdeIdUnits = 3101, kKsIdeIdEditor = 3102, kKsIdeIdStack = 3103, kKsIdeIdLocals = 3104, kKsIdeIdWatches = 3105,
-    kKsIdeIdOutput = 3106, kKsIdeIdSave = 3110, kKsIdeIdRun = 3111, kKsIdeIdPause = 3112, kKsIdeIdStepInto = 3113,
-    kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
-};
 
 class TKsIdeWindow;
 
