@@ -101,7 +101,11 @@ bool TKsDebugSession::Start(std::function<void()> firstCommand)
     std::u16string failure;
     {
         const TKsOutputMessages messages(output);
+        if (pollHost)
+            engine.SetPollHook(pollHost);
         ok = runner ? runner(failure) : engine.Compile() && engine.Execute();
+        if (pollHost)
+            engine.SetPollHook(nullptr);
     }
     state = TKsDebugState::Idle;
     pendingCommand = nullptr;

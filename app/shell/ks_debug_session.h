@@ -52,6 +52,9 @@ public:
     // The host's turn while the script is paused, called again and again: a window lets its
     // messages through, a test gives its next command.
     void SetPauseHost(std::function<void(TKsDebugSession&)> host) { pauseHost = std::move(host); }
+    // Called now and then while the script runs (not while it is paused): a window lets its
+    // messages through there, so that Pause and Stop can be clicked during a long run.
+    void SetPollHost(std::function<void()> poll) { pollHost = std::move(poll); }
     // What a run does; by default the engine compiles its source and runs the main block. The
     // machines window's debugger runs the postprocessor's job instead. A run that fails before
     // the engine could say why sets `failure`, which the output shows in place of the engine's error.
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<TScDebugger> debugger;
     std::function<void(TKsDebugSession&)> pauseHost;
     std::function<bool(std::u16string&)> runner;
+    std::function<void()> pollHost;
     std::function<void()> pendingCommand;  // given at the first pause of a run started by a step
     std::set<std::pair<std::u16string, int>> breakpoints;
     std::vector<std::u16string> watches;

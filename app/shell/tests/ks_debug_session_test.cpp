@@ -198,6 +198,30 @@ TEST_F(KsDebugSessionTest, ErrorsAndNotesGoToTheOutputWithTheirPlace)
     EXPECT_EQ(session.Output().size(), 1u);
 }
 
+TEST(KsDebugSession, PauseFromThePollOfALongRunStopsItWhereItStandsAndStopEndsIt)
+{
+    TatScripter engine;
+    ASSERT_TRUE(engine.SetSourceText(u"var I: Integer;\nbegin\n  I := 0;\n  while True do\n    I := I + 1;\nend."));
+    TKsDebugSession session(engine);
+    int polls = 0;
+    session.SetPollHost([&] {
+        if (++polls == 1)
+            session.Pause();
+    });
+    int pauses = 0;
+    session.SetPauseHost([&](TKsDebugSession& s) {
+        ++pauses;
+        EXPECT_GE(s.CurrentLine(), 4);
+        EXPECT_EQ(s.Globals().size(), 1u);
+        s.Stop();
+    });
+    EXPECT_FALSE(session.Run());
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(polls, 1);
+    ASSERT_FALSE(session.Output().empty());
+    EXPECT_NE(Utf8Of(session.Output().back().text).find("Script stopped"), std::string::npos);
+}
+
 TEST(KsDebugValueText, TextsAreQuotedSoTheyCanBeTypedBack)
 {
     EXPECT_EQ(Utf8Of(ksDebugValueText(TScValue::Text(u"it's"))), "'it''s'");

@@ -183,6 +183,21 @@ bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
     ownSession = std::make_unique<TKsDebugSession>(project.Engine()->Scripter());
     session = ownSession.get();
     session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
+    // A long run lets the window's messages through, so its Pause and Stop can be clicked.
+    session->SetPollHost([this] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // The program ends: the script with it; the loop outside sees the quit again.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                if (session)
+                    session->Stop();
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    });
     std::vector<std::u16string> names;
     for (const TKsIdeUnit& u : project.Units())
         names.push_back(u.file);
