@@ -3,6 +3,7 @@
 
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_platform.h"
+#include "app/shell/ks_scripter_main.h"
 #include "platform/scripter/scproject.h"
 #include "platform/scripter/scstate.h"
 
@@ -110,13 +111,12 @@ bool ksExecScriptApp(std::u16string_view projectFile, KsWindowRef owner)
 {
     const std::u16string path(projectFile);
     const KsScriptMessages messages(owner);
-    TatScriptProject project;
-    project.SetAppDir(std::filesystem::path(cuAppPath()));
+    TIDEEngine& engine = frmScripterMain().IDEEngine1;
     std::u16string failure;
     try {
-        if (project.Open(std::filesystem::path(path)) && project.Compile() && project.Execute())
+        if (engine.OpenProject(std::filesystem::path(path)) && engine.RunProject())
             return true;
-        const TScErrorInfo& error = project.LastError();
+        const TScErrorInfo& error = engine.LastError();
         failure = ksScriptAppErrorText(projectFile, error.unit, error.line, error.col, error.message);
     } catch (const std::exception& error) {
         const std::string what = error.what();

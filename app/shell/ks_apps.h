@@ -24,7 +24,7 @@ std::vector<KsAppItem> ksListApps(std::u16string_view applicationsPath);
 // applicationsPath + folder + separator + folder + ".ssproj".
 std::u16string ksAppProjectFile(std::u16string_view applicationsPath, std::u16string_view folder);
 
-// Opens, compiles and runs the project; a failure is shown with its file, line, column and text
+// Opens, compiles and runs the project in the script IDE's engine (frmScripterMain); a failure is shown with its file, line, column and text
 // (caption "Kelvaro") and gives false. The scripts' ShowMessage goes through the answer seam while
 // it runs, unless the program has a message seam of its own.
 bool ksExecScriptApp(std::u16string_view projectFile, KsWindowRef owner);

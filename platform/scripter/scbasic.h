@@ -14,6 +14,8 @@
 // end of a line that ends a statement is a Newline token; ' and Rem comments and " _" line
 // continuations are dropped. Throws TScError at a character that starts no token.
 std::vector<TScToken> ScTokenizeBasic(std::u16string_view source, int lineBase = 0);
+// A word the dialect keeps for itself (any letter case): no name may be one.
+bool ScIsBasicReservedWord(std::u16string_view word);
 // Parses a whole Basic unit; throws TScError with the position of the first error.
 std::unique_ptr<TScProgram> ScParseBasic(std::u16string_view source);
 std::unique_ptr<TScProgram> ScParseBasicTokens(std::vector<TScToken> tokens, TScParseContext& context);

@@ -30,7 +30,9 @@ public:
                 Advance();
                 continue;
             }
+            const size_t start = pos;
             Next(t);
+            t.length = static_cast<uint32_t>(pos - start);
             if (t.kind == TScTok::Ident && ScSameText(t.text, u"rem")) {
                 SkipToLineEnd();
                 continue;

@@ -18,13 +18,17 @@ constexpr std::u16string_view kReserved[] = {
     u"sub", u"then", u"to", u"true", u"try", u"until", u"uses", u"wend", u"while", u"xor",
 };
 
-bool IsReserved(std::u16string_view word)
+}  // namespace
+
+bool ScIsBasicReservedWord(std::u16string_view word)
 {
     for (const std::u16string_view r : kReserved)
         if (ScSameText(r, word))
             return true;
     return false;
 }
+
+namespace {
 
 class TBasicParser final : public TScParserBase {
 public:
@@ -84,7 +88,7 @@ private:
     static std::u16string Describe(const TScToken& t)
     {
         if (t.kind == TScTok::Ident)
-            return IsReserved(t.text) ? u"'" + t.text + u"'" : std::u16string(u"identifier");
+            return ScIsBasicReservedWord(t.text) ? u"'" + t.text + u"'" : std::u16string(u"identifier");
         return std::u16string(ScTokenName(t.kind));
     }
     [[noreturn]] void FailExpected(std::u16string_view what) const
@@ -112,7 +116,7 @@ private:
     }
     const TScToken& ExpectName()
     {
-        if (!Is(TScTok::Ident) || IsReserved(Cur().text))
+        if (!Is(TScTok::Ident) || ScIsBasicReservedWord(Cur().text))
             Fail(u"Identifier expected but " + Describe(Cur()) + u" found");
         return Take();
     }
@@ -338,7 +342,7 @@ private:
         const TScToken& t = Cur();
         if (IsWord(u"exit"))
             return ParseExit();
-        if (t.kind != TScTok::Ident || IsReserved(t.text))
+        if (t.kind != TScTok::Ident || ScIsBasicReservedWord(t.text))
             Fail(u"Statement expected but " + Describe(t) + u" found");
         TScExprPtr target = ParseDesignator();
         if (Is(TScTok::Eq)) {
@@ -719,7 +723,7 @@ private:
                 Take();
                 return Literal(t, TScValue::Bool(ScSameText(t.text, u"true")));
             }
-            if (!IsReserved(t.text))
+            if (!ScIsBasicReservedWord(t.text))
                 return ParseDesignator();
             break;
         default:

@@ -233,6 +233,23 @@ std::vector<std::pair<std::u16string, TScValue>> TScDebugger::Locals(size_t fram
     return r;
 }
 
+std::vector<std::pair<std::u16string, TScValue>> TScDebugger::Globals() const
+{
+    std::vector<std::pair<std::u16string, TScValue>> r;
+    const TScProgram* program = engine.Program();
+    if (program == nullptr)
+        return r;
+    for (const TScVarDecl& v : program->globals) {
+        const auto g = program->globalNames.find(ScLowerText(v.name));
+        if (g == program->globalNames.end() || g->second.readOnly)
+            continue;
+        const auto slot = static_cast<size_t>(g->second.slot);
+        if (slot < engine.Globals().size())
+            r.emplace_back(v.name, engine.Globals()[slot]);
+    }
+    return r;
+}
+
 bool TScDebugger::Evaluate(size_t frame, std::u16string_view expression, TScValue& value, std::u16string& error)
 {
     const TScProgram* program = engine.Program();

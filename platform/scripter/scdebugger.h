@@ -60,6 +60,8 @@ public:
     bool WriteVariable(size_t frame, std::u16string_view name, std::u16string_view text, std::u16string& error);
     // The parameters and locals of a frame (with the result of a function), in declared order.
     std::vector<std::pair<std::u16string, TScValue>> Locals(size_t frame) const;
+    // The program's variables, its units' among them, in declared order; constants not listed.
+    std::vector<std::pair<std::u16string, TScValue>> Globals() const;
     // Evaluates an expression in the dialect of the frame's unit, in the frame.
     bool Evaluate(size_t frame, std::u16string_view expression, TScValue& value, std::u16string& error);
 

@@ -55,7 +55,9 @@ public:
                 out.push_back(std::move(t));
                 return out;
             }
+            const size_t start = pos;
             Next(t);
+            t.length = static_cast<uint32_t>(pos - start);
             out.push_back(std::move(t));
         }
     }

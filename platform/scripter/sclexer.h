@@ -28,6 +28,7 @@ struct TScToken {
     TScValue value;       // integer and real literals
     int line = 1;
     int col = 1;
+    uint32_t length = 0;  // source units the token spans, comments and blanks around it not counted
 };
 
 // Cuts the source into tokens; a character that starts no token, an open comment or an open

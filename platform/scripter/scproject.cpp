@@ -249,10 +249,14 @@ bool TatScriptProject::Open(const std::filesystem::path& projectFile)
     }
     const std::filesystem::path folder = projectFile.parent_path().empty() ? std::filesystem::path(u".")
                                                                            : projectFile.parent_path();
+    size_t mainIndex = 0;  // the first unit that is no form
     for (size_t i = 0; i < project.units.size(); ++i) {
         TUnitFile f;
         f.path = folder / std::filesystem::path(project.units[i]).make_preferred();
         f.name = f.path.stem().u16string();
+        // A script form is listed by the IDE but there are no form classes to run it with.
+        if (ScSameText(f.path.extension().u16string(), u".sfm"))
+            continue;
         if (!DialectOf(f.path, f.dialect))
             return Fail(u"Unit file of unknown kind: '" + project.units[i] + u"'", project.unitLines[i]);
         if (!IsInside(folder, f.path))
@@ -260,10 +264,14 @@ bool TatScriptProject::Open(const std::filesystem::path& projectFile)
         for (const TUnitFile& other : files)
             if (ScSameText(other.name, f.name))
                 return Fail(u"Unit listed twice: '" + f.name + u"'", project.unitLines[i]);
+        if (files.empty())
+            mainIndex = i;
         files.push_back(std::move(f));
     }
+    if (files.empty())
+        return Fail(u"The project has no units to run", 0);
     if (!ReadFileBytes(files.front().path, kScMaxUnitFileBytes, bytes, tooLarge))
-        return Fail(u"Cannot read the main unit '" + project.units.front() + u"'", project.unitLines.front());
+        return Fail(u"Cannot read the main unit '" + project.units[mainIndex] + u"'", project.unitLines[mainIndex]);
     name = project.name;
     scripter.SetLanguage(files.front().dialect);
     scripter.SetSourceFileName(files.front().path.filename().u16string());

@@ -37,6 +37,7 @@ public:
     bool SetLanguage(TScDialect dialect);
     TScDialect Language() const { return language; }
     bool SetSourceFileName(std::u16string_view fileName);
+    const std::u16string& SourceFileName() const { return fileName; }
     // Where the units named in `uses` that are no library come from; null (the default): none.
     // The loader must outlive the compiled program.
     void SetUnitLoader(TScUnitLoader* unitLoader) { loader = unitLoader; }

@@ -2,10 +2,12 @@
 // left, the result view on the right, a progress bar along the bottom. The editors are bound to
 // the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
 #include "app/cam/fmachines.h"
+#include "app/cam/fmachines_debug.h"
 #include "app/cam/win32/fmachines_ids.h"
 
 #include "app/shell/app_settings.h"
 #include "app/shell/ks_document.h"
+#include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
 
@@ -171,6 +173,11 @@ private:
                 return 0;
             }
             return DefWindowProcW(hwnd, message, wParam, lParam);
+        case WM_DESTROY:
+            // The debugger holds pp's engine, which goes after the windows at the program's end.
+            debugWindow.reset();
+            debugger.reset();
+            return 0;
         case WM_CLOSE:
             // Closing during a run cancels it; the window stays until the run has ended.
             if (running)
@@ -219,7 +226,7 @@ private:
         scriptProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(script, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ksGuardedProc<&ScriptEditProc>)));
         SetWindowLongPtrW(script, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        Add(L"BUTTON", u"Debug Script", WS_TABSTOP | WS_DISABLED, kPageX, kPageY + kPageH - 32, 110, 28,
+        Add(L"BUTTON", u"Debug Script", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 110, 28,
             kFmIdDebugScript);
         Add(L"BUTTON", u"Save Script", WS_TABSTOP, kPageX + 120, kPageY + kPageH - 32, 110, 28, kFmIdSaveScript);
 
@@ -470,6 +477,7 @@ private:
             case kFmIdInitialDirButton:
                 if (form->PickOutputFolder()) LoadAll();
                 break;
+            case kFmIdDebugScript: OnDebugScript(); break;
             case kFmIdSaveScript:
             case kFmIdNavigator + nbPost: OnPost(); break;
             case kFmIdClose: OnClose(); break;
@@ -533,6 +541,29 @@ private:
         std::vector<HWND> disabled;
         bool ownerDisabled = false;
     };
+
+    // The debugger window on the script of the last Generate, bound anew to that machine each time.
+    void OnDebugScript()
+    {
+        if (!pp || (debugger && debugger->Session().State() != TKsDebugState::Idle))
+            return;
+        std::unique_ptr<TKsScriptDebugger> fresh = fmOpenScriptDebugger(dm, *pp);
+        if (!fresh) {
+            ksMessageBox(reinterpret_cast<KsWindowRef>(window), u"Generate a program first: the debugger opens on its script.",
+                         TfrmMachines::kCaption, kKsMbOk);
+            return;
+        }
+        if (!debugWindow) {
+            debugWindow = std::make_unique<TKsIdeWindow>();
+            if (!debugWindow->Create(window, u"Debug Script")) {
+                debugWindow.reset();
+                return;
+            }
+        }
+        debugWindow->BindScriptDebugger(*fresh, pp->GetMachineName());
+        debugger = std::move(fresh);  // the one bound before goes only now
+        ShowWindow(debugWindow->Window(), SW_SHOW);
+    }
 
     void OnGenerate()
     {
@@ -699,6 +730,8 @@ private:
     // A job runs (its messages come through the bar's poll).
     bool running = false;
     bool loading = false;
+    std::unique_ptr<TKsScriptDebugger> debugger;
+    std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
     KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};
     KsGdiObject fixed{CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -1,7 +1,7 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
 // module, makes the global postprocessor for the current machine (whose runs walk the contours),
-// the machines window, the drawing browser and the zip utility.
+// the machines window, the drawing browser, the zip utility and the script IDE's window.
 #include "app/cam/cam_nc_import.h"
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
@@ -14,6 +14,7 @@
 #include "app/shell/ks_startup.h"
 #include "app/shell/ks_zip_form.h"
 #include "app/scripting/ap_libraries.h"
+#include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_main_win32.h"
 
 namespace {
@@ -33,6 +34,7 @@ void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
     if (name == u"frmMachines") fmCreateMachinesWindow(mainWindow);
     if (name == u"frmDrawingBrowser") dbCreateBrowserWindow(mainWindow);
     if (name == u"frmZip") ksCreateZipWindow(mainWindow);
+    if (name == u"frmScripterMain") ksCreateIdeWindow(mainWindow);
 }
 
 void KelvaroShowToolWindow(std::u16string_view name)
@@ -40,6 +42,7 @@ void KelvaroShowToolWindow(std::u16string_view name)
     if (name == u"frmMachines") fmShowMachinesWindow();
     if (name == u"frmDrawingBrowser") dbShowBrowserWindow();
     if (name == u"frmZip") ksShowZipWindow();
+    if (name == u"frmScripterMain") ksToggleIdeWindow();
 }
 
 // A machine that cannot be set up does not stop the start: the machines window shows why at

@@ -9,6 +9,7 @@
 #include "app/cam/tests/pp_memory_db.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/tests/ks_test_folder.h"
+#include "app/shell/win32/ks_ide_win32.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "platform/scripter/scstate.h"
@@ -208,7 +209,7 @@ TEST_F(MachinesWindowWin32, OutsideDeveloperModeTheSettingsPageAndTheDeveloperBu
     ChoosePage(window, fpScript);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdScript)), u"begin end.");
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdSaveScript)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kFmIdDebugScript)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kFmIdDebugScript)));
     Click(window, kFmIdNavigator + nbNext);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Laser");
     EXPECT_TRUE(answers.Questions().empty());
@@ -221,6 +222,32 @@ bool Key(HWND target, WPARAM key)
     const bool taken = ksModelessDialogMessage(msg);
     Pump(50);
     return taken;
+}
+
+TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGenerate)
+{
+    KelvaroMode = true;
+    fmShowMachinesWindow();
+    const HWND grid = GetDlgItem(window, kFmIdMachineGrid);
+    ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Click(window, kFmIdGenerate);
+    ChoosePage(window, fpScript);
+    Click(window, kFmIdDebugScript);
+    const HWND debugger = FindWindowW(L"TKsIdeWindow", L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_TRUE(IsWindowVisible(debugger));
+    const HWND units = GetDlgItem(debugger, kKsIdeIdUnits);
+    ASSERT_EQ(SendMessageW(units, LB_GETCOUNT, 0, 0), 1);
+    wchar_t name[64] = {};
+    SendMessageW(units, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_EQ(std::wstring(name), L"Laser");
+    Pump(300);
+    fs::create_directories(zvCamShotDir);
+    EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_machines_debug.bmp").wstring()));
+    // Opened again: the same window, bound anew.
+    Click(window, kFmIdDebugScript);
+    EXPECT_EQ(FindWindowW(L"TKsIdeWindow", L"Debug Script"), debugger);
+    EXPECT_TRUE(answers.Questions().empty());
 }
 
 TEST_F(MachinesWindowWin32, TabMovesBetweenTheSettingsFieldsAndEnterPostsThem)

@@ -21,8 +21,10 @@
 // run drags the Zoom toolbar by its grip onto the top dock and the Format toolbar off the docks,
 // presses a button, closes, and finds both on their last docks at the next start. The zip run
 // works the zip utility: a busy close refused, a zip and an unzip through its dialogs, and a
-// self-extracting program made from the archive and run.
-//   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip <program folder> <artefacts folder>
+// self-extracting program made from the archive and run. The IDE run opens the script IDE from
+// its action, runs a project, stops at a gutter breakpoint, steps and reads a local, and opens the
+// machines window's Debug Script after a Generate.
+//   kelvaro_driver first|second|tabs|sketch|menus|toolbars|zip|ide <program folder> <artefacts folder>
 //   kelvaro_driver road <program folder> <artefacts folder> <expected program>
 // The runs in files of their own are declared in kelvaro_driver_util.h.
 #include "app/cam/win32/fmachines_ids.h"
@@ -30,6 +32,7 @@
 #include "app/shell/ks_action_ids.h"
 #include "app/shell/ks_engine_actions.h"
 #include "app/shell/ks_engine_ids.h"
+#include "app/shell/win32/ks_ide_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_toolbars_win32.h"
 #include "app/shell/win32/ks_win32.h"
@@ -1346,6 +1349,143 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     return EndsWithZero(program);
 }
 
+namespace {
+
+// The script IDE: developer mode on, the IDE from its action, a project of a Pascal and a Basic unit
+// opened through the open dialog and run (its output pane read), a breakpoint set by a click in
+// the gutter, a run that stops there (the call stack names the line), one step, a local read in
+// the locals list, continue; then the machines window's "Debug Script" after a Generate.
+std::vector<std::wstring> IdeListLines(HWND list)
+{
+    std::vector<std::wstring> lines;
+    const auto n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0 || length > 1000)
+            continue;
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        lines.emplace_back(text.c_str());
+    }
+    return lines;
+}
+
+bool IdeListHas(HWND list, const std::wstring& wanted)
+{
+    const std::vector<std::wstring> lines = IdeListLines(list);
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// The editor's line height: its font made here as the program makes it.
+int IdeEditorLineHeight()
+{
+    const HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return std::max<int>(tm.tmHeight, 8);
+}
+
+bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
+{
+    const std::filesystem::path project = std::filesystem::path(folder) / L"data" / L"IdeDemo";
+    std::filesystem::create_directories(project);
+    std::ofstream(project / L"Main.psc", std::ios::binary)
+        << "uses Helper;\nvar Total: Integer;\nprocedure Add(N: Integer);\nvar Twice: Integer;\nbegin\n  Twice := N * 2;\n"
+           "  Total := Total + Twice;\nend;\nbegin\n  Total := 0;\n  Add(Square(3));\n  ShowMessage('Total ' + IntToStr(Total));\nend.\n";
+    std::ofstream(project / L"Helper.bsc", std::ios::binary)
+        << "Function Square(ByVal N As Integer) As Integer\n  Square = N * N\nEnd Function\n";
+    std::ofstream(project / L"IdeDemo.ssproj", std::ios::binary) << "Name=IdeDemo\nUnit=Main.psc\nUnit=Helper.bsc\n";
+    const std::wstring ini = folder + L"\\Kelvaro.ini";
+
+    Program program;
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return false;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        return Fail("no main window on the IDE run");
+    if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
+        return Fail("no start-up tab on the IDE run");
+    if (IniInt(ini, L"Admin", L"KelvaroMode") != 1) {
+        if (!AnswerKelvaroMode(main, program, {L"secret1"}))
+            return false;
+        if (!WaitUntil([&] { return IniInt(ini, L"Admin", L"KelvaroMode") == 1; }))
+            return Fail("the developer mode is not on");
+    }
+    Command(main, kKsActToolsTMSScripter);
+    const HWND ide = WaitFor(kKsIdeClassName, L"Kelvaro/CAM - Integrated Development Environment", program);
+    if (!ide)
+        return Fail("the IDE action shows no IDE");
+
+    PostMessageW(GetDlgItem(ide, kKsIdeIdOpen), BM_CLICK, 0, 0);
+    const HWND dialog = WaitFor(L"#32770", nullptr, program);
+    if (!dialog)
+        return Fail("Open Project shows no open dialog");
+    HWND name = GetDlgItem(dialog, 1148);
+    if (!name)
+        name = GetDlgItem(dialog, 1152);
+    if (!name)
+        return Fail("the open dialog has no file name box");
+    const std::wstring file = (project / L"IdeDemo.ssproj").wstring();
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    const HWND units = GetDlgItem(ide, kKsIdeIdUnits);
+    if (!WaitUntil([&] { return IdeListLines(units).size() == 2; }))
+        return Fail("the IDE does not list the project's two units");
+
+    const HWND output = GetDlgItem(ide, kKsIdeIdOutput);
+    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListHas(output, L"Total 18"); }))
+        return Fail("the project's run shows no output");
+
+    // The gutter beside line 6.
+    const HWND editor = GetDlgItem(ide, kKsIdeIdEditor);
+    const int h = IdeEditorLineHeight();
+    const LPARAM at = MAKELPARAM(10, 5 * h + h / 2);
+    PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(editor, WM_LBUTTONUP, 0, at);
+    Sleep(300);
+    const HWND stack = GetDlgItem(ide, kKsIdeIdStack);
+    const HWND locals = GetDlgItem(ide, kKsIdeIdLocals);
+    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:6"); }))
+        return Fail("the run does not stop at the gutter's breakpoint");
+    Sleep(300);
+    if (!SavePicture(ide, artefacts + L"\\kelvaro_ide_driven.bmp"))
+        return false;
+    PostMessageW(GetDlgItem(ide, kKsIdeIdStepOver), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListHas(stack, L"Add - Main.psc:7") && IdeListHas(locals, L"Twice = 18"); }))
+        return Fail("one step does not show the local Twice = 18");
+    PostMessageW(GetDlgItem(ide, kKsIdeIdRun), BM_CLICK, 0, 0);
+    if (!WaitUntil([&] { return IdeListLines(stack).empty() && IdeListHas(output, L"Total 18"); }))
+        return Fail("continue does not run the script to its end");
+    std::printf("ide: ran, stopped at Main.psc:6, stepped, read Twice = 18, continued\n");
+
+    // The machines window's Debug Script after a Generate.
+    PostMessageW(main, WM_COMMAND, kKsCmdCamPostprocessors, 0);
+    const HWND machines = WaitFor(kFmClassMachines, L"Machines", program);
+    if (!machines)
+        return Fail("no machines window on the IDE run");
+    PostMessageW(GetDlgItem(machines, kFmIdGenerate), BM_CLICK, 0, 0);
+    Sleep(1000);
+    PostMessageW(GetDlgItem(machines, kFmIdDebugScript), BM_CLICK, 0, 0);
+    const HWND debugger = WaitFor(kKsIdeClassName, L"Debug Script", program);
+    if (!debugger)
+        return Fail("Debug Script opens no debugger");
+    if (IdeListLines(GetDlgItem(debugger, kKsIdeIdUnits)).size() != 1)
+        return Fail("the debugger does not show the machine's script");
+    std::printf("ide: Debug Script shows the script of %s\n", Narrow(IdeListLines(GetDlgItem(debugger, kKsIdeIdUnits))[0]).c_str());
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return EndsWithZero(program);
+}
+
+}  // namespace
+
 int main()
 {
     int argc = 0;
@@ -1372,6 +1512,8 @@ int main()
         ok = ScriptAppRun(argv[2], argv[3], argv[4], argv[5]);
     else if (phase == L"browser" && argc >= 6)
         ok = BrowserRun(argv[2], argv[3], argv[4], argv[5]);
+    else if (phase == L"ide" && argc >= 4)
+        ok = IdeRun(argv[2], argv[3]);
     else if (phase == L"road" && argc >= 5)
         ok = RoadRun(argv[2], argv[3], argv[4]);
     std::fflush(stdout);

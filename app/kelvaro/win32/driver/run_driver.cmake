@@ -93,6 +93,7 @@ step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" toolbars "${folder}" "${arte
 # The zip utility: the archive it made and the self-extracting program made from it pass Info-ZIP's
 # test and list its four files.
 step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" zip "${folder}" "${artefacts}")
+step(${EMULATOR} "${SCRATCH}/../kelvaro_driver.exe" ide "${folder}" "${artefacts}")
 find_program(UNZIP unzip)
 if(UNZIP)
   foreach(made made.zip sfx/made.exe)

@@ -1,0 +1,21 @@
+// The machines window's "Debug Script": the debugger on the postprocessor's script engine with
+// the script of the machine of the last Generate, whose edits are written back to that machine's
+// OutputScript on an explicit save.
+#pragma once
+
+#include "app/cam/fdm_main.h"
+#include "app/cam/cpost_processor.h"
+#include "app/shell/ks_script_debugger.h"
+
+#include <cstdint>
+#include <memory>
+
+// Writes a source to the OutputScript of the machine with this id. The row is found again by its
+// id at each save (the grid may have moved or the machine gone meanwhile) and the current row is
+// the same afterwards; a machine that no longer exists or a database error gives the reason.
+TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId);
+
+// The debugger on pp's engine with the script of the machine pp was last set up for: a debugging
+// run sets the job up again for that machine and drawing and runs it with the edited script. Null
+// before any job set-up. It must be dropped before pp is made anew.
+std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor);

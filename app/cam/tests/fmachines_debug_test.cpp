@@ -1,0 +1,73 @@
+// The machines window's "Debug Script" over the machines database in memory: the debugger opens
+// on the script of the machine pp was set up for, and a save writes the edited script back to that
+// machine's row (found again by id), keeps the grid's current row, and refuses a machine deleted
+// meanwhile.
+#include "app/cam/fmachines_debug.h"
+
+#include "pp_memory_db.h"
+
+#include <string>
+
+namespace {
+
+class FmMachinesDebugTest : public PpMemoryDatabase {
+protected:
+    std::u16string StoredScript(int64_t id)
+    {
+        TDsQuery q(dm.FDConnection1);
+        q.SetSql("SELECT OutputScript FROM PostProcessors WHERE id = ?");
+        q.SetParams({TDsValue::Integer(id)});
+        q.Open();
+        return q.IsEmpty() ? u"(none)" : q.Field(0).AsString();
+    }
+    int64_t CurrentId() const { return dm.tblPostProcessors.FieldByName(u"id").AsInteger().value_or(-1); }
+};
+
+TEST_F(FmMachinesDebugTest, AnEditedScriptIsWrittenBackToItsMachineOnSave)
+{
+    pp->Reset(0, u"Laser");
+    std::unique_ptr<TKsScriptDebugger> d = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Source().Text(), u"begin end.");
+    d->Source().SetCaret({0, 6});
+    d->Source().ReplaceSelection(u"\n  CAM_PrintLine('X', '');\n");
+    // The user moves the grid meanwhile: the save still goes to the Laser and the grid stays put.
+    ASSERT_TRUE(dm.tblPostProcessors.Locate(u"id", TDsValue::Integer(7)));
+    std::u16string message;
+    EXPECT_TRUE(d->Save(message));
+    EXPECT_EQ(StoredScript(3), u"begin \n  CAM_PrintLine('X', '');\nend.");
+    EXPECT_EQ(StoredScript(7), u"begin end.");
+    EXPECT_EQ(CurrentId(), 7);
+    EXPECT_FALSE(d->Source().Modified());
+}
+
+TEST_F(FmMachinesDebugTest, ABrokenScriptIsSavedAndTheDebuggerSaysSo)
+{
+    pp->Reset(0, u"Router");
+    std::unique_ptr<TKsScriptDebugger> d = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(d, nullptr);
+    d->Source().SetText(u"begin\n  X := ;\nend.");
+    std::u16string message;
+    EXPECT_TRUE(d->Save(message));
+    EXPECT_NE(message.find(u"does not compile"), std::u16string::npos);
+    EXPECT_EQ(StoredScript(7), u"begin\n  X := ;\nend.");
+}
+
+TEST_F(FmMachinesDebugTest, AMachineDeletedMeanwhileIsNotWrittenAndNothingElseChanges)
+{
+    pp->Reset(0, u"Laser");
+    std::unique_ptr<TKsScriptDebugger> d = fmOpenScriptDebugger(dm, *pp);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(pp->DeletePP(u"Laser"));
+    d->Source().SelectAll();
+    d->Source().ReplaceSelection(u"begin end. ");
+    std::u16string message;
+    EXPECT_FALSE(d->Save(message));
+    EXPECT_EQ(message, u"The script was not saved: The machine no longer exists");
+    EXPECT_EQ(StoredScript(3), u"(none)");
+    EXPECT_EQ(StoredScript(1), u"begin end.");
+    EXPECT_EQ(StoredScript(7), u"begin end.");
+    EXPECT_TRUE(d->Source().Modified());
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// The script IDE window's class name and the identifiers of its controls, for the window and the
+// programs that drive it by messages.
+#pragma once
+
+inline constexpr const wchar_t* kKsIdeClassName = L"TKsIdeWindow";
+inline constexpr const wchar_t* kKsIdeEditorClassName = L"ZvSourceEditor";
+
+enum : int {
+    kKsIdeIdUnits = 3101, kKsIdeIdEditor = 3102, kKsIdeIdStack = 3103, kKsIdeIdLocals = 3104, kKsIdeIdWatches = 3105,
+    kKsIdeIdOutput = 3106, kKsIdeIdSave = 3110, kKsIdeIdRun = 3111, kKsIdeIdPause = 3112, kKsIdeIdStepInto = 3113,
+    kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
+};

@@ -1,0 +1,432 @@
+// The script IDE's window: lists and buttons around the source editor, forwarding to the IDE's
+// project and the debugging session; a pause lets the window's messages through until the user
+// goes on.
+#include "app/shell/win32/ks_ide_win32.h"
+
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_script_colours.h"
+#include "app/shell/ks_scripter_main.h"
+#include "app/shell/win32/ks_win32.h"
+#include "platform/scripter/scerror.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+
+struct TKsIdeButton {
+    int id;
+    const wchar_t* caption;
+};
+
+constexpr TKsIdeButton kKsIdeButtons[] = {
+    {kKsIdeIdOpen, L"Open Project..."}, {kKsIdeIdSave, L"Save All"},       {kKsIdeIdRun, L"Run"},           {kKsIdeIdPause, L"Pause"},
+    {kKsIdeIdStepInto, L"Step Into"},  {kKsIdeIdStepOver, L"Step Over"}, {kKsIdeIdStepOut, L"Step Out"},
+    {kKsIdeIdRunToCursor, L"Run to Cursor"}, {kKsIdeIdStop, L"Stop"},
+};
+
+void KsIdeFillList(HWND list, const std::vector<std::u16string>& lines)
+{
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (const std::u16string& l : lines)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ksW(l)));
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+std::unique_ptr<TKsIdeWindow> gKsIdeWindow;
+
+}  // namespace
+
+void ksCreateIdeWindow(uintptr_t mainWindow)
+{
+    auto ide = std::make_unique<TKsIdeWindow>();
+    if (ide->Create(reinterpret_cast<HWND>(mainWindow), frmScripterMain().IDEDialog1.Title))
+        gKsIdeWindow = std::move(ide);
+}
+
+void ksToggleIdeWindow()
+{
+    if (!gKsIdeWindow)
+        return;
+    const HWND w = gKsIdeWindow->Window();
+    ShowWindow(w, IsWindowVisible(w) ? SW_HIDE : SW_SHOW);
+    if (IsWindowVisible(w))
+        SetForegroundWindow(w);
+}
+
+TKsIdeWindow::~TKsIdeWindow()
+{
+    if (session)
+        session->Stop();
+    session = nullptr;
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+    if (font)
+        DeleteObject(font);
+}
+
+bool TKsIdeWindow::Create(HWND owner, const std::u16string& title)
+{
+    static const bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &TKsIdeWindow::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = kKsIdeClassName;
+        return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!registered)
+        return false;
+    window = CreateWindowExW(0, kKsIdeClassName, ksW(title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 1120, 760,
+                             owner, nullptr, GetModuleHandleW(nullptr), this);
+    return window != nullptr;
+}
+
+LRESULT CALLBACK TKsIdeWindow::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<TKsIdeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window = hwnd;
+    }
+    auto* self = reinterpret_cast<TKsIdeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: {
+        font = ksMakeFont(L"Tahoma", 14, false);
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
+        for (const TKsIdeButton& b : kKsIdeButtons)
+            CreateWindowExW(0, L"BUTTON", b.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)), instance, nullptr);
+        for (const int id : {kKsIdeIdUnits, kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches, kKsIdeIdOutput})
+            CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
+                            10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
+            return -1;
+        editor.OnGutterClick([this](size_t line) {
+            if (!session || (!Bound() && project.Units().empty()))
+                return;
+            session->ToggleBreakpoint(CurrentUnitFile(), static_cast<int>(line) + 1);
+            ShowBreakpoints();
+        });
+        editor.OnChange([this] { Recolour(); });
+        Layout();
+        return 0;
+    }
+    case WM_SIZE: Layout(); return 0;
+    case WM_NCDESTROY: {
+        // Destroyed with its owner at the program's end: nothing is left to destroy later.
+        const HWND gone = window;
+        SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
+        window = nullptr;
+        return DefWindowProcW(gone, message, wParam, lParam);
+    }
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_CLOSE:
+        // The IDE is hidden, not destroyed; a running script is stopped.
+        if (session)
+            session->Stop();
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TKsIdeWindow::Layout()
+{
+    RECT r{};
+    GetClientRect(window, &r);
+    const int w = r.right, h = r.bottom;
+    int x = 6;
+    for (const TKsIdeButton& b : kKsIdeButtons) {
+        MoveWindow(GetDlgItem(window, b.id), x, 6, 104, 26, TRUE);
+        x += 110;
+    }
+    const int top = 40, outputH = 150, left = 180, right = 300;
+    const int middleH = std::max(60, h - top - outputH - 12);
+    MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, middleH, TRUE);
+    if (editor.Window())
+        MoveWindow(editor.Window(), left, top, std::max(60, w - left - right - 6), middleH, TRUE);
+    const int rx = w - right;
+    MoveWindow(GetDlgItem(window, kKsIdeIdStack), rx, top, right - 6, middleH / 4, TRUE);
+    MoveWindow(GetDlgItem(window, kKsIdeIdLocals), rx, top + middleH / 4 + 4, right - 6, middleH / 2 - 4, TRUE);
+    MoveWindow(GetDlgItem(window, kKsIdeIdWatches), rx, top + 3 * middleH / 4 + 4, right - 6, middleH / 4 - 4, TRUE);
+    MoveWindow(GetDlgItem(window, kKsIdeIdOutput), 6, top + middleH + 6, w - 12, outputH, TRUE);
+}
+
+bool TKsIdeWindow::OpenProject(const std::filesystem::path& projectFile)
+{
+    if (session && session->State() != TKsDebugState::Idle)
+        return false;
+    std::u16string error;
+    session = nullptr;
+    bound = nullptr;
+    ownSession.reset();
+    if (!project.Open(projectFile, error)) {
+        KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
+        return false;
+    }
+    ownSession = std::make_unique<TKsDebugSession>(project.Engine()->Scripter());
+    session = ownSession.get();
+    session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
+    // A long run lets the window's messages through, so its Pause and Stop can be clicked.
+    session->SetPollHost([this] {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                // The program ends: the script with it; the loop outside sees the quit again.
+                PostQuitMessage(static_cast<int>(message.wParam));
+                if (session)
+                    session->Stop();
+                break;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    });
+    std::vector<std::u16string> names;
+    for (const TKsIdeUnit& u : project.Units())
+        names.push_back(u.file);
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), names);
+    shownUnit = 0;
+    editor.SetText(project.Units().front().text.Text());
+    Recolour();
+    ShowOutput();
+    return true;
+}
+
+void TKsIdeWindow::BindScriptDebugger(TKsScriptDebugger& debugger, const std::u16string& caption)
+{
+    if (session && session->State() != TKsDebugState::Idle)
+        return;
+    ownSession.reset();
+    bound = &debugger;
+    session = &debugger.Session();
+    ShowWindow(GetDlgItem(window, kKsIdeIdOpen), SW_HIDE);  // the window stays on this source
+    session->SetPauseHost([this](TKsDebugSession& s) { PumpWhilePaused(s); });
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdUnits), {caption});
+    shownUnit = 0;
+    editor.SetReadOnly(false);
+    editor.SetText(debugger.Source().Text());
+    Recolour();
+    ShowBreakpoints();
+    ShowOutput();
+}
+
+void TKsIdeWindow::SyncEditor()
+{
+    if (!editor.Buffer().Modified())
+        return;
+    TEdBuffer* target = nullptr;
+    if (Bound())
+        target = &bound->Source();
+    else if (shownUnit < project.Units().size() && !project.Units()[shownUnit].isForm)
+        target = &project.Units()[shownUnit].text;
+    if (!target)
+        return;
+    target->SelectAll();
+    target->ReplaceSelection(editor.Buffer().Text());
+    editor.Buffer().MarkSaved();
+}
+
+std::u16string TKsIdeWindow::CurrentUnitFile()
+{
+    if (Bound())
+        return bound->Session().Engine().SourceFileName();
+    return shownUnit < project.Units().size() ? project.Units()[shownUnit].path.filename().u16string() : std::u16string();
+}
+
+void TKsIdeWindow::ShowUnit(size_t index)
+{
+    // What was typed goes into the unit (or the bound source) before another one is shown.
+    SyncEditor();
+    if (Bound() || index >= project.Units().size())
+        return;
+    shownUnit = index;
+    const TKsIdeUnit& to = project.Units()[index];
+    editor.SetReadOnly(to.isForm);
+    editor.SetText(to.isForm ? u"(a script form: listed, not run here)" : to.text.Text());
+    SendMessageW(GetDlgItem(window, kKsIdeIdUnits), LB_SETCURSEL, index, 0);
+    Recolour();
+    ShowBreakpoints();
+}
+
+void TKsIdeWindow::Recolour()
+{
+    const bool plain = !Bound() && (shownUnit >= project.Units().size() || project.Units()[shownUnit].isForm);
+    if (plain) {
+        editor.SetSpans({});
+        return;
+    }
+    std::u16string text;
+    for (size_t i = 0; i < editor.Buffer().LineCount(); ++i) {
+        if (i > 0)
+            text.push_back(u'\n');
+        text += editor.Buffer().Line(i);
+    }
+    editor.SetSpans(KsScriptColourSpans(text, Bound() ? bound->Session().Engine().Language() : project.Units()[shownUnit].dialect));
+}
+
+void TKsIdeWindow::ShowBreakpoints()
+{
+    std::set<size_t> lines;
+    if (session) {
+        const std::u16string unit = ScLowerText(CurrentUnitFile());
+        for (const auto& [u, line] : session->Breakpoints())
+            if (u == unit && line > 0)
+                lines.insert(static_cast<size_t>(line - 1));
+    }
+    editor.SetBreakpoints(std::move(lines));
+}
+
+void TKsIdeWindow::ShowOutput()
+{
+    std::vector<std::u16string> lines = Bound() ? std::vector<std::u16string>{} : project.FormNotes();
+    if (session)
+        for (const TKsOutputLine& l : session->Output())
+            lines.push_back(l.text);
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), lines);
+}
+
+void TKsIdeWindow::ShowPause()
+{
+    const std::u16string unit = session->CurrentUnit();
+    for (size_t i = 0; !Bound() && i < project.Units().size(); ++i)
+        if (ScSameText(project.Units()[i].path.filename().u16string(), unit) && i != shownUnit)
+            ShowUnit(i);
+    editor.SetCurrentLine(session->CurrentLine() - 1);
+    std::vector<std::u16string> stack, locals, watches;
+    for (const TScStackEntry& e : session->CallStack())
+        stack.push_back((e.routine.empty() ? u"(main)" : e.routine) + u" - " + e.unit + u":" + ksU(std::to_wstring(e.line).c_str()));
+    for (const TKsVariableRow& v : session->Locals())
+        locals.push_back(v.name + u" = " + v.value);
+    for (const TKsVariableRow& v : session->Globals())
+        locals.push_back(u"(global) " + v.name + u" = " + v.value);
+    for (const TKsWatchRow& w : session->Watches())
+        watches.push_back(w.expression + u" = " + w.value);
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdStack), stack);
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdLocals), locals);
+    KsIdeFillList(GetDlgItem(window, kKsIdeIdWatches), watches);
+    ShowOutput();
+    UpdateWindow(window);
+}
+
+void TKsIdeWindow::PumpWhilePaused(TKsDebugSession& s)
+{
+    if (!pauseShown) {
+        pauseShown = true;
+        ShowPause();
+        if (paused)
+            paused();
+    }
+    if (s.State() == TKsDebugState::Paused) {
+        MSG message;
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            s.Stop();
+            if (got == 0)
+                PostQuitMessage(static_cast<int>(message.wParam));
+        } else {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (s.State() != TKsDebugState::Paused) {
+        pauseShown = false;
+        editor.SetCurrentLine(-1);
+    }
+}
+
+void TKsIdeWindow::OnCommand(int id, int code)
+{
+    if (id == kKsIdeIdUnits && code == LBN_SELCHANGE) {
+        ShowUnit(static_cast<size_t>(SendMessageW(GetDlgItem(window, kKsIdeIdUnits), LB_GETCURSEL, 0, 0)));
+        return;
+    }
+    if (id == kKsIdeIdOutput && code == LBN_DBLCLK && session) {
+        // An error names its unit and line: the editor goes there.
+        const auto row = static_cast<size_t>(SendMessageW(GetDlgItem(window, kKsIdeIdOutput), LB_GETCURSEL, 0, 0));
+        const size_t first = Bound() ? 0 : project.FormNotes().size();
+        if (row >= first && row - first < session->Output().size()) {
+            const TKsOutputLine& l = session->Output()[row - first];
+            for (size_t i = 0; i < project.Units().size() && l.line > 0; ++i)
+                if (ScSameText(project.Units()[i].path.filename().u16string(), l.unit)) {
+                    ShowUnit(i);
+                    editor.Buffer().SetCaret({static_cast<size_t>(l.line - 1), 0});
+                    SetFocus(editor.Window());
+                }
+        }
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    if (id == kKsIdeIdOpen) {
+        if (Bound() || (session && session->State() != TKsDebugState::Idle))
+            return;
+        const std::u16string file = cuOpenFileDialog(u"Script projects (*.ssproj)|*.ssproj", ApplicationsPath());
+        if (!file.empty())
+            OpenProject(std::filesystem::path(file));
+        return;
+    }
+    if (!session)
+        return;
+    const TKsDebugState state = session->State();
+    const auto startRun = [&](const std::function<bool()>& start) {
+        if (state != TKsDebugState::Idle) {
+            start();
+            return;
+        }
+        SyncEditor();
+        std::u16string error;
+        if (!Bound() && !project.PrepareRun(error)) {
+            KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {error});
+            return;
+        }
+        session->ClearOutput();
+        start();
+        // The run has ended: no stack, no variables any more.
+        for (const int list : {kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches})
+            KsIdeFillList(GetDlgItem(window, list), {});
+        ShowOutput();
+    };
+    switch (id) {
+    case kKsIdeIdSave: {
+        SyncEditor();
+        std::u16string message;
+        if (Bound())
+            bound->Save(message);
+        else
+            project.SaveAll(message);
+        if (!message.empty())
+            KsIdeFillList(GetDlgItem(window, kKsIdeIdOutput), {message});
+        break;
+    }
+    case kKsIdeIdRun: startRun([this] { return session->Run(); }); break;
+    case kKsIdeIdStepInto: startRun([this] { return session->StepInto(); }); break;
+    case kKsIdeIdStepOver: startRun([this] { return session->StepOver(); }); break;
+    case kKsIdeIdStepOut: startRun([this] { return session->StepOut(); }); break;
+    case kKsIdeIdRunToCursor: {
+        const std::u16string unit = CurrentUnitFile();
+        const int line = static_cast<int>(editor.Buffer().Caret().line) + 1;
+        startRun([this, unit, line] { return session->RunToCursor(unit, line); });
+        break;
+    }
+    case kKsIdeIdPause: session->Pause(); break;
+    case kKsIdeIdStop: session->Stop(); break;
+    default: break;
+    }
+}

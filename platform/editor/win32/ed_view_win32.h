@@ -1,0 +1,94 @@
+// The source editor's Windows view over a TEdBuffer: a fixed-pitch font, a gutter with line
+// numbers and breakpoint marks, a current-line mark, colours from spans the caller supplies, the
+// keys of a text editor, and the context menu Undo, Redo, Cut, Copy, Paste, Delete, Select All.
+#pragma once
+
+#include "platform/editor/ed_buffer.h"
+#include "platform/editor/ed_spans.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+// Commands of the context menu (also sent as WM_COMMAND by a host's own menu).
+enum : int {
+    kEdCmdUndo = 0xE101, kEdCmdRedo = 0xE102, kEdCmdCut = 0xE103, kEdCmdCopy = 0xE104, kEdCmdPaste = 0xE105,
+    kEdCmdDelete = 0xE106, kEdCmdSelectAll = 0xE107,
+};
+
+// The Windows clipboard as the buffer's seam.
+class TEdWin32Clipboard final : public TEdClipboard {
+public:
+    explicit TEdWin32Clipboard(HWND owner) : window(owner) {}
+    bool SetText(const std::u16string& text) override;
+    bool GetText(std::u16string& text) override;
+
+private:
+    HWND window;
+};
+
+class TEdView {
+public:
+    static constexpr const wchar_t* kClassName = L"ZvSourceEditor";
+    static constexpr int kGutterWidth = 64;  // pixels: line numbers and the breakpoint marks
+
+    TEdView() = default;
+    ~TEdView();
+    TEdView(const TEdView&) = delete;
+    TEdView& operator=(const TEdView&) = delete;
+
+    // A child window at the given place; false when it cannot be made.
+    bool Create(HWND parent, int id, const RECT& place);
+    HWND Window() const { return window; }
+    TEdBuffer& Buffer() { return buffer; }
+
+    // Replaces the text (an undo history of its own starts) and scrolls to the top.
+    void SetText(std::u16string_view text);
+    void SetSpans(std::vector<TEdSpan> colours);
+    // Lines (from 0) that carry a breakpoint mark.
+    void SetBreakpoints(std::set<size_t> lines);
+    // The line (from 0) with the current-line mark, scrolled into view; none when negative.
+    void SetCurrentLine(long line);
+    long CurrentLine() const { return currentLine; }
+    void SetReadOnly(bool on) { readOnly = on; }
+    // A click in the gutter: the line (from 0) clicked.
+    void OnGutterClick(std::function<void(size_t line)> handler) { gutterClick = std::move(handler); }
+    // After each change of the text.
+    void OnChange(std::function<void()> handler) { changed = std::move(handler); }
+    // The line at a client y-coordinate, and the y of a line's top.
+    size_t LineAt(int y) const;
+    int LineTop(size_t line) const;
+    int LineHeight() const { return lineHeight; }
+    void RunCommand(int command);
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    void OnKeyDown(WPARAM key);
+    void OnChar(wchar_t c);
+    void OnClick(int x, int y, bool extend);
+    void OnContextMenu(int x, int y);
+    void Scroll(long lines);
+    void Changed();
+    void Redraw() const;
+    void ShowCaret();
+    TEdPos PosAt(int x, int y) const;
+
+    HWND window = nullptr;
+    HFONT font = nullptr;
+    int lineHeight = 16;
+    int charWidth = 8;
+    size_t top = 0;  // first line shown
+    TEdBuffer buffer;
+    std::vector<TEdSpan> spans;
+    std::set<size_t> breakpoints;
+    long currentLine = -1;
+    bool readOnly = false;
+    std::function<void(size_t)> gutterClick;
+    std::function<void()> changed;
+    std::unique_ptr<TEdWin32Clipboard> clipboard;
+};
