@@ -283,8 +283,9 @@ endfunction()
 # zv_add_test_program(<name> DIR <folder> LIBS ... [SHARDS <n>] [PATHS <variable> <path> ...]
 # [ALONE <gtest filter>]): every *.cpp of the folder becomes one test program, which sees what the
 # library of the calling CMakeLists sees. Under Wine the tests ALONE names (those that move the
-# real mouse on the shared display) run as one more entry while no other entry runs. Natively each test
-# suite is its own ctest entry (each test one with ZV_TEST_PER_SUITE off); under Wine, where every
+# real mouse on the shared display) run as one more entry while no other entry runs. Natively the
+# program's test suites share out over entries of ZV_SUITES_PER_ENTRY suites (each test is an
+# entry of its own with ZV_TEST_PER_SUITE off); under Wine, where every
 # entry starts Wine once, the program is one entry, or one per shard (GoogleTest's
 # GTEST_SHARD_INDEX) when it has more than ZV_WINE_FILES_PER_SHARD files or SHARDS says so.
 include("${CMAKE_CURRENT_LIST_DIR}/ZvTestSuites.cmake")
@@ -319,7 +320,8 @@ function(zv_test_precompiled_headers name)
   target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
 endfunction()
-option(ZV_TEST_PER_SUITE "Natively, one ctest entry per test suite instead of one per test" ON)
+option(ZV_TEST_PER_SUITE "Natively, ctest entries of several test suites instead of one per test" ON)
+set(ZV_SUITES_PER_ENTRY 6 CACHE STRING "Test suites per ctest entry of a test program natively")
 set(ZV_WINE_FILES_PER_SHARD 8 CACHE STRING "Test files per ctest entry of a test program under Wine")
 function(zv_add_test_program name)
   cmake_parse_arguments(ARG "" "DIR;SHARDS;ALONE" "LIBS;PATHS" ${ARGN})
@@ -385,7 +387,7 @@ function(zv_add_test_program name)
     # relocating the sanitizers' data about every check and global, once per ctest entry.
     target_link_options(${name} PRIVATE -no-pie)
     if(ZV_TEST_PER_SUITE)
-      zv_discover_suites(${name} 900)
+      zv_discover_suites(${name} 900 ${ZV_SUITES_PER_ENTRY})
     else()
       gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
     endif()
