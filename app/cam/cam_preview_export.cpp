@@ -42,6 +42,12 @@ bool camExportPreview(ZVHANDLE preview, ZVHANDLE documentDrw, ZVHANDLE documentW
     }
     if (askSaveChanges && !askSaveChanges(documentDrw))
         return false;
+    std::error_code folderError;
+    std::filesystem::create_directories(std::filesystem::path(temporaryFolder), folderError);
+    if (folderError) {
+        error = u"The temporary folder " + std::u16string(temporaryFolder) + u" cannot be made.";
+        return false;
+    }
     const TCamTemporaryFile file(camTemporaryDrawingName(temporaryFolder, prefix));
     if (zvDrwSave(preview, cuStrToWChar(file.Name()).get(), 0, 0) < 1) {
         error = u"The preview could not be saved to the temporary drawing " + file.Name() + u".";

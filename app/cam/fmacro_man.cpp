@@ -12,6 +12,19 @@
 
 #include <optional>
 
+namespace {
+
+TMmDebugScriptHook debugScriptHook = nullptr;
+
+} // namespace
+
+void mmSetDebugScriptHook(TMmDebugScriptHook hook) { debugScriptHook = hook; }
+
+void mmDebugScript(TatScripter& engine)
+{
+    if (debugScriptHook) debugScriptHook(engine);
+}
+
 std::u16string mmFileNamePart(std::u16string_view name)
 {
     std::u16string out;

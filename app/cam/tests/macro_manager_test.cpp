@@ -133,7 +133,9 @@ TEST_F(MacroLookups, TheCurrentMacroOfAnEmptyTableIsNoneAndWithoutTablesTheLookU
     EXPECT_EQ(mmGetCurrMacroName(), u"");
     EXPECT_EQ(mmGetMacroName(5), u"INVALID_STRING_VALUE");
     mmSetDataModule(nullptr);
-    if (!frmdmMain) EXPECT_THROW(mmGetCurrMacroID(), ECamError);
+    if (!frmdmMain) {
+        EXPECT_THROW(mmGetCurrMacroID(), ECamError);
+    }
 }
 
 // A preview drawing (and window) of the engine that the drawing routines work on.

@@ -2,6 +2,7 @@
 // left, the result view on the right, a progress bar along the bottom. The editors are bound to
 // the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
 #include "app/cam/fmachines.h"
+#include "app/cam/win32/cam_list_view.h"
 #include "app/cam/win32/fmachines_ids.h"
 
 #include "app/shell/app_settings.h"
@@ -73,31 +74,6 @@ private:
 };
 
 std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-void AddColumn(HWND list, int index, std::u16string_view caption, int width)
-{
-    std::wstring text = W(caption);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = text.data();
-    column.cx = width;
-    ListView_InsertColumn(list, index, &column);
-}
-
-void SetCell(HWND list, int row, int column, const std::u16string& text, LPARAM data)
-{
-    std::wstring value = W(text);
-    if (column == 0) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row;
-        item.pszText = value.data();
-        item.lParam = data;
-        ListView_InsertItem(list, &item);
-    } else {
-        ListView_SetItemText(list, row, column, value.data());
-    }
-}
 
 class MachinesWindow {
 public:
@@ -198,7 +174,7 @@ private:
         HWND list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY, kPageW, kPageH, kFmIdMachineGrid);
         ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         for (size_t i = 0; i < kFmMachineGrid.size(); ++i)
-            AddColumn(list, static_cast<int>(i), kFmMachineGrid[i].column, kFmMachineGrid[i].width);
+            camListAddColumn(list, static_cast<int>(i), kFmMachineGrid[i].column, kFmMachineGrid[i].width);
 
         CreateSettingsPage();
 
@@ -220,12 +196,12 @@ private:
         list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY + 30, kPageW, kPageH - 30, kFmIdExtFieldsGrid);
         ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         for (size_t i = 0; i < std::size(kFmExtFieldsGrid); ++i)
-            AddColumn(list, static_cast<int>(i), kFmExtFieldsGrid[i].column, kFmExtFieldsGrid[i].width);
+            camListAddColumn(list, static_cast<int>(i), kFmExtFieldsGrid[i].column, kFmExtFieldsGrid[i].width);
 
         list = Add(WC_LISTVIEWW, u"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kPageX,
                    kPageY, kPageW, kPageH - 40, kFmIdBatchList);
         ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-        AddColumn(list, 0, u"Name", kPageW - 30);
+        camListAddColumn(list, 0, u"Name", kPageW - 30);
         Add(L"BUTTON", u"Save in Batchmode", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 150, 28, kFmIdSaveBatch);
 
         int x = kPagesX;
@@ -379,9 +355,9 @@ private:
             const LPARAM id = static_cast<LPARAM>(machines.Field(0).AsInteger().value_or(0));
             for (size_t c = 0; c < kFmMachineGrid.size(); ++c) {
                 const int column = machines.FindField(kFmMachineGrid[c].column);
-                SetCell(grid, row, static_cast<int>(c), column < 0 ? u"" : machines.Field(column).AsString(), id);
+                camListSetCell(grid, row, static_cast<int>(c), column < 0 ? u"" : machines.Field(column).AsString(), id);
             }
-            SetCell(batch, row, 0, machines.Field(kPpColName).AsString(), id);
+            camListSetCell(batch, row, 0, machines.Field(kPpColName).AsString(), id);
             ListView_SetCheckState(batch, row, machines.FieldByName(u"GenerateOutput").AsBoolean());
             if (machines.Field(0) == current) selected = row;
         }
@@ -416,7 +392,7 @@ private:
         if (fields.Active()) {
             for (fields.First(); !fields.Eof(); fields.Next(), ++row) {
                 for (size_t c = 0; c < std::size(kFmExtFieldsGrid); ++c)
-                    SetCell(extra, row, static_cast<int>(c), fields.FieldByName(kFmExtFieldsGrid[c].column).AsString(), 0);
+                    camListSetCell(extra, row, static_cast<int>(c), fields.FieldByName(kFmExtFieldsGrid[c].column).AsString(), 0);
             }
         }
         loading = false;

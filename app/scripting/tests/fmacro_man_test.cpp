@@ -236,10 +236,14 @@ TEST_F(MacroManagerForm, ExportAsksAboutTheDocumentsChangesFirstAndLeavesNoFileB
 
     // A failure is shown and the window stays open.
     form->AskSaveChanges = nullptr;
-    form->TemporaryFolder = (world.folder.Path() / "no such folder").u16string();
+    std::ofstream(world.folder.Path() / "a file") << "not a folder";
+    form->TemporaryFolder = (world.folder.Path() / "a file").u16string();
     EXPECT_FALSE(form->Export(document, 0));
     ASSERT_EQ(answers.Questions().size(), 1u);
-    EXPECT_NE(answers.Questions()[0].text.find(u"could not be saved"), std::u16string::npos);
+    EXPECT_NE(answers.Questions()[0].text.find(u"cannot be made"), std::u16string::npos);
+    // A temporary folder not made yet is made.
+    form->TemporaryFolder = (world.folder.Path() / "new" / "temp").u16string();
+    EXPECT_TRUE(form->Export(document, 0)) << DsToUtf8(form->ErrorText());
     zvDeleteDrawing(document);
 }
 
