@@ -74,6 +74,7 @@ void mmDebugScript(TatScripter& engine);
 
 // The window itself (win32/; natively there is none): made hidden once at start with its preview,
 // shown by the main window's action with the developer-mode rules applied, hidden by Close.
-KsWindowRef mmCreateMacroManWindow(KsWindowRef owner);
+// The tables are dm's (null: the program's data module frmdmMain).
+KsWindowRef mmCreateMacroManWindow(KsWindowRef owner, TfrmdmMain* dm = nullptr);
 void mmShowMacroManWindow();
 void mmDestroyMacroManWindow();

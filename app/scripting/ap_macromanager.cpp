@@ -2,6 +2,7 @@
 #include "app/scripting/ap_macromanager.h"
 
 #include "app/cam/macro_manager.h"
+#include "app/scripting/ap_function_table.h"
 #include "app/scripting/ap_routine_call.h"
 #include "app/scripting/ap_wrap.h"
 
@@ -59,17 +60,9 @@ void MmDateTimeField(TatVirtualMachine& vm)
     apRoutineCall([&] { vm.ReturnOutputArg(TScValue::DateTime(mmGetDateTimeFieldValue(id, field))); });
 }
 
-struct TMmFunction {
-    std::u16string_view name;
-    int32_t argCount;
-    TatTypeKind kind;
-    std::u16string_view hints;
-    void (*wrapper)(TatVirtualMachine&);
-};
-
 constexpr std::u16string_view kMmFieldHints = u"AMacroId: Integer; AFieldName: string";
 
-const TMmFunction kMmFunctions[] = {
+const TApFunction kMmFunctions[] = {
     {u"mmGetMacroName", 1, tkVariant, u"AMacroId: Integer", &MmMacroName},
     {u"mmGetMacroID", 1, tkInteger, u"AMacroName: string", &MmMacroID},
     {u"mmGetCurrMacroName", 0, tkVariant, {}, &MmNoArgs<mmGetCurrMacroName>},
@@ -94,6 +87,5 @@ const TMmFunction kMmFunctions[] = {
 
 void TatMacroManagerLibrary::Init()
 {
-    TatClass& c = DefineClass();
-    for (const TMmFunction& f : kMmFunctions) c.DefineMethod(f.name, f.argCount, f.kind, {}, f.wrapper, false, f.hints);
+    apDefineFunctions(DefineClass(), kMmFunctions);
 }

@@ -2,6 +2,7 @@
 #include "app/scripting/ap_postprocessor.h"
 
 #include "app/cam/cam_output.h"
+#include "app/scripting/ap_function_table.h"
 #include "app/scripting/ap_routine_call.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scrtl.h"
@@ -93,18 +94,10 @@ void FileExt(TatVirtualMachine& vm)
     apRoutineCall([&] { Return(vm, ppGetFileExt(index)); });
 }
 
-struct TPpFunction {
-    std::u16string_view name;
-    int32_t argCount;
-    TatTypeKind kind;
-    std::u16string_view hints;
-    void (*wrapper)(TatVirtualMachine&);
-};
-
 constexpr std::u16string_view kFieldHints = u"APpID: Integer; AFieldName: string";
 constexpr std::u16string_view kParamHints = u"AParamName: string";
 
-const TPpFunction kFunctions[] = {
+const TApFunction kFunctions[] = {
     {u"ppID", 0, tkInteger, {}, &NoArgs<ppID>},
     {u"ppDescription", 0, tkVariant, {}, &NoArgs<ppDescription>},
     {u"ppMachineName", 0, tkVariant, {}, &NoArgs<ppMachineName>},
@@ -167,6 +160,5 @@ const TPpFunction kFunctions[] = {
 
 void TatPostprocessorLibrary::Init()
 {
-    TatClass& c = DefineClass();
-    for (const TPpFunction& f : kFunctions) c.DefineMethod(f.name, f.argCount, f.kind, {}, f.wrapper, false, f.hints);
+    apDefineFunctions(DefineClass(), kFunctions);
 }

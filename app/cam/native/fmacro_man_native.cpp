@@ -1,7 +1,7 @@
 // The macro manager's window natively: there is none.
 #include "app/cam/fmacro_man.h"
 
-KsWindowRef mmCreateMacroManWindow(KsWindowRef)
+KsWindowRef mmCreateMacroManWindow(KsWindowRef, TfrmdmMain*)
 {
     return 0;
 }

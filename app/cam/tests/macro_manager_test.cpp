@@ -3,6 +3,7 @@
 #include "app/cam/macro_manager.h"
 
 #include "app/cam/cad_figures.h"
+#include "app/cam/tests/macro_memory_db.h"
 #include "app/cam/tests/pp_memory_db.h"
 #include "app/shell/ks_engine_attach.h"
 #include "platform/scripter/scrtl.h"
@@ -18,17 +19,7 @@ protected:
     void SetUp() override
     {
         PpMemoryDatabase::SetUp();
-        dm.FDConnection1.ExecuteScript(
-            u"DELETE FROM MacroFields; DELETE FROM Macros;"
-            u"INSERT INTO Macros (id, Name, Description, Script) VALUES"
-            u" (5, 'Plate', 'A plate', 'begin end.'), (9, 'Ring', 'A ring', 'begin end.');"
-            u"INSERT INTO MacroFields (MacroID, FieldName, FieldValue) VALUES"
-            u" (5, 'Width', '120.5'), (5, 'Count', '7'), (5, 'Big', '9000000000'), (5, 'Label', 'Hello'),"
-            u" (5, 'When', '45658.5'), (5, 'Nothing', NULL), (5, 'Bad', 'twelve'), (5, 'width', '1'),"
-            u" (9, 'Width', '30'), (9, 'Label', 'Ring label');");
-        dm.tblMacros.Refresh();
-        dm.tblMacros.First();
-        dm.tblMacroFields.Refresh();
+        mmInsertTestMacros(dm);
         mmSetDataModule(&dm);
     }
     void TearDown() override

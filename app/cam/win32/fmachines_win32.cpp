@@ -669,8 +669,7 @@ private:
     bool loading = false;
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
     KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};
-    KsGdiObject fixed{CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New")};
+    KsGdiObject fixed{ksMakeFixedFont(13)};
 };
 
 std::unique_ptr<MachinesWindow> frmMachines;

@@ -462,18 +462,18 @@ private:
     bool loading = false;
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
     KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};
-    KsGdiObject fixed{CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New")};
+    KsGdiObject fixed{ksMakeFixedFont(13)};
 };
 
 std::unique_ptr<MacroManWindow> frmMacroMan;
 
 } // namespace
 
-KsWindowRef mmCreateMacroManWindow(KsWindowRef owner)
+KsWindowRef mmCreateMacroManWindow(KsWindowRef owner, TfrmdmMain* dm)
 {
-    if (!frmdmMain) return 0;
-    frmMacroMan = std::make_unique<MacroManWindow>(*frmdmMain, reinterpret_cast<HWND>(owner));
+    if (!dm) dm = frmdmMain.get();
+    if (!dm) return 0;
+    frmMacroMan = std::make_unique<MacroManWindow>(*dm, reinterpret_cast<HWND>(owner));
     const HWND made = frmMacroMan->Create();
     if (!made) frmMacroMan.reset();
     return reinterpret_cast<KsWindowRef>(made);

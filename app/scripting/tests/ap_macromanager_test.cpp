@@ -5,6 +5,7 @@
 
 #include "app/cam/cad_figures.h"
 #include "app/cam/macro_manager.h"
+#include "app/cam/tests/macro_memory_db.h"
 #include "app/cam/tests/pp_memory_db.h"
 #include "app/scripting/tests/ap_script_run.h"
 #include "app/shell/ks_engine_attach.h"
@@ -22,16 +23,7 @@ protected:
     {
         apRegisterLibraries();
         PpMemoryDatabase::SetUp();
-        dm.FDConnection1.ExecuteScript(
-            u"DELETE FROM MacroFields; DELETE FROM Macros;"
-            u"INSERT INTO Macros (id, Name, Description, Script) VALUES"
-            u" (5, 'Plate', 'A plate', 'begin end.'), (9, 'Ring', 'A ring', 'begin end.');"
-            u"INSERT INTO MacroFields (MacroID, FieldName, FieldValue) VALUES"
-            u" (5, 'Width', '120.5'), (5, 'Big', '9000000000'), (5, 'Label', 'Hello'), (5, 'When', '45658.5'),"
-            u" (5, 'Bad', 'twelve'), (9, 'Width', '30');");
-        dm.tblMacros.Refresh();
-        dm.tblMacros.First();
-        dm.tblMacroFields.Refresh();
+        mmInsertTestMacros(dm);
         mmSetDataModule(&dm);
         drawing = zvCreateDrawing();
         mmSetPreview(drawing, 0);

@@ -5,12 +5,14 @@
 // the developer-mode rules. A picture of the window with its preview is kept in the artefacts folder.
 #include "app/cam/fmacro_man.h"
 #include "app/cam/win32/fmacro_man_ids.h"
+#include "app/cam/win32/tests/cam_win32_test_support.h"
 
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fmachines.h"
 #include "app/cam/postprocessor.h"
 #include "app/scripting/ap_libraries.h"
+#include "app/scripting/tests/pp_test_fixture.h"
 #include "app/shell/app_settings.h"
 #include "app/shell/common_utils.h"
 #include "app/shell/ks_document.h"
@@ -34,24 +36,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void MmPump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    MSG message;
-    while (GetTickCount() < end) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
-
-void MmClick(HWND window, int id)
-{
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
-}
 
 std::string MmReadBytes(const fs::path& path)
 {
@@ -83,33 +67,19 @@ class MacroManWindowWin32 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        apRegisterLibraries();
-        ksAttachEngine();
-        zvInitialize();
         savedMode = KelvaroMode;
         KelvaroMode = false;
-        LoginPromt = false;
-        ConnectionStringFile.clear();
-        const fs::path sqlite = fs::path(dmDatabaseFileName()).parent_path();
-        fs::create_directories(sqlite);
-        fs::copy_file(fs::path(zvCamDataDir) / "MainDB.sql", sqlite / "MainDB.sql");
-        fs::copy_file(zvSampleScript, sqlite / "plasma_gcode.psc");
         // The default template, which the preview loads before every run.
-        const fs::path templates = folder.Path() / "Templates";
+        const fs::path templates = world.folder.Path() / "Templates";
         fs::create_directories(templates);
-        const ZVHANDLE made = zvCreateDrawing();
-        zvDrwNew(made, cuStrToWChar(u"").get(), 0);
-        CAM_AddCamLayers(made);
+        const ZVHANDLE made = PpJobWorld::NewDrawing();
         ASSERT_GT(zvDrwSave(made, cuStrToWChar((templates / "CamTemplate01.zvd").u16string()).get(), 0, 0), 0);
         zvDeleteDrawing(made);
         savedTemplate = DefaultTemplate;
         DefaultTemplate = u"Templates\\CamTemplate01.zvd";
-        frmdmMain = std::make_unique<TfrmdmMain>();
-        frmdmMain->DataModuleCreate();
-        camResetState();
-        ASSERT_EQ(ppCreateGlobal(*frmdmMain), u"");
+        ASSERT_EQ(ppCreateGlobal(world.dm), u"");
         ppSetRunEntry(ppRunJob);
-        window = reinterpret_cast<HWND>(mmCreateMacroManWindow(0));
+        window = reinterpret_cast<HWND>(mmCreateMacroManWindow(0, &world.dm));
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override
@@ -118,8 +88,6 @@ protected:
         RegisterDocumet(u"", 0, 0, 0, nullptr);
         pp.reset();
         ppSetRunEntry(nullptr);
-        frmdmMain.reset();
-        camResetState();
         KelvaroMode = savedMode;
         DefaultTemplate = savedTemplate;
         ScSetDecimalSeparator(u'.');
@@ -130,7 +98,7 @@ protected:
 
     bool savedMode = false;
     std::u16string savedTemplate;
-    KsTestFolder folder;
+    PpJobWorld world{false};
     CKsScriptedAnswers answers;
     KsAnswersScope scope{answers};
     HWND window = nullptr;
@@ -158,7 +126,7 @@ TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePla
     ListView_SetItemState(fields, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SetWindowTextW(Item(kMmIdFieldValue), L"150");
     EXPECT_EQ(MmCell(fields, 0, 1), u"150");
-    MmClick(window, kMmIdGenerate);
+    camClick(window, kMmIdGenerate);
     EXPECT_TRUE(answers.Questions().empty());
     const std::vector<std::string> plate = {"103 Innercontour-Clockwise", "101 Outercontour-Clockwise",
                                             "101 Outercontour-Clockwise", "101 Outercontour-Clockwise",
@@ -168,17 +136,17 @@ TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePla
     EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
     EXPECT_EQ(mmGetFloatFieldValue(1, u"Width"), 150); // posted by Generate
     fs::create_directories(zvCamShotDir);
-    MmPump(400);
+    camPump(400);
     EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros.bmp").wstring()));
 
-    const fs::path file = folder.Path() / "plate.nc";
+    const fs::path file = world.folder.Path() / "plate.nc";
     TFmSaveDialogData offered;
     answers.ExpectDialog(kKsIdOk, [&](void* data) {
         auto* d = static_cast<TFmSaveDialogData*>(data);
         offered = *d;
         d->fileName = file.u16string();
     });
-    MmClick(window, kMmIdSave);
+    camClick(window, kMmIdSave);
     EXPECT_EQ(offered.fileName, u"Plate with hole.nc");
     EXPECT_EQ(offered.filter, u"G-code programs|*.nc|Text files|*.txt");
     EXPECT_EQ(MmReadBytes(file), MmReadBytes(zvMacroProgram));
@@ -187,7 +155,7 @@ TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePla
     const ZVHANDLE document = zvCreateDrawing();
     zvDrwNew(document, cuStrToWChar(u"").get(), 0);
     RegisterDocumet(u"", 0, document, zvDrwGetFirstObject(document, CAD_OBJ_BLOCK), nullptr);
-    MmClick(window, kMmIdExport);
+    camClick(window, kMmIdExport);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(MmEntities(document), plate);
     EXPECT_EQ(answers.Questions().size(), 1u);
@@ -211,14 +179,14 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
     EXPECT_FALSE(Shown(kMmIdGenerate));
     // Typing into a read-only field name changes nothing.
     SetWindowTextW(Item(kMmIdFieldName), L"Breadth");
-    EXPECT_FALSE(frmdmMain->tblMacroFields.Editing());
+    EXPECT_FALSE(world.dm.tblMacroFields.Editing());
 
     KelvaroMode = true;
     mmShowMacroManWindow();
     EXPECT_FALSE(ReadOnly(kMmIdScript));
     EXPECT_TRUE(Shown(kMmIdDebugScript));
     EXPECT_TRUE(Shown(kMmIdSaveScript));
-    MmClick(window, kMmIdDebugScript); // no debugger in this build: nothing happens
+    camClick(window, kMmIdDebugScript); // no debugger in this build: nothing happens
     EXPECT_TRUE(answers.Questions().empty());
 }
 
