@@ -10,7 +10,9 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -34,6 +36,16 @@ std::u16string mmFileNamePart(std::u16string_view name)
     }
     while (!out.empty() && (out.back() == u'.' || out.back() == u' ')) out.pop_back();
     return out;
+}
+
+void mmLoadPreviewTemplate(ZVHANDLE drawing, ZVHANDLE window)
+{
+    const std::u16string name = ksTemplateFileName();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(name), error) ||
+        zvDrwLoad(drawing, cuStrToWChar(name).get(), window) < 1)
+        zvDrwNew(drawing, cuStrToWChar(u"").get(), window);
+    CAM_AddCamLayers(drawing);
 }
 
 TfrmMacroManCore::TfrmMacroManCore(TfrmdmMain& dataModule, ZVHANDLE previewDrw, ZVHANDLE previewWnd,
@@ -73,10 +85,7 @@ bool TfrmMacroManCore::GenPreview()
         ShowError(e.Text());
         return false;
     }
-    // Without its template the preview starts empty rather than keep the last run's drawing.
-    if (zvDrwLoad(hDrw, cuStrToWChar(ksTemplateFileName()).get(), hWnd) < 1)
-        zvDrwNew(hDrw, cuStrToWChar(u"").get(), hWnd);
-    CAM_AddCamLayers(hDrw);
+    mmLoadPreviewTemplate(hDrw, hWnd);
     const std::u16string name = CurrentMacroName();
     zvPropPutStr(hDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(name + u".zvd").get());
     const std::u16string script = dm.tblMacros.IsEmpty() ? std::u16string() : dm.tblMacros.FieldByName(u"Script").AsString();

@@ -16,6 +16,10 @@
 // and control characters) become "_", and trailing points and blanks go.
 std::u16string mmFileNamePart(std::u16string_view name);
 
+// The default template with the CAM layers into the preview; a template that is not there gives an
+// empty drawing (no box of the engine's), never the last run's drawing.
+void mmLoadPreviewTemplate(ZVHANDLE drawing, ZVHANDLE window);
+
 class TfrmMacroManCore {
 public:
     // The preview drawing and window (0 for none) the macros draw into and the tables they read,

@@ -188,9 +188,14 @@ double MacroViewCentre(ZVHANDLE window, int32_t low, int32_t high)
 
 TEST_F(MacroPreview, ZoomRectShowsTheRectangleInThePreviewWindow)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a drawing window without a parent window has no view under Windows; the macro manager's "
+                    "window test checks the zoom";
+#endif
     static int parentTag = 0;
     const ZVHANDLE window = zvCreateWindow(&parentTag, CAD_WS_DEFAULT);
     ASSERT_NE(window, 0u);
+    zvWndResize(window, 0, 0, 400, 300); // no parent window gives it a size
     zvDrwNew(drawing, nullptr, window);
     mmSetPreview(drawing, window);
     mmAddLine(0, 0, 100, 80);

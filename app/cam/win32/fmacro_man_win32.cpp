@@ -220,9 +220,7 @@ private:
             zvWndResize(hWnd, 0, 0, area.right, area.bottom);
         }
         hDrw = zvCreateDrawing();
-        if (zvDrwLoad(hDrw, cuStrToWChar(ksTemplateFileName()).get(), hWnd) < 1)
-            zvDrwNew(hDrw, cuStrToWChar(u"").get(), hWnd);
-        CAM_AddCamLayers(hDrw);
+        mmLoadPreviewTemplate(hDrw, hWnd);
     }
 
     void ApplyModeRules()

@@ -105,6 +105,7 @@ TEST_F(MacroManagerLibrary, DrawingFunctionsAddToThePreviewAndZoomRoundsItsArgum
     static int parentTag = 0;
     const ZVHANDLE window = zvCreateWindow(&parentTag, CAD_WS_DEFAULT);
     ASSERT_NE(window, 0u);
+    zvWndResize(window, 0, 0, 400, 300); // no parent window gives it a size
     zvDrwNew(drawing, nullptr, window);
     mmSetPreview(drawing, window);
     const std::u16string handles =
@@ -117,11 +118,14 @@ TEST_F(MacroManagerLibrary, DrawingFunctionsAddToThePreviewAndZoomRoundsItsArgum
     EXPECT_EQ(handles.substr(handles.rfind(u' ')), u" 0"); // three points on one line make no arc
     EXPECT_DOUBLE_EQ(CAD_GetFigureEP_X(line), 10);
     EXPECT_DOUBLE_EQ(CAD_GetFigureEP_Y(line), 5);
-    // 0.4, 0.6, 10.5, 9.5 become 0, 1, 10, 10 (halves to the even integer).
+    // 0.4, 0.6, 10.5, 9.5 become 0, 1, 10, 10 (halves to the even integer). A drawing window without a
+    // parent window has no view under Windows: there the macro manager's window test checks the zoom.
+#ifndef _WIN32
     EXPECT_NEAR((zvPropGetFloat(window, CAD_PROP_WND_CURLEF) + zvPropGetFloat(window, CAD_PROP_WND_CURRIG)) / 2, 5.0,
                 1e-6);
     EXPECT_NEAR((zvPropGetFloat(window, CAD_PROP_WND_CURBOT) + zvPropGetFloat(window, CAD_PROP_WND_CURTOP)) / 2, 5.5,
                 1e-6);
+#endif
     mmSetPreview(drawing, 0);
     zvDeleteWindow(window);
 }

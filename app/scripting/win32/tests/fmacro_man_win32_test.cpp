@@ -162,6 +162,25 @@ TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePla
     zvDeleteDrawing(document);
 }
 
+TEST_F(MacroManWindowWin32, ZoomRectShowsTheRoundedRectangleInThePreview)
+{
+    TDsTable& macros = world.dm.tblMacros;
+    macros.Edit();
+    macros.SetField(u"Script", TDsValue::Text(u"uses MacroManager; begin mmAddLine(0, 0, 100, 80);"
+                                              u" mmZoomRect(0.4, 0.6, 10.5, 9.5); end."));
+    macros.Post();
+    mmShowMacroManWindow();
+    camClick(window, kMmIdGenerate);
+    EXPECT_TRUE(answers.Questions().empty());
+    // 0, 1, 10, 10: halves go to the even integer.
+    const ZVHANDLE preview = mmPreviewWindow();
+    EXPECT_NEAR((zvPropGetFloat(preview, CAD_PROP_WND_CURLEF) + zvPropGetFloat(preview, CAD_PROP_WND_CURRIG)) / 2,
+                5.0, 1e-6);
+    EXPECT_NEAR((zvPropGetFloat(preview, CAD_PROP_WND_CURBOT) + zvPropGetFloat(preview, CAD_PROP_WND_CURTOP)) / 2,
+                5.5, 1e-6);
+    EXPECT_LE(zvPropGetFloat(preview, CAD_PROP_WND_CURTOP) - zvPropGetFloat(preview, CAD_PROP_WND_CURBOT), 20.0);
+}
+
 TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
 {
     mmShowMacroManWindow();
