@@ -41,12 +41,8 @@ public:
     MacroManWindow(TfrmdmMain& macrosData, HWND ownerWindow) : dm(macrosData), owner(ownerWindow) {}
     ~MacroManWindow()
     {
-        form.reset();
-        if (hProps) zvDeleteProps(hProps);
-        if (hDrw) zvDeleteDrawing(hDrw);
-        if (hWnd) zvDeleteWindow(hWnd);
-        ksRemoveModelessWindow(window);
         if (window && IsWindow(window)) DestroyWindow(window);
+        Release();
     }
     MacroManWindow(const MacroManWindow&) = delete;
     MacroManWindow& operator=(const MacroManWindow&) = delete;
@@ -70,6 +66,7 @@ public:
     // FormShow: the developer-mode rules and the data again, centred on the owner.
     void Show()
     {
+        if (!window) return;
         developer = KelvaroMode;
         ApplyModeRules();
         LoadMacros();
@@ -106,9 +103,26 @@ private:
         case WM_CLOSE:
             OnClose();
             return 0;
+        case WM_DESTROY:
+            // With the main window, which owns it: the script engine and the preview go while the
+            // program's objects they use are still there.
+            Release();
+            return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
         }
+    }
+
+    // Destroy: the property window, the preview drawing and the preview window, once.
+    void Release()
+    {
+        form.reset();
+        if (hProps) zvDeleteProps(hProps);
+        if (hDrw) zvDeleteDrawing(hDrw);
+        if (hWnd) zvDeleteWindow(hWnd);
+        hProps = hDrw = hWnd = 0;
+        if (window) ksRemoveModelessWindow(window);
+        window = nullptr;
     }
 
     HWND Item(int id) const { return GetDlgItem(window, id); }
@@ -176,9 +190,10 @@ private:
 
         FillMachines();
         CreateCADWnd(preview);
+        // The property window stays unlinked from the preview window: while one is linked, the
+        // engine's Save As of a document's drawing ends the program (seen under Wine).
         hProps = zvCreateProps(reinterpret_cast<void*>(inspector));
         if (hProps) {
-            zvWndSetProps(hWnd, hProps);
             RECT area{};
             GetClientRect(inspector, &area);
             zvPropsResize(hProps, 1, 1, area.right - 10, area.bottom - 10);
