@@ -195,7 +195,6 @@ TEST_F(MacroPreview, ZoomRectShowsTheRectangleInThePreviewWindow)
     static int parentTag = 0;
     const ZVHANDLE window = zvCreateWindow(&parentTag, CAD_WS_DEFAULT);
     ASSERT_NE(window, 0u);
-    zvWndResize(window, 0, 0, 400, 300); // no parent window gives it a size
     zvDrwNew(drawing, nullptr, window);
     mmSetPreview(drawing, window);
     mmAddLine(0, 0, 100, 80);
