@@ -3,13 +3,29 @@
 
 #include <limits>
 
+namespace {
+
+EDsError PpNoIntegerError(const TDsValue& value, std::u16string_view name)
+{
+    return EDsError(u"\"" + value.AsString() + u"\" of " + std::u16string(name) + u" is not a valid integer value.");
+}
+
+} // namespace
+
 int32_t ppAsInt32(const TDsValue& value, std::u16string_view name)
+{
+    const int64_t v = ppAsInt64(value, name);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        throw PpNoIntegerError(value, name);
+    return static_cast<int32_t>(v);
+}
+
+int64_t ppAsInt64(const TDsValue& value, std::u16string_view name)
 {
     if (value.IsNull()) return 0;
     const std::optional<int64_t> v = value.AsInteger();
-    if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
-        throw EDsError(u"\"" + value.AsString() + u"\" of " + std::u16string(name) + u" is not a valid integer value.");
-    return static_cast<int32_t>(*v);
+    if (!v) throw PpNoIntegerError(value, name);
+    return *v;
 }
 
 double ppAsDouble(const TDsValue& value, std::u16string_view name)

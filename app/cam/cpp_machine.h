@@ -41,9 +41,10 @@ struct TPpMachine {
     bool fOutputUnicode = false;
 };
 
-// A column's value as a 32-bit integer or a double; an empty (NULL) value is 0, anything else that
+// A column's value as a 32-bit or 64-bit integer or a double; an empty (NULL) value is 0, anything else that
 // is no value of the type raises EDsError naming the column.
 int32_t ppAsInt32(const TDsValue& value, std::u16string_view name);
+int64_t ppAsInt64(const TDsValue& value, std::u16string_view name);
 double ppAsDouble(const TDsValue& value, std::u16string_view name);
 
 // The current row of PostProcessors as a machine record. A column that is missing or holds no

@@ -1,6 +1,7 @@
 #include "app/cam/fdrawing_browser.h"
 
 #include "app/cam/cam_output.h"
+#include "app/cam/cam_preview_export.h"
 #include "app/cam/cgcode2zvd.h"
 #include "app/cam/cimport_gcode2.h"
 #include "app/cam/postprocessor.h"
@@ -11,9 +12,6 @@
 #include "app/shell/ks_platform.h"
 #include "platform/dataset/dsvalue.h"
 
-#include <atomic>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -29,23 +27,6 @@ bool DbMachineOption(std::u16string_view name)
     }
 }
 
-// Deletes the temporary drawing file when it goes, whatever happened in between.
-class DbTemporaryFile {
-public:
-    explicit DbTemporaryFile(std::u16string fileName) : name(std::move(fileName)) {}
-    ~DbTemporaryFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(name), ignored);
-    }
-    DbTemporaryFile(const DbTemporaryFile&) = delete;
-    DbTemporaryFile& operator=(const DbTemporaryFile&) = delete;
-    const std::u16string& Name() const { return name; }
-
-private:
-    std::u16string name;
-};
-
 } // namespace
 
 TDbFileKind dbFileKind(std::u16string_view fileName)
@@ -58,18 +39,7 @@ TDbFileKind dbFileKind(std::u16string_view fileName)
 
 std::u16string dbTemporaryDrawingName(std::u16string_view folder)
 {
-    static std::atomic<uint32_t> counter{0};
-    std::u16string base(folder);
-    if (!base.empty() && base.back() != u'/' && base.back() != u'\\')
-        base += kKsPathSep;
-    const auto stamp = static_cast<uint64_t>(std::filesystem::file_time_type::clock::now().time_since_epoch().count());
-    for (;;) {
-        const std::u16string name = base + u"browse_" + cuIntToStr(static_cast<int64_t>(stamp % 1000000007U)) + u"_" +
-                                    cuIntToStr(counter.fetch_add(1)) + u".zvd";
-        std::error_code error;
-        if (!std::filesystem::exists(std::filesystem::path(name), error) && !error)
-            return name;
-    }
+    return camTemporaryDrawingName(folder, u"browse_");
 }
 
 std::u16string TDrawingBrowserCore::TemporaryName() const
@@ -142,7 +112,7 @@ bool TDrawingBrowserCore::LoadDINFile(std::u16string_view AFileName, const TDbRe
 
 bool TDrawingBrowserCore::ReloadPreviewDrawing(std::u16string_view AFileName)
 {
-    const DbTemporaryFile file(TemporaryName());
+    const TCamTemporaryFile file(TemporaryName());
     if (zvDrwSave(hZvDrw, cuStrToWChar(file.Name()).get(), 0, hZvWnd) < 1 ||
         zvDrwLoad(hZvDrw, cuStrToWChar(file.Name()).get(), hZvWnd) < 1) {
         fError = u"The preview could not pass through the temporary drawing " + file.Name() + u".";
@@ -155,28 +125,6 @@ bool TDrawingBrowserCore::ReloadPreviewDrawing(std::u16string_view AFileName)
 
 bool TDrawingBrowserCore::ExportToCAD(ZVHANDLE ADocumentDrw, ZVHANDLE ADocumentWnd)
 {
-    fError.clear();
-    if (ADocumentDrw < 1) {
-        fError = u"There is no drawing to export the preview into: open or make one first.";
-        return false;
-    }
-    if (AskSaveChanges && !AskSaveChanges(ADocumentDrw))
-        return false;
-    const DbTemporaryFile file(TemporaryName());
-    if (zvDrwSave(hZvDrw, cuStrToWChar(file.Name()).get(), 0, 0) < 1) {
-        fError = u"The preview could not be saved to the temporary drawing " + file.Name() + u".";
-        return false;
-    }
-    // The load names the drawing after the temporary file: it keeps its own name, and its new
-    // content is a change not yet saved under it.
-    const std::u16string documentName = ksDrawingFileName(ADocumentDrw);
-    if (zvDrwLoad(ADocumentDrw, cuStrToWChar(file.Name()).get(), ADocumentWnd) < 1) {
-        fError = u"The preview could not be loaded into the current drawing.";
-        return false;
-    }
-    zvPropPutStr(ADocumentDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(documentName).get());
-    zvPropPutBool(ADocumentDrw, CAD_PROP_DRW_DIRTY, 1);
-    if (ADocumentWnd)
-        zvWndExeCommand(ADocumentWnd, CAD_CMD_ZOOM_EXT, 0);
-    return true;
+    return camExportPreview(hZvDrw, ADocumentDrw, ADocumentWnd, AskSaveChanges,
+                            TemporaryFolder.empty() ? TempPath() : TemporaryFolder, u"browse_", fError);
 }

@@ -8,6 +8,7 @@
 #include "app/scripting/ap_cadtypes.h"
 #include "app/scripting/ap_cam.h"
 #include "app/scripting/ap_commonutils.h"
+#include "app/scripting/ap_macromanager.h"
 #include "app/scripting/ap_postprocessor.h"
 
 #include "platform/scripter/sclibrary.h"
@@ -21,6 +22,7 @@ void apRegisterLibraries()
         RegisterScripterLibrary<TatCADConstantsLibrary>(true);
         RegisterScripterLibrary<TatCommonUtilsLibrary>(true);
         RegisterScripterLibrary<TatPostprocessorLibrary>(true);
+        RegisterScripterLibrary<TatMacroManagerLibrary>(true);
         RegisterScripterLibrary<TatCADTypesLibrary>(true);
         return true;
     }();

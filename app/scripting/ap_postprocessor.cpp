@@ -2,24 +2,13 @@
 #include "app/scripting/ap_postprocessor.h"
 
 #include "app/cam/cam_output.h"
+#include "app/scripting/ap_function_table.h"
+#include "app/scripting/ap_routine_call.h"
 #include "platform/scripter/scerror.h"
 #include "platform/scripter/scrtl.h"
 #include "platform/scripter/scstate.h"
 
 namespace {
-
-// A routine's error becomes the script's run-time error.
-template <class F>
-void PpCall(F&& body)
-{
-    try {
-        body();
-    } catch (const EDsError& error) {
-        throw TScError(error.Text());
-    } catch (const ECamError& error) {
-        throw TScError(error.Text());
-    }
-}
 
 void Return(TatVirtualMachine& vm, int32_t value) { vm.ReturnOutputArg(TScValue::Int(value)); }
 void Return(TatVirtualMachine& vm, int64_t value) { vm.ReturnOutputArg(TScValue::Int64(value)); }
@@ -30,14 +19,14 @@ void Return(TatVirtualMachine& vm, std::u16string value) { vm.ReturnOutputArg(TS
 template <auto Routine>
 void NoArgs(TatVirtualMachine& vm)
 {
-    PpCall([&] { Return(vm, Routine()); });
+    apRoutineCall([&] { Return(vm, Routine()); });
 }
 
 template <auto Routine>
 void NameArg(TatVirtualMachine& vm)
 {
     const std::u16string name = vm.GetInputArg(0).ToText();
-    PpCall([&] { Return(vm, Routine(name)); });
+    apRoutineCall([&] { Return(vm, Routine(name)); });
 }
 
 // The field name (argument 1) is read before the machine's id (argument 0).
@@ -46,20 +35,20 @@ void FieldArgs(TatVirtualMachine& vm)
 {
     const std::u16string field = vm.GetInputArg(1).ToText();
     const int64_t id = vm.GetInputArg(0).ToInt64();
-    PpCall([&] { Return(vm, Routine(id, field)); });
+    apRoutineCall([&] { Return(vm, Routine(id, field)); });
 }
 
 void DateTimeField(TatVirtualMachine& vm)
 {
     const std::u16string field = vm.GetInputArg(1).ToText();
     const int64_t id = vm.GetInputArg(0).ToInt64();
-    PpCall([&] { vm.ReturnOutputArg(TScValue::DateTime(ppGetDateTimeFieldValue(id, field))); });
+    apRoutineCall([&] { vm.ReturnOutputArg(TScValue::DateTime(ppGetDateTimeFieldValue(id, field))); });
 }
 
 void GetName(TatVirtualMachine& vm)
 {
     const int64_t id = vm.GetInputArg(0).ToInt64();
-    PpCall([&] { Return(vm, ppGetName(id)); });
+    apRoutineCall([&] { Return(vm, ppGetName(id)); });
 }
 
 void Reset(TatVirtualMachine& vm)
@@ -73,18 +62,18 @@ void Reset(TatVirtualMachine& vm)
         if (!object) throw TScError(u"ppReset takes a progress bar (TProgressBar) or nil.");
         bar = object->bar;
     }
-    PpCall([&] { ppReset(drawing, machine, bar); });
+    apRoutineCall([&] { ppReset(drawing, machine, bar); });
 }
 
 void Execute(TatVirtualMachine&)
 {
-    PpCall([] { ppExecute(); });
+    apRoutineCall([] { ppExecute(); });
 }
 
 void Locate(TatVirtualMachine& vm)
 {
     const std::u16string name = vm.GetInputArg(0).ToText();
-    PpCall([&] { ppLocate(name); });
+    apRoutineCall([&] { ppLocate(name); });
 }
 
 void ShowSettings(TatVirtualMachine&)
@@ -96,27 +85,19 @@ void PostprocessorList(TatVirtualMachine& vm)
 {
     TScStringList* list = scripterState().objects.FindAs<TScStringList>(vm.GetInputArg(0).ToHandle());
     if (!list) throw TScError(u"PPGetPostprocessorList takes a string list (TStringList).");
-    PpCall([&] { PPGetPostprocessorList(list->items); });
+    apRoutineCall([&] { PPGetPostprocessorList(list->items); });
 }
 
 void FileExt(TatVirtualMachine& vm)
 {
     const int32_t index = vm.GetInputArg(0).ToInteger();
-    PpCall([&] { Return(vm, ppGetFileExt(index)); });
+    apRoutineCall([&] { Return(vm, ppGetFileExt(index)); });
 }
-
-struct TPpFunction {
-    std::u16string_view name;
-    int32_t argCount;
-    TatTypeKind kind;
-    std::u16string_view hints;
-    void (*wrapper)(TatVirtualMachine&);
-};
 
 constexpr std::u16string_view kFieldHints = u"APpID: Integer; AFieldName: string";
 constexpr std::u16string_view kParamHints = u"AParamName: string";
 
-const TPpFunction kFunctions[] = {
+const TApFunction kFunctions[] = {
     {u"ppID", 0, tkInteger, {}, &NoArgs<ppID>},
     {u"ppDescription", 0, tkVariant, {}, &NoArgs<ppDescription>},
     {u"ppMachineName", 0, tkVariant, {}, &NoArgs<ppMachineName>},
@@ -179,6 +160,5 @@ const TPpFunction kFunctions[] = {
 
 void TatPostprocessorLibrary::Init()
 {
-    TatClass& c = DefineClass();
-    for (const TPpFunction& f : kFunctions) c.DefineMethod(f.name, f.argCount, f.kind, {}, f.wrapper, false, f.hints);
+    apDefineFunctions(DefineClass(), kFunctions);
 }

@@ -304,11 +304,7 @@ void DefineMaths(TatClass& c)
         vm.ReturnOutputArg(TScValue::Real(e == 0.0 ? 1.0 : Checked(std::pow(b, e))));
     }, false, u"Base: Double; Exponent: Double");
     c.DefineMethod(u"Pi", 0, tkFloat, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::Real(kPi)); });
-    c.DefineMethod(u"Now", 0, tkVariant, {}, [](VM& vm) {
-        const auto since = std::chrono::system_clock::now().time_since_epoch();
-        const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-        vm.ReturnOutputArg(TScValue::DateTime(kUnixEpochDays + ms / 86400000.0));
-    });
+    c.DefineMethod(u"Now", 0, tkVariant, {}, [](VM& vm) { vm.ReturnOutputArg(TScValue::DateTime(ScNowDateTime())); });
 }
 
 void DefineStringList(TatClass& c, TatScripter& owner)
@@ -423,6 +419,13 @@ void TScStringList::SetText(std::u16string_view text)
     }
     if (start < text.size())
         items.emplace_back(text.substr(start));
+}
+
+double ScNowDateTime()
+{
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const double ms = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return kUnixEpochDays + ms / 86400000.0;
 }
 
 void TatRtlLibrary::Init()

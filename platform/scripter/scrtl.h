@@ -54,6 +54,9 @@ public:
     std::u16string message;
 };
 
+// The current date and time as a script date-time: days since 1899-12-30 and the fraction of the day.
+double ScNowDateTime();
+
 class TatRtlLibrary : public TatScripterLibrary {
 public:
     using TatScripterLibrary::TatScripterLibrary;

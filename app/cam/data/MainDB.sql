@@ -1,5 +1,6 @@
 -- The machines database of a new program folder: every table the program reads, and a sample
--- plasma machine with one process, its tool table with one tool, and a sample macro. The order
+-- plasma machine with one process, its tool table with one tool, and a sample macro (a plate with a
+-- hole, parametric in its fields). The order
 -- of the PostProcessors columns up to ToolTableName is fixed: the program reads some of them by
 -- position. The machine's output script is filled in by the program from plasma_gcode.psc.
 CREATE TABLE PostProcessors (
@@ -105,8 +106,33 @@ INSERT INTO CNCCommands (PostProcessor_ID, Command, Description, Param) VALUES
   (1, 'M03', 'Torch on', ''),
   (1, 'M05', 'Torch off', '');
 
-INSERT INTO Macros (id, Name, Description, Script) VALUES (1, 'Square', 'A square of side Size',
-'begin
+INSERT INTO Macros (id, Name, Description, Script) VALUES (1, 'Plate with hole',
+'A rectangular plate of Width by Height with a round hole of HoleDiameter in its middle; the hole is cut first',
+'uses MacroManager, CADFunctions, CADConstants;
+var
+  Id: Integer;
+  W, H, D: Double;
+
+function OnLayer(AEntity: Integer; const ALayer: string): Integer;
+begin
+  CAD_PropPutStr(AEntity, CAD_PROP_ENT_LAYER, ALayer);
+  Result := AEntity;
+end;
+
+begin
+  Id := mmGetCurrMacroID;
+  W := mmGetFloatFieldValue(Id, ''Width'');
+  H := mmGetFloatFieldValue(Id, ''Height'');
+  D := mmGetFloatFieldValue(Id, ''HoleDiameter'');
+  CAD_PropPutBool(OnLayer(mmAddCircle(W / 2, H / 2, D / 2, 0), ''Innercontour-Clockwise''), CAD_PROP_CIRCLE_DIRCW, 1);
+  OnLayer(mmAddLine(0, 0, 0, H), ''Outercontour-Clockwise'');
+  OnLayer(mmAddLine(0, H, W, H), ''Outercontour-Clockwise'');
+  OnLayer(mmAddLine(W, H, W, 0), ''Outercontour-Clockwise'');
+  OnLayer(mmAddLine(W, 0, 0, 0), ''Outercontour-Clockwise'');
+  mmZoomRect(-10, -10, W + 10, H + 10);
 end.');
 
-INSERT INTO MacroFields (MacroID, FieldName, FieldValue) VALUES (1, 'Size', '100');
+INSERT INTO MacroFields (MacroID, FieldName, FieldValue) VALUES
+  (1, 'Width', '200'),
+  (1, 'Height', '120'),
+  (1, 'HoleDiameter', '40');

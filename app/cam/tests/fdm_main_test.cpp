@@ -82,7 +82,7 @@ TEST_F(DataModuleTest, TheFirstStartMakesTheDatabaseTheDefinitionFileAndTheSampl
     EXPECT_EQ(dm.tblToolTable.TableName(), u"PlasmaTools");
     EXPECT_EQ(dm.tblToolTable.RecordCount(), 1);
     EXPECT_EQ(dm.tblMacros.RecordCount(), 1);
-    EXPECT_EQ(dm.tblMacroFields.FieldByName(u"FieldName").AsString(), u"Size");
+    EXPECT_EQ(dm.tblMacroFields.FieldByName(u"FieldName").AsString(), u"Width");
 
     // A second start finds the database through the definition file and makes nothing anew.
     dm.FDConnection1.Close();

@@ -3,6 +3,7 @@
 // the current machine row through the binding table of fmachines.h; the behaviour is TfrmMachines'.
 #include "app/cam/fmachines.h"
 #include "app/cam/fmachines_debug.h"
+#include "app/cam/win32/cam_list_view.h"
 #include "app/cam/win32/fmachines_ids.h"
 
 #include "app/shell/app_settings.h"
@@ -75,31 +76,6 @@ private:
 };
 
 std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
-
-void AddColumn(HWND list, int index, std::u16string_view caption, int width)
-{
-    std::wstring text = W(caption);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = text.data();
-    column.cx = width;
-    ListView_InsertColumn(list, index, &column);
-}
-
-void SetCell(HWND list, int row, int column, const std::u16string& text, LPARAM data)
-{
-    std::wstring value = W(text);
-    if (column == 0) {
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row;
-        item.pszText = value.data();
-        item.lParam = data;
-        ListView_InsertItem(list, &item);
-    } else {
-        ListView_SetItemText(list, row, column, value.data());
-    }
-}
 
 class MachinesWindow {
 public:
@@ -213,7 +189,7 @@ private:
         HWND list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY, kPageW, kPageH, kFmIdMachineGrid);
         ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         for (size_t i = 0; i < kFmMachineGrid.size(); ++i)
-            AddColumn(list, static_cast<int>(i), kFmMachineGrid[i].column, kFmMachineGrid[i].width);
+            camListAddColumn(list, static_cast<int>(i), kFmMachineGrid[i].column, kFmMachineGrid[i].width);
 
         CreateSettingsPage();
 
@@ -235,12 +211,12 @@ private:
         list = Add(WC_LISTVIEWW, u"", grid, kPageX, kPageY + 30, kPageW, kPageH - 30, kFmIdExtFieldsGrid);
         ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         for (size_t i = 0; i < std::size(kFmExtFieldsGrid); ++i)
-            AddColumn(list, static_cast<int>(i), kFmExtFieldsGrid[i].column, kFmExtFieldsGrid[i].width);
+            camListAddColumn(list, static_cast<int>(i), kFmExtFieldsGrid[i].column, kFmExtFieldsGrid[i].width);
 
         list = Add(WC_LISTVIEWW, u"", WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL, kPageX,
                    kPageY, kPageW, kPageH - 40, kFmIdBatchList);
         ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-        AddColumn(list, 0, u"Name", kPageW - 30);
+        camListAddColumn(list, 0, u"Name", kPageW - 30);
         Add(L"BUTTON", u"Save in Batchmode", WS_TABSTOP, kPageX, kPageY + kPageH - 32, 150, 28, kFmIdSaveBatch);
 
         int x = kPagesX;
@@ -394,9 +370,9 @@ private:
             const LPARAM id = static_cast<LPARAM>(machines.Field(0).AsInteger().value_or(0));
             for (size_t c = 0; c < kFmMachineGrid.size(); ++c) {
                 const int column = machines.FindField(kFmMachineGrid[c].column);
-                SetCell(grid, row, static_cast<int>(c), column < 0 ? u"" : machines.Field(column).AsString(), id);
+                camListSetCell(grid, row, static_cast<int>(c), column < 0 ? u"" : machines.Field(column).AsString(), id);
             }
-            SetCell(batch, row, 0, machines.Field(kPpColName).AsString(), id);
+            camListSetCell(batch, row, 0, machines.Field(kPpColName).AsString(), id);
             ListView_SetCheckState(batch, row, machines.FieldByName(u"GenerateOutput").AsBoolean());
             if (machines.Field(0) == current) selected = row;
         }
@@ -431,7 +407,7 @@ private:
         if (fields.Active()) {
             for (fields.First(); !fields.Eof(); fields.Next(), ++row) {
                 for (size_t c = 0; c < std::size(kFmExtFieldsGrid); ++c)
-                    SetCell(extra, row, static_cast<int>(c), fields.FieldByName(kFmExtFieldsGrid[c].column).AsString(), 0);
+                    camListSetCell(extra, row, static_cast<int>(c), fields.FieldByName(kFmExtFieldsGrid[c].column).AsString(), 0);
             }
         }
         loading = false;
@@ -734,8 +710,7 @@ private:
     std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     KsGdiObject font{ksMakeFont(L"Tahoma", 13, false)};
     KsGdiObject bold{ksMakeFont(L"Tahoma", 13, true)};
-    KsGdiObject fixed{CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New")};
+    KsGdiObject fixed{ksMakeFixedFont(13)};
 };
 
 std::unique_ptr<MachinesWindow> frmMachines;

@@ -1,12 +1,14 @@
 // Kelvaro.exe: the program's entry. The script libraries are registered first; every new
 // document gets the CAM layers and every drawing window the program's own commands; start-up opens the machines database through the CAM part's data
 // module, makes the global postprocessor for the current machine (whose runs walk the contours),
-// the machines window, the drawing browser, the zip utility and the script IDE's window.
+// the machines window, the drawing browser, the macro manager, the zip utility and the script IDE's
+// window.
 #include "app/cam/cam_nc_import.h"
 #include "app/cam/cam_output.h"
 #include "app/cam/fdm_main.h"
 #include "app/cam/fdrawing_browser.h"
 #include "app/cam/fmachines.h"
+#include "app/cam/fmacro_man.h"
 #include "app/cam/postprocessor.h"
 #include "app/shell/ks_custom_commands.h"
 #include "app/shell/ks_document.h"
@@ -35,6 +37,7 @@ void KelvaroMakeToolWindow(std::u16string_view name, uintptr_t mainWindow)
     if (name == u"frmDrawingBrowser") dbCreateBrowserWindow(mainWindow);
     if (name == u"frmZip") ksCreateZipWindow(mainWindow);
     if (name == u"frmScripterMain") ksCreateIdeWindow(mainWindow);
+    if (name == u"frmMacroMan") mmCreateMacroManWindow(mainWindow);
 }
 
 void KelvaroShowToolWindow(std::u16string_view name)
@@ -43,6 +46,7 @@ void KelvaroShowToolWindow(std::u16string_view name)
     if (name == u"frmDrawingBrowser") dbShowBrowserWindow();
     if (name == u"frmZip") ksShowZipWindow();
     if (name == u"frmScripterMain") ksToggleIdeWindow();
+    if (name == u"frmMacroMan") mmShowMacroManWindow();
 }
 
 // A machine that cannot be set up does not stop the start: the machines window shows why at

@@ -18,6 +18,12 @@ HFONT ksMakeFont(const wchar_t* face, int pixels, bool bold)
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
+HFONT ksMakeFixedFont(int pixels)
+{
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+}
+
 bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background)
 {
     WNDCLASSEXW wc{};

@@ -43,6 +43,8 @@ private:
 
 // A font of the given face, height in pixels and weight.
 HFONT ksMakeFont(const wchar_t* face, int pixels, bool bold);
+// The fixed-pitch font of the script editors, the given height in pixels.
+HFONT ksMakeFixedFont(int pixels);
 
 // Registers a window class of the program once (its name is the form's class name).
 bool ksRegisterClass(const wchar_t* name, WNDPROC proc, HBRUSH background);

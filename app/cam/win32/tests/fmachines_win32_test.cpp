@@ -4,6 +4,7 @@
 // developer-mode rules. Pictures of the window are kept in the artefacts folder.
 #include "app/cam/fmachines.h"
 #include "app/cam/win32/fmachines_ids.h"
+#include "app/cam/win32/tests/cam_win32_test_support.h"
 
 #include "app/cam/cam_output.h"
 #include "app/cam/tests/pp_memory_db.h"
@@ -29,24 +30,6 @@ void SampleRun(TPostProcessor& job, IPpProgressBar* bar)
         CAM_PrintLine(line, u"");
         if (bar) bar->StepBar();
     }
-}
-
-void Pump(DWORD milliseconds)
-{
-    const DWORD end = GetTickCount() + milliseconds;
-    MSG message;
-    while (GetTickCount() < end) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(10);
-    }
-}
-
-void Click(HWND window, int id)
-{
-    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
 void ChoosePage(HWND window, int page)
@@ -103,7 +86,7 @@ protected:
     }
     void Picture(const char* name)
     {
-        Pump(400);
+        camPump(400);
         fs::create_directories(zvCamShotDir);
         EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / name).wstring()));
     }
@@ -125,7 +108,7 @@ TEST_F(MachinesWindowWin32, GenerateShowsTheProgramOfThePickedMachineAndSaveResu
     ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(ppGetCurrPpName(), u"Laser");
 
-    Click(window, kFmIdGenerate);
+    camClick(window, kFmIdGenerate);
     const std::u16string program =
         u"%LSR41\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30";
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)), program);
@@ -139,17 +122,17 @@ TEST_F(MachinesWindowWin32, GenerateShowsTheProgramOfThePickedMachineAndSaveResu
         offered = d->fileName;
         d->fileName = file.u16string();
     });
-    Click(window, kFmIdSaveResult);
+    camClick(window, kFmIdSaveResult);
     EXPECT_EQ(offered, u"LSR41.lsr");
     EXPECT_EQ(ReadBytes(file),
               "%LSR41\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30\r\n");
 
     // A second Generate takes the next number; the stored counter moved by two.
-    Click(window, kFmIdGenerate);
+    camClick(window, kFmIdGenerate);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)).substr(0, 7), u"%LSR42\r");
     EXPECT_EQ(ppGetIntegerFieldValue(3, u"AutoSaveFileNameCounter"), 43);
 
-    Click(window, kFmIdClose);
+    camClick(window, kFmIdClose);
     EXPECT_FALSE(IsWindowVisible(window));
     // Shown again by the main window's action: the result view is cleared.
     fmShowMachinesWindow();
@@ -171,7 +154,7 @@ TEST_F(MachinesWindowWin32, BatchFlagsSetInTheListGiveOneFilePerFlaggedMachine)
     Picture("kelvaro_machines_batch.bmp");
 
     answers.ExpectMessageBox(kKsIdOk);
-    Click(window, kFmIdSaveBatch);
+    camClick(window, kFmIdSaveBatch);
     const std::string program = "\r\nG90\r\nG00 X10 Y10\r\nM07\r\nG01 X60 Y10\r\nG01 X60 Y40\r\nG01 X10 Y40\r\nG01 X10 Y10\r\nM08\r\nM30\r\n";
     EXPECT_EQ(ReadBytes(out / "LSR41.lsr"), "%LSR41" + program);
     EXPECT_EQ(ReadBytes(out / "RT0.nc"), "%RT0" + program);
@@ -202,7 +185,7 @@ TEST_F(MachinesWindowWin32, OutsideDeveloperModeTheSettingsPageAndTheDeveloperBu
     EXPECT_FALSE(readOnly(2001));
     EXPECT_EQ(Text(GetDlgItem(window, 2001)), u"Plasma G-code");
     SetWindowTextW(GetDlgItem(window, 2002), L"Workshop");
-    Click(window, kFmIdNavigator + nbPost);
+    camClick(window, kFmIdNavigator + nbPost);
     EXPECT_EQ(ppGetStringFieldValue(1, u"Autor"), u"Workshop");
     Picture("kelvaro_machines_settings.bmp");
 
@@ -210,7 +193,7 @@ TEST_F(MachinesWindowWin32, OutsideDeveloperModeTheSettingsPageAndTheDeveloperBu
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdScript)), u"begin end.");
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kFmIdSaveScript)));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, kFmIdDebugScript)));
-    Click(window, kFmIdNavigator + nbNext);
+    camClick(window, kFmIdNavigator + nbNext);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdScriptName)), u"Laser");
     EXPECT_TRUE(answers.Questions().empty());
 }
@@ -220,7 +203,7 @@ bool Key(HWND target, WPARAM key)
 {
     MSG msg{target, WM_KEYDOWN, key, 1, GetTickCount(), {}};
     const bool taken = ksModelessDialogMessage(msg);
-    Pump(50);
+    camPump(50);
     return taken;
 }
 
@@ -230,9 +213,9 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     fmShowMachinesWindow();
     const HWND grid = GetDlgItem(window, kFmIdMachineGrid);
     ListView_SetItemState(grid, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    Click(window, kFmIdGenerate);
+    camClick(window, kFmIdGenerate);
     ChoosePage(window, fpScript);
-    Click(window, kFmIdDebugScript);
+    camClick(window, kFmIdDebugScript);
     const HWND debugger = FindWindowW(L"TKsIdeWindow", L"Debug Script");
     ASSERT_NE(debugger, nullptr);
     EXPECT_TRUE(IsWindowVisible(debugger));
@@ -245,7 +228,7 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     fs::create_directories(zvCamShotDir);
     EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_machines_debug.bmp").wstring()));
     // Opened again: the same window, bound anew.
-    Click(window, kFmIdDebugScript);
+    camClick(window, kFmIdDebugScript);
     EXPECT_EQ(FindWindowW(L"TKsIdeWindow", L"Debug Script"), debugger);
     EXPECT_TRUE(answers.Questions().empty());
 }
@@ -292,7 +275,7 @@ void EndlessRun(TPostProcessor& job, IPpProgressBar* bar)
                             IsWindowEnabled(GetDlgItem(gRunWindow, kFmIdCancelRun));
     gGenerateOffDuringRun = !IsWindowEnabled(GetDlgItem(gRunWindow, kFmIdGenerate));
     fs::create_directories(zvCamShotDir);
-    Pump(300);
+    camPump(300);
     ksSaveWindowPicture(gRunWindow, (fs::path(zvCamShotDir) / "kelvaro_machines_running.bmp").wstring());
     gPolls = 0;
     while (!bar->CancelRequested() && ++gPolls < 100000000) {
@@ -313,7 +296,7 @@ TEST_F(MachinesWindowWin32, CancelDuringALongGenerateStopsItAndTheWindowAnswersA
     // The user's Cancel arrives while the run goes on.
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(kFmIdCancelRun, BN_CLICKED), 0);
     answers.ExpectMessageBox(kKsIdOk);
-    Click(window, kFmIdGenerate);
+    camClick(window, kFmIdGenerate);
     EXPECT_TRUE(gCancelShownDuringRun);
     EXPECT_TRUE(gGenerateOffDuringRun);
     EXPECT_LT(gPolls, 100000000);
@@ -328,7 +311,7 @@ TEST_F(MachinesWindowWin32, CancelDuringALongGenerateStopsItAndTheWindowAnswersA
     DWORD_PTR answer = 0;
     EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer), 0);
     ppSetRunEntry(&SampleRun);
-    Click(window, kFmIdGenerate);
+    camClick(window, kFmIdGenerate);
     EXPECT_EQ(Text(GetDlgItem(window, kFmIdResult)).substr(0, 7), u"%LSR42\r");
 }
 

@@ -1,0 +1,134 @@
+// Generate, Save and Export of the macro manager.
+#include "app/cam/fmacro_man.h"
+
+#include "app/cam/cam_output.h"
+#include "app/cam/cam_preview_export.h"
+#include "app/cam/fmachines.h"
+#include "app/cam/postprocessor.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_ids.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+TMmDebugScriptHook debugScriptHook = nullptr;
+
+} // namespace
+
+void mmSetDebugScriptHook(TMmDebugScriptHook hook) { debugScriptHook = hook; }
+
+void mmDebugScript(TatScripter& engine)
+{
+    if (debugScriptHook) debugScriptHook(engine);
+}
+
+std::u16string mmFileNamePart(std::u16string_view name)
+{
+    std::u16string out;
+    for (const char16_t c : name) {
+        const bool refused = c < 0x20 || std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
+        out += refused ? u'_' : c;
+    }
+    while (!out.empty() && (out.back() == u'.' || out.back() == u' ')) out.pop_back();
+    return out;
+}
+
+void mmLoadPreviewTemplate(ZVHANDLE drawing, ZVHANDLE window)
+{
+    const std::u16string name = ksTemplateFileName();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(name), error) ||
+        zvDrwLoad(drawing, cuStrToWChar(name).get(), window) < 1)
+        zvDrwNew(drawing, cuStrToWChar(u"").get(), window);
+    CAM_AddCamLayers(drawing);
+}
+
+TfrmMacroManCore::TfrmMacroManCore(TfrmdmMain& dataModule, ZVHANDLE previewDrw, ZVHANDLE previewWnd,
+                                   KsWindowRef owner)
+    : dm(dataModule), hDrw(previewDrw), hWnd(previewWnd), window(owner)
+{
+    // A macro that loops for ever ends instead of holding the program.
+    atScripter1.SetStepBudget(kPpScriptStepBudget);
+    mmSetPreview(hDrw, hWnd);
+    mmSetDataModule(&dm);
+}
+
+TfrmMacroManCore::~TfrmMacroManCore()
+{
+    if (mmPreviewDrawing() == hDrw) mmSetPreview(0, 0);
+    mmSetDataModule(nullptr);
+}
+
+std::u16string TfrmMacroManCore::CurrentMacroName() const
+{
+    return dm.tblMacros.IsEmpty() ? std::u16string() : dm.tblMacros.Field(1).AsString();
+}
+
+void TfrmMacroManCore::ShowError(std::u16string_view text)
+{
+    fError = text;
+    ksMessageBox(window, text, kCaption, kKsMbOk | kKsMbIconError);
+}
+
+bool TfrmMacroManCore::GenPreview()
+{
+    fError.clear();
+    try {
+        if (dm.tblMacros.Editing()) dm.tblMacros.Post();
+        if (dm.tblMacroFields.Editing()) dm.tblMacroFields.Post();
+    } catch (const EDsError& e) {
+        ShowError(e.Text());
+        return false;
+    }
+    mmLoadPreviewTemplate(hDrw, hWnd);
+    const std::u16string name = CurrentMacroName();
+    zvPropPutStr(hDrw, CAD_PROP_DRW_FILENAME, cuStrToWChar(name + u".zvd").get());
+    const std::u16string script = dm.tblMacros.IsEmpty() ? std::u16string() : dm.tblMacros.FieldByName(u"Script").AsString();
+    atScripter1.SetSourceFileName(name);
+    const bool ran = atScripter1.SetSourceText(script) && atScripter1.Execute();
+    if (!ran) {
+        const TScErrorInfo& error = atScripter1.LastError();
+        ShowError(u"Macro \"" + name + u"\", line " + cuIntToStr(error.line) + u": " + error.message);
+    }
+    if (AfterRun) AfterRun();
+    return ran;
+}
+
+bool TfrmMacroManCore::SaveProgram(std::u16string_view machineName)
+{
+    fError.clear();
+    TFmSaveDialogData data;
+    try {
+        ppReset(hDrw, machineName, nullptr);
+        ppExecute();
+        if (CAM_RecordCount() <= 0) return false;
+        data.filter = ppFileFilter();
+        data.initialDir = ppInitialDir();
+        data.filterIndex = 1;
+        data.fileName = mmFileNamePart(CurrentMacroName()) + ppGetFileExt(data.filterIndex);
+    } catch (...) {
+        ShowError(fmErrorText());
+        return false;
+    }
+    const std::optional<int32_t> answer = ksAnswers().AskDialog(u"SaveDialog1", &data);
+    if (!(answer ? *answer == kKsIdOk : fmShowSaveDialog(data)) || data.fileName.empty()) return false;
+    if (!CAM_SaveToFile(data.fileName)) {
+        ShowError(camState().ErrorText);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMacroManCore::Export(ZVHANDLE documentDrw, ZVHANDLE documentWnd)
+{
+    if (camExportPreview(hDrw, documentDrw, documentWnd, AskSaveChanges,
+                         TemporaryFolder.empty() ? TempPath() : TemporaryFolder, u"macro_", fError))
+        return true;
+    if (!fError.empty()) ShowError(fError);
+    return false;
+}

@@ -1,0 +1,250 @@
+// The macro manager's Generate, Save and Export natively: the first start's sample macro and
+// machine, the program's run entry and libraries. Generate posts pending edits and runs the macro
+// into the preview (a compile error leaves the bare template, a run-time error keeps what was
+// drawn); Save gives the program the machines window gives for the same drawing, checked in as
+// tests/data/macro_plate.nc (which the Kelvaro driver compares too) and cut by LinuxCNC's
+// interpreter as drawn; Export asks about the document's changes first and passes through a
+// temporary drawing that clashes with nothing.
+#include "app/cam/fmacro_man.h"
+
+#include "app/cam/fmachines.h"
+#include "app/cam/postprocessor.h"
+#include "app/scripting/tests/pp_nc_check.h"
+#include "app/scripting/tests/pp_test_fixture.h"
+#include "app/shell/ks_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MmBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first start's database with its sample macro "Plate with hole" (Width 200, Height 120,
+// HoleDiameter 40) and machine, pp made over it, and the macro manager over a preview drawing.
+class MacroManagerForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ppCreateGlobal(world.dm), u"");
+        ppSetRunEntry(ppRunJob);
+        preview = PpJobWorld::NewDrawing();
+        form = std::make_unique<TfrmMacroManCore>(world.dm, preview, 0, 0);
+        form->TemporaryFolder = (world.folder.Path() / "temp").u16string();
+        fs::create_directories(world.folder.Path() / "temp");
+        form->AfterRun = [this] { ++refreshes; };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        zvDeleteDrawing(preview);
+        pp.reset();
+        ppSetRunEntry(nullptr);
+    }
+    // A field value typed into the grid and not posted.
+    void EditField(std::u16string_view field, std::u16string_view value)
+    {
+        ASSERT_TRUE(world.dm.tblMacroFields.Locate(u"FieldName", TDsValue::Text(std::u16string(field))));
+        world.dm.tblMacroFields.Edit();
+        world.dm.tblMacroFields.SetField(u"FieldValue", TDsValue::Text(std::u16string(value)));
+    }
+    void SetScript(std::u16string_view script)
+    {
+        world.dm.tblMacros.Edit();
+        world.dm.tblMacros.SetField(u"Script", TDsValue::Text(std::u16string(script)));
+        world.dm.tblMacros.Post();
+    }
+    // The preview's entities as "type layer" lines.
+    std::vector<std::string> Entities() const
+    {
+        std::vector<std::string> out;
+        const ZVHANDLE block = form->CADBlock();
+        for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e))
+            out.push_back(std::to_string(zvPropGetInt(e, CAD_PROP_ENT_TYPE)) + " " +
+                          DsToUtf8(PpJobWorld::CamLayerOf(e)));
+        return out;
+    }
+    std::u16string PreviewFileName() const
+    {
+        const ZVCHAR* text = zvPropGetStr(preview, CAD_PROP_DRW_FILENAME);
+        return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+    }
+    bool HasLayer(std::u16string_view name) const
+    {
+        return zvDrwGetObjectByName(preview, CAD_OBJ_LAYER, cuStrToWChar(name).get()) != 0;
+    }
+
+    PpJobWorld world{false};
+    CKsScriptedAnswers answers;
+    KsAnswersScope scope{answers};
+    ZVHANDLE preview = 0;
+    std::unique_ptr<TfrmMacroManCore> form;
+    int refreshes = 0;
+};
+
+const std::vector<std::string> kMmPlateEntities = {"103 Innercontour-Clockwise", "101 Outercontour-Clockwise",
+                                                   "101 Outercontour-Clockwise", "101 Outercontour-Clockwise",
+                                                   "101 Outercontour-Clockwise"};
+
+TEST_F(MacroManagerForm, GenerateRunsTheCurrentMacroWithItsPendingFieldEditIntoThePreviewNamedAfterIt)
+{
+    EditField(u"Width", u"150");
+    ASSERT_TRUE(form->GenPreview()) << DsToUtf8(form->ErrorText());
+    EXPECT_FALSE(world.dm.tblMacroFields.Editing());
+    EXPECT_EQ(Entities(), kMmPlateEntities);
+    EXPECT_EQ(PreviewFileName(), u"Plate with hole.zvd");
+    EXPECT_TRUE(HasLayer(u"KerfOFF"));
+    const ZVHANDLE block = form->CADBlock();
+    const ZVHANDLE hole = zvBlockGetFirstEnt(block);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_R), 20);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(answers.Questions().empty());
+    // A second run starts from the template again.
+    ASSERT_TRUE(form->GenPreview());
+    EXPECT_EQ(Entities().size(), kMmPlateEntities.size());
+}
+
+TEST_F(MacroManagerForm, ACompileErrorLeavesTheBareTemplateAndARunTimeErrorKeepsWhatWasDrawn)
+{
+    ASSERT_TRUE(form->GenPreview());
+    SetScript(u"uses MacroManager; begin mmAddLine(0, 0, 1 end.");
+    EXPECT_FALSE(form->GenPreview());
+    EXPECT_TRUE(Entities().empty());
+    EXPECT_TRUE(HasLayer(u"Innercontour-Clockwise"));
+    EXPECT_EQ(PreviewFileName(), u"Plate with hole.zvd");
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_EQ(answers.Questions()[0].caption, u"Macro Manager");
+    EXPECT_EQ(answers.Questions()[0].text.rfind(u"Macro \"Plate with hole\", line 1: ", 0), 0u)
+        << DsToUtf8(answers.Questions()[0].text);
+
+    SetScript(u"uses MacroManager; begin mmAddLine(0, 0, 10, 0); mmAddLine(10, 0, 10, StrToInt('high'));"
+              u" mmAddLine(0, 0, 0, 10); end.");
+    EXPECT_FALSE(form->GenPreview());
+    EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_EQ(answers.Questions().size(), 2u);
+    EXPECT_EQ(refreshes, 3);
+
+    // A field whose value is no number stops the macro with the data layer's message.
+    SetScript(u"uses MacroManager; begin mmAddLine(0, 0, 10, 0); mmGetIntegerFieldValue(mmGetCurrMacroID, 'Width'); end.");
+    EditField(u"Width", u"wide");
+    EXPECT_FALSE(form->GenPreview());
+    EXPECT_EQ(Entities().size(), 1u);
+    EXPECT_NE(form->ErrorText().find(u"\"wide\" of Width"), std::u16string::npos) << DsToUtf8(form->ErrorText());
+}
+
+TEST_F(MacroManagerForm, SaveWritesTheProgramTheMachinesWindowMakesForTheSameDrawing)
+{
+    EditField(u"Width", u"150");
+    ASSERT_TRUE(form->GenPreview());
+    const fs::path file = world.folder.Path() / "plate.nc";
+    TFmSaveDialogData asked;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmSaveDialogData*>(data);
+        asked = *d;
+        d->fileName = file.u16string();
+    });
+    ASSERT_TRUE(form->SaveProgram(u"Plasma G-code")) << DsToUtf8(form->ErrorText());
+    EXPECT_EQ(asked.fileName, u"Plate with hole.nc");
+    EXPECT_EQ(asked.filter, u"G-code programs|*.nc|Text files|*.txt");
+    EXPECT_EQ(asked.initialDir, ppInitialDir());
+    EXPECT_EQ(asked.filterIndex, 1);
+    const std::string saved = MmBytes(file);
+    EXPECT_EQ(saved, MmBytes(fs::path(zvRoadProgram).parent_path() / "macro_plate.nc")) << saved;
+
+    TfrmMachines machines{world.dm, 0};
+    EXPECT_EQ(ksToAnsi(machines.Generate(preview, nullptr)) + "\r\n", saved);
+#ifndef _WIN32
+    if (PpRs274Installed()) { // else pp_rs274_test says so
+        using C = KsCamCut;
+        const KsCamContour plate[] = {
+            {u"Innercontour-Clockwise", 95, 60, {{95, 60, 75, 60, C::kCw}}},
+            {u"Outercontour-Clockwise", 0, 0, {{0, 120}, {150, 120}, {150, 0}, {0, 0}}},
+        };
+        EXPECT_EQ(PpRs274Check(file, plate), "ok: 2 contours");
+    }
+#endif
+}
+
+TEST_F(MacroManagerForm, SaveProposesAFileNameWithoutTheCharactersAFileNameCannotHold)
+{
+    world.dm.tblMacros.Edit();
+    world.dm.tblMacros.SetField(u"Name", TDsValue::Text(u"..\\Plate: 2/3 <x>?"));
+    ASSERT_TRUE(form->GenPreview());
+    TFmSaveDialogData asked;
+    answers.ExpectDialog(kKsIdCancel, [&](void* data) { asked = *static_cast<TFmSaveDialogData*>(data); });
+    EXPECT_FALSE(form->SaveProgram(u"Plasma G-code"));
+    EXPECT_EQ(asked.fileName, u".._Plate_ 2_3 _x__.nc");
+
+    const struct {
+        std::u16string_view name, part;
+    } cases[] = {{u"Plate", u"Plate"}, {u"a*b|c\"d", u"a_b_c_d"}, {u"tab\there", u"tab_here"}, {u"end. ", u"end"},
+                 {u"", u""}};
+    for (const auto& c : cases) EXPECT_EQ(mmFileNamePart(c.name), c.part);
+}
+
+TEST_F(MacroManagerForm, SaveOfAProgramWithoutLinesOrForAMachineThatCannotBeSetUpWritesNothing)
+{
+    SetScript(u"begin end.");
+    ASSERT_TRUE(form->GenPreview());
+    EXPECT_FALSE(form->SaveProgram(u"Plasma G-code"));
+    EXPECT_TRUE(answers.Questions().empty());
+
+    EXPECT_FALSE(form->SaveProgram(u"No such machine"));
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_FALSE(answers.Questions()[0].dialog);
+}
+
+TEST_F(MacroManagerForm, ExportAsksAboutTheDocumentsChangesFirstAndLeavesNoFileBehind)
+{
+    ASSERT_TRUE(form->GenPreview());
+    const ZVHANDLE document = PpJobWorld::NewDrawing();
+    zvBlockAddLine(zvDrwGetFirstObject(document, CAD_OBJ_BLOCK), 5, 5, 6, 6);
+    const fs::path temp = world.folder.Path() / "temp";
+    // A user's file named after the macro is never touched.
+    std::ofstream(temp / "Plate with hole.zvd") << "mine";
+
+    int asked = 0;
+    form->AskSaveChanges = [&](ZVHANDLE drawing) {
+        ++asked;
+        EXPECT_EQ(drawing, document);
+        return false;
+    };
+    EXPECT_FALSE(form->Export(document, 0));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(zvPropGetFloat(zvBlockGetFirstEnt(zvDrwGetFirstObject(document, CAD_OBJ_BLOCK)), CAD_PROP_LINE_X0), 5);
+    EXPECT_TRUE(answers.Questions().empty());
+
+    form->AskSaveChanges = [&](ZVHANDLE) { return ++asked > 0; };
+    ASSERT_TRUE(form->Export(document, 0)) << DsToUtf8(form->ErrorText());
+    const ZVHANDLE block = zvDrwGetFirstObject(document, CAD_OBJ_BLOCK);
+    int count = 0;
+    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e)) ++count;
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(MmBytes(temp / "Plate with hole.zvd"), "mine");
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()), 1);
+
+    // A failure is shown and the window stays open.
+    form->AskSaveChanges = nullptr;
+    std::ofstream(world.folder.Path() / "a file") << "not a folder";
+    form->TemporaryFolder = (world.folder.Path() / "a file").u16string();
+    EXPECT_FALSE(form->Export(document, 0));
+    ASSERT_EQ(answers.Questions().size(), 1u);
+    EXPECT_NE(answers.Questions()[0].text.find(u"cannot be made"), std::u16string::npos);
+    // A temporary folder not made yet is made.
+    form->TemporaryFolder = (world.folder.Path() / "new" / "temp").u16string();
+    EXPECT_TRUE(form->Export(document, 0)) << DsToUtf8(form->ErrorText());
+    zvDeleteDrawing(document);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The macro manager driven by messages under Wine, with the first start's database, the program's
+// libraries and run entry: the sample macro chosen, a field value changed in the grid's editor,
+// Generate, the preview's entities found through the engine's window properties, Save through the
+// save dialog's answer compared with the native test's program, Export into a new document, and
+// the developer-mode rules. A picture of the window with its preview is kept in the artefacts folder.
+#include "app/cam/fmacro_man.h"
+#include "app/cam/win32/fmacro_man_ids.h"
+#include "app/cam/win32/tests/cam_win32_test_support.h"
+
+#include "app/cam/cam_output.h"
+#include "app/cam/fdm_main.h"
+#include "app/cam/fmachines.h"
+#include "app/cam/postprocessor.h"
+#include "app/scripting/ap_libraries.h"
+#include "app/scripting/tests/pp_test_fixture.h"
+#include "app/shell/app_settings.h"
+#include "app/shell/common_utils.h"
+#include "app/shell/ks_document.h"
+#include "app/shell/ks_engine_attach.h"
+#include "app/shell/ks_engine_ids.h"
+#include "app/shell/tests/ks_test_folder.h"
+#include "app/shell/win32/ks_picture.h"
+#include "app/shell/win32/ks_win32.h"
+#include "platform/scripter/scstate.h"
+
+#include "zv_test_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MmReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::u16string MmCell(HWND list, int row, int column)
+{
+    wchar_t text[256] = {};
+    ListView_GetItemText(list, row, column, text, 255);
+    return ksU(text);
+}
+
+// The entities of a drawing's first block as "type layer" texts.
+std::vector<std::string> MmEntities(ZVHANDLE drawing)
+{
+    std::vector<std::string> out;
+    const ZVHANDLE block = zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK);
+    for (ZVHANDLE e = zvBlockGetFirstEnt(block); e; e = zvBlockGetNextEnt(block, e)) {
+        const ZVCHAR* layer = zvPropGetStr(e, CAD_PROP_ENT_LAYER);
+        out.push_back(std::to_string(zvPropGetInt(e, CAD_PROP_ENT_TYPE)) + " " +
+                      DsToUtf8(layer ? std::u16string(reinterpret_cast<const char16_t*>(layer)) : u""));
+    }
+    return out;
+}
+
+class MacroManWindowWin32 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedMode = KelvaroMode;
+        KelvaroMode = false;
+        // The default template, which the preview loads before every run.
+        const fs::path templates = world.folder.Path() / "Templates";
+        fs::create_directories(templates);
+        const ZVHANDLE made = PpJobWorld::NewDrawing();
+        ASSERT_GT(zvDrwSave(made, cuStrToWChar((templates / "CamTemplate01.zvd").u16string()).get(), 0, 0), 0);
+        zvDeleteDrawing(made);
+        savedTemplate = DefaultTemplate;
+        DefaultTemplate = u"Templates\\CamTemplate01.zvd";
+        ASSERT_EQ(ppCreateGlobal(world.dm), u"");
+        ppSetRunEntry(ppRunJob);
+        window = reinterpret_cast<HWND>(mmCreateMacroManWindow(0, &world.dm));
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        mmDestroyMacroManWindow();
+        RegisterDocumet(u"", 0, 0, 0, nullptr);
+        pp.reset();
+        ppSetRunEntry(nullptr);
+        KelvaroMode = savedMode;
+        DefaultTemplate = savedTemplate;
+        ScSetDecimalSeparator(u'.');
+    }
+    HWND Item(int id) const { return GetDlgItem(window, id); }
+    bool Shown(int id) const { return IsWindowVisible(Item(id)) != FALSE; }
+    bool ReadOnly(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & ES_READONLY) != 0; }
+
+    bool savedMode = false;
+    std::u16string savedTemplate;
+    PpJobWorld world{false};
+    CKsScriptedAnswers answers;
+    KsAnswersScope scope{answers};
+    HWND window = nullptr;
+};
+
+TEST_F(MacroManWindowWin32, AFieldChangedInTheGridGeneratesSavesAndExportsThePlate)
+{
+    mmShowMacroManWindow();
+    ASSERT_TRUE(IsWindowVisible(window));
+    const HWND macros = Item(kMmIdMacroGrid);
+    ASSERT_EQ(ListView_GetItemCount(macros), 1);
+    EXPECT_EQ(MmCell(macros, 0, 0), u"Plate with hole");
+    ListView_SetItemState(macros, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const HWND fields = Item(kMmIdFieldGrid);
+    ASSERT_EQ(ListView_GetItemCount(fields), 3);
+    EXPECT_EQ(MmCell(fields, 0, 0), u"Width");
+
+    // The preview of the macro as it is, made when the window was.
+    const ZVHANDLE preview = mmPreviewWindow();
+    ASSERT_NE(preview, 0u);
+    const ZVHANDLE drawing = zvPropGetHandle(preview, CAD_PROP_WND_DRW);
+    ASSERT_NE(drawing, 0u);
+    EXPECT_EQ(MmEntities(drawing).size(), 5u);
+
+    ListView_SetItemState(fields, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetWindowTextW(Item(kMmIdFieldValue), L"150");
+    EXPECT_EQ(MmCell(fields, 0, 1), u"150");
+    camClick(window, kMmIdGenerate);
+    EXPECT_TRUE(answers.Questions().empty());
+    const std::vector<std::string> plate = {"103 Innercontour-Clockwise", "101 Outercontour-Clockwise",
+                                            "101 Outercontour-Clockwise", "101 Outercontour-Clockwise",
+                                            "101 Outercontour-Clockwise"};
+    EXPECT_EQ(MmEntities(drawing), plate);
+    const ZVHANDLE hole = zvBlockGetFirstEnt(zvDrwGetFirstObject(drawing, CAD_OBJ_BLOCK));
+    EXPECT_DOUBLE_EQ(zvPropGetFloat(hole, CAD_PROP_CIRCLE_X), 75);
+    EXPECT_EQ(mmGetFloatFieldValue(1, u"Width"), 150); // posted by Generate
+    fs::create_directories(zvCamShotDir);
+    camPump(400);
+    EXPECT_TRUE(ksSaveWindowPicture(window, (fs::path(zvCamShotDir) / "kelvaro_macros.bmp").wstring()));
+
+    const fs::path file = world.folder.Path() / "plate.nc";
+    TFmSaveDialogData offered;
+    answers.ExpectDialog(kKsIdOk, [&](void* data) {
+        auto* d = static_cast<TFmSaveDialogData*>(data);
+        offered = *d;
+        d->fileName = file.u16string();
+    });
+    camClick(window, kMmIdSave);
+    EXPECT_EQ(offered.fileName, u"Plate with hole.nc");
+    EXPECT_EQ(offered.filter, u"G-code programs|*.nc|Text files|*.txt");
+    EXPECT_EQ(MmReadBytes(file), MmReadBytes(zvMacroProgram));
+
+    // Export into a new document: the window closes and the document holds the plate.
+    const ZVHANDLE document = zvCreateDrawing();
+    zvDrwNew(document, cuStrToWChar(u"").get(), 0);
+    RegisterDocumet(u"", 0, document, zvDrwGetFirstObject(document, CAD_OBJ_BLOCK), nullptr);
+    camClick(window, kMmIdExport);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(MmEntities(document), plate);
+    EXPECT_EQ(answers.Questions().size(), 1u);
+    zvDeleteDrawing(document);
+}
+
+TEST_F(MacroManWindowWin32, ZoomRectShowsTheRoundedRectangleInThePreview)
+{
+    TDsTable& macros = world.dm.tblMacros;
+    macros.Edit();
+    macros.SetField(u"Script", TDsValue::Text(u"uses MacroManager; begin mmAddLine(0, 0, 100, 80);"
+                                              u" mmZoomRect(0.4, 0.6, 10.5, 9.5); end."));
+    macros.Post();
+    mmShowMacroManWindow();
+    camClick(window, kMmIdGenerate);
+    EXPECT_TRUE(answers.Questions().empty());
+    // 0, 1, 10, 10: halves go to the even integer.
+    const ZVHANDLE preview = mmPreviewWindow();
+    EXPECT_NEAR((zvPropGetFloat(preview, CAD_PROP_WND_CURLEF) + zvPropGetFloat(preview, CAD_PROP_WND_CURRIG)) / 2,
+                5.0, 1e-6);
+    EXPECT_NEAR((zvPropGetFloat(preview, CAD_PROP_WND_CURBOT) + zvPropGetFloat(preview, CAD_PROP_WND_CURTOP)) / 2,
+                5.5, 1e-6);
+    EXPECT_LE(zvPropGetFloat(preview, CAD_PROP_WND_CURTOP) - zvPropGetFloat(preview, CAD_PROP_WND_CURBOT), 20.0);
+}
+
+TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
+{
+    mmShowMacroManWindow();
+    EXPECT_TRUE(ReadOnly(kMmIdFieldName));
+    EXPECT_TRUE(ReadOnly(kMmIdDescription));
+    EXPECT_TRUE(ReadOnly(kMmIdScript));
+    EXPECT_FALSE(ReadOnly(kMmIdFieldValue));
+    EXPECT_FALSE(Shown(kMmIdPostField));
+    const HWND tabs = Item(kMmIdPages);
+    TabCtrl_SetCurSel(tabs, kMmPageSource);
+    NMHDR header{tabs, static_cast<UINT_PTR>(kMmIdPages), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(window, WM_NOTIFY, kMmIdPages, reinterpret_cast<LPARAM>(&header));
+    EXPECT_TRUE(Shown(kMmIdScript));
+    EXPECT_FALSE(Shown(kMmIdDebugScript));
+    EXPECT_FALSE(Shown(kMmIdGenerate));
+    // Typing into a read-only field name changes nothing.
+    SetWindowTextW(Item(kMmIdFieldName), L"Breadth");
+    EXPECT_FALSE(world.dm.tblMacroFields.Editing());
+
+    KelvaroMode = true;
+    mmShowMacroManWindow();
+    EXPECT_FALSE(ReadOnly(kMmIdScript));
+    EXPECT_TRUE(Shown(kMmIdDebugScript));
+    EXPECT_TRUE(Shown(kMmIdSaveScript));
+    camClick(window, kMmIdDebugScript); // no debugger in this build: nothing happens
+    EXPECT_TRUE(answers.Questions().empty());
+}
+
+} // namespace
