@@ -296,8 +296,17 @@ void TImportGCode2::ProcessCommands(std::u16string_view AStr, int32_t ALineNumbe
     fLineText = AStr;
     fLineMarked = false;
     const std::u16string line = camStripNcComments(AStr);
-    if (line.empty() || StrContainInvalidChar(line))
+    if (line.empty())
         return;
+    if (StrContainInvalidChar(line)) {
+        // The whole line is left out; one that held a coordinate lost a move, which the user is told.
+        for (const TNcWord& word : camNcWords(line))
+            if (word.letter == u'x' || word.letter == u'y' || word.letter == u'i' || word.letter == u'j') {
+                MarkLine();
+                break;
+            }
+        return;
+    }
     uint16_t roles = 0;
     for (const TNcWord& word : camNcWords(line)) {
         roles |= GcWordRoles(word);

@@ -38,7 +38,8 @@ public:
     bool RapidMoveIsModal = false;
     bool ArcCenterAbsolut = false;
 
-    // The lines that held a word without a readable number or a move that could not be drawn.
+    // The lines that held a word without a readable number or a move that could not be drawn, and
+    // the lines left out for a character outside the valid set that held a coordinate.
     const std::vector<TNcLineReport>& Report() const { return fReport; }
     double LastX() const { return fLastX; }
     double LastY() const { return fLastY; }

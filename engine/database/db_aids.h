@@ -169,6 +169,10 @@ struct ZvPtrack {
     void FireChanged() const;
 };
 
+// Whether two polar-tracking records hold the same settings, those a drawing keeps in its file;
+// the owner and the tracking lines are left out.
+bool dbPtrackSameSettings(const ZvPtrack& a, const ZvPtrack& b);
+
 // The grid. Every n-th grid line (bold x, bold y) is drawn in the second colour and style.
 struct ZvGrid {
     ZvDbDrawing* owner = nullptr;

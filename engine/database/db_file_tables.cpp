@@ -18,7 +18,6 @@ inline constexpr int32_t kPntStylesVersion = 100;
 inline constexpr int32_t kDimStylesVersion = 42;
 inline constexpr int32_t kMlineStylesVersion = 57;
 inline constexpr int32_t kFillingsVersion = 106;
-inline constexpr int32_t kLayerPriorityStep = 10;
 inline constexpr int32_t kBrushKindFirst = 1;
 inline constexpr int32_t kBrushKindLast = 6;
 inline constexpr int32_t kHatchKindLast = 99;
@@ -51,9 +50,14 @@ std::unique_ptr<ZvDbTableRecord> MakeRecord(ZvDbDrawing& drw, uint16_t kind)
 bool WriteRecords(CYqStream& stream, const ZvDbSymbolTable& table, bool withCurrent)
 {
     stream.WriteCount<int32_t>(table.Count());
-    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord())
-        if (!r->Save(stream) || stream.Error())
+    const bool layers = table.Kind() == kDbKindLayer;
+    int32_t place = 0;
+    for (const ZvDbTableRecord* r = table.FirstRecord(); r; r = r->NextRecord(), ++place) {
+        const bool saved = layers ? static_cast<const ZvDbLayer*>(r)->SaveWithPriority(stream, dbLayerPriorityOfPlace(place))
+                                  : r->Save(stream);
+        if (!saved || stream.Error())
             return false;
+    }
     if (withCurrent)
         stream.WriteObjectId(table.CurrentRecord());
     return !stream.Error();
@@ -81,7 +85,7 @@ bool ReadRecords(CYqStream& stream, ZvDbSymbolTable& table, bool stepProgress)
         if (record->id > drw.readCounter)
             drw.readCounter = record->id;
         if (layers)
-            record->priority = (i + 1) * kLayerPriorityStep;
+            record->priority = dbLayerPriorityOfPlace(i);
         if (stepProgress)
             dbProgressCallback(3, drw, 0, {});
     }

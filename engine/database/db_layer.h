@@ -42,6 +42,14 @@ inline constexpr int32_t kLayerPropJumpLines = 4118;
 inline constexpr int32_t kLayerPropOsnap = 4119;
 inline constexpr int32_t kLayerPropNoExport = 4120;
 
+// A layer read from a drawing file takes the priority of its place in the table (from 0), whatever
+// its record held; the writer stores that same value, so that a saved drawing reads back as saved.
+inline constexpr int32_t kLayerPriorityStep = 10;
+constexpr int32_t dbLayerPriorityOfPlace(int32_t place)
+{
+    return (place + 1) * kLayerPriorityStep;
+}
+
 class ZvDbLayer : public ZvDbTableRecord {
 public:
     // Reserved when named exactly "0".
@@ -49,7 +57,8 @@ public:
                        int32_t weight = kLayerDefaultLineweight);
 
     void OnNameSet() override;
-    bool Save(CYqStream& stream) const override;
+    bool Save(CYqStream& stream) const override { return SaveWithPriority(stream, priority); }
+    bool SaveWithPriority(CYqStream& stream, int32_t writtenPriority) const;
     bool Load(CYqStream& stream) override;
     bool GetProp(int32_t id) override;
     bool PutProp(int32_t id, int32_t valueType) override;

@@ -17,9 +17,9 @@ uint32_t ColorFromFile(uint32_t value)
 }
 } // namespace
 
-bool ZvDbLayer::Save(CYqStream& stream) const
+bool ZvDbLayer::SaveWithPriority(CYqStream& stream, int32_t writtenPriority) const
 {
-    if (!SaveCommon(stream))
+    if (!SaveCommon(stream, writtenPriority))
         return false;
     stream.WriteU32(color);
     stream.WriteU32(fillColor);

@@ -28,6 +28,17 @@ int32_t Held(int32_t count, int32_t capacity)
 }
 } // namespace
 
+bool dbPtrackSameSettings(const ZvPtrack& a, const ZvPtrack& b)
+{
+    const int32_t count = Held(a.extraCount, kPtrackExtraMax);
+    if (count != Held(b.extraCount, kPtrackExtraMax))
+        return false;
+    const auto extraA = std::span(a.extra).first(static_cast<size_t>(count));
+    const auto extraB = std::span(b.extra).first(static_cast<size_t>(count));
+    return a.on == b.on && a.step == b.step && a.extraOn == b.extraOn && a.relative == b.relative &&
+           a.distOn == b.distOn && a.distStep == b.distStep && std::equal(extraA.begin(), extraA.end(), extraB.begin());
+}
+
 void ZvPtrack::Init()
 {
     on = false;

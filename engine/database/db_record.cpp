@@ -127,13 +127,13 @@ void ZvDbTableRecord::CopyFrom(const ZvDbTableRecord& other)
     priority = other.priority;
 }
 
-bool ZvDbTableRecord::SaveCommon(CYqStream& stream) const
+bool ZvDbTableRecord::SaveCommon(CYqStream& stream, int32_t writtenPriority) const
 {
     stream.WriteU64(id);
     stream.WriteString(name);
     stream.WriteString(description);
     stream.WriteU32(flags);
-    stream.WriteI32(priority);
+    stream.WriteI32(writtenPriority);
     for (const int32_t v : userInts)
         stream.WriteI32(v);
     for (const double v : userReals)

@@ -62,7 +62,9 @@ public:
     // Flags, description, user data and priority; name, identifier and serial number stay.
     void CopyFrom(const ZvDbTableRecord& other);
 
-    bool SaveCommon(CYqStream& stream) const;
+    bool SaveCommon(CYqStream& stream) const { return SaveCommon(stream, priority); }
+    // With another priority in the file than the one held, for a kind whose reader gives its own.
+    bool SaveCommon(CYqStream& stream, int32_t writtenPriority) const;
     bool LoadCommon(CYqStream& stream);
 
     bool GetCommonProp(int32_t id) const;

@@ -186,12 +186,24 @@ std::u16string dlgPtrackAngleText(const ZvPtrack& copy, int32_t index, const ZvD
 bool dlgPolarTracking(CBaseWnd& window, ZvPtrack& ptrack)
 {
     const DlgRunPlan plan{kWndPtrackDialog, kDlgIdOk, false};
+    // The dialog edits a copy that belongs to no drawing: what it changes reaches the drawing (as a
+    // change that marks it modified) only on OK, and Cancel leaves the drawing untouched.
+    ZvPtrack detached = ptrack;
+    detached.owner = nullptr;
     const intptr_t result =
-        dlgRun<ZvPtrack>(plan, window, ptrack, dlgShowPolarTracking, [](const ZvPtrack& copy, ZvPtrack& live) {
-            ZvDbDrawing* owner = live.owner;
+        dlgRun<ZvPtrack>(plan, window, detached, dlgShowPolarTracking, [&ptrack](const ZvPtrack& copy, ZvPtrack&) {
+            ZvPtrack& live = ptrack;
+            const bool changed = !dbPtrackSameSettings(live, copy);
+            const bool wasOn = live.on;
+            ZvDbDrawing* const owner = live.owner;
             live = copy;
             live.owner = owner;
+            live.on = wasOn;
             live.BuildAngleList();
+            if (changed)
+                dbAidChanged(owner);
+            // Switching reports to the host and drops the held line as the tracking key does.
+            live.SetOn(copy.on);
         });
     return result == kDlgIdOk;
 }

@@ -107,11 +107,16 @@ TEST_F(GcodeReader, ProgramsBecomeLinesArcsAndCircles)
         {"comment after a semicolon", {"g90", "g1 x10 y0 ; x99 to the right", "; g1 x50 y50"}, false, false,
          {GcLine(0, 0, 10, 0)}, {}},
         {"unclosed comment", {"g90", "g1 x10 y0 (x99 y99"}, false, false, {GcLine(0, 0, 10, 0)}, {}},
-        {"character outside the set", {"g90", "t1 m6", "g1 x10 y0 s100", "\tg1 x1 y1", "%"}, false, false, {}, {}},
+        // A line with a character outside the set is left out whole; one that held a coordinate is reported.
+        {"character outside the set", {"g90", "t1 m6", "g1 x10 y0 s100", "\tg1 x1 y1", "%"}, false, false, {}, {3, 4}},
+        {"kerf radius, dwell and a move with them",
+         {"G90", "G42 D1", "G04 P0.4", "G1 X10 Y5 D1", "G1 X3 Y4", "g1 x5 y0 p0.4"}, false, false, {GcLine(0, 0, 3, 4)}, {4, 6}},
         // Numbers: the line's separator, and words without a readable number are absent and reported.
         {"comma separator", {"g90", "g1 x1,5 y0"}, false, false, {GcLine(0, 0, 1.5, 0)}, {}},
         {"comma in a line with a point", {"g90", "g1 x1,5 y2.0"}, false, false, {GcLine(0, 0, 0, 2)}, {2}},
         {"words run together", {"g90", "g1 x10y20"}, false, false, {GcLine(0, 0, 0, 20)}, {2}},
+        {"words run together in capitals and modal", {"G90", "G1 X5 Y0", "X10Y20"}, false, false,
+         {GcLine(0, 0, 5, 0), GcLine(5, 0, 5, 20)}, {3}},
         {"sign without digits", {"g90", "g1 x- y5", "g1 x7 y", "g1 x8 y5"}, false, false,
          {GcLine(0, 0, 0, 5), GcLine(0, 5, 7, 5), GcLine(7, 5, 8, 5)}, {2, 3}},
         {"too many digits", {"g91", "g1 x" + std::string(400, '9') + " y1"}, false, false, {GcLine(0, 0, 0, 1)}, {2}},
@@ -291,6 +296,10 @@ TEST_F(GcodeReader, AgreesWithRs274)
         {"comments and modal moves",
          NcJoinLines({"G90 G21 F500 (plate)", "G0 X1.5 Y2.25", "G1 X11.5 Y2.25 ; bottom", "Y12.25",
                       "G3 X1.5 Y12.25 I-5 J0 (top half)", "G1 X1.5 Y2.25", "G2 X1.5 Y2.25 I2 J2", "M2"})},
+        // Lines the reader leaves out whole lose no move here: a kerf radius word and a dwell.
+        {"lower case, kerf radius and dwell",
+         NcJoinLines({"g90 g21", "f100", "g0 x0 y0", "g41 d1", "g4 p0.4", "g1 x10 y0", "g40",
+                      "g2 x10 y0 i-5 j0", "g1 x20 y5", "m2"})},
     };
     for (const auto& [name, program] : programs) {
         std::vector<NcCanonMove> canon;

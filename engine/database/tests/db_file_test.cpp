@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -173,6 +174,42 @@ TEST_F(DbFile, DrawingSavesAndLoadsBackIdentical)
     const std::u16string b = Path("b.zvd");
     ASSERT_TRUE(second.Save(nullptr, b, {}, 0));
     EXPECT_EQ(ReadFile(folder / "a.zvd"), ReadFile(folder / "b.zvd"));
+}
+
+TEST_F(DbFile, SavedLoadedAndSavedAgainTheFileIsTheSameByteForByte)
+{
+    const struct {
+        const char* what;
+        std::function<void(ZvDbDrawing&)> make;
+    } cases[] = {
+        {"a new drawing", [](ZvDbDrawing& drw) { drw.InitNew(); }},
+        {"layers added and one moved by its priority",
+         [](ZvDbDrawing& drw) {
+             drw.InitNew();
+             ASSERT_NE(drw.Layers().AddLayer(u"Walls"), nullptr);
+             ZvDbLayer* holes = drw.Layers().AddLayer(u"Holes");
+             ASSERT_NE(holes, nullptr);
+             holes->priority = 5;
+         }},
+        {"a drawing with every kind of record", [](ZvDbDrawing& drw) { Fill(drw); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZvDbDrawing first;
+        c.make(first);
+        const std::u16string a = Path("first.zvd");
+        ASSERT_TRUE(first.Save(nullptr, a, {}, 0));
+        ZvDbDrawing second;
+        std::u16string message;
+        ASSERT_TRUE(second.Load(a, message, nullptr));
+        const std::u16string b = Path("second.zvd");
+        ASSERT_TRUE(second.Save(nullptr, b, {}, 0));
+        const Bytes before = ReadFile(folder / "first.zvd");
+        const Bytes after = ReadFile(folder / "second.zvd");
+        ASSERT_EQ(before.size(), after.size());
+        const auto differ = std::mismatch(before.begin(), before.end(), after.begin());
+        EXPECT_TRUE(differ.first == before.end()) << "first difference at byte " << (differ.first - before.begin());
+    }
 }
 
 TEST_F(DbFile, NewDrawingHasItsDefaultRecordsAndWritesTheCurrentVersion)

@@ -301,6 +301,53 @@ TEST_F(AidDialogsFixture, PolarTrackingTakesTheWholeCopyOnOkWithItsAnglesRebuilt
     EXPECT_EQ(live.angleCount, 13) << "twelve steps of 30 and the extra 10";
 }
 
+TEST_F(AidDialogsFixture, PolarTrackingEditedThenCancelledLeavesTheDrawingAsItWasAndOkMarksIt)
+{
+    ASSERT_EQ(&window->Ptrack(), &drw.ptrack);
+    Listen(kEventPtrack);
+    drw.modified = false;
+    const size_t undoBefore = drw.UndoManager().Records().Count();
+    const ZvPtrack before = drw.ptrack;
+    const auto edit = [](void* data) {
+        auto* copy = static_cast<ZvPtrack*>(data);
+        copy->SetOn(true);
+        copy->SetStep(15 * kAidsTestDegree);
+        copy->SetDistStep(2.5);
+        copy->extraOn = true;
+        copy->AddAngle(10 * kAidsTestDegree);
+        copy->AddAngle(20 * kAidsTestDegree);
+        copy->RemoveAngle(0);
+    };
+    answers.ExpectDialog(0, edit);
+    EXPECT_FALSE(window->ExeBuiltinCmd(CAD_CMD_PTRACK, 0));
+    EXPECT_FALSE(drw.modified);
+    EXPECT_EQ(drw.UndoManager().Records().Count(), undoBefore);
+    EXPECT_TRUE(dbPtrackSameSettings(drw.ptrack, before));
+    EXPECT_EQ(drw.ptrack.owner, &drw);
+    for (const auto& seen : Seen())
+        EXPECT_NE(seen.payload.drawing, drw.Handle()) << "the drawing was told of a change it never got";
+
+    eventLog().seen.clear();
+    answers.ExpectDialog(kIdOk, edit);
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PTRACK, 0));
+    EXPECT_TRUE(drw.modified);
+    EXPECT_EQ(drw.ptrack.owner, &drw);
+    EXPECT_TRUE(drw.ptrack.on);
+    EXPECT_DOUBLE_EQ(drw.ptrack.step, 15 * kAidsTestDegree);
+    ASSERT_EQ(drw.ptrack.extraCount, 1);
+    EXPECT_DOUBLE_EQ(drw.ptrack.extra[0], 20 * kAidsTestDegree);
+    ASSERT_FALSE(Seen().empty());
+    EXPECT_EQ(Seen().back().payload.drawing, drw.Handle());
+    EXPECT_EQ(Seen().back().payload.ints[0], 1);
+
+    // A setting changed outside the setters, with nothing else, still marks the drawing.
+    drw.modified = false;
+    answers.ExpectDialog(kIdOk, [](void* data) { static_cast<ZvPtrack*>(data)->relative = true; });
+    EXPECT_TRUE(window->ExeBuiltinCmd(CAD_CMD_PTRACK, 0));
+    EXPECT_TRUE(drw.modified);
+    EXPECT_TRUE(drw.ptrack.relative);
+}
+
 TEST(DlgSelOptions, TheGripLimitTakes1To50AndANonNumberIsNamedAndTheBoxesFollowTheirSwitches)
 {
     const struct {

@@ -197,7 +197,8 @@ intptr_t dlgShowPolarTracking(CBaseWnd& window, ZvPtrack& ptrack)
             return false;
         switch (id) {
         case kDlgPtrackOnId:
-            ptrack.SetOn(AidChecked(dialog, id));
+            // Reported when the dialog's OK takes the copy over.
+            ptrack.on = AidChecked(dialog, id);
             return true;
         case kDlgPtrackExtraOnId:
             ptrack.extraOn = AidChecked(dialog, id);
