@@ -174,8 +174,9 @@ TEST_F(DbBlockOutline, SnapAlongTakesCrossingsAnywhereOnTheSegmentOfEntitiesTheB
         SCOPED_TRACE(c.what);
         CGePoint out{7, 7};
         EXPECT_EQ(model->SnapNearestAlong(c.box, c.segment, out, kRegenStepNone), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_TRUE(OutlineNear(out, c.expected));
+        }
     }
 }
 
