@@ -163,6 +163,9 @@ public:
     // line that crosses the box, each entity's first one strictly inside the box; out takes the
     // one nearest the box centre, the hit tests at the step. False when there is none.
     bool SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGePoint& out, double step) const;
+    // Of the points where the segment meets a shown entity that crosses the box, wherever they lie
+    // on the segment, out takes the one nearest the box centre. False when there is none.
+    bool SnapNearestAlong(const CGeRect& box, const CGeLine& segment, CGePoint& out, double step) const;
     // The first grip of the list whose handle point (for the grip size in pixels and the drawing
     // size of a pixel) lies strictly inside the rectangle, and that point; null when none.
     // Hot grips are passed over when asked.

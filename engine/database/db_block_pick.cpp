@@ -11,8 +11,11 @@
 #include "engine/database/db_intersect.h"
 #include "engine/database/db_layer.h"
 #include "engine/database/db_state.h"
+#include "engine/geometry/ge_intershape.h"
+#include "engine/geometry/ge_polyline.h"
 #include "engine/geometry/ge_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -132,6 +135,39 @@ bool ZvDbBlock::SnapNearestInBox(const CGeRect& box, const CGeLine& segment, CGe
             continue;
         CGePoint p;
         if (!geSegmentEntIntersectInRect(segment, e, box, p))
+            continue;
+        const double distance = std::hypot(p.x - centre.x, p.y - centre.y);
+        if (distance < best) {
+            best = distance;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ZvDbBlock::SnapNearestAlong(const CGeRect& box, const CGeLine& segment, CGePoint& out, double step) const
+{
+    const CGePoint centre{(box.left + box.right) / 2.0, (box.bottom + box.top) / 2.0};
+    // A rectangle about the box centre that holds the whole segment, so any crossing counts and
+    // the nearest to its centre is the nearest to the box centre.
+    const double reachX = std::max(std::fabs(segment.start.x - centre.x), std::fabs(segment.end.x - centre.x));
+    const double reachY = std::max(std::fabs(segment.start.y - centre.y), std::fabs(segment.end.y - centre.y));
+    const double margin = std::max({1.0, reachX, reachY});
+    const CGeRect within{centre.x - reachX - margin, centre.y - reachY - margin, centre.x + reachX + margin,
+                         centre.y + reachY + margin};
+    CGeInterShape carrier;
+    carrier.kind = GeShapeKind::Line;
+    carrier.line = segment;
+    double best = kSnapFarthest;
+    bool found = false;
+    for (const ZvDbEntity* e = FirstEntity(); e; e = e->NextEntity()) {
+        if (e->IsDeleted() || !IsShown(*e) || !e->HitRect(box, true, false, step))
+            continue;
+        CGeInterShape shape;
+        CGePolyline outline;
+        CGePoint p;
+        if (!dbInterShape(*e, shape, outline) || !geShapeIntersectNearest(shape, carrier, within, p))
             continue;
         const double distance = std::hypot(p.x - centre.x, p.y - centre.y);
         if (distance < best) {

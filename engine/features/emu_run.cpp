@@ -122,20 +122,27 @@ void AddNeedleParts(const ZvDbEntity& entity, const ZvDbEntity& carrier, const C
     }
 }
 
-void AddEntityNeedles(const ZvDbEntity& entity, EmuRun& run)
+// A block reference adds its block's shown entities at every cell of its array, references
+// nested in it with their own placement on top, down to kBlockRefNestingMax levels; every nested
+// entity runs with the needle record of the outermost reference, the carrier.
+void AddEntityNeedles(const ZvDbEntity& entity, const ZvDbEntity& carrier, const CGeXform* xform, int32_t depth,
+                      EmuRun& run)
 {
-    if (entity.TypeCode() == kEntTypeBlockRef) {
-        const auto& ref = static_cast<const ZvDbBlockRef&>(entity);
-        const ZvDbBlock* inner = ref.RefBlock();
-        if (!inner)
-            return;
-        const CGeXform link = ref.MakeLink(ref.CellPoint(0, 0), nullptr);
-        for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
-            if (NestedShown(*e))
-                AddNeedleParts(*e, entity, &link, run);
+    if (entity.TypeCode() != kEntTypeBlockRef) {
+        AddNeedleParts(entity, carrier, xform, run);
         return;
     }
-    AddNeedleParts(entity, entity, nullptr, run);
+    const auto& ref = static_cast<const ZvDbBlockRef&>(entity);
+    const ZvDbBlock* inner = ref.RefBlock();
+    if (!inner || depth >= kBlockRefNestingMax)
+        return;
+    for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
+        for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
+            const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
+            for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
+                if (NestedShown(*e))
+                    AddEntityNeedles(*e, carrier, &link, depth + 1, run);
+        }
 }
 
 bool DrawsNothing(uint16_t type)
@@ -259,20 +266,20 @@ void EmuAddFillLines(const ZvDbEntity& entity, const CRegenBuffer& buffer, doubl
     }
 }
 
-void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, const EmuRun& run, EmuHead& head)
+void AddEntityPen(const ZvDbEntity& entity, const CGeXform* xform, int32_t depth, const EmuRun& run, EmuHead& head)
 {
     const uint16_t type = entity.TypeCode();
     if (type == kEntTypeBlockRef) {
         const auto& ref = static_cast<const ZvDbBlockRef&>(entity);
         const ZvDbBlock* inner = ref.RefBlock();
-        if (!inner)
+        if (!inner || depth >= kBlockRefNestingMax)
             return;
         for (int32_t row = 0; row < std::max(1, ref.Rows()); ++row)
             for (int32_t column = 0; column < std::max(1, ref.Columns()); ++column) {
                 const CGeXform link = ref.MakeLink(ref.CellPoint(row, column), xform);
                 for (const ZvDbEntity* e = inner->FirstEntity(); e; e = e->NextEntity())
                     if (NestedShown(*e))
-                        AddEntityPen(*e, &link, run, head);
+                        AddEntityPen(*e, &link, depth + 1, run, head);
             }
         return;
     }
@@ -363,7 +370,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
         emuHeadReset(head, penStart);
         for (const ZvDbEntity* e = block.FirstEntity(); e; e = e->NextEntity())
             if (Emulated(*e))
-                AddEntityPen(*e, nullptr, run, head);
+                AddEntityPen(*e, nullptr, 0, run, head);
         const CGeRect extents = block.GetExtents();
         const double margin = (extents.right - extents.left) * kViewMargin;
         head.viewLeft = extents.left - margin;
@@ -393,7 +400,7 @@ void emuBuildHeads(ZvDbBlock& block, const CGePoint& penStart, EmuRun& run)
                 emuHeadReset(head, {p.x + head.needlePosition, p.y + head.barPosition});
             started = true;
         }
-        AddEntityNeedles(*e, run);
+        AddEntityNeedles(*e, *e, nullptr, 0, run);
     }
     for (EmuHead& head : run.heads)
         emuHeadClose(head);

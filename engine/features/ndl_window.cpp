@@ -21,6 +21,7 @@
 #include "engine/features/ndl_paint.h"
 #include "engine/features/ndl_plan.h"
 #include "engine/geometry/ge_itempline.h"
+#include "engine/geometry/ge_regen.h"
 #include "engine/window/wnd_cmdmaker.h"
 #include "engine/window/wnd_cmdtable.h"
 #include "engine/window/wnd_hooks.h"
@@ -400,6 +401,17 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x)
     return true;
 }
 
+CGePoint ndlSnapDragPoint(const ZvDbBlock& block, const CGeRect& box, double barY)
+{
+    const double width = box.right - box.left;
+    const double reach = kNdlDragSnapReach * width;
+    const CGeLine along{{box.left - reach, barY}, {box.right + reach, barY}};
+    CGePoint crossing;
+    if (block.SnapNearestAlong(box, along, crossing, kRegenStepNone))
+        return {crossing.x, barY};
+    return {(box.left + box.right) / 2.0, barY};
+}
+
 bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
 {
     ZvDbBlock* block = window.Block();
@@ -414,7 +426,7 @@ bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped)
         NdlNeedleRecord r;
         if (plan.currentSet && !selected.empty() && ndlFirstPathPoint(*selected.front(), p) &&
             ndlReadNeedleRecord(*selected.front(), plan.currentBar, plan.currentNeedle, r)) {
-            snapped = {(box.left + box.right) / 2.0, p.y + r.y};
+            snapped = ndlSnapDragPoint(*block, box, p.y + r.y);
             return true;
         }
         return false;

@@ -20,6 +20,8 @@ inline constexpr std::u16string_view kNdlFileFilter = u"Needle machne definition
 inline constexpr std::u16string_view kNdlContourFilter = u"Contours  (*.txt)|*.txt|";
 // A dragged needle stays at least this far right of the needle before it.
 inline constexpr double kNdlDragMinGap = 1.0;
+// How many pick-box widths beyond each side of the box a dragged needle looks for an entity.
+inline constexpr double kNdlDragSnapReach = 10.0;
 
 bool ndlCmdLoad(ZvWindow& window);
 bool ndlCmdRemove(ZvWindow& window);
@@ -72,6 +74,10 @@ bool ndlMoveNeedle(ZvDbBlock& block, int32_t bar, int32_t needle, double x);
 // (the last found) becomes the snap point and the plan's current needle; a press on it toggles it,
 // with Shift starts its drag (not the master's); the release moves it to the point's x.
 bool ndlPickNeedle(ZvWindow& window, const CGeRect& box, CGePoint& snapped);
+// Where a dragged needle goes for the pick box: on its bar's line at barY, at the x of the
+// nearest crossing of that line (out to kNdlDragSnapReach box widths beyond each side of the box)
+// with a shown entity the box touches, else at the box centre's x.
+CGePoint ndlSnapDragPoint(const ZvDbBlock& block, const CGeRect& box, double barY);
 bool ndlPressNeedle(ZvWindow& window, bool shift);
 // The drag of the plan's current needle begins: its origin (the first selected entity's first
 // point plus the needle's offset) and the outline of every selected entity in which the needle is

@@ -153,6 +153,33 @@ TEST_F(DbBlockOutline, SnapFindsNothingWhenTheCrossingLiesOutsideTheBox)
     EXPECT_FALSE(model->SnapNearestInBox({-1, -1, 1, 1}, {{-5, 1}, {5, 1}}, out, kRegenStepNone));
 }
 
+TEST_F(DbBlockOutline, SnapAlongTakesCrossingsAnywhereOnTheSegmentOfEntitiesTheBoxTouches)
+{
+    Outline({{-0.5, -10}, {-0.5, 10}});
+    Outline({{0.2, -10}, {0.2, 10}})->flags |= kEntFlagHidden;
+    Outline({{-6, -10}, {-6, 10}});
+    struct Case {
+        const char* what;
+        CGeRect box;
+        CGeLine segment;
+        bool found;
+        CGePoint expected;
+    };
+    const Case cases[] = {
+        {"a crossing above the box", {-1, -1, 1, 1}, {{-20, 5}, {20, 5}}, true, {-0.5, 5}},
+        {"a crossing on the segment of an entity the box misses", {2, -1, 3, 1}, {{-20, 0}, {20, 0}}, false, {}},
+        {"a segment that stops short of the entity", {-1, -1, 1, 1}, {{0, 0}, {20, 0}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGePoint out{7, 7};
+        EXPECT_EQ(model->SnapNearestAlong(c.box, c.segment, out, kRegenStepNone), c.found);
+        if (c.found) {
+            EXPECT_TRUE(OutlineNear(out, c.expected));
+        }
+    }
+}
+
 TEST_F(DbBlockOutline, TheFirstGripWhoseHandleLiesStrictlyInsideIsFound)
 {
     CYqList grips;

@@ -7,6 +7,7 @@
 #include "engine/base/yqlang.h"
 #include "engine/database/db_block.h"
 #include "engine/database/db_block_table.h"
+#include "engine/database/db_blockref.h"
 #include "engine/database/db_drawing.h"
 #include "engine/database/db_filling.h"
 #include "engine/database/db_layer.h"
@@ -26,8 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -379,6 +383,49 @@ TEST_F(EmuRunFixture, EveryNeedleHasAHeadAtItsOffset)
     for (const EmuElement& e : Run().heads[2].path)
         drawn = drawn || e.lowered;
     EXPECT_TRUE(drawn);
+}
+
+TEST_F(EmuRunFixture, ABlockReferenceRunsEveryCellAndTheReferencesInsideWithItsOwnNeedles)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 2, 0, 0, 0.0, 10.0));
+    ZvDbBlock* leaf = drw.Blocks().AddBlock(u"leaf");
+    ZvDbBlock* part = drw.Blocks().AddBlock(u"part");
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(part, nullptr);
+    entAddLine(*leaf, {0, 0}, {1, 0});
+    leaf->UpdateExtents(nullptr);
+    // The part's own needle data would keep the second needle up; the reference's counts.
+    ZvDbLine* own = entAddLine(*part, {0, 0}, {1, 0});
+    own->InitNeedleData(true);
+    own->SetNeedleState(0, 1, 0);
+    ZvDbBlockRef* nested = part->AddBlockRefUniform(leaf, {0, 2}, 1.0, std::numbers::pi / 2.0);
+    ASSERT_NE(nested, nullptr);
+    nested->Update();
+    part->UpdateExtents(nullptr);
+    ZvDbBlockRef* ref = model->AddBlockRefUniform(part, {10, 20}, 1.0, 0.0);
+    ASSERT_NE(ref, nullptr);
+    ref->SetArrayColumns(2);
+    ref->SetArrayColDist(5.0);
+    ref->Update();
+    ref->InitNeedleData(true);
+    emuStart(*window);
+    ASSERT_TRUE(window->EmulatorMode());
+    ASSERT_EQ(Run().heads.size(), 2u);
+    for (size_t h = 0; h < 2; ++h) {
+        SCOPED_TRACE(h);
+        const double dx = 10.0 * static_cast<double>(h);
+        // The drawn strokes of the head, rounded to thousandths.
+        std::vector<std::array<double, 4>> drawn;
+        const auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        const std::vector<EmuElement>& path = Run().heads[h].path;
+        for (size_t i = 1; i < path.size(); ++i)
+            if (path[i].lowered)
+                drawn.push_back({round(path[i - 1].point.x), round(path[i - 1].point.y), round(path[i].point.x),
+                                 round(path[i].point.y)});
+        const std::vector<std::array<double, 4>> expected = {
+            {10 + dx, 20, 11 + dx, 20}, {10 + dx, 22, 10 + dx, 23}, {15 + dx, 20, 16 + dx, 20}, {15 + dx, 22, 15 + dx, 23}};
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST_F(EmuRunFixture, ATwoNeedleMachineRunsInStepAndAnOverlapRefusesTheStart)

@@ -258,6 +258,47 @@ TEST_F(NdlWindow, TheNeedleModeTogglesOnAClickAndDragsWithShift)
     EXPECT_FALSE(ndlFindPlan(drw)->currentSet);
 }
 
+TEST_F(NdlWindow, ADraggedNeedleStaysOnItsBarAndSnapsToTheNearestCrossingOfAnEntityTheBoxTouches)
+{
+    ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
+    ZvDbLine* line = entAddLine(*model, {100, 0}, {110, 0});
+    line->InitNeedleData(true);
+    model->SelectEnt(*line, true);
+    // A post upright at 122.5, a slope crossing the bar line at 123, a post far off at 160 and a
+    // hidden post at 121.9 that would be nearest of all.
+    entAddLine(*model, {122.5, -5}, {122.5, 5});
+    entAddLine(*model, {127, -2}, {119, 2});
+    entAddLine(*model, {160, -5}, {160, 5});
+    entAddLine(*model, {121.9, -5}, {121.9, 5})->SetHidden(true);
+    window->ZoomRect({50, -50, 200, 50}, false);
+    window->needle.mode = true;
+    struct Case {
+        const char* what;
+        CGeRect box;
+        double x;
+    };
+    const Case cases[] = {
+        {"the post inside the box, nearer than the slope", {121, 0.5, 123, 1.5}, 122.5},
+        {"only the slope touched: its crossing lies outside the box", {119.6, 1.2, 120.6, 2.2}, 123.0},
+        {"the far post within reach but not touched", {139, 3, 141, 4}, 140.0},
+        {"nothing touched", {140, 20, 142, 21}, 141.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGePoint snapped;
+        ASSERT_TRUE(window->SnapPoint({119.9, -0.1}, snapped, true));
+        ASSERT_TRUE(window->OnLButtonDown(snapped, window->DrwToPixel(snapped), true, false));
+        ASSERT_TRUE(window->needle.dragging);
+        ASSERT_TRUE(ndlPickNeedle(*window, c.box, snapped));
+        EXPECT_DOUBLE_EQ(snapped.x, c.x);
+        EXPECT_EQ(snapped.y, 0.0);
+        EXPECT_TRUE(window->OnLButtonUp(snapped, window->DrwToPixel(snapped), false, false));
+        EXPECT_FLOAT_EQ(Offset(*line, 0, 2), static_cast<float>(c.x - 100.0));
+        // Back to the needle's own place for the next drag.
+        SetOffset(*line, 0, 2, 20.0f, 1);
+    }
+}
+
 TEST_F(NdlWindow, TheCursorCirclesACurrentNeedleAndShowsTheDraggedOutlines)
 {
     ASSERT_TRUE(ndlDefinePlan(ndlPlanOf(drw), 1, 3, 0, 0, 0.0, 10.0));
