@@ -190,10 +190,9 @@ private:
 
         FillMachines();
         CreateCADWnd(preview);
-        // The property window stays unlinked from the preview window: while one is linked, the
-        // engine's Save As of a document's drawing ends the program (seen under Wine).
         hProps = zvCreateProps(reinterpret_cast<void*>(inspector));
         if (hProps) {
+            zvWndSetProps(hWnd, hProps);
             RECT area{};
             GetClientRect(inspector, &area);
             zvPropsResize(hProps, 1, 1, area.right - 10, area.bottom - 10);

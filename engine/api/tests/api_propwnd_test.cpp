@@ -4,12 +4,16 @@
 // is never followed.
 #include "engine/api/tests/api_window_test_support.h"
 
+#include "engine/api/api_engine.h"
 #include "engine/api/api_props.h"
+#include "engine/base/tests/scratch_folder.h"
 #include "engine/base/yqlang.h"
 #include "engine/dialogs/dlg_propwnd.h"
 #include "engine/window/wnd_hooks.h"
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -118,6 +122,74 @@ TEST_F(ApiPropWnd, ADeletedPropertyWindowIsUnlinkedAndAGoneDrawingWindowIsNone)
     EXPECT_EQ(zvPropsUpdate(props, 1), 1);
     EXPECT_EQ(Props().TypeItems(), NoSelection());
     EXPECT_TRUE(Props().Rows().empty());
+}
+
+// Two drawing windows, each with a property window of its own: a drawing saved under a new name
+// and loaded again, a window's drawing deleted under it, the property windows moved between the
+// windows and deleted in either order; whatever the other window does, neither ever follows a
+// property window or a window that is gone.
+TEST_F(ApiPropWnd, TwoWindowsEachWithItsOwnPropertyWindowOutliveEachOther)
+{
+    ASSERT_NE(props, 0u);
+    const std::vector<uint8_t> savedMru = apiEngine().mru.SaveBytes();
+    const ScratchFolder scratch("zv_api_propwnd");
+    const std::u16string file = (scratch.Path() / "linked.zvd").u16string();
+    const auto* fileName = reinterpret_cast<const ZVCHAR*>(file.c_str());
+    ZvDbEntity* const line = Line(0, 0, 10, 0);
+
+    static int secondParent = 0;
+    static int secondPropsParent = 0;
+    ZVHANDLE second = zvCreateWindow(&secondParent, 0);
+    ZVHANDLE secondDrawing = zvCreateDrawing();
+    ZVHANDLE secondProps = zvCreateProps(&secondPropsParent);
+    ASSERT_NE(secondProps, 0u);
+    ASSERT_EQ(zvWndSetBlock(second, secondDrawing), 1);
+    ASSERT_EQ(zvWndResize(second, 0, 0, 300, 200), 1);
+    ASSERT_EQ(zvWndSetProps(window, props), 1);
+    ASSERT_EQ(zvWndSetProps(second, secondProps), 1);
+    const auto selectionOf = [](ZVHANDLE wnd) { return apiFindPropWnd(wnd)->TypeItems(); };
+
+    // The first drawing saved under a new name through its window, loaded into the second.
+    ASSERT_EQ(zvDrwSave(drawing, fileName, 0, window), 1);
+    ASSERT_EQ(zvDrwLoad(secondDrawing, fileName, second), 1);
+    ASSERT_TRUE(model->SelectEnt(*line, true));
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(selectionOf(props), std::vector<std::u16string>{u"Line"});
+    EXPECT_EQ(zvPropsUpdate(secondProps, 1), 1);
+    EXPECT_EQ(selectionOf(secondProps), NoSelection());
+    ASSERT_EQ(zvDrwSave(secondDrawing, fileName, 1, second), 1);
+
+    // The second window's property window taken over by the first window and deleted; then the
+    // first window's own property window links to the second window.
+    ASSERT_EQ(zvWndSetProps(window, secondProps), 1);
+    EXPECT_EQ(Props().Connected(), nullptr);
+    EXPECT_EQ(apiFindWindow(second)->propWnd, nullptr);
+    ASSERT_EQ(zvWndSetProps(second, props), 1);
+    EXPECT_EQ(zvDeleteProps(secondProps), 1);
+    EXPECT_EQ(Window().propWnd, nullptr);
+    EXPECT_EQ(zvWndSetProps(window, secondProps), 0);
+    model->SelectEnt(*line, false);
+    ASSERT_EQ(zvWndSetBlock(window, drawing), 1);
+    EXPECT_EQ(zvWndSetProps(window, 0), 1);
+
+    // The second drawing deleted under its window, then the window: its property window is left
+    // with nothing to show and the first window goes on.
+    EXPECT_EQ(zvDeleteDrawing(secondDrawing), 1);
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(zvDeleteWindow(second), 1);
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_TRUE(Props().Rows().empty());
+    ASSERT_EQ(zvWndSetProps(window, props), 1);
+    ASSERT_TRUE(model->SelectEnt(*line, true));
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(selectionOf(props), std::vector<std::u16string>{u"Line"});
+    EXPECT_EQ(zvDrwSave(drawing, fileName, 1, window), 1);
+    EXPECT_EQ(zvDrwLoad(drawing, fileName, window), 1);
+    model = apiFindDrawing(drawing)->Blocks().FirstBlock();
+    EXPECT_EQ(zvPropsUpdate(props, 1), 1);
+    EXPECT_EQ(selectionOf(props), NoSelection());
+    apiEngine().mru.Clear();
+    apiEngine().mru.LoadBytes(savedMru);
 }
 
 } // namespace
