@@ -127,9 +127,12 @@ TEST(KsScripterMain, ThePaletteViewListsEachTabOnceWithItsClassesAndUnitLists)
     EXPECT_EQ(Text8(all[1]), "  TOutline (outline)");
     EXPECT_EQ(Text8(all.back()), "  TScrollBox (Forms)");
     size_t headers = 0;
-    for (const std::u16string& l : all)
-        if (l.rfind(u"  ", 0) != 0)
-            EXPECT_EQ(l, tabs[headers++]);
+    for (const std::u16string& l : all) {
+        if (l.rfind(u"  ", 0) == 0)
+            continue;
+        ASSERT_LT(headers, tabs.size());
+        EXPECT_EQ(l, tabs[headers++]);
+    }
     EXPECT_EQ(headers, tabs.size());
 }
 
