@@ -1,6 +1,8 @@
 // The macro script's debugger and its write-back to the macros table.
 #include "app/cam/fmacro_man_debug.h"
 
+#include "app/cam/cam_script_store.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,37 +10,8 @@
 
 TKsScriptStore mmMacroScriptStore(TfrmdmMain& dm, int32_t macroId, std::function<void()> saved)
 {
-    return [&dm, macroId, saved = std::move(saved)](const std::u16string& source, std::u16string& error) {
-        TDsTable& macros = dm.tblMacros;
-        try {
-            if (!macros.Active()) {
-                error = u"The macros table is not open";
-                return false;
-            }
-            const bool hadRow = !macros.IsEmpty();
-            const TDsValue before = hadRow ? macros.FieldByName(u"id") : TDsValue();
-            if (!macros.Locate(u"id", TDsValue::Integer(macroId))) {
-                error = u"The macro no longer exists";
-                return false;
-            }
-            macros.Edit();
-            try {
-                macros.SetField(u"Script", TDsValue::Text(source));
-                macros.Post();
-            } catch (...) {
-                macros.Cancel();
-                throw;
-            }
-            if (hadRow)
-                macros.Locate(u"id", before);
-            if (saved)
-                saved();
-            return true;
-        } catch (const EDsError& e) {
-            error = e.Text();
-        }
-        return false;
-    };
+    return camRowScriptStore(dm.tblMacros, macroId, u"Script", u"The macros table is not open", u"The macro no longer exists",
+                             std::move(saved));
 }
 
 std::unique_ptr<TKsScriptDebugger> mmOpenScriptDebugger(TfrmdmMain& dm, TfrmMacroManCore& core,
