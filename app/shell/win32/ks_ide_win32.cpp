@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,11 +115,26 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
                             10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         // The palette by name only: the classes the script forms may use, not clicked.
-        CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
-                        0, 0, 10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdeIdPalette)), instance, nullptr);
+        const HWND palette =
+            CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                            0, 0, 10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdeIdPalette)), instance, nullptr);
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        KsIdeFillList(GetDlgItem(window, kKsIdeIdPalette), ksPaletteViewLines(frmScripterMain().IDEEngine1));
+        const std::vector<std::u16string> paletteLines = ksPaletteViewLines(frmScripterMain().IDEEngine1);
+        KsIdeFillList(palette, paletteLines);
+        // The longest line scrolls into view rather than being cut off.
+        if (const HDC dc = GetDC(palette)) {
+            const HGDIOBJ previous = SelectObject(dc, font);
+            LONG widest = 0;
+            for (const std::u16string& l : paletteLines) {
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, ksW(l), static_cast<int>(l.size()), &extent);
+                widest = std::max(widest, extent.cx);
+            }
+            SelectObject(dc, previous);
+            ReleaseDC(palette, dc);
+            SendMessageW(palette, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+        }
         if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
             return -1;
         editor.OnGutterClick([this](size_t line) {

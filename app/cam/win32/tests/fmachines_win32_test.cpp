@@ -224,7 +224,7 @@ TEST_F(MachinesWindowWin32, DebugScriptOpensTheDebuggerOnTheScriptOfTheLastGener
     wchar_t name[64] = {};
     SendMessageW(units, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
     EXPECT_EQ(std::wstring(name), L"Laser");
-    Pump(300);
+    camPump(300);
     fs::create_directories(zvCamShotDir);
     EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_machines_debug.bmp").wstring()));
     // Opened again: the same window, bound anew.
