@@ -220,6 +220,9 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
     wchar_t shown[256] = {};
     SendMessageW(units, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(shown));
     EXPECT_EQ(ksU(shown), macro);
+    camPump(300);
+    fs::create_directories(zvCamShotDir);
+    EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_macros_debug.bmp").wstring()));
 }
 
 } // namespace
