@@ -1,39 +1,14 @@
 // The machine script's debugger and its write-back to the machines table.
 #include "app/cam/fmachines_debug.h"
 
+#include "app/cam/cam_script_store.h"
+
 #include <string>
 
 TKsScriptStore fmMachineScriptStore(TfrmdmMain& dm, int32_t machineId)
 {
-    return [&dm, machineId](const std::u16string& source, std::u16string& error) {
-        TDsTable& machines = dm.tblPostProcessors;
-        try {
-            if (!machines.Active()) {
-                error = u"The machines table is not open";
-                return false;
-            }
-            const bool hadRow = !machines.IsEmpty();
-            const TDsValue before = hadRow ? machines.FieldByName(u"id") : TDsValue();
-            if (!machines.Locate(u"id", TDsValue::Integer(machineId))) {
-                error = u"The machine no longer exists";
-                return false;
-            }
-            machines.Edit();
-            try {
-                machines.SetField(u"OutputScript", TDsValue::Text(source));
-                machines.Post();
-            } catch (...) {
-                machines.Cancel();
-                throw;
-            }
-            if (hadRow)
-                machines.Locate(u"id", before);
-            return true;
-        } catch (const EDsError& e) {
-            error = e.Text();
-        }
-        return false;
-    };
+    return camRowScriptStore(dm.tblPostProcessors, machineId, u"OutputScript", u"The machines table is not open",
+                             u"The machine no longer exists");
 }
 
 std::unique_ptr<TKsScriptDebugger> fmOpenScriptDebugger(TfrmdmMain& dm, TPostProcessor& postprocessor)

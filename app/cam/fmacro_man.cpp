@@ -14,19 +14,6 @@
 #include <optional>
 #include <system_error>
 
-namespace {
-
-TMmDebugScriptHook debugScriptHook = nullptr;
-
-} // namespace
-
-void mmSetDebugScriptHook(TMmDebugScriptHook hook) { debugScriptHook = hook; }
-
-void mmDebugScript(TatScripter& engine)
-{
-    if (debugScriptHook) debugScriptHook(engine);
-}
-
 std::u16string mmFileNamePart(std::u16string_view name)
 {
     std::u16string out;

@@ -70,12 +70,6 @@ private:
     std::u16string fError;
 };
 
-// "Debug Script": the script debugger on the macro manager's engine. The development environment
-// fills the hook; without one the button does nothing.
-using TMmDebugScriptHook = void (*)(TatScripter& engine);
-void mmSetDebugScriptHook(TMmDebugScriptHook hook);
-void mmDebugScript(TatScripter& engine);
-
 // The window itself (win32/; natively there is none): made hidden once at start with its preview,
 // shown by the main window's action with the developer-mode rules applied, hidden by Close.
 // The tables are dm's (null: the program's data module frmdmMain).

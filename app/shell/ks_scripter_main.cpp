@@ -139,6 +139,27 @@ std::vector<std::u16string> TIDEEngine::PaletteTabs() const
     return tabs;
 }
 
+std::vector<std::u16string> ksPaletteViewLines(const TIDEEngine& engine)
+{
+    std::vector<std::u16string> lines;
+    for (const std::u16string& tab : engine.PaletteTabs()) {
+        lines.push_back(tab);
+        for (const TIDEPaletteEntry& e : engine.Palette()) {
+            if (e.page != tab)
+                continue;
+            std::u16string line = u"  " + e.componentClass;
+            if (!e.usedUnits.empty()) {
+                line += u" (";
+                for (const char16_t c : e.usedUnits)
+                    line += c == u',' ? std::u16string(u", ") : std::u16string(1, c);
+                line += u')';
+            }
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 bool TIDEEngine::OpenProject(const std::filesystem::path& projectFile)
 {
     if (project && project->Scripter().Running()) {

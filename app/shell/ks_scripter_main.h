@@ -93,6 +93,11 @@ public:
     TIDEDialog IDEDialog1;
 };
 
+// The palette as the IDE window's read-only view lists it: each tab in the order it first received
+// a class, then its classes indented, each with its unit list in brackets when it has one, as in
+// "  TDBGrid (Grids, DBGrids)".
+std::vector<std::u16string> ksPaletteViewLines(const TIDEEngine& engine);
+
 // The program's one host, made at its first use (start-up makes it with the other tool windows).
 TfrmScripterMain& frmScripterMain();
 

@@ -3,6 +3,7 @@
 // macro's fields with their editors, Generate, Export and Close; on the page "Macro Source" the
 // script. The behaviour is TfrmMacroManCore's; the window only shows and forwards.
 #include "app/cam/fmacro_man.h"
+#include "app/cam/fmacro_man_debug.h"
 #include "app/cam/win32/cam_list_view.h"
 #include "app/cam/win32/fmacro_man_ids.h"
 
@@ -14,6 +15,7 @@
 #include "app/shell/ks_document.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/ks_main_form.h"
+#include "app/shell/win32/ks_ide_win32.h"
 #include "include/zorvik.h"
 
 #include <commctrl.h>
@@ -116,6 +118,9 @@ private:
     // Destroy: the property window, the preview drawing and the preview window, once.
     void Release()
     {
+        // The debugger holds the core's engine: it goes first.
+        debugWindow.reset();
+        debugger.reset();
         form.reset();
         if (hProps) zvDeleteProps(hProps);
         if (hDrw) zvDeleteDrawing(hDrw);
@@ -364,7 +369,7 @@ private:
             if (form->Export(CADDocument::hZvDrw, CADDocument::hZvWnd)) OnClose();
             break;
         case kMmIdSaveScript: SaveScript(); break;
-        case kMmIdDebugScript: mmDebugScript(form->atScripter1); break;
+        case kMmIdDebugScript: OnDebugScript(); break;
         case kMmIdClose:
         case kMmIdClose1:
         case IDCANCEL: OnClose(); break;
@@ -411,6 +416,27 @@ private:
             macros.Cancel();
             throw;
         }
+    }
+
+    // The debugger window on the current macro's script, bound anew each time; a save there
+    // shows the stored script here.
+    void OnDebugScript()
+    {
+        if (!developer || !form || (debugger && debugger->Session().State() != TKsDebugState::Idle))
+            return;
+        std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] { LoadCurrent(); });
+        if (!fresh)
+            return;
+        if (!debugWindow) {
+            debugWindow = std::make_unique<TKsIdeWindow>();
+            if (!debugWindow->Create(window, u"Debug Script")) {
+                debugWindow.reset();
+                return;
+            }
+        }
+        debugWindow->BindScriptDebugger(*fresh, form->CurrentMacroName());
+        debugger = std::move(fresh);  // the one bound before goes only now
+        ShowWindow(debugWindow->Window(), SW_SHOW);
     }
 
     // GenPreview, then the grids again: the script's look-ups may have moved the current rows.
@@ -469,6 +495,8 @@ private:
     ZVHANDLE hDrw = 0;
     ZVHANDLE hProps = 0;
     std::optional<TfrmMacroManCore> form;
+    std::unique_ptr<TKsScriptDebugger> debugger;
+    std::unique_ptr<TKsIdeWindow> debugWindow;  // after the debugger: it goes first
     int page = kMmPageMacros;
     bool developer = false;
     bool loading = false;

@@ -105,6 +105,37 @@ TEST(KsScripterMain, AdditionalEndsWithTheThreeExtraClassesAndEachTabHasItsBrack
     EXPECT_EQ(palette[palette.size() - 4].bracket, 10);
 }
 
+TEST(KsScripterMain, ThePaletteViewListsEachTabOnceWithItsClassesAndUnitLists)
+{
+    TIDEEngine engine;
+    engine.RegisterComponent(u"Data Controls", u"TDBGrid", u"Grids,DBGrids");
+    engine.RegisterComponent(u"Zeos Acces", u"TZConnection", u"");
+    engine.RegisterComponent(u"Data Controls", u"TDBText", u"DBCtrls");
+    const std::vector<std::u16string> lines = ksPaletteViewLines(engine);
+    std::vector<std::string> plain;
+    for (const std::u16string& l : lines)
+        plain.push_back(Text8(l));
+    // A tab fed again later keeps its first place and gathers its classes.
+    EXPECT_EQ(plain, (std::vector<std::string>{"Data Controls", "  TDBGrid (Grids, DBGrids)", "  TDBText (DBCtrls)",
+                                               "Zeos Acces", "  TZConnection"}));
+
+    const TfrmScripterMain host;
+    const std::vector<std::u16string> all = ksPaletteViewLines(host.IDEEngine1);
+    const std::vector<std::u16string> tabs = host.IDEEngine1.PaletteTabs();
+    ASSERT_EQ(all.size(), tabs.size() + host.IDEEngine1.Palette().size());
+    EXPECT_EQ(Text8(all.front()), "Win 3.1");
+    EXPECT_EQ(Text8(all[1]), "  TOutline (outline)");
+    EXPECT_EQ(Text8(all.back()), "  TScrollBox (Forms)");
+    size_t headers = 0;
+    for (const std::u16string& l : all) {
+        if (l.rfind(u"  ", 0) == 0)
+            continue;
+        ASSERT_LT(headers, tabs.size());
+        EXPECT_EQ(l, tabs[headers++]);
+    }
+    EXPECT_EQ(headers, tabs.size());
+}
+
 TEST(KsScripterMain, TheIdeEngineRunsAProjectAndRefusesAMissingOne)
 {
     const KsTestFolder folder;

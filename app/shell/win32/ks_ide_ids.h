@@ -9,4 +9,5 @@ enum : int {
     kKsIdeIdUnits = 3101, kKsIdeIdEditor = 3102, kKsIdeIdStack = 3103, kKsIdeIdLocals = 3104, kKsIdeIdWatches = 3105,
     kKsIdeIdOutput = 3106, kKsIdeIdSave = 3110, kKsIdeIdRun = 3111, kKsIdeIdPause = 3112, kKsIdeIdStepInto = 3113,
     kKsIdeIdStepOver = 3114, kKsIdeIdStepOut = 3115, kKsIdeIdRunToCursor = 3116, kKsIdeIdStop = 3117, kKsIdeIdOpen = 3118,
+    kKsIdeIdPalette = 3119,
 };

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,8 +114,27 @@ LRESULT TKsIdeWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         for (const int id : {kKsIdeIdUnits, kKsIdeIdStack, kKsIdeIdLocals, kKsIdeIdWatches, kKsIdeIdOutput})
             CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0,
                             10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        // The palette by name only: the classes the script forms may use, not clicked.
+        const HWND palette =
+            CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL,
+                            0, 0, 10, 10, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kKsIdeIdPalette)), instance, nullptr);
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const std::vector<std::u16string> paletteLines = ksPaletteViewLines(frmScripterMain().IDEEngine1);
+        KsIdeFillList(palette, paletteLines);
+        // The longest line scrolls into view rather than being cut off.
+        if (const HDC dc = GetDC(palette)) {
+            const HGDIOBJ previous = SelectObject(dc, font);
+            LONG widest = 0;
+            for (const std::u16string& l : paletteLines) {
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, ksW(l), static_cast<int>(l.size()), &extent);
+                widest = std::max(widest, extent.cx);
+            }
+            SelectObject(dc, previous);
+            ReleaseDC(palette, dc);
+            SendMessageW(palette, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+        }
         if (!editor.Create(window, kKsIdeIdEditor, RECT{0, 0, 10, 10}))
             return -1;
         editor.OnGutterClick([this](size_t line) {
@@ -156,9 +177,10 @@ void TKsIdeWindow::Layout()
         MoveWindow(GetDlgItem(window, b.id), x, 6, 104, 26, TRUE);
         x += 110;
     }
-    const int top = 40, outputH = 150, left = 180, right = 300;
+    const int top = 40, outputH = 150, left = 230, right = 300;
     const int middleH = std::max(60, h - top - outputH - 12);
-    MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, middleH, TRUE);
+    MoveWindow(GetDlgItem(window, kKsIdeIdUnits), 6, top, left - 10, middleH / 3, TRUE);
+    MoveWindow(GetDlgItem(window, kKsIdeIdPalette), 6, top + middleH / 3 + 4, left - 10, middleH - middleH / 3 - 4, TRUE);
     if (editor.Window())
         MoveWindow(editor.Window(), left, top, std::max(60, w - left - right - 6), middleH, TRUE);
     const int rx = w - right;

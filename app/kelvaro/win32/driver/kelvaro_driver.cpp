@@ -1351,7 +1351,7 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
 
 namespace {
 
-// The script IDE: developer mode on, the IDE from its action, a project of a Pascal and a Basic unit
+// The script IDE: developer mode on, the IDE from its action, its palette view read, a project of a Pascal and a Basic unit
 // opened through the open dialog and run (its output pane read), a breakpoint set by a click in
 // the gutter, a run that stops there (the call stack names the line), one step, a local read in
 // the locals list, continue; then the machines window's "Debug Script" after a Generate.
@@ -1421,6 +1421,12 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND ide = WaitFor(kKsIdeClassName, L"Kelvaro/CAM - Integrated Development Environment", program);
     if (!ide)
         return Fail("the IDE action shows no IDE");
+    // The palette view: the registered tabs in order, each class with its unit list.
+    const std::vector<std::wstring> palette = IdeListLines(GetDlgItem(ide, kKsIdeIdPalette));
+    if (palette.empty() || palette.front() != L"Win 3.1" || !IdeListHas(GetDlgItem(ide, kKsIdeIdPalette), L"  TDBGrid (Grids, DBGrids)") ||
+        palette.back() != L"  TScrollBox (Forms)")
+        return Fail("the IDE's palette view does not list the registered tabs and classes");
+    std::printf("ide: the palette view lists %zu lines from Win 3.1 to TScrollBox\n", palette.size());
 
     PostMessageW(GetDlgItem(ide, kKsIdeIdOpen), BM_CLICK, 0, 0);
     const HWND dialog = WaitFor(L"#32770", nullptr, program);

@@ -1,8 +1,9 @@
 // The macro manager driven by messages under Wine, with the first start's database, the program's
 // libraries and run entry: the sample macro chosen, a field value changed in the grid's editor,
 // Generate, the preview's entities found through the engine's window properties, Save through the
-// save dialog's answer compared with the native test's program, Export into a new document, and
-// the developer-mode rules. A picture of the window with its preview is kept in the artefacts folder.
+// save dialog's answer compared with the native test's program, Export into a new document, the
+// developer-mode rules, and Debug Script opening the debugger on the macro's script. A picture of
+// the window with its preview is kept in the artefacts folder.
 #include "app/cam/fmacro_man.h"
 #include "app/cam/win32/fmacro_man_ids.h"
 #include "app/cam/win32/tests/cam_win32_test_support.h"
@@ -19,6 +20,7 @@
 #include "app/shell/ks_engine_attach.h"
 #include "app/shell/ks_engine_ids.h"
 #include "app/shell/tests/ks_test_folder.h"
+#include "app/shell/win32/ks_ide_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "platform/scripter/scstate.h"
@@ -213,8 +215,22 @@ TEST_F(MacroManWindowWin32, OutsideDeveloperModeOnlyFieldValuesCanBeChanged)
     EXPECT_FALSE(ReadOnly(kMmIdScript));
     EXPECT_TRUE(Shown(kMmIdDebugScript));
     EXPECT_TRUE(Shown(kMmIdSaveScript));
-    camClick(window, kMmIdDebugScript); // no debugger in this build: nothing happens
+    // The debugger opens on the current macro's script, named after the macro.
+    const std::u16string macro = world.dm.tblMacros.FieldByName(u"Name").AsString();
+    camClick(window, kMmIdDebugScript);
     EXPECT_TRUE(answers.Questions().empty());
+    const HWND debugger = FindWindowW(kKsIdeClassName, L"Debug Script");
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_TRUE(IsWindowVisible(debugger));
+    EXPECT_EQ(GetWindow(debugger, GW_OWNER), window);
+    const HWND units = GetDlgItem(debugger, kKsIdeIdUnits);
+    ASSERT_EQ(SendMessageW(units, LB_GETCOUNT, 0, 0), 1);
+    wchar_t shown[256] = {};
+    SendMessageW(units, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(ksU(shown), macro);
+    camPump(300);
+    fs::create_directories(zvCamShotDir);
+    EXPECT_TRUE(ksSaveWindowPicture(debugger, (fs::path(zvCamShotDir) / "kelvaro_macros_debug.bmp").wstring()));
 }
 
 } // namespace
