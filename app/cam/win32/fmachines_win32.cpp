@@ -529,16 +529,7 @@ private:
                          TfrmMachines::kCaption, kKsMbOk);
             return;
         }
-        if (!debugWindow) {
-            debugWindow = std::make_unique<TKsIdeWindow>();
-            if (!debugWindow->Create(window, u"Debug Script")) {
-                debugWindow.reset();
-                return;
-            }
-        }
-        debugWindow->BindScriptDebugger(*fresh, pp->GetMachineName());
-        debugger = std::move(fresh);  // the one bound before goes only now
-        ShowWindow(debugWindow->Window(), SW_SHOW);
+        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), pp->GetMachineName());
     }
 
     void OnGenerate()

@@ -428,16 +428,7 @@ private:
         std::unique_ptr<TKsScriptDebugger> fresh = mmOpenScriptDebugger(dm, *form, [this] { LoadCurrent(); });
         if (!fresh)
             return;
-        if (!debugWindow) {
-            debugWindow = std::make_unique<TKsIdeWindow>();
-            if (!debugWindow->Create(window, u"Debug Script")) {
-                debugWindow.reset();
-                return;
-            }
-        }
-        debugWindow->BindScriptDebugger(*fresh, form->CurrentMacroName());
-        debugger = std::move(fresh);  // the one bound before goes only now
-        ShowWindow(debugWindow->Window(), SW_SHOW);
+        ksShowScriptDebugger(window, debugWindow, debugger, std::move(fresh), form->CurrentMacroName());
     }
 
     // GenPreview, then the grids again: the script's look-ups may have moved the current rows.

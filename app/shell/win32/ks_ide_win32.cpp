@@ -452,3 +452,18 @@ void TKsIdeWindow::OnCommand(int id, int code)
     default: break;
     }
 }
+
+void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std::unique_ptr<TKsScriptDebugger>& held,
+                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption)
+{
+    if (!window) {
+        window = std::make_unique<TKsIdeWindow>();
+        if (!window->Create(owner, u"Debug Script")) {
+            window.reset();
+            return;
+        }
+    }
+    window->BindScriptDebugger(*fresh, caption);
+    held = std::move(fresh);  // the one bound before goes only now
+    ShowWindow(window->Window(), SW_SHOW);
+}

@@ -24,6 +24,11 @@ class TKsIdeWindow;
 void ksCreateIdeWindow(uintptr_t mainWindow);
 void ksToggleIdeWindow();
 
+// A tool window's "Debug Script": the debugger window (made hidden on first use, owned by `owner`)
+// bound to `fresh`, which replaces `held` only once bound, then shown.
+void ksShowScriptDebugger(HWND owner, std::unique_ptr<TKsIdeWindow>& window, std::unique_ptr<TKsScriptDebugger>& held,
+                          std::unique_ptr<TKsScriptDebugger> fresh, const std::u16string& caption);
+
 class TKsIdeWindow {
 public:
     TKsIdeWindow() = default;

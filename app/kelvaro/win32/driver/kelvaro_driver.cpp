@@ -224,9 +224,7 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
         return Fail("no save dialog");
     Sleep(300);
     SavePicture(dialog, artefacts + L"\\kelvaro_saveas.bmp");
-    HWND name = GetDlgItem(dialog, 1148);
-    if (!name)
-        name = GetDlgItem(dialog, 1152);
+    const HWND name = FileNameBox(dialog);
     if (!name)
         return Fail("the save dialog has no file name box");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
@@ -358,9 +356,7 @@ bool SaveThroughDialog(HWND machines, const std::wstring& file, std::wstring& of
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Save Result shows no save dialog");
-    HWND name = GetDlgItem(dialog, 1148);
-    if (!name)
-        name = GetDlgItem(dialog, 1152);
+    const HWND name = FileNameBox(dialog);
     if (!name)
         return Fail("the save dialog has no file name box");
     if (!WaitUntil([&] { return !Text(name).empty(); }))
@@ -593,9 +589,7 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
         return Fail("no main window on the sketch run");
-    const size_t tabs = TabCaptions(main).size();
-    Command(main, kKsActFileNew);
-    if (!WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; }))
+    if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
     MoveWindow(main, 0, 0, 1000, 700, TRUE);
@@ -646,9 +640,7 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("File Save of a new drawing shows no save dialog");
-    HWND nameBox = GetDlgItem(dialog, 1148);
-    if (!nameBox)
-        nameBox = GetDlgItem(dialog, 1152);
+    const HWND nameBox = FileNameBox(dialog);
     if (!nameBox)
         return Fail("the save dialog has no file name box");
     const std::wstring saved = folder + L"\\data\\Drawings\\sketch.zvd";
@@ -1085,9 +1077,7 @@ bool StartZip(HWND zip, const std::wstring& archive, const Program& program)
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Start of a zip shows no file dialog");
-    HWND name = GetDlgItem(dialog, 1148);
-    if (!name)
-        name = GetDlgItem(dialog, 1152);
+    const HWND name = FileNameBox(dialog);
     if (!name)
         return Fail("the file dialog has no file name box");
     SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
@@ -1432,9 +1422,7 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     const HWND dialog = WaitFor(L"#32770", nullptr, program);
     if (!dialog)
         return Fail("Open Project shows no open dialog");
-    HWND name = GetDlgItem(dialog, 1148);
-    if (!name)
-        name = GetDlgItem(dialog, 1152);
+    const HWND name = FileNameBox(dialog);
     if (!name)
         return Fail("the open dialog has no file name box");
     const std::wstring file = (project / L"IdeDemo.ssproj").wstring();

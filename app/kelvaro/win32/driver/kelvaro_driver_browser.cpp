@@ -213,9 +213,7 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
     const HWND main = WaitFor(kKsClassMain, nullptr, program);
     if (!main)
         return Fail("no main window on the browser run");
-    const size_t tabs = TabCaptions(main).size();
-    Command(main, kKsActFileNew);
-    if (!WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; }))
+    if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
     HWND view = nullptr;

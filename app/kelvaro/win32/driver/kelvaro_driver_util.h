@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/cam/win32/fdm_login_ids.h"
+#include "app/shell/ks_action_ids.h"
 #include "app/shell/win32/ks_picture.h"
 #include "app/shell/win32/ks_win32.h"
 #include "include/zorvik.h"
@@ -221,6 +222,21 @@ inline LPARAM TreeItem(HWND tree, const std::wstring& text, const Program& progr
 inline bool Command(HWND main, int id)
 {
     return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
+}
+
+// File > New in the main window: true once the new placeholder drawing's tab shows.
+inline bool NewPlaceholderDrawing(HWND main)
+{
+    const size_t tabs = TabCaptions(main).size();
+    Command(main, kKsActFileNew);
+    return WaitUntil([&] { return TabCaptions(main).size() == tabs + 1 && Text(main).rfind(L"Kelvaro[Noname", 0) == 0; });
+}
+
+// The file name box of a common file dialog, old-style or new-style.
+inline HWND FileNameBox(HWND dialog)
+{
+    const HWND box = GetDlgItem(dialog, 1148);
+    return box ? box : GetDlgItem(dialog, 1152);
 }
 
 // A visible box or dialog of the system's class with that caption.
