@@ -185,11 +185,9 @@ bool TabsRun(const std::wstring& folder, const std::wstring& artefacts)
         << "N10 G00 X0 Y0\nN20 G01 X50 Y20\nN30 M30\n";
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "tabs");
     if (!main)
-        return Fail("no main window on the tabs run");
+        return false;
     if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
         return Fail("no start-up tab");
 
@@ -473,11 +471,9 @@ bool RoadRun(const std::wstring& folder, const std::wstring& artefacts, const st
         return Fail("the program folder has no sample drawing");
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "road");
     if (!main)
-        return Fail("no main window on the road run");
+        return false;
     const std::vector<HWND> trees = Children(main, WC_TREEVIEWW);
     if (trees.size() != 1)
         return Fail("no file tree on the road run");
@@ -584,11 +580,9 @@ bool SketchRun(const std::wstring& folder, const std::wstring& artefacts)
 {
     zvInitialize();
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "sketch");
     if (!main)
-        return Fail("no main window on the sketch run");
+        return false;
     if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);
@@ -740,11 +734,9 @@ bool MenusRun(const std::wstring& folder, const std::wstring& artefacts)
     const std::wstring ini = folder + L"\\Kelvaro.ini";
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "menus");
     if (!main)
-        return Fail("no main window on the menus run");
+        return false;
     if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
         return Fail("no start-up tab on the menus run");
 
@@ -1176,11 +1168,9 @@ bool ZipRun(const std::wstring& folder, const std::wstring& artefacts)
     std::filesystem::create_directories(root / L"sfx");
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "zip");
     if (!main)
-        return Fail("no main window on the zip run");
+        return false;
     Command(main, kKsActToolsZip);
     const HWND zip = WaitFor(kKsClassZip, L"Kelvaro [Zip]", program);
     if (!zip)
@@ -1394,11 +1384,9 @@ bool IdeRun(const std::wstring& folder, const std::wstring& artefacts)
     const std::wstring ini = folder + L"\\Kelvaro.ini";
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "IDE");
     if (!main)
-        return Fail("no main window on the IDE run");
+        return false;
     if (!WaitUntil([&] { return TabCaptions(main).size() == 1; }))
         return Fail("no start-up tab on the IDE run");
     if (IniInt(ini, L"Admin", L"KelvaroMode") != 1) {

@@ -208,11 +208,9 @@ bool BrowserRun(const std::wstring& folder, const std::wstring& artefacts, const
         before.push_back(BrowserListing(where));
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "browser");
     if (!main)
-        return Fail("no main window on the browser run");
+        return false;
     if (!NewPlaceholderDrawing(main))
         return Fail("New gives no placeholder drawing");
     const std::wstring name = Text(main);

@@ -76,11 +76,9 @@ bool ScriptAppRun(const std::wstring& folder, const std::wstring& artefacts, con
     std::filesystem::remove(saved);
 
     Program program;
-    if (!Start(folder, program) || !PassLogin(program, L""))
-        return false;
-    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    const HWND main = StartToMainWindow(folder, program, "script app");
     if (!main)
-        return Fail("no main window on the script app run");
+        return false;
     if (!WaitUntil([&] { return !TabCaptions(main).empty(); }))
         return Fail("no start-up tab on the script app run");
     const int item = ScriptAppItem(project.parent_path().wstring());

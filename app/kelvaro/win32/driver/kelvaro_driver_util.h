@@ -224,6 +224,18 @@ inline bool Command(HWND main, int id)
     return PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(id), 0) != FALSE;
 }
 
+// Kelvaro started, its login passed with no password and its main window shown: that window, else
+// null with the failure said.
+inline HWND StartToMainWindow(const std::wstring& folder, Program& program, const char* run)
+{
+    if (!Start(folder, program) || !PassLogin(program, L""))
+        return nullptr;
+    const HWND main = WaitFor(kKsClassMain, nullptr, program);
+    if (!main)
+        Fail((std::string("no main window on the ") + run + " run").c_str());
+    return main;
+}
+
 // File > New in the main window: true once the new placeholder drawing's tab shows.
 inline bool NewPlaceholderDrawing(HWND main)
 {
